@@ -1,0 +1,75 @@
+#include "platform/base/Cp1252.h"
+
+#include <array>
+
+namespace talvex::Cp1252 {
+
+namespace {
+
+// Code points of bytes 0x80..0x9F; the rest map to themselves.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+} // namespace
+
+QChar toUnicode(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return QChar(kHigh[byte - 0x80]);
+    return QChar(char16_t(byte));
+}
+
+int fromUnicode(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+
+QString decode(const char* data, qsizetype size)
+{
+    QString out(size, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        p[i] = toUnicode(static_cast<unsigned char>(data[i]));
+    return out;
+}
+
+QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+
+QByteArray encode(const QString& text, bool* ok)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    bool all = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        int b = fromUnicode(text.at(i));
+        if (b < 0) {
+            all = false;
+            b = '?';
+        }
+        out[i] = static_cast<char>(b);
+    }
+    if (ok)
+        *ok = all;
+    return out;
+}
+
+qsizetype firstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (fromUnicode(text.at(i)) < 0)
+            return i;
+    return -1;
+}
+
+bool canEncode(const QString& text) { return firstUnencodable(text) < 0; }
+
+} // namespace talvex::Cp1252
