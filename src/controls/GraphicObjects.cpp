@@ -286,6 +286,18 @@ void addArc(QPainterPath& p, double x, double y, double w, double h, double ini,
     p.arcTo(x, y, w, h, -t0, -sweep);
 }
 
+// Adds a line piece to a path being assembled: a new figure starts at the
+// line's first end, otherwise the figure is joined to it.
+void addLine(QPainterPath& p, bool& newFigure, double x1, double y1, double x2, double y2)
+{
+    if (newFigure)
+        p.moveTo(x1, y1);
+    else if (p.currentPosition() != QPointF(x1, y1))
+        p.lineTo(x1, y1);
+    p.lineTo(x2, y2);
+    newFigure = false;
+}
+
 QPainterPath arcPath(double x, double y, double w, double h, float ini, float dif)
 {
     QPainterPath p;
@@ -527,12 +539,14 @@ void TGraphicObjectsDisplay::AddObjPathBegin()
 {
     FPath = QPainterPath();
     FPath.setFillRule(Qt::OddEvenFill);
+    FPathNewFigure = true;
     NewObj(goObjPathBegin);
 }
 
 void TGraphicObjectsDisplay::AddObjPathSplit()
 {
     FPath.closeSubpath();
+    FPathNewFigure = true;
     NewObj(goObjPathSplit);
 }
 
@@ -542,13 +556,7 @@ void TGraphicObjectsDisplay::AddPathLineImpl(double x1, double y1, double x2, do
     ExtentsAdd(x2, y2);
     TGORecObj& o = NewObj(goObjPathLine);
     o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2;
-    if (FPath.elementCount() == 0 || FPath.currentPosition() != QPointF(x1, y1)) {
-        if (FPath.elementCount() == 0)
-            FPath.moveTo(x1, y1);
-        else
-            FPath.lineTo(x1, y1);
-    }
-    FPath.lineTo(x2, y2);
+    addLine(FPath, FPathNewFigure, x1, y1, x2, y2);
 }
 
 void TGraphicObjectsDisplay::AddObjPathLine(int x1, int y1, int x2, int y2)
@@ -569,7 +577,8 @@ void TGraphicObjectsDisplay::AddPathArcImpl(double xc, double yc, double rx, dou
     ExtentsAddArc(xc, yc, rx, ry, ini, dif);
     TGORecObj& o = NewObj(goObjPathArc);
     o.x = xc - rx, o.y = yc - ry, o.w = 2 * rx, o.h = 2 * ry, o.Ini = ini, o.Dif = dif;
-    addArc(FPath, o.x, o.y, o.w, o.h, ini, dif, FPath.elementCount() == 0);
+    addArc(FPath, o.x, o.y, o.w, o.h, ini, dif, FPathNewFigure);
+    FPathNewFigure = false;
 }
 
 void TGraphicObjectsDisplay::AddObjPathArc(int xc, int yc, int rx, int ry, float Ini, float Dif)
@@ -594,6 +603,7 @@ void TGraphicObjectsDisplay::AddObjPathEnd(quint32 Pen, quint32 Brush, bool Dash
     AddRegion(o, p);
     FPath = QPainterPath();
     FPath.setFillRule(Qt::OddEvenFill);
+    FPathNewFigure = true;
 }
 
 void TGraphicObjectsDisplay::AddSizerImpl(bool vertical, double x, double y, double w, double h,
@@ -841,6 +851,7 @@ void TGraphicObjectsDisplay::Render(QPainter& p, bool clear)
     const int passes = (RegionSel != -1 && ColorPenSel != 0) ? 2 : 1;
     QPainterPath work;
     work.setFillRule(Qt::OddEvenFill);
+    bool workNewFigure = true;
     for (int pass = 1; pass <= passes; ++pass) {
         for (const TGORecObj& o : FDataObjs) {
             const bool closed = o.ObjType == goObjRectangle || o.ObjType == goObjCircle ||
@@ -933,25 +944,25 @@ void TGraphicObjectsDisplay::Render(QPainter& p, bool clear)
             case goObjPathBegin:
                 work = QPainterPath();
                 work.setFillRule(Qt::OddEvenFill);
+                workNewFigure = true;
                 break;
             case goObjPathSplit:
                 work.closeSubpath();
+                workNewFigure = true;
                 break;
             case goObjPathLine:
-                if (work.elementCount() == 0)
-                    work.moveTo(o.x1, o.y1);
-                else if (work.currentPosition() != QPointF(o.x1, o.y1))
-                    work.lineTo(o.x1, o.y1);
-                work.lineTo(o.x2, o.y2);
+                addLine(work, workNewFigure, o.x1, o.y1, o.x2, o.y2);
                 break;
             case goObjPathArc:
-                addArc(work, o.x, o.y, o.w, o.h, o.Ini, o.Dif, work.elementCount() == 0);
+                addArc(work, o.x, o.y, o.w, o.h, o.Ini, o.Dif, workNewFigure);
+                workNewFigure = false;
                 break;
             case goObjPathEnd:
                 work.closeSubpath();
                 fillAndOutline(work);
                 work = QPainterPath();
                 work.setFillRule(Qt::OddEvenFill);
+                workNewFigure = true;
                 break;
             case goObjSizer:
                 break;

@@ -225,6 +225,7 @@ private:
     std::vector<QPainterPath> FRegions;   // hit regions in world coordinates
     std::vector<QRectF> FRegionBounds;
     QPainterPath FPath;                   // path being assembled
+    bool FPathNewFigure = true;
     bool FHasGraphics = false;
     QTransform FTransform;                // world → output pixels of the last render
     QTransform FInverse;

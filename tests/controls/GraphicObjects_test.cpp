@@ -341,3 +341,33 @@ TEST(GraphicObjectsDisplay, ColorToARGBConvertsFrameworkColours)
     EXPECT_EQ(ColorToARGB(0x00000000), 0xFF000000u);
     EXPECT_EQ(ColorToARGB(0xFF00000F) >> 24, 0xFFu);   // system colour resolved, opaque
 }
+
+TEST(GraphicObjectsDisplay, PathsStartAtTheirFirstPieceAndSplitIntoFigures)
+{
+    TGraphicObjectsDisplay d;
+    d.AddObjRectangle(0, 0, 1000, 1000, 0, 0, false, -1);
+    d.AddObjPathBegin();
+    d.AddObjPathLine(700, 200, 900, 200);
+    d.AddObjPathArc(900, 300, 100, 100, 270.0f, 180.0f);
+    d.AddObjPathLine(900, 400, 700, 400);
+    d.AddObjPathSplit();
+    d.AddObjPathLine(100, 800, 200, 800);
+    d.AddObjPathLine(200, 800, 200, 900);
+    d.AddObjPathLine(200, 900, 100, 900);
+    d.AddObjPathEnd(kBlack, kRed, false, 6);
+    QImage img(500, 500, QImage::Format_ARGB32_Premultiplied);
+    d.DisplayToBitmap(img);
+    auto pick = [&](int wx, int wy) {
+        int fx, fy;
+        d.WorldToFinal(wx, wy, fx, fy);
+        return d.FinalToRegionId(fx, fy);
+    };
+    EXPECT_EQ(pick(800, 300), 6);
+    EXPECT_EQ(pick(960, 300), 6);    // inside the arc's bulge
+    EXPECT_EQ(pick(150, 850), 6);    // second figure
+    EXPECT_EQ(pick(300, 250), -1);   // nothing joins the figures to the origin
+    EXPECT_EQ(pick(400, 600), -1);   // nor the two figures to each other
+    int fx, fy;
+    d.WorldToFinal(300, 250, fx, fy);
+    EXPECT_TRUE(near(at(img, fx, fy), 0xFFFFFF));
+}
