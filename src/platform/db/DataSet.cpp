@@ -687,16 +687,18 @@ void TDataSet::Post()
         throw Errors::NotEditing(DisplayName());
     UpdateRecord();
     Fire(FBeforePost);
-    for (const auto& f : FFields)
-        if (!f->Calculated() && f->Required() && f->IsNull())
-            throw Errors::Required(f->FieldName());
     const bool inserting = FState == dsInsert;
     // Load what the storage must keep unchanged and the changes to write.
     QVector<bool> written = FChanged;
     if (inserting)
         written.fill(true);
     const QVector<QVariant> values = FValues;
-    RunWithErrorEvent(FOnPostError, [&] { InternalPost(values, written, inserting, FInsertAppend); });
+    RunWithErrorEvent(FOnPostError, [&] {
+        for (const auto& f : FFields)
+            if (!f->Calculated() && f->Required() && f->IsNull())
+                throw Errors::Required(f->FieldName());
+        InternalPost(values, written, inserting, FInsertAppend);
+    });
     FInsertReturn.clear();
     FModified = false;
     FState = dsBrowse;
@@ -776,14 +778,20 @@ void TDataSet::SetFiltered(bool value)
         return;
     FFiltered = value;
     if (Active())
-        First();
+        RestartView();
+}
+
+void TDataSet::RestartView()
+{
+    First();
+    DataEvent(deDataSetChange);
 }
 
 void TDataSet::SetOnFilterRecord(TFilterRecordEvent handler)
 {
     FOnFilterRecord = std::move(handler);
     if (Active() && FFiltered)
-        First();
+        RestartView();
 }
 
 // --- Controls -----------------------------------------------------------------------

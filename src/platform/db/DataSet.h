@@ -231,6 +231,8 @@ protected:
     // skips filtered records and tells data sources.
     void Resync(bool keepPosition = true);
     void DataEvent(TDataEvent event, TField* info = nullptr);
+    // First, and tells data sources that the set of records changed.
+    void RestartView();
     // Whether the current record passes OnFilterRecord.
     bool RecordAccepted();
     void InvalidateRecord();
