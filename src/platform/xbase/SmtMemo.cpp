@@ -90,7 +90,7 @@ SmtHeader SmtHeader::fresh(quint32 blockSize)
     return h;
 }
 
-SmtHeader SmtHeader::parse(const QByteArray& b, qint64 fileSize, const QString& fileName)
+SmtHeader SmtHeader::parse(const QByteArray& b, qint64 fileSize, const QString& fileName, bool checkEnd)
 {
     if (b.size() < kSize || fileSize < kSize)
         damaged(fileName, QStringLiteral("cabecera truncada (%1 bytes)").arg(fileSize));
@@ -106,7 +106,7 @@ SmtHeader SmtHeader::parse(const QByteArray& b, qint64 fileSize, const QString& 
         damaged(fileName, QStringLiteral("primer bloque libre imposible (%1)").arg(h.nextFree));
     // The file is not padded: it may end up to one block short of nextFree.
     const qint64 end = qint64(h.nextFree) * h.blockSize;
-    if (end > fileSize + h.blockSize)
+    if (checkEnd && end > fileSize + h.blockSize)
         damaged(fileName, QStringLiteral("el fichero (%1 bytes) es menor de lo que indica la cabecera (%2 bytes)")
                               .arg(fileSize)
                               .arg(end));
@@ -185,7 +185,7 @@ void SmtMemo::readHeaderLocked()
     const qint64 size = file_.size();
     const qint64 n = file_.readAt(0, b.data(), b.size());
     b.truncate(int(n));
-    header_ = SmtHeader::parse(b, size, file_.path());
+    header_ = SmtHeader::parse(b, size, file_.path(), !readOnly_);
 }
 
 void SmtMemo::refreshHeader()
