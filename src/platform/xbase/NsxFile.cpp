@@ -631,6 +631,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     return ref;
 }
 
+void NsxFile::sync()
+{
+    ::fsync(fd_);
+}
+
 // ---------------------------------------------------------------- tags
 
 int NsxFile::tagCount()

@@ -76,6 +76,9 @@ public:
     void insertKey(int tag, const QByteArray& key, quint32 recNo);
     bool removeKey(int tag, const QByteArray& key, quint32 recNo);
 
+    // Writes the file's data through to the disk.
+    void sync();
+
     // Every entry of a tag in stored order (tests, tools, checks).
     std::vector<NsxEntry> walk(int tag);
     int depth(int tag);
