@@ -688,16 +688,15 @@ void TDataSet::Post()
     UpdateRecord();
     Fire(FBeforePost);
     const bool inserting = FState == dsInsert;
-    // Load what the storage must keep unchanged and the changes to write.
-    QVector<bool> written = FChanged;
-    if (inserting)
-        written.fill(true);
-    const QVector<QVariant> values = FValues;
     RunWithErrorEvent(FOnPostError, [&] {
         for (const auto& f : FFields)
             if (!f->Calculated() && f->Required() && f->IsNull())
                 throw Errors::Required(f->FieldName());
-        InternalPost(values, written, inserting, FInsertAppend);
+        // Inserts write every field; edits only the changed ones.
+        QVector<bool> written = FChanged;
+        if (inserting)
+            written.fill(true);
+        InternalPost(FValues, written, inserting, FInsertAppend);
     });
     FInsertReturn.clear();
     FModified = false;
