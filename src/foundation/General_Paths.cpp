@@ -84,8 +84,14 @@ QString Path_MatchCase(const QString& absolutePath)
                 break;
             }
         }
-        if (found.isEmpty())
-            return absolutePath;
+        if (found.isEmpty()) {
+            // Nothing on disk to follow: the rest keeps the stored spelling.
+            for (qsizetype j = i; j < parts.size(); ++j)
+                current += (current.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + parts[j];
+            if (absolutePath.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/')))
+                current += QLatin1Char('/');
+            return current;
+        }
         current += sep + found;
     }
     return current;
@@ -162,7 +168,9 @@ QString Folder_AddBackslash(const QString& path)
     const QString t = Str_Trim(path);
     if (t.isEmpty() || isSep(t.back()))
         return t;
-    return t + QLatin1Char('/');
+    // A stored Windows path keeps its own separator until it is mapped.
+    const bool windowsStyle = t.contains(QLatin1Char('\\')) && !t.contains(QLatin1Char('/'));
+    return t + (windowsStyle ? QLatin1Char('\\') : QLatin1Char('/'));
 }
 
 QString Folder_RemoveBackslash(const QString& path)

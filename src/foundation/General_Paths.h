@@ -1,6 +1,7 @@
 #pragma once
 // Folders and stored paths. On Linux the separator is "/": the "backslash"
-// routines add or remove a trailing "/" (a trailing "\" counts as one too).
+// routines add or remove a trailing "/" (a trailing "\" counts as one too, and a
+// text written with "\" only gets a "\").
 // Paths stored by the Windows program (INI values, records) are mapped by
 // Path_FromStored; see docs/paths.md.
 #include <QString>

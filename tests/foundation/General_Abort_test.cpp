@@ -1,6 +1,8 @@
 #include "foundation/General_Abort.h"
 #include "platform/base/Exceptions.h"
 
+#include "General_TestPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace General;

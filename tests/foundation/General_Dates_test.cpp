@@ -1,5 +1,7 @@
 #include "foundation/General_Dates.h"
 
+#include "General_TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>

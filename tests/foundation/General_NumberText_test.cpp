@@ -1,5 +1,7 @@
 #include "foundation/General_NumberText.h"
 
+#include "General_TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>

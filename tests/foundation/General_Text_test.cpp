@@ -1,5 +1,7 @@
 #include "foundation/General_Text.h"
 
+#include "General_TestPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace General;
