@@ -20,7 +20,10 @@ void Folder_SetSelectRunner(TFolderSelectRunner runner);
 int Screen_ScrollBarSize();
 
 // Alignment 0 left, 1 right, 2 centre. The cell is filled with the painter's
-// brush colour and the text drawn clipped to it at (left + dx, top + dy).
+// brush colour and the text drawn clipped to it at (left + dx, top + dy); a
+// right-aligned text ends 3 pixels before the cell's right edge. Every brush
+// colour is shown exactly on Qt's true-colour devices, so the dithered-brush
+// path of palette displays is not needed.
 void Grid_WriteText(QPainter& canvas, const QRect& cell, int dx, int dy, const QString& text, int alignment,
                     bool rightToLeft);
 void Grid_SetColWidthChars(QTableView* grid, int index, int chars);

@@ -2,6 +2,9 @@
 // Numbers as texts and back. Display texts use the program's fixed Spanish
 // conventions (thousands ".", decimals ","), formatted here, not by QLocale.
 // A value too wide for its field is shown as asterisks.
+// A number is first cut to its significant digits (15 or 18, correctly rounded
+// from the binary value), then to its decimals with ties to the even digit, so
+// a shown value agrees with Float_Round.
 #include <QString>
 #include <cstdint>
 

@@ -24,6 +24,10 @@ enum TFileTextFormat {
     ftf_UTF32LEBOM
 };
 
+// Ordinals are stored in files and records.
+static_assert(tem_Edit == 3 && rem_Add == 2 && redm_Delete == 3);
+static_assert(fcf_UTF32LE == 5 && ftf_UTF8BOM == 6 && ftf_UTF32LEBOM == 10);
+
 struct TPointDouble {
     double x = 0;
     double y = 0;
