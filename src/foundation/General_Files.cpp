@@ -132,7 +132,12 @@ QString File_Expand(const QString& name)
 {
     if (Str_IsBlank(name))
         return {};
-    const QString p = Path_FromStored(name);
+    // Windows ignored trailing blanks of a name; stored names often carry the
+    // padding of their field.
+    QString trimmed = name;
+    while (trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    const QString p = Path_FromStored(trimmed);
     QString full = QDir::cleanPath(QDir::current().absoluteFilePath(p));
     if ((p.endsWith(QLatin1Char('/'))) && !full.endsWith(QLatin1Char('/')))
         full += QLatin1Char('/');

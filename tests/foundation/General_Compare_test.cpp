@@ -19,7 +19,9 @@ TEST(GeneralCompare, WidthRule)
 
 TEST(GeneralCompare, SpanishStringSort)
 {
-    // ñ sorts after n and before o; accents are secondary differences.
+    // ñ sorts after n and before o (the root collation would put "ñandú" before
+    // "nube": this also checks that Qt's collator is ICU with the es tailoring).
+    // Accents are secondary differences.
     EXPECT_TRUE(Str_Less(QStringLiteral("nube"), QStringLiteral("ñandú")));
     EXPECT_TRUE(Str_Less(QStringLiteral("ñandú"), QStringLiteral("oso")));
     EXPECT_TRUE(Str_Less(QStringLiteral("cama"), QStringLiteral("cámara")));

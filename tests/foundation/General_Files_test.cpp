@@ -60,6 +60,7 @@ TEST_F(GeneralFiles, ExpandAndExists)
     EXPECT_TRUE(File_Exists(dir + "Carp*"));
     EXPECT_TRUE(File_Exists(dir + "*.DBF"));
     EXPECT_TRUE(File_Exists(dir + "UNO.DBF")); // stored case
+    EXPECT_TRUE(File_Exists(dir + "uno.dbf   ")); // padding of a fixed-width field
     EXPECT_FALSE(File_Exists(dir + "*.txt"));
     EXPECT_FALSE(File_Exists(dir + "dos.dbf"));
     EXPECT_FALSE(File_Exists(""));
