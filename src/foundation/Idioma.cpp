@@ -131,6 +131,16 @@ QByteArray readFile(const QString& fileName, qint64 maxSize = 0)
 
 QString cutId(const QString& s) { return s.left(3).toUpper().trimmed(); }
 
+// A language id names a file beside the program: it may not reach elsewhere.
+void checkFileId(const char* routine, const QString& id)
+{
+    const bool bad = std::any_of(id.begin(), id.end(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') || c.unicode() < 0x20;
+    });
+    if (bad)
+        throw EParamError(QString::fromLatin1(routine), QStringLiteral("Id: ") + id);
+}
+
 QString trimRight(const QString& s)
 {
     qsizetype n = s.size();
@@ -183,6 +193,7 @@ void TIdioma_Idioma::Load(const QString& Id, bool Descripciones, const QList<int
 {
     const QString id = cutId(Id);
     Clear();
+    checkFileId("TIdioma_Idioma.Load", id);
     try {
         loadUnchecked(id, Descripciones, Conjuntos);
     } catch (...) {
@@ -335,6 +346,7 @@ void TIdioma_Idioma::Save() const
     const QString id = FId.trimmed().toUpper();
     if (id.isEmpty())
         return;
+    checkFileId("TIdioma_Idioma.Save", id);
     SaveTo_File(Idioma::Carpeta() + QStringLiteral("Idioma.") + id);
 }
 

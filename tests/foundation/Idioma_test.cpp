@@ -161,6 +161,21 @@ TEST_F(IdiomaTest, FailedLoadsLeaveTheLanguageEmpty)
     }
 }
 
+TEST_F(IdiomaTest, IdsCannotNameFilesElsewhere)
+{
+    copyFixtures({"Idioma.ES"});
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::copy(kFixtures + "Idioma.FR", path("sub/Idioma.FR")));
+    TIdioma_Idioma l;
+    l.Load(QStringLiteral("ES"), false);
+    EXPECT_THROW(l.Load(QStringLiteral("/.."), false), EParamError);
+    EXPECT_EQ(l.GetConjuntosCount(), 0);
+    EXPECT_FALSE(l.LoadFn(QStringLiteral("\\a"), false));
+    l.SetId(QStringLiteral("a/b"));
+    EXPECT_THROW(l.Save(), EParamError);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"Idioma.ES"}));
+}
+
 TEST_F(IdiomaTest, DamagedOrForeignBaseFileIsRefused)
 {
     // Wrong marks, a cut file, a base that says it is another language.
