@@ -1,5 +1,6 @@
 #include "foundation/FileBinary.h"
 
+#include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 
 #include <QBuffer>
@@ -256,7 +257,12 @@ void TFileBinary::Write_Char(QChar value)
     unsigned char b[4];
     switch (FCharFormat) {
     case fcf_Ansi8:
-        b[0] = (unsigned char)(u & 0xFF);
+        if (FAnsi8Windows1252) {
+            const int byte = Cp1252::fromUnicode(value);
+            b[0] = (unsigned char)(byte < 0 ? '?' : byte);
+        } else {
+            b[0] = (unsigned char)(u & 0xFF);
+        }
         append(b, 1);
         break;
     case fcf_UTF8:
@@ -506,7 +512,7 @@ bool TFileBinary::readCharRaw(char16_t& unit)
     };
     switch (FCharFormat) {
     case fcf_Ansi8:
-        unit = p[0];
+        unit = FAnsi8Windows1252 ? Cp1252::toUnicode(p[0]).unicode() : char16_t(p[0]);
         ++FReadPos;
         return true;
     case fcf_UTF8: {

@@ -52,6 +52,11 @@ public:
     void SetEncodePassword(const QString& value) { FEncodePassword = value; }
     TCrypt_Algorithm EncodeAlgorithm() const { return FEncodeAlgorithm; }
     void SetEncodeAlgorithm(TCrypt_Algorithm value) { FEncodeAlgorithm = value; }
+    // Text files in fcf_Ansi8 are "ANSI" files: with this set, fcf_Ansi8 codes
+    // characters in Windows-1252 (a character outside it is written as "?")
+    // instead of the low byte that binary records use. Off by default.
+    bool Ansi8_Windows1252() const { return FAnsi8Windows1252; }
+    void SetAnsi8_Windows1252(bool value) { FAnsi8Windows1252 = value; }
 
     // The content (not encoded).
     const QByteArray& Bytes() const { return FMem; }
@@ -176,6 +181,7 @@ private:
     qint32 FMaxLenStr = 0;
     QString FEncodePassword;
     TCrypt_Algorithm FEncodeAlgorithm = tca_None;
+    bool FAnsi8Windows1252 = false;
 };
 
 // Message texts of the file errors ("Imposible abrir el fichero " …).

@@ -1,5 +1,7 @@
 #pragma once
-// Stand-in for General_Types.h until the common routines land on this branch.
+// Stand-in for the common routines until they land on this branch.
+#include <QString>
+
 namespace General {
 enum TFileCharFormat { fcf_Ansi8, fcf_UTF8, fcf_UTF16BE, fcf_UTF16LE, fcf_UTF32BE, fcf_UTF32LE };
 enum TFileTextFormat {
@@ -16,4 +18,22 @@ enum TFileTextFormat {
     ftf_UTF32LEBOM
 };
 using TDateTime = double;
+
+inline QString Str_Trim(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
+
+inline QString Str_Upper(const QString& text)
+{
+    QString r = text;
+    for (QChar& c : r)
+        c = c.toUpper();
+    return r;
+}
 } // namespace General

@@ -53,6 +53,12 @@ QByteArray FileText::MarkOf(TFileTextFormat format)
     return QByteArray(info.mark, info.markLength);
 }
 
+void FileText::SetCharFormat(TFileBinary& file, TFileTextFormat format)
+{
+    file.SetCharFormat(CharFormatOf(format));
+    file.SetAnsi8_Windows1252(true);
+}
+
 TFileTextFormat FileText::WithoutMark(TFileTextFormat format) { return infoOf(format).withoutMark; }
 
 TFileTextFormat FileText::DetectMark(TFileBinary& file, TFileTextFormat current)
@@ -137,7 +143,7 @@ void TFileText::LoadFrom_FileBinary(TFileBinary* file)
     if (!file)
         return;
     FTextFormat = FileText::DetectMark(*file, FTextFormat);
-    file->SetCharFormat(FileText::CharFormatOf(FTextFormat));
+    FileText::SetCharFormat(*file, FTextFormat);
     QStringList lines;
     QString current;
     bool endedLine = false;
@@ -215,7 +221,7 @@ void TFileText::SaveTo_FileBinary(TFileBinary* file) const
 {
     if (!file)
         return;
-    file->SetCharFormat(FileText::CharFormatOf(FTextFormat));
+    FileText::SetCharFormat(*file, FTextFormat);
     const QByteArray mark = FileText::MarkOf(FTextFormat);
     file->Write_Buffer(mark.constData(), qint32(mark.size()));
     const QString eol = FSave_EolAsLf ? QStringLiteral("\n") : QStringLiteral("\r\n");

@@ -21,6 +21,9 @@ class TFileBinary;
 namespace FileText {
 // The character format that belongs to a text format.
 TFileCharFormat CharFormatOf(TFileTextFormat format);
+// Sets the stream's character format for a text in format; an 8-bit text is
+// Windows-1252 ("ANSI"), unlike the low-byte rule of binary records.
+void SetCharFormat(TFileBinary& file, TFileTextFormat format);
 // The byte-order mark written before the characters (empty when none).
 QByteArray MarkOf(TFileTextFormat format);
 // The twin of a format without its mark (a format without a mark is kept).
