@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace talvex::test {
 
 // "FE FF" style, upper case, one blank between bytes.
