@@ -151,7 +151,7 @@ private:
         for (qsizetype i = 0; i < s.size(); ++i) {
             const char16_t u = s[i].unicode();
             if (QChar::isHighSurrogate(u) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
-                out += QStringLiteral("&#x%1;").arg(QChar::surrogateToUcs4(u, s[i + 1].unicode()), 0, 16).toUpper();
+                out += QStringLiteral("&#x%1;").arg(uint(QChar::surrogateToUcs4(u, s[i + 1].unicode())), 0, 16);
                 ++i;
             } else if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || QChar::isSurrogate(u)) {
                 out += QStringLiteral("&#%1;").arg(int(u));
