@@ -1,5 +1,6 @@
 #include "foundation/Global_Idioma.h"
 
+#include "foundation/General_Text.h"
 #include "foundation/Idioma.h"
 #include "foundation/MainHooks.h"
 #include "platform/base/Exceptions.h"
@@ -27,18 +28,7 @@ QString Texto(int Conjunto, int Id, int Linea)
     if (!idioma)
         return {};
     const QString texto = idioma->GetTexto(Conjunto, Id);
-    if (Linea <= 0)
-        return texto;
-    // Line Linea (1-based) of the CR LF separated text.
-    qsizetype start = 0;
-    for (int n = 1; n < Linea; ++n) {
-        const qsizetype brk = texto.indexOf(QStringLiteral("\r\n"), start);
-        if (brk < 0)
-            return {};
-        start = brk + 2;
-    }
-    const qsizetype end = texto.indexOf(QStringLiteral("\r\n"), start);
-    return texto.mid(start, end < 0 ? -1 : end - start);
+    return Linea > 0 ? General::Str_GetLine(texto, Linea) : texto;
 }
 
 } // namespace talvex::Global

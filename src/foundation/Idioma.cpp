@@ -1,11 +1,11 @@
 #include "foundation/Idioma.h"
 
+#include "foundation/FileBinary.h"
+#include "foundation/General_Paths.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -23,113 +23,23 @@ constexpr int kMaxLenStr = 4096;
 constexpr int kMaxCount = 32000;
 constexpr qint64 kHeaderBytes = 54;
 
-// Byte reader of the language file (binary record stream, one byte per
-// character). Every read past the end or over the string limit takes the
-// silent abort.
-class Reader {
-public:
-    explicit Reader(QByteArray bytes) : b_(std::move(bytes)) {}
-
-    int shortint() { need(1); return qint8(b_[pos_++]); }
-    int smallint()
-    {
-        need(2);
-        const auto v = qint16(quint16(quint8(b_[pos_])) | quint16(quint8(b_[pos_ + 1])) << 8);
-        pos_ += 2;
-        return v;
-    }
-    qint32 longint()
-    {
-        need(4);
-        quint32 v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | quint8(b_[pos_ + i]);
-        pos_ += 4;
-        return qint32(v);
-    }
-    QString string(int maxLen)
-    {
-        const int n = smallint();
-        if (n < 0 || (maxLen > 0 && n > maxLen))
-            throw EAbort();
-        need(n);
-        QString s(n, Qt::Uninitialized);
-        for (int i = 0; i < n; ++i)
-            s[i] = QChar(quint8(b_[pos_ + i]));
-        pos_ += n;
-        return s;
-    }
-
-private:
-    void need(qsizetype n) const
-    {
-        if (b_.size() - pos_ < n)
-            throw EAbort();
-    }
-    QByteArray b_;
-    qsizetype pos_ = 0;
-};
-
-class Writer {
-public:
-    void shortint(int v) { b_.append(char(qint8(v))); }
-    void smallint(int v)
-    {
-        const auto u = quint16(qint16(v));
-        b_.append(char(u & 0xFF));
-        b_.append(char(u >> 8));
-    }
-    void longint(qint32 v)
-    {
-        const auto u = quint32(v);
-        for (int i = 0; i < 4; ++i)
-            b_.append(char((u >> (8 * i)) & 0xFF));
-    }
-    void string(const QString& s)
-    {
-        smallint(int(s.size()));
-        for (QChar c : s)
-            b_.append(char(c.unicode() & 0xFF));
-    }
-    const QByteArray& bytes() const { return b_; }
-
-private:
-    QByteArray b_;
-};
-
-QString fullPath(const QString& fileName) { return QFileInfo(fileName).absoluteFilePath(); }
+// A language file in the binary record stream: one byte per character,
+// strings of at most 4,096 characters on reading.
+void prepare(TFileBinary& f)
+{
+    f.Clear();
+    f.SetCharFormat(fcf_Ansi8);
+    f.SetMaxLenStr(kMaxLenStr);
+}
 
 // The file by its exact name or, on a case-sensitive file system, by a name
 // differing only in case (data folders copied from Windows).
 QString resolveName(const QString& folder, const QString& name)
 {
-    const QString exact = folder + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList found = QDir(folder).entryList({name}, QDir::Files);
-    for (const QString& f : found)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + f;
-    return exact;
+    return General::Path_MatchCase(folder + name);
 }
 
-QByteArray readFile(const QString& fileName, qint64 maxSize = 0)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EMessageAbort(QStringLiteral("Imposible abrir el fichero ") + fullPath(fileName) + kCrLf +
-                            f.errorString());
-    qint64 size = f.size();
-    if (maxSize > 0)
-        size = std::min(size, maxSize);
-    QByteArray bytes = f.read(size);
-    if (bytes.size() != size)
-        throw EMessageAbort(QStringLiteral("Imposible leer del fichero ") + fullPath(fileName) + kCrLf +
-                            f.errorString());
-    return bytes;
-}
-
-QString cutId(const QString& s) { return s.left(3).toUpper().trimmed(); }
+QString cutId(const QString& s) { return General::Str_Trim(General::Str_Upper(s.left(3))); }
 
 // A language id names a file beside the program: it may not reach elsewhere.
 void checkFileId(const char* routine, const QString& id)
@@ -141,21 +51,13 @@ void checkFileId(const char* routine, const QString& id)
         throw EParamError(QString::fromLatin1(routine), QStringLiteral("Id: ") + id);
 }
 
-QString trimRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
-
 const QString kEs = QStringLiteral("ES");
 
 // A value that the 8-bit file cannot hold or read back.
 void checkStorable(const QString& s, int set, int text)
 {
     const bool tooLong = s.size() > kMaxLenStr;
-    const bool wide = std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    const bool wide = !TFileBinary::Ansi8_CanHold(s);
     if (!tooLong && !wide)
         return;
     QString where = QStringLiteral("conjunto %1").arg(set);
@@ -216,22 +118,24 @@ void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const 
 {
     const bool filtro = !conjuntos.isEmpty();
     const bool sustituto = id != kEs;
-    const QString folder = Idioma::Carpeta();
+    const QString folder = General::Folder_Exe();
+    TFileBinary r;
+    prepare(r);
 
     {
-        Reader r(readFile(resolveName(folder, QStringLiteral("Idioma.ES"))));
-        const int m1 = r.shortint();
-        const int m2 = r.shortint();
-        SetId(r.string(kMaxLenStr));
-        SetIdBase(r.string(kMaxLenStr));
-        SetNombre(r.string(kMaxLenStr));
-        const int nSets = r.smallint();
+        r.LoadFrom_File(resolveName(folder, QStringLiteral("Idioma.ES")), 0);
+        const int m1 = r.Read_Shortint();
+        const int m2 = r.Read_Shortint();
+        SetId(r.Read_String());
+        SetIdBase(r.Read_String());
+        SetNombre(r.Read_String());
+        const int nSets = r.Read_Smallint();
         if (m1 != 1 || m2 != 0 || FId != kEs || nSets < 0 || nSets > kMaxCount)
             throw EAbort();
         for (int i = 0; i < nSets; ++i) {
-            const qint32 setId = r.longint();
-            const QString setDesc = r.string(kMaxLenStr);
-            const int nTexts = r.smallint();
+            const qint32 setId = r.Read_Longint();
+            const QString setDesc = r.Read_String();
+            const int nTexts = r.Read_Smallint();
             if (nTexts < 0 || nTexts > kMaxCount)
                 throw EAbort();
             const bool taken = !filtro || conjuntos.contains(setId);
@@ -241,9 +145,9 @@ void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const 
             c.Sustituto = sustituto;
             for (int j = 0; j < nTexts; ++j) {
                 TIdioma_Texto t;
-                t.Id = r.longint();
-                const QString desc = r.string(kMaxLenStr);
-                t.Texto = r.string(kMaxLenStr);
+                t.Id = r.Read_Longint();
+                const QString desc = r.Read_String();
+                t.Texto = r.Read_String();
                 if (!taken)
                     continue;
                 t.Descripcion = descripciones ? desc : QString();
@@ -264,27 +168,27 @@ void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const 
     if (id == kEs)
         return;
 
-    Reader r(readFile(resolveName(folder, QStringLiteral("Idioma.") + id)));
-    const int m1 = r.shortint();
-    const int m2 = r.shortint();
-    SetId(r.string(kMaxLenStr));
-    SetIdBase(r.string(kMaxLenStr));
-    SetNombre(r.string(kMaxLenStr));
-    const int nSets = r.smallint();
+    r.LoadFrom_File(resolveName(folder, QStringLiteral("Idioma.") + id), 0);
+    const int m1 = r.Read_Shortint();
+    const int m2 = r.Read_Shortint();
+    SetId(r.Read_String());
+    SetIdBase(r.Read_String());
+    SetNombre(r.Read_String());
+    const int nSets = r.Read_Smallint();
     if (m1 != 1 || m2 != 0 || FId != id || nSets < 0 || nSets > kMaxCount)
         throw EAbort();
     for (int i = 0; i < nSets; ++i) {
-        const qint32 setId = r.longint();
-        r.string(kMaxLenStr);
-        const int nTexts = r.smallint();
+        const qint32 setId = r.Read_Longint();
+        r.Read_String();
+        const int nTexts = r.Read_Smallint();
         if (nTexts < 0 || nTexts > kMaxCount)
             throw EAbort();
         const bool taken = !filtro || conjuntos.contains(setId);
         TIdioma_Conjunto* base = taken ? findConjunto(setId) : nullptr;
         for (int j = 0; j < nTexts; ++j) {
-            const qint32 textId = r.longint();
-            r.string(kMaxLenStr);
-            QString texto = r.string(kMaxLenStr);
+            const qint32 textId = r.Read_Longint();
+            r.Read_String();
+            QString texto = r.Read_String();
             if (!base)
                 continue;
             for (TIdioma_Texto& t : base->Textos) {
@@ -303,51 +207,46 @@ void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const 
 
 void TIdioma_Idioma::SaveTo_File(const QString& fileName) const
 {
-    const bool es = FId.trimmed().toUpper() == kEs;
+    const QString id = General::Str_Upper(General::Str_Trim(FId));
+    const bool es = id == kEs;
     const auto nSets = std::min<std::size_t>(FConjuntos.size(), kMaxCount);
-    Writer w;
-    w.shortint(1);
-    w.shortint(0);
-    w.string(FId.trimmed().toUpper());
-    w.string(FIdBase.trimmed().toUpper());
-    w.string(FNombre.trimmed());
-    w.smallint(int(nSets));
+    TFileBinary w;
+    prepare(w);
+    w.Write_Shortint(1);
+    w.Write_Shortint(0);
+    w.Write_String(id);
+    w.Write_String(General::Str_Upper(General::Str_Trim(FIdBase)));
+    w.Write_String(General::Str_Trim(FNombre));
+    w.Write_Smallint(qint16(nSets));
     for (std::size_t i = 0; i < nSets; ++i) {
         const TIdioma_Conjunto& c = FConjuntos[i];
-        w.longint(c.Id);
+        w.Write_Longint(c.Id);
         checkStorable(es ? c.Descripcion : QString(), c.Id, -1);
-        w.string(es ? c.Descripcion : QString());
+        w.Write_String(es ? c.Descripcion : QString());
         std::vector<const TIdioma_Texto*> textos;
         for (const TIdioma_Texto& t : c.Textos)
             if (!t.Sustituto && textos.size() < std::size_t(kMaxCount))
                 textos.push_back(&t);
-        w.smallint(int(textos.size()));
+        w.Write_Smallint(qint16(textos.size()));
         for (const TIdioma_Texto* t : textos) {
             checkStorable(es ? t->Descripcion : QString(), c.Id, t->Id);
             checkStorable(t->Texto, c.Id, t->Id);
-            w.longint(t->Id);
-            w.string(es ? t->Descripcion : QString());
-            w.string(t->Texto);
+            w.Write_Longint(t->Id);
+            w.Write_String(es ? t->Descripcion : QString());
+            w.Write_String(t->Texto);
         }
     }
-    // Written to a temporary file and renamed: a failed save never leaves a
-    // half-written language file behind.
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EMessageAbort(QStringLiteral("Imposible crear el fichero ") + fullPath(fileName) + kCrLf +
-                            f.errorString());
-    if (f.write(w.bytes()) != w.bytes().size() || !f.commit())
-        throw EMessageAbort(QStringLiteral("Imposible escribir en el fichero ") + fullPath(fileName) +
-                            kCrLf + f.errorString());
+    // Written to a temporary file and renamed over the old one.
+    w.SaveTo_File(fileName);
 }
 
 void TIdioma_Idioma::Save() const
 {
-    const QString id = FId.trimmed().toUpper();
+    const QString id = General::Str_Upper(General::Str_Trim(FId));
     if (id.isEmpty())
         return;
     checkFileId("TIdioma_Idioma.Save", id);
-    SaveTo_File(Idioma::Carpeta() + QStringLiteral("Idioma.") + id);
+    SaveTo_File(General::Folder_Exe() + QStringLiteral("Idioma.") + id);
 }
 
 bool TIdioma_Idioma::SaveFn() const
@@ -471,10 +370,7 @@ QString TIdioma_Idioma::GetTextoTexto(int Ind1, int Ind2) const
 
 QString TIdioma_Idioma::GetTextoTextoPlano(int Ind1, int Ind2) const
 {
-    // The line-break mark of the one-line display: "-", "-", soft hyphen, ">".
-    static const QString mark = QStringLiteral("--") + QChar(0x00AD) + QStringLiteral(">");
-    QString s = GetTextoTexto(Ind1, Ind2);
-    return s.replace(kCrLf, mark);
+    return General::Str_LineBreaksToMarks(GetTextoTexto(Ind1, Ind2));
 }
 
 bool TIdioma_Idioma::GetTextoSustituto(int Ind1, int Ind2) const
@@ -657,42 +553,32 @@ TIdioma_Idioma& IdiomaGlobal_Crea()
 
 void IdiomaGlobal_Libera() { global().reset(); }
 
-QString Carpeta()
-{
-    QString dir = qEnvironmentVariable("TALVEX_DATOS");
-    if (dir.trimmed().isEmpty())
-        dir = QDir::homePath() + QStringLiteral("/.local/share/talvex");
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
 void Idiomas_Busca()
 {
     auto& l = lista();
     l.clear();
-    const QString folder = Carpeta();
-    const QStringList files =
-        QDir(folder).entryList({QStringLiteral("Idioma.*")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QString folder = General::Folder_Exe();
+    QStringList files;
+    General::Folder_ListFiles(folder, files, false, true, QStringLiteral("Idioma.*"));
+    TFileBinary r;
     for (const QString& name : files) {
+        prepare(r);
         try {
-            Reader r(readFile(folder + name, kHeaderBytes));
-            const int m1 = r.shortint();
-            const int m2 = r.shortint();
-            const QString id = r.string(0);
-            const QString idBase = r.string(0);
-            const QString nombre = r.string(0);
-            if (m1 != 1 || m2 != 0)
-                continue;
-            const QString key = trimRight(id);
-            const bool listed = std::any_of(l.begin(), l.end(), [&key](const Entrada& e) {
-                return e.Id.compare(key, Qt::CaseInsensitive) == 0;
-            });
-            if (!listed)
-                l.push_back({key, trimRight(idBase), trimRight(nombre)});
+            r.LoadFrom_File(folder + name, kHeaderBytes);
         } catch (const Exception&) {
-            // unreadable or foreign: not a language file
+            continue;
         }
+        qint8 m1 = 0, m2 = 0;
+        QString id, idBase, nombre;
+        if (!r.Read_Shortint(m1) || !r.Read_Shortint(m2) || !r.Read_String(id) || !r.Read_String(idBase) ||
+            !r.Read_String(nombre) || m1 != 1 || m2 != 0)
+            continue; // not a language file
+        const QString key = General::Str_TrimRight(id);
+        const bool listed = std::any_of(l.begin(), l.end(), [&key](const Entrada& e) {
+            return e.Id.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (!listed)
+            l.push_back({key, General::Str_TrimRight(idBase), General::Str_TrimRight(nombre)});
     }
 }
 

@@ -4,8 +4,8 @@
 // the Spanish texts, and a text it lacks keeps the Spanish wording, marked as
 // substituted.
 //
-// Language file "Idioma." + id in the program folder (binary record stream,
-// one byte per character = low byte of the UTF-16 code unit, little-endian):
+// Language file "Idioma." + id in the program folder (General::Folder_Exe),
+// written through the binary record stream in fcf_Ansi8:
 //   Shortint 1, Shortint 0, String Id, String IdBase, String Nombre,
 //   Smallint set count, then per set: Longint Id, String Descripcion,
 //   Smallint text count, then per text: Longint Id, String Descripcion,
@@ -125,11 +125,6 @@ int Idiomas_Count();
 QString Idiomas_GetId(int Index);
 QString Idiomas_GetIdBase(int Index);
 QString Idiomas_GetNombre(int Index);
-
-// Folder of the language files: the program (data) folder, named by the
-// environment variable TALVEX_DATOS, else ~/.local/share/talvex; with a
-// trailing "/".
-QString Carpeta();
 
 // Reads the readable source of a language (the shipped Spanish texts):
 //   # comment                 (ignored, as are blank lines)

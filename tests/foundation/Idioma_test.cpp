@@ -1,6 +1,7 @@
 #include "foundation/Enums_Accessories.h"
 #include "foundation/Enums_Common.h"
 #include "foundation/Enums_Documents.h"
+#include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "foundation/Idioma.h"
 #include "foundation/MainHooks.h"
@@ -22,20 +23,19 @@ namespace {
 
 const QString kFixtures = QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/lang/");
 
-// A data folder of its own for each test, named by TALVEX_DATOS.
+// A program (data) folder of its own for each test.
 class IdiomaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        old_ = qgetenv("TALVEX_DATOS");
-        qputenv("TALVEX_DATOS", dir_.path().toUtf8());
+        General::Folder_SetExe(dir_.path());
         Idioma::IdiomaGlobal_Libera();
         Main::SetMenu_AplicaPermisos({});
     }
     void TearDown() override
     {
-        qputenv("TALVEX_DATOS", old_);
+        General::Folder_SetExe(QString());
         Idioma::IdiomaGlobal_Libera();
         Main::SetMenu_AplicaPermisos({});
     }
@@ -51,7 +51,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QByteArray old_;
 };
 
 TEST_F(IdiomaTest, LoadsSpanishWithDescriptions)
