@@ -343,9 +343,11 @@ QByteArray Table::readRecord(quint32 recNo) const
     return r;
 }
 
-QByteArray Table::recordBytes(quint32 recNo) const
+QByteArray Table::recordBytes(quint32 recNo)
 {
     requireOpen("Table::recordBytes");
+    if (recNo > recCount_)
+        recCount();
     if (recNo < 1 || recNo > recCount_)
         throw talvex::EParamError(QStringLiteral("Table::recordBytes"), QStringLiteral("registro %1").arg(recNo));
     return readRecord(recNo);

@@ -15,6 +15,15 @@
 //   open mode        0x7FFFFFFF in the .DBF: read lock = shared open,
 //                    write lock = exclusive open (tried, never waited for)
 // An exclusive table takes no record, header or memo locks.
+//
+// Encrypted tables (version 0x06/0x86/0xE6/0xF6): record bodies are read and
+// written with the table key derived from the caller's password; memo blocks
+// stay plain. Without a password records read as stored and writes are refused.
+//
+// Crash safety: a memo value is written to fresh blocks (and the memo header
+// updated) before the record points to it; the old extent is freed after the
+// record is rewritten; an appended record is written before the header count,
+// and the count is always taken from the file size.
 #include "platform/xbase/DbfHeader.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/FileHandle.h"
@@ -163,7 +172,9 @@ public:
     void pack(const std::function<void(int percent)>& progress = {});
 
     // Deciphered bytes of a record (flag byte first) without moving.
-    QByteArray recordBytes(quint32 recNo) const;
+    QByteArray recordBytes(quint32 recNo);
+    // A record as appended: every field blank (the EOF record keys are sized on).
+    QByteArray blankRecord() const;
     const QByteArray& currentRecord() const { return record_; }
 
     // --- RecordView -----------------------------------------------------
@@ -216,7 +227,6 @@ private:
     qint64 recordOffset(quint32 recNo) const;
     QByteArray readRecord(quint32 recNo) const;
     void writeRecord(quint32 recNo, const QByteArray& plain);
-    QByteArray blankRecord() const;
     void loadRecord(quint32 recNo);
     void setEofPosition();
     quint32 seekVisible(quint32 recNo, bool forward);
