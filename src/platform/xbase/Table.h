@@ -226,6 +226,7 @@ private:
     quint32 countFromFile(bool forWrite);
     qint64 recordOffset(quint32 recNo) const;
     QByteArray readRecord(quint32 recNo) const;
+    void dropReadAhead() { readAheadCount_ = 0; }
     void writeRecord(quint32 recNo, const QByteArray& plain);
     void loadRecord(quint32 recNo);
     void setEofPosition();
@@ -261,6 +262,11 @@ private:
     QByteArray record_;      // current record, deciphered
     QByteArray original_;    // record at edit/append start
     quint32 lockedRecord_ = 0;
+    // Read-ahead of sequential reads, exclusive tables only (nobody else writes).
+    mutable QByteArray readAhead_;
+    mutable quint32 readAheadFirst_ = 0;
+    mutable quint32 readAheadCount_ = 0;
+    mutable quint32 lastRead_ = 0;
     quint32 recNoBeforeAppend_ = 0;
     bool hardCommit_ = false;
 };
