@@ -647,7 +647,7 @@ void Table::post()
     quint32 recNo;
     {
         RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
-        recNo = countFromFile(true) + 1;
+        recNo = (options_.exclusive ? recCount_ : countFromFile(true)) + 1;
         QByteArray out = record_;
         const bool del = flagDeleted(out[0]);
         if (header_.encrypted()) {
