@@ -109,6 +109,10 @@ TEST_F(BadInput, StaleHeaderCountAfterACrashIsNotDamage)
     Table t;
     t.open(path(), { false, true, {} });
     EXPECT_EQ(t.recCount(), 300u);
+    t.close();
+    // Closing an exclusive table cut the partial record and fixed the header.
+    EXPECT_EQ(readFile(path()).mid(8), dbf.mid(8));
+    EXPECT_EQ(readFile(path()).mid(4, 4), QByteArray("\x2c\x01\0\0", 4));
 }
 
 TEST_F(BadInput, MemoPointersOutsideTheFileFailOnRead)
