@@ -250,6 +250,10 @@ bool Control_TakeFocus(QWidget* target)
 {
     if (!target)
         return false;
+    // A window not shown has no focused control to ask (code clicking a
+    // button of a form being prepared).
+    if (!target->window()->isVisible())
+        return true;
     QWidget* focus = QApplication::focusWidget();
     if (QWidget* owner = checkedFocusOwner(focus);
         owner && owner != target && !owner->isAncestorOf(target)
