@@ -52,7 +52,7 @@ void setEffectiveSize(QWidget* w, QSize size)
         w->resize(size);
 }
 
-int scaled(int v, long long m, long long d) { return MulDivRound(v, m, d); }
+int scaled(int v, long long m, long long d) { return talvex::controls_math::MulDiv(v, m, d); }
 
 void scaleFont(QWidget* w, long long m, long long d)
 {
