@@ -267,6 +267,13 @@ void Form_ScaleAndPlace(QWidget* form, int mode, int designWidth, int designHeig
     const int w0 = designWidth == -1 ? state().designWidth : designWidth;
     const int h0 = designHeight == -1 ? state().designHeight : designHeight;
     const QRect wa = Screen_WorkArea(form);
+    // Lay the form out first: controls in layouts get their real sizes, which
+    // the saved combo heights and the square buttons are read from.
+    form->ensurePolished();
+    if (QLayout* layout = form->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
     const TScaleFactor f = Form_CalcScale(form->width(), wa, w0, h0, state().zoomNumerator,
                                           state().zoomDenominator);
     QVector<int> heights;
