@@ -188,6 +188,12 @@ TEST(Dialogs, SingleChoiceRefusesOkWithoutAChoice)
     EXPECT_EQ(index, 1);
 }
 
+TEST(Dialogs, SingleChoiceDoublesItsHeightFromEightOptions)
+{
+    EXPECT_FALSE(TDlgSelectOptionList_Form::DoublesHeightFor(7));
+    EXPECT_TRUE(TDlgSelectOptionList_Form::DoublesHeightFor(8));
+}
+
 TEST(Dialogs, SingleChoicePreselectsAndKeepsTheIndexOnCancel)
 {
     DialogScope scope;

@@ -138,6 +138,19 @@ TEST(General_FormScale, ScalesFontsFixedSizesAndComboItemHeightsInTreeOrder)
     EXPECT_EQ(combo2->ItemHeight(), 38 - 6); // 37.5 rounds to even
 }
 
+TEST(General_FormScale, ControlsInLayoutsAreMeasuredAfterLayingOut)
+{
+    ScaleScope scope(QRect(0, 0, 1024, 768));
+    TForm form;
+    form.resize(400, 300);
+    auto* layout = new QVBoxLayout(&form);
+    auto* combo = new TMyComboBox(&form);
+    layout->addWidget(combo);
+    layout->addStretch(1);
+    General::Form_ScaleAndPlace(&form, 3, 1024, 768); // factor 1
+    EXPECT_EQ(combo->ItemHeight(), combo->sizeHint().height() - 6);
+}
+
 TEST(General_FormScale, SquareButtonsStaySquareAndPanelGlyphsScale)
 {
     TMyButton left, tall, top;
