@@ -1,6 +1,6 @@
 #include "controls/DlgFileOpen.h"
 
-#include <QDir>
+#include "foundation/General_Paths.h"
 
 namespace talvex {
 
@@ -8,7 +8,7 @@ bool DlgFileOpen_Show(const QString& extensions, QString& folder, QString& fileN
 {
     return Dlg_Run([&] {
         // Nothing is shown for a missing folder that may not be changed.
-        if (!canChangeFolder && !QDir(folder.trimmed()).exists())
+        if (!canChangeFolder && !General::Folder_Exists(folder.trimmed()))
             return false;
         auto form = Form_Create<TDlgFileOpen_Form>(Dlg_Owner());
         return DlgFile_RunForm(*form, extensions, folder, fileName, canChangeFolder);

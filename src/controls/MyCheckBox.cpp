@@ -3,6 +3,8 @@
 #include "controls/General_Focus.h"
 #include "platform/base/Guard.h"
 
+#include "foundation/General_Compare.h"
+#include "foundation/General_Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -317,18 +319,6 @@ void TMyCheckBox::keyReleaseEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-QString withoutTrailingBlanks(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
-} // namespace
-
 TMyDBCheckBox::TMyDBCheckBox(QWidget* parent)
     : TMyCheckBox(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
 {
@@ -381,11 +371,11 @@ void TMyDBCheckBox::LoadFromField()
         SetChecked(field->AsBoolean());
         return;
     }
-    const QString text = withoutTrailingBlanks(field->DisplayText());
+    const QString text = field->DisplayText();
     bool checked = false;
-    for (const QString& item : FValueCheck.split(QLatin1Char(';')))
-        if (QString::compare(withoutTrailingBlanks(item.trimmed()), text, Qt::CaseInsensitive) == 0)
-            checked = true;
+    QString items = FValueCheck;
+    while (!checked && !items.isEmpty())
+        checked = General::Str_EqualNoCase(General::Str_CutToken(items, QStringLiteral(";")), text);
     SetChecked(checked);
 }
 
@@ -399,7 +389,7 @@ void TMyDBCheckBox::StoreIntoField()
         return;
     }
     const QString& values = Checked() ? FValueCheck : FValueUncheck;
-    field->SetText(values.section(QLatin1Char(';'), 0, 0).trimmed());
+    field->SetText(General::Str_GetToken(values, QStringLiteral(";"), 1));
 }
 
 void TMyDBCheckBox::Toggle()

@@ -66,6 +66,36 @@ void TMyDbComboBox::SetItems(const QStringList& items)
     DataChange();
 }
 
+void TMyDbComboBox::ClearItems()
+{
+    FSetting = true;
+    clear();
+    FSetting = false;
+    DataChange();
+}
+
+void TMyDbComboBox::AddItem(const QString& text)
+{
+    FSetting = true;
+    addItem(text);
+    if (count() == 1)
+        setCurrentIndex(-1);
+    FSetting = false;
+    DataChange();
+}
+
+void TMyDbComboBox::ClearValues()
+{
+    FValues.clear();
+    DataChange();
+}
+
+void TMyDbComboBox::AddValue(const QString& value)
+{
+    FValues.append(value);
+    DataChange();
+}
+
 void TMyDbComboBox::DataChange()
 {
     if (view()->isVisible())

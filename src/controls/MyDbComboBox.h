@@ -2,6 +2,8 @@
 // TMyDbComboBox: a drop-down list bound to a field; the field stores a value
 // and the list shows the item at the same position.  It only reacts while
 // the record is being edited.
+#include "foundation/Enums_Common.h"
+
 #include <QComboBox>
 #include <QStringList>
 #include <memory>
@@ -14,7 +16,8 @@ class TFieldDataLink;
 
 namespace talvex {
 
-class TMyDbComboBox : public QComboBox {
+// The enumeration fillers give it the ordinals as stored values.
+class TMyDbComboBox : public QComboBox, public Datos::ComboTarget {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
@@ -39,6 +42,14 @@ public:
     void DataChange();
     // Writes the value of the selected item into the field (empty when none).
     void UpdateData();
+
+    bool HasStoredValues() const override { return true; }
+    void ClearItems() override;
+    void AddItem(const QString& text) override;
+    int ItemCount() const override { return count(); }
+    void ClearValues() override;
+    void AddValue(const QString& value) override;
+    void SetDropDownCount(int count) override { setMaxVisibleItems(count > 0 ? count : 8); }
 
 protected:
     bool event(QEvent* event) override;

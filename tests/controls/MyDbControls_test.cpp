@@ -1,7 +1,9 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/MyCheckBox.h"
+#include "controls/MyComboBox.h"
 #include "controls/MyDbComboBox.h"
+#include "foundation/Enums_Routines.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -151,4 +153,33 @@ TEST(MyDBCheckBox, BooleanFieldsEscAndRefusedEdits)
     box->Toggle();
     EXPECT_TRUE(box->Checked());
     EXPECT_EQ(t.cds.State(), db::dsBrowse);
+}
+
+TEST(ComboTargets, EnumerationFillersFillBothComboKinds)
+{
+    TMyComboBox plain;
+    plain.AddItemAndValue("viejo", "V");
+    Datos::Combo_LlenaDeTextos(&plain, {"<Todos>", "Corredera", "", "Practicable"});
+    EXPECT_EQ(plain.count(), 3);
+    EXPECT_EQ(plain.itemText(2), "Practicable");
+    EXPECT_EQ(plain.ItemIndex(), -1);
+    plain.SetItemIndex(1);
+    EXPECT_TRUE(plain.ValueSelected().isEmpty()); // filled items carry no values
+    EXPECT_EQ(plain.maxVisibleItems(), 3);
+
+    Table t;
+    TMyDbComboBox db;
+    db.SetDataSource(&t.source);
+    db.SetDataField("TIPO");
+    t.cds.Edit();
+    t.cds.FieldByName("TIPO")->SetAsString("2");
+    Datos::DbCombo_LlenaDeTextosYValores(&db, {"", "Uno", "Dos"}, {"0", "1", "2"});
+    EXPECT_EQ(db.count(), 2);
+    EXPECT_EQ(db.Values(), QStringList({"1", "2"}));
+    EXPECT_EQ(db.currentIndex(), 1); // the stored 2 shows at once
+    // A plain combo is no target for stored values, and the other way round.
+    Datos::DbCombo_LlenaDeTextosYValores(&plain, {"x"}, {"1"});
+    EXPECT_EQ(plain.count(), 3);
+    Datos::Combo_LlenaDeTextos(&db, {"x"});
+    EXPECT_EQ(db.count(), 2);
 }
