@@ -111,8 +111,6 @@ bool DateTime::From(const QString& t, TDateTime& value)
         return false;
     if (t.size() > 10 && !parseHMS(QStringView(t).mid(11, 8), time))
         return false;
-    if (t.size() > 19)
-        return false;
     value = date < 0 ? date - time : date + time;
     return true;
 }
