@@ -1,4 +1,5 @@
 #include "controls/Application.h"
+#include "foundation/General_System.h"
 #include "platform/base/Guard.h"
 
 #include <QMainWindow>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     talvex::TalvexApplication app(argc, argv);
+    General::Initialize();
     QApplication::setApplicationName(QStringLiteral("TALVEX"));
     talvex::Guard::setReporter(std::make_shared<talvex::MessageBoxReporter>());
 
