@@ -3,6 +3,7 @@
 #include "foundation/FileBinary.h"
 #include "foundation/FileBinary_Values.h"
 #include "foundation/FileText.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 

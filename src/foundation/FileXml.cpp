@@ -1,6 +1,7 @@
 #include "foundation/FileXml.h"
 
 #include "foundation/FileBinary_Values.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 #include "foundation/FileBinary.h"
 #include "foundation/FileText.h"
 #include "foundation/FileXml.h"
+#include "foundation/General_Text.h"
 
 #include <QFileInfo>
 
