@@ -1,0 +1,664 @@
+#include "platform/db/ClientDataSet.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/Field.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an && bn ? 0 : (an ? -1 : 1);
+    switch (a.metaType().id()) {
+    case QMetaType::QString: {
+        const int c = a.toString().compare(b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case QMetaType::LongLong: {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case QMetaType::Bool:
+        return int(a.toBool()) - int(b.toBool());
+    case QMetaType::QDate: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case QMetaType::QTime: {
+        const QTime x = a.toTime(), y = b.toTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+}
+
+QByteArray seqBytes(quint64 seq)
+{
+    QByteArray b(8, '\0');
+    for (int i = 7; i >= 0; --i, seq >>= 8)
+        b[i] = char(seq & 0xFF);
+    return b;
+}
+
+quint64 bytesSeq(const QByteArray& b)
+{
+    if (b.size() != 8)
+        return 0;
+    quint64 seq = 0;
+    for (char c : b)
+        seq = (seq << 8) | quint8(c);
+    return seq;
+}
+
+QStringList splitNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& n : names.split(QLatin1Char(';')))
+        if (!n.trimmed().isEmpty())
+            out << n.trimmed();
+    return out;
+}
+
+} // namespace
+
+// --- TFieldDefs -----------------------------------------------------------------
+
+void TFieldDefs::Add(const QString& name, TFieldType type, int size, bool required)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        throw talvex::EMessageAbort(QStringLiteral("Definición de campo sin nombre"));
+    for (const TFieldDef& d : FDefs)
+        if (d.Name.compare(n, Qt::CaseInsensitive) == 0)
+            throw talvex::EMessageAbort(QStringLiteral("Campo \"%1\" repetido").arg(n));
+    if (type == ftUnknown)
+        throw talvex::EMessageAbort(QStringLiteral("Tipo desconocido para el campo \"%1\"").arg(n));
+    const bool text = type == ftString || type == ftWideString;
+    if (text && size <= 0)
+        throw talvex::EMessageAbort(QStringLiteral("El campo de texto \"%1\" no tiene tamaño").arg(n));
+    FDefs.push_back({n, type, text ? size : 0, required});
+}
+
+bool TFieldDefs::operator==(const TFieldDefs& other) const
+{
+    if (FDefs.size() != other.FDefs.size())
+        return false;
+    for (size_t i = 0; i < FDefs.size(); ++i) {
+        const TFieldDef &a = FDefs[i], &b = other.FDefs[i];
+        if (a.Name.compare(b.Name, Qt::CaseInsensitive) != 0 || a.DataType != b.DataType || a.Size != b.Size)
+            return false;
+    }
+    return true;
+}
+
+// --- Master link ----------------------------------------------------------------------
+
+class TClientDataSet::MasterLink : public TDataLink {
+public:
+    explicit MasterLink(TClientDataSet* owner) : FOwner(owner) {}
+
+protected:
+    void ActiveChanged() override { FOwner->MasterChanged(); }
+    void DataSetChanged() override { FOwner->MasterChanged(); }
+    void DataSetScrolled() override { FOwner->MasterChanged(); }
+    void RecordChanged(TField*) override {}
+
+private:
+    TClientDataSet* FOwner;
+};
+
+// --- TClientDataSet ----------------------------------------------------------------------
+
+TClientDataSet::TClientDataSet(const QString& name) : TDataSet(name) {}
+
+TClientDataSet::~TClientDataSet()
+{
+    FMasterLink.reset();
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TClientDataSet::CreateDataSet()
+{
+    Close();
+    FRows.clear();
+    FOpenedDefs = TFieldDefs();
+    Open();
+}
+
+void TClientDataSet::EmptyDataSet()
+{
+    CheckActive();
+    Cancel();
+    FRows.clear();
+    FView.clear();
+    FCur = -1;
+    Resync(false);
+}
+
+void TClientDataSet::InternalOpen()
+{
+    if (!(FFieldDefs == FOpenedDefs))
+        FRows.clear();
+    BeginFieldLayout();
+    for (const TFieldDef& d : FFieldDefs.Items()) {
+        TField* f = CreateDataField(d.Name, d.DataType, d.Size);
+        f->SetRequired(d.Required);
+    }
+    EndFieldLayout();
+    FOpenedDefs = FFieldDefs;
+    try {
+        ApplyIndex();
+    } catch (...) {
+        FIndexSlots.clear();
+        throw;
+    }
+    FHasRange = false;
+    FRangeStart.clear();
+    FRangeEnd.clear();
+    RebuildView();
+    FCur = FView.empty() ? -1 : 0;
+}
+
+void TClientDataSet::InternalClose()
+{
+    FView.clear();
+    FCur = -1;
+    FHasRange = false;
+    FRangeStart.clear();
+    FRangeEnd.clear();
+}
+
+QVector<int> TClientDataSet::ResolveFields(const QString& names) const
+{
+    QVector<int> cols;
+    for (const QString& n : splitNames(names)) {
+        TField* f = FieldByName(n);
+        if (f->Calculated() || f->IsBlob())
+            throw talvex::EMessageAbort(QStringLiteral("El campo \"%1\" no puede formar parte de un índice").arg(n));
+        cols << f->Index();
+    }
+    return cols;
+}
+
+void TClientDataSet::ApplyIndex()
+{
+    QString names = FIndexFieldNames;
+    if (!FIndexName.isEmpty())
+        names = FIndexes.value(FIndexName.toUpper());
+    FIndexSlots = ResolveFields(names);
+}
+
+QStringList TClientDataSet::IndexFields() const
+{
+    if (!FIndexName.isEmpty())
+        return splitNames(FIndexes.value(FIndexName.toUpper()));
+    return splitNames(FIndexFieldNames);
+}
+
+void TClientDataSet::SetIndexFieldNames(const QString& names)
+{
+    if (Active())
+        CheckBrowseMode();
+    const QString oldNames = FIndexFieldNames, oldName = FIndexName;
+    FIndexFieldNames = names.trimmed();
+    FIndexName.clear();
+    if (!Active())
+        return;
+    try {
+        ApplyIndex();
+    } catch (...) {
+        FIndexFieldNames = oldNames;
+        FIndexName = oldName;
+        ApplyIndex();
+        throw;
+    }
+    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
+    RebuildView();
+    FCur = ViewIndexOf(seq);
+    Resync(true);
+}
+
+void TClientDataSet::AddIndex(const QString& name, const QString& fieldNames)
+{
+    FIndexes.insert(name.trimmed().toUpper(), fieldNames);
+}
+
+void TClientDataSet::SetIndexName(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (!n.isEmpty() && !FIndexes.contains(n.toUpper()))
+        throw talvex::EMessageAbort(
+            QStringLiteral("La tabla \"%1\" no tiene el índice \"%2\"").arg(DisplayName(), n));
+    if (Active())
+        CheckBrowseMode();
+    FIndexName = n;
+    if (!n.isEmpty())
+        FIndexFieldNames.clear();
+    if (!Active())
+        return;
+    ApplyIndex();
+    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
+    RebuildView();
+    FCur = ViewIndexOf(seq);
+    Resync(true);
+}
+
+// --- View ------------------------------------------------------------------------------
+
+QVector<int> TClientDataSet::DetailSlots() const
+{
+    QVector<int> cols;
+    const int n = int(splitNames(FMasterFields).size());
+    if (!FIndexSlots.isEmpty()) {
+        for (int i = 0; i < n && i < FIndexSlots.size(); ++i)
+            cols << FIndexSlots[i];
+        return cols;
+    }
+    for (const QString& name : splitNames(FMasterFields))
+        if (TField* f = FindField(name))
+            cols << f->Index();
+    return cols;
+}
+
+QVariantList TClientDataSet::MasterValues(bool& masterOnRecord) const
+{
+    QVariantList values;
+    masterOnRecord = false;
+    TDataSet* master = FMasterLink ? FMasterLink->DataSet() : nullptr;
+    if (!master || !master->Active())
+        return values;
+    masterOnRecord = !master->IsEmpty();
+    const QVector<int> cols = DetailSlots();
+    const QStringList names = splitNames(FMasterFields);
+    for (int i = 0; i < names.size() && i < cols.size(); ++i) {
+        const TField* mf = master->FieldByName(names[i]);
+        values << Fields(cols[i])->ConvertValue(mf->AsVariant());
+    }
+    return values;
+}
+
+bool TClientDataSet::Visible(const Row& row) const
+{
+    if (FHasRange) {
+        if (!FRangeStart.isEmpty()) {
+            const int c = CompareKey(row, FRangeStart);
+            if (c < 0 || (FStartExclusive && c == 0))
+                return false;
+        }
+        if (!FRangeEnd.isEmpty()) {
+            const int c = CompareKey(row, FRangeEnd);
+            if (c > 0 || (FEndExclusive && c == 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+int TClientDataSet::CompareKey(const Row& row, const QVariantList& key) const
+{
+    for (int i = 0; i < key.size() && i < FIndexSlots.size(); ++i) {
+        const int c = compareValues(row.values[FIndexSlots[i]], key[i]);
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+bool TClientDataSet::RowLess(const Row* a, const Row* b) const
+{
+    for (int slot : FIndexSlots) {
+        const int c = compareValues(a->values[slot], b->values[slot]);
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+void TClientDataSet::RebuildView()
+{
+    FView.clear();
+    bool masterOn = false;
+    const bool linked = FMasterLink && FMasterLink->DataSet() && FMasterLink->DataSet()->Active() &&
+                        !splitNames(FMasterFields).isEmpty();
+    QVariantList master;
+    QVector<int> detail;
+    if (linked) {
+        master = MasterValues(masterOn);
+        detail = DetailSlots();
+        if (!masterOn)
+            return;
+    }
+    for (const auto& r : FRows) {
+        if (!Visible(*r))
+            continue;
+        bool ok = true;
+        for (int i = 0; linked && i < master.size() && i < detail.size(); ++i)
+            if (compareValues(r->values[detail[i]], master[i]) != 0) {
+                ok = false;
+                break;
+            }
+        if (ok)
+            FView.push_back(r.get());
+    }
+    if (!FIndexSlots.isEmpty())
+        std::stable_sort(FView.begin(), FView.end(), [this](const Row* a, const Row* b) { return RowLess(a, b); });
+}
+
+int TClientDataSet::ViewIndexOf(quint64 seq) const
+{
+    if (seq == 0)
+        return -1;
+    if (FCur >= 0 && FCur < int(FView.size()) && FView[FCur]->seq == seq)
+        return FCur;
+    for (int i = 0; i < int(FView.size()); ++i)
+        if (FView[i]->seq == seq)
+            return i;
+    return -1;
+}
+
+QVariantList TClientDataSet::ConvertKey(const QVariantList& values) const
+{
+    if (FIndexSlots.isEmpty())
+        throw talvex::EMessageAbort(QStringLiteral("La tabla \"%1\" no tiene índice activo").arg(DisplayName()));
+    QVariantList key;
+    for (int i = 0; i < values.size() && i < FIndexSlots.size(); ++i)
+        key << Fields(FIndexSlots[i])->ConvertValue(values[i]);
+    return key;
+}
+
+int TClientDataSet::LowerBound(const QVariantList& key) const
+{
+    const auto it = std::lower_bound(FView.begin(), FView.end(), key,
+                                     [this](const Row* r, const QVariantList& k) { return CompareKey(*r, k) < 0; });
+    return int(it - FView.begin());
+}
+
+// --- Ranges and keys ------------------------------------------------------------------------
+
+void TClientDataSet::SetRange(const QVariantList& start, const QVariantList& end, bool startExclusive,
+                              bool endExclusive)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const QVariantList s = ConvertKey(start), e = ConvertKey(end);
+    FRangeStart = s;
+    FRangeEnd = e;
+    FStartExclusive = startExclusive;
+    FEndExclusive = endExclusive;
+    FHasRange = true;
+    RebuildView();
+    FCur = FView.empty() ? -1 : 0;
+    RestartView();
+}
+
+void TClientDataSet::CancelRange()
+{
+    if (!FHasRange)
+        return;
+    FHasRange = false;
+    FRangeStart.clear();
+    FRangeEnd.clear();
+    FStartExclusive = FEndExclusive = false;
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
+    RebuildView();
+    FCur = ViewIndexOf(seq);
+    Resync(true);
+}
+
+bool TClientDataSet::FindKey(const QVariantList& values)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const QVariantList key = ConvertKey(values);
+    const int i = LowerBound(key);
+    if (i >= int(FView.size()) || CompareKey(*FView[i], key) != 0)
+        return false;
+    GotoBookmark(seqBytes(FView[i]->seq));
+    return true;
+}
+
+void TClientDataSet::FindNearest(const QVariantList& values)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const QVariantList key = ConvertKey(values);
+    const int i = LowerBound(key);
+    if (i >= int(FView.size())) {
+        Last();
+        return;
+    }
+    GotoBookmark(seqBytes(FView[i]->seq));
+}
+
+// --- Master-detail ---------------------------------------------------------------------------
+
+TDataSource* TClientDataSet::MasterSource() const
+{
+    return FMasterLink ? FMasterLink->DataSource() : nullptr;
+}
+
+void TClientDataSet::SetMasterSource(TDataSource* source)
+{
+    if (!source) {
+        FMasterLink.reset();
+    } else {
+        if (source->DataSet() == this)
+            throw talvex::EMessageAbort(QStringLiteral("Referencia circular en la tabla \"%1\"").arg(DisplayName()));
+        if (!FMasterLink)
+            FMasterLink = std::make_unique<MasterLink>(this);
+        FMasterLink->SetDataSource(source);
+    }
+    MasterChanged();
+}
+
+void TClientDataSet::SetMasterFields(const QString& names)
+{
+    FMasterFields = names;
+    MasterChanged();
+}
+
+void TClientDataSet::MasterChanged()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    RebuildView();
+    FCur = FView.empty() ? -1 : 0;
+    RestartView();
+}
+
+void TClientDataSet::InitNewRecord(QVector<QVariant>& values)
+{
+    bool masterOn = false;
+    const QVariantList master = MasterValues(masterOn);
+    if (!masterOn)
+        return;
+    const QVector<int> detail = DetailSlots();
+    for (int i = 0; i < master.size() && i < detail.size(); ++i)
+        values[detail[i]] = master[i];
+}
+
+// --- Cursor hooks ------------------------------------------------------------------------------
+
+bool TClientDataSet::InternalFirst()
+{
+    FCur = FView.empty() ? -1 : 0;
+    return FCur >= 0;
+}
+
+bool TClientDataSet::InternalLast()
+{
+    FCur = int(FView.size()) - 1;
+    return FCur >= 0;
+}
+
+bool TClientDataSet::InternalNext()
+{
+    if (FCur + 1 >= int(FView.size()))
+        return false;
+    ++FCur;
+    return true;
+}
+
+bool TClientDataSet::InternalPrior()
+{
+    if (FCur <= 0)
+        return false;
+    --FCur;
+    return true;
+}
+
+bool TClientDataSet::InternalOnRecord() const
+{
+    return FCur >= 0 && FCur < int(FView.size());
+}
+
+TBookmark TClientDataSet::InternalGetBookmark() const
+{
+    return InternalOnRecord() ? seqBytes(FView[FCur]->seq) : TBookmark();
+}
+
+bool TClientDataSet::InternalGotoBookmark(const TBookmark& bookmark)
+{
+    const int i = ViewIndexOf(bytesSeq(bookmark));
+    if (i < 0)
+        return false;
+    FCur = i;
+    return true;
+}
+
+QByteArray TClientDataSet::InternalPositionToken() const
+{
+    return InternalGetBookmark();
+}
+
+void TClientDataSet::InternalRestorePosition(const QByteArray& token)
+{
+    if (token.isEmpty())
+        FCur = -1;
+    else
+        InternalGotoBookmark(token);
+}
+
+QVariant TClientDataSet::InternalGetValue(int slot)
+{
+    if (!InternalOnRecord())
+        return {};
+    return FView[FCur]->values.value(slot);
+}
+
+void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector<bool>& modified, bool inserting,
+                                  bool append)
+{
+    Row* row = nullptr;
+    if (inserting) {
+        auto r = std::make_unique<Row>();
+        r->seq = FNextSeq++;
+        r->values = values;
+        row = r.get();
+        auto pos = FRows.end();
+        if (!append && InternalOnRecord()) {
+            const Row* before = FView[FCur];
+            pos = std::find_if(FRows.begin(), FRows.end(), [before](const auto& p) { return p.get() == before; });
+        }
+        FRows.insert(pos, std::move(r));
+    } else {
+        row = FView[FCur];
+        for (int i = 0; i < values.size(); ++i)
+            if (modified.value(i))
+                row->values[i] = values[i];
+    }
+    const quint64 seq = row->seq;
+    if (!FIndexSlots.isEmpty() && !(FMasterLink && FMasterLink->DataSet())) {
+        // Keep the order without re-sorting everything.
+        FView.erase(std::remove(FView.begin(), FView.end(), row), FView.end());
+        if (Visible(*row)) {
+            const auto it = std::upper_bound(FView.begin(), FView.end(), row,
+                                             [this](const Row* a, const Row* b) { return RowLess(a, b); });
+            FCur = int(FView.insert(it, row) - FView.begin());
+            return;
+        }
+    } else if (inserting && append && Visible(*row) && !(FMasterLink && FMasterLink->DataSet())) {
+        FView.push_back(row);
+        FCur = int(FView.size()) - 1;
+        return;
+    } else {
+        RebuildView();
+    }
+    FCur = ViewIndexOf(seq);
+    if (FCur < 0)
+        FCur = FView.empty() ? -1 : 0;
+}
+
+void TClientDataSet::InternalDelete()
+{
+    if (!InternalOnRecord())
+        return;
+    Row* row = FView[FCur];
+    FView.erase(FView.begin() + FCur);
+    FRows.erase(std::find_if(FRows.begin(), FRows.end(), [row](const auto& p) { return p.get() == row; }));
+    if (FCur >= int(FView.size()))
+        FCur = int(FView.size()) - 1;
+}
+
+void TClientDataSet::InternalRefresh()
+{
+    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
+    RebuildView();
+    FCur = ViewIndexOf(seq);
+    if (FCur < 0)
+        FCur = FView.empty() ? -1 : 0;
+}
+
+int TClientDataSet::RecordCount()
+{
+    if (!Active())
+        return 0;
+    if (Filtered() && OnFilterRecord())
+        return TDataSet::RecordCount();
+    return int(FView.size());
+}
+
+int TClientDataSet::RecNo() const
+{
+    if (!Active() || State() == dsInsert || IsEmpty())
+        return -1;
+    return FCur + 1;
+}
+
+int TClientDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const
+{
+    if (a.isEmpty() || b.isEmpty())
+        return TDataSet::CompareBookmarks(a, b);
+    const int ia = ViewIndexOf(bytesSeq(a)), ib = ViewIndexOf(bytesSeq(b));
+    if (ia >= 0 && ib >= 0)
+        return ia < ib ? -1 : (ia > ib ? 1 : 0);
+    return TDataSet::CompareBookmarks(a, b);
+}
+
+} // namespace db

@@ -1,0 +1,146 @@
+#pragma once
+// The in-memory dataset (client and memory tables): typed field definitions,
+// an order by index field names, ranges, nearest-key search, master-detail
+// links by field list and blob fields.  Rows stay while the field layout is
+// unchanged, also across Close and Open; CreateDataSet starts empty.
+#include "platform/db/DataSet.h"
+
+#include <QHash>
+
+namespace db {
+
+class TFieldDefs {
+public:
+    // Refuses an empty or repeated name, an unknown type and a text type
+    // without size.
+    void Add(const QString& name, TFieldType type, int size = 0, bool required = false);
+    void Clear() { FDefs.clear(); }
+    int Count() const { return int(FDefs.size()); }
+    const TFieldDef& operator[](int index) const { return FDefs.at(index); }
+    const std::vector<TFieldDef>& Items() const { return FDefs; }
+    bool operator==(const TFieldDefs& other) const;
+
+private:
+    std::vector<TFieldDef> FDefs;
+};
+
+class TClientDataSet : public TDataSet {
+public:
+    explicit TClientDataSet(const QString& name = QString());
+    ~TClientDataSet() override;
+
+    TFieldDefs& FieldDefs() { return FFieldDefs; }
+    const TFieldDefs& FieldDefs() const { return FFieldDefs; }
+    // Creates the fields from FieldDefs and opens the dataset, empty.
+    void CreateDataSet();
+    // Removes every record.
+    void EmptyDataSet();
+
+    // Order: field names separated by ";" (ascending, nulls first).
+    const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const QString& names);
+    // Named orders: AddIndex declares one, SetIndexName selects it (empty:
+    // back to IndexFieldNames).  Selecting one clears IndexFieldNames.
+    void AddIndex(const QString& name, const QString& fieldNames);
+    const QString& IndexName() const { return FIndexName; }
+    void SetIndexName(const QString& name);
+    // Fields of the order in effect.
+    QStringList IndexFields() const;
+
+    // Range over the first fields of the order.  Start/end may hold fewer
+    // values than the order has fields; values convert to the fields' types.
+    // Inclusive by default; exclusive ends leave out records equal to them.
+    void SetRange(const QVariantList& start, const QVariantList& end, bool startExclusive = false,
+                  bool endExclusive = false);
+    void CancelRange();
+    bool HasRange() const { return FHasRange; }
+    const QVariantList& RangeStart() const { return FRangeStart; }
+    const QVariantList& RangeEnd() const { return FRangeEnd; }
+    bool KeyExclusive() const { return FStartExclusive; }
+    bool KeyEndExclusive() const { return FEndExclusive; }
+
+    // Exact search on the first fields of the order; moves only when found.
+    bool FindKey(const QVariantList& values);
+    // Moves to the first record whose leading order fields are at least the
+    // values (the last record when none is).
+    void FindNearest(const QVariantList& values);
+
+    // Master-detail: the detail shows the records whose first order fields
+    // (or, without an order, the fields of the same names) equal the master's
+    // MasterFields on the master's current record.
+    TDataSource* MasterSource() const;
+    void SetMasterSource(TDataSource* source);
+    const QString& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const QString& names);
+
+    int RecordCount() override;
+    int RecNo() const override;
+    int CompareBookmarks(const TBookmark& a, const TBookmark& b) const override;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool InternalFirst() override;
+    bool InternalLast() override;
+    bool InternalNext() override;
+    bool InternalPrior() override;
+    bool InternalOnRecord() const override;
+    TBookmark InternalGetBookmark() const override;
+    bool InternalGotoBookmark(const TBookmark& bookmark) override;
+    QVariant InternalGetValue(int slot) override;
+    void InternalPost(const QVector<QVariant>& values, const QVector<bool>& modified, bool inserting,
+                      bool append) override;
+    void InternalDelete() override;
+    void InternalRefresh() override;
+    void InitNewRecord(QVector<QVariant>& values) override;
+    QByteArray InternalPositionToken() const override;
+    void InternalRestorePosition(const QByteArray& token) override;
+
+private:
+    struct Row {
+        quint64 seq;
+        QVector<QVariant> values;
+    };
+    class MasterLink;
+    friend class MasterLink;
+
+    QVector<int> ResolveFields(const QString& names) const;
+    void ApplyIndex();
+    void RebuildView();
+    bool Visible(const Row& row) const;
+    int CompareKey(const Row& row, const QVariantList& key) const;
+    bool RowLess(const Row* a, const Row* b) const;
+    QVariantList ConvertKey(const QVariantList& values) const;
+    int LowerBound(const QVariantList& key) const;
+    int ViewIndexOf(quint64 seq) const;
+    void MasterChanged();
+    QVector<int> DetailSlots() const;
+    QVariantList MasterValues(bool& masterOnRecord) const;
+
+    TFieldDefs FFieldDefs;
+    TFieldDefs FOpenedDefs;
+    std::vector<std::unique_ptr<Row>> FRows;
+    std::vector<Row*> FView;
+    int FCur = -1;
+    quint64 FNextSeq = 1;
+
+    QString FIndexFieldNames;
+    QString FIndexName;
+    QHash<QString, QString> FIndexes;   // upper-case name -> field names
+    QVector<int> FIndexSlots;
+
+    bool FHasRange = false;
+    QVariantList FRangeStart, FRangeEnd;
+    bool FStartExclusive = false, FEndExclusive = false;
+
+    std::unique_ptr<MasterLink> FMasterLink;
+    QString FMasterFields;
+};
+
+// The memory table of the other dataset family: same engine.
+class TFDMemTable : public TClientDataSet {
+public:
+    using TClientDataSet::TClientDataSet;
+};
+
+} // namespace db

@@ -1,0 +1,246 @@
+#include "platform/db/DataSetTableModel.h"
+
+#include "platform/base/Guard.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
+namespace db {
+
+class TDataSetTableModel::Link : public TDataLink {
+public:
+    explicit Link(TDataSetTableModel* model) : FModel(model) {}
+
+protected:
+    void ActiveChanged() override { FModel->Reload(); }
+    void DataSetChanged() override { FModel->Reload(); }
+    void LayoutChanged() override { FModel->Reload(); }
+    void DataSetScrolled() override { FModel->Scrolled(); }
+    void RecordChanged(TField*) override { FModel->CurrentRecordChanged(); }
+    void EditingChanged() override { FModel->CurrentRecordChanged(); }
+
+private:
+    TDataSetTableModel* FModel;
+};
+
+TDataSetTableModel::TDataSetTableModel(TDataSource* source, QObject* parent)
+    : QAbstractTableModel(parent), FLink(std::make_unique<Link>(this))
+{
+    SetDataSource(source);
+}
+
+TDataSetTableModel::~TDataSetTableModel() = default;
+
+TDataSource* TDataSetTableModel::DataSource() const
+{
+    return FLink->DataSource();
+}
+
+void TDataSetTableModel::SetDataSource(TDataSource* source)
+{
+    FLink->SetDataSource(source);
+    Reload();
+}
+
+void TDataSetTableModel::SetColumns(const QStringList& fieldNames)
+{
+    FColumnNames = fieldNames;
+    Reload();
+}
+
+TField* TDataSetTableModel::ColumnField(int column) const
+{
+    return column >= 0 && column < int(FColumns.size()) ? FColumns[column] : nullptr;
+}
+
+void TDataSetTableModel::UpdateColumns()
+{
+    FColumns.clear();
+    TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
+    if (!ds)
+        return;
+    if (FColumnNames.isEmpty()) {
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible())
+                FColumns.push_back(ds->Fields(i));
+    } else {
+        for (const QString& n : FColumnNames)
+            if (TField* f = ds->FindField(n))
+                FColumns.push_back(f);
+    }
+}
+
+void TDataSetTableModel::Reload()
+{
+    beginResetModel();
+    FRows.clear();
+    FRowOf.clear();
+    FDisplayCache.clear();
+    FInsertRow = false;
+    UpdateColumns();
+    TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
+    if (ds) {
+        FRows = ds->CollectBookmarks();
+        for (int i = 0; i < int(FRows.size()); ++i)
+            FRowOf.insert(FRows[i], i);
+        FInsertRow = ds->State() == dsInsert;
+    }
+    FCurrentRow = RowOfCurrent();
+    endResetModel();
+    emit currentRowChanged(FCurrentRow);
+}
+
+int TDataSetTableModel::RowOfCurrent() const
+{
+    TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
+    if (!ds)
+        return -1;
+    if (FInsertRow)
+        return int(FRows.size());
+    return FRowOf.value(ds->GetBookmark(), -1);
+}
+
+bool TDataSetTableModel::IsCurrentRow(int row) const
+{
+    return row >= 0 && row == FCurrentRow;
+}
+
+void TDataSetTableModel::Scrolled()
+{
+    TDataSet* ds = FLink->DataSet();
+    const TBookmark bm = ds ? ds->GetBookmark() : TBookmark();
+    if (!bm.isEmpty() && !FRowOf.contains(bm)) {
+        Reload();
+        return;
+    }
+    const int row = RowOfCurrent();
+    if (row == FCurrentRow)
+        return;
+    FCurrentRow = row;
+    emit currentRowChanged(row);
+}
+
+void TDataSetTableModel::CurrentRecordChanged()
+{
+    if (FCurrentRow < 0 || FColumns.empty())
+        return;
+    FDisplayCache.remove(FCurrentRow);
+    emit dataChanged(index(FCurrentRow, 0), index(FCurrentRow, int(FColumns.size()) - 1));
+}
+
+void TDataSetTableModel::SetCurrentRow(int row)
+{
+    TDataSet* ds = FLink->DataSet();
+    if (!ds || row < 0 || row >= int(FRows.size()) || IsCurrentRow(row))
+        return;
+    talvex::Guard::run([&] { ds->GotoBookmark(FRows[row]); });
+}
+
+int TDataSetTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(FRows.size()) + (FInsertRow ? 1 : 0);
+}
+
+int TDataSetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(FColumns.size());
+}
+
+QStringList TDataSetTableModel::RowTexts(int row, bool display) const
+{
+    QStringList texts;
+    auto read = [&] {
+        for (TField* f : FColumns)
+            texts << (display ? f->DisplayText() : f->Text());
+    };
+    TDataSet* ds = FLink->DataSet();
+    if (IsCurrentRow(row) || row >= int(FRows.size()))
+        read();
+    else
+        ds->PeekRecord(FRows[row], read);
+    return texts;
+}
+
+QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() >= int(FColumns.size()) || !FLink->Active())
+        return {};
+    const int row = index.row(), col = index.column();
+    TField* f = FColumns[col];
+    switch (role) {
+    case Qt::DisplayRole: {
+        QVariant result;
+        talvex::Guard::run([&] {
+            if (IsCurrentRow(row)) {
+                result = f->DisplayText();
+                return;
+            }
+            auto it = FDisplayCache.find(row);
+            if (it == FDisplayCache.end())
+                it = FDisplayCache.insert(row, RowTexts(row, true));
+            result = it->value(col);
+        });
+        return result;
+    }
+    case Qt::EditRole: {
+        QVariant result;
+        talvex::Guard::run([&] { result = RowTexts(row, false).value(col); });
+        return result;
+    }
+    case Qt::TextAlignmentRole:
+        switch (f->DataType()) {
+        case ftWord: case ftSmallint: case ftInteger: case ftLargeint: case ftFloat:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    default:
+        return {};
+    }
+}
+
+QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (TField* f = ColumnField(section))
+        return f->DisplayLabel();
+    return {};
+}
+
+Qt::ItemFlags TDataSetTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    TField* f = ColumnField(index.column());
+    TDataSource* src = FLink->DataSource();
+    if (f && src && !f->ReadOnly() && !f->Calculated() && f->DataSet()->CanModify() &&
+        (src->AutoEdit() || FLink->Editing()))
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    TField* f = ColumnField(index.column());
+    TDataSet* ds = FLink->DataSet();
+    return talvex::Guard::run([&] {
+        if (!IsCurrentRow(index.row())) {
+            if (index.row() >= int(FRows.size()))
+                return;
+            ds->GotoBookmark(FRows[index.row()]);
+        }
+        if (!FLink->Editing())
+            FLink->Edit();
+        f->SetText(value.toString());
+    });
+}
+
+} // namespace db

@@ -1,0 +1,69 @@
+#pragma once
+// Shows a dataset in a QTableView: one row per visible record in the
+// dataset's current order, range and filter; one column per visible field
+// (or the fields named).  Follows the dataset through a data link: a new
+// order, range, filter, post or delete reloads the rows; a scroll moves the
+// current row; a field change repaints the current row.  While a record is
+// being inserted it shows as an extra last row.
+#include "platform/db/DbTypes.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class TDataSetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TDataSetTableModel(TDataSource* source = nullptr, QObject* parent = nullptr);
+    ~TDataSetTableModel() override;
+
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* source);
+    // Field names of the columns; empty: every visible field.
+    void SetColumns(const QStringList& fieldNames);
+    TField* ColumnField(int column) const;
+
+    // Row of the dataset's current record; -1 when none.
+    int CurrentRow() const { return FCurrentRow; }
+    // Moves the dataset to the record of row (through the guard: a refused
+    // move is reported, not thrown).
+    void SetCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Puts the dataset in edit state on that record (when its source allows)
+    // and sets the field's text; refused values are reported, not thrown.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void currentRowChanged(int row);
+
+private:
+    class Link;
+    friend class Link;
+    void Reload();
+    void Scrolled();
+    void CurrentRecordChanged();
+    void UpdateColumns();
+    int RowOfCurrent() const;
+    bool IsCurrentRow(int row) const;
+    QStringList RowTexts(int row, bool display) const;
+
+    std::unique_ptr<Link> FLink;
+    QStringList FColumnNames;
+    std::vector<TField*> FColumns;
+    std::vector<TBookmark> FRows;
+    QHash<QByteArray, int> FRowOf;
+    bool FInsertRow = false;
+    int FCurrentRow = -1;
+    mutable QHash<int, QStringList> FDisplayCache;
+};
+
+} // namespace db

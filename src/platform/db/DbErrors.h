@@ -1,0 +1,26 @@
+#pragma once
+// The messages of the dataset framework's refusals (message aborts).
+#include "platform/base/Exceptions.h"
+
+#include <QString>
+
+namespace db::Errors {
+
+// No se puede <operation>: la tabla "<name>" está cerrada
+talvex::EMessageAbort Closed(const QString& dataSet, const QString& operation);
+// La tabla "<name>" no está en edición
+talvex::EMessageAbort NotEditing(const QString& dataSet);
+talvex::EMessageAbort NotBrowsing(const QString& dataSet, const QString& operation);
+talvex::EMessageAbort ReadOnlyDataSet(const QString& dataSet);
+talvex::EMessageAbort ReadOnlyField(const QString& field);
+talvex::EMessageAbort FieldNotFound(const QString& dataSet, const QString& field);
+talvex::EMessageAbort NotBlob(const QString& field);
+talvex::EMessageAbort TooLong(const QString& field, int size, int length);
+talvex::EMessageAbort TooWide(const QString& field, const QString& value, int width, int decimals);
+talvex::EMessageAbort OutOfRange(const QString& field, const QString& value);
+talvex::EMessageAbort Invalid(const QString& field, const QString& value, const QString& kind);
+talvex::EMessageAbort Required(const QString& field);
+talvex::EMessageAbort NoRecord(const QString& dataSet);
+talvex::EMessageAbort BadBookmark(const QString& dataSet);
+
+} // namespace db::Errors

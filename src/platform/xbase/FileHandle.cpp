@@ -1,0 +1,188 @@
+#include "platform/xbase/FileHandle.h"
+
+#include "platform/base/Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xbase {
+
+namespace {
+
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+[[noreturn]] void fail(const QString& path, const QString& what, int err)
+{
+    throw talvex::EMessageAbort(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)));
+}
+
+} // namespace
+
+FileHandle::~FileHandle()
+{
+    close();
+}
+
+void FileHandle::open(const QString& path, Mode mode)
+{
+    close();
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::ReadOnly: flags |= O_RDONLY; break;
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    }
+    const QByteArray native = path.toLocal8Bit();
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        fail(path, mode == Mode::CreateNew ? QStringLiteral("no se puede crear el fichero")
+                                           : QStringLiteral("no se puede abrir el fichero"),
+             errno);
+    }
+    fd_ = fd;
+    path_ = path;
+}
+
+void FileHandle::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+qint64 FileHandle::size() const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        fail(path_, QStringLiteral("no se puede leer el tamaño"), errno);
+    return st.st_size;
+}
+
+qint64 FileHandle::readAt(qint64 offset, char* data, qint64 size) const
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path_, QStringLiteral("error de lectura"), errno);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+void FileHandle::readExact(qint64 offset, char* data, qint64 size, const char* what) const
+{
+    if (offset < 0 || readAt(offset, data, size) != size) {
+        throw talvex::EMessageAbort(QStringLiteral("%1: fichero truncado o dañado (%2 en la posición %3)")
+                                        .arg(path_, QString::fromLatin1(what))
+                                        .arg(offset));
+    }
+}
+
+void FileHandle::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd_, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path_, QStringLiteral("error de escritura"), errno);
+        }
+        done += n;
+    }
+}
+
+void FileHandle::truncate(qint64 size)
+{
+    int r;
+    do {
+        r = ::ftruncate(fd_, off_t(size));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0)
+        fail(path_, QStringLiteral("no se puede cambiar el tamaño"), errno);
+}
+
+void FileHandle::sync()
+{
+    if (::fdatasync(fd_) != 0 && errno != EINVAL)
+        fail(path_, QStringLiteral("no se puede volcar a disco"), errno);
+}
+
+namespace {
+
+struct flock makeLock(short type, qint64 start, qint64 length)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0; // required by OFD locks
+    return fl;
+}
+
+} // namespace
+
+bool FileHandle::tryLock(qint64 start, qint64 length, LockKind kind)
+{
+    struct flock fl = makeLock(kind == LockKind::Read ? F_RDLCK : F_WRLCK, start, length);
+    for (;;) {
+        if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EACCES || errno == EAGAIN)
+            return false;
+        fail(path_, QStringLiteral("no se puede bloquear"), errno);
+    }
+}
+
+void FileHandle::lock(qint64 start, qint64 length, LockKind kind)
+{
+    struct flock fl = makeLock(kind == LockKind::Read ? F_RDLCK : F_WRLCK, start, length);
+    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+        if (errno != EINTR)
+            fail(path_, QStringLiteral("no se puede bloquear"), errno);
+    }
+}
+
+void FileHandle::unlock(qint64 start, qint64 length)
+{
+    if (fd_ < 0)
+        return;
+    struct flock fl = makeLock(F_UNLCK, start, length);
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+    }
+}
+
+RangeLock::RangeLock(FileHandle& file, qint64 start, qint64 length, FileHandle::LockKind kind, bool active)
+    : file_(&file), start_(start), length_(length), active_(active)
+{
+    if (active_)
+        file_->lock(start_, length_, kind);
+}
+
+RangeLock::~RangeLock()
+{
+    if (active_)
+        file_->unlock(start_, length_);
+}
+
+} // namespace xbase

@@ -1,0 +1,65 @@
+#pragma once
+// A file descriptor with whole-buffer positioned I/O and byte-range locks.
+//
+// Locks are Linux open-file-description locks (F_OFD_SETLK): fcntl byte-range
+// locks owned by this open file, not by the process. They conflict with the
+// classic POSIX locks of other programs (and work on NFS as those do), but
+// closing another descriptor of the same file in this process does not drop
+// them, and two opens of one file in one process exclude each other.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace xbase {
+
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    enum class Mode { ReadOnly, ReadWrite, CreateNew };
+    // Throws EMessageAbort naming the file when it cannot be opened.
+    void open(const QString& path, Mode mode);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+
+    qint64 size() const;
+    // Reads up to size bytes at offset; returns the count read (short at EOF).
+    qint64 readAt(qint64 offset, char* data, qint64 size) const;
+    // Reads exactly size bytes or throws ("truncated" naming the file).
+    void readExact(qint64 offset, char* data, qint64 size, const char* what) const;
+    void writeAt(qint64 offset, const char* data, qint64 size);
+    void truncate(qint64 size);
+    void sync();
+
+    enum class LockKind { Read, Write };
+    // Non-blocking: false when another open file holds a conflicting lock.
+    bool tryLock(qint64 start, qint64 length, LockKind kind);
+    // Waits until the lock is granted.
+    void lock(qint64 start, qint64 length, LockKind kind);
+    void unlock(qint64 start, qint64 length);
+
+private:
+    int fd_ = -1;
+    QString path_;
+};
+
+// Releases a waiting lock on scope exit.
+class RangeLock {
+public:
+    RangeLock(FileHandle& file, qint64 start, qint64 length, FileHandle::LockKind kind, bool active = true);
+    ~RangeLock();
+    RangeLock(const RangeLock&) = delete;
+    RangeLock& operator=(const RangeLock&) = delete;
+
+private:
+    FileHandle* file_;
+    qint64 start_;
+    qint64 length_;
+    bool active_;
+};
+
+} // namespace xbase

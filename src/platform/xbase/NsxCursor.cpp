@@ -1,0 +1,277 @@
+#include "platform/xbase/NsxCursor.h"
+
+#include "platform/xbase/NsxFile.h"
+
+#include <cstring>
+
+namespace xbase {
+
+NsxCursor::NsxCursor(NsxFile& file, int tag) : file_(file), tag_(tag) {}
+
+const unsigned char* NsxCursor::contextOf(size_t level)
+{
+    const unsigned char* ctx = nullptr;
+    for (size_t l = 0; l < level && l < stack_.size(); ++l) {
+        if (stack_[l].index > 0) {
+            const NsxFile::Page& p = file_.page(tag_, stack_[l].page, nullptr);
+            ctx = p.key(stack_[l].index - 1);
+        }
+    }
+    return ctx;
+}
+
+bool NsxCursor::load()
+{
+    const Frame& f = stack_.back();
+    const NsxFile::Page& p = file_.page(tag_, f.page, nullptr);
+    key_ = QByteArray(reinterpret_cast<const char*>(p.key(f.index)), p.keySize);
+    recNo_ = p.recNos[size_t(f.index)];
+    state_ = State::On;
+    generation_ = file_.generation();
+    return true;
+}
+
+bool NsxCursor::descendLeft(quint32 offset, const unsigned char* ctx)
+{
+    for (int level = 0;; ++level) {
+        if (stack_.size() > size_t(NsxFile::kMaxDepth))
+            file_.page(tag_, 0, nullptr); // reports the damage
+        const NsxFile::Page& p = file_.page(tag_, offset, ctx);
+        stack_.push_back({offset, 0});
+        if (p.leaf)
+            return p.count() > 0;
+        offset = p.children[0];
+    }
+}
+
+bool NsxCursor::descendRight(quint32 offset, const unsigned char* ctx)
+{
+    for (;;) {
+        if (stack_.size() > size_t(NsxFile::kMaxDepth))
+            file_.page(tag_, 0, nullptr);
+        const NsxFile::Page& p = file_.page(tag_, offset, ctx);
+        if (p.leaf) {
+            stack_.push_back({offset, p.count() - 1});
+            return p.count() > 0;
+        }
+        stack_.push_back({offset, p.count()});
+        if (p.count() > 0)
+            ctx = p.key(p.count() - 1);
+        offset = p.children[size_t(p.count())];
+    }
+}
+
+bool NsxCursor::popForward()
+{
+    stack_.pop_back();
+    while (!stack_.empty()) {
+        Frame& f = stack_.back();
+        const NsxFile::Page& p = file_.page(tag_, f.page, nullptr);
+        if (f.index < p.count())
+            return load();
+        stack_.pop_back();
+    }
+    state_ = State::Eof;
+    generation_ = file_.generation();
+    return false;
+}
+
+bool NsxCursor::popBackward()
+{
+    stack_.pop_back();
+    while (!stack_.empty()) {
+        Frame& f = stack_.back();
+        if (f.index > 0) {
+            --f.index;
+            return load();
+        }
+        stack_.pop_back();
+    }
+    state_ = State::Bof;
+    generation_ = file_.generation();
+    return false;
+}
+
+bool NsxCursor::first()
+{
+    NsxFile::Lock lock(file_, false);
+    stack_.clear();
+    if (!descendLeft(file_.rootPage(tag_), nullptr)) {
+        if (stack_.size() == 1) { // empty tree
+            stack_.clear();
+            state_ = State::Eof;
+            return false;
+        }
+        return popForward();
+    }
+    return load();
+}
+
+bool NsxCursor::last()
+{
+    NsxFile::Lock lock(file_, false);
+    stack_.clear();
+    if (!descendRight(file_.rootPage(tag_), nullptr)) {
+        if (stack_.size() == 1) {
+            stack_.clear();
+            state_ = State::Eof;
+            return false;
+        }
+        return popBackward();
+    }
+    return load();
+}
+
+bool NsxCursor::resync()
+{
+    // Called under the lock: true when the cursor still stands on its entry.
+    if (generation_ == file_.generation() && !stack_.empty())
+        return true;
+    const QByteArray key = key_;
+    const quint32 rec = recNo_;
+    const bool exact = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()),
+                                int(key.size()), rec, false)
+                       && recNo_ == rec && key_ == key;
+    return exact;
+}
+
+bool NsxCursor::next()
+{
+    NsxFile::Lock lock(file_, false);
+    if (state_ != State::On)
+        return false;
+    if (!resync())
+        return state_ == State::On; // the entry went away: already on the next one
+    Frame& top = stack_.back();
+    const NsxFile::Page& p = file_.page(tag_, top.page, nullptr);
+    if (p.leaf) {
+        if (top.index + 1 < p.count()) {
+            ++top.index;
+            return load();
+        }
+        return popForward();
+    }
+    const int j = top.index;
+    top.index = j + 1;
+    const unsigned char* ctx = p.key(j);
+    if (!descendLeft(p.children[size_t(j) + 1], ctx))
+        return popForward();
+    return load();
+}
+
+bool NsxCursor::prior()
+{
+    NsxFile::Lock lock(file_, false);
+    if (state_ != State::On)
+        return false;
+    if (!resync()) {
+        if (state_ == State::On)
+            return prior();
+        return last();
+    }
+    Frame& top = stack_.back();
+    const NsxFile::Page& p = file_.page(tag_, top.page, nullptr);
+    if (p.leaf) {
+        if (top.index > 0) {
+            --top.index;
+            return load();
+        }
+        return popBackward();
+    }
+    const int j = top.index;
+    const unsigned char* ctx = j > 0 ? p.key(j - 1) : contextOf(stack_.size() - 1);
+    const quint32 child = p.children[size_t(j)];
+    if (!descendRight(child, ctx))
+        return popBackward();
+    return load();
+}
+
+bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool after)
+{
+    const NsxTagInfo& t = file_.tagRef(tag_);
+    if (len > t.keySize)
+        len = t.keySize;
+    stack_.clear();
+    quint32 offset = file_.rootPage(tag_);
+    const unsigned char* ctx = nullptr;
+    auto cmp = [&](const NsxFile::Page& p, int i) {
+        int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
+        if (t.descending)
+            c = -c;
+        if (c != 0)
+            return c;
+        if (after)
+            return -1;
+        return p.recNos[size_t(i)] < recNo ? -1 : (p.recNos[size_t(i)] > recNo ? 1 : 0);
+    };
+    for (;;) {
+        if (stack_.size() > size_t(NsxFile::kMaxDepth))
+            file_.page(tag_, 0, nullptr);
+        const NsxFile::Page& p = file_.page(tag_, offset, ctx);
+        int lo = 0, hi = p.count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (cmp(p, mid) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        stack_.push_back({offset, lo});
+        if (p.leaf) {
+            if (lo < p.count())
+                load();
+            else
+                popForward();
+            break;
+        }
+        if (lo > 0)
+            ctx = p.key(lo - 1);
+        offset = p.children[size_t(lo)];
+    }
+    if (state_ != State::On)
+        return false;
+    int c = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key_.constData()), key, len,
+                                 t.keyType);
+    return c == 0;
+}
+
+bool NsxCursor::seek(const QByteArray& prefix, bool after)
+{
+    NsxFile::Lock lock(file_, false);
+    return seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()),
+                    0, after);
+}
+
+bool NsxCursor::seekLastNotAbove(const QByteArray& prefix)
+{
+    NsxFile::Lock lock(file_, false);
+    seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, true);
+    if (state_ == State::On) {
+        // prior() under the same lock
+        Frame& top = stack_.back();
+        const NsxFile::Page& p = file_.page(tag_, top.page, nullptr);
+        if (p.leaf) {
+            if (top.index > 0) {
+                --top.index;
+                return load();
+            }
+            return popBackward();
+        }
+        const int j = top.index;
+        const unsigned char* ctx = j > 0 ? p.key(j - 1) : contextOf(stack_.size() - 1);
+        if (!descendRight(p.children[size_t(j)], ctx))
+            return popBackward();
+        return load();
+    }
+    return last();
+}
+
+bool NsxCursor::seekEntry(const QByteArray& key, quint32 recNo)
+{
+    NsxFile::Lock lock(file_, false);
+    const bool found = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()),
+                                int(key.size()), recNo, false);
+    return found && recNo_ == recNo;
+}
+
+} // namespace xbase

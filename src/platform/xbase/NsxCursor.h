@@ -1,0 +1,62 @@
+#pragma once
+// A position in one tag of an NSX file: walks the keys in tag order and
+// seeks by key prefix.  Each call takes the index read lock; when the tree
+// changed since the last call (this process or another) the cursor finds its
+// entry again before moving.
+#include <QByteArray>
+#include <QtGlobal>
+#include <vector>
+
+namespace xbase {
+
+class NsxFile;
+
+class NsxCursor {
+public:
+    NsxCursor(NsxFile& file, int tag);
+
+    int tag() const { return tag_; }
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    // First entry whose key, cut to prefix's length, is >= prefix (after all
+    // entries equal to it when after is set).  Returns whether it starts with
+    // prefix.  At end of file when none.
+    bool seek(const QByteArray& prefix, bool after = false);
+    // The last entry whose key starts with a value <= prefix; false at BOF.
+    bool seekLastNotAbove(const QByteArray& prefix);
+    // The entry (key, recNo), or the next one after it.  Returns whether exact.
+    bool seekEntry(const QByteArray& key, quint32 recNo);
+
+    bool eof() const { return state_ == State::Eof; }
+    bool bof() const { return state_ == State::Bof; }
+    bool valid() const { return state_ == State::On; }
+    const QByteArray& key() const { return key_; }
+    quint32 recNo() const { return recNo_; }
+
+private:
+    enum class State { On, Eof, Bof };
+    struct Frame {
+        quint32 page;
+        int index;
+    };
+    bool resync();
+    const unsigned char* contextOf(size_t level);
+    bool descendLeft(quint32 offset, const unsigned char* ctx);
+    bool descendRight(quint32 offset, const unsigned char* ctx);
+    bool popForward();
+    bool popBackward();
+    bool load();
+    bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after);
+
+    NsxFile& file_;
+    int tag_;
+    std::vector<Frame> stack_;
+    State state_ = State::Eof;
+    QByteArray key_;
+    quint32 recNo_ = 0;
+    quint64 generation_ = 0;
+};
+
+} // namespace xbase

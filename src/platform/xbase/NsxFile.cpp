@@ -1,0 +1,1271 @@
+#include "platform/xbase/NsxFile.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/Collation.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xbase {
+namespace {
+
+constexpr quint32 kNoPage = 0xFFFFFFFF;
+constexpr off_t kLockOffset = 0x7FFFFFFE;
+constexpr int kLeafHeader = 6;
+constexpr int kBranchHeader = 8;
+
+quint16 rd16(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
+quint32 rd32(const unsigned char* p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+void wr16(unsigned char* p, quint16 v)
+{
+    p[0] = uchar(v);
+    p[1] = uchar(v >> 8);
+}
+void wr32(unsigned char* p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uchar(v >> (8 * i));
+}
+
+int recNoLength(quint32 maxRecNo)
+{
+    if (maxRecNo < 0x10000)
+        return 2;
+    if (maxRecNo < 0x1000000)
+        return 3;
+    return 4;
+}
+
+unsigned char fillOf(quint16 keyType)
+{
+    return (keyType == 0x0400 || keyType == 0x0080) ? ' ' : '\0';
+}
+
+// RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
+// Returns false when the result would reach limit bytes.
+bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int& outLen)
+{
+    outLen = 0;
+    int i = 0;
+    while (i < n) {
+        int run = 1;
+        while (i + run < n && s[i + run] == s[i] && run < 255)
+            ++run;
+        if (run >= 3 || (s[i] == 0xFF && run >= 2)) {
+            if (outLen + 3 >= limit)
+                return false;
+            out[outLen++] = 0xFF;
+            out[outLen++] = uchar(run);
+            out[outLen++] = s[i];
+            i += run;
+        } else if (s[i] == 0xFF) {
+            if (outLen + 2 >= limit)
+                return false;
+            out[outLen++] = 0xFF;
+            out[outLen++] = 0x01;
+            ++i;
+        } else {
+            if (outLen + 1 >= limit)
+                return false;
+            out[outLen++] = s[i++];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Page
+
+void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
+{
+    keys.insert(keys.begin() + ptrdiff_t(i) * keySize, k, k + keySize);
+    recNos.insert(recNos.begin() + i, recNo);
+}
+
+void NsxFile::Page::eraseAt(int i)
+{
+    keys.erase(keys.begin() + ptrdiff_t(i) * keySize, keys.begin() + ptrdiff_t(i + 1) * keySize);
+    recNos.erase(recNos.begin() + i);
+}
+
+int NsxFile::Page::encodedSize() const
+{
+    if (!leaf)
+        return kBranchHeader + count() * (keySize + 8);
+    const QByteArray bytes = encode();
+    return rd16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
+}
+
+QByteArray NsxFile::Page::encode() const
+{
+    const int n = count();
+    if (!leaf) {
+        QByteArray out(std::max(kPageSize, kBranchHeader + n * (keySize + 8)), '\0');
+        auto* p = reinterpret_cast<unsigned char*>(out.data());
+        p[0] = root ? 1 : 0;
+        p[1] = 4;
+        wr16(p + 2, quint16(n));
+        wr32(p + 4, children.empty() ? 0 : children[0]);
+        unsigned char* e = p + kBranchHeader;
+        for (int i = 0; i < n; ++i) {
+            wr32(e, children[size_t(i) + 1]);
+            wr32(e + 4, recNos[size_t(i)]);
+            std::memcpy(e + 8, key(i), size_t(keySize));
+            e += keySize + 8;
+        }
+        return out;
+    }
+    quint32 maxRec = 0;
+    for (quint32 r : recNos)
+        maxRec = std::max(maxRec, r);
+    const int rl = recNoLength(maxRec);
+    const unsigned char fill = fillOf(keyType);
+    // Worst case per entry: rec-no, size, dup and the raw key.
+    QByteArray out(std::max(kPageSize, kLeafHeader + n * (rl + 2 + keySize)), '\0');
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    p[0] = root ? 3 : 2;
+    p[1] = uchar(rl);
+    wr16(p + 2, quint16(n));
+    int pos = kLeafHeader;
+    unsigned char rle[512];
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* k = key(i);
+        const quint32 r = recNos[size_t(i)];
+        for (int b = 0; b < rl; ++b)
+            p[pos + b] = uchar(r >> (8 * b));
+        int dup = 0;
+        if (i > 0) {
+            const unsigned char* prev = key(i - 1);
+            while (dup < keySize && prev[dup] == k[dup])
+                ++dup;
+        }
+        if (dup == keySize) {
+            p[pos + rl] = uchar(rl + 1);
+            pos += rl + 1;
+            continue;
+        }
+        int end = keySize;
+        while (end > dup && k[end - 1] == fill)
+            --end;
+        const int rawLen = keySize - dup;
+        int len = 0;
+        const bool packed = rleEncode(k + dup, end - dup, rawLen, rle, len);
+        unsigned char* d = p + pos + rl + 2;
+        if (packed) {
+            std::memcpy(d, rle, size_t(len));
+        } else {
+            len = rawLen;
+            std::memcpy(d, k + dup, size_t(len));
+        }
+        const int size = rl + 2 + len;
+        p[pos + rl] = uchar(size & 0xFF); // 256 is written as 0
+        p[pos + rl + 1] = uchar(dup);
+        pos += size;
+    }
+    wr16(p + 4, quint16(std::min(pos, 0xFFFF)));
+    out.truncate(std::max(pos, kPageSize));
+    return out;
+}
+
+// ---------------------------------------------------------------- file
+
+NsxFile::~NsxFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void NsxFile::damaged(const QString& detail) const
+{
+    throw talvex::EMessageAbort(
+        QStringLiteral("El índice \"%1\" está dañado o no tiene el formato NSX (%2). "
+                       "Hay que regenerar los índices.")
+            .arg(path_, detail));
+}
+
+std::unique_ptr<NsxFile> NsxFile::open(const QString& path, bool readOnly, bool shared)
+{
+    std::unique_ptr<NsxFile> f(new NsxFile);
+    f->path_ = path;
+    f->readOnly_ = readOnly;
+    f->shared_ = shared;
+    f->fd_ = ::open(QFile::encodeName(path).constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (f->fd_ < 0)
+        throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
+                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    Lock lock(*f, false);
+    f->readHeader(true);
+    f->headerLoaded_ = true;
+    return f;
+}
+
+std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
+{
+    std::unique_ptr<NsxFile> f(new NsxFile);
+    f->path_ = path;
+    f->shared_ = shared;
+    f->fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (f->fd_ < 0)
+        throw talvex::EMessageAbort(QStringLiteral("No se puede crear el índice \"%1\": %2")
+                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    f->fileSize_ = kPageSize;
+    f->freePage_ = kNoPage;
+    {
+        Lock lock(*f, true);
+        f->headerDirty_ = true;
+    }
+    f->headerLoaded_ = true;
+    f->actualSize_ = kPageSize;
+    return f;
+}
+
+QByteArray NsxFile::readRaw(quint32 offset) const
+{
+    QByteArray buf(kPageSize, '\0');
+    ssize_t got = 0;
+    while (got < kPageSize) {
+        const ssize_t r = ::pread(fd_, buf.data() + got, size_t(kPageSize - got), off_t(offset) + got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    if (got != kPageSize)
+        damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));
+    return buf;
+}
+
+void NsxFile::writeRaw(quint32 offset, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done),
+                                   off_t(offset) + done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        done += w;
+    }
+}
+
+void NsxFile::readHeader(bool initial)
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size < kPageSize)
+        damaged(QStringLiteral("fichero demasiado corto"));
+    const QByteArray raw = readRaw(0);
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    if (p[0] == 'I')
+        damaged(QStringLiteral("variante con números de página, no admitida"));
+    if (p[0] != 'i' || p[1] != 0)
+        damaged(QStringLiteral("cabecera desconocida"));
+    const int count = rd16(p + 2);
+    if (count > kMaxTags)
+        damaged(QStringLiteral("%1 etiquetas").arg(count));
+    actualSize_ = quint64(st.st_size);
+    const quint16 version = rd16(p + 4);
+    const quint32 freePage = rd32(p + 6);
+    const quint32 fileSize = rd32(p + 10);
+    if (!initial && version == version_ && freePage == freePage_ && fileSize == fileSize_)
+        return;
+    dropCache();
+    version_ = version;
+    freePage_ = freePage;
+    fileSize_ = fileSize;
+    const quint64 actual = quint64(st.st_size);
+    actualSize_ = actual;
+    std::vector<NsxTagInfo> tags;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* slot = p + 14 + 16 * i;
+        NsxTagInfo t;
+        t.name = QString::fromLatin1(reinterpret_cast<const char*>(slot), int(qstrnlen(reinterpret_cast<const char*>(slot), 12)));
+        t.headerPage = rd32(slot + 12);
+        if (t.headerPage == 0 || t.headerPage % kPageSize || quint64(t.headerPage) + kPageSize > actual)
+            damaged(QStringLiteral("etiqueta %1: cabecera en %2").arg(t.name).arg(t.headerPage));
+        const QByteArray h = readRaw(t.headerPage);
+        const auto* hp = reinterpret_cast<const unsigned char*>(h.constData());
+        if (hp[0] != 'i')
+            damaged(QStringLiteral("etiqueta %1: cabecera desconocida").arg(t.name));
+        t.flags = hp[1];
+        t.rootPage = rd32(hp + 2);
+        t.keyType = rd16(hp + 6);
+        t.keySize = rd16(hp + 8);
+        t.unique = rd16(hp + 10) != 0;
+        t.descending = rd16(hp + 12) != 0;
+        t.expression = QString::fromLatin1(reinterpret_cast<const char*>(hp + 14),
+                                           int(qstrnlen(reinterpret_cast<const char*>(hp + 14), 256)));
+        t.condition = QString::fromLatin1(reinterpret_cast<const char*>(hp + 270),
+                                          int(qstrnlen(reinterpret_cast<const char*>(hp + 270), 256)));
+        if (t.keyType == 0x0002)
+            t.keyType = 0x0008;
+        if (t.keySize <= 0 || t.keySize > 256
+            || (t.keyType != 0x0400 && t.keyType != 0x0008 && t.keyType != 0x0020
+                && t.keyType != 0x0080 && t.keyType != 0x0040))
+            damaged(QStringLiteral("etiqueta %1: clave de tipo %2 y tamaño %3")
+                        .arg(t.name).arg(t.keyType).arg(t.keySize));
+        if (t.rootPage == 0 || t.rootPage % kPageSize || quint64(t.rootPage) + kPageSize > actual)
+            damaged(QStringLiteral("etiqueta %1: raíz en %2").arg(t.name).arg(t.rootPage));
+        tags.push_back(t);
+    }
+    tags_ = std::move(tags);
+}
+
+void NsxFile::writeHeader()
+{
+    QByteArray raw(kPageSize, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(raw.data());
+    p[0] = 'i';
+    p[1] = 0;
+    wr16(p + 2, quint16(tags_.size()));
+    wr16(p + 4, version_);
+    wr32(p + 6, freePage_);
+    wr32(p + 10, fileSize_);
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        unsigned char* slot = p + 14 + 16 * i;
+        const QByteArray name = tags_[i].name.toLatin1().left(11);
+        std::memcpy(slot, name.constData(), size_t(name.size()));
+        wr32(slot + 12, tags_[i].headerPage);
+    }
+    writeRaw(0, raw);
+}
+
+void NsxFile::writeTagHeader(const NsxTagInfo& t)
+{
+    QByteArray raw(kPageSize, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(raw.data());
+    p[0] = 'i';
+    p[1] = t.flags;
+    wr32(p + 2, t.rootPage);
+    wr16(p + 6, t.keyType);
+    wr16(p + 8, quint16(t.keySize));
+    wr16(p + 10, t.unique ? 1 : 0);
+    wr16(p + 12, t.descending ? 1 : 0);
+    const QByteArray e = t.expression.toLatin1().left(255);
+    const QByteArray c = t.condition.toLatin1().left(255);
+    std::memcpy(p + 14, e.constData(), size_t(e.size()));
+    std::memcpy(p + 270, c.constData(), size_t(c.size()));
+    writeRaw(t.headerPage, raw);
+}
+
+void NsxFile::dropCache()
+{
+    cache_.clear();
+    dirty_.clear();
+    ++generation_;
+}
+
+// ---------------------------------------------------------------- locks
+
+void NsxFile::lockFile(bool write)
+{
+    if (!shared_)
+        return;
+    struct flock fl {};
+    fl.l_type = write ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+        if (errno != EINTR)
+            throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+void NsxFile::unlockFile()
+{
+    if (!shared_)
+        return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
+{
+    if (write && file.readOnly_)
+        throw talvex::EMessageAbort(
+            QStringLiteral("El índice \"%1\" está abierto sólo para lectura").arg(file.path_));
+    if (file.lockDepth_ == 0) {
+        if (file.cache_.size() > 16384 && file.dirty_.empty())
+            file.dropCache(); // bounded memory; pages are decoded again on demand
+        file.lockFile(write);
+        file.writeLocked_ = write;
+        write_ = write;
+        ++file.lockDepth_;
+        if (file.shared_ && file.headerLoaded_) {
+            try {
+                file.readHeader(false);
+            } catch (...) {
+                --file.lockDepth_;
+                file.unlockFile();
+                throw;
+            }
+        }
+        return;
+    }
+    if (write && !file.writeLocked_) {
+        file.lockFile(true); // upgrade
+        file.writeLocked_ = true;
+        write_ = true;
+    }
+    ++file.lockDepth_;
+}
+
+NsxFile::Lock::~Lock()
+{
+    --file_.lockDepth_;
+    if (write_ || (file_.lockDepth_ == 0 && file_.writeLocked_)) {
+        try {
+            file_.endWrite();
+        } catch (...) {
+            // Reported by the next access, which finds the file damaged.
+        }
+    }
+    if (file_.lockDepth_ == 0) {
+        file_.writeLocked_ = false;
+        file_.unlockFile();
+    } else if (write_) {
+        file_.lockFile(false); // back to the read lock the outer level holds
+        file_.writeLocked_ = false;
+    }
+}
+
+void NsxFile::endWrite()
+{
+    if (dirty_.empty() && !headerDirty_)
+        return;
+    flushDirty();
+    version_ = quint16(version_ + 1);
+    writeHeader();
+    headerDirty_ = false;
+    ++generation_;
+}
+
+// ---------------------------------------------------------------- pages
+
+void NsxFile::markDirty(Page& p)
+{
+    if (!p.dirty) {
+        p.dirty = true;
+        dirty_.push_back(&p);
+    }
+}
+
+void NsxFile::flushDirty()
+{
+    for (Page* p : dirty_) {
+        QByteArray bytes = p->encode();
+        if (bytes.size() > kPageSize)
+            damaged(QStringLiteral("página %1 desbordada").arg(p->offset));
+        writeRaw(p->offset, bytes);
+        p->dirty = false;
+    }
+    dirty_.clear();
+}
+
+quint32 NsxFile::allocPage()
+{
+    headerDirty_ = true;
+    if (freePage_ != kNoPage && freePage_ != 0 && freePage_ % kPageSize == 0 && freePage_ < fileSize_) {
+        const quint32 page = freePage_;
+        const QByteArray raw = readRaw(page);
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+        if (p[0] == 'f') {
+            freePage_ = rd32(p + 6);
+            cache_.erase(page);
+            return page;
+        }
+        freePage_ = kNoPage; // a broken chain is dropped, the space is lost
+    }
+    const quint32 page = fileSize_;
+    fileSize_ += kPageSize;
+    writeRaw(page, QByteArray(kPageSize, '\0'));
+    actualSize_ = std::max<quint64>(actualSize_, fileSize_);
+    return page;
+}
+
+void NsxFile::freePage(quint32 offset)
+{
+    auto it = cache_.find(offset);
+    if (it != cache_.end()) {
+        dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), it->second.get()), dirty_.end());
+        cache_.erase(it);
+    }
+    QByteArray raw(kPageSize, '\0');
+    raw[0] = 'f';
+    wr32(reinterpret_cast<unsigned char*>(raw.data()) + 6, freePage_);
+    writeRaw(offset, raw);
+    freePage_ = offset;
+    headerDirty_ = true;
+}
+
+
+NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevKey)
+{
+    auto it = cache_.find(offset);
+    if (it != cache_.end())
+        return *it->second;
+    return decode(tag, offset, prevKey);
+}
+
+NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* prevKey)
+{
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > actualSize_)
+        damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
+    const QByteArray raw = readRaw(offset);
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    auto page = std::make_unique<Page>();
+    page->offset = offset;
+    page->keySize = t.keySize;
+    page->keyType = t.keyType;
+    const int ks = t.keySize;
+    const int n = rd16(p + 2);
+    if (p[0] == 0 || p[0] == 1) {
+        page->leaf = false;
+        page->root = p[0] == 1;
+        if (kBranchHeader + qint64(n) * (ks + 8) > kPageSize)
+            damaged(QStringLiteral("etiqueta %1: página %2 con %3 claves").arg(t.name).arg(offset).arg(n));
+        page->keys.resize(size_t(n) * ks);
+        page->recNos.resize(size_t(n));
+        page->children.resize(size_t(n) + 1);
+        page->children[0] = rd32(p + 4);
+        const unsigned char* e = p + kBranchHeader;
+        for (int i = 0; i < n; ++i) {
+            page->children[size_t(i) + 1] = rd32(e);
+            page->recNos[size_t(i)] = rd32(e + 4);
+            std::memcpy(page->keys.data() + size_t(i) * ks, e + 8, size_t(ks));
+            e += ks + 8;
+        }
+    } else if (p[0] == 2 || p[0] == 3) {
+        page->leaf = true;
+        page->root = p[0] == 3;
+        const int rl = p[1];
+        if (rl < 1 || rl > 4)
+            damaged(QStringLiteral("etiqueta %1: página %2, longitud de registro %3").arg(t.name).arg(offset).arg(rl));
+        if (qint64(n) * (rl + 1) > kPageSize - kLeafHeader)
+            damaged(QStringLiteral("etiqueta %1: página %2 con %3 claves").arg(t.name).arg(offset).arg(n));
+        const unsigned char fill = fillOf(t.keyType);
+        page->keys.resize(size_t(n) * ks);
+        page->recNos.resize(size_t(n));
+        std::vector<unsigned char> prev(size_t(ks), fill);
+        if (prevKey)
+            std::memcpy(prev.data(), prevKey, size_t(ks));
+        int pos = kLeafHeader;
+        for (int i = 0; i < n; ++i) {
+            if (pos + rl + 1 > kPageSize)
+                damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
+            quint32 r = 0;
+            for (int b = 0; b < rl; ++b)
+                r |= quint32(p[pos + b]) << (8 * b);
+            int size = p[pos + rl];
+            if (size == 0)
+                size = 256;
+            unsigned char* k = page->keys.data() + size_t(i) * ks;
+            if (size < rl + 1 || pos + size > kPageSize)
+                damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
+            if (size == rl + 1) {
+                std::memcpy(k, prev.data(), size_t(ks));
+            } else {
+                const int dup = p[pos + rl + 1];
+                const int len = size - rl - 2;
+                if (dup > ks || len > ks - dup)
+                    damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
+                std::memcpy(k, prev.data(), size_t(dup));
+                const unsigned char* d = p + pos + rl + 2;
+                if (len == ks - dup) {
+                    std::memcpy(k + dup, d, size_t(len));
+                } else {
+                    int o = dup;
+                    for (int j = 0; j < len;) {
+                        if (d[j] == 0xFF) {
+                            if (j + 1 >= len)
+                                damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
+                            const int cnt = d[j + 1];
+                            if (cnt == 1) {
+                                if (o >= ks)
+                                    damaged(QStringLiteral("etiqueta %1: página %2, clave %3 demasiado larga").arg(t.name).arg(offset).arg(i));
+                                k[o++] = 0xFF;
+                                j += 2;
+                                continue;
+                            }
+                            if (j + 2 >= len || cnt == 0 || o + cnt > ks)
+                                damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
+                            std::memset(k + o, d[j + 2], size_t(cnt));
+                            o += cnt;
+                            j += 3;
+                        } else {
+                            if (o >= ks)
+                                damaged(QStringLiteral("etiqueta %1: página %2, clave %3 demasiado larga").arg(t.name).arg(offset).arg(i));
+                            k[o++] = d[j++];
+                        }
+                    }
+                    std::memset(k + o, fill, size_t(ks - o));
+                }
+            }
+            page->recNos[size_t(i)] = r;
+            std::memcpy(prev.data(), k, size_t(ks));
+            pos += size;
+        }
+    } else {
+        damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
+    }
+    Page& ref = *page;
+    cache_[offset] = std::move(page);
+    return ref;
+}
+
+void NsxFile::sync()
+{
+    ::fsync(fd_);
+}
+
+// ---------------------------------------------------------------- tags
+
+int NsxFile::tagCount()
+{
+    Lock lock(*this, false);
+    return int(tags_.size());
+}
+
+NsxTagInfo NsxFile::tagInfo(int tag)
+{
+    Lock lock(*this, false);
+    return tags_.at(size_t(tag));
+}
+
+const NsxTagInfo& NsxFile::tagRef(int tag)
+{
+    return tags_.at(size_t(tag));
+}
+
+quint32 NsxFile::rootPage(int tag)
+{
+    return tags_.at(size_t(tag)).rootPage;
+}
+
+int NsxFile::findTag(const QString& name)
+{
+    Lock lock(*this, false);
+    const QString n = name.trimmed().toUpper();
+    for (size_t i = 0; i < tags_.size(); ++i)
+        if (tags_[i].name.toUpper() == n)
+            return int(i);
+    return -1;
+}
+
+quint16 NsxFile::version()
+{
+    Lock lock(*this, false);
+    return version_;
+}
+
+int NsxFile::compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
+{
+    if (keyType == 0x0400)
+        return Collation::compare(a, b, size_t(n));
+    return std::memcmp(a, b, size_t(n));
+}
+
+void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending)
+{
+    if (entries.empty())
+        return;
+    const int ks = int(entries.front().key.size());
+    if (keyType == 0x0400) {
+        // Map every byte to its collation rank once, then sort by bytes.
+        const unsigned char* w = Collation::weights();
+        for (NsxEntry& e : entries) {
+            auto* p = reinterpret_cast<unsigned char*>(e.key.data());
+            for (int i = 0; i < ks; ++i)
+                p[i] = w[p[i]];
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [descending, ks](const NsxEntry& a, const NsxEntry& b) {
+        const int c = std::memcmp(a.key.constData(), b.key.constData(), size_t(ks));
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a.recNo < b.recNo;
+    });
+    if (keyType == 0x0400) {
+        const unsigned char* s = Collation::sequence();
+        for (NsxEntry& e : entries) {
+            auto* p = reinterpret_cast<unsigned char*>(e.key.data());
+            for (int i = 0; i < ks; ++i)
+                p[i] = s[p[i]];
+        }
+    }
+}
+
+namespace {
+
+// One level of the bulk loader: the node being filled.
+struct BuildLevel {
+    NsxFile::Page node;
+};
+
+} // namespace
+
+int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorted)
+{
+    Lock lock(*this, true);
+    NsxTagInfo info = infoIn;
+    info.name = info.name.trimmed().toUpper().left(11);
+    const int existing = [&] {
+        for (size_t i = 0; i < tags_.size(); ++i)
+            if (tags_[i].name == info.name)
+                return int(i);
+        return -1;
+    }();
+    if (existing < 0 && int(tags_.size()) >= kMaxTags)
+        throw talvex::EMessageAbort(
+            QStringLiteral("El índice \"%1\" ya tiene %2 etiquetas").arg(path_).arg(kMaxTags));
+    if (existing >= 0) {
+        freeTreeOf(existing);
+        cache_.clear();
+        dirty_.clear();
+    }
+    const int ks = info.keySize;
+    info.headerPage = existing >= 0 ? tags_[size_t(existing)].headerPage : allocPage();
+
+    // Bottom-up load: fill a leaf until the next key does not fit; that key
+    // goes up as a separator whose right child is the next node of the level.
+    std::vector<std::unique_ptr<Page>> levels;
+    auto newNode = [&](bool leaf) {
+        auto p = std::make_unique<Page>();
+        p->leaf = leaf;
+        p->keySize = ks;
+        p->keyType = info.keyType;
+        p->offset = allocPage();
+        return p;
+    };
+    auto writeNode = [&](Page& p) {
+        const QByteArray bytes = p.encode();
+        if (bytes.size() > kPageSize)
+            damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
+        writeRaw(p.offset, bytes);
+    };
+    const int branchCap = (kPageSize - kBranchHeader) / (ks + 8);
+    levels.push_back(newNode(true));
+    int leafBytes = kLeafHeader;
+    quint32 leafMaxRec = 0;
+    std::vector<unsigned char> prevKey(static_cast<size_t>(ks));
+    const unsigned char fill = fillOf(info.keyType);
+
+    // Upper bound of an entry's encoded size with a given rec-no length.
+    auto entryBytes = [&](const unsigned char* k, const unsigned char* prev, int rl) {
+        if (prev && std::memcmp(prev, k, size_t(ks)) == 0)
+            return rl + 1;
+        int dup = 0;
+        if (prev)
+            while (dup < ks && prev[dup] == k[dup])
+                ++dup;
+        int end = ks;
+        while (end > dup && k[end - 1] == fill)
+            --end;
+        unsigned char tmp[512];
+        int len = 0;
+        if (!rleEncode(k + dup, end - dup, ks - dup, tmp, len))
+            len = ks - dup;
+        return rl + 2 + len;
+    };
+
+    auto pushUp = [&](auto& self, size_t level, const unsigned char* k, quint32 recNo,
+                      quint32 rightChild) -> void {
+        Page& b = *levels[level];
+        if (b.count() >= branchCap) {
+            // Full: k goes further up and a new branch starts with rightChild.
+            const quint32 fullOffset = b.offset;
+            writeNode(b);
+            if (level + 1 == levels.size()) {
+                auto up = newNode(false);
+                up->children.push_back(fullOffset);
+                levels.push_back(std::move(up));
+            }
+            auto nb = newNode(false);
+            nb->children.push_back(rightChild);
+            const quint32 nbOffset = nb->offset;
+            levels[level] = std::move(nb);
+            self(self, level + 1, k, recNo, nbOffset);
+            return;
+        }
+        b.insertAt(b.count(), k, recNo);
+        b.children.push_back(rightChild);
+    };
+
+    const size_t total = sorted.size();
+    for (size_t i = 0; i < total; ++i) {
+        const auto* k = reinterpret_cast<const unsigned char*>(sorted[i].key.constData());
+        const quint32 r = sorted[i].recNo;
+        Page& leaf = *levels[0];
+        const int rl = recNoLength(std::max(leafMaxRec, r));
+        // The rec-no length applies to the whole page: re-measure when it grows.
+        int bytes;
+        if (rl != recNoLength(leafMaxRec) && leaf.count() > 0) {
+            leaf.insertAt(leaf.count(), k, r);
+            bytes = leaf.encodedSize();
+            leaf.eraseAt(leaf.count() - 1);
+        } else {
+            bytes = leafBytes + entryBytes(k, leaf.count() ? prevKey.data() : nullptr, rl);
+        }
+        if (bytes <= kPageSize) {
+            leaf.insertAt(leaf.count(), k, r);
+            leafBytes = bytes;
+            leafMaxRec = std::max(leafMaxRec, r);
+            std::memcpy(prevKey.data(), k, size_t(ks));
+            continue;
+        }
+        // Leaf full.  The last key overall must not leave the rightmost leaf
+        // empty: then the leaf's own last key goes up instead.
+        const bool last = i + 1 == total;
+        std::vector<unsigned char> sepKey(k, k + ks);
+        quint32 sepRec = r;
+        if (last) {
+            sepKey.assign(leaf.key(leaf.count() - 1), leaf.key(leaf.count() - 1) + ks);
+            sepRec = leaf.recNos.back();
+            leaf.eraseAt(leaf.count() - 1);
+        }
+        writeNode(leaf);
+        auto nl = newNode(true);
+        const quint32 nlOffset = nl->offset;
+        if (levels.size() == 1) {
+            auto b = newNode(false);
+            b->children.push_back(leaf.offset);
+            levels.push_back(std::move(b));
+        }
+        levels[0] = std::move(nl);
+        pushUp(pushUp, 1, sepKey.data(), sepRec, nlOffset);
+        leafBytes = kLeafHeader;
+        leafMaxRec = 0;
+        if (last) {
+            levels[0]->insertAt(0, k, r);
+        }
+    }
+    // Close the levels: the top one is the root.
+    for (size_t l = 0; l < levels.size(); ++l) {
+        Page& p = *levels[l];
+        p.root = l + 1 == levels.size();
+        writeNode(p);
+    }
+    info.rootPage = levels.back()->offset;
+    writeTagHeader(info);
+    int number;
+    if (existing >= 0) {
+        tags_[size_t(existing)] = info;
+        number = existing;
+    } else {
+        tags_.push_back(info);
+        number = int(tags_.size()) - 1;
+    }
+    headerDirty_ = true;
+    cache_.clear();
+    dirty_.clear();
+    ++generation_;
+    return number;
+}
+
+void NsxFile::freeTreeOf(int tag)
+{
+    std::vector<quint32> pages;
+    try {
+        std::vector<std::pair<quint32, int>> stack{{tags_.at(size_t(tag)).rootPage, 0}};
+        while (!stack.empty()) {
+            auto [offset, level] = stack.back();
+            stack.pop_back();
+            if (level > kMaxDepth || pages.size() > actualSize_ / kPageSize)
+                return; // damaged: the pages stay unused
+            Page& p = page(tag, offset, nullptr);
+            pages.push_back(offset);
+            if (!p.leaf)
+                for (quint32 c : p.children)
+                    stack.push_back({c, level + 1});
+        }
+    } catch (const talvex::EMessageAbort&) {
+        return; // a damaged tree leaves its pages unused
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    for (quint32 p : pages)
+        freePage(p);
+}
+
+void NsxFile::removeTag(const QString& name)
+{
+    Lock lock(*this, true);
+    const QString n = name.trimmed().toUpper();
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        if (tags_[i].name.toUpper() != n)
+            continue;
+        freeTreeOf(int(i));
+        freePage(tags_[i].headerPage);
+        tags_.erase(tags_.begin() + ptrdiff_t(i));
+        cache_.clear();
+        dirty_.clear();
+        headerDirty_ = true;
+        ++generation_;
+        return;
+    }
+}
+
+
+// ---------------------------------------------------------------- updates
+
+namespace {
+
+int compareEntry(const NsxFile::Page& p, int i, const unsigned char* key, quint32 recNo,
+                 const NsxTagInfo& t)
+{
+    int c = NsxFile::compareKeys(p.key(i), key, t.keySize, t.keyType);
+    if (t.descending)
+        c = -c;
+    if (c != 0)
+        return c;
+    return p.recNos[size_t(i)] < recNo ? -1 : (p.recNos[size_t(i)] > recNo ? 1 : 0);
+}
+
+// First index whose entry is >= (key, recNo).
+int lowerBound(const NsxFile::Page& p, const unsigned char* key, quint32 recNo, const NsxTagInfo& t)
+{
+    int lo = 0, hi = p.count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (compareEntry(p, mid, key, recNo, t) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
+                       std::vector<PathFrame>& path, bool forInsert)
+{
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    path.clear();
+    quint32 offset = t.rootPage;
+    std::vector<unsigned char> pred;
+    for (int level = 0;; ++level) {
+        if (level > kMaxDepth)
+            damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
+        Page& p = page(tag, offset, pred.empty() ? nullptr : pred.data());
+        const int i = lowerBound(p, key, recNo, t);
+        const bool equal = i < p.count() && compareEntry(p, i, key, recNo, t) == 0;
+        path.push_back({offset, i});
+        if (equal)
+            return !forInsert ? true : false;
+        if (p.leaf)
+            return forInsert;
+        if (i > 0)
+            pred.assign(p.key(i - 1), p.key(i - 1) + t.keySize);
+        offset = p.children[size_t(i)];
+    }
+}
+
+void NsxFile::insertKey(int tag, const QByteArray& key, quint32 recNo)
+{
+    Lock lock(*this, true);
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    if (key.size() != t.keySize)
+        throw talvex::EParamError(QStringLiteral("NsxFile::insertKey"),
+                                  QStringLiteral("clave de %1 bytes").arg(key.size()));
+    std::vector<PathFrame> path;
+    if (!findPath(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo, path, true))
+        return; // already there
+    Page& leaf = *cache_.at(path.back().page);
+    leaf.insertAt(path.back().index, reinterpret_cast<const unsigned char*>(key.constData()), recNo);
+    markDirty(leaf);
+    splitIfNeeded(tag, path);
+}
+
+void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
+{
+    NsxTagInfo& t = tags_.at(size_t(tag));
+    const int ks = t.keySize;
+    for (size_t level = path.size(); level-- > 0;) {
+        Page& p = *cache_.at(path[level].page);
+        if (p.encodedSize() <= kPageSize)
+            return;
+        const int n = p.count();
+        const int m = n / 2;
+        auto right = std::make_unique<Page>();
+        right->leaf = p.leaf;
+        right->keySize = ks;
+        right->keyType = p.keyType;
+        right->offset = allocPage();
+        std::vector<unsigned char> sep(p.key(m), p.key(m) + ks);
+        const quint32 sepRec = p.recNos[size_t(m)];
+        right->keys.assign(p.keys.begin() + ptrdiff_t(m + 1) * ks, p.keys.end());
+        right->recNos.assign(p.recNos.begin() + m + 1, p.recNos.end());
+        if (!p.leaf)
+            right->children.assign(p.children.begin() + m + 1, p.children.end());
+        p.keys.resize(size_t(m) * ks);
+        p.recNos.resize(size_t(m));
+        if (!p.leaf)
+            p.children.resize(size_t(m) + 1);
+        const quint32 rightOffset = right->offset;
+        Page& r = *right;
+        cache_[rightOffset] = std::move(right);
+        markDirty(r);
+        markDirty(p);
+        if (level == 0) {
+            auto root = std::make_unique<Page>();
+            root->leaf = false;
+            root->root = true;
+            root->keySize = ks;
+            root->keyType = p.keyType;
+            root->offset = allocPage();
+            root->children = {p.offset, rightOffset};
+            root->insertAt(0, sep.data(), sepRec);
+            p.root = false;
+            t.rootPage = root->offset;
+            Page& rr = *root;
+            cache_[root->offset] = std::move(root);
+            markDirty(rr);
+            writeTagHeader(t);
+            return;
+        }
+        Page& parent = *cache_.at(path[level - 1].page);
+        const int j = path[level - 1].index;
+        parent.insertAt(j, sep.data(), sepRec);
+        parent.children.insert(parent.children.begin() + j + 1, rightOffset);
+        markDirty(parent);
+    }
+}
+
+bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
+{
+    Lock lock(*this, true);
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    if (key.size() != t.keySize)
+        return false;
+    const int ks = t.keySize;
+    std::vector<PathFrame> path;
+    if (!findPath(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo, path, false))
+        return false;
+    Page& node = *cache_.at(path.back().page);
+    const int i = path.back().index;
+    if (node.leaf) {
+        node.eraseAt(i);
+        markDirty(node);
+    } else {
+        // Predecessor context of the right subtree changes: load its leftmost
+        // leaf now (decoded with the old context) and rewrite it.
+        {
+            std::vector<unsigned char> oldSep(node.key(i), node.key(i) + ks);
+            quint32 off = node.children[size_t(i) + 1];
+            for (int level = 0;; ++level) {
+                if (level > kMaxDepth)
+                    damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
+                Page& c = page(tag, off, oldSep.data());
+                if (c.leaf) {
+                    markDirty(c);
+                    break;
+                }
+                off = c.children[0];
+            }
+        }
+        // Replace the key by its predecessor, the last key of the left subtree.
+        std::vector<unsigned char> pred;
+        for (size_t l = 0; l + 1 < path.size(); ++l) {
+            const Page& a = *cache_.at(path[l].page);
+            if (path[l].index > 0)
+                pred.assign(a.key(path[l].index - 1), a.key(path[l].index - 1) + ks);
+        }
+        if (i > 0)
+            pred.assign(node.key(i - 1), node.key(i - 1) + ks);
+        path.back().index = i; // descend into child i
+        quint32 off = node.children[size_t(i)];
+        for (int level = 0;; ++level) {
+            if (level > kMaxDepth)
+                damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
+            Page& c = page(tag, off, pred.empty() ? nullptr : pred.data());
+            if (c.leaf) {
+                if (c.count() == 0)
+                    damaged(QStringLiteral("etiqueta %1: hoja vacía").arg(t.name));
+                path.push_back({off, c.count() - 1});
+                break;
+            }
+            path.push_back({off, c.count()});
+            if (c.count() > 0)
+                pred.assign(c.key(c.count() - 1), c.key(c.count() - 1) + ks);
+            off = c.children.back();
+        }
+        Page& leaf = *cache_.at(path.back().page);
+        std::memcpy(node.keys.data() + size_t(i) * ks, leaf.key(leaf.count() - 1), size_t(ks));
+        node.recNos[size_t(i)] = leaf.recNos.back();
+        leaf.eraseAt(leaf.count() - 1);
+        markDirty(node);
+        markDirty(leaf);
+    }
+    Page& last = *cache_.at(path.back().page);
+    if (last.count() == 0 && path.size() > 1)
+        fixEmpty(tag, path);
+    return true;
+}
+
+void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
+{
+    NsxTagInfo& t = tags_.at(size_t(tag));
+    const int ks = t.keySize;
+    while (!path.empty()) {
+        Page& e = *cache_.at(path.back().page);
+        if (e.count() > 0)
+            return;
+        if (path.size() == 1) {
+            if (!e.leaf) {
+                // The root lost its last key: its only child becomes the root.
+                const quint32 child = e.children[0];
+                const quint32 old = e.offset;
+                Page& c = page(tag, child, nullptr);
+                c.root = true;
+                markDirty(c);
+                t.rootPage = child;
+                writeTagHeader(t);
+                freePage(old);
+            }
+            return;
+        }
+        const size_t pl = path.size() - 2;
+        Page& parent = *cache_.at(path[pl].page);
+        const int j = path[pl].index;
+        // Predecessor of the parent's subtree, for decoding siblings.
+        std::vector<unsigned char> parentPred;
+        for (size_t l = 0; l < pl; ++l) {
+            const Page& a = *cache_.at(path[l].page);
+            if (path[l].index > 0)
+                parentPred.assign(a.key(path[l].index - 1), a.key(path[l].index - 1) + ks);
+        }
+        const quint32 emptyOffset = e.offset;
+        const bool leaf = e.leaf;
+        const quint32 lower = leaf ? 0 : e.children[0];
+        std::vector<unsigned char> sep;
+        quint32 sepRec;
+        quint32 siblingOffset;
+        if (j > 0) {
+            sep.assign(parent.key(j - 1), parent.key(j - 1) + ks);
+            sepRec = parent.recNos[size_t(j - 1)];
+            const unsigned char* ctx = j - 1 > 0 ? parent.key(j - 2)
+                                                 : (parentPred.empty() ? nullptr : parentPred.data());
+            siblingOffset = parent.children[size_t(j - 1)];
+            Page& s = page(tag, siblingOffset, ctx);
+            s.insertAt(s.count(), sep.data(), sepRec);
+            if (!leaf)
+                s.children.push_back(lower);
+            markDirty(s);
+            parent.eraseAt(j - 1);
+            parent.children.erase(parent.children.begin() + j);
+            path[pl].index = j - 1;
+        } else {
+            sep.assign(parent.key(0), parent.key(0) + ks);
+            sepRec = parent.recNos[0];
+            siblingOffset = parent.children[1];
+            Page& s = page(tag, siblingOffset, sep.data());
+            s.insertAt(0, sep.data(), sepRec);
+            if (!leaf)
+                s.children.insert(s.children.begin(), lower);
+            markDirty(s);
+            parent.eraseAt(0);
+            parent.children.erase(parent.children.begin());
+            path[pl].index = 0;
+        }
+        markDirty(parent);
+        freePage(emptyOffset);
+        path.back() = {siblingOffset, 0};
+        splitIfNeeded(tag, path);
+        path.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level,
+                       std::vector<NsxEntry>& out, int& maxDepth)
+{
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    if (level >= kMaxDepth)
+        damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
+    if (out.size() > actualSize_) // more keys than bytes: a cycle
+        damaged(QStringLiteral("etiqueta %1: páginas en ciclo").arg(t.name));
+    maxDepth = std::max(maxDepth, level + 1);
+    // Copy what is needed: decoding children may evict the cache.
+    const Page& p = page(tag, offset, prev);
+    const bool leaf = p.leaf;
+    const int n = p.count();
+    const int ks = t.keySize;
+    std::vector<unsigned char> keys = p.keys;
+    std::vector<quint32> recs = p.recNos;
+    std::vector<quint32> children = p.children;
+    if (leaf) {
+        for (int i = 0; i < n; ++i)
+            out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
+                           recs[size_t(i)]});
+        return;
+    }
+    for (int i = 0; i <= n; ++i) {
+        const unsigned char* pk = i == 0 ? prev : keys.data() + size_t(i - 1) * ks;
+        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth);
+        if (i < n)
+            out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
+                           recs[size_t(i)]});
+    }
+}
+
+std::vector<NsxEntry> NsxFile::walk(int tag)
+{
+    Lock lock(*this, false);
+    std::vector<NsxEntry> out;
+    int d = 0;
+    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d);
+    return out;
+}
+
+int NsxFile::depth(int tag)
+{
+    Lock lock(*this, false);
+    int d = 0;
+    quint32 off = tags_.at(size_t(tag)).rootPage;
+    for (;;) {
+        if (++d > kMaxDepth)
+            damaged(QStringLiteral("árbol demasiado profundo"));
+        const Page& p = page(tag, off, nullptr);
+        if (p.leaf)
+            return d;
+        off = p.children[0];
+    }
+}
+
+void NsxFile::verify(int tag)
+{
+    Lock lock(*this, false);
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    const std::vector<NsxEntry> all = walk(tag);
+    for (size_t i = 1; i < all.size(); ++i) {
+        int c = compareKeys(reinterpret_cast<const unsigned char*>(all[i - 1].key.constData()),
+                            reinterpret_cast<const unsigned char*>(all[i].key.constData()), t.keySize,
+                            t.keyType);
+        if (t.descending)
+            c = -c;
+        if (c > 0 || (c == 0 && all[i - 1].recNo >= all[i].recNo))
+            damaged(QStringLiteral("etiqueta %1: claves desordenadas en la posición %2").arg(t.name).arg(i));
+    }
+}
+
+} // namespace xbase

@@ -1,0 +1,184 @@
+#pragma once
+// The .NSX compound index file: a root header with up to 50 tags, one tag
+// header page and one B-tree per tag, 1024-byte pages, keys in branch and
+// leaf pages, compressed leaf keys.
+//
+// Pages are decoded once into a page cache.  In shared use every access runs
+// under the index lock (a read or write lock on byte 0x7FFFFFFE of the file);
+// on taking it the root header is read again and a changed version counter,
+// free-page pointer or file size drops the cache.  Every update rewrites the
+// root header with the version counter bumped.
+//
+// Failures (unreadable file, another format, damaged page) throw
+// talvex::EMessageAbort naming the file.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace xbase {
+
+struct NsxTagInfo {
+    QString name;          // upper case, at most 11 characters
+    QString expression;
+    QString condition;     // FOR expression, empty when none
+    quint16 keyType = 0x0400;
+    int keySize = 0;
+    bool unique = false;
+    bool descending = false;
+    quint8 flags = 0;
+    quint32 headerPage = 0;
+    quint32 rootPage = 0;
+};
+
+// One key of a tag: the key bytes (key size) and the record number.
+struct NsxEntry {
+    QByteArray key;
+    quint32 recNo = 0;
+};
+
+class NsxFile {
+public:
+    static constexpr int kPageSize = 1024;
+    static constexpr int kMaxTags = 50;
+    static constexpr int kMaxDepth = 32;
+
+    // Opens an existing index file.  shared: take the index lock around every
+    // access (other processes may change the file).
+    static std::unique_ptr<NsxFile> open(const QString& path, bool readOnly, bool shared);
+    // Creates an empty index file (no tags), replacing any file of that name.
+    static std::unique_ptr<NsxFile> create(const QString& path, bool shared);
+    ~NsxFile();
+
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    int tagCount();
+    NsxTagInfo tagInfo(int tag);
+    int findTag(const QString& name);   // -1 when absent
+    quint16 version();
+    // Increases whenever this process drops or changes its view of the tree:
+    // cursors re-seek their position when it moved.
+    quint64 generation() const { return generation_; }
+
+    // Adds (or replaces) a tag, bulk-loading its B-tree from keys already
+    // sorted in the tag's order.  Returns the tag's number.
+    int addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted);
+    void removeTag(const QString& name);
+
+    // Orders a key list as the tag orders keys (collation, then record number).
+    static void sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending);
+    // <0, 0, >0 for two keys of a tag of this type (record number not included).
+    static int compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType);
+
+    void insertKey(int tag, const QByteArray& key, quint32 recNo);
+    bool removeKey(int tag, const QByteArray& key, quint32 recNo);
+
+    // Writes the file's data through to the disk.
+    void sync();
+
+    // Every entry of a tag in stored order (tests, tools, checks).
+    std::vector<NsxEntry> walk(int tag);
+    int depth(int tag);
+
+    // Checks the whole tree of a tag: page bounds, key order, depth.  Throws
+    // on damage.
+    void verify(int tag);
+
+    // RAII index lock; nests.  Writers take the write lock, cursors the read
+    // lock.  Taking the first level re-reads the root header.
+    class Lock {
+    public:
+        Lock(NsxFile& file, bool write);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        NsxFile& file_;
+        bool write_;
+    };
+
+    struct Page;
+    // Cursor access (NsxCursor).
+    // The page at offset, decoded for tag; prevKey is the key before the
+    // page's subtree in tag order (leaf keys may share its leading bytes).
+    Page& page(int tag, quint32 offset, const unsigned char* prevKey);
+    quint32 rootPage(int tag);
+    const NsxTagInfo& tagRef(int tag);
+
+private:
+    NsxFile() = default;
+    void readHeader(bool initial);
+    void writeHeader();
+    void refreshIfChanged();
+    void dropCache();
+    [[noreturn]] void damaged(const QString& detail) const;
+    QByteArray readRaw(quint32 offset) const;
+    void writeRaw(quint32 offset, const QByteArray& bytes);
+    quint32 allocPage();
+    void freePage(quint32 offset);
+    void freeTreeOf(int tag);
+    void flushDirty();
+    void writeTagHeader(const NsxTagInfo& info);
+    void lockFile(bool write);
+    void unlockFile();
+    void beginWrite();
+    void endWrite();
+
+    // B-tree maintenance helpers
+    struct PathFrame {
+        quint32 page;
+        int index;
+    };
+    bool findPath(int tag, const unsigned char* key, quint32 recNo, std::vector<PathFrame>& path,
+                  bool forInsert);
+    void splitIfNeeded(int tag, std::vector<PathFrame>& path);
+    void fixEmpty(int tag, std::vector<PathFrame>& path);
+    void markDirty(Page& p);
+    Page& decode(int tag, quint32 offset, const unsigned char* prevKey);
+    void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, std::vector<NsxEntry>& out, int& maxDepth);
+
+    QString path_;
+    int fd_ = -1;
+    bool readOnly_ = false;
+    bool shared_ = false;
+    int lockDepth_ = 0;
+    bool writeLocked_ = false;
+    bool writing_ = false;
+    bool headerDirty_ = false;
+    bool headerLoaded_ = false;
+    quint64 actualSize_ = 0;
+
+    quint16 version_ = 0;
+    quint32 freePage_ = 0xFFFFFFFF;
+    quint32 fileSize_ = 0;
+    std::vector<NsxTagInfo> tags_;
+    std::unordered_map<quint32, std::unique_ptr<Page>> cache_;
+    std::vector<Page*> dirty_;
+    quint64 generation_ = 1;
+};
+
+struct NsxFile::Page {
+    quint32 offset = 0;
+    bool leaf = true;
+    bool root = false;
+    bool dirty = false;
+    int keySize = 0;
+    quint16 keyType = 0x0400;
+    std::vector<unsigned char> keys;  // count * keySize
+    std::vector<quint32> recNos;
+    std::vector<quint32> children;    // branch: count + 1, children[0] the lower page
+
+    int count() const { return int(recNos.size()); }
+    const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }
+    void insertAt(int i, const unsigned char* k, quint32 recNo);
+    void eraseAt(int i);
+    // Bytes the page needs when written.
+    int encodedSize() const;
+    QByteArray encode() const;
+};
+
+} // namespace xbase

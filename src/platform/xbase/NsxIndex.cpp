@@ -1,0 +1,620 @@
+#include "platform/xbase/NsxIndex.h"
+
+#include "platform/base/Cp1252.h"
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/KeyExpr.h"
+#include "platform/xbase/NsxCursor.h"
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/QueryExpr.h"
+#include "platform/xbase/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+
+namespace xbase {
+
+struct NsxIndex::Tag {
+    NsxTagInfo info;
+    int fileTag = 0;
+    std::unique_ptr<KeyExpr> expr;
+    std::unique_ptr<Query> condition;
+
+    bool includes(const RecordView& r) const { return !condition || condition->matches(r); }
+};
+
+namespace {
+
+bool deletedFlag(char c)
+{
+    return c == '*' || c == 'D';
+}
+
+QString tempIndexPath(const QString& folder)
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (;;) {
+        QString name = QStringLiteral("TMP_");
+        for (int i = 0; i < 8; ++i)
+            name += QChar::fromLatin1(chars[QRandomGenerator::global()->bounded(36)]);
+        const QString p = QDir(folder).filePath(name + QStringLiteral(".NSX"));
+        if (!QFile::exists(p))
+            return p;
+    }
+}
+
+} // namespace
+
+NsxIndex::NsxIndex(Table& table) : table_(table)
+{
+    table_.addObserver(this);
+    if (table_.isOpen())
+        open();
+}
+
+NsxIndex::~NsxIndex()
+{
+    table_.removeObserver(this);
+    if (table_.order() == this)
+        table_.setOrder(nullptr);
+    if (query_)
+        table_.setFilter({});
+}
+
+QString NsxIndex::structuralPath(const QString& dbfPath)
+{
+    const QFileInfo fi(dbfPath);
+    const QString base = fi.completeSuffix().isEmpty() ? fi.filePath() : fi.path() + QLatin1Char('/') + fi.completeBaseName();
+    // Keep the case of the data file's extension (CLIENTES.DBF -> CLIENTES.NSX).
+    const bool lower = !fi.suffix().isEmpty() && fi.suffix() == fi.suffix().toLower();
+    return base + (lower ? QStringLiteral(".nsx") : QStringLiteral(".NSX"));
+}
+
+bool NsxIndex::isOpen() const
+{
+    return file_ != nullptr;
+}
+
+void NsxIndex::requireOpen(const char* routine) const
+{
+    if (!table_.isOpen())
+        throw talvex::EParamError(QString::fromLatin1(routine), QStringLiteral("tabla cerrada"));
+}
+
+void NsxIndex::open()
+{
+    close();
+    if (!table_.isOpen())
+        return;
+    const QString path = structuralPath(table_.path());
+    if (!QFile::exists(path))
+        return;
+    file_ = NsxFile::open(path, table_.isReadOnly(), !table_.isExclusive());
+    try {
+        loadTags();
+    } catch (...) {
+        tags_.clear();
+        file_.reset();
+        throw;
+    }
+}
+
+void NsxIndex::loadTags()
+{
+    std::vector<std::unique_ptr<Tag>> tags;
+    const int n = file_->tagCount();
+    for (int i = 0; i < n; ++i) {
+        auto t = std::make_unique<Tag>();
+        t->info = file_->tagInfo(i);
+        t->fileTag = i;
+        try {
+            t->expr = std::make_unique<KeyExpr>(t->info.expression, table_);
+            if (!t->info.condition.trimmed().isEmpty())
+                t->condition = std::make_unique<Query>(t->info.condition, table_);
+        } catch (const talvex::EMessageAbort& e) {
+            throw talvex::EMessageAbort(QStringLiteral("Índice \"%1\", etiqueta %2: %3. Hay que regenerar los índices.")
+                                            .arg(file_->path(), t->info.name, e.message()));
+        }
+        if (t->expr->keySize() != t->info.keySize || quint16(t->expr->keyType()) != t->info.keyType)
+            throw talvex::EMessageAbort(
+                QStringLiteral("Índice \"%1\", etiqueta %2: la clave no coincide con la tabla. "
+                               "Hay que regenerar los índices.")
+                    .arg(file_->path(), t->info.name));
+        tags.push_back(std::move(t));
+    }
+    tags_ = std::move(tags);
+}
+
+void NsxIndex::close()
+{
+    if (table_.order() == this)
+        table_.setOrder(nullptr);
+    cursor_.reset();
+    tags_.clear();
+    file_.reset();
+    order_ = 0;
+    scopeLow_.clear();
+    scopeHigh_.clear();
+    scopeLowText_.clear();
+    scopeHighText_.clear();
+}
+
+int NsxIndex::tagCount() const
+{
+    return int(tags_.size());
+}
+
+QVector<NsxIndex::TagDef> NsxIndex::indexDefs() const
+{
+    QVector<TagDef> out;
+    for (const auto& t : tags_)
+        out.push_back({t->info.name, t->info.expression, t->info.condition});
+    return out;
+}
+
+// ---------------------------------------------------------------- building
+
+namespace {
+
+// Keys of every record for one tag, sorted; progress from 0 to 99.
+std::vector<NsxEntry> collectKeys(Table& table, const KeyExpr& expr, const Query* condition, bool unique,
+                                  bool descending, const NsxIndex::Progress& progress)
+{
+    const quint32 count = table.recCount();
+    std::vector<NsxEntry> entries;
+    entries.reserve(count);
+    int shown = -1;
+    QByteArray key;
+    for (quint32 r = 1; r <= count; ++r) {
+        const RecordBuffer rec(table.fields(), table.recordBytes(r), r);
+        if (!condition || condition->matches(rec)) {
+            expr.key(rec, key);
+            entries.push_back({key, r});
+        }
+        if (progress) {
+            const int pct = int(quint64(r) * 90 / count);
+            if (pct != shown) {
+                shown = pct;
+                progress(pct);
+            }
+        }
+    }
+    NsxFile::sortEntries(entries, quint16(expr.keyType()), descending);
+    if (unique && !entries.empty()) {
+        size_t w = 1;
+        for (size_t i = 1; i < entries.size(); ++i)
+            if (entries[i].key != entries[w - 1].key)
+                entries[w++] = std::move(entries[i]);
+        entries.resize(w);
+    }
+    return entries;
+}
+
+} // namespace
+
+int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& expression, int option,
+                       bool descending, const QString& condition, const Progress& progress)
+{
+    requireOpen("NsxIndex::indexTag");
+    lastError_.clear();
+    const QString path = structuralPath(table_.path());
+    if (!file.trimmed().isEmpty()) {
+        QString given = file.trimmed();
+        if (QFileInfo(given).suffix().isEmpty())
+            given += QStringLiteral(".NSX");
+        if (QFileInfo(given).isRelative())
+            given = QFileInfo(table_.path()).dir().filePath(given);
+        if (QFileInfo(given).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) != 0)
+            throw talvex::EParamError(QStringLiteral("NsxIndex::indexTag"),
+                                      QStringLiteral("sólo se admite el índice estructural (%1)").arg(file));
+    }
+    const QString name = tag.trimmed().toUpper();
+    if (name.isEmpty() || name.size() > 11 || talvex::Cp1252::encode(name).size() != name.size()) {
+        lastError_ = QStringLiteral("Nombre de etiqueta incorrecto \"%1\"").arg(tag);
+        return 0;
+    }
+    std::unique_ptr<KeyExpr> expr;
+    std::unique_ptr<Query> cond;
+    try {
+        expr = std::make_unique<KeyExpr>(expression.trimmed(), table_);
+        if (!condition.trimmed().isEmpty())
+            cond = std::make_unique<Query>(condition.trimmed(), table_);
+    } catch (const talvex::EMessageAbort& e) {
+        lastError_ = e.message();
+        return 0;
+    }
+    if (progress)
+        progress(0);
+    std::vector<NsxEntry> entries = collectKeys(table_, *expr, cond.get(), option == 1, descending, progress);
+    const QString current = indexName();
+    if (!file_) {
+        cursor_.reset();
+        file_ = NsxFile::create(path, !table_.isExclusive());
+    }
+    NsxTagInfo info;
+    info.name = name;
+    info.expression = expression.trimmed();
+    info.condition = condition.trimmed();
+    info.keySize = expr->keySize();
+    info.keyType = quint16(expr->keyType());
+    info.unique = option == 1;
+    info.descending = descending;
+    info.flags = cond ? 0x01 : 0;
+    cursor_.reset();
+    const int fileTag = file_->addTag(info, entries);
+    if (!(table_.headerFlags() & 0x01) && !table_.isReadOnly())
+        table_.setHeaderFlags(quint8(table_.headerFlags() | 0x01));
+    loadTags();
+    if (!current.isEmpty())
+        setIndexName(current);
+    if (progress)
+        progress(100);
+    return fileTag + 1;
+}
+
+void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, const std::vector<bool>& unique,
+                         const std::vector<bool>& descending, const Progress& progress)
+{
+    auto file = NsxFile::create(path, false);
+    for (size_t i = 0; i < defs.size(); ++i) {
+        KeyExpr expr(defs[i].expression, table_);
+        std::unique_ptr<Query> cond;
+        if (!defs[i].condition.trimmed().isEmpty())
+            cond = std::make_unique<Query>(defs[i].condition, table_);
+        if (progress)
+            progress(0);
+        std::vector<NsxEntry> entries =
+            collectKeys(table_, expr, cond.get(), unique[i], descending[i], progress);
+        NsxTagInfo info;
+        info.name = defs[i].name;
+        info.expression = defs[i].expression;
+        info.condition = defs[i].condition;
+        info.keySize = expr.keySize();
+        info.keyType = quint16(expr.keyType());
+        info.unique = unique[i];
+        info.descending = descending[i];
+        info.flags = cond ? 0x01 : 0;
+        file->addTag(info, entries);
+        if (progress)
+            progress(100);
+    }
+    file->sync();
+}
+
+void NsxIndex::swapIn(const QString& tmpPath)
+{
+    const QString path = structuralPath(table_.path());
+    const QString current = indexName();
+    const QByteArray low = scopeLow_, high = scopeHigh_;
+    const QString lowText = scopeLowText_, highText = scopeHighText_;
+    close();
+    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(tmpPath);
+        open();
+        throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\"").arg(path));
+    }
+    open();
+    if (!current.isEmpty())
+        setIndexName(current);
+    scopeLow_ = low;
+    scopeHigh_ = high;
+    scopeLowText_ = lowText;
+    scopeHighText_ = highText;
+}
+
+void NsxIndex::reindex(const Progress& progress)
+{
+    requireOpen("NsxIndex::reindex");
+    std::vector<TagDef> defs;
+    std::vector<bool> unique, descending;
+    for (const auto& t : tags_) {
+        defs.push_back({t->info.name, t->info.expression, t->info.condition});
+        unique.push_back(t->info.unique);
+        descending.push_back(t->info.descending);
+    }
+    if (defs.empty())
+        return;
+    const QString tmp = tempIndexPath(QFileInfo(table_.path()).path());
+    try {
+        buildFile(tmp, defs, unique, descending, progress);
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+    swapIn(tmp);
+}
+
+void NsxIndex::afterZap(Table&)
+{
+    if (!file_)
+        return;
+    reindex();
+}
+
+void NsxIndex::tableClosing(Table&)
+{
+    close();
+}
+
+// ---------------------------------------------------------------- maintenance
+
+void NsxIndex::afterChange(Table& table, const RecordChange& c)
+{
+    if (!file_ || tags_.empty())
+        return;
+    NsxFile::Lock lock(*file_, true);
+    const RecordBuffer now(table.fields(), c.newRecord, c.recNo);
+    QByteArray oldKey, newKey;
+    if (c.kind == ChangeKind::Append) {
+        for (const auto& t : tags_) {
+            if (!t->includes(now))
+                continue;
+            t->expr->key(now, newKey);
+            file_->insertKey(t->fileTag, newKey, c.recNo);
+        }
+        return;
+    }
+    const RecordBuffer before(table.fields(), c.oldRecord, c.recNo);
+    for (const auto& t : tags_) {
+        const bool wasIn = t->includes(before);
+        const bool isIn = t->includes(now);
+        if (wasIn)
+            t->expr->key(before, oldKey);
+        if (isIn)
+            t->expr->key(now, newKey);
+        if (wasIn && isIn && oldKey == newKey)
+            continue;
+        if (wasIn)
+            file_->removeKey(t->fileTag, oldKey, c.recNo);
+        if (isIn)
+            file_->insertKey(t->fileTag, newKey, c.recNo);
+    }
+}
+
+// ---------------------------------------------------------------- order
+
+QString NsxIndex::indexName() const
+{
+    return order_ > 0 ? tags_[size_t(order_ - 1)]->info.name : QString();
+}
+
+void NsxIndex::setIndexName(const QString& name)
+{
+    const QString n = name.trimmed().toUpper();
+    if (n.isEmpty()) {
+        setOrder(0);
+        return;
+    }
+    for (size_t i = 0; i < tags_.size(); ++i)
+        if (tags_[i]->info.name.toUpper() == n) {
+            setOrder(int(i) + 1);
+            return;
+        }
+    throw talvex::EMessageAbort(QStringLiteral("La tabla \"%1\" no tiene el índice \"%2\"").arg(table_.path(), name));
+}
+
+void NsxIndex::setOrder(int order)
+{
+    if (order < 0 || order > int(tags_.size()))
+        throw talvex::EParamError(QStringLiteral("NsxIndex::setOrder"), QStringLiteral("orden %1").arg(order));
+    if (order != order_) {
+        scopeLow_.clear();
+        scopeHigh_.clear();
+        scopeLowText_.clear();
+        scopeHighText_.clear();
+    }
+    order_ = order;
+    if (order == 0) {
+        cursor_.reset();
+        if (table_.order() == this)
+            table_.setOrder(nullptr);
+        return;
+    }
+    cursor_ = std::make_unique<NsxCursor>(*file_, tags_[size_t(order - 1)]->fileTag);
+    table_.setOrder(this);
+}
+
+QString NsxIndex::indexKey() const
+{
+    return order_ > 0 ? tags_[size_t(order_ - 1)]->info.expression : QString();
+}
+
+QByteArray NsxIndex::keyBytes() const
+{
+    if (order_ == 0 || !table_.isOpen() || table_.eof())
+        return {};
+    return tags_[size_t(order_ - 1)]->expr->key(table_);
+}
+
+QString NsxIndex::keyData() const
+{
+    return talvex::Cp1252::decode(keyBytes());
+}
+
+bool NsxIndex::inScope(const QByteArray& key, bool checkLow, bool checkHigh) const
+{
+    if (order_ == 0)
+        return true;
+    const quint16 type = tags_[size_t(order_ - 1)]->info.keyType;
+    auto cmp = [&](const QByteArray& bound) {
+        const int n = int(std::min(bound.size(), key.size()));
+        return NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key.constData()),
+                                    reinterpret_cast<const unsigned char*>(bound.constData()), n, type);
+    };
+    if (checkLow && !scopeLow_.isEmpty() && cmp(scopeLow_) < 0)
+        return false;
+    if (checkHigh && !scopeHigh_.isEmpty() && cmp(scopeHigh_) > 0)
+        return false;
+    return true;
+}
+
+bool NsxIndex::positionOn(quint32 recNo)
+{
+    if (cursor_->valid() && cursor_->recNo() == recNo)
+        return true;
+    const Tag& t = *tags_[size_t(order_ - 1)];
+    const RecordBuffer rec(table_.fields(), table_.recordBytes(recNo), recNo);
+    const QByteArray key = t.expr->key(rec);
+    if (!t.includes(rec)) {
+        cursor_->seek(key);
+        return false;
+    }
+    return cursor_->seekEntry(key, recNo);
+}
+
+quint32 NsxIndex::first(Table&)
+{
+    if (!cursor_)
+        return 0;
+    const bool ok = scopeLow_.isEmpty() ? cursor_->first() : (cursor_->seek(scopeLow_), cursor_->valid());
+    if (!ok || !inScope(cursor_->key(), true, true))
+        return 0;
+    return cursor_->recNo();
+}
+
+quint32 NsxIndex::last(Table&)
+{
+    if (!cursor_)
+        return 0;
+    const bool ok = scopeHigh_.isEmpty() ? cursor_->last() : cursor_->seekLastNotAbove(scopeHigh_);
+    if (!ok || !inScope(cursor_->key(), true, true))
+        return 0;
+    return cursor_->recNo();
+}
+
+quint32 NsxIndex::next(Table&, quint32 recNo)
+{
+    if (!cursor_ || recNo == 0)
+        return 0;
+    const bool ok = positionOn(recNo) ? cursor_->next() : cursor_->valid();
+    if (!ok || !inScope(cursor_->key(), false, true))
+        return 0;
+    return cursor_->recNo();
+}
+
+quint32 NsxIndex::prior(Table&, quint32 recNo)
+{
+    if (!cursor_ || recNo == 0)
+        return 0;
+    bool ok;
+    if (positionOn(recNo))
+        ok = cursor_->prior();
+    else
+        ok = cursor_->valid() ? cursor_->prior() : cursor_->last();
+    if (!ok || !inScope(cursor_->key(), true, false))
+        return 0;
+    return cursor_->recNo();
+}
+
+// ---------------------------------------------------------------- seek, scope
+
+QByteArray NsxIndex::seekValue(const QString& key) const
+{
+    const Tag& t = *tags_[size_t(order_ - 1)];
+    switch (t.expr->keyType()) {
+    case KeyExpr::KeyType::Numeric:
+        return KeyExpr::encodeDouble(key.trimmed().toDouble());
+    case KeyExpr::KeyType::Date:
+        return KeyExpr::encodeDouble(KeyExpr::julianDay(key.trimmed().toLatin1()));
+    default:
+        return talvex::Cp1252::encode(key).left(t.info.keySize);
+    }
+}
+
+bool NsxIndex::seek(const QString& key)
+{
+    requireOpen("NsxIndex::seek");
+    if (order_ == 0)
+        throw talvex::EMessageAbort(QStringLiteral("La tabla \"%1\" no tiene índice activo").arg(table_.path()));
+    return seekBytes(seekValue(key));
+}
+
+bool NsxIndex::seekBytes(const QByteArray& keyIn)
+{
+    requireOpen("NsxIndex::seek");
+    if (order_ == 0)
+        throw talvex::EMessageAbort(QStringLiteral("La tabla \"%1\" no tiene índice activo").arg(table_.path()));
+    const Tag& t = *tags_[size_t(order_ - 1)];
+    const Environment& env = table_.environment();
+    QByteArray key = keyIn.left(t.info.keySize);
+    if (env.exact && t.info.keyType == quint16(KeyExpr::KeyType::Char))
+        key = key.leftJustified(t.info.keySize, ' ');
+    if (table_.state() != Table::State::Browse)
+        table_.post();
+    table_.recCount(); // records other processes appended
+    cursor_->seek(key);
+    // Skip what navigation would not show; stay inside the scope.
+    while (cursor_->valid()) {
+        if (!inScope(cursor_->key(), true, true)) {
+            table_.go(0);
+            return false;
+        }
+        const quint32 r = cursor_->recNo();
+        const QByteArray bytes = table_.recordBytes(r);
+        bool visible = !(env.deleted && !bytes.isEmpty() && deletedFlag(bytes[0]));
+        if (visible && table_.filter()) {
+            const RecordBuffer rec(table_.fields(), bytes, r);
+            visible = table_.filter()(rec);
+        }
+        if (visible)
+            break;
+        cursor_->next();
+    }
+    if (!cursor_->valid()) {
+        table_.go(0);
+        return false;
+    }
+    const bool found = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(cursor_->key().constData()),
+                                            reinterpret_cast<const unsigned char*>(key.constData()),
+                                            int(key.size()), t.info.keyType) == 0;
+    if (found || env.softSeek) {
+        const quint32 r = cursor_->recNo();
+        table_.go(r);
+        return found;
+    }
+    table_.go(0);
+    return false;
+}
+
+void NsxIndex::setScope(const QString& low, const QString& high)
+{
+    scopeLowText_ = low;
+    scopeHighText_ = high;
+    if (low.isEmpty() && high.isEmpty()) {
+        scopeLow_.clear();
+        scopeHigh_.clear();
+        return;
+    }
+    if (order_ == 0)
+        throw talvex::EMessageAbort(QStringLiteral("La tabla \"%1\" no tiene índice activo").arg(table_.path()));
+    scopeLow_ = seekValue(low);
+    scopeHigh_ = seekValue(high.isEmpty() ? low : high);
+}
+
+QString NsxIndex::getScope(int which) const
+{
+    return which == 0 ? scopeLowText_ : scopeHighText_;
+}
+
+void NsxIndex::setQuery(const QString& text)
+{
+    requireOpen("NsxIndex::setQuery");
+    if (text.trimmed().isEmpty()) {
+        query_.reset();
+        table_.setFilter({});
+        return;
+    }
+    auto q = std::make_shared<Query>(text, table_);
+    query_ = q;
+    table_.setFilter([q](const RecordView& r) { return q->matches(r); });
+}
+
+QString NsxIndex::query() const
+{
+    return query_ ? query_->text() : QString();
+}
+
+} // namespace xbase

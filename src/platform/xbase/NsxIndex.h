@@ -1,0 +1,132 @@
+#pragma once
+// The index half of a table: the structural .NSX file beside the .DBF with
+// every tag of the table.  NsxIndex watches the table's changes and keeps
+// every tag up to date, gives the table its navigation order (the selected
+// tag, within the scope), and offers the engine's index operations: IndexTag,
+// index definitions, SetOrder, Seek, KeyData, scopes, record filters and
+// reindex through a new file swapped in by rename.
+//
+// Index operations run on the table's thread.  Changes made by other
+// processes are seen at the next navigation through the index header's
+// version counter.
+#include "platform/xbase/TableObserver.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace xbase {
+
+class Table;
+class NsxFile;
+class NsxCursor;
+class KeyExpr;
+class Query;
+class RecordView;
+
+class NsxIndex final : public TableObserver, public RecordOrder {
+public:
+    struct TagDef {
+        QString name;
+        QString expression;
+        QString condition;
+    };
+    // Percentage done of the current step; 100 ends a step.
+    using Progress = std::function<void(int percent)>;
+
+    // Attaches to the table (observer and order).  When the table is open
+    // and its structural index exists, the index is opened.
+    explicit NsxIndex(Table& table);
+    ~NsxIndex() override;
+    NsxIndex(const NsxIndex&) = delete;
+    NsxIndex& operator=(const NsxIndex&) = delete;
+
+    // The .NSX of the table's data file.
+    static QString structuralPath(const QString& dbfPath);
+
+    // Opens the structural index when the file exists.  Throws
+    // talvex::EMessageAbort when it is damaged, of another format, or names a
+    // field the table lacks (the program then offers to reindex).
+    void open();
+    void close();
+    bool isOpen() const;
+
+    // Builds (or rebuilds) one tag by sorting the keys of every record.
+    // file: "" or the structural index path.  option 1: unique keys.
+    // Returns the tag's order number (> 0), or 0 when the expression or the
+    // condition is refused (lastError() tells why).
+    int indexTag(const QString& file, const QString& tag, const QString& expression, int option,
+                 bool descending, const QString& condition, const Progress& progress = {});
+    const QString& lastError() const { return lastError_; }
+    QVector<TagDef> indexDefs() const;
+    int tagCount() const;
+
+    // Rebuilds every tag into a new file under a temporary name, then swaps
+    // it in; a failure leaves the old index in use.
+    void reindex(const Progress& progress = {});
+
+    // --- order --------------------------------------------------------
+    QString indexName() const;               // "" in natural order
+    void setIndexName(const QString& name);  // "" selects the natural order
+    int indexOrd() const { return order_; }  // 1-based, 0 natural order
+    void setOrder(int order);
+    QString indexKey() const;                // expression of the current tag
+    QByteArray keyBytes() const;             // current record's key (Windows-1252)
+    QString keyData() const;
+
+    // Seeks key in the current tag under the environment's soft-seek and
+    // exact settings; the table stands on the record found, on the next
+    // greater key (soft seek) or at end of file.
+    bool seek(const QString& key);
+    bool seekBytes(const QByteArray& key);
+
+    // Keys whose start lies between low and high (each compared over its own
+    // length).  An empty high means low; both empty lift the scope.
+    void setScope(const QString& low, const QString& high);
+    void clearScope() { setScope(QString(), QString()); }
+    QString getScope(int which) const;       // 0 low, 1 high
+
+    // Record filter in the engine's query language (QueryExpr.h); "" clears.
+    // Refused texts throw talvex::EMessageAbort and leave the filter as it was.
+    void setQuery(const QString& text);
+    QString query() const;
+
+    // --- RecordOrder ----------------------------------------------------
+    quint32 first(Table& table) override;
+    quint32 last(Table& table) override;
+    quint32 next(Table& table, quint32 recNo) override;
+    quint32 prior(Table& table, quint32 recNo) override;
+
+    // --- TableObserver --------------------------------------------------
+    void afterChange(Table& table, const RecordChange& change) override;
+    void afterZap(Table& table) override;
+    void tableClosing(Table& table) override;
+
+private:
+    struct Tag;
+    void requireOpen(const char* routine) const;
+    void loadTags();
+    bool positionOn(quint32 recNo);
+    bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;
+    QByteArray seekValue(const QString& key) const;
+    void buildFile(const QString& path, const std::vector<TagDef>& defs, const std::vector<bool>& unique,
+                   const std::vector<bool>& descending, const Progress& progress);
+    void swapIn(const QString& tmpPath);
+
+    Table& table_;
+    std::unique_ptr<NsxFile> file_;
+    std::vector<std::unique_ptr<Tag>> tags_;
+    std::unique_ptr<NsxCursor> cursor_;
+    int order_ = 0;
+    QByteArray scopeLow_;
+    QByteArray scopeHigh_;
+    QString scopeLowText_;
+    QString scopeHighText_;
+    std::shared_ptr<Query> query_;
+    QString lastError_;
+};
+
+} // namespace xbase

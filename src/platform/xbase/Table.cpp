@@ -1,0 +1,779 @@
+#include "platform/xbase/Table.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/SmtMemo.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+namespace xbase {
+
+namespace {
+
+constexpr char kEofByte = 0x1A;
+
+bool flagDeleted(char flag)
+{
+    return flag == '*' || flag == 'D';
+}
+
+bool flagEnciphered(char flag)
+{
+    return flag == 'E' || flag == 'D';
+}
+
+QString memoPathFor(const QString& dbfPath)
+{
+    if (dbfPath.endsWith(QLatin1String(".dbf")))
+        return dbfPath.left(dbfPath.size() - 4) + QLatin1String(".smt");
+    const int dot = dbfPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = dbfPath.lastIndexOf(QLatin1Char('/'));
+    if (dot > slash)
+        return dbfPath.left(dot) + QLatin1String(".SMT");
+    return dbfPath + QLatin1String(".SMT");
+}
+
+} // namespace
+
+// --- RecordBuffer ---------------------------------------------------------
+
+RecordBuffer::RecordBuffer(const QVector<FieldInfo>& fields, QByteArray record, quint32 recNo)
+    : fields_(&fields), record_(std::move(record)), recNo_(recNo)
+{
+}
+
+int RecordBuffer::fieldIndex(const QString& name) const
+{
+    const QString n = name.trimmed();
+    for (int i = 0; i < fields_->size(); ++i) {
+        if ((*fields_)[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QByteArray RecordBuffer::rawField(int index) const
+{
+    const FieldInfo& f = (*fields_)[index];
+    return record_.mid(f.offset, f.width);
+}
+
+bool RecordBuffer::isDeleted() const
+{
+    return !record_.isEmpty() && flagDeleted(record_[0]);
+}
+
+// --- Table: files ---------------------------------------------------------
+
+Table::Table() : env_(&Environment::global())
+{
+}
+
+Table::~Table()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+QString Table::memoPath() const
+{
+    return memoPathFor(path_);
+}
+
+void Table::damaged(const QString& what) const
+{
+    throw talvex::EMessageAbort(QStringLiteral("%1: %2").arg(path_, what));
+}
+
+void Table::create(const QString& path, const QVector<FieldDef>& defs, const CreateOptions& options)
+{
+    if (defs.isEmpty() || defs.size() > kMaxFields)
+        throw talvex::EParamError(QStringLiteral("Table::create"), QStringLiteral("%1 campos").arg(defs.size()));
+    DbfHeader h;
+    QSet<QString> names;
+    int offset = 1;
+    for (const FieldDef& d : defs) {
+        FieldInfo f = normaliseField(d.name, d.type, d.width, d.decimals);
+        if (names.contains(f.name))
+            throw talvex::EParamError(QStringLiteral("Table::create"), QStringLiteral("campo \"%1\" repetido").arg(f.name));
+        names.insert(f.name);
+        f.offset = offset;
+        offset += f.width;
+        h.fields.push_back(f);
+        h.fieldFlags.push_back(0);
+    }
+    if (offset > 0xFFFF)
+        throw talvex::EParamError(QStringLiteral("Table::create"), QStringLiteral("registro de %1 bytes").arg(offset));
+    const bool memo = h.hasMemoFields();
+    const bool enc = !options.password.isEmpty();
+    h.version = memo ? (enc ? Version::SmtEncrypted : Version::Smt) : (enc ? Version::PlainEncrypted : Version::Plain);
+    h.recordLength = quint16(offset);
+    h.headerLength = quint16(DbfHeader::headerLengthFor(int(h.fields.size())));
+    const QByteArray dc = DbfHeader::dateAndCount(0);
+    h.year = quint8(dc[0]);
+    h.month = quint8(dc[1]);
+    h.day = quint8(dc[2]);
+
+    FileHandle dbf;
+    dbf.open(path, FileHandle::Mode::CreateNew);
+    const QString smtPath = memoPathFor(path);
+    try {
+        QByteArray bytes = h.build();
+        bytes.append(kEofByte);
+        dbf.writeAt(0, bytes.constData(), bytes.size());
+        if (memo) {
+            QFile::remove(smtPath); // an orphan memo file of a table that no longer exists
+            SmtMemo m;
+            m.create(smtPath, options.memoBlockSize);
+            m.close();
+        }
+    } catch (...) {
+        dbf.close();
+        QFile::remove(path);
+        if (memo)
+            QFile::remove(smtPath);
+        throw;
+    }
+}
+
+void Table::open(const QString& path, const OpenOptions& options)
+{
+    close();
+    path_ = path;
+    options_ = options;
+    bool readOnlyFd = options.readOnly;
+    if (options.exclusive && options.readOnly) {
+        // An exclusive lock needs a descriptor open for writing.
+        try {
+            dbf_.open(path, FileHandle::Mode::ReadWrite);
+            readOnlyFd = false;
+        } catch (const talvex::EMessageAbort&) {
+            readOnlyFd = true;
+        }
+    }
+    if (!dbf_.isOpen())
+        dbf_.open(path, readOnlyFd ? FileHandle::Mode::ReadOnly : FileHandle::Mode::ReadWrite);
+    try {
+        const bool exclusiveLock = options.exclusive && !readOnlyFd;
+        if (!dbf_.tryLock(LockOffsets::kOpenMode, 1, exclusiveLock ? FileHandle::LockKind::Write : FileHandle::LockKind::Read)) {
+            damaged(options.exclusive ? QStringLiteral("no se puede abrir en exclusiva: la tabla está abierta por otro proceso")
+                                      : QStringLiteral("la tabla está abierta en exclusiva por otro proceso"));
+        }
+        const qint64 size = dbf_.size();
+        QByteArray head(32, '\0');
+        head.truncate(int(dbf_.readAt(0, head.data(), 32)));
+        const int headerLength = DbfHeader::headerLengthOf(head, size, path);
+        head.resize(headerLength);
+        dbf_.readExact(0, head.data(), headerLength, "cabecera");
+        header_ = DbfHeader::parse(head, size, path);
+        const quint32 fileCount = countFromFile(false);
+        if (header_.recCount > fileCount) {
+            damaged(QStringLiteral("fichero truncado: la cabecera indica %1 registros y el fichero sólo tiene %2")
+                        .arg(header_.recCount)
+                        .arg(fileCount));
+        }
+        recCount_ = fileCount;
+        const bool smtVersion = header_.version == Version::Smt || header_.version == Version::SmtEncrypted;
+        if (header_.hasMemoFields()) {
+            if (!smtVersion)
+                damaged(QStringLiteral("formato de memo no soportado (tipo de tabla 0x%1)").arg(header_.version, 2, 16, QLatin1Char('0')));
+            if (!QFile::exists(memoPath()))
+                damaged(QStringLiteral("falta el fichero de memos %1").arg(memoPath()));
+        }
+        if (smtVersion && QFile::exists(memoPath())) {
+            memo_ = std::make_unique<SmtMemo>();
+            memo_->open(memoPath(), readOnlyFd, !options.exclusive);
+        }
+        if (header_.encrypted() && !options.password.isEmpty())
+            key_ = SixCipher::tableKey(options.password);
+        state_ = State::Browse;
+        first();
+    } catch (...) {
+        memo_.reset();
+        key_.reset();
+        dbf_.close();
+        state_ = State::Inactive;
+        throw;
+    }
+}
+
+void Table::close()
+{
+    if (state_ == State::Inactive)
+        return;
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->tableClosing(*this);
+    if (memo_)
+        memo_->close();
+    memo_.reset();
+    key_.reset();
+    dbf_.close();
+    state_ = State::Inactive;
+    recCount_ = recNo_ = 0;
+    eof_ = bof_ = true;
+    record_.clear();
+    original_.clear();
+    lockedRecord_ = 0;
+}
+
+void Table::setHeaderFlags(quint8 flags)
+{
+    requireWritable("Table::setHeaderFlags");
+    header_.byte28 = flags;
+    const char b = char(flags);
+    dbf_.writeAt(28, &b, 1);
+}
+
+void Table::addObserver(TableObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Table::removeObserver(TableObserver* observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Table::notifyBefore(const RecordChange& c)
+{
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->beforeChange(*this, c);
+}
+
+void Table::notifyAfter(const RecordChange& c)
+{
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->afterChange(*this, c);
+}
+
+// --- checks ---------------------------------------------------------------
+
+void Table::requireOpen(const char* routine) const
+{
+    if (state_ == State::Inactive)
+        throw talvex::EParamError(QString::fromLatin1(routine), QStringLiteral("tabla cerrada"));
+}
+
+void Table::requireWritable(const char* routine) const
+{
+    requireOpen(routine);
+    if (options_.readOnly)
+        throw talvex::EMessageAbort(QStringLiteral("%1: la tabla está abierta sólo para lectura").arg(path_));
+    if (header_.encrypted() && !key_)
+        throw talvex::EMessageAbort(QStringLiteral("%1: tabla encriptada abierta sin contraseña; no se puede modificar").arg(path_));
+}
+
+void Table::requireEditing(const char* routine) const
+{
+    requireOpen(routine);
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw talvex::EMessageAbort(QStringLiteral("%1: la tabla no está en edición").arg(path_));
+}
+
+const FieldInfo& Table::fieldInfo(int index) const
+{
+    checkField(index, "Table::fieldInfo");
+    return header_.fields[index];
+}
+
+void Table::checkField(int field, const char* routine) const
+{
+    if (field < 0 || field >= header_.fields.size())
+        throw talvex::EParamError(QString::fromLatin1(routine), QStringLiteral("campo %1 fuera de rango").arg(field));
+}
+
+int Table::fieldIndex(const QString& name) const
+{
+    const QString n = name.trimmed();
+    for (int i = 0; i < header_.fields.size(); ++i) {
+        if (header_.fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Table::requireField(const QString& name, const char* routine) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        throw talvex::EParamError(QString::fromLatin1(routine),
+                                  QStringLiteral("Tabla=\"%1\", Campo=\"%2\" inexistente").arg(path_, name));
+    }
+    return i;
+}
+
+// --- records on disk ------------------------------------------------------
+
+quint32 Table::countFromFile(bool)
+{
+    const qint64 size = dbf_.size();
+    if (size <= header_.headerLength)
+        return 0;
+    const qint64 n = (size - header_.headerLength) / header_.recordLength;
+    return quint32(std::min<qint64>(n, 0xFFFFFFFEll));
+}
+
+quint32 Table::recCount()
+{
+    requireOpen("Table::recCount");
+    if (!options_.exclusive)
+        recCount_ = countFromFile(false);
+    return recCount_;
+}
+
+qint64 Table::recordOffset(quint32 recNo) const
+{
+    return qint64(header_.headerLength) + qint64(recNo - 1) * header_.recordLength;
+}
+
+QByteArray Table::readRecord(quint32 recNo) const
+{
+    QByteArray r(header_.recordLength, Qt::Uninitialized);
+    if (dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size())
+        damaged(QStringLiteral("registro %1 truncado").arg(recNo));
+    if (key_ && flagEnciphered(r[0]))
+        SixCipher::decipher(*key_, r.data() + 1, r.size() - 1);
+    return r;
+}
+
+QByteArray Table::recordBytes(quint32 recNo) const
+{
+    requireOpen("Table::recordBytes");
+    if (recNo < 1 || recNo > recCount_)
+        throw talvex::EParamError(QStringLiteral("Table::recordBytes"), QStringLiteral("registro %1").arg(recNo));
+    return readRecord(recNo);
+}
+
+void Table::writeRecord(quint32 recNo, const QByteArray& plain)
+{
+    QByteArray out = plain;
+    const bool del = flagDeleted(out[0]);
+    if (header_.encrypted()) {
+        out[0] = del ? 'D' : 'E';
+        SixCipher::encipher(*key_, out.data() + 1, out.size() - 1);
+    } else {
+        out[0] = del ? '*' : ' ';
+    }
+    dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
+}
+
+QByteArray Table::blankRecord() const
+{
+    QByteArray r(header_.recordLength, ' ');
+    if (header_.encrypted() && key_)
+        r[0] = 'E';
+    return r;
+}
+
+void Table::writeHeaderCount(quint32 count)
+{
+    const QByteArray dc = DbfHeader::dateAndCount(count);
+    dbf_.writeAt(1, dc.constData(), dc.size());
+    header_.year = quint8(dc[0]);
+    header_.month = quint8(dc[1]);
+    header_.day = quint8(dc[2]);
+    header_.recCount = count;
+}
+
+// --- navigation -------------------------------------------------------------
+
+void Table::loadRecord(quint32 recNo)
+{
+    record_ = readRecord(recNo);
+    recNo_ = recNo;
+    eof_ = false;
+}
+
+void Table::setEofPosition()
+{
+    recNo_ = recCount_ + 1;
+    record_ = blankRecord();
+    eof_ = true;
+}
+
+bool Table::visibleRecord(quint32 recNo, const QByteArray& bytes) const
+{
+    if (env_->deleted && flagDeleted(bytes[0]))
+        return false;
+    if (filter_) {
+        RecordBuffer view(header_.fields, bytes, recNo);
+        return filter_(view);
+    }
+    return true;
+}
+
+bool Table::isVisible() const
+{
+    return !eof_ && visibleRecord(recNo_, record_);
+}
+
+namespace {
+
+// Record number order of the file.
+class NaturalOrder final : public RecordOrder {
+public:
+    explicit NaturalOrder(quint32 count) : count_(count) {}
+    quint32 first(Table&) override { return count_ ? 1 : 0; }
+    quint32 last(Table&) override { return count_; }
+    quint32 next(Table&, quint32 r) override { return r < count_ ? r + 1 : 0; }
+    quint32 prior(Table&, quint32 r) override { return r > 1 && r <= count_ + 1 ? r - 1 : 0; }
+
+private:
+    quint32 count_;
+};
+
+} // namespace
+
+quint32 Table::seekVisible(quint32 r, bool forward)
+{
+    NaturalOrder natural(recCount_);
+    RecordOrder& ord = order_ ? *order_ : natural;
+    while (r != 0) {
+        if (r > recCount_)
+            return 0;
+        QByteArray bytes = readRecord(r);
+        if (visibleRecord(r, bytes)) {
+            record_ = std::move(bytes);
+            recNo_ = r;
+            eof_ = false;
+            return r;
+        }
+        r = forward ? ord.next(*this, r) : ord.prior(*this, r);
+    }
+    return 0;
+}
+
+void Table::autoPost()
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        post();
+}
+
+void Table::go(quint32 recNo)
+{
+    requireOpen("Table::go");
+    autoPost();
+    recCount();
+    if (recNo < 1 || recNo > recCount_) {
+        setEofPosition();
+        bof_ = recCount_ == 0;
+        return;
+    }
+    loadRecord(recNo);
+    bof_ = false;
+}
+
+void Table::first()
+{
+    requireOpen("Table::first");
+    autoPost();
+    recCount();
+    NaturalOrder natural(recCount_);
+    RecordOrder& ord = order_ ? *order_ : natural;
+    if (!seekVisible(ord.first(*this), true)) {
+        setEofPosition();
+        bof_ = true;
+        return;
+    }
+    bof_ = false;
+}
+
+void Table::last()
+{
+    requireOpen("Table::last");
+    autoPost();
+    recCount();
+    NaturalOrder natural(recCount_);
+    RecordOrder& ord = order_ ? *order_ : natural;
+    if (!seekVisible(ord.last(*this), false)) {
+        setEofPosition();
+        bof_ = true;
+        return;
+    }
+    bof_ = false;
+}
+
+void Table::next()
+{
+    requireOpen("Table::next");
+    autoPost();
+    recCount();
+    if (eof_)
+        return;
+    NaturalOrder natural(recCount_);
+    RecordOrder& ord = order_ ? *order_ : natural;
+    bof_ = false;
+    if (!seekVisible(ord.next(*this, recNo_), true))
+        setEofPosition();
+}
+
+void Table::prior()
+{
+    requireOpen("Table::prior");
+    autoPost();
+    recCount();
+    if (eof_) {
+        last();
+        return;
+    }
+    NaturalOrder natural(recCount_);
+    RecordOrder& ord = order_ ? *order_ : natural;
+    if (!seekVisible(ord.prior(*this, recNo_), false)) {
+        first();
+        bof_ = true;
+    }
+}
+
+void Table::skip(qint64 count)
+{
+    for (; count > 0 && !eof_; --count)
+        next();
+    for (; count < 0 && !bof_; ++count)
+        prior();
+}
+
+void Table::refresh()
+{
+    requireOpen("Table::refresh");
+    if (state_ != State::Browse)
+        return;
+    recCount();
+    if (eof_ || recNo_ > recCount_)
+        setEofPosition();
+    else
+        loadRecord(recNo_);
+}
+
+// --- changes ----------------------------------------------------------------
+
+void Table::unlockRecord()
+{
+    if (lockedRecord_) {
+        dbf_.unlock(LockOffsets::record(lockedRecord_), 1);
+        lockedRecord_ = 0;
+    }
+}
+
+void Table::append()
+{
+    requireWritable("Table::append");
+    autoPost();
+    recNoBeforeAppend_ = eof_ ? 0 : recNo_;
+    recCount();
+    record_ = blankRecord();
+    original_ = record_;
+    recNo_ = recCount_ + 1;
+    eof_ = bof_ = false;
+    state_ = State::Insert;
+}
+
+void Table::edit()
+{
+    requireWritable("Table::edit");
+    if (state_ == State::Edit || state_ == State::Insert)
+        return;
+    if (eof_)
+        throw talvex::EMessageAbort(QStringLiteral("%1: no hay registro actual que modificar").arg(path_));
+    if (!options_.exclusive) {
+        if (!dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write)) {
+            throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
+        }
+        lockedRecord_ = recNo_;
+        try {
+            record_ = readRecord(recNo_);
+        } catch (...) {
+            unlockRecord();
+            throw;
+        }
+    }
+    original_ = record_;
+    state_ = State::Edit;
+}
+
+void Table::post()
+{
+    requireOpen("Table::post");
+    if (state_ == State::Browse)
+        return;
+    if (state_ == State::Edit) {
+        RecordChange c { ChangeKind::Update, recNo_, original_, record_ };
+        notifyBefore(c);
+        if (hardCommit_ && memo_)
+            memo_->sync();
+        writeRecord(recNo_, record_);
+        if (hardCommit_)
+            dbf_.sync();
+        releaseUnreferenced(true);
+        unlockRecord();
+        state_ = State::Browse;
+        notifyAfter(c);
+        return;
+    }
+    // Insert: the record goes after the last one in the file, under the
+    // header lock so that two processes never take the same number.
+    RecordChange c { ChangeKind::Append, 0, {}, record_ };
+    notifyBefore(c);
+    if (hardCommit_ && memo_)
+        memo_->sync();
+    quint32 recNo;
+    {
+        RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
+        recNo = countFromFile(true) + 1;
+        QByteArray out = record_;
+        const bool del = flagDeleted(out[0]);
+        if (header_.encrypted()) {
+            out[0] = del ? 'D' : 'E';
+            SixCipher::encipher(*key_, out.data() + 1, out.size() - 1);
+        } else {
+            out[0] = del ? '*' : ' ';
+        }
+        out.append(kEofByte);
+        dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
+        writeHeaderCount(recNo);
+        if (hardCommit_)
+            dbf_.sync();
+    }
+    recCount_ = recNo;
+    recNo_ = recNo;
+    state_ = State::Browse;
+    c.recNo = recNo;
+    notifyAfter(c);
+}
+
+void Table::cancel()
+{
+    requireOpen("Table::cancel");
+    if (state_ == State::Browse)
+        return;
+    releaseUnreferenced(false);
+    const bool wasInsert = state_ == State::Insert;
+    record_ = original_;
+    unlockRecord();
+    state_ = State::Browse;
+    if (wasInsert) {
+        if (recNoBeforeAppend_)
+            go(recNoBeforeAppend_);
+        else
+            setEofPosition();
+    }
+}
+
+void Table::deleteRecord()
+{
+    requireWritable("Table::deleteRecord");
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == State::Edit)
+        cancel();
+    if (eof_)
+        throw talvex::EMessageAbort(QStringLiteral("%1: no hay registro actual que borrar").arg(path_));
+    const bool lockNow = !options_.exclusive;
+    if (lockNow && !dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write))
+        throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
+    lockedRecord_ = lockNow ? recNo_ : 0;
+    try {
+        record_ = readRecord(recNo_);
+        RecordChange c { ChangeKind::Delete, recNo_, record_, record_ };
+        c.newRecord[0] = flagEnciphered(record_[0]) ? 'D' : '*';
+        notifyBefore(c);
+        const char flag = c.newRecord[0];
+        dbf_.writeAt(recordOffset(recNo_), &flag, 1);
+        record_ = c.newRecord;
+        unlockRecord();
+        notifyAfter(c);
+    } catch (...) {
+        unlockRecord();
+        throw;
+    }
+    if (!isVisible()) {
+        NaturalOrder natural(recCount_);
+        RecordOrder& ord = order_ ? *order_ : natural;
+        if (!seekVisible(ord.next(*this, recNo_), true))
+            setEofPosition();
+    }
+}
+
+void Table::recall()
+{
+    requireWritable("Table::recall");
+    autoPost();
+    if (eof_)
+        throw talvex::EMessageAbort(QStringLiteral("%1: no hay registro actual que recuperar").arg(path_));
+    const bool lockNow = !options_.exclusive;
+    if (lockNow && !dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write))
+        throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
+    lockedRecord_ = lockNow ? recNo_ : 0;
+    try {
+        record_ = readRecord(recNo_);
+        RecordChange c { ChangeKind::Recall, recNo_, record_, record_ };
+        c.newRecord[0] = flagEnciphered(record_[0]) ? 'E' : ' ';
+        notifyBefore(c);
+        const char flag = c.newRecord[0];
+        dbf_.writeAt(recordOffset(recNo_), &flag, 1);
+        record_ = c.newRecord;
+        unlockRecord();
+        notifyAfter(c);
+    } catch (...) {
+        unlockRecord();
+        throw;
+    }
+}
+
+void Table::zap()
+{
+    requireWritable("Table::zap");
+    if (!options_.exclusive)
+        throw talvex::EMessageAbort(QStringLiteral("%1: para vaciar la tabla hay que abrirla en exclusiva").arg(path_));
+    if (state_ != State::Browse)
+        cancel();
+    // Header first: a crash before the truncation leaves every record and
+    // its memos in place (the count is taken from the file size).
+    writeHeaderCount(0);
+    dbf_.truncate(header_.headerLength);
+    const char eofByte = kEofByte;
+    dbf_.writeAt(header_.headerLength, &eofByte, 1);
+    if (memo_)
+        memo_->reset();
+    recCount_ = 0;
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->afterZap(*this);
+    setEofPosition();
+    bof_ = true;
+}
+
+// --- memo pointers ----------------------------------------------------------
+
+SmtPointer Table::pointerAt(const QByteArray& record, int field) const
+{
+    return SmtPointer::decode(record.constData() + header_.fields[field].offset);
+}
+
+void Table::setPointer(int field, const SmtPointer& ptr)
+{
+    ptr.encode(record_.data() + header_.fields[field].offset);
+}
+
+void Table::releaseUnreferenced(bool posted)
+{
+    if (!memo_ || original_.size() != record_.size())
+        return;
+    for (int i = 0; i < header_.fields.size(); ++i) {
+        const FieldInfo& f = header_.fields[i];
+        if (!isMemoType(f.type, f.width))
+            continue;
+        if (std::equal(original_.begin() + f.offset, original_.begin() + f.offset + f.width, record_.begin() + f.offset))
+            continue;
+        // After a post the old value is unreferenced; after a cancel the new one.
+        memo_->release(pointerAt(posted ? original_ : record_, i));
+    }
+}
+
+} // namespace xbase

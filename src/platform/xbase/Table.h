@@ -1,0 +1,253 @@
+#pragma once
+// xbase::Table: one table of the DBF + SMT trio (records, fields, memos,
+// locks, SIx-encrypted records). The index half attaches through
+// RecordOrder and TableObserver (TableObserver.h).
+//
+// Field numbers: methods taking `int field` use the 0-based index of
+// RecordView; fieldNum(name) is the 1-based number (0 when absent) the
+// program's layer uses. Every method also has a by-name overload.
+//
+// Locks (fcntl open-file-description locks, see FileHandle.h), SIx scheme
+// with a structural index:
+//   record lock      0x7FFFFFFE - recno in the .DBF, 1 byte, write, no wait
+//   header / append  0x7FFFFFFE in the .DBF, 1 byte, write, wait
+//   memo header      byte 0 of the .SMT: read to read the header, write to change it
+//   open mode        0x7FFFFFFF in the .DBF: read lock = shared open,
+//                    write lock = exclusive open (tried, never waited for)
+// An exclusive table takes no record, header or memo locks.
+#include "platform/xbase/DbfHeader.h"
+#include "platform/xbase/Environment.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/RecordView.h"
+#include "platform/xbase/SixCipher.h"
+#include "platform/xbase/TableObserver.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <set>
+#include <functional>
+
+namespace xbase {
+
+class SmtMemo;
+struct SmtPointer;
+
+struct FieldDef {
+    QString name;
+    char type = 'C';   // C N D L M, B/P (memo fields of width 10)
+    int width = 0;
+    int decimals = 0;
+};
+
+struct CreateOptions {
+    QByteArray password;        // non-empty: SIx-encrypted records
+    quint32 memoBlockSize = 32;
+};
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+    QByteArray password;        // table password of encrypted tables (from the caller)
+};
+
+namespace LockOffsets {
+constexpr qint64 kHeader = 0x7FFFFFFE;
+constexpr qint64 kOpenMode = 0x7FFFFFFF;
+inline qint64 record(quint32 recNo) { return kHeader - qint64(recNo); }
+} // namespace LockOffsets
+
+// A record's bytes seen through a table's layout (old or new record of a
+// change, or any record read with Table::recordBytes).
+class RecordBuffer : public RecordView {
+public:
+    RecordBuffer(const QVector<FieldInfo>& fields, QByteArray record, quint32 recNo);
+    int fieldCount() const override { return int(fields_->size()); }
+    const FieldInfo& fieldInfo(int index) const override { return (*fields_)[index]; }
+    int fieldIndex(const QString& name) const override;
+    QByteArray rawField(int index) const override;
+    quint32 recNo() const override { return recNo_; }
+    bool isDeleted() const override;
+
+private:
+    const QVector<FieldInfo>* fields_;
+    QByteArray record_;
+    quint32 recNo_;
+};
+
+class Table : public RecordView {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Table();
+    ~Table() override;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // --- files ---------------------------------------------------------
+    // Creates PATH.DBF (and its .SMT when a memo field exists). Fails when
+    // the .DBF exists. The files are left closed.
+    static void create(const QString& path, const QVector<FieldDef>& fields, const CreateOptions& options = {});
+    void open(const QString& path, const OpenOptions& options = {});
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    bool isExclusive() const { return options_.exclusive; }
+    bool isReadOnly() const { return options_.readOnly; }
+    bool isEncrypted() const { return header_.encrypted(); }
+    const QString& path() const { return path_; }
+    QString memoPath() const;
+    const DbfHeader& header() const { return header_; }
+    const SmtMemo* memo() const { return memo_.get(); }
+    // Header byte 28 (bit 0: a structural index exists). Written at once.
+    quint8 headerFlags() const { return header_.byte28; }
+    void setHeaderFlags(quint8 flags);
+    // Flush data and memo files to disk on every post (off by default).
+    void setHardCommit(bool on) { hardCommit_ = on; }
+
+    void setEnvironment(Environment* env) { env_ = env ? env : &Environment::global(); }
+    Environment& environment() const { return *env_; }
+
+    // --- structure -----------------------------------------------------
+    int fieldCount() const override { return int(header_.fields.size()); }
+    const FieldInfo& fieldInfo(int index) const override;
+    int fieldIndex(const QString& name) const override;
+    int fieldNum(const QString& name) const { return fieldIndex(name) + 1; }
+    QString fieldName(int index) const { return fieldInfo(index).name; }
+    char fieldType(int index) const { return fieldInfo(index).type; }
+    int fieldWidth(int index) const { return fieldInfo(index).width; }
+    int fieldDecimals(int index) const { return fieldInfo(index).decimals; }
+    const QVector<FieldInfo>& fields() const { return header_.fields; }
+
+    // --- position ------------------------------------------------------
+    quint32 recCount();             // records in the file (from its size when shared)
+    quint32 recNo() const override { return recNo_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void go(quint32 recNo);          // positions even on a deleted record
+    void first();
+    void last();
+    void next();
+    void prior();
+    void skip(qint64 count);
+    // Reads the current record again from the file.
+    void refresh();
+
+    void setOrder(RecordOrder* order) { order_ = order; }   // nullptr: natural order; not owned
+    RecordOrder* order() const { return order_; }
+    // Extra visibility test for navigation (record filters); empty = none.
+    void setFilter(std::function<bool(const RecordView&)> filter) { filter_ = std::move(filter); }
+    const std::function<bool(const RecordView&)>& filter() const { return filter_; }
+    // Whether navigation shows the current record (Deleted setting, filter).
+    bool isVisible() const;
+
+    void addObserver(TableObserver* observer);
+    void removeObserver(TableObserver* observer);
+
+    // --- records -------------------------------------------------------
+    State state() const { return state_; }
+    void append();                   // blank record in insert state
+    void edit();                     // locks the record; fails when another process edits it
+    void post();
+    void cancel();
+    void deleteRecord();             // marks the current record deleted
+    void recall();
+    bool deleted() const { return isDeleted(); }
+    void zap();                      // exclusive only: removes every record and memo
+
+    // Deciphered bytes of a record (flag byte first) without moving.
+    QByteArray recordBytes(quint32 recNo) const;
+    const QByteArray& currentRecord() const { return record_; }
+
+    // --- RecordView -----------------------------------------------------
+    QByteArray rawField(int index) const override;
+    bool isDeleted() const override;
+
+    // --- typed field access (current record) ---------------------------
+    QString getString(int field) const;      // C: padded text; N/D/L: field text; memo: its text
+    double getNumber(int field) const;       // blank = 0
+    qint64 getInteger(int field) const;
+    QDate getDate(int field) const;          // blank = null date
+    bool getLogical(int field) const;        // T, t, Y, y
+    QString getMemo(int field) const { return getString(field); }
+    QByteArray getBlob(int field) const;
+    qint64 getBlobLength(int field) const;   // 0 for a pointer never set
+    bool isBlobNull(int field) const;        // pointer never set (ten blanks)
+    bool isBlank(int field) const;           // field all blanks
+
+    void setString(int field, const QString& value);
+    void setNumber(int field, double value);
+    void setInteger(int field, qint64 value);
+    void setDate(int field, const QDate& value);
+    void setLogical(int field, bool value);
+    void putBlob(int field, const QByteArray& bytes);
+    void setMemo(int field, const QString& text);
+    void clearField(int field);              // blanks; a memo pointer back to "never set"
+
+    // By-name forms (throw the parameter error for an unknown name).
+    int requireField(const QString& name, const char* routine) const;
+    QString getString(const QString& name) const { return getString(requireField(name, "Table::getString")); }
+    double getNumber(const QString& name) const { return getNumber(requireField(name, "Table::getNumber")); }
+    qint64 getInteger(const QString& name) const { return getInteger(requireField(name, "Table::getInteger")); }
+    QDate getDate(const QString& name) const { return getDate(requireField(name, "Table::getDate")); }
+    bool getLogical(const QString& name) const { return getLogical(requireField(name, "Table::getLogical")); }
+    QByteArray getBlob(const QString& name) const { return getBlob(requireField(name, "Table::getBlob")); }
+    qint64 getBlobLength(const QString& name) const { return getBlobLength(requireField(name, "Table::getBlobLength")); }
+    void setString(const QString& name, const QString& v) { setString(requireField(name, "Table::setString"), v); }
+    void setNumber(const QString& name, double v) { setNumber(requireField(name, "Table::setNumber"), v); }
+    void setInteger(const QString& name, qint64 v) { setInteger(requireField(name, "Table::setInteger"), v); }
+    void setDate(const QString& name, const QDate& v) { setDate(requireField(name, "Table::setDate"), v); }
+    void setLogical(const QString& name, bool v) { setLogical(requireField(name, "Table::setLogical"), v); }
+    void putBlob(const QString& name, const QByteArray& v) { putBlob(requireField(name, "Table::putBlob"), v); }
+
+private:
+    void requireOpen(const char* routine) const;
+    void requireWritable(const char* routine) const;
+    void requireEditing(const char* routine) const;
+    void checkField(int field, const char* routine) const;
+    quint32 countFromFile(bool forWrite);
+    qint64 recordOffset(quint32 recNo) const;
+    QByteArray readRecord(quint32 recNo) const;
+    void writeRecord(quint32 recNo, const QByteArray& plain);
+    QByteArray blankRecord() const;
+    void loadRecord(quint32 recNo);
+    void setEofPosition();
+    quint32 seekVisible(quint32 recNo, bool forward);
+    bool visibleRecord(quint32 recNo, const QByteArray& bytes) const;
+    void autoPost();
+    SmtPointer pointerAt(const QByteArray& record, int field) const;
+    void setPointer(int field, const SmtPointer& ptr);
+    void releaseUnreferenced(bool posted);
+    void putField(int field, const QByteArray& bytes);
+    void writeHeaderCount(quint32 count);
+    void unlockRecord();
+    void notifyBefore(const RecordChange& c);
+    void notifyAfter(const RecordChange& c);
+    [[noreturn]] void damaged(const QString& what) const;
+
+    QString path_;
+    OpenOptions options_;
+    FileHandle dbf_;
+    std::unique_ptr<SmtMemo> memo_;
+    DbfHeader header_;
+    std::optional<SixCipher::Key> key_;
+    Environment* env_;
+    RecordOrder* order_ = nullptr;
+    std::function<bool(const RecordView&)> filter_;
+    std::vector<TableObserver*> observers_;
+
+    State state_ = State::Inactive;
+    quint32 recCount_ = 0;
+    quint32 recNo_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    QByteArray record_;      // current record, deciphered
+    QByteArray original_;    // record at edit/append start
+    quint32 lockedRecord_ = 0;
+    quint32 recNoBeforeAppend_ = 0;
+    bool hardCommit_ = false;
+};
+
+} // namespace xbase

@@ -1,0 +1,45 @@
+#pragma once
+// Extension points of a table: the record order used by navigation, and the
+// notifications an index manager needs around every record change.
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace xbase {
+
+class Table;
+
+// The order in which First/Next/Prior/Last visit records. The table skips
+// records hidden by the environment's Deleted setting or its filter on top of
+// it. Record numbers are 1-based; 0 means "none" (end of the order).
+class RecordOrder {
+public:
+    virtual ~RecordOrder() = default;
+    virtual quint32 first(Table& table) = 0;
+    virtual quint32 last(Table& table) = 0;
+    virtual quint32 next(Table& table, quint32 recNo) = 0;
+    virtual quint32 prior(Table& table, quint32 recNo) = 0;
+};
+
+enum class ChangeKind { Append, Update, Delete, Recall };
+
+// Records are passed deciphered, flag byte included (RecordBuffer reads them).
+struct RecordChange {
+    ChangeKind kind = ChangeKind::Update;
+    quint32 recNo = 0;          // 0 in beforeChange of an Append (not yet known)
+    QByteArray oldRecord;       // empty for Append
+    QByteArray newRecord;
+};
+
+// beforeChange runs before the record is written and may throw to refuse the
+// change (the table then stays in its edit state); afterChange runs once the
+// record is on disk (and, for an append, the header and record count).
+class TableObserver {
+public:
+    virtual ~TableObserver() = default;
+    virtual void beforeChange(Table&, const RecordChange&) {}
+    virtual void afterChange(Table&, const RecordChange&) {}
+    virtual void afterZap(Table&) {}
+    virtual void tableClosing(Table&) {}
+};
+
+} // namespace xbase

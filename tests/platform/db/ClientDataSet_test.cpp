@@ -1,0 +1,301 @@
+#include "DataSetContract.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
+using namespace db;
+
+namespace {
+
+void defineContract(TClientDataSet& d)
+{
+    d.FieldDefs().Add("CODIGO", ftString, 10);
+    d.FieldDefs().Add("NOMBRE", ftString, 30);
+    d.FieldDefs().Add("CANTIDAD", ftInteger);
+    d.FieldDefs().Add("PRECIO", ftFloat);
+    d.FieldDefs().Add("FECHA", ftDate);
+    d.FieldDefs().Add("ACTIVO", ftBoolean);
+    d.FieldDefs().Add("NOTAS", ftMemo);
+    d.FieldDefs().Add("DATOS", ftBlob);
+}
+
+std::unique_ptr<TDataSet> makeMemory(const QString&)
+{
+    auto d = std::make_unique<TClientDataSet>("Memoria");
+    defineContract(*d);
+    d->CreateDataSet();
+    return d;
+}
+
+std::unique_ptr<TDataSet> makeMemTable(const QString&)
+{
+    auto d = std::make_unique<TFDMemTable>("MemTable");
+    defineContract(*d);
+    d->CreateDataSet();
+    return d;
+}
+
+QString messageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const talvex::Exception& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A client dataset of (DOC String, LIN Integer, ART String) rows.
+class ClientDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cds.FieldDefs().Add("DOC", ftString, 10);
+        cds.FieldDefs().Add("LIN", ftInteger);
+        cds.FieldDefs().Add("ART", ftString, 10);
+        cds.CreateDataSet();
+    }
+    void add(const QString& doc, int lin, const QString& art)
+    {
+        cds.Append();
+        cds.FieldByName("DOC")->SetAsString(doc);
+        cds.FieldByName("LIN")->SetAsInteger(lin);
+        cds.FieldByName("ART")->SetAsString(art);
+        cds.Post();
+    }
+    void addSample()
+    {
+        add("B", 2, "b2");
+        add("A", 2, "a2");
+        add("B", 1, "b1");
+        add("A", 1, "a1");
+        add("C", 1, "c1");
+    }
+    QStringList arts()
+    {
+        QStringList out;
+        cds.First();
+        while (!cds.Eof()) {
+            out << cds.FieldByName("ART")->AsString();
+            cds.Next();
+        }
+        return out;
+    }
+    TClientDataSet cds{"Lineas"};
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Memory, DataSetContract,
+                         ::testing::Values(DataSetKind{"ClientDataSet", makeMemory, nullptr},
+                                           DataSetKind{"MemTable", makeMemTable, nullptr}),
+                         DataSetKindName());
+
+TEST(FieldDefsTest, RefusesDefinitionsThatCannotMakeAField)
+{
+    TFieldDefs defs;
+    defs.Add("A", ftString, 5);
+    EXPECT_FALSE(messageOf([&] { defs.Add("a", ftInteger); }).isEmpty());
+    EXPECT_FALSE(messageOf([&] { defs.Add(" ", ftInteger); }).isEmpty());
+    EXPECT_FALSE(messageOf([&] { defs.Add("B", ftString, 0); }).isEmpty());
+    EXPECT_FALSE(messageOf([&] { defs.Add("C", ftUnknown); }).isEmpty());
+    EXPECT_EQ(defs.Count(), 1);
+}
+
+TEST_F(ClientDataSetTest, IndexFieldNamesOrdersBySeveralFields)
+{
+    addSample();
+    EXPECT_EQ(arts(), QStringList({"b2", "a2", "b1", "a1", "c1"}));
+    cds.SetIndexFieldNames("DOC;LIN");
+    EXPECT_EQ(arts(), QStringList({"a1", "a2", "b1", "b2", "c1"}));
+    cds.SetIndexFieldNames("LIN;DOC");
+    EXPECT_EQ(arts(), QStringList({"a1", "b1", "c1", "a2", "b2"}));
+    EXPECT_EQ(cds.IndexFields(), QStringList({"LIN", "DOC"}));
+}
+
+TEST_F(ClientDataSetTest, ChangingTheOrderKeepsTheCurrentRecord)
+{
+    addSample();
+    cds.First();
+    cds.Next();   // a2
+    cds.SetIndexFieldNames("DOC;LIN");
+    EXPECT_EQ(cds.FieldByName("ART")->AsString(), "a2");
+    EXPECT_EQ(cds.RecNo(), 2);
+}
+
+TEST_F(ClientDataSetTest, NewRecordsTakeTheirPlaceInTheOrder)
+{
+    cds.SetIndexFieldNames("DOC;LIN");
+    addSample();
+    add("A", 3, "a3");
+    EXPECT_EQ(cds.FieldByName("ART")->AsString(), "a3");
+    EXPECT_EQ(cds.RecNo(), 3);
+    cds.Edit();
+    cds.FieldByName("DOC")->SetAsString("D");
+    cds.Post();
+    EXPECT_EQ(arts(), QStringList({"a1", "a2", "b1", "b2", "c1", "a3"}));
+}
+
+TEST_F(ClientDataSetTest, UnknownIndexFieldIsRefusedAndTheOrderStays)
+{
+    addSample();
+    cds.SetIndexFieldNames("DOC");
+    EXPECT_TRUE(messageOf([&] { cds.SetIndexFieldNames("DOC;NADA"); }).contains("NADA"));
+    EXPECT_EQ(cds.IndexFieldNames(), "DOC");
+    EXPECT_EQ(arts().first(), "a2");
+}
+
+TEST_F(ClientDataSetTest, NamedIndexesCanBeSelected)
+{
+    addSample();
+    cds.AddIndex("PorLinea", "LIN;ART");
+    cds.SetIndexName("PORLINEA");
+    EXPECT_EQ(arts(), QStringList({"a1", "b1", "c1", "a2", "b2"}));
+    EXPECT_FALSE(messageOf([&] { cds.SetIndexName("OTRO"); }).isEmpty());
+    cds.SetIndexName("");
+    EXPECT_EQ(arts().first(), "b2");
+}
+
+TEST_F(ClientDataSetTest, RangesLimitTheRecords)
+{
+    addSample();
+    cds.SetIndexFieldNames("DOC;LIN");
+    struct Case {
+        QVariantList start, end;
+        bool startExcl, endExcl;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"B"}, {"B"}, false, false, {"b1", "b2"}},                // start = end, one field
+        {{"A", 2}, {"A", 2}, false, false, {"a2"}},                // both fields
+        {{"A", 2}, {"B", 1}, false, false, {"a2", "b1"}},          // start/end kind
+        {{"A"}, {"C"}, true, false, {"b1", "b2", "c1"}},           // exclusive start
+        {{"A"}, {"C"}, false, true, {"a1", "a2", "b1", "b2"}},     // exclusive end
+        {{"Z"}, {"Z"}, false, false, {}},
+        {{"B", "2"}, {"C"}, false, false, {"b2", "c1"}},           // text converts to the field's type
+    };
+    for (const Case& c : cases) {
+        cds.SetRange(c.start, c.end, c.startExcl, c.endExcl);
+        EXPECT_TRUE(cds.HasRange());
+        EXPECT_EQ(arts(), c.expected);
+        EXPECT_EQ(cds.RecordCount(), c.expected.size());
+    }
+    EXPECT_EQ(cds.RangeStart(), QVariantList({"B", qint64(2)}));
+    cds.CancelRange();
+    EXPECT_FALSE(cds.HasRange());
+    EXPECT_EQ(cds.RecordCount(), 5);
+}
+
+TEST_F(ClientDataSetTest, RangeWithoutAnOrderIsRefused)
+{
+    addSample();
+    EXPECT_FALSE(messageOf([&] { cds.SetRange({"A"}, {"A"}); }).isEmpty());
+    EXPECT_FALSE(cds.HasRange());
+}
+
+TEST_F(ClientDataSetTest, FindNearestLandsOnTheFirstKeyNotBelow)
+{
+    add("AB", 1, "ab1");
+    add("AC", 5, "ac5");
+    add("AC", 9, "ac9");
+    add("BA", 1, "ba1");
+    cds.SetIndexFieldNames("DOC;LIN");
+    struct Case {
+        QVariantList key;
+        const char* art;
+    };
+    const Case cases[] = {
+        {{"AC", "6"}, "ac9"}, {{"AC"}, "ac5"}, {{"A"}, "ab1"}, {{"B"}, "ba1"}, {{"ZZ"}, "ba1"}, {{"AC", 9}, "ac9"},
+    };
+    for (const Case& c : cases) {
+        cds.FindNearest(c.key);
+        EXPECT_EQ(cds.FieldByName("ART")->AsString(), c.art);
+    }
+    EXPECT_TRUE(cds.FindKey({"AC", 9}));
+    EXPECT_FALSE(cds.FindKey({"AC", 7}));
+    EXPECT_EQ(cds.FieldByName("ART")->AsString(), "ac9");   // a failed FindKey does not move
+}
+
+TEST_F(ClientDataSetTest, MasterDetailShowsTheMastersRecords)
+{
+    addSample();
+    cds.SetIndexFieldNames("DOC;LIN");
+    TClientDataSet master("Cabecera");
+    master.FieldDefs().Add("NUMERO", ftString, 10);
+    master.CreateDataSet();
+    for (const char* n : {"A", "B", "X"}) {
+        master.Append();
+        master.FieldByName("NUMERO")->SetAsString(n);
+        master.Post();
+    }
+    TDataSource src(&master);
+    cds.SetMasterFields("NUMERO");
+    cds.SetMasterSource(&src);
+    master.First();
+    EXPECT_EQ(arts(), QStringList({"a1", "a2"}));
+    master.Next();
+    EXPECT_EQ(arts(), QStringList({"b1", "b2"}));
+    master.Next();
+    EXPECT_TRUE(cds.IsEmpty());
+    // A new detail record takes the master's key.
+    cds.Append();
+    EXPECT_EQ(cds.FieldByName("DOC")->AsString(), "X");
+    cds.FieldByName("LIN")->SetAsInteger(1);
+    cds.Post();
+    EXPECT_EQ(arts(), QStringList({""}));
+    cds.SetMasterSource(nullptr);
+    EXPECT_EQ(cds.RecordCount(), 6);
+}
+
+TEST_F(ClientDataSetTest, EmptyCloseAndOpen)
+{
+    addSample();
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 5);   // rows stay while the layout is the same
+    cds.EmptyDataSet();
+    EXPECT_TRUE(cds.IsEmpty());
+    add("A", 1, "x");
+    cds.CreateDataSet();
+    EXPECT_EQ(cds.RecordCount(), 0);
+}
+
+TEST_F(ClientDataSetTest, FieldsSurviveCloseAndOpenWithTheirEvents)
+{
+    TField* f = cds.FieldByName("ART");
+    int changes = 0;
+    f->SetOnChange([&](TField*) { ++changes; });
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(cds.FieldByName("ART"), f);
+    add("A", 1, "x");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ClientDataSetTest, InsertPutsTheRecordBeforeTheCurrentOne)
+{
+    add("A", 1, "first");
+    add("A", 3, "third");
+    cds.First();
+    cds.Next();
+    cds.Insert();
+    cds.FieldByName("ART")->SetAsString("second");
+    cds.Post();
+    EXPECT_EQ(arts(), QStringList({"first", "second", "third"}));
+}
+
+TEST_F(ClientDataSetTest, SmallIntegerTypesKeepTheirRange)
+{
+    TClientDataSet d;
+    d.FieldDefs().Add("W", ftWord);
+    d.FieldDefs().Add("S", ftSmallint);
+    d.CreateDataSet();
+    d.Append();
+    EXPECT_FALSE(messageOf([&] { d.FieldByName("W")->SetAsInteger(-1); }).isEmpty());
+    EXPECT_FALSE(messageOf([&] { d.FieldByName("S")->SetAsInteger(40000); }).isEmpty());
+    d.FieldByName("W")->SetAsInteger(65535);
+    d.FieldByName("S")->SetAsInteger(-32768);
+    EXPECT_EQ(d.FieldByName("W")->AsInteger(), 65535);
+}

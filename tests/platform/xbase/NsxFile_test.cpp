@@ -1,0 +1,422 @@
+// The NSX reader and writer against the reference tables, B-tree maintenance
+// against an in-memory model, damaged input.
+#include "NsxTestSupport.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/KeyExpr.h"
+#include "platform/xbase/NsxCursor.h"
+#include "platform/xbase/NsxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+#include <set>
+
+using namespace xbase;
+using nsxtest::oracleDir;
+
+namespace {
+
+struct OracleTable {
+    const char* folder;
+    const char* table;
+};
+
+constexpr OracleTable kOracles[] = {
+    {"clientes", "CLIENTES"},         {"clientes_sx", "CLIENTES"},
+    {"presupue", "PRESUPUE"},         {"big_sx", "BIG"},
+    {"clientes_enc", "CLIENTES"},     {"clientes_memorew", "CLIENTES"},
+};
+
+QString dumpPath(const OracleTable& o)
+{
+    return oracleDir(QString::fromLatin1(o.folder)) + "/" + QString::fromLatin1(o.table) + ".json";
+}
+
+QString nsxPath(const OracleTable& o)
+{
+    return oracleDir(QString::fromLatin1(o.folder)) + "/" + QString::fromLatin1(o.table) + ".NSX";
+}
+
+std::vector<quint32> orderOf(const std::vector<NsxEntry>& entries)
+{
+    std::vector<quint32> out;
+    for (const NsxEntry& e : entries)
+        out.push_back(e.recNo);
+    return out;
+}
+
+std::vector<quint32> jsonOrder(const QJsonObject& tag)
+{
+    std::vector<quint32> out;
+    for (const QJsonValue& v : tag["order"].toArray())
+        out.push_back(quint32(v.toInt()));
+    return out;
+}
+
+// Every tag of every reference table walks to the dumped order and keys.
+TEST(NsxFile, ReadsEveryReferenceTagInDumpedOrder)
+{
+    for (const OracleTable& o : kOracles) {
+        SCOPED_TRACE(o.folder);
+        const QJsonObject dump = nsxtest::loadDump(dumpPath(o));
+        ASSERT_FALSE(dump.isEmpty());
+        auto file = NsxFile::open(nsxPath(o), true, false);
+        const QJsonArray tags = dump["tags"].toArray();
+        ASSERT_EQ(file->tagCount(), tags.size());
+        EXPECT_EQ(file->version(), dump["nsx"].toObject()["version"].toInt());
+        for (int t = 0; t < tags.size(); ++t) {
+            const QJsonObject jt = tags[t].toObject();
+            SCOPED_TRACE(jt["name"].toString().toStdString());
+            const NsxTagInfo info = file->tagInfo(t);
+            EXPECT_EQ(info.name, jt["name"].toString());
+            EXPECT_EQ(info.expression, jt["expr"].toString());
+            EXPECT_EQ(info.keySize, jt["key_size"].toInt());
+            const auto entries = file->walk(t);
+            EXPECT_EQ(orderOf(entries), jsonOrder(jt));
+            const QJsonObject jn = dump["nsx"].toObject()["tags"].toArray()[t].toObject();
+            EXPECT_EQ(file->depth(t), jn["depth"].toInt());
+            if (jt.contains("keys")) {
+                const QJsonArray keys = jt["keys"].toArray();
+                ASSERT_EQ(qsizetype(entries.size()), keys.size());
+                for (size_t i = 0; i < entries.size(); ++i)
+                    ASSERT_EQ(entries[i].key, talvex::Cp1252::encode(keys[qsizetype(i)].toString()))
+                        << "position " << i;
+            }
+        }
+    }
+}
+
+// Rebuilding the tags of the *_sx tables with our expressions and collation
+// gives the orders the reference engine wrote; the file we write reads back
+// with the same orders after reopening.
+TEST(NsxFile, RebuildsReferenceOrdersWithOwnKeysAndCollation)
+{
+    QTemporaryDir tmp;
+    for (const OracleTable o : {OracleTable{"clientes_sx", "CLIENTES"}, OracleTable{"big_sx", "BIG"}}) {
+        SCOPED_TRACE(o.folder);
+        nsxtest::Dbf dbf(oracleDir(QString::fromLatin1(o.folder)) + "/" + o.table + ".DBF");
+        ASSERT_GT(dbf.count(), 0u);
+        const QJsonObject dump = nsxtest::loadDump(dumpPath(o));
+        const QString out = tmp.filePath(QString::fromLatin1(o.folder) + ".NSX");
+        {
+            auto file = NsxFile::create(out, false);
+            for (const QJsonValue& jv : dump["tags"].toArray()) {
+                const QJsonObject jt = jv.toObject();
+                KeyExpr expr(jt["expr"].toString(), dbf);
+                EXPECT_EQ(expr.keySize(), jt["key_size"].toInt());
+                std::vector<NsxEntry> entries;
+                for (quint32 r = 1; r <= dbf.count(); ++r)
+                    entries.push_back({expr.key(dbf.go(r)), r});
+                NsxFile::sortEntries(entries, quint16(expr.keyType()), false);
+                NsxTagInfo info;
+                info.name = jt["name"].toString();
+                info.expression = expr.text();
+                info.keySize = expr.keySize();
+                info.keyType = quint16(expr.keyType());
+                file->addTag(info, entries);
+            }
+        }
+        auto file = NsxFile::open(out, true, false);
+        const QJsonArray tags = dump["tags"].toArray();
+        ASSERT_EQ(file->tagCount(), tags.size());
+        for (int t = 0; t < tags.size(); ++t) {
+            SCOPED_TRACE(tags[t].toObject()["name"].toString().toStdString());
+            EXPECT_EQ(orderOf(file->walk(t)), jsonOrder(tags[t].toObject()));
+            file->verify(t);
+        }
+    }
+}
+
+// Key expressions give exactly the dumped keys (UPPER, STR, DTOS, +).
+TEST(KeyExpr, MatchesDumpedKeysOfReferenceTables)
+{
+    for (const OracleTable o : {OracleTable{"clientes_sx", "CLIENTES"}, OracleTable{"presupue", "PRESUPUE"}}) {
+        SCOPED_TRACE(o.folder);
+        nsxtest::Dbf dbf(oracleDir(QString::fromLatin1(o.folder)) + "/" + o.table + ".DBF");
+        const QJsonObject dump = nsxtest::loadDump(dumpPath(o));
+        for (const QJsonValue& jv : dump["tags"].toArray()) {
+            const QJsonObject jt = jv.toObject();
+            KeyExpr expr(jt["expr"].toString(), dbf);
+            const QJsonArray order = jt["order"].toArray();
+            const QJsonArray keys = jt["keys"].toArray();
+            for (qsizetype i = 0; i < order.size(); ++i)
+                ASSERT_EQ(expr.key(dbf.go(quint32(order[i].toInt()))),
+                          talvex::Cp1252::encode(keys[i].toString()))
+                    << jt["expr"].toString().toStdString() << " record " << order[i].toInt();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- maintenance
+
+struct ModelEntry {
+    QByteArray key;
+    quint32 rec;
+    bool operator<(const ModelEntry& o) const
+    {
+        const int c = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key.constData()),
+                                           reinterpret_cast<const unsigned char*>(o.key.constData()),
+                                           int(key.size()), 0x0400);
+        return c != 0 ? c < 0 : rec < o.rec;
+    }
+};
+
+std::vector<quint32> modelOrder(const std::set<ModelEntry>& m)
+{
+    std::vector<quint32> out;
+    for (const ModelEntry& e : m)
+        out.push_back(e.rec);
+    return out;
+}
+
+QByteArray randomKey(std::mt19937& rng, int size)
+{
+    static const char alphabet[] = "aAáÁbB -'0129ñÑzZ\xff";
+    const QByteArray a = talvex::Cp1252::encode(QString::fromUtf8(alphabet).left(15)) + QByteArray("\xff\x80", 2);
+    QByteArray k(size, ' ');
+    const int len = int(rng() % (size + 1));
+    for (int i = 0; i < len; ++i)
+        k[i] = a[int(rng() % a.size())];
+    if (rng() % 4 == 0) {
+        const char c = a[int(rng() % a.size())];
+        for (int i = 0; i < len; ++i)
+            k[i] = c; // long runs exercise the RLE form
+    }
+    return k;
+}
+
+NsxTagInfo charTag(const char* name, int keySize)
+{
+    NsxTagInfo t;
+    t.name = QString::fromLatin1(name);
+    t.expression = QStringLiteral("CODIGO");
+    t.keySize = keySize;
+    t.keyType = 0x0400;
+    return t;
+}
+
+// Random inserts and removals (splits, merges, keys taken from branch pages)
+// keep the tree equal to an ordered model, also after reopening.
+TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
+{
+    QTemporaryDir tmp;
+    for (const int keySize : {1, 9, 40, 250}) {
+        SCOPED_TRACE(keySize);
+        std::mt19937 rng(1234 + keySize);
+        const QString path = tmp.filePath(QStringLiteral("m%1.NSX").arg(keySize));
+        std::set<ModelEntry> model;
+        {
+            auto file = NsxFile::create(path, false);
+            const int tag = file->addTag(charTag("T", keySize), {});
+            const int n = keySize == 250 ? 600 : 3000;
+            for (int i = 0; i < n; ++i) {
+                const QByteArray k = randomKey(rng, keySize);
+                const quint32 rec = quint32(rng() % 100000 + 1);
+                file->insertKey(tag, k, rec);
+                model.insert({k, rec});
+            }
+            ASSERT_EQ(orderOf(file->walk(tag)), modelOrder(model));
+            // Remove about two thirds, in random order.
+            std::vector<ModelEntry> all(model.begin(), model.end());
+            std::shuffle(all.begin(), all.end(), rng);
+            for (size_t i = 0; i < all.size() * 2 / 3; ++i) {
+                ASSERT_TRUE(file->removeKey(tag, all[i].key, all[i].rec));
+                model.erase(all[i]);
+            }
+            EXPECT_FALSE(file->removeKey(tag, QByteArray(keySize, 'q'), 99999999));
+            file->verify(tag);
+            ASSERT_EQ(orderOf(file->walk(tag)), modelOrder(model));
+        }
+        auto file = NsxFile::open(path, true, false);
+        EXPECT_EQ(orderOf(file->walk(0)), modelOrder(model));
+        file->verify(0);
+    }
+}
+
+// Removing every key leaves an empty, usable tag.
+TEST(NsxFile, RemovingEverythingThenInsertingAgain)
+{
+    QTemporaryDir tmp;
+    auto file = NsxFile::create(tmp.filePath("E.NSX"), false);
+    const int tag = file->addTag(charTag("T", 20), {});
+    std::set<ModelEntry> model;
+    for (quint32 r = 1; r <= 2000; ++r) {
+        const QByteArray k = QByteArray::number(r * 7919 % 2000).leftJustified(20, ' ');
+        file->insertKey(tag, k, r);
+        model.insert({k, r});
+    }
+    for (const ModelEntry& e : model)
+        ASSERT_TRUE(file->removeKey(tag, e.key, e.rec));
+    EXPECT_TRUE(file->walk(tag).empty());
+    NsxCursor c(*file, tag);
+    EXPECT_FALSE(c.first());
+    EXPECT_TRUE(c.eof());
+    file->insertKey(tag, QByteArray(20, 'x'), 5);
+    EXPECT_EQ(orderOf(file->walk(tag)), std::vector<quint32>{5});
+}
+
+// Updating a file the reference engine wrote (leaf keys sharing bytes with
+// branch keys) keeps every other key intact.
+TEST(NsxFile, UpdatesReferenceFilesInPlace)
+{
+    QTemporaryDir tmp;
+    const OracleTable o{"clientes_sx", "CLIENTES"};
+    const QString path = tmp.filePath("CLIENTES.NSX");
+    ASSERT_TRUE(QFile::copy(nsxPath(o), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto file = NsxFile::open(path, false, false);
+    for (int tag = 0; tag < file->tagCount(); ++tag) {
+        std::set<ModelEntry> model;
+        for (const NsxEntry& e : file->walk(tag))
+            model.insert({e.key, e.recNo});
+        const int ks = file->tagInfo(tag).keySize;
+        std::mt19937 rng(77 + tag);
+        std::vector<ModelEntry> all(model.begin(), model.end());
+        std::shuffle(all.begin(), all.end(), rng);
+        for (size_t i = 0; i < 150; ++i) {
+            ASSERT_TRUE(file->removeKey(tag, all[i].key, all[i].rec));
+            model.erase(all[i]);
+            const QByteArray k = randomKey(rng, ks);
+            file->insertKey(tag, k, quint32(1000 + i));
+            model.insert({k, quint32(1000 + i)});
+        }
+        file->verify(tag);
+        std::vector<NsxEntry> walked = file->walk(tag);
+        ASSERT_EQ(orderOf(walked), modelOrder(model));
+        size_t i = 0;
+        for (const ModelEntry& m : model)
+            ASSERT_EQ(walked[i++].key, m.key);
+    }
+    file.reset();
+    auto again = NsxFile::open(path, true, false);
+    for (int tag = 0; tag < again->tagCount(); ++tag)
+        again->verify(tag);
+}
+
+// ---------------------------------------------------------------- cursor
+
+TEST(NsxCursor, WalksBothWaysAndSeeksLikeTheModel)
+{
+    const OracleTable o{"big_sx", "BIG"};
+    auto file = NsxFile::open(nsxPath(o), true, false);
+    const std::vector<NsxEntry> all = file->walk(0);
+    NsxCursor c(*file, 0);
+    std::vector<quint32> forward;
+    for (bool ok = c.first(); ok; ok = c.next())
+        forward.push_back(c.recNo());
+    EXPECT_EQ(forward, orderOf(all));
+    EXPECT_TRUE(c.eof());
+    std::vector<quint32> backward;
+    for (bool ok = c.last(); ok; ok = c.prior())
+        backward.push_back(c.recNo());
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, orderOf(all));
+    EXPECT_TRUE(c.bof());
+
+    // Seeks: every 97th key, whole and as a prefix, and keys just past one.
+    for (size_t i = 0; i < all.size(); i += 97) {
+        const QByteArray& k = all[i].key;
+        const auto first = std::find_if(all.begin(), all.end(), [&](const NsxEntry& e) { return e.key == k; });
+        ASSERT_TRUE(c.seek(k));
+        EXPECT_EQ(c.recNo(), first->recNo);
+        ASSERT_TRUE(c.seek(k.left(5)));
+        const auto pfx = std::find_if(all.begin(), all.end(), [&](const NsxEntry& e) { return e.key.startsWith(k.left(5)); });
+        EXPECT_EQ(c.recNo(), pfx->recNo);
+        ASSERT_TRUE(c.seekLastNotAbove(k));
+        const auto lastEq = std::find_if(all.rbegin(), all.rend(), [&](const NsxEntry& e) { return e.key == k; });
+        EXPECT_EQ(c.recNo(), lastEq->recNo);
+        ASSERT_TRUE(c.seekEntry(k, all[i].recNo));
+        EXPECT_EQ(c.recNo(), all[i].recNo);
+    }
+    // Past the last key: end of file.
+    EXPECT_FALSE(c.seek(QByteArray(13, '\x8e')));
+    EXPECT_TRUE(c.eof());
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST(NsxFile, RefusesOtherFormatsClearly)
+{
+    QTemporaryDir tmp;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray dbf;
+    {
+        QFile f(oracleDir("clientes") + "/CLIENTES.DBF");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        dbf = f.readAll();
+    }
+    QByteArray bigI(2048, '\0');
+    bigI[0] = 'I';
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"short", QByteArray("i\0\0", 3)},
+        {"dbf", dbf},
+        {"harbour-I", bigI},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = tmp.filePath(QString::fromLatin1(c.name) + ".NSX");
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        try {
+            NsxFile::open(p, true, false);
+            FAIL() << "opened";
+        } catch (const talvex::EMessageAbort& e) {
+            EXPECT_TRUE(e.message().contains(p));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("regenerar")));
+        }
+    }
+    EXPECT_THROW(NsxFile::open(tmp.filePath("missing.NSX"), true, false), talvex::EMessageAbort);
+}
+
+// Random damage to pages: every open and walk ends with the message or
+// with some order, never a crash or an endless loop.
+TEST(NsxFile, FuzzedPagesNeverCrashOrLoop)
+{
+    QFile f(nsxPath({"presupue", "PRESUPUE"}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    QTemporaryDir tmp;
+    const QString p = tmp.filePath("F.NSX");
+    std::mt19937 rng(42);
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = original;
+        const int hits = 1 + int(rng() % 8);
+        for (int h = 0; h < hits; ++h) {
+            // Aim at headers and key areas of pages most of the time.
+            const qsizetype page = qsizetype(rng() % (bytes.size() / 1024));
+            const qsizetype off = page * 1024 + qsizetype(rng() % (rng() % 2 ? 16 : 1024));
+            bytes[off] = char(rng() % 256);
+        }
+        QFile w(p);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        w.write(bytes);
+        w.close();
+        try {
+            auto file = NsxFile::open(p, true, false);
+            for (int t = 0; t < file->tagCount(); ++t) {
+                file->walk(t);
+                NsxCursor c(*file, t);
+                int steps = 0;
+                for (bool ok = c.last(); ok && steps < 5000; ok = c.prior())
+                    ++steps;
+                c.seek(QByteArray("2024"));
+            }
+        } catch (const talvex::EMessageAbort&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace

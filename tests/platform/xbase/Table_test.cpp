@@ -1,0 +1,176 @@
+// Creating, writing and navigating tables.
+#include "XbaseTestSupport.h"
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/SmtMemo.h"
+#include "platform/xbase/Table.h"
+
+#include <gtest/gtest.h>
+
+using namespace xbase;
+using namespace xbase_test;
+
+namespace {
+
+const QVector<FieldDef> kFields = {
+    { "CODIGO", 'C', 9, 0 },  { "NOMBRE", 'C', 40, 0 }, { "NOTAS", 'M', 0, 0 },  { "FECHA", 'D', 0, 0 },
+    { "IMPORTE", 'N', 11, 3 }, { "ACTIVO", 'L', 0, 0 }, { "FOTO", 'B', 0, 0 },   { "VERSION", 'N', 2, 0 },
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Environment env;
+    QString path() const { return dir.path() + "/T.DBF"; }
+    void createDefault(const CreateOptions& o = {}) { Table::create(path(), kFields, o); }
+    void open(Table& t, bool exclusive = true, const QByteArray& pw = {})
+    {
+        t.setEnvironment(&env);
+        t.open(path(), { exclusive, false, pw });
+    }
+};
+
+} // namespace
+
+TEST_F(TableTest, CreateNormalisesFieldsAndWritesStandardHeader)
+{
+    createDefault();
+    Table t;
+    open(t);
+    ASSERT_EQ(t.fieldCount(), 8);
+    const struct { const char* name; char type; int width; int dec; } expect[] = {
+        { "CODIGO", 'C', 9, 0 }, { "NOMBRE", 'C', 40, 0 }, { "NOTAS", 'M', 10, 0 }, { "FECHA", 'D', 8, 0 },
+        { "IMPORTE", 'N', 11, 3 }, { "ACTIVO", 'L', 1, 0 }, { "FOTO", 'M', 10, 0 }, { "VERSION", 'N', 2, 0 },
+    };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(t.fieldName(i), expect[i].name);
+        EXPECT_EQ(t.fieldType(i), expect[i].type);
+        EXPECT_EQ(t.fieldWidth(i), expect[i].width);
+        EXPECT_EQ(t.fieldDecimals(i), expect[i].dec);
+    }
+    EXPECT_EQ(t.fieldNum("importe"), 5);
+    EXPECT_EQ(t.fieldNum("NADA"), 0);
+    EXPECT_EQ(t.recCount(), 0u);
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    t.close();
+
+    const QByteArray dbf = readFile(path());
+    EXPECT_EQ(quint8(dbf[0]), 0xE5);
+    EXPECT_EQ(dbf.size(), 32 * 9 + 2 + 1);
+    EXPECT_EQ(quint8(dbf[32 * 9]), 0x0D);
+    EXPECT_EQ(quint8(dbf[32 * 9 + 1]), 0x00);
+    EXPECT_EQ(quint8(dbf[dbf.size() - 1]), 0x1A);
+    const QByteArray smt = readFile(dir.path() + "/T.SMT");
+    ASSERT_EQ(smt.size(), 512);
+    EXPECT_EQ(smt.mid(8, 10), QByteArray("SIxMemo\0\0\0", 10));
+    EXPECT_EQ(quint8(smt[0]), 16); // first data block for 32-byte blocks
+    EXPECT_EQ(quint8(smt[4]), 32);
+}
+
+TEST_F(TableTest, CreateRefusesInvalidDefinitionsAndExistingFile)
+{
+    const QVector<QVector<FieldDef>> bad = {
+        {},
+        { { "", 'C', 5, 0 } },
+        { { "A", 'C', 0, 0 } },
+        { { "A", 'N', 5, 4 } },
+        { { "A", 'X', 5, 0 } },
+        { { "NOMBREMUYLARGO", 'C', 5, 0 } },
+        { { "A", 'C', 5, 0 }, { "a", 'N', 5, 0 } },
+    };
+    for (const auto& defs : bad) {
+        EXPECT_THROW(Table::create(path(), defs), talvex::EParamError);
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+    createDefault();
+    EXPECT_THROW(createDefault(), talvex::EMessageAbort);
+}
+
+TEST_F(TableTest, TypedValuesRoundTrip)
+{
+    createDefault();
+    QByteArray blob;
+    for (int i = 0; i < 256; ++i)
+        blob.append(char(i));
+    blob += QByteArray(70, '\0') + QByteArray(1, '\x1a');
+    {
+        Table t;
+        open(t);
+        t.append();
+        t.setString("CODIGO", "Ñu-€1");
+        t.setString("NOMBRE", QString::fromUtf8("José-María Núñez Œ Š Ÿ ß"));
+        t.setMemo(t.fieldIndex("NOTAS"), QString::fromUtf8("Línea 1\r\nLínea 2 €"));
+        t.setDate("FECHA", QDate(2026, 2, 28));
+        t.setNumber("IMPORTE", -999999.999);
+        t.setLogical("ACTIVO", true);
+        t.putBlob("FOTO", blob);
+        t.setInteger("VERSION", 7);
+        t.post();
+        t.append();
+        t.post(); // a blank record: every field never assigned
+        EXPECT_EQ(t.recCount(), 2u);
+    }
+    Table t;
+    open(t, false);
+    t.go(1);
+    EXPECT_EQ(t.getString("CODIGO"), QString::fromUtf8("Ñu-€1    "));
+    EXPECT_EQ(t.getString("NOMBRE").trimmed(), QString::fromUtf8("José-María Núñez Œ Š Ÿ ß"));
+    EXPECT_EQ(t.getMemo(t.fieldIndex("NOTAS")), QString::fromUtf8("Línea 1\r\nLínea 2 €"));
+    EXPECT_EQ(t.getDate("FECHA"), QDate(2026, 2, 28));
+    EXPECT_EQ(t.getString("IMPORTE"), QString("-999999.999"));
+    EXPECT_DOUBLE_EQ(t.getNumber("IMPORTE"), -999999.999);
+    EXPECT_TRUE(t.getLogical("ACTIVO"));
+    EXPECT_EQ(t.getBlob("FOTO"), blob);
+    EXPECT_EQ(t.getBlobLength("FOTO"), blob.size());
+    EXPECT_EQ(t.getInteger("VERSION"), 7);
+    EXPECT_EQ(t.getString("VERSION"), QString(" 7"));
+    t.go(2);
+    EXPECT_EQ(t.getString("CODIGO"), QString(9, ' '));
+    EXPECT_TRUE(t.getDate("FECHA").isNull());
+    EXPECT_EQ(t.getNumber("IMPORTE"), 0.0);
+    EXPECT_FALSE(t.getLogical("ACTIVO"));
+    EXPECT_TRUE(t.isBlobNull(t.fieldIndex("FOTO")));
+    EXPECT_EQ(t.getBlobLength("FOTO"), 0);
+    EXPECT_EQ(t.rawField(t.fieldIndex("NOTAS")), QByteArray(10, ' '));
+}
+
+TEST_F(TableTest, NumbersFormattedWithinWidthAndDecimals)
+{
+    createDefault();
+    Table t;
+    open(t);
+    t.append();
+    const int imp = t.fieldIndex("IMPORTE");
+    const struct { double v; const char* raw; } ok[] = {
+        { 0, "      0.000" }, { 1.5, "      1.500" }, { -0.0001, "      0.000" }, { 9999999.999, "9999999.999" },
+        { -999999.999, "-999999.999" }, { 2.0005, "      2.001" }, { 12.3456789, "     12.346" },
+    };
+    for (const auto& c : ok) {
+        t.setNumber(imp, c.v);
+        EXPECT_EQ(t.rawField(imp), QByteArray(c.raw)) << c.v;
+    }
+    EXPECT_THROW(t.setNumber(imp, 10000000.0), talvex::EMessageAbort);
+    EXPECT_THROW(t.setNumber(imp, -1000000.0), talvex::EMessageAbort);
+    EXPECT_THROW(t.setInteger("VERSION", 100), talvex::EMessageAbort);
+    EXPECT_THROW(t.setNumber(imp, std::nan("")), talvex::EMessageAbort);
+    t.setInteger("VERSION", -9);
+    EXPECT_EQ(t.rawField(t.fieldIndex("VERSION")), QByteArray("-9"));
+    EXPECT_THROW(t.setString("NOMBRE", QString::fromUtf8("日本")), talvex::EMessageAbort);
+    EXPECT_THROW(t.setString("NOEXISTE", "x"), talvex::EParamError);
+    t.setString("CODIGO", "ABCDEFGHIJKLMNOP"); // cut to the width
+    EXPECT_EQ(t.getString("CODIGO"), QString("ABCDEFGHI"));
+}
+
+TEST_F(TableTest, SettersNeedEditState)
+{
+    createDefault();
+    Table t;
+    open(t);
+    t.append();
+    t.post();
+    EXPECT_THROW(t.setString("CODIGO", "x"), talvex::EMessageAbort);
+    t.edit();
+    t.setString("CODIGO", "x");
+    t.cancel();
+    EXPECT_EQ(t.getString("CODIGO").trimmed(), QString());
+}
