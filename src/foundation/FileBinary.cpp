@@ -1,7 +1,10 @@
 #include "foundation/FileBinary.h"
 
+#include "foundation/FileBinary_Blob.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+
+#include "platform/db/Field.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -750,6 +753,14 @@ void TFileBinary::LoadFrom_Pointer(const void* pointer, qint32 size)
     loadDecoded(static_cast<const char*>(pointer), size);
 }
 
+void TFileBinary::LoadFrom_BlobField(db::TField* field, qint32 maxSize)
+{
+    loadDecoded(nullptr, 0);
+    if (!FileBlob::IsByteBlob(field))
+        return; // memos and other fields are not byte blobs: left empty
+    LoadFrom_Bytes(field->AsBytes(), maxSize);
+}
+
 // ---------------------------------------------------------------- saving
 
 QByteArray TFileBinary::encoded() const
@@ -783,6 +794,16 @@ void TFileBinary::SaveTo_Stream(QIODevice* stream) const
     resetDevice(stream);
     if (!bytes.isEmpty())
         stream->write(bytes);
+}
+
+void TFileBinary::SaveTo_BlobField(db::TField* field) const
+{
+    if (!FileBlob::IsByteBlob(field))
+        return;
+    if (FMem.isEmpty())
+        field->Clear(); // null, not an empty blob
+    else
+        field->SetAsBytes(encoded());
 }
 
 void TFileBinary::SaveTo_Bytes(QByteArray& bytes) const { bytes = encoded(); }

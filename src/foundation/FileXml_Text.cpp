@@ -507,6 +507,20 @@ void TFileXml::LoadFrom_File(const QString& fileName)
     LoadFrom_FileBinary(&file);
 }
 
+void TFileXml::SaveTo_BlobField(db::TField* field) const
+{
+    TFileBinary file;
+    SaveTo_FileBinary(&file);
+    file.SaveTo_BlobField(field);
+}
+
+void TFileXml::LoadFrom_BlobField(db::TField* field)
+{
+    TFileBinary file;
+    file.LoadFrom_BlobField(field, 0);
+    LoadFrom_FileBinary(&file);
+}
+
 void TFileXml::SaveTo_Stream(QIODevice* stream) const
 {
     TFileBinary file;
