@@ -391,8 +391,11 @@ private:
         QString out;
         out.reserve(text.size());
         qsizetype i = 0;
+        qsizetype nextSemi = 0; // first ";" at or after the scan, kept so that the scan stays linear
         while (i < text.size()) {
-            const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
+            if (text[i] == u'&' && nextSemi >= 0 && nextSemi <= i)
+                nextSemi = text.indexOf(u';', i + 1);
+            const qsizetype semi = text[i] == u'&' ? nextSemi : -1;
             const QString ref = semi < 0 ? QString() : General::Str_Trim(text.mid(i + 1, semi - i - 1));
             if (ref.isEmpty()) {
                 out += text[i++];

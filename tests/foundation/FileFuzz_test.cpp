@@ -188,3 +188,13 @@ TEST(FileFuzz, XmlReader)
         EXPECT_EQ(y.KeysCount(), x.KeysCount()) << input.toHex().constData();
     }
 }
+
+TEST(FileFuzz, XmlReaderStaysLinearOnManyAmpersands)
+{
+    // Every "&" without a ";" after it: each must not rescan the rest.
+    const QByteArray value(200000, '&');
+    TFileXml x;
+    x.LoadFrom_Bytes("<a v=\"" + value + "\"/>");
+    ASSERT_EQ(x.KeysCount(), 1);
+    EXPECT_EQ(x.Keys(0)->GetAttribute_String(QStringLiteral("v")).size(), value.size());
+}
