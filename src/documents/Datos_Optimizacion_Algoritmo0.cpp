@@ -39,10 +39,14 @@ void Algoritmo0_Optimizar(int L, int k, TOptimizacion_Resultado& Salida,
             ++patron[t];
             --quedan[t];
             resto -= Medida[t];
-            if (resto >= k)
-                resto -= k;
+            // No room left for a saw cut: a piece shorter than the kerf would
+            // otherwise be squeezed in without one.
+            if (resto < k)
+                break;
+            resto -= k;
             t = siguiente(resto);
         } while (t >= 0);
+
 
         int p = Salida.P() - 1;
         while (p >= 0 && Salida.Patrones[p] != patron)

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace Datos_Optimizacion_Algoritmo1 {
 
@@ -116,7 +114,6 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
         } catch (const std::exception&) {
             ++EnsayosFallidos;
         }
-        if (getenv("CUTDBG")) fprintf(stderr, "trial %d m=%d fails=%d total=%ld best=%ld\n", r, m, EnsayosFallidos, (long)total, (long)MejorTotal);
         if (Poda && Mejor.P() > 0 && MejorTotal <= Cota) {
             if (Progreso && r < R)
                 Progreso(R);
@@ -338,7 +335,7 @@ void TAlgoritmo1::Permutacion(int* orden)
         const int quedan = n - i;
         // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
         // extended precision (at most 40 significant bits), so integers give the same.
-        Aleatorio();
+        Semilla = Semilla * 134775813u + 1u;
         const int pos = static_cast<int>((uint64_t(Semilla) * uint64_t(quedan)) >> 32) + 1;
         orden[i] = w.Lista[pos - 1];
         w.Lista[pos - 1] = w.Lista[quedan - 1];
@@ -361,6 +358,20 @@ void TAlgoritmo1::Cruce(int ma, int mb)
         l2 += int64_t(h2[t]) * lp[t];
     }
     // First child: take pieces off, cycling through the order, until it fits.
+    // A whole turn takes one piece of every type present; while the child is
+    // still too long after it, no step of the turn can stop, so do it at once.
+    while (l1 > Lp) {
+        int64_t turno = 0;
+        for (int t = 0; t < n; ++t)
+            if (h1[t] > 0)
+                turno += lp[t];
+        if (l1 - turno <= Lp)
+            break;
+        for (int t = 0; t < n; ++t)
+            if (h1[t] > 0)
+                --h1[t];
+        l1 -= turno;
+    }
     for (int paso = 0; l1 > Lp; paso = paso + 1 == n ? 0 : paso + 1) {
         const int t = w.Perm[paso];
         if (h1[t] > 0) {
