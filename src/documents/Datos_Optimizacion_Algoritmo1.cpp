@@ -32,14 +32,18 @@ struct TAlgoritmo1::Trabajo {
     std::array<int, MaxTipos> Lista{};
     std::array<int, MaxTipos> Hijo1{};
     std::array<int, MaxTipos> Hijo2{};
-    // Genetic population, current and next, Poblacion members of MaxTipos counts.
-    std::vector<int> Pob = std::vector<int>(size_t(Poblacion) * MaxTipos);
-    std::vector<int> PobNueva = std::vector<int>(size_t(Poblacion) * MaxTipos);
+    explicit Trabajo(size_t ancho)
+        : Pob(Poblacion * ancho), PobNueva(Poblacion * ancho), F(MaxColumnas * ancho)
+    {
+    }
+    // Genetic population, current and next, Poblacion members of n counts.
+    std::vector<int> Pob;
+    std::vector<int> PobNueva;
     std::array<Real, Poblacion> Fit{};
     std::array<Real, Poblacion> FitNueva{};
     std::array<Real, Poblacion> Acum{};
     // Fractional patterns of the rounding and their packing.
-    std::vector<int> F = std::vector<int>(size_t(MaxColumnas) * MaxTipos);
+    std::vector<int> F;
     std::vector<int64_t> U = std::vector<int64_t>(MaxColumnas);
     std::vector<int> OrdenF = std::vector<int>(MaxColumnas);
     std::vector<char> Colocado = std::vector<char>(MaxColumnas);
@@ -51,10 +55,10 @@ int Algoritmo1_Ensayos(int Nivel)
 }
 
 TAlgoritmo1::TAlgoritmo1(int L, int kerf, std::span<const int> Cantidad, std::span<const int> Medida)
-    : A(size_t(MaxColumnas) * MaxTipos, 0), B(size_t(MaxTipos) * MaxTipos, 0),
-      x(MaxColumnas, 0), Cuenta(MaxColumnas, 0), W(std::make_unique<Trabajo>())
+    : n(static_cast<int>(std::min(Medida.size(), size_t(MaxTipos)))),
+      Ancho(std::max<size_t>(n, 1)), A(MaxColumnas * Ancho, 0), B(Ancho * Ancho, 0),
+      x(MaxColumnas, 0), Cuenta(MaxColumnas, 0), W(std::make_unique<Trabajo>(Ancho))
 {
-    n = static_cast<int>(std::min(Medida.size(), size_t(MaxTipos)));
     k = kerf;
     Lp = int64_t(L) + kerf;
     Producto = 1;
@@ -127,7 +131,7 @@ void TAlgoritmo1::PreciosYValores()
 {
     // Primal values of the basic columns: x = B * demand.
     for (int i = 0; i < n; ++i) {
-        const Real* fila = &B[size_t(i) * MaxTipos];
+        const Real* fila = &B[size_t(i) * Ancho];
         Real s = 0;
         for (int j = 0; j < n; ++j)
             s += fila[j] * Demanda[j];
@@ -141,7 +145,7 @@ void TAlgoritmo1::PreciosYValores()
     for (int j = 0; j < n; ++j)
         y[j] = 0;
     for (int i = 0; i < n; ++i) {
-        const Real* fila = &B[size_t(i) * MaxTipos];
+        const Real* fila = &B[size_t(i) * Ancho];
         for (int j = 0; j < n; ++j)
             y[j] += fila[j];
     }
@@ -158,7 +162,7 @@ bool TAlgoritmo1::Ensayo(int r, int64_t& Total)
         Columna(i)[i] = MaxPiezas[i];
         Base[i] = i;
         x[i] = 0;
-        Real* fila = &B[size_t(i) * MaxTipos];
+        Real* fila = &B[size_t(i) * Ancho];
         std::fill_n(fila, n, Real(0));
         fila[i] = 1.0L / MaxPiezas[i];
     }
@@ -199,7 +203,7 @@ bool TAlgoritmo1::Ensayo(int r, int64_t& Total)
         ColumnasEscritas = std::max(ColumnasEscritas, m);
 
         for (int i = 0; i < n; ++i) {
-            const Real* fila = &B[size_t(i) * MaxTipos];
+            const Real* fila = &B[size_t(i) * Ancho];
             Real s = 0;
             for (int j = 0; j < n; ++j)
                 if (a[j] != 0)
@@ -226,19 +230,19 @@ bool TAlgoritmo1::Ensayo(int r, int64_t& Total)
         x[Base[pr]] = 0;
         Base[pr] = nueva;
         const Real dr = w.d[pr];
-        const Real* filaR = &B[size_t(pr) * MaxTipos];
+        const Real* filaR = &B[size_t(pr) * Ancho];
         for (int i = 0; i < n; ++i) {
             if (i == pr)
                 continue;
             const Real e = -w.d[i] / dr;
             if (e == 0)
                 continue;
-            Real* fila = &B[size_t(i) * MaxTipos];
+            Real* fila = &B[size_t(i) * Ancho];
             for (int j = 0; j < n; ++j)
                 fila[j] = fila[j] + e * filaR[j];
         }
         const Real er = 1.0L / dr;
-        Real* fila = &B[size_t(pr) * MaxTipos];
+        Real* fila = &B[size_t(pr) * Ancho];
         for (int j = 0; j < n; ++j)
             fila[j] = er * fila[j];
     }
@@ -345,8 +349,8 @@ void TAlgoritmo1::Permutacion(int* orden)
 void TAlgoritmo1::Cruce(int ma, int mb)
 {
     Trabajo& w = *W;
-    int* pa = &w.PobNueva[size_t(ma) * MaxTipos];
-    int* pb = &w.PobNueva[size_t(mb) * MaxTipos];
+    int* pa = &w.PobNueva[size_t(ma) * Ancho];
+    int* pb = &w.PobNueva[size_t(mb) * Ancho];
     Permutacion(w.Perm.data());
     int* h1 = w.Hijo1.data();
     int* h2 = w.Hijo2.data();
@@ -407,7 +411,7 @@ void TAlgoritmo1::MochilaGenetica()
     // Members: the trial's starting columns, repeated in turn when there are
     // fewer than Poblacion types; only the first Poblacion take part otherwise.
     for (int s = 0; s < Poblacion; ++s) {
-        int* miembro = &w.Pob[size_t(s) * MaxTipos];
+        int* miembro = &w.Pob[size_t(s) * Ancho];
         const int t = s % n;
         std::fill_n(miembro, n, 0);
         miembro[t] = MaxPiezas[t];
@@ -456,7 +460,7 @@ void TAlgoritmo1::MochilaGenetica()
                     anterior = w.Acum[j];
                 }
             }
-            std::copy_n(&w.Pob[size_t(elegido) * MaxTipos], n, &w.PobNueva[size_t(s) * MaxTipos]);
+            std::copy_n(&w.Pob[size_t(elegido) * Ancho], n, &w.PobNueva[size_t(s) * Ancho]);
             w.FitNueva[s] = w.Fit[elegido];
         }
         for (int s = 0; s < Poblacion; s += 2)
@@ -467,7 +471,7 @@ void TAlgoritmo1::MochilaGenetica()
         for (int s = 0; s < Poblacion; ++s) {
             if (w.Fit[s] > mejor) {
                 mejor = w.Fit[s];
-                std::copy_n(&w.Pob[size_t(s) * MaxTipos], n, a.begin());
+                std::copy_n(&w.Pob[size_t(s) * Ancho], n, a.begin());
             }
         }
     }
@@ -516,7 +520,7 @@ void TAlgoritmo1::RedondeaFraccion()
     if (pendientes == 0)
         return;
 
-    auto frac = [&](int f) { return &w.F[size_t(f) * MaxTipos]; };
+    auto frac = [&](int f) { return &w.F[size_t(f) * Ancho]; };
     int nf = 0;
     for (int j = 0; j < m; ++j) {
         if (!(std::fabs(x[j]) > Tolerancia))
@@ -656,7 +660,7 @@ bool TAlgoritmo1::RespuestaValida() const
     for (int j = 0; j < m; ++j) {
         if (Cuenta[j] < 1)
             continue;
-        const int* col = &A[size_t(j) * MaxTipos];
+        const int* col = &A[size_t(j) * Ancho];
         int64_t longitud = 0;
         bool vacia = true;
         for (int i = 0; i < n; ++i) {

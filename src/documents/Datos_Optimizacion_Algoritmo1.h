@@ -72,6 +72,7 @@ public:
 
     // Shared state.
     int n = 0;
+    size_t Ancho = 1; // stride of the column store and the inverse: n
     int k = 0;
     int64_t Lp = 0;                       // L + k
     std::array<int64_t, MaxTipos> lp{};   // length + k
@@ -86,10 +87,10 @@ public:
     std::array<int, MaxTipos> Base{};      // column at each basis position
     std::array<Real, MaxTipos> y{};        // duals
     std::array<int, MaxTipos> a{};         // candidate pattern
-    int* Columna(int j) { return &A[size_t(j) * MaxTipos]; }
-    Real& Binv(int i, int j) { return B[size_t(i) * MaxTipos + j]; }
-    std::vector<int> A;       // MaxColumnas columns of MaxTipos entries
-    std::vector<Real> B;      // basis inverse, MaxTipos x MaxTipos, row-major
+    int* Columna(int j) { return &A[size_t(j) * Ancho]; }
+    Real& Binv(int i, int j) { return B[size_t(i) * Ancho + j]; }
+    std::vector<int> A;       // MaxColumnas columns of n entries
+    std::vector<Real> B;      // basis inverse, n x n, row-major
     std::vector<Real> x;      // primal value of every column
     std::vector<int64_t> Cuenta; // integer count of every column after rounding
 
