@@ -154,33 +154,29 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
 
 void registra()
 {
-    // The slow levels on the hard academic families take minutes each: the
-    // default run covers levels 0-3 there, TALVEX_CUTTING_LEVELS=8 widens it.
-    int nivelMax = 3;
+    // Levels 2 and up run the genetic trials and take seconds to minutes per
+    // group: by default levels 0-2 are measured; TALVEX_CUTTING_LEVELS=N widens it
+    // (Workshop60/8, the 60-type group at level 8, needs N = 8).
+    int nivelMax = 2;
     if (const char* v = std::getenv("TALVEX_CUTTING_LEVELS"))
         nivelMax = std::clamp(std::atoi(v), 0, 8);
-    static const auto familias = leeFamilias();
-    for (const auto& [familia, lista] : familias)
-        for (int nivel = 0; nivel <= nivelMax; ++nivel)
-            benchmark::RegisterBenchmark(("Instances/" + familia + "/" + std::to_string(nivel)).c_str(),
-                                         [&lista = lista, nivel](benchmark::State& s) { ejecuta(s, lista, nivel); })
+    auto registraLista = [&](const std::string& nombre, const std::vector<Grupo>* lista, int nivel) {
+        if (nivel <= nivelMax)
+            benchmark::RegisterBenchmark((nombre + "/" + std::to_string(nivel)).c_str(),
+                                         [lista, nivel](benchmark::State& s) { ejecuta(s, *lista, nivel); })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
-
+    };
+    static const auto familias = leeFamilias();
+    for (const auto& [familia, lista] : familias)
+        for (int nivel = 0; nivel <= 8; ++nivel)
+            registraLista("Instances/" + familia, &lista, nivel);
     static const auto taller = grupos(5, 60, 20);
     for (int nivel = 0; nivel <= 8; ++nivel)
-        benchmark::RegisterBenchmark(("Workshop5to60/" + std::to_string(nivel)).c_str(),
-                                     [nivel](benchmark::State& s) { ejecuta(s, taller, nivel); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    static const auto sesenta = std::vector<Grupo>{grupoTaller(60, 60), grupoTaller(60, 61),
-                                                   grupoTaller(60, 62), grupoTaller(60, 63),
-                                                   grupoTaller(60, 64)};
-    for (int nivel : {1, 4, 8})
-        benchmark::RegisterBenchmark(("Workshop60/" + std::to_string(nivel)).c_str(),
-                                     [nivel](benchmark::State& s) { ejecuta(s, sesenta, nivel); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registraLista("Workshop5to60", &taller, nivel);
+    static const auto sesenta = std::vector<Grupo>{grupoTaller(60, 60)};
+    for (int nivel : {1, 2, 8})
+        registraLista("Workshop60", &sesenta, nivel);
 }
 
 } // namespace

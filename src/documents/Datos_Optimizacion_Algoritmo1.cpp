@@ -42,6 +42,7 @@ struct TAlgoritmo1::Trabajo {
     std::array<Real, Poblacion> Fit{};
     std::array<Real, Poblacion> FitNueva{};
     std::array<Real, Poblacion> Acum{};
+    std::array<uint64_t, Poblacion> Umbral{};
     // Fractional patterns of the rounding and their packing.
     std::vector<int> F;
     std::vector<int64_t> U = std::vector<int64_t>(MaxColumnas);
@@ -354,27 +355,25 @@ void TAlgoritmo1::Cruce(int ma, int mb)
     Permutacion(w.Perm.data());
     int* h1 = w.Hijo1.data();
     int* h2 = w.Hijo2.data();
-    int64_t l1 = 0, l2 = 0;
+    int64_t l1 = 0, l2 = 0, turno = 0;
     for (int t = 0; t < n; ++t) {
         h1[t] = std::max(pa[t], pb[t]);
         h2[t] = std::min(pa[t], pb[t]);
         l1 += int64_t(h1[t]) * lp[t];
         l2 += int64_t(h2[t]) * lp[t];
+        turno += h1[t] > 0 ? lp[t] : 0;
     }
     // First child: take pieces off, cycling through the order, until it fits.
-    // A whole turn takes one piece of every type present; while the child is
-    // still too long after it, no step of the turn can stop, so do it at once.
-    while (l1 > Lp) {
-        int64_t turno = 0;
-        for (int t = 0; t < n; ++t)
-            if (h1[t] > 0)
-                turno += lp[t];
-        if (l1 - turno <= Lp)
-            break;
-        for (int t = 0; t < n; ++t)
-            if (h1[t] > 0)
-                --h1[t];
+    // A whole turn takes one piece of every type present (turno); while the
+    // child is still too long after it, no step of the turn can stop, so it is
+    // done at once.
+    while (l1 - turno > Lp) {
         l1 -= turno;
+        turno = 0;
+        for (int t = 0; t < n; ++t) {
+            h1[t] -= h1[t] > 0 ? 1 : 0;
+            turno += h1[t] > 0 ? lp[t] : 0;
+        }
     }
     for (int paso = 0; l1 > Lp; paso = paso + 1 == n ? 0 : paso + 1) {
         const int t = w.Perm[paso];
@@ -441,15 +440,25 @@ void TAlgoritmo1::MochilaGenetica()
             w.Acum[s] = w.Acum[s] / total;
             creciente = creciente && w.Fit[s] >= 0;
         }
+        if (creciente) {
+            // A draw is seed / 2^32, so draw < c(j) exactly when the integer seed
+            // is below ceil(c(j) * 2^32): integer thresholds, compared branch-free.
+            for (int s = 0; s < Poblacion; ++s) {
+                const Real u = std::ceil(w.Acum[s] * 0x1p32L);
+                w.Umbral[s] = u > 0x1p33L ? (uint64_t(1) << 33) : static_cast<uint64_t>(u);
+            }
+        }
         for (int s = 0; s < Poblacion; ++s) {
             const Real sorteo = Aleatorio();
             // The member j with c(j-1) <= draw < c(j); member 40 when there is none.
             int elegido = Poblacion - 1;
             if (creciente) {
-                // Shares that never fall: the first c(j) above the draw is the one.
-                const auto it = std::upper_bound(w.Acum.begin(), w.Acum.end(), sorteo);
-                if (it != w.Acum.end())
-                    elegido = static_cast<int>(it - w.Acum.begin());
+                // Shares that never fall: the first c(j) above the draw is the one,
+                // and the number of shares at or below the draw is its index.
+                int debajo = 0;
+                for (int j = 0; j < Poblacion; ++j)
+                    debajo += w.Umbral[j] <= Semilla ? 1 : 0;
+                elegido = std::min(debajo, Poblacion - 1);
             } else {
                 Real anterior = 0;
                 for (int j = 0; j < Poblacion; ++j) {
