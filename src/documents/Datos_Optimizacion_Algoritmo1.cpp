@@ -190,6 +190,7 @@ bool TAlgoritmo1::Ensayo(int r, int64_t& Total)
             for (int j = 0; j < m; ++j)
                 if (Cuenta[j] >= 1)
                     Total += Cuenta[j];
+            QuitaSobrantes();
             if (!RespuestaValida())
                 Falla();
             return true;
@@ -660,6 +661,45 @@ void TAlgoritmo1::ColocaResto()
             Falla();
         pendientes -= puestas;
         AnadeColumnaResto(barra);
+    }
+}
+
+void TAlgoritmo1::QuitaSobrantes()
+{
+    // A basis with negative values, or rounding drift, can make the truncated
+    // counts cover a type beyond its demand; the residue is then clipped at 0
+    // and the bars hold surplus pieces.  The bars stay; the surplus pieces are
+    // taken off, from the last column back, splitting off the bars of a column
+    // that need one piece fewer than the rest.
+    Trabajo& w = *W;
+    for (int i = 0; i < n; ++i) {
+        int64_t sobra = -int64_t(Demanda[i]);
+        for (int j = 0; j < m; ++j)
+            if (Cuenta[j] >= 1)
+                sobra += int64_t(Columna(j)[i]) * Cuenta[j];
+        for (int j = m - 1; j >= 0 && sobra > 0; --j) {
+            const int64_t c = Cuenta[j];
+            int* col = Columna(j);
+            if (c < 1 || col[i] <= 0)
+                continue;
+            const int64_t q = std::min<int64_t>(col[i], sobra / c);
+            col[i] -= static_cast<int>(q);
+            sobra -= q * c;
+            if (sobra > 0 && col[i] > 0) { // 0 < sobra < c
+                std::copy_n(col, n, w.Hijo2.data());
+                --w.Hijo2[i];
+                Cuenta[j] = c - sobra;
+                AnadeColumnaResto(w.Hijo2.data());
+                Cuenta[m - 1] = sobra;
+                x[m - 1] = Real(sobra);
+                sobra = 0;
+            }
+        }
+    }
+    for (int j = 0; j < m; ++j) {
+        const int* col = Columna(j);
+        if (Cuenta[j] >= 1 && std::all_of(col, col + n, [](int c) { return c == 0; }))
+            Cuenta[j] = 0;
     }
 }
 

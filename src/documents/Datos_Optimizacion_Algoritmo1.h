@@ -109,6 +109,7 @@ private:
     void Residuos();
     void ColocaResto();
     void AnadeColumnaResto(const int* patron);
+    void QuitaSobrantes();
     bool RespuestaValida() const;
     int ColumnasEscritas = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace Datos_Optimizacion_Algoritmos;
 using Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar;
 using Datos_Optimizacion_Algoritmo1::Real;
@@ -269,4 +271,35 @@ TEST(Algoritmo1, WorkshopGroupsAreValidAboveTheBoundAndOftenBeatTheBaseline)
         mejoras += cg.Barras() < base.Barras();
     }
     EXPECT_GE(mejoras, 5) << "column generation never beat first fit";
+}
+
+TEST(Algoritmo1, SurplusPiecesOfAnOverCoveredTypeAreTakenOff)
+{
+    // On this instance the bases of the greedy trials carry negative values, so
+    // the truncated counts cover some types twice; the trials must still end
+    // with an exact cutting instead of being abandoned.
+    const std::string fichero = TALVEX_SHARED_DIR "/bench-data/cutting/hard28_BPP13.txt";
+    cutting_test::Grupo g;
+    std::ifstream in(fichero);
+    int n = 0;
+    ASSERT_TRUE(in >> g.L >> g.k >> n);
+    g.medida.resize(n);
+    g.cantidad.resize(n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(in >> g.medida[i] >> g.cantidad[i]);
+    for (int r : {1, 4, 7}) {
+        TAlgoritmo1 opt(g.L, g.k, g.cantidad, g.medida);
+        int64_t total = 0;
+        ASSERT_TRUE(opt.Ensayo(r, total)) << r;
+        TOptimizacion_Resultado res;
+        for (int j = 0; j < opt.m; ++j) {
+            if (opt.Cuenta[j] < 1)
+                continue;
+            TPatron p{};
+            std::copy_n(opt.Columna(j), opt.n, p.begin());
+            res.Add(p, static_cast<int>(opt.Cuenta[j]));
+        }
+        EXPECT_EQ(cutting_test::fallos(res, g), "") << r;
+        EXPECT_LE(res.Barras(), total) << r;
+    }
 }
