@@ -154,10 +154,11 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
 
 void registra()
 {
-    // Levels 2 and up run the genetic trials and take seconds to minutes per
-    // group: by default levels 0-2 are measured; TALVEX_CUTTING_LEVELS=N widens it
-    // (Workshop60/8, the 60-type group at level 8, needs N = 8).
-    int nivelMax = 2;
+    // Levels 2 and up run genetic trials and take seconds to minutes per group
+    // (hard28 at level 2: minutes per instance): by default levels 0-1 are
+    // measured; TALVEX_CUTTING_LEVELS=N widens it (Workshop60/8, the 60-type
+    // group at level 8, needs N = 8).  Select with --benchmark_filter.
+    int nivelMax = 1;
     if (const char* v = std::getenv("TALVEX_CUTTING_LEVELS"))
         nivelMax = std::clamp(std::atoi(v), 0, 8);
     auto registraLista = [&](const std::string& nombre, const std::vector<Grupo>* lista, int nivel) {

@@ -6,6 +6,12 @@
 // genetic search), pivots them into the basis while their value exceeds 1.01,
 // then rounds the solution to whole bars; the trial with fewest bars wins.
 // All reals are 80-bit extended; the tolerance is 0.01 throughout.
+//
+// Safeguards: every numeric fault (a non-finite value, a count beyond 32 bits,
+// a zero total fitness, the 2000-column store full) ends only its trial; a
+// type lacking pieces when no fractional pattern has room gets a new pattern;
+// a type covered beyond its demand loses its surplus pieces; a finished trial
+// is checked to cut the group exactly before it can win.
 #include "documents/Datos_Optimizacion_Algoritmos.h"
 
 #include <memory>
