@@ -303,3 +303,42 @@ TEST(Algoritmo1, SurplusPiecesOfAnOverCoveredTypeAreTakenOff)
         EXPECT_LE(res.Barras(), total) << r;
     }
 }
+
+TEST(Algoritmo1, RoundingOpensAPatternWhenNoFractionalPatternHasRoom)
+{
+    // Column 1 (one 600) at x = 1.6, column 2 (two 500) out of the basis: one
+    // 600 and one 500 are left over, and the only fractional pattern (one 600)
+    // has no room for the 500.
+    const std::vector<int> medida{600, 500}, cantidad{2, 1};
+    TAlgoritmo1 opt(1000, 0, cantidad, medida);
+    opt.m = 2;
+    opt.Columna(0)[0] = 1;
+    opt.Columna(1)[1] = 2;
+    opt.x[0] = 1.6L;
+    opt.x[1] = 0;
+    opt.RedondeaFraccion();
+    ASSERT_EQ(opt.m, 4);
+    EXPECT_EQ(opt.Cuenta[0], 1);
+    EXPECT_EQ(opt.Cuenta[1], 0);
+    EXPECT_EQ(std::vector<int>(opt.Columna(2), opt.Columna(2) + 2), (std::vector<int>{1, 0}));
+    EXPECT_EQ(std::vector<int>(opt.Columna(3), opt.Columna(3) + 2), (std::vector<int>{0, 1}));
+    EXPECT_EQ(opt.Cuenta[2], 1);
+    EXPECT_EQ(opt.Cuenta[3], 1);
+}
+
+TEST(Algoritmo1, RemainderRoundingFillsBarsTypeByType)
+{
+    // Counts 1 and 0 leave three 600s and two 300s: bars (1,1), (1,1), (1,0).
+    const std::vector<int> medida{600, 300}, cantidad{4, 2};
+    TAlgoritmo1 opt(1000, 0, cantidad, medida);
+    opt.m = 2;
+    opt.Columna(0)[0] = 1;
+    opt.Columna(1)[1] = 3;
+    opt.x[0] = 1.9L;
+    opt.x[1] = 0.5L;
+    opt.RedondeaResto();
+    ASSERT_EQ(opt.m, 5);
+    EXPECT_EQ(std::vector<int>(opt.Columna(2), opt.Columna(2) + 2), (std::vector<int>{1, 1}));
+    EXPECT_EQ(std::vector<int>(opt.Columna(3), opt.Columna(3) + 2), (std::vector<int>{1, 1}));
+    EXPECT_EQ(std::vector<int>(opt.Columna(4), opt.Columna(4) + 2), (std::vector<int>{1, 0}));
+}
