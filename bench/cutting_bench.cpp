@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
@@ -117,6 +117,14 @@ int64_t optimiza(const Grupo& g, int nivel)
     return r.Barras();
 }
 
+// CPU time of this thread: the figure that matters on a shared, loaded machine.
+double segundosCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel)
 {
     int64_t barras = 0, referencia = 0, exceso = 0, mejores = 0, invalidos = 0;
@@ -125,9 +133,9 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
         barras = referencia = exceso = mejores = invalidos = 0;
         usado = disponible = segundos = 0;
         for (const Grupo& g : lista) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = segundosCpu();
             const int64_t b = optimiza(g, nivel);
-            segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            segundos += segundosCpu() - t0;
             if (b < 0) {
                 ++invalidos;
                 continue;
@@ -149,7 +157,7 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
     state.counters["at_ref"] = double(mejores);
     state.counters["invalid"] = double(invalidos);
     state.counters["waste_pct"] = disponible > 0 ? 100.0 * (1.0 - usado / disponible) : 0;
-    state.counters["s_per_inst"] = lista.empty() ? 0 : segundos / double(lista.size());
+    state.counters["cpu_s_per_inst"] = lista.empty() ? 0 : segundos / double(lista.size());
 }
 
 void registra()
