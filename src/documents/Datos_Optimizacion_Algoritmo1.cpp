@@ -174,18 +174,18 @@ bool TAlgoritmo1::Ensayo(int r, int64_t& Total)
     for (;;) {
         PreciosYValores();
         if (r <= 6)
-            MochilaVoraz(r);
+            Algoritmo1_MochilaVoraz(r);
         else if (r == 7)
-            Producto <= 1000000.0L ? MochilaExhaustiva() : MochilaVoraz(4);
+            Producto <= 1000000.0L ? Algoritmo1_MochilaExhaustiva() : Algoritmo1_MochilaVoraz(4);
         else
-            MochilaGenetica();
+            Algoritmo1_MochilaGenetica();
 
         const Real v = Valor(a.data());
         if (v <= 1.01L) {
             if (r <= 7)
-                RedondeaFraccion();
+                Algoritmo1_RedondeaFraccion();
             else
-                RedondeaResto();
+                Algoritmo1_RedondeaResto();
             Total = 0;
             for (int j = 0; j < m; ++j)
                 if (Cuenta[j] >= 1)
@@ -250,7 +250,7 @@ bool TAlgoritmo1::Ensayo(int r, int64_t& Total)
     }
 }
 
-void TAlgoritmo1::MochilaVoraz(int Variante)
+void TAlgoritmo1::Algoritmo1_MochilaVoraz(int Variante)
 {
     Trabajo& w = *W;
     for (int i = 0; i < n; ++i) {
@@ -296,7 +296,7 @@ void TAlgoritmo1::MochilaVoraz(int Variante)
     }
 }
 
-void TAlgoritmo1::MochilaExhaustiva()
+void TAlgoritmo1::Algoritmo1_MochilaExhaustiva()
 {
     Trabajo& w = *W;
     int* cuenta = w.Cuenta.data();
@@ -332,7 +332,7 @@ void TAlgoritmo1::MochilaExhaustiva()
     }
 }
 
-void TAlgoritmo1::Permutacion(int* orden)
+void TAlgoritmo1::Algoritmo1_Permutacion(int* orden)
 {
     Trabajo& w = *W;
     for (int i = 0; i < n; ++i)
@@ -348,12 +348,12 @@ void TAlgoritmo1::Permutacion(int* orden)
     }
 }
 
-void TAlgoritmo1::Cruce(int ma, int mb)
+void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
 {
     Trabajo& w = *W;
     int* pa = &w.PobNueva[size_t(ma) * Ancho];
     int* pb = &w.PobNueva[size_t(mb) * Ancho];
-    Permutacion(w.Perm.data());
+    Algoritmo1_Permutacion(w.Perm.data());
     int* h1 = w.Hijo1.data();
     int* h2 = w.Hijo2.data();
     int64_t l1 = 0, l2 = 0, turno = 0;
@@ -405,7 +405,7 @@ void TAlgoritmo1::Cruce(int ma, int mb)
     w.FitNueva[mb] = Valor(pb);
 }
 
-void TAlgoritmo1::MochilaGenetica()
+void TAlgoritmo1::Algoritmo1_MochilaGenetica()
 {
     Trabajo& w = *W;
     // Members: the trial's starting columns, repeated in turn when there are
@@ -475,7 +475,7 @@ void TAlgoritmo1::MochilaGenetica()
         }
         for (int s = 0; s < Poblacion; s += 2)
             if (Aleatorio() < ProbCruce)
-                Cruce(s, s + 1);
+                Algoritmo1_Cruce(s, s + 1);
         std::swap(w.Pob, w.PobNueva);
         std::swap(w.Fit, w.FitNueva);
         for (int s = 0; s < Poblacion; ++s) {
@@ -520,7 +520,7 @@ void TAlgoritmo1::AnadeColumnaResto(const int* patron)
     ColumnasEscritas = std::max(ColumnasEscritas, m);
 }
 
-void TAlgoritmo1::RedondeaFraccion()
+void TAlgoritmo1::Algoritmo1_RedondeaFraccion()
 {
     Trabajo& w = *W;
     Residuos();
@@ -631,13 +631,13 @@ void TAlgoritmo1::RedondeaFraccion()
     }
 }
 
-void TAlgoritmo1::RedondeaResto()
+void TAlgoritmo1::Algoritmo1_RedondeaResto()
 {
     Residuos();
-    ColocaResto();
+    Algoritmo1_ColocaResto();
 }
 
-void TAlgoritmo1::ColocaResto()
+void TAlgoritmo1::Algoritmo1_ColocaResto()
 {
     Trabajo& w = *W;
     int64_t pendientes = 0;

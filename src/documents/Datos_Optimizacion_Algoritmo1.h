@@ -65,12 +65,12 @@ public:
     bool Ensayo(int r, int64_t& Total);
 
     // Pricing: each writes a candidate pattern into a.
-    void MochilaVoraz(int Variante);
-    void MochilaExhaustiva();
-    void MochilaGenetica();
+    void Algoritmo1_MochilaVoraz(int Variante);
+    void Algoritmo1_MochilaExhaustiva();
+    void Algoritmo1_MochilaGenetica();
     // Rounding: integer counts of every column, residue bars appended as columns.
-    void RedondeaFraccion();
-    void RedondeaResto();
+    void Algoritmo1_RedondeaFraccion();
+    void Algoritmo1_RedondeaResto();
 
     // The 32-bit linear congruential generator: a draw in [0, 1).
     Real Aleatorio();
@@ -110,10 +110,10 @@ private:
 
     void PreciosYValores();
     Real Valor(const int* patron) const;
-    void Cruce(int ma, int mb);
-    void Permutacion(int* lista);
+    void Algoritmo1_Cruce(int ma, int mb);
+    void Algoritmo1_Permutacion(int* lista);
     void Residuos();
-    void ColocaResto();
+    void Algoritmo1_ColocaResto();
     void AnadeColumnaResto(const int* patron);
     void QuitaSobrantes();
     bool RespuestaValida() const;

@@ -43,21 +43,21 @@ TEST(Algoritmo1, DensityGreedyHoldsBackPiecesByVariant)
     const std::vector<int> medida{2000, 1500, 1000}, cantidad{1, 1, 1};
     TAlgoritmo1 opt(6000, 5, cantidad, medida); // L' = 6005, l' = 2005, 1505, 1005
     opt.y = {1.0L, 0.5L, 0.2L};                 // densities fall in type order
-    opt.MochilaVoraz(1);
+    opt.Algoritmo1_MochilaVoraz(1);
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{2, 1, 0}));
-    opt.MochilaVoraz(2);
+    opt.Algoritmo1_MochilaVoraz(2);
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{1, 2, 0}));
     // Densest type 3 moves first, but the hold-back of position 1 starts from
     // type 1 in input order (2 pieces): 3 of type 3, 1 of type 2, then the
     // top-up adds a fourth of type 3.
     opt.y = {0.2L, 0.5L, 1.0L};
-    opt.MochilaVoraz(1);
+    opt.Algoritmo1_MochilaVoraz(1);
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{0, 1, 4}));
-    opt.MochilaVoraz(6); // holds 2 back at position 1 and 1 at position 2
+    opt.Algoritmo1_MochilaVoraz(6); // holds 2 back at position 1 and 1 at position 2
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{0, 1, 4}));
-    opt.MochilaVoraz(4); // position 3 (type 1) has nothing to hold back
+    opt.Algoritmo1_MochilaVoraz(4); // position 3 (type 1) has nothing to hold back
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{0, 1, 4}));
-    opt.MochilaVoraz(5); // 4 of type 3; type 2 gets 1 (not above 1, kept)
+    opt.Algoritmo1_MochilaVoraz(5); // 4 of type 3; type 2 gets 1 (not above 1, kept)
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{0, 1, 4}));
 }
 
@@ -69,7 +69,7 @@ TEST(Algoritmo1, GreedyWithFewerThanThreeTypesAndNoKerfStaysFinite)
         TAlgoritmo1 opt(6000, 0, cantidad, medida);
         for (int v = 1; v <= 6; ++v) {
             opt.y.fill(0.25L);
-            opt.MochilaVoraz(v);
+            opt.Algoritmo1_MochilaVoraz(v);
             int64_t ancho = 0;
             for (size_t i = 0; i < medida.size(); ++i)
                 ancho += int64_t(opt.a[i]) * medida[i];
@@ -89,13 +89,13 @@ TEST(Algoritmo1, ExhaustiveSearchKeepsTheFirstBestVector)
     TAlgoritmo1 opt(10, 0, cantidad, medida);
     // (2,0,0), (1,1,0) and (0,2,0) are worth 1.0; type 1 turns fastest, so (2,0,0) comes first.
     opt.y = {0.5L, 0.5L, 0.1L};
-    opt.MochilaExhaustiva();
+    opt.Algoritmo1_MochilaExhaustiva();
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{2, 0, 0}));
     opt.y = {0.25L, 0.5L, 0.25L}; // (0,2,0) = 1 beats (1,1,0) = 0.75 and (0,0,3) = 0.75
-    opt.MochilaExhaustiva();
+    opt.Algoritmo1_MochilaExhaustiva();
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{0, 2, 0}));
     opt.y = {0.25L, 0.25L, 0.375L}; // (0,0,3) = 1.125, widened 9 of 10
-    opt.MochilaExhaustiva();
+    opt.Algoritmo1_MochilaExhaustiva();
     EXPECT_EQ(fila(opt.a, 3), (std::vector<int>{0, 0, 3}));
 }
 
@@ -316,7 +316,7 @@ TEST(Algoritmo1, RoundingOpensAPatternWhenNoFractionalPatternHasRoom)
     opt.Columna(1)[1] = 2;
     opt.x[0] = 1.6L;
     opt.x[1] = 0;
-    opt.RedondeaFraccion();
+    opt.Algoritmo1_RedondeaFraccion();
     ASSERT_EQ(opt.m, 4);
     EXPECT_EQ(opt.Cuenta[0], 1);
     EXPECT_EQ(opt.Cuenta[1], 0);
@@ -336,7 +336,7 @@ TEST(Algoritmo1, RemainderRoundingFillsBarsTypeByType)
     opt.Columna(1)[1] = 3;
     opt.x[0] = 1.9L;
     opt.x[1] = 0.5L;
-    opt.RedondeaResto();
+    opt.Algoritmo1_RedondeaResto();
     ASSERT_EQ(opt.m, 5);
     EXPECT_EQ(std::vector<int>(opt.Columna(2), opt.Columna(2) + 2), (std::vector<int>{1, 1}));
     EXPECT_EQ(std::vector<int>(opt.Columna(3), opt.Columna(3) + 2), (std::vector<int>{1, 1}));
