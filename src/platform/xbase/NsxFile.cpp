@@ -675,6 +675,19 @@ quint16 NsxFile::version()
     return version_;
 }
 
+NsxFile::HeaderFields NsxFile::headerFields()
+{
+    Lock lock(*this, false);
+    return {version_, freePage_, fileSize_, actualSize_};
+}
+
+std::pair<int, int> NsxFile::rootNode(int tag)
+{
+    Lock lock(*this, false);
+    const Page& p = page(tag, tags_.at(size_t(tag)).rootPage, nullptr);
+    return {(p.leaf ? 2 : 0) + (p.root ? 1 : 0), p.count()};
+}
+
 int NsxFile::compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
 {
     if (keyType == 0x0400)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace xbase {
@@ -84,6 +85,16 @@ public:
     NsxTagInfo tagInfo(int tag);
     int findTag(const QString& name);   // -1 when absent
     quint16 version();
+    struct HeaderFields {
+        quint16 version = 0;
+        quint32 freePage = 0;
+        quint32 fileSizeField = 0;
+        quint64 fileSize = 0;
+    };
+    HeaderFields headerFields();
+    // Node id (0 branch, 1 root branch, 2 leaf, 3 root leaf) and key count of
+    // a tag's root page.
+    std::pair<int, int> rootNode(int tag);
     // Increases whenever this process drops or changes its view of the tree:
     // cursors re-seek their position when it moved.
     quint64 generation() const { return generation_; }
