@@ -101,6 +101,11 @@ int NsxFile::Page::encodedSize() const
 {
     if (!leaf)
         return kBranchHeader + count() * (keySize + 8);
+    // Every key stored raw with a 4-byte record number still fits: no need to
+    // compress to know.
+    const int worst = kLeafHeader + count() * (4 + 2 + keySize);
+    if (worst <= kPageSize)
+        return worst;
     const QByteArray bytes = encode();
     return rd16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
 }
