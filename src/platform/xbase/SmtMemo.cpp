@@ -90,7 +90,7 @@ SmtHeader SmtHeader::fresh(quint32 blockSize)
     return h;
 }
 
-SmtHeader SmtHeader::parse(const QByteArray& b, qint64 fileSize, const QString& fileName)
+SmtHeader SmtHeader::parse(const QByteArray& b, qint64 fileSize, const QString& fileName, bool checkEnd)
 {
     if (b.size() < kSize || fileSize < kSize)
         damaged(fileName, QStringLiteral("cabecera truncada (%1 bytes)").arg(fileSize));
@@ -106,7 +106,7 @@ SmtHeader SmtHeader::parse(const QByteArray& b, qint64 fileSize, const QString& 
         damaged(fileName, QStringLiteral("primer bloque libre imposible (%1)").arg(h.nextFree));
     // The file is not padded: it may end up to one block short of nextFree.
     const qint64 end = qint64(h.nextFree) * h.blockSize;
-    if (end > fileSize + h.blockSize)
+    if (checkEnd && end > fileSize + h.blockSize)
         damaged(fileName, QStringLiteral("el fichero (%1 bytes) es menor de lo que indica la cabecera (%2 bytes)")
                               .arg(fileSize)
                               .arg(end));
@@ -185,7 +185,7 @@ void SmtMemo::readHeaderLocked()
     const qint64 size = file_.size();
     const qint64 n = file_.readAt(0, b.data(), b.size());
     b.truncate(int(n));
-    header_ = SmtHeader::parse(b, size, file_.path());
+    header_ = SmtHeader::parse(b, size, file_.path(), !readOnly_);
 }
 
 void SmtMemo::refreshHeader()
@@ -208,7 +208,11 @@ QByteArray SmtMemo::read(const SmtPointer& ptr) const
                                         .arg(file_.path())
                                         .arg(ptr.type));
     const qint64 offset = qint64(ptr.block) * header_.blockSize;
-    const qint64 size = file_.size();
+    // The size is asked again only when a value seems to lie beyond it (the
+    // file grows under other processes); a short read still fails below.
+    if (offset + qint64(ptr.length) > knownSize_)
+        knownSize_ = file_.size();
+    const qint64 size = knownSize_;
     if (ptr.block < header_.firstDataBlock() || offset + qint64(ptr.length) > size || ptr.length > 0x7FFF0000u) {
         throw talvex::EMessageAbort(QStringLiteral("%1: puntero de memo fuera del fichero (bloque %2, %3 bytes; el fichero tiene %4 bytes)")
                                         .arg(file_.path())

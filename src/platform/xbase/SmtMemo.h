@@ -43,8 +43,10 @@ struct SmtHeader {
 
     quint32 firstDataBlock() const { return (kSize + blockSize - 1) / blockSize; }
     static SmtHeader fresh(quint32 blockSize);
-    // Checks every field; throws EMessageAbort naming fileName.
-    static SmtHeader parse(const QByteArray& bytes, qint64 fileSize, const QString& fileName);
+    // Checks every field; throws EMessageAbort naming fileName. A file
+    // shorter than the header says is damage only when it is to be written
+    // (checkEnd); a reader still reads the values inside the file.
+    static SmtHeader parse(const QByteArray& bytes, qint64 fileSize, const QString& fileName, bool checkEnd = true);
     QByteArray build() const;
 };
 
@@ -83,6 +85,7 @@ private:
     SmtHeader header_;
     bool readOnly_ = true;
     bool shared_ = false;
+    mutable qint64 knownSize_ = 0;
 };
 
 } // namespace xbase

@@ -1,0 +1,252 @@
+// Several processes on one table: open modes, record, append and memo locks.
+#include "ChildProcess.h"
+#include "XbaseTestSupport.h"
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/Table.h"
+
+#include <QSet>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+using namespace xbase;
+using namespace xbase_test;
+
+namespace {
+
+class LockTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/L.DBF"; }
+    void SetUp() override
+    {
+        Table::create(path(), { { "CODIGO", 'C', 10, 0 }, { "NOTAS", 'M', 10, 0 } });
+        Table t;
+        t.open(path(), { true, false, {} });
+        for (int i = 1; i <= 3; ++i) {
+            t.append();
+            t.setString("CODIGO", QString("R%1").arg(i));
+            t.post();
+        }
+    }
+    // Outcome of opening in a fresh process: 's' opened, 'f' refused.
+    char openInChild(bool exclusive)
+    {
+        ChildProcess c([&](const ChildProcess::Channel& ch) {
+            Table t;
+            try {
+                t.open(path(), { exclusive, false, {} });
+                ch.send('s');
+            } catch (const talvex::EMessageAbort&) {
+                ch.send('f');
+            }
+            return 0;
+        });
+        const char r = c.receive();
+        c.wait();
+        return r;
+    }
+};
+
+// Whether someone holds a lock on the byte (probe from another open file).
+bool byteLocked(const QString& file, qint64 offset)
+{
+    const int fd = ::open(file.toLocal8Bit().constData(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = 1;
+    ::fcntl(fd, F_OFD_GETLK, &fl);
+    ::close(fd);
+    return fl.l_type != F_UNLCK;
+}
+
+} // namespace
+
+TEST_F(LockTest, ExclusiveAndSharedOpensExcludeEachOther)
+{
+    ChildProcess holder([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path(), { false, false, {} });
+        ch.send('o');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(holder.receive(), 'o');
+    Table t;
+    EXPECT_THROW(t.open(path(), { true, false, {} }), talvex::EMessageAbort);
+    EXPECT_EQ(openInChild(false), 's'); // shared beside shared
+    holder.send('q');
+    EXPECT_EQ(holder.wait(), 0);
+
+    t.open(path(), { true, false, {} });
+    EXPECT_EQ(openInChild(false), 'f');
+    EXPECT_EQ(openInChild(true), 'f');
+    t.close();
+    EXPECT_EQ(openInChild(true), 's');
+}
+
+TEST_F(LockTest, EditOfRecordEditedElsewhereFailsUntilPostOrCancel)
+{
+    ChildProcess other([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path(), { false, false, {} });
+        t.go(1);
+        t.edit();
+        t.setString("CODIGO", "HIJO");
+        ch.send('e');
+        ch.receive();
+        t.post();
+        ch.send('p');
+        ch.receive();
+        t.go(2);
+        t.edit();
+        t.setString("CODIGO", "NO");
+        ch.send('e');
+        ch.receive();
+        t.cancel();
+        t.append();
+        t.setString("CODIGO", "R4");
+        t.setMemo(1, "nota del hijo");
+        t.post();
+        ch.send('c');
+        ch.receive();
+        return 0;
+    });
+    Table t;
+    t.open(path(), { false, false, {} });
+    ASSERT_EQ(other.receive(), 'e');
+    t.go(1);
+    EXPECT_TRUE(byteLocked(path(), LockOffsets::record(1)));
+    EXPECT_THROW(t.edit(), talvex::EMessageAbort);
+    EXPECT_EQ(t.state(), Table::State::Browse);
+    t.go(2);
+    t.edit(); // another record is free
+    t.cancel();
+    other.send('1');
+    ASSERT_EQ(other.receive(), 'p');
+    t.go(1); // the next navigation shows the posted change
+    EXPECT_EQ(t.getString("CODIGO").trimmed(), QString("HIJO"));
+    t.edit();
+    t.cancel();
+    other.send('2');
+    ASSERT_EQ(other.receive(), 'e');
+    t.go(2);
+    EXPECT_THROW(t.edit(), talvex::EMessageAbort);
+    other.send('3');
+    ASSERT_EQ(other.receive(), 'c');
+    t.edit();
+    EXPECT_EQ(t.getString("CODIGO").trimmed(), QString("R2"));
+    t.setString("CODIGO", "PADRE");
+    t.post();
+    EXPECT_EQ(t.recCount(), 4u);
+    t.last();
+    EXPECT_EQ(t.getMemo(1), QString("nota del hijo"));
+    other.send('4');
+    EXPECT_EQ(other.wait(), 0);
+}
+
+TEST_F(LockTest, ClassicPosixRecordLockOfAnotherProgramIsHonoured)
+{
+    // Engines of the family lock with process-owned fcntl locks.
+    ChildProcess other([&](const ChildProcess::Channel& ch) {
+        const int fd = ::open(path().toLocal8Bit().constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = LockOffsets::record(3);
+        fl.l_len = 1;
+        ch.send(::fcntl(fd, F_SETLK, &fl) == 0 ? 'l' : 'x');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(other.receive(), 'l');
+    Table t;
+    t.open(path(), { false, false, {} });
+    t.go(3);
+    EXPECT_THROW(t.edit(), talvex::EMessageAbort);
+    EXPECT_THROW(t.deleteRecord(), talvex::EMessageAbort);
+    other.send('q');
+    other.wait();
+    t.edit();
+    t.cancel();
+}
+
+TEST_F(LockTest, AppendWaitsForTheHeaderLockAndMemoWritesForTheMemoLock)
+{
+    struct Probe {
+        const char* file;
+        qint64 offset;
+        bool memo;
+    };
+    for (const Probe& probe : { Probe { "L.DBF", LockOffsets::kHeader, false }, Probe { "L.SMT", 0, true } }) {
+        const QString f = dir.path() + "/" + probe.file;
+        const int fd = ::open(f.toLocal8Bit().constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = probe.offset;
+        fl.l_len = 1;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        ChildProcess writer([&](const ChildProcess::Channel& ch) {
+            Table t;
+            t.open(path(), { false, false, {} });
+            t.append();
+            t.setString("CODIGO", "ESPERA");
+            if (probe.memo)
+                t.setMemo(1, "memo");
+            t.post();
+            ch.send('a');
+            return 0;
+        });
+        EXPECT_FALSE(writer.readable(300)) << probe.file << ": the write did not wait for the lock";
+        fl.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &fl);
+        ::close(fd);
+        EXPECT_EQ(writer.receive(), 'a') << probe.file;
+        EXPECT_EQ(writer.wait(), 0);
+    }
+    Table t;
+    t.open(path(), { false, true, {} });
+    EXPECT_EQ(t.recCount(), 5u);
+}
+
+TEST_F(LockTest, ConcurrentAppendsLoseNoRecord)
+{
+    constexpr int kEach = 150;
+    auto appender = [&](char tag) {
+        return [&, tag](const ChildProcess::Channel& ch) {
+            Table t;
+            t.open(path(), { false, false, {} });
+            ch.send('r');
+            ch.receive();
+            for (int i = 0; i < kEach; ++i) {
+                t.append();
+                const QString code = QString("%1%2").arg(tag).arg(i);
+                t.setString("CODIGO", code);
+                t.setMemo(1, code.repeated(1 + i % 9));
+                t.post();
+            }
+            return 0;
+        };
+    };
+    ChildProcess a(appender('A')), b(appender('B'));
+    ASSERT_EQ(a.receive(), 'r');
+    ASSERT_EQ(b.receive(), 'r');
+    a.send('g');
+    b.send('g');
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+    Table t;
+    t.open(path(), { false, true, {} });
+    EXPECT_EQ(t.recCount(), quint32(3 + 2 * kEach));
+    EXPECT_EQ(t.header().recCount, quint32(3 + 2 * kEach));
+    QSet<QString> codes;
+    for (t.go(4); !t.eof(); t.next()) {
+        const QString code = t.getString("CODIGO").trimmed();
+        codes.insert(code);
+        const int i = code.mid(1).toInt();
+        ASSERT_EQ(t.getMemo(1), code.repeated(1 + i % 9)) << t.recNo();
+    }
+    EXPECT_EQ(codes.size(), 2 * kEach);
+}
