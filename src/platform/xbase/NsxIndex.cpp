@@ -378,6 +378,13 @@ void NsxIndex::afterZap(Table&)
     reindex();
 }
 
+void NsxIndex::afterPack(Table&)
+{
+    if (!file_)
+        return;
+    reindex();
+}
+
 void NsxIndex::tableClosing(Table&)
 {
     close();

@@ -347,6 +347,34 @@ TEST_F(NsxIndexTest, RefusesIndexNamingMissingFieldOrDamaged)
     EXPECT_EQ(walk(t), dumpOrder("COD"));
 }
 
+TEST_F(NsxIndexTest, PackAndZapRebuildTheIndexThroughNewFiles)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("NOM");
+    quint32 live = 0;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        live += t.recordBytes(r)[0] != '*';
+    t.pack();
+    EXPECT_EQ(t.recCount(), live);
+    EXPECT_EQ(idx.indexName(), "NOM");
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 2));
+    idx.setIndexName("CIF");
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 3));
+    EXPECT_EQ(QDir(folder_).entryList({"TMP_*"}).size(), 0);
+    t.zap();
+    EXPECT_EQ(idx.tagCount(), 3);
+    EXPECT_TRUE(walk(t).empty());
+    t.append();
+    t.setString("CODIGO", "X");
+    t.post();
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek("X"));
+    EXPECT_EQ(t.recNo(), 1u);
+}
+
 // Another process appends and changes keys; this one sees it at its next
 // navigation through the index header's change counter.
 TEST_F(NsxIndexTest, SecondProcessChangesAreSeenAtNextNavigation)
