@@ -56,6 +56,10 @@ TEST_F(TableTest, CreateNormalisesFieldsAndWritesStandardHeader)
 
     const QByteArray dbf = readFile(path());
     EXPECT_EQ(quint8(dbf[0]), 0xE5);
+    const QDate today = QDate::currentDate(); // date of the last header write
+    EXPECT_EQ(quint8(dbf[1]), today.year() - 1900);
+    EXPECT_EQ(quint8(dbf[2]), today.month());
+    EXPECT_EQ(quint8(dbf[3]), today.day());
     EXPECT_EQ(dbf.size(), 32 * 9 + 2 + 1);
     EXPECT_EQ(quint8(dbf[32 * 9]), 0x0D);
     EXPECT_EQ(quint8(dbf[32 * 9 + 1]), 0x00);
