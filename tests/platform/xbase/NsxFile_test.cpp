@@ -237,6 +237,25 @@ TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
     }
 }
 
+// Bulk loads of every size give full trees without empty pages.
+TEST(NsxFile, BulkLoadsOfEverySizeReadBack)
+{
+    QTemporaryDir tmp;
+    auto file = NsxFile::create(tmp.filePath("B.NSX"), false);
+    for (const int keySize : {13, 120, 250}) {
+        for (int n = 0; n < 2600; n += (keySize == 13 ? 97 : 31)) {
+            std::vector<NsxEntry> entries;
+            for (int i = 0; i < n; ++i)
+                entries.push_back({QByteArray::number(i * 7919 % 100003).rightJustified(keySize, 'x'), quint32(i + 1)});
+            NsxFile::sortEntries(entries, 0x0400, false);
+            const int tag = file->addTag(charTag("T", keySize), entries);
+            SCOPED_TRACE(n);
+            ASSERT_EQ(orderOf(file->walk(tag)), orderOf(entries));
+            file->verify(tag);
+        }
+    }
+}
+
 // Removing every key leaves an empty, usable tag.
 TEST(NsxFile, RemovingEverythingThenInsertingAgain)
 {
