@@ -210,6 +210,24 @@ void Table::close()
         cancel();
     for (TableObserver* o : std::vector<TableObserver*>(observers_))
         o->tableClosing(*this);
+    if (options_.exclusive && !options_.readOnly) {
+        // Leave the file as other engines expect it: the records, one EOF
+        // byte, the count in the header (a crash may have left a partial
+        // record or a stale count behind).
+        try {
+            const quint32 count = countFromFile(false);
+            const qint64 end = recordOffset(count + 1);
+            char last = 0;
+            if (dbf_.size() != end + 1 || dbf_.readAt(end, &last, 1) != 1 || last != kEofByte) {
+                const char eofByte = kEofByte;
+                dbf_.writeAt(end, &eofByte, 1);
+                dbf_.truncate(end + 1);
+            }
+            if (header_.recCount != count)
+                writeHeaderCount(count);
+        } catch (const talvex::EMessageAbort&) {
+        }
+    }
     if (memo_)
         memo_->close();
     memo_.reset();

@@ -178,3 +178,25 @@ TEST_F(TableTest, SettersNeedEditState)
     t.cancel();
     EXPECT_EQ(t.getString("CODIGO").trimmed(), QString());
 }
+
+TEST_F(TableTest, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals)
+{
+    Table::create(path(), { { "LARGO", 'C', 300, 0 }, { "N", 'N', 3, 0 } });
+    const QByteArray dbf = readFile(path());
+    EXPECT_EQ(quint8(dbf[32 + 16]), 300 & 0xFF);
+    EXPECT_EQ(quint8(dbf[32 + 17]), 1);
+    EXPECT_EQ(quint8(dbf[10]) | quint8(dbf[11]) << 8, 1 + 300 + 3);
+    Table t;
+    open(t);
+    EXPECT_EQ(t.fieldWidth(0), 300);
+    EXPECT_EQ(t.fieldDecimals(0), 0);
+    t.append();
+    t.setString(0, QString(299, QChar(u'é')) + "Z");
+    t.setInteger(1, 42);
+    t.post();
+    t.close();
+    open(t);
+    t.go(1);
+    EXPECT_EQ(t.getString(0), QString(299, QChar(u'é')) + "Z");
+    EXPECT_EQ(t.getInteger(1), 42);
+}
