@@ -1,4 +1,8 @@
 #include "controls/Application.h"
+#include "controls/FormRuntime.h"
+#include "controls/General_Dialogs.h"
+#include "controls/General_FormScale.h"
+#include "foundation/General_System.h"
 #include "platform/base/Guard.h"
 
 #include <QMainWindow>
@@ -6,13 +10,17 @@
 int main(int argc, char** argv)
 {
     talvex::TalvexApplication app(argc, argv);
+    General::Initialize();
     QApplication::setApplicationName(QStringLiteral("TALVEX"));
     talvex::Guard::setReporter(std::make_shared<talvex::MessageBoxReporter>());
+    General::Dialogs_InstallUiHooks();
+    General::Form_SetDesignSize(1024, 768);
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("MainForm"));
     window.setWindowTitle(QStringLiteral("TALVEX"));
     window.resize(1024, 768);
+    talvex::FormRuntime::SetMainForm(&window);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,87 @@
+// Display list: building, rendering and picking a large drawing.
+#include "controls/GraphicObjects.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace GraphicObjects;
+
+namespace {
+
+void build(TGraphicObjectsDisplay& d, int count)
+{
+    d.Init();
+    d.WorldInteger = false;
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> pos(0, 6000), size(5, 300);
+    for (int i = 0; i < count; ++i) {
+        const float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+        switch (i % 5) {
+        case 0: d.AddObjRectangle(x, y, x + w, y + h, 0xFF000000, 0xFFB0C4DE, false, i); break;
+        case 1: d.AddObjLine(x, y, x + w, y + h, 0xFF202020, (i & 8) != 0); break;
+        case 2: d.AddObjCircle(x, y, w / 2, h / 2, 0xFF000000, 0xFFE0E0A0, false, i); break;
+        case 3: d.AddObjPolygon4(x, y, x + w, y, x + w, y + h, x + w / 3, y + h, 0xFF000000,
+                                 0xFFA0E0A0, false, i); break;
+        case 4: d.AddObjArc(x, y, w / 2, w / 2, 10.0f, 200.0f, 0xFF000000, 0xFFE0A0A0, false, i); break;
+        }
+    }
+}
+
+void BM_BuildDisplayList(benchmark::State& state)
+{
+    TGraphicObjectsDisplay d;
+    for (auto _ : state) {
+        build(d, int(state.range(0)));
+        benchmark::DoNotOptimize(d.ObjCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildDisplayList)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFullHd(benchmark::State& state)
+{
+    TGraphicObjectsDisplay d;
+    build(d, int(state.range(0)));
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        d.DisplayToBitmap(img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(BM_RenderFullHd)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Pick(benchmark::State& state)
+{
+    TGraphicObjectsDisplay d;
+    build(d, 10000);
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    d.DisplayToBitmap(img);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> px(0, 1919), py(0, 1079);
+    std::vector<QPoint> points(size_t(state.range(0)));
+    for (QPoint& p : points)
+        p = QPoint(px(rng), py(rng));
+    for (auto _ : state) {
+        int hits = 0;
+        for (const QPoint& p : points)
+            hits += d.FinalToRegionId(p.x(), p.y()) != -1;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Pick)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

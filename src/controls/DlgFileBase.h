@@ -1,0 +1,56 @@
+#pragma once
+// What the open-file and save-file boxes share: the folder panel, the file
+// list filtered by extensions, the list/details menu and the folder button.
+#include "controls/DlgBase.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTreeWidget;
+
+namespace talvex {
+class TMyButton;
+
+class TDlgFileBase_Form : public TDlgBaseForm {
+    Q_OBJECT
+public:
+    TDlgFileBase_Form(QWidget* parent, bool save);
+
+    QLabel* Label_Folder;
+    QLabel* Panel_Folder;
+    QLabel* Label_File;
+    QLabel* Panel_File = nullptr;  // open box
+    QLineEdit* Edit_File = nullptr; // save box
+    TMyButton* Button_Carpeta;
+    TMyButton* Button_Guardar;
+    TMyButton* Button_Salir;
+    QTreeWidget* ListView;
+    QMenu* Menu_ListView;
+
+    void Setup(const QString& extensions, const QString& folder, const QString& fileName, bool canChangeFolder);
+    void FillList();
+    void SetDetails(bool details);
+    bool Form_OnCloseQuery(int modalResult) override;
+    // The file chosen, with its folder (valid after OK).
+    QString ChosenPath() const;
+    QString Folder() const { return FFolder; }
+    // True when the file name has one of the listed extensions (or none are listed).
+    bool ExtensionListed(const QString& fileName) const;
+
+private:
+    void SelectionChanged();
+    QString TypedName() const;
+
+    bool FSave;
+    QString FExtensions;
+    QString FFolder;
+    QString FFileName;
+};
+
+// Chooses a folder (the folder button); replaceable by tests.
+using FolderChooser = std::function<QString(QWidget* parent, const QString& start)>;
+FolderChooser DlgFile_SetFolderChooser(FolderChooser chooser);
+
+bool DlgFile_Run(bool save, const QString& extensions, QString& folder, QString& fileName, bool canChangeFolder);
+
+} // namespace talvex

@@ -1,0 +1,73 @@
+#include "controls/DlgMessage.h"
+
+#include "controls/General_FormScale.h"
+#include "controls/MyButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+QString DlgMessage_Caption(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("Aviso");
+    case 2:
+        return QStringLiteral("* ERROR *");
+    default:
+        return QStringLiteral("Información");
+    }
+}
+
+TDlgMensaje_Form::TDlgMensaje_Form(QWidget* parent) : TDlgBaseForm(parent)
+{
+    setObjectName(QStringLiteral("DlgMensaje_Form"));
+    auto* layout = new QVBoxLayout(this);
+    Label_Message = new QLabel(this);
+    Label_Message->setObjectName(QStringLiteral("Label_Message"));
+    Label_Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label_Message->setWordWrap(true);
+    Label_Message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(Label_Message, 1);
+    auto* buttons = new QHBoxLayout;
+    Image_Error_1 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_1"));
+    Image_Error_2 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_2"));
+    Button_Aceptar = new TMyButton(this);
+    Button_Aceptar->setObjectName(QStringLiteral("Button_Aceptar"));
+    Button_Aceptar->SetCaption(QStringLiteral("✔ Aceptar"));
+    Button_Aceptar->SetDefault(true);
+    Button_Aceptar->SetCancel(true);
+    Button_Aceptar->SetModalResult(mrOk);
+    Button_Aceptar->SetTransparent(false);
+    Button_Aceptar->SetOld3D(true);
+    Button_Aceptar->setMinimumSize(170, 44);
+    buttons->addStretch(1);
+    buttons->addWidget(Image_Error_1);
+    buttons->addSpacing(20);
+    buttons->addWidget(Button_Aceptar);
+    buttons->addSpacing(20);
+    buttons->addWidget(Image_Error_2);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+void DlgMessage_Show(const QString& message, int kind)
+{
+    Dlg_Run([&] {
+        auto form = Form_Create<TDlgMensaje_Form>(Dlg_Owner());
+        form->setWindowTitle(DlgMessage_Caption(kind));
+        form->Image_Error_1->setVisible(kind == 2);
+        form->Image_Error_2->setVisible(kind == 2);
+        form->Label_Message->setText(message);
+        form->Label_Message->setFixedWidth(560);
+        form->adjustSize();
+        General::Form_ScaleAndPlace(form.get(), 3, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
+        form->Button_Aceptar->setFocus();
+        form->ShowModal();
+        return true;
+    });
+}
+
+} // namespace talvex
