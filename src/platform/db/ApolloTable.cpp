@@ -108,10 +108,7 @@ TApolloTable::TApolloTable(const QString& name)
 
 TApolloTable::~TApolloTable()
 {
-    try {
-        Close();
-    } catch (...) {
-    }
+    CloseForDestroy();
     FIndex.reset();
 }
 
