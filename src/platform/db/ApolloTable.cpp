@@ -617,11 +617,9 @@ void TApolloTable::Pack()
             QStringLiteral("Para compactar la tabla \"%1\" hay que abrirla en exclusiva").arg(DisplayName()));
     if (ReadOnly())
         throw Errors::ReadOnlyDataSet(DisplayName());
+    // The index rebuilds its tags after the engine's pack (record numbers
+    // changed).
     FTable->pack([this](int p) { ReportProgress(p); });
-    // Record numbers changed: the tags are rebuilt (through a new file
-    // swapped in, as the index does it).
-    if (FIndex->isOpen() && FIndex->tagCount() > 0)
-        FIndex->reindex([this](int p) { ReportProgress(p); });
     FRecNo = 0;
     FRecord.clear();
     RestartView();
