@@ -265,6 +265,33 @@ TEST_F(NsxIndexTest, EveryChangeKeepsEveryTagInOrder)
     }
 }
 
+// After its key changed, Next and Prior go on from the record's new place.
+TEST_F(NsxIndexTest, NavigationGoesOnFromTheEditedKey)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    t.first();
+    t.next();
+    const quint32 moved = t.recNo();
+    t.edit();
+    t.setString("CODIGO", "ZZZZZZZZZ");
+    t.post();
+    const std::vector<quint32> order = expectedOrder(t, idx, 1);
+    const auto at = std::find(order.begin(), order.end(), moved);
+    ASSERT_NE(at, order.end());
+    t.next();
+    if (at + 1 == order.end())
+        EXPECT_TRUE(t.eof());
+    else
+        EXPECT_EQ(t.recNo(), *(at + 1));
+    t.go(moved);
+    t.prior();
+    EXPECT_EQ(t.recNo(), *(at - 1));
+}
+
 TEST_F(NsxIndexTest, IndexTagBuildsTagsWithConditionsAndReportsProgress)
 {
     const QString path = dir.filePath("T.DBF");
