@@ -101,6 +101,11 @@ int NsxFile::Page::encodedSize() const
 {
     if (!leaf)
         return kBranchHeader + count() * (keySize + 8);
+    // Every key stored raw with a 4-byte record number still fits: no need to
+    // compress to know.
+    const int worst = kLeafHeader + count() * (4 + 2 + keySize);
+    if (worst <= kPageSize)
+        return worst;
     const QByteArray bytes = encode();
     return rd16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
 }
@@ -494,8 +499,7 @@ quint32 NsxFile::allocPage()
         freePage_ = kNoPage; // a broken chain is dropped, the space is lost
     }
     const quint32 page = fileSize_;
-    fileSize_ += kPageSize;
-    writeRaw(page, QByteArray(kPageSize, '\0'));
+    fileSize_ += kPageSize; // written when the page is flushed
     actualSize_ = std::max<quint64>(actualSize_, fileSize_);
     return page;
 }
@@ -676,11 +680,112 @@ quint16 NsxFile::version()
     return version_;
 }
 
+NsxFile::HeaderFields NsxFile::headerFields()
+{
+    Lock lock(*this, false);
+    return {version_, freePage_, fileSize_, actualSize_};
+}
+
+std::pair<int, int> NsxFile::rootNode(int tag)
+{
+    Lock lock(*this, false);
+    const Page& p = page(tag, tags_.at(size_t(tag)).rootPage, nullptr);
+    return {(p.leaf ? 2 : 0) + (p.root ? 1 : 0), p.count()};
+}
+
 int NsxFile::compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
 {
     if (keyType == 0x0400)
         return Collation::compare(a, b, size_t(n));
     return std::memcmp(a, b, size_t(n));
+}
+
+void NsxKeyList::reserve(size_t n)
+{
+    keys_.reserve(n * size_t(keySize_));
+    recNos_.reserve(n);
+}
+
+void NsxKeyList::add(const char* key, quint32 recNo)
+{
+    keys_.insert(keys_.end(), reinterpret_cast<const unsigned char*>(key),
+                 reinterpret_cast<const unsigned char*>(key) + keySize_);
+    recNos_.push_back(recNo);
+    if (!order_.empty())
+        order_.push_back(quint32(recNos_.size() - 1));
+}
+
+void NsxKeyList::sort(quint16 keyType, bool descending)
+{
+    const size_t n = recNos_.size();
+    const int ks = keySize_;
+    if (keyType == 0x0400) {
+        // Collation ranks sort as plain bytes.
+        const unsigned char* w = Collation::weights();
+        for (unsigned char& b : keys_)
+            b = w[b];
+    }
+    struct Item {
+        quint64 p1;
+        quint64 p2;
+        quint32 index;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* k = keys_.data() + i * size_t(ks);
+        quint64 p1 = 0, p2 = 0;
+        for (int b = 0; b < 8; ++b)
+            p1 = (p1 << 8) | (b < ks ? k[b] : 0);
+        for (int b = 8; b < 16; ++b)
+            p2 = (p2 << 8) | (b < ks ? k[b] : 0);
+        items[i] = {p1, p2, quint32(i)};
+    }
+    const unsigned char* base = keys_.data();
+    const std::vector<quint32>& recs = recNos_;
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.p1 != b.p1)
+            return descending ? a.p1 > b.p1 : a.p1 < b.p1;
+        if (a.p2 != b.p2)
+            return descending ? a.p2 > b.p2 : a.p2 < b.p2;
+        if (ks > 16) {
+            const int c = std::memcmp(base + size_t(a.index) * ks + 16, base + size_t(b.index) * ks + 16, size_t(ks - 16));
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return recs[a.index] < recs[b.index];
+    });
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        order_[i] = items[i].index;
+    if (keyType == 0x0400) {
+        const unsigned char* s = Collation::sequence();
+        for (unsigned char& b : keys_)
+            b = s[b];
+    }
+}
+
+void NsxKeyList::dropDuplicateKeys()
+{
+    if (recNos_.empty())
+        return;
+    std::vector<quint32> kept;
+    kept.reserve(recNos_.size());
+    kept.push_back(at(0));
+    for (size_t i = 1; i < recNos_.size(); ++i)
+        if (std::memcmp(key(i), keys_.data() + size_t(kept.back()) * keySize_, size_t(keySize_)) != 0)
+            kept.push_back(at(i));
+    order_ = std::move(kept);
+    // size() follows the order from here on
+    std::vector<unsigned char> keys;
+    std::vector<quint32> recs;
+    keys.reserve(order_.size() * size_t(keySize_));
+    for (quint32 i : order_) {
+        keys.insert(keys.end(), keys_.data() + size_t(i) * keySize_, keys_.data() + size_t(i + 1) * keySize_);
+        recs.push_back(recNos_[i]);
+    }
+    keys_ = std::move(keys);
+    recNos_ = std::move(recs);
+    order_.clear();
 }
 
 void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending)
@@ -722,7 +827,16 @@ struct BuildLevel {
 
 } // namespace
 
-int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorted)
+int NsxFile::addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted)
+{
+    NsxKeyList list(info.keySize);
+    list.reserve(sorted.size());
+    for (const NsxEntry& e : sorted)
+        list.add(e.key.constData(), e.recNo);
+    return addTag(info, list);
+}
+
+int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
 {
     Lock lock(*this, true);
     NsxTagInfo info = infoIn;
@@ -811,8 +925,8 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorte
 
     const size_t total = sorted.size();
     for (size_t i = 0; i < total; ++i) {
-        const auto* k = reinterpret_cast<const unsigned char*>(sorted[i].key.constData());
-        const quint32 r = sorted[i].recNo;
+        const unsigned char* k = sorted.key(i);
+        const quint32 r = sorted.recNo(i);
         Page& leaf = *levels[0];
         const int rl = recNoLength(std::max(leafMaxRec, r));
         // The rec-no length applies to the whole page: re-measure when it grows.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cstdio>
 
 namespace xbase {
 
@@ -774,6 +775,100 @@ void Table::releaseUnreferenced(bool posted)
         // After a post the old value is unreferenced; after a cancel the new one.
         memo_->release(pointerAt(posted ? original_ : record_, i));
     }
+}
+
+} // namespace xbase
+
+namespace xbase {
+
+void Table::pack(const std::function<void(int)>& progress)
+{
+    requireWritable("Table::pack");
+    if (!options_.exclusive)
+        throw talvex::EMessageAbort(QStringLiteral("%1: para compactar la tabla hay que abrirla en exclusiva").arg(path_));
+    if (state_ != State::Browse)
+        cancel();
+    const int slash = path_.lastIndexOf(QLatin1Char('/'));
+    const QString tmpPath = path_.left(slash + 1) + QLatin1String("TMP_") + path_.mid(slash + 1);
+    QFile::remove(tmpPath); // left by an interrupted pack
+    FileHandle tmp;
+    tmp.open(tmpPath, FileHandle::Mode::CreateNew);
+    std::vector<SmtPointer> freed;
+    quint32 kept = 0;
+    try {
+        // The new file is ours alone before its name becomes the table's.
+        if (!tmp.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write))
+            damaged(QStringLiteral("no se puede bloquear %1").arg(tmpPath));
+        DbfHeader h = header_;
+        h.recCount = 0;
+        const QByteArray head = h.build();
+        tmp.writeAt(0, head.constData(), head.size());
+        const quint32 count = recCount();
+        const int rl = header_.recordLength;
+        QByteArray chunk;
+        constexpr int kChunkRecords = 512;
+        chunk.reserve(rl * kChunkRecords);
+        qint64 out = head.size();
+        int lastPercent = -1;
+        for (quint32 r = 1; r <= count; ++r) {
+            QByteArray raw(rl, Qt::Uninitialized);
+            if (dbf_.readAt(recordOffset(r), raw.data(), rl) != rl)
+                damaged(QStringLiteral("registro %1 truncado").arg(r));
+            if (flagDeleted(raw[0])) {
+                if (memo_) {
+                    QByteArray plain = raw;
+                    if (key_ && flagEnciphered(plain[0]))
+                        SixCipher::decipher(*key_, plain.data() + 1, plain.size() - 1);
+                    for (int i = 0; i < header_.fields.size(); ++i) {
+                        if (isMemoType(header_.fields[i].type, header_.fields[i].width))
+                            freed.push_back(pointerAt(plain, i));
+                    }
+                }
+            } else {
+                chunk += raw;
+                ++kept;
+                if (chunk.size() >= rl * kChunkRecords) {
+                    tmp.writeAt(out, chunk.constData(), chunk.size());
+                    out += chunk.size();
+                    chunk.clear();
+                }
+            }
+            const int percent = int(qint64(r) * 100 / count);
+            if (progress && percent != lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
+        }
+        chunk.append(kEofByte);
+        tmp.writeAt(out, chunk.constData(), chunk.size());
+        const QByteArray dc = DbfHeader::dateAndCount(kept);
+        tmp.writeAt(1, dc.constData(), dc.size());
+        tmp.sync();
+        if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path_).constData()) != 0)
+            damaged(QStringLiteral("no se puede sustituir el fichero por %1").arg(tmpPath));
+    } catch (...) {
+        tmp.close();
+        QFile::remove(tmpPath);
+        throw;
+    }
+    // The renamed file is the table now; the old one goes with its descriptor.
+    dbf_.swap(tmp);
+    tmp.close();
+    const QByteArray dc = DbfHeader::dateAndCount(kept);
+    header_.recCount = kept;
+    header_.year = quint8(dc[0]);
+    header_.month = quint8(dc[1]);
+    header_.day = quint8(dc[2]);
+    recCount_ = kept;
+    if (memo_) {
+        for (const SmtPointer& p : freed)
+            memo_->release(p);
+    }
+    if (progress && recCount_ == 0)
+        progress(100);
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->afterPack(*this);
+    first();
 }
 
 } // namespace xbase

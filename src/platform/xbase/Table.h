@@ -156,6 +156,11 @@ public:
     void recall();
     bool deleted() const { return isDeleted(); }
     void zap();                      // exclusive only: removes every record and memo
+    // Exclusive only: removes the records marked deleted. The data file is
+    // rebuilt as TMP_<name> beside it and swapped in with a rename; then the
+    // memo blocks of the removed records go back to the free list. progress
+    // gets 0..100.
+    void pack(const std::function<void(int percent)>& progress = {});
 
     // Deciphered bytes of a record (flag byte first) without moving.
     QByteArray recordBytes(quint32 recNo) const;
