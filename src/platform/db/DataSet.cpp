@@ -780,6 +780,24 @@ void TDataSet::SetFiltered(bool value)
         RestartView();
 }
 
+void TDataSet::BeginScroll()
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(FBeforeScroll);
+}
+
+void TDataSet::EndScroll()
+{
+    InvalidateRecord();
+    FOnRecord = InternalOnRecord() && RecordAccepted();
+    InvalidateRecord();
+    FBof = false;
+    FEof = !FOnRecord;
+    DataEvent(deDataSetScroll);
+    Fire(FAfterScroll);
+}
+
 void TDataSet::RestartView()
 {
     First();

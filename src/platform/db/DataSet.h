@@ -233,6 +233,11 @@ protected:
     void DataEvent(TDataEvent event, TField* info = nullptr);
     // First, and tells data sources that the set of records changed.
     void RestartView();
+    // A move the implementation makes itself (a seek, a go to a record
+    // number): BeginScroll before it (browse mode, BeforeScroll), EndScroll
+    // after it (takes the new position; off any record means end of file).
+    void BeginScroll();
+    void EndScroll();
     // Whether the current record passes OnFilterRecord.
     bool RecordAccepted();
     void InvalidateRecord();
