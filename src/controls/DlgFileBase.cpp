@@ -213,15 +213,16 @@ void TDlgFileBase_Form::FillList()
         if (!wanted.isEmpty() && info.fileName().toUpper() == wanted)
             match = item;
     }
-    if (FSave)
-        Edit_File->setText(namePart(FFileName));
-    else
+    if (!FSave)
         Panel_File->clear();
     QTreeWidgetItem* chosen = match ? match : ListView->topLevelItem(0);
     if (chosen) {
         ListView->setCurrentItem(chosen);
         chosen->setSelected(true);
     }
+    // The save box starts from the given name, whatever item the list preselected.
+    if (FSave)
+        Edit_File->setText(namePart(FFileName));
 }
 
 void TDlgFileBase_Form::SelectionChanged()

@@ -52,7 +52,7 @@ void setEffectiveSize(QWidget* w, QSize size)
         w->resize(size);
 }
 
-int scaled(int v, long long m, long long d) { return MulDivRound(v, m, d); }
+int scaled(int v, long long m, long long d) { return talvex::controls_math::MulDiv(v, m, d); }
 
 void scaleFont(QWidget* w, long long m, long long d)
 {
@@ -267,6 +267,13 @@ void Form_ScaleAndPlace(QWidget* form, int mode, int designWidth, int designHeig
     const int w0 = designWidth == -1 ? state().designWidth : designWidth;
     const int h0 = designHeight == -1 ? state().designHeight : designHeight;
     const QRect wa = Screen_WorkArea(form);
+    // Lay the form out first: controls in layouts get their real sizes, which
+    // the saved combo heights and the square buttons are read from.
+    form->ensurePolished();
+    if (QLayout* layout = form->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
     const TScaleFactor f = Form_CalcScale(form->width(), wa, w0, h0, state().zoomNumerator,
                                           state().zoomDenominator);
     QVector<int> heights;

@@ -18,6 +18,14 @@ TMyCheckControl::TMyCheckControl(QWidget* parent, bool round) : QWidget(parent),
     FColorEditingFocused = FColorEditing;
     FColor = pal.color(QPalette::Button);
     setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize TMyCheckControl::sizeHint() const
+{
+    const int h = std::max(28, fontMetrics().height() + 8);
+    const int box = h * std::max(FCheckPctHeightOfHeight, 80) / 100;
+    return {box + 3 + fontMetrics().size(Qt::TextShowMnemonic, FCaption).width() + 4, h};
 }
 
 TMyCheckControl::Geometry TMyCheckControl::CalcGeometry(int w, int h, TLeftRight alignment,

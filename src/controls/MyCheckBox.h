@@ -49,6 +49,9 @@ public:
     const std::function<void()>& OnClick() const { return FOnClick; }
     void SetOnClick(std::function<void()> handler) { FOnClick = std::move(handler); }
 
+    // The forms' usual height (28 pixels at the design font) and the caption's width.
+    QSize sizeHint() const override;
+
 signals:
     void clicked();
 
