@@ -2,6 +2,7 @@
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
 #include "controls/General_FormScale.h"
+#include "foundation/General_System.h"
 #include "platform/base/Guard.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     talvex::TalvexApplication app(argc, argv);
+    General::Initialize();
     QApplication::setApplicationName(QStringLiteral("TALVEX"));
     talvex::Guard::setReporter(std::make_shared<talvex::MessageBoxReporter>());
     General::Dialogs_InstallUiHooks();

@@ -1,0 +1,50 @@
+#pragma once
+// Numbers as texts and back. Display texts use the program's fixed Spanish
+// conventions (thousands ".", decimals ","), formatted here, not by QLocale.
+// A value too wide for its field is shown as asterisks.
+// A number is first cut to its significant digits (15 or 18, correctly rounded
+// from the binary value), then to its decimals with ties to the even digit, so
+// a shown value agrees with Float_Round.
+#include <QString>
+#include <cstdint>
+
+namespace General {
+
+QString Int_ToStrGrouped(std::int64_t value);
+QString Int_ToStrGroupedBlank(std::int64_t value);
+QString Int_ToStrRight(std::int64_t value, int width);
+QString Int_ToStrZeros(std::int64_t value, int width);
+QString Int_ToStrW5(std::int64_t value);
+QString Int_ToStrW9(std::int64_t value);
+
+// Common core: intDigits <= 0 means unlimited; decimals -1 the general format.
+QString Float_ToStrFmt(int intDigits, int decimals, bool blankIfZero, double x, bool wholeWithoutDecimals);
+QString Float_ToStrShort(int intDigits, int decimals, double x);
+QString Float_ToStrShort0(int intDigits, int decimals, double x);
+QString Float_ToStrFixedBlank(int intDigits, int decimals, double x);
+QString Float_ToStrFixed(int intDigits, int decimals, double x);
+QString Float_ToStrPoint(int decimals, double x);
+QString Float_ToStrRight(int width, int decimals, double x);
+QString Float_ToStr2(double x);
+QString Float_ToStr2Aligned(bool narrow, double x);
+QString Float_ToStrW5D2(double x);
+QString Float_ToStrW5D0(double x);
+QString Float_ToStrW11D3(double x);
+QString Float_ToStrW12D2(double x);
+
+void Discounts_AddTerm(QString& text, double x);
+QString Discounts_ToStr(double d1, double d2, double d3, double d4);
+
+// Every "." is a thousands mark: "1.5" reads 15, "1,5" reads 0.
+int Str_ToInt(const QString& text);
+// Machine text: "," ignored, "." is the decimal mark.
+double Str_ToFloatPoint(const QString& text);
+
+// Building blocks of the formatters, for other modules that format numbers.
+// precision significant digits kept first, then rounded to decimals; grouped
+// uses the thousands separator.
+QString Float_FormatNumber(long double x, int precision, int decimals, bool grouped);
+// General format: up to precision significant digits, no grouping, no trailing zeros.
+QString Float_FormatGeneral(long double x, int precision = 15);
+
+} // namespace General

@@ -1,0 +1,34 @@
+#include "foundation/Global_Idioma.h"
+
+#include "foundation/General_Text.h"
+#include "foundation/Idioma.h"
+#include "foundation/MainHooks.h"
+#include "platform/base/Exceptions.h"
+
+namespace talvex::Global {
+
+void CargarIdioma()
+{
+    TIdioma_Idioma& idioma = Idioma::IdiomaGlobal_Crea();
+    const QString id = QStringLiteral("ES");
+    if (!idioma.LoadFn(id, false))
+        throw EMessageAbort(QStringLiteral("Error leyendo idioma 'IDIOMA.") + id + QStringLiteral("'"));
+    Main::Menu_AplicaPermisos();
+}
+
+QString IdiomaActual()
+{
+    const TIdioma_Idioma* idioma = Idioma::IdiomaGlobal();
+    return idioma ? idioma->Id() : QString();
+}
+
+QString Texto(int Conjunto, int Id, int Linea)
+{
+    const TIdioma_Idioma* idioma = Idioma::IdiomaGlobal();
+    if (!idioma)
+        return {};
+    const QString texto = idioma->GetTexto(Conjunto, Id);
+    return Linea > 0 ? General::Str_GetLine(texto, Linea) : texto;
+}
+
+} // namespace talvex::Global

@@ -1,0 +1,162 @@
+#include "foundation/General_NumberText.h"
+
+#include "General_TestPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace General;
+
+namespace {
+std::string s(const QString& q) { return q.toStdString(); }
+} // namespace
+
+TEST(GeneralNumberText, IntegerFields)
+{
+    struct Case {
+        QString actual;
+        const char* expected;
+    } cases[] = {
+        {Int_ToStrGrouped(1234567), "1.234.567"},
+        {Int_ToStrGrouped(-1234), "-1.234"},
+        {Int_ToStrGrouped(123), "123"},
+        {Int_ToStrGrouped(0), "0"},
+        {Int_ToStrGroupedBlank(0), ""},
+        {Int_ToStrRight(42, 5), "   42"},
+        {Int_ToStrRight(123456, 5), "*****"},
+        {Int_ToStrRight(-1234, 5), "-1234"},
+        {Int_ToStrZeros(7, 3), "007"},
+        {Int_ToStrZeros(-5, 4), "-005"},
+        {Int_ToStrZeros(0, 2), "00"},
+        {Int_ToStrZeros(1234, 3), "***"},
+        {Int_ToStrW5(1234), "1.234"},
+        {Int_ToStrW5(12345), "*****"}, // 12.345 needs 6
+        {Int_ToStrW9(-123456), " -123.456"},
+        {Int_ToStrW9(-1234567), "*********"}, // -1.234.567 needs 10
+        {Int_ToStrW9(123456), "  123.456"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s(c.actual), c.expected);
+}
+
+TEST(GeneralNumberText, DisplayFormats)
+{
+    struct Case {
+        QString actual;
+        const char* expected;
+    } cases[] = {
+        {Float_ToStr2(1234), "1.234"},
+        {Float_ToStr2(1234.5), "1.234,50"},
+        {Float_ToStr2(0), "0"},
+        {Float_ToStr2(0.001), "0"},
+        {Float_ToStr2(-0.5), "-0,50"},
+        {Float_ToStr2(1e6), "1.000.000"},
+        {Float_ToStr2Aligned(true, 12), "12  "},
+        {Float_ToStr2Aligned(false, 12), "12     "},
+        {Float_ToStr2Aligned(false, 12.25), "12,25"},
+        {Float_ToStrPoint(2, 1234.5), "1234.50"},
+        {Float_ToStrPoint(2, 0), "0.00"},
+        {Float_ToStrPoint(0, -3.7), "-4"},
+        {Float_ToStrRight(8, 2, 1234.5), " 1234,50"},
+        {Float_ToStrRight(6, 2, 1234.5), "******"},
+        {Float_ToStrRight(5, 1, 0), "  0,0"},
+        {Float_ToStrW5D2(1.5), " 1,50"},
+        {Float_ToStrW5D2(12.5), "12,50"},
+        {Float_ToStrW5D2(123.5), "*****"},
+        {Float_ToStrW5D0(999.6), "1.000"},
+        {Float_ToStrW5D0(0), "    0"},
+        {Float_ToStrW11D3(1234.5678), "  1.234,568"},
+        {Float_ToStrW11D3(12345678.9), "***********"},
+        {Float_ToStrW12D2(-123456.891), " -123.456,89"},
+        {Float_ToStrW12D2(-1234567.891), "************"}, // needs 13
+        // Ties of the displayed digits go to the even digit, as in Float_Round.
+        {Float_ToStrFixed(0, 2, 0.125), "0,12"},
+        {Float_ToStrFixed(0, 2, 0.375), "0,38"},
+        // 15 significant digits first: 2.345 reads 2.34500000000000 then rounds.
+        {Float_ToStrW5D2(2.345), " 2,34"},
+        {Float_ToStrFixed(0, 2, 9.995), "9,99"},
+        {Float_ToStrFixed(0, 2, 99.999), "100,00"},
+        {Float_ToStrFixed(0, 2, -0.001), "0,00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s(c.actual), c.expected);
+}
+
+TEST(GeneralNumberText, FieldWidthOverflow)
+{
+    struct Case {
+        QString actual;
+        const char* expected;
+    } cases[] = {
+        {Float_ToStrShort(3, 2, 1234.5), "******"},
+        {Float_ToStrShort(3, 2, 1000), "1.000"},
+        {Float_ToStrShort(3, 2, -1000.5), "-1.000,50"},
+        {Float_ToStrShort(3, 2, -1001.5), "******"},
+        {Float_ToStrShort(4, 0, 12345), "*****"},
+        {Float_ToStrShort(0, 2, 123456789.5), "123.456.789,50"},
+        {Float_ToStrShort(5, 2, 12.5), "12,50"},
+        {Float_ToStrShort(5, 2, 12), "12"},
+        {Float_ToStrShort(5, 2, 0), ""},
+        {Float_ToStrShort0(5, 2, 0), "0"},
+        {Float_ToStrFixedBlank(5, 2, 0), ""},
+        {Float_ToStrFixedBlank(5, 2, 12), "12,00"},
+        {Float_ToStrFixed(5, 3, 0), "0,000"},
+        {Float_ToStrFixed(5, -1, 1.25), "1,25"},
+        {Float_ToStrFixed(5, -2, 1.25), ""},
+        {Float_ToStrFixed(5, 0, 1234.5), "1.234"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s(c.actual), c.expected);
+}
+
+TEST(GeneralNumberText, GeneralFormat)
+{
+    EXPECT_EQ(s(Float_FormatGeneral(0.1 + 0.2)), "0,3");
+    EXPECT_EQ(s(Float_FormatGeneral(1234567.125)), "1234567,125");
+    EXPECT_EQ(s(Float_FormatGeneral(1.5e-7)), "1,5E-7");
+    EXPECT_EQ(s(Float_FormatGeneral(1e20)), "1E20");
+    EXPECT_EQ(s(Float_FormatGeneral(0.0001)), "0,0001");
+}
+
+TEST(GeneralNumberText, IndependentOfQtLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(s(Float_ToStr2(1234.5)), "1.234,50");
+    EXPECT_EQ(Str_ToInt("1.234"), 1234);
+    QLocale::setDefault(saved);
+}
+
+TEST(GeneralNumberText, Discounts)
+{
+    EXPECT_EQ(s(Discounts_ToStr(10, 5, 0, 0)), "10+5%");
+    EXPECT_EQ(s(Discounts_ToStr(12.5, 0, 0, 0)), "12,50%");
+    EXPECT_EQ(s(Discounts_ToStr(0, 0, 0, 0)), "0%");
+    EXPECT_EQ(s(Discounts_ToStr(10, -2, 0, 3)), "10-2+3%");
+    EXPECT_EQ(s(Discounts_ToStr(1e-13, 0, 0, 0)), ""); // not exactly zero, yet no term
+}
+
+TEST(GeneralNumberText, TextsAsNumbers)
+{
+    struct IntCase {
+        const char* text;
+        int expected;
+    } ints[] = {
+        {"1.234", 1234}, {"1.5", 15}, {"1,5", 0},  {"", 0},       {"  -42 ", -42},     {"+7", 7},
+        {"12a", 0},      {"-", 0},    {"2147483647", 2147483647}, {"2147483648", 0}, {"-2.147.483.648", INT_MIN},
+        {"1 000", 1000},
+    };
+    for (const IntCase& c : ints)
+        EXPECT_EQ(Str_ToInt(c.text), c.expected) << c.text;
+
+    struct FloatCase {
+        const char* text;
+        double expected;
+    } floats[] = {
+        {"1,234.5", 1234.5}, {"-0.25", -0.25}, {".5", 0.5}, {"1e3", 1000}, {"", 0},
+        {"1.2.3", 0},        {"abc", 0},       {"inf", 0},  {"nan", 0},
+    };
+    for (const FloatCase& c : floats)
+        EXPECT_DOUBLE_EQ(Str_ToFloatPoint(c.text), c.expected) << c.text;
+}
