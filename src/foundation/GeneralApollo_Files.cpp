@@ -50,7 +50,7 @@ QString sinExtension(const QString& ruta)
 // The file of that path, found without regard to case; empty when none.
 QString existente(const QString& ruta)
 {
-    if (QFileInfo::exists(ruta))
+    if (QFileInfo(ruta).isFile())
         return ruta;
     const QFileInfo fi(ruta);
     const QDir dir = fi.dir();

@@ -27,7 +27,7 @@ QString sinExtension(const QString& ruta)
 
 QString existente(const QString& ruta)
 {
-    if (QFileInfo::exists(ruta))
+    if (QFileInfo(ruta).isFile())
         return ruta;
     const QFileInfo fi(ruta);
     const QDir dir = fi.dir();

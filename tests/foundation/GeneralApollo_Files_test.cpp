@@ -3,6 +3,8 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 
+#include "platform/xbase/Table.h"
+
 #include <QFile>
 
 using namespace GeneralApollo;
@@ -365,6 +367,22 @@ TEST_F(ApolloFilesTest, SwapWithoutNewFilesKeepsTheTable)
     EXPECT_EQ(files(), QStringList({"ARTICULO.DBF", "ARTICULO.NSX", "ARTICULO.SMT"}));
 }
 
+TEST_F(ApolloFilesTest, SwapThatFailsHalfwayPutsTheOldFilesBack)
+{
+    ASSERT_TRUE(Apollo_CreaFichero(path("VIEJA.DBF"), {"A; C; 3"}, {}, true));
+    createArticulo("NUEVA.DBF");
+    // A folder where the new index must go makes its rename fail after the
+    // data and memo files were already moved in.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("VIEJA.NSX"));
+    EXPECT_EQ(messageOf([&] { Apollo_SustituyeFicheros(path("VIEJA.DBF"), path("NUEVA.DBF")); }),
+              "No se han podido sustituir los ficheros de la tabla: " + path("VIEJA.DBF"));
+    ASSERT_TRUE(QDir(dir.path()).rmdir("VIEJA.NSX"));
+    EXPECT_EQ(Apollo_CompruebaFormato(path("VIEJA.DBF"), {"A; C; 3"}), QString());
+    EXPECT_FALSE(exists("VIEJA.SMT"));
+    EXPECT_EQ(Apollo_CompruebaFormato(path("NUEVA.DBF"), tabletest::defsArticulo()), QString());
+    EXPECT_TRUE(exists("NUEVA.SMT") && exists("NUEVA.NSX"));
+}
+
 TEST_F(ApolloFilesTest, SwapReplacesTheTrioAndDropsFilesTheNewLayoutLacks)
 {
     createArticulo();
@@ -409,6 +427,54 @@ TEST_F(ApolloFilesTest, RebuiltDefinitionsOfAnOpenTable)
               QStringList({"CODIGO;C;10", "NOMBRE;C;30", "CANTIDAD;N;5", "PRECIO;N;10;2", "FECHA;D", "ACTIVO;L",
                            "NOTAS;M", "DATOS;M"}));
     EXPECT_EQ(Apollo_DefsTagsDeTabla(&t), QStringList({"COD;CODIGO", "NOM;UPPER(NOMBRE)"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApolloFilesTest, EncryptedTablesStayEncryptedThroughConversionAndPack)
+{
+    const QByteArray password = "clave-de-prueba";
+    ASSERT_TRUE(Apollo_CreaFichero(path("CIFRADA.DBF"), {"A; C; 8", "B; B"}, {"A; A"}, true, password));
+    auto open = [&] {
+        auto t = std::make_unique<db::TApolloTable>();
+        t->SetTableName(path("CIFRADA.DBF"));
+        t->SetPassword(password);
+        t->Open();
+        return t;
+    };
+    {
+        auto t = open();
+        EXPECT_TRUE(t->Engine().isEncrypted());
+        for (const char* v : {"uno", "dos"}) {
+            t->Append();
+            t->FieldByName("A")->SetAsString(v);
+            t->FieldByName("B")->SetAsBytes(v);
+            t->Post();
+        }
+        t->Go(1);
+        t->Delete();
+    }
+    Apollo_Convierte(path("CIFRADA.DBF"), {"A; C; 10", "B; B"}, {"A; A"}, password, nullptr, nullptr, nullptr,
+                     nullptr, QString());
+    {
+        auto t = open();
+        EXPECT_TRUE(t->Engine().isEncrypted());
+        EXPECT_EQ(t->RecCount(), 1);
+        t->First();
+        EXPECT_EQ(t->FieldByName("A")->AsString(), QString("dos"));
+        t->Append();
+        t->FieldByName("A")->SetAsString("tres");
+        t->Post();
+        t->Go(1);
+        t->Delete();
+        Apollo_Comprime(t.get(), password, nullptr, nullptr);
+        EXPECT_TRUE(t->Engine().isEncrypted());
+        EXPECT_EQ(t->RecCount(), 1);
+        t->First();
+        EXPECT_EQ(t->FieldByName("A")->AsString(), QString("tres"));
+    }
 }
 
 } // namespace
