@@ -84,8 +84,7 @@ void Grid_SetRowHeightFont(QTableView* grid)
         return;
     const QFontMetrics fm(grid->font());
     const int lineWidth = grid->showGrid() ? 1 : 0;
-    const int height = fm.height() // text height of "Wg"
-                        + lineWidth + 4;
+    const int height = fm.height() + lineWidth + 4; // fm.height(): the text height of "Wg"
     grid->verticalHeader()->setMinimumSectionSize(std::min(grid->verticalHeader()->minimumSectionSize(), height));
     grid->verticalHeader()->setDefaultSectionSize(height);
 }

@@ -1,5 +1,6 @@
 #include "foundation/Enums_Routines.h"
 
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 
 #include <iterator>
@@ -108,7 +109,7 @@ void prepara(ComboTarget* combo, bool db)
 
 TDatosPerfil_Utilizacion DatosPerfil_Utilizacion_DeCodigoAntiguo(const QString& Codigo)
 {
-    const QString code = Codigo.trimmed();
+    const QString code = General::Str_Trim(Codigo);
     for (const CodigosUtilizacion& c : kCodigosUtilizacion)
         for (const char* k : c.Codigos)
             if (k && *k && code == QLatin1String(k))
@@ -118,7 +119,7 @@ TDatosPerfil_Utilizacion DatosPerfil_Utilizacion_DeCodigoAntiguo(const QString& 
 
 TDatosEstructura_Junquillos DatosEstructura_Junquillos_DeCodigoAntiguo(const QString& Codigo)
 {
-    const QString code = Codigo.trimmed();
+    const QString code = General::Str_Trim(Codigo);
     for (int i = 0; i < int(std::size(kCodigosJunquillos)); ++i)
         if (code == QLatin1String(kCodigosJunquillos[i]))
             return TDatosEstructura_Junquillos(i + 1);
@@ -128,9 +129,9 @@ TDatosEstructura_Junquillos DatosEstructura_Junquillos_DeCodigoAntiguo(const QSt
 TDatosEstructura_Sellado DatosEstructura_Sellado_DeCodigoAntiguo(const QString& Codigo)
 {
     // The codes are the Forma 1 texts.
-    const QString code = Codigo.trimmed();
+    const QString code = General::Str_Trim(Codigo);
     for (int v = desGoma; v <= desSilicona; ++v) {
-        const QString k = DatosEstructura_Sellado_Texto(TDatosEstructura_Sellado(v), 1).trimmed();
+        const QString k = General::Str_Trim(DatosEstructura_Sellado_Texto(TDatosEstructura_Sellado(v), 1));
         if (!k.isEmpty() && code == k)
             return TDatosEstructura_Sellado(v);
     }
@@ -267,12 +268,12 @@ TDatosArticulo_TipoBasico DatosCondicionesProveedores_Tipo_ATipoBasico(TDatosCon
 
 TDatosArticulo_TipoExtendido DatosArticulo_TipoExtendido_DeCodigo(const QString& Codigo)
 {
-    const QString code = Codigo.trimmed().toUpper();
+    const QString code = General::Str_Upper(General::Str_Trim(Codigo));
     if (code.isEmpty())
         return dateUnknow;
     for (int v = dateMaterialLibre; v <= dateEstructura; ++v) {
         const auto t = TDatosArticulo_TipoExtendido(v);
-        if (DatosArticulo_TipoExtendido_Codigo(t).trimmed().toUpper() == code)
+        if (General::Str_Upper(General::Str_Trim(DatosArticulo_TipoExtendido_Codigo(t))) == code)
             return t;
     }
     return dateUnknow;

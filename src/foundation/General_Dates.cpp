@@ -108,12 +108,14 @@ TDateTime Str_ToDate(const QString& text, bool strict)
     const QString t = Str_Trim(text);
     if (t.isEmpty())
         return 0;
-    const QStringList parts = t.split(QLatin1Char('/'));
+    QStringList parts = t.split(QLatin1Char('/'));
     if (parts.size() < 2 || parts.size() > 3)
         return 0;
-    for (const QString& p : parts)
+    for (QString& p : parts) {
+        p = Str_Trim(p); // blanks around the numbers are allowed
         if (!allDigits(p) || p.size() > 4)
             return 0;
+    }
     const int day = parts[0].toInt();
     const int month = parts[1].toInt();
     int year = QDate::currentDate().year();

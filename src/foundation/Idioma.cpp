@@ -88,7 +88,7 @@ void TIdioma_Idioma::Clear()
 }
 
 void TIdioma_Idioma::SetId(const QString& value) { FId = cutId(value); }
-void TIdioma_Idioma::SetNombre(const QString& value) { FNombre = value.left(40).trimmed(); }
+void TIdioma_Idioma::SetNombre(const QString& value) { FNombre = General::Str_Trim(value.left(40)); }
 void TIdioma_Idioma::SetIdBase(const QString& value) { FIdBase = cutId(value); }
 
 void TIdioma_Idioma::Load(const QString& Id, bool Descripciones, const QList<int>& Conjuntos)

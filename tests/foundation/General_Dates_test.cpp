@@ -32,6 +32,8 @@ TEST(GeneralDates, ReadingTypedDates)
         {"1/2/2024", true, 0},
         {"1/2/2024", false, Date_Encode(2024, 2, 1)},
         {" 1/2/2024 ", false, Date_Encode(2024, 2, 1)},
+        {"1 / 2 /2024", false, Date_Encode(2024, 2, 1)},
+        {"1/2/024", false, Date_Encode(24, 2, 1)},
         {"31/02/2024", true, 0},
         {"31/02/2024", false, 0},
         {"29/02/2024", true, Date_Encode(2024, 2, 29)},

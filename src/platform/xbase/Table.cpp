@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace xbase {
 
@@ -209,6 +210,24 @@ void Table::close()
         cancel();
     for (TableObserver* o : std::vector<TableObserver*>(observers_))
         o->tableClosing(*this);
+    if (options_.exclusive && !options_.readOnly) {
+        // Leave the file as other engines expect it: the records, one EOF
+        // byte, the count in the header (a crash may have left a partial
+        // record or a stale count behind).
+        try {
+            const quint32 count = countFromFile(false);
+            const qint64 end = recordOffset(count + 1);
+            char last = 0;
+            if (dbf_.size() != end + 1 || dbf_.readAt(end, &last, 1) != 1 || last != kEofByte) {
+                const char eofByte = kEofByte;
+                dbf_.writeAt(end, &eofByte, 1);
+                dbf_.truncate(end + 1);
+            }
+            if (header_.recCount != count)
+                writeHeaderCount(count);
+        } catch (const talvex::EMessageAbort&) {
+        }
+    }
     if (memo_)
         memo_->close();
     memo_.reset();
@@ -220,6 +239,8 @@ void Table::close()
     record_.clear();
     original_.clear();
     lockedRecord_ = 0;
+    dropReadAhead();
+    lastRead_ = 0;
 }
 
 void Table::setHeaderFlags(quint8 flags)
@@ -335,17 +356,35 @@ qint64 Table::recordOffset(quint32 recNo) const
 
 QByteArray Table::readRecord(quint32 recNo) const
 {
-    QByteArray r(header_.recordLength, Qt::Uninitialized);
-    if (dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size())
+    const int rl = header_.recordLength;
+    QByteArray r(rl, Qt::Uninitialized);
+    const bool sequential = recNo == lastRead_ + 1;
+    lastRead_ = recNo;
+    if (options_.exclusive && recNo >= readAheadFirst_ && recNo < readAheadFirst_ + readAheadCount_) {
+        std::memcpy(r.data(), readAhead_.constData() + qint64(recNo - readAheadFirst_) * rl, size_t(rl));
+    } else if (options_.exclusive && sequential && recNo < recCount_) {
+        constexpr qint64 kWindow = 64 * 1024;
+        const quint32 n = quint32(std::min<qint64>(std::max<qint64>(kWindow / rl, 1), qint64(recCount_ - recNo) + 1));
+        readAhead_.resize(qsizetype(n) * rl);
+        const qint64 got = dbf_.readAt(recordOffset(recNo), readAhead_.data(), readAhead_.size());
+        readAheadFirst_ = recNo;
+        readAheadCount_ = quint32(got / rl);
+        if (readAheadCount_ == 0)
+            damaged(QStringLiteral("registro %1 truncado").arg(recNo));
+        std::memcpy(r.data(), readAhead_.constData(), size_t(rl));
+    } else if (dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size()) {
         damaged(QStringLiteral("registro %1 truncado").arg(recNo));
+    }
     if (key_ && flagEnciphered(r[0]))
         SixCipher::decipher(*key_, r.data() + 1, r.size() - 1);
     return r;
 }
 
-QByteArray Table::recordBytes(quint32 recNo) const
+QByteArray Table::recordBytes(quint32 recNo)
 {
     requireOpen("Table::recordBytes");
+    if (recNo > recCount_)
+        recCount();
     if (recNo < 1 || recNo > recCount_)
         throw talvex::EParamError(QStringLiteral("Table::recordBytes"), QStringLiteral("registro %1").arg(recNo));
     return readRecord(recNo);
@@ -361,6 +400,7 @@ void Table::writeRecord(quint32 recNo, const QByteArray& plain)
     } else {
         out[0] = del ? '*' : ' ';
     }
+    dropReadAhead();
     dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
 }
 
@@ -625,7 +665,7 @@ void Table::post()
     quint32 recNo;
     {
         RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
-        recNo = countFromFile(true) + 1;
+        recNo = (options_.exclusive ? recCount_ : countFromFile(true)) + 1;
         QByteArray out = record_;
         const bool del = flagDeleted(out[0]);
         if (header_.encrypted()) {
@@ -635,6 +675,7 @@ void Table::post()
             out[0] = del ? '*' : ' ';
         }
         out.append(kEofByte);
+        dropReadAhead();
         dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
         writeHeaderCount(recNo);
         if (hardCommit_)
@@ -686,6 +727,7 @@ void Table::deleteRecord()
         c.newRecord[0] = flagEnciphered(record_[0]) ? 'D' : '*';
         notifyBefore(c);
         const char flag = c.newRecord[0];
+        dropReadAhead();
         dbf_.writeAt(recordOffset(recNo_), &flag, 1);
         record_ = c.newRecord;
         unlockRecord();
@@ -718,6 +760,7 @@ void Table::recall()
         c.newRecord[0] = flagEnciphered(record_[0]) ? 'E' : ' ';
         notifyBefore(c);
         const char flag = c.newRecord[0];
+        dropReadAhead();
         dbf_.writeAt(recordOffset(recNo_), &flag, 1);
         record_ = c.newRecord;
         unlockRecord();
@@ -738,6 +781,7 @@ void Table::zap()
     // Header first: a crash before the truncation leaves every record and
     // its memos in place (the count is taken from the file size).
     writeHeaderCount(0);
+    dropReadAhead();
     dbf_.truncate(header_.headerLength);
     const char eofByte = kEofByte;
     dbf_.writeAt(header_.headerLength, &eofByte, 1);
@@ -854,6 +898,7 @@ void Table::pack(const std::function<void(int)>& progress)
     // The renamed file is the table now; the old one goes with its descriptor.
     dbf_.swap(tmp);
     tmp.close();
+    dropReadAhead();
     const QByteArray dc = DbfHeader::dateAndCount(kept);
     header_.recCount = kept;
     header_.year = quint8(dc[0]);
