@@ -378,6 +378,13 @@ void NsxIndex::afterZap(Table&)
     reindex();
 }
 
+void NsxIndex::afterPack(Table&)
+{
+    if (!file_)
+        return;
+    reindex();
+}
+
 void NsxIndex::tableClosing(Table&)
 {
     close();
@@ -390,6 +397,17 @@ void NsxIndex::afterChange(Table& table, const RecordChange& c)
     if (!file_ || tags_.empty())
         return;
     NsxFile::Lock lock(*file_, true);
+    if (file_->tagCount() != int(tags_.size())) {
+        // Another process added or removed a tag: maintain what the file has now.
+        const QString current = indexName();
+        loadTags();
+        order_ = 0;
+        cursor_.reset();
+        if (!current.isEmpty() && std::any_of(tags_.begin(), tags_.end(), [&](const auto& t) { return t->info.name == current; }))
+            setIndexName(current);
+        else if (table_.order() == this)
+            table_.setOrder(nullptr);
+    }
     const RecordBuffer now(table.fields(), c.newRecord, c.recNo);
     QByteArray oldKey, newKey;
     if (c.kind == ChangeKind::Append) {

@@ -271,6 +271,18 @@ private:
 
     using NodeP = std::unique_ptr<Expression::Node>;
 
+    // Bounds the nesting of parentheses, calls and negations.
+    struct Depth {
+        explicit Depth(Parser& p) : p_(p)
+        {
+            if (++p_.depth_ > 64)
+                p_.fail(QStringLiteral("demasiado anidada"));
+        }
+        ~Depth() { --p_.depth_; }
+        Parser& p_;
+    };
+    int depth_ = 0;
+
     static NodeP make(Op op, Type type)
     {
         auto n = std::make_unique<Expression::Node>();
@@ -322,6 +334,7 @@ private:
     {
         if (tok_.kind == Tok::Not) {
             next();
+            const Depth guard(*this);
             NodeP a = parseNot();
             expect(a->type, Type::Logical, "!");
             NodeP n = make(Op::Not, Type::Logical);
@@ -416,6 +429,7 @@ private:
         switch (tok_.kind) {
         case Tok::LParen: {
             next();
+            const Depth guard(*this);
             NodeP n = parseOr();
             if (tok_.kind != Tok::RParen)
                 fail(QStringLiteral("falta \")\""));
@@ -464,6 +478,7 @@ private:
             if (!fn)
                 fail(QStringLiteral("función desconocida \"%1\"").arg(QString::fromLatin1(name)));
             next();
+            const Depth guard(*this);
             std::vector<NodeP> args;
             if (tok_.kind != Tok::RParen) {
                 for (;;) {
