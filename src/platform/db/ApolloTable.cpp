@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QtEndian>
 #include <cstring>
 
@@ -74,15 +73,6 @@ QString existingPath(const QString& path)
     return path;
 }
 
-QString randomName(const QString& prefix)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString s = prefix;
-    for (int i = 0; i < 8; ++i)
-        s += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-    return s;
-}
-
 } // namespace
 
 // --- Environment -----------------------------------------------------------------
@@ -118,10 +108,7 @@ TApolloTable::TApolloTable(const QString& name)
 
 TApolloTable::~TApolloTable()
 {
-    try {
-        Close();
-    } catch (...) {
-    }
+    CloseForDestroy();
     FIndex.reset();
 }
 
@@ -630,92 +617,13 @@ void TApolloTable::Pack()
             QStringLiteral("Para compactar la tabla \"%1\" hay que abrirla en exclusiva").arg(DisplayName()));
     if (ReadOnly())
         throw Errors::ReadOnlyDataSet(DisplayName());
-    const QString dbfPath = FTable->path();
-    const QString smtPath = FTable->memoPath();
-    const QDir folder = QFileInfo(dbfPath).dir();
-    const QString tmpBase = folder.filePath(randomName(QStringLiteral("#TMP_")));
-    const QString tmpDbf = tmpBase + QStringLiteral(".DBF");
-    std::vector<xbase::FieldDef> defs;
-    for (const xbase::FieldInfo& f : FTable->fields())
-        defs.push_back({f.name, f.type, f.width, f.decimals});
-    xbase::CreateOptions createOptions;
-    createOptions.password = FPassword;
-    xbase::Table::create(tmpDbf, QVector<xbase::FieldDef>(defs.begin(), defs.end()), createOptions);
-    QString tmpSmt;
-    {
-        xbase::Table copy;
-        xbase::OpenOptions o;
-        o.exclusive = true;
-        o.password = FPassword;
-        try {
-            copy.open(tmpDbf, o);
-            tmpSmt = copy.memoPath();
-            const quint32 count = FTable->recCount();
-            for (quint32 r = 1; r <= count; ++r) {
-                const QByteArray bytes = FTable->recordBytes(r);
-                if (flagDeleted(bytes[0]))
-                    continue;
-                copy.append();
-                for (int i = 0; i < FTable->fieldCount(); ++i) {
-                    const xbase::FieldInfo& f = FTable->fieldInfo(i);
-                    const char* p = bytes.constData() + f.offset;
-                    if (xbase::isMemoType(f.type, f.width)) {
-                        const xbase::SmtPointer ptr = xbase::SmtPointer::decode(p);
-                        if (ptr.state == xbase::SmtPointer::State::Value && ptr.length > 0 && FTable->memo())
-                            copy.putBlob(i, FTable->memo()->read(ptr));
-                        continue;
-                    }
-                    if (blank(p, f.width) || f.type == 'I' || f.type == 'B')
-                        continue;
-                    copy.setString(i, talvex::Cp1252::decode(p, f.width));
-                }
-                copy.post();
-                ReportProgress(int(qint64(r) * 100 / count));
-            }
-            copy.close();
-        } catch (...) {
-            copy.close();
-            QFile::remove(tmpDbf);
-            if (!tmpSmt.isEmpty())
-                QFile::remove(tmpSmt);
-            throw;
-        }
-    }
-    // Swap: the old files are kept under other names until the new ones are
-    // in place.
-    const QString indexName = FIndex->indexName();
-    FTable->close();
-    const QString oldBase = folder.filePath(randomName(QStringLiteral("#OLD_")));
-    const QString oldDbf = oldBase + QStringLiteral(".DBF"), oldSmt = oldBase + QStringLiteral(".SMT");
-    const bool hasSmt = QFile::exists(smtPath);
-    bool ok = QFile::rename(dbfPath, oldDbf) && (!hasSmt || QFile::rename(smtPath, oldSmt));
-    if (ok)
-        ok = QFile::rename(tmpDbf, dbfPath) && (tmpSmt.isEmpty() || !QFile::exists(tmpSmt) || QFile::rename(tmpSmt, smtPath));
-    if (!ok) {
-        QFile::remove(dbfPath);
-        QFile::rename(oldDbf, dbfPath);
-        if (hasSmt) {
-            QFile::remove(smtPath);
-            QFile::rename(oldSmt, smtPath);
-        }
-    } else {
-        QFile::remove(oldDbf);
-        QFile::remove(oldSmt);
-    }
-    xbase::OpenOptions options;
-    options.exclusive = FExclusive;
-    options.readOnly = ReadOnly();
-    options.password = FPassword;
-    FTable->open(dbfPath, options);
-    FIndex->open();
-    if (ok && FIndex->isOpen() && FIndex->tagCount() > 0)
+    FTable->pack([this](int p) { ReportProgress(p); });
+    // Record numbers changed: the tags are rebuilt (through a new file
+    // swapped in, as the index does it).
+    if (FIndex->isOpen() && FIndex->tagCount() > 0)
         FIndex->reindex([this](int p) { ReportProgress(p); });
-    if (!indexName.isEmpty())
-        FIndex->setIndexName(indexName);
     FRecNo = 0;
     FRecord.clear();
-    if (!ok)
-        throw talvex::EMessageAbort(QStringLiteral("No se ha podido compactar la tabla \"%1\"").arg(dbfPath));
     RestartView();
 }
 
@@ -763,7 +671,7 @@ QVector<TApolloIndexDef> TApolloTable::IndexDefs() const
     if (!Active())
         return defs;
     for (const auto& d : FIndex->indexDefs())
-        defs.push_back({d.name, d.expression, d.condition});
+        defs.push_back({d.name, d.expression, QString(), d.condition});
     return defs;
 }
 

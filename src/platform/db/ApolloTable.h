@@ -65,9 +65,12 @@ private:
     QString FDataPath;
 };
 
+// A tag of the structural index.  Tags are built from expressions, so
+// Fields (the field-list form of other index kinds) stays empty.
 struct TApolloIndexDef {
     QString Name;
     QString Expression;
+    QString Fields;
     QString Condition;
 };
 

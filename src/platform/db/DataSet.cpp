@@ -72,8 +72,19 @@ void TDataSet::CheckBrowse(const char* operation) const
 
 void TDataSet::Fire(const TDataSetNotifyEvent& event)
 {
-    if (event)
+    if (event && !FDestroying)
         event(this);
+}
+
+void TDataSet::CloseForDestroy()
+{
+    FDestroying = true;
+    try {
+        Close();
+    } catch (...) {
+        // Nothing can be reported from a destructor; the storage is released
+        // by the implementation's own members.
+    }
 }
 
 void TDataSet::SetState(TDataSetState state)

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/db/ApolloTable.h"
+#include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
@@ -282,7 +283,7 @@ TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
     EXPECT_EQ(t->FieldByName("NOTAS")->AsString(), QStringLiteral("nota A ñ"));
     EXPECT_DOUBLE_EQ(t->FieldByName("PRECIO")->AsFloat(), 1.25);
     EXPECT_TRUE(t->Seek("C"));
-    const QStringList leftovers = QDir(dir.path()).entryList({"#*"});
+    const QStringList leftovers = QDir(dir.path()).entryList({"TMP_*", "#*"});
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(",").toStdString();
 }
 
@@ -428,4 +429,61 @@ TEST(ApolloTableReference, ReadsTheReferenceTableInKeyOrder)
     EXPECT_EQ(n, 294);
     EXPECT_EQ(t.FieldByName("NOTAS")->DataType(), ftMemo);
     EXPECT_EQ(t.FieldByName("IMPORTE")->DataType(), ftFloat);
+}
+
+TEST(ApolloTableReference, OpensAnEncryptedTableWithItsPassword)
+{
+    QTemporaryDir dir;
+    const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/clientes_enc"));
+    for (const QString& name : src.entryList({"*.DBF", "*.NSX"}, QDir::Files)) {
+        QFile::copy(src.filePath(name), dir.filePath(name));
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TApolloTable t("Clientes");
+    t.SetEnv(&testEnv());
+    t.SetDatabaseName(dir.path());
+    t.SetTableName("CLIENTES");
+    t.SetPassword("pintuver");   // the test table's password
+    t.SetIndexName("COD");
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 294);
+    t.First();
+    t.Edit();
+    t.FieldByName("NOMBRE")->SetAsString("CAMBIADO");
+    t.Post();
+    t.Close();
+    t.Open();
+    int found = 0;
+    t.First();
+    while (!t.Eof()) {
+        found += t.FieldByName("NOMBRE")->AsString() == "CAMBIADO";
+        t.Next();
+    }
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(ApolloTableTest, TableModelFollowsOrderAndScope)
+{
+    for (const char* c : {"B2", "A1", "B1", "C1"})
+        add(c, "");
+    t->IndexTag("", "COD", "CODIGO", 0, false, "");
+    TDataSource src(t.get());
+    TDataSetTableModel model(&src);
+    model.SetColumns({"CODIGO"});
+    auto column = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, 0)).toString();
+        return out;
+    };
+    EXPECT_EQ(column(), QStringList({"B2", "A1", "B1", "C1"}));
+    t->SetIndexName("COD");
+    EXPECT_EQ(column(), QStringList({"A1", "B1", "B2", "C1"}));
+    t->SetScope("B", "B");
+    EXPECT_EQ(column(), QStringList({"B1", "B2"}));
+    EXPECT_EQ(model.CurrentRow(), 0);
+    t->Next();
+    EXPECT_EQ(model.CurrentRow(), 1);
+    t->SetScope("", "");
+    EXPECT_EQ(model.rowCount(), 4);
 }
