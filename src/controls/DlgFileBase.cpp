@@ -265,25 +265,20 @@ QString TDlgFileBase_Form::ChosenPath() const
     return joinPath(FFolder, name);
 }
 
-bool DlgFile_Run(bool save, const QString& extensions, QString& folder, QString& fileName, bool canChangeFolder)
+bool DlgFile_RunForm(TDlgFileBase_Form& form, const QString& extensions, QString& folder, QString& fileName,
+                     bool canChangeFolder)
 {
-    return Dlg_Run([&] {
-        if (!canChangeFolder && !QDir(folder.trimmed()).exists())
-            return false;
-        FormPtr<TDlgFileBase_Form> form(new TDlgFileBase_Form(Dlg_Owner(), save));
-        form->Form_OnCreate();
-        form->Setup(extensions, folder, fileName, canChangeFolder);
-        General::Form_ScaleAndPlace(form.get(), 3, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
-        if (save)
-            form->Edit_File->setFocus();
-        else
-            form->ListView->setFocus();
-        if (form->ShowModal() != mrOk)
-            return false;
-        folder = form->Folder();
-        fileName = form->ChosenPath();
-        return true;
-    });
+    form.Setup(extensions, folder, fileName, canChangeFolder);
+    General::Form_ScaleAndPlace(&form, 3, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
+    if (form.IsSaveBox())
+        form.Edit_File->setFocus();
+    else
+        form.ListView->setFocus();
+    if (form.ShowModal() != mrOk)
+        return false;
+    folder = form.Folder();
+    fileName = form.ChosenPath();
+    return true;
 }
 
 } // namespace talvex

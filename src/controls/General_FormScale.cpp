@@ -5,6 +5,7 @@
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyPanel.h"
+#include "foundation/General_Numbers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +13,12 @@
 #include <QScreen>
 #include <QWidget>
 
-using talvex::controls_math::MulDivRound;
+namespace {
+int MulDivRound(long long a, long long b, long long c)
+{
+    return General::Int_MulDivRound(int(a), int(b), int(c));
+}
+} // namespace
 
 namespace General {
 namespace {
@@ -228,7 +234,7 @@ void Form_KeepButtonSquare(QWidget* button)
     if (!b)
         return;
     const QSize size = effectiveSize(b);
-    if (!talvex::controls_math::NearlyEqual(size.width(), size.height(), 5))
+    if (!General::Int_NearlyEqual(size.width(), size.height(), 5))
         return;
     switch (b->Align()) {
     case talvex::alLeft:

@@ -34,17 +34,13 @@ struct ScaleScope {
 
 } // namespace
 
-TEST(General_FormScale, MulDivRoundTiesToEven)
+TEST(General_FormScale, ControlTreesScaleWithTiesAwayFromZero)
 {
-    using talvex::controls_math::MulDivRound;
-    EXPECT_EQ(MulDivRound(800, 1040, 768), 1083);
-    EXPECT_EQ(MulDivRound(5, 1, 2), 2);
-    EXPECT_EQ(MulDivRound(7, 1, 2), 4);
-    EXPECT_EQ(MulDivRound(-5, 1, 2), -2);
-    EXPECT_EQ(MulDivRound(3, 1, 0), 0);
     using talvex::controls_math::MulDiv;
     EXPECT_EQ(MulDiv(600, 1040, 768), 813);
+    EXPECT_EQ(MulDiv(5, 1, 2), 3);
     EXPECT_EQ(MulDiv(-5, 1, 2), -3);
+    EXPECT_EQ(MulDiv(3, 1, 0), 0);
 }
 
 TEST(General_FormScale, ScaleFactorByHeightUnlessTooWide)

@@ -87,6 +87,20 @@ TEST(MyButton, SplitsTheGlyphIntoNormalAndDisabledImages)
     EXPECT_TRUE(button.GlyphDisabled().isNull());
 }
 
+TEST(MyButton, LoadsItsGlyphFromAnImageList)
+{
+    TMyButton button;
+    const QList<QPixmap> images{twoFrames(64, 32, Qt::red, Qt::blue), twoFrames(48, 24, Qt::green, Qt::gray)};
+    button.LoadGlyphFrom_ImageList(&images, 1);
+    EXPECT_EQ(button.GlyphNormal().size(), QSize(24, 24));
+    button.LoadGlyphFrom_ImageList(&images, 2);
+    EXPECT_TRUE(button.Glyph().isNull());
+    EXPECT_TRUE(button.GlyphNormal().isNull());
+    button.LoadGlyphFrom_ImageList(&images, 0);
+    button.LoadGlyphFrom_ImageList(nullptr, 0);
+    EXPECT_TRUE(button.GlyphNormal().isNull());
+}
+
 TEST(MyButton, OptionButtonsReleaseTheirGroupOnTheSameParentOnly)
 {
     QWidget window;
@@ -208,4 +222,23 @@ TEST(MyPanel, PaintsAPlainFillWhenBothColoursAreEqual)
     const QImage image = panel.grab().toImage();
     EXPECT_EQ(image.pixelColor(0, 0), QColor(30, 60, 90));
     EXPECT_EQ(image.pixelColor(39, 19), QColor(30, 60, 90));
+}
+
+TEST(MyPanel, TilesItsGlyphOverTheWholePanel)
+{
+    TMyPanel panel;
+    panel.resize(100, 60);
+    panel.SetGradientType(mpgtNone);
+    panel.SetColor(QColor(255, 255, 255));
+    QPixmap tile(30, 20);
+    tile.fill(QColor(200, 0, 0));
+    panel.SetGlyph(tile);
+    QImage image = panel.grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(200, 0, 0));
+    EXPECT_EQ(image.pixelColor(99, 59), QColor(200, 0, 0)); // the partial last tiles too
+    panel.SetGlyphWidth(200);
+    panel.SetGlyphHeight(50);
+    image = panel.grab().toImage();
+    EXPECT_EQ(image.pixelColor(99, 49), QColor(200, 0, 0));
+    EXPECT_EQ(image.pixelColor(99, 59), QColor(200, 0, 0));
 }
