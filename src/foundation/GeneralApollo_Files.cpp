@@ -260,7 +260,9 @@ QStringList Apollo_DefsTagsDeTabla(db::TApolloTable* Tabla)
     QStringList out;
     for (const db::TApolloIndexDef& d : Tabla->IndexDefs()) {
         const QString tag = d.Name.trimmed().toUpper();
-        const QString exp = d.Expression.trimmed().toUpper();
+        QString exp = d.Expression.trimmed().toUpper();
+        if (exp.isEmpty())
+            exp = d.Fields.trimmed().toUpper().replace(QLatin1Char(';'), QLatin1Char('+'));
         const QString cond = d.Condition.trimmed().toUpper();
         if (tag.isEmpty() || tag.size() > 255 || exp.isEmpty() || exp.size() > 255 || cond.size() >= 256)
             out << QString();
@@ -415,6 +417,8 @@ QString Apollo_CompruebaIndices(const QString& FileName, const QStringList& Defs
             if (!found)
                 return QStringLiteral("Falta el indice '") + def.Tag + QStringLiteral("'");
             QString exp = found->Expression;
+            if (exp.trimmed().isEmpty())
+                exp = found->Fields;
             if (exp.trimmed().isEmpty()) {
                 tabla->SetIndexName(found->Name);
                 exp = tabla->IndexKey();

@@ -146,6 +146,31 @@ TEST_F(SavedTest, SnapshotsOfOneDatasetNest)
     EXPECT_EQ(t->RecNo(), 3);
 }
 
+TEST_F(SavedTest, SavedRecordDeletedMeanwhileMovesToTheNextOne)
+{
+    t->Go(2);
+    {
+        TTableSaved s(t.get(), tso_RestorePosition);
+        t->Delete();
+        t->Go(5);
+    }
+    EXPECT_EQ(t->RecNo(), 3);
+}
+
+TEST_F(SavedTest, DeletedRecordsCanBeSeenAndRecalled)
+{
+    GeneralApollo::Apollo_Env().SetDeleted(false);
+    t->Go(2);
+    Tabla_Borra(t.get());
+    t->Go(2);
+    EXPECT_TRUE(Tabla_EsBorrado(t.get()));
+    Tabla_Recupera(t.get());
+    EXPECT_FALSE(Tabla_EsBorrado(t.get()));
+    GeneralApollo::Apollo_Env().SetDeleted(true);
+    Tabla_Borra(nullptr);
+    EXPECT_FALSE(Tabla_EsBorrado(nullptr));
+}
+
 TEST(SavedClient, RangeIndexAndBookmarkOfAClientDataset)
 {
     db::TClientDataSet c("Mem");
