@@ -478,3 +478,42 @@ TEST_F(ApolloFilesTest, EncryptedTablesStayEncryptedThroughConversionAndPack)
 }
 
 } // namespace
+
+namespace {
+
+class RecordingProgress : public talvex::UiHooks::ProgressFactory {
+public:
+    class Window : public talvex::UiHooks::ProgressWindow {
+    public:
+        explicit Window(RecordingProgress& owner) : FOwner(owner) {}
+        ~Window() override { ++FOwner.closed; }
+        void SetTitle(const QString& title) override { FOwner.titles << title; }
+        void SetSubTitle(const QString&) override {}
+        void SetPosition(int percent) override { FOwner.top = std::max(FOwner.top, percent); }
+        void SetUsePosition(bool) override {}
+
+    private:
+        RecordingProgress& FOwner;
+    };
+    std::unique_ptr<talvex::UiHooks::ProgressWindow> Open(const QString& title, bool) override
+    {
+        titles << title;
+        return std::make_unique<Window>(*this);
+    }
+    QStringList titles;
+    int top = 0, closed = 0;
+};
+
+TEST_F(FilledTest, PackWithoutABarShowsTheProgressWindow)
+{
+    auto progress = std::make_shared<RecordingProgress>();
+    talvex::UiHooks::SetProgressFactory(progress);
+    t->Comprime(nullptr, nullptr);
+    talvex::UiHooks::SetProgressFactory(nullptr);
+    EXPECT_EQ(progress->titles, QStringList({"Comprimiendo: " + path("ARTICULO.DBF")}));
+    EXPECT_EQ(progress->top, 67);
+    EXPECT_EQ(progress->closed, 1);
+    EXPECT_EQ(contents().size(), 4);
+}
+
+} // namespace
