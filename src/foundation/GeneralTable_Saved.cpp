@@ -81,6 +81,7 @@ TTableSaved::TTableSaved(db::TDataSet* Dataset, TTableSaved_Options Options)
         FOldIndexFieldNames = Tabla_GetIndexFieldNames(d);
         if (apollo) {
             FOldScope = apollo->GetScope(0);
+            FOldScopeHigh = apollo->GetScope(1);
             FOldQuery = apollo->Query();
         } else {
             FOldRange = Tabla_GetRango(d);
@@ -103,7 +104,7 @@ TTableSaved::TTableSaved(db::TDataSet* Dataset, TTableSaved_Options Options)
     // 8.
     if (Has(tso_ClearFilter) && browsing) {
         if (apollo) {
-            if (!FOldScope.isEmpty())
+            if (!FOldScope.isEmpty() || !FOldScopeHigh.isEmpty())
                 apollo->SetScope(QString(), QString());
             if (!FOldQuery.isEmpty())
                 apollo->SetQuery(QString());
@@ -164,8 +165,8 @@ void TTableSaved::Restore()
         Tabla_SetIndexName(d, FOldIndexName);
         Tabla_SetIndexFieldNames(d, FOldIndexFieldNames);
         if (apollo) {
-            if (apollo->GetScope(0) != FOldScope)
-                apollo->SetScope(FOldScope, FOldScope);
+            if (apollo->GetScope(0) != FOldScope || apollo->GetScope(1) != FOldScopeHigh)
+                apollo->SetScope(FOldScope, FOldScopeHigh);
             if (apollo->Query() != FOldQuery)
                 apollo->SetQuery(FOldQuery);
         } else {

@@ -79,6 +79,7 @@ private:
     QStringList FOldRange;
     int FOldRecno = -1;
     QString FOldScope;
+    QString FOldScopeHigh;   // the high bound too, so that a range scope comes back whole
     QString FOldQuery;
 };
 

@@ -66,6 +66,22 @@ TEST_F(SavedTest, IndexScopeFilterAndPositionArePutBack)
     EXPECT_EQ(t->RecNo(), rec);
 }
 
+TEST_F(SavedTest, ARangeScopeComesBackWhole)
+{
+    t->SetIndexName("COD");
+    t->SetScope("A", "B");
+    {
+        TTableSaved s(t.get(), tso_SetFull);
+        EXPECT_EQ(t->GetScope(1), QString());
+    }
+    EXPECT_EQ(t->GetScope(0), QString("A"));
+    EXPECT_EQ(t->GetScope(1), QString("B"));
+    int n = 0;
+    for (t->First(); !t->Eof(); t->Next())
+        ++n;
+    EXPECT_EQ(n, 3);   // A, AB, B
+}
+
 TEST_F(SavedTest, ClearFilterAloneLiftsNoScope)
 {
     t->SetIndexName("COD");
