@@ -336,9 +336,9 @@ void TDwgsSurface::Display()
         QPainter*& p;
         ~Reset() { p = nullptr; }
     } reset{FPainter};
-    painter.setRenderHint(QPainter::Antialiasing, !FMonochrome);
     painter.fillRect(QRect(0, 0, FCanvasWidth, FCanvasHeight), qcolor(FColorBack));
     if (FAxis && DwgsCount() > 0) {
+        // Axes on whole pixels, as the drawing's pixel grid has them.
         QPoint px;
         WorldToPixel(TPointDouble{0, 0}, px);
         painter.setPen(QPen(qcolor(FColorAxis), 1));
@@ -348,6 +348,7 @@ void TDwgsSurface::Display()
         if (px.x() > 0)
             painter.drawLine(QPointF(px.x(), 0), QPointF(px.x(), FCanvasHeight));
     }
+    painter.setRenderHint(QPainter::Antialiasing, !FMonochrome);
     for (int i = 0; i < DwgsCount(); ++i)
         DrawDwg(i);
     for (const TPointDouble& p : FPoints) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr int MaxTextChars = 256;
-constexpr long MaxInsertVisits = 200000;
+constexpr long MaxInsertVisits = 50000;
 constexpr int MaxArrayCells = 10000;
 
 struct TInsertRef {
