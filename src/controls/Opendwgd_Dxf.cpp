@@ -27,6 +27,8 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int MaxTextChars = 256;
 constexpr long MaxInsertVisits = 50000;
 constexpr int MaxArrayCells = 10000;
+// Texts are turned into glyph outlines; a drawing keeps at most this many.
+constexpr int MaxTexts = 20000;
 
 struct TInsertRef {
     std::string name;
@@ -433,7 +435,7 @@ public:
     void addText(const DL_TextData& d) override
     {
         const QString text = plainText(decodeText(d.text));
-        if (text.isEmpty() || !(d.height > 0))
+        if (text.isEmpty() || !(d.height > 0) || ++FTexts > MaxTexts)
             return;
         const double h = d.height;
         const double xs = d.xScaleFactor > 0 ? d.xScaleFactor : 1;
@@ -483,7 +485,7 @@ public:
     {
         const QString raw = decodeText(FMTextChunks + d.text);
         FMTextChunks.clear();
-        if (!(d.height > 0))
+        if (!(d.height > 0) || ++FTexts > MaxTexts)
             return;
         const QStringList lines = mtextLines(raw);
         const TextFont& tf = textFont();
@@ -721,6 +723,7 @@ private:
     int FBlockFlags = 0;
     std::pair<std::string, std::string> FPendingXref;
     std::string FMTextChunks;
+    int FTexts = 0;
     bool FPolyOpen = false, FPolyClosed = false, FPolyPaper = false, FPolyFlip = false, FPoly3d = false;
     std::vector<BulgeVertex> FPolyVertices;
     TAdPrim FPolyPrim;
