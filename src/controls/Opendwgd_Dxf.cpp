@@ -300,24 +300,7 @@ public:
     std::int16_t fillmode = 1;
     long itemCount = 0;
 
-    void processCodeValuePair(unsigned int code, const std::string& value) override
-    {
-        if (code == 0) {
-            FLastType = value;
-            FBlockPath.clear();
-            FBlockFlags = 0;
-            FBlockName.clear();
-        } else if (FLastType == "BLOCK") {
-            if (code == 1)
-                FBlockPath = value;
-            else if (code == 2)
-                FBlockName = value;
-            else if (code == 70)
-                FBlockFlags = std::atoi(value.c_str());
-            if (code == 1 && (FBlockFlags & 4) && !FBlockPath.empty() && FHooks.badXref)
-                FPendingXref = {FBlockName, FBlockPath};
-        }
-    }
+    void processCodeValuePair(unsigned int, const std::string&) override {}
 
     void setVariableInt(const std::string& key, int value, int) override
     {
@@ -345,9 +328,6 @@ public:
         FCurrent = &blocks[upper(d.name)];
         FCurrent->items.clear();
         FCurrent->base = {d.bpx, d.bpy};
-        if (!FPendingXref.first.empty() && FHooks.badXref)
-            FHooks.badXref(FPendingXref.first, FPendingXref.second);
-        FPendingXref = {};
     }
 
     void endBlock() override { FCurrent = &model; }
@@ -718,10 +698,6 @@ private:
     const TAdReadHooks& FHooks;
     TBlock* FCurrent = &model;
     bool FPaper = false;
-    std::string FLastType;
-    std::string FBlockPath, FBlockName;
-    int FBlockFlags = 0;
-    std::pair<std::string, std::string> FPendingXref;
     std::string FMTextChunks;
     int FTexts = 0;
     bool FPolyOpen = false, FPolyClosed = false, FPolyPaper = false, FPolyFlip = false, FPoly3d = false;
@@ -853,9 +829,13 @@ TAdError ReadDxf(const QByteArray& bytes, const QString& fileName, const TAdRead
         return adeDwgFormat;
     try {
         bool ok = false;
-        const std::string clean = SanitizeDxf(bytes, &ok);
+        std::vector<std::pair<std::string, std::string>> xrefs;
+        const std::string clean = SanitizeDxf(bytes, &ok, &xrefs);
         if (!ok)
             return adeBadData;
+        if (hooks.badXref)
+            for (const auto& [name, path] : xrefs)
+                hooks.badXref(name, path);
         Reader reader(hooks);
         std::istringstream stream(clean);
         DL_Dxf dxf;

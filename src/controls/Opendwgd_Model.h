@@ -71,8 +71,10 @@ TAdError ReadDxf(const QByteArray& bytes, const QString& fileName, const TAdRead
 // True when the bytes begin with a DWG header ("AC10..", "AC1.", "AC2.").
 bool IsDwgHeader(const QByteArray& bytes);
 // Bounded, canonical group stream handed to the DXF parser; an empty result
-// means the input is damaged.  Exposed for tests.
-std::string SanitizeDxf(const QByteArray& bytes, bool* ok);
+// means the input is damaged; xrefs receives the external references
+// (block name, path).  Exposed for tests.
+std::string SanitizeDxf(const QByteArray& bytes, bool* ok,
+                        std::vector<std::pair<std::string, std::string>>* xrefs = nullptr);
 
 // Samples a node's arc into points (at least 2 for a non-empty sweep).
 void FlattenArc(const TAdNode& n, double pixelRadius, std::vector<TAdPoint>& out);

@@ -488,7 +488,7 @@ bool IsDwgHeader(const QByteArray& bytes)
         || bytes.startsWith("AC1.2") || bytes.startsWith("MC0.0");
 }
 
-std::string SanitizeDxf(const QByteArray& bytes, bool* ok)
+std::string SanitizeDxf(const QByteArray& bytes, bool* ok, std::vector<std::pair<std::string, std::string>>* xrefs)
 {
     *ok = false;
     std::vector<Group> groups;
@@ -584,6 +584,8 @@ std::string SanitizeDxf(const QByteArray& bytes, bool* ok)
                 continue;
             inBlock = true;
             inPolyline = false;
+            if (xrefs && (std::atoi(value(70).c_str()) & 4) && !value(1).empty() && xrefs->size() < 100)
+                xrefs->emplace_back(value(2), value(1));
             w.put(0, type);
             for (size_t k = 1; k < rec.size(); ++k)
                 if (inList(rec[k].code, {8, 2, 70, 10, 20, 30, 1}))

@@ -249,6 +249,21 @@ TEST_F(DwgLibrary, ShapeFileIsFoundBesideTheDrawingAndTheResultIsBounded)
     EXPECT_EQ(surface.DwgsCount(), 2);
 }
 
+TEST_F(DwgLibrary, MissingExternalReferenceIsReported)
+{
+    DialogScope dialogs;
+    DwgDraw::DwgLibraryStart();
+    writeFile(dir, QStringLiteral("existe.dxf"), Dxf().rect(0, 0, 1, 1).text());
+    Dxf blocks;
+    blocks.g(0, "BLOCK").g(8, "0").g(2, "PLANTA").g(1, "Z:\\planos\\planta.dwg").gi(70, 4).g(10, 0.0).g(20, 0.0).g(0, "ENDBLK");
+    blocks.g(0, "BLOCK").g(8, "0").g(2, "ALZADO").gi(70, 4).g(1, dir.filePath(QStringLiteral("existe.dxf")).toStdString())
+        .g(10, 0.0).g(20, 0.0).g(0, "ENDBLK");
+    blocks.g(0, "BLOCK").g(8, "0").g(2, "LOCAL").gi(70, 0).g(1, "Z:\\otro.dwg").g(10, 0.0).g(20, 0.0).g(0, "ENDBLK");
+    TAdHandle h = load(Dxf().rect(0, 0, 5, 5).text("", "", blocks.body));
+    EXPECT_NE(h, nullptr);
+    EXPECT_EQ(dialogs.runner->messages, QStringList{QStringLiteral("Error, no encontrada referencia externa: PLANTA")});
+}
+
 TEST_F(DwgLibrary, ExtentsAndTheViewTransform)
 {
     startRecording();
