@@ -100,7 +100,8 @@ void TDwgsControl::LoadFromField(db::TField* field, const QString& carpetaTempor
     FDwgsSurface->PointsClear();
     if (field && field->IsBlob() && field->DataSet() && field->DataSet()->Active() && field->BlobSize() > 0
         && General::Folder_Exists(carpetaTemporal)) {
-        const QString temp = General::File_TempName(carpetaTemporal, QStringLiteral(".DWG"), QStringLiteral("TMP_"), true);
+        const QString temp =
+            General::File_TempName(carpetaTemporal, QStringLiteral(".DWG"), QStringLiteral("TMP_"), true);
         if (!temp.isEmpty()) {
             try {
                 const QByteArray bytes = field->AsBytes();

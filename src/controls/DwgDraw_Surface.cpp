@@ -331,6 +331,8 @@ void TDwgsSurface::Display()
         return;
     WaitCursor wait;
     QPainter painter(FCanvas);
+    if (!painter.isActive())
+        return; // a picture format that cannot be painted on
     FPainter = &painter;
     struct Reset {
         QPainter*& p;

@@ -362,7 +362,8 @@ TAdHandle adLoadFile(const QString& fileName, int)
         // Text is drawn with the program's outline font; the chosen file is not read.
     };
     hooks.badXref = [](const std::string& name, const std::string& path) {
-        const QString local = General::Path_FromStored(talvex::Cp1252::decode(path.data(), static_cast<qsizetype>(path.size())));
+        const QString local =
+            General::Path_FromStored(talvex::Cp1252::decode(path.data(), static_cast<qsizetype>(path.size())));
         if (!General::File_Exists(local) && lib().badXref)
             lib().badXref(name.c_str());
     };

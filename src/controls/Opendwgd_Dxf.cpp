@@ -91,7 +91,8 @@ QString plainText(QString t)
     t.replace(QStringLiteral("%%%"), QStringLiteral("%"));
     QString out;
     for (int i = 0; i < t.size(); ++i) {
-        if (t[i] == QLatin1Char('\\') && i + 6 < t.size() + 0 && t.mid(i, 3).compare(QStringLiteral("\\U+"), Qt::CaseInsensitive) == 0) {
+        if (t[i] == QLatin1Char('\\') && i + 6 < t.size()
+            && t.mid(i, 3).compare(QStringLiteral("\\U+"), Qt::CaseInsensitive) == 0) {
             bool ok = false;
             const uint code = t.mid(i + 3, 4).toUInt(&ok, 16);
             if (ok && code > 0 && code < 0xD800) {
