@@ -260,15 +260,20 @@ void drawCut(QPainter& p, const QString& arg)
         p.drawLine(QPointF(x, top), QPointF(x, bottom));
     }
     p.restore();
-    if (angle == QLatin1String("0") || angle == QLatin1String("45") || angle == QLatin1String("90")
-        || angle == QLatin1String("90C")) {
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(9);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(kProfileEdge);
-        p.drawText(QRectF(6, 12, 20, 14), Qt::AlignCenter, angle == QLatin1String("90C") ? QStringLiteral("90") : angle + QStringLiteral("°"));
-    }
+    // The angle, on the inner side of the bar.
+    QRectF label(2, 18, 28, 12);
+    if (pos == QLatin1String("INF"))
+        label = QRectF(2, 2, 28, 12);
+    else if (pos == QLatin1String("IZQ"))
+        label = QRectF(15, 10, 17, 12);
+    else if (pos == QLatin1String("DER"))
+        label = QRectF(0, 10, 17, 12);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(kProfileEdge);
+    p.drawText(label, Qt::AlignCenter, angle == QLatin1String("90C") ? QStringLiteral("90") : angle + QStringLiteral("°"));
 }
 
 void drawPart(QPainter& p, const QString& what, const QRectF& r)

@@ -213,15 +213,16 @@ void TDlgFileBase_Form::FillList()
         if (!wanted.isEmpty() && info.fileName().toUpper() == wanted)
             match = item;
     }
-    if (FSave)
-        Edit_File->setText(namePart(FFileName));
-    else
+    if (!FSave)
         Panel_File->clear();
     QTreeWidgetItem* chosen = match ? match : ListView->topLevelItem(0);
     if (chosen) {
         ListView->setCurrentItem(chosen);
         chosen->setSelected(true);
     }
+    // The save box starts from the given name, whatever item the list preselected.
+    if (FSave)
+        Edit_File->setText(namePart(FFileName));
 }
 
 void TDlgFileBase_Form::SelectionChanged()
@@ -264,25 +265,20 @@ QString TDlgFileBase_Form::ChosenPath() const
     return joinPath(FFolder, name);
 }
 
-bool DlgFile_Run(bool save, const QString& extensions, QString& folder, QString& fileName, bool canChangeFolder)
+bool DlgFile_RunForm(TDlgFileBase_Form& form, const QString& extensions, QString& folder, QString& fileName,
+                     bool canChangeFolder)
 {
-    return Dlg_Run([&] {
-        if (!canChangeFolder && !QDir(folder.trimmed()).exists())
-            return false;
-        FormPtr<TDlgFileBase_Form> form(new TDlgFileBase_Form(Dlg_Owner(), save));
-        form->Form_OnCreate();
-        form->Setup(extensions, folder, fileName, canChangeFolder);
-        General::Form_ScaleAndPlace(form.get(), 3, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
-        if (save)
-            form->Edit_File->setFocus();
-        else
-            form->ListView->setFocus();
-        if (form->ShowModal() != mrOk)
-            return false;
-        folder = form->Folder();
-        fileName = form->ChosenPath();
-        return true;
-    });
+    form.Setup(extensions, folder, fileName, canChangeFolder);
+    General::Form_ScaleAndPlace(&form, 3, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
+    if (form.IsSaveBox())
+        form.Edit_File->setFocus();
+    else
+        form.ListView->setFocus();
+    if (form.ShowModal() != mrOk)
+        return false;
+    folder = form.Folder();
+    fileName = form.ChosenPath();
+    return true;
 }
 
 } // namespace talvex

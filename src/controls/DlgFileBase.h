@@ -15,6 +15,7 @@ class TDlgFileBase_Form : public TDlgBaseForm {
     Q_OBJECT
 public:
     TDlgFileBase_Form(QWidget* parent, bool save);
+    bool IsSaveBox() const { return FSave; }
 
     QLabel* Label_Folder;
     QLabel* Panel_Folder;
@@ -51,6 +52,8 @@ private:
 using FolderChooser = std::function<QString(QWidget* parent, const QString& start)>;
 FolderChooser DlgFile_SetFolderChooser(FolderChooser chooser);
 
-bool DlgFile_Run(bool save, const QString& extensions, QString& folder, QString& fileName, bool canChangeFolder);
+// Fills, places and runs an open or save box; on OK sets Folder and FileName.
+bool DlgFile_RunForm(TDlgFileBase_Form& form, const QString& extensions, QString& folder, QString& fileName,
+                     bool canChangeFolder);
 
 } // namespace talvex

@@ -57,8 +57,7 @@ bool DlgSelectOptionList_Show(const QString& title, const QStringList& options, 
         General::MyStyle_LoadButton_Exit(form->Button_Exit, true);
         General::MyStyle_LoadButton_Ok(form->Button_Save, true);
         form->setWindowTitle(title.isEmpty() ? QStringLiteral("Seleccione una opción") : title);
-        const int listHeight = TDlgSelectOptionList_Form::DesignedListHeight;
-        if (listHeight < TDlgSelectOptionList_Form::ItemHeight * (options.size() + 1))
+        if (TDlgSelectOptionList_Form::DoublesHeightFor(int(options.size())))
             form->resize(form->width(), form->height() * 2);
         form->ListBox_Options->addItems(options);
         if (index >= 0 && index < options.size())

@@ -18,6 +18,11 @@ public:
     static constexpr int BarHeight = 56;
 
     explicit TDlgSelectOptionList_Form(QWidget* parent = nullptr);
+    // The list, designed eight items high, doubles the form for more options.
+    static bool DoublesHeightFor(int optionCount)
+    {
+        return DesignedListHeight < ItemHeight * (optionCount + 1);
+    }
     bool Form_OnCloseQuery(int modalResult) override;
 
     TMyPanel* Panel_Buttons;

@@ -3,6 +3,7 @@
 #include "controls/General_FormScale.h"
 #include "controls/MyButton.h"
 #include "controls/MyPanel.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 
@@ -15,28 +16,6 @@
 
 namespace talvex {
 namespace {
-
-int countLeadingBlanks(const QString& s)
-{
-    int n = 0;
-    while (n < s.size() && s.at(n) == QLatin1Char(' '))
-        ++n;
-    return n;
-}
-
-// Upper case, characters outside ASCII as "?".
-QString toAscii(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        if (c.unicode() >= 128)
-            out.append(QLatin1Char('?'));
-        else
-            out.append(c.toUpper());
-    }
-    return out;
-}
 
 class OptionsGrid : public QTableWidget {
 public:
@@ -128,7 +107,7 @@ TDlgSelectOptionsList_Form::TDlgSelectOptionsList_Form(QWidget* parent) : TDlgBa
             [this](int, int) { Guard::run([this] { SetModalResult(mrOk); }); });
 }
 
-int TDlgSelectOptionsList_Form::Level(int row) const { return countLeadingBlanks(FOptions.at(row)); }
+int TDlgSelectOptionsList_Form::Level(int row) const { return General::Str_CountLeadingBlanks(FOptions.at(row)); }
 
 void TDlgSelectOptionsList_Form::Load(const QString& title, const QStringList& options,
                                       const QVector<bool>& selected)
@@ -219,10 +198,10 @@ void TDlgSelectOptionsList_Form::Grid_Search(QChar c)
     if (FOptions.size() < 2)
         return;
     const QString candidate = FGrid_SearchText + c;
-    const QString wanted = toAscii(candidate);
+    const QString wanted = General::Str_ToAscii(candidate);
     for (int row = 0; row < FOptions.size(); ++row) {
         const QString& option = FOptions.at(row);
-        if (option.size() >= candidate.size() && toAscii(option.left(candidate.size())) == wanted) {
+        if (option.size() >= candidate.size() && General::Str_ToAscii(option.left(candidate.size())) == wanted) {
             FGrid_Seeking = true;
             Grid->setCurrentCell(row, 1);
             FGrid_Seeking = false;

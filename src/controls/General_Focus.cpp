@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVariant>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +75,23 @@ public:
             && type != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget && type != QEvent::KeyPress) {
+            // Mouse input reaches the window before the widget under it; the
+            // widget takes the focus on delivery, so decide here.
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (!window)
+                return false;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            QWidget* top = QApplication::topLevelAt(mouse->globalPosition().toPoint());
+            for (QWidget* candidate : QApplication::topLevelWidgets())
+                if (candidate->windowHandle() == window)
+                    top = candidate;
+            if (!top)
+                return false;
+            widget = top->childAt(mouse->position().toPoint());
+            if (!widget)
+                return false;
+        }
         if (!widget)
             return false;
         QWidget* focus = QApplication::focusWidget();
@@ -232,6 +250,10 @@ bool Control_TakeFocus(QWidget* target)
 {
     if (!target)
         return false;
+    // A window not shown has no focused control to ask (code clicking a
+    // button of a form being prepared).
+    if (!target->window()->isVisible())
+        return true;
     QWidget* focus = QApplication::focusWidget();
     if (QWidget* owner = checkedFocusOwner(focus);
         owner && owner != target && !owner->isAncestorOf(target)

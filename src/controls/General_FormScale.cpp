@@ -5,6 +5,7 @@
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyPanel.h"
+#include "foundation/General_Numbers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +13,12 @@
 #include <QScreen>
 #include <QWidget>
 
-using talvex::controls_math::MulDivRound;
+namespace {
+int MulDivRound(long long a, long long b, long long c)
+{
+    return General::Int_MulDivRound(int(a), int(b), int(c));
+}
+} // namespace
 
 namespace General {
 namespace {
@@ -52,7 +58,7 @@ void setEffectiveSize(QWidget* w, QSize size)
         w->resize(size);
 }
 
-int scaled(int v, long long m, long long d) { return MulDivRound(v, m, d); }
+int scaled(int v, long long m, long long d) { return talvex::controls_math::MulDiv(v, m, d); }
 
 void scaleFont(QWidget* w, long long m, long long d)
 {
@@ -228,7 +234,7 @@ void Form_KeepButtonSquare(QWidget* button)
     if (!b)
         return;
     const QSize size = effectiveSize(b);
-    if (!talvex::controls_math::NearlyEqual(size.width(), size.height(), 5))
+    if (!General::Int_NearlyEqual(size.width(), size.height(), 5))
         return;
     switch (b->Align()) {
     case talvex::alLeft:
@@ -267,6 +273,13 @@ void Form_ScaleAndPlace(QWidget* form, int mode, int designWidth, int designHeig
     const int w0 = designWidth == -1 ? state().designWidth : designWidth;
     const int h0 = designHeight == -1 ? state().designHeight : designHeight;
     const QRect wa = Screen_WorkArea(form);
+    // Lay the form out first: controls in layouts get their real sizes, which
+    // the saved combo heights and the square buttons are read from.
+    form->ensurePolished();
+    if (QLayout* layout = form->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
     const TScaleFactor f = Form_CalcScale(form->width(), wa, w0, h0, state().zoomNumerator,
                                           state().zoomDenominator);
     QVector<int> heights;

@@ -1,10 +1,10 @@
 #include "controls/General_Style.h"
 
 #include "controls/ButtonGlyphs.h"
-#include "controls/ControlsMath.h"
 #include "controls/FormRuntime.h"
 #include "controls/MyButton.h"
 #include "controls/MyPanel.h"
+#include "foundation/General_Numbers.h"
 #include "platform/base/Exceptions.h"
 
 #include <QIcon>
@@ -51,8 +51,8 @@ QSize buttonSize(const QWidget* w)
 bool nearlySquare(const QWidget* w, bool byHeight)
 {
     const QSize s = buttonSize(w);
-    return byHeight ? talvex::controls_math::NearlyEqual(s.height(), s.width(), 5)
-                    : talvex::controls_math::NearlyEqual(s.width(), s.height(), 5);
+    return byHeight ? General::Int_NearlyEqual(s.height(), s.width(), 5)
+                    : General::Int_NearlyEqual(s.width(), s.height(), 5);
 }
 
 void loadStandard(TMyButton* button, const StandardButton& spec, bool accelerator)

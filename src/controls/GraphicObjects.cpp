@@ -1127,13 +1127,35 @@ PGORecObjSizer TGraphicObjectsDisplay::GetSizer(int Ind)
     return &FDataObjs[size_t(Ind)].Sizer;
 }
 
+// Exact world point of a pixel (the origin without a render).
+QPointF TGraphicObjectsDisplay::FinalToWorldExact(int FinalX, int FinalY) const
+{
+    return FHasGraphics ? FInverse.map(QPointF(FinalX, FinalY)) : QPointF();
+}
+
+QPointF TGraphicObjectsDisplay::FinalToWorldParamsExact(int FinalX, int FinalY, float zoom,
+                                                        double centerX, double centerY)
+{
+    if (!FHasGraphics)
+        return {};
+    float scale = 1.0f;
+    const QTransform other = FitTransform(zoom, centerX, centerY, scale).inverted();
+    const QPointF pt = other.map(QPointF(FinalX, FinalY));
+    InstallFit();   // the display's own view again
+    return pt;
+}
+
+QPoint TGraphicObjectsDisplay::WorldToFinalPoint(double WorldX, double WorldY) const
+{
+    if (!FHasGraphics)
+        return {};
+    const QPointF pt = FTransform.map(QPointF(WorldX, WorldY));
+    return QPoint(roundInt(pt.x()), roundInt(pt.y()));
+}
+
 void TGraphicObjectsDisplay::FinalToWorld(int FinalX, int FinalY, int& WorldX, int& WorldY) const
 {
-    if (!FHasGraphics) {
-        WorldX = WorldY = 0;
-        return;
-    }
-    const QPointF pt = FInverse.map(QPointF(FinalX, FinalY));
+    const QPointF pt = FinalToWorldExact(FinalX, FinalY);
     WorldX = roundInt(pt.x());
     WorldY = roundInt(pt.y());
 }
@@ -1141,11 +1163,7 @@ void TGraphicObjectsDisplay::FinalToWorld(int FinalX, int FinalY, int& WorldX, i
 void TGraphicObjectsDisplay::FinalToWorld(int FinalX, int FinalY, float& WorldX,
                                           float& WorldY) const
 {
-    if (!FHasGraphics) {
-        WorldX = WorldY = 0;
-        return;
-    }
-    const QPointF pt = FInverse.map(QPointF(FinalX, FinalY));
+    const QPointF pt = FinalToWorldExact(FinalX, FinalY);
     WorldX = f32(pt.x());
     WorldY = f32(pt.y());
 }
@@ -1153,55 +1171,33 @@ void TGraphicObjectsDisplay::FinalToWorld(int FinalX, int FinalY, float& WorldX,
 void TGraphicObjectsDisplay::FinalToWorldParams(int FinalX, int FinalY, int& WorldX, int& WorldY,
                                                 float zoom, int centerX, int centerY)
 {
-    if (!FHasGraphics) {
-        WorldX = WorldY = 0;
-        return;
-    }
-    float scale = 1.0f;
-    const QTransform other = FitTransform(zoom, centerX, centerY, scale).inverted();
-    const QPointF pt = other.map(QPointF(FinalX, FinalY));
+    const QPointF pt = FinalToWorldParamsExact(FinalX, FinalY, zoom, centerX, centerY);
     WorldX = roundInt(pt.x());
     WorldY = roundInt(pt.y());
-    InstallFit();
 }
 
 void TGraphicObjectsDisplay::FinalToWorldParams(int FinalX, int FinalY, float& WorldX,
                                                 float& WorldY, float zoom, float centerX,
                                                 float centerY)
 {
-    if (!FHasGraphics) {
-        WorldX = WorldY = 0;
-        return;
-    }
-    float scale = 1.0f;
-    const QTransform other = FitTransform(zoom, centerX, centerY, scale).inverted();
-    const QPointF pt = other.map(QPointF(FinalX, FinalY));
+    const QPointF pt = FinalToWorldParamsExact(FinalX, FinalY, zoom, centerX, centerY);
     WorldX = f32(pt.x());
     WorldY = f32(pt.y());
-    InstallFit();
 }
 
 void TGraphicObjectsDisplay::WorldToFinal(int WorldX, int WorldY, int& FinalX, int& FinalY) const
 {
-    if (!FHasGraphics) {
-        FinalX = FinalY = 0;
-        return;
-    }
-    const QPointF pt = FTransform.map(QPointF(WorldX, WorldY));
-    FinalX = roundInt(pt.x());
-    FinalY = roundInt(pt.y());
+    const QPoint pt = WorldToFinalPoint(WorldX, WorldY);
+    FinalX = pt.x();
+    FinalY = pt.y();
 }
 
 void TGraphicObjectsDisplay::WorldToFinal(float WorldX, float WorldY, int& FinalX,
                                           int& FinalY) const
 {
-    if (!FHasGraphics) {
-        FinalX = FinalY = 0;
-        return;
-    }
-    const QPointF pt = FTransform.map(QPointF(WorldX, WorldY));
-    FinalX = roundInt(pt.x());
-    FinalY = roundInt(pt.y());
+    const QPoint pt = WorldToFinalPoint(WorldX, WorldY);
+    FinalX = pt.x();
+    FinalY = pt.y();
 }
 
 } // namespace GraphicObjects

@@ -219,6 +219,10 @@ private:
     void InstallFit();
     void Render(QPainter& p, bool clear);
     QPointF FinalToWorldPoint(int FinalX, int FinalY) const;
+    QPointF FinalToWorldExact(int FinalX, int FinalY) const;
+    QPointF FinalToWorldParamsExact(int FinalX, int FinalY, float zoom, double centerX,
+                                    double centerY);
+    QPoint WorldToFinalPoint(double WorldX, double WorldY) const;
 
     std::vector<TGORecObj> FDataObjs;
     std::vector<QString> FDataTexts;

@@ -119,6 +119,15 @@ void TMyButton::SetGlyph(const QPixmap& glyph)
     update();
 }
 
+void TMyButton::LoadGlyphFrom_ImageList(const QList<QPixmap>* imageList, int whichOne)
+{
+    FGlyph = QPixmap();
+    if (imageList && whichOne >= 0 && whichOne < imageList->size() && imageList->at(whichOne).height() > 0)
+        FGlyph = imageList->at(whichOne);
+    RebuildGlyphImages();
+    update();
+}
+
 void TMyButton::SetLayout(TButtonLayout value)
 {
     if (value == FLayout)

@@ -41,6 +41,9 @@ public:
     void SetColorHover(const QColor& value);
     const QPixmap& Glyph() const { return FGlyph; }
     void SetGlyph(const QPixmap& glyph);
+    // Empties the glyph and copies image WhichOne of the list into it when the
+    // index is valid and the images are not empty.
+    void LoadGlyphFrom_ImageList(const QList<QPixmap>* imageList, int whichOne);
     const QPixmap& GlyphNormal() const { return FGlyphNormal; }
     const QPixmap& GlyphDisabled() const { return FGlyphDisabled; }
     int GroupIndex() const { return FGroupIndex; }

@@ -3,6 +3,12 @@
 #include "controls/General_Focus.h"
 #include "platform/base/Guard.h"
 
+#include "foundation/General_Compare.h"
+#include "foundation/General_Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -18,6 +24,14 @@ TMyCheckControl::TMyCheckControl(QWidget* parent, bool round) : QWidget(parent),
     FColorEditingFocused = FColorEditing;
     FColor = pal.color(QPalette::Button);
     setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize TMyCheckControl::sizeHint() const
+{
+    const int h = std::max(28, fontMetrics().height() + 8);
+    const int box = h * std::max(FCheckPctHeightOfHeight, 80) / 100;
+    return {box + 3 + fontMetrics().size(Qt::TextShowMnemonic, FCaption).width() + 4, h};
 }
 
 TMyCheckControl::Geometry TMyCheckControl::CalcGeometry(int w, int h, TLeftRight alignment,
@@ -301,6 +315,104 @@ void TMyCheckBox::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     TMyCheckControl::keyReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TMyDBCheckBox::TMyDBCheckBox(QWidget* parent)
+    : TMyCheckBox(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+{
+    SetChecked(false);
+    FDataLink->SetOnDataChange([this] { LoadFromField(); });
+    FDataLink->SetOnUpdateData([this] { StoreIntoField(); });
+    General::Control_SetExitCheck(this, [this] { FDataLink->UpdateRecord(); });
+}
+
+TMyDBCheckBox::~TMyDBCheckBox()
+{
+    FDataLink->SetOnDataChange(nullptr);
+    FDataLink->SetOnUpdateData(nullptr);
+    FDataLink->SetDataSource(nullptr);
+}
+
+db::TDataSource* TMyDBCheckBox::DataSource() const { return FDataLink->DataSource(); }
+void TMyDBCheckBox::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); }
+QString TMyDBCheckBox::DataField() const { return FDataLink->FieldName(); }
+void TMyDBCheckBox::SetDataField(const QString& name) { FDataLink->SetFieldName(name); }
+db::TField* TMyDBCheckBox::Field() const { return FDataLink->Field(); }
+bool TMyDBCheckBox::DbReadOnly() const { return FDataLink->ReadOnly(); }
+
+void TMyDBCheckBox::SetDbReadOnly(bool value)
+{
+    FDataLink->SetReadOnly(value);
+    SetReadOnly(value);
+}
+
+void TMyDBCheckBox::SetValueChecked(const QString& value)
+{
+    FValueCheck = value;
+    LoadFromField();
+}
+
+void TMyDBCheckBox::SetValueUnchecked(const QString& value)
+{
+    FValueUncheck = value;
+    LoadFromField();
+}
+
+void TMyDBCheckBox::LoadFromField()
+{
+    db::TField* field = FDataLink->Field();
+    if (!field || field->IsNull()) {
+        SetChecked(false);
+        return;
+    }
+    if (field->DataType() == db::ftBoolean) {
+        SetChecked(field->AsBoolean());
+        return;
+    }
+    const QString text = field->DisplayText();
+    bool checked = false;
+    QString items = FValueCheck;
+    while (!checked && !items.isEmpty())
+        checked = General::Str_EqualNoCase(General::Str_CutToken(items, QStringLiteral(";")), text);
+    SetChecked(checked);
+}
+
+void TMyDBCheckBox::StoreIntoField()
+{
+    db::TField* field = FDataLink->Field();
+    if (!field)
+        return;
+    if (field->DataType() == db::ftBoolean) {
+        field->SetAsBoolean(Checked());
+        return;
+    }
+    const QString& values = Checked() ? FValueCheck : FValueUncheck;
+    field->SetText(General::Str_GetToken(values, QStringLiteral(";"), 1));
+}
+
+void TMyDBCheckBox::Toggle()
+{
+    if (!FDataLink->Edit())
+        return;
+    SetChecked(!Checked());
+    FDataLink->Modified();
+    if (FSaveOnChange) {
+        FDataLink->UpdateRecord();
+        if (db::TDataSet* dataSet = FDataLink->DataSet())
+            dataSet->Post();
+    }
+}
+
+void TMyDBCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FDataLink->IsModified()) {
+        FDataLink->Reset();
+        event->accept();
+        return;
+    }
+    TMyCheckBox::keyPressEvent(event);
 }
 
 } // namespace talvex

@@ -6,8 +6,15 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "controls/ControlTypes.h"
+
+namespace db {
+class TDataSource;
+class TField;
+class TFieldDataLink;
+} // namespace db
 
 namespace talvex {
 
@@ -48,6 +55,9 @@ public:
 
     const std::function<void()>& OnClick() const { return FOnClick; }
     void SetOnClick(std::function<void()> handler) { FOnClick = std::move(handler); }
+
+    // The forms' usual height (28 pixels at the design font) and the caption's width.
+    QSize sizeHint() const override;
 
 signals:
     void clicked();
@@ -109,6 +119,43 @@ private:
     QChar FUncheckedChar = QChar(0);
     QChar FCheckedChar = QChar(0x2713);
     int FCheckPctWidthOfHeight = 80;
+};
+
+// The check box bound to a field: a logical field holds the state, any
+// other field one of the ";"-separated texts of ValueChecked/ValueUnchecked.
+class TMyDBCheckBox : public TMyCheckBox {
+    Q_OBJECT
+public:
+    explicit TMyDBCheckBox(QWidget* parent = nullptr);
+    ~TMyDBCheckBox() override;
+
+    db::TDataSource* DataSource() const;
+    void SetDataSource(db::TDataSource* source);
+    QString DataField() const;
+    void SetDataField(const QString& name);
+    db::TField* Field() const;
+    bool DbReadOnly() const;
+    void SetDbReadOnly(bool value);
+    QString ValueChecked() const { return FValueCheck; }
+    void SetValueChecked(const QString& value);
+    QString ValueUnchecked() const { return FValueUncheck; }
+    void SetValueUnchecked(const QString& value);
+    bool SaveOnChange() const { return FSaveOnChange; }
+    void SetSaveOnChange(bool value) { FSaveOnChange = value; }
+
+    // Puts the record in edit state first; a refusal leaves the state.
+    void Toggle() override;
+    void LoadFromField();
+    void StoreIntoField();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<db::TFieldDataLink> FDataLink;
+    QString FValueCheck = QStringLiteral("True");
+    QString FValueUncheck = QStringLiteral("False");
+    bool FSaveOnChange = false;
 };
 
 } // namespace talvex

@@ -40,6 +40,13 @@ void TMyComboBox::AddItemAndValue(const QString& item, const QString& value)
         setCurrentIndex(-1);
 }
 
+void TMyComboBox::AddItem(const QString& text)
+{
+    addItem(text);
+    if (count() == 1)
+        setCurrentIndex(-1);
+}
+
 QString TMyComboBox::ValueSelected() const
 {
     const int index = currentIndex();

@@ -1,12 +1,15 @@
 #pragma once
 // TMyComboBox: a drop-down list whose items may carry hidden values, with a
 // read-only state that refuses keyboard and mouse input.
+#include "foundation/Enums_Common.h"
+
 #include <QComboBox>
 #include <QStringList>
 
 namespace talvex {
 
-class TMyComboBox : public QComboBox {
+// The enumeration fillers fill it as a combo without stored values.
+class TMyComboBox : public QComboBox, public Datos::ComboTarget {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
@@ -38,6 +41,16 @@ public:
 
     // Trims and upper-cases the letters a to z, as values are kept.
     static QString NormaliseValue(const QString& value);
+
+    // Filling by the enumeration routines.
+    bool HasStoredValues() const override { return false; }
+    // The values go with the items they belong to.
+    void ClearItems() override { ClearItemsAndValues(); }
+    void AddItem(const QString& text) override;
+    int ItemCount() const override { return count(); }
+    void ClearValues() override { FValues.clear(); }
+    void AddValue(const QString& value) override { FValues.append(NormaliseValue(value)); }
+    void SetDropDownCount(int count) override { setMaxVisibleItems(count > 0 ? count : 8); }
 
 protected:
     bool event(QEvent* event) override;

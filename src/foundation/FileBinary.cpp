@@ -1,7 +1,10 @@
 #include "foundation/FileBinary.h"
 
+#include "foundation/FileBinary_Blob.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+
+#include "platform/db/Field.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -251,66 +254,71 @@ void TFileBinary::Write_Stream(QIODevice* value)
     Write_Buffer(content.constData(), qint32(content.size()));
 }
 
-void TFileBinary::Write_Char(QChar value)
+// Codes one UTF-16 code unit in CharFormat into b; returns the byte count.
+int TFileBinary::encodeChar(char16_t u, unsigned char b[4]) const
 {
-    const char16_t u = value.unicode();
-    unsigned char b[4];
     switch (FCharFormat) {
     case fcf_Ansi8:
         if (FAnsi8Windows1252) {
-            const int byte = Cp1252::fromUnicode(value);
+            const int byte = Cp1252::fromUnicode(QChar(u));
             b[0] = (unsigned char)(byte < 0 ? '?' : byte);
         } else {
             b[0] = (unsigned char)(u & 0xFF);
         }
-        append(b, 1);
-        break;
+        return 1;
     case fcf_UTF8:
         if (u < 0x80) {
             b[0] = (unsigned char)u;
-            append(b, 1);
-        } else if (u < 0x800) {
+            return 1;
+        }
+        if (u < 0x800) {
             b[0] = (unsigned char)(0xC0 | (u >> 6));
             b[1] = (unsigned char)(0x80 | (u & 0x3F));
-            append(b, 2);
-        } else {
-            b[0] = (unsigned char)(0xE0 | (u >> 12));
-            b[1] = (unsigned char)(0x80 | ((u >> 6) & 0x3F));
-            b[2] = (unsigned char)(0x80 | (u & 0x3F));
-            append(b, 3);
+            return 2;
         }
-        break;
+        b[0] = (unsigned char)(0xE0 | (u >> 12));
+        b[1] = (unsigned char)(0x80 | ((u >> 6) & 0x3F));
+        b[2] = (unsigned char)(0x80 | (u & 0x3F));
+        return 3;
     case fcf_UTF16BE:
         b[0] = (unsigned char)(u >> 8);
         b[1] = (unsigned char)(u & 0xFF);
-        append(b, 2);
-        break;
+        return 2;
     case fcf_UTF16LE:
         b[0] = (unsigned char)(u & 0xFF);
         b[1] = (unsigned char)(u >> 8);
-        append(b, 2);
-        break;
+        return 2;
     case fcf_UTF32BE:
         b[0] = 0;
         b[1] = 0;
         b[2] = (unsigned char)(u >> 8);
         b[3] = (unsigned char)(u & 0xFF);
-        append(b, 4);
-        break;
+        return 4;
     case fcf_UTF32LE:
         b[0] = (unsigned char)(u & 0xFF);
         b[1] = (unsigned char)(u >> 8);
         b[2] = 0;
         b[3] = 0;
-        append(b, 4);
-        break;
+        return 4;
     }
+    return 0;
+}
+
+void TFileBinary::Write_Char(QChar value)
+{
+    unsigned char b[4];
+    append(b, encodeChar(value.unicode(), b));
 }
 
 void TFileBinary::Write_Chars(const QString& value)
 {
+    // One append for the whole text.
+    QByteArray bytes(value.size() * 4, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    qsizetype n = 0;
     for (QChar c : value)
-        Write_Char(c);
+        n += encodeChar(c.unicode(), out + n);
+    append(bytes.constData(), qint32(n));
 }
 
 void TFileBinary::Write_CharsLine(const QString& value, bool save_EolAsLf)
@@ -325,8 +333,7 @@ void TFileBinary::Write_String(const QString& value)
 {
     const qint32 count = qint32(std::min<qsizetype>(value.size(), 32767));
     Write_Smallint(qint16(count));
-    for (qint32 i = 0; i < count; ++i)
-        Write_Char(value[i]);
+    Write_Chars(count == value.size() ? value : value.left(count));
 }
 
 // ---------------------------------------------------------------- readers
@@ -750,6 +757,14 @@ void TFileBinary::LoadFrom_Pointer(const void* pointer, qint32 size)
     loadDecoded(static_cast<const char*>(pointer), size);
 }
 
+void TFileBinary::LoadFrom_BlobField(db::TField* field, qint32 maxSize)
+{
+    loadDecoded(nullptr, 0);
+    if (!FileBlob::IsByteBlob(field))
+        return; // memos and other fields are not byte blobs: left empty
+    LoadFrom_Bytes(field->AsBytes(), maxSize);
+}
+
 // ---------------------------------------------------------------- saving
 
 QByteArray TFileBinary::encoded() const
@@ -783,6 +798,16 @@ void TFileBinary::SaveTo_Stream(QIODevice* stream) const
     resetDevice(stream);
     if (!bytes.isEmpty())
         stream->write(bytes);
+}
+
+void TFileBinary::SaveTo_BlobField(db::TField* field) const
+{
+    if (!FileBlob::IsByteBlob(field))
+        return;
+    if (FMem.isEmpty())
+        field->Clear(); // null, not an empty blob
+    else
+        field->SetAsBytes(encoded());
 }
 
 void TFileBinary::SaveTo_Bytes(QByteArray& bytes) const { bytes = encoded(); }

@@ -171,6 +171,7 @@ private:
     template <class T> bool readLE(T& value);
     template <class T> T readLEOrAbort();
     bool readCharRaw(char16_t& unit);
+    int encodeChar(char16_t unit, unsigned char bytes[4]) const;
     void loadDecoded(const char* data, qint64 size);
     QByteArray encoded() const;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Character codings of the binary record stream and of text files (shared
 // enumerations of General), and the optional whole-buffer encoding.
-#include "foundation/FileBinary_GeneralTypes.h"
+#include "foundation/General_Types.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,7 @@
 #include "foundation/FileBinary_Values.h"
 
+#include "foundation/General_Dates.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 namespace talvex::FileValues {
 
 namespace {
-constexpr qint64 kJulianDayOfZero = 2415019; // 30 December 1899
 constexpr qint64 kMsPerDay = 86400000;
 } // namespace
 
@@ -154,16 +155,16 @@ bool EncodeDate(int year, int month, int day, TDateTime& value)
     const QDate d(year, month, day);
     if (!d.isValid() || year < 1 || year > 9999)
         return false;
-    value = double(d.toJulianDay() - kJulianDayOfZero);
+    value = General::Date_FromQDate(d);
     return true;
 }
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day)
 {
-    const QDate d = QDate::fromJulianDay(qint64(std::trunc(value)) + kJulianDayOfZero);
-    year = d.year();
-    month = d.month();
-    day = d.day();
+    const QDate d = General::Date_ToQDate(value);
+    year = d.isValid() ? d.year() : 0;
+    month = d.isValid() ? d.month() : 0;
+    day = d.isValid() ? d.day() : 0;
 }
 
 bool EncodeTime(int hour, int minute, int second, TDateTime& value)

@@ -1,10 +1,13 @@
 #include "foundation/FileIni.h"
 
 #include "foundation/FileBinary.h"
+#include "foundation/FileBinary_Blob.h"
 #include "foundation/FileBinary_Values.h"
 #include "foundation/FileText.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/Field.h"
 
 #include <QDate>
 
@@ -533,6 +536,31 @@ void TFileIni::LoadFrom_Pointer(const void* pointer, qint32 size, bool binaryMod
     TFileBinary file;
     file.LoadFrom_Pointer(pointer, size);
     LoadFrom_FileBinary(&file, binaryMode);
+}
+
+void TFileIni::LoadFrom_BlobField(db::TField* field, bool binaryMode)
+{
+    Clear();
+    if (FileBlob::IsMemo(field)) {
+        SetAsUnicodeString(field->AsString());
+        return;
+    }
+    if (!FileBlob::IsByteBlob(field))
+        return;
+    TFileBinary file;
+    file.LoadFrom_BlobField(field, 0);
+    LoadFrom_FileBinary(&file, binaryMode);
+}
+
+void TFileIni::SaveTo_BlobField(db::TField* field, bool binaryMode) const
+{
+    if (FileBlob::IsMemo(field)) {
+        field->SetAsString(AsUnicodeString());
+        return;
+    }
+    TFileBinary file;
+    SaveTo_FileBinary(&file, binaryMode);
+    file.SaveTo_BlobField(field);
 }
 
 void TFileIni::SaveTo_FileBinary(TFileBinary* file, bool binaryMode) const

@@ -1,6 +1,8 @@
 #include "foundation/FileText.h"
 
 #include "foundation/FileBinary.h"
+#include "foundation/FileBinary_Blob.h"
+#include "platform/db/Field.h"
 #include "platform/base/Exceptions.h"
 
 #include <cstring>
@@ -190,6 +192,20 @@ void TFileText::LoadFrom_File(const QString& fileName)
     LoadFrom_FileBinary(&file);
 }
 
+void TFileText::LoadFrom_BlobField(db::TField* field)
+{
+    Clear();
+    if (FileBlob::IsMemo(field)) {
+        SetText(field->AsString()); // as it is: no mark, TextFormat unchanged
+        return;
+    }
+    if (!FileBlob::IsByteBlob(field))
+        return;
+    TFileBinary file;
+    file.LoadFrom_BlobField(field, 0);
+    LoadFrom_FileBinary(&file);
+}
+
 void TFileText::LoadFrom_Stream(QIODevice* stream)
 {
     Clear();
@@ -240,6 +256,17 @@ void TFileText::SaveTo_File(const QString& fileName) const
     TFileBinary file;
     SaveTo_FileBinary(&file);
     file.SaveTo_File(name);
+}
+
+void TFileText::SaveTo_BlobField(db::TField* field) const
+{
+    if (FileBlob::IsMemo(field)) {
+        field->SetAsString(FText);
+        return;
+    }
+    TFileBinary file;
+    SaveTo_FileBinary(&file);
+    file.SaveTo_BlobField(field);
 }
 
 void TFileText::SaveTo_Stream(QIODevice* stream) const

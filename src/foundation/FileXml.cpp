@@ -1,6 +1,7 @@
 #include "foundation/FileXml.h"
 
 #include "foundation/FileBinary_Values.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 
 #include <cmath>
@@ -110,8 +111,6 @@ bool DateTime::From(const QString& t, TDateTime& value)
     if (!parseYMD(QStringView(t).left(10), date))
         return false;
     if (t.size() > 10 && !parseHMS(QStringView(t).mid(11, 8), time))
-        return false;
-    if (t.size() > 19)
         return false;
     value = date < 0 ? date - time : date + time;
     return true;

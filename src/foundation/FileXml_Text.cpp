@@ -2,6 +2,7 @@
 #include "foundation/FileBinary.h"
 #include "foundation/FileText.h"
 #include "foundation/FileXml.h"
+#include "foundation/General_Text.h"
 
 #include <QFileInfo>
 
@@ -390,8 +391,11 @@ private:
         QString out;
         out.reserve(text.size());
         qsizetype i = 0;
+        qsizetype nextSemi = 0; // first ";" at or after the scan, kept so that the scan stays linear
         while (i < text.size()) {
-            const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
+            if (text[i] == u'&' && nextSemi >= 0 && nextSemi <= i)
+                nextSemi = text.indexOf(u';', i + 1);
+            const qsizetype semi = text[i] == u'&' ? nextSemi : -1;
             const QString ref = semi < 0 ? QString() : General::Str_Trim(text.mid(i + 1, semi - i - 1));
             if (ref.isEmpty()) {
                 out += text[i++];
@@ -503,6 +507,20 @@ void TFileXml::LoadFrom_File(const QString& fileName)
         afterLoad();
         throw;
     }
+    LoadFrom_FileBinary(&file);
+}
+
+void TFileXml::SaveTo_BlobField(db::TField* field) const
+{
+    TFileBinary file;
+    SaveTo_FileBinary(&file);
+    file.SaveTo_BlobField(field);
+}
+
+void TFileXml::LoadFrom_BlobField(db::TField* field)
+{
+    TFileBinary file;
+    file.LoadFrom_BlobField(field, 0);
     LoadFrom_FileBinary(&file);
 }
 

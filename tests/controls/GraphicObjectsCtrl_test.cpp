@@ -114,17 +114,21 @@ TEST(GraphicObjectsCtrl, RegionPickingModes)
     f.c.grab();
     f.rec.events.clear();
     QTest::mousePress(&f.c, Qt::LeftButton, {}, empty);
+    QTest::mouseRelease(&f.c, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(f.rec.events.empty());
     EXPECT_EQ(f.c.RegionSel(), 4);
     // Presses with a modifier or another button are ignored.
     QTest::mousePress(&f.c, Qt::LeftButton, Qt::ShiftModifier, inRegion);
+    QTest::mouseRelease(&f.c, Qt::LeftButton, Qt::ShiftModifier, inRegion);
     QTest::mousePress(&f.c, Qt::RightButton, {}, inRegion);
+    QTest::mouseRelease(&f.c, Qt::RightButton, {}, inRegion);
     EXPECT_TRUE(f.rec.events.empty());
 
     // SelOnMove on: the region under the mouse becomes the selection, before the world move.
     f.c.setSelOnMove(true);
     f.c.setSelNone(true);
     f.c.grab();
+    QTest::mouseMove(&f.c, empty);
     f.rec.events.clear();
     QTest::mouseMove(&f.c, inRegion);
     EXPECT_EQ(f.c.RegionSel(), 4);

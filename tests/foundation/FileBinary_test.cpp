@@ -69,6 +69,11 @@ TEST(FileBinary, WritersProduceTheRecordLayout)
         {"nine-byte header", fcf_Ansi8,
          [](TFileBinary& f) { f.Write_Buffer("TALVEXEst", 9); f.Write_Shortint(19); },
          "54 41 4C 56 45 58 45 73 74 13"},
+        {"signature string", fcf_Ansi8,
+         [](TFileBinary& f) { f.Write_String(QStringLiteral("TALVEX-Lamas")); f.Write_Shortint(1); },
+         "0C 00 54 41 4C 56 45 58 2D 4C 61 6D 61 73 01"},
+        {"utf8 string counts code units", fcf_UTF8,
+         [](TFileBinary& f) { f.Write_String(QStringLiteral("€")); }, "01 00 E2 82 AC"},
     };
     for (const auto& c : cases) {
         TFileBinary f;

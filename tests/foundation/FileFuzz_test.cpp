@@ -1,7 +1,8 @@
 // Truncated, mutated and random input to every reader of the file formats:
 // each must fail cleanly (false, the silent abort, or an empty object) and
 // never crash or throw anything else. Bounded and seeded, so it stays fast
-// and repeatable; run it under the AddressSanitizer build for memory errors.
+// and repeatable; run it under the AddressSanitizer build for memory errors
+// (TALVEX_FUZZ_SCALE=n multiplies the rounds for a longer run by hand).
 #include "foundation/FileBinary.h"
 #include "foundation/FileIni.h"
 #include "foundation/FileText.h"
@@ -16,6 +17,11 @@
 using namespace talvex;
 
 namespace {
+
+int rounds(int base)
+{
+    return base * std::max(1, qEnvironmentVariableIntValue("TALVEX_FUZZ_SCALE"));
+}
 
 constexpr TFileCharFormat kCharFormats[] = {fcf_Ansi8, fcf_UTF8, fcf_UTF16BE, fcf_UTF16LE, fcf_UTF32BE, fcf_UTF32LE};
 
@@ -111,7 +117,7 @@ TEST(FileFuzz, BinaryStreamReaders)
 {
     std::mt19937 rng(1234);
     const QByteArray record = sampleRecord();
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < rounds(600); ++round) {
         const QByteArray input = round < record.size() ? record.left(round) : (round % 2 ? randomBytes(rng, 64)
                                                                                          : mutate(rng, record));
         TFileBinary f;
@@ -134,7 +140,7 @@ TEST(FileFuzz, TextAndIniReaders)
     QByteArray iniText, iniBinary;
     sample.SaveTo_Bytes(iniText, false);
     sample.SaveTo_Bytes(iniBinary, true);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < rounds(1500); ++round) {
         QByteArray input;
         switch (round % 4) {
         case 0: input = randomBytes(rng, 48); break;
@@ -163,7 +169,7 @@ TEST(FileFuzz, XmlReader)
         TFileXml x;
         EXPECT_NO_THROW(x.LoadFrom_Bytes(doc.left(cut)));
     }
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < rounds(1500); ++round) {
         QByteArray input;
         switch (round % 3) {
         case 0: input = randomBytes(rng, 64); break;
@@ -181,4 +187,14 @@ TEST(FileFuzz, XmlReader)
         y.LoadFrom_Bytes(again);
         EXPECT_EQ(y.KeysCount(), x.KeysCount()) << input.toHex().constData();
     }
+}
+
+TEST(FileFuzz, XmlReaderStaysLinearOnManyAmpersands)
+{
+    // Every "&" without a ";" after it: each must not rescan the rest.
+    const QByteArray value(200000, '&');
+    TFileXml x;
+    x.LoadFrom_Bytes("<a v=\"" + value + "\"/>");
+    ASSERT_EQ(x.KeysCount(), 1);
+    EXPECT_EQ(x.Keys(0)->GetAttribute_String(QStringLiteral("v")).size(), value.size());
 }

@@ -4,10 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "General_TestPrint.h"
 
 namespace talvex::test {
 

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QSet>
+#include <atomic>
+#include <ctime>
 
 namespace xbase {
 
@@ -210,11 +212,21 @@ DbfHeader DbfHeader::parse(const QByteArray& head, qint64 fileSize, const QStrin
 
 QByteArray DbfHeader::dateAndCount(quint32 count)
 {
+    // The local date, asked again at most once a minute (it costs a time
+    // zone check, and this runs on every append).
+    static std::atomic<qint64> checkedAt { -1 };
+    static std::atomic<int> packedDate { 0 };
+    const qint64 now = std::time(nullptr);
+    if (now / 60 != checkedAt.load(std::memory_order_relaxed)) {
+        const QDate today = QDate::currentDate();
+        packedDate.store(((today.year() - 1900) & 0xFF) << 16 | today.month() << 8 | today.day(), std::memory_order_relaxed);
+        checkedAt.store(now / 60, std::memory_order_relaxed);
+    }
+    const int packed = packedDate.load(std::memory_order_relaxed);
     QByteArray b(7, '\0');
-    const QDate today = QDate::currentDate();
-    b[0] = char((today.year() - 1900) & 0xFF);
-    b[1] = char(today.month());
-    b[2] = char(today.day());
+    b[0] = char((packed >> 16) & 0xFF);
+    b[1] = char((packed >> 8) & 0xFF);
+    b[2] = char(packed & 0xFF);
     put32(b.data() + 3, count);
     return b;
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,12 @@ void FileHandle::close()
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+void FileHandle::swap(FileHandle& other) noexcept
+{
+    std::swap(fd_, other.fd_);
+    std::swap(path_, other.path_);
 }
 
 qint64 FileHandle::size() const

@@ -23,6 +23,7 @@ public:
     // Throws EMessageAbort naming the file when it cannot be opened.
     void open(const QString& path, Mode mode);
     void close();
+    void swap(FileHandle& other) noexcept;
     bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
 

@@ -208,7 +208,11 @@ QByteArray SmtMemo::read(const SmtPointer& ptr) const
                                         .arg(file_.path())
                                         .arg(ptr.type));
     const qint64 offset = qint64(ptr.block) * header_.blockSize;
-    const qint64 size = file_.size();
+    // The size is asked again only when a value seems to lie beyond it (the
+    // file grows under other processes); a short read still fails below.
+    if (offset + qint64(ptr.length) > knownSize_)
+        knownSize_ = file_.size();
+    const qint64 size = knownSize_;
     if (ptr.block < header_.firstDataBlock() || offset + qint64(ptr.length) > size || ptr.length > 0x7FFF0000u) {
         throw talvex::EMessageAbort(QStringLiteral("%1: puntero de memo fuera del fichero (bloque %2, %3 bytes; el fichero tiene %4 bytes)")
                                         .arg(file_.path())

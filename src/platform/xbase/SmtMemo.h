@@ -85,6 +85,7 @@ private:
     SmtHeader header_;
     bool readOnly_ = true;
     bool shared_ = false;
+    mutable qint64 knownSize_ = 0;
 };
 
 } // namespace xbase

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace xbase {
 
@@ -208,6 +210,24 @@ void Table::close()
         cancel();
     for (TableObserver* o : std::vector<TableObserver*>(observers_))
         o->tableClosing(*this);
+    if (options_.exclusive && !options_.readOnly) {
+        // Leave the file as other engines expect it: the records, one EOF
+        // byte, the count in the header (a crash may have left a partial
+        // record or a stale count behind).
+        try {
+            const quint32 count = countFromFile(false);
+            const qint64 end = recordOffset(count + 1);
+            char last = 0;
+            if (dbf_.size() != end + 1 || dbf_.readAt(end, &last, 1) != 1 || last != kEofByte) {
+                const char eofByte = kEofByte;
+                dbf_.writeAt(end, &eofByte, 1);
+                dbf_.truncate(end + 1);
+            }
+            if (header_.recCount != count)
+                writeHeaderCount(count);
+        } catch (const talvex::EMessageAbort&) {
+        }
+    }
     if (memo_)
         memo_->close();
     memo_.reset();
@@ -219,6 +239,8 @@ void Table::close()
     record_.clear();
     original_.clear();
     lockedRecord_ = 0;
+    dropReadAhead();
+    lastRead_ = 0;
 }
 
 void Table::setHeaderFlags(quint8 flags)
@@ -334,17 +356,35 @@ qint64 Table::recordOffset(quint32 recNo) const
 
 QByteArray Table::readRecord(quint32 recNo) const
 {
-    QByteArray r(header_.recordLength, Qt::Uninitialized);
-    if (dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size())
+    const int rl = header_.recordLength;
+    QByteArray r(rl, Qt::Uninitialized);
+    const bool sequential = recNo == lastRead_ + 1;
+    lastRead_ = recNo;
+    if (options_.exclusive && recNo >= readAheadFirst_ && recNo < readAheadFirst_ + readAheadCount_) {
+        std::memcpy(r.data(), readAhead_.constData() + qint64(recNo - readAheadFirst_) * rl, size_t(rl));
+    } else if (options_.exclusive && sequential && recNo < recCount_) {
+        constexpr qint64 kWindow = 64 * 1024;
+        const quint32 n = quint32(std::min<qint64>(std::max<qint64>(kWindow / rl, 1), qint64(recCount_ - recNo) + 1));
+        readAhead_.resize(qsizetype(n) * rl);
+        const qint64 got = dbf_.readAt(recordOffset(recNo), readAhead_.data(), readAhead_.size());
+        readAheadFirst_ = recNo;
+        readAheadCount_ = quint32(got / rl);
+        if (readAheadCount_ == 0)
+            damaged(QStringLiteral("registro %1 truncado").arg(recNo));
+        std::memcpy(r.data(), readAhead_.constData(), size_t(rl));
+    } else if (dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size()) {
         damaged(QStringLiteral("registro %1 truncado").arg(recNo));
+    }
     if (key_ && flagEnciphered(r[0]))
         SixCipher::decipher(*key_, r.data() + 1, r.size() - 1);
     return r;
 }
 
-QByteArray Table::recordBytes(quint32 recNo) const
+QByteArray Table::recordBytes(quint32 recNo)
 {
     requireOpen("Table::recordBytes");
+    if (recNo > recCount_)
+        recCount();
     if (recNo < 1 || recNo > recCount_)
         throw talvex::EParamError(QStringLiteral("Table::recordBytes"), QStringLiteral("registro %1").arg(recNo));
     return readRecord(recNo);
@@ -360,6 +400,7 @@ void Table::writeRecord(quint32 recNo, const QByteArray& plain)
     } else {
         out[0] = del ? '*' : ' ';
     }
+    dropReadAhead();
     dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
 }
 
@@ -624,7 +665,7 @@ void Table::post()
     quint32 recNo;
     {
         RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
-        recNo = countFromFile(true) + 1;
+        recNo = (options_.exclusive ? recCount_ : countFromFile(true)) + 1;
         QByteArray out = record_;
         const bool del = flagDeleted(out[0]);
         if (header_.encrypted()) {
@@ -634,6 +675,7 @@ void Table::post()
             out[0] = del ? '*' : ' ';
         }
         out.append(kEofByte);
+        dropReadAhead();
         dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
         writeHeaderCount(recNo);
         if (hardCommit_)
@@ -685,6 +727,7 @@ void Table::deleteRecord()
         c.newRecord[0] = flagEnciphered(record_[0]) ? 'D' : '*';
         notifyBefore(c);
         const char flag = c.newRecord[0];
+        dropReadAhead();
         dbf_.writeAt(recordOffset(recNo_), &flag, 1);
         record_ = c.newRecord;
         unlockRecord();
@@ -717,6 +760,7 @@ void Table::recall()
         c.newRecord[0] = flagEnciphered(record_[0]) ? 'E' : ' ';
         notifyBefore(c);
         const char flag = c.newRecord[0];
+        dropReadAhead();
         dbf_.writeAt(recordOffset(recNo_), &flag, 1);
         record_ = c.newRecord;
         unlockRecord();
@@ -737,6 +781,7 @@ void Table::zap()
     // Header first: a crash before the truncation leaves every record and
     // its memos in place (the count is taken from the file size).
     writeHeaderCount(0);
+    dropReadAhead();
     dbf_.truncate(header_.headerLength);
     const char eofByte = kEofByte;
     dbf_.writeAt(header_.headerLength, &eofByte, 1);
@@ -774,6 +819,101 @@ void Table::releaseUnreferenced(bool posted)
         // After a post the old value is unreferenced; after a cancel the new one.
         memo_->release(pointerAt(posted ? original_ : record_, i));
     }
+}
+
+} // namespace xbase
+
+namespace xbase {
+
+void Table::pack(const std::function<void(int)>& progress)
+{
+    requireWritable("Table::pack");
+    if (!options_.exclusive)
+        throw talvex::EMessageAbort(QStringLiteral("%1: para compactar la tabla hay que abrirla en exclusiva").arg(path_));
+    if (state_ != State::Browse)
+        cancel();
+    const int slash = path_.lastIndexOf(QLatin1Char('/'));
+    const QString tmpPath = path_.left(slash + 1) + QLatin1String("TMP_") + path_.mid(slash + 1);
+    QFile::remove(tmpPath); // left by an interrupted pack
+    FileHandle tmp;
+    tmp.open(tmpPath, FileHandle::Mode::CreateNew);
+    std::vector<SmtPointer> freed;
+    quint32 kept = 0;
+    try {
+        // The new file is ours alone before its name becomes the table's.
+        if (!tmp.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write))
+            damaged(QStringLiteral("no se puede bloquear %1").arg(tmpPath));
+        DbfHeader h = header_;
+        h.recCount = 0;
+        const QByteArray head = h.build();
+        tmp.writeAt(0, head.constData(), head.size());
+        const quint32 count = recCount();
+        const int rl = header_.recordLength;
+        QByteArray chunk;
+        constexpr int kChunkRecords = 512;
+        chunk.reserve(rl * kChunkRecords);
+        qint64 out = head.size();
+        int lastPercent = -1;
+        for (quint32 r = 1; r <= count; ++r) {
+            QByteArray raw(rl, Qt::Uninitialized);
+            if (dbf_.readAt(recordOffset(r), raw.data(), rl) != rl)
+                damaged(QStringLiteral("registro %1 truncado").arg(r));
+            if (flagDeleted(raw[0])) {
+                if (memo_) {
+                    QByteArray plain = raw;
+                    if (key_ && flagEnciphered(plain[0]))
+                        SixCipher::decipher(*key_, plain.data() + 1, plain.size() - 1);
+                    for (int i = 0; i < header_.fields.size(); ++i) {
+                        if (isMemoType(header_.fields[i].type, header_.fields[i].width))
+                            freed.push_back(pointerAt(plain, i));
+                    }
+                }
+            } else {
+                chunk += raw;
+                ++kept;
+                if (chunk.size() >= rl * kChunkRecords) {
+                    tmp.writeAt(out, chunk.constData(), chunk.size());
+                    out += chunk.size();
+                    chunk.clear();
+                }
+            }
+            const int percent = int(qint64(r) * 100 / count);
+            if (progress && percent != lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
+        }
+        chunk.append(kEofByte);
+        tmp.writeAt(out, chunk.constData(), chunk.size());
+        const QByteArray dc = DbfHeader::dateAndCount(kept);
+        tmp.writeAt(1, dc.constData(), dc.size());
+        tmp.sync();
+        if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path_).constData()) != 0)
+            damaged(QStringLiteral("no se puede sustituir el fichero por %1").arg(tmpPath));
+    } catch (...) {
+        tmp.close();
+        QFile::remove(tmpPath);
+        throw;
+    }
+    // The renamed file is the table now; the old one goes with its descriptor.
+    dbf_.swap(tmp);
+    tmp.close();
+    dropReadAhead();
+    const QByteArray dc = DbfHeader::dateAndCount(kept);
+    header_.recCount = kept;
+    header_.year = quint8(dc[0]);
+    header_.month = quint8(dc[1]);
+    header_.day = quint8(dc[2]);
+    recCount_ = kept;
+    if (memo_) {
+        for (const SmtPointer& p : freed)
+            memo_->release(p);
+    }
+    if (progress && recCount_ == 0)
+        progress(100);
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->afterPack(*this);
+    first();
 }
 
 } // namespace xbase

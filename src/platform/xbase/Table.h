@@ -15,6 +15,15 @@
 //   open mode        0x7FFFFFFF in the .DBF: read lock = shared open,
 //                    write lock = exclusive open (tried, never waited for)
 // An exclusive table takes no record, header or memo locks.
+//
+// Encrypted tables (version 0x06/0x86/0xE6/0xF6): record bodies are read and
+// written with the table key derived from the caller's password; memo blocks
+// stay plain. Without a password records read as stored and writes are refused.
+//
+// Crash safety: a memo value is written to fresh blocks (and the memo header
+// updated) before the record points to it; the old extent is freed after the
+// record is rewritten; an appended record is written before the header count,
+// and the count is always taken from the file size.
 #include "platform/xbase/DbfHeader.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/FileHandle.h"
@@ -156,9 +165,16 @@ public:
     void recall();
     bool deleted() const { return isDeleted(); }
     void zap();                      // exclusive only: removes every record and memo
+    // Exclusive only: removes the records marked deleted. The data file is
+    // rebuilt as TMP_<name> beside it and swapped in with a rename; then the
+    // memo blocks of the removed records go back to the free list. progress
+    // gets 0..100.
+    void pack(const std::function<void(int percent)>& progress = {});
 
     // Deciphered bytes of a record (flag byte first) without moving.
-    QByteArray recordBytes(quint32 recNo) const;
+    QByteArray recordBytes(quint32 recNo);
+    // A record as appended: every field blank (the EOF record keys are sized on).
+    QByteArray blankRecord() const;
     const QByteArray& currentRecord() const { return record_; }
 
     // --- RecordView -----------------------------------------------------
@@ -210,8 +226,8 @@ private:
     quint32 countFromFile(bool forWrite);
     qint64 recordOffset(quint32 recNo) const;
     QByteArray readRecord(quint32 recNo) const;
+    void dropReadAhead() { readAheadCount_ = 0; }
     void writeRecord(quint32 recNo, const QByteArray& plain);
-    QByteArray blankRecord() const;
     void loadRecord(quint32 recNo);
     void setEofPosition();
     quint32 seekVisible(quint32 recNo, bool forward);
@@ -246,6 +262,11 @@ private:
     QByteArray record_;      // current record, deciphered
     QByteArray original_;    // record at edit/append start
     quint32 lockedRecord_ = 0;
+    // Read-ahead of sequential reads, exclusive tables only (nobody else writes).
+    mutable QByteArray readAhead_;
+    mutable quint32 readAheadFirst_ = 0;
+    mutable quint32 readAheadCount_ = 0;
+    mutable quint32 lastRead_ = 0;
     quint32 recNoBeforeAppend_ = 0;
     bool hardCommit_ = false;
 };

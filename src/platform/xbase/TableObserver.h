@@ -39,6 +39,8 @@ public:
     virtual void beforeChange(Table&, const RecordChange&) {}
     virtual void afterChange(Table&, const RecordChange&) {}
     virtual void afterZap(Table&) {}
+    // Record numbers changed: indexes must be rebuilt.
+    virtual void afterPack(Table&) {}
     virtual void tableClosing(Table&) {}
 };
 

@@ -109,6 +109,10 @@ TEST_F(BadInput, StaleHeaderCountAfterACrashIsNotDamage)
     Table t;
     t.open(path(), { false, true, {} });
     EXPECT_EQ(t.recCount(), 300u);
+    t.close();
+    // Closing an exclusive table cut the partial record and fixed the header.
+    EXPECT_EQ(readFile(path()).mid(8), dbf.mid(8));
+    EXPECT_EQ(readFile(path()).mid(4, 4), QByteArray("\x2c\x01\0\0", 4));
 }
 
 TEST_F(BadInput, MemoPointersOutsideTheFileFailOnRead)
@@ -139,10 +143,10 @@ TEST_F(BadInput, MemoPointersOutsideTheFileFailOnRead)
 TEST_F(BadInput, FuzzedHeadersAndMemoFiles)
 {
     QRandomGenerator rng(20261213);
-    int opened = 0, refused = 0;
+    int opened = 0, refused = 0, memoErrors = 0;
     for (int round = 0; round < 400; ++round) {
         QByteArray d = dbf, s = smt;
-        const int mode = round % 4;
+        const int mode = round % 5;
         if (mode == 0) {
             d.truncate(int(rng.bounded(300)));
         } else if (mode == 1) {
@@ -153,6 +157,10 @@ TEST_F(BadInput, FuzzedHeadersAndMemoFiles)
                 s[int(rng.bounded(512))] = char(rng.bounded(256));
             if (rng.bounded(2))
                 s.truncate(int(rng.bounded(quint32(s.size()))));
+        } else if (mode == 4) {
+            // Random memo pointers: bytes of the NOTAS field (offset 62) of random records.
+            for (int k = 0; k < 20; ++k)
+                d[258 + 92 * int(rng.bounded(300)) + 62 + int(rng.bounded(10))] = char(rng.bounded(256));
         } else {
             d = QByteArray(int(rng.bounded(600)), '\0');
             for (char& c : d)
@@ -175,6 +183,7 @@ TEST_F(BadInput, FuzzedHeadersAndMemoFiles)
                         t.getDate(i);
                         t.getBlobLength(i);
                     } catch (const talvex::EMessageAbort&) {
+                        ++memoErrors;
                     }
                 }
             }
@@ -184,7 +193,8 @@ TEST_F(BadInput, FuzzedHeadersAndMemoFiles)
         }
     }
     EXPECT_GT(refused, 100);
-    EXPECT_GT(opened, 10);
+    EXPECT_GT(opened, 80);
+    EXPECT_GT(memoErrors, 20); // damaged pointers are reported, not followed
 }
 
 TEST(BadInputParsers, HeaderParserNeverReadsPastItsInput)

@@ -255,3 +255,27 @@ TEST_F(NavTest, NavigationFollowsTheInstalledOrderAndFilter)
     t.setFilter({});
     EXPECT_EQ(walkForward(), (std::vector<int> { 1, 2, 3, 5 }));
 }
+
+TEST_F(NavTest, ExclusiveReadsSeeTheTablesOwnWritesDuringSequentialLoops)
+{
+    build(300);
+    t.first();
+    t.next(); // sequential reads fill the read-ahead window
+    t.go(150);
+    t.edit();
+    t.setString("CODIGO", "CAMBIO");
+    t.post();
+    t.go(151);
+    t.deleteRecord();
+    t.append();
+    t.setString("CODIGO", "ULTIMO");
+    t.post();
+    std::vector<QString> seen;
+    for (t.first(); !t.eof(); t.next())
+        seen.push_back(t.getString("CODIGO").trimmed() + (t.deleted() ? "*" : ""));
+    ASSERT_EQ(seen.size(), 301u);
+    EXPECT_EQ(seen[149], QString("CAMBIO"));
+    EXPECT_EQ(seen[150], QString("151*"));
+    EXPECT_EQ(seen[300], QString("ULTIMO"));
+    EXPECT_EQ(seen[299], QString("300"));
+}

@@ -56,6 +56,10 @@ TEST_F(TableTest, CreateNormalisesFieldsAndWritesStandardHeader)
 
     const QByteArray dbf = readFile(path());
     EXPECT_EQ(quint8(dbf[0]), 0xE5);
+    const QDate today = QDate::currentDate(); // date of the last header write
+    EXPECT_EQ(quint8(dbf[1]), today.year() - 1900);
+    EXPECT_EQ(quint8(dbf[2]), today.month());
+    EXPECT_EQ(quint8(dbf[3]), today.day());
     EXPECT_EQ(dbf.size(), 32 * 9 + 2 + 1);
     EXPECT_EQ(quint8(dbf[32 * 9]), 0x0D);
     EXPECT_EQ(quint8(dbf[32 * 9 + 1]), 0x00);
@@ -173,4 +177,26 @@ TEST_F(TableTest, SettersNeedEditState)
     t.setString("CODIGO", "x");
     t.cancel();
     EXPECT_EQ(t.getString("CODIGO").trimmed(), QString());
+}
+
+TEST_F(TableTest, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals)
+{
+    Table::create(path(), { { "LARGO", 'C', 300, 0 }, { "N", 'N', 3, 0 } });
+    const QByteArray dbf = readFile(path());
+    EXPECT_EQ(quint8(dbf[32 + 16]), 300 & 0xFF);
+    EXPECT_EQ(quint8(dbf[32 + 17]), 1);
+    EXPECT_EQ(quint8(dbf[10]) | quint8(dbf[11]) << 8, 1 + 300 + 3);
+    Table t;
+    open(t);
+    EXPECT_EQ(t.fieldWidth(0), 300);
+    EXPECT_EQ(t.fieldDecimals(0), 0);
+    t.append();
+    t.setString(0, QString(299, QChar(u'é')) + "Z");
+    t.setInteger(1, 42);
+    t.post();
+    t.close();
+    open(t);
+    t.go(1);
+    EXPECT_EQ(t.getString(0), QString(299, QChar(u'é')) + "Z");
+    EXPECT_EQ(t.getInteger(1), 42);
 }

@@ -1,0 +1,174 @@
+// Shows a form built from the program's controls and saves a screenshot of the
+// screen: controls_gallery OUTPUT.png [dialog]
+// "dialog" shows the multiple-choice option list instead.
+#include "controls/Application.h"
+#include "controls/ButtonGlyphs.h"
+#include "controls/DlgSelectOptionsList.h"
+#include "controls/FormRuntime.h"
+#include "controls/General_FormScale.h"
+#include "controls/General_Style.h"
+#include "controls/ListBoxExt.h"
+#include "controls/MyButton.h"
+#include "controls/MyCheckBox.h"
+#include "controls/MyComboBox.h"
+#include "controls/MyPanel.h"
+#include "controls/MyRadioButton.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace talvex;
+
+namespace {
+
+TMyButton* barButton(QWidget* bar, QHBoxLayout* layout, const char* name, const char* glyph, const char* caption)
+{
+    auto* b = new TMyButton(bar);
+    b->setObjectName(name);
+    b->setFixedSize(110, 46);
+    General::MyStyle_LoadButton(b, glyph, caption, caption);
+    layout->addWidget(b);
+    return b;
+}
+
+class GalleryForm : public TForm {
+public:
+    GalleryForm()
+    {
+        setWindowTitle("Perfiles");
+        resize(900, 560);
+        QFont f("Liberation Sans");
+        f.setPixelSize(15);
+        setFont(f);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new TMyPanel(this);
+        bar->setObjectName("Panel_Buttons");
+        bar->setFixedHeight(56);
+        auto* barLayout = new QHBoxLayout(bar);
+        barLayout->setContentsMargins(4, 4, 4, 4);
+        auto* exitButton = new TMyButton(bar);
+        exitButton->setObjectName("Button_Exit");
+        exitButton->setFixedSize(110, 46);
+        barLayout->addWidget(exitButton);
+        auto* save = new TMyButton(bar);
+        save->setObjectName("Button_Save");
+        save->setFixedSize(120, 46);
+        barLayout->addWidget(save);
+        barButton(bar, barLayout, "Button_Add", "ADD", "Añadir");
+        barButton(bar, barLayout, "Button_Edit", "EDIT", "Modificar");
+        auto* del = barButton(bar, barLayout, "Button_Delete", "DELETE", "Borrar");
+        del->SetEnabled(false);
+        barButton(bar, barLayout, "Button_Find", "FIND", "Buscar");
+        barButton(bar, barLayout, "Button_Print", "PRINTPRINT", "Imprimir");
+        barLayout->addStretch(1);
+        General::MyStyle_LoadPanel(bar);
+        General::MyStyle_LoadButtons_ExitSave(exitButton, save, true);
+        layout->addWidget(bar);
+
+        auto* body = new QGridLayout;
+        body->setContentsMargins(12, 8, 12, 8);
+        body->addWidget(new QLabel("Código:"), 0, 0);
+        auto* code = new QLineEdit("AL-4520");
+        body->addWidget(code, 0, 1);
+        body->addWidget(new QLabel("Serie:"), 1, 0);
+        auto* combo = new TMyComboBox;
+        combo->AddItemAndValue("Corredera 4500", "C45");
+        combo->AddItemAndValue("Practicable 60", "P60");
+        combo->SetValueSelected("p60");
+        body->addWidget(combo, 1, 1);
+        body->addWidget(new QLabel("Acabado:"), 2, 0);
+        auto* ro = new TMyComboBox;
+        ro->AddItemAndValue("Lacado blanco", "LB");
+        ro->SetItemIndex(0);
+        ro->SetReadOnly(true);
+        body->addWidget(ro, 2, 1);
+
+        auto* checks = new QGroupBox("Opciones");
+        auto* cl = new QVBoxLayout(checks);
+        const char* texts[] = {"Imprimir precios", "Heredar de la familia", "Solo lectura", "Desactivado"};
+        for (int i = 0; i < 4; ++i) {
+            auto* c = new TMyCheckBox;
+            c->SetCaption(texts[i]);
+            c->setMinimumHeight(28);
+            c->SetColorCheckMark(QColor(0, 0, 255));
+            c->SetChecked(i != 1);
+            if (i == 2)
+                c->SetReadOnly(true);
+            if (i == 3)
+                c->SetEnabled(false);
+            cl->addWidget(c);
+        }
+        body->addWidget(checks, 3, 0, 1, 2);
+
+        auto* radios = new QGroupBox("Buscar en");
+        auto* rl = new QVBoxLayout(radios);
+        for (const char* t : {"Código", "Descripción", "Proveedor"}) {
+            auto* r = new TMyRadioButton;
+            r->SetCaption(t);
+            r->setMinimumHeight(28);
+            r->SetColorCheckMark(QColor(0, 0, 255));
+            rl->addWidget(r);
+        }
+        static_cast<TMyRadioButton*>(rl->itemAt(1)->widget())->SetChecked(true);
+        body->addWidget(radios, 0, 2, 3, 1);
+
+        auto* list = new TListBoxExt;
+        list->addItems({"Marco", "Hoja", "Junquillo (sin existencias)", "Travesaño"});
+        list->SetItemsEnabled(2, false);
+        list->SetItemIndex(1);
+        body->addWidget(list, 3, 2);
+
+        auto* cuts = new QHBoxLayout;
+        for (const char* g : {"CONTENIDO_CORTESSUPIZQ0", "CONTENIDO_CORTESSUPIZQ45", "CONTENIDO_CORTESIZQDER90C",
+                              "DISENYO_MODOLADOSLTR", "DISENYO_MODODIVISORV", "CONTENIDO_EDITPERFILESTODOS",
+                              "CONTENIDO_MODOCAJONES", "DISENYO_MODOCOTAS"}) {
+            auto* b = new TMyButton;
+            b->setFixedSize(40, 40);
+            b->SetBehaviour(mybtnb_Option);
+            General::MyStyle_LoadButton(b, g, g);
+            cuts->addWidget(b);
+        }
+        cuts->addStretch(1);
+        body->addLayout(cuts, 4, 0, 1, 3);
+        layout->addLayout(body, 1);
+        code->setFocus();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TalvexApplication app(argc, argv);
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery.png");
+    const bool dialog = argc > 2 && QByteArray(argv[2]) == "dialog";
+    General::Form_SetDesignSize(1024, 768);
+    QWidget* shown = nullptr;
+    std::unique_ptr<GalleryForm> form;
+    std::unique_ptr<TDlgSelectOptionsList_Form> options;
+    if (dialog) {
+        options = std::make_unique<TDlgSelectOptionsList_Form>();
+        options->Load("Series", {"Aluminio", " Corredera 4500", " Practicable 60", "PVC", " Oscilobatiente"},
+                      {true, false, true, false, false});
+        General::Form_ScaleAndPlace(options.get(), 3, 1280, 960);
+        shown = options.get();
+    } else {
+        form = std::make_unique<GalleryForm>();
+        General::Form_ScaleAndPlace(form.get(), 3);
+        shown = form.get();
+    }
+    shown->show();
+    QTimer::singleShot(800, [&] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        screen->grabWindow(0).save(output);
+        app.quit();
+    });
+    return app.exec();
+}
