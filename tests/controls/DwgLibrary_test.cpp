@@ -534,3 +534,28 @@ TEST_F(DwgLibrary, FuzzedDrawingsNeverBreakTheReader)
     }
     EXPECT_GT(loaded, 0);
 }
+
+TEST_F(DwgLibrary, TextsFollowTheirAngleAndJustification)
+{
+    auto extents = [](const Dxf& d) {
+        TAdModel m;
+        EXPECT_EQ(ReadDxf(QByteArray::fromStdString(d.text()), QString(), {}, m), adeNone);
+        return m;
+    };
+    // "HH" 40 high: wider than high; turned a quarter, higher than wide and left of x = 0.
+    const TAdModel flat = extents(Dxf().ent("TEXT").g(10, 0.0).g(20, 0.0).g(40, 40.0).g(1, "HH"));
+    EXPECT_NEAR(flat.maxY - flat.minY, 40, 2);
+    EXPECT_GT(flat.maxX - flat.minX, 60);
+    const TAdModel turned = extents(Dxf().ent("TEXT").g(10, 0.0).g(20, 0.0).g(40, 40.0).g(50, 90.0).g(1, "HH"));
+    EXPECT_NEAR(turned.maxX - turned.minX, 40, 2);
+    EXPECT_GT(turned.maxY - turned.minY, 60);
+    EXPECT_LT(turned.maxX, 1);
+    // Centred on the alignment point (72 = 1), middle of a multi-line text (71 = 5).
+    const TAdModel centred =
+        extents(Dxf().ent("TEXT").g(10, 0.0).g(20, 0.0).g(11, 100.0).g(21, 0.0).gi(72, 1).g(40, 10.0).g(1, "HOLA"));
+    EXPECT_NEAR((centred.minX + centred.maxX) / 2, 100, 1);
+    const TAdModel middle = extents(Dxf().ent("MTEXT").g(10, 50.0).g(20, 50.0).g(40, 10.0).gi(71, 5).g(1, "{\\fArial;UNO}\\PDOS"));
+    EXPECT_NEAR((middle.minX + middle.maxX) / 2, 50, 1);
+    EXPECT_NEAR((middle.minY + middle.maxY) / 2, 50, 2);
+    EXPECT_NEAR(middle.maxY - middle.minY, 10 + 10 * 5.0 / 3.0, 2) << "two lines";
+}
