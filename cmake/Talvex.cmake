@@ -1,7 +1,7 @@
-# talvex_library(NAME DIR DEPS <libs...> [PCH <headers...>])
+# talvex_library(NAME DEPS <libs...> [PCH <headers...>] [NO_UNITY <files...>])
 # One static library per source folder; every .cpp/.h in the folder belongs to it.
 function(talvex_library name)
-  cmake_parse_arguments(L "" "" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PCH;NO_UNITY" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -16,9 +16,13 @@ function(talvex_library name)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${L_DEPS})
-  if(L_PCH)
-    target_precompile_headers(${name} PRIVATE ${L_PCH})
-  endif()
+  # Files whose file-local names clash with a neighbour's compile on their own.
+  foreach(_f ${L_NO_UNITY})
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+  # The Qt core headers are in nearly every file; a library may add more.
+  target_precompile_headers(${name} PRIVATE <QString> <QByteArray> <QStringList> <QVariant>
+                            <vector> <memory> <functional> ${L_PCH})
 endfunction()
 
 # talvex_tests(NAME LIBS <libs...> [GUI])
@@ -34,11 +38,16 @@ function(talvex_tests name)
   endif()
   add_executable(${name} ${_srcs})
   if(T_GUI)
+    # Widget tests bring many namespaces into file scope: compile them one by one.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${name} PRIVATE talvex_test_gui_main)
   else()
     target_link_libraries(${name} PRIVATE talvex_test_core_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
+  # gtest and the Qt core headers are in every test file.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QString> <QByteArray> <QStringList>
+                            <vector> <memory> <functional>)
   target_compile_definitions(${name} PRIVATE
       TALVEX_SHARED_DIR="${TALVEX_SHARED_DIR}"
       TALVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

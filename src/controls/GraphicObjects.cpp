@@ -23,7 +23,6 @@ const char* const kFloatOnInt = "Ha usado coordenadas reales en un grafico con c
 
 // Nearest integer, halves to even.
 double roundEven(double v) { return std::nearbyint(v); }
-int roundInt(double v) { return int(std::nearbyint(v)); }
 
 QColor argb(quint32 c) { return QColor::fromRgba(c); }
 
@@ -80,6 +79,8 @@ QPainterPath layoutPath(const QString& text, double h, bool vertical)
 float f32(double v) { return float(v); }
 
 } // namespace
+
+int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
 quint32 ColorToARGB(quint32 color)
 {
@@ -197,8 +198,8 @@ void TGraphicObjectsDisplay::ExtentsAdd(double x, double y)
             FExtentsYMin = std::min(FExtentsYMin, iy);
             FExtentsYMax = std::max(FExtentsYMax, iy);
         }
-        ZoomCenterX = roundInt(double(FExtentsXMax - FExtentsXMin) / 2 + FExtentsXMin);
-        ZoomCenterY = roundInt(double(FExtentsYMax - FExtentsYMin) / 2 + FExtentsYMin);
+        ZoomCenterX = RoundHalfEven(double(FExtentsXMax - FExtentsXMin) / 2 + FExtentsXMin);
+        ZoomCenterY = RoundHalfEven(double(FExtentsYMax - FExtentsYMin) / 2 + FExtentsYMin);
     } else {
         const float fx = f32(x), fy = f32(y);
         if (!FExtentsInited) {
@@ -728,8 +729,8 @@ void TGraphicObjectsDisplay::GetTextSize(const QString& Text, int h, bool Vertic
 {
     double w, hh;
     measure(Text, h, Vertical, w, hh);
-    wt = roundInt(w);
-    ht = roundInt(hh);
+    wt = RoundHalfEven(w);
+    ht = RoundHalfEven(hh);
 }
 
 void TGraphicObjectsDisplay::GetTextSize(const QString& Text, float h, bool Vertical, float& wt,
@@ -744,8 +745,8 @@ void TGraphicObjectsDisplay::GetTextSize(const QString& Text, float h, bool Vert
 void TGraphicObjectsDisplay::GetExtentsSize(int& w, int& h) const
 {
     if (WorldInteger) {
-        w = roundInt(double(FExtentsXMax - FExtentsXMin) + PenWidth);
-        h = roundInt(double(FExtentsYMax - FExtentsYMin) + PenWidth);
+        w = RoundHalfEven(double(FExtentsXMax - FExtentsXMin) + PenWidth);
+        h = RoundHalfEven(double(FExtentsYMax - FExtentsYMin) + PenWidth);
         return;
     }
     const double dx = double(FExtentsXMaxF) - FExtentsXMinF;
@@ -765,8 +766,8 @@ void TGraphicObjectsDisplay::GetExtentsSize(int& w, int& h) const
         fw = 1000 * dx / dy;
         fh = 1000;
     }
-    w = std::max(1, roundInt(fw + PenWidth));
-    h = std::max(1, roundInt(fh + PenWidth));
+    w = std::max(1, RoundHalfEven(fw + PenWidth));
+    h = std::max(1, RoundHalfEven(fh + PenWidth));
 }
 
 // --- Fit and rendering ---------------------------------------------------------
@@ -1150,14 +1151,14 @@ QPoint TGraphicObjectsDisplay::WorldToFinalPoint(double WorldX, double WorldY) c
     if (!FHasGraphics)
         return {};
     const QPointF pt = FTransform.map(QPointF(WorldX, WorldY));
-    return QPoint(roundInt(pt.x()), roundInt(pt.y()));
+    return QPoint(RoundHalfEven(pt.x()), RoundHalfEven(pt.y()));
 }
 
 void TGraphicObjectsDisplay::FinalToWorld(int FinalX, int FinalY, int& WorldX, int& WorldY) const
 {
     const QPointF pt = FinalToWorldExact(FinalX, FinalY);
-    WorldX = roundInt(pt.x());
-    WorldY = roundInt(pt.y());
+    WorldX = RoundHalfEven(pt.x());
+    WorldY = RoundHalfEven(pt.y());
 }
 
 void TGraphicObjectsDisplay::FinalToWorld(int FinalX, int FinalY, float& WorldX,
@@ -1172,8 +1173,8 @@ void TGraphicObjectsDisplay::FinalToWorldParams(int FinalX, int FinalY, int& Wor
                                                 float zoom, int centerX, int centerY)
 {
     const QPointF pt = FinalToWorldParamsExact(FinalX, FinalY, zoom, centerX, centerY);
-    WorldX = roundInt(pt.x());
-    WorldY = roundInt(pt.y());
+    WorldX = RoundHalfEven(pt.x());
+    WorldY = RoundHalfEven(pt.y());
 }
 
 void TGraphicObjectsDisplay::FinalToWorldParams(int FinalX, int FinalY, float& WorldX,

@@ -38,6 +38,9 @@ enum TGODisplayToCase : quint8 { goDisplayNone, goDisplayBitmap, goDisplayMetafi
 // turned into an opaque ARGB value.
 quint32 ColorToARGB(quint32 color);
 
+// Nearest integer, halves to even.
+int RoundHalfEven(double v);
+
 // One sizer: a bar dragged along one axis.  (x, y) is the reference point of
 // its centre line; min and max bound that line's position while dragging.
 struct TGORecObjSizer {

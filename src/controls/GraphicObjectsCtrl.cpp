@@ -18,7 +18,6 @@ namespace {
 constexpr quint32 kBtnFace = 0xFF00000F;   // system colour: button face
 constexpr int kRange = 30000;               // scroll range
 
-int roundInt(double v) { return int(std::nearbyint(v)); }
 
 QColor sysColor(QPalette::ColorRole role, const QWidget* w) { return w->palette().color(role); }
 
@@ -467,8 +466,8 @@ void TGraphicObjectsCtrl::ExtentsCenter(double& cx, double& cy) const
 {
     const TGraphicObjectsDisplay& d = *FDisplay;
     if (d.WorldInteger) {
-        cx = roundInt(double(d.ExtentsXMax() - d.ExtentsXMin()) / 2 + d.ExtentsXMin());
-        cy = roundInt(double(d.ExtentsYMax() - d.ExtentsYMin()) / 2 + d.ExtentsYMin());
+        cx = RoundHalfEven(double(d.ExtentsXMax() - d.ExtentsXMin()) / 2 + d.ExtentsXMin());
+        cy = RoundHalfEven(double(d.ExtentsYMax() - d.ExtentsYMin()) / 2 + d.ExtentsYMin());
     } else {
         cx = d.ExtentsXMinF() + (d.ExtentsXMaxF() - d.ExtentsXMinF()) / 2;
         cy = d.ExtentsYMinF() + (d.ExtentsYMaxF() - d.ExtentsYMinF()) / 2;
@@ -749,11 +748,11 @@ void TGraphicObjectsCtrl::UpdateScrollBars()
         bar->setVisible(FScrollBars);
         FUpdatingBars = false;
     };
-    apply(FScrollBarH, roundInt((centerX - spanX) * kRange / spanW), roundInt(dx * kRange / spanW),
-          roundInt((X1 - X0) / 2 * kRange / spanW), roundInt((X1 - X0) / 20 * kRange / spanW));
-    apply(FScrollBarV, kRange - roundInt((centerY - spanY) * kRange / spanH),
-          roundInt(dy * kRange / spanH), roundInt((Y0 - Y1) / 2 * kRange / spanH),
-          roundInt((Y0 - Y1) / 20 * kRange / spanH));
+    apply(FScrollBarH, RoundHalfEven((centerX - spanX) * kRange / spanW), RoundHalfEven(dx * kRange / spanW),
+          RoundHalfEven((X1 - X0) / 2 * kRange / spanW), RoundHalfEven((X1 - X0) / 20 * kRange / spanW));
+    apply(FScrollBarV, kRange - RoundHalfEven((centerY - spanY) * kRange / spanH),
+          RoundHalfEven(dy * kRange / spanH), RoundHalfEven((Y0 - Y1) / 2 * kRange / spanH),
+          RoundHalfEven((Y0 - Y1) / 20 * kRange / spanH));
 }
 
 void TGraphicObjectsCtrl::OnScroll(bool vertical, int action)
@@ -765,9 +764,9 @@ void TGraphicObjectsCtrl::OnScroll(bool vertical, int action)
     TGraphicObjectsDisplay& d = *FDisplay;
     if (d.WorldInteger) {
         if (vertical)
-            d.ZoomCenterY = roundInt(double(kRange - position) * FScrollH / kRange + FScrollY);
+            d.ZoomCenterY = RoundHalfEven(double(kRange - position) * FScrollH / kRange + FScrollY);
         else
-            d.ZoomCenterX = roundInt(double(position) * FScrollW / kRange + FScrollX);
+            d.ZoomCenterX = RoundHalfEven(double(position) * FScrollW / kRange + FScrollX);
     } else {
         if (vertical)
             d.ZoomCenterYf = float(double(kRange - position) * FScrollHf / kRange + FScrollYf);

@@ -20,12 +20,12 @@
 
 namespace GeneralApollo {
 
-namespace {
-
 db::TApolloEnv& envOf(db::TApolloTable* tabla)
 {
     return tabla && tabla->Env() ? *tabla->Env() : Apollo_Env();
 }
+
+namespace {
 
 // Soft seek, exact match and the end-of-file action of a table's environment,
 // set for one seek and put back afterwards.

@@ -119,6 +119,8 @@ private:
 // --- Engine -----------------------------------------------------------------
 
 db::TApolloEnv& Apollo_Env();
+// The environment a table uses: its own, else the program's.
+db::TApolloEnv& envOf(db::TApolloTable* tabla);
 void Apollo_CargaMotor();
 
 // --- Opening and file names -------------------------------------------------

@@ -23,10 +23,6 @@ namespace {
 
 const QStringList kExtensiones = {QStringLiteral(".DBF"), QStringLiteral(".SMT"), QStringLiteral(".NSX")};
 
-db::TApolloEnv& envOf(db::TApolloTable* tabla)
-{
-    return tabla && tabla->Env() ? *tabla->Env() : Apollo_Env();
-}
 
 int leeEntero(const QString& text)
 {

@@ -30,10 +30,6 @@ bool statPath(const QString& path, struct stat& st, bool follow = true)
     return (follow ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st)) == 0;
 }
 
-bool hasWildcard(QStringView s)
-{
-    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
-}
 
 // Folder part (with trailing "/", "" for none) and name part of a path.
 void splitName(const QString& path, QString& folder, QString& name)
@@ -151,7 +147,7 @@ bool File_Exists(const QString& nameOrMask)
         return false;
     QString folder, name;
     splitName(full, folder, name);
-    if (hasWildcard(name))
+    if (Path_HasWildcard(name))
         return !matchingEntries(folder, name).isEmpty();
     struct stat st;
     return statPath(full, st, false);

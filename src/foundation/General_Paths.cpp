@@ -12,6 +12,12 @@
 
 namespace General {
 
+bool Path_HasWildcard(QStringView s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+
 namespace {
 
 struct PathSettings {
@@ -41,10 +47,6 @@ bool entryExists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-bool hasWildcard(QStringView s)
-{
-    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
-}
 
 QString joinRoot(const QString& root, const QString& rest)
 {
@@ -70,7 +72,7 @@ QString Path_MatchCase(const QString& absolutePath)
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString& part = parts[i];
         const QString sep = current.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || hasWildcard(part) ||
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || Path_HasWildcard(part) ||
             entryExists(current + sep + part)) {
             current += sep + part;
             continue;

@@ -13,6 +13,8 @@ namespace General {
 // that exists with another case is taken with the case found on disk.
 // Not trimmed; an empty text stays empty.
 QString Path_FromStored(const QString& path);
+// A name holding "*" or "?".
+bool Path_HasWildcard(QStringView s);
 // An absolute path that does not exist, with each missing component replaced by
 // the entry of the same name in another case when there is one.
 QString Path_MatchCase(const QString& absolutePath);

@@ -9,6 +9,8 @@
 using namespace Datos_Optimizacion_Algoritmos;
 using Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar;
 
+using cutting_test::textos;
+
 namespace {
 
 TPatron patron(std::initializer_list<int> piezas)
@@ -18,12 +20,6 @@ TPatron patron(std::initializer_list<int> piezas)
     return p;
 }
 
-TOptimizacion_Enlaces textos()
-{
-    TOptimizacion_Enlaces e;
-    e.Texto = [](int c, int id) { return QStringLiteral("texto %1.%2").arg(c).arg(id); };
-    return e;
-}
 
 } // namespace
 

@@ -13,14 +13,10 @@ using Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar;
 using Datos_Optimizacion_Algoritmo1::Real;
 using Datos_Optimizacion_Algoritmo1::TAlgoritmo1;
 
+using cutting_test::textos;
+
 namespace {
 
-TOptimizacion_Enlaces textos()
-{
-    TOptimizacion_Enlaces e;
-    e.Texto = [](int c, int id) { return QStringLiteral("texto %1.%2").arg(c).arg(id); };
-    return e;
-}
 
 QString mensaje(const std::function<void()>& llamada)
 {

@@ -9,7 +9,18 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 namespace cutting_test {
+
+// Hooks whose texts name their set and number.
+inline Datos_Optimizacion_Algoritmos::TOptimizacion_Enlaces textos()
+{
+    Datos_Optimizacion_Algoritmos::TOptimizacion_Enlaces e;
+    e.Texto = [](int c, int id) { return QStringLiteral("texto %1.%2").arg(c).arg(id); };
+    return e;
+}
+
 
 struct Grupo {
     int L = 0, k = 0;

@@ -15,19 +15,12 @@ using namespace talvex;
 using talvex::test::hex;
 using talvex::test::unhex;
 
+using talvex::test::fixture;
+using talvex::test::date;
+
 namespace {
 
-QString fixture(const char* name)
-{
-    return QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/files/") + QLatin1String(name);
-}
 
-TDateTime date(int y, int m, int d)
-{
-    TDateTime v = 0;
-    FileValues::EncodeDate(y, m, d, v);
-    return v;
-}
 
 TDateTime time(int h, int m, int s)
 {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "General_TestPrint.h"
+#include "foundation/FileBinary_Values.h"
 
 namespace talvex::test {
 
@@ -17,6 +18,19 @@ inline QString hex(const QByteArray& bytes)
 inline QByteArray unhex(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// A file of tests/fixtures/files.
+inline QString fixture(const char* name)
+{
+    return QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/files/") + QLatin1String(name);
+}
+
+inline General::TDateTime date(int y, int m, int d)
+{
+    General::TDateTime v = 0;
+    FileValues::EncodeDate(y, m, d, v);
+    return v;
 }
 
 } // namespace talvex::test

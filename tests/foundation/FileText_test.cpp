@@ -13,12 +13,11 @@ using namespace talvex;
 using talvex::test::hex;
 using talvex::test::unhex;
 
+using talvex::test::fixture;
+using talvex::test::date;
+
 namespace {
 
-QString fixture(const char* name)
-{
-    return QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/files/") + QLatin1String(name);
-}
 
 QByteArray fileBytes(const QString& path)
 {

@@ -8,14 +8,11 @@
 
 using namespace talvex;
 
+using talvex::test::fixture;
+using talvex::test::date;
+
 namespace {
 
-TDateTime date(int y, int m, int d)
-{
-    TDateTime v = 0;
-    FileValues::EncodeDate(y, m, d, v);
-    return v;
-}
 
 } // namespace
 

@@ -9,7 +9,6 @@
 using namespace General;
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
 } // namespace
 
 TEST(GeneralNumberText, IntegerFields)

@@ -7,7 +7,6 @@
 using namespace General;
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
 } // namespace
 
 TEST(GeneralText, PaddingCutsAndFills)

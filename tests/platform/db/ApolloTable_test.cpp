@@ -1,3 +1,4 @@
+#include "DbTestSupport.h"
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
@@ -62,15 +63,7 @@ std::unique_ptr<TDataSet> makeApolloReader(const QString& folder)
     return openTable(folder, true);
 }
 
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const talvex::Exception& e) {
-        return e.message().isEmpty() ? QStringLiteral("<silent>") : e.message();
-    }
-    return {};
-}
+using db_test::messageOrSilent;
 
 class ApolloTableTest : public ::testing::Test {
 protected:
@@ -154,7 +147,7 @@ TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
         {"CANTIDAD", -9999, true},     {"CANTIDAD", -10000, false},
     };
     for (const Case& c : cases) {
-        const QString msg = messageOf([&] { t->FieldByName(c.field)->SetAsFloat(c.value); });
+        const QString msg = messageOrSilent([&] { t->FieldByName(c.field)->SetAsFloat(c.value); });
         EXPECT_EQ(msg.isEmpty(), c.fits) << c.field << " " << c.value << " " << msg.toStdString();
     }
     t->FieldByName("PRECIO")->SetAsFloat(12.5);
@@ -166,8 +159,8 @@ TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
 TEST_F(ApolloTableTest, CharactersOutsideWindows1252AreRefused)
 {
     t->Append();
-    EXPECT_TRUE(messageOf([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }).contains("NOMBRE"));
-    EXPECT_TRUE(messageOf([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("日本")); }).contains("NOTAS"));
+    EXPECT_TRUE(messageOrSilent([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }).contains("NOMBRE"));
+    EXPECT_TRUE(messageOrSilent([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("日本")); }).contains("NOTAS"));
     t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Año €"));
     t->Post();
     EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), QStringLiteral("Año €"));
@@ -234,7 +227,7 @@ TEST_F(ApolloTableTest, QueryFiltersRecords)
     t->SetQuery("CANTIDAD > 3");
     EXPECT_EQ(codes(), QStringList({"B", "C"}));
     EXPECT_EQ(t->Query(), "CANTIDAD > 3");
-    EXPECT_FALSE(messageOf([&] { t->SetQuery("NOEXISTE = 1"); }).isEmpty());
+    EXPECT_FALSE(messageOrSilent([&] { t->SetQuery("NOEXISTE = 1"); }).isEmpty());
     t->SetQuery("");
     EXPECT_EQ(codes().size(), 3);
 }
@@ -269,7 +262,7 @@ TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
     }
     t->First();
     t->Delete();   // D
-    EXPECT_FALSE(messageOf([&] { t->Pack(); }).isEmpty());   // shared use
+    EXPECT_FALSE(messageOrSilent([&] { t->Pack(); }).isEmpty());   // shared use
     reopenExclusive();
     t->SetIndexName("COD");
     QList<int> progress;
@@ -290,7 +283,7 @@ TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
 TEST_F(ApolloTableTest, ZapNeedsExclusiveUse)
 {
     add("A", "");
-    EXPECT_FALSE(messageOf([&] { t->Zap(); }).isEmpty());
+    EXPECT_FALSE(messageOrSilent([&] { t->Zap(); }).isEmpty());
     reopenExclusive();
     t->Zap();
     EXPECT_TRUE(t->IsEmpty());
@@ -312,7 +305,7 @@ TEST_F(ApolloTableTest, ReadOnlySecondCursorSeesPostedRecordsAtOnce)
     add("B", "dos");
     reader->Next();
     EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "B");
-    EXPECT_FALSE(messageOf([&] { reader->Edit(); }).isEmpty());
+    EXPECT_FALSE(messageOrSilent([&] { reader->Edit(); }).isEmpty());
 }
 
 TEST_F(ApolloTableTest, RecordEditedElsewhereRefusesEditThroughTheErrorEvent)
@@ -383,7 +376,7 @@ TEST_F(ApolloTableTest, MissingFileFailsWithAMessage)
     TApolloTable x;
     x.SetDatabaseName(dir.path());
     x.SetTableName("NOESTA");
-    EXPECT_FALSE(messageOf([&] { x.Open(); }).isEmpty());
+    EXPECT_FALSE(messageOrSilent([&] { x.Open(); }).isEmpty());
     EXPECT_FALSE(x.Active());
 }
 

@@ -1,3 +1,4 @@
+#include "DbTestSupport.h"
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
@@ -38,15 +39,7 @@ std::unique_ptr<TDataSet> makeMemTable(const QString&)
     return d;
 }
 
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const talvex::Exception& e) {
-        return e.message();
-    }
-    return {};
-}
+using db_test::messageOf;
 
 // A client dataset of (DOC String, LIN Integer, ART String) rows.
 class ClientDataSetTest : public ::testing::Test {

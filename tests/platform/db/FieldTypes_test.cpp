@@ -1,3 +1,4 @@
+#include "DbTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
@@ -9,15 +10,7 @@ using namespace db;
 
 namespace {
 
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const talvex::Exception& e) {
-        return e.message();
-    }
-    return {};
-}
+using db_test::messageOf;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // Test support for the index half of the table engine: a minimal read-only
 // DBF reader exposing records as RecordViews, in-memory records, and the
 // reference tables' JSON dumps.
+#include "XbaseTestSupport.h"
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/RecordView.h"
 
@@ -16,10 +17,7 @@
 
 namespace nsxtest {
 
-inline QString oracleDir(const QString& folder)
-{
-    return QStringLiteral(TALVEX_SHARED_DIR "/oracle/") + folder;
-}
+using xbase_test::oracleDir;
 
 // Field layout plus one record buffer (byte 0 the deletion flag).
 class MemRecord : public xbase::RecordView {
