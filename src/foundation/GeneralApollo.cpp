@@ -254,6 +254,8 @@ void TApolloTable2::Abre()
                     aux->SetBlobType(main->DataType());
             }
         }
+        if (FOnAbierta)
+            FOnAbierta(this);
     }
     ++FOpens;
 }
@@ -406,7 +408,11 @@ static QString cambiaExtension(const QString& ruta, const QString& ext)
         return {};
     const QFileInfo fi(ruta);
     const QString suffix = fi.suffix();
-    return (suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1)) + ext;
+    // The engine names the memo and index files after the data file's case
+    // ("KorvaData.dbf" has "KorvaData.smt").
+    const bool minusculas = !suffix.isEmpty() && suffix == suffix.toLower();
+    return (suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1)) +
+           (minusculas ? ext.toLower() : ext);
 }
 
 QString Apollo_NombreFicheroSMT(const db::TApolloTable* Tabla)

@@ -105,6 +105,12 @@ public:
     void PosicionaTablas(int Reg);
     QString GetDefTagExp(const QString& Tag) const;
 
+    // Runs after the outermost Abre has opened the table and its twin (the
+    // data module sets the fields' display settings there).
+    using TOnAbierta = std::function<void(TApolloTable2*)>;
+    const TOnAbierta& OnAbierta() const { return FOnAbierta; }
+    void SetOnAbierta(TOnAbierta handler) { FOnAbierta = std::move(handler); }
+
 private:
     void CopiaAjustesAlAux();
     void PonBlobsDeclarados(db::TApolloTable* tabla) const;
@@ -114,6 +120,7 @@ private:
     bool FUsar2 = true;
     QStringList FDefsCampos;
     QStringList FDefsTags;
+    TOnAbierta FOnAbierta;
 };
 
 // --- Engine -----------------------------------------------------------------
