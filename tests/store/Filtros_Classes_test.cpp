@@ -4,6 +4,8 @@
 #include "store/Filtros_Classes.h"
 #include "foundation/General_Dates.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/QueryExpr.h"
@@ -500,6 +502,68 @@ TEST_F(FiltrosAgreement, StringFormateadoQueryAndScope)
         if (f.AddEnApolloScopes(ini, fin)) {
             EXPECT_EQ(byScope("DOC", ini, fin), ok) << text;
         }
+    }
+}
+
+TEST_F(FiltrosAgreement, InjectionTextsAreLiterals)
+{
+    // Spliced into the expression unescaped, each would select records.
+    const char* texts[] = {"A\"+\"1", "A\"+\"1, B", "C'+'3", "X\").OR.(\"", "A\" .. A\"+\"1"};
+    for (const char* text : texts) {
+        TFiltros_String f(9);
+        f.SetTexto(QString::fromLatin1(text));
+        ASSERT_NE(f.FiltroTipo(), ftitError) << text;
+        QString q;
+        f.AddEnApolloQuery(q, "CODIGO");
+        const auto ok = accepted([&](const xbase::RecordView&) { return f.ValorOk(table.getString("CODIGO")); });
+        EXPECT_EQ(byQuery(q), ok) << text << " : " << q.toStdString();
+        EXPECT_LE(ok.size(), 1u) << text;
+    }
+}
+
+TEST(FiltrosTableRange, InMemoryDatasetRanges)
+{
+    db::TClientDataSet d;
+    d.FieldDefs().Add("CODIGO", db::ftString, 9);
+    d.FieldDefs().Add("NUM", db::ftFloat);
+    d.CreateDataSet();
+    for (const Rec& r : kRecs) {
+        d.Append();
+        d.FieldByName("CODIGO")->SetAsString(QString::fromLatin1(r.code));
+        d.FieldByName("NUM")->SetAsFloat(r.num);
+        d.Post();
+    }
+    // Records are told apart by their (unique) codes.
+    auto walk = [&d](const std::function<bool()>& ok, std::set<QString>& inRange, std::set<QString>& accepted) {
+        for (d.First(); !d.Eof(); d.Next()) {
+            inRange.insert(d.FieldByName("CODIGO")->AsString());
+        }
+        d.CancelRange();
+        for (d.First(); !d.Eof(); d.Next())
+            if (ok())
+                accepted.insert(d.FieldByName("CODIGO")->AsString());
+    };
+    d.SetIndexFieldNames("CODIGO");
+    for (const char* text : {"A1", "B ..", ".. B7", "A2 .. C1", "-5 .. A1", "Z .."}) {
+        TFiltros_String f(9);
+        f.SetTexto(text);
+        QStringList from, to;
+        ASSERT_TRUE(f.AddToTableRange(from, to, true)) << text;
+        d.SetRange({from[0]}, {to[0]});
+        std::set<QString> inRange, accepted;
+        walk([&] { return f.ValorOk(d.FieldByName("CODIGO")->AsString()); }, inRange, accepted);
+        EXPECT_EQ(inRange, accepted) << text;
+    }
+    d.SetIndexFieldNames("NUM");
+    for (const char* text : {"2.5", "1 .. 10", "3 ..", "0 .. 2.5"}) {
+        TFiltros_Double f(10, 2);
+        f.SetTexto(text);
+        QStringList from, to;
+        ASSERT_TRUE(f.AddToTableRange(from, to, true)) << text;
+        d.SetRange({from[0].trimmed()}, {to[0].trimmed()});
+        std::set<QString> inRange, accepted;
+        walk([&] { return f.ValorOk(d.FieldByName("NUM")->AsFloat()); }, inRange, accepted);
+        EXPECT_EQ(inRange, accepted) << text;
     }
 }
 
