@@ -72,8 +72,19 @@ void TDataSet::CheckBrowse(const char* operation) const
 
 void TDataSet::Fire(const TDataSetNotifyEvent& event)
 {
-    if (event)
+    if (event && !FDestroying)
         event(this);
+}
+
+void TDataSet::CloseForDestroy()
+{
+    FDestroying = true;
+    try {
+        Close();
+    } catch (...) {
+        // Nothing can be reported from a destructor; the storage is released
+        // by the implementation's own members.
+    }
 }
 
 void TDataSet::SetState(TDataSetState state)
@@ -171,7 +182,7 @@ TField* TDataSet::CreateDataField(const QString& name, TFieldType type, int size
         TField* old = FOldFields[i].get();
         if (!old->Calculated() && old->FNaturalType == type &&
             old->FFieldName.compare(name, Qt::CaseInsensitive) == 0 &&
-            old->FSize == (type == ftString || type == ftWideString ? size : 0)) {
+            old->FSize == (IsSizedFieldType(type) ? size : 0)) {
             f = std::move(FOldFields[i]);
             f->FDataType = type;   // blob type back to the stored kind
         }
@@ -317,8 +328,12 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
         throw Errors::ReadOnlyField(field.FieldName());
     const QVariant v = field.ConvertValue(value);
     if (!v.isNull()) {
-        if (field.Size() > 0 && v.toString().size() > field.Size())
-            throw Errors::TooLong(field.FieldName(), field.Size(), int(v.toString().size()));
+        if (field.Size() > 0) {
+            const qsizetype length = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray().size()
+                                                                                 : v.toString().size();
+            if (length > field.Size())
+                throw Errors::TooLong(field.FieldName(), field.Size(), int(length));
+        }
         if (field.Width() > 0 && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong)) {
             const QString text = QString::number(v.toDouble(), 'f', field.Decimals());
             if (text.size() > field.Width())
@@ -778,6 +793,24 @@ void TDataSet::SetFiltered(bool value)
     FFiltered = value;
     if (Active())
         RestartView();
+}
+
+void TDataSet::BeginScroll()
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(FBeforeScroll);
+}
+
+void TDataSet::EndScroll()
+{
+    InvalidateRecord();
+    FOnRecord = InternalOnRecord() && RecordAccepted();
+    InvalidateRecord();
+    FBof = false;
+    FEof = !FOnRecord;
+    DataEvent(deDataSetScroll);
+    Fire(FAfterScroll);
 }
 
 void TDataSet::RestartView()

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
@@ -298,4 +299,50 @@ TEST_F(ClientDataSetTest, SmallIntegerTypesKeepTheirRange)
     d.FieldByName("W")->SetAsInteger(65535);
     d.FieldByName("S")->SetAsInteger(-32768);
     EXPECT_EQ(d.FieldByName("W")->AsInteger(), 65535);
+}
+
+TEST_F(ClientDataSetTest, TableModelFollowsOrderAndRange)
+{
+    addSample();
+    TDataSource src(&cds);
+    TDataSetTableModel model(&src);
+    model.SetColumns({"ART"});
+    auto column = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, 0)).toString();
+        return out;
+    };
+    cds.SetIndexFieldNames("DOC;LIN");
+    EXPECT_EQ(column(), QStringList({"a1", "a2", "b1", "b2", "c1"}));
+    cds.SetRange({"B"}, {"B"});
+    EXPECT_EQ(column(), QStringList({"b1", "b2"}));
+    cds.CancelRange();
+    EXPECT_EQ(model.rowCount(), 5);
+    cds.Last();
+    cds.Delete();
+    EXPECT_EQ(column(), QStringList({"a1", "a2", "b1", "b2"}));
+}
+
+TEST_F(ClientDataSetTest, MasterDetailBySeveralFieldsOfTheSameNames)
+{
+    addSample();
+    TClientDataSet master("Claves");
+    master.FieldDefs().Add("DOC", ftString, 10);
+    master.FieldDefs().Add("LIN", ftInteger);
+    master.CreateDataSet();
+    master.Append();
+    master.FieldByName("DOC")->SetAsString("B");
+    master.FieldByName("LIN")->SetAsInteger(2);
+    master.Post();
+    TDataSource src(&master);
+    cds.SetMasterSource(&src);
+    cds.SetMasterFields("DOC;LIN");
+    EXPECT_EQ(arts(), QStringList({"b2"}));
+    master.Edit();
+    master.FieldByName("LIN")->SetAsInteger(1);
+    master.Post();
+    EXPECT_EQ(arts(), QStringList({"b1"}));
+    TDataSource own(&cds);
+    EXPECT_FALSE(messageOf([&] { cds.SetMasterSource(&own); }).isEmpty());   // its own master
 }

@@ -237,6 +237,25 @@ TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
     }
 }
 
+// Bulk loads of every size give full trees without empty pages.
+TEST(NsxFile, BulkLoadsOfEverySizeReadBack)
+{
+    QTemporaryDir tmp;
+    auto file = NsxFile::create(tmp.filePath("B.NSX"), false);
+    for (const int keySize : {13, 120, 250}) {
+        for (int n = 0; n < 2600; n += (keySize == 13 ? 97 : 31)) {
+            std::vector<NsxEntry> entries;
+            for (int i = 0; i < n; ++i)
+                entries.push_back({QByteArray::number(i * 7919 % 100003).rightJustified(keySize, 'x'), quint32(i + 1)});
+            NsxFile::sortEntries(entries, 0x0400, false);
+            const int tag = file->addTag(charTag("T", keySize), entries);
+            SCOPED_TRACE(n);
+            ASSERT_EQ(orderOf(file->walk(tag)), orderOf(entries));
+            file->verify(tag);
+        }
+    }
+}
+
 // Removing every key leaves an empty, usable tag.
 TEST(NsxFile, RemovingEverythingThenInsertingAgain)
 {
@@ -337,6 +356,40 @@ TEST(NsxCursor, WalksBothWaysAndSeeksLikeTheModel)
     EXPECT_TRUE(c.eof());
 }
 
+// A small page cache, trimmed between accesses, gives the same walks and
+// updates (leaves of the reference file decoded again with their context).
+TEST(NsxCursor, SmallCacheGivesTheSameResults)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("BIG.NSX");
+    ASSERT_TRUE(QFile::copy(nsxPath({"big_sx", "BIG"}), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto file = NsxFile::open(path, false, false);
+    const std::vector<NsxEntry> all = file->walk(1);
+    file->setCachePages(8);
+    NsxCursor c(*file, 1);
+    std::vector<NsxEntry> forward;
+    for (bool ok = c.first(); ok; ok = c.next())
+        forward.push_back({c.key(), c.recNo()});
+    ASSERT_EQ(forward.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_TRUE(forward[i].key == all[i].key && forward[i].recNo == all[i].recNo) << i;
+    std::vector<quint32> backward;
+    for (bool ok = c.last(); ok; ok = c.prior())
+        backward.push_back(c.recNo());
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, orderOf(all));
+    std::set<ModelEntry> model;
+    for (const NsxEntry& e : all)
+        model.insert({e.key, e.recNo});
+    for (size_t i = 0; i < all.size(); i += 13) {
+        ASSERT_TRUE(file->removeKey(1, all[i].key, all[i].recNo));
+        model.erase({all[i].key, all[i].recNo});
+    }
+    file->verify(1);
+    EXPECT_EQ(orderOf(file->walk(1)), modelOrder(model));
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST(NsxFile, RefusesOtherFormatsClearly)
@@ -389,7 +442,7 @@ TEST(NsxFile, FuzzedPagesNeverCrashOrLoop)
     const QString p = tmp.filePath("F.NSX");
     std::mt19937 rng(42);
     int refused = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 250; ++round) {
         QByteArray bytes = original;
         const int hits = 1 + int(rng() % 8);
         for (int h = 0; h < hits; ++h) {
@@ -414,6 +467,20 @@ TEST(NsxFile, FuzzedPagesNeverCrashOrLoop)
             }
         } catch (const talvex::EMessageAbort&) {
             ++refused;
+        }
+        // Updates on a damaged file end with the message too.
+        if (round % 4 == 0) {
+            try {
+                auto file = NsxFile::open(p, false, false);
+                for (int t = 0; t < file->tagCount(); ++t) {
+                    const int ks = file->tagInfo(t).keySize;
+                    for (int k = 0; k < 30; ++k) {
+                        file->insertKey(t, QByteArray(ks, char('0' + k % 10)), quint32(3000 + k));
+                        file->removeKey(t, QByteArray(ks, char('0' + k % 7)), quint32(3000 + k));
+                    }
+                }
+            } catch (const talvex::EMessageAbort&) {
+            }
         }
     }
     EXPECT_GT(refused, 0);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,10 +38,10 @@ protected:
         dump = nsxtest::loadDump(nsxtest::oracleDir(QString::fromLatin1(folder)) + "/" + table + ".json");
         return folder_ + "/" + table + ".DBF";
     }
-    void open(Table& t, const QString& path, bool exclusive = true)
+    void open(Table& t, const QString& path, bool exclusive = true, const QByteArray& password = {})
     {
         t.setEnvironment(&env);
-        t.open(path, {exclusive, false, {}});
+        t.open(path, {exclusive, false, password});
     }
     std::vector<quint32> dumpOrder(const QString& tag, bool skipDeleted = false)
     {
@@ -100,11 +101,12 @@ protected:
 TEST_F(NsxIndexTest, NavigatesReferenceTablesInDumpedOrder)
 {
     for (const auto& [folder, table] : {std::pair{"clientes", "CLIENTES"}, std::pair{"clientes_sx", "CLIENTES"},
-                                       std::pair{"presupue", "PRESUPUE"}}) {
+                                       std::pair{"presupue", "PRESUPUE"}, std::pair{"clientes_enc", "CLIENTES"}}) {
         SCOPED_TRACE(folder);
         const QString path = copyReference(folder, table);
         Table t;
-        open(t, path, false);
+        // The reference table's password, as the tests of the table use it.
+        open(t, path, false, std::string(folder) == "clientes_enc" ? QByteArray("pintuver") : QByteArray());
         NsxIndex idx(t);
         ASSERT_TRUE(idx.isOpen());
         const QJsonArray tags = dump["tags"].toArray();
@@ -131,6 +133,14 @@ TEST_F(NsxIndexTest, NavigatesReferenceTablesInDumpedOrder)
         EXPECT_EQ(idx.indexOrd(), 0);
         t.first();
         EXPECT_EQ(t.recNo(), 1u);
+        if (std::string(folder) == "clientes_enc") {
+            // Rebuilt from deciphered records, in our own key order.
+            idx.reindex();
+            for (int o = 1; o <= idx.tagCount(); ++o) {
+                idx.setOrder(o);
+                EXPECT_EQ(walk(t), expectedOrder(t, idx, o));
+            }
+        }
     }
 }
 
@@ -256,6 +266,33 @@ TEST_F(NsxIndexTest, EveryChangeKeepsEveryTagInOrder)
     }
 }
 
+// After its key changed, Next and Prior go on from the record's new place.
+TEST_F(NsxIndexTest, NavigationGoesOnFromTheEditedKey)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    t.first();
+    t.next();
+    const quint32 moved = t.recNo();
+    t.edit();
+    t.setString("CODIGO", "ZZZZZZZZZ");
+    t.post();
+    const std::vector<quint32> order = expectedOrder(t, idx, 1);
+    const auto at = std::find(order.begin(), order.end(), moved);
+    ASSERT_NE(at, order.end());
+    t.next();
+    if (at + 1 == order.end())
+        EXPECT_TRUE(t.eof());
+    else
+        EXPECT_EQ(t.recNo(), *(at + 1));
+    t.go(moved);
+    t.prior();
+    EXPECT_EQ(t.recNo(), *(at - 1));
+}
+
 TEST_F(NsxIndexTest, IndexTagBuildsTagsWithConditionsAndReportsProgress)
 {
     const QString path = dir.filePath("T.DBF");
@@ -305,10 +342,26 @@ TEST_F(NsxIndexTest, IndexTagBuildsTagsWithConditionsAndReportsProgress)
     t.post();
     EXPECT_EQ(walk(t).size(), 199u);
 
+    // A unique tag keeps the first record of each key.
+    EXPECT_EQ(idx.indexTag("", "UNI", "STR(VERSION,1)", 1, false, ""), 4);
+    idx.setIndexName("UNI");
+    std::map<int, quint32> firstOfVersion;
+    for (quint32 r = t.recCount(); r >= 1; --r) {
+        t.go(r);
+        firstOfVersion[int(t.getNumber("VERSION"))] = r;
+    }
+    std::vector<quint32> want;
+    for (const auto& [v, r] : firstOfVersion)
+        want.push_back(r);
+    EXPECT_EQ(walk(t), want);
+
     idx.setIndexName("COD");
     EXPECT_EQ(walk(t), expectedOrder(t, idx, 1));
-    // Reindex swaps in a new file and keeps the selected tag.
-    idx.reindex();
+    // Reindex swaps in a new file and keeps the selected tag; each tag is a
+    // step of the progress ending with 100.
+    progress.clear();
+    idx.reindex([&](int p) { progress.push_back(p); });
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 100), 4);
     EXPECT_EQ(idx.indexName(), "COD");
     EXPECT_EQ(walk(t), expectedOrder(t, idx, 1));
     EXPECT_EQ(QDir(dir.path()).entryList({"TMP_*"}).size(), 0);
@@ -345,6 +398,34 @@ TEST_F(NsxIndexTest, RefusesIndexNamingMissingFieldOrDamaged)
     // Reindexing rebuilds from the records.
     idx.reindex();
     EXPECT_EQ(walk(t), dumpOrder("COD"));
+}
+
+TEST_F(NsxIndexTest, PackAndZapRebuildTheIndexThroughNewFiles)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("NOM");
+    quint32 live = 0;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        live += t.recordBytes(r)[0] != '*';
+    t.pack();
+    EXPECT_EQ(t.recCount(), live);
+    EXPECT_EQ(idx.indexName(), "NOM");
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 2));
+    idx.setIndexName("CIF");
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 3));
+    EXPECT_EQ(QDir(folder_).entryList({"TMP_*"}).size(), 0);
+    t.zap();
+    EXPECT_EQ(idx.tagCount(), 3);
+    EXPECT_TRUE(walk(t).empty());
+    t.append();
+    t.setString("CODIGO", "X");
+    t.post();
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek("X"));
+    EXPECT_EQ(t.recNo(), 1u);
 }
 
 // Another process appends and changes keys; this one sees it at its next
