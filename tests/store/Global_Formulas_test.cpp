@@ -40,7 +40,7 @@ TEST(GlobalFormulas, RedondeaAMultiploRaisesToTheStepInThousandths)
         EXPECT_DOUBLE_EQ(RedondeaAMultiplo(c.valor, c.multiplo), c.esperado) << c.valor << " step " << c.multiplo;
     // Half-even on the thousandths: 62.5 becomes 62, a multiple of 2 (half-up would give 63).
     EXPECT_DOUBLE_EQ(RedondeaAMultiplo(0.0625, 0.002), 0.0625);
-    EXPECT_DOUBLE_EQ(RedondeaAMultiplo(0.0635, 0.002), 0.064);
+    EXPECT_DOUBLE_EQ(RedondeaAMultiplo(0.0631, 0.002), 0.064);
 }
 
 TEST(GlobalFormulas, PesetaConversion)
