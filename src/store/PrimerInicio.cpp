@@ -1,0 +1,165 @@
+#include "store/PrimerInicio.h"
+
+#include "foundation/Enums_Documents.h"
+#include "foundation/Enums_Structure.h"
+#include "foundation/General_Paths.h"
+#include "foundation/Idioma.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Datos_Claves.h"
+
+#include <QDir>
+#include <QFile>
+#include <QVariant>
+
+namespace PrimerInicio {
+
+namespace {
+
+using namespace talvex::Datos;
+
+struct TValorDefecto {
+    const char* Campo;
+    QVariant Valor;
+};
+
+// The configuration record of a new data folder: valid modes and bar
+// measures, so that a first document can be priced and saved.
+const TValorDefecto kConfiguracion[] = {
+    {"VERSION", QStringLiteral("2.69")},
+    {"PTJDTODETA", int(dpddSimple)},
+    {"PTJDTOQUEC", int(dpdqcSinDescuento)},
+    {"PTJBENDETA", int(dpbdUnPorcentaje)},
+    {"PTJBENQUE", int(dpbqUnico)},
+    {"DPTPERTIP", int(ddpqPorcentajeFijo)},
+    {"DPTOFETIP", int(ddoqNoIncluir)},
+    {"DPTPTJMED", 5.0},
+    {"DPTOPTEXC", 20.0},
+    {"DPTOPTEXTO", 25.0},
+    {"DPTOPTNIV", 5},
+    {"DPTMEDBAR", 6500},
+    {"DPTMEDSIE", 4},
+    {"DPTMEDDES", 10},
+    {"MANODETA", int(dmodtSimple)},
+    {"MANOQUE", int(dmodEnCabecera)},
+    {"MANOQSEI", int(dmocPorHora)},
+    {"MANOQSEE", int(dmocPorHora)},
+    {"MANOQREC", int(dmocPorHora)},
+    {"JUNQUILLOS", int(dejRectoCliparH0V90)},
+    {"SELLADO", int(desGoma)},
+    {"ANGUJUNTAC", int(dejcConAngulo)},
+    {"PUERTACERR", int(dece_ConCerradura)},
+    {"CANAL16", int(dec16_IncluirDeAtornillar)},
+    {"CALIDAD", int(deca_Normal)},
+    {"EMPPAIS", QStringLiteral("ES")},
+    {"EMPLOGOTAM", int(deltMediano)},
+};
+
+QStringList ficherosDe(GeneralApollo::TApolloTable2* t)
+{
+    return {GeneralApollo::Apollo_NombreFichero(t), GeneralApollo::Apollo_NombreFicheroSMT(t),
+            GeneralApollo::Apollo_NombreFicheroNSX(t)};
+}
+
+void escribeConfiguracion(TData& data)
+{
+    data.Configur.Abre();
+    try {
+        data.Configur.Append();
+        for (const TValorDefecto& v : kConfiguracion)
+            data.Configur.FieldByName(QString::fromLatin1(v.Campo))->SetAsVariant(v.Valor);
+        data.Configur.Post();
+    } catch (...) {
+        data.Configur.CierraSiempre();
+        throw;
+    }
+    data.Configur.Cierra();
+}
+
+void escribeSuperusuario(TData& data, const QString& clave)
+{
+    data.Usuarios.Abre();
+    try {
+        data.Usuarios.Append();
+        data.Usuarios.FieldByName(QStringLiteral("CODIGO"))->SetAsString(CodigoSuperusuario());
+        data.Usuarios.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(NombreSuperusuario());
+        data.Usuarios.FieldByName(QStringLiteral("NIVEL"))->SetAsInteger(0);
+        DatosClaves::Usuario_PonClave(&data.Usuarios, clave);
+        data.Usuarios.Post();
+    } catch (...) {
+        data.Usuarios.CierraSiempre();
+        throw;
+    }
+    data.Usuarios.Cierra();
+}
+
+} // namespace
+
+QString CodigoSuperusuario()
+{
+    return QStringLiteral("SUPER");
+}
+
+QString NombreSuperusuario()
+{
+    return QStringLiteral("Administrador del programa");
+}
+
+bool CarpetaNueva(const TData& data)
+{
+    for (GeneralApollo::TApolloTable2* t : data.Tablas())
+        if (QFile::exists(GeneralApollo::Apollo_NombreFichero(t)))
+            return false;
+    return true;
+}
+
+bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas)
+{
+    if (!CarpetaNueva(data))
+        return false;
+    QString clave;
+    if (!preguntas.PideClaveSuperusuario(clave))
+        throw talvex::EAbort();
+    if (clave.isEmpty())
+        throw talvex::EMessageAbort(QStringLiteral("La clave del superusuario no puede estar vacía."));
+
+    const QString carpeta = data.CarpetaDatos();
+    if (!General::Folder_Force(carpeta))
+        throw talvex::EMessageAbort(QStringLiteral("No se ha podido crear la carpeta: ") + carpeta);
+
+    data.CierraTodas();
+    QStringList creados;
+    const QString idioma = QDir(carpeta).filePath(QStringLiteral("Idioma.ES"));
+    const bool habiaIdioma = QFile::exists(idioma);
+    try {
+        for (GeneralApollo::TApolloTable2* t : data.Tablas()) {
+            creados += ficherosDe(t);
+            t->Crea();
+        }
+        if (!habiaIdioma)
+            talvex::Idioma::InstallShippedBase(carpeta);
+        escribeConfiguracion(data);
+        escribeSuperusuario(data, clave);
+    } catch (...) {
+        data.CierraTodas();
+        for (const QString& f : creados)
+            QFile::remove(f);
+        if (!habiaIdioma)
+            QFile::remove(idioma);
+        throw;
+    }
+    data.CierraTodas();
+    for (const char* sub : {"Listados", "Logs", "Temp"})
+        QDir(carpeta).mkpath(QString::fromLatin1(sub));
+    return true;
+}
+
+bool Prepara(TData& data, TPrimerInicio_Preguntas& preguntas)
+{
+    const bool hecho = Inicializa(data, preguntas);
+    data.ComprobarFicheros();
+    return hecho;
+}
+
+} // namespace PrimerInicio

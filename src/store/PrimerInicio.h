@@ -1,0 +1,42 @@
+#pragma once
+// First start in a new, empty data folder: every table created from its
+// declaration, the shipped Idioma.ES written, one configuration record with
+// working defaults and the superuser with the password the person starting
+// the program chooses.  A folder that already holds tables is never
+// initialised again; a missing table file there stops the start-up with the
+// program's message (TData::ComprobarFicheros).
+#include <QString>
+
+class TData;
+
+// What the first start asks; the shell's form implements it, tests and the
+// command-line tool answer it themselves.
+class TPrimerInicio_Preguntas {
+public:
+    virtual ~TPrimerInicio_Preguntas() = default;
+    // The superuser's password; false when the person cancels.
+    virtual bool PideClaveSuperusuario(QString& clave) = 0;
+};
+
+namespace PrimerInicio {
+
+// The superuser's code and name.
+QString CodigoSuperusuario();
+QString NombreSuperusuario();
+
+// True when none of the tables' data files exists in the data folder.
+bool CarpetaNueva(const TData& data);
+
+// Initialises a new data folder (creating it when needed).  False, doing
+// nothing, when the folder already holds tables.  Cancelling the password
+// question is the silent abort; an empty password, a refused folder or a
+// failed creation raise a message.  On any failure the files made so far are
+// removed again, so that the next start finds an empty folder.
+bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas);
+
+// The start-up's data step: Inicializa when the folder is new, then the
+// check that every table file is there (raises "No existe el fichero:").
+// True when the folder was initialised now.
+bool Prepara(TData& data, TPrimerInicio_Preguntas& preguntas);
+
+} // namespace PrimerInicio

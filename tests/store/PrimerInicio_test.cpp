@@ -1,0 +1,164 @@
+// First start of a new data folder, and a folder that misses a table.
+#include "store/PrimerInicio.h"
+
+#include "StoreTestSupport.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Data_Schema.h"
+#include "store/Datos_Claves.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QJsonObject registro(const QJsonObject& leido, const char* fichero)
+{
+    const QJsonArray r = leido.value(QLatin1String(fichero)).toObject().value(QStringLiteral("records")).toArray();
+    return r.size() == 1 ? r[0].toObject() : QJsonObject();
+}
+
+} // namespace
+
+TEST(PrimerInicio, NewFolderGetsTablesLanguageConfigurationAndSuperuser)
+{
+    QTemporaryDir dir;
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("datos"));   // made by the initialiser
+    TData d(carpeta);
+    storetest::Respuesta r(QStringLiteral("Cl4ve-Segura"));
+    EXPECT_TRUE(PrimerInicio::CarpetaNueva(d));
+    ASSERT_TRUE(PrimerInicio::Prepara(d, r));
+    EXPECT_EQ(r.Preguntas, 1);
+    EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("Idioma.ES"))));
+    for (GeneralApollo::TApolloTable2* t : d.Tablas()) {
+        EXPECT_FALSE(t->Active());
+        EXPECT_EQ(t->DistintoFormato(), QString()) << t->Name().toStdString();
+    }
+
+    // A second start neither asks nor changes anything.
+    EXPECT_FALSE(PrimerInicio::Prepara(d, r));
+    EXPECT_EQ(r.Preguntas, 1);
+
+    d.AbreTodas();
+    ASSERT_EQ(d.Usuarios.RecordCount(), 1);
+    d.Usuarios.First();
+    EXPECT_EQ(d.Usuarios.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("SUPER"));
+    EXPECT_EQ(d.Usuarios.FieldByName(QStringLiteral("NOMBRE"))->AsString(),
+              QStringLiteral("Administrador del programa"));
+    EXPECT_EQ(d.Usuarios.FieldByName(QStringLiteral("NIVEL"))->AsInteger(), 0);
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QStringLiteral("Cl4ve-Segura")));
+    EXPECT_FALSE(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QString()));
+    EXPECT_TRUE(GeneralApollo::Apollo_Busca(&d.Usuarios, QStringLiteral("COD"), QStringLiteral("SUPER   ")));
+
+    ASSERT_EQ(d.Configur.RecordCount(), 1);
+    d.Configur.First();
+    auto entero = [&](const char* n) { return d.Configur.FieldByName(QString::fromLatin1(n))->AsInteger(); };
+    using namespace talvex::Datos;
+    EXPECT_EQ(d.Configur.FieldByName(QStringLiteral("VERSION"))->AsString(), QStringLiteral("2.69"));
+    EXPECT_EQ(DatosPtjBeneficio_Que_DeInteger(entero("PTJBENQUE")), dpbqUnico);
+    EXPECT_NE(DatosPtjDescuento_QueCab_DeInteger(entero("PTJDTOQUEC")), dpdqcUnknow);
+    EXPECT_NE(DatosDptPerfiles_Que_DeInteger(entero("DPTPERTIP")), ddpqUnknow);
+    EXPECT_NE(DatosDptOfertas_Que_DeInteger(entero("DPTOFETIP")), ddoqUnknow);
+    EXPECT_GT(entero("DPTMEDBAR"), 2 * (entero("DPTMEDDES") + entero("DPTMEDSIE")));
+    EXPECT_GT(entero("DPTMEDSIE"), 0);
+    EXPECT_GT(entero("DPTMEDDES"), 0);
+    EXPECT_NE(DatosManoObra_Donde_DeInteger(entero("MANOQUE")), dmodUnknow);
+    d.CierraTodas();
+
+    // An independent reader sees the same records, and no password in clear.
+    QString error;
+    const QJsonObject leido = storetest::LeeConDbfread(
+        {GeneralApollo::Apollo_NombreFichero(&d.Usuarios), GeneralApollo::Apollo_NombreFichero(&d.Configur)}, &error);
+    const QJsonObject u = registro(leido, "USUARIOS.DBF");
+    ASSERT_FALSE(u.isEmpty()) << error.toStdString();
+    EXPECT_EQ(u.value(QStringLiteral("CODIGO")).toString(), QStringLiteral("SUPER"));
+    EXPECT_EQ(u.value(QStringLiteral("CLAVE")).toString(), DatosClaves::MarcaClave());
+    EXPECT_TRUE(u.value(QStringLiteral("CLAVEHASH")).toString().startsWith(QStringLiteral("PBKDF2-SHA256$")));
+    EXPECT_EQ(registro(leido, "CONFIGUR.DBF").value(QStringLiteral("DPTMEDBAR")).toInt(), 6500);
+    QFile f(GeneralApollo::Apollo_NombreFichero(&d.Usuarios));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("Cl4ve-Segura"));
+}
+
+TEST(PrimerInicio, FolderWithTablesButOneMissingStopsWithTheMessage)
+{
+    QTemporaryDir dir;
+    {
+        TData d(dir.path());
+        storetest::Respuesta r(QStringLiteral("x1"));
+        ASSERT_TRUE(PrimerInicio::Inicializa(d, r));
+    }
+    TData d(dir.path());
+    const QString falta = GeneralApollo::Apollo_NombreFichero(&d.Pedidos1);
+    ASSERT_TRUE(QFile::remove(falta));
+    storetest::Respuesta r(QStringLiteral("x2"));
+    EXPECT_FALSE(PrimerInicio::CarpetaNueva(d));
+    try {
+        PrimerInicio::Prepara(d, r);
+        FAIL() << "no stop";
+    } catch (const talvex::EMessageAbort& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No existe el fichero:\n") + falta.toUpper());
+    }
+    // Nothing was created again, nobody was asked.
+    EXPECT_EQ(r.Preguntas, 0);
+    EXPECT_FALSE(QFile::exists(falta));
+}
+
+TEST(PrimerInicio, CancelledOrEmptyPasswordLeavesTheFolderEmpty)
+{
+    QTemporaryDir dir;
+    TData d(dir.path());
+    storetest::Respuesta cancela(QStringLiteral("x"), false);
+    EXPECT_THROW(PrimerInicio::Inicializa(d, cancela), talvex::EAbort);
+    storetest::Respuesta vacia(QString());
+    EXPECT_THROW(PrimerInicio::Inicializa(d, vacia), talvex::EMessageAbort);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(PrimerInicio::CarpetaNueva(d));
+}
+
+TEST(PrimerInicio, FailedCreationRemovesWhatWasMade)
+{
+    QTemporaryDir dir;
+    TData d(dir.path());
+    // A declaration the table layer refuses, late in the catalogue.
+    QStringList defs = d.Factura1.DefsCampos();
+    defs[0] = QStringLiteral("NUMERO    ; N;   3;  2");
+    d.Factura1.SetDefsCampos(defs);
+    storetest::Respuesta r(QStringLiteral("x"));
+    EXPECT_ANY_THROW(PrimerInicio::Inicializa(d, r));
+    QStringList restos = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_TRUE(restos.isEmpty()) << restos.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(TalvexInit, InitialisesAFolderFromTheCommandLine)
+{
+    const QString programa = QStringLiteral(TALVEX_BIN_DIR "/talvex-init");
+    ASSERT_TRUE(QFile::exists(programa));
+    QTemporaryDir dir;
+    auto ejecuta = [&](const QByteArray& entrada, const QStringList& args) {
+        QProcess p;
+        p.start(programa, args);
+        p.write(entrada);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return p.exitCode();
+    };
+    EXPECT_EQ(ejecuta({}, {}), 2);
+    EXPECT_EQ(ejecuta("", {dir.path()}), 1);   // no password: nothing made
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    ASSERT_EQ(ejecuta("desde-script\n", {dir.path()}), 0);
+    EXPECT_EQ(ejecuta("otra\n", {dir.path()}), 1);   // never initialised twice
+
+    TData d(dir.path());
+    EXPECT_EQ(d.FicheroQueFalta(), QString());
+    d.Usuarios.Abre();
+    d.Usuarios.First();
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QStringLiteral("desde-script")));
+}
