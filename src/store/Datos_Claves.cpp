@@ -74,9 +74,9 @@ bool Clave_Verifica(const QString& clave, const QString& hash)
     const auto sal = QByteArray::fromBase64Encoding(partes[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto esperado =
         QByteArray::fromBase64Encoding(partes[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!sal || !esperado || sal->isEmpty() || esperado->size() != kLongHash)
+    if (!sal || !esperado || sal.decoded.isEmpty() || esperado.decoded.size() != kLongHash)
         return false;
-    return igualesTiempoConstante(deriva(clave, *sal, rondas), *esperado);
+    return igualesTiempoConstante(deriva(clave, sal.decoded, rondas), esperado.decoded);
 }
 
 QString MarcaClave()

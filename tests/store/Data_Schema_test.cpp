@@ -182,8 +182,9 @@ TEST(DataSchema, SampleOfFields)
         int pos = -1;
         const TCampo* c = campo(m.Tabla, m.Campo, &pos);
         ASSERT_NE(c, nullptr);
-        if (m.Posicion > 0 || QLatin1String(m.Campo) == QLatin1String("CODIGO"))
+        if (m.Posicion > 0 || QLatin1String(m.Campo) == QLatin1String("CODIGO")) {
             EXPECT_EQ(pos, m.Posicion);
+        }
         EXPECT_EQ(c->Tipo, m.Tipo);
         EXPECT_EQ(c->Ancho, m.Ancho);
         EXPECT_EQ(c->Decimales, m.Decimales);
@@ -208,8 +209,9 @@ TEST(DataSchema, FamiliesFollowTheCategoryKeys)
     const TTabla* t = Tabla("Presupue");
     int i = pos + 1;
     for (const QString& k : ClavesBeneficio())
-        for (const char* s : {"1", "2"})
+        for (const char* s : {"1", "2"}) {
             EXPECT_EQ(t->Campos[size_t(i++)].Nombre, QStringLiteral("PTJBEN") + k + QLatin1String(s));
+        }
     // Totals end with the key-less sum.
     ASSERT_NE(campo("Presupu1", "TOTDTOOFV", &pos), nullptr);
     EXPECT_EQ(Tabla("Presupu1")->Campos[size_t(pos + 2)].Nombre, QLatin1String("TOTDTO"));
@@ -232,8 +234,9 @@ TEST(DataSchema, DeclarationStringsAreReadBackByTheTableLayer)
             vistos.insert(d.Nombre);
             const char tipo = t.Campos[i].Tipo == 'B' ? 'M' : t.Campos[i].Tipo;
             EXPECT_EQ(d.Tipo, QString(QLatin1Char(tipo)));
-            if (tipo == 'C' || tipo == 'N')
+            if (tipo == 'C' || tipo == 'N') {
                 EXPECT_EQ(d.Ancho, t.Campos[i].Ancho);
+            }
             EXPECT_EQ(d.Decimales, t.Campos[i].Decimales);
         }
         for (const QString& s : DefsTags(t)) {

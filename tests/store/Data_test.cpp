@@ -79,8 +79,9 @@ TEST_F(DataTest, EveryCreatedTablePassesTheFormatAndIndexChecks)
         EXPECT_EQ(QFile::exists(GeneralApollo::Apollo_NombreFicheroSMT(t)), memos);
         EXPECT_EQ(QFile::exists(GeneralApollo::Apollo_NombreFicheroNSX(t)), !t->DefsTags().isEmpty());
         EXPECT_EQ(t->DistintoFormato(), QString());
-        if (!t->DefsTags().isEmpty())
+        if (!t->DefsTags().isEmpty()) {
             EXPECT_EQ(t->DistintoIndices(), QString());
+        }
     }
     EXPECT_EQ(D->FicheroQueFalta(), QString());
     EXPECT_NO_THROW(D->ComprobarFicheros());
@@ -132,8 +133,9 @@ TEST_F(DataTest, OpenAllGivesTwinsBlobKindsAndDisplaySettings)
                 continue;
             db::TField* f = t->FieldByName(c.Nombre);
             EXPECT_EQ(f->DataType(), c.Tipo == 'B' ? db::ftBlob : db::ftMemo) << c.Nombre.toStdString();
-            if (t->TablaAux())
+            if (t->TablaAux()) {
                 EXPECT_EQ(t->TablaAux()->FieldByName(c.Nombre)->DataType(), f->DataType());
+            }
         }
         for (const DataSchema::TCalculado& c : decl.Calculados) {
             db::TField* f = t->FindField(c.Nombre);
@@ -171,8 +173,9 @@ TEST_F(DataTest, OpenAllGivesTwinsBlobKindsAndDisplaySettings)
     D->CierraTodas();
     for (GeneralApollo::TApolloTable2* t : D->Tablas()) {
         EXPECT_FALSE(t->Active());
-        if (t->TablaAux())
+        if (t->TablaAux()) {
             EXPECT_FALSE(t->TablaAux()->Active());
+        }
     }
 }
 

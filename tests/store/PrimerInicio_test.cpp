@@ -2,6 +2,7 @@
 #include "store/PrimerInicio.h"
 
 #include "StoreTestSupport.h"
+#include "foundation/Enums_Documents.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
@@ -117,7 +118,7 @@ TEST(PrimerInicio, CancelledOrEmptyPasswordLeavesTheFolderEmpty)
     TData d(dir.path());
     storetest::Respuesta cancela(QStringLiteral("x"), false);
     EXPECT_THROW(PrimerInicio::Inicializa(d, cancela), talvex::EAbort);
-    storetest::Respuesta vacia(QString());
+    storetest::Respuesta vacia{QString()};
     EXPECT_THROW(PrimerInicio::Inicializa(d, vacia), talvex::EMessageAbort);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(PrimerInicio::CarpetaNueva(d));
