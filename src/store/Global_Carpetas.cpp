@@ -11,6 +11,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "store/Data.h"
 #include "store/Datos_Configuracion.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,54 @@ QString Diario_ClaveLinea(const QString& Numero, int Version, int Linea, Datos::
 QString Diario_NumeroYVersion(const QString& Numero, int Version)
 {
     return Version == 0 ? Numero : Numero + u'.' + QString::number(Version);
+}
+
+namespace {
+
+// Member of the data module for each journal kind 1..4.
+template <class T> T* porDiario(Datos::TDatosDiario diario, T TData::*pre, T TData::*ped, T TData::*alb, T TData::*fac)
+{
+    if (!Data)
+        return nullptr;
+    switch (diario) {
+    case Datos::dd_Presupuestos: return &(Data->*pre);
+    case Datos::dd_Pedidos: return &(Data->*ped);
+    case Datos::dd_Albaranes: return &(Data->*alb);
+    case Datos::dd_Facturas: return &(Data->*fac);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+GeneralApollo::TApolloTable2* Diario_TablaCabecera(Datos::TDatosDiario D)
+{
+    return porDiario(D, &TData::Presupue, &TData::Pedidos, &TData::Albarane, &TData::Facturas);
+}
+
+GeneralApollo::TApolloTable2* Diario_TablaLineas(Datos::TDatosDiario D)
+{
+    return porDiario(D, &TData::Presupu1, &TData::Pedidos1, &TData::Albaran1, &TData::Factura1);
+}
+
+db::TApolloTable* Diario_TablaCabeceraAux(Datos::TDatosDiario D)
+{
+    return porDiario(D, &TData::PresupueAUX, &TData::PedidosAUX, &TData::AlbaraneAUX, &TData::FacturasAUX);
+}
+
+db::TApolloTable* Diario_TablaLineasAux(Datos::TDatosDiario D)
+{
+    return porDiario(D, &TData::Presupu1AUX, &TData::Pedidos1AUX, &TData::Albaran1AUX, &TData::Factura1AUX);
+}
+
+db::TDataSource* Diario_DataSourceCabecera(Datos::TDatosDiario D)
+{
+    return porDiario(D, &TData::PresupueDS, &TData::PedidosDS, &TData::AlbaraneDS, &TData::FacturasDS);
+}
+
+db::TDataSource* Diario_DataSourceLineas(Datos::TDatosDiario D)
+{
+    return porDiario(D, &TData::Presupu1DS, &TData::Pedidos1DS, &TData::Albaran1DS, &TData::Factura1DS);
 }
 
 void FechaHoraASello(General::TDateTime FechaHora, QString& Sello)

@@ -9,7 +9,12 @@
 #include <QStringList>
 
 namespace db {
+class TApolloTable;
 class TDataSet;
+class TDataSource;
+} // namespace db
+namespace GeneralApollo {
+class TApolloTable2;
 }
 
 namespace talvex::Global {
@@ -39,6 +44,15 @@ QString Diario_ClaveNumero(const QString& Numero);
 QString Diario_ClaveCabecera(const QString& Numero, int Version, Datos::TDatosDiario Diario);
 QString Diario_ClaveLinea(const QString& Numero, int Version, int Linea, Datos::TDatosDiario Diario);
 QString Diario_NumeroYVersion(const QString& Numero, int Version);
+
+// The tables and data sources of a journal; nullptr for a kind outside 1..4
+// or without a data module.
+GeneralApollo::TApolloTable2* Diario_TablaCabecera(Datos::TDatosDiario Diario);
+GeneralApollo::TApolloTable2* Diario_TablaLineas(Datos::TDatosDiario Diario);
+db::TApolloTable* Diario_TablaCabeceraAux(Datos::TDatosDiario Diario);
+db::TApolloTable* Diario_TablaLineasAux(Datos::TDatosDiario Diario);
+db::TDataSource* Diario_DataSourceCabecera(Datos::TDatosDiario Diario);
+db::TDataSource* Diario_DataSourceLineas(Datos::TDatosDiario Diario);
 
 // "yyyymmddhhnnss"; empty for 0.
 void FechaHoraASello(General::TDateTime FechaHora, QString& Sello);

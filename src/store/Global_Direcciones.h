@@ -71,6 +71,14 @@ void Clientes_BloqueDe(const TDireccionCampos& Campos, Datos::TDatosDiario Diari
                        bool ConNif, QString& Bloque);
 void Proveedo_BloqueDe(const TDireccionCampos& Campos, Datos::TDatosDiario Diario, QString& Bloque);
 
+// The blocks of the company (first record of Configur), a customer and a
+// supplier (code padded to 9), read from the twins; both texts empty when the
+// record is not found.
+void Empresa_BloqueDireccion(Datos::TDatosDiario Diario, QString& Nombre, QString& Bloque);
+void Clientes_BloqueDireccion(const QString& Codigo, Datos::TDatosDiario Diario, QString& Nombre, QString& Bloque,
+                              bool SoloDireccion, bool ConNif);
+void Proveedo_BloqueDireccion(const QString& Codigo, Datos::TDatosDiario Diario, QString& Nombre, QString& Bloque);
+
 // ---- Colours ----
 
 enum TFontStyle : quint8 { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

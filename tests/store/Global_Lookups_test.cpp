@@ -5,6 +5,9 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
+#include "store/Datos_Configuracion.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Direcciones.h"
 
 #include <QTemporaryDir>
 
@@ -29,7 +32,7 @@ protected:
         Anterior = Data;
         Data = D.get();
         for (GeneralApollo::TApolloTable2* t : {&D->Clientes, &D->Proveedo, &D->Acabados, &D->Series, &D->Perfiles,
-                                                &D->Accesori, &D->Lamas, &D->Estructu, &D->Paises}) {
+                                                &D->Accesori, &D->Lamas, &D->Estructu, &D->Paises, &D->Configur}) {
             t->Crea();
             t->Abre();
         }
@@ -278,4 +281,51 @@ TEST_F(Lookups, MultipleChoiceOfFinishes)
     EXPECT_FALSE(Acabados_SeleccionaVarios(codigos, true));
     EXPECT_TRUE(codigos.isEmpty());
     EXPECT_EQ(D->Acabados.RecNo(), registro);
+}
+
+TEST_F(Lookups, JournalTablesByKind)
+{
+    EXPECT_EQ(Diario_TablaCabecera(Datos::dd_Presupuestos), &D->Presupue);
+    EXPECT_EQ(Diario_TablaLineas(Datos::dd_Pedidos), &D->Pedidos1);
+    EXPECT_EQ(Diario_TablaCabeceraAux(Datos::dd_Albaranes), &D->AlbaraneAUX);
+    EXPECT_EQ(Diario_TablaLineasAux(Datos::dd_Facturas), &D->Factura1AUX);
+    EXPECT_EQ(Diario_DataSourceCabecera(Datos::dd_Facturas), &D->FacturasDS);
+    EXPECT_EQ(Diario_DataSourceLineas(Datos::dd_Presupuestos), &D->Presupu1DS);
+    EXPECT_EQ(Diario_TablaCabecera(Datos::dd_Unknow), nullptr);
+    EXPECT_EQ(Diario_TablaLineas(Datos::TDatosDiario(5)), nullptr);
+}
+
+TEST_F(Lookups, AddressBlocksFromTheRecords)
+{
+    Alta(D->Clientes, {{"CODIGO", "1"}, {"NOMBRE", "Cliente Uno"}, {"DIRECC1", "Calle 1"}, {"POBLAC", "Lugo"},
+                       {"CODPOS", "27001"}, {"PROVIN", "LUGO"}, {"PAIS", "ES"}, {"CIFNIF", "12345678Z"},
+                       {"EMAILADMIN", "c@u.es"}, {"TFNO1", "982111222"}, {"PERSONA", "Eva"}});
+    Alta(D->Proveedo, {{"CODIGO", "2"}, {"NOMBRE", "Perfiles SA"}, {"DIRECC1", "Pol. 3"}, {"PAIS", "FR"},
+                       {"CIFNIF", "FR999"}, {"EMAIL", "p@s.fr"}});
+    Alta(D->Configur, {{"EMPNOMBRE", "Mi Taller"}, {"EMPDIR1", "Av. 5"}, {"EMPPAIS", "ES"}, {"EMPNIF", "B12345674"},
+                       {"EMPTFNO1", "911222333"}, {"EMPTFNO2", "600111222"}, {"EMPFAX", "911222334"}});
+    QString nombre, bloque;
+    Clientes_BloqueDireccion(QStringLiteral("1"), Datos::dd_Facturas, nombre, bloque, false, false);
+    EXPECT_EQ(nombre, QStringLiteral("Cliente Uno"));
+    EXPECT_EQ(bloque, QStringLiteral("Calle 1\r\nLugo\r\n27001 - LUGO\r\nNIF: 12345678Z\r\n"));
+    Clientes_BloqueDireccion(QStringLiteral("1"), Datos::dd_Presupuestos, nombre, bloque, false, false);
+    EXPECT_EQ(bloque, QStringLiteral("Calle 1\r\nLugo\r\n27001 - LUGO\r\nEmail: c@u.es\r\nTfno.: 982.111.222\r\nEva\r\n"));
+    Clientes_BloqueDireccion(QStringLiteral("99"), Datos::dd_Presupuestos, nombre, bloque, false, false);
+    EXPECT_EQ(nombre, QString());
+    EXPECT_EQ(bloque, QString());
+
+    Proveedo_BloqueDireccion(QStringLiteral("2"), Datos::dd_Facturas, nombre, bloque);
+    EXPECT_EQ(bloque, QStringLiteral("Pol. 3\r\nCIF/NIF: FR999\r\n"));
+    Proveedo_BloqueDireccion(QStringLiteral("2"), Datos::dd_Pedidos, nombre, bloque);
+    EXPECT_EQ(bloque, QStringLiteral("Pol. 3\r\nEmail: p@s.fr\r\n"));
+
+    auto& cfg = *Datos_Configuracion::Configuracion;
+    cfg.Empresa_NifEnPresupYPedido = false;
+    Empresa_BloqueDireccion(Datos::dd_Presupuestos, nombre, bloque);
+    EXPECT_EQ(nombre, QStringLiteral("Mi Taller"));
+    EXPECT_EQ(bloque, QStringLiteral("Av. 5\r\nTfno.: 911.222.333 / 600.111.222\r\n"));
+    cfg.Empresa_NifEnPresupYPedido = true;
+    Empresa_BloqueDireccion(Datos::dd_Presupuestos, nombre, bloque);
+    EXPECT_EQ(bloque, QStringLiteral("Av. 5\r\nCIF: B12345674\r\nTfno.: 911.222.333 / 600.111.222\r\n"));
+    cfg.Empresa_NifEnPresupYPedido = false;
 }
