@@ -1,6 +1,8 @@
 #include "store/Global_Direcciones.h"
 
 #include "store/Datos_Configuracion.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +257,21 @@ TEST(GlobalRichText, DeepNestingIsBounded)
 {
     const QString profundo = QStringLiteral("{\\rtf1\\ansi ") + QString(100000, u'{') + QString(100000, u'}') + u'}';
     EXPECT_EQ(rtf(profundo), QString());
+}
+
+TEST(GlobalRichText, FieldCopyAsPlainText)
+{
+    db::TClientDataSet t{"Estructu"};
+    t.FieldDefs().Add("DESCRIPCIO", db::ftMemo);
+    t.FieldDefs().Add("DESCRIPCOP", db::ftString, 200);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName("DESCRIPCIO")->SetAsString(QStringLiteral("{\\rtf1\\ansi Ventana \\b fija\\b0\\par}"));
+    t.FieldByName("DESCRIPCOP")->SetAsString(QStringLiteral("viejo"));
+    CampoRtfATexto(&t, &t, QStringLiteral("DESCRIPCIO"), QStringLiteral("DESCRIPCOP"));
+    EXPECT_EQ(t.FieldByName("DESCRIPCOP")->AsString(), QStringLiteral("Ventana fija"));
+    t.FieldByName("DESCRIPCIO")->SetAsString(QStringLiteral("   "));
+    CampoRtfATexto(&t, &t, QStringLiteral("DESCRIPCIO"), QStringLiteral("DESCRIPCOP"));
+    EXPECT_TRUE(t.FieldByName("DESCRIPCOP")->AsString().isEmpty());
+    t.Post();
 }
