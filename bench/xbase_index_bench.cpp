@@ -253,6 +253,27 @@ void BM_Nsx_AppendBothTags(benchmark::State& state)
 }
 BENCHMARK(BM_Nsx_AppendBothTags)->Iterations(20000);
 
+// The table alone, for the share of the index in the append above.
+void BM_Table_AppendNoIndex(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString path = f.dir.filePath("PLAIN.DBF");
+    QFile::remove(path);
+    Table::create(path, {{"CODIGO", 'C', 13, 0}, {"NOMBRE", 'C', 40, 0}, {"IMPORTE", 'N', 11, 3}});
+    Table t;
+    t.open(path, {true, false, {}});
+    int i = 0;
+    for (auto _ : state) {
+        t.append();
+        t.setString(0, QString::fromStdString(codeOf(50000000 + i)));
+        t.setString(1, QString::fromUtf8(nameOf(i).c_str()));
+        t.setNumber(2, i % 1000);
+        t.post();
+        ++i;
+    }
+}
+BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
+
 void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
 {
     Fixture& f = fixture();

@@ -247,3 +247,32 @@ TEST(DataSchema, DeclarationStringsAreReadBackByTheTableLayer)
     EXPECT_EQ(DefCampo({"PTJBENUNI1", 'N', 6, 2, {}, false}), QLatin1String("PTJBENUNI1; N;   6;  2"));
     EXPECT_EQ(DefCampo({"FECHA", 'D', 0, 0, {}, false}), QLatin1String("FECHA     ; D"));
 }
+
+TEST(DataSchema, HistoricDeclarationFormsReadLikeTheGeneratedOnes)
+{
+    // Forms older declarations were written in: unpadded name, explicit
+    // logical length, an empty fourth part.
+    const struct {
+        const char* Historica;
+        const char* Tabla;
+        const char* Campo;
+    } casos[] = {
+        {"TOTIMPMOT; N; 11; 3", "Albarane", "TOTIMPMOT"},
+        {"HAYDTO    ; L;  1; 0", "MateLib2", "HAYDTO"},
+        {"USUARIO   ; C;  8;  ", "Accesori", "USUARIO"},
+        {"USUARIO   ; C;  8;  ", "Lamas", "USUARIO"},
+        {"NIVEL     ; N;  1", "Usuarios", "NIVEL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Historica);
+        GeneralApollo::TDefCampo historica, generada;
+        ASSERT_TRUE(GeneralApollo::Apollo_LeeDefCampo(QString::fromLatin1(c.Historica), historica));
+        const TCampo* campoDecl = campo(c.Tabla, c.Campo);
+        ASSERT_NE(campoDecl, nullptr);
+        ASSERT_TRUE(GeneralApollo::Apollo_LeeDefCampo(DefCampo(*campoDecl), generada));
+        EXPECT_EQ(historica.Nombre, generada.Nombre);
+        EXPECT_EQ(historica.Tipo, generada.Tipo);
+        EXPECT_EQ(historica.Ancho, generada.Ancho);
+        EXPECT_EQ(historica.Decimales, generada.Decimales);
+    }
+}

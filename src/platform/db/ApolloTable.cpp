@@ -214,32 +214,30 @@ void TApolloTable::InternalClose()
 
 quint32 TApolloTable::OrderFirst()
 {
-    const quint32 count = FTable->recCount();
     if (xbase::RecordOrder* o = FTable->order())
         return o->first(*FTable);
-    return count ? 1 : 0;
+    return FCount ? 1 : 0;
 }
 
 quint32 TApolloTable::OrderLast()
 {
-    const quint32 count = FTable->recCount();
     if (xbase::RecordOrder* o = FTable->order())
         return o->last(*FTable);
-    return count;
+    return FCount;
 }
 
 quint32 TApolloTable::OrderNext(quint32 recNo)
 {
     if (xbase::RecordOrder* o = FTable->order())
         return o->next(*FTable, recNo);
-    return recNo < FTable->recCount() ? recNo + 1 : 0;
+    return recNo < FCount ? recNo + 1 : 0;
 }
 
 quint32 TApolloTable::OrderPrior(quint32 recNo)
 {
     if (xbase::RecordOrder* o = FTable->order())
         return o->prior(*FTable, recNo);
-    return recNo > 1 ? std::min(recNo - 1, FTable->recCount()) : 0;
+    return recNo > 1 ? std::min(recNo - 1, FCount) : 0;
 }
 
 bool TApolloTable::Visible(quint32 recNo, const QByteArray& bytes) const
@@ -257,8 +255,7 @@ bool TApolloTable::Visible(quint32 recNo, const QByteArray& bytes) const
 
 bool TApolloTable::SeekVisible(quint32 recNo, bool forward)
 {
-    const quint32 count = FTable->recCount();
-    while (recNo != 0 && recNo <= count) {
+    while (recNo != 0 && recNo <= FCount) {
         QByteArray bytes = FTable->recordBytes(recNo);
         if (Visible(recNo, bytes)) {
             FRecNo = recNo;
@@ -272,7 +269,8 @@ bool TApolloTable::SeekVisible(quint32 recNo, bool forward)
 
 void TApolloTable::Load(quint32 recNo)
 {
-    if (recNo == 0 || recNo > FTable->recCount()) {
+    UpdateCount();
+    if (recNo == 0 || recNo > FCount) {
         FRecNo = 0;
         FRecord.clear();
         return;
@@ -281,16 +279,34 @@ void TApolloTable::Load(quint32 recNo)
     FRecord = FTable->recordBytes(recNo);
 }
 
-bool TApolloTable::InternalFirst() { return SeekVisible(OrderFirst(), true); }
-bool TApolloTable::InternalLast() { return SeekVisible(OrderLast(), false); }
+// Each move reads the record count once: records other cursors appended
+// become visible at the next move.
+void TApolloTable::UpdateCount()
+{
+    FCount = FTable->recCount();
+}
+
+bool TApolloTable::InternalFirst()
+{
+    UpdateCount();
+    return SeekVisible(OrderFirst(), true);
+}
+
+bool TApolloTable::InternalLast()
+{
+    UpdateCount();
+    return SeekVisible(OrderLast(), false);
+}
 
 bool TApolloTable::InternalNext()
 {
+    UpdateCount();
     return FRecNo != 0 && SeekVisible(OrderNext(FRecNo), true);
 }
 
 bool TApolloTable::InternalPrior()
 {
+    UpdateCount();
     return FRecNo != 0 && SeekVisible(OrderPrior(FRecNo), false);
 }
 
@@ -307,7 +323,8 @@ TBookmark TApolloTable::InternalGetBookmark() const
 bool TApolloTable::InternalGotoBookmark(const TBookmark& bookmark)
 {
     const quint32 r = recOf(bookmark);
-    if (r == 0 || r > FTable->recCount())
+    UpdateCount();
+    if (r == 0 || r > FCount)
         return false;
     QByteArray bytes = FTable->recordBytes(r);
     if (!Visible(r, bytes))
@@ -521,6 +538,7 @@ void TApolloTable::InternalDelete()
 {
     SyncEngine();
     FTable->deleteRecord();
+    UpdateCount();
     const quint32 deleted = FRecNo;
     const QByteArray bytes = FTable->recordBytes(deleted);
     if (Visible(deleted, bytes)) {
@@ -617,11 +635,9 @@ void TApolloTable::Pack()
             QStringLiteral("Para compactar la tabla \"%1\" hay que abrirla en exclusiva").arg(DisplayName()));
     if (ReadOnly())
         throw Errors::ReadOnlyDataSet(DisplayName());
+    // The index rebuilds its tags after the engine's pack (record numbers
+    // changed).
     FTable->pack([this](int p) { ReportProgress(p); });
-    // Record numbers changed: the tags are rebuilt (through a new file
-    // swapped in, as the index does it).
-    if (FIndex->isOpen() && FIndex->tagCount() > 0)
-        FIndex->reindex([this](int p) { ReportProgress(p); });
     FRecNo = 0;
     FRecord.clear();
     RestartView();

@@ -204,6 +204,7 @@ protected:
     void InternalRestorePosition(const QByteArray& token) override;
 
 private:
+    void UpdateCount();
     quint32 OrderFirst();
     quint32 OrderLast();
     quint32 OrderNext(quint32 recNo);
@@ -233,6 +234,7 @@ private:
     TGaugeHook FGaugeHook;
 
     quint32 FRecNo = 0;        // 0: on no record
+    quint32 FCount = 0;        // record count read at the last move
     QByteArray FRecord;        // deciphered bytes of FRecNo
 
     QString FCreatePath;

@@ -92,10 +92,10 @@ void TFieldDefs::Add(const QString& name, TFieldType type, int size, bool requir
             throw talvex::EMessageAbort(QStringLiteral("Campo \"%1\" repetido").arg(n));
     if (type == ftUnknown)
         throw talvex::EMessageAbort(QStringLiteral("Tipo desconocido para el campo \"%1\"").arg(n));
-    const bool text = type == ftString || type == ftWideString;
-    if (text && size <= 0)
-        throw talvex::EMessageAbort(QStringLiteral("El campo de texto \"%1\" no tiene tamaño").arg(n));
-    FDefs.push_back({n, type, text ? size : 0, required});
+    const bool sized = IsSizedFieldType(type);
+    if (sized && size <= 0)
+        throw talvex::EMessageAbort(QStringLiteral("El campo \"%1\" no tiene tamaño").arg(n));
+    FDefs.push_back({n, type, sized ? size : 0, required});
 }
 
 bool TFieldDefs::operator==(const TFieldDefs& other) const

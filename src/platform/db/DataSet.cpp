@@ -182,7 +182,7 @@ TField* TDataSet::CreateDataField(const QString& name, TFieldType type, int size
         TField* old = FOldFields[i].get();
         if (!old->Calculated() && old->FNaturalType == type &&
             old->FFieldName.compare(name, Qt::CaseInsensitive) == 0 &&
-            old->FSize == (type == ftString || type == ftWideString ? size : 0)) {
+            old->FSize == (IsSizedFieldType(type) ? size : 0)) {
             f = std::move(FOldFields[i]);
             f->FDataType = type;   // blob type back to the stored kind
         }
@@ -328,8 +328,12 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
         throw Errors::ReadOnlyField(field.FieldName());
     const QVariant v = field.ConvertValue(value);
     if (!v.isNull()) {
-        if (field.Size() > 0 && v.toString().size() > field.Size())
-            throw Errors::TooLong(field.FieldName(), field.Size(), int(v.toString().size()));
+        if (field.Size() > 0) {
+            const qsizetype length = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray().size()
+                                                                                 : v.toString().size();
+            if (length > field.Size())
+                throw Errors::TooLong(field.FieldName(), field.Size(), int(length));
+        }
         if (field.Width() > 0 && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong)) {
             const QString text = QString::number(v.toDouble(), 'f', field.Decimals());
             if (text.size() > field.Width())

@@ -190,8 +190,9 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
         return result;
     }
     case Qt::TextAlignmentRole:
-        switch (f->DataType()) {
-        case ftWord: case ftSmallint: case ftInteger: case ftLargeint: case ftFloat:
+        switch (FieldTypeFacts(f->DataType()).storage) {
+        case TFieldStorage::Integer:
+        case TFieldStorage::Float:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         default:
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

@@ -46,7 +46,7 @@ EMessageAbort NotBlob(const QString& field)
 
 EMessageAbort TooLong(const QString& field, int size, int length)
 {
-    return EMessageAbort(QStringLiteral("El texto no cabe en el campo %1: tiene %2 caracteres y caben %3")
+    return EMessageAbort(QStringLiteral("El valor no cabe en el campo %1: tiene %2 posiciones y caben %3")
                              .arg(q(field))
                              .arg(length)
                              .arg(size));

@@ -30,9 +30,66 @@ enum TFieldType {
     ftDateTime,
     ftBlob,
     ftMemo,
+    // The other types a field may have in the form framework; the datasets
+    // here create only the ones above, but values of these are typed too.
+    ftFixedChar,
+    ftFixedWideChar,
+    ftWideMemo,
+    ftFmtMemo,
+    ftOraClob,
+    ftOraInterval,
+    ftShortint,
+    ftByte,
+    ftLongWord,
+    ftAutoInc,
+    ftCurrency,
+    ftBCD,
+    ftFMTBcd,
+    ftExtended,
+    ftSingle,
+    ftBytes,
+    ftVarBytes,
+    ftGraphic,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftOraBlob,
+    ftVariant,
+    ftGuid,
+    ftTimeStamp,
+    ftOraTimeStamp,
+    ftTimeStampOffset,
 };
 
+// How a value of each type is held (the QVariant type of the record buffer).
+enum class TFieldStorage {
+    None,
+    Text,      // QString
+    Integer,   // qint64, within the type's range
+    Float,     // double
+    Boolean,   // bool
+    Date,      // QDate
+    Time,      // QTime
+    DateTime,  // QDateTime
+    Bytes,     // QByteArray (fixed or variable bytes, not a blob)
+    Blob,      // QByteArray: a byte blob
+    Memo,      // QByteArray: a text blob, in the dataset's text encoding
+    Variant,   // any QVariant
+};
+
+struct TFieldTypeFacts {
+    TFieldType type;
+    const char* name;
+    TFieldStorage storage;
+    bool sized;      // the definition gives a size (characters or bytes)
+    qint64 min, max; // integer range
+};
+
+const TFieldTypeFacts& FieldTypeFacts(TFieldType type);
 const char* FieldTypeName(TFieldType type);
+// Blob and memo kinds: the types a blob type may be switched between.
+bool IsBlobFieldType(TFieldType type);
+bool IsSizedFieldType(TFieldType type);
 
 enum TFieldKind { fkData, fkCalculated };
 

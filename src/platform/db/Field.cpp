@@ -14,9 +14,11 @@ namespace db {
 
 namespace {
 
-bool isText(TFieldType t) { return t == ftString || t == ftWideString; }
-bool isInteger(TFieldType t) { return t == ftWord || t == ftSmallint || t == ftInteger || t == ftLargeint; }
-bool isBlobType(TFieldType t) { return t == ftBlob || t == ftMemo; }
+using S = TFieldStorage;
+
+S storageOf(TFieldType t) { return FieldTypeFacts(t).storage; }
+bool isInteger(TFieldType t) { return storageOf(t) == S::Integer; }
+bool isNumber(TFieldType t) { return storageOf(t) == S::Integer || storageOf(t) == S::Float; }
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kTimeFormat = QStringLiteral("hh:mm:ss");
@@ -95,16 +97,6 @@ QString dateTimeText(const QDateTime& dt)
     return dt.date().toString(kDateFormat) + QLatin1Char(' ') + dt.time().toString(kTimeFormat);
 }
 
-void integerRange(TFieldType t, qint64& lo, qint64& hi)
-{
-    switch (t) {
-    case ftWord: lo = 0; hi = 65535; break;
-    case ftSmallint: lo = -32768; hi = 32767; break;
-    case ftInteger: lo = std::numeric_limits<qint32>::min(); hi = std::numeric_limits<qint32>::max(); break;
-    default: lo = std::numeric_limits<qint64>::min(); hi = std::numeric_limits<qint64>::max(); break;
-    }
-}
-
 bool isNullValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
@@ -112,17 +104,9 @@ bool isNullValue(const QVariant& v)
 
 } // namespace
 
-const char* FieldTypeName(TFieldType type)
-{
-    static const char* const names[] = {"Unknown", "String", "WideString", "Word", "Smallint",
-                                        "Integer", "LargeInt", "Float", "Boolean", "Date",
-                                        "Time", "DateTime", "Blob", "Memo"};
-    return names[type];
-}
-
 TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind)
     : FDataSet(dataSet), FFieldName(name), FDataType(type), FNaturalType(type),
-      FSize(isText(type) ? size : 0), FFieldKind(kind)
+      FSize(IsSizedFieldType(type) ? size : 0), FFieldKind(kind)
 {
 }
 
@@ -134,12 +118,12 @@ void TField::SetNumericFormat(int width, int decimals)
 
 bool TField::IsBlob() const
 {
-    return isBlobType(FDataType);
+    return IsBlobFieldType(FDataType);
 }
 
 void TField::SetBlobType(TFieldType type)
 {
-    if (IsBlob() && isBlobType(type))
+    if (IsBlob() && IsBlobFieldType(type))
         FDataType = type;
 }
 
@@ -151,11 +135,11 @@ int TField::DisplayWidth() const
         return FSize;
     if (FWidth > 0)
         return FWidth;
-    switch (FDataType) {
-    case ftDate: return 10;
-    case ftTime: return 8;
-    case ftDateTime: return 19;
-    case ftBoolean: return 5;
+    switch (storageOf(FDataType)) {
+    case S::Date: return 10;
+    case S::Time: return 8;
+    case S::DateTime: return 19;
+    case S::Boolean: return 5;
     default: return 10;
     }
 }
@@ -196,14 +180,15 @@ QString TField::defaultText(const QVariant& v) const
 {
     if (isNullValue(v))
         return {};
-    switch (FDataType) {
-    case ftFloat: return floatText(v.toDouble());
-    case ftBoolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case ftDate: return v.toDate().toString(kDateFormat);
-    case ftTime: return v.toTime().toString(kTimeFormat);
-    case ftDateTime: return dateTimeText(v.toDateTime());
-    case ftMemo: return FDataSet->DecodeMemo(*this, v.toByteArray());
-    case ftBlob: return QString::fromLatin1(v.toByteArray());
+    switch (storageOf(FDataType)) {
+    case S::Float: return floatText(v.toDouble());
+    case S::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case S::Date: return v.toDate().toString(kDateFormat);
+    case S::Time: return v.toTime().toString(kTimeFormat);
+    case S::DateTime: return dateTimeText(v.toDateTime());
+    case S::Memo: return FDataSet->DecodeMemo(*this, v.toByteArray());
+    case S::Blob:
+    case S::Bytes: return QString::fromLatin1(v.toByteArray());
     default: return v.toString();
     }
 }
@@ -225,9 +210,9 @@ qint64 TField::AsLargeInt() const
         return 0;
     if (isInteger(FDataType))
         return v.toLongLong();
-    if (FDataType == ftFloat)
+    if (storageOf(FDataType) == S::Float)
         return qint64(std::nearbyint(v.toDouble()));
-    if (FDataType == ftBoolean)
+    if (storageOf(FDataType) == S::Boolean)
         return v.toBool() ? 1 : 0;
     const QString s = AsString().trimmed();
     if (s.isEmpty())
@@ -255,9 +240,9 @@ double TField::AsFloat() const
     const QVariant v = value();
     if (isNullValue(v))
         return 0;
-    if (isInteger(FDataType) || FDataType == ftFloat)
+    if (isNumber(FDataType))
         return v.toDouble();
-    if (FDataType == ftBoolean)
+    if (storageOf(FDataType) == S::Boolean)
         return v.toBool() ? 1 : 0;
     const QString s = AsString().trimmed();
     if (s.isEmpty())
@@ -275,9 +260,9 @@ bool TField::AsBoolean() const
     const QVariant v = value();
     if (isNullValue(v))
         return false;
-    if (FDataType == ftBoolean)
+    if (storageOf(FDataType) == S::Boolean)
         return v.toBool();
-    if (isInteger(FDataType) || FDataType == ftFloat)
+    if (isNumber(FDataType))
         return v.toDouble() != 0;
     bool b = false;
     const QString s = AsString();
@@ -295,10 +280,10 @@ QDateTime TField::AsDateTime() const
     const QVariant v = value();
     if (isNullValue(v))
         return {};
-    switch (FDataType) {
-    case ftDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case ftTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case ftDateTime: return v.toDateTime();
+    switch (storageOf(FDataType)) {
+    case S::Date: return QDateTime(v.toDate(), QTime(0, 0));
+    case S::Time: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case S::DateTime: return v.toDateTime();
     default: break;
     }
     const QString s = AsString();
@@ -320,7 +305,7 @@ QVariant TField::AsVariant() const
     QVariant v = value();
     if (isNullValue(v))
         return {};
-    if (FDataType == ftMemo)
+    if (storageOf(FDataType) == S::Memo)
         return FDataSet->DecodeMemo(*this, v.toByteArray());
     return v;
 }
@@ -332,14 +317,14 @@ QByteArray TField::AsBytes() const
     const QVariant v = value();
     if (isNullValue(v))
         return {};
-    if (IsBlob())
+    if (IsBlob() || storageOf(FDataType) == S::Bytes)
         return v.toByteArray();
     return AsString().toUtf8();
 }
 
 void TField::SetAsBytes(const QByteArray& v)
 {
-    if (!IsBlob())
+    if (!IsBlob() && storageOf(FDataType) != S::Bytes)
         throw Errors::NotBlob(FFieldName);
     setValue(v);
 }
@@ -430,9 +415,8 @@ QVariant TField::ConvertValue(const QVariant& v) const
     auto invalid = [&](const char* kind) {
         return Errors::Invalid(FFieldName, srcText ? text : v.toString(), QString::fromUtf8(kind));
     };
-    switch (FDataType) {
-    case ftString:
-    case ftWideString:
+    switch (storageOf(FDataType)) {
+    case S::Text:
         switch (src) {
         case QMetaType::Double: case QMetaType::Float: return floatText(v.toDouble());
         case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -442,10 +426,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
         default: return v.toString();
         }
-    case ftWord:
-    case ftSmallint:
-    case ftInteger:
-    case ftLargeint: {
+    case S::Integer: {
         qint64 n = 0;
         if (srcText) {
             if (text.trimmed().isEmpty())
@@ -467,13 +448,12 @@ QVariant TField::ConvertValue(const QVariant& v) const
             if (!ok)
                 throw invalid("un número entero");
         }
-        qint64 lo = 0, hi = 0;
-        integerRange(FDataType, lo, hi);
-        if (n < lo || n > hi)
+        const TFieldTypeFacts& facts = FieldTypeFacts(FDataType);
+        if (n < facts.min || n > facts.max)
             throw Errors::OutOfRange(FFieldName, QString::number(n));
         return n;
     }
-    case ftFloat: {
+    case S::Float: {
         double d = 0;
         if (srcText) {
             if (text.trimmed().isEmpty())
@@ -490,7 +470,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         }
         return d;
     }
-    case ftBoolean: {
+    case S::Boolean: {
         if (srcText) {
             if (text.trimmed().isEmpty())
                 return {};
@@ -507,14 +487,14 @@ QVariant TField::ConvertValue(const QVariant& v) const
             throw invalid("un valor lógico");
         return d != 0;
     }
-    case ftDate:
-    case ftTime:
-    case ftDateTime: {
+    case S::Date:
+    case S::Time:
+    case S::DateTime: {
         QDateTime dt;
         if (srcText) {
             if (text.trimmed().isEmpty())
                 return {};
-            if (FDataType == ftTime) {
+            if (storageOf(FDataType) == S::Time) {
                 const QTime t = parseTime(text);
                 if (!t.isValid())
                     throw invalid("una hora");
@@ -534,17 +514,18 @@ QVariant TField::ConvertValue(const QVariant& v) const
         }
         if (!dt.isValid())
             return {};
-        if (FDataType == ftDate)
+        if (storageOf(FDataType) == S::Date)
             return dt.date();
-        if (FDataType == ftTime)
+        if (storageOf(FDataType) == S::Time)
             return dt.time();
         return dt;
     }
-    case ftMemo:
+    case S::Memo:
         if (src == QMetaType::QByteArray)
             return v.toByteArray();
         return FDataSet->EncodeMemo(*this, srcText ? text : v.toString());
-    case ftBlob: {
+    case S::Blob:
+    case S::Bytes: {
         if (src == QMetaType::QByteArray)
             return v.toByteArray();
         const QString s = srcText ? text : v.toString();
@@ -553,7 +534,9 @@ QVariant TField::ConvertValue(const QVariant& v) const
                 throw invalid("un contenido binario");
         return s.toLatin1();
     }
-    case ftUnknown:
+    case S::Variant:
+        return v;
+    case S::None:
         break;
     }
     return v;

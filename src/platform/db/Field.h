@@ -23,7 +23,7 @@ public:
     TFieldType DataType() const { return FDataType; }
     TFieldKind FieldKind() const { return FFieldKind; }
     bool Calculated() const { return FFieldKind == fkCalculated; }
-    // Characters of a text field; 0 for other types.
+    // Characters of a text field, bytes of a bytes field; 0 for other types.
     int Size() const { return FSize; }
     // Position among the dataset's fields (0-based).
     int Index() const { return FIndex; }

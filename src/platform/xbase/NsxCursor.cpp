@@ -8,6 +8,11 @@ namespace xbase {
 
 NsxCursor::NsxCursor(NsxFile& file, int tag) : file_(file), tag_(tag) {}
 
+bool NsxCursor::fresh() const
+{
+    return generation_ == file_.generation();
+}
+
 const unsigned char* NsxCursor::contextOf(size_t level)
 {
     const unsigned char* ctx = nullptr;

@@ -32,6 +32,9 @@ public:
     bool eof() const { return state_ == State::Eof; }
     bool bof() const { return state_ == State::Bof; }
     bool valid() const { return state_ == State::On; }
+    // No change to the tree since the cursor last moved (as far as this
+    // process knows).
+    bool fresh() const;
     const QByteArray& key() const { return key_; }
     quint32 recNo() const { return recNo_; }
 

@@ -364,6 +364,20 @@ void NsxFile::writeTagHeader(const NsxTagInfo& t)
     writeRaw(t.headerPage, raw);
 }
 
+void NsxFile::trimCache()
+{
+    // Leaves go first: the branch pages above them are few and on every path.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second->leaf && !it->second->dirty)
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
+    if (cache_.size() > cachePages_ / 2)
+        cache_.clear();
+    ++generation_; // cursors find their entry again
+}
+
 void NsxFile::dropCache()
 {
     cache_.clear();
@@ -407,8 +421,8 @@ NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
         throw talvex::EMessageAbort(
             QStringLiteral("El índice \"%1\" está abierto sólo para lectura").arg(file.path_));
     if (file.lockDepth_ == 0) {
-        if (file.cache_.size() > 16384 && file.dirty_.empty())
-            file.dropCache(); // bounded memory; pages are decoded again on demand
+        if (file.cache_.size() > file.cachePages_ && file.dirty_.empty())
+            file.trimCache();
         file.lockFile(write);
         file.writeLocked_ = write;
         write_ = write;

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -113,6 +114,9 @@ public:
     void insertKey(int tag, const QByteArray& key, quint32 recNo);
     bool removeKey(int tag, const QByteArray& key, quint32 recNo);
 
+    // Decoded pages kept between accesses (leaves are dropped first).
+    void setCachePages(size_t pages) { cachePages_ = std::max<size_t>(pages, 4); }
+
     // Writes the file's data through to the disk.
     void sync();
 
@@ -152,6 +156,8 @@ private:
     void writeHeader();
     void refreshIfChanged();
     void dropCache();
+    void trimCache();
+    size_t cachePages_ = 16384;
     [[noreturn]] void damaged(const QString& detail) const;
     QByteArray readRaw(quint32 offset) const;
     void writeRaw(quint32 offset, const QByteArray& bytes);

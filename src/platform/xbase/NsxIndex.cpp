@@ -515,7 +515,8 @@ bool NsxIndex::inScope(const QByteArray& key, bool checkLow, bool checkHigh) con
 
 bool NsxIndex::positionOn(quint32 recNo)
 {
-    if (cursor_->valid() && cursor_->recNo() == recNo)
+    // After a change the record may have moved: find it by its key now.
+    if (cursor_->valid() && cursor_->recNo() == recNo && cursor_->fresh())
         return true;
     const Tag& t = *tags_[size_t(order_ - 1)];
     const RecordBuffer rec(table_.fields(), table_.recordBytes(recNo), recNo);

@@ -9,6 +9,9 @@
 // Index operations run on the table's thread.  Changes made by other
 // processes are seen at the next navigation through the index header's
 // version counter.
+//
+// Lifetime: the index must be destroyed before its table.  Closing the table
+// closes the index; after opening the table again call open().
 #include "platform/xbase/TableObserver.h"
 
 #include <QByteArray>

@@ -323,3 +323,26 @@ TEST_F(ClientDataSetTest, TableModelFollowsOrderAndRange)
     cds.Delete();
     EXPECT_EQ(column(), QStringList({"a1", "a2", "b1", "b2"}));
 }
+
+TEST_F(ClientDataSetTest, MasterDetailBySeveralFieldsOfTheSameNames)
+{
+    addSample();
+    TClientDataSet master("Claves");
+    master.FieldDefs().Add("DOC", ftString, 10);
+    master.FieldDefs().Add("LIN", ftInteger);
+    master.CreateDataSet();
+    master.Append();
+    master.FieldByName("DOC")->SetAsString("B");
+    master.FieldByName("LIN")->SetAsInteger(2);
+    master.Post();
+    TDataSource src(&master);
+    cds.SetMasterSource(&src);
+    cds.SetMasterFields("DOC;LIN");
+    EXPECT_EQ(arts(), QStringList({"b2"}));
+    master.Edit();
+    master.FieldByName("LIN")->SetAsInteger(1);
+    master.Post();
+    EXPECT_EQ(arts(), QStringList({"b1"}));
+    TDataSource own(&cds);
+    EXPECT_FALSE(messageOf([&] { cds.SetMasterSource(&own); }).isEmpty());   // its own master
+}

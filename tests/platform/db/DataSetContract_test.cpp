@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 
 #include <QDateTime>
+#include <QAbstractItemModelTester>
 #include <QIODevice>
 
 using namespace db;
@@ -866,4 +867,27 @@ TEST_P(DataSetContract, TableModelRefusesABadValueWithoutThrowing)
     model.SetColumns({"CANTIDAD"});
     EXPECT_FALSE(model.setData(model.index(0, 0), "no es número"));
     EXPECT_EQ(F("CANTIDAD")->AsInteger(), 0);
+}
+
+TEST_P(DataSetContract, TableModelKeepsTheItemModelRules)
+{
+    AddCodes({"A", "B", "C"});
+    TDataSource src(ds.get());
+    TDataSetTableModel model(&src);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ds->First();
+    ds->Next();
+    ds->Edit();
+    F("NOMBRE")->SetAsString("x");
+    ds->Post();
+    ds->Append();
+    F("CODIGO")->SetAsString("D");
+    ds->Post();
+    ds->Delete();
+    ds->SetOnFilterRecord([](TDataSet* d, bool& a) { a = d->FieldByName("CODIGO")->AsString() != "A"; });
+    ds->SetFiltered(true);
+    ds->Close();
+    EXPECT_EQ(model.rowCount(), 0);
+    ds->Open();
+    EXPECT_EQ(model.rowCount(), 2);
 }

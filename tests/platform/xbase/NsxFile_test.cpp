@@ -356,6 +356,40 @@ TEST(NsxCursor, WalksBothWaysAndSeeksLikeTheModel)
     EXPECT_TRUE(c.eof());
 }
 
+// A small page cache, trimmed between accesses, gives the same walks and
+// updates (leaves of the reference file decoded again with their context).
+TEST(NsxCursor, SmallCacheGivesTheSameResults)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("BIG.NSX");
+    ASSERT_TRUE(QFile::copy(nsxPath({"big_sx", "BIG"}), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto file = NsxFile::open(path, false, false);
+    const std::vector<NsxEntry> all = file->walk(1);
+    file->setCachePages(8);
+    NsxCursor c(*file, 1);
+    std::vector<NsxEntry> forward;
+    for (bool ok = c.first(); ok; ok = c.next())
+        forward.push_back({c.key(), c.recNo()});
+    ASSERT_EQ(forward.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_TRUE(forward[i].key == all[i].key && forward[i].recNo == all[i].recNo) << i;
+    std::vector<quint32> backward;
+    for (bool ok = c.last(); ok; ok = c.prior())
+        backward.push_back(c.recNo());
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, orderOf(all));
+    std::set<ModelEntry> model;
+    for (const NsxEntry& e : all)
+        model.insert({e.key, e.recNo});
+    for (size_t i = 0; i < all.size(); i += 13) {
+        ASSERT_TRUE(file->removeKey(1, all[i].key, all[i].recNo));
+        model.erase({all[i].key, all[i].recNo});
+    }
+    file->verify(1);
+    EXPECT_EQ(orderOf(file->walk(1)), modelOrder(model));
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST(NsxFile, RefusesOtherFormatsClearly)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +266,33 @@ TEST_F(NsxIndexTest, EveryChangeKeepsEveryTagInOrder)
     }
 }
 
+// After its key changed, Next and Prior go on from the record's new place.
+TEST_F(NsxIndexTest, NavigationGoesOnFromTheEditedKey)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    t.first();
+    t.next();
+    const quint32 moved = t.recNo();
+    t.edit();
+    t.setString("CODIGO", "ZZZZZZZZZ");
+    t.post();
+    const std::vector<quint32> order = expectedOrder(t, idx, 1);
+    const auto at = std::find(order.begin(), order.end(), moved);
+    ASSERT_NE(at, order.end());
+    t.next();
+    if (at + 1 == order.end())
+        EXPECT_TRUE(t.eof());
+    else
+        EXPECT_EQ(t.recNo(), *(at + 1));
+    t.go(moved);
+    t.prior();
+    EXPECT_EQ(t.recNo(), *(at - 1));
+}
+
 TEST_F(NsxIndexTest, IndexTagBuildsTagsWithConditionsAndReportsProgress)
 {
     const QString path = dir.filePath("T.DBF");
@@ -314,10 +342,26 @@ TEST_F(NsxIndexTest, IndexTagBuildsTagsWithConditionsAndReportsProgress)
     t.post();
     EXPECT_EQ(walk(t).size(), 199u);
 
+    // A unique tag keeps the first record of each key.
+    EXPECT_EQ(idx.indexTag("", "UNI", "STR(VERSION,1)", 1, false, ""), 4);
+    idx.setIndexName("UNI");
+    std::map<int, quint32> firstOfVersion;
+    for (quint32 r = t.recCount(); r >= 1; --r) {
+        t.go(r);
+        firstOfVersion[int(t.getNumber("VERSION"))] = r;
+    }
+    std::vector<quint32> want;
+    for (const auto& [v, r] : firstOfVersion)
+        want.push_back(r);
+    EXPECT_EQ(walk(t), want);
+
     idx.setIndexName("COD");
     EXPECT_EQ(walk(t), expectedOrder(t, idx, 1));
-    // Reindex swaps in a new file and keeps the selected tag.
-    idx.reindex();
+    // Reindex swaps in a new file and keeps the selected tag; each tag is a
+    // step of the progress ending with 100.
+    progress.clear();
+    idx.reindex([&](int p) { progress.push_back(p); });
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 100), 4);
     EXPECT_EQ(idx.indexName(), "COD");
     EXPECT_EQ(walk(t), expectedOrder(t, idx, 1));
     EXPECT_EQ(QDir(dir.path()).entryList({"TMP_*"}).size(), 0);

@@ -1,0 +1,87 @@
+#include "platform/base/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+QString messageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const talvex::Exception& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(FieldTypes, FactsTableHasOneRowPerTypeInOrder)
+{
+    for (int t = ftUnknown; t <= ftTimeStampOffset; ++t)
+        EXPECT_EQ(FieldTypeFacts(TFieldType(t)).type, TFieldType(t)) << t;
+    EXPECT_STREQ(FieldTypeName(ftLargeint), "LargeInt");
+    EXPECT_EQ(FieldTypeFacts(TFieldType(999)).type, ftUnknown);
+}
+
+TEST(FieldTypes, BlobKindsAreTheBlobAndMemoTypes)
+{
+    const struct {
+        TFieldType type;
+        bool blob;
+    } cases[] = {{ftBlob, true},      {ftMemo, true},       {ftGraphic, true}, {ftWideMemo, true},
+                 {ftOraBlob, true},   {ftFmtMemo, true},    {ftBytes, false},  {ftString, false},
+                 {ftVarBytes, false}, {ftTypedBinary, true}, {ftOraClob, true}, {ftVariant, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBlobFieldType(c.type), c.blob) << FieldTypeName(c.type);
+}
+
+TEST(FieldTypes, OtherTypesHoldTypedValuesWithinTheirRange)
+{
+    TClientDataSet d;
+    d.FieldDefs().Add("SI", ftShortint);
+    d.FieldDefs().Add("BY", ftByte);
+    d.FieldDefs().Add("LW", ftLongWord);
+    d.FieldDefs().Add("CU", ftCurrency);
+    d.FieldDefs().Add("FC", ftFixedChar, 3);
+    d.FieldDefs().Add("BT", ftBytes, 4);
+    d.FieldDefs().Add("TS", ftTimeStamp);
+    d.FieldDefs().Add("GR", ftGraphic);
+    d.FieldDefs().Add("WM", ftWideMemo);
+    d.CreateDataSet();
+    d.Append();
+    struct Case {
+        const char* field;
+        QVariant value;
+        bool accepted;
+    } cases[] = {
+        {"SI", -128, true},         {"SI", 128, false},           {"BY", 255, true},
+        {"BY", -1, false},          {"LW", 4294967295LL, true},   {"LW", 4294967296LL, false},
+        {"CU", QString("12,34"), true}, {"FC", QString("ABC"), true}, {"FC", QString("ABCD"), false},
+        {"BT", QByteArray("1234"), true}, {"BT", QByteArray("12345"), false},
+        {"TS", QString("03/05/2024 14:30:00"), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messageOf([&] { d.FieldByName(c.field)->SetAsVariant(c.value); }).isEmpty(), c.accepted)
+            << c.field << " " << c.value.toString().toStdString();
+    EXPECT_EQ(d.FieldByName("SI")->AsInteger(), -128);
+    EXPECT_DOUBLE_EQ(d.FieldByName("CU")->AsFloat(), 12.34);
+    EXPECT_EQ(d.FieldByName("TS")->AsDateTime(), QDateTime(QDate(2024, 5, 3), QTime(14, 30)));
+    EXPECT_EQ(d.FieldByName("BT")->AsBytes(), QByteArray("1234"));
+    EXPECT_FALSE(messageOf([] {
+                     TFieldDefs defs;
+                     defs.Add("B", ftBytes);
+                 }).isEmpty());
+    // Graphic is a blob kind whose blob type can become a plain byte blob.
+    TField* gr = d.FieldByName("GR");
+    EXPECT_TRUE(gr->IsBlob());
+    gr->SetBlobType(ftBlob);
+    EXPECT_EQ(gr->BlobType(), ftBlob);
+    d.FieldByName("WM")->SetAsString(QStringLiteral("texto ñ"));
+    EXPECT_EQ(d.FieldByName("WM")->AsString(), QStringLiteral("texto ñ"));
+}
