@@ -1,0 +1,92 @@
+#pragma once
+// Folders, document numbers and journal keys, time stamps, safe file names,
+// the upgrade parameter and the profile drawing record (unit Global).
+#include "foundation/DwgRotation.h"
+#include "foundation/Enums_Documents.h"
+#include "foundation/General_Types.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class TApolloTable;
+class TDataSet;
+class TDataSource;
+} // namespace db
+namespace GeneralApollo {
+class TApolloTable2;
+}
+
+namespace talvex::Global {
+
+// Every folder ends with the path separator.
+QString CarpetaPrograma();
+QString CarpetaDatos();
+QString CarpetaListados();
+QString CarpetaLogs();
+QString CarpetaTemp();
+QString CarpetaActualizaciones();
+// The configured folders resolved against the program folder.
+QString CarpetaImgLogos();
+QString CarpetaDibPerfiles();
+QString CarpetaImgAccesorios();
+
+// Reserves a new empty "TMP_????????.DWG" in the Temp folder (created when
+// missing); empty when no name could be created.
+void FicheroTemporalDwg(QString& Nombre);
+
+// "aaaa/nnnnn". True when Numero has a "/", four digits before it and digits
+// after it; Numero is then rewritten with leading zeros. A part too wide for
+// its width gives False and leaves Numero as it was.
+bool NumeroDocumento_Normaliza(QString& Numero);
+
+QString Diario_ClaveNumero(const QString& Numero);
+QString Diario_ClaveCabecera(const QString& Numero, int Version, Datos::TDatosDiario Diario);
+QString Diario_ClaveLinea(const QString& Numero, int Version, int Linea, Datos::TDatosDiario Diario);
+QString Diario_NumeroYVersion(const QString& Numero, int Version);
+
+// The tables and data sources of a journal; nullptr for a kind outside 1..4
+// or without a data module.
+GeneralApollo::TApolloTable2* Diario_TablaCabecera(Datos::TDatosDiario Diario);
+GeneralApollo::TApolloTable2* Diario_TablaLineas(Datos::TDatosDiario Diario);
+db::TApolloTable* Diario_TablaCabeceraAux(Datos::TDatosDiario Diario);
+db::TApolloTable* Diario_TablaLineasAux(Datos::TDatosDiario Diario);
+db::TDataSource* Diario_DataSourceCabecera(Datos::TDatosDiario Diario);
+db::TDataSource* Diario_DataSourceLineas(Datos::TDatosDiario Diario);
+
+// "yyyymmddhhnnss"; empty for 0.
+void FechaHoraASello(General::TDateTime FechaHora, QString& Sello);
+// "dd/mm/yyyy hh:nn:ss" by position; empty for an empty stamp.
+void SelloATexto(const QString& Sello, QString& Texto);
+
+// Texto as a part of a file name: path, wildcard and reserved characters and
+// full stops become Caracter (an underscore when Caracter is itself one of
+// them or a control character); control characters are dropped.
+void NombreFicheroValido(const QString& Texto, QChar Caracter, QString& Resultado);
+
+// Exactly one parameter, "ACTUALIZAR" in any case. Parametros: the command
+// line without the program name.
+bool ParametroActualizar(const QStringList& Parametros);
+bool ParametroActualizar();
+
+struct TDwgRotated {
+    TDwgRotation Rotation = drNormal;
+    double w = 0;
+    double h = 0;
+};
+
+// Where a profile's section drawing is placed (blob DIBINFO, 81 bytes).
+struct TInfoDibujo {
+    General::TExtents OriginalExtents;
+    TDwgRotated Rotated;
+    General::TExtents VirtualExtents;
+};
+
+constexpr int kInfoDibujo_Bytes = 81;
+
+bool InfoDibujo_Lee(TInfoDibujo& Info, const db::TDataSet* Tabla);
+// The record must be in edit or insert state.
+bool InfoDibujo_Guarda(const TInfoDibujo& Info, const db::TDataSet* Tabla);
+void InfoDibujo_SinEfecto(TInfoDibujo& Info);
+
+} // namespace talvex::Global

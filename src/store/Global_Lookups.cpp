@@ -1,0 +1,389 @@
+#include "store/Global_Lookups.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Saved.h"
+#include "foundation/General_NumberText.h"
+#include "foundation/General_Text.h"
+#include "foundation/Enums_Routines.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Direcciones.h"
+
+#include <array>
+#include <cmath>
+
+namespace talvex::Global {
+
+TMedidasBarra MedidasBarraConfiguracion;
+
+namespace {
+
+const QString kCod = QStringLiteral("COD");
+const QString kNombre = QStringLiteral("NOMBRE");
+const QString kCodigo = QStringLiteral("CODIGO");
+
+std::array<TAbrirFichero, fm_Cuantos>& abridores()
+{
+    static std::array<TAbrirFichero, fm_Cuantos> a;
+    return a;
+}
+
+TSeleccionaOpciones& seleccionaOpciones()
+{
+    static TSeleccionaOpciones s;
+    return s;
+}
+
+// Seeks the padded code in a table (the twin for lookups); False when the
+// table is missing or closed, or the code blank.
+bool busca(db::TApolloTable* tabla, int ancho, const QString& codigo)
+{
+    if (!tabla || !tabla->Active() || General::Str_IsBlank(codigo))
+        return false;
+    return GeneralApollo::Apollo_Busca(tabla, kCod, ClaveCodigo(codigo, ancho));
+}
+
+QString texto(db::TApolloTable* tabla, const QString& campo)
+{
+    const db::TField* f = tabla->FindField(campo);
+    return f ? General::Str_TrimRight(f->AsString()) : QString();
+}
+
+int entero(db::TApolloTable* tabla, const QString& campo)
+{
+    const db::TField* f = tabla->FindField(campo);
+    return f ? f->AsInteger() : 0;
+}
+
+double real(db::TApolloTable* tabla, const QString& campo)
+{
+    const db::TField* f = tabla->FindField(campo);
+    return f ? f->AsFloat() : 0;
+}
+
+// Nombre of the padded code in the twin.
+void nombre(db::TApolloTable* twin, int ancho, const QString& codigo, QString& resultado, const QString& campo = kNombre)
+{
+    resultado.clear();
+    if (busca(twin, ancho, codigo))
+        resultado = texto(twin, campo);
+}
+
+// Existence checks refuse a blank code or one longer than the width at once.
+bool existe(db::TApolloTable* twin, int ancho, const QString& codigo)
+{
+    const QString c = General::Str_Trim(codigo);
+    if (c.isEmpty() || c.size() > ancho)
+        return false;
+    return busca(twin, ancho, c);
+}
+
+db::TApolloTable* twin(db::TApolloTable TData::*miembro)
+{
+    return Data ? &(Data->*miembro) : nullptr;
+}
+
+GeneralApollo::TApolloTable2* principal(GeneralApollo::TApolloTable2 TData::*miembro)
+{
+    return Data ? &(Data->*miembro) : nullptr;
+}
+
+bool selecciona(QString* textoEdit, GeneralApollo::TApolloTable2 TData::*miembro, int ancho, TFicheroMaestro fichero)
+{
+    if (!textoEdit)
+        return false;
+    GeneralApollo::TApolloTable2* tabla = principal(miembro);
+    const TAbrirFichero& abrir = AbrirFichero(fichero);
+    if (!tabla || !tabla->Active() || !abrir)
+        return false;
+    try {
+        GeneralApollo::Apollo_Busca(tabla, kCod, ClaveCodigo(*textoEdit, ancho));
+        if (abrir(General::tem_SelectOne) && GeneralTable::Tabla_EnRegistroValido(tabla)) {
+            *textoEdit = texto(tabla, kCodigo);
+            return true;
+        }
+    } catch (const talvex::Exception&) {
+    }
+    return false;
+}
+
+bool codigoSiguiente(db::TApolloTable* tabla, QString& codigo)
+{
+    codigo.clear();
+    if (!tabla || !tabla->Active())
+        return false;
+    constexpr long long kMaximo = 999999999;
+    tabla->SetIndexName(kCod);
+    long long mayor = 0;
+    for (tabla->First(); !tabla->Eof(); tabla->Next()) {
+        const QString c = General::Str_Trim(texto(tabla, kCodigo));
+        bool ok = !c.isEmpty() && c.size() <= 9;
+        for (const QChar ch : c)
+            ok = ok && ch >= u'0' && ch <= u'9';
+        if (ok)
+            mayor = std::max(mayor, c.toLongLong());
+    }
+    for (long long n = mayor + 1; n <= kMaximo && n <= mayor + 1000; ++n) {
+        const QString candidato = General::Int_ToStrZeros(n, 9);
+        if (!GeneralApollo::Apollo_Busca(tabla, kCod, candidato)) {
+            codigo = candidato;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value -1 stands for a measure not yet found; a source that defines none of
+// the three (all 0) is passed over. The profile's trim and saw width count even
+// when 0; a series' count only when set (not 0), so that a series that gives
+// only the bar length leaves the rest to the configuration; the configuration's
+// count unless -1.
+enum class Fuente { Perfil, Serie, Configuracion };
+
+void aplica(int& barra, int& descabezado, int& corte, double b, double d, double c, Fuente fuente)
+{
+    if (b == 0 && d == 0 && c == 0)
+        return;
+    if (b > 0 && barra == -1)
+        barra = int(std::lround(b));
+    auto toma = [&](int& medida, double valor) {
+        const bool vale = fuente == Fuente::Perfil          ? true
+                          : fuente == Fuente::Serie         ? medida == -1 && valor != 0 && valor != -1
+                                                            : medida == -1 && valor != -1;
+        if (vale)
+            medida = int(std::lround(valor));
+    };
+    toma(descabezado, d);
+    toma(corte, c);
+}
+
+} // namespace
+
+QString ClaveCodigo(const QString& Codigo, int Ancho)
+{
+    return General::Str_PadRight(General::Str_Trim(Codigo), Ancho);
+}
+
+// ---- Names ----
+
+void Usuarios_Nombre(const QString& C, QString& N) { nombre(twin(&TData::UsuariosAUX), 8, C, N); }
+void Paises_Nombre(const QString& C, QString& N) { nombre(twin(&TData::PaisesAUX), 3, C, N); }
+void Ivas_Nombre(const QString& C, QString& N) { nombre(twin(&TData::IvasAUX), 4, C, N); }
+void Formaspa_Nombre(const QString& C, QString& N) { nombre(twin(&TData::FormaspaAUX), 4, C, N); }
+void Reagrupa_Nombre(const QString& C, QString& N) { nombre(twin(&TData::ReagrupaAUX), 4, C, N); }
+void Operario_Nombre(const QString& C, QString& N) { nombre(twin(&TData::OperarioAUX), 4, C, N); }
+void Proveedo_Nombre(const QString& C, QString& N) { nombre(twin(&TData::ProveedoAUX), 9, C, N); }
+void Clientes_Nombre(const QString& C, QString& N) { nombre(twin(&TData::ClientesAUX), 9, C, N); }
+void Cajones_Nombre(const QString& C, QString& N) { nombre(twin(&TData::CajonesAUX), 13, C, N); }
+void Paneles_Nombre(const QString& C, QString& N) { nombre(twin(&TData::PanelesAUX), 13, C, N); }
+void Vidrios_Nombre(const QString& C, QString& N) { nombre(twin(&TData::VidriosAUX), 13, C, N); }
+void Barrotil_Nombre(const QString& C, QString& N) { nombre(twin(&TData::BarrotilAUX), 13, C, N); }
+void VidriosFam_Nombre(const QString& C, QString& N) { nombre(twin(&TData::VidriosFamAUX), 13, C, N); }
+void Tabjunqu_Nombre(const QString& C, QString& N) { nombre(twin(&TData::TabjunquAUX), 13, C, N); }
+
+#define TALVEX_NOMBRE_POR_EXISTE(Tabla)                                      \
+    void Tabla##_Nombre(const QString& C, QString& N)                       \
+    {                                                                        \
+        N.clear();                                                           \
+        if (Tabla##_Existe(C))                                               \
+            N = texto(twin(&TData::Tabla##AUX), kNombre);                    \
+    }
+TALVEX_NOMBRE_POR_EXISTE(Acabados)
+TALVEX_NOMBRE_POR_EXISTE(Series)
+TALVEX_NOMBRE_POR_EXISTE(Subutili)
+TALVEX_NOMBRE_POR_EXISTE(Accesori)
+TALVEX_NOMBRE_POR_EXISTE(Lamas)
+TALVEX_NOMBRE_POR_EXISTE(Frailero)
+#undef TALVEX_NOMBRE_POR_EXISTE
+
+// ---- Existence ----
+
+bool Acabados_Existe(const QString& C) { return existe(twin(&TData::AcabadosAUX), 4, C); }
+bool Series_Existe(const QString& C) { return existe(twin(&TData::SeriesAUX), 10, C); }
+bool Subutili_Existe(const QString& C) { return existe(twin(&TData::SubutiliAUX), 4, C); }
+bool Accesori_Existe(const QString& C) { return existe(twin(&TData::AccesoriAUX), 13, C); }
+bool Accesori_ExisteCodigo(const QString& C) { return Accesori_Existe(C); }
+bool Lamas_Existe(const QString& C) { return existe(twin(&TData::LamasAUX), 13, General::Str_Trim(C).left(13)); }
+bool Frailero_Existe(const QString& C) { return existe(twin(&TData::FraileroAUX), 13, General::Str_Trim(C).left(13)); }
+
+// ---- Fields ----
+
+Datos::TDatosPerfil_Material Series_Material(const QString& Codigo)
+{
+    return Series_Existe(Codigo) ? Datos::DatosPerfil_Material_DeInteger(entero(twin(&TData::SeriesAUX), QStringLiteral("MATERIAL")))
+                                 : Datos::dpmUnknow;
+}
+
+void Series_Proveedor(const QString& Codigo, QString& Proveedor)
+{
+    Proveedor.clear();
+    if (Series_Existe(Codigo))
+        Proveedor = texto(twin(&TData::SeriesAUX), QStringLiteral("PROVEEDOR"));
+}
+
+Datos::TDatosArticulo_Estado Accesori_Estado(const QString& Codigo)
+{
+    return Accesori_Existe(Codigo)
+               ? Datos::DatosArticulo_Estado_DeInteger(entero(twin(&TData::AccesoriAUX), QStringLiteral("ESTADO")))
+               : Datos::daeUnknow;
+}
+
+Datos::TDatosAccesorio_Unidad Accesori_Unidad(const QString& Codigo)
+{
+    return Accesori_Existe(Codigo)
+               ? Datos::DatosAccesorio_Unidad_DeInteger(entero(twin(&TData::AccesoriAUX), QStringLiteral("UNIDAD")))
+               : Datos::dauUnknow;
+}
+
+bool Accesori_MicroVenti(const QString& Codigo)
+{
+    if (!Accesori_Existe(Codigo))
+        return false;
+    const db::TField* f = twin(&TData::AccesoriAUX)->FindField(QStringLiteral("MICROVENTI"));
+    return f && f->AsBoolean();
+}
+
+void Clientes_EmailAdmin(const QString& C, QString& E) { nombre(twin(&TData::ClientesAUX), 9, C, E, QStringLiteral("EMAILADMIN")); }
+void Clientes_CifNif(const QString& C, QString& N) { nombre(twin(&TData::ClientesAUX), 9, C, N, QStringLiteral("CIFNIF")); }
+
+void Clientes_Telefono(const QString& Codigo, QString& Telefono)
+{
+    QString t;
+    nombre(twin(&TData::ClientesAUX), 9, Codigo, t, QStringLiteral("TFNO1"));
+    FormateaTelefono(t, Telefono);
+}
+
+// ---- Choosers ----
+
+void SetAbrirFichero(TFicheroMaestro Fichero, TAbrirFichero Abrir)
+{
+    if (Fichero >= 0 && Fichero < fm_Cuantos)
+        abridores()[size_t(Fichero)] = std::move(Abrir);
+}
+
+const TAbrirFichero& AbrirFichero(TFicheroMaestro Fichero)
+{
+    static const TAbrirFichero kNinguno;
+    return Fichero >= 0 && Fichero < fm_Cuantos ? abridores()[size_t(Fichero)] : kNinguno;
+}
+
+bool Usuarios_Selecciona(QString* T) { return selecciona(T, &TData::Usuarios, 8, fm_Usuarios); }
+bool Ivas_Selecciona(QString* T) { return selecciona(T, &TData::Ivas, 4, fm_TiposIva); }
+bool Formaspa_Selecciona(QString* T) { return selecciona(T, &TData::Formaspa, 4, fm_FormasPago); }
+bool Acabados_Selecciona(QString* T) { return selecciona(T, &TData::Acabados, 4, fm_Acabados); }
+bool Series_Selecciona(QString* T) { return selecciona(T, &TData::Series, 10, fm_Series); }
+bool Reagrupa_Selecciona(QString* T) { return selecciona(T, &TData::Reagrupa, 4, fm_Reagrupamientos); }
+bool Subutili_Selecciona(QString* T) { return selecciona(T, &TData::Subutili, 4, fm_Subutilizaciones); }
+bool Operario_Selecciona(QString* T) { return selecciona(T, &TData::Operario, 4, fm_Operarios); }
+bool Concepto_Selecciona(QString* T) { return selecciona(T, &TData::Concepto, 4, fm_Conceptos); }
+bool Proveedo_Selecciona(QString* T) { return selecciona(T, &TData::Proveedo, 9, fm_Proveedores); }
+bool Clientes_Selecciona(QString* T) { return selecciona(T, &TData::Clientes, 9, fm_Clientes); }
+bool Cajones_Selecciona(QString* T) { return selecciona(T, &TData::Cajones, 13, fm_Cajones); }
+bool Vidrios_Selecciona(QString* T) { return selecciona(T, &TData::Vidrios, 13, fm_Vidrios); }
+bool VidriosFam_Selecciona(QString* T) { return selecciona(T, &TData::VidriosFam, 13, fm_VidriosFam); }
+bool Accesori_Selecciona(QString* T) { return selecciona(T, &TData::Accesori, 13, fm_Accesorios); }
+bool Perfiles_Selecciona(QString* T) { return selecciona(T, &TData::Perfiles, 13, fm_Perfiles); }
+bool Tabjunqu_Selecciona(QString* T) { return selecciona(T, &TData::Tabjunqu, 13, fm_TablasJunquillos); }
+bool Estructu_Selecciona(QString* T) { return selecciona(T, &TData::Estructu, 15, fm_Estructuras); }
+
+// ---- Next code ----
+
+bool Clientes_CodigoSiguiente(QString& Codigo) { return codigoSiguiente(twin(&TData::ClientesAUX), Codigo); }
+bool Proveedo_CodigoSiguiente(QString& Codigo) { return codigoSiguiente(twin(&TData::ProveedoAUX), Codigo); }
+
+// ---- Bar measures ----
+
+void Perfil_MedidasBarra(const QString& Perfil, int& Barra, int& Descabezado, int& Corte)
+{
+    if (Barra < 1)
+        Barra = -1;
+    Descabezado = -1;
+    Corte = -1;
+    auto falta = [&] { return Barra == -1 || Descabezado == -1 || Corte == -1; };
+    const QString bar = QStringLiteral("DPTMEDBAR"), des = QStringLiteral("DPTMEDDES"), sie = QStringLiteral("DPTMEDSIE");
+
+    QString serie;
+    if (db::TApolloTable* p = twin(&TData::PerfilesAUX); busca(p, 13, Perfil)) {
+        serie = texto(p, QStringLiteral("SERIE"));
+        aplica(Barra, Descabezado, Corte, real(p, bar), real(p, des), real(p, sie), Fuente::Perfil);
+    }
+    if (falta())
+        if (db::TApolloTable* s = twin(&TData::SeriesAUX); busca(s, 10, serie))
+            aplica(Barra, Descabezado, Corte, real(s, bar), real(s, des), real(s, sie), Fuente::Serie);
+    if (falta()) {
+        const TMedidasBarra& c = MedidasBarraConfiguracion;
+        aplica(Barra, Descabezado, Corte, std::round(c.Barra), std::round(c.Descabezado), std::round(c.Corte), Fuente::Configuracion);
+    }
+}
+
+// ---- Articles ----
+
+void Articulo_Nombre(Datos::TDatosArticulo_TipoExtendido Tipo, const QString& Codigo, QString& Nombre)
+{
+    Nombre.clear();
+    struct Fuente {
+        db::TApolloTable TData::*tabla;
+        int ancho;
+    };
+    static const std::array<Fuente, 12> kFuentes = {{
+        {nullptr, 0},
+        {&TData::MateLibrAUX, 13}, {&TData::PerfilesAUX, 13}, {&TData::AccesoriAUX, 13}, {&TData::VidriosAUX, 13},
+        {&TData::PanelesAUX, 13},  {&TData::CajonesAUX, 13},  {&TData::BarrotilAUX, 13}, {&TData::TabjunquAUX, 13},
+        {&TData::LamasAUX, 13},    {&TData::FraileroAUX, 13}, {&TData::EstructuAUX, 15},
+    }};
+    const int t = int(Tipo);
+    if (t < 1 || t >= int(kFuentes.size()))
+        return;
+    const Fuente& f = kFuentes[size_t(t)];
+    nombre(twin(f.tabla), f.ancho, Codigo, Nombre,
+           Tipo == Datos::dateEstructura ? QStringLiteral("DESCRIPCIO") : kNombre);
+}
+
+void Articulo_NombreDeSigla(const QString& Sigla, const QString& Codigo, QString& Nombre)
+{
+    Articulo_Nombre(Datos::DatosArticulo_TipoExtendido_DeCodigo(Sigla), Codigo, Nombre);
+}
+
+// ---- Finishes ----
+
+void SetSeleccionaOpciones(TSeleccionaOpciones Selecciona)
+{
+    seleccionaOpciones() = std::move(Selecciona);
+}
+
+bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL)
+{
+    Codigos.clear();
+    GeneralApollo::TApolloTable2* tabla = principal(&TData::Acabados);
+    if (!tabla || !tabla->Active() || !seleccionaOpciones())
+        return false;
+    try {
+        GeneralTable::TTablesSaved guardadas;
+        guardadas.Add(tabla, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition
+                                 | GeneralTable::tso_DisableControls | GeneralTable::tso_ForceBrowse);
+        tabla->SetIndexName(kCod);
+        QStringList opciones;
+        QList<bool> marcas;
+        for (tabla->First(); !tabla->Eof(); tabla->Next()) {
+            const QString codigo = General::Str_PadRight(texto(tabla, kCodigo), 4).left(4);
+            opciones.append(codigo + u' ' + General::Str_PadRight(texto(tabla, kNombre), 30).left(30));
+            marcas.append(MarcarAL && General::Str_TrimRight(codigo) == QLatin1String("AL"));
+        }
+        // Nothing to choose from: the list is not shown.
+        if (opciones.isEmpty())
+            return false;
+        if (!seleccionaOpciones()(QStringLiteral("Selecione los acabados"), opciones, marcas))
+            return false;
+        for (qsizetype i = 0; i < opciones.size() && i < marcas.size(); ++i)
+            if (marcas[i])
+                Codigos.append(opciones[i].left(4));
+        return true;
+    } catch (const talvex::Exception&) {
+        Codigos.clear();
+        return false;
+    }
+}
+
+} // namespace talvex::Global
