@@ -1,6 +1,7 @@
 // xbase-dump [--password P] [--hex FIELD]... PATH.DBF
 // Prints a table's header, structure, memo header and records as JSON.
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxDump.h"
 #include "platform/xbase/TableDump.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,7 @@ int main(int argc, char** argv)
         std::fputs("usage: xbase-dump [--password P] [--hex FIELD]... PATH.DBF\n", stderr);
         return 2;
     }
-    // Index sections ("nsx" after the memo header, "tags" after the records)
-    // are added here through options.afterMemoHeader / options.afterRecords.
+    xbase::addNsxDumpSections(options);
     try {
         const QByteArray json = xbase::dumpTable(path, options);
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);

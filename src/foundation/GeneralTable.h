@@ -34,3 +34,9 @@ bool Tabla_CampoEsBlob(const db::TDataSet* Tabla, const QString& Campo);
 void ClientDataset_Initialize(db::TClientDataSet* ClientDataset, const QStringList& Defs);
 
 } // namespace GeneralTable
+
+// The rest of the table layer: field access, records, keys and ranges; files;
+// saved positions.
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Files.h"
+#include "foundation/GeneralTable_Saved.h"

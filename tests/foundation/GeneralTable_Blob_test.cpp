@@ -1,8 +1,10 @@
 #include "foundation/GeneralTable.h"
 
+#include "platform/db/ApolloTable.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace GeneralTable;
@@ -91,4 +93,33 @@ TEST_F(BlobTests, TestsNeitherMoveNorChangeTheDataset)
     Tabla_CampoEsBlob(&t, "DIBUJO");
     EXPECT_EQ(t.FieldByName("CODIGO")->AsString(), "A");
     EXPECT_EQ(t.State(), dsBrowse);
+}
+
+TEST(BlobTestsOnEngineTables, MemoFieldsFailAndBinaryFieldsPassOnceOpenedAsBlobs)
+{
+    QTemporaryDir dir;
+    TApolloTable creator;
+    creator.CreateNew(dir.filePath("PERFILES.DBF"), ttSXNSX, 3);
+    creator.CreateField("CODIGO", 'C', 10, 0);
+    creator.CreateField("NOTAS", 'M', 10, 0);
+    creator.CreateField("DIBUJO", 'B', 10, 0);
+    ASSERT_TRUE(creator.CreateExec());
+    TApolloTable t("Perfiles");
+    t.SetDatabaseName(dir.path());
+    t.SetTableName("PERFILES");
+    t.Open();
+    // A declared binary field is a memo in the file until opened as a blob.
+    EXPECT_FALSE(Tabla_CampoEsBlob(&t, "DIBUJO"));
+    t.FieldByName("DIBUJO")->SetBlobType(ftBlob);
+    t.Append();
+    t.FieldByName("DIBUJO")->SetAsBytes(QByteArray("\x00\x10", 2));
+    t.FieldByName("NOTAS")->SetAsString("texto");
+    t.Post();
+    EXPECT_TRUE(Tabla_CampoEsBlob(&t, "DIBUJO"));
+    EXPECT_TRUE(TablaCampo_EsBlobConDatos(t.FieldByName("DIBUJO")));
+    EXPECT_FALSE(TablaCampo_EsBlob(t.FieldByName("NOTAS")));
+    EXPECT_FALSE(TablaCampo_EsBlobConDatos(t.FieldByName("NOTAS")));
+    TField* dibujo = t.FieldByName("DIBUJO");
+    t.Close();
+    EXPECT_FALSE(TablaCampo_EsBlob(dibujo));
 }

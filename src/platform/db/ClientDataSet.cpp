@@ -133,10 +133,7 @@ TClientDataSet::TClientDataSet(const QString& name) : TDataSet(name) {}
 TClientDataSet::~TClientDataSet()
 {
     FMasterLink.reset();
-    try {
-        Close();
-    } catch (...) {
-    }
+    CloseForDestroy();
 }
 
 void TClientDataSet::CreateDataSet()

@@ -72,8 +72,19 @@ void TDataSet::CheckBrowse(const char* operation) const
 
 void TDataSet::Fire(const TDataSetNotifyEvent& event)
 {
-    if (event)
+    if (event && !FDestroying)
         event(this);
+}
+
+void TDataSet::CloseForDestroy()
+{
+    FDestroying = true;
+    try {
+        Close();
+    } catch (...) {
+        // Nothing can be reported from a destructor; the storage is released
+        // by the implementation's own members.
+    }
 }
 
 void TDataSet::SetState(TDataSetState state)
@@ -778,6 +789,24 @@ void TDataSet::SetFiltered(bool value)
     FFiltered = value;
     if (Active())
         RestartView();
+}
+
+void TDataSet::BeginScroll()
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(FBeforeScroll);
+}
+
+void TDataSet::EndScroll()
+{
+    InvalidateRecord();
+    FOnRecord = InternalOnRecord() && RecordAccepted();
+    InvalidateRecord();
+    FBof = false;
+    FEof = !FOnRecord;
+    DataEvent(deDataSetScroll);
+    Fire(FAfterScroll);
 }
 
 void TDataSet::RestartView()

@@ -233,6 +233,14 @@ protected:
     void DataEvent(TDataEvent event, TField* info = nullptr);
     // First, and tells data sources that the set of records changed.
     void RestartView();
+    // For destructors of implementations: closes without running the
+    // dataset's event handlers (their owners may be gone already).
+    void CloseForDestroy();
+    // A move the implementation makes itself (a seek, a go to a record
+    // number): BeginScroll before it (browse mode, BeforeScroll), EndScroll
+    // after it (takes the new position; off any record means end of file).
+    void BeginScroll();
+    void EndScroll();
     // Whether the current record passes OnFilterRecord.
     bool RecordAccepted();
     void InvalidateRecord();
@@ -276,7 +284,7 @@ private:
     int FDisableCount = 0;
     bool FPendingChange = false;
     bool FPendingState = false;
-    bool FInEvent = false;
+    bool FDestroying = false;
 
     std::vector<std::unique_ptr<TField>> FFields;
     std::vector<std::unique_ptr<TField>> FOldFields;   // during BeginFieldLayout

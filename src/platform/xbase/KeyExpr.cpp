@@ -72,12 +72,12 @@ QByteArray KeyExpr::key(const RecordView& record) const
     return out;
 }
 
-void KeyExpr::key(const RecordView& record, QByteArray& out) const
+void KeyExpr::key(const RecordView& record, QByteArray& out, const char* raw) const
 {
-    out.clear();
+    out.resize(0); // keeps the buffer for the next key
     switch (keyType_) {
     case KeyType::Char:
-        expr_->appendChars(record, out);
+        expr_->appendChars(record, out, raw);
         if (out.size() > keySize_)
             out.truncate(keySize_);
         else if (out.size() < keySize_)

@@ -33,7 +33,8 @@ public:
 
     // The key of record, exactly keySize() bytes.
     QByteArray key(const RecordView& record) const;
-    void key(const RecordView& record, QByteArray& out) const;
+    // raw: the record's buffer (flag byte first), read directly when given.
+    void key(const RecordView& record, QByteArray& out, const char* raw = nullptr) const;
 
     // A seek or scope value given as text, as the index compares it: for
     // character keys the bytes themselves (at most keySize()).

@@ -101,6 +101,11 @@ int NsxFile::Page::encodedSize() const
 {
     if (!leaf)
         return kBranchHeader + count() * (keySize + 8);
+    // Every key stored raw with a 4-byte record number still fits: no need to
+    // compress to know.
+    const int worst = kLeafHeader + count() * (4 + 2 + keySize);
+    if (worst <= kPageSize)
+        return worst;
     const QByteArray bytes = encode();
     return rd16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
 }
@@ -494,8 +499,7 @@ quint32 NsxFile::allocPage()
         freePage_ = kNoPage; // a broken chain is dropped, the space is lost
     }
     const quint32 page = fileSize_;
-    fileSize_ += kPageSize;
-    writeRaw(page, QByteArray(kPageSize, '\0'));
+    fileSize_ += kPageSize; // written when the page is flushed
     actualSize_ = std::max<quint64>(actualSize_, fileSize_);
     return page;
 }
@@ -676,11 +680,112 @@ quint16 NsxFile::version()
     return version_;
 }
 
+NsxFile::HeaderFields NsxFile::headerFields()
+{
+    Lock lock(*this, false);
+    return {version_, freePage_, fileSize_, actualSize_};
+}
+
+std::pair<int, int> NsxFile::rootNode(int tag)
+{
+    Lock lock(*this, false);
+    const Page& p = page(tag, tags_.at(size_t(tag)).rootPage, nullptr);
+    return {(p.leaf ? 2 : 0) + (p.root ? 1 : 0), p.count()};
+}
+
 int NsxFile::compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
 {
     if (keyType == 0x0400)
         return Collation::compare(a, b, size_t(n));
     return std::memcmp(a, b, size_t(n));
+}
+
+void NsxKeyList::reserve(size_t n)
+{
+    keys_.reserve(n * size_t(keySize_));
+    recNos_.reserve(n);
+}
+
+void NsxKeyList::add(const char* key, quint32 recNo)
+{
+    keys_.insert(keys_.end(), reinterpret_cast<const unsigned char*>(key),
+                 reinterpret_cast<const unsigned char*>(key) + keySize_);
+    recNos_.push_back(recNo);
+    if (!order_.empty())
+        order_.push_back(quint32(recNos_.size() - 1));
+}
+
+void NsxKeyList::sort(quint16 keyType, bool descending)
+{
+    const size_t n = recNos_.size();
+    const int ks = keySize_;
+    if (keyType == 0x0400) {
+        // Collation ranks sort as plain bytes.
+        const unsigned char* w = Collation::weights();
+        for (unsigned char& b : keys_)
+            b = w[b];
+    }
+    struct Item {
+        quint64 p1;
+        quint64 p2;
+        quint32 index;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* k = keys_.data() + i * size_t(ks);
+        quint64 p1 = 0, p2 = 0;
+        for (int b = 0; b < 8; ++b)
+            p1 = (p1 << 8) | (b < ks ? k[b] : 0);
+        for (int b = 8; b < 16; ++b)
+            p2 = (p2 << 8) | (b < ks ? k[b] : 0);
+        items[i] = {p1, p2, quint32(i)};
+    }
+    const unsigned char* base = keys_.data();
+    const std::vector<quint32>& recs = recNos_;
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.p1 != b.p1)
+            return descending ? a.p1 > b.p1 : a.p1 < b.p1;
+        if (a.p2 != b.p2)
+            return descending ? a.p2 > b.p2 : a.p2 < b.p2;
+        if (ks > 16) {
+            const int c = std::memcmp(base + size_t(a.index) * ks + 16, base + size_t(b.index) * ks + 16, size_t(ks - 16));
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return recs[a.index] < recs[b.index];
+    });
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        order_[i] = items[i].index;
+    if (keyType == 0x0400) {
+        const unsigned char* s = Collation::sequence();
+        for (unsigned char& b : keys_)
+            b = s[b];
+    }
+}
+
+void NsxKeyList::dropDuplicateKeys()
+{
+    if (recNos_.empty())
+        return;
+    std::vector<quint32> kept;
+    kept.reserve(recNos_.size());
+    kept.push_back(at(0));
+    for (size_t i = 1; i < recNos_.size(); ++i)
+        if (std::memcmp(key(i), keys_.data() + size_t(kept.back()) * keySize_, size_t(keySize_)) != 0)
+            kept.push_back(at(i));
+    order_ = std::move(kept);
+    // size() follows the order from here on
+    std::vector<unsigned char> keys;
+    std::vector<quint32> recs;
+    keys.reserve(order_.size() * size_t(keySize_));
+    for (quint32 i : order_) {
+        keys.insert(keys.end(), keys_.data() + size_t(i) * keySize_, keys_.data() + size_t(i + 1) * keySize_);
+        recs.push_back(recNos_[i]);
+    }
+    keys_ = std::move(keys);
+    recNos_ = std::move(recs);
+    order_.clear();
 }
 
 void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending)
@@ -722,7 +827,16 @@ struct BuildLevel {
 
 } // namespace
 
-int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorted)
+int NsxFile::addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted)
+{
+    NsxKeyList list(info.keySize);
+    list.reserve(sorted.size());
+    for (const NsxEntry& e : sorted)
+        list.add(e.key.constData(), e.recNo);
+    return addTag(info, list);
+}
+
+int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
 {
     Lock lock(*this, true);
     NsxTagInfo info = infoIn;
@@ -744,17 +858,10 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorte
     const int ks = info.keySize;
     info.headerPage = existing >= 0 ? tags_[size_t(existing)].headerPage : allocPage();
 
-    // Bottom-up load: fill a leaf until the next key does not fit; that key
-    // goes up as a separator whose right child is the next node of the level.
-    std::vector<std::unique_ptr<Page>> levels;
-    auto newNode = [&](bool leaf) {
-        auto p = std::make_unique<Page>();
-        p->leaf = leaf;
-        p->keySize = ks;
-        p->keyType = info.keyType;
-        p->offset = allocPage();
-        return p;
-    };
+    // Bottom-up load.  Leaves are filled in order until the next key does not
+    // fit; that key separates the leaf from the next one.  Then each level of
+    // branch pages spreads its children evenly, so that every branch holds at
+    // least one key.
     auto writeNode = [&](Page& p) {
         const QByteArray bytes = p.encode();
         if (bytes.size() > kPageSize)
@@ -762,13 +869,9 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorte
         writeRaw(p.offset, bytes);
     };
     const int branchCap = (kPageSize - kBranchHeader) / (ks + 8);
-    levels.push_back(newNode(true));
-    int leafBytes = kLeafHeader;
-    quint32 leafMaxRec = 0;
-    std::vector<unsigned char> prevKey(static_cast<size_t>(ks));
     const unsigned char fill = fillOf(info.keyType);
 
-    // Upper bound of an entry's encoded size with a given rec-no length.
+    // Encoded size of an entry after prev (nullptr: first of its leaf).
     auto entryBytes = [&](const unsigned char* k, const unsigned char* prev, int rl) {
         if (prev && std::memcmp(prev, k, size_t(ks)) == 0)
             return rl + 1;
@@ -786,84 +889,89 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const std::vector<NsxEntry>& sorte
         return rl + 2 + len;
     };
 
-    auto pushUp = [&](auto& self, size_t level, const unsigned char* k, quint32 recNo,
-                      quint32 rightChild) -> void {
-        Page& b = *levels[level];
-        if (b.count() >= branchCap) {
-            // Full: k goes further up and a new branch starts with rightChild.
-            const quint32 fullOffset = b.offset;
-            writeNode(b);
-            if (level + 1 == levels.size()) {
-                auto up = newNode(false);
-                up->children.push_back(fullOffset);
-                levels.push_back(std::move(up));
-            }
-            auto nb = newNode(false);
-            nb->children.push_back(rightChild);
-            const quint32 nbOffset = nb->offset;
-            levels[level] = std::move(nb);
-            self(self, level + 1, k, recNo, nbOffset);
-            return;
-        }
-        b.insertAt(b.count(), k, recNo);
-        b.children.push_back(rightChild);
-    };
-
+    std::vector<quint32> children;    // pages of the level being built
+    std::vector<size_t> separators;   // entries between them
+    Page leaf;
+    leaf.leaf = true;
+    leaf.keySize = ks;
+    leaf.keyType = info.keyType;
+    int leafBytes = kLeafHeader;
+    quint32 leafMaxRec = 0;
     const size_t total = sorted.size();
+    auto closeLeaf = [&](bool root) {
+        leaf.root = root;
+        leaf.offset = allocPage();
+        writeNode(leaf);
+        children.push_back(leaf.offset);
+        leaf.keys.clear();
+        leaf.recNos.clear();
+        leafBytes = kLeafHeader;
+        leafMaxRec = 0;
+    };
     for (size_t i = 0; i < total; ++i) {
-        const auto* k = reinterpret_cast<const unsigned char*>(sorted[i].key.constData());
-        const quint32 r = sorted[i].recNo;
-        Page& leaf = *levels[0];
+        const unsigned char* k = sorted.key(i);
+        const quint32 r = sorted.recNo(i);
         const int rl = recNoLength(std::max(leafMaxRec, r));
-        // The rec-no length applies to the whole page: re-measure when it grows.
         int bytes;
         if (rl != recNoLength(leafMaxRec) && leaf.count() > 0) {
+            // The rec-no length is the page's: measure the whole page again.
             leaf.insertAt(leaf.count(), k, r);
             bytes = leaf.encodedSize();
             leaf.eraseAt(leaf.count() - 1);
         } else {
-            bytes = leafBytes + entryBytes(k, leaf.count() ? prevKey.data() : nullptr, rl);
+            bytes = leafBytes + entryBytes(k, leaf.count() ? leaf.key(leaf.count() - 1) : nullptr, rl);
         }
         if (bytes <= kPageSize) {
             leaf.insertAt(leaf.count(), k, r);
             leafBytes = bytes;
             leafMaxRec = std::max(leafMaxRec, r);
-            std::memcpy(prevKey.data(), k, size_t(ks));
             continue;
         }
-        // Leaf full.  The last key overall must not leave the rightmost leaf
-        // empty: then the leaf's own last key goes up instead.
-        const bool last = i + 1 == total;
-        std::vector<unsigned char> sepKey(k, k + ks);
-        quint32 sepRec = r;
-        if (last) {
-            sepKey.assign(leaf.key(leaf.count() - 1), leaf.key(leaf.count() - 1) + ks);
-            sepRec = leaf.recNos.back();
+        if (i + 1 == total) {
+            // The last key must not leave the rightmost leaf empty: the leaf's
+            // own last key separates instead.
             leaf.eraseAt(leaf.count() - 1);
+            closeLeaf(false);
+            separators.push_back(i - 1);
+            leaf.insertAt(0, k, r);
+            leafMaxRec = r;
+            break;
         }
-        writeNode(leaf);
-        auto nl = newNode(true);
-        const quint32 nlOffset = nl->offset;
-        if (levels.size() == 1) {
-            auto b = newNode(false);
-            b->children.push_back(leaf.offset);
-            levels.push_back(std::move(b));
-        }
-        levels[0] = std::move(nl);
-        pushUp(pushUp, 1, sepKey.data(), sepRec, nlOffset);
-        leafBytes = kLeafHeader;
-        leafMaxRec = 0;
-        if (last) {
-            levels[0]->insertAt(0, k, r);
-        }
+        closeLeaf(false);
+        separators.push_back(i);
     }
-    // Close the levels: the top one is the root.
-    for (size_t l = 0; l < levels.size(); ++l) {
-        Page& p = *levels[l];
-        p.root = l + 1 == levels.size();
-        writeNode(p);
+    closeLeaf(children.empty());
+
+    while (children.size() > 1) {
+        const size_t m = children.size();
+        const size_t groups = (m + size_t(branchCap)) / size_t(branchCap + 1);
+        const size_t base = m / groups, extra = m % groups;
+        std::vector<quint32> upChildren;
+        std::vector<size_t> upSeparators;
+        size_t a = 0;
+        for (size_t g = 0; g < groups; ++g) {
+            const size_t size = base + (g < extra ? 1 : 0);
+            Page b;
+            b.leaf = false;
+            b.root = groups == 1;
+            b.keySize = ks;
+            b.keyType = info.keyType;
+            b.offset = allocPage();
+            for (size_t j = 0; j < size; ++j) {
+                b.children.push_back(children[a + j]);
+                if (j + 1 < size)
+                    b.insertAt(b.count(), sorted.key(separators[a + j]), sorted.recNo(separators[a + j]));
+            }
+            writeNode(b);
+            upChildren.push_back(b.offset);
+            if (g + 1 < groups)
+                upSeparators.push_back(separators[a + size - 1]);
+            a += size;
+        }
+        children = std::move(upChildren);
+        separators = std::move(upSeparators);
     }
-    info.rootPage = levels.back()->offset;
+    info.rootPage = children.front();
     writeTagHeader(info);
     int number;
     if (existing >= 0) {
@@ -1257,6 +1365,18 @@ void NsxFile::verify(int tag)
     Lock lock(*this, false);
     const NsxTagInfo& t = tags_.at(size_t(tag));
     const std::vector<NsxEntry> all = walk(tag);
+    // No empty page below the root.
+    std::vector<std::pair<quint32, int>> stack{{t.rootPage, 0}};
+    while (!stack.empty()) {
+        const auto [offset, level] = stack.back();
+        stack.pop_back();
+        const Page& p = page(tag, offset, nullptr);
+        if (level > 0 && p.count() == 0)
+            damaged(QStringLiteral("etiqueta %1: página %2 vacía").arg(t.name).arg(offset));
+        if (!p.leaf)
+            for (quint32 ch : p.children)
+                stack.push_back({ch, level + 1});
+    }
     for (size_t i = 1; i < all.size(); ++i) {
         int c = compareKeys(reinterpret_cast<const unsigned char*>(all[i - 1].key.constData()),
                             reinterpret_cast<const unsigned char*>(all[i].key.constData()), t.keySize,

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace xbase {
@@ -40,6 +41,31 @@ struct NsxEntry {
     quint32 recNo = 0;
 };
 
+// The keys of a tag being built: flat storage, sorted in place by the tag's
+// order (collation for character keys, then record number).
+class NsxKeyList {
+public:
+    explicit NsxKeyList(int keySize) : keySize_(keySize) {}
+    void reserve(size_t n);
+    // key: keySize() bytes.
+    void add(const char* key, quint32 recNo);
+    size_t size() const { return recNos_.size(); }
+    int keySize() const { return keySize_; }
+    // The i-th key and record number in order (insertion order until sort()).
+    const unsigned char* key(size_t i) const { return keys_.data() + size_t(at(i)) * keySize_; }
+    quint32 recNo(size_t i) const { return recNos_[at(i)]; }
+    void sort(quint16 keyType, bool descending);
+    // Unique tags: keeps the first record of each key.
+    void dropDuplicateKeys();
+
+private:
+    quint32 at(size_t i) const { return order_.empty() ? quint32(i) : order_[i]; }
+    int keySize_;
+    std::vector<unsigned char> keys_;
+    std::vector<quint32> recNos_;
+    std::vector<quint32> order_;
+};
+
 class NsxFile {
 public:
     static constexpr int kPageSize = 1024;
@@ -59,12 +85,23 @@ public:
     NsxTagInfo tagInfo(int tag);
     int findTag(const QString& name);   // -1 when absent
     quint16 version();
+    struct HeaderFields {
+        quint16 version = 0;
+        quint32 freePage = 0;
+        quint32 fileSizeField = 0;
+        quint64 fileSize = 0;
+    };
+    HeaderFields headerFields();
+    // Node id (0 branch, 1 root branch, 2 leaf, 3 root leaf) and key count of
+    // a tag's root page.
+    std::pair<int, int> rootNode(int tag);
     // Increases whenever this process drops or changes its view of the tree:
     // cursors re-seek their position when it moved.
     quint64 generation() const { return generation_; }
 
     // Adds (or replaces) a tag, bulk-loading its B-tree from keys already
     // sorted in the tag's order.  Returns the tag's number.
+    int addTag(const NsxTagInfo& info, const NsxKeyList& sorted);
     int addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted);
     void removeTag(const QString& name);
 

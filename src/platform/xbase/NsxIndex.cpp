@@ -159,38 +159,83 @@ QVector<NsxIndex::TagDef> NsxIndex::indexDefs() const
 
 namespace {
 
-// Keys of every record for one tag, sorted; progress from 0 to 99.
-std::vector<NsxEntry> collectKeys(Table& table, const KeyExpr& expr, const Query* condition, bool unique,
-                                  bool descending, const NsxIndex::Progress& progress)
+// A record buffer read in bulk, seen through the table's layout.
+class RawView final : public RecordView {
+public:
+    RawView(const QVector<FieldInfo>& fields, const char* raw, quint32 recNo)
+        : fields_(fields), raw_(raw), recNo_(recNo) {}
+    int fieldCount() const override { return int(fields_.size()); }
+    const FieldInfo& fieldInfo(int index) const override { return fields_[index]; }
+    int fieldIndex(const QString& name) const override
+    {
+        for (int i = 0; i < fields_.size(); ++i)
+            if (fields_[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    QByteArray rawField(int index) const override
+    {
+        return QByteArray(raw_ + fields_[index].offset, fields_[index].width);
+    }
+    quint32 recNo() const override { return recNo_; }
+    bool isDeleted() const override { return deletedFlag(raw_[0]); }
+
+private:
+    const QVector<FieldInfo>& fields_;
+    const char* raw_;
+    quint32 recNo_;
+};
+
+// Keys of every record for one tag, sorted; progress from 0 to 90.  Plain
+// tables are read straight from the data file in large blocks.
+NsxKeyList collectKeys(Table& table, const KeyExpr& expr, const Query* condition, bool unique,
+                       bool descending, const NsxIndex::Progress& progress)
 {
     const quint32 count = table.recCount();
-    std::vector<NsxEntry> entries;
-    entries.reserve(count);
+    NsxKeyList list(expr.keySize());
+    list.reserve(count);
+    const int recLen = table.header().recordLength;
+    const qint64 headerLen = table.header().headerLength;
+    QFile direct(table.path());
+    bool bulk = !table.isEncrypted() && recLen > 0 && direct.open(QIODevice::ReadOnly);
+    const quint32 chunk = quint32(std::max(1, (4 << 20) / std::max(1, recLen)));
+    QByteArray buf, one, key;
     int shown = -1;
-    QByteArray key;
-    for (quint32 r = 1; r <= count; ++r) {
-        const RecordBuffer rec(table.fields(), table.recordBytes(r), r);
-        if (!condition || condition->matches(rec)) {
-            expr.key(rec, key);
-            entries.push_back({key, r});
+    for (quint32 r = 1; r <= count;) {
+        const quint32 m = std::min(chunk, count - r + 1);
+        if (bulk) {
+            if (!direct.seek(headerLen + qint64(r - 1) * recLen)
+                || (buf = direct.read(qint64(m) * recLen)).size() != qint64(m) * recLen)
+                bulk = false;
         }
+        for (quint32 j = 0; j < m; ++j) {
+            const quint32 rec = r + j;
+            const char* raw;
+            if (bulk) {
+                raw = buf.constData() + qsizetype(j) * recLen;
+            } else {
+                one = table.recordBytes(rec);
+                raw = one.constData();
+            }
+            const RawView view(table.fields(), raw, rec);
+            if (condition && !condition->matches(view))
+                continue;
+            expr.key(view, key, raw);
+            list.add(key.constData(), rec);
+        }
+        r += m;
         if (progress) {
-            const int pct = int(quint64(r) * 90 / count);
+            const int pct = int(quint64(r - 1) * 90 / count);
             if (pct != shown) {
                 shown = pct;
                 progress(pct);
             }
         }
     }
-    NsxFile::sortEntries(entries, quint16(expr.keyType()), descending);
-    if (unique && !entries.empty()) {
-        size_t w = 1;
-        for (size_t i = 1; i < entries.size(); ++i)
-            if (entries[i].key != entries[w - 1].key)
-                entries[w++] = std::move(entries[i]);
-        entries.resize(w);
-    }
-    return entries;
+    list.sort(quint16(expr.keyType()), descending);
+    if (unique)
+        list.dropDuplicateKeys();
+    return list;
 }
 
 } // namespace
@@ -228,7 +273,7 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     }
     if (progress)
         progress(0);
-    std::vector<NsxEntry> entries = collectKeys(table_, *expr, cond.get(), option == 1, descending, progress);
+    NsxKeyList entries = collectKeys(table_, *expr, cond.get(), option == 1, descending, progress);
     const QString current = indexName();
     if (!file_) {
         cursor_.reset();
@@ -266,8 +311,7 @@ void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, c
             cond = std::make_unique<Query>(defs[i].condition, table_);
         if (progress)
             progress(0);
-        std::vector<NsxEntry> entries =
-            collectKeys(table_, expr, cond.get(), unique[i], descending[i], progress);
+        NsxKeyList entries = collectKeys(table_, expr, cond.get(), unique[i], descending[i], progress);
         NsxTagInfo info;
         info.name = defs[i].name;
         info.expression = defs[i].expression;
@@ -334,6 +378,13 @@ void NsxIndex::afterZap(Table&)
     reindex();
 }
 
+void NsxIndex::afterPack(Table&)
+{
+    if (!file_)
+        return;
+    reindex();
+}
+
 void NsxIndex::tableClosing(Table&)
 {
     close();
@@ -346,6 +397,17 @@ void NsxIndex::afterChange(Table& table, const RecordChange& c)
     if (!file_ || tags_.empty())
         return;
     NsxFile::Lock lock(*file_, true);
+    if (file_->tagCount() != int(tags_.size())) {
+        // Another process added or removed a tag: maintain what the file has now.
+        const QString current = indexName();
+        loadTags();
+        order_ = 0;
+        cursor_.reset();
+        if (!current.isEmpty() && std::any_of(tags_.begin(), tags_.end(), [&](const auto& t) { return t->info.name == current; }))
+            setIndexName(current);
+        else if (table_.order() == this)
+            table_.setOrder(nullptr);
+    }
     const RecordBuffer now(table.fields(), c.newRecord, c.recNo);
     QByteArray oldKey, newKey;
     if (c.kind == ChangeKind::Append) {

@@ -103,6 +103,7 @@ public:
     // --- TableObserver --------------------------------------------------
     void afterChange(Table& table, const RecordChange& change) override;
     void afterZap(Table& table) override;
+    void afterPack(Table& table) override;
     void tableClosing(Table& table) override;
 
 private:

@@ -124,6 +124,8 @@ struct Expression::Node {
     Type type = Type::Char;
     int field = -1;
     char fieldType = 'C';
+    int offset = 0;   // of the field in the record buffer
+    int width = 0;
     Value literal;
     std::vector<std::unique_ptr<Node>> args;
 };
@@ -269,6 +271,18 @@ private:
 
     using NodeP = std::unique_ptr<Expression::Node>;
 
+    // Bounds the nesting of parentheses, calls and negations.
+    struct Depth {
+        explicit Depth(Parser& p) : p_(p)
+        {
+            if (++p_.depth_ > 64)
+                p_.fail(QStringLiteral("demasiado anidada"));
+        }
+        ~Depth() { --p_.depth_; }
+        Parser& p_;
+    };
+    int depth_ = 0;
+
     static NodeP make(Op op, Type type)
     {
         auto n = std::make_unique<Expression::Node>();
@@ -320,6 +334,7 @@ private:
     {
         if (tok_.kind == Tok::Not) {
             next();
+            const Depth guard(*this);
             NodeP a = parseNot();
             expect(a->type, Type::Logical, "!");
             NodeP n = make(Op::Not, Type::Logical);
@@ -414,6 +429,7 @@ private:
         switch (tok_.kind) {
         case Tok::LParen: {
             next();
+            const Depth guard(*this);
             NodeP n = parseOr();
             if (tok_.kind != Tok::RParen)
                 fail(QStringLiteral("falta \")\""));
@@ -462,6 +478,7 @@ private:
             if (!fn)
                 fail(QStringLiteral("función desconocida \"%1\"").arg(QString::fromLatin1(name)));
             next();
+            const Depth guard(*this);
             std::vector<NodeP> args;
             if (tok_.kind != Tok::RParen) {
                 for (;;) {
@@ -498,6 +515,8 @@ private:
         NodeP n = make(Op::Field, t);
         n->field = index;
         n->fieldType = info.type;
+        n->offset = info.offset;
+        n->width = info.width;
         return n;
     }
 
@@ -744,19 +763,41 @@ Value eval(const Expression::Node& n, const RecordView& rec)
     return Value{};
 }
 
-void appendChars(const Expression::Node& n, const RecordView& rec, QByteArray& out)
+void appendChars(const Expression::Node& n, const RecordView& rec, const char* raw, QByteArray& out)
 {
     switch (n.op) {
     case Op::Field:
-        out += rec.rawField(n.field);
+        if (raw)
+            out.append(raw + n.offset, n.width);
+        else
+            out += rec.rawField(n.field);
         return;
     case Op::Add:
-        appendChars(*n.args[0], rec, out);
-        appendChars(*n.args[1], rec, out);
+        appendChars(*n.args[0], rec, raw, out);
+        appendChars(*n.args[1], rec, raw, out);
+        return;
+    case Op::Str:
+        if (raw && n.args[0]->op == Op::Field && n.args.size() > 1 && n.args[1]->op == Op::Literal
+            && (n.args.size() < 3 || n.args[2]->op == Op::Literal)) {
+            const Expression::Node& f = *n.args[0];
+            out += strOf(fieldNumber(QByteArray::fromRawData(raw + f.offset, f.width)),
+                         clampInt(n.args[1]->literal.number, 1, 255),
+                         n.args.size() > 2 ? clampInt(n.args[2]->literal.number, 0, 15) : 0);
+            return;
+        }
+        out += eval(n, rec).text;
+        return;
+    case Op::Dtos:
+        if (raw && n.args[0]->op == Op::Field) {
+            const Expression::Node& f = *n.args[0];
+            out += normaliseDate(QByteArray::fromRawData(raw + f.offset, f.width));
+            return;
+        }
+        out += eval(n, rec).text;
         return;
     case Op::Upper: {
         const qsizetype from = out.size();
-        appendChars(*n.args[0], rec, out);
+        appendChars(*n.args[0], rec, raw, out);
         char* p = out.data();
         for (qsizetype i = from, e = out.size(); i < e; ++i)
             p[i] = char(Collation::upper(static_cast<unsigned char>(p[i])));
@@ -794,10 +835,10 @@ Value Expression::evaluate(const RecordView& record) const
     return eval(*root_, record);
 }
 
-void Expression::appendChars(const RecordView& record, QByteArray& out) const
+void Expression::appendChars(const RecordView& record, QByteArray& out, const char* raw) const
 {
     if (root_->type == Type::Char)
-        xbase::appendChars(*root_, record, out);
+        xbase::appendChars(*root_, record, raw, out);
     else
         out += eval(*root_, record).text;
 }

@@ -43,7 +43,9 @@ public:
     Type type() const;
     Value evaluate(const RecordView& record) const;
     // Char expressions: appends the value to out without an intermediate Value.
-    void appendChars(const RecordView& record, QByteArray& out) const;
+    // raw, when given, is record's buffer (flag byte first): fields are then
+    // read from it directly.
+    void appendChars(const RecordView& record, QByteArray& out, const char* raw = nullptr) const;
 
 private:
     Expression() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
@@ -298,4 +299,27 @@ TEST_F(ClientDataSetTest, SmallIntegerTypesKeepTheirRange)
     d.FieldByName("W")->SetAsInteger(65535);
     d.FieldByName("S")->SetAsInteger(-32768);
     EXPECT_EQ(d.FieldByName("W")->AsInteger(), 65535);
+}
+
+TEST_F(ClientDataSetTest, TableModelFollowsOrderAndRange)
+{
+    addSample();
+    TDataSource src(&cds);
+    TDataSetTableModel model(&src);
+    model.SetColumns({"ART"});
+    auto column = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, 0)).toString();
+        return out;
+    };
+    cds.SetIndexFieldNames("DOC;LIN");
+    EXPECT_EQ(column(), QStringList({"a1", "a2", "b1", "b2", "c1"}));
+    cds.SetRange({"B"}, {"B"});
+    EXPECT_EQ(column(), QStringList({"b1", "b2"}));
+    cds.CancelRange();
+    EXPECT_EQ(model.rowCount(), 5);
+    cds.Last();
+    cds.Delete();
+    EXPECT_EQ(column(), QStringList({"a1", "a2", "b1", "b2"}));
 }

@@ -266,6 +266,21 @@ TEST_P(DataSetContract, EventsComeInOrder)
     }
 }
 
+TEST_P(DataSetContract, DestroyingAnOpenDatasetRunsNoHandlers)
+{
+    AddCodes({"A"});
+    int calls = 0;
+    ds->SetBeforeClose([&](TDataSet*) { ++calls; });
+    ds->SetAfterClose([&](TDataSet*) { ++calls; });
+    TDataSource src(ds.get());
+    int states = 0;
+    src.SetOnStateChange([&](TDataSource*) { ++states; });
+    ds.reset();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(src.DataSet(), nullptr);
+    EXPECT_EQ(states, 1);   // the source learns that it shows nothing now
+}
+
 TEST_P(DataSetContract, EventHandlersCanBeReadReplacedAndRestored)
 {
     AddCodes({"A", "B"});

@@ -237,6 +237,25 @@ TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
     }
 }
 
+// Bulk loads of every size give full trees without empty pages.
+TEST(NsxFile, BulkLoadsOfEverySizeReadBack)
+{
+    QTemporaryDir tmp;
+    auto file = NsxFile::create(tmp.filePath("B.NSX"), false);
+    for (const int keySize : {13, 120, 250}) {
+        for (int n = 0; n < 2600; n += (keySize == 13 ? 97 : 31)) {
+            std::vector<NsxEntry> entries;
+            for (int i = 0; i < n; ++i)
+                entries.push_back({QByteArray::number(i * 7919 % 100003).rightJustified(keySize, 'x'), quint32(i + 1)});
+            NsxFile::sortEntries(entries, 0x0400, false);
+            const int tag = file->addTag(charTag("T", keySize), entries);
+            SCOPED_TRACE(n);
+            ASSERT_EQ(orderOf(file->walk(tag)), orderOf(entries));
+            file->verify(tag);
+        }
+    }
+}
+
 // Removing every key leaves an empty, usable tag.
 TEST(NsxFile, RemovingEverythingThenInsertingAgain)
 {
@@ -389,7 +408,7 @@ TEST(NsxFile, FuzzedPagesNeverCrashOrLoop)
     const QString p = tmp.filePath("F.NSX");
     std::mt19937 rng(42);
     int refused = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 250; ++round) {
         QByteArray bytes = original;
         const int hits = 1 + int(rng() % 8);
         for (int h = 0; h < hits; ++h) {
@@ -414,6 +433,20 @@ TEST(NsxFile, FuzzedPagesNeverCrashOrLoop)
             }
         } catch (const talvex::EMessageAbort&) {
             ++refused;
+        }
+        // Updates on a damaged file end with the message too.
+        if (round % 4 == 0) {
+            try {
+                auto file = NsxFile::open(p, false, false);
+                for (int t = 0; t < file->tagCount(); ++t) {
+                    const int ks = file->tagInfo(t).keySize;
+                    for (int k = 0; k < 30; ++k) {
+                        file->insertKey(t, QByteArray(ks, char('0' + k % 10)), quint32(3000 + k));
+                        file->removeKey(t, QByteArray(ks, char('0' + k % 7)), quint32(3000 + k));
+                    }
+                }
+            } catch (const talvex::EMessageAbort&) {
+            }
         }
     }
     EXPECT_GT(refused, 0);

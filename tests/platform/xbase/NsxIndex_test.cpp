@@ -37,10 +37,10 @@ protected:
         dump = nsxtest::loadDump(nsxtest::oracleDir(QString::fromLatin1(folder)) + "/" + table + ".json");
         return folder_ + "/" + table + ".DBF";
     }
-    void open(Table& t, const QString& path, bool exclusive = true)
+    void open(Table& t, const QString& path, bool exclusive = true, const QByteArray& password = {})
     {
         t.setEnvironment(&env);
-        t.open(path, {exclusive, false, {}});
+        t.open(path, {exclusive, false, password});
     }
     std::vector<quint32> dumpOrder(const QString& tag, bool skipDeleted = false)
     {
@@ -100,11 +100,12 @@ protected:
 TEST_F(NsxIndexTest, NavigatesReferenceTablesInDumpedOrder)
 {
     for (const auto& [folder, table] : {std::pair{"clientes", "CLIENTES"}, std::pair{"clientes_sx", "CLIENTES"},
-                                       std::pair{"presupue", "PRESUPUE"}}) {
+                                       std::pair{"presupue", "PRESUPUE"}, std::pair{"clientes_enc", "CLIENTES"}}) {
         SCOPED_TRACE(folder);
         const QString path = copyReference(folder, table);
         Table t;
-        open(t, path, false);
+        // The reference table's password, as the tests of the table use it.
+        open(t, path, false, std::string(folder) == "clientes_enc" ? QByteArray("pintuver") : QByteArray());
         NsxIndex idx(t);
         ASSERT_TRUE(idx.isOpen());
         const QJsonArray tags = dump["tags"].toArray();
@@ -131,6 +132,14 @@ TEST_F(NsxIndexTest, NavigatesReferenceTablesInDumpedOrder)
         EXPECT_EQ(idx.indexOrd(), 0);
         t.first();
         EXPECT_EQ(t.recNo(), 1u);
+        if (std::string(folder) == "clientes_enc") {
+            // Rebuilt from deciphered records, in our own key order.
+            idx.reindex();
+            for (int o = 1; o <= idx.tagCount(); ++o) {
+                idx.setOrder(o);
+                EXPECT_EQ(walk(t), expectedOrder(t, idx, o));
+            }
+        }
     }
 }
 
@@ -345,6 +354,34 @@ TEST_F(NsxIndexTest, RefusesIndexNamingMissingFieldOrDamaged)
     // Reindexing rebuilds from the records.
     idx.reindex();
     EXPECT_EQ(walk(t), dumpOrder("COD"));
+}
+
+TEST_F(NsxIndexTest, PackAndZapRebuildTheIndexThroughNewFiles)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("NOM");
+    quint32 live = 0;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        live += t.recordBytes(r)[0] != '*';
+    t.pack();
+    EXPECT_EQ(t.recCount(), live);
+    EXPECT_EQ(idx.indexName(), "NOM");
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 2));
+    idx.setIndexName("CIF");
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 3));
+    EXPECT_EQ(QDir(folder_).entryList({"TMP_*"}).size(), 0);
+    t.zap();
+    EXPECT_EQ(idx.tagCount(), 3);
+    EXPECT_TRUE(walk(t).empty());
+    t.append();
+    t.setString("CODIGO", "X");
+    t.post();
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek("X"));
+    EXPECT_EQ(t.recNo(), 1u);
 }
 
 // Another process appends and changes keys; this one sees it at its next

@@ -99,6 +99,10 @@ TEST(Query, RefusesUnknownFieldsAndMalformedTexts)
         {"STR(CODIGO,2) = \"a\"", "STR"},
         {"PADR(CODIGO) = \"a\"", "argumentos"},
     };
+    const QByteArray deep = QByteArray(3000, '(') + "ACTIVO" + QByteArray(3000, ')');
+    const QByteArray nots = QByteArray(3000, '!') + "ACTIVO";
+    for (const QByteArray& text : {deep, nots})
+        EXPECT_THROW(Query(QString::fromLatin1(text), rec), talvex::EMessageAbort);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {

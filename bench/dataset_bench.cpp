@@ -1,0 +1,125 @@
+// Dataset framework: the in-memory dataset's ordered appends and walks, and
+// the xBase table dataset walking a 20 000-record reference table in key
+// order, collecting its bookmarks (what a grid does on every reload) and
+// seeking codes.
+#include "platform/db/ApolloTable.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace db;
+
+namespace {
+
+void fillLines(TClientDataSet& d, int rows)
+{
+    d.FieldDefs().Clear();
+    d.FieldDefs().Add("DOC", ftString, 10);
+    d.FieldDefs().Add("LIN", ftInteger);
+    d.FieldDefs().Add("IMPORTE", ftFloat);
+    d.CreateDataSet();
+    d.SetIndexFieldNames("DOC;LIN");
+    for (int i = 0; i < rows; ++i) {
+        d.Append();
+        d.FieldByName("DOC")->SetAsString(QString::number((i * 7919) % 1000));
+        d.FieldByName("LIN")->SetAsInteger(i);
+        d.FieldByName("IMPORTE")->SetAsFloat(i * 1.5);
+        d.Post();
+    }
+}
+
+void BM_ClientDataSet_AppendOrdered(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TClientDataSet d;
+        fillLines(d, int(state.range(0)));
+        benchmark::DoNotOptimize(d.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ClientDataSet_Walk(benchmark::State& state)
+{
+    TClientDataSet d;
+    fillLines(d, int(state.range(0)));
+    for (auto _ : state) {
+        double sum = 0;
+        d.First();
+        while (!d.Eof()) {
+            sum += d.FieldByName("IMPORTE")->AsFloat();
+            d.Next();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct BigTable {
+    QTemporaryDir dir;
+    TApolloEnv env;
+    TApolloTable table{"Big"};
+    BigTable()
+    {
+        const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/big_sx"));
+        for (const QString& name : src.entryList({"*.DBF", "*.SMT", "*.NSX"}, QDir::Files))
+            QFile::copy(src.filePath(name), dir.filePath(name));
+        env.SetDeleted(true);
+        table.SetEnv(&env);
+        table.SetDatabaseName(dir.path());
+        table.SetTableName("BIG");
+        table.SetReadOnly(true);
+        table.SetIndexName("COD");
+        table.Open();
+    }
+};
+
+void BM_ApolloTable_WalkTag(benchmark::State& state)
+{
+    BigTable big;
+    TField* code = big.table.Fields(0);
+    for (auto _ : state) {
+        qint64 n = 0;
+        big.table.First();
+        while (!big.table.Eof()) {
+            n += code->AsString().size();
+            big.table.Next();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * big.table.RecCount());
+}
+BENCHMARK(BM_ApolloTable_WalkTag)->Unit(benchmark::kMillisecond);
+
+void BM_ApolloTable_CollectBookmarks(benchmark::State& state)
+{
+    BigTable big;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(big.table.CollectBookmarks().size());
+    state.SetItemsProcessed(state.iterations() * big.table.RecCount());
+}
+BENCHMARK(BM_ApolloTable_CollectBookmarks)->Unit(benchmark::kMillisecond);
+
+void BM_ApolloTable_Seek(benchmark::State& state)
+{
+    BigTable big;
+    QStringList codes;
+    big.table.First();
+    for (int i = 0; i < 1000 && !big.table.Eof(); ++i) {
+        codes << big.table.Fields(0)->AsString();
+        big.table.MoveBy(17);
+    }
+    qsizetype i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(big.table.Seek(codes[i++ % codes.size()]));
+}
+BENCHMARK(BM_ApolloTable_Seek)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

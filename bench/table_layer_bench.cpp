@@ -1,0 +1,99 @@
+// The table layer over a real table: the exact seek, a loop over the records
+// of one key, field access by literal, and the conversion of a whole file.
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable.h"
+#include "platform/db/Field.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QStringList kDefs = {"NUMERO    ; C; 10", "LINEA     ; N;  4", "DESCRIP   ; C; 40", "IMPORTE   ; N; 12; 2",
+                           "NOTAS     ; M"};
+const QStringList kTags = {"NUM; NUMERO+STR(LINEA,4)"};
+constexpr int kDocs = 2000;
+constexpr int kLines = 10;
+
+QString numero(int i) { return QStringLiteral("2024/%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// One table of kDocs documents with kLines lines each, built once.
+struct Fixture {
+    Fixture()
+    {
+        GeneralApollo::Apollo_Env().SetDeleted(true);
+        file = dir.filePath("LINEAS.DBF");
+        GeneralApollo::Apollo_CreaFichero(file, kDefs, kTags, false);
+        table.SetTableName(file);
+        table.SetDefsCampos(kDefs);
+        table.SetDefsTags(kTags);
+        table.SetExclusive(true);
+        table.Abre();
+        for (int d = 0; d < kDocs; ++d)
+            for (int l = 1; l <= kLines; ++l) {
+                table.Append();
+                table.FieldByName("NUMERO")->SetAsString(numero(d));
+                table.FieldByName("LINEA")->SetAsInteger(l);
+                table.FieldByName("DESCRIP")->SetAsString(QStringLiteral("Línea %1 del documento %2").arg(l).arg(d));
+                table.FieldByName("IMPORTE")->SetAsFloat(d * 1.5 + l);
+                table.Post();
+            }
+        table.SetIndexName("NUM");
+    }
+    QTemporaryDir dir;
+    QString file;
+    GeneralApollo::TApolloTable2 table{QStringLiteral("Lineas")};
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ApolloBusca(benchmark::State& state)
+{
+    auto& t = fixture().table;
+    int i = 0;
+    for (auto _ : state) {
+        const bool found = GeneralApollo::Apollo_Busca(&t, "NUM", numero((i * 7919) % kDocs));
+        benchmark::DoNotOptimize(found);
+        ++i;
+    }
+}
+BENCHMARK(BM_ApolloBusca);
+
+void BM_KeyLoopWithFieldAccess(benchmark::State& state)
+{
+    auto& t = fixture().table;
+    int i = 0;
+    for (auto _ : state) {
+        const QString key = numero((i * 7919) % kDocs);
+        double sum = 0;
+        for (GeneralApollo::Apollo_Busca(&t, "NUM", key); !GeneralApollo::Apollo_ClaveEofODistinta(&t, key); t.Next())
+            sum += GeneralTable::TablaCampo_GetAsFloat(&t, "IMPORTE   ", 0);
+        benchmark::DoNotOptimize(sum);
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_KeyLoopWithFieldAccess);
+
+void BM_Convierte(benchmark::State& state)
+{
+    auto& f = fixture();
+    QStringList wider = kDefs;
+    wider[2] = "DESCRIP   ; C; 60";
+    for (auto _ : state) {
+        f.table.CierraSiempre();
+        GeneralApollo::Apollo_Convierte(f.file, wider, kTags, {}, nullptr, nullptr, nullptr, nullptr, QString());
+    }
+    f.table.Abre();
+    f.table.SetIndexName("NUM");
+    state.SetItemsProcessed(state.iterations() * kDocs * kLines);
+}
+BENCHMARK(BM_Convierte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

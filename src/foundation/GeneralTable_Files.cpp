@@ -1,0 +1,147 @@
+#include "foundation/GeneralTable_Files.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Files.h"
+#include "foundation/General_Paths.h"
+#include "platform/base/Cp1252.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace GeneralTable {
+
+namespace {
+
+const QStringList kExtensiones = {QStringLiteral(".DBF"), QStringLiteral(".SMT"), QStringLiteral(".NSX")};
+
+QString sinExtension(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    const QString suffix = fi.suffix();
+    return suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1);
+}
+
+QString existente(const QString& ruta)
+{
+    if (QFileInfo(ruta).isFile())
+        return ruta;
+    const QFileInfo fi(ruta);
+    const QDir dir = fi.dir();
+    if (!dir.exists())
+        return {};
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return {};
+}
+
+QString carpetaDe(const QString& Carpeta)
+{
+    return Carpeta.trimmed().isEmpty() ? General::Folder_Exe() : Carpeta.trimmed();
+}
+
+} // namespace
+
+std::unique_ptr<db::TApolloTable> Tabla_Abre(const QString& Carpeta, const QString& Nombre, const QString& Clave,
+                                             const QString& Indice, bool Exclusiva, bool SoloLectura, bool Vaciar,
+                                             const QStringList& Blobs)
+{
+    const QString rutina = QStringLiteral("Tabla_Abre");
+    General::RaiseParamErrorIf(Nombre.trimmed().isEmpty(), rutina, QStringLiteral("tabla no indicada"));
+    General::RaiseParamErrorIf(Vaciar && !Exclusiva, rutina,
+                               QStringLiteral("especificado vaciarla sin indicar uso exclusivo \"") + Nombre +
+                                   QStringLiteral("\""));
+    GeneralApollo::ProcessMessages();
+    auto tabla = std::make_unique<db::TApolloTable>(Nombre.trimmed());
+    tabla->SetCommitLevel(db::clNone);
+    tabla->SetDatabaseName(General::Folder_RemoveBackslash(carpetaDe(Carpeta)));
+    tabla->SetExclusive(Exclusiva);
+    tabla->SetOEMTranslate(false);
+    tabla->SetReadOnly(SoloLectura);
+    tabla->SetSequenced(false);
+    tabla->SetTableName(Nombre.trimmed());
+    tabla->SetTableType(db::ttSXNSX);
+    tabla->SetTurboRead(Exclusiva && SoloLectura);
+    tabla->SetPassword(talvex::Cp1252::encode(Clave));
+    GeneralApollo::Apollo_Abre(tabla.get());
+    for (const QString& b : Blobs)
+        if (db::TField* f = tabla->FindField(b.trimmed()); f && f->IsBlob())
+            f->SetBlobType(db::ftBlob);
+    if (Vaciar)
+        tabla->Zap();
+    tabla->SetIndexName(Indice);
+    return tabla;
+}
+
+bool Tabla_BorraFicheros(const QString& Ruta)
+{
+    if (Ruta.trimmed().isEmpty())
+        return true;
+    const QString base = sinExtension(Ruta.trimmed());
+    for (const QString& ext : kExtensiones)
+        if (const QString f = existente(base + ext); !f.isEmpty() && !QFile::remove(f))
+            return false;
+    return true;
+}
+
+bool Tabla_RenombraFicheros(const QString& Desde, const QString& Hacia)
+{
+    if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
+        return true;
+    const QString de = sinExtension(Desde.trimmed()), a = sinExtension(Hacia.trimmed());
+    for (const QString& ext : kExtensiones)
+        if (const QString f = existente(de + ext); !f.isEmpty() && !General::File_Move(f, a + ext))
+            return false;
+    return true;
+}
+
+bool Tabla_CopiaFicheros(const QString& Desde, const QString& Hacia)
+{
+    if (!Tabla_BorraFicheros(Hacia))
+        return false;
+    if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
+        return true;
+    const QString de = sinExtension(Desde.trimmed()), a = sinExtension(Hacia.trimmed());
+    for (const QString& ext : kExtensiones)
+        if (const QString f = existente(de + ext); !f.isEmpty() && !QFile::copy(f, a + ext))
+            return false;
+    return true;
+}
+
+QString Tabla_CreaTemporal(const QString& Carpeta, const QString& Nombre, const QStringList& DefsCampos,
+                           const QStringList& DefsTags)
+{
+    const QString carpeta = General::Folder_AddBackslash(carpetaDe(Carpeta));
+    QString ruta;
+    if (Nombre.trimmed().isEmpty()) {
+        ruta = General::File_TempName(carpeta, QStringLiteral(".DBF"), QStringLiteral("TMP_"), true);
+        General::AbortMsgIf(ruta.isEmpty(), QStringLiteral("No se ha podido crear la tabla: ") + carpeta);
+    } else {
+        ruta = carpeta + sinExtension(Nombre.trimmed()) + QStringLiteral(".dbf");
+    }
+    GeneralApollo::ProcessMessages();
+    try {
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, DefsCampos, DefsTags);
+    } catch (...) {
+        Tabla_BorraFicheros(ruta);
+        throw;
+    }
+    return ruta;
+}
+
+void Tabla_Reformatea(const QString& Carpeta, const QString& Nombre, const QString& Clave,
+                      const QStringList& DefsCampos, const QStringList& DefsTags, GeneralApollo::TProgressBar* Ptje)
+{
+    General::RaiseParamErrorIf(Nombre.trimmed().isEmpty(), QStringLiteral("Tabla_Reformatea"),
+                               QStringLiteral("tabla no indicada"));
+    GeneralApollo::ProcessMessages();
+    const QString carpeta = General::Folder_AddBackslash(carpetaDe(Carpeta));
+    GeneralApollo::Apollo_Convierte(carpeta + Nombre.trimmed(), DefsCampos, DefsTags, talvex::Cp1252::encode(Clave),
+                                    Ptje, nullptr, nullptr, nullptr, QString());
+}
+
+} // namespace GeneralTable

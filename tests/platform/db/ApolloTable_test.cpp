@@ -1,0 +1,489 @@
+#include "DataSetContract.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/DataSetTableModel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace db;
+
+namespace {
+
+// Deleted records hidden, as the program runs its tables.
+TApolloEnv& testEnv()
+{
+    static TApolloEnv env;
+    env.SetDeleted(true);
+    env.SetSoftSeek(false);
+    env.SetExact(false);
+    return env;
+}
+
+void createContractFile(const QString& folder)
+{
+    TApolloTable creator;
+    creator.CreateNew(folder + "/ARTICULO.DBF", ttSXNSX, 8);
+    creator.CreateField("CODIGO", 'C', 10, 0);
+    creator.CreateField("NOMBRE", 'C', 30, 0);
+    creator.CreateField("CANTIDAD", 'N', 5, 0);
+    creator.CreateField("PRECIO", 'N', 10, 2);
+    creator.CreateField("FECHA", 'D', 8, 0);
+    creator.CreateField("ACTIVO", 'L', 1, 0);
+    creator.CreateField("NOTAS", 'M', 10, 0);
+    creator.CreateField("DATOS", 'B', 10, 0);
+    ASSERT_TRUE(creator.CreateExec());
+}
+
+std::unique_ptr<TApolloTable> openTable(const QString& folder, bool readOnly = false, bool exclusive = false)
+{
+    auto t = std::make_unique<TApolloTable>(readOnly ? "ArticulosAUX" : "Articulos");
+    t->SetEnv(&testEnv());
+    t->SetDatabaseName(folder);
+    t->SetTableName("ARTICULO");
+    t->SetReadOnly(readOnly);
+    t->SetExclusive(exclusive);
+    t->Open();
+    t->FieldByName("DATOS")->SetBlobType(ftBlob);
+    return t;
+}
+
+std::unique_ptr<TDataSet> makeApollo(const QString& folder)
+{
+    createContractFile(folder);
+    return openTable(folder);
+}
+
+std::unique_ptr<TDataSet> makeApolloReader(const QString& folder)
+{
+    return openTable(folder, true);
+}
+
+QString messageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const talvex::Exception& e) {
+        return e.message().isEmpty() ? QStringLiteral("<silent>") : e.message();
+    }
+    return {};
+}
+
+class ApolloTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        createContractFile(dir.path());
+        t = openTable(dir.path());
+    }
+    void add(const QString& code, const QString& name, int qty = 0)
+    {
+        t->Append();
+        t->FieldByName("CODIGO")->SetAsString(code);
+        t->FieldByName("NOMBRE")->SetAsString(name);
+        t->FieldByName("CANTIDAD")->SetAsInteger(qty);
+        t->Post();
+    }
+    QStringList codes()
+    {
+        QStringList out;
+        t->First();
+        while (!t->Eof()) {
+            out << t->FieldByName("CODIGO")->AsString();
+            t->Next();
+        }
+        return out;
+    }
+    void reopenExclusive()
+    {
+        t.reset();
+        t = openTable(dir.path(), false, true);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TApolloTable> t;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Xbase, DataSetContract,
+                         ::testing::Values(DataSetKind{"ApolloTable", makeApollo, makeApolloReader}),
+                         DataSetKindName());
+
+TEST_F(ApolloTableTest, FileFieldsMapToTypedFields)
+{
+    EXPECT_EQ(t->ApolloFieldCount(), 8);
+    EXPECT_EQ(t->FieldName(3), "CANTIDAD");
+    EXPECT_EQ(t->FieldNum("precio"), 4);
+    EXPECT_EQ(t->FieldNum("NADA"), 0);
+    EXPECT_EQ(t->FieldType("PRECIO"), QChar('N'));
+    EXPECT_EQ(t->FieldWidth("PRECIO"), 10);
+    EXPECT_EQ(t->FieldDecimals("PRECIO"), 2);
+    EXPECT_EQ(t->FieldType("DATOS"), QChar('M'));   // B is stored as a memo
+    EXPECT_EQ(t->FieldByName("PRECIO")->Width(), 10);
+    EXPECT_EQ(t->FieldByName("CODIGO")->Size(), 10);
+}
+
+TEST_F(ApolloTableTest, BlankNumbersDatesAndLogicalsReadAsNullAndTextIsTrimmed)
+{
+    t->Append();
+    t->FieldByName("CODIGO")->SetAsString("  A");
+    t->Post();
+    t->Refresh();
+    EXPECT_EQ(t->FieldByName("CODIGO")->AsString(), "  A");
+    for (const char* name : {"CANTIDAD", "PRECIO", "FECHA", "ACTIVO", "NOTAS", "DATOS"})
+        EXPECT_TRUE(t->FieldByName(name)->IsNull()) << name;
+    EXPECT_FALSE(t->FieldByName("NOMBRE")->IsNull());
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), "");
+}
+
+TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
+{
+    add("A", "x", 5);
+    t->Edit();
+    struct Case {
+        const char* field;
+        double value;
+        bool fits;
+    } cases[] = {
+        {"PRECIO", 9999999.99, true}, {"PRECIO", 10000000.0, false}, {"PRECIO", -999999.99, true},
+        {"PRECIO", -9999999.0, false}, {"CANTIDAD", 99999, true},    {"CANTIDAD", 100000, false},
+        {"CANTIDAD", -9999, true},     {"CANTIDAD", -10000, false},
+    };
+    for (const Case& c : cases) {
+        const QString msg = messageOf([&] { t->FieldByName(c.field)->SetAsFloat(c.value); });
+        EXPECT_EQ(msg.isEmpty(), c.fits) << c.field << " " << c.value << " " << msg.toStdString();
+    }
+    t->FieldByName("PRECIO")->SetAsFloat(12.5);
+    t->Post();
+    EXPECT_DOUBLE_EQ(t->FieldByName("PRECIO")->AsFloat(), 12.5);
+    EXPECT_EQ(t->FieldByName("CANTIDAD")->AsInteger(), -9999);
+}
+
+TEST_F(ApolloTableTest, CharactersOutsideWindows1252AreRefused)
+{
+    t->Append();
+    EXPECT_TRUE(messageOf([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }).contains("NOMBRE"));
+    EXPECT_TRUE(messageOf([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("日本")); }).contains("NOTAS"));
+    t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Año €"));
+    t->Post();
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), QStringLiteral("Año €"));
+}
+
+TEST_F(ApolloTableTest, IndexOrdersSeeksAndGivesKeys)
+{
+    add("C", "tres");
+    add("A", "uno");
+    add("B", "dos");
+    EXPECT_GT(t->IndexTag("", "COD", "CODIGO", 0, false, ""), 0);
+    EXPECT_GT(t->IndexTag("", "NOM", "UPPER(NOMBRE)", 0, false, ""), 0);
+    ASSERT_EQ(t->IndexDefs().size(), 2);
+    EXPECT_EQ(t->IndexDefs()[1].Expression, "UPPER(NOMBRE)");
+    t->SetIndexName("COD");
+    EXPECT_EQ(t->IndexOrd(), 1);
+    EXPECT_EQ(t->IndexKey(), "CODIGO");
+    EXPECT_EQ(codes(), QStringList({"A", "B", "C"}));
+    t->SetIndexName("NOM");
+    EXPECT_EQ(codes(), QStringList({"B", "C", "A"}));
+    t->SetIndexName("COD");
+    EXPECT_TRUE(t->Seek("B"));
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), "dos");
+    EXPECT_EQ(t->KeyData(), "B         ");
+    EXPECT_FALSE(t->Seek("AA"));
+    EXPECT_TRUE(t->Eof());   // a failed seek leaves the end of file
+    t->SetIndexName("");
+    EXPECT_EQ(codes(), QStringList({"C", "A", "B"}));
+}
+
+TEST_F(ApolloTableTest, SoftSeekLandsOnTheNextKey)
+{
+    add("A", "uno");
+    add("C", "tres");
+    t->IndexTag("", "COD", "CODIGO", 0, false, "");
+    t->SetIndexName("COD");
+    testEnv().SetSoftSeek(true);
+    const bool found = t->Seek("B");
+    testEnv().SetSoftSeek(false);
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(t->Eof());
+    EXPECT_EQ(t->FieldByName("CODIGO")->AsString(), "C");
+}
+
+TEST_F(ApolloTableTest, ScopeLimitsTheRecordsAndCanBeLifted)
+{
+    for (const char* c : {"A1", "B1", "B2", "C1", "B3"})
+        add(c, "");
+    t->IndexTag("", "COD", "CODIGO", 0, false, "");
+    t->SetIndexName("COD");
+    t->SetScope("B", "B");
+    EXPECT_EQ(codes(), QStringList({"B1", "B2", "B3"}));
+    EXPECT_EQ(t->GetScope(0), "B");
+    EXPECT_EQ(t->RecordCount(), 3);
+    t->SetScope("", "");
+    EXPECT_EQ(codes().size(), 5);
+}
+
+TEST_F(ApolloTableTest, QueryFiltersRecords)
+{
+    add("A", "uno", 1);
+    add("B", "dos", 5);
+    add("C", "tres", 9);
+    t->SetQuery("CANTIDAD > 3");
+    EXPECT_EQ(codes(), QStringList({"B", "C"}));
+    EXPECT_EQ(t->Query(), "CANTIDAD > 3");
+    EXPECT_FALSE(messageOf([&] { t->SetQuery("NOEXISTE = 1"); }).isEmpty());
+    t->SetQuery("");
+    EXPECT_EQ(codes().size(), 3);
+}
+
+TEST_F(ApolloTableTest, GoReachesDeletedRecordsWhichRecallBringsBack)
+{
+    add("A", "");
+    add("B", "");
+    t->First();
+    t->Delete();
+    EXPECT_EQ(codes(), QStringList({"B"}));
+    t->Go(1);
+    EXPECT_TRUE(t->Deleted());
+    EXPECT_EQ(t->FieldByName("CODIGO")->AsString(), "A");
+    t->Recall();
+    EXPECT_FALSE(t->Deleted());
+    EXPECT_EQ(codes(), QStringList({"A", "B"}));
+    t->Go(99);
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->RecCount(), 2);
+}
+
+TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
+{
+    t->IndexTag("", "COD", "CODIGO", 0, false, "");
+    for (const char* c : {"D", "A", "C", "B"}) {
+        t->Append();
+        t->FieldByName("CODIGO")->SetAsString(c);
+        t->FieldByName("NOTAS")->SetAsString(QStringLiteral("nota %1 ñ").arg(c));
+        t->FieldByName("PRECIO")->SetAsFloat(1.25);
+        t->Post();
+    }
+    t->First();
+    t->Delete();   // D
+    EXPECT_FALSE(messageOf([&] { t->Pack(); }).isEmpty());   // shared use
+    reopenExclusive();
+    t->SetIndexName("COD");
+    QList<int> progress;
+    t->SetGaugeHook([&](int p) { progress << p; });
+    t->Pack();
+    EXPECT_FALSE(progress.isEmpty());
+    EXPECT_EQ(t->RecCount(), 3);
+    EXPECT_EQ(t->IndexName(), "COD");
+    EXPECT_EQ(codes(), QStringList({"A", "B", "C"}));
+    t->First();
+    EXPECT_EQ(t->FieldByName("NOTAS")->AsString(), QStringLiteral("nota A ñ"));
+    EXPECT_DOUBLE_EQ(t->FieldByName("PRECIO")->AsFloat(), 1.25);
+    EXPECT_TRUE(t->Seek("C"));
+    const QStringList leftovers = QDir(dir.path()).entryList({"TMP_*", "#*"});
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(",").toStdString();
+}
+
+TEST_F(ApolloTableTest, ZapNeedsExclusiveUse)
+{
+    add("A", "");
+    EXPECT_FALSE(messageOf([&] { t->Zap(); }).isEmpty());
+    reopenExclusive();
+    t->Zap();
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_EQ(t->RecCount(), 0);
+}
+
+TEST_F(ApolloTableTest, ReadOnlySecondCursorSeesPostedRecordsAtOnce)
+{
+    auto reader = openTable(dir.path(), true);
+    EXPECT_FALSE(reader->CanModify());
+    add("A", "uno");
+    reader->First();
+    EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "A");
+    t->Edit();
+    t->FieldByName("NOMBRE")->SetAsString("cambiado");
+    t->Post();
+    reader->Refresh();
+    EXPECT_EQ(reader->FieldByName("NOMBRE")->AsString(), "cambiado");
+    add("B", "dos");
+    reader->Next();
+    EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "B");
+    EXPECT_FALSE(messageOf([&] { reader->Edit(); }).isEmpty());
+}
+
+TEST_F(ApolloTableTest, RecordEditedElsewhereRefusesEditThroughTheErrorEvent)
+{
+    add("A", "uno");
+    auto other = openTable(dir.path());
+    t->Edit();
+    int calls = 0;
+    other->SetOnEditError([&](TDataSet*, const std::exception&, TDataAction& a) {
+        ++calls;
+        a = calls < 2 ? daRetry : daFail;
+    });
+    EXPECT_THROW(other->Edit(), talvex::EMessageAbort);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(other->State(), dsBrowse);
+    t->Cancel();
+    other->Edit();
+    EXPECT_EQ(other->State(), dsEdit);
+}
+
+TEST_F(ApolloTableTest, ReadingOtherRecordsDoesNotDisturbARecordBeingEdited)
+{
+    add("A", "uno");
+    add("B", "dos");
+    t->First();
+    t->Edit();
+    t->FieldByName("NOMBRE")->SetAsString("primero");
+    const auto marks = t->CollectBookmarks();
+    ASSERT_EQ(marks.size(), 2u);
+    QString other;
+    t->PeekRecord(marks[1], [&] { other = t->FieldByName("NOMBRE")->AsString(); });
+    EXPECT_EQ(other, "dos");
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), "primero");
+    t->Post();
+    t->First();
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), "primero");
+}
+
+TEST_F(ApolloTableTest, FileNameComesFromTheDatabaseOrTheFolder)
+{
+    TApolloTable x;
+    x.SetTableName("CLIENTES");
+    x.SetDatabaseName("/datos");
+    EXPECT_EQ(x.FileName(), "/datos/CLIENTES.DBF");
+    TApolloDatabase db;
+    db.SetDataPath("/otra");
+    x.SetDatabase(&db);
+    EXPECT_EQ(x.FileName(), "/otra/CLIENTES.DBF");
+    x.SetTableName("/fijo/T.dbf");
+    EXPECT_EQ(x.FileName(), "/fijo/T.dbf");
+    x.SetTableName("");
+    EXPECT_EQ(x.FileName(), "");
+}
+
+TEST_F(ApolloTableTest, TableNameCaseDoesNotMatter)
+{
+    t.reset();
+    TApolloTable x;
+    x.SetEnv(&testEnv());
+    x.SetDatabaseName(dir.path());
+    x.SetTableName("articulo");
+    x.Open();
+    EXPECT_TRUE(x.Active());
+}
+
+TEST_F(ApolloTableTest, MissingFileFailsWithAMessage)
+{
+    TApolloTable x;
+    x.SetDatabaseName(dir.path());
+    x.SetTableName("NOESTA");
+    EXPECT_FALSE(messageOf([&] { x.Open(); }).isEmpty());
+    EXPECT_FALSE(x.Active());
+}
+
+TEST_F(ApolloTableTest, BlobTypeIsBackToMemoAfterReopen)
+{
+    add("A", "");
+    TField* datos = t->FieldByName("DATOS");
+    EXPECT_EQ(datos->BlobType(), ftBlob);
+    t->Close();
+    t->Open();
+    EXPECT_EQ(t->FieldByName("DATOS"), datos);   // same field object
+    EXPECT_EQ(datos->BlobType(), ftMemo);
+}
+
+// --- Reference table ----------------------------------------------------------------------------
+
+TEST(ApolloTableReference, ReadsTheReferenceTableInKeyOrder)
+{
+    QTemporaryDir dir;
+    const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/clientes_sx"));
+    for (const QString& name : src.entryList({"*.DBF", "*.SMT", "*.NSX"}, QDir::Files)) {
+        QFile::copy(src.filePath(name), dir.filePath(name));
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TApolloTable t("Clientes");
+    t.SetEnv(&testEnv());
+    t.SetDatabaseName(dir.path());
+    t.SetTableName("CLIENTES");
+    t.SetReadOnly(true);
+    t.SetIndexName("COD");
+    t.Open();
+    EXPECT_EQ(t.RecCount(), 300);
+    EXPECT_EQ(t.RecordCount(), 294);   // deleted ones hidden
+    EXPECT_EQ(t.IndexName(), "COD");
+    // Walk the tag: keys never go down in the table's key order.
+    int n = 0;
+    t.First();
+    QString previous;
+    while (!t.Eof()) {
+        ++n;
+        t.Next();
+    }
+    EXPECT_EQ(n, 294);
+    EXPECT_EQ(t.FieldByName("NOTAS")->DataType(), ftMemo);
+    EXPECT_EQ(t.FieldByName("IMPORTE")->DataType(), ftFloat);
+}
+
+TEST(ApolloTableReference, OpensAnEncryptedTableWithItsPassword)
+{
+    QTemporaryDir dir;
+    const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/clientes_enc"));
+    for (const QString& name : src.entryList({"*.DBF", "*.NSX"}, QDir::Files)) {
+        QFile::copy(src.filePath(name), dir.filePath(name));
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TApolloTable t("Clientes");
+    t.SetEnv(&testEnv());
+    t.SetDatabaseName(dir.path());
+    t.SetTableName("CLIENTES");
+    t.SetPassword("pintuver");   // the test table's password
+    t.SetIndexName("COD");
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 294);
+    t.First();
+    t.Edit();
+    t.FieldByName("NOMBRE")->SetAsString("CAMBIADO");
+    t.Post();
+    t.Close();
+    t.Open();
+    int found = 0;
+    t.First();
+    while (!t.Eof()) {
+        found += t.FieldByName("NOMBRE")->AsString() == "CAMBIADO";
+        t.Next();
+    }
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(ApolloTableTest, TableModelFollowsOrderAndScope)
+{
+    for (const char* c : {"B2", "A1", "B1", "C1"})
+        add(c, "");
+    t->IndexTag("", "COD", "CODIGO", 0, false, "");
+    TDataSource src(t.get());
+    TDataSetTableModel model(&src);
+    model.SetColumns({"CODIGO"});
+    auto column = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, 0)).toString();
+        return out;
+    };
+    EXPECT_EQ(column(), QStringList({"B2", "A1", "B1", "C1"}));
+    t->SetIndexName("COD");
+    EXPECT_EQ(column(), QStringList({"A1", "B1", "B2", "C1"}));
+    t->SetScope("B", "B");
+    EXPECT_EQ(column(), QStringList({"B1", "B2"}));
+    EXPECT_EQ(model.CurrentRow(), 0);
+    t->Next();
+    EXPECT_EQ(model.CurrentRow(), 1);
+    t->SetScope("", "");
+    EXPECT_EQ(model.rowCount(), 4);
+}
