@@ -12,6 +12,7 @@
 #include "platform/db/Field.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -152,6 +153,14 @@ void TMyDbGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (current.isValid() && current.row() != FModel->CurrentRow())
         FModel->SetCurrentRow(current.row());
     UpdateButtons();
+}
+
+void TMyDbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Esc in the in-place editor ends the record's edit as Esc in the grid does.
+    if (hint == QAbstractItemDelegate::RevertModelCache && Editing() && !FClosingEditor)
+        QMetaObject::invokeMethod(this, [this] { RunButton(mdgb_EditCancel); }, Qt::QueuedConnection);
 }
 
 // --- Life ---------------------------------------------------------------
@@ -454,7 +463,8 @@ void TMyDbGrid::DefaultPart(TMyDbGrid_Button button)
 
 void TMyDbGrid::TakeFocus()
 {
-    if (FActive && isVisible() && window()->isVisible())
+    // The in-place editor keeps the focus it was given.
+    if (FActive && isVisible() && window()->isVisible() && !isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
 }
 
@@ -526,8 +536,14 @@ void TMyDbGrid::AutoEditOff(bool save)
         return;
     }
     try {
-        if (QWidget* editor = indexWidget(currentIndex()); editor || state() == EditingState)
-            commitData(focusWidget()), closeEditor(focusWidget(), QAbstractItemDelegate::NoHint);
+        if (state() == EditingState && QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) {
+            QWidget* editor = QApplication::focusWidget();
+            FClosingEditor = true;
+            if (save)
+                commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            FClosingEditor = false;
+        }
         if (ds->State() == db::dsEdit || ds->State() == db::dsInsert) {
             if (save)
                 ds->Post();
@@ -583,7 +599,8 @@ bool TMyDbGrid::Search(const QString& text)
         const QString oldIndex = Tabla_GetIndexName(ds);
         const db::TBookmark mark = ds->GetBookmark();
         try {
-            const QString key = General::Str_ToAscii(text).toUpper();
+            // Upper case keeping accents and "ñ": the keys of the tables hold them.
+            const QString key = General::Str_Upper(text);
             const QStringList values = FFilter.isEmpty() ? QStringList{key} : QStringList{FFilter, key};
             found = Tabla_BuscaCercano(ds, IndexTag(), values);
             if (!found) {

@@ -141,6 +141,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Delegate;
@@ -179,6 +180,7 @@ private:
     QString FTitle, FTitleMode1, FTitleMode2;
     QLabel* FTitleControl = nullptr;
     int FUpdates = 0;
+    bool FClosingEditor = false;
 };
 
 } // namespace talvex
