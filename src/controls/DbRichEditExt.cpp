@@ -115,7 +115,10 @@ TDbRichEditExt::TDbRichEditExt(QWidget* parent)
         Guard::run([&] {
             if (FSetting)
                 return;
-            if (!FDataLink->Edit()) {
+            FStarting = true;
+            const bool editing = FDataLink->Edit();
+            FStarting = false;
+            if (!editing) {
                 DataChange();
                 return;
             }
@@ -387,7 +390,7 @@ bool TDbRichEditExt::RunAction(TDbRichEditExtBtn btn, const QColor& color)
 
 void TDbRichEditExt::DataChange()
 {
-    if (FDataLink->IsModified() && FEditor->hasFocus())
+    if (FStarting || (FDataLink->IsModified() && FEditor->hasFocus()))
         return;
     FSetting = true;
     const db::TField* f = Field();

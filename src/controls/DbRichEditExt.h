@@ -82,6 +82,7 @@ private:
     TDbRichEditExtBtns FVisibleBtns = DbRichEditExt_DefaultBtns;
     bool FUpdatingBtns = false;
     bool FSetting = false;
+    bool FStarting = false;
     std::array<QAction*, DbRichEditExt_BtnCount> FActions{};
 };
 

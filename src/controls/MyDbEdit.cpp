@@ -48,7 +48,10 @@ TMyDbEdit::TMyDbEdit(QWidget* parent) : QLineEdit(parent), FDataLink(std::make_u
                 setCursorPosition(pos);
                 FSetting = false;
             }
-            if (!FDataLink->Edit()) {
+            FStarting = true;
+            const bool editing = FDataLink->Edit();
+            FStarting = false;
+            if (!editing) {
                 DataChange();
                 return;
             }
@@ -101,7 +104,7 @@ void TMyDbEdit::UpdateLook()
 
 void TMyDbEdit::DataChange()
 {
-    if (FDataLink->IsModified() && hasFocus())
+    if (FStarting || (FDataLink->IsModified() && hasFocus()))
         return;
     db::TField* f = Field();
     const int max = FieldMaxLength(f);
@@ -185,7 +188,7 @@ void TDBMemo::SetReadOnly(bool value)
 
 void TDBMemo::DataChange()
 {
-    if (FDataLink->IsModified() && hasFocus())
+    if (FStarting || (FDataLink->IsModified() && hasFocus()))
         return;
     FSetting = true;
     const db::TField* f = Field();
@@ -203,7 +206,10 @@ void TDBMemo::Changed()
 {
     if (FSetting)
         return;
-    if (!FDataLink->Edit()) {
+    FStarting = true;
+    const bool editing = FDataLink->Edit();
+    FStarting = false;
+    if (!editing) {
         DataChange();
         return;
     }

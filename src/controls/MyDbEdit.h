@@ -18,6 +18,7 @@ namespace talvex {
 
 class TMyDbEdit : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TMyDbEdit(QWidget* parent = nullptr);
     ~TMyDbEdit() override;
@@ -45,10 +46,12 @@ private:
     std::unique_ptr<db::TFieldDataLink> FDataLink;
     bool FUpperCase = false;
     bool FSetting = false;
+    bool FStarting = false;   // the first change is putting the record in edit state
 };
 
 class TDBMemo : public QPlainTextEdit {
     Q_OBJECT
+    Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TDBMemo(QWidget* parent = nullptr);
     ~TDBMemo() override;
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<db::TFieldDataLink> FDataLink;
     int FMaxLength = 0;
     bool FSetting = false;
+    bool FStarting = false;   // the first change is putting the record in edit state
 };
 
 // Grey for read-only, window colour for writable: the look both use.
