@@ -1,5 +1,6 @@
 #include "controls/General_Controls.h"
 
+#include "controls/DbGridExt.h"
 #include "controls/DbRichEditExt.h"
 #include "controls/General_Focus.h"
 #include "controls/ImageExt.h"
@@ -67,6 +68,7 @@ constexpr ClassRule Rules[] = {
     {"talvex::TDbImageExt", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TDbRichEditExt", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TMyDbGrid", Writable::Grid, true, true, Binding::Grid},
+    {"talvex::TDbGridExt", Writable::Grid, true, true, Binding::Grid},
     {"talvex::TMyDrawGrid", Writable::DrawGrid, true, true, Binding::None},
     {"QLineEdit", Writable::NotReadOnly, true, true, Binding::None},
     {"QPlainTextEdit", Writable::NotReadOnly, true, true, Binding::None},
@@ -350,7 +352,9 @@ void Control_SetEnabled(QWidget* control, bool enabled, const QColor& colorReadO
 void Control_SetReadOnly(QWidget* control, bool writable, const QColor& colorReadOnly, const QColor& colorWritable)
 {
     const ClassRule& r = RuleOf(control, "Control_SetReadOnly");
-    if (auto* g = qobject_cast<talvex::TMyDbGrid*>(control)) {
+    if (auto* old = qobject_cast<talvex::TDbGridExt*>(control)) {
+        old->UpdateStyle();   // its form mode decides
+    } else if (auto* g = qobject_cast<talvex::TMyDbGrid*>(control)) {
         g->SetTableEditMode(writable ? tem_Edit : tem_Show);
     } else if (auto* d = qobject_cast<talvex::TMyDrawGrid*>(control)) {
         d->SetEditMode(writable ? talvex::dgeemEditFull : talvex::dgeemShow);

@@ -177,8 +177,8 @@ void TMyDbGrid::ActiveOn(bool)
     UpdateIndex();
     UpdateFilter();
     for (int b = 0; b < MyDbGrid_ButtonCount; ++b)
-        if (FButtons[b] && !ButtonHint(TMyDbGrid_Button(b), FSelectWithSpace).isEmpty())
-            FButtons[b]->setToolTip(ButtonHint(TMyDbGrid_Button(b), FSelectWithSpace));
+        if (FButtons[b] && !HintOf(TMyDbGrid_Button(b)).isEmpty())
+            FButtons[b]->setToolTip(HintOf(TMyDbGrid_Button(b)));
     UpdateButtons();
     UpdateState();
     UpdateStyle();
@@ -319,8 +319,8 @@ void TMyDbGrid::SetButton(TMyDbGrid_Button button, QAbstractButton* control)
         return;
     connect(control, &QAbstractButton::clicked, this, [this, button] { RunButton(button); });
     connect(control, &QObject::destroyed, this, [this, button] { FButtons[button] = nullptr; });
-    if (!ButtonHint(button, FSelectWithSpace).isEmpty())
-        control->setToolTip(ButtonHint(button, FSelectWithSpace));
+    if (!HintOf(button).isEmpty())
+        control->setToolTip(HintOf(button));
 }
 
 void TMyDbGrid::SetButtonsEnabled(TMyDbGrid_Button button, bool value)

@@ -135,6 +135,8 @@ public:
     void UpdateStyle();
 
 protected:
+    // The hint a bound button gets (the older grid words some differently).
+    virtual QString HintOf(TMyDbGrid_Button button) const { return ButtonHint(button, FSelectWithSpace); }
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

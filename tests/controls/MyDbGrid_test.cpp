@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/MyButton.h"
+#include "controls/DbGridExt.h"
 #include "controls/MyDbGrid.h"
 #include "foundation/General_Text.h"
 #include "platform/db/ClientDataSet.h"
@@ -294,4 +295,43 @@ TEST(MyDbGrid, OrderListAndTitle)
     EXPECT_FALSE(g.grid->Allowed(mdgb_Order));
     g.grid->SetIndexNo(0);
     EXPECT_EQ(g.title->text(), QStringLiteral("Acabados (Selección : ordenado por código)"));
+}
+
+TEST(DbGridExt, SpanishSlotsModesAndToolButtonsOnly)
+{
+    Finishes f;
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new TDbGridExt(&form);
+    auto* del = new QToolButton(&form);
+    TMyButton push(&form);
+    layout->addWidget(grid);
+    grid->SetDataSource(&f.source);
+    grid->PonIndices({"COD;código", "NOM;nombre"});
+    grid->PonBtn(ibgSup, del);
+    grid->PonBtn(ibgAdd, &push);
+    EXPECT_EQ(grid->QueBtn(ibgSup), del);
+    EXPECT_EQ(grid->QueBtn(ibgAdd), nullptr);
+    EXPECT_EQ(del->toolTip(), QStringLiteral("Pulse para suprimir un registro (<Supr>)"));
+    std::vector<TDbGridExtIndBot> bots;
+    grid->SetOnBoton([&](TDbGridExt*, TDbGridExtIndBot bot, bool& defProc) {
+        bots.push_back(bot);
+        defProc = false;
+    });
+    grid->Activa(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    grid->setFocus();
+    for (Qt::Key k : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return, Qt::Key_F1, Qt::Key_Plus})
+        QTest::keyClick(grid, k);
+    const std::vector<TDbGridExtIndBot> expected{ibgSup, ibgAdd, ibgMod, ibgOrd, ibgSelTodo};
+    EXPECT_EQ(bots, expected);
+    EXPECT_TRUE(del->isEnabled());
+    grid->SetModoFich(tmfMostrar);
+    EXPECT_FALSE(del->isEnabled());
+    grid->SetModoFich(tmfConsulta);
+    bots.clear();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(bots, std::vector<TDbGridExtIndBot>{ibgAceptar});
+    EXPECT_EQ(grid->Estado(), mgeBrowse);
 }
