@@ -10,6 +10,7 @@
 #include "controls/MyDbComboBox.h"
 #include "controls/MyDbEdit.h"
 #include "controls/MyDbGrid.h"
+#include "controls/MyDbListBox.h"
 #include "controls/MyDbRadioGroup.h"
 #include "controls/MyDrawGrid.h"
 #include "controls/MyRadioButton.h"
@@ -65,6 +66,7 @@ constexpr ClassRule Rules[] = {
     {"talvex::TMyDbEdit", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TDBMemo", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TDBRadioGroup", Writable::NotReadOnly, true, true, Binding::Field},
+    {"talvex::TDBListBox", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TDbImageExt", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TDbRichEditExt", Writable::NotReadOnly, true, true, Binding::Field},
     {"talvex::TMyDbGrid", Writable::Grid, true, true, Binding::Grid},
@@ -394,6 +396,8 @@ void Control_SetDataSource(QWidget* control, db::TDataSource* source, bool check
         field = c->DataField(), bind = [c, source] { c->SetDataSource(source); };
     else if (auto* c = qobject_cast<talvex::TDBRadioGroup*>(control))
         field = c->DataField(), bind = [c, source] { c->SetDataSource(source); };
+    else if (auto* c = qobject_cast<talvex::TDBListBox*>(control))
+        field = c->DataField(), bind = [c, source] { c->SetDataSource(source); };
     else if (auto* c = qobject_cast<talvex::TDbRichEditExt*>(control))
         field = c->DataField(), bind = [c, source] { c->SetDataSource(source); };
     else if (auto* c = qobject_cast<talvex::TMyDbComboBox*>(control))
@@ -476,7 +480,7 @@ void ControlAbortSiNo_Date(QWidget* control, bool allowBlank)
 
 void ControlAbortSiNo_ItemIndex(QWidget* control)
 {
-    Check(control, "ControlAbortSiNo_ItemIndex", {ITEM_CLASSES});
+    Check(control, "ControlAbortSiNo_ItemIndex", {ITEM_CLASSES, "talvex::TDBListBox"});
     if (Control_GetFocusable(control))
         Control_AbortIf(control, ItemIndexOf(control) < 0);
 }

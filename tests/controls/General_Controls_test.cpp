@@ -6,6 +6,7 @@
 #include "controls/MyCheckBox.h"
 #include "controls/MyDbEdit.h"
 #include "controls/MyDbGrid.h"
+#include "controls/MyDbListBox.h"
 #include "controls/MyDbRadioGroup.h"
 #include "controls/MyRadioButton.h"
 #include "controls/RtfText.h"
@@ -380,4 +381,42 @@ TEST(DataAwareControls, RichEditorStoresRtfAndFollowsTheRules)
     t.cds.FieldByName("NOTAS")->SetAsString("{\\rtf1 {\\pict 0102}Otra}");
     EXPECT_EQ(rich->Editor()->toPlainText(), "Otra");
     t.cds.Cancel();
+}
+
+TEST(DataAwareControls, ListBoxAndMemoFollowTheirFields)
+{
+    Customers t;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* list = new TDBListBox(&w);
+    auto* memo = new TDBMemo(&w);
+    layout->addWidget(list);
+    layout->addWidget(memo);
+    list->addItems({"E", "P"});
+    list->SetDataField("TIPO");
+    list->SetDataSource(&t.source);
+    memo->SetDataField("NOTAS");
+    memo->SetDataSource(&t.source);
+    memo->SetMaxLength(8);
+    ShowActive(w);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_NO_THROW(ControlAbortSiNo_ItemIndex(list));
+    list->setCurrentRow(0);
+    EXPECT_EQ(t.cds.State(), db::dsEdit);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    memo->setFocus();
+    QTest::keyClicks(memo, "Notas largas");
+    EXPECT_EQ(memo->toPlainText(), "Notas la");
+    t.cds.Post();
+    EXPECT_EQ(t.cds.FieldByName("TIPO")->AsString(), "E");
+    EXPECT_EQ(t.cds.FieldByName("NOTAS")->AsString(), "Notas la");
+
+    Control_SetReadOnly(memo, false, Qt::lightGray, Qt::white);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_FALSE(Control_GetWritable(memo));
+    Control_SetReadOnly(list, false, Qt::lightGray, Qt::white);
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->currentRow(), 0);   // read-only: the field's item again
+    EXPECT_EQ(t.cds.State(), db::dsBrowse);
 }
