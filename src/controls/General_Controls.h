@@ -1,0 +1,60 @@
+#pragma once
+// Control routines: reading, showing and validating values of controls and
+// switching them between writable and read-only, class by class, over a
+// closed list of control classes (a subclass of a listed class is not
+// accepted; anything else is a parameter error naming the routine).
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+namespace db {
+class TDataSource;
+}
+
+namespace General {
+
+using TDateTime = double;
+
+// Raises the parameter error for routine when control is nil or its class
+// is not exactly one of classes (class names as the meta-object gives them).
+void Control_CheckClass(const QWidget* control, const QString& routine, const QStringList& classes);
+QWidget* Control_GetParentForm(QWidget* control);
+bool Control_GetEnabled(const QWidget* control);
+bool Control_GetWritable(const QWidget* control);
+QWidget* Control_GetFirstFocusable(const std::vector<QWidget*>& controls);
+void Control_SetFocus(const std::vector<QWidget*>& controls);
+void Control_SetVisible(QWidget* control, bool visible);
+void Control_SetEnabled(QWidget* control, bool enabled, const QColor& colorReadOnly, const QColor& colorWritable);
+void Control_SetReadOnly(QWidget* control, bool writable, const QColor& colorReadOnly, const QColor& colorWritable);
+void Control_UpdateTabStop(QWidget* control);
+void Control_SetColorByWritable(QWidget* control, const QColor& colorReadOnly, const QColor& colorWritable);
+void Control_SetColor(QWidget* control, const QColor& color);
+void Control_SetDataSource(QWidget* control, db::TDataSource* source, bool checkField);
+void Control_SetParentPanelColor(QWidget* control, const QColor& color);
+
+void ControlAbortSiNo_String(QWidget* control);
+void ControlAbortSiNo_Integer(QWidget* control, bool allowBlank, long long min, long long max);
+void ControlAbortSiNo_Double(QWidget* control, bool allowBlank, double min, double max);
+void ControlAbortSiNo_Date(QWidget* control, bool allowBlank);
+void ControlAbortSiNo_ItemIndex(QWidget* control);
+void ControlesAbortSiNo_ItemIndex(const std::vector<QWidget*>& buttons);
+
+void ControlDeValor_String(QWidget* control, const QString& text);
+void ControlDeValor_Integer(QWidget* control, long long value, long long blankValue, bool grouped);
+void ControlDeValor_Double(QWidget* control, int decimals, double value, double blankValue);
+void ControlDeValor_Date(QWidget* control, TDateTime value, TDateTime blankValue);
+void ControlDeValor_Boolean(QWidget* control, bool value);
+void ControlDeValor_ItemIndex(QWidget* control, int index);
+void ControlesDeValor_ItemIndex(const std::vector<QWidget*>& buttons, int index);
+
+void ControlAValor_String(QWidget* control, QString& text);
+void ControlAValor_Integer(QWidget* control, long long& value, long long defaultValue);
+void ControlAValor_Double(QWidget* control, double& value, int decimals, double defaultValue);
+void ControlAValor_Date(QWidget* control, TDateTime& value, TDateTime defaultValue);
+void ControlAValor_Boolean(QWidget* control, bool& value);
+void ControlAValor_ItemIndex(QWidget* control, int& index, int defaultValue);
+void ControlesAValor_ItemIndex(const std::vector<QWidget*>& buttons, int& index, int defaultValue);
+
+} // namespace General

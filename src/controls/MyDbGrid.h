@@ -1,0 +1,188 @@
+#pragma once
+// TMyDbGrid: the browse grid of the master-file forms.  A table view over a
+// data source with a bar of bound buttons, the browse keyboard (Enter, Esc,
+// Space, Ins, Supr, F1-F12, * + -), an incremental search on the current
+// order, a list of selectable orders, a key prefix applied as range, a
+// title and a state label, the form's table edit mode and editing inside
+// the grid.
+#include "foundation/General_Types.h"
+
+#include <QStringList>
+#include <QTableView>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+class QPainter;
+
+namespace db {
+class TDataSet;
+class TDataSource;
+class TDataSetTableModel;
+class TField;
+} // namespace db
+
+namespace talvex {
+
+using General::TTableEditMode;
+using General::tem_Show;
+using General::tem_SelectMultiple;
+using General::tem_SelectOne;
+using General::tem_Edit;
+
+enum TMyDbGrid_State { mdgs_Browsing, mdgs_Inserting, mdgs_Editing };
+
+enum TMyDbGrid_Button {
+    mdgb_Exit, mdgb_Ok, mdgb_First, mdgb_Previous, mdgb_Next, mdgb_Last, mdgb_SelectUnselect,
+    mdgb_SelectAll, mdgb_SelectNone, mdgb_EditCancel, mdgb_EditOk, mdgb_Show, mdgb_Edit, mdgb_Add,
+    mdgb_Delete, mdgb_Order, mdgb_UserF2, mdgb_UserF3, mdgb_UserF4, mdgb_UserF5, mdgb_UserF6,
+    mdgb_UserF7, mdgb_UserF8, mdgb_UserF9, mdgb_UserF10, mdgb_UserF11, mdgb_UserF12
+};
+constexpr int MyDbGrid_ButtonCount = mdgb_UserF12 + 1;
+
+class TMyDbGrid;
+using TMyDbGrid_OnButton = std::function<void(TMyDbGrid* sender, TMyDbGrid_Button button, bool& defProc)>;
+// Paints one cell; leaving DefaultDraw True lets the grid paint it after.
+using TMyDbGrid_OnDrawColumnCell = std::function<void(TMyDbGrid* sender, QPainter& painter, const QRect& rect,
+                                                      int row, int column, const QString& text, bool selected,
+                                                      bool& defaultDraw)>;
+
+class TMyDbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TMyDbGrid(QWidget* parent = nullptr);
+    ~TMyDbGrid() override;
+
+    db::TDataSource* DataSource() const;
+    void SetDataSource(db::TDataSource* source);
+    db::TDataSet* DataSet() const;
+    // Field names of the columns (empty: every visible field), their titles
+    // (empty entries keep the field's label) and widths in characters.
+    void SetColumns(const QStringList& fieldNames);
+    db::TField* ColumnField(int column) const;
+    db::TDataSetTableModel* Model() const { return FModel.get(); }
+
+    bool Active() const { return FActive; }
+    void ActiveOn(bool setHints = true);
+    void ActiveOff();
+    void BeginUpdate();
+    void EndUpdate();
+
+    void SetIndexList(const QStringList& value);
+    const QStringList& IndexList() const { return FIndexList; }
+    int IndexNo() const { return FIndexNo; }
+    void SetIndexNo(int value);
+    QString IndexTag() const;
+    QString IndexDescription() const;
+    const QString& Filter() const { return FFilter; }
+    void SetFilter(const QString& value);
+    TTableEditMode TableEditMode() const { return FTableEditMode; }
+    void SetTableEditMode(TTableEditMode value);
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& value);
+    void SetTitleMode1(const QString& value);
+    void SetTitleMode2(const QString& value);
+    // The title text of UpdateTitle.
+    QString TitleText() const;
+    void SetTitleControl(QLabel* label);
+    void SetStateControl(QLabel* label);
+    bool AutoEdit() const { return FAutoEdit; }
+    void SetAutoEdit(bool value);
+    bool SelectWithSpace() const { return FSelectWithSpace; }
+    void SetSelectWithSpace(bool value) { FSelectWithSpace = value; }
+    int SearchPad() const { return FSearchPad; }
+    void SetSearchPad(int value) { FSearchPad = value; }
+    bool SearchUpper() const { return FSearchUpper; }
+    void SetSearchUpper(bool value) { FSearchUpper = value; }
+    bool SelAllInEnter() const { return FSelAllInEnter; }
+    void SetSelAllInEnter(bool value) { FSelAllInEnter = value; }
+    bool SelCell() const { return FSelCell; }
+    void SetSelCell(bool value) { FSelCell = value; }
+    bool Indicator() const { return FIndicator; }
+    void SetIndicator(bool value);
+    TMyDbGrid_State State() const { return FState; }
+    const QString& SearchText() const { return FSearchText; }
+
+    QAbstractButton* Buttons(TMyDbGrid_Button button) const { return FButtons[button]; }
+    void SetButton(TMyDbGrid_Button button, QAbstractButton* control);
+    bool ButtonsEnabled(TMyDbGrid_Button button) const { return FButtonsEnabled[button]; }
+    void SetButtonsEnabled(TMyDbGrid_Button button, bool value);
+    static QString ButtonHint(TMyDbGrid_Button button, bool selectWithSpace);
+
+    const TMyDbGrid_OnButton& OnButton() const { return FOnButton; }
+    void SetOnButton(TMyDbGrid_OnButton e) { FOnButton = std::move(e); }
+    const TMyDbGrid_OnDrawColumnCell& OnDrawColumnCell() const { return FOnDrawColumnCell; }
+    void SetOnDrawColumnCell(TMyDbGrid_OnDrawColumnCell e) { FOnDrawColumnCell = std::move(e); }
+
+    bool Ready() const;
+    bool Allowed(TMyDbGrid_Button button) const;
+    // Runs an action as a button, key or double click does.
+    void RunButton(TMyDbGrid_Button button);
+    bool Editing() const;
+    void AutoEditOn(bool isInsert);
+    void AutoEditOff(bool save);
+    bool IndexSelect();
+    // Incremental search; false (and the search text kept) when nothing matches.
+    bool Search(const QString& text);
+
+    void UpdateButtons();
+    void UpdateFilter();
+    void UpdateIndex();
+    void UpdateState();
+    void UpdateTitle();
+    void UpdateStyle();
+
+protected:
+    // The hint a bound button gets (the older grid words some differently).
+    virtual QString HintOf(TMyDbGrid_Button button) const { return ButtonHint(button, FSelectWithSpace); }
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    class Delegate;
+    void ClearSearch();
+    void StateFromDataSet();
+    void DefaultPart(TMyDbGrid_Button button);
+    void PutBackOrderAndRange();
+    void ApplyBrowseOptions();
+    void ApplyEditOptions();
+    bool ColumnEditable(int column) const;
+    void EnterColumn(int column);
+    void TakeFocus();
+    void FollowDataSet(int row);
+
+    std::unique_ptr<db::TDataSetTableModel> FModel;
+    bool FActive = false;
+    bool FAutoEdit = false;
+    bool FSelectWithSpace = false;
+    std::array<QAbstractButton*, MyDbGrid_ButtonCount> FButtons{};
+    std::array<bool, MyDbGrid_ButtonCount> FButtonsEnabled{};
+    QString FFilter;
+    int FIndexNo = 0;
+    QStringList FIndexList;
+    bool FIndicator = false;
+    TMyDbGrid_OnButton FOnButton;
+    TMyDbGrid_OnDrawColumnCell FOnDrawColumnCell;
+    bool FOnButtonDoing = false;
+    int FSearchPad = 0;
+    QString FSearchText;
+    bool FSearchUpper = true;
+    bool FSelCell = false;
+    bool FSelAllInEnter = true;
+    TMyDbGrid_State FState = mdgs_Browsing;
+    QLabel* FStateControl = nullptr;
+    TTableEditMode FTableEditMode = tem_Edit;
+    QString FTitle, FTitleMode1, FTitleMode2;
+    QLabel* FTitleControl = nullptr;
+    int FUpdates = 0;
+    bool FClosingEditor = false;
+};
+
+} // namespace talvex

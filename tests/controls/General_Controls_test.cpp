@@ -1,0 +1,422 @@
+#include "ControlsTestSupport.h"
+
+#include "controls/DbRichEditExt.h"
+#include "controls/General_Controls.h"
+#include "controls/General_Focus.h"
+#include "controls/MyCheckBox.h"
+#include "controls/MyDbEdit.h"
+#include "controls/MyDbGrid.h"
+#include "controls/MyDbListBox.h"
+#include "controls/MyDbRadioGroup.h"
+#include "controls/MyRadioButton.h"
+#include "controls/RtfText.h"
+#include "foundation/General_Dates.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace General;
+
+namespace {
+
+struct Customers {
+    Customers()
+    {
+        cds.FieldDefs().Add("COD", db::ftString, 6);
+        cds.FieldDefs().Add("NOM", db::ftString, 10);
+        cds.FieldDefs().Add("TIPO", db::ftString, 1);
+        cds.FieldDefs().Add("NOTAS", db::ftMemo);
+        cds.CreateDataSet();
+        cds.Append();
+        cds.FieldByName("COD")->SetAsString("C1");
+        cds.FieldByName("NOM")->SetAsString("Ana");
+        cds.FieldByName("TIPO")->SetAsString("P");
+        cds.Post();
+    }
+    db::TClientDataSet cds{"Clientes"};
+    db::TDataSource source{&cds};
+};
+
+void ShowActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
+QString ParamErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EParamError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(General_Controls, ValidationAbortsOnlyReachableControls)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* edit = new QLineEdit(&w);
+    layout->addWidget(edit);
+    ShowActive(w);
+    struct Case {
+        const char* text;
+        bool allowBlank;
+        long long min, max;
+        bool aborts;
+    };
+    const Case cases[] = {{"", true, 1, 10, true},   {"", false, 0, 0, true},   {"", true, 0, 0, false},
+                          {"1.234", false, 0, 0, false}, {"12a", false, 0, 0, true}, {"11", false, 1, 10, true},
+                          {" 7 ", false, 1, 10, false}, {"-5", false, 0, 0, false}};
+    for (const Case& c : cases) {
+        edit->setText(c.text);
+        bool aborted = false;
+        try {
+            ControlAbortSiNo_Integer(edit, c.allowBlank, c.min, c.max);
+        } catch (const EAbort&) {
+            aborted = true;
+        }
+        EXPECT_EQ(aborted, c.aborts) << c.text;
+    }
+    edit->setText("");
+    EXPECT_THROW(ControlAbortSiNo_String(edit), EAbort);
+    edit->setReadOnly(true);
+    EXPECT_NO_THROW(ControlAbortSiNo_String(edit));
+    EXPECT_NO_THROW(Control_AbortIf(edit, true));
+    edit->setReadOnly(false);
+    edit->setInputMask("99/99/9999");
+    edit->setText("");
+    EXPECT_THROW(ControlAbortSiNo_Date(edit, false), EAbort);
+    EXPECT_NO_THROW(ControlAbortSiNo_Date(edit, true));
+    edit->setText("31/02/2024");
+    EXPECT_THROW(ControlAbortSiNo_Date(edit, true), EAbort);
+    edit->setText("29/02/2024");
+    EXPECT_NO_THROW(ControlAbortSiNo_Date(edit, false));
+
+    QSpinBox spin(&w);
+    EXPECT_EQ(ParamErrorOf([&] { ControlAbortSiNo_String(&spin); }),
+              QStringLiteral("Error en parámetros de \"ControlAbortSiNo_String\". Parámetros: control '' con tipo no soportado"));
+    spin.setObjectName("spin");
+    EXPECT_TRUE(ParamErrorOf([&] { Control_GetWritable(&spin); }).endsWith("control 'spin' con tipo no soportado"));
+    EXPECT_TRUE(ParamErrorOf([&] { ControlAbortSiNo_String(nullptr); }).endsWith("control = <nil>"));
+}
+
+TEST(General_Controls, ReadingAndShowingValues)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* edit = new QLineEdit(&w);
+    auto* combo = new QComboBox(&w);
+    auto* check = new TMyCheckBox(&w);
+    layout->addWidget(edit);
+    layout->addWidget(combo);
+    layout->addWidget(check);
+    ShowActive(w);
+
+    long long i = 0;
+    double d = 0;
+    edit->setText("1.234");
+    ControlAValor_Integer(edit, i, -1);
+    EXPECT_EQ(i, 1234);
+    edit->setText("1.234,5");
+    ControlAValor_Double(edit, d, 2, -1);
+    EXPECT_DOUBLE_EQ(d, 1234.5);
+    edit->setText("1.5");
+    ControlAValor_Double(edit, d, -1, -1);
+    EXPECT_DOUBLE_EQ(d, 15);
+    edit->setText("abc");
+    ControlAValor_Double(edit, d, 2, -1);
+    EXPECT_DOUBLE_EQ(d, -1);
+    edit->hide();
+    edit->setText("99");
+    ControlAValor_Integer(edit, i, 7);
+    EXPECT_EQ(i, 7);
+    edit->show();
+
+    ControlDeValor_Integer(edit, 1234567, 0, true);
+    EXPECT_EQ(edit->text(), "1.234.567");
+    ControlDeValor_Integer(edit, 0, 0, true);
+    EXPECT_EQ(edit->text(), "");
+    ControlDeValor_Double(edit, 2, 1234.5, 0);
+    EXPECT_EQ(edit->text(), "1.234,50");
+    ControlDeValor_Double(edit, 2, 1e-12, 0);
+    EXPECT_EQ(edit->text(), "");
+    ControlDeValor_String(edit, "Hola   ");
+    EXPECT_EQ(edit->text(), "Hola");
+    ControlDeValor_Date(edit, Date_Encode(2024, 3, 5), 0);
+    EXPECT_EQ(edit->text(), "05/03/2024");
+    TDateTime date = 0;
+    ControlAValor_Date(edit, date, -1);
+    EXPECT_DOUBLE_EQ(date, Date_Encode(2024, 3, 5));
+
+    combo->addItems({"a", "b", "c"});
+    ControlDeValor_ItemIndex(combo, 7);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    ControlDeValor_ItemIndex(combo, -5);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    int index = 0;
+    ControlAValor_ItemIndex(combo, index, 9);
+    EXPECT_EQ(index, -1);
+
+    int clicks = 0;
+    check->SetOnClick([&] { ++clicks; });
+    ControlDeValor_Boolean(check, true);
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(clicks, 0);
+    bool b = false;
+    ControlAValor_Boolean(check, b);
+    EXPECT_TRUE(b);
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(General_Controls, FocusOfRadioGroupsAndNestedPages)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* a = new QRadioButton("A", &w);
+    auto* b = new QRadioButton("B", &w);
+    auto* c = new QLineEdit(&w);
+    for (QWidget* x : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c)})
+        layout->addWidget(x);
+    auto* outer = new QTabWidget(&w);
+    layout->addWidget(outer);
+    outer->addTab(new QWidget, "1");
+    outer->addTab(new QWidget, "2");
+    auto* inner = new QTabWidget;
+    outer->addTab(inner, "3");
+    inner->addTab(new QWidget, "x");
+    auto* page = new QWidget;
+    auto* deep = new QLineEdit(page);
+    inner->addTab(page, "y");
+    ShowActive(w);
+
+    b->setChecked(true);
+    EXPECT_EQ(Control_GetFirstFocusable({a, b, c}), b);
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    EXPECT_EQ(Control_GetFirstFocusable({a, c}), a);
+    EXPECT_EQ(ParamErrorOf([&] { ControlesAbortSiNo_ItemIndex({}); }),
+              QStringLiteral("Error en parámetros de \"ControlesAbortSiNo_ItemIndex\". Parámetros: controles=[]"));
+
+    ControlesDeValor_ItemIndex({a, b}, 1);
+    int index = -1;
+    ControlesAValor_ItemIndex({a, b}, index, -1);
+    EXPECT_EQ(index, 1);
+    b->setEnabled(false);
+    ControlesDeValor_ItemIndex({a, b}, 1);
+    ControlesAValor_ItemIndex({a, b}, index, -1);
+    EXPECT_EQ(index, 0);
+
+    deep->setText(" ");
+    EXPECT_THROW(ControlAbortSiNo_String(deep), EAbort);
+    EXPECT_EQ(outer->currentIndex(), 2);
+    EXPECT_EQ(inner->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), deep);
+}
+
+TEST(General_Controls, ReadOnlyColoursAndBinding)
+{
+    Customers t;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* grid = new TMyDbGrid(&w);
+    auto* edit = new TMyDbEdit(&w);
+    edit->setObjectName("edNom");
+    layout->addWidget(grid);
+    layout->addWidget(edit);
+    ShowActive(w);
+
+    Control_SetReadOnly(grid, true, Qt::lightGray, Qt::white);
+    EXPECT_EQ(grid->TableEditMode(), tem_Edit);
+    EXPECT_TRUE(Control_GetWritable(grid));
+    Control_SetReadOnly(grid, false, Qt::lightGray, Qt::white);
+    EXPECT_EQ(grid->TableEditMode(), tem_Show);
+    EXPECT_FALSE(Control_GetWritable(grid));
+    EXPECT_TRUE(Control_GetFocusable(grid));
+
+    Control_SetReadOnly(edit, false, Qt::lightGray, Qt::white);
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_FALSE(Control_GetWritable(edit));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::lightGray));
+    Control_SetReadOnly(edit, true, Qt::lightGray, Qt::white);
+    EXPECT_TRUE(Control_GetWritable(edit));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
+
+    EXPECT_TRUE(ParamErrorOf([&] { Control_SetDataSource(edit, &t.source, true); }).endsWith("control 'edNom' sin DataField."));
+    edit->SetDataField("NOM");
+    Control_SetDataSource(edit, &t.source, true);
+    EXPECT_EQ(edit->DataSource(), &t.source);
+    EXPECT_EQ(edit->text(), "Ana");
+    db::TClientDataSet other("Otra");
+    other.FieldDefs().Add("X", db::ftString, 3);
+    other.CreateDataSet();
+    db::TDataSource otherSource(&other);
+    Control_SetDataSource(edit, &otherSource, false);
+    EXPECT_EQ(edit->DataSource(), &t.source);   // keeps its binding
+    EXPECT_TRUE(ParamErrorOf([&] { Control_SetDataSource(edit, &otherSource, true); })
+                    .endsWith("control 'edNom' con DataField inexistente."));
+    Control_SetDataSource(edit, nullptr, true);
+    EXPECT_EQ(edit->DataSource(), nullptr);
+    Control_SetDataSource(grid, &t.source, true);
+    EXPECT_EQ(grid->DataSource(), &t.source);
+}
+
+TEST(DataAwareControls, EditShowsEntersAndRefusesThroughTheField)
+{
+    Customers t;
+    t.cds.FieldByName("NOM")->SetEditMask(">");
+    t.cds.FieldByName("NOM")->SetOnGetText([](db::TField* f, QString& text, bool display) {
+        text = display ? QStringLiteral("[") + f->AsString() + QStringLiteral("]") : f->AsString();
+    });
+    t.cds.FieldByName("NOM")->SetOnValidate([](db::TField* f) {
+        if (f->AsString().startsWith(QLatin1Char('X')))
+            throw EMessageAbort(QStringLiteral("Nombre no válido"));
+    });
+    test::DialogScope scope;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* edit = new TMyDbEdit(&w);
+    auto* other = new QLineEdit(&w);
+    auto* radios = new TDBRadioGroup(&w);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    layout->addWidget(radios);
+    radios->SetItems({"Particular", "Empresa"});
+    radios->SetValues({"P", "E"});
+    radios->SetDataField("TIPO");
+    radios->SetDataSource(&t.source);
+    edit->SetDataField("NOM");
+    edit->SetDataSource(&t.source);
+    EXPECT_EQ(edit->text(), "[Ana]");   // display text
+    EXPECT_EQ(edit->maxLength(), 10);
+    ShowActive(w);
+    EXPECT_EQ(radios->ItemIndex(), 0);
+
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "Ana");     // entry text
+    edit->selectAll();
+    QTest::keyClicks(edit, "xavier");
+    EXPECT_EQ(edit->text(), "XAVIER");
+    EXPECT_EQ(t.cds.State(), db::dsEdit);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), edit);   // refused: the focus stays
+    EXPECT_EQ(scope.Reporter->messages, QStringList{"Nombre no válido"});
+    edit->selectAll();
+    QTest::keyClicks(edit, "luisa");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(t.cds.FieldByName("NOM")->AsString(), "LUISA");
+    EXPECT_EQ(edit->text(), "[LUISA]");
+
+    radios->Button(1)->click();
+    t.cds.Post();
+    EXPECT_EQ(t.cds.FieldByName("TIPO")->AsString(), "E");
+    t.cds.Edit();
+    t.cds.FieldByName("TIPO")->SetAsString("P");
+    EXPECT_EQ(radios->ItemIndex(), 0);
+    t.cds.Cancel();
+    EXPECT_EQ(radios->ItemIndex(), 1);
+}
+
+TEST(DataAwareControls, RichEditorStoresRtfAndFollowsTheRules)
+{
+    Customers t;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* rich = new TDbRichEditExt(&w);
+    layout->addWidget(rich);
+    rich->SetDataField("NOTAS");
+    rich->SetDataSource(&t.source);
+    ShowActive(w);
+
+    // Browsing: only the always-on buttons, plus Print with AutoDisplay.
+    EXPECT_TRUE(rich->ActionEnabled(rebPaste));
+    EXPECT_TRUE(rich->ActionEnabled(rebPrint));
+    EXPECT_FALSE(rich->ActionEnabled(rebFontBold));
+    EXPECT_FALSE(rich->ActionEnabled(rebSave));   // CanSave off
+    EXPECT_FALSE(rich->Button(rebFontBold)->isEnabled());
+    EXPECT_EQ(rich->Button(rebInsPicture), nullptr);
+    EXPECT_FALSE(rich->RunAction(rebFontBold));
+
+    t.cds.Edit();
+    EXPECT_TRUE(rich->ActionEnabled(rebFontBold));
+    rich->Editor()->setFocus();
+    QTest::keyClicks(rich->Editor(), "Nota ");
+    QTest::keyClick(rich->Editor(), Qt::Key_N, Qt::ControlModifier);   // bold
+    QTest::keyClicks(rich->Editor(), "importante");
+    EXPECT_TRUE(rich->Button(rebFontBold)->isChecked());
+    t.cds.Post();
+    const QByteArray stored = t.cds.FieldByName("NOTAS")->AsString().toLatin1();
+    ASSERT_TRUE(Rtf::IsRtf(stored));
+    QTextDocument back;
+    Rtf::Read(stored, back);
+    EXPECT_EQ(back.toPlainText(), "Nota importante");
+    QTextCursor c = back.find("importante");
+    c.setPosition(c.selectionStart() + 1);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+
+    rich->SetVisibleBtns(0);
+    EXPECT_EQ(rich->Button(rebFontBold), nullptr);
+    t.cds.Edit();
+    t.cds.FieldByName("NOTAS")->SetAsString("{\\rtf1 {\\pict 0102}Otra}");
+    EXPECT_EQ(rich->Editor()->toPlainText(), "Otra");
+    t.cds.Cancel();
+}
+
+TEST(DataAwareControls, ListBoxAndMemoFollowTheirFields)
+{
+    Customers t;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* list = new TDBListBox(&w);
+    auto* memo = new TDBMemo(&w);
+    layout->addWidget(list);
+    layout->addWidget(memo);
+    list->addItems({"E", "P"});
+    list->SetDataField("TIPO");
+    list->SetDataSource(&t.source);
+    memo->SetDataField("NOTAS");
+    memo->SetDataSource(&t.source);
+    memo->SetMaxLength(8);
+    ShowActive(w);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_NO_THROW(ControlAbortSiNo_ItemIndex(list));
+    list->setCurrentRow(0);
+    EXPECT_EQ(t.cds.State(), db::dsEdit);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    memo->setFocus();
+    QTest::keyClicks(memo, "Notas largas");
+    EXPECT_EQ(memo->toPlainText(), "Notas la");
+    t.cds.Post();
+    EXPECT_EQ(t.cds.FieldByName("TIPO")->AsString(), "E");
+    EXPECT_EQ(t.cds.FieldByName("NOTAS")->AsString(), "Notas la");
+
+    Control_SetReadOnly(memo, false, Qt::lightGray, Qt::white);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_FALSE(Control_GetWritable(memo));
+    Control_SetReadOnly(list, false, Qt::lightGray, Qt::white);
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->currentRow(), 0);   // read-only: the field's item again
+    EXPECT_EQ(t.cds.State(), db::dsBrowse);
+}
