@@ -3,6 +3,7 @@
 // library and its callbacks, the placed-drawing records and their rotations,
 // the drawing surface (drawings and marked points in one world, rendered
 // into a picture) and the control that shows a surface.
+#include <QColor>
 #include "controls/Opendwgd.h"
 #include "foundation/DwgRotation.h"
 #include "foundation/General_Types.h"
@@ -42,6 +43,8 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clWindow = 0xFF000005;
+// A framework colour as an opaque Qt colour.
+QColor DwgQColor(TColor c);
 
 struct TDwgRotated {
     TDwgRotation Rotation = drNormal;

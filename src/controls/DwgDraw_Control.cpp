@@ -20,7 +20,6 @@ namespace DwgDraw {
 
 namespace {
 
-QColor qcolor(TColor c) { return QColor::fromRgba(GraphicObjects::ColorToARGB(c) | 0xFF000000u); }
 
 // Writes bytes into an existing file without following a link.
 bool writeFile(const QString& name, const QByteArray& bytes)
@@ -248,13 +247,13 @@ void TDwgsControl::paintEvent(QPaintEvent*)
     talvex::Guard::run([&] {
         QPainter p(this);
         if (FMargin > 0)
-            p.fillRect(rect(), qcolor(FColor));
+            p.fillRect(rect(), DwgQColor(FColor));
         MakeBitmap();
         if (FBitmap)
             p.drawImage(QPoint(FRectBitmap.Left, FRectBitmap.Top), *FBitmap);
         else
             p.fillRect(QRect(QPoint(FRectBitmap.Left, FRectBitmap.Top), QPoint(FRectBitmap.Right, FRectBitmap.Bottom)),
-                       qcolor(FDwgsSurface->ColorBack()));
+                       DwgQColor(FDwgsSurface->ColorBack()));
     });
 }
 

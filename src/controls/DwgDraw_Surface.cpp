@@ -15,12 +15,12 @@
 
 namespace DwgDraw {
 
-namespace {
-
-QColor qcolor(TColor c)
+QColor DwgQColor(TColor c)
 {
     return QColor::fromRgba(GraphicObjects::ColorToARGB(c) | 0xFF000000u);
 }
+
+namespace {
 
 // The hourglass while a drawing is loaded, measured or drawn.
 class WaitCursor {
@@ -338,12 +338,12 @@ void TDwgsSurface::Display()
         QPainter*& p;
         ~Reset() { p = nullptr; }
     } reset{FPainter};
-    painter.fillRect(QRect(0, 0, FCanvasWidth, FCanvasHeight), qcolor(FColorBack));
+    painter.fillRect(QRect(0, 0, FCanvasWidth, FCanvasHeight), DwgQColor(FColorBack));
     if (FAxis && DwgsCount() > 0) {
         // Axes on whole pixels, as the drawing's pixel grid has them.
         QPoint px;
         WorldToPixel(TPointDouble{0, 0}, px);
-        painter.setPen(QPen(qcolor(FColorAxis), 1));
+        painter.setPen(QPen(DwgQColor(FColorAxis), 1));
         const int y = FCanvasHeight - 1 - px.y();
         if (px.y() > 0)
             painter.drawLine(QPointF(0, y), QPointF(FCanvasWidth, y));
@@ -356,8 +356,8 @@ void TDwgsSurface::Display()
     for (const TPointDouble& p : FPoints) {
         QPoint px;
         WorldToPixel(p, px);
-        painter.setPen(QPen(qcolor(FColorPointLine), 1));
-        painter.setBrush(qcolor(FColorPointFill));
+        painter.setPen(QPen(DwgQColor(FColorPointLine), 1));
+        painter.setBrush(DwgQColor(FColorPointFill));
         const int cy = FCanvasHeight - 1 - px.y();
         painter.drawEllipse(QRect(QPoint(px.x() - 5, cy - 5), QPoint(px.x() + 5, cy + 5)));
     }
@@ -422,9 +422,9 @@ void TDwgsSurface::CallbackPenColor(int index, int dwgIndex)
         return;
     QColor color;
     if (dwg->Monochrome)
-        color = qcolor(dwg->MonoColor);
+        color = DwgQColor(dwg->MonoColor);
     else if (FMonochrome || index == 7 || index < 1 || index > 255)
-        color = qcolor(FColorDraw);
+        color = DwgQColor(FColorDraw);
     else
         color = QColor::fromRgb(DwgPaletteRgb(index));
     FPainter->setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));

@@ -9,7 +9,8 @@
 
 namespace FastJpegDecoder {
 
-namespace {
+// Tables and types of the work block (named: the work block has external linkage).
+namespace detail {
 
 constexpr quint32 kTag = 0xABCDDCBA;
 
@@ -63,7 +64,9 @@ struct Component {
     int planeOffset = 0;
 };
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 struct TJpegWorkBlock {
     quint32 Width = 0, Height = 0, RowPixels = 0;

@@ -1,4 +1,5 @@
 #include "store/Filtros_Classes.h"
+#include "store/StoreText.h"
 #include "foundation/General_Compare.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_NumberText.h"
@@ -39,7 +40,7 @@ QString XBaseLiteral(const QString& value)
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using store_text::kCrLf;
 
 bool hasLower(TFiltros_TextoItemsTipo k)
 {

@@ -1,4 +1,5 @@
 #include "store/Global_Carpetas.h"
+#include "store/StoreText.h"
 
 #include "foundation/FileBinary.h"
 #include "foundation/GeneralTable.h"
@@ -40,13 +41,7 @@ bool numeroCabe(int valor, int ancho)
     return valor >= 0 && valor < limite;
 }
 
-bool todoDigitos(const QString& t)
-{
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !t.isEmpty();
-}
+using store_text::todoDigitos;
 
 bool esReservado(QChar c)
 {

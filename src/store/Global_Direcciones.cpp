@@ -1,4 +1,5 @@
 #include "store/Global_Direcciones.h"
+#include "store/StoreText.h"
 
 #include "foundation/General_Compare.h"
 #include "foundation/General_NumberText.h"
@@ -11,22 +12,14 @@ namespace talvex::Global {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using store_text::kCrLf;
 
 bool esDigito(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool todoDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (!esDigito(c))
-            return false;
-    return true;
-}
+using store_text::todoDigitos;
 
 bool todoMayusculas(const QString& t)
 {

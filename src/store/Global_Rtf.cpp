@@ -3,6 +3,7 @@
 // not body text (font and colour tables, pictures, objects, field
 // instructions, "\*" groups). Input size and group depth are bounded.
 #include "store/Global_Direcciones.h"
+#include "store/StoreText.h"
 
 #include "foundation/General_Text.h"
 #include "platform/base/Cp1252.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr qsizetype kMaxRtf = 16 * 1024 * 1024;
 constexpr int kMaxProfundidad = 512;
 
-const QString kCrLf = QStringLiteral("\r\n");
+using store_text::kCrLf;
 
 bool esLetra(QChar c)
 {
