@@ -3,6 +3,7 @@
 #include "controls/General_Dialogs.h"
 #include "controls/General_Focus.h"
 #include "controls/RtfText.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSet.h"
@@ -12,6 +13,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
@@ -377,8 +384,28 @@ bool TDbRichEditExt::RunAction(TDbRichEditExtBtn btn, const QColor& color)
             }
             break;
         }
+        case rebLoad: LoadFile(); break;
+        case rebSave: SaveFile(); break;
+        case rebPrint: {
+            QPrinter printer;
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() == QDialog::Accepted) {
+                printer.setDocName(QString());
+                FEditor->print(&printer);
+            }
+            break;
+        }
+        case rebFont: {
+            bool ok = false;
+            const QFont font = QFontDialog::getFont(&ok, FEditor->currentFont(), this);
+            if (ok) {
+                fmt.setFont(font);
+                FEditor->mergeCurrentCharFormat(fmt);
+            }
+            break;
+        }
         default:
-            ran = false;   // file, print, font dialog and help are not offered here
+            ran = false;   // help, exit and pictures do nothing here
             break;
         }
     });
@@ -386,6 +413,52 @@ bool TDbRichEditExt::RunAction(TDbRichEditExtBtn btn, const QColor& color)
     if (isVisible() && parentWidget())
         FEditor->setFocus();
     return ran;
+}
+
+namespace {
+constexpr qint64 kMaxRtfFile = 16 * 1024 * 1024;
+}
+
+// The chosen file goes into the memo field as it is; the editor shows it.
+void TDbRichEditExt::LoadFile()
+{
+    db::TField* f = Field();
+    db::TDataSet* ds = f ? f->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    QString folder = FCarpetaUnica.isEmpty() ? QDir::homePath() : FCarpetaUnica;
+    QString fileName = FFichero;
+    if (!General::Dialog_FileOpen(QStringLiteral(".RTF;.TXT"), folder, fileName, FCarpetaUnica.isEmpty()))
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMessageAbort(QStringLiteral("Imposible abrir el fichero ") + fileName);
+    if (file.size() > kMaxRtfFile)
+        throw EMessageAbort(QStringLiteral("El fichero es demasiado grande: ") + fileName);
+    const QByteArray bytes = file.readAll();
+    if (!FDataLink->Edit())
+        return;
+    f->SetAsString(Cp1252::decode(bytes));
+    FDataLink->Reset();
+}
+
+// Without a fixed folder the editor's text is saved as rich text; with one,
+// the field's stored bytes are written.
+void TDbRichEditExt::SaveFile()
+{
+    db::TField* f = Field();
+    db::TDataSet* ds = f ? f->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    QString folder = FCarpetaUnica.isEmpty() ? QDir::homePath() : FCarpetaUnica;
+    QString fileName = FFichero;
+    if (!General::Dialog_FileSave(QStringLiteral(".RTF"), folder, fileName, FCarpetaUnica.isEmpty()))
+        return;
+    const QByteArray bytes = FCarpetaUnica.isEmpty() ? Rtf::Write(*FEditor->document())
+                                                     : Cp1252::encode(f->AsString());
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw EMessageAbort(QStringLiteral("Imposible escribir en el fichero ") + fileName);
 }
 
 void TDbRichEditExt::DataChange()

@@ -48,6 +48,12 @@ public:
     void SetAutoDisplay(bool value);
     bool CanSave() const { return FCanSave; }
     void SetCanSave(bool value);
+    // Folder and file name offered by the load and save buttons; with no
+    // folder the user may browse to any.
+    const QString& CarpetaUnica() const { return FCarpetaUnica; }
+    void SetCarpetaUnica(const QString& value) { FCarpetaUnica = value; }
+    const QString& Fichero() const { return FFichero; }
+    void SetFichero(const QString& value) { FFichero = value; }
     QColor Color() const { return FColor; }
     void SetColor(const QColor& color);
     TDbRichEditExtBtns VisibleBtns() const { return FVisibleBtns; }
@@ -74,6 +80,10 @@ private:
     std::unique_ptr<db::TFieldDataLink> FDataLink;
     QColor FColor;
     bool FCanSave = false;
+    QString FCarpetaUnica;
+    QString FFichero;
+    void LoadFile();
+    void SaveFile();
     bool FAutoDisplay = true;
     QToolBar* FBar = nullptr;
     QTextEdit* FEditor = nullptr;

@@ -3,6 +3,7 @@
 #include "controls/DbRichEditExt.h"
 #include "controls/General_Controls.h"
 #include "controls/General_Focus.h"
+#include "controls/MyButton.h"
 #include "controls/MyCheckBox.h"
 #include "controls/MyDbEdit.h"
 #include "controls/MyDbGrid.h"
@@ -17,6 +18,8 @@
 #include "platform/db/Field.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -419,4 +422,52 @@ TEST(DataAwareControls, ListBoxAndMemoFollowTheirFields)
     list->setCurrentRow(1);
     EXPECT_EQ(list->currentRow(), 0);   // read-only: the field's item again
     EXPECT_EQ(t.cds.State(), db::dsBrowse);
+}
+
+TEST(DataAwareControls, RichEditorLoadsAndSavesRtfFiles)
+{
+    using talvex::test::DialogScope;
+    using talvex::test::Find;
+    Customers t;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* rich = new TDbRichEditExt(&w);
+    layout->addWidget(rich);
+    rich->SetDataField("NOTAS");
+    rich->SetDataSource(&t.source);
+    rich->SetCanSave(true);
+    ShowActive(w);
+    QTemporaryDir dir;
+    rich->SetCarpetaUnica(dir.path());
+    {
+        QFile f(dir.filePath("NOTA.RTF"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi Entrega en obra: ma\\'f1ana}");
+    }
+
+    // Load: the chosen file goes into the field as it is and the editor shows it.
+    t.cds.Edit();
+    {
+        DialogScope scope;
+        scope.Then([](TForm& f) { QTest::keyClick(&f, Qt::Key_Return); });
+        rich->SetFichero(dir.filePath("NOTA.RTF"));
+        EXPECT_TRUE(rich->RunAction(rebLoad));
+    }
+    EXPECT_EQ(t.cds.FieldByName("NOTAS")->AsString(), QStringLiteral("{\\rtf1\\ansi Entrega en obra: ma\\'f1ana}"));
+    EXPECT_EQ(rich->Editor()->toPlainText(), QStringLiteral("Entrega en obra: mañana"));
+    t.cds.Post();
+
+    // Save with a fixed folder writes the field's stored bytes.
+    {
+        DialogScope scope;
+        scope.Then([](TForm& f) {
+            Find<QLineEdit>(f, "Edit_File")->setText("copia");
+            QTest::mouseClick(Find<TMyButton>(f, "Button_Guardar"), Qt::LeftButton);
+        });
+        rich->SetFichero(dir.filePath("copia.rtf"));
+        EXPECT_TRUE(rich->RunAction(rebSave));
+    }
+    QFile saved(dir.filePath("copia.rtf"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("{\\rtf1\\ansi Entrega en obra: ma\\'f1ana}"));
 }
