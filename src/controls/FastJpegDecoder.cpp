@@ -156,15 +156,24 @@ bool segmentLength(TJpegWorkBlock& w, quint32& bodyLen)
     return true;
 }
 
+// Takes a segment from the input: its body and length, or null (Status set).
+const quint8* segmentBody(TJpegWorkBlock& w, quint32& bodyLen)
+{
+    if (!segmentLength(w, bodyLen))
+        return nullptr;
+    const quint8* body = w.Data + w.Pos;
+    w.Pos += bodyLen;
+    return body;
+}
+
 // --- Headers ---------------------------------------------------------------------------
 
 bool frameHeader(TJpegWorkBlock& w)
 {
     quint32 len = 0;
-    if (!segmentLength(w, len))
+    const quint8* p = segmentBody(w, len);
+    if (!p)
         return false;
-    const quint8* p = w.Data + w.Pos;
-    w.Pos += len;
     w.Status = jdsUnsupported;
     if (len < 6)
         return false;
@@ -248,10 +257,9 @@ bool frameHeader(TJpegWorkBlock& w)
 bool quantTables(TJpegWorkBlock& w)
 {
     quint32 len = 0;
-    if (!segmentLength(w, len))
+    const quint8* p = segmentBody(w, len);
+    if (!p)
         return false;
-    const quint8* p = w.Data + w.Pos;
-    w.Pos += len;
     quint32 i = 0;
     while (i < len) {
         const int pq = (p[i] >> 4) & 1, tq = p[i] & 3;
@@ -273,10 +281,9 @@ bool quantTables(TJpegWorkBlock& w)
 bool huffmanTables(TJpegWorkBlock& w)
 {
     quint32 len = 0;
-    if (!segmentLength(w, len))
+    const quint8* p = segmentBody(w, len);
+    if (!p)
         return false;
-    const quint8* p = w.Data + w.Pos;
-    w.Pos += len;
     quint32 i = 0;
     while (i < len) {
         if (len - i < 17) {
@@ -575,10 +582,9 @@ bool decodeInterval(TJpegWorkBlock& w)
 bool scanHeader(TJpegWorkBlock& w)
 {
     quint32 len = 0;
-    if (!segmentLength(w, len))
+    const quint8* p = segmentBody(w, len);
+    if (!p)
         return false;
-    const quint8* p = w.Data + w.Pos;
-    w.Pos += len;
     w.Status = jdsUnsupported;
     if (!w.FrameSeen || len < 1)
         return false;
