@@ -3,6 +3,7 @@
 #include "platform/base/Exceptions.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -94,10 +95,20 @@ Real TAlgoritmo1::Aleatorio()
 
 Real TAlgoritmo1::Valor(const int* patron) const
 {
+    // The nonzero entries, found 64 at a time without a branch each, are
+    // summed in type order as before.
     Real v = 0;
-    for (int i = 0; i < n; ++i)
-        if (patron[i] != 0)
+    for (int base = 0; base < n; base += 64) {
+        const int fin = std::min(n, base + 64);
+        uint64_t presentes = 0;
+        for (int i = base; i < fin; ++i)
+            presentes |= uint64_t(patron[i] != 0) << (i - base);
+        while (presentes != 0) {
+            const int i = base + std::countr_zero(presentes);
+            presentes &= presentes - 1;
             v += Real(patron[i]) * y[i];
+        }
+    }
     return v;
 }
 
