@@ -403,13 +403,25 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     IniciaPermutacion();
     int* h1 = w.Hijo1.data();
     int* h2 = w.Hijo2.data();
-    int64_t l1 = 0, l2 = 0, turno = 0;
-    for (int t = 0; t < n; ++t) {
+    const int tipos = n;
+    for (int t = 0; t < tipos; ++t) {
         h1[t] = std::max(pa[t], pb[t]);
         h2[t] = std::min(pa[t], pb[t]);
-        l1 += int64_t(h1[t]) * lp[t];
-        l2 += int64_t(h2[t]) * lp[t];
-        turno += h1[t] > 0 ? lp[t] : 0;
+    }
+    // Lengths over the types either parent holds (counts are never negative).
+    int64_t l1 = 0, l2 = 0, turno = 0;
+    for (int base = 0; base < tipos; base += 64) {
+        const int fin = std::min(tipos, base + 64);
+        uint64_t presentes = 0;
+        for (int t = base; t < fin; ++t)
+            presentes |= uint64_t(h1[t] != 0) << (t - base);
+        while (presentes != 0) {
+            const int t = base + std::countr_zero(presentes);
+            presentes &= presentes - 1;
+            l1 += int64_t(h1[t]) * lp[t];
+            l2 += int64_t(h2[t]) * lp[t];
+            turno += lp[t];
+        }
     }
     // First child: take pieces off, cycling through the order, until it fits.
     // A whole turn takes one piece of every type present (turno); while the
