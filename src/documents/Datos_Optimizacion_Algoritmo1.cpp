@@ -516,9 +516,15 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
             if (creciente) {
                 // Shares that never fall: the first c(j) above the draw is the one,
                 // and the number of shares at or below the draw is its index.
-                int debajo = 0;
-                for (int j = 0; j < Poblacion; ++j)
-                    debajo += w.Umbral[j] <= Semilla ? 1 : 0;
+                // The thresholds never fall either: a branch-free binary search.
+                const uint64_t* umbral = w.Umbral.data();
+                const uint64_t* base = umbral;
+                for (int quedan = Poblacion; quedan > 1;) {
+                    const int mitad = quedan / 2;
+                    base = base[mitad] <= Semilla ? base + mitad : base;
+                    quedan -= mitad;
+                }
+                const int debajo = static_cast<int>(base - umbral) + (*base <= Semilla ? 1 : 0);
                 elegido = std::min(debajo, Poblacion - 1);
             } else {
                 Real anterior = 0;
