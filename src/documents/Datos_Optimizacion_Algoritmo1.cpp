@@ -3,6 +3,7 @@
 #include "platform/base/Exceptions.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -32,9 +33,19 @@ struct TAlgoritmo1::Trabajo {
     std::array<int, MaxTipos> Lista{};
     std::array<int, MaxTipos> Hijo1{};
     std::array<int, MaxTipos> Hijo2{};
+    int PermHechos = 0;                     // positions of Perm drawn so far
+    // The generator k steps on: seed * SaltoA[k] + SaltoC[k].
+    std::array<uint32_t, MaxTipos + 1> SaltoA{};
+    std::array<uint32_t, MaxTipos + 1> SaltoC{};
     explicit Trabajo(size_t ancho)
         : Pob(Poblacion * ancho), PobNueva(Poblacion * ancho), F(MaxColumnas * ancho)
     {
+        SaltoA[0] = 1;
+        SaltoC[0] = 0;
+        for (int k = 0; k < MaxTipos; ++k) {
+            SaltoA[k + 1] = SaltoA[k] * 134775813u;
+            SaltoC[k + 1] = SaltoC[k] * 134775813u + 1u;
+        }
     }
     // Genetic population, current and next, Poblacion members of n counts.
     std::vector<int> Pob;
@@ -84,10 +95,20 @@ Real TAlgoritmo1::Aleatorio()
 
 Real TAlgoritmo1::Valor(const int* patron) const
 {
+    // The nonzero entries, found 64 at a time without a branch each, are
+    // summed in type order as before.
     Real v = 0;
-    for (int i = 0; i < n; ++i)
-        if (patron[i] != 0)
+    for (int base = 0; base < n; base += 64) {
+        const int fin = std::min(n, base + 64);
+        uint64_t presentes = 0;
+        for (int i = base; i < fin; ++i)
+            presentes |= uint64_t(patron[i] != 0) << (i - base);
+        while (presentes != 0) {
+            const int i = base + std::countr_zero(presentes);
+            presentes &= presentes - 1;
             v += Real(patron[i]) * y[i];
+        }
+    }
     return v;
 }
 
@@ -334,18 +355,44 @@ void TAlgoritmo1::Algoritmo1_MochilaExhaustiva()
 
 void TAlgoritmo1::Algoritmo1_Permutacion(int* orden)
 {
+    IniciaPermutacion();
+    DaPermutacion(n - 1);
+    std::copy_n(W->Perm.data(), n, orden);
+}
+
+void TAlgoritmo1::IniciaPermutacion()
+{
     Trabajo& w = *W;
     for (int i = 0; i < n; ++i)
         w.Lista[i] = i;
-    for (int i = 0; i < n; ++i) {
+    w.PermHechos = 0;
+}
+
+int TAlgoritmo1::DaPermutacion(int j)
+{
+    // Positions are drawn in turn as they are first needed; the draws left
+    // over are skipped by TerminaPermutacion, so the generator ends where a
+    // whole permutation would leave it.
+    Trabajo& w = *W;
+    while (w.PermHechos <= j) {
+        const int i = w.PermHechos++;
         const int quedan = n - i;
         // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
         // extended precision (at most 40 significant bits), so integers give the same.
         Semilla = Semilla * 134775813u + 1u;
         const int pos = static_cast<int>((uint64_t(Semilla) * uint64_t(quedan)) >> 32) + 1;
-        orden[i] = w.Lista[pos - 1];
+        w.Perm[i] = w.Lista[pos - 1];
         w.Lista[pos - 1] = w.Lista[quedan - 1];
     }
+    return w.Perm[j];
+}
+
+void TAlgoritmo1::TerminaPermutacion()
+{
+    Trabajo& w = *W;
+    const int faltan = n - w.PermHechos;
+    Semilla = w.SaltoA[faltan] * Semilla + w.SaltoC[faltan];
+    w.PermHechos = n;
 }
 
 void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
@@ -353,16 +400,28 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     Trabajo& w = *W;
     int* pa = &w.PobNueva[size_t(ma) * Ancho];
     int* pb = &w.PobNueva[size_t(mb) * Ancho];
-    Algoritmo1_Permutacion(w.Perm.data());
+    IniciaPermutacion();
     int* h1 = w.Hijo1.data();
     int* h2 = w.Hijo2.data();
-    int64_t l1 = 0, l2 = 0, turno = 0;
-    for (int t = 0; t < n; ++t) {
+    const int tipos = n;
+    for (int t = 0; t < tipos; ++t) {
         h1[t] = std::max(pa[t], pb[t]);
         h2[t] = std::min(pa[t], pb[t]);
-        l1 += int64_t(h1[t]) * lp[t];
-        l2 += int64_t(h2[t]) * lp[t];
-        turno += h1[t] > 0 ? lp[t] : 0;
+    }
+    // Lengths over the types either parent holds (counts are never negative).
+    int64_t l1 = 0, l2 = 0, turno = 0;
+    for (int base = 0; base < tipos; base += 64) {
+        const int fin = std::min(tipos, base + 64);
+        uint64_t presentes = 0;
+        for (int t = base; t < fin; ++t)
+            presentes |= uint64_t(h1[t] != 0) << (t - base);
+        while (presentes != 0) {
+            const int t = base + std::countr_zero(presentes);
+            presentes &= presentes - 1;
+            l1 += int64_t(h1[t]) * lp[t];
+            l2 += int64_t(h2[t]) * lp[t];
+            turno += lp[t];
+        }
     }
     // First child: take pieces off, cycling through the order, until it fits.
     // A whole turn takes one piece of every type present (turno); while the
@@ -377,7 +436,7 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
         }
     }
     for (int paso = 0; l1 > Lp; paso = paso + 1 == n ? 0 : paso + 1) {
-        const int t = w.Perm[paso];
+        const int t = DaPermutacion(paso);
         if (h1[t] > 0) {
             --h1[t];
             l1 -= lp[t];
@@ -389,7 +448,7 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     while (anadido && Lp - l2 > MinLp) {
         anadido = false;
         for (int j = 0; j < n; ++j) {
-            const int t = w.Perm[j];
+            const int t = DaPermutacion(j);
             if (l2 + lp[t] < Lp) {
                 ++h2[t];
                 l2 += lp[t];
@@ -399,6 +458,7 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
             }
         }
     }
+    TerminaPermutacion();
     std::copy_n(h1, n, pa);
     std::copy_n(h2, n, pb);
     w.FitNueva[ma] = Valor(pa);
@@ -456,9 +516,15 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
             if (creciente) {
                 // Shares that never fall: the first c(j) above the draw is the one,
                 // and the number of shares at or below the draw is its index.
-                int debajo = 0;
-                for (int j = 0; j < Poblacion; ++j)
-                    debajo += w.Umbral[j] <= Semilla ? 1 : 0;
+                // The thresholds never fall either: a branch-free binary search.
+                const uint64_t* umbral = w.Umbral.data();
+                const uint64_t* base = umbral;
+                for (int quedan = Poblacion; quedan > 1;) {
+                    const int mitad = quedan / 2;
+                    base = base[mitad] <= Semilla ? base + mitad : base;
+                    quedan -= mitad;
+                }
+                const int debajo = static_cast<int>(base - umbral) + (*base <= Semilla ? 1 : 0);
                 elegido = std::min(debajo, Poblacion - 1);
             } else {
                 Real anterior = 0;

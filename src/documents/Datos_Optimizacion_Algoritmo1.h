@@ -112,6 +112,9 @@ private:
     Real Valor(const int* patron) const;
     void Algoritmo1_Cruce(int ma, int mb);
     void Algoritmo1_Permutacion(int* lista);
+    void IniciaPermutacion();
+    int DaPermutacion(int j);
+    void TerminaPermutacion();
     void Residuos();
     void Algoritmo1_ColocaResto();
     void AnadeColumnaResto(const int* patron);
