@@ -905,11 +905,10 @@ std::unique_ptr<QIODevice> TDataSet::CreateBlobStream(TField* field, TBlobStream
     return buffer;
 }
 
-std::vector<TBookmark> TDataSet::CollectBookmarks()
+// Runs body on other records, then puts the cursor, the record buffers and the
+// state back as they were, also when body raises.
+void TDataSet::WithCursorRestored(const std::function<void()>& body)
 {
-    std::vector<TBookmark> marks;
-    if (!Active())
-        return marks;
     const QByteArray here = InternalPositionToken();
     const auto values = FValues;
     const auto loaded = FLoaded;
@@ -929,6 +928,20 @@ std::vector<TBookmark> TDataSet::CollectBookmarks()
         FOnRecord = onRecord;
     };
     try {
+        body();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+std::vector<TBookmark> TDataSet::CollectBookmarks()
+{
+    std::vector<TBookmark> marks;
+    if (!Active())
+        return marks;
+    WithCursorRestored([&] {
         FState = dsBrowse;
         InvalidateRecord();
         bool ok = InternalFirst();
@@ -938,11 +951,7 @@ std::vector<TBookmark> TDataSet::CollectBookmarks()
                 marks.push_back(InternalGetBookmark());
             ok = InternalNext();
         }
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    });
     return marks;
 }
 
@@ -953,36 +962,14 @@ void TDataSet::PeekRecord(const TBookmark& bookmark, const std::function<void()>
         reader();
         return;
     }
-    const QByteArray here = InternalPositionToken();
-    const auto values = FValues;
-    const auto loaded = FLoaded;
-    const auto changed = FChanged;
-    const auto calc = FCalcValues;
-    const bool calcValid = FCalcValid;
-    const TDataSetState state = FState;
-    const bool onRecord = FOnRecord;
-    auto restore = [&] {
-        InternalRestorePosition(here);
-        FValues = values;
-        FLoaded = loaded;
-        FChanged = changed;
-        FCalcValues = calc;
-        FCalcValid = calcValid;
-        FState = state;
-        FOnRecord = onRecord;
-    };
-    try {
+    WithCursorRestored([&] {
         if (!InternalGotoBookmark(bookmark))
             throw Errors::BadBookmark(DisplayName());
         FState = dsBrowse;
         FOnRecord = true;
         InvalidateRecord();
         reader();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    });
 }
 
 } // namespace db

@@ -215,6 +215,7 @@ protected:
     // Where the cursor stands, to be put back after reading other records;
     // by default its bookmark.
     virtual QByteArray InternalPositionToken() const;
+    void WithCursorRestored(const std::function<void()>& body);
     virtual void InternalRestorePosition(const QByteArray& token);
 
     // --- Helpers for implementations ------------------------------------

@@ -717,14 +717,27 @@ void Table::deleteRecord()
         cancel();
     if (eof_)
         throw talvex::EMessageAbort(QStringLiteral("%1: no hay registro actual que borrar").arg(path_));
+    writeDeletedFlag(ChangeKind::Delete, 'D', '*');
+    if (!isVisible()) {
+        NaturalOrder natural(recCount_);
+        RecordOrder& ord = order_ ? *order_ : natural;
+        if (!seekVisible(ord.next(*this, recNo_), true))
+            setEofPosition();
+    }
+}
+
+// Writes the current record's flag byte (enciphered or plain form) under its
+// record lock, telling the observers before and after.
+void Table::writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFlag)
+{
     const bool lockNow = !options_.exclusive;
     if (lockNow && !dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write))
         throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
     lockedRecord_ = lockNow ? recNo_ : 0;
     try {
         record_ = readRecord(recNo_);
-        RecordChange c { ChangeKind::Delete, recNo_, record_, record_ };
-        c.newRecord[0] = flagEnciphered(record_[0]) ? 'D' : '*';
+        RecordChange c { kind, recNo_, record_, record_ };
+        c.newRecord[0] = flagEnciphered(record_[0]) ? encipheredFlag : plainFlag;
         notifyBefore(c);
         const char flag = c.newRecord[0];
         dropReadAhead();
@@ -735,12 +748,6 @@ void Table::deleteRecord()
     } catch (...) {
         unlockRecord();
         throw;
-    }
-    if (!isVisible()) {
-        NaturalOrder natural(recCount_);
-        RecordOrder& ord = order_ ? *order_ : natural;
-        if (!seekVisible(ord.next(*this, recNo_), true))
-            setEofPosition();
     }
 }
 
@@ -750,25 +757,7 @@ void Table::recall()
     autoPost();
     if (eof_)
         throw talvex::EMessageAbort(QStringLiteral("%1: no hay registro actual que recuperar").arg(path_));
-    const bool lockNow = !options_.exclusive;
-    if (lockNow && !dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write))
-        throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
-    lockedRecord_ = lockNow ? recNo_ : 0;
-    try {
-        record_ = readRecord(recNo_);
-        RecordChange c { ChangeKind::Recall, recNo_, record_, record_ };
-        c.newRecord[0] = flagEnciphered(record_[0]) ? 'E' : ' ';
-        notifyBefore(c);
-        const char flag = c.newRecord[0];
-        dropReadAhead();
-        dbf_.writeAt(recordOffset(recNo_), &flag, 1);
-        record_ = c.newRecord;
-        unlockRecord();
-        notifyAfter(c);
-    } catch (...) {
-        unlockRecord();
-        throw;
-    }
+    writeDeletedFlag(ChangeKind::Recall, 'E', ' ');
 }
 
 void Table::zap()

@@ -239,6 +239,7 @@ private:
     void putField(int field, const QByteArray& bytes);
     void writeHeaderCount(quint32 count);
     void unlockRecord();
+    void writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFlag);
     void notifyBefore(const RecordChange& c);
     void notifyAfter(const RecordChange& c);
     [[noreturn]] void damaged(const QString& what) const;
