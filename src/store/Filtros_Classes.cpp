@@ -9,6 +9,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 
+#include <functional>
 #include <algorithm>
 #include <cmath>
 
@@ -195,6 +196,41 @@ void addRange(QStringList& keyFrom, QStringList& keyTo, const QString& lower, co
     }
 }
 
+// The bounds of a filter, as its class computes them; false when it has none.
+using KeysFn = std::function<bool(QString& lower, QString& upper)>;
+
+bool addScopes(const KeysFn& keys, QString& scopeIni, QString& scopeFin)
+{
+    QString lower, upper;
+    if (!keys(lower, upper))
+        return false;
+    scopeIni += lower;
+    scopeFin += upper;
+    return true;
+}
+
+bool setScopes(const KeysFn& keys, QString& scopeIni, QString& scopeFin, QString& sco,
+               const QString& indice)
+{
+    QString lower, upper;
+    const QString index = General::Str_Trim(indice);
+    if (index.isEmpty() || !keys(lower, upper))
+        return false;
+    scopeIni = lower;
+    scopeFin = upper;
+    sco = index;
+    return true;
+}
+
+bool addTableRange(const KeysFn& keys, QStringList& keyFrom, QStringList& keyTo, bool inNewElement)
+{
+    QString lower, upper;
+    if (!keys(lower, upper))
+        return false;
+    addRange(keyFrom, keyTo, lower, upper, inNewElement);
+    return true;
+}
+
 // Number texts: "." as decimal mark (Texto, queries) or the display "," (titles).
 QString numberPoint(double x)
 {
@@ -364,34 +400,18 @@ bool TFiltros_String::keys(QString& lower, QString& upper, QChar lowest, QChar h
 
 bool TFiltros_String::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper, lowestKeyChar(), highestKeyChar()))
-        return false;
-    scopeIni += lower;
-    scopeFin += upper;
-    return true;
+    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper, lowestKeyChar(), highestKeyChar()); }, scopeIni, scopeFin);
 }
 
 bool TFiltros_String::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
                                         const QString& indice) const
 {
-    QString lower, upper;
-    const QString index = General::Str_Trim(indice);
-    if (index.isEmpty() || !keys(lower, upper, lowestKeyChar(), highestKeyChar()))
-        return false;
-    scopeIni = lower;
-    scopeFin = upper;
-    sco = index;
-    return true;
+    return setScopes([this](QString& lower, QString& upper) { return keys(lower, upper, lowestKeyChar(), highestKeyChar()); }, scopeIni, scopeFin, sco, indice);
 }
 
 bool TFiltros_String::AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper, QLatin1Char(' '), QChar(0xFFFF)))
-        return false;
-    addRange(keyFrom, keyTo, lower, upper, inNewElement);
-    return true;
+    return addTableRange([this](QString& lower, QString& upper) { return keys(lower, upper, QLatin1Char(' '), QChar(0xFFFF)); }, keyFrom, keyTo, inNewElement);
 }
 
 bool TFiltros_String::IntersectWithOther(const TFiltros_String& other)
@@ -554,34 +574,18 @@ bool TFiltros_Double::keys(QString& lower, QString& upper, bool forRange) const
 
 bool TFiltros_Double::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper, false))
-        return false;
-    scopeIni += lower;
-    scopeFin += upper;
-    return true;
+    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin);
 }
 
 bool TFiltros_Double::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
                                         const QString& indice) const
 {
-    QString lower, upper;
-    const QString index = General::Str_Trim(indice);
-    if (index.isEmpty() || !keys(lower, upper, false))
-        return false;
-    scopeIni = lower;
-    scopeFin = upper;
-    sco = index;
-    return true;
+    return setScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin, sco, indice);
 }
 
 bool TFiltros_Double::AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper, true))
-        return false;
-    addRange(keyFrom, keyTo, lower, upper, inNewElement);
-    return true;
+    return addTableRange([this](QString& lower, QString& upper) { return keys(lower, upper, true); }, keyFrom, keyTo, inNewElement);
 }
 
 // --- TFiltros_Date -------------------------------------------------------------
@@ -705,34 +709,18 @@ bool TFiltros_Date::keys(QString& lower, QString& upper, bool forRange) const
 
 bool TFiltros_Date::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper, false))
-        return false;
-    scopeIni += lower;
-    scopeFin += upper;
-    return true;
+    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin);
 }
 
 bool TFiltros_Date::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
                                       const QString& indice) const
 {
-    QString lower, upper;
-    const QString index = General::Str_Trim(indice);
-    if (index.isEmpty() || !keys(lower, upper, false))
-        return false;
-    scopeIni = lower;
-    scopeFin = upper;
-    sco = index;
-    return true;
+    return setScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin, sco, indice);
 }
 
 bool TFiltros_Date::AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper, true))
-        return false;
-    addRange(keyFrom, keyTo, lower, upper, inNewElement);
-    return true;
+    return addTableRange([this](QString& lower, QString& upper) { return keys(lower, upper, true); }, keyFrom, keyTo, inNewElement);
 }
 
 // --- TFiltros_StringFormateado -------------------------------------------------
@@ -910,12 +898,7 @@ bool TFiltros_StringFormateado::keys(QString& lower, QString& upper) const
 
 bool TFiltros_StringFormateado::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
 {
-    QString lower, upper;
-    if (!keys(lower, upper))
-        return false;
-    scopeIni += lower;
-    scopeFin += upper;
-    return true;
+    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper); }, scopeIni, scopeFin);
 }
 
 bool TFiltros_StringFormateado::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
