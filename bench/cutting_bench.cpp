@@ -6,6 +6,8 @@
 //  - Workshop: generated profile groups like a workshop's (bars 6000-6500 mm,
 //    kerf 3-5 mm, 5-60 types of 300-3000 mm, demands 1-40), measured against
 //    the lower bound.  Workshop60/8 is the 60-type group at level 8.
+//  - lp_bound_bars sums the bound of the linear relaxation, never above the
+//    optimum; a total at it is proven best.
 //
 // Each run optimises as a document does: the baseline, then column generation
 // for levels 1-8, keeping it only when it needs strictly fewer bars.
@@ -127,10 +129,10 @@ double segundosCpu()
 
 void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel)
 {
-    int64_t barras = 0, referencia = 0, exceso = 0, mejores = 0, invalidos = 0;
+    int64_t barras = 0, referencia = 0, exceso = 0, mejores = 0, invalidos = 0, lineal = 0;
     double usado = 0, disponible = 0, segundos = 0;
     for (auto _ : state) {
-        barras = referencia = exceso = mejores = invalidos = 0;
+        barras = referencia = exceso = mejores = invalidos = lineal = 0;
         usado = disponible = segundos = 0;
         for (const Grupo& g : lista) {
             const double t0 = segundosCpu();
@@ -143,6 +145,7 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
             const int64_t ref = g.optimo > 0 ? g.optimo : CotaInferior(g.L, g.k, g.cantidad, g.medida);
             barras += b;
             referencia += ref;
+            lineal += CotaLineal(g.L, g.k, g.cantidad, g.medida);
             exceso += b - ref;
             mejores += b == ref;
             for (size_t i = 0; i < g.medida.size(); ++i)
@@ -154,6 +157,7 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
     state.counters["bars"] = double(barras);
     state.counters["ref_bars"] = double(referencia);
     state.counters["extra_bars"] = double(exceso);
+    state.counters["lp_bound_bars"] = double(lineal);
     state.counters["at_ref"] = double(mejores);
     state.counters["invalid"] = double(invalidos);
     state.counters["waste_pct"] = disponible > 0 ? 100.0 * (1.0 - usado / disponible) : 0;

@@ -19,6 +19,10 @@ struct FalloEnsayo {};
 
 constexpr int EnsayosPorNivel[8] = {3, 30, 50, 100, 300, 400, 1000, 3000};
 
+// Trials that must remain for the linear relaxation's bound to be worth its
+// time (tens of milliseconds for tens of types; a genetic trial costs more).
+constexpr int EnsayosParaCotaLineal = 20;
+
 } // namespace
 
 // Scratch arrays of the routines, sized once per call so that no iteration allocates.
@@ -72,6 +76,7 @@ TAlgoritmo1::TAlgoritmo1(int L, int kerf, std::span<const int> Cantidad, std::sp
       x(MaxColumnas, 0), Cuenta(MaxColumnas, 0), W(std::make_unique<Trabajo>(Ancho))
 {
     k = kerf;
+    Lbarra = L;
     Lp = int64_t(L) + kerf;
     Producto = 1;
     for (int i = 0; i < n; ++i) {
@@ -139,6 +144,15 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
             ++EnsayosFallidos;
         } catch (const std::exception&) {
             ++EnsayosFallidos;
+        }
+        if (Poda && Mejor.P() > 0 && MejorTotal > Cota && !CotaLinealHecha &&
+            R - r >= EnsayosParaCotaLineal) {
+            CotaLinealHecha = true;
+            std::array<int, MaxTipos> medida{};
+            for (int i = 0; i < n; ++i)
+                medida[i] = static_cast<int>(lp[i] - k);
+            Cota = std::max(Cota, CotaLineal(Lbarra, k, std::span<const int>(Demanda.data(), n),
+                                             std::span<const int>(medida.data(), n)));
         }
         if (Poda && Mejor.P() > 0 && MejorTotal <= Cota) {
             if (Progreso && r < R)

@@ -54,8 +54,10 @@ public:
 
     // Runs trials 1..R and returns the best answer in Salida (empty when none
     // finished).  Progress(r) is called at the start of every trial.  With
-    // Poda, trials stop once the best total reaches the lower bound: no later
-    // trial can then beat it, so the answer is the same.
+    // Poda, trials stop once the best total reaches a lower bound: no later
+    // trial can then beat it, so the answer is the same.  The cheap bound is
+    // known from the start; when many trials remain and the best is above it,
+    // the bound of the linear relaxation is computed once and replaces it.
     void Optimiza(int R, const std::function<void(int r)>& Progreso, TOptimizacion_Resultado& Salida);
     bool Poda = true;
     int EnsayosHechos = 0;   // trials run by the last Optimiza
@@ -87,6 +89,8 @@ public:
     Real Producto = 0;                     // product of MaxPiezas, the enumeration's size
     int64_t MinLp = 0;                     // shortest widened length
     int64_t Cota = 0;                      // lower bound on the bars of any answer
+    bool CotaLinealHecha = false;          // Cota raised by the linear relaxation
+    int Lbarra = 0;                        // usable bar length
 
     // Per trial.
     int m = 0;                             // columns in use

@@ -65,4 +65,10 @@ bool ResultadoValido(const TOptimizacion_Resultado& r, int L, int k, std::span<c
 // the widened lengths.
 int64_t CotaInferior(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida);
 
+// A lower bound at least CotaInferior, raised towards the ceiling of the linear
+// relaxation's optimum (patterns holding no more of a type than its demand).
+// Exact however the relaxation was steered; falls back to CotaInferior when the
+// bar is too long, in units of the lengths' common divisor, to price exactly.
+int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida);
+
 } // namespace Datos_Optimizacion_Algoritmos
