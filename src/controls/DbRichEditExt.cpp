@@ -1,7 +1,6 @@
 #include "controls/DbRichEditExt.h"
 
 #include "controls/General_Dialogs.h"
-#include "controls/General_Focus.h"
 #include "controls/RtfText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Cp1252.h"
@@ -98,7 +97,8 @@ const std::array<int, 20>& TDbRichEditExt::FontSizes()
 QString TDbRichEditExt::Hint(TDbRichEditExtBtn btn) { return QString::fromUtf8(Facts[btn].hint); }
 
 TDbRichEditExt::TDbRichEditExt(QWidget* parent)
-    : QWidget(parent), FDataLink(std::make_unique<db::TFieldDataLink>()), FColor(palette().color(QPalette::Base))
+    : QWidget(parent), TDbFieldControl([this] { DataChange(); }, [this] { UpdateData(); }, dcOnActive | dcOnLink),
+      FColor(palette().color(QPalette::Base))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,50 +114,25 @@ TDbRichEditExt::TDbRichEditExt(QWidget* parent)
     layout->addWidget(FEditor, 1);
     resize(200, 125);
     SetColor(FColor);
-    FDataLink->SetOnDataChange([this] { DataChange(); });
-    FDataLink->SetOnActiveChange([this] { DataChange(); });
     FDataLink->SetOnEditingChange([this] { UpdateButtons(); });
-    FDataLink->SetOnUpdateData([this] { UpdateData(); });
     connect(FEditor, &QTextEdit::textChanged, this, [this] {
         Guard::run([&] {
-            if (FSetting)
-                return;
-            FStarting = true;
-            const bool editing = FDataLink->Edit();
-            FStarting = false;
-            if (!editing) {
-                DataChange();
-                return;
-            }
-            FDataLink->Modified();
+            if (!FSetting && StartChange())
+                FDataLink->Modified();
         });
     });
     connect(FEditor, &QTextEdit::cursorPositionChanged, this, [this] { UpdateButtons(); });
     connect(FEditor, &QTextEdit::selectionChanged, this, [this] { UpdateButtons(); });
-    General::Control_SetExitCheck(FEditor, [this] {
-        if (FDataLink->IsModified())
-            FDataLink->UpdateRecord();
-    });
+    SetExitCheck(FEditor);
     setFocusProxy(FEditor);
     Rebuild();
 }
 
 TDbRichEditExt::~TDbRichEditExt()
 {
-    General::Control_SetExitCheck(FEditor, nullptr);
     FEditor->removeEventFilter(this);
-    FDataLink->SetOnDataChange(nullptr);
-    FDataLink->SetOnActiveChange(nullptr);
-    FDataLink->SetOnEditingChange(nullptr);
-    FDataLink->SetOnUpdateData(nullptr);
-    FDataLink->SetDataSource(nullptr);
 }
 
-db::TDataSource* TDbRichEditExt::DataSource() const { return FDataLink->DataSource(); }
-void TDbRichEditExt::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); DataChange(); }
-QString TDbRichEditExt::DataField() const { return FDataLink->FieldName(); }
-void TDbRichEditExt::SetDataField(const QString& name) { FDataLink->SetFieldName(name); DataChange(); }
-db::TField* TDbRichEditExt::Field() const { return FDataLink->Field(); }
 bool TDbRichEditExt::ReadOnly() const { return FDataLink->ReadOnly(); }
 
 void TDbRichEditExt::SetReadOnly(bool value)
@@ -463,7 +438,7 @@ void TDbRichEditExt::SaveFile()
 
 void TDbRichEditExt::DataChange()
 {
-    if (FStarting || (FDataLink->IsModified() && FEditor->hasFocus()))
+    if (Starting() || (FDataLink->IsModified() && FEditor->hasFocus()))
         return;
     FSetting = true;
     const db::TField* f = Field();

@@ -2,20 +2,16 @@
 // TDbRichEditExt: a memo field edited as formatted text, with a tool bar of
 // buttons enabled by the state of the dataset and of the editor.  The field
 // holds RTF written and read by our own reader/writer (Rtf).
+#include "controls/DbFieldControl.h"
+
 #include <QColor>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class QAction;
 class QComboBox;
 class QTextEdit;
 class QToolBar;
-namespace db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-} // namespace db
 
 namespace talvex {
 
@@ -29,7 +25,7 @@ constexpr int DbRichEditExt_BtnCount = rebNumbering + 1;
 using TDbRichEditExtBtns = quint32;
 constexpr TDbRichEditExtBtns DbRichEditExt_DefaultBtns = 0xFFFFFF78u;
 
-class TDbRichEditExt : public QWidget {
+class TDbRichEditExt : public QWidget, public TDbFieldControl {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
@@ -37,11 +33,6 @@ public:
     ~TDbRichEditExt() override;
 
     QTextEdit* Editor() const { return FEditor; }
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* source);
-    QString DataField() const;
-    void SetDataField(const QString& name);
-    db::TField* Field() const;
     bool ReadOnly() const;
     void SetReadOnly(bool value);
     bool AutoDisplay() const { return FAutoDisplay; }
@@ -77,7 +68,6 @@ protected:
 
 private:
     void Rebuild();
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
     QColor FColor;
     bool FCanSave = false;
     QString FCarpetaUnica;
@@ -92,7 +82,6 @@ private:
     TDbRichEditExtBtns FVisibleBtns = DbRichEditExt_DefaultBtns;
     bool FUpdatingBtns = false;
     bool FSetting = false;
-    bool FStarting = false;
     std::array<QAction*, DbRichEditExt_BtnCount> FActions{};
 };
 

@@ -320,26 +320,14 @@ void TMyCheckBox::keyReleaseEvent(QKeyEvent* event)
 // ---------------------------------------------------------------------------
 
 TMyDBCheckBox::TMyDBCheckBox(QWidget* parent)
-    : TMyCheckBox(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+    : TMyCheckBox(parent), TDbFieldControl([this] { LoadFromField(); }, [this] { StoreIntoField(); }, 0)
 {
     SetChecked(false);
-    FDataLink->SetOnDataChange([this] { LoadFromField(); });
-    FDataLink->SetOnUpdateData([this] { StoreIntoField(); });
-    General::Control_SetExitCheck(this, [this] { FDataLink->UpdateRecord(); });
+    SetExitCheck(this, [this] { FDataLink->UpdateRecord(); });
 }
 
-TMyDBCheckBox::~TMyDBCheckBox()
-{
-    FDataLink->SetOnDataChange(nullptr);
-    FDataLink->SetOnUpdateData(nullptr);
-    FDataLink->SetDataSource(nullptr);
-}
+TMyDBCheckBox::~TMyDBCheckBox() = default;
 
-db::TDataSource* TMyDBCheckBox::DataSource() const { return FDataLink->DataSource(); }
-void TMyDBCheckBox::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); }
-QString TMyDBCheckBox::DataField() const { return FDataLink->FieldName(); }
-void TMyDBCheckBox::SetDataField(const QString& name) { FDataLink->SetFieldName(name); }
-db::TField* TMyDBCheckBox::Field() const { return FDataLink->Field(); }
 bool TMyDBCheckBox::DbReadOnly() const { return FDataLink->ReadOnly(); }
 
 void TMyDBCheckBox::SetDbReadOnly(bool value)
@@ -397,22 +385,13 @@ void TMyDBCheckBox::Toggle()
     if (!FDataLink->Edit())
         return;
     SetChecked(!Checked());
-    FDataLink->Modified();
-    if (FSaveOnChange) {
-        FDataLink->UpdateRecord();
-        if (db::TDataSet* dataSet = FDataLink->DataSet())
-            dataSet->Post();
-    }
+    ChangeMade(FSaveOnChange);
 }
 
 void TMyDBCheckBox::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FDataLink->IsModified()) {
-        FDataLink->Reset();
-        event->accept();
-        return;
-    }
-    TMyCheckBox::keyPressEvent(event);
+    if (!DropChangeOnEscape(event))
+        TMyCheckBox::keyPressEvent(event);
 }
 
 } // namespace talvex

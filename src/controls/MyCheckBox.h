@@ -9,12 +9,7 @@
 #include <memory>
 
 #include "controls/ControlTypes.h"
-
-namespace db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-} // namespace db
+#include "controls/DbFieldControl.h"
 
 namespace talvex {
 
@@ -123,17 +118,12 @@ private:
 
 // The check box bound to a field: a logical field holds the state, any
 // other field one of the ";"-separated texts of ValueChecked/ValueUnchecked.
-class TMyDBCheckBox : public TMyCheckBox {
+class TMyDBCheckBox : public TMyCheckBox, public TDbFieldControl {
     Q_OBJECT
 public:
     explicit TMyDBCheckBox(QWidget* parent = nullptr);
     ~TMyDBCheckBox() override;
 
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* source);
-    QString DataField() const;
-    void SetDataField(const QString& name);
-    db::TField* Field() const;
     bool DbReadOnly() const;
     void SetDbReadOnly(bool value);
     QString ValueChecked() const { return FValueCheck; }
@@ -152,7 +142,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
     QString FValueCheck = QStringLiteral("True");
     QString FValueUncheck = QStringLiteral("False");
     bool FSaveOnChange = false;

@@ -1,8 +1,6 @@
 #include "controls/MyDbComboBox.h"
 
-#include "controls/General_Focus.h"
 #include "platform/base/Guard.h"
-#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
@@ -12,16 +10,14 @@
 namespace talvex {
 
 TMyDbComboBox::TMyDbComboBox(QWidget* parent)
-    : QComboBox(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+    : QComboBox(parent), TDbFieldControl([this] { DataChange(); }, [this] { UpdateData(); }, 0)
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
     setMaxVisibleItems(8);
-    FDataLink->SetOnDataChange([this] { DataChange(); });
-    FDataLink->SetOnUpdateData([this] { UpdateData(); });
     connect(this, &QComboBox::activated, this, [this](int index) { Guard::run([&] { SelectionMade(index); }); });
     // Leaving writes the pending value; a refused write keeps the focus.
-    General::Control_SetExitCheck(this, [this] {
+    SetExitCheck(this, [this] {
         if (ReadOnly() || !FDataLink->Editing())
             DataChange();
         else
@@ -29,18 +25,8 @@ TMyDbComboBox::TMyDbComboBox(QWidget* parent)
     });
 }
 
-TMyDbComboBox::~TMyDbComboBox()
-{
-    FDataLink->SetOnDataChange(nullptr);
-    FDataLink->SetOnUpdateData(nullptr);
-    FDataLink->SetDataSource(nullptr);
-}
+TMyDbComboBox::~TMyDbComboBox() = default;
 
-db::TDataSource* TMyDbComboBox::DataSource() const { return FDataLink->DataSource(); }
-void TMyDbComboBox::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); }
-QString TMyDbComboBox::DataField() const { return FDataLink->FieldName(); }
-void TMyDbComboBox::SetDataField(const QString& name) { FDataLink->SetFieldName(name); }
-db::TField* TMyDbComboBox::Field() const { return FDataLink->Field(); }
 bool TMyDbComboBox::ReadOnly() const { return FDataLink->ReadOnly(); }
 
 void TMyDbComboBox::SetReadOnly(bool value)
@@ -133,12 +119,7 @@ void TMyDbComboBox::SelectionMade(int)
         DataChange();
         return;
     }
-    FDataLink->Modified();
-    if (FSaveOnChange) {
-        FDataLink->UpdateRecord();
-        if (db::TDataSet* dataSet = FDataLink->DataSet())
-            dataSet->Post();
-    }
+    ChangeMade(FSaveOnChange);
 }
 
 bool TMyDbComboBox::event(QEvent* event)
@@ -169,12 +150,8 @@ bool TMyDbComboBox::event(QEvent* event)
 
 void TMyDbComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FDataLink->IsModified()) {
-        FDataLink->Reset();
-        event->accept();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
+    if (!DropChangeOnEscape(event))
+        QComboBox::keyPressEvent(event);
 }
 
 void TMyDbComboBox::showPopup()

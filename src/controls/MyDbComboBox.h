@@ -2,33 +2,22 @@
 // TMyDbComboBox: a drop-down list bound to a field; the field stores a value
 // and the list shows the item at the same position.  It only reacts while
 // the record is being edited.
+#include "controls/DbFieldControl.h"
 #include "foundation/Enums_Common.h"
 
 #include <QComboBox>
 #include <QStringList>
-#include <memory>
-
-namespace db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-} // namespace db
 
 namespace talvex {
 
 // The enumeration fillers give it the ordinals as stored values.
-class TMyDbComboBox : public QComboBox, public Datos::ComboTarget {
+class TMyDbComboBox : public QComboBox, public Datos::ComboTarget, public TDbFieldControl {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TMyDbComboBox(QWidget* parent = nullptr);
     ~TMyDbComboBox() override;
 
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* source);
-    QString DataField() const;
-    void SetDataField(const QString& name);
-    db::TField* Field() const;
     bool ReadOnly() const;
     void SetReadOnly(bool value);
     bool SaveOnChange() const { return FSaveOnChange; }
@@ -62,7 +51,6 @@ private:
 
     QStringList FValues;
     bool FSaveOnChange = false;
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
     bool FSetting = false;
 };
 

@@ -1,6 +1,5 @@
 #include "controls/MyDbEdit.h"
 
-#include "controls/General_Focus.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -31,12 +30,10 @@ int FieldMaxLength(const db::TField* field)
 
 // --- TMyDbEdit ----------------------------------------------------------
 
-TMyDbEdit::TMyDbEdit(QWidget* parent) : QLineEdit(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+TMyDbEdit::TMyDbEdit(QWidget* parent)
+    : QLineEdit(parent),
+      TDbFieldControl([this] { DataChange(); }, [this] { UpdateData(); }, dcOnActive | dcOnEditing | dcOnLink)
 {
-    FDataLink->SetOnDataChange([this] { DataChange(); });
-    FDataLink->SetOnEditingChange([this] { DataChange(); });
-    FDataLink->SetOnActiveChange([this] { DataChange(); });
-    FDataLink->SetOnUpdateData([this] { UpdateData(); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         Guard::run([&] {
             if (FSetting)
@@ -48,38 +45,16 @@ TMyDbEdit::TMyDbEdit(QWidget* parent) : QLineEdit(parent), FDataLink(std::make_u
                 setCursorPosition(pos);
                 FSetting = false;
             }
-            FStarting = true;
-            const bool editing = FDataLink->Edit();
-            FStarting = false;
-            if (!editing) {
-                DataChange();
-                return;
-            }
-            FDataLink->Modified();
+            if (StartChange())
+                FDataLink->Modified();
         });
     });
-    General::Control_SetExitCheck(this, [this] {
-        if (FDataLink->IsModified())
-            FDataLink->UpdateRecord();
-    });
+    SetExitCheck(this);
     UpdateLook();
 }
 
-TMyDbEdit::~TMyDbEdit()
-{
-    General::Control_SetExitCheck(this, nullptr);
-    FDataLink->SetOnDataChange(nullptr);
-    FDataLink->SetOnEditingChange(nullptr);
-    FDataLink->SetOnActiveChange(nullptr);
-    FDataLink->SetOnUpdateData(nullptr);
-    FDataLink->SetDataSource(nullptr);
-}
+TMyDbEdit::~TMyDbEdit() = default;
 
-db::TDataSource* TMyDbEdit::DataSource() const { return FDataLink->DataSource(); }
-void TMyDbEdit::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); DataChange(); }
-QString TMyDbEdit::DataField() const { return FDataLink->FieldName(); }
-void TMyDbEdit::SetDataField(const QString& name) { FDataLink->SetFieldName(name); DataChange(); }
-db::TField* TMyDbEdit::Field() const { return FDataLink->Field(); }
 bool TMyDbEdit::ReadOnly() const { return FDataLink->ReadOnly(); }
 
 void TMyDbEdit::SetReadOnly(bool value)
@@ -104,7 +79,7 @@ void TMyDbEdit::UpdateLook()
 
 void TMyDbEdit::DataChange()
 {
-    if (FStarting || (FDataLink->IsModified() && hasFocus()))
+    if (Starting() || (FDataLink->IsModified() && hasFocus()))
         return;
     db::TField* f = Field();
     const int max = FieldMaxLength(f);
@@ -138,45 +113,23 @@ void TMyDbEdit::focusOutEvent(QFocusEvent* event)
 
 void TMyDbEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FDataLink->IsModified()) {
-        FDataLink->Reset();
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!DropChangeOnEscape(event))
+        QLineEdit::keyPressEvent(event);
 }
 
 // --- TDBMemo ------------------------------------------------------------
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+TDBMemo::TDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent), TDbFieldControl([this] { DataChange(); }, [this] { UpdateData(); }, dcOnActive | dcOnLink)
 {
-    FDataLink->SetOnDataChange([this] { DataChange(); });
-    FDataLink->SetOnActiveChange([this] { DataChange(); });
     FDataLink->SetOnEditingChange([this] { DbControl_SetReadOnlyLook(this, isReadOnly()); });
-    FDataLink->SetOnUpdateData([this] { UpdateData(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] { Guard::run([&] { Changed(); }); });
-    General::Control_SetExitCheck(this, [this] {
-        if (FDataLink->IsModified())
-            FDataLink->UpdateRecord();
-    });
+    SetExitCheck(this);
     DbControl_SetReadOnlyLook(this, false);
 }
 
-TDBMemo::~TDBMemo()
-{
-    General::Control_SetExitCheck(this, nullptr);
-    FDataLink->SetOnDataChange(nullptr);
-    FDataLink->SetOnActiveChange(nullptr);
-    FDataLink->SetOnEditingChange(nullptr);
-    FDataLink->SetOnUpdateData(nullptr);
-    FDataLink->SetDataSource(nullptr);
-}
+TDBMemo::~TDBMemo() = default;
 
-db::TDataSource* TDBMemo::DataSource() const { return FDataLink->DataSource(); }
-void TDBMemo::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); DataChange(); }
-QString TDBMemo::DataField() const { return FDataLink->FieldName(); }
-void TDBMemo::SetDataField(const QString& name) { FDataLink->SetFieldName(name); DataChange(); }
-db::TField* TDBMemo::Field() const { return FDataLink->Field(); }
 bool TDBMemo::ReadOnly() const { return FDataLink->ReadOnly(); }
 
 void TDBMemo::SetReadOnly(bool value)
@@ -188,7 +141,7 @@ void TDBMemo::SetReadOnly(bool value)
 
 void TDBMemo::DataChange()
 {
-    if (FStarting || (FDataLink->IsModified() && hasFocus()))
+    if (Starting() || (FDataLink->IsModified() && hasFocus()))
         return;
     FSetting = true;
     const db::TField* f = Field();
@@ -204,15 +157,8 @@ void TDBMemo::UpdateData()
 
 void TDBMemo::Changed()
 {
-    if (FSetting)
+    if (FSetting || !StartChange())
         return;
-    FStarting = true;
-    const bool editing = FDataLink->Edit();
-    FStarting = false;
-    if (!editing) {
-        DataChange();
-        return;
-    }
     if (FMaxLength > 0 && toPlainText().size() > FMaxLength) {
         FSetting = true;
         QTextCursor c = textCursor();
@@ -234,12 +180,8 @@ void TDBMemo::insertFromMimeData(const QMimeData* source)
 
 void TDBMemo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FDataLink->IsModified()) {
-        FDataLink->Reset();
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    if (!DropChangeOnEscape(event))
+        QPlainTextEdit::keyPressEvent(event);
 }
 
 } // namespace talvex

@@ -4,29 +4,19 @@
 // display text, switch to its entry text while focused, put the record in
 // edit state on the first change, and write the text back when the focus
 // leaves (a refused value keeps the focus) or the record is posted.
+#include "controls/DbFieldControl.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <memory>
-
-namespace db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-} // namespace db
 
 namespace talvex {
 
-class TMyDbEdit : public QLineEdit {
+class TMyDbEdit : public QLineEdit, public TDbFieldControl {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TMyDbEdit(QWidget* parent = nullptr);
     ~TMyDbEdit() override;
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* source);
-    QString DataField() const;
-    void SetDataField(const QString& name);
-    db::TField* Field() const;
     bool ReadOnly() const;
     void SetReadOnly(bool value);
     // Typed letters become capitals (also when the field's mask starts with ">").
@@ -43,23 +33,16 @@ protected:
 private:
     void UpdateLook();
     bool Upper() const;
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
     bool FUpperCase = false;
     bool FSetting = false;
-    bool FStarting = false;   // the first change is putting the record in edit state
 };
 
-class TDBMemo : public QPlainTextEdit {
+class TDBMemo : public QPlainTextEdit, public TDbFieldControl {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TDBMemo(QWidget* parent = nullptr);
     ~TDBMemo() override;
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* source);
-    QString DataField() const;
-    void SetDataField(const QString& name);
-    db::TField* Field() const;
     bool ReadOnly() const;
     void SetReadOnly(bool value);
     // Longest text accepted (0: no limit besides the field's).
@@ -74,10 +57,8 @@ protected:
 
 private:
     void Changed();
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
     int FMaxLength = 0;
     bool FSetting = false;
-    bool FStarting = false;   // the first change is putting the record in edit state
 };
 
 // Grey for read-only, window colour for writable: the look both use.

@@ -1,6 +1,5 @@
 #include "controls/MyDbRadioGroup.h"
 
-#include "controls/General_Focus.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -10,32 +9,15 @@
 
 namespace talvex {
 
-TDBRadioGroup::TDBRadioGroup(QWidget* parent) : QGroupBox(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+TDBRadioGroup::TDBRadioGroup(QWidget* parent)
+    : QGroupBox(parent), TDbFieldControl([this] { DataChange(); }, [this] { UpdateData(); }, dcOnActive | dcOnLink)
 {
     new QVBoxLayout(this);
-    FDataLink->SetOnDataChange([this] { DataChange(); });
-    FDataLink->SetOnActiveChange([this] { DataChange(); });
-    FDataLink->SetOnUpdateData([this] { UpdateData(); });
-    General::Control_SetExitCheck(this, [this] {
-        if (FDataLink->IsModified())
-            FDataLink->UpdateRecord();
-    });
+    SetExitCheck(this);
 }
 
-TDBRadioGroup::~TDBRadioGroup()
-{
-    General::Control_SetExitCheck(this, nullptr);
-    FDataLink->SetOnDataChange(nullptr);
-    FDataLink->SetOnActiveChange(nullptr);
-    FDataLink->SetOnUpdateData(nullptr);
-    FDataLink->SetDataSource(nullptr);
-}
+TDBRadioGroup::~TDBRadioGroup() = default;
 
-db::TDataSource* TDBRadioGroup::DataSource() const { return FDataLink->DataSource(); }
-void TDBRadioGroup::SetDataSource(db::TDataSource* source) { FDataLink->SetDataSource(source); DataChange(); }
-QString TDBRadioGroup::DataField() const { return FDataLink->FieldName(); }
-void TDBRadioGroup::SetDataField(const QString& name) { FDataLink->SetFieldName(name); DataChange(); }
-db::TField* TDBRadioGroup::Field() const { return FDataLink->Field(); }
 bool TDBRadioGroup::ReadOnly() const { return FDataLink->ReadOnly(); }
 
 void TDBRadioGroup::SetReadOnly(bool value)

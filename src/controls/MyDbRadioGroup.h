@@ -2,31 +2,22 @@
 // TDBRadioGroup: a framed group of radio buttons bound to a field.  The
 // field stores the value at the position of the checked button (Values, or
 // the item captions when there are no values).
+#include "controls/DbFieldControl.h"
+
 #include <QGroupBox>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 class QRadioButton;
-namespace db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-} // namespace db
 
 namespace talvex {
 
-class TDBRadioGroup : public QGroupBox {
+class TDBRadioGroup : public QGroupBox, public TDbFieldControl {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TDBRadioGroup(QWidget* parent = nullptr);
     ~TDBRadioGroup() override;
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* source);
-    QString DataField() const;
-    void SetDataField(const QString& name);
-    db::TField* Field() const;
     bool ReadOnly() const;
     void SetReadOnly(bool value);
     const QStringList& Items() const { return FItems; }
@@ -42,7 +33,6 @@ public:
 private:
     void Clicked(int index);
     QString ValueAt(int index) const;
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
     QStringList FItems;
     QStringList FValues;
     std::vector<QRadioButton*> FButtons;
