@@ -21,16 +21,10 @@ QString DlgMessage_Caption(int kind)
     }
 }
 
-TDlgMensaje_Form::TDlgMensaje_Form(QWidget* parent) : TDlgBaseForm(parent)
+TDlgMessageBaseForm::TDlgMessageBaseForm(QWidget* parent) : TDlgBaseForm(parent) {}
+
+void TDlgMessageBaseForm::AddButtonRow(QVBoxLayout* layout)
 {
-    setObjectName(QStringLiteral("DlgMensaje_Form"));
-    auto* layout = new QVBoxLayout(this);
-    Label_Message = new QLabel(this);
-    Label_Message->setObjectName(QStringLiteral("Label_Message"));
-    Label_Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label_Message->setWordWrap(true);
-    Label_Message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(Label_Message, 1);
     auto* buttons = new QHBoxLayout;
     Image_Error_1 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_1"));
     Image_Error_2 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_2"));
@@ -53,13 +47,31 @@ TDlgMensaje_Form::TDlgMensaje_Form(QWidget* parent) : TDlgBaseForm(parent)
     layout->addLayout(buttons);
 }
 
+void TDlgMessageBaseForm::ShowKind(int kind, const QString& caption)
+{
+    setWindowTitle(caption.isEmpty() ? DlgMessage_Caption(kind) : caption);
+    Image_Error_1->setVisible(kind == 2);
+    Image_Error_2->setVisible(kind == 2);
+}
+
+TDlgMensaje_Form::TDlgMensaje_Form(QWidget* parent) : TDlgMessageBaseForm(parent)
+{
+    setObjectName(QStringLiteral("DlgMensaje_Form"));
+    auto* layout = new QVBoxLayout(this);
+    Label_Message = new QLabel(this);
+    Label_Message->setObjectName(QStringLiteral("Label_Message"));
+    Label_Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label_Message->setWordWrap(true);
+    Label_Message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(Label_Message, 1);
+    AddButtonRow(layout);
+}
+
 void DlgMessage_Show(const QString& message, int kind)
 {
     Dlg_Run([&] {
         auto form = Form_Create<TDlgMensaje_Form>(Dlg_Owner());
-        form->setWindowTitle(DlgMessage_Caption(kind));
-        form->Image_Error_1->setVisible(kind == 2);
-        form->Image_Error_2->setVisible(kind == 2);
+        form->ShowKind(kind);
         form->Label_Message->setText(message);
         form->Label_Message->setFixedWidth(560);
         form->adjustSize();

@@ -3,6 +3,7 @@
 #include "controls/DlgBase.h"
 
 class QLabel;
+class QVBoxLayout;
 
 namespace talvex {
 class TMyButton;
@@ -10,14 +11,27 @@ class TMyButton;
 // Captions of the message kinds.
 QString DlgMessage_Caption(int kind);
 
-class TDlgMensaje_Form : public TDlgBaseForm {
+// What the message boxes share: under the message, the Aceptar button
+// between two error pictures.
+class TDlgMessageBaseForm : public TDlgBaseForm {
+    Q_OBJECT
+public:
+    TMyButton* Button_Aceptar = nullptr;
+    QLabel* Image_Error_1 = nullptr;
+    QLabel* Image_Error_2 = nullptr;
+    // The caption (the kind's when none is given); kind 2 shows the pictures.
+    void ShowKind(int kind, const QString& caption = QString());
+
+protected:
+    explicit TDlgMessageBaseForm(QWidget* parent);
+    void AddButtonRow(QVBoxLayout* layout);
+};
+
+class TDlgMensaje_Form : public TDlgMessageBaseForm {
     Q_OBJECT
 public:
     explicit TDlgMensaje_Form(QWidget* parent = nullptr);
     QLabel* Label_Message;
-    TMyButton* Button_Aceptar;
-    QLabel* Image_Error_1;
-    QLabel* Image_Error_2;
 };
 
 void DlgMessage_Show(const QString& message, int kind);

@@ -1,17 +1,13 @@
 #include "controls/DlgMessageList.h"
 
-#include "controls/DlgMessage.h"
 #include "controls/General_FormScale.h"
-#include "controls/MyButton.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace talvex {
 
-TDlgMessageList_Form::TDlgMessageList_Form(QWidget* parent) : TDlgBaseForm(parent)
+TDlgMessageList_Form::TDlgMessageList_Form(QWidget* parent) : TDlgMessageBaseForm(parent)
 {
     setObjectName(QStringLiteral("DlgMessageList_Form"));
     resize(900, 700);
@@ -24,35 +20,14 @@ TDlgMessageList_Form::TDlgMessageList_Form(QWidget* parent) : TDlgBaseForm(paren
     Memo_Message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo_Message->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(Memo_Message, 1);
-    auto* buttons = new QHBoxLayout;
-    Image_Error_1 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_1"));
-    Image_Error_2 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_2"));
-    Button_Aceptar = new TMyButton(this);
-    Button_Aceptar->setObjectName(QStringLiteral("Button_Aceptar"));
-    Button_Aceptar->SetCaption(QStringLiteral("✔ Aceptar"));
-    Button_Aceptar->SetDefault(true);
-    Button_Aceptar->SetCancel(true);
-    Button_Aceptar->SetModalResult(mrOk);
-    Button_Aceptar->SetTransparent(false);
-    Button_Aceptar->SetOld3D(true);
-    Button_Aceptar->setMinimumSize(170, 44);
-    buttons->addStretch(1);
-    buttons->addWidget(Image_Error_1);
-    buttons->addSpacing(20);
-    buttons->addWidget(Button_Aceptar);
-    buttons->addSpacing(20);
-    buttons->addWidget(Image_Error_2);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    AddButtonRow(layout);
 }
 
 void DlgMessageList_ShowText(const QString& caption, const QString& text, int kind)
 {
     Dlg_Run([&] {
         auto form = Form_Create<TDlgMessageList_Form>(Dlg_Owner());
-        form->setWindowTitle(caption.isEmpty() ? DlgMessage_Caption(kind) : caption);
-        form->Image_Error_1->setVisible(kind == 2);
-        form->Image_Error_2->setVisible(kind == 2);
+        form->ShowKind(kind, caption);
         // The memo shows CR LF line ends as plain line breaks.
         form->Memo_Message->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         General::Form_ScaleAndPlace(form.get(), 2, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);

@@ -1,23 +1,18 @@
 #pragma once
 // The scrollable message list.
-#include "controls/DlgBase.h"
+#include "controls/DlgMessage.h"
 
 #include <QStringList>
 
-class QLabel;
 class QPlainTextEdit;
 
 namespace talvex {
-class TMyButton;
 
-class TDlgMessageList_Form : public TDlgBaseForm {
+class TDlgMessageList_Form : public TDlgMessageBaseForm {
     Q_OBJECT
 public:
     explicit TDlgMessageList_Form(QWidget* parent = nullptr);
     QPlainTextEdit* Memo_Message;
-    TMyButton* Button_Aceptar;
-    QLabel* Image_Error_1;
-    QLabel* Image_Error_2;
 };
 
 // A non-empty Caption replaces the caption of the kind.
