@@ -411,8 +411,7 @@ static QString cambiaExtension(const QString& ruta, const QString& ext)
     // The engine names the memo and index files after the data file's case
     // ("KorvaData.dbf" has "KorvaData.smt").
     const bool minusculas = !suffix.isEmpty() && suffix == suffix.toLower();
-    return (suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1)) +
-           (minusculas ? ext.toLower() : ext);
+    return Apollo_SinExtension(ruta) + (minusculas ? ext.toLower() : ext);
 }
 
 QString Apollo_NombreFicheroSMT(const db::TApolloTable* Tabla)

@@ -223,6 +223,13 @@ QStringList Apollo_DefsTagsDeTabla(db::TApolloTable* Tabla);
 // Pending window messages processed (nothing without an application).
 void ProcessMessages();
 
+// The extensions of a table's files: data, memo, index.
+const QStringList& Apollo_ExtensionesTabla();
+// The path without its extension.
+QString Apollo_SinExtension(const QString& ruta);
+// The file of that path, found without regard to case; empty when none.
+QString Apollo_FicheroExistente(const QString& ruta);
+
 // Hourglass cursor while alive (only with a GUI application).
 class TCursorEspera {
 public:

@@ -21,9 +21,6 @@ namespace GeneralApollo {
 
 namespace {
 
-const QStringList kExtensiones = {QStringLiteral(".DBF"), QStringLiteral(".SMT"), QStringLiteral(".NSX")};
-
-
 int leeEntero(const QString& text)
 {
     QString t = text;
@@ -36,33 +33,11 @@ int leeEntero(const QString& text)
     return ok ? n : -1;
 }
 
-QString sinExtension(const QString& ruta)
-{
-    const QFileInfo fi(ruta);
-    const QString suffix = fi.suffix();
-    return suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1);
-}
-
-// The file of that path, found without regard to case; empty when none.
-QString existente(const QString& ruta)
-{
-    if (QFileInfo(ruta).isFile())
-        return ruta;
-    const QFileInfo fi(ruta);
-    const QDir dir = fi.dir();
-    if (!dir.exists())
-        return {};
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return {};
-}
-
 void borraTrio(const QString& ruta)
 {
-    const QString base = sinExtension(ruta);
-    for (const QString& ext : kExtensiones)
-        if (const QString f = existente(base + ext); !f.isEmpty())
+    const QString base = Apollo_SinExtension(ruta);
+    for (const QString& ext : Apollo_ExtensionesTabla())
+        if (const QString f = Apollo_FicheroExistente(base + ext); !f.isEmpty())
             QFile::remove(f);
 }
 
@@ -125,6 +100,35 @@ private:
 };
 
 } // namespace
+
+// --- File names -------------------------------------------------------------------
+
+const QStringList& Apollo_ExtensionesTabla()
+{
+    static const QStringList extensiones = {QStringLiteral(".DBF"), QStringLiteral(".SMT"), QStringLiteral(".NSX")};
+    return extensiones;
+}
+
+QString Apollo_SinExtension(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    const QString suffix = fi.suffix();
+    return suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1);
+}
+
+QString Apollo_FicheroExistente(const QString& ruta)
+{
+    if (QFileInfo(ruta).isFile())
+        return ruta;
+    const QFileInfo fi(ruta);
+    const QDir dir = fi.dir();
+    if (!dir.exists())
+        return {};
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return {};
+}
 
 // --- Progress hook -------------------------------------------------------------
 
@@ -278,9 +282,9 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
     const bool mayusculas = !suffix.isEmpty() && suffix == suffix.toUpper();
     const QString ruta = FileName.trimmed().isEmpty()
                              ? QString()
-                             : sinExtension(FileName.trimmed()) + (mayusculas ? QStringLiteral(".DBF") : QStringLiteral(".dbf"));
+                             : Apollo_SinExtension(FileName.trimmed()) + (mayusculas ? QStringLiteral(".DBF") : QStringLiteral(".dbf"));
     const QString indice =
-        ruta.isEmpty() ? QString() : sinExtension(ruta) + (mayusculas ? QStringLiteral(".NSX") : QStringLiteral(".nsx"));
+        ruta.isEmpty() ? QString() : Apollo_SinExtension(ruta) + (mayusculas ? QStringLiteral(".NSX") : QStringLiteral(".nsx"));
     QVector<TDefCampo> campos;
     QVector<TDefTag> tags;
     bool valido = !ruta.isEmpty() && !DefsCampos.isEmpty();
@@ -433,13 +437,14 @@ QString Apollo_CompruebaIndices(const QString& FileName, const QStringList& Defs
 void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
 {
     const QString fallo = QStringLiteral("No se han podido sustituir los ficheros de la tabla: ") + Destino;
-    const QString destBase = sinExtension(Destino);
+    const QString destBase = Apollo_SinExtension(Destino);
     const QDir destDir = QFileInfo(Destino).absoluteDir();
-    const int n = int(kExtensiones.size());
+    const QStringList& extensiones = Apollo_ExtensionesTabla();
+    const int n = int(extensiones.size());
     QStringList nuevos, viejos;
-    for (const QString& ext : kExtensiones) {
-        nuevos << existente(sinExtension(Nuevo) + ext);
-        viejos << existente(destBase + ext);
+    for (const QString& ext : extensiones) {
+        nuevos << Apollo_FicheroExistente(Apollo_SinExtension(Nuevo) + ext);
+        viejos << Apollo_FicheroExistente(destBase + ext);
     }
     // The names the engine derives from the data file's: ".dbf" gives
     // ".smt"/".nsx", any other case ".SMT"/".NSX".
@@ -448,7 +453,7 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
     QStringList finales;
     finales << dbfFinal;
     for (int i = 1; i < n; ++i)
-        finales << sinExtension(dbfFinal) + (minusculas ? kExtensiones[i].toLower() : kExtensiones[i]);
+        finales << Apollo_SinExtension(dbfFinal) + (minusculas ? extensiones[i].toLower() : extensiones[i]);
     if (nuevos[0].isEmpty())
         throw talvex::EMessageAbort(fallo);
 
@@ -459,7 +464,7 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
         for (int i = 0; i < n; ++i) {
             if (nuevos[i].isEmpty())
                 continue;
-            entrantes[i] = General::File_TempName(destDir.absolutePath(), kExtensiones[i], QStringLiteral("#NEW_"),
+            entrantes[i] = General::File_TempName(destDir.absolutePath(), extensiones[i], QStringLiteral("#NEW_"),
                                                   false);
             if (entrantes[i].isEmpty() || !QFile::copy(nuevos[i], entrantes[i])) {
                 for (int j = 0; j <= i; ++j)
@@ -482,7 +487,7 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
     for (int i = 0; i < n; ++i) {
         if (viejos[i].isEmpty())
             continue;
-        apartados[i] = aparte + kExtensiones[i];
+        apartados[i] = aparte + extensiones[i];
         if (!QFile::rename(viejos[i], apartados[i])) {
             for (int j = 0; j < i; ++j)
                 if (!apartados[j].isEmpty())
@@ -529,13 +534,13 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, TProgre
     if (!Tabla || DefsTags.isEmpty())
         return;
     const QString dbf = Apollo_NombreFichero(Tabla);
-    const QString nsx = sinExtension(dbf) + QStringLiteral(".NSX");
+    const QString nsx = Apollo_SinExtension(dbf) + QStringLiteral(".NSX");
     ponTexto(Lab1, QStringLiteral("Fichero: ") + nsx);
     ponTexto(Lab2, QString());
     ProcessMessages();
     Tabla->Close();
     // The old index is kept aside until the new one is built.
-    const QString viejo = existente(nsx);
+    const QString viejo = Apollo_FicheroExistente(nsx);
     QString apartado;
     if (!viejo.isEmpty()) {
         apartado = General::File_TempName(QFileInfo(viejo).absolutePath(), QStringLiteral(".NSX"),
@@ -567,7 +572,7 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, TProgre
         Tabla->Close();
         Tabla->SetExclusive(false);
         if (!apartado.isEmpty()) {
-            if (const QString nuevo = existente(nsx); !nuevo.isEmpty())
+            if (const QString nuevo = Apollo_FicheroExistente(nsx); !nuevo.isEmpty())
                 QFile::remove(nuevo);
             QFile::rename(apartado, viejo);
         }
@@ -648,7 +653,7 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
         throw;
     }
     // The new files replace the old ones only once complete.
-    Apollo_SustituyeFicheros(existente(ruta).isEmpty() ? ruta : existente(ruta), temp);
+    Apollo_SustituyeFicheros(Apollo_FicheroExistente(ruta).isEmpty() ? ruta : Apollo_FicheroExistente(ruta), temp);
 }
 
 // --- Pack ---------------------------------------------------------------------------------------
@@ -688,7 +693,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, TProgr
             copia->Close();
             copia.reset();
         }
-        if (!temp.isEmpty() && !existente(temp).isEmpty())
+        if (!temp.isEmpty() && !Apollo_FicheroExistente(temp).isEmpty())
             borraTrio(temp);
         env.SetDeleted(deleted);
         Tabla->Close();

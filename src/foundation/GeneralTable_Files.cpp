@@ -16,29 +16,6 @@ namespace GeneralTable {
 
 namespace {
 
-const QStringList kExtensiones = {QStringLiteral(".DBF"), QStringLiteral(".SMT"), QStringLiteral(".NSX")};
-
-QString sinExtension(const QString& ruta)
-{
-    const QFileInfo fi(ruta);
-    const QString suffix = fi.suffix();
-    return suffix.isEmpty() ? ruta : ruta.left(ruta.size() - suffix.size() - 1);
-}
-
-QString existente(const QString& ruta)
-{
-    if (QFileInfo(ruta).isFile())
-        return ruta;
-    const QFileInfo fi(ruta);
-    const QDir dir = fi.dir();
-    if (!dir.exists())
-        return {};
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return {};
-}
-
 QString carpetaDe(const QString& Carpeta)
 {
     return Carpeta.trimmed().isEmpty() ? General::Folder_Exe() : Carpeta.trimmed();
@@ -81,9 +58,9 @@ bool Tabla_BorraFicheros(const QString& Ruta)
 {
     if (Ruta.trimmed().isEmpty())
         return true;
-    const QString base = sinExtension(Ruta.trimmed());
-    for (const QString& ext : kExtensiones)
-        if (const QString f = existente(base + ext); !f.isEmpty() && !QFile::remove(f))
+    const QString base = GeneralApollo::Apollo_SinExtension(Ruta.trimmed());
+    for (const QString& ext : GeneralApollo::Apollo_ExtensionesTabla())
+        if (const QString f = GeneralApollo::Apollo_FicheroExistente(base + ext); !f.isEmpty() && !QFile::remove(f))
             return false;
     return true;
 }
@@ -92,9 +69,9 @@ bool Tabla_RenombraFicheros(const QString& Desde, const QString& Hacia)
 {
     if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
         return true;
-    const QString de = sinExtension(Desde.trimmed()), a = sinExtension(Hacia.trimmed());
-    for (const QString& ext : kExtensiones)
-        if (const QString f = existente(de + ext); !f.isEmpty() && !General::File_Move(f, a + ext))
+    const QString de = GeneralApollo::Apollo_SinExtension(Desde.trimmed()), a = GeneralApollo::Apollo_SinExtension(Hacia.trimmed());
+    for (const QString& ext : GeneralApollo::Apollo_ExtensionesTabla())
+        if (const QString f = GeneralApollo::Apollo_FicheroExistente(de + ext); !f.isEmpty() && !General::File_Move(f, a + ext))
             return false;
     return true;
 }
@@ -105,9 +82,9 @@ bool Tabla_CopiaFicheros(const QString& Desde, const QString& Hacia)
         return false;
     if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
         return true;
-    const QString de = sinExtension(Desde.trimmed()), a = sinExtension(Hacia.trimmed());
-    for (const QString& ext : kExtensiones)
-        if (const QString f = existente(de + ext); !f.isEmpty() && !QFile::copy(f, a + ext))
+    const QString de = GeneralApollo::Apollo_SinExtension(Desde.trimmed()), a = GeneralApollo::Apollo_SinExtension(Hacia.trimmed());
+    for (const QString& ext : GeneralApollo::Apollo_ExtensionesTabla())
+        if (const QString f = GeneralApollo::Apollo_FicheroExistente(de + ext); !f.isEmpty() && !QFile::copy(f, a + ext))
             return false;
     return true;
 }
@@ -121,7 +98,7 @@ QString Tabla_CreaTemporal(const QString& Carpeta, const QString& Nombre, const 
         ruta = General::File_TempName(carpeta, QStringLiteral(".DBF"), QStringLiteral("TMP_"), true);
         General::AbortMsgIf(ruta.isEmpty(), QStringLiteral("No se ha podido crear la tabla: ") + carpeta);
     } else {
-        ruta = carpeta + sinExtension(Nombre.trimmed()) + QStringLiteral(".dbf");
+        ruta = carpeta + GeneralApollo::Apollo_SinExtension(Nombre.trimmed()) + QStringLiteral(".dbf");
     }
     GeneralApollo::ProcessMessages();
     try {
