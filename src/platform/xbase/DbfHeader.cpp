@@ -1,6 +1,7 @@
 #include "platform/xbase/DbfHeader.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/ByteOrder.h"
 
 #include <QDate>
 #include <QSet>
@@ -10,29 +11,6 @@
 namespace xbase {
 
 namespace {
-
-quint16 le16(const char* p)
-{
-    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
-}
-
-quint32 le32(const char* p)
-{
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16)
-        | (quint32(quint8(p[3])) << 24);
-}
-
-void put16(char* p, quint16 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-
-void put32(char* p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
 
 [[noreturn]] void damaged(const QString& fileName, const QString& what)
 {

@@ -1,6 +1,7 @@
 #include "platform/xbase/NsxFile.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/ByteOrder.h"
 #include "platform/xbase/Collation.h"
 
 #include <QFile>
@@ -18,22 +19,6 @@ constexpr quint32 kNoPage = 0xFFFFFFFF;
 constexpr off_t kLockOffset = 0x7FFFFFFE;
 constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
-
-quint16 rd16(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
-quint32 rd32(const unsigned char* p)
-{
-    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
-}
-void wr16(unsigned char* p, quint16 v)
-{
-    p[0] = uchar(v);
-    p[1] = uchar(v >> 8);
-}
-void wr32(unsigned char* p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uchar(v >> (8 * i));
-}
 
 int recNoLength(quint32 maxRecNo)
 {
@@ -107,7 +92,7 @@ int NsxFile::Page::encodedSize() const
     if (worst <= kPageSize)
         return worst;
     const QByteArray bytes = encode();
-    return rd16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
+    return le16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
 }
 
 QByteArray NsxFile::Page::encode() const
@@ -118,12 +103,12 @@ QByteArray NsxFile::Page::encode() const
         auto* p = reinterpret_cast<unsigned char*>(out.data());
         p[0] = root ? 1 : 0;
         p[1] = 4;
-        wr16(p + 2, quint16(n));
-        wr32(p + 4, children.empty() ? 0 : children[0]);
+        put16(p + 2, quint16(n));
+        put32(p + 4, children.empty() ? 0 : children[0]);
         unsigned char* e = p + kBranchHeader;
         for (int i = 0; i < n; ++i) {
-            wr32(e, children[size_t(i) + 1]);
-            wr32(e + 4, recNos[size_t(i)]);
+            put32(e, children[size_t(i) + 1]);
+            put32(e + 4, recNos[size_t(i)]);
             std::memcpy(e + 8, key(i), size_t(keySize));
             e += keySize + 8;
         }
@@ -139,7 +124,7 @@ QByteArray NsxFile::Page::encode() const
     auto* p = reinterpret_cast<unsigned char*>(out.data());
     p[0] = root ? 3 : 2;
     p[1] = uchar(rl);
-    wr16(p + 2, quint16(n));
+    put16(p + 2, quint16(n));
     int pos = kLeafHeader;
     unsigned char rle[512];
     for (int i = 0; i < n; ++i) {
@@ -176,7 +161,7 @@ QByteArray NsxFile::Page::encode() const
         p[pos + rl + 1] = uchar(dup);
         pos += size;
     }
-    wr16(p + 4, quint16(std::min(pos, 0xFFFF)));
+    put16(p + 4, quint16(std::min(pos, 0xFFFF)));
     out.truncate(std::max(pos, kPageSize));
     return out;
 }
@@ -276,13 +261,13 @@ void NsxFile::readHeader(bool initial)
         damaged(QStringLiteral("variante con números de página, no admitida"));
     if (p[0] != 'i' || p[1] != 0)
         damaged(QStringLiteral("cabecera desconocida"));
-    const int count = rd16(p + 2);
+    const int count = le16(p + 2);
     if (count > kMaxTags)
         damaged(QStringLiteral("%1 etiquetas").arg(count));
     actualSize_ = quint64(st.st_size);
-    const quint16 version = rd16(p + 4);
-    const quint32 freePage = rd32(p + 6);
-    const quint32 fileSize = rd32(p + 10);
+    const quint16 version = le16(p + 4);
+    const quint32 freePage = le32(p + 6);
+    const quint32 fileSize = le32(p + 10);
     if (!initial && version == version_ && freePage == freePage_ && fileSize == fileSize_)
         return;
     dropCache();
@@ -296,7 +281,7 @@ void NsxFile::readHeader(bool initial)
         const unsigned char* slot = p + 14 + 16 * i;
         NsxTagInfo t;
         t.name = QString::fromLatin1(reinterpret_cast<const char*>(slot), int(qstrnlen(reinterpret_cast<const char*>(slot), 12)));
-        t.headerPage = rd32(slot + 12);
+        t.headerPage = le32(slot + 12);
         if (t.headerPage == 0 || t.headerPage % kPageSize || quint64(t.headerPage) + kPageSize > actual)
             damaged(QStringLiteral("etiqueta %1: cabecera en %2").arg(t.name).arg(t.headerPage));
         const QByteArray h = readRaw(t.headerPage);
@@ -304,11 +289,11 @@ void NsxFile::readHeader(bool initial)
         if (hp[0] != 'i')
             damaged(QStringLiteral("etiqueta %1: cabecera desconocida").arg(t.name));
         t.flags = hp[1];
-        t.rootPage = rd32(hp + 2);
-        t.keyType = rd16(hp + 6);
-        t.keySize = rd16(hp + 8);
-        t.unique = rd16(hp + 10) != 0;
-        t.descending = rd16(hp + 12) != 0;
+        t.rootPage = le32(hp + 2);
+        t.keyType = le16(hp + 6);
+        t.keySize = le16(hp + 8);
+        t.unique = le16(hp + 10) != 0;
+        t.descending = le16(hp + 12) != 0;
         t.expression = QString::fromLatin1(reinterpret_cast<const char*>(hp + 14),
                                            int(qstrnlen(reinterpret_cast<const char*>(hp + 14), 256)));
         t.condition = QString::fromLatin1(reinterpret_cast<const char*>(hp + 270),
@@ -333,15 +318,15 @@ void NsxFile::writeHeader()
     auto* p = reinterpret_cast<unsigned char*>(raw.data());
     p[0] = 'i';
     p[1] = 0;
-    wr16(p + 2, quint16(tags_.size()));
-    wr16(p + 4, version_);
-    wr32(p + 6, freePage_);
-    wr32(p + 10, fileSize_);
+    put16(p + 2, quint16(tags_.size()));
+    put16(p + 4, version_);
+    put32(p + 6, freePage_);
+    put32(p + 10, fileSize_);
     for (size_t i = 0; i < tags_.size(); ++i) {
         unsigned char* slot = p + 14 + 16 * i;
         const QByteArray name = tags_[i].name.toLatin1().left(11);
         std::memcpy(slot, name.constData(), size_t(name.size()));
-        wr32(slot + 12, tags_[i].headerPage);
+        put32(slot + 12, tags_[i].headerPage);
     }
     writeRaw(0, raw);
 }
@@ -352,11 +337,11 @@ void NsxFile::writeTagHeader(const NsxTagInfo& t)
     auto* p = reinterpret_cast<unsigned char*>(raw.data());
     p[0] = 'i';
     p[1] = t.flags;
-    wr32(p + 2, t.rootPage);
-    wr16(p + 6, t.keyType);
-    wr16(p + 8, quint16(t.keySize));
-    wr16(p + 10, t.unique ? 1 : 0);
-    wr16(p + 12, t.descending ? 1 : 0);
+    put32(p + 2, t.rootPage);
+    put16(p + 6, t.keyType);
+    put16(p + 8, quint16(t.keySize));
+    put16(p + 10, t.unique ? 1 : 0);
+    put16(p + 12, t.descending ? 1 : 0);
     const QByteArray e = t.expression.toLatin1().left(255);
     const QByteArray c = t.condition.toLatin1().left(255);
     std::memcpy(p + 14, e.constData(), size_t(e.size()));
@@ -506,7 +491,7 @@ quint32 NsxFile::allocPage()
         const QByteArray raw = readRaw(page);
         const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
         if (p[0] == 'f') {
-            freePage_ = rd32(p + 6);
+            freePage_ = le32(p + 6);
             cache_.erase(page);
             return page;
         }
@@ -527,7 +512,7 @@ void NsxFile::freePage(quint32 offset)
     }
     QByteArray raw(kPageSize, '\0');
     raw[0] = 'f';
-    wr32(reinterpret_cast<unsigned char*>(raw.data()) + 6, freePage_);
+    put32(reinterpret_cast<unsigned char*>(raw.data()) + 6, freePage_);
     writeRaw(offset, raw);
     freePage_ = offset;
     headerDirty_ = true;
@@ -554,7 +539,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     page->keySize = t.keySize;
     page->keyType = t.keyType;
     const int ks = t.keySize;
-    const int n = rd16(p + 2);
+    const int n = le16(p + 2);
     if (p[0] == 0 || p[0] == 1) {
         page->leaf = false;
         page->root = p[0] == 1;
@@ -563,11 +548,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->keys.resize(size_t(n) * ks);
         page->recNos.resize(size_t(n));
         page->children.resize(size_t(n) + 1);
-        page->children[0] = rd32(p + 4);
+        page->children[0] = le32(p + 4);
         const unsigned char* e = p + kBranchHeader;
         for (int i = 0; i < n; ++i) {
-            page->children[size_t(i) + 1] = rd32(e);
-            page->recNos[size_t(i)] = rd32(e + 4);
+            page->children[size_t(i) + 1] = le32(e);
+            page->recNos[size_t(i)] = le32(e + 4);
             std::memcpy(page->keys.data() + size_t(i) * ks, e + 8, size_t(ks));
             e += ks + 8;
         }
