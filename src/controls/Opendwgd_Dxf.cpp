@@ -18,6 +18,7 @@
 #include <map>
 #include <new>
 #include <sstream>
+#include <utility>
 
 namespace Opendwgd {
 
@@ -291,6 +292,25 @@ TAdPath bulgePath(const std::vector<BulgeVertex>& vs, bool closed)
     return path;
 }
 
+// Start and end angles of a hatch boundary arc or ellipse arc, swept in its
+// own direction (a clockwise one mirrored) and never more than a full turn.
+std::pair<double, double> hatchArcSweep(const DL_HatchEdgeData& e)
+{
+    double t0 = e.angle1, t1 = e.angle2;
+    if (!e.ccw) {
+        t0 = -t0;
+        t1 = -t1;
+        while (t1 >= t0)
+            t1 -= 2 * Pi;
+    } else {
+        while (t1 <= t0)
+            t1 += 2 * Pi;
+    }
+    if (std::fabs(t1 - t0) > 2 * Pi + 1e-9)
+        t1 = t0 + (t1 > t0 ? 2 * Pi : -2 * Pi);
+    return {t0, t1};
+}
+
 class Reader : public DL_CreationAdapter {
 public:
     Reader(const TAdReadHooks& hooks) : FHooks(hooks) {}
@@ -560,34 +580,12 @@ public:
             nodes.push_back(lineNode(e.x2, e.y2));
             break;
         case 2: {
-            double t0 = e.angle1, t1 = e.angle2;
-            if (!e.ccw) {
-                t0 = -t0;
-                t1 = -t1;
-                while (t1 >= t0)
-                    t1 -= 2 * Pi;
-            } else {
-                while (t1 <= t0)
-                    t1 += 2 * Pi;
-            }
-            if (std::fabs(t1 - t0) > 2 * Pi + 1e-9)
-                t1 = t0 + (t1 > t0 ? 2 * Pi : -2 * Pi);
+            const auto [t0, t1] = hatchArcSweep(e);
             nodes.push_back(arcNode({e.cx, e.cy}, std::fabs(e.radius), t0, t1));
             break;
         }
         case 3: {
-            double t0 = e.angle1, t1 = e.angle2;
-            if (!e.ccw) {
-                t0 = -t0;
-                t1 = -t1;
-                while (t1 >= t0)
-                    t1 -= 2 * Pi;
-            } else {
-                while (t1 <= t0)
-                    t1 += 2 * Pi;
-            }
-            if (std::fabs(t1 - t0) > 2 * Pi + 1e-9)
-                t1 = t0 + (t1 > t0 ? 2 * Pi : -2 * Pi);
+            const auto [t0, t1] = hatchArcSweep(e);
             TAdNode n;
             n.arc = true;
             n.c = {e.cx, e.cy};

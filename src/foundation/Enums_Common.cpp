@@ -25,6 +25,12 @@ QString Texto(const EnumTextos& e, int value, int forma)
 
 void LlenaCombo(const EnumTextos& e, ComboTarget* combo, bool conTodos)
 {
+    LlenaComboOrdinales(combo, conTodos, 1, e.Last, [&e](int v) { return Texto(e, v, 0); });
+}
+
+void LlenaComboOrdinales(ComboTarget* combo, bool conTodos, int primero, int ultimo,
+                         const std::function<QString(int)>& texto, const std::function<bool(int)>& incluido)
+{
     if (!combo)
         return;
     const bool db = combo->HasStoredValues();
@@ -36,8 +42,10 @@ void LlenaCombo(const EnumTextos& e, ComboTarget* combo, bool conTodos)
         if (db)
             combo->AddValue(QString());
     }
-    for (int v = 1; v <= e.Last; ++v) {
-        combo->AddItem(Texto(e, v, 0));
+    for (int v = primero; v <= ultimo; ++v) {
+        if (incluido && !incluido(v))
+            continue;
+        combo->AddItem(texto(v));
         if (db)
             combo->AddValue(QString::number(v));
     }

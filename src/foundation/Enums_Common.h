@@ -16,6 +16,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace talvex {
@@ -108,6 +109,12 @@ constexpr TextoForma Forma(int forma, const char* const (&textos)[N])
 
 QString Texto(const EnumTextos& e, int value, int forma);
 void LlenaCombo(const EnumTextos& e, ComboTarget* combo, bool conTodos);
+// Fills the combo with the ordinals primero..ultimo that incluido accepts
+// (all without it), each shown by texto; with conTodos "<Todos>" (stored
+// value empty) comes first.
+void LlenaComboOrdinales(ComboTarget* combo, bool conTodos, int primero, int ultimo,
+                         const std::function<QString(int)>& texto,
+                         const std::function<bool(int)>& incluido = nullptr);
 
 // Every text table of the enumerations, for tests and the language editor.
 std::span<const EnumTextos* const> Enumeraciones();

@@ -130,25 +130,9 @@ QString descuentoTexto(int value, int last, bool largo)
 
 void descuentoLlenaCombo(ComboTarget* combo, bool conTodos, bool conVarios, int last)
 {
-    if (!combo)
-        return;
-    const bool db = combo->HasStoredValues();
-    combo->ClearItems();
-    if (db)
-        combo->ClearValues();
-    if (conTodos) {
-        combo->AddItem(QStringLiteral("<Todos>"));
-        if (db)
-            combo->AddValue(QString());
-    }
-    for (int v = 1; v <= last; ++v) {
-        if (!conVarios && (v == dpdqcVariosOcultos || v == dpdqcVariosVisibles))
-            continue;
-        combo->AddItem(QString::fromUtf8(DescuentoLargo[v]));
-        if (db)
-            combo->AddValue(QString::number(v));
-    }
-    combo->SetDropDownCount(combo->ItemCount());
+    detail::LlenaComboOrdinales(
+        combo, conTodos, 1, last, [](int v) { return QString::fromUtf8(DescuentoLargo[v]); },
+        [conVarios](int v) { return conVarios || (v != dpdqcVariosOcultos && v != dpdqcVariosVisibles); });
 }
 
 } // namespace

@@ -319,26 +319,12 @@ void DatosPerfilAccesorio_TipoMaestro_Tipos(TDatosPerfilAccesorio_TipoMaestro Ma
 void DatosPerfilAccesorio_Tipo_LlenaComboDeMaestro(ComboTarget* Combo, bool ConTodos,
                                                    TDatosPerfilAccesorio_TipoMaestro Maestro)
 {
-    if (!Combo)
-        return;
-    const bool db = Combo->HasStoredValues();
-    prepara(Combo, db);
-    if (ConTodos) {
-        Combo->AddItem(QStringLiteral("<Todos>"));
-        if (db)
-            Combo->AddValue(QString());
-    }
     TDatosPerfilAccesorio_Tipos tipos;
     DatosPerfilAccesorio_TipoMaestro_Tipos(Maestro, tipos);
-    for (int t = dpatUnknow; t <= dpatTipoExtendido; ++t) {
-        const auto tipo = TDatosPerfilAccesorio_Tipo(t);
-        if (!tipos.Contains(tipo))
-            continue;
-        Combo->AddItem(DatosPerfilAccesorio_Tipo_Texto(tipo, 0));
-        if (db)
-            Combo->AddValue(QString::number(t));
-    }
-    Combo->SetDropDownCount(Combo->ItemCount());
+    detail::LlenaComboOrdinales(
+        Combo, ConTodos, dpatUnknow, dpatTipoExtendido,
+        [](int t) { return DatosPerfilAccesorio_Tipo_Texto(TDatosPerfilAccesorio_Tipo(t), 0); },
+        [&tipos](int t) { return tipos.Contains(TDatosPerfilAccesorio_Tipo(t)); });
 }
 
 TDatosPtjDescuento_QueLin DatosPtjDescuento_QueCab_AQueLin(TDatosPtjDescuento_QueCab QueCab)

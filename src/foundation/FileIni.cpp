@@ -407,6 +407,27 @@ void TFileIni::SetValue_Color(const QString& s, const QString& i, qint32 v)
 
 // ---------------------------------------------------------------- INI text
 
+namespace {
+
+// One line of INI text: "[name]" makes the section current; "name=value"
+// under a section sets that value.
+void iniAddLine(TFileIni& ini, const QString& line, QString& current)
+{
+    const qsizetype close = line.indexOf(u']');
+    if (line.startsWith(u'[') && close > 0) {
+        current = normName(line.mid(1, close - 1));
+        return;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    const QString name = General::Str_Trim(line.left(eq));
+    if (!current.isEmpty() && !name.isEmpty())
+        ini.SetValue_String(current, name, line.mid(eq + 1));
+}
+
+} // namespace
+
 QString TFileIni::AsUnicodeString() const
 {
     QString text;
@@ -422,19 +443,8 @@ void TFileIni::SetAsUnicodeString(const QString& value)
 {
     QString current;
     const QStringList lines = FileText::SplitLines(value);
-    for (const QString& line : lines) {
-        const qsizetype close = line.indexOf(u']');
-        if (line.startsWith(u'[') && close > 0) {
-            current = normName(line.mid(1, close - 1));
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString name = General::Str_Trim(line.left(eq));
-        if (!current.isEmpty() && !name.isEmpty())
-            SetValue_String(current, name, line.mid(eq + 1));
-    }
+    for (const QString& line : lines)
+        iniAddLine(*this, line, current);
 }
 
 QByteArray TFileIni::AsAnsiString() const { return Cp1252::encode(AsUnicodeString()); }
@@ -449,18 +459,7 @@ void TFileIni::loadText(TFileBinary& file)
     FileText::SetCharFormat(file, FTextFormat);
     QString current;
     while (!file.ReadedAll()) {
-        const QString line = General::Str_Trim(file.Read_CharsLine());
-        const qsizetype close = line.indexOf(u']');
-        if (line.startsWith(u'[') && close > 0) {
-            current = normName(line.mid(1, close - 1));
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString name = General::Str_Trim(line.left(eq));
-        if (!current.isEmpty() && !name.isEmpty())
-            SetValue_String(current, name, line.mid(eq + 1));
+        iniAddLine(*this, General::Str_Trim(file.Read_CharsLine()), current);
     }
 }
 

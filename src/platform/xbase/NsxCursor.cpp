@@ -97,34 +97,22 @@ bool NsxCursor::popBackward()
     return false;
 }
 
-bool NsxCursor::first()
-{
-    NsxFile::Lock lock(file_, false);
-    stack_.clear();
-    if (!descendLeft(file_.rootPage(tag_), nullptr)) {
-        if (stack_.size() == 1) { // empty tree
-            stack_.clear();
-            state_ = State::Eof;
-            return false;
-        }
-        return popForward();
-    }
-    return load();
-}
+bool NsxCursor::first() { return toEnd(true); }
+bool NsxCursor::last() { return toEnd(false); }
 
-bool NsxCursor::last()
+bool NsxCursor::toEnd(bool toFirst)
 {
     NsxFile::Lock lock(file_, false);
     stack_.clear();
-    if (!descendRight(file_.rootPage(tag_), nullptr)) {
-        if (stack_.size() == 1) {
-            stack_.clear();
-            state_ = State::Eof;
-            return false;
-        }
-        return popBackward();
+    const quint32 root = file_.rootPage(tag_);
+    if (toFirst ? descendLeft(root, nullptr) : descendRight(root, nullptr))
+        return load();
+    if (stack_.size() == 1) { // empty tree
+        stack_.clear();
+        state_ = State::Eof;
+        return false;
     }
-    return load();
+    return toFirst ? popForward() : popBackward();
 }
 
 bool NsxCursor::resync()
@@ -174,6 +162,11 @@ bool NsxCursor::prior()
             return prior();
         return last();
     }
+    return stepBackward();
+}
+
+bool NsxCursor::stepBackward()
+{
     Frame& top = stack_.back();
     const NsxFile::Page& p = file_.page(tag_, top.page, nullptr);
     if (p.leaf) {
@@ -185,8 +178,7 @@ bool NsxCursor::prior()
     }
     const int j = top.index;
     const unsigned char* ctx = j > 0 ? p.key(j - 1) : contextOf(stack_.size() - 1);
-    const quint32 child = p.children[size_t(j)];
-    if (!descendRight(child, ctx))
+    if (!descendRight(p.children[size_t(j)], ctx))
         return popBackward();
     return load();
 }
@@ -251,23 +243,8 @@ bool NsxCursor::seekLastNotAbove(const QByteArray& prefix)
 {
     NsxFile::Lock lock(file_, false);
     seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, true);
-    if (state_ == State::On) {
-        // prior() under the same lock
-        Frame& top = stack_.back();
-        const NsxFile::Page& p = file_.page(tag_, top.page, nullptr);
-        if (p.leaf) {
-            if (top.index > 0) {
-                --top.index;
-                return load();
-            }
-            return popBackward();
-        }
-        const int j = top.index;
-        const unsigned char* ctx = j > 0 ? p.key(j - 1) : contextOf(stack_.size() - 1);
-        if (!descendRight(p.children[size_t(j)], ctx))
-            return popBackward();
-        return load();
-    }
+    if (state_ == State::On)
+        return stepBackward();
     return last();
 }
 

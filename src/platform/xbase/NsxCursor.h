@@ -45,6 +45,10 @@ private:
         int index;
     };
     bool resync();
+    // To the first (or last) entry.
+    bool toEnd(bool toFirst);
+    // One entry back from the one the cursor is on, in step with the file.
+    bool stepBackward();
     const unsigned char* contextOf(size_t level);
     bool descendLeft(quint32 offset, const unsigned char* ctx);
     bool descendRight(quint32 offset, const unsigned char* ctx);

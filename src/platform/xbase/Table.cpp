@@ -510,29 +510,19 @@ void Table::go(quint32 recNo)
     bof_ = false;
 }
 
-void Table::first()
-{
-    requireOpen("Table::first");
-    autoPost();
-    recCount();
-    NaturalOrder natural(recCount_);
-    RecordOrder& ord = order_ ? *order_ : natural;
-    if (!seekVisible(ord.first(*this), true)) {
-        setEofPosition();
-        bof_ = true;
-        return;
-    }
-    bof_ = false;
-}
+void Table::first() { goToEnd("Table::first", true); }
+void Table::last() { goToEnd("Table::last", false); }
 
-void Table::last()
+// The first (or last) visible record of the order; with none, end of file
+// and beginning of file both.
+void Table::goToEnd(const char* routine, bool toFirst)
 {
-    requireOpen("Table::last");
+    requireOpen(routine);
     autoPost();
     recCount();
     NaturalOrder natural(recCount_);
     RecordOrder& ord = order_ ? *order_ : natural;
-    if (!seekVisible(ord.last(*this), false)) {
+    if (!seekVisible(toFirst ? ord.first(*this) : ord.last(*this), toFirst)) {
         setEofPosition();
         bof_ = true;
         return;

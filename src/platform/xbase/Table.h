@@ -231,6 +231,7 @@ private:
     void loadRecord(quint32 recNo);
     void setEofPosition();
     quint32 seekVisible(quint32 recNo, bool forward);
+    void goToEnd(const char* routine, bool toFirst);
     bool visibleRecord(quint32 recNo, const QByteArray& bytes) const;
     void autoPost();
     SmtPointer pointerAt(const QByteArray& record, int field) const;
