@@ -394,16 +394,28 @@ namespace {
 constexpr qint64 kMaxRtfFile = 16 * 1024 * 1024;
 }
 
-// The chosen file goes into the memo field as it is; the editor shows it.
-void TDbRichEditExt::LoadFile()
+// The field and the file the user picks to load or save it; no field when
+// the dataset is not open or the user gives up.
+db::TField* TDbRichEditExt::PickFile(bool save, QString& fileName)
 {
     db::TField* f = Field();
     db::TDataSet* ds = f ? f->DataSet() : nullptr;
     if (!ds || !ds->Active())
-        return;
+        return nullptr;
     QString folder = FCarpetaUnica.isEmpty() ? QDir::homePath() : FCarpetaUnica;
-    QString fileName = FFichero;
-    if (!General::Dialog_FileOpen(QStringLiteral(".RTF;.TXT"), folder, fileName, FCarpetaUnica.isEmpty()))
+    fileName = FFichero;
+    const bool anyFolder = FCarpetaUnica.isEmpty();
+    const bool picked = save ? General::Dialog_FileSave(QStringLiteral(".RTF"), folder, fileName, anyFolder)
+                             : General::Dialog_FileOpen(QStringLiteral(".RTF;.TXT"), folder, fileName, anyFolder);
+    return picked ? f : nullptr;
+}
+
+// The chosen file goes into the memo field as it is; the editor shows it.
+void TDbRichEditExt::LoadFile()
+{
+    QString fileName;
+    db::TField* f = PickFile(false, fileName);
+    if (!f)
         return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -421,13 +433,9 @@ void TDbRichEditExt::LoadFile()
 // the field's stored bytes are written.
 void TDbRichEditExt::SaveFile()
 {
-    db::TField* f = Field();
-    db::TDataSet* ds = f ? f->DataSet() : nullptr;
-    if (!ds || !ds->Active())
-        return;
-    QString folder = FCarpetaUnica.isEmpty() ? QDir::homePath() : FCarpetaUnica;
-    QString fileName = FFichero;
-    if (!General::Dialog_FileSave(QStringLiteral(".RTF"), folder, fileName, FCarpetaUnica.isEmpty()))
+    QString fileName;
+    db::TField* f = PickFile(true, fileName);
+    if (!f)
         return;
     const QByteArray bytes = FCarpetaUnica.isEmpty() ? Rtf::Write(*FEditor->document())
                                                      : Cp1252::encode(f->AsString());

@@ -72,6 +72,7 @@ private:
     bool FCanSave = false;
     QString FCarpetaUnica;
     QString FFichero;
+    db::TField* PickFile(bool save, QString& fileName);
     void LoadFile();
     void SaveFile();
     bool FAutoDisplay = true;

@@ -22,6 +22,29 @@ QColor DwgQColor(TColor c)
 
 namespace {
 
+// A drawing's callbacks reach the surface while this lives; on leaving, the
+// vectorizing begun (Started) ends and the callbacks are unhooked.
+class VectorizeSession {
+public:
+    VectorizeSession(Opendwgd::TAdHandle handle, void* userData) : FHandle(handle)
+    {
+        Opendwgd::adSetCallbackUserdata(handle, userData);
+    }
+    ~VectorizeSession()
+    {
+        if (FStarted)
+            Opendwgd::adTerminateVectorize(FHandle);
+        Opendwgd::adSetCallbackUserdata(FHandle, nullptr);
+    }
+    VectorizeSession(const VectorizeSession&) = delete;
+    VectorizeSession& operator=(const VectorizeSession&) = delete;
+    void Started() { FStarted = true; }
+
+private:
+    Opendwgd::TAdHandle FHandle;
+    bool FStarted = false;
+};
+
 // The hourglass while a drawing is loaded, measured or drawn.
 class WaitCursor {
 public:
@@ -135,32 +158,22 @@ void TDwgsSurface::DwgCalcExtents(int ind)
     Opendwgd::TAdView view;
     Opendwgd::TAdTransform transform;
     const Opendwgd::TAdViewport viewport{0, 0, 400, 300};
-    bool vectorizing = false;
-    try {
-        Opendwgd::adSetCallbackUserdata(h, &DwgCurrent());
-        if (Opendwgd::adInitVectorize(h, &view, &viewport, &transform) == 0)
-            throw talvex::EAbort();
-        vectorizing = true;
-        Opendwgd::adZoomExtents(h, &view);
-        Opendwgd::adMakeViewTransform(h, &view, &viewport, &transform);
-        Opendwgd::adDrawDrawing(h);
-        Opendwgd::adZoomExtents(h, &view);
-        double w = 0, hh = 0;
-        Opendwgd::adRawExtentsSizes(h, &w, &hh);
-        dwg = Dwgs(ind);
-        if (!dwg)
-            throw talvex::EAbort();
-        dwg->OriginalExtents = TExtents{view.target[0], view.target[1], w, hh};
-        dwg->Rotated = TDwgRotated{drNormal, w, hh};
-        dwg->VirtualExtents = TExtents{0, 0, w, hh};
-    } catch (...) {
-        if (vectorizing)
-            Opendwgd::adTerminateVectorize(h);
-        Opendwgd::adSetCallbackUserdata(h, nullptr);
-        throw;
-    }
-    Opendwgd::adTerminateVectorize(h);
-    Opendwgd::adSetCallbackUserdata(h, nullptr);
+    VectorizeSession session(h, &DwgCurrent());
+    if (Opendwgd::adInitVectorize(h, &view, &viewport, &transform) == 0)
+        throw talvex::EAbort();
+    session.Started();
+    Opendwgd::adZoomExtents(h, &view);
+    Opendwgd::adMakeViewTransform(h, &view, &viewport, &transform);
+    Opendwgd::adDrawDrawing(h);
+    Opendwgd::adZoomExtents(h, &view);
+    double w = 0, hh = 0;
+    Opendwgd::adRawExtentsSizes(h, &w, &hh);
+    dwg = Dwgs(ind);
+    if (!dwg)
+        throw talvex::EAbort();
+    dwg->OriginalExtents = TExtents{view.target[0], view.target[1], w, hh};
+    dwg->Rotated = TDwgRotated{drNormal, w, hh};
+    dwg->VirtualExtents = TExtents{0, 0, w, hh};
 }
 
 void TDwgsSurface::DwgsAdd(const QString& fileName)
@@ -370,47 +383,37 @@ void TDwgsSurface::DrawDwg(int ind)
         return;
     CurrentScope scope(this, ind);
     Opendwgd::TAdHandle h = dwg->Handle;
-    Opendwgd::adSetCallbackUserdata(h, &DwgCurrent());
     Opendwgd::TAdView view;
     Opendwgd::TAdTransform transform;
     const Opendwgd::TAdViewport viewport{0, 0, FCanvasWidth - 1, FCanvasHeight - 1};
-    bool vectorizing = false;
-    try {
-        if (Opendwgd::adInitVectorize(h, &view, &viewport, &transform) != 1)
-            throw talvex::EAbort();
-        vectorizing = true;
-        const TExtents& ve = dwg->VirtualExtents;
-        const TDwgRotated& ro = dwg->Rotated;
-        const double sx = ve.w != 0 && ro.w != 0 ? ve.w / ro.w : 1;
-        const double sy = ve.h != 0 && ro.h != 0 ? ve.h / ro.h : 1;
-        const double dx = ((FWorld.x + FWorld.w / 2) - (ve.x + ve.w / 2)) / sx;
-        const double dy = ((FWorld.y + FWorld.h / 2) - (ve.y + ve.h / 2)) / sy;
-        const int r = static_cast<int>(ro.Rotation);
-        const ViewByRotation& t = ViewTable[r >= 0 && r <= 7 ? r : 0];
-        view = Opendwgd::TAdView();
-        view.direction[0] = 0;
-        view.direction[1] = 0;
-        view.direction[2] = t.dirZ;
-        view.target[0] = dwg->OriginalExtents.x + t.ox_dx * dx + t.ox_dy * dy;
-        view.target[1] = dwg->OriginalExtents.y + t.oy_dx * dx + t.oy_dy * dy;
-        view.target[2] = 0;
-        view.up[0] = t.upX;
-        view.up[1] = t.upY;
-        view.up[2] = 0;
-        view.width = FWorld.w / sx;
-        view.height = FWorld.h / sy;
-        Opendwgd::adMakeViewTransform(h, &view, &viewport, &transform);
-        if (Opendwgd::TAdHeader* header = Opendwgd::adHeaderPointer(h))
-            header->fillmode = dwg->Fills ? 1 : 0;
-        Opendwgd::adDrawDrawing(h);
-    } catch (...) {
-        if (vectorizing)
-            Opendwgd::adTerminateVectorize(h);
-        Opendwgd::adSetCallbackUserdata(h, nullptr);
-        throw;
-    }
-    Opendwgd::adTerminateVectorize(h);
-    Opendwgd::adSetCallbackUserdata(h, nullptr);
+    VectorizeSession session(h, &DwgCurrent());
+    if (Opendwgd::adInitVectorize(h, &view, &viewport, &transform) != 1)
+        throw talvex::EAbort();
+    session.Started();
+    const TExtents& ve = dwg->VirtualExtents;
+    const TDwgRotated& ro = dwg->Rotated;
+    const double sx = ve.w != 0 && ro.w != 0 ? ve.w / ro.w : 1;
+    const double sy = ve.h != 0 && ro.h != 0 ? ve.h / ro.h : 1;
+    const double dx = ((FWorld.x + FWorld.w / 2) - (ve.x + ve.w / 2)) / sx;
+    const double dy = ((FWorld.y + FWorld.h / 2) - (ve.y + ve.h / 2)) / sy;
+    const int r = static_cast<int>(ro.Rotation);
+    const ViewByRotation& t = ViewTable[r >= 0 && r <= 7 ? r : 0];
+    view = Opendwgd::TAdView();
+    view.direction[0] = 0;
+    view.direction[1] = 0;
+    view.direction[2] = t.dirZ;
+    view.target[0] = dwg->OriginalExtents.x + t.ox_dx * dx + t.ox_dy * dy;
+    view.target[1] = dwg->OriginalExtents.y + t.oy_dx * dx + t.oy_dy * dy;
+    view.target[2] = 0;
+    view.up[0] = t.upX;
+    view.up[1] = t.upY;
+    view.up[2] = 0;
+    view.width = FWorld.w / sx;
+    view.height = FWorld.h / sy;
+    Opendwgd::adMakeViewTransform(h, &view, &viewport, &transform);
+    if (Opendwgd::TAdHeader* header = Opendwgd::adHeaderPointer(h))
+        header->fillmode = dwg->Fills ? 1 : 0;
+    Opendwgd::adDrawDrawing(h);
 }
 
 void TDwgsSurface::CallbackPenColor(int index, int dwgIndex)

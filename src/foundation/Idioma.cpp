@@ -114,6 +114,21 @@ bool TIdioma_Idioma::LoadFn(const QString& Id, bool Descripciones, const QList<i
     }
 }
 
+// The file's marks, names and count of sets; a file of another language or
+// not a language file aborts.
+int TIdioma_Idioma::readHeader(TFileBinary& r, const QString& id)
+{
+    const int m1 = r.Read_Shortint();
+    const int m2 = r.Read_Shortint();
+    SetId(r.Read_String());
+    SetIdBase(r.Read_String());
+    SetNombre(r.Read_String());
+    const int nSets = r.Read_Smallint();
+    if (m1 != 1 || m2 != 0 || FId != id || nSets < 0 || nSets > kMaxCount)
+        throw EAbort();
+    return nSets;
+}
+
 void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const QList<int>& conjuntos)
 {
     const bool filtro = !conjuntos.isEmpty();
@@ -124,14 +139,7 @@ void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const 
 
     {
         r.LoadFrom_File(resolveName(folder, QStringLiteral("Idioma.ES")), 0);
-        const int m1 = r.Read_Shortint();
-        const int m2 = r.Read_Shortint();
-        SetId(r.Read_String());
-        SetIdBase(r.Read_String());
-        SetNombre(r.Read_String());
-        const int nSets = r.Read_Smallint();
-        if (m1 != 1 || m2 != 0 || FId != kEs || nSets < 0 || nSets > kMaxCount)
-            throw EAbort();
+        const int nSets = readHeader(r, kEs);
         for (int i = 0; i < nSets; ++i) {
             const qint32 setId = r.Read_Longint();
             const QString setDesc = r.Read_String();
@@ -169,14 +177,7 @@ void TIdioma_Idioma::loadUnchecked(const QString& id, bool descripciones, const 
         return;
 
     r.LoadFrom_File(resolveName(folder, QStringLiteral("Idioma.") + id), 0);
-    const int m1 = r.Read_Shortint();
-    const int m2 = r.Read_Shortint();
-    SetId(r.Read_String());
-    SetIdBase(r.Read_String());
-    SetNombre(r.Read_String());
-    const int nSets = r.Read_Smallint();
-    if (m1 != 1 || m2 != 0 || FId != id || nSets < 0 || nSets > kMaxCount)
-        throw EAbort();
+    const int nSets = readHeader(r, id);
     for (int i = 0; i < nSets; ++i) {
         const qint32 setId = r.Read_Longint();
         r.Read_String();

@@ -23,6 +23,8 @@
 
 namespace talvex {
 
+class TFileBinary;
+
 struct TIdioma_Texto {
     qint32 Id = 0;
     QString Descripcion;
@@ -99,6 +101,7 @@ public:
 
 private:
     void loadUnchecked(const QString& id, bool descripciones, const QList<int>& conjuntos);
+    int readHeader(TFileBinary& r, const QString& id);
     void requireEs() const;
     TIdioma_Conjunto* findConjunto(int id);
     const TIdioma_Conjunto* findConjunto(int id) const;

@@ -390,7 +390,7 @@ QByteArray Table::recordBytes(quint32 recNo)
     return readRecord(recNo);
 }
 
-void Table::writeRecord(quint32 recNo, const QByteArray& plain)
+QByteArray Table::storedRecord(const QByteArray& plain) const
 {
     QByteArray out = plain;
     const bool del = flagDeleted(out[0]);
@@ -400,6 +400,12 @@ void Table::writeRecord(quint32 recNo, const QByteArray& plain)
     } else {
         out[0] = del ? '*' : ' ';
     }
+    return out;
+}
+
+void Table::writeRecord(quint32 recNo, const QByteArray& plain)
+{
+    const QByteArray out = storedRecord(plain);
     dropReadAhead();
     dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
 }
@@ -656,14 +662,7 @@ void Table::post()
     {
         RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
         recNo = (options_.exclusive ? recCount_ : countFromFile(true)) + 1;
-        QByteArray out = record_;
-        const bool del = flagDeleted(out[0]);
-        if (header_.encrypted()) {
-            out[0] = del ? 'D' : 'E';
-            SixCipher::encipher(*key_, out.data() + 1, out.size() - 1);
-        } else {
-            out[0] = del ? '*' : ' ';
-        }
+        QByteArray out = storedRecord(record_);
         out.append(kEofByte);
         dropReadAhead();
         dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());

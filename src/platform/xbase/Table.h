@@ -227,6 +227,9 @@ private:
     qint64 recordOffset(quint32 recNo) const;
     QByteArray readRecord(quint32 recNo) const;
     void dropReadAhead() { readAheadCount_ = 0; }
+    // The record as the file holds it: deletion flag of the file's kind,
+    // enciphered after the flag when the table is.
+    QByteArray storedRecord(const QByteArray& plain) const;
     void writeRecord(quint32 recNo, const QByteArray& plain);
     void loadRecord(quint32 recNo);
     void setEofPosition();
