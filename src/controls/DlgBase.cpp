@@ -1,22 +1,26 @@
 #include "controls/DlgBase.h"
 
 #include "controls/ButtonGlyphs.h"
+#include "controls/MyButton.h"
 #include "platform/base/Guard.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace talvex {
 
-TDlgBaseForm::TDlgBaseForm(QWidget* parent) : TForm(parent)
+TDlgBaseForm::TDlgBaseForm(QWidget* parent) : TForm(parent) { Dlg_ApplyLook(this); }
+
+void Dlg_ApplyLook(QWidget* form)
 {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(20);
-    setFont(f);
-    QPalette pal = palette();
+    form->setFont(f);
+    QPalette pal = form->palette();
     pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
 }
 
 QWidget* Dlg_Owner() { return FormRuntime::MainForm(); }
@@ -37,6 +41,29 @@ QLabel* Dlg_ErrorPicture(QWidget* parent, const QString& name)
     label->setFixedSize(52, 52);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+QLabel* Dlg_MessageLabel(QWidget* parent, QBoxLayout* layout)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Label_Message"));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+    return label;
+}
+
+TMyButton* Dlg_RowButton(QWidget* parent, const QString& name, const QString& caption, int modalResult,
+                         int minimumWidth)
+{
+    auto* button = new TMyButton(parent);
+    button->setObjectName(name);
+    button->SetCaption(caption);
+    button->SetModalResult(modalResult);
+    button->SetTransparent(false);
+    button->SetOld3D(true);
+    button->setMinimumSize(minimumWidth, 44);
+    return button;
 }
 
 } // namespace talvex

@@ -6,10 +6,12 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QPixmap;
 
 namespace talvex {
+class TMyButton;
 
 class TDlgBaseForm : public TForm {
     Q_OBJECT
@@ -26,5 +28,13 @@ QWidget* Dlg_Owner();
 bool Dlg_Run(const std::function<bool()>& body);
 // The error picture of the message boxes.
 QLabel* Dlg_ErrorPicture(QWidget* parent, const QString& name);
+// The dialogs' font and background.
+void Dlg_ApplyLook(QWidget* form);
+// The message label of the message boxes ("Label_Message": centred at the
+// top, wrapped), added to layout taking the spare height.
+QLabel* Dlg_MessageLabel(QWidget* parent, QBoxLayout* layout);
+// A button of the message boxes' row: opaque, raised, 44 pixels high.
+TMyButton* Dlg_RowButton(QWidget* parent, const QString& name, const QString& caption, int modalResult,
+                         int minimumWidth);
 
 } // namespace talvex

@@ -14,27 +14,12 @@ TDlgConfirmation_Form::TDlgConfirmation_Form(QWidget* parent) : TDlgBaseForm(par
     setObjectName(QStringLiteral("DlgConfirmation_Form"));
     setWindowTitle(QStringLiteral("Confirmación"));
     auto* layout = new QVBoxLayout(this);
-    Label_Message = new QLabel(this);
-    Label_Message->setObjectName(QStringLiteral("Label_Message"));
-    Label_Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label_Message->setWordWrap(true);
-    layout->addWidget(Label_Message, 1);
+    Label_Message = Dlg_MessageLabel(this, layout);
     auto* buttons = new QHBoxLayout;
-    Button_Si = new TMyButton(this);
-    Button_Si->setObjectName(QStringLiteral("Button_Si"));
-    Button_Si->SetCaption(QStringLiteral("✔  Si"));
+    Button_Si = Dlg_RowButton(this, QStringLiteral("Button_Si"), QStringLiteral("✔  Si"), mrOk, 150);
     Button_Si->SetDefault(true);
-    Button_Si->SetModalResult(mrOk);
-    Button_No = new TMyButton(this);
-    Button_No->setObjectName(QStringLiteral("Button_No"));
-    Button_No->SetCaption(QStringLiteral("🚫 No"));
+    Button_No = Dlg_RowButton(this, QStringLiteral("Button_No"), QStringLiteral("🚫 No"), mrCancel, 150);
     Button_No->SetCancel(true);
-    Button_No->SetModalResult(mrCancel);
-    for (TMyButton* b : {Button_Si, Button_No}) {
-        b->SetTransparent(false);
-        b->SetOld3D(true);
-        b->setMinimumSize(150, 44);
-    }
     buttons->addStretch(1);
     buttons->addWidget(Button_Si);
     buttons->addSpacing(20);

@@ -28,15 +28,10 @@ void TDlgMessageBaseForm::AddButtonRow(QVBoxLayout* layout)
     auto* buttons = new QHBoxLayout;
     Image_Error_1 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_1"));
     Image_Error_2 = Dlg_ErrorPicture(this, QStringLiteral("Image_Error_2"));
-    Button_Aceptar = new TMyButton(this);
-    Button_Aceptar->setObjectName(QStringLiteral("Button_Aceptar"));
-    Button_Aceptar->SetCaption(QStringLiteral("✔ Aceptar"));
+    Button_Aceptar =
+        Dlg_RowButton(this, QStringLiteral("Button_Aceptar"), QStringLiteral("✔ Aceptar"), mrOk, 170);
     Button_Aceptar->SetDefault(true);
     Button_Aceptar->SetCancel(true);
-    Button_Aceptar->SetModalResult(mrOk);
-    Button_Aceptar->SetTransparent(false);
-    Button_Aceptar->SetOld3D(true);
-    Button_Aceptar->setMinimumSize(170, 44);
     buttons->addStretch(1);
     buttons->addWidget(Image_Error_1);
     buttons->addSpacing(20);
@@ -58,12 +53,8 @@ TDlgMensaje_Form::TDlgMensaje_Form(QWidget* parent) : TDlgMessageBaseForm(parent
 {
     setObjectName(QStringLiteral("DlgMensaje_Form"));
     auto* layout = new QVBoxLayout(this);
-    Label_Message = new QLabel(this);
-    Label_Message->setObjectName(QStringLiteral("Label_Message"));
-    Label_Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label_Message->setWordWrap(true);
+    Label_Message = Dlg_MessageLabel(this, layout);
     Label_Message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(Label_Message, 1);
     AddButtonRow(layout);
 }
 

@@ -56,34 +56,21 @@ TDlgRetry_Form::TDlgRetry_Form(QWidget* parent, bool withCancel) : TDlgBaseForm(
 {
     setObjectName(withCancel ? QStringLiteral("DlgRetryCancel_Form") : QStringLiteral("DlgRetry_Form"));
     auto* layout = new QVBoxLayout(this);
-    Label_Message = new QLabel(this);
-    Label_Message->setObjectName(QStringLiteral("Label_Message"));
-    Label_Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label_Message->setWordWrap(true);
-    layout->addWidget(Label_Message, 1);
+    Label_Message = Dlg_MessageLabel(this, layout);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (withCancel) {
-        Button_Cancelar = new TMyButton(this);
-        Button_Cancelar->setObjectName(QStringLiteral("Button_Cancelar"));
-        Button_Cancelar->SetCaption(QStringLiteral("🚫 Cancelar"));
+        Button_Cancelar =
+            Dlg_RowButton(this, QStringLiteral("Button_Cancelar"), QStringLiteral("🚫 Cancelar"), mrCancel, 190);
         Button_Cancelar->SetCancel(true);
-        Button_Cancelar->SetModalResult(mrCancel);
-        Button_Cancelar->SetTransparent(false);
-        Button_Cancelar->SetOld3D(true);
-        Button_Cancelar->setMinimumSize(190, 44);
         buttons->addWidget(Button_Cancelar);
         buttons->addSpacing(20);
     }
-    Button_Reintentar = new TMyButton(this);
-    Button_Reintentar->setObjectName(QStringLiteral("Button_Reintentar"));
-    Button_Reintentar->SetCaption(withCancel ? QStringLiteral("✔  Reintentar") : QStringLiteral("✔ Reintentar"));
+    Button_Reintentar = Dlg_RowButton(this, QStringLiteral("Button_Reintentar"),
+                                      withCancel ? QStringLiteral("✔  Reintentar") : QStringLiteral("✔ Reintentar"),
+                                      mrRetry, 190);
     Button_Reintentar->SetDefault(true);
     Button_Reintentar->SetCancel(!withCancel);
-    Button_Reintentar->SetModalResult(mrRetry);
-    Button_Reintentar->SetTransparent(false);
-    Button_Reintentar->SetOld3D(true);
-    Button_Reintentar->setMinimumSize(190, 44);
     buttons->addWidget(Button_Reintentar);
     buttons->addStretch(1);
     layout->addLayout(buttons);

@@ -20,13 +20,7 @@ TDlgWorking_Form::TDlgWorking_Form(QWidget* owner)
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(500, 150);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(20);
-    setFont(f);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    Dlg_ApplyLook(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
