@@ -173,9 +173,38 @@ void drawPicture(QPainter& p, const TPicture& picture, const QRect& dest)
 
 // --- TMyImage --------------------------------------------------------------------------
 
-TMyImage::TMyImage(QWidget* parent) : QWidget(parent)
+TPictureControl::TPictureControl(QWidget* parent, bool center) : QWidget(parent), FCenter(center)
 {
     resize(105, 105);
+}
+
+void TPictureControl::setStretch(bool v)
+{
+    FStretch = v;
+    update();
+}
+
+void TPictureControl::setProportional(bool v)
+{
+    FProportional = v;
+    update();
+}
+
+void TPictureControl::setCenter(bool v)
+{
+    FCenter = v;
+    update();
+}
+
+QRect TPictureControl::DestRect() const
+{
+    const int frame = FrameWidth();
+    return Image_DestRect(QSize(FPicture.Width(), FPicture.Height()), size() - QSize(2 * frame, 2 * frame),
+                          FStretch, FProportional, FCenter, QPoint(frame, frame));
+}
+
+TMyImage::TMyImage(QWidget* parent) : TPictureControl(parent, false)
+{
     FPicture.OnChange = [this] { update(); };
 }
 
@@ -187,37 +216,13 @@ void TMyImage::setBorderStyle(TImageBorderStyle v)
     }
 }
 
-void TMyImage::setStretch(bool v)
-{
-    FStretch = v;
-    update();
-}
-
-void TMyImage::setProportional(bool v)
-{
-    FProportional = v;
-    update();
-}
-
-void TMyImage::setCenter(bool v)
-{
-    FCenter = v;
-    update();
-}
-
 void TMyImage::setTransparent(bool v)
 {
     FTransparent = v;
     update();
 }
 
-QRect TMyImage::DestRect() const
-{
-    const bool framed = FBorderStyle == TImageBorderStyle::bsSingle;
-    const QSize avail = framed ? size() - QSize(2, 2) : size();
-    return Image_DestRect(QSize(FPicture.Width(), FPicture.Height()), avail, FStretch,
-                          FProportional, FCenter, framed ? QPoint(1, 1) : QPoint(0, 0));
-}
+int TMyImage::FrameWidth() const { return FBorderStyle == TImageBorderStyle::bsSingle ? 1 : 0; }
 
 void TMyImage::paintEvent(QPaintEvent*)
 {
@@ -232,9 +237,8 @@ void TMyImage::paintEvent(QPaintEvent*)
 
 // --- TImageExt -------------------------------------------------------------------------
 
-TImageExt::TImageExt(QWidget* parent) : QWidget(parent)
+TImageExt::TImageExt(QWidget* parent) : TPictureControl(parent, false)
 {
-    resize(105, 105);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FPicture.OnChange = [this] { update(); };
 }
@@ -265,30 +269,6 @@ void TImageExt::LoadFromField(const db::TField* Field)
     update();
 }
 
-void TImageExt::setStretch(bool v)
-{
-    FStretch = v;
-    update();
-}
-
-void TImageExt::setProportional(bool v)
-{
-    FProportional = v;
-    update();
-}
-
-void TImageExt::setCenter(bool v)
-{
-    FCenter = v;
-    update();
-}
-
-QRect TImageExt::DestRect() const
-{
-    return Image_DestRect(QSize(FPicture.Width(), FPicture.Height()), size(), FStretch,
-                          FProportional, FCenter);
-}
-
 void TImageExt::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -304,9 +284,8 @@ void TImageExt::paintEvent(QPaintEvent*)
 // --- TDbImageExt -----------------------------------------------------------------------
 
 TDbImageExt::TDbImageExt(QWidget* parent)
-    : QWidget(parent), FDataLink(std::make_unique<db::TFieldDataLink>())
+    : TPictureControl(parent, true), FDataLink(std::make_unique<db::TFieldDataLink>())
 {
-    resize(105, 105);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     FPicture.OnChange = [this] { PictureChanged(); };
@@ -336,30 +315,6 @@ void TDbImageExt::setAutoDisplay(bool v)
     FAutoDisplay = v;
     if (v)
         LoadPicture();
-}
-
-void TDbImageExt::setStretch(bool v)
-{
-    FStretch = v;
-    update();
-}
-
-void TDbImageExt::setProportional(bool v)
-{
-    FProportional = v;
-    update();
-}
-
-void TDbImageExt::setCenter(bool v)
-{
-    FCenter = v;
-    update();
-}
-
-QRect TDbImageExt::DestRect() const
-{
-    return Image_DestRect(QSize(FPicture.Width(), FPicture.Height()), size(), FStretch,
-                          FProportional, FCenter);
 }
 
 void TDbImageExt::DataChange()

@@ -57,7 +57,32 @@ enum class TImageBorderStyle { bsNone, bsSingle };
 QRect Image_DestRect(QSize Picture, QSize Avail, bool Stretch, bool Proportional, bool Center,
                      QPoint Origin = QPoint(0, 0));
 
-class TMyImage : public QWidget {
+// What the picture controls share: a picture placed in the control by
+// Stretch, Proportional and Center (105 x 105 pixels when made).
+class TPictureControl : public QWidget {
+    Q_OBJECT
+public:
+    bool Stretch() const { return FStretch; }
+    void setStretch(bool v);
+    bool Proportional() const { return FProportional; }
+    void setProportional(bool v);
+    bool Center() const { return FCenter; }
+    void setCenter(bool v);
+    // Where the picture is drawn.
+    QRect DestRect() const;
+
+protected:
+    TPictureControl(QWidget* parent, bool center);
+    // Pixels of frame on each side; the picture is placed inside them.
+    virtual int FrameWidth() const { return 0; }
+
+    TPicture FPicture;
+
+private:
+    bool FStretch = false, FProportional = false, FCenter;
+};
+
+class TMyImage : public TPictureControl {
     Q_OBJECT
 public:
     explicit TMyImage(QWidget* parent = nullptr);
@@ -65,26 +90,19 @@ public:
     TPicture& Picture() { return FPicture; }
     TImageBorderStyle BorderStyle() const { return FBorderStyle; }
     void setBorderStyle(TImageBorderStyle v);
-    bool Stretch() const { return FStretch; }
-    void setStretch(bool v);
-    bool Proportional() const { return FProportional; }
-    void setProportional(bool v);
-    bool Center() const { return FCenter; }
-    void setCenter(bool v);
     bool Transparent() const { return FTransparent; }
     void setTransparent(bool v);
-    QRect DestRect() const;
 
 protected:
+    int FrameWidth() const override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    TPicture FPicture;
     TImageBorderStyle FBorderStyle = TImageBorderStyle::bsSingle;
-    bool FStretch = false, FProportional = false, FCenter = false, FTransparent = false;
+    bool FTransparent = false;
 };
 
-class TImageExt : public QWidget {
+class TImageExt : public TPictureControl {
     Q_OBJECT
 public:
     explicit TImageExt(QWidget* parent = nullptr);
@@ -95,24 +113,14 @@ public:
     void Clear();
     void LoadFromField(const db::TField* Field);
 
-    bool Stretch() const { return FStretch; }
-    void setStretch(bool v);
-    bool Proportional() const { return FProportional; }
-    void setProportional(bool v);
-    bool Center() const { return FCenter; }
-    void setCenter(bool v);
-    QRect DestRect() const;
-
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    TPicture FPicture;
     bool FPictureError = false;
-    bool FStretch = false, FProportional = false, FCenter = false;
 };
 
-class TDbImageExt : public QWidget {
+class TDbImageExt : public TPictureControl {
     Q_OBJECT
 public:
     explicit TDbImageExt(QWidget* parent = nullptr);
@@ -131,13 +139,6 @@ public:
     bool PictureLoaded() const { return FPictureLoaded; }
     bool AutoDisplay() const { return FAutoDisplay; }
     void setAutoDisplay(bool v);
-    bool Stretch() const { return FStretch; }
-    void setStretch(bool v);
-    bool Proportional() const { return FProportional; }
-    void setProportional(bool v);
-    bool Center() const { return FCenter; }
-    void setCenter(bool v);
-    QRect DestRect() const;
 
     void LoadPicture();
     void LoadFromFile(const QString& fileName);
@@ -161,10 +162,8 @@ private:
     void PictureChanged();
 
     std::unique_ptr<db::TFieldDataLink> FDataLink;
-    TPicture FPicture;
     bool FPictureError = false;
     bool FAutoDisplay = true;
-    bool FStretch = false, FCenter = true, FProportional = false;
     bool FPictureLoaded = false;
     bool FLoading = false;
 };
