@@ -44,6 +44,25 @@ bool orderedAndUnique(TFiltros_TextoItemsTipo kind, const T& items, NotLess notL
     return true;
 }
 
+// The items of texto read one by one (read false refuses the text), then
+// checked as orderedAndUnique does.
+template <typename T, typename Read, typename NotLess, typename Equal>
+TFiltros_TextoItemsTipo readItems(const QString& texto, QVector<T>& items, Read read, NotLess notLess, Equal equal)
+{
+    items.clear();
+    QStringList texts;
+    const TFiltros_TextoItemsTipo kind = TextoItems(texto, texts);
+    if (kind == ftitError || kind == ftitVacio)
+        return kind;
+    for (const QString& s : texts) {
+        T v{};
+        if (!read(s, v))
+            return fail(items);
+        items.append(v);
+    }
+    return orderedAndUnique(kind, items, notLess, equal) ? kind : fail(items);
+}
+
 } // namespace
 
 TFiltros_TextoItemsTipo TextoItems(const QString& texto, QStringList& items)
@@ -134,41 +153,26 @@ bool Str_IsWholeNumber(const QString& text)
 
 TFiltros_TextoItemsTipo Items_Double(const QString& texto, TFiltros_Doubles& items, double min, double max)
 {
-    items.clear();
-    QStringList texts;
-    const TFiltros_TextoItemsTipo kind = TextoItems(texto, texts);
-    if (kind == ftitError || kind == ftitVacio)
-        return kind;
-    for (const QString& s : texts) {
-        double v = 0;
-        if (!Str_ToDoubleStrict(s, v))
-            return fail(items);
-        if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
-            return fail(items);
-        items.append(v);
-    }
-    const bool ok = orderedAndUnique(
-        kind, items, [](double a, double b) { return General::Float_GreaterOrEqual(a, b); },
+    return readItems(
+        texto, items,
+        [min, max](const QString& s, double& v) {
+            return Str_ToDoubleStrict(s, v)
+                   && !((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)));
+        },
+        [](double a, double b) { return General::Float_GreaterOrEqual(a, b); },
         [](double a, double b) { return General::Float_Equal(a, b); });
-    return ok ? kind : fail(items);
 }
 
 TFiltros_TextoItemsTipo Items_Date(const QString& texto, TFiltros_Dates& items)
 {
-    items.clear();
-    QStringList texts;
-    const TFiltros_TextoItemsTipo kind = TextoItems(texto, texts);
-    if (kind == ftitError || kind == ftitVacio)
-        return kind;
-    for (const QString& s : texts) {
-        const General::TDateTime d = General::Str_ToDate(s, false);
-        if (d == 0)
-            return fail(items);
-        items.append(d);
-    }
-    const bool ok = orderedAndUnique(
-        kind, items, [](General::TDateTime a, General::TDateTime b) { return a >= b; }, [](General::TDateTime a, General::TDateTime b) { return a == b; });
-    return ok ? kind : fail(items);
+    return readItems(
+        texto, items,
+        [](const QString& s, General::TDateTime& d) {
+            d = General::Str_ToDate(s, false);
+            return d != 0;
+        },
+        [](General::TDateTime a, General::TDateTime b) { return a >= b; },
+        [](General::TDateTime a, General::TDateTime b) { return a == b; });
 }
 
 TFiltros_TextoItemsTipo Items_StringFormateado(const QString& texto, TFiltros_Strings& items, const QString& formato)
