@@ -231,9 +231,7 @@ void TClientDataSet::SetIndexFieldNames(const QString& names)
         ApplyIndex();
         throw;
     }
-    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
-    RebuildView();
-    FCur = ViewIndexOf(seq);
+    RebuildViewOnSameRow();
     Resync(true);
 }
 
@@ -256,9 +254,7 @@ void TClientDataSet::SetIndexName(const QString& name)
     if (!Active())
         return;
     ApplyIndex();
-    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
-    RebuildView();
-    FCur = ViewIndexOf(seq);
+    RebuildViewOnSameRow();
     Resync(true);
 }
 
@@ -363,6 +359,13 @@ void TClientDataSet::RebuildView()
         std::stable_sort(FView.begin(), FView.end(), [this](const Row* a, const Row* b) { return RowLess(a, b); });
 }
 
+void TClientDataSet::RebuildViewOnSameRow()
+{
+    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
+    RebuildView();
+    FCur = ViewIndexOf(seq);
+}
+
 int TClientDataSet::ViewIndexOf(quint64 seq) const
 {
     if (seq == 0)
@@ -421,9 +424,7 @@ void TClientDataSet::CancelRange()
     if (!Active())
         return;
     CheckBrowseMode();
-    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
-    RebuildView();
-    FCur = ViewIndexOf(seq);
+    RebuildViewOnSameRow();
     Resync(true);
 }
 
@@ -625,9 +626,7 @@ void TClientDataSet::InternalDelete()
 
 void TClientDataSet::InternalRefresh()
 {
-    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
-    RebuildView();
-    FCur = ViewIndexOf(seq);
+    RebuildViewOnSameRow();
     if (FCur < 0)
         FCur = FView.empty() ? -1 : 0;
 }

@@ -107,6 +107,8 @@ private:
     QVector<int> ResolveFields(const QString& names) const;
     void ApplyIndex();
     void RebuildView();
+    // Rebuilds the view staying on the current row (none when it left the view).
+    void RebuildViewOnSameRow();
     bool Visible(const Row& row) const;
     int CompareKey(const Row& row, const QVariantList& key) const;
     bool RowLess(const Row* a, const Row* b) const;
