@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace GeneralTable {
 
@@ -19,6 +20,22 @@ namespace {
 QString carpetaDe(const QString& Carpeta)
 {
     return Carpeta.trimmed().isEmpty() ? General::Folder_Exe() : Carpeta.trimmed();
+}
+
+// Runs op on each existing file of table Desde with the name the same file
+// takes for table Hacia; false at the first failure.  A blank name names no
+// files.
+bool tablaPorFichero(const QString& Desde, const QString& Hacia,
+                     const std::function<bool(const QString&, const QString&)>& op)
+{
+    if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
+        return true;
+    const QString de = GeneralApollo::Apollo_SinExtension(Desde.trimmed());
+    const QString a = GeneralApollo::Apollo_SinExtension(Hacia.trimmed());
+    for (const QString& ext : GeneralApollo::Apollo_ExtensionesTabla())
+        if (const QString f = GeneralApollo::Apollo_FicheroExistente(de + ext); !f.isEmpty() && !op(f, a + ext))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -67,26 +84,14 @@ bool Tabla_BorraFicheros(const QString& Ruta)
 
 bool Tabla_RenombraFicheros(const QString& Desde, const QString& Hacia)
 {
-    if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
-        return true;
-    const QString de = GeneralApollo::Apollo_SinExtension(Desde.trimmed()), a = GeneralApollo::Apollo_SinExtension(Hacia.trimmed());
-    for (const QString& ext : GeneralApollo::Apollo_ExtensionesTabla())
-        if (const QString f = GeneralApollo::Apollo_FicheroExistente(de + ext); !f.isEmpty() && !General::File_Move(f, a + ext))
-            return false;
-    return true;
+    return tablaPorFichero(Desde, Hacia, General::File_Move);
 }
 
 bool Tabla_CopiaFicheros(const QString& Desde, const QString& Hacia)
 {
     if (!Tabla_BorraFicheros(Hacia))
         return false;
-    if (Desde.trimmed().isEmpty() || Hacia.trimmed().isEmpty())
-        return true;
-    const QString de = GeneralApollo::Apollo_SinExtension(Desde.trimmed()), a = GeneralApollo::Apollo_SinExtension(Hacia.trimmed());
-    for (const QString& ext : GeneralApollo::Apollo_ExtensionesTabla())
-        if (const QString f = GeneralApollo::Apollo_FicheroExistente(de + ext); !f.isEmpty() && !QFile::copy(f, a + ext))
-            return false;
-    return true;
+    return tablaPorFichero(Desde, Hacia, [](const QString& de, const QString& a) { return QFile::copy(de, a); });
 }
 
 QString Tabla_CreaTemporal(const QString& Carpeta, const QString& Nombre, const QStringList& DefsCampos,
