@@ -12,8 +12,10 @@ using namespace talvex;
 
 namespace {
 
-struct NotesTable {
-    NotesTable()
+// One record ("Ana", "Primera") shown by an edit and a memo in an active window.
+class EditAndMemo : public ::testing::Test {
+protected:
+    void SetUp() override
     {
         cds.FieldDefs().Add("NOM", db::ftString, 10);
         cds.FieldDefs().Add("NOTAS", db::ftMemo, 0);
@@ -22,88 +24,70 @@ struct NotesTable {
         cds.FieldByName("NOM")->SetAsString("Ana");
         cds.FieldByName("NOTAS")->SetAsString("Primera");
         cds.Post();
+        auto* layout = new QVBoxLayout(&window);
+        edit = new TMyDbEdit(&window);
+        memo = new TDBMemo(&window);
+        layout->addWidget(edit);
+        layout->addWidget(memo);
+        edit->SetDataField("NOM");
+        edit->SetDataSource(&source);
+        memo->SetDataField("NOTAS");
+        memo->SetDataSource(&source);
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+
+    void typeInto(QWidget* control, const char* keys)
+    {
+        control->setFocus();
+        QApplication::processEvents();
+        if (control == memo)
+            memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(control, keys);
+    }
+
     db::TClientDataSet cds{"Notas"};
     db::TDataSource source{&cds};
+    QWidget window;
+    TMyDbEdit* edit = nullptr;
+    TDBMemo* memo = nullptr;
 };
-
-void showBoundWindow(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
 
 } // namespace
 
-TEST(DbFieldControl, EscapeDropsWhatWasTypedInEditAndMemo)
+TEST_F(EditAndMemo, EscapeDropsWhatWasTyped)
 {
-    NotesTable t;
-    QWidget w;
-    auto* layout = new QVBoxLayout(&w);
-    auto* edit = new TMyDbEdit(&w);
-    auto* memo = new TDBMemo(&w);
-    layout->addWidget(edit);
-    layout->addWidget(memo);
-    edit->SetDataField("NOM");
-    edit->SetDataSource(&t.source);
-    memo->SetDataField("NOTAS");
-    memo->SetDataSource(&t.source);
-    showBoundWindow(w);
-
-    edit->setFocus();
-    QApplication::processEvents();
-    QTest::keyClicks(edit, "bel");
+    typeInto(edit, "bel");
     EXPECT_EQ(edit->text(), "Anabel");
-    EXPECT_EQ(t.cds.State(), db::dsEdit);
+    EXPECT_EQ(cds.State(), db::dsEdit);
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(edit->text(), "Ana");
 
-    memo->setFocus();
-    QApplication::processEvents();
-    memo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(memo, " nota");
+    typeInto(memo, " nota");
     EXPECT_EQ(memo->toPlainText(), "Primera nota");
     QTest::keyClick(memo, Qt::Key_Escape);
     EXPECT_EQ(memo->toPlainText(), "Primera");
 
-    t.cds.Post();
-    EXPECT_EQ(t.cds.FieldByName("NOM")->AsString(), "Ana");
-    EXPECT_EQ(t.cds.FieldByName("NOTAS")->AsString(), "Primera");
+    cds.Post();
+    EXPECT_EQ(cds.FieldByName("NOM")->AsString(), "Ana");
+    EXPECT_EQ(cds.FieldByName("NOTAS")->AsString(), "Primera");
 }
 
-TEST(DbFieldControl, ARefusedFirstChangeShowsTheFieldAgain)
+TEST_F(EditAndMemo, ARefusedFirstChangeShowsTheFieldAgain)
 {
-    NotesTable t;
-    t.source.SetAutoEdit(false);   // typing cannot put the record in edit state
-    QWidget w;
-    auto* layout = new QVBoxLayout(&w);
-    auto* edit = new TMyDbEdit(&w);
-    auto* memo = new TDBMemo(&w);
-    layout->addWidget(edit);
-    layout->addWidget(memo);
-    edit->SetDataField("NOM");
-    edit->SetDataSource(&t.source);
-    memo->SetDataField("NOTAS");
-    memo->SetDataSource(&t.source);
-    showBoundWindow(w);
-
-    edit->setFocus();
-    QApplication::processEvents();
-    QTest::keyClicks(edit, "x");
+    source.SetAutoEdit(false);   // typing cannot put the record in edit state
+    typeInto(edit, "x");
     EXPECT_EQ(edit->text(), "Ana");
-    memo->setFocus();
-    QApplication::processEvents();
-    QTest::keyClicks(memo, "x");
+    typeInto(memo, "x");
     EXPECT_EQ(memo->toPlainText(), "Primera");
-    EXPECT_EQ(t.cds.State(), db::dsBrowse);
+    EXPECT_EQ(cds.State(), db::dsBrowse);
 
-    // Once the record is in edit state the same keys change both.
-    t.cds.Edit();
-    memo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(memo, "y");
+    // Once the record is in edit state the same keys go into the field.
+    cds.Edit();
+    typeInto(memo, "y");
     EXPECT_EQ(memo->toPlainText(), "Primeray");
-    t.cds.Post();
-    EXPECT_EQ(t.cds.FieldByName("NOTAS")->AsString(), "Primeray");
+    cds.Post();
+    EXPECT_EQ(cds.FieldByName("NOTAS")->AsString(), "Primeray");
 }
