@@ -188,7 +188,7 @@ void registra()
     for (int nivel = 0; nivel <= 8; ++nivel)
         registraLista("Workshop5to60", &taller, nivel);
     static const auto sesenta = std::vector<Grupo>{grupoTaller(60, 60)};
-    for (int nivel : {1, 2, 8})
+    for (int nivel = 0; nivel <= 8; ++nivel)
         registraLista("Workshop60", &sesenta, nivel);
 }
 
