@@ -6,6 +6,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace Datos_Optimizacion_Algoritmo1 {
 
@@ -18,6 +20,22 @@ struct FalloEnsayo {};
 [[noreturn]] void Falla() { throw FalloEnsayo{}; }
 
 constexpr int EnsayosPorNivel[8] = {3, 30, 50, 100, 300, 400, 1000, 3000};
+
+static_assert(std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::radix == 2,
+              "the thresholds below read the 64-bit significand of an x87 extended real");
+
+// ceil(c * 2^32) for 0 <= c <= 1, without rounding-mode switches: adding 2^63
+// rounds c * 2^32 (exact) to the nearest integer, which is then the low part of
+// the sum's 64-bit significand; one step up when that fell below.
+inline uint64_t Techo32(Real c)
+{
+    const Real v = c * 0x1p32L;
+    const Real s = v + 0x1p63L;
+    uint64_t significando;
+    std::memcpy(&significando, &s, sizeof significando);
+    const uint64_t entero = significando - (uint64_t(1) << 63);
+    return entero + ((s - 0x1p63L) < v ? 1 : 0);
+}
 
 } // namespace
 
@@ -33,13 +51,16 @@ struct TAlgoritmo1::Trabajo {
     std::array<int, MaxTipos> Lista{};
     std::array<int, MaxTipos> Hijo1{};
     std::array<int, MaxTipos> Hijo2{};
+    std::array<int, MaxTipos> Anadidos{};   // types the second child took in the last pass
     int PermHechos = 0;                     // positions of Perm drawn so far
+    uint32_t SemillaPerm = 0;               // the generator when the order was begun
     // The generator k steps on: seed * SaltoA[k] + SaltoC[k].
     std::array<uint32_t, MaxTipos + 1> SaltoA{};
     std::array<uint32_t, MaxTipos + 1> SaltoC{};
     explicit Trabajo(size_t ancho)
-        : Pob(Poblacion * ancho), PobNueva(Poblacion * ancho), F(MaxColumnas * ancho)
+        : Filas(size_t(NumFilas) * ancho), F(MaxColumnas * ancho)
     {
+        Ancho = ancho;
         SaltoA[0] = 1;
         SaltoC[0] = 0;
         for (int k = 0; k < MaxTipos; ++k) {
@@ -47,9 +68,26 @@ struct TAlgoritmo1::Trabajo {
             SaltoC[k + 1] = SaltoC[k] * 134775813u + 1u;
         }
     }
-    // Genetic population, current and next, Poblacion members of n counts.
-    std::vector<int> Pob;
-    std::vector<int> PobNueva;
+    // Genetic population: each slot, current and next, names a row of n counts.
+    // Selection only copies row numbers; slots holding equal members share a row.
+    // The rows no slot of the next population names are free for the crossover's
+    // children, and a member never needs more than its own row: Poblacion rows in
+    // use and two new children at most.
+    static constexpr int NumFilas = Poblacion + 2;
+    std::vector<int> Filas;
+    std::array<int, Poblacion> Fila{};
+    std::array<int, Poblacion> FilaNueva{};
+    std::array<int, NumFilas> Usos{};       // slots of the next population naming each row
+    std::array<int, NumFilas> Libres{};
+    int NumLibres = 0;
+    int* DaFila(int f) { return &Filas[size_t(f) * Ancho]; }
+    size_t Ancho = 1;
+    int TomaFila() { return Libres[--NumLibres]; }
+    void Suelta(int f)
+    {
+        if (--Usos[f] == 0)
+            Libres[NumLibres++] = f;
+    }
     std::array<Real, Poblacion> Fit{};
     std::array<Real, Poblacion> FitNueva{};
     std::array<Real, Poblacion> Acum{};
@@ -357,56 +395,75 @@ void TAlgoritmo1::Algoritmo1_Permutacion(int* orden)
 {
     IniciaPermutacion();
     DaPermutacion(n - 1);
+    TerminaPermutacion();
     std::copy_n(W->Perm.data(), n, orden);
 }
 
+// Positions of the random order are drawn in turn as they are first needed;
+// the generator is left where drawing the whole order leaves it.  Draw i is the
+// generator i + 1 steps on from the start, so the draws do not wait for each
+// other.
 void TAlgoritmo1::IniciaPermutacion()
 {
+    // The list is filled on the first draw: a crossover often needs none.
+    W->PermHechos = 0;
+    W->SemillaPerm = Semilla;
+}
+
+// Draws position i (the next one) of the order.
+inline int TAlgoritmo1::SorteaPosicion(int i)
+{
     Trabajo& w = *W;
-    for (int i = 0; i < n; ++i)
-        w.Lista[i] = i;
-    w.PermHechos = 0;
+    if (i == 0)
+        for (int t = 0; t < n; ++t)
+            w.Lista[t] = t;
+    const uint32_t semilla = w.SaltoA[i + 1] * w.SemillaPerm + w.SaltoC[i + 1];
+    const int quedan = n - i;
+    // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
+    // extended precision (at most 40 significant bits), so integers give the same.
+    const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
+    const int t = w.Lista[pos];
+    w.Perm[i] = t;
+    w.Lista[pos] = w.Lista[quedan - 1];
+    w.PermHechos = i + 1;
+    return t;
 }
 
 int TAlgoritmo1::DaPermutacion(int j)
 {
-    // Positions are drawn in turn as they are first needed; the draws left
-    // over are skipped by TerminaPermutacion, so the generator ends where a
-    // whole permutation would leave it.
     Trabajo& w = *W;
-    while (w.PermHechos <= j) {
-        const int i = w.PermHechos++;
-        const int quedan = n - i;
-        // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
-        // extended precision (at most 40 significant bits), so integers give the same.
-        Semilla = Semilla * 134775813u + 1u;
-        const int pos = static_cast<int>((uint64_t(Semilla) * uint64_t(quedan)) >> 32) + 1;
-        w.Perm[i] = w.Lista[pos - 1];
-        w.Lista[pos - 1] = w.Lista[quedan - 1];
-    }
+    while (w.PermHechos <= j)
+        SorteaPosicion(w.PermHechos);
     return w.Perm[j];
 }
 
 void TAlgoritmo1::TerminaPermutacion()
 {
     Trabajo& w = *W;
-    const int faltan = n - w.PermHechos;
-    Semilla = w.SaltoA[faltan] * Semilla + w.SaltoC[faltan];
+    Semilla = w.SaltoA[n] * w.SemillaPerm + w.SaltoC[n];
     w.PermHechos = n;
 }
 
 void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
 {
     Trabajo& w = *W;
-    int* pa = &w.PobNueva[size_t(ma) * Ancho];
-    int* pb = &w.PobNueva[size_t(mb) * Ancho];
+    const int fa = w.FilaNueva[ma];
+    const int fb = w.FilaNueva[mb];
+    const int* pa = w.DaFila(fa);
+    const int* pb = w.DaFila(fb);
+    const int f1 = w.TomaFila();
+    const int f2 = w.TomaFila();
+    int* h1 = w.DaFila(f1);
+    int* h2 = w.DaFila(f2);
     IniciaPermutacion();
-    int* h1 = w.Hijo1.data();
-    int* h2 = w.Hijo2.data();
     const int tipos = n;
+    // Whether a parent holds more of some type than the other.
+    int masA = 0, masB = 0;
     for (int t = 0; t < tipos; ++t) {
         h1[t] = std::max(pa[t], pb[t]);
         h2[t] = std::min(pa[t], pb[t]);
+        masA |= pa[t] > pb[t];
+        masB |= pb[t] > pa[t];
     }
     // Lengths over the types either parent holds (counts are never negative).
     int64_t l1 = 0, l2 = 0, turno = 0;
@@ -423,6 +480,13 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
             turno += lp[t];
         }
     }
+    // A child equal to a parent keeps the parent's row and fitness.
+    int hijo1 = -1, hijo2 = -1;
+    Real fit1 = 0, fit2 = 0;
+    if (l1 <= Lp && (!masB || !masA)) {
+        hijo1 = !masB ? fa : fb;
+        fit1 = !masB ? w.FitNueva[ma] : w.FitNueva[mb];
+    }
     // First child: take pieces off, cycling through the order, until it fits.
     // A whole turn takes one piece of every type present (turno); while the
     // child is still too long after it, no step of the turn can stop, so it is
@@ -435,34 +499,87 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
             turno += h1[t] > 0 ? lp[t] : 0;
         }
     }
+    // The first turn draws the order as it goes; later turns reuse it.
+    for (int paso = 0; paso < n && l1 > Lp; ++paso) {
+        const int t = SorteaPosicion(paso);
+        const int quita = h1[t] > 0 ? 1 : 0;
+        h1[t] -= quita;
+        l1 -= quita ? lp[t] : 0;
+    }
     for (int paso = 0; l1 > Lp; paso = paso + 1 == n ? 0 : paso + 1) {
-        const int t = DaPermutacion(paso);
-        if (h1[t] > 0) {
-            --h1[t];
-            l1 -= lp[t];
-        }
+        const int t = w.Perm[paso];
+        const int quita = h1[t] > 0 ? 1 : 0;
+        h1[t] -= quita;
+        l1 -= quita ? lp[t] : 0;
     }
     // Second child: passes over the order adding pieces while they leave room;
-    // once no length fits any more, further passes would add nothing.
-    bool anadido = true;
-    while (anadido && Lp - l2 > MinLp) {
-        anadido = false;
+    // once no length fits any more, further passes would add nothing.  A type
+    // that does not fit at its step never fits again (the child only grows), so
+    // after the first pass only the types the previous pass took are visited,
+    // in the same order.
+    bool anadido = false;
+    if (Lp - l2 > MinLp) {
+        int* tomados = w.Anadidos.data();
+        int nt = 0;
+        bool lleno = false;
         for (int j = 0; j < n; ++j) {
-            const int t = DaPermutacion(j);
-            if (l2 + lp[t] < Lp) {
-                ++h2[t];
-                l2 += lp[t];
-                anadido = true;
-                if (Lp - l2 <= MinLp)
-                    break;
+            const int t = j < w.PermHechos ? w.Perm[j] : SorteaPosicion(j);
+            const int cabe = l2 + lp[t] < Lp ? 1 : 0;
+            h2[t] += cabe;
+            l2 += cabe ? lp[t] : 0;
+            tomados[nt] = t;
+            nt += cabe;
+            if (Lp - l2 <= MinLp) {
+                lleno = true;
+                break;
+            }
+        }
+        anadido = nt > 0;
+        while (!lleno && nt > 0) {
+            const int previos = nt;
+            nt = 0;
+            for (int c = 0; c < previos; ++c) {
+                const int t = tomados[c];
+                if (l2 + lp[t] < Lp) {
+                    ++h2[t];
+                    l2 += lp[t];
+                    tomados[nt++] = t;
+                    if (Lp - l2 <= MinLp) {
+                        lleno = true;
+                        break;
+                    }
+                }
             }
         }
     }
+    if (!anadido && (!masA || !masB)) {
+        hijo2 = !masA ? fa : fb;
+        fit2 = !masA ? w.FitNueva[ma] : w.FitNueva[mb];
+    }
     TerminaPermutacion();
-    std::copy_n(h1, n, pa);
-    std::copy_n(h2, n, pb);
-    w.FitNueva[ma] = Valor(pa);
-    w.FitNueva[mb] = Valor(pb);
+
+    if (hijo1 < 0) {
+        hijo1 = f1;
+        fit1 = Valor(h1);
+    }
+    if (hijo2 < 0) {
+        hijo2 = f2;
+        fit2 = Valor(h2);
+    }
+    ++w.Usos[hijo1];
+    ++w.Usos[hijo2];
+    // Rows the children did not take go back to the free list, and so do the
+    // parents' rows once no slot names them.
+    if (w.Usos[f2] == 0)
+        w.Libres[w.NumLibres++] = f2;
+    if (w.Usos[f1] == 0)
+        w.Libres[w.NumLibres++] = f1;
+    w.Suelta(fa);
+    w.Suelta(fb);
+    w.FilaNueva[ma] = hijo1;
+    w.FilaNueva[mb] = hijo2;
+    w.FitNueva[ma] = fit1;
+    w.FitNueva[mb] = fit2;
 }
 
 void TAlgoritmo1::Algoritmo1_MochilaGenetica()
@@ -470,11 +587,15 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
     Trabajo& w = *W;
     // Members: the trial's starting columns, repeated in turn when there are
     // fewer than Poblacion types; only the first Poblacion take part otherwise.
-    for (int s = 0; s < Poblacion; ++s) {
-        int* miembro = &w.Pob[size_t(s) * Ancho];
-        const int t = s % n;
+    const int distintos = std::min(n, Poblacion);
+    for (int f = 0; f < distintos; ++f) {
+        int* miembro = w.DaFila(f);
         std::fill_n(miembro, n, 0);
-        miembro[t] = MaxPiezas[t];
+        miembro[f] = MaxPiezas[f];
+    }
+    for (int s = 0; s < Poblacion; ++s) {
+        const int t = s % n;
+        w.Fila[s] = t;
         w.Fit[s] = Real(MaxPiezas[t]) * y[t];
     }
     Real mejor = 0;
@@ -504,10 +625,8 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         if (creciente) {
             // A draw is seed / 2^32, so draw < c(j) exactly when the integer seed
             // is below ceil(c(j) * 2^32): integer thresholds, compared branch-free.
-            for (int s = 0; s < Poblacion; ++s) {
-                const Real u = std::ceil(w.Acum[s] * 0x1p32L);
-                w.Umbral[s] = u > 0x1p33L ? (uint64_t(1) << 33) : static_cast<uint64_t>(u);
-            }
+            for (int s = 0; s < Poblacion; ++s)
+                w.Umbral[s] = Techo32(w.Acum[s]);
         }
         for (int s = 0; s < Poblacion; ++s) {
             const Real sorteo = Aleatorio();
@@ -536,18 +655,25 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
                     anterior = w.Acum[j];
                 }
             }
-            std::copy_n(&w.Pob[size_t(elegido) * Ancho], n, &w.PobNueva[size_t(s) * Ancho]);
+            w.FilaNueva[s] = w.Fila[elegido];
             w.FitNueva[s] = w.Fit[elegido];
         }
+        w.Usos.fill(0);
+        for (int s = 0; s < Poblacion; ++s)
+            ++w.Usos[w.FilaNueva[s]];
+        w.NumLibres = 0;
+        for (int f = 0; f < Trabajo::NumFilas; ++f)
+            if (w.Usos[f] == 0)
+                w.Libres[w.NumLibres++] = f;
         for (int s = 0; s < Poblacion; s += 2)
             if (Aleatorio() < ProbCruce)
                 Algoritmo1_Cruce(s, s + 1);
-        std::swap(w.Pob, w.PobNueva);
+        std::swap(w.Fila, w.FilaNueva);
         std::swap(w.Fit, w.FitNueva);
         for (int s = 0; s < Poblacion; ++s) {
             if (w.Fit[s] > mejor) {
                 mejor = w.Fit[s];
-                std::copy_n(&w.Pob[size_t(s) * Ancho], n, a.begin());
+                std::copy_n(w.DaFila(w.Fila[s]), n, a.begin());
             }
         }
     }

@@ -114,6 +114,7 @@ private:
     void Algoritmo1_Permutacion(int* lista);
     void IniciaPermutacion();
     int DaPermutacion(int j);
+    int SorteaPosicion(int i);
     void TerminaPermutacion();
     void Residuos();
     void Algoritmo1_ColocaResto();
