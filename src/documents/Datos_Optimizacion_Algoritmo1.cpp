@@ -48,7 +48,8 @@ struct TAlgoritmo1::Trabajo {
     std::array<int64_t, MaxTipos> Residuo{};
     std::array<int64_t, MaxTipos> S{};
     std::array<int, MaxTipos> Perm{};
-    std::array<int, MaxTipos> Lista{};
+    std::array<int, MaxTipos> Lista{};      // 0..n-1 between two orders
+    std::array<int, MaxTipos> PosLista{};   // entry of Lista each draw overwrote
     std::array<int, MaxTipos> Hijo1{};
     std::array<int, MaxTipos> Hijo2{};
     std::array<int, MaxTipos> Anadidos{};   // types the second child took in the last pass
@@ -61,6 +62,9 @@ struct TAlgoritmo1::Trabajo {
         : Filas(size_t(NumFilas) * ancho), F(MaxColumnas * ancho)
     {
         Ancho = ancho;
+        Palabras = static_cast<int>((ancho + 63) / 64);
+        for (int t = 0; t < MaxTipos; ++t)
+            Lista[t] = t;
         SaltoA[0] = 1;
         SaltoC[0] = 0;
         for (int k = 0; k < MaxTipos; ++k) {
@@ -75,18 +79,23 @@ struct TAlgoritmo1::Trabajo {
     // use and two new children at most.
     static constexpr int NumFilas = Poblacion + 2;
     std::vector<int> Filas;
+    // The types each row holds pieces of; a row is zero outside them.
+    static constexpr int MaxPalabras = (MaxTipos + 63) / 64;
+    using Mascara = std::array<uint64_t, MaxPalabras>;
+    std::array<Mascara, NumFilas> Tipos{};
+    int Palabras = 1;
     std::array<int, Poblacion> Fila{};
     std::array<int, Poblacion> FilaNueva{};
     std::array<int, NumFilas> Usos{};       // slots of the next population naming each row
-    std::array<int, NumFilas> Libres{};
+    std::array<int, NumFilas + 1> Libres{};
     int NumLibres = 0;
     int* DaFila(int f) { return &Filas[size_t(f) * Ancho]; }
     size_t Ancho = 1;
     int TomaFila() { return Libres[--NumLibres]; }
     void Suelta(int f)
     {
-        if (--Usos[f] == 0)
-            Libres[NumLibres++] = f;
+        Libres[NumLibres] = f;
+        NumLibres += --Usos[f] == 0 ? 1 : 0;
     }
     std::array<Real, Poblacion> Fit{};
     std::array<Real, Poblacion> FitNueva{};
@@ -405,7 +414,6 @@ void TAlgoritmo1::Algoritmo1_Permutacion(int* orden)
 // other.
 void TAlgoritmo1::IniciaPermutacion()
 {
-    // The list is filled on the first draw: a crossover often needs none.
     W->PermHechos = 0;
     W->SemillaPerm = Semilla;
 }
@@ -414,9 +422,6 @@ void TAlgoritmo1::IniciaPermutacion()
 inline int TAlgoritmo1::SorteaPosicion(int i)
 {
     Trabajo& w = *W;
-    if (i == 0)
-        for (int t = 0; t < n; ++t)
-            w.Lista[t] = t;
     const uint32_t semilla = w.SaltoA[i + 1] * w.SemillaPerm + w.SaltoC[i + 1];
     const int quedan = n - i;
     // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
@@ -425,6 +430,7 @@ inline int TAlgoritmo1::SorteaPosicion(int i)
     const int t = w.Lista[pos];
     w.Perm[i] = t;
     w.Lista[pos] = w.Lista[quedan - 1];
+    w.PosLista[i] = pos;
     w.PermHechos = i + 1;
     return t;
 }
@@ -441,12 +447,58 @@ void TAlgoritmo1::TerminaPermutacion()
 {
     Trabajo& w = *W;
     Semilla = w.SaltoA[n] * w.SemillaPerm + w.SaltoC[n];
+    // Only the entries the draws overwrote differ from 0..n-1.
+    for (int i = 0; i < w.PermHechos; ++i)
+        w.Lista[w.PosLista[i]] = w.PosLista[i];
     w.PermHechos = n;
+}
+
+namespace {
+
+// Calls f(t) for every type of the mask, lowest first.
+template <class F>
+inline void PorTipos(const uint64_t* mascara, int palabras, F&& f)
+{
+    for (int p = 0; p < palabras; ++p) {
+        uint64_t bits = mascara[p];
+        while (bits != 0) {
+            const int t = p * 64 + std::countr_zero(bits);
+            bits &= bits - 1;
+            f(t);
+        }
+    }
+}
+
+} // namespace
+
+Real TAlgoritmo1::ValorFila(int f)
+{
+    // The sum of Valor over the row's types, which may still name some type the
+    // row has none of: a zero term leaves the sum as it is (it never is -0).
+    // Those types leave the row's mask here.
+    Trabajo& w = *W;
+    const int* patron = w.DaFila(f);
+    uint64_t* mascara = w.Tipos[f].data();
+    Real v = 0;
+    for (int p = 0; p < w.Palabras; ++p) {
+        uint64_t bits = mascara[p];
+        uint64_t quedan = 0;
+        while (bits != 0) {
+            const int b = std::countr_zero(bits);
+            bits &= bits - 1;
+            const int t = p * 64 + b;
+            v += Real(patron[t]) * y[t];
+            quedan |= uint64_t(patron[t] != 0) << b;
+        }
+        mascara[p] = quedan;
+    }
+    return v;
 }
 
 void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
 {
     Trabajo& w = *W;
+    const int palabras = w.Palabras;
     const int fa = w.FilaNueva[ma];
     const int fb = w.FilaNueva[mb];
     const int* pa = w.DaFila(fa);
@@ -455,35 +507,60 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     const int f2 = w.TomaFila();
     int* h1 = w.DaFila(f1);
     int* h2 = w.DaFila(f2);
-    IniciaPermutacion();
+    Trabajo::Mascara& m1 = w.Tipos[f1];
+    Trabajo::Mascara& m2 = w.Tipos[f2];
+    // The children are written over the types either parent holds and over
+    // those of the old members the free rows still hold (cleared).
+    Trabajo::Mascara uno{}, escribir{};
+    for (int p = 0; p < palabras; ++p) {
+        uno[p] = w.Tipos[fa][p] | w.Tipos[fb][p];
+        escribir[p] = uno[p] | m1[p] | m2[p];
+        m1[p] = uno[p];
+        m2[p] = w.Tipos[fa][p] & w.Tipos[fb][p];
+    }
+    // The random order, drawn position by position as the children need it
+    // (SorteaPosicion with everything held locally).
     const int tipos = n;
-    // Whether a parent holds more of some type than the other.
-    int masA = 0, masB = 0;
-    for (int t = 0; t < tipos; ++t) {
-        h1[t] = std::max(pa[t], pb[t]);
-        h2[t] = std::min(pa[t], pb[t]);
-        masA |= pa[t] > pb[t];
-        masB |= pb[t] > pa[t];
-    }
-    // Lengths over the types either parent holds (counts are never negative).
+    const int64_t largo = Lp;
+    const uint32_t semilla0 = Semilla;
+    int* const lista = w.Lista.data();
+    int* const orden = w.Perm.data();
+    int* const escritas = w.PosLista.data();
+    const uint32_t* const saltoA = w.SaltoA.data();
+    const uint32_t* const saltoC = w.SaltoC.data();
+    int hechos = 0;
+    auto sortea = [&](int i) {
+        const uint32_t semilla = saltoA[i + 1] * semilla0 + saltoC[i + 1];
+        const int quedan = tipos - i;
+        const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
+        const int t = lista[pos];
+        orden[i] = t;
+        lista[pos] = lista[quedan - 1];
+        escritas[i] = pos;
+        hechos = i + 1;
+        return t;
+    };
+    // Children over the types either parent holds; whether a parent holds more
+    // of some type than the other.
     int64_t l1 = 0, l2 = 0, turno = 0;
-    for (int base = 0; base < tipos; base += 64) {
-        const int fin = std::min(tipos, base + 64);
-        uint64_t presentes = 0;
-        for (int t = base; t < fin; ++t)
-            presentes |= uint64_t(h1[t] != 0) << (t - base);
-        while (presentes != 0) {
-            const int t = base + std::countr_zero(presentes);
-            presentes &= presentes - 1;
-            l1 += int64_t(h1[t]) * lp[t];
-            l2 += int64_t(h2[t]) * lp[t];
-            turno += lp[t];
-        }
-    }
+    int masA = 0, masB = 0;
+    PorTipos(escribir.data(), palabras, [&](int t) {
+        const int ca = pa[t], cb = pb[t];
+        const int dif = ca - cb;
+        const int menor = dif & (dif >> 31); // min(0, ca - cb)
+        const int mayor = ca - menor, minimo = cb + menor;
+        h1[t] = mayor;
+        h2[t] = minimo;
+        masA |= dif > 0;
+        masB |= dif < 0;
+        l1 += int64_t(mayor) * lp[t];
+        l2 += int64_t(minimo) * lp[t];
+        turno += lp[t] & -int64_t(mayor > 0);
+    });
     // A child equal to a parent keeps the parent's row and fitness.
     int hijo1 = -1, hijo2 = -1;
     Real fit1 = 0, fit2 = 0;
-    if (l1 <= Lp && (!masB || !masA)) {
+    if (l1 <= largo && (!masB || !masA)) {
         hijo1 = !masB ? fa : fb;
         fit1 = !masB ? w.FitNueva[ma] : w.FitNueva[mb];
     }
@@ -491,26 +568,26 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     // A whole turn takes one piece of every type present (turno); while the
     // child is still too long after it, no step of the turn can stop, so it is
     // done at once.
-    while (l1 - turno > Lp) {
+    while (l1 - turno > largo) {
         l1 -= turno;
         turno = 0;
-        for (int t = 0; t < n; ++t) {
+        PorTipos(uno.data(), palabras, [&](int t) {
             h1[t] -= h1[t] > 0 ? 1 : 0;
             turno += h1[t] > 0 ? lp[t] : 0;
-        }
+        });
     }
     // The first turn draws the order as it goes; later turns reuse it.
-    for (int paso = 0; paso < n && l1 > Lp; ++paso) {
-        const int t = SorteaPosicion(paso);
-        const int quita = h1[t] > 0 ? 1 : 0;
-        h1[t] -= quita;
-        l1 -= quita ? lp[t] : 0;
+    for (int paso = 0; paso < tipos && l1 > largo; ++paso) {
+        const int t = sortea(paso);
+        const int64_t quita = h1[t] > 0 ? 1 : 0;
+        h1[t] -= static_cast<int>(quita);
+        l1 -= lp[t] & -quita;
     }
-    for (int paso = 0; l1 > Lp; paso = paso + 1 == n ? 0 : paso + 1) {
-        const int t = w.Perm[paso];
-        const int quita = h1[t] > 0 ? 1 : 0;
-        h1[t] -= quita;
-        l1 -= quita ? lp[t] : 0;
+    for (int paso = 0; l1 > largo; paso = paso + 1 == tipos ? 0 : paso + 1) {
+        const int t = orden[paso];
+        const int64_t quita = h1[t] > 0 ? 1 : 0;
+        h1[t] -= static_cast<int>(quita);
+        l1 -= lp[t] & -quita;
     }
     // Second child: passes over the order adding pieces while they leave room;
     // once no length fits any more, further passes would add nothing.  A type
@@ -518,33 +595,36 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     // after the first pass only the types the previous pass took are visited,
     // in the same order.
     bool anadido = false;
-    if (Lp - l2 > MinLp) {
+    const int64_t minimo = MinLp;
+    if (largo - l2 > minimo) {
         int* tomados = w.Anadidos.data();
         int nt = 0;
         bool lleno = false;
-        for (int j = 0; j < n; ++j) {
-            const int t = j < w.PermHechos ? w.Perm[j] : SorteaPosicion(j);
-            const int cabe = l2 + lp[t] < Lp ? 1 : 0;
-            h2[t] += cabe;
-            l2 += cabe ? lp[t] : 0;
+        for (int j = 0; j < tipos; ++j) {
+            const int t = j < hechos ? orden[j] : sortea(j);
+            const int64_t cabe = l2 + lp[t] < largo ? 1 : 0;
+            h2[t] += static_cast<int>(cabe);
+            l2 += lp[t] & -cabe;
             tomados[nt] = t;
-            nt += cabe;
-            if (Lp - l2 <= MinLp) {
+            nt += static_cast<int>(cabe);
+            if (largo - l2 <= minimo) {
                 lleno = true;
                 break;
             }
         }
         anadido = nt > 0;
+        for (int c = 0; c < nt; ++c)
+            m2[tomados[c] / 64] |= uint64_t(1) << (tomados[c] % 64);
         while (!lleno && nt > 0) {
             const int previos = nt;
             nt = 0;
             for (int c = 0; c < previos; ++c) {
                 const int t = tomados[c];
-                if (l2 + lp[t] < Lp) {
+                if (l2 + lp[t] < largo) {
                     ++h2[t];
                     l2 += lp[t];
                     tomados[nt++] = t;
-                    if (Lp - l2 <= MinLp) {
+                    if (largo - l2 <= minimo) {
                         lleno = true;
                         break;
                     }
@@ -556,15 +636,17 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
         hijo2 = !masA ? fa : fb;
         fit2 = !masA ? w.FitNueva[ma] : w.FitNueva[mb];
     }
+    w.SemillaPerm = semilla0;
+    w.PermHechos = hechos;
     TerminaPermutacion();
 
     if (hijo1 < 0) {
         hijo1 = f1;
-        fit1 = Valor(h1);
+        fit1 = ValorFila(f1);
     }
     if (hijo2 < 0) {
         hijo2 = f2;
-        fit2 = Valor(h2);
+        fit2 = ValorFila(f2);
     }
     ++w.Usos[hijo1];
     ++w.Usos[hijo2];
@@ -590,8 +672,10 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
     const int distintos = std::min(n, Poblacion);
     for (int f = 0; f < distintos; ++f) {
         int* miembro = w.DaFila(f);
-        std::fill_n(miembro, n, 0);
+        PorTipos(w.Tipos[f].data(), w.Palabras, [&](int t) { miembro[t] = 0; });
         miembro[f] = MaxPiezas[f];
+        w.Tipos[f].fill(0);
+        w.Tipos[f][f / 64] = uint64_t(1) << (f % 64);
     }
     for (int s = 0; s < Poblacion; ++s) {
         const int t = s % n;
@@ -662,9 +746,10 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         for (int s = 0; s < Poblacion; ++s)
             ++w.Usos[w.FilaNueva[s]];
         w.NumLibres = 0;
-        for (int f = 0; f < Trabajo::NumFilas; ++f)
-            if (w.Usos[f] == 0)
-                w.Libres[w.NumLibres++] = f;
+        for (int f = 0; f < Trabajo::NumFilas; ++f) {
+            w.Libres[w.NumLibres] = f;
+            w.NumLibres += w.Usos[f] == 0 ? 1 : 0;
+        }
         for (int s = 0; s < Poblacion; s += 2)
             if (Aleatorio() < ProbCruce)
                 Algoritmo1_Cruce(s, s + 1);

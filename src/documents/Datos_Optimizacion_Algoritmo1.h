@@ -110,6 +110,7 @@ private:
 
     void PreciosYValores();
     Real Valor(const int* patron) const;
+    Real ValorFila(int fila);
     void Algoritmo1_Cruce(int ma, int mb);
     void Algoritmo1_Permutacion(int* lista);
     void IniciaPermutacion();
