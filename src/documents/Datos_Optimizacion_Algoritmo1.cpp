@@ -84,8 +84,11 @@ struct TAlgoritmo1::Trabajo {
     using Mascara = std::array<uint64_t, MaxPalabras>;
     std::array<Mascara, NumFilas> Tipos{};
     int Palabras = 1;
-    std::array<int, Poblacion> Fila{};
-    std::array<int, Poblacion> FilaNueva{};
+    // Current and next population, swapped by pointer: the row of each slot
+    // and its fitness.
+    std::array<int, 2 * Poblacion> FilasPob{};
+    int* Fila = FilasPob.data();
+    int* FilaNueva = FilasPob.data() + Poblacion;
     std::array<int, NumFilas> Usos{};       // slots of the next population naming each row
     std::array<int, NumFilas + 1> Libres{};
     int NumLibres = 0;
@@ -97,8 +100,9 @@ struct TAlgoritmo1::Trabajo {
         Libres[NumLibres] = f;
         NumLibres += --Usos[f] == 0 ? 1 : 0;
     }
-    std::array<Real, Poblacion> Fit{};
-    std::array<Real, Poblacion> FitNueva{};
+    std::array<Real, 2 * Poblacion> FitPob{};
+    Real* Fit = FitPob.data();
+    Real* FitNueva = FitPob.data() + Poblacion;
     std::array<Real, Poblacion> Acum{};
     std::array<uint64_t, Poblacion> Umbral{};
     // Fractional patterns of the rounding and their packing.
@@ -133,12 +137,6 @@ TAlgoritmo1::TAlgoritmo1(int L, int kerf, std::span<const int> Cantidad, std::sp
 }
 
 TAlgoritmo1::~TAlgoritmo1() = default;
-
-Real TAlgoritmo1::Aleatorio()
-{
-    Semilla = Semilla * 134775813u + 1u;
-    return Real(Semilla) * 0x1p-32L; // exact: the same as dividing by 2^32
-}
 
 Real TAlgoritmo1::Valor(const int* patron) const
 {

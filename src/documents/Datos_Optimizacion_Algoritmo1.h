@@ -73,7 +73,11 @@ public:
     void Algoritmo1_RedondeaResto();
 
     // The 32-bit linear congruential generator: a draw in [0, 1).
-    Real Aleatorio();
+    Real Aleatorio()
+    {
+        Semilla = Semilla * 134775813u + 1u;
+        return Real(Semilla) * 0x1p-32L; // exact: the same as dividing by 2^32
+    }
     uint32_t Semilla = 0;
 
     // Shared state.
