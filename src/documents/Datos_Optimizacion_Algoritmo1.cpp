@@ -49,7 +49,7 @@ struct TAlgoritmo1::Trabajo {
     std::array<int64_t, MaxTipos> S{};
     std::array<int, MaxTipos> Perm{};
     std::array<int, MaxTipos> Lista{};      // 0..n-1 between two orders
-    std::array<int, MaxTipos> PosLista{};   // entry of Lista each draw overwrote
+    std::array<int, MaxTipos> Identidad{};  // 0..MaxTipos-1
     std::array<int, MaxTipos> Hijo1{};
     std::array<int, MaxTipos> Hijo2{};
     std::array<int, MaxTipos> Anadidos{};   // types the second child took in the last pass
@@ -64,7 +64,7 @@ struct TAlgoritmo1::Trabajo {
         Ancho = ancho;
         Palabras = static_cast<int>((ancho + 63) / 64);
         for (int t = 0; t < MaxTipos; ++t)
-            Lista[t] = t;
+            Lista[t] = Identidad[t] = t;
         SaltoA[0] = 1;
         SaltoC[0] = 0;
         for (int k = 0; k < MaxTipos; ++k) {
@@ -428,7 +428,6 @@ inline int TAlgoritmo1::SorteaPosicion(int i)
     const int t = w.Lista[pos];
     w.Perm[i] = t;
     w.Lista[pos] = w.Lista[quedan - 1];
-    w.PosLista[i] = pos;
     w.PermHechos = i + 1;
     return t;
 }
@@ -445,9 +444,8 @@ void TAlgoritmo1::TerminaPermutacion()
 {
     Trabajo& w = *W;
     Semilla = w.SaltoA[n] * w.SemillaPerm + w.SaltoC[n];
-    // Only the entries the draws overwrote differ from 0..n-1.
-    for (int i = 0; i < w.PermHechos; ++i)
-        w.Lista[w.PosLista[i]] = w.PosLista[i];
+    if (w.PermHechos > 0)
+        std::copy_n(w.Identidad.data(), n, w.Lista.data());
     w.PermHechos = n;
 }
 
@@ -523,7 +521,6 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     const uint32_t semilla0 = Semilla;
     int* const lista = w.Lista.data();
     int* const orden = w.Perm.data();
-    int* const escritas = w.PosLista.data();
     const uint32_t* const saltoA = w.SaltoA.data();
     const uint32_t* const saltoC = w.SaltoC.data();
     int hechos = 0;
@@ -534,7 +531,6 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
         const int t = lista[pos];
         orden[i] = t;
         lista[pos] = lista[quedan - 1];
-        escritas[i] = pos;
         hechos = i + 1;
         return t;
     };
