@@ -84,8 +84,7 @@ struct TAlgoritmo1::Trabajo {
     using Mascara = std::array<uint64_t, MaxPalabras>;
     std::array<Mascara, NumFilas> Tipos{};
     int Palabras = 1;
-    // Current and next population, swapped by pointer: the row of each slot
-    // and its fitness.
+    // Current and next population, swapped by pointer: the row of each slot.
     std::array<int, 2 * Poblacion> FilasPob{};
     int* Fila = FilasPob.data();
     int* FilaNueva = FilasPob.data() + Poblacion;
@@ -100,9 +99,7 @@ struct TAlgoritmo1::Trabajo {
         Libres[NumLibres] = f;
         NumLibres += --Usos[f] == 0 ? 1 : 0;
     }
-    std::array<Real, 2 * Poblacion> FitPob{};
-    Real* Fit = FitPob.data();
-    Real* FitNueva = FitPob.data() + Poblacion;
+    std::array<Real, NumFilas> FitFila{};   // fitness of the member each row holds
     std::array<Real, Poblacion> Acum{};
     std::array<uint64_t, Poblacion> Umbral{};
     // Fractional patterns of the rounding and their packing.
@@ -551,13 +548,10 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
         l2 += int64_t(minimo) * lp[t];
         turno += lp[t] & -int64_t(mayor > 0);
     });
-    // A child equal to a parent keeps the parent's row and fitness.
+    // A child equal to a parent keeps the parent's row, and so its fitness.
     int hijo1 = -1, hijo2 = -1;
-    Real fit1 = 0, fit2 = 0;
-    if (l1 <= largo && (!masB || !masA)) {
+    if (l1 <= largo && (!masB || !masA))
         hijo1 = !masB ? fa : fb;
-        fit1 = !masB ? w.FitNueva[ma] : w.FitNueva[mb];
-    }
     // First child: take pieces off, cycling through the order, until it fits.
     // A whole turn takes one piece of every type present (turno); while the
     // child is still too long after it, no step of the turn can stop, so it is
@@ -626,21 +620,19 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
             }
         }
     }
-    if (!anadido && (!masA || !masB)) {
+    if (!anadido && (!masA || !masB))
         hijo2 = !masA ? fa : fb;
-        fit2 = !masA ? w.FitNueva[ma] : w.FitNueva[mb];
-    }
     w.SemillaPerm = semilla0;
     w.PermHechos = hechos;
     TerminaPermutacion();
 
     if (hijo1 < 0) {
         hijo1 = f1;
-        fit1 = ValorFila(f1);
+        w.FitFila[f1] = ValorFila(f1);
     }
     if (hijo2 < 0) {
         hijo2 = f2;
-        fit2 = ValorFila(f2);
+        w.FitFila[f2] = ValorFila(f2);
     }
     ++w.Usos[hijo1];
     ++w.Usos[hijo2];
@@ -654,8 +646,6 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     w.Suelta(fb);
     w.FilaNueva[ma] = hijo1;
     w.FilaNueva[mb] = hijo2;
-    w.FitNueva[ma] = fit1;
-    w.FitNueva[mb] = fit2;
 }
 
 void TAlgoritmo1::Algoritmo1_MochilaGenetica()
@@ -670,12 +660,10 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         miembro[f] = MaxPiezas[f];
         w.Tipos[f].fill(0);
         w.Tipos[f][f / 64] = uint64_t(1) << (f % 64);
+        w.FitFila[f] = Real(MaxPiezas[f]) * y[f];
     }
-    for (int s = 0; s < Poblacion; ++s) {
-        const int t = s % n;
-        w.Fila[s] = t;
-        w.Fit[s] = Real(MaxPiezas[t]) * y[t];
-    }
+    for (int s = 0; s < Poblacion; ++s)
+        w.Fila[s] = s % n;
     Real mejor = 0;
     for (int t = 0; t < n; ++t) {
         const Real f = Real(MaxPiezas[t]) * y[t];
@@ -690,7 +678,7 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         // Selection proportional to fitness.
         Real total = 0;
         for (int s = 0; s < Poblacion; ++s) {
-            total += w.Fit[s];
+            total += w.FitFila[w.Fila[s]];
             w.Acum[s] = total;
         }
         if (total == 0)
@@ -698,7 +686,7 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         bool creciente = total > 0;
         for (int s = 0; s < Poblacion; ++s) {
             w.Acum[s] = w.Acum[s] / total;
-            creciente = creciente && w.Fit[s] >= 0;
+            creciente = creciente && w.FitFila[w.Fila[s]] >= 0;
         }
         if (creciente) {
             // A draw is seed / 2^32, so draw < c(j) exactly when the integer seed
@@ -734,7 +722,6 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
                 }
             }
             w.FilaNueva[s] = w.Fila[elegido];
-            w.FitNueva[s] = w.Fit[elegido];
         }
         w.Usos.fill(0);
         for (int s = 0; s < Poblacion; ++s)
@@ -748,10 +735,10 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
             if (Aleatorio() < ProbCruce)
                 Algoritmo1_Cruce(s, s + 1);
         std::swap(w.Fila, w.FilaNueva);
-        std::swap(w.Fit, w.FitNueva);
         for (int s = 0; s < Poblacion; ++s) {
-            if (w.Fit[s] > mejor) {
-                mejor = w.Fit[s];
+            const Real f = w.FitFila[w.Fila[s]];
+            if (f > mejor) {
+                mejor = f;
                 std::copy_n(w.DaFila(w.Fila[s]), n, a.begin());
             }
         }
