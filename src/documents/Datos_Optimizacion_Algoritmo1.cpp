@@ -79,7 +79,8 @@ struct TAlgoritmo1::Trabajo {
     // use and two new children at most.
     static constexpr int NumFilas = Poblacion + 2;
     std::vector<int> Filas;
-    // The types each row holds pieces of; a row is zero outside them.
+    // For each row, types it may hold pieces of: the row is zero outside them.
+    // Exact for the members; a free row or an unfinished child may name more.
     static constexpr int MaxPalabras = (MaxTipos + 63) / 64;
     using Mascara = std::array<uint64_t, MaxPalabras>;
     std::array<Mascara, NumFilas> Tipos{};
