@@ -6,6 +6,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace Datos_Optimizacion_Algoritmo1 {
 
@@ -23,6 +25,22 @@ constexpr int EnsayosPorNivel[8] = {3, 30, 50, 100, 300, 400, 1000, 3000};
 // time (tens of milliseconds for tens of types; a genetic trial costs more).
 constexpr int EnsayosParaCotaLineal = 20;
 
+static_assert(std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::radix == 2,
+              "the thresholds below read the 64-bit significand of an x87 extended real");
+
+// ceil(c * 2^32) for 0 <= c <= 1, without rounding-mode switches: adding 2^63
+// rounds c * 2^32 (exact) to the nearest integer, which is then the low part of
+// the sum's 64-bit significand; one step up when that fell below.
+inline uint64_t Techo32(Real c)
+{
+    const Real v = c * 0x1p32L;
+    const Real s = v + 0x1p63L;
+    uint64_t significando;
+    std::memcpy(&significando, &s, sizeof significando);
+    const uint64_t entero = significando - (uint64_t(1) << 63);
+    return entero + ((s - 0x1p63L) < v ? 1 : 0);
+}
+
 } // namespace
 
 // Scratch arrays of the routines, sized once per call so that no iteration allocates.
@@ -34,16 +52,23 @@ struct TAlgoritmo1::Trabajo {
     std::array<int64_t, MaxTipos> Residuo{};
     std::array<int64_t, MaxTipos> S{};
     std::array<int, MaxTipos> Perm{};
-    std::array<int, MaxTipos> Lista{};
+    std::array<int, MaxTipos> Lista{};      // 0..n-1 between two orders
+    std::array<int, MaxTipos> Identidad{};  // 0..MaxTipos-1
     std::array<int, MaxTipos> Hijo1{};
     std::array<int, MaxTipos> Hijo2{};
+    std::array<int, MaxTipos> Anadidos{};   // types the second child took in the last pass
     int PermHechos = 0;                     // positions of Perm drawn so far
+    uint32_t SemillaPerm = 0;               // the generator when the order was begun
     // The generator k steps on: seed * SaltoA[k] + SaltoC[k].
     std::array<uint32_t, MaxTipos + 1> SaltoA{};
     std::array<uint32_t, MaxTipos + 1> SaltoC{};
     explicit Trabajo(size_t ancho)
-        : Pob(Poblacion * ancho), PobNueva(Poblacion * ancho), F(MaxColumnas * ancho)
+        : Filas(size_t(NumFilas) * ancho), F(MaxColumnas * ancho)
     {
+        Ancho = ancho;
+        Palabras = static_cast<int>((ancho + 63) / 64);
+        for (int t = 0; t < MaxTipos; ++t)
+            Lista[t] = Identidad[t] = t;
         SaltoA[0] = 1;
         SaltoC[0] = 0;
         for (int k = 0; k < MaxTipos; ++k) {
@@ -51,11 +76,35 @@ struct TAlgoritmo1::Trabajo {
             SaltoC[k + 1] = SaltoC[k] * 134775813u + 1u;
         }
     }
-    // Genetic population, current and next, Poblacion members of n counts.
-    std::vector<int> Pob;
-    std::vector<int> PobNueva;
-    std::array<Real, Poblacion> Fit{};
-    std::array<Real, Poblacion> FitNueva{};
+    // Genetic population: each slot, current and next, names a row of n counts.
+    // Selection only copies row numbers; slots holding equal members share a row.
+    // The rows no slot of the next population names are free for the crossover's
+    // children, and a member never needs more than its own row: Poblacion rows in
+    // use and two new children at most.
+    static constexpr int NumFilas = Poblacion + 2;
+    std::vector<int> Filas;
+    // For each row, types it may hold pieces of: the row is zero outside them.
+    // Exact for the members; a free row or an unfinished child may name more.
+    static constexpr int MaxPalabras = (MaxTipos + 63) / 64;
+    using Mascara = std::array<uint64_t, MaxPalabras>;
+    std::array<Mascara, NumFilas> Tipos{};
+    int Palabras = 1;
+    // Current and next population, swapped by pointer: the row of each slot.
+    std::array<int, 2 * Poblacion> FilasPob{};
+    int* Fila = FilasPob.data();
+    int* FilaNueva = FilasPob.data() + Poblacion;
+    std::array<int, NumFilas> Usos{};       // slots of the next population naming each row
+    std::array<int, NumFilas + 1> Libres{};
+    int NumLibres = 0;
+    int* DaFila(int f) { return &Filas[size_t(f) * Ancho]; }
+    size_t Ancho = 1;
+    int TomaFila() { return Libres[--NumLibres]; }
+    void Suelta(int f)
+    {
+        Libres[NumLibres] = f;
+        NumLibres += --Usos[f] == 0 ? 1 : 0;
+    }
+    std::array<Real, NumFilas> FitFila{};   // fitness of the member each row holds
     std::array<Real, Poblacion> Acum{};
     std::array<uint64_t, Poblacion> Umbral{};
     // Fractional patterns of the rounding and their packing.
@@ -91,12 +140,6 @@ TAlgoritmo1::TAlgoritmo1(int L, int kerf, std::span<const int> Cantidad, std::sp
 }
 
 TAlgoritmo1::~TAlgoritmo1() = default;
-
-Real TAlgoritmo1::Aleatorio()
-{
-    Semilla = Semilla * 134775813u + 1u;
-    return Real(Semilla) * 0x1p-32L; // exact: the same as dividing by 2^32
-}
 
 Real TAlgoritmo1::Valor(const int* patron) const
 {
@@ -371,112 +414,253 @@ void TAlgoritmo1::Algoritmo1_Permutacion(int* orden)
 {
     IniciaPermutacion();
     DaPermutacion(n - 1);
+    TerminaPermutacion();
     std::copy_n(W->Perm.data(), n, orden);
 }
 
+// Positions of the random order are drawn in turn as they are first needed;
+// the generator is left where drawing the whole order leaves it.  Draw i is the
+// generator i + 1 steps on from the start, so the draws do not wait for each
+// other.
 void TAlgoritmo1::IniciaPermutacion()
 {
+    W->PermHechos = 0;
+    W->SemillaPerm = Semilla;
+}
+
+// Draws position i (the next one) of the order.
+inline int TAlgoritmo1::SorteaPosicion(int i)
+{
     Trabajo& w = *W;
-    for (int i = 0; i < n; ++i)
-        w.Lista[i] = i;
-    w.PermHechos = 0;
+    const uint32_t semilla = w.SaltoA[i + 1] * w.SemillaPerm + w.SaltoC[i + 1];
+    const int quedan = n - i;
+    // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
+    // extended precision (at most 40 significant bits), so integers give the same.
+    const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
+    const int t = w.Lista[pos];
+    w.Perm[i] = t;
+    w.Lista[pos] = w.Lista[quedan - 1];
+    w.PermHechos = i + 1;
+    return t;
 }
 
 int TAlgoritmo1::DaPermutacion(int j)
 {
-    // Positions are drawn in turn as they are first needed; the draws left
-    // over are skipped by TerminaPermutacion, so the generator ends where a
-    // whole permutation would leave it.
     Trabajo& w = *W;
-    while (w.PermHechos <= j) {
-        const int i = w.PermHechos++;
-        const int quedan = n - i;
-        // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
-        // extended precision (at most 40 significant bits), so integers give the same.
-        Semilla = Semilla * 134775813u + 1u;
-        const int pos = static_cast<int>((uint64_t(Semilla) * uint64_t(quedan)) >> 32) + 1;
-        w.Perm[i] = w.Lista[pos - 1];
-        w.Lista[pos - 1] = w.Lista[quedan - 1];
-    }
+    while (w.PermHechos <= j)
+        SorteaPosicion(w.PermHechos);
     return w.Perm[j];
 }
 
 void TAlgoritmo1::TerminaPermutacion()
 {
     Trabajo& w = *W;
-    const int faltan = n - w.PermHechos;
-    Semilla = w.SaltoA[faltan] * Semilla + w.SaltoC[faltan];
+    Semilla = w.SaltoA[n] * w.SemillaPerm + w.SaltoC[n];
+    if (w.PermHechos > 0)
+        std::copy_n(w.Identidad.data(), n, w.Lista.data());
     w.PermHechos = n;
+}
+
+namespace {
+
+// Calls f(t) for every type of the mask, lowest first.
+template <class F>
+inline void PorTipos(const uint64_t* mascara, int palabras, F&& f)
+{
+    for (int p = 0; p < palabras; ++p) {
+        uint64_t bits = mascara[p];
+        while (bits != 0) {
+            const int t = p * 64 + std::countr_zero(bits);
+            bits &= bits - 1;
+            f(t);
+        }
+    }
+}
+
+} // namespace
+
+Real TAlgoritmo1::ValorFila(int f)
+{
+    // The sum of Valor over the row's types, which may still name some type the
+    // row has none of: a zero term leaves the sum as it is (it never is -0).
+    // Those types leave the row's mask here.
+    Trabajo& w = *W;
+    const int* patron = w.DaFila(f);
+    uint64_t* mascara = w.Tipos[f].data();
+    Real v = 0;
+    for (int p = 0; p < w.Palabras; ++p) {
+        uint64_t bits = mascara[p];
+        uint64_t quedan = 0;
+        while (bits != 0) {
+            const int b = std::countr_zero(bits);
+            bits &= bits - 1;
+            const int t = p * 64 + b;
+            v += Real(patron[t]) * y[t];
+            quedan |= uint64_t(patron[t] != 0) << b;
+        }
+        mascara[p] = quedan;
+    }
+    return v;
 }
 
 void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
 {
     Trabajo& w = *W;
-    int* pa = &w.PobNueva[size_t(ma) * Ancho];
-    int* pb = &w.PobNueva[size_t(mb) * Ancho];
-    IniciaPermutacion();
-    int* h1 = w.Hijo1.data();
-    int* h2 = w.Hijo2.data();
+    const int palabras = w.Palabras;
+    const int fa = w.FilaNueva[ma];
+    const int fb = w.FilaNueva[mb];
+    const int* pa = w.DaFila(fa);
+    const int* pb = w.DaFila(fb);
+    const int f1 = w.TomaFila();
+    const int f2 = w.TomaFila();
+    int* h1 = w.DaFila(f1);
+    int* h2 = w.DaFila(f2);
+    Trabajo::Mascara& m1 = w.Tipos[f1];
+    Trabajo::Mascara& m2 = w.Tipos[f2];
+    // The children are written over the types either parent holds and over
+    // those of the old members the free rows still hold (cleared).
+    Trabajo::Mascara uno{}, escribir{};
+    for (int p = 0; p < palabras; ++p) {
+        uno[p] = w.Tipos[fa][p] | w.Tipos[fb][p];
+        escribir[p] = uno[p] | m1[p] | m2[p];
+        m1[p] = uno[p];
+        m2[p] = w.Tipos[fa][p] & w.Tipos[fb][p];
+    }
+    // The random order, drawn position by position as the children need it
+    // (SorteaPosicion with everything held locally).
     const int tipos = n;
-    for (int t = 0; t < tipos; ++t) {
-        h1[t] = std::max(pa[t], pb[t]);
-        h2[t] = std::min(pa[t], pb[t]);
-    }
-    // Lengths over the types either parent holds (counts are never negative).
+    const int64_t largo = Lp;
+    const uint32_t semilla0 = Semilla;
+    int* const lista = w.Lista.data();
+    int* const orden = w.Perm.data();
+    const uint32_t* const saltoA = w.SaltoA.data();
+    const uint32_t* const saltoC = w.SaltoC.data();
+    int hechos = 0;
+    auto sortea = [&](int i) {
+        const uint32_t semilla = saltoA[i + 1] * semilla0 + saltoC[i + 1];
+        const int quedan = tipos - i;
+        const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
+        const int t = lista[pos];
+        orden[i] = t;
+        lista[pos] = lista[quedan - 1];
+        hechos = i + 1;
+        return t;
+    };
+    // Children over the types either parent holds; whether a parent holds more
+    // of some type than the other.
     int64_t l1 = 0, l2 = 0, turno = 0;
-    for (int base = 0; base < tipos; base += 64) {
-        const int fin = std::min(tipos, base + 64);
-        uint64_t presentes = 0;
-        for (int t = base; t < fin; ++t)
-            presentes |= uint64_t(h1[t] != 0) << (t - base);
-        while (presentes != 0) {
-            const int t = base + std::countr_zero(presentes);
-            presentes &= presentes - 1;
-            l1 += int64_t(h1[t]) * lp[t];
-            l2 += int64_t(h2[t]) * lp[t];
-            turno += lp[t];
-        }
-    }
+    int masA = 0, masB = 0;
+    PorTipos(escribir.data(), palabras, [&](int t) {
+        const int ca = pa[t], cb = pb[t];
+        const int dif = ca - cb;
+        const int menor = dif & (dif >> 31); // min(0, ca - cb)
+        const int mayor = ca - menor, minimo = cb + menor;
+        h1[t] = mayor;
+        h2[t] = minimo;
+        masA |= dif > 0;
+        masB |= dif < 0;
+        l1 += int64_t(mayor) * lp[t];
+        l2 += int64_t(minimo) * lp[t];
+        turno += lp[t] & -int64_t(mayor > 0);
+    });
+    // A child equal to a parent keeps the parent's row, and so its fitness.
+    int hijo1 = -1, hijo2 = -1;
+    if (l1 <= largo && (!masB || !masA))
+        hijo1 = !masB ? fa : fb;
     // First child: take pieces off, cycling through the order, until it fits.
     // A whole turn takes one piece of every type present (turno); while the
     // child is still too long after it, no step of the turn can stop, so it is
     // done at once.
-    while (l1 - turno > Lp) {
+    while (l1 - turno > largo) {
         l1 -= turno;
         turno = 0;
-        for (int t = 0; t < n; ++t) {
+        PorTipos(uno.data(), palabras, [&](int t) {
             h1[t] -= h1[t] > 0 ? 1 : 0;
             turno += h1[t] > 0 ? lp[t] : 0;
-        }
+        });
     }
-    for (int paso = 0; l1 > Lp; paso = paso + 1 == n ? 0 : paso + 1) {
-        const int t = DaPermutacion(paso);
-        if (h1[t] > 0) {
-            --h1[t];
-            l1 -= lp[t];
-        }
+    // The first turn draws the order as it goes; later turns reuse it.
+    for (int paso = 0; paso < tipos && l1 > largo; ++paso) {
+        const int t = sortea(paso);
+        const int64_t quita = h1[t] > 0 ? 1 : 0;
+        h1[t] -= static_cast<int>(quita);
+        l1 -= lp[t] & -quita;
+    }
+    for (int paso = 0; l1 > largo; paso = paso + 1 == tipos ? 0 : paso + 1) {
+        const int t = orden[paso];
+        const int64_t quita = h1[t] > 0 ? 1 : 0;
+        h1[t] -= static_cast<int>(quita);
+        l1 -= lp[t] & -quita;
     }
     // Second child: passes over the order adding pieces while they leave room;
-    // once no length fits any more, further passes would add nothing.
-    bool anadido = true;
-    while (anadido && Lp - l2 > MinLp) {
-        anadido = false;
-        for (int j = 0; j < n; ++j) {
-            const int t = DaPermutacion(j);
-            if (l2 + lp[t] < Lp) {
-                ++h2[t];
-                l2 += lp[t];
-                anadido = true;
-                if (Lp - l2 <= MinLp)
-                    break;
+    // once no length fits any more, further passes would add nothing.  A type
+    // that does not fit at its step never fits again (the child only grows), so
+    // after the first pass only the types the previous pass took are visited,
+    // in the same order.
+    bool anadido = false;
+    const int64_t minimo = MinLp;
+    if (largo - l2 > minimo) {
+        int* tomados = w.Anadidos.data();
+        int nt = 0;
+        bool lleno = false;
+        for (int j = 0; j < tipos; ++j) {
+            const int t = j < hechos ? orden[j] : sortea(j);
+            const int64_t cabe = l2 + lp[t] < largo ? 1 : 0;
+            h2[t] += static_cast<int>(cabe);
+            l2 += lp[t] & -cabe;
+            tomados[nt] = t;
+            nt += static_cast<int>(cabe);
+            if (largo - l2 <= minimo) {
+                lleno = true;
+                break;
+            }
+        }
+        anadido = nt > 0;
+        for (int c = 0; c < nt; ++c)
+            m2[tomados[c] / 64] |= uint64_t(1) << (tomados[c] % 64);
+        while (!lleno && nt > 0) {
+            const int previos = nt;
+            nt = 0;
+            for (int c = 0; c < previos; ++c) {
+                const int t = tomados[c];
+                if (l2 + lp[t] < largo) {
+                    ++h2[t];
+                    l2 += lp[t];
+                    tomados[nt++] = t;
+                    if (largo - l2 <= minimo) {
+                        lleno = true;
+                        break;
+                    }
+                }
             }
         }
     }
+    if (!anadido && (!masA || !masB))
+        hijo2 = !masA ? fa : fb;
+    w.SemillaPerm = semilla0;
+    w.PermHechos = hechos;
     TerminaPermutacion();
-    std::copy_n(h1, n, pa);
-    std::copy_n(h2, n, pb);
-    w.FitNueva[ma] = Valor(pa);
-    w.FitNueva[mb] = Valor(pb);
+
+    if (hijo1 < 0) {
+        hijo1 = f1;
+        w.FitFila[f1] = ValorFila(f1);
+    }
+    if (hijo2 < 0) {
+        hijo2 = f2;
+        w.FitFila[f2] = ValorFila(f2);
+    }
+    ++w.Usos[hijo1];
+    ++w.Usos[hijo2];
+    // Rows the children did not take go back to the free list, and so do the
+    // parents' rows once no slot names them.
+    if (w.Usos[f2] == 0)
+        w.Libres[w.NumLibres++] = f2;
+    if (w.Usos[f1] == 0)
+        w.Libres[w.NumLibres++] = f1;
+    w.Suelta(fa);
+    w.Suelta(fb);
+    w.FilaNueva[ma] = hijo1;
+    w.FilaNueva[mb] = hijo2;
 }
 
 void TAlgoritmo1::Algoritmo1_MochilaGenetica()
@@ -484,13 +668,17 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
     Trabajo& w = *W;
     // Members: the trial's starting columns, repeated in turn when there are
     // fewer than Poblacion types; only the first Poblacion take part otherwise.
-    for (int s = 0; s < Poblacion; ++s) {
-        int* miembro = &w.Pob[size_t(s) * Ancho];
-        const int t = s % n;
-        std::fill_n(miembro, n, 0);
-        miembro[t] = MaxPiezas[t];
-        w.Fit[s] = Real(MaxPiezas[t]) * y[t];
+    const int distintos = std::min(n, Poblacion);
+    for (int f = 0; f < distintos; ++f) {
+        int* miembro = w.DaFila(f);
+        PorTipos(w.Tipos[f].data(), w.Palabras, [&](int t) { miembro[t] = 0; });
+        miembro[f] = MaxPiezas[f];
+        w.Tipos[f].fill(0);
+        w.Tipos[f][f / 64] = uint64_t(1) << (f % 64);
+        w.FitFila[f] = Real(MaxPiezas[f]) * y[f];
     }
+    for (int s = 0; s < Poblacion; ++s)
+        w.Fila[s] = s % n;
     Real mejor = 0;
     for (int t = 0; t < n; ++t) {
         const Real f = Real(MaxPiezas[t]) * y[t];
@@ -505,7 +693,7 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         // Selection proportional to fitness.
         Real total = 0;
         for (int s = 0; s < Poblacion; ++s) {
-            total += w.Fit[s];
+            total += w.FitFila[w.Fila[s]];
             w.Acum[s] = total;
         }
         if (total == 0)
@@ -513,15 +701,13 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         bool creciente = total > 0;
         for (int s = 0; s < Poblacion; ++s) {
             w.Acum[s] = w.Acum[s] / total;
-            creciente = creciente && w.Fit[s] >= 0;
+            creciente = creciente && w.FitFila[w.Fila[s]] >= 0;
         }
         if (creciente) {
             // A draw is seed / 2^32, so draw < c(j) exactly when the integer seed
             // is below ceil(c(j) * 2^32): integer thresholds, compared branch-free.
-            for (int s = 0; s < Poblacion; ++s) {
-                const Real u = std::ceil(w.Acum[s] * 0x1p32L);
-                w.Umbral[s] = u > 0x1p33L ? (uint64_t(1) << 33) : static_cast<uint64_t>(u);
-            }
+            for (int s = 0; s < Poblacion; ++s)
+                w.Umbral[s] = Techo32(w.Acum[s]);
         }
         for (int s = 0; s < Poblacion; ++s) {
             const Real sorteo = Aleatorio();
@@ -550,18 +736,25 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
                     anterior = w.Acum[j];
                 }
             }
-            std::copy_n(&w.Pob[size_t(elegido) * Ancho], n, &w.PobNueva[size_t(s) * Ancho]);
-            w.FitNueva[s] = w.Fit[elegido];
+            w.FilaNueva[s] = w.Fila[elegido];
+        }
+        w.Usos.fill(0);
+        for (int s = 0; s < Poblacion; ++s)
+            ++w.Usos[w.FilaNueva[s]];
+        w.NumLibres = 0;
+        for (int f = 0; f < Trabajo::NumFilas; ++f) {
+            w.Libres[w.NumLibres] = f;
+            w.NumLibres += w.Usos[f] == 0 ? 1 : 0;
         }
         for (int s = 0; s < Poblacion; s += 2)
             if (Aleatorio() < ProbCruce)
                 Algoritmo1_Cruce(s, s + 1);
-        std::swap(w.Pob, w.PobNueva);
-        std::swap(w.Fit, w.FitNueva);
+        std::swap(w.Fila, w.FilaNueva);
         for (int s = 0; s < Poblacion; ++s) {
-            if (w.Fit[s] > mejor) {
-                mejor = w.Fit[s];
-                std::copy_n(&w.Pob[size_t(s) * Ancho], n, a.begin());
+            const Real f = w.FitFila[w.Fila[s]];
+            if (f > mejor) {
+                mejor = f;
+                std::copy_n(w.DaFila(w.Fila[s]), n, a.begin());
             }
         }
     }

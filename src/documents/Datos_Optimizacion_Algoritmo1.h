@@ -75,7 +75,11 @@ public:
     void Algoritmo1_RedondeaResto();
 
     // The 32-bit linear congruential generator: a draw in [0, 1).
-    Real Aleatorio();
+    Real Aleatorio()
+    {
+        Semilla = Semilla * 134775813u + 1u;
+        return Real(Semilla) * 0x1p-32L; // exact: the same as dividing by 2^32
+    }
     uint32_t Semilla = 0;
 
     // Shared state.
@@ -114,10 +118,12 @@ private:
 
     void PreciosYValores();
     Real Valor(const int* patron) const;
+    Real ValorFila(int fila);
     void Algoritmo1_Cruce(int ma, int mb);
     void Algoritmo1_Permutacion(int* lista);
     void IniciaPermutacion();
     int DaPermutacion(int j);
+    int SorteaPosicion(int i);
     void TerminaPermutacion();
     void Residuos();
     void Algoritmo1_ColocaResto();

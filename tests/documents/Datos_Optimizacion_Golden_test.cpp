@@ -98,6 +98,8 @@ std::string respuestas()
             registra(out, c, nivel, nivel != 3);
     }
     registra(out, taller(20, 77), 4, false);
+    // More types than members: only the first members start the genetic search.
+    registra(out, taller(45, 45), 2, false);
     return out.str();
 }
 
