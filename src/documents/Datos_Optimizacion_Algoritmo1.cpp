@@ -208,25 +208,23 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
 
 void TAlgoritmo1::PreciosYValores()
 {
-    // Primal values of the basic columns: x = B * demand.
+    // One pass over the basis inverse: the primal values of the basic columns,
+    // x = B * demand, row by row, and the duals, every pattern costing one bar,
+    // y(j) = sum over i of B(i, j), each summed in the same order as apart.
+    for (int j = 0; j < n; ++j)
+        y[j] = 0;
     for (int i = 0; i < n; ++i) {
         const Real* fila = &B[size_t(i) * Ancho];
         Real s = 0;
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
             s += fila[j] * Demanda[j];
+            y[j] += fila[j];
+        }
         if (!std::isfinite(s))
             Falla();
         if (std::fabs(s) < Tolerancia)
             s = 0;
         x[Base[i]] = s;
-    }
-    // Duals, every pattern costing one bar: y(j) = sum over i of B(i, j).
-    for (int j = 0; j < n; ++j)
-        y[j] = 0;
-    for (int i = 0; i < n; ++i) {
-        const Real* fila = &B[size_t(i) * Ancho];
-        for (int j = 0; j < n; ++j)
-            y[j] += fila[j];
     }
     for (int j = 0; j < n; ++j)
         if (!std::isfinite(y[j]))
