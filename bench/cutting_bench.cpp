@@ -8,6 +8,8 @@
 //    the lower bound.  Workshop60/8 is the 60-type group at level 8.
 //  - lp_bound_bars sums the bound of the linear relaxation, never above the
 //    optimum; a total at it is proven best.
+//  - .../linear_rounding is not a level: the linear relaxation solved with
+//    exact pricing and rounded plainly (CorteLineal), for comparison.
 //
 // Each run optimises as a document does: the baseline, then column generation
 // for levels 1-8, keeping it only when it needs strictly fewer bars.
@@ -103,10 +105,16 @@ std::vector<Grupo> grupos(int tiposMin, int tiposMax, int cuantos)
     return r;
 }
 
+constexpr int Alternativa = -1; // not a level: the linear relaxation rounded (CorteLineal)
+
 // Optimises g as a document does; returns the bars of the kept answer.
 int64_t optimiza(const Grupo& g, int nivel)
 {
     TOptimizacion_Resultado r, otro;
+    if (nivel == Alternativa) {
+        r = CorteLineal(g.L, g.k, g.cantidad, g.medida);
+        return r.P() > 0 && ResultadoValido(r, g.L, g.k, g.cantidad, g.medida) ? r.Barras() : -1;
+    }
     Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(g.L, g.k, r, g.cantidad, g.medida);
     if (nivel >= 1) {
         Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(g.L, g.k, 1, 0, {}, nivel, otro,
@@ -180,16 +188,28 @@ void registra()
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
     };
+    // For comparison, not a level: column generation with exact pricing,
+    // rounded plainly; fast, and a measure of what other pricing would give.
+    auto registraAlternativa = [](const std::string& nombre, const std::vector<Grupo>* lista) {
+        benchmark::RegisterBenchmark((nombre + "/linear_rounding").c_str(),
+                                     [lista](benchmark::State& s) { ejecuta(s, *lista, Alternativa); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    };
     static const auto familias = leeFamilias();
-    for (const auto& [familia, lista] : familias)
+    for (const auto& [familia, lista] : familias) {
         for (int nivel = 0; nivel <= 8; ++nivel)
             registraLista("Instances/" + familia, &lista, nivel);
+        registraAlternativa("Instances/" + familia, &lista);
+    }
     static const auto taller = grupos(5, 60, 20);
     for (int nivel = 0; nivel <= 8; ++nivel)
         registraLista("Workshop5to60", &taller, nivel);
+    registraAlternativa("Workshop5to60", &taller);
     static const auto sesenta = std::vector<Grupo>{grupoTaller(60, 60)};
     for (int nivel = 0; nivel <= 8; ++nivel)
         registraLista("Workshop60", &sesenta, nivel);
+    registraAlternativa("Workshop60", &sesenta);
 }
 
 } // namespace

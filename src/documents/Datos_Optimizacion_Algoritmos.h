@@ -71,4 +71,11 @@ int64_t CotaInferior(int L, int k, std::span<const int> Cantidad, std::span<cons
 // bar is too long, in units of the lengths' common divisor, to price exactly.
 int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida);
 
+// A cutting rounded from the linear relaxation solved to the end with exact
+// pricing: the whole part of every basic pattern's value, then the remaining
+// pieces longest first into the first bar with room.  Not one of the
+// optimiser's levels: the benchmark measures the levels against it.  Empty
+// when the bar is too long to price exactly.
+TOptimizacion_Resultado CorteLineal(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida);
+
 } // namespace Datos_Optimizacion_Algoritmos

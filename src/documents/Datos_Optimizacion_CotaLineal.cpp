@@ -89,10 +89,23 @@ private:
     std::vector<uint64_t> toma_;
 };
 
-} // namespace
+// The relaxation's final basis, for rounding it to a cutting.
+struct TRelajacion {
+    std::vector<int> tipo;              // group type of each type with a demand
+    std::vector<int> demanda;
+    std::vector<int64_t> largo;         // widened lengths, in units of their divisor
+    int64_t capacidad = 0;
+    std::vector<std::vector<int>> base; // pattern at each basis position
+    std::vector<double> x;              // its value
+};
 
-int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida)
+// The bound; with relajacion, the relaxation is solved to the end (no stop at
+// the bound, no cap on the exact pricings) and its basis kept there, left
+// empty when the bar cannot be priced exactly.
+int64_t Resuelve(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida,
+                 TRelajacion* relajacion)
 {
+    const bool completa = relajacion != nullptr;
     const int64_t basica = CotaInferior(L, k, Cantidad, Medida);
     if (Medida.size() != Cantidad.size() || Medida.empty() || Medida.size() > size_t(MaxTipos))
         return basica;
@@ -100,7 +113,7 @@ int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const 
 
     // Types with a demand; lengths divided by their common divisor.
     std::vector<int64_t> largo;
-    std::vector<int> demanda, tope;
+    std::vector<int> demanda, tope, tipo;
     int64_t divisor = 0;
     for (size_t i = 0; i < Medida.size(); ++i) {
         if (Cantidad[i] <= 0)
@@ -109,6 +122,7 @@ int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const 
         if (l <= 0 || l > Lp)
             return basica;
         largo.push_back(l);
+        tipo.push_back(int(i));
         demanda.push_back(Cantidad[i]);
         tope.push_back(int(std::min<int64_t>(Cantidad[i], Lp / l)));
         divisor = std::gcd(divisor, l);
@@ -125,15 +139,18 @@ int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const 
 
     // Basis: column i holds tope(i) pieces of type i; B its inverse, row-major.
     std::vector<double> B(size_t(m) * m, 0.0), x(m), y(m), d(m);
-    for (int i = 0; i < m; ++i)
+    std::vector<std::vector<int>> base(m, std::vector<int>(size_t(m), 0));
+    for (int i = 0; i < m; ++i) {
         B[size_t(i) * m + i] = 1.0 / tope[i];
+        base[i][i] = tope[i];
+    }
     std::vector<int> orden(m), a, aDp;
     std::vector<int64_t> w(m);
     int64_t mejor = basica;
 
     const int iteracionesMax = 20 * m + 200;
     int64_t trabajo = 0;
-    for (int it = 0; it < iteracionesMax && trabajo < TrabajoMaximo; ++it) {
+    for (int it = 0; it < iteracionesMax && (completa || trabajo < TrabajoMaximo); ++it) {
         double objetivo = 0;
         for (int i = 0; i < m; ++i) {
             double s = 0;
@@ -186,14 +203,14 @@ int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const 
             }
         }
         cota(techo);
-        if (double(mejor) >= std::ceil(objetivo - 1e-6))
+        if (!completa && double(mejor) >= std::ceil(objetivo - 1e-6))
             break;
         if (!(valor > 1 + Holgura)) {
             // Exact pricing, which also yields the bound for this y.
             cota(mochila.Maximo(w, aDp));
             trabajo += mochila.Celdas();
             // Nothing more to gain once the bound meets the current objective.
-            if (double(mejor) >= std::ceil(objetivo - 1e-6))
+            if (!completa && double(mejor) >= std::ceil(objetivo - 1e-6))
                 break;
             valor = 0;
             for (int i = 0; i < m; ++i)
@@ -236,8 +253,88 @@ int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const 
         }
         for (int j = 0; j < m; ++j)
             filaR[j] /= dr;
+        base[size_t(r)] = a;
+    }
+    if (completa) {
+        for (int i = 0; i < m; ++i) {
+            double s = 0;
+            for (int j = 0; j < m; ++j)
+                s += B[size_t(i) * m + j] * demanda[j];
+            x[i] = s;
+        }
+        *relajacion = {std::move(tipo), std::move(demanda), std::move(largo), capacidad, std::move(base), std::move(x)};
     }
     return mejor;
+}
+
+// Adds a bar to the answer, merged with an equal one already there.
+void AnadeBarra(TOptimizacion_Resultado& r, const TPatron& patron, int veces)
+{
+    for (int p = r.P() - 1; p >= 0; --p) {
+        if (r.Patrones[size_t(p)] == patron) {
+            r.Unidades[size_t(p)] += veces;
+            return;
+        }
+    }
+    r.Add(patron, veces);
+}
+
+} // namespace
+
+int64_t CotaLineal(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida)
+{
+    return Resuelve(L, k, Cantidad, Medida, nullptr);
+}
+
+TOptimizacion_Resultado CorteLineal(int L, int k, std::span<const int> Cantidad, std::span<const int> Medida)
+{
+    TOptimizacion_Resultado r;
+    TRelajacion rel;
+    Resuelve(L, k, Cantidad, Medida, &rel);
+    const int m = int(rel.tipo.size());
+    if (rel.base.empty())
+        return r;
+    // Whole parts of the basic values, never beyond what is still to cut.
+    std::vector<int64_t> quedan(rel.demanda.begin(), rel.demanda.end());
+    TPatron patron{};
+    for (size_t i = 0; i < rel.base.size(); ++i) {
+        const std::vector<int>& col = rel.base[i];
+        int64_t veces = std::isfinite(rel.x[i]) ? int64_t(std::max(0.0, std::floor(rel.x[i] + 1e-9))) : 0;
+        for (int t = 0; t < m; ++t)
+            if (col[size_t(t)] > 0)
+                veces = std::min<int64_t>(veces, quedan[size_t(t)] / col[size_t(t)]);
+        if (veces <= 0)
+            continue;
+        patron.fill(0);
+        for (int t = 0; t < m; ++t) {
+            patron[size_t(rel.tipo[size_t(t)])] = col[size_t(t)];
+            quedan[size_t(t)] -= veces * col[size_t(t)];
+        }
+        AnadeBarra(r, patron, int(veces));
+    }
+    // The rest, longest first, each piece into the first bar with room.
+    std::vector<int> orden(static_cast<size_t>(m));
+    std::iota(orden.begin(), orden.end(), 0);
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](int p, int q) { return rel.largo[size_t(p)] > rel.largo[size_t(q)]; });
+    std::vector<TPatron> barras;
+    std::vector<int64_t> libre;
+    for (int t : orden) {
+        for (int64_t q = quedan[size_t(t)]; q > 0; --q) {
+            size_t b = 0;
+            while (b < libre.size() && libre[b] < rel.largo[size_t(t)])
+                ++b;
+            if (b == libre.size()) {
+                barras.emplace_back().fill(0);
+                libre.push_back(rel.capacidad);
+            }
+            ++barras[b][size_t(rel.tipo[size_t(t)])];
+            libre[b] -= rel.largo[size_t(t)];
+        }
+    }
+    for (const TPatron& b : barras)
+        AnadeBarra(r, b, 1);
+    return r;
 }
 
 } // namespace Datos_Optimizacion_Algoritmos

@@ -85,3 +85,19 @@ TEST(CotaLineal, StopsTheTrialsOnceTheBestMeetsIt)
     EXPECT_EQ(a.EnsayosHechos, 1);
     EXPECT_EQ(b.EnsayosHechos, 100);
 }
+
+TEST(CorteLineal, RoundsTheRelaxationToAValidCuttingAtOrAboveTheBound)
+{
+    std::mt19937 rng(43);
+    for (int caso = 0; caso < 120; ++caso) {
+        const auto g = cutting_test::grupoAleatorio(rng, caso % 4 == 0 ? 30 : 10, 20);
+        const TOptimizacion_Resultado r = CorteLineal(g.L, g.k, g.cantidad, g.medida);
+        ASSERT_EQ(cutting_test::fallos(r, g), "") << "case " << caso;
+        EXPECT_GE(r.Barras(), CotaLineal(g.L, g.k, g.cantidad, g.medida)) << "case " << caso;
+    }
+    // Ten pieces of 26 on bars of 100: three bars of three and one of one.
+    const TOptimizacion_Resultado diez = CorteLineal(100, 0, std::vector<int>{10}, std::vector<int>{26});
+    EXPECT_EQ(diez.Barras(), 4);
+    // Too long to price exactly: no answer.
+    EXPECT_EQ(CorteLineal(2'000'000'000, 0, std::vector<int>{3, 2}, std::vector<int>{1'000'000'007, 999'999'937}).P(), 0);
+}
