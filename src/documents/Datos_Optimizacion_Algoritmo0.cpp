@@ -47,10 +47,7 @@ void Algoritmo0_Optimizar(int L, int k, TOptimizacion_Resultado& Salida,
             t = siguiente(resto);
         } while (t >= 0);
 
-
-        int p = Salida.P() - 1;
-        while (p >= 0 && Salida.Patrones[p] != patron)
-            --p;
+        const int p = Salida.Busca(patron);
         if (p >= 0) {
             ++Salida.Unidades[p];
         } else {

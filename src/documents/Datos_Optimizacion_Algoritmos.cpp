@@ -27,6 +27,14 @@ void TOptimizacion_Resultado::Add(const TPatron& patron, int unidades)
     Unidades.push_back(unidades);
 }
 
+int TOptimizacion_Resultado::Busca(const TPatron& patron) const
+{
+    int p = P() - 1;
+    while (p >= 0 && Patrones[size_t(p)] != patron)
+        --p;
+    return p;
+}
+
 void AbortTexto(const TOptimizacion_Enlaces& enlaces, int Conjunto, int Id)
 {
     const QString texto = enlaces.Texto ? enlaces.Texto(Conjunto, Id) : QString();

@@ -31,6 +31,8 @@ struct TOptimizacion_Resultado {
     int64_t Barras() const; // total bars over all patterns
     void Clear();
     void Add(const TPatron& patron, int unidades);
+    // The last pattern equal to patron, or -1 when there is none.
+    int Busca(const TPatron& patron) const;
 };
 
 // What the optimiser needs from the program around it, so that it depends on

@@ -270,13 +270,11 @@ int64_t Resuelve(int L, int k, std::span<const int> Cantidad, std::span<const in
 // Adds a bar to the answer, merged with an equal one already there.
 void AnadeBarra(TOptimizacion_Resultado& r, const TPatron& patron, int veces)
 {
-    for (int p = r.P() - 1; p >= 0; --p) {
-        if (r.Patrones[size_t(p)] == patron) {
-            r.Unidades[size_t(p)] += veces;
-            return;
-        }
-    }
-    r.Add(patron, veces);
+    const int p = r.Busca(patron);
+    if (p >= 0)
+        r.Unidades[size_t(p)] += veces;
+    else
+        r.Add(patron, veces);
 }
 
 } // namespace
