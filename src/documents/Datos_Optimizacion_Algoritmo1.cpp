@@ -41,6 +41,24 @@ inline uint64_t Techo32(Real c)
     return entero + ((s - 0x1p63L) < v ? 1 : 0);
 }
 
+// Position i of a random order of tipos types begun with the generator at
+// semilla0: draw i is the generator i + 1 steps on (saltoA, saltoC), so the
+// draws do not wait for each other.  The type drawn leaves lista, which holds
+// the types not yet drawn, and is written to orden[i].
+inline int SorteaDe(const uint32_t* saltoA, const uint32_t* saltoC, uint32_t semilla0, int tipos,
+                    int* lista, int* orden, int i)
+{
+    const uint32_t semilla = saltoA[i + 1] * semilla0 + saltoC[i + 1];
+    const int quedan = tipos - i;
+    // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
+    // extended precision (at most 40 significant bits), so integers give the same.
+    const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
+    const int t = lista[pos];
+    orden[i] = t;
+    lista[pos] = lista[quedan - 1];
+    return t;
+}
+
 } // namespace
 
 // Scratch arrays of the routines, sized once per call so that no iteration allocates.
@@ -72,8 +90,8 @@ struct TAlgoritmo1::Trabajo {
         SaltoA[0] = 1;
         SaltoC[0] = 0;
         for (int k = 0; k < MaxTipos; ++k) {
-            SaltoA[k + 1] = SaltoA[k] * 134775813u;
-            SaltoC[k + 1] = SaltoC[k] * 134775813u + 1u;
+            SaltoA[k + 1] = SaltoA[k] * MultiplicadorAleatorio;
+            SaltoC[k + 1] = SaltoC[k] * MultiplicadorAleatorio + 1u;
         }
     }
     // Genetic population: each slot, current and next, names a row of n counts.
@@ -99,10 +117,16 @@ struct TAlgoritmo1::Trabajo {
     int* DaFila(int f) { return &Filas[size_t(f) * Ancho]; }
     size_t Ancho = 1;
     int TomaFila() { return Libres[--NumLibres]; }
-    void Suelta(int f)
+    // Frees row f when no slot names it.
+    void LiberaSiSinUso(int f)
     {
         Libres[NumLibres] = f;
-        NumLibres += --Usos[f] == 0 ? 1 : 0;
+        NumLibres += Usos[f] == 0 ? 1 : 0;
+    }
+    void Suelta(int f)
+    {
+        --Usos[f];
+        LiberaSiSinUso(f);
     }
     std::array<Real, NumFilas> FitFila{};   // fitness of the member each row holds
     std::array<Real, Poblacion> Acum{};
@@ -125,7 +149,6 @@ TAlgoritmo1::TAlgoritmo1(int L, int kerf, std::span<const int> Cantidad, std::sp
       x(MaxColumnas, 0), Cuenta(MaxColumnas, 0), W(std::make_unique<Trabajo>(Ancho))
 {
     k = kerf;
-    Lbarra = L;
     Lp = int64_t(L) + kerf;
     Producto = 1;
     for (int i = 0; i < n; ++i) {
@@ -194,7 +217,7 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
             std::array<int, MaxTipos> medida{};
             for (int i = 0; i < n; ++i)
                 medida[i] = static_cast<int>(lp[i] - k);
-            Cota = std::max(Cota, CotaLineal(Lbarra, k, std::span<const int>(Demanda.data(), n),
+            Cota = std::max(Cota, CotaLineal(static_cast<int>(Lp - k), k, std::span<const int>(Demanda.data(), n),
                                              std::span<const int>(medida.data(), n)));
         }
         if (Poda && Mejor.P() > 0 && MejorTotal <= Cota) {
@@ -430,16 +453,8 @@ void TAlgoritmo1::IniciaPermutacion()
 inline int TAlgoritmo1::SorteaPosicion(int i)
 {
     Trabajo& w = *W;
-    const uint32_t semilla = w.SaltoA[i + 1] * w.SemillaPerm + w.SaltoC[i + 1];
-    const int quedan = n - i;
-    // floor(draw * quedan + 1) with draw = seed / 2^32: every step is exact in
-    // extended precision (at most 40 significant bits), so integers give the same.
-    const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
-    const int t = w.Lista[pos];
-    w.Perm[i] = t;
-    w.Lista[pos] = w.Lista[quedan - 1];
     w.PermHechos = i + 1;
-    return t;
+    return SorteaDe(w.SaltoA.data(), w.SaltoC.data(), w.SemillaPerm, n, w.Lista.data(), w.Perm.data(), i);
 }
 
 int TAlgoritmo1::DaPermutacion(int j)
@@ -525,7 +540,7 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
         m2[p] = w.Tipos[fa][p] & w.Tipos[fb][p];
     }
     // The random order, drawn position by position as the children need it
-    // (SorteaPosicion with everything held locally).
+    // (as SorteaPosicion, with everything held locally).
     const int tipos = n;
     const int64_t largo = Lp;
     const uint32_t semilla0 = Semilla;
@@ -535,14 +550,8 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     const uint32_t* const saltoC = w.SaltoC.data();
     int hechos = 0;
     auto sortea = [&](int i) {
-        const uint32_t semilla = saltoA[i + 1] * semilla0 + saltoC[i + 1];
-        const int quedan = tipos - i;
-        const int pos = static_cast<int>((uint64_t(semilla) * uint64_t(quedan)) >> 32);
-        const int t = lista[pos];
-        orden[i] = t;
-        lista[pos] = lista[quedan - 1];
         hechos = i + 1;
-        return t;
+        return SorteaDe(saltoA, saltoC, semilla0, tipos, lista, orden, i);
     };
     // Children over the types either parent holds; whether a parent holds more
     // of some type than the other.
@@ -651,10 +660,8 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     ++w.Usos[hijo2];
     // Rows the children did not take go back to the free list, and so do the
     // parents' rows once no slot names them.
-    if (w.Usos[f2] == 0)
-        w.Libres[w.NumLibres++] = f2;
-    if (w.Usos[f1] == 0)
-        w.Libres[w.NumLibres++] = f1;
+    w.LiberaSiSinUso(f2);
+    w.LiberaSiSinUso(f1);
     w.Suelta(fa);
     w.Suelta(fb);
     w.FilaNueva[ma] = hijo1;
@@ -740,10 +747,8 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         for (int s = 0; s < Poblacion; ++s)
             ++w.Usos[w.FilaNueva[s]];
         w.NumLibres = 0;
-        for (int f = 0; f < Trabajo::NumFilas; ++f) {
-            w.Libres[w.NumLibres] = f;
-            w.NumLibres += w.Usos[f] == 0 ? 1 : 0;
-        }
+        for (int f = 0; f < Trabajo::NumFilas; ++f)
+            w.LiberaSiSinUso(f);
         for (int s = 0; s < Poblacion; s += 2)
             if (Aleatorio() < ProbCruce)
                 Algoritmo1_Cruce(s, s + 1);

@@ -75,9 +75,10 @@ public:
     void Algoritmo1_RedondeaResto();
 
     // The 32-bit linear congruential generator: a draw in [0, 1).
+    static constexpr uint32_t MultiplicadorAleatorio = 134775813u;
     Real Aleatorio()
     {
-        Semilla = Semilla * 134775813u + 1u;
+        Semilla = Semilla * MultiplicadorAleatorio + 1u;
         return Real(Semilla) * 0x1p-32L; // exact: the same as dividing by 2^32
     }
     uint32_t Semilla = 0;
@@ -94,7 +95,6 @@ public:
     int64_t MinLp = 0;                     // shortest widened length
     int64_t Cota = 0;                      // lower bound on the bars of any answer
     bool CotaLinealHecha = false;          // Cota raised by the linear relaxation
-    int Lbarra = 0;                        // usable bar length
 
     // Per trial.
     int m = 0;                             // columns in use
