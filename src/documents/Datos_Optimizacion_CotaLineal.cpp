@@ -138,19 +138,16 @@ int64_t Resuelve(int L, int k, std::span<const int> Cantidad, std::span<const in
         return basica;
 
     // Basis: column i holds tope(i) pieces of type i; B its inverse, row-major.
+    // The basis's patterns are kept only when the relaxation is to be rounded.
     std::vector<double> B(size_t(m) * m, 0.0), x(m), y(m), d(m);
-    std::vector<std::vector<int>> base(m, std::vector<int>(size_t(m), 0));
+    std::vector<std::vector<int>> base(completa ? m : 0, std::vector<int>(size_t(m), 0));
     for (int i = 0; i < m; ++i) {
         B[size_t(i) * m + i] = 1.0 / tope[i];
-        base[i][i] = tope[i];
+        if (completa)
+            base[i][i] = tope[i];
     }
-    std::vector<int> orden(m), a, aDp;
-    std::vector<int64_t> w(m);
-    int64_t mejor = basica;
-
-    const int iteracionesMax = 20 * m + 200;
-    int64_t trabajo = 0;
-    for (int it = 0; it < iteracionesMax && (completa || trabajo < TrabajoMaximo); ++it) {
+    // Primal values of the basic patterns, x = B * demand; returns their sum.
+    auto valores = [&] {
         double objetivo = 0;
         for (int i = 0; i < m; ++i) {
             double s = 0;
@@ -159,6 +156,16 @@ int64_t Resuelve(int L, int k, std::span<const int> Cantidad, std::span<const in
             x[i] = s;
             objetivo += s;
         }
+        return objetivo;
+    };
+    std::vector<int> orden(m), a, aDp;
+    std::vector<int64_t> w(m);
+    int64_t mejor = basica;
+
+    const int iteracionesMax = 20 * m + 200;
+    int64_t trabajo = 0;
+    for (int it = 0; it < iteracionesMax && (completa || trabajo < TrabajoMaximo); ++it) {
+        const double objetivo = valores();
         std::fill(y.begin(), y.end(), 0.0);
         for (int i = 0; i < m; ++i)
             for (int j = 0; j < m; ++j)
@@ -253,15 +260,11 @@ int64_t Resuelve(int L, int k, std::span<const int> Cantidad, std::span<const in
         }
         for (int j = 0; j < m; ++j)
             filaR[j] /= dr;
-        base[size_t(r)] = a;
+        if (completa)
+            base[size_t(r)] = a;
     }
     if (completa) {
-        for (int i = 0; i < m; ++i) {
-            double s = 0;
-            for (int j = 0; j < m; ++j)
-                s += B[size_t(i) * m + j] * demanda[j];
-            x[i] = s;
-        }
+        valores(); // the last pivot moved them
         *relajacion = {std::move(tipo), std::move(demanda), std::move(largo), capacidad, std::move(base), std::move(x)};
     }
     return mejor;
