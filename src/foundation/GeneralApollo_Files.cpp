@@ -438,12 +438,13 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
 {
     const QString fallo = QStringLiteral("No se han podido sustituir los ficheros de la tabla: ") + Destino;
     const QString destBase = Apollo_SinExtension(Destino);
+    const QString nuevoBase = Apollo_SinExtension(Nuevo);
     const QDir destDir = QFileInfo(Destino).absoluteDir();
     const QStringList& extensiones = Apollo_ExtensionesTabla();
     const int n = int(extensiones.size());
     QStringList nuevos, viejos;
     for (const QString& ext : extensiones) {
-        nuevos << Apollo_FicheroExistente(Apollo_SinExtension(Nuevo) + ext);
+        nuevos << Apollo_FicheroExistente(nuevoBase + ext);
         viejos << Apollo_FicheroExistente(destBase + ext);
     }
     // The names the engine derives from the data file's: ".dbf" gives
@@ -653,7 +654,8 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
         throw;
     }
     // The new files replace the old ones only once complete.
-    Apollo_SustituyeFicheros(Apollo_FicheroExistente(ruta).isEmpty() ? ruta : Apollo_FicheroExistente(ruta), temp);
+    const QString destino = Apollo_FicheroExistente(ruta);
+    Apollo_SustituyeFicheros(destino.isEmpty() ? ruta : destino, temp);
 }
 
 // --- Pack ---------------------------------------------------------------------------------------
