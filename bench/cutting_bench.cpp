@@ -37,6 +37,14 @@ struct Grupo {
     int L = 0, k = 0;
     std::vector<int> medida, cantidad;
     int64_t optimo = 0; // proven optimum, or 0 when only the lower bound is known
+    // The linear relaxation's bound, worked out on first use: every level needs it.
+    mutable int64_t cotaLineal = -1;
+    int64_t CotaLinealDe() const
+    {
+        if (cotaLineal < 0)
+            cotaLineal = CotaLineal(L, k, cantidad, medida);
+        return cotaLineal;
+    }
 };
 
 std::string carpetaDatos() { return std::string(TALVEX_SHARED_DIR) + "/bench-data/cutting/"; }
@@ -113,16 +121,16 @@ int64_t optimiza(const Grupo& g, int nivel)
     TOptimizacion_Resultado r, otro;
     if (nivel == Alternativa) {
         r = CorteLineal(g.L, g.k, g.cantidad, g.medida);
-        return r.P() > 0 && ResultadoValido(r, g.L, g.k, g.cantidad, g.medida) ? r.Barras() : -1;
+    } else {
+        Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(g.L, g.k, r, g.cantidad, g.medida);
+        if (nivel >= 1) {
+            Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(g.L, g.k, 1, 0, {}, nivel, otro,
+                                                                g.cantidad, g.medida);
+            if (otro.Barras() > 0 && otro.Barras() < r.Barras())
+                r = std::move(otro);
+        }
     }
-    Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(g.L, g.k, r, g.cantidad, g.medida);
-    if (nivel >= 1) {
-        Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(g.L, g.k, 1, 0, {}, nivel, otro,
-                                                            g.cantidad, g.medida);
-        if (otro.Barras() > 0 && otro.Barras() < r.Barras())
-            r = std::move(otro);
-    }
-    if (!ResultadoValido(r, g.L, g.k, g.cantidad, g.medida))
+    if (r.P() == 0 || !ResultadoValido(r, g.L, g.k, g.cantidad, g.medida))
         return -1;
     return r.Barras();
 }
@@ -153,7 +161,7 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
             const int64_t ref = g.optimo > 0 ? g.optimo : CotaInferior(g.L, g.k, g.cantidad, g.medida);
             barras += b;
             referencia += ref;
-            lineal += CotaLineal(g.L, g.k, g.cantidad, g.medida);
+            lineal += g.CotaLinealDe();
             exceso += b - ref;
             mejores += b == ref;
             for (size_t i = 0; i < g.medida.size(); ++i)
@@ -181,35 +189,27 @@ void registra()
     int nivelMax = 1;
     if (const char* v = std::getenv("TALVEX_CUTTING_LEVELS"))
         nivelMax = std::clamp(std::atoi(v), 0, 8);
-    auto registraLista = [&](const std::string& nombre, const std::vector<Grupo>* lista, int nivel) {
-        if (nivel <= nivelMax)
-            benchmark::RegisterBenchmark((nombre + "/" + std::to_string(nivel)).c_str(),
+    // Levels 0..nivelMax, then, for comparison and not a level, column
+    // generation with exact pricing rounded plainly: a measure of what other
+    // pricing would give.
+    auto registraLista = [&](const std::string& nombre, const std::vector<Grupo>* lista) {
+        auto uno = [&](const std::string& caso, int nivel) {
+            benchmark::RegisterBenchmark((nombre + "/" + caso).c_str(),
                                          [lista, nivel](benchmark::State& s) { ejecuta(s, *lista, nivel); })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
-    };
-    // For comparison, not a level: column generation with exact pricing,
-    // rounded plainly; fast, and a measure of what other pricing would give.
-    auto registraAlternativa = [](const std::string& nombre, const std::vector<Grupo>* lista) {
-        benchmark::RegisterBenchmark((nombre + "/linear_rounding").c_str(),
-                                     [lista](benchmark::State& s) { ejecuta(s, *lista, Alternativa); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        };
+        for (int nivel = 0; nivel <= nivelMax; ++nivel)
+            uno(std::to_string(nivel), nivel);
+        uno("linear_rounding", Alternativa);
     };
     static const auto familias = leeFamilias();
-    for (const auto& [familia, lista] : familias) {
-        for (int nivel = 0; nivel <= 8; ++nivel)
-            registraLista("Instances/" + familia, &lista, nivel);
-        registraAlternativa("Instances/" + familia, &lista);
-    }
+    for (const auto& [familia, lista] : familias)
+        registraLista("Instances/" + familia, &lista);
     static const auto taller = grupos(5, 60, 20);
-    for (int nivel = 0; nivel <= 8; ++nivel)
-        registraLista("Workshop5to60", &taller, nivel);
-    registraAlternativa("Workshop5to60", &taller);
+    registraLista("Workshop5to60", &taller);
     static const auto sesenta = std::vector<Grupo>{grupoTaller(60, 60)};
-    for (int nivel = 0; nivel <= 8; ++nivel)
-        registraLista("Workshop60", &sesenta, nivel);
-    registraAlternativa("Workshop60", &sesenta);
+    registraLista("Workshop60", &sesenta);
 }
 
 } // namespace
