@@ -1,6 +1,5 @@
 #include "catalogue/Datos_VidrioFam.h"
 
-#include "catalogue/Datos_Vidrio_Filas.h"
 #include "foundation/FileBinary.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
@@ -16,7 +15,7 @@ namespace {
 
 const QString kFirmaFamilia = QStringLiteral("TalvexVidrioFamilia");
 constexpr quint8 kVersionFamilia = 3;
-// The family's texts are read without a limit of their own: what a String holds.
+// The longest text a String holds.
 constexpr int kMaxLenStrFamilia = std::numeric_limits<qint16>::max();
 
 } // namespace
@@ -27,9 +26,7 @@ TDatos_VidrioFam::~TDatos_VidrioFam() = default;
 
 void TDatos_VidrioFam::Clear()
 {
-    FOk = false;
-    FCodigo.clear();
-    FNombre.clear();
+    ClearComunes();
 #define TALVEX_VIDRIOFAM_LIMPIA(Tipo, Nombre)                                                           \
     F##Nombre##_Has = false;                                                                            \
     F##Nombre = Tipo{};
@@ -40,10 +37,6 @@ void TDatos_VidrioFam::Clear()
 #undef TALVEX_VIDRIOFAM_LIMPIA_COSTE
     FTramos_Has.fill(false);
     ClearTramos();
-    FObservaciones.clear();
-    FNotas.clear();
-    FUltUsuario.clear();
-    FUltCuando.clear();
 }
 
 void TDatos_VidrioFam::AutoCheck()
@@ -149,35 +142,11 @@ void TDatos_VidrioFam::lee(TFileBinary& f)
         if (mismoMultiplo)
             FCoste_M2_MultiplosVer = FCoste_M2_MultiplosHor;
     }
-    FObservaciones = f.Read_String();
-    FNotas = f.Read_String();
-    FUltUsuario = f.Read_String();
-    FUltCuando = f.Read_String();
+    LeeCierre(f);
 }
 
-void TDatos_VidrioFam::LoadFrom_FileBinary(TFileBinary* Fichero)
+void TDatos_VidrioFam::escribe(TFileBinary& f) const
 {
-    Clear();
-    if (!Fichero)
-        return;
-    Fichero->SetCharFormat(talvex::fcf_UTF8);
-    try {
-        lee(*Fichero);
-        FOk = true;
-    } catch (const talvex::EAbort&) {
-        Clear();
-    }
-}
-
-bool TDatos_VidrioFam::SaveTo_FileBinary(TFileBinary* Fichero)
-{
-    if (!Fichero)
-        return false;
-    AutoCheck();
-    if (!Almacenable())
-        return false;
-    TFileBinary& f = *Fichero;
-    f.SetCharFormat(talvex::fcf_UTF8);
     f.Write_String(kFirmaFamilia);
     f.Write_Byte(kVersionFamilia);
     f.Write_String(FCodigo);
@@ -210,65 +179,12 @@ bool TDatos_VidrioFam::SaveTo_FileBinary(TFileBinary* Fichero)
         f.Write_Boolean(FTramos_Has[i]);
         VidTramos::Escribe(f, FTramos[i]);
     }
-    f.Write_String(FObservaciones);
-    f.Write_String(FNotas);
-    f.Write_String(FUltUsuario);
-    f.Write_String(FUltCuando);
-    return true;
-}
-
-void TDatos_VidrioFam::LoadFrom_Bytes(const QByteArray& Bytes)
-{
-    TFileBinary f;
-    f.LoadFrom_Bytes(Bytes, 0);
-    LoadFrom_FileBinary(&f);
-}
-
-bool TDatos_VidrioFam::SaveTo_Bytes(QByteArray& Bytes)
-{
-    TFileBinary f;
-    if (!SaveTo_FileBinary(&f))
-        return false;
-    f.SaveTo_Bytes(Bytes);
-    return true;
-}
-
-void TDatos_VidrioFam::LoadFrom_BlobField(db::TField* Field)
-{
-    Clear();
-    if (!GeneralTable::TablaCampo_EsBlob(Field))
-        return;
-    try {
-        TFileBinary f;
-        f.LoadFrom_BlobField(Field, 0);
-        LoadFrom_FileBinary(&f);
-    } catch (const talvex::Exception&) {
-        Clear();
-    }
-}
-
-bool TDatos_VidrioFam::SaveTo_BlobField(db::TField* Field)
-{
-    if (!GeneralTable::TablaCampo_EsBlob(Field))
-        return false;
-    TFileBinary f;
-    if (!SaveTo_FileBinary(&f))
-        return false;
-    f.SaveTo_BlobField(Field);
-    return true;
+    EscribeCierre(f);
 }
 
 void TDatos_VidrioFam::SaveToDatabase(bool Add)
 {
     General::RaiseParamErrorIf(!Data, QStringLiteral("TDatos_VidrioFam.SaveToDatabase"), QStringLiteral("Data=nil"));
     db::TDataSet* t = &Data->VidriosFam;
-    Datos_Vidrio_Filas::GuardaFila(t, Add, QStringLiteral("Familias de vidrios"), FCodigo, [&] {
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("CODIGO"), FCodigo);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("NOMBRE"), FNombre);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("OBSERVAC"), FObservaciones);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ULTUSUARIO"), FUltUsuario);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ULTCUANDO"), FUltCuando);
-        General::AbortMsgIf(!SaveTo_BlobField(GeneralTable::Tabla_FieldByName(t, QStringLiteral("DATOS"))),
-                            QStringLiteral("No se han podido guardar los datos de la familia de vidrios ") + FCodigo);
-    });
+    GuardaEnTabla(t, Add, QStringLiteral("Familias de vidrios"), QStringLiteral("de la familia de vidrios "), nullptr);
 }

@@ -8,25 +8,17 @@
 // versions 1 and 2 read.  AutoCheck (run before every write) empties every
 // value whose flag is off.  Reading is all or nothing; the values read are not
 // passed through AutoCheck.  Writers report failure as the glass's do.
-#include "catalogue/Datos_Vidrio_Tramos.h"
+#include "catalogue/Datos_Vidrio_Registro.h"
 
-#include <QByteArray>
 #include <QString>
 
-namespace db {
-class TField;
-}
-
-class TDatos_VidrioFam : public TDatos_Vidrio_TablasTramos {
+class TDatos_VidrioFam : public TDatos_Vidrio_Registro {
 public:
     TDatos_VidrioFam();
     ~TDatos_VidrioFam();
 
-    void Clear();
-    bool Ok() const { return FOk; }
+    void Clear() override;
 
-    TALVEX_VIDRIO_PROPIEDAD(QString, Codigo)
-    TALVEX_VIDRIO_PROPIEDAD(QString, Nombre)
 #define TALVEX_VIDRIOFAM_VALOR(Tipo, Nombre)                                                            \
     TALVEX_VIDRIO_PROPIEDAD(bool, Nombre##_Has)                                                         \
     TALVEX_VIDRIO_PROPIEDAD(Tipo, Nombre)
@@ -35,10 +27,6 @@ public:
     TALVEX_VIDRIO_COSTES(TALVEX_VIDRIOFAM_COSTE)
 #undef TALVEX_VIDRIOFAM_VALOR
 #undef TALVEX_VIDRIOFAM_COSTE
-    TALVEX_VIDRIO_PROPIEDAD(QString, Observaciones)
-    TALVEX_VIDRIO_PROPIEDAD(QString, Notas)
-    TALVEX_VIDRIO_PROPIEDAD(QString, UltUsuario)
-    TALVEX_VIDRIO_PROPIEDAD(QString, UltCuando)
 
     // Whether the family fixes a step table.
     bool Tramos_Has(TDatos_Vidrio_Tramo t) const { return FTramos_Has[size_t(t)]; }
@@ -50,24 +38,21 @@ public:
 #undef TALVEX_VIDRIOFAM_TRAMO_HAS
 
     // Every value whose flag is off becomes empty, 0 or an empty table.
-    void AutoCheck();
-    bool Almacenable() const;
+    void AutoCheck() override;
+    bool Almacenable() const override;
 
-    void LoadFrom_FileBinary(talvex::TFileBinary* Fichero);
-    bool SaveTo_FileBinary(talvex::TFileBinary* Fichero);
-    void LoadFrom_Bytes(const QByteArray& Bytes);
-    bool SaveTo_Bytes(QByteArray& Bytes);
-    void LoadFrom_BlobField(db::TField* Field);
-    bool SaveTo_BlobField(db::TField* Field);
     // Writes the record into the current row of VIDRIOSFAM (a new row when
     // Add) and posts it; as TDatos_VidrioVid::SaveToDatabase.
     void SaveToDatabase(bool Add);
 
-private:
-    void lee(talvex::TFileBinary& f);
+protected:
+    void lee(talvex::TFileBinary& f) override;
+    // Version 3.
+    void escribe(talvex::TFileBinary& f) const override;
+    // Texts are read without a limit of their own: what a String holds.
+    int maxLenStr() const override { return 0; }
 
-    bool FOk = false;
-    QString FCodigo, FNombre;
+private:
 #define TALVEX_VIDRIOFAM_CAMPO(Tipo, Nombre)                                                            \
     bool F##Nombre##_Has = false;                                                                       \
     Tipo F##Nombre{};
@@ -77,5 +62,4 @@ private:
 #undef TALVEX_VIDRIOFAM_CAMPO
 #undef TALVEX_VIDRIOFAM_CAMPO_COSTE
     std::array<bool, kVidrioTramos> FTramos_Has{};
-    QString FObservaciones, FNotas, FUltUsuario, FUltCuando;
 };

@@ -1,7 +1,6 @@
 #include "catalogue/Datos_VidrioVid.h"
 
 #include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_Vidrio_Filas.h"
 #include "foundation/FileBinary.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
@@ -25,9 +24,7 @@ TDatos_VidrioVid::~TDatos_VidrioVid() = default;
 
 void TDatos_VidrioVid::Clear()
 {
-    FOk = false;
-    FCodigo.clear();
-    FNombre.clear();
+    ClearComunes();
     FFamilia.clear();
 #define TALVEX_VIDRIOVID_LIMPIA(Tipo, Nombre) F##Nombre = Tipo{};
 #define TALVEX_VIDRIOVID_LIMPIA_COSTE(Nombre) F##Nombre = 0;
@@ -36,10 +33,6 @@ void TDatos_VidrioVid::Clear()
 #undef TALVEX_VIDRIOVID_LIMPIA
 #undef TALVEX_VIDRIOVID_LIMPIA_COSTE
     ClearTramos();
-    FObservaciones.clear();
-    FNotas.clear();
-    FUltUsuario.clear();
-    FUltCuando.clear();
 }
 
 bool TDatos_VidrioVid::Almacenable() const
@@ -48,8 +41,8 @@ bool TDatos_VidrioVid::Almacenable() const
                              &FUltUsuario, &FUltCuando})
         if (!VidTramos::TextoCabe(*s, kMaxLenStr))
             return false;
-    return VidTramos::CabeEnWord(FEspesorTotal) && VidTramos::CabeEnWord(FEspesorVidrio) && VidTramos::CabeEnSmallint(FCoste_M_IntercalarioUds) &&
-           TramosCaben();
+    return VidTramos::CabeEnWord(FEspesorTotal) && VidTramos::CabeEnWord(FEspesorVidrio) &&
+           VidTramos::CabeEnSmallint(FCoste_M_IntercalarioUds) && TramosCaben();
 }
 
 void TDatos_VidrioVid::lee(TFileBinary& f)
@@ -106,35 +99,11 @@ void TDatos_VidrioVid::lee(TFileBinary& f)
         if (mismoMultiplo)
             FCoste_M2_MultiplosVer = FCoste_M2_MultiplosHor;
     }
-    FObservaciones = f.Read_String();
-    FNotas = f.Read_String();
-    FUltUsuario = f.Read_String();
-    FUltCuando = f.Read_String();
+    LeeCierre(f);
 }
 
-void TDatos_VidrioVid::LoadFrom_FileBinary(TFileBinary* Fichero)
+void TDatos_VidrioVid::escribe(TFileBinary& f) const
 {
-    Clear();
-    if (!Fichero)
-        return;
-    Fichero->SetCharFormat(talvex::fcf_UTF8);
-    try {
-        lee(*Fichero);
-        FOk = true;
-    } catch (const talvex::EAbort&) {
-        Clear();
-    }
-}
-
-bool TDatos_VidrioVid::SaveTo_FileBinary(TFileBinary* Fichero)
-{
-    if (!Fichero)
-        return false;
-    AutoCheck();
-    if (!Almacenable())
-        return false;
-    TFileBinary& f = *Fichero;
-    f.SetCharFormat(talvex::fcf_UTF8);
     f.Write_String(kFirmaVidrio);
     f.Write_Byte(kVersionVidrio);
     f.Write_String(FCodigo);
@@ -157,70 +126,16 @@ bool TDatos_VidrioVid::SaveTo_FileBinary(TFileBinary* Fichero)
     f.Write_Smallint(qint16(FCoste_M_IntercalarioUds));
     for (const TDatos_Vidrio_CosteTramo_Etos& t : FTramos)
         VidTramos::Escribe(f, t);
-    f.Write_String(FObservaciones);
-    f.Write_String(FNotas);
-    f.Write_String(FUltUsuario);
-    f.Write_String(FUltCuando);
-    return true;
-}
-
-void TDatos_VidrioVid::LoadFrom_Bytes(const QByteArray& Bytes)
-{
-    TFileBinary f;
-    f.SetMaxLenStr(kMaxLenStr);
-    f.LoadFrom_Bytes(Bytes, 0);
-    LoadFrom_FileBinary(&f);
-}
-
-bool TDatos_VidrioVid::SaveTo_Bytes(QByteArray& Bytes)
-{
-    TFileBinary f;
-    if (!SaveTo_FileBinary(&f))
-        return false;
-    f.SaveTo_Bytes(Bytes);
-    return true;
-}
-
-void TDatos_VidrioVid::LoadFrom_BlobField(db::TField* Field)
-{
-    Clear();
-    if (!GeneralTable::TablaCampo_EsBlob(Field))
-        return;
-    try {
-        TFileBinary f;
-        f.SetMaxLenStr(kMaxLenStr);
-        f.LoadFrom_BlobField(Field, 0);
-        LoadFrom_FileBinary(&f);
-    } catch (const talvex::Exception&) {
-        Clear();
-    }
-}
-
-bool TDatos_VidrioVid::SaveTo_BlobField(db::TField* Field)
-{
-    if (!GeneralTable::TablaCampo_EsBlob(Field))
-        return false;
-    TFileBinary f;
-    if (!SaveTo_FileBinary(&f))
-        return false;
-    f.SaveTo_BlobField(Field);
-    return true;
+    EscribeCierre(f);
 }
 
 void TDatos_VidrioVid::SaveToDatabase(bool Add)
 {
     General::RaiseParamErrorIf(!Data, QStringLiteral("TDatos_VidrioVid.SaveToDatabase"), QStringLiteral("Data=nil"));
     db::TDataSet* t = &Data->Vidrios;
-    Datos_Vidrio_Filas::GuardaFila(t, Add, QStringLiteral("Vidrios"), FCodigo, [&] {
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("CODIGO"), FCodigo);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("NOMBRE"), FNombre);
+    GuardaEnTabla(t, Add, QStringLiteral("Vidrios"), QStringLiteral("del vidrio "), [&] {
         GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("FAMILIA"), FFamilia);
         GeneralTable::TablaCampo_SetAsInteger(t, QStringLiteral("ESPESOR"), FEspesorTotal);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("OBSERVAC"), FObservaciones);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ULTUSUARIO"), FUltUsuario);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ULTCUANDO"), FUltCuando);
-        General::AbortMsgIf(!SaveTo_BlobField(GeneralTable::Tabla_FieldByName(t, QStringLiteral("DATOS"))),
-                            QStringLiteral("No se han podido guardar los datos del vidrio ") + FCodigo);
     });
 }
 

@@ -148,20 +148,23 @@ private:
     std::vector<GeneralApollo::TApolloTable2*> FTablas;
 };
 
-// The run shared by both bulk changes: guards, tables opened, their index,
-// scope and record kept and put back, display controls stopped, the progress
-// window, the first pass (Planifica) and the second.
+// The run shared by both bulk changes: guards, tables opened (Leidas only
+// through their twins), the walked tables' index, scope and record kept and
+// put back, their display controls stopped, the progress window, the first
+// pass (Planifica) and the second.
 TDatos_Vidrios_Cambios_Resultado ejecutaCambios(const QString& Titulo,
-                                                std::initializer_list<GeneralApollo::TApolloTable2*> Tablas,
+                                                std::initializer_list<GeneralApollo::TApolloTable2*> Recorridas,
+                                                std::initializer_list<GeneralApollo::TApolloTable2*> Leidas,
                                                 const std::function<void(TPlanCambios&)>& Planifica)
 {
     talvex::Global::CompruebaIniciado();
     talvex::Global::CompruebaPermiso(kPermisoVidrios_Modificar, false);
     talvex::Global::CompruebaPermiso(kPermisoVidrios_ModificarAjeno, false);
-    TAbreTablas abiertas(Tablas);
+    TAbreTablas abiertas(Recorridas);
+    TAbreTablas abiertasLeidas(Leidas);
     // The walk sees every row, whatever scope or query a browse form has set.
     GeneralTable::TTablesSaved guardadas;
-    for (GeneralApollo::TApolloTable2* t : Tablas)
+    for (GeneralApollo::TApolloTable2* t : Recorridas)
         guardadas.Add(t, GeneralTable::tso_ForceBrowse | GeneralTable::tso_RestoreIndexAndFilter |
                              GeneralTable::tso_RestorePosition | GeneralTable::tso_DisableControls |
                              GeneralTable::tso_ClearFilter);
@@ -221,9 +224,10 @@ QString TDatos_Vidrios_Cambios_Resultado::Texto() const
         partes.append(listaCodigos(QStringLiteral("Vidrios actualizados con los valores de su familia"),
                                    VidriosDeFamilias));
     if (!Ilegibles.isEmpty())
-        partes.append(listaCodigos(Familias ? QStringLiteral("Familias cuyos datos no se han podido leer, no modificadas")
-                                            : QStringLiteral("Vidrios cuyos datos no se han podido leer, no modificados"),
-                                   Ilegibles));
+        partes.append(
+            listaCodigos(Familias ? QStringLiteral("Familias cuyos datos no se han podido leer, no modificadas")
+                                  : QStringLiteral("Vidrios cuyos datos no se han podido leer, no modificados"),
+                         Ilegibles));
     if (!VidriosIlegibles.isEmpty())
         partes.append(listaCodigos(QStringLiteral("Vidrios cuyos datos no se han podido leer, no modificados"),
                                    VidriosIlegibles));
@@ -309,7 +313,8 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioVid_Changes::DoIt()
 {
     General::RaiseParamErrorIf(!Data, QStringLiteral("TDatos_VidrioVid_Changes.DoIt"), QStringLiteral("Data=nil"));
     TData& d = *Data;
-    return ejecutaCambios(QStringLiteral("Espere ...procesando vidrios"), {&d.Vidrios, &d.VidriosFam}, [&](TPlanCambios& plan) {
+    return ejecutaCambios(QStringLiteral("Espere ...procesando vidrios"), {&d.Vidrios}, {&d.VidriosFam},
+                          [&](TPlanCambios& plan) {
         QString inferior, superior;
         FFiltroVidrios->AddEnApolloScopes(inferior, superior);
         AutoCheck();
@@ -336,8 +341,8 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioVid_Changes::DoIt()
         db::TApolloTable* t = &d.Vidrios;
         for (alPrincipio(t, inferior); !GeneralApollo::Apollo_ClaveEofOMayor(t, superior); t->Next()) {
             const QString codigo = codigoDeFila(t);
-            if (!FFiltroVidrios->ValorOk(codigo) ||
-                !FFiltroFamilias->ValorOk(GeneralTable::TablaCampo_GetAsString(t, QStringLiteral("FAMILIA"), QString())))
+            const QString familiaFila = GeneralTable::TablaCampo_GetAsString(t, QStringLiteral("FAMILIA"), QString());
+            if (!FFiltroVidrios->ValorOk(codigo) || !FFiltroFamilias->ValorOk(familiaFila))
                 continue;
             TDatos_VidrioVid vidrio;
             vidrio.LoadFrom_BlobField(campoDatos(t));
@@ -458,7 +463,8 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioFam_Changes::DoIt()
 {
     General::RaiseParamErrorIf(!Data, QStringLiteral("TDatos_VidrioFam_Changes.DoIt"), QStringLiteral("Data=nil"));
     TData& d = *Data;
-    return ejecutaCambios(QStringLiteral("Espere ...procesando familias"), {&d.VidriosFam, &d.Vidrios}, [&](TPlanCambios& plan) {
+    return ejecutaCambios(QStringLiteral("Espere ...procesando familias"), {&d.VidriosFam, &d.Vidrios}, {},
+                          [&](TPlanCambios& plan) {
         plan.Resultado.Familias = true;
         QString inferior, superior;
         FFiltroFamilias->AddEnApolloScopes(inferior, superior);

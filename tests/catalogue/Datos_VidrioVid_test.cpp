@@ -273,7 +273,12 @@ TEST(VidrioVid, BlobFieldAndTableRow)
     const QByteArray antes = t.FieldByName("DATOS")->AsBytes();
     v.SetNombre("otro nombre");
     v.SetNotas(QString(TDatos_VidrioVid::kMaxLenStr + 1, QLatin1Char('x')));
-    EXPECT_THROW(v.SaveToDatabase(false), talvex::EMessageAbort);
+    try {
+        v.SaveToDatabase(false);
+        ADD_FAILURE() << "no failure";
+    } catch (const talvex::EMessageAbort& e) {
+        EXPECT_EQ(e.message(), "No se han podido guardar los datos del vidrio VID-1");
+    }
     EXPECT_EQ(t.State(), db::dsBrowse);
     EXPECT_EQ(t.FieldByName("DATOS")->AsBytes(), antes);
     EXPECT_EQ(GeneralTable::TablaCampo_GetAsString(&t, "NOMBRE", ""), QString("Climalit 4/16/4 baja emisión"));
