@@ -70,12 +70,30 @@ TCambioFila nuevaFila(db::TApolloTable* Tabla, const QString& NombreTabla, const
     return f;
 }
 
+// Whether the locked row is still as this run left it: as it was read
+// (every field compared as read) or, for putting it back, as it was written
+// (DATOS, which every save rewrites).  A row another workstation changed in
+// between is not written over.
+bool filaComoSeDejo(const TCambioFila& f, bool leida)
+{
+    if (leida)
+        for (int i = 0; i < f.Campos.size(); ++i)
+            if (GeneralTable::Tabla_FieldByName(f.Tabla, f.Campos[i])->AsVariant() != f.Antes[i])
+                return false;
+    return campoDatos(f.Tabla)->AsBytes() == (leida ? f.DatosAntes : f.DatosDespues);
+}
+
+// Nuevos: the row, as it was read, gets its new values; otherwise the row,
+// as it was written, gets its former values back.
 void escribeFila(const TCambioFila& f, bool nuevos)
 {
     f.Tabla->Go(f.RecNo);
     General::AbortMsgIf(f.Tabla->Eof() || f.Tabla->Deleted(),
                         QStringLiteral("No se encuentra el registro ") + f.Codigo);
     Datos_Vidrio_Filas::GuardaFila(f.Tabla, false, f.NombreTabla, f.Codigo, [&] {
+        General::AbortMsgIf(!filaComoSeDejo(f, nuevos),
+                            QStringLiteral("El registro ") + f.Codigo +
+                                QStringLiteral(" ha sido modificado por otro usuario mientras se procesaba."));
         const QVariantList& valores = nuevos ? f.Despues : f.Antes;
         for (int i = 0; i < f.Campos.size(); ++i)
             GeneralTable::Tabla_FieldByName(f.Tabla, f.Campos[i])->SetAsVariant(valores[i]);

@@ -304,6 +304,50 @@ TEST_F(CambiosMasivos, RowsThatCannotBePutBackAreNamed)
     vid().SetBeforePost(nullptr);
 }
 
+// Another workstation saves a glass between the two passes: that glass is
+// not written over, and the run changes nothing.
+TEST_F(CambiosMasivos, ARowChangedElsewhereDuringTheRunIsNotWrittenOver)
+{
+    for (const char* c : {"A", "B", "C"})
+        altaVidrio(c, "", 10);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&vid(), "COD", General_PadCodigo("C")));
+    const int recnoC = vid().RecNo();
+    const auto antes = filas(vid());
+
+    db::TApolloTable otro(QStringLiteral("OtroPuesto"));
+    otro.SetDatabaseName(T.Dir.path());
+    otro.SetTableName(QStringLiteral("VIDRIOS"));
+    otro.Open();
+    bool hecho = false;
+    vid().SetBeforeEdit([&](db::TDataSet*) {
+        if (hecho)
+            return;
+        hecho = true;
+        otro.Go(recnoC);
+        otro.Edit();
+        otro.FieldByName("ULTCUANDO")->SetAsString("20991231235959");
+        otro.Post();
+    });
+    TDatos_VidrioVid_Changes c;
+    c.SetPeso_Change(true);
+    c.SetPeso(3);
+    try {
+        c.DoIt();
+        ADD_FAILURE() << "no failure";
+    } catch (const talvex::EMessageAbort& e) {
+        EXPECT_TRUE(e.message().contains("C ha sido modificado por otro usuario")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("No se ha modificado ningún registro")) << e.message().toStdString();
+    }
+    vid().SetBeforeEdit(nullptr);
+    auto despues = filas(vid());
+    EXPECT_EQ(despues.at(recnoC)[6].toString(), "20991231235959"); // ULTCUANDO: the other workstation's
+    despues.erase(recnoC);
+    auto esperado = antes;
+    esperado.erase(recnoC);
+    EXPECT_EQ(despues, esperado);
+    otro.Close();
+}
+
 TEST_F(CambiosMasivos, TheEntryPointChecksTheRights)
 {
     altaVidrio("A", "", 10);
