@@ -40,8 +40,9 @@ public:
     bool Almacenable() const override;
 
     // Writes the record into the current row of VIDRIOS (a new row when Add)
-    // and posts it.  When the record cannot be stored the row is cancelled
-    // and the message abort raised; errors of the table layer go on.
+    // and posts it.  Any failure cancels the row and goes on to the caller; a
+    // record that cannot be stored raises "No se han podido guardar los
+    // datos del vidrio " + the code.
     void SaveToDatabase(bool Add);
 
     // Takes over every value the family fixes (its _Has flags); a step table
