@@ -1,0 +1,88 @@
+#include "catalogue/Datos_CatalogoBlobs.h"
+
+#include "foundation/FileBinary.h"
+#include "foundation/FileXml.h"
+#include "foundation/GeneralTable.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Numbers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace talvex::CatalogoBlobs {
+
+TFileXml_Key* Documento_Nuevo(TFileXml& Xml, const QString& Nombre, int Version)
+{
+    Xml.SetTextFormat(ftf_UTF8);
+    Xml.SetFullnameSeparator(u'/');
+    Xml.AddKey_AsInstruction(nullptr, QStringLiteral("xml"), {QStringLiteral("version"), QStringLiteral("encoding")},
+                             {QStringLiteral("1"), QStringLiteral("utf-8")});
+    TFileXml_Key* raiz = Xml.AddKey(nullptr, QStringLiteral("Document"));
+    raiz->AddAttribute_String(QStringLiteral("NombreDocumento"), Nombre);
+    raiz->AddAttribute_Integer(QStringLiteral("Version"), Version);
+    return raiz;
+}
+
+TFileXml_Key* Documento_Raiz(const TFileXml& Xml, const QString& Nombre, int Version)
+{
+    TFileXml_Key* raiz = Xml.GetKey_Abort(nullptr, QStringLiteral("Document"));
+    General::AbortIf(raiz->GetAttribute_Abort_String(QStringLiteral("NombreDocumento")) != Nombre);
+    General::AbortIf(raiz->GetAttribute_Abort_Integer(QStringLiteral("Version")) != Version);
+    return raiz;
+}
+
+TFileXml_Key* Documento_Elemento(const TFileXml& Xml, TFileXml_Key* Parent, const QString& Prefijo, int Index)
+{
+    return Xml.GetKey_Abort(Parent, Prefijo + QString::number(Index));
+}
+
+bool GuardaXml(db::TField* Field, const std::function<void(TFileXml&)>& Escribe)
+{
+    if (!GeneralTable::TablaCampo_EsBlob(Field))
+        return false;
+    try {
+        TFileXml xml;
+        Escribe(xml);
+        xml.SaveTo_BlobField(Field);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool GuardaBinario(db::TField* Field, TFileCharFormat Formato, const std::function<void(TFileBinary&)>& Escribe)
+{
+    if (!GeneralTable::TablaCampo_EsBlob(Field))
+        return false;
+    try {
+        TFileBinary file;
+        file.SetCharFormat(Formato);
+        Escribe(file);
+        file.SaveTo_BlobField(Field);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CargaBinario(db::TField* Field, TFileBinary& File)
+{
+    if (!GeneralTable::TablaCampo_EsBlob(Field))
+        return false;
+    File.LoadFrom_BlobField(Field, 0);
+    return true;
+}
+
+int RedondeaEntero(double Value)
+{
+    if (std::isnan(Value))
+        return 0;
+    const double r = General::Float_Round(Value, 0);
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(r);
+}
+
+} // namespace talvex::CatalogoBlobs
