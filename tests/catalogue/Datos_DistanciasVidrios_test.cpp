@@ -1,6 +1,9 @@
 #include "catalogue/Datos_DistanciasVidrios.h"
 
 #include "CatalogueTestSupport.h"
+#include "store/Data.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +217,29 @@ TEST(DatosDistanciasVidrios, FuzzedDocumentsReadWholeOrEmpty)
         }
         d.GetDistancia("350", true, 0);
     }
+}
+
+TEST(DatosDistanciasVidrios, StartUpReadsTheConfigurationRecord)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TData datos(dir.path());
+    TData* anterior = Data;
+    Data = &datos;
+    datos.Configur.Crea();
+    datos.Configur.Abre();
+    // No record yet: nothing to read, and the start-up is told so.
+    EXPECT_FALSE(DatosDistanciasVidrios_Carga().isEmpty());
+    TDatos_DistanciasVidrios a;
+    Ejemplo(a);
+    datos.Configur.Append();
+    ASSERT_TRUE(a.SaveTo_BlobField(datos.Configur.FieldByName("DISTVIDPAN")));
+    datos.Configur.Post();
+    datos.ConfigurAUX.Refresh();
+    EXPECT_TRUE(DatosDistanciasVidrios_Carga().isEmpty());
+    EXPECT_EQ(DatosDistanciasVidrios->Items_Count(), 3);
+    EXPECT_EQ(DatosDistanciasVidrios->GetDistancia("200", true, 0), 15);
+    datos.CierraTodas();
+    Data = anterior;
+    DatosDistanciasVidrios->Clear();
 }
