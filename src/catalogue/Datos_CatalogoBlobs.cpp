@@ -31,9 +31,35 @@ TFileXml_Key* Documento_Raiz(const TFileXml& Xml, const QString& Nombre, int Ver
     return raiz;
 }
 
-TFileXml_Key* Documento_Elemento(const TFileXml& Xml, TFileXml_Key* Parent, const QString& Prefijo, int Index)
+namespace {
+
+QString claveDeNombre(const QString& nombre)
 {
-    return Xml.GetKey_Abort(Parent, Prefijo + QString::number(Index));
+    QString k = FileXmlValue::Trim(nombre);
+    for (QChar& c : k)
+        c = c.toUpper();
+    return k;
+}
+
+} // namespace
+
+Documento_Elementos::Documento_Elementos(const TFileXml_Key* Parent)
+{
+    for (int i = 0; i < Parent->SubkeysCount(); ++i) {
+        TFileXml_Key* k = Parent->Subkey(i);
+        if (k->KeyType != fxkt_Element)
+            continue;
+        const QString clave = claveDeNombre(k->Name);
+        if (!FPorNombre.contains(clave))
+            FPorNombre.insert(clave, k);
+    }
+}
+
+TFileXml_Key* Documento_Elementos::Get_Abort(const QString& Prefijo, int Index) const
+{
+    TFileXml_Key* k = FPorNombre.value(claveDeNombre(Prefijo + QString::number(Index)));
+    General::AbortIf(!k);
+    return k;
 }
 
 bool GuardaXml(db::TField* Field, const std::function<void(TFileXml&)>& Escribe)

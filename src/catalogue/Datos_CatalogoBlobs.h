@@ -4,6 +4,7 @@
 // reader starts from.
 #include "foundation/FileBinary_Formats.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -26,9 +27,19 @@ TFileXml_Key* Documento_Nuevo(TFileXml& Xml, const QString& Nombre, int Version)
 // The root "Document" when its "NombreDocumento" equals Nombre exactly and its
 // "Version" is Version; the silent abort otherwise.
 TFileXml_Key* Documento_Raiz(const TFileXml& Xml, const QString& Nombre, int Version);
-// The element Prefijo + Index ("Distancia0", "Condicion12") under Parent;
-// the silent abort when missing.
-TFileXml_Key* Documento_Elemento(const TFileXml& Xml, TFileXml_Key* Parent, const QString& Prefijo, int Index);
+// The elements under one key by name (trimmed, without regard to case, the
+// first of a name), so that reading "Distancia" + i for every i of a count
+// taken from the document stays linear.
+class Documento_Elementos {
+public:
+    explicit Documento_Elementos(const TFileXml_Key* Parent);
+    // The element Prefijo + Index ("Distancia0", "Condicion12"); the silent
+    // abort when missing.
+    TFileXml_Key* Get_Abort(const QString& Prefijo, int Index) const;
+
+private:
+    QHash<QString, TFileXml_Key*> FPorNombre;
+};
 
 // Builds the document with Escribe and stores it in Field. False, leaving the
 // field as it was, when Field is not a byte blob of an open dataset or when

@@ -309,8 +309,9 @@ void TDatos_CondicionesProveedores::leeXml(TFileBinary& Blob)
     const int count = xml.GetKey_Abort(raiz, kCondCabecera)->GetAttribute_Abort_Integer(kCondCount);
     General::AbortIf(count < 0);
     FOldHayOfertas = true;
+    const CatalogoBlobs::Documento_Elementos elementos(raiz);
     for (int i = 0; i < count; ++i) {
-        TFileXml_Key* k = CatalogoBlobs::Documento_Elemento(xml, raiz, kCondElemento, i);
+        TFileXml_Key* k = elementos.Get_Abort(kCondElemento, i);
         TDatos_CondicionesProveedores_Item item;
         item.Tipo = DatosCondicionesProveedores_Tipo_DeInteger(k->GetAttribute_Abort_Integer(kCondTipo));
         item.Proveedor = k->GetAttribute_Abort_String(kCondProveedor);

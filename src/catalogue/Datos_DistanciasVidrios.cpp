@@ -157,8 +157,9 @@ TDatos_DistanciasVidrios_Lectura TDatos_DistanciasVidrios::LoadFrom_BlobField(db
         const int count = xml.GetKey_Abort(raiz, kDistCabecera)->GetAttribute_Abort_Integer(kDistCount);
         General::AbortIf(count < 0);
         std::vector<TDatos_DistanciasVidrios_Item> items;
+        const CatalogoBlobs::Documento_Elementos elementos(raiz);
         for (int i = 0; i < count; ++i) {
-            TFileXml_Key* k = CatalogoBlobs::Documento_Elemento(xml, raiz, kDistElemento, i);
+            TFileXml_Key* k = elementos.Get_Abort(kDistElemento, i);
             TDatos_DistanciasVidrios_Item item;
             item.Descripcion = k->GetAttribute_Abort_String(kDistDescripcion);
             item.Perfiles = k->GetAttribute_Abort_String(kDistPerfiles);

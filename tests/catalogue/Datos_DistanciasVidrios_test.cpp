@@ -119,6 +119,25 @@ TEST(DatosDistanciasVidrios, RoundTripKeepsRowsAndOrder)
     EXPECT_EQ(c.Items_Count(), 0);
 }
 
+TEST(DatosDistanciasVidrios, ManyRowsAndElementNamesInAnyCase)
+{
+    TDatos_DistanciasVidrios a;
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_GE(a.Items_Add(QStringLiteral("Fila %1").arg(i, 4, 10, QLatin1Char('0')), QString::number(i), i, 1), 0);
+    catalogotest::BlobRecord r;
+    ASSERT_TRUE(r.Guarda([&](db::TField* f) { return a.SaveTo_BlobField(f); }));
+    TDatos_DistanciasVidrios b;
+    ASSERT_EQ(b.LoadFrom_BlobField(r.Blob()), ddvlLeida);
+    ASSERT_EQ(b.Items_Count(), 3000);
+    EXPECT_EQ(b.Items_Get(2999)->Perfiles, "2999");
+    EXPECT_EQ(b.GetDistancia("1234", true, 0), 1234);
+    r.Pon(Documento("TalvexDistanciasVidriosOPaneles", "1",
+                    "<CABECERA distanciascount=\"1\"/><DISTANCIA0 descripcion=\"D\" perfiles=\"\" vidrioinc=\"3\" "
+                    "panelinc=\"4\"/>"));
+    ASSERT_EQ(b.LoadFrom_BlobField(r.Blob()), ddvlLeida);
+    EXPECT_EQ(b.GetDistancia("X", false, 0), 4);
+}
+
 TEST(DatosDistanciasVidrios, StoredOrderAndValuesTakenAsStored)
 {
     catalogotest::BlobRecord r;
