@@ -99,6 +99,29 @@ bool CargaBinario(db::TField* Field, TFileBinary& File)
     return true;
 }
 
+bool LeeBinario(db::TField* Field, TFileCharFormat Formato, qint32 MaxLenStr,
+                const std::function<void(TFileBinary&)>& Lee)
+{
+    TFileBinary file;
+    file.SetCharFormat(Formato);
+    file.SetMaxLenStr(MaxLenStr);
+    if (!CargaBinario(Field, file))
+        return false;
+    try {
+        Lee(file);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void LeeFirma(TFileBinary& File, const QString& Firma, int Version)
+{
+    const QString firma = File.Read_String();
+    const int version = File.Read_Shortint();
+    General::AbortIf(firma != Firma || version != Version);
+}
+
 int RedondeaEntero(double Value)
 {
     if (std::isnan(Value))

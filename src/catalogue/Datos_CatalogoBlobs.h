@@ -53,6 +53,15 @@ bool GuardaBinario(db::TField* Field, TFileCharFormat Formato, const std::functi
 // character format and string limit); false when Field is not a byte blob of
 // an open dataset.
 bool CargaBinario(db::TField* Field, TFileBinary& File);
+// Loads the blob as a record in Formato with strings of at most MaxLenStr
+// characters (0: no limit) and runs Lee on it. False when Field is not a
+// byte blob of an open dataset or Lee fails (the caller then clears its
+// object).
+bool LeeBinario(db::TField* Field, TFileCharFormat Formato, qint32 MaxLenStr,
+                const std::function<void(TFileBinary&)>& Lee);
+// Reads the signature string and the Shortint version, both before checking
+// them; the silent abort unless they are Firma and Version.
+void LeeFirma(TFileBinary& File, const QString& Firma, int Version);
 
 // Value rounded half to even to a whole number, within the range of int
 // (a value that is not a number gives 0).

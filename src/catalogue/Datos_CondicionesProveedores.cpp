@@ -1,6 +1,7 @@
 #include "catalogue/Datos_CondicionesProveedores.h"
 
 #include "catalogue/Datos_CatalogoBlobs.h"
+#include "catalogue/Datos_ListasOrdenadas.h"
 #include "foundation/FileBinary.h"
 #include "foundation/FileXml.h"
 #include "foundation/General_Abort.h"
@@ -125,12 +126,12 @@ void TDatos_CondicionesProveedores::Items_Clear() { FItems.clear(); }
 
 PDatos_CondicionesProveedores_Item TDatos_CondicionesProveedores::Items_Get(int Item)
 {
-    return Item >= 0 && Item < Items_Count() ? &FItems[size_t(Item)] : nullptr;
+    return ListasOrdenadas::Get(FItems, Item);
 }
 
 const TDatos_CondicionesProveedores_Item* TDatos_CondicionesProveedores::Items_Get(int Item) const
 {
-    return Item >= 0 && Item < Items_Count() ? &FItems[size_t(Item)] : nullptr;
+    return ListasOrdenadas::Get(FItems, Item);
 }
 
 int TDatos_CondicionesProveedores::Items_Index(TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor,
@@ -180,13 +181,7 @@ void TDatos_CondicionesProveedores::Items_Edit(int Item, double Dato1, double Da
     item->Dato2 = Dato2;
 }
 
-bool TDatos_CondicionesProveedores::Items_Delete(int Item)
-{
-    if (!Items_Get(Item))
-        return false;
-    FItems.erase(FItems.begin() + Item);
-    return true;
-}
+bool TDatos_CondicionesProveedores::Items_Delete(int Item) { return ListasOrdenadas::Delete(FItems, Item); }
 
 bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor,
                                           const QString& Codigo, const QString& Serie, const QString& Acabado,

@@ -1,6 +1,7 @@
 #include "catalogue/Datos_DistanciasVidrios.h"
 
 #include "catalogue/Datos_CatalogoBlobs.h"
+#include "catalogue/Datos_ListasOrdenadas.h"
 #include "foundation/FileXml.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
@@ -44,14 +45,11 @@ void TDatos_DistanciasVidrios::Clear()
 
 void TDatos_DistanciasVidrios::Items_Clear() { FItems.clear(); }
 
-PDatos_DistanciasVidrios_Item TDatos_DistanciasVidrios::Items_Get(int Item)
-{
-    return Item >= 0 && Item < Items_Count() ? &FItems[size_t(Item)] : nullptr;
-}
+PDatos_DistanciasVidrios_Item TDatos_DistanciasVidrios::Items_Get(int Item) { return ListasOrdenadas::Get(FItems, Item); }
 
 const TDatos_DistanciasVidrios_Item* TDatos_DistanciasVidrios::Items_Get(int Item) const
 {
-    return Item >= 0 && Item < Items_Count() ? &FItems[size_t(Item)] : nullptr;
+    return ListasOrdenadas::Get(FItems, Item);
 }
 
 int TDatos_DistanciasVidrios::Items_Index(const QString& Descripcion, const QString& Perfiles) const
@@ -98,13 +96,7 @@ void TDatos_DistanciasVidrios::Items_Edit(int Item, int VidrioInc, int PanelInc)
     item->PanelInc = PanelInc;
 }
 
-bool TDatos_DistanciasVidrios::Items_Delete(int Item)
-{
-    if (!Items_Get(Item))
-        return false;
-    FItems.erase(FItems.begin() + Item);
-    return true;
-}
+bool TDatos_DistanciasVidrios::Items_Delete(int Item) { return ListasOrdenadas::Delete(FItems, Item); }
 
 void TDatos_DistanciasVidrios::CopyFrom(const TDatos_DistanciasVidrios* Other)
 {

@@ -1,6 +1,6 @@
 #include "catalogue/Datos_Frailero.h"
 
-#include "catalogue/Datos_AccesoriosOrdenados.h"
+#include "catalogue/Datos_ListasOrdenadas.h"
 #include "catalogue/Datos_CatalogoBlobs.h"
 #include "foundation/FileBinary.h"
 #include "foundation/General_Abort.h"
@@ -44,42 +44,32 @@ void TDatos_Frailero::Clear()
     FAccesorios.clear();
 }
 
-PDatos_Frailero_Accesorio TDatos_Frailero::Accesorios_Get(int Item) { return AccesoriosOrdenados::Get(FAccesorios, Item); }
+PDatos_Frailero_Accesorio TDatos_Frailero::Accesorios_Get(int Item) { return ListasOrdenadas::Get(FAccesorios, Item); }
 
 int TDatos_Frailero::Accesorios_Add(const QString& Codigo, int Cantidad, double Factor, bool Horizontal)
 {
-    return AccesoriosOrdenados::Add(FAccesorios, TDatos_Frailero_Accesorio{Codigo, Cantidad, Factor, Horizontal});
+    return ListasOrdenadas::AddPorCodigo(FAccesorios, TDatos_Frailero_Accesorio{Codigo, Cantidad, Factor, Horizontal});
 }
 
 int TDatos_Frailero::Accesorios_Edit(int Item, const QString& Codigo, int Cantidad, double Factor, bool Horizontal)
 {
-    return AccesoriosOrdenados::Edit(FAccesorios, Item, TDatos_Frailero_Accesorio{Codigo, Cantidad, Factor, Horizontal});
+    return ListasOrdenadas::EditPorCodigo(FAccesorios, Item, TDatos_Frailero_Accesorio{Codigo, Cantidad, Factor, Horizontal});
 }
 
-bool TDatos_Frailero::Accesorios_Delete(int Item) { return AccesoriosOrdenados::Delete(FAccesorios, Item); }
+bool TDatos_Frailero::Accesorios_Delete(int Item) { return ListasOrdenadas::Delete(FAccesorios, Item); }
 
 bool TDatos_Frailero::LoadFrom_BlobField(db::TField* Field)
 {
     Clear();
-    TFileBinary blob;
-    blob.SetCharFormat(fcf_Ansi8);
-    blob.SetMaxLenStr(kFraMaxLenStr);
-    if (!CatalogoBlobs::CargaBinario(Field, blob))
-        return false;
-    try {
-        leeBlob(blob);
+    if (CatalogoBlobs::LeeBinario(Field, fcf_Ansi8, kFraMaxLenStr, [this](TFileBinary& blob) { leeBlob(blob); }))
         return true;
-    } catch (...) {
-        Clear();
-        return false;
-    }
+    Clear();
+    return false;
 }
 
 void TDatos_Frailero::leeBlob(TFileBinary& Blob)
 {
-    const QString firma = Blob.Read_String();
-    const int version = Blob.Read_Shortint();
-    General::AbortIf(firma != kFraFirma || version != kFraVersion);
+    CatalogoBlobs::LeeFirma(Blob, kFraFirma, kFraVersion);
     auto perfil = [&Blob](QString& cod, double& dif, TDatosPerfil_Corte& cor, TDatosPerfil_TipoAcabado& aca) {
         cod = Blob.Read_String();
         dif = Blob.Read_Double();

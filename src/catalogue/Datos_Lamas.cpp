@@ -1,6 +1,6 @@
 #include "catalogue/Datos_Lamas.h"
 
-#include "catalogue/Datos_AccesoriosOrdenados.h"
+#include "catalogue/Datos_ListasOrdenadas.h"
 #include "catalogue/Datos_CatalogoBlobs.h"
 #include "foundation/FileBinary.h"
 #include "foundation/General_Abort.h"
@@ -65,42 +65,33 @@ void TDatos_Lamas::Clear()
     FAccesorios.clear();
 }
 
-PDatos_Lamas_Accesorio TDatos_Lamas::Accesorios_Get(int Item) { return AccesoriosOrdenados::Get(FAccesorios, Item); }
+PDatos_Lamas_Accesorio TDatos_Lamas::Accesorios_Get(int Item) { return ListasOrdenadas::Get(FAccesorios, Item); }
 
 int TDatos_Lamas::Accesorios_Add(const QString& Codigo, int Posicion, int De, int A, int Cantidad, double Factor)
 {
-    return AccesoriosOrdenados::Add(FAccesorios, TDatos_Lamas_Accesorio{Codigo, Posicion, De, A, Cantidad, Factor});
+    return ListasOrdenadas::AddPorCodigo(FAccesorios, TDatos_Lamas_Accesorio{Codigo, Posicion, De, A, Cantidad, Factor});
 }
 
 int TDatos_Lamas::Accesorios_Edit(int Item, const QString& Codigo, int Posicion, int De, int A, int Cantidad,
                                   double Factor)
 {
-    return AccesoriosOrdenados::Edit(FAccesorios, Item, TDatos_Lamas_Accesorio{Codigo, Posicion, De, A, Cantidad, Factor});
+    return ListasOrdenadas::EditPorCodigo(FAccesorios, Item, TDatos_Lamas_Accesorio{Codigo, Posicion, De, A, Cantidad, Factor});
 }
 
-bool TDatos_Lamas::Accesorios_Delete(int Item) { return AccesoriosOrdenados::Delete(FAccesorios, Item); }
+bool TDatos_Lamas::Accesorios_Delete(int Item) { return ListasOrdenadas::Delete(FAccesorios, Item); }
 
 bool TDatos_Lamas::LoadFrom_BlobField(db::TField* Field)
 {
     Clear();
-    TFileBinary blob;
-    blob.SetCharFormat(fcf_Ansi8);
-    if (!CatalogoBlobs::CargaBinario(Field, blob))
-        return false;
-    try {
-        leeBlob(blob);
+    if (CatalogoBlobs::LeeBinario(Field, fcf_Ansi8, 0, [this](TFileBinary& blob) { leeBlob(blob); }))
         return true;
-    } catch (...) {
-        Clear();
-        return false;
-    }
+    Clear();
+    return false;
 }
 
 void TDatos_Lamas::leeBlob(TFileBinary& Blob)
 {
-    const QString firma = Blob.Read_String();
-    const int version = Blob.Read_Shortint();
-    General::AbortIf(firma != kLamFirma || version != kLamVersion);
+    CatalogoBlobs::LeeFirma(Blob, kLamFirma, kLamVersion);
     for (int TDatos_Lamas::*v : kLamCabecera)
         this->*v = Blob.Read_Smallint();
     for (const LamPerfil& p : kLamPerfiles) {

@@ -1,5 +1,6 @@
 #include "catalogue/Datos_TablasJunquillos.h"
 
+#include "catalogue/Datos_ListasOrdenadas.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
@@ -46,14 +47,6 @@ template <class P> int tjPiezaAdd(std::vector<P>& lista, P pieza)
     return int(at);
 }
 
-template <class P> bool tjPiezaDelete(std::vector<P>& lista, int index)
-{
-    if (index < 0 || index >= int(lista.size()))
-        return false;
-    lista.erase(lista.begin() + index);
-    return true;
-}
-
 int tjJunquilloAdd(std::vector<TDatos_TablaJunquillos_Junquillo>& lista, double espesor, const QString& codigo)
 {
     const QString c = General::Str_Trim(codigo);
@@ -65,9 +58,10 @@ int tjJunquilloAdd(std::vector<TDatos_TablaJunquillos_Junquillo>& lista, double 
 bool tjJunquilloEdit(std::vector<TDatos_TablaJunquillos_Junquillo>& lista, int index, const QString& codigo)
 {
     const QString c = General::Str_Trim(codigo);
-    if (index < 0 || index >= int(lista.size()) || c.isEmpty())
+    TDatos_TablaJunquillos_Junquillo* j = ListasOrdenadas::Get(lista, index);
+    if (!j || c.isEmpty())
         return false;
-    lista[size_t(index)].Codigo = c;
+    j->Codigo = c;
     return true;
 }
 
@@ -109,7 +103,7 @@ void TDatos_TablaJunquillos::Clear()
     {                                                                                                             \
         return tjJunquilloEdit(Lista, Index, Codigo);                                                             \
     }                                                                                                             \
-    bool TDatos_TablaJunquillos::Lista##_Delete(int Index) { return tjPiezaDelete(Lista, Index); }
+    bool TDatos_TablaJunquillos::Lista##_Delete(int Index) { return ListasOrdenadas::Delete(Lista, Index); }
 TALVEX_TJ_LISTA(JuntasInternas)
 TALVEX_TJ_LISTA(JunquillosRectosDeClipar)
 TALVEX_TJ_LISTA(JunquillosCurvosDeClipar)
@@ -132,14 +126,15 @@ int TDatos_TablaJunquillos::JunquillosReductores_Add(double Espesor, const QStri
 bool TDatos_TablaJunquillos::JunquillosReductores_Edit(int Index, const QString& Codigo1, const QString& Codigo2)
 {
     const QString c1 = General::Str_Trim(Codigo1);
-    if (Index < 0 || Index >= int(JunquillosReductores.size()) || c1.isEmpty())
+    TDatos_TablaJunquillos_Junquillo2* r = ListasOrdenadas::Get(JunquillosReductores, Index);
+    if (!r || c1.isEmpty())
         return false;
-    JunquillosReductores[size_t(Index)].Codigo1 = c1;
-    JunquillosReductores[size_t(Index)].Codigo2 = General::Str_Trim(Codigo2);
+    r->Codigo1 = c1;
+    r->Codigo2 = General::Str_Trim(Codigo2);
     return true;
 }
 
-bool TDatos_TablaJunquillos::JunquillosReductores_Delete(int Index) { return tjPiezaDelete(JunquillosReductores, Index); }
+bool TDatos_TablaJunquillos::JunquillosReductores_Delete(int Index) { return ListasOrdenadas::Delete(JunquillosReductores, Index); }
 
 int TDatos_TablaJunquillos::Items_Index(TDatosEstructura_JunquillosExt TipoJunquillo,
                                         TDatosEstructura_Sellado TipoSellado, int Espesor) const
@@ -179,17 +174,17 @@ bool TDatos_TablaJunquillos::Items_Edit(int Index, const QString& Junquillo1, co
                                         const QString& JuntaInterna, const QString& Esquinero)
 {
     const QString j1 = General::Str_Trim(Junquillo1);
-    if (Index < 0 || Index >= int(Items.size()) || j1.isEmpty())
+    TDatos_TablaJunquillos_Item* item = ListasOrdenadas::Get(Items, Index);
+    if (!item || j1.isEmpty())
         return false;
-    TDatos_TablaJunquillos_Item& item = Items[size_t(Index)];
-    item.Junquillo1 = j1;
-    item.Junquillo2 = General::Str_Trim(Junquillo2);
-    item.JuntaInterna = General::Str_Trim(JuntaInterna);
-    item.Esquinero = General::Str_Trim(Esquinero);
+    item->Junquillo1 = j1;
+    item->Junquillo2 = General::Str_Trim(Junquillo2);
+    item->JuntaInterna = General::Str_Trim(JuntaInterna);
+    item->Esquinero = General::Str_Trim(Esquinero);
     return true;
 }
 
-bool TDatos_TablaJunquillos::Items_Delete(int Index) { return tjPiezaDelete(Items, Index); }
+bool TDatos_TablaJunquillos::Items_Delete(int Index) { return ListasOrdenadas::Delete(Items, Index); }
 
 void TDatos_TablaJunquillos::SaveTo_Database(bool Add) const
 {

@@ -52,24 +52,15 @@ bool tjEspesorValido(double v)
 bool TDatos_TablaJunquillos::LoadFrom_BlobField(db::TField* Field)
 {
     Clear();
-    TFileBinary blob;
-    blob.SetCharFormat(fcf_UTF8);
-    blob.SetMaxLenStr(kTjMaxLenStr);
-    if (!CatalogoBlobs::CargaBinario(Field, blob))
-        return false;
-    try {
-        leeBlob(blob);
+    if (CatalogoBlobs::LeeBinario(Field, fcf_UTF8, kTjMaxLenStr, [this](TFileBinary& blob) { leeBlob(blob); }))
         return true;
-    } catch (...) {
-        Clear();
-        return false;
-    }
+    Clear();
+    return false;
 }
 
 void TDatos_TablaJunquillos::leeBlob(TFileBinary& Blob)
 {
-    General::AbortIf(Blob.Read_String() != kTjFirma);
-    General::AbortIf(Blob.Read_Shortint() != kTjVersion);
+    CatalogoBlobs::LeeFirma(Blob, kTjFirma, kTjVersion);
     Codigo = tjLeeCodigo(Blob);
     Nombre = Blob.Read_String();
     UltUsuario = tjLeeTexto(Blob, 8);
