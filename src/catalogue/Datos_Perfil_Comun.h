@@ -1,0 +1,183 @@
+#pragma once
+// What the six parts of the profile model share: code trimming and ordinal
+// comparison, the blob header, the item checks every part applies to its
+// strings, and the sorted array that every all-profiles set keeps.
+//
+// A set holds the items of every profile sorted by key, so the items of one
+// profile are contiguous. Lookups use a binary search while the array is in
+// key order; an array read from a blob that is not in key order (the readers
+// keep the stored order) is searched linearly, so both give the first match in
+// array order.
+#include "foundation/FileBinary_Formats.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace talvex::DatosPerfilComun {
+
+// Codes and every other string key: characters at or below the blank are
+// trimmed at both ends; nothing is allocated when there is nothing to trim.
+QString Codigo(const QString& text);
+inline bool EsBlanco(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+// Three-way comparisons of key parts: strings by UTF-16 code unit, the rest
+// numerically.
+inline int Cmp(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive); }
+inline int Cmp(int a, int b) { return (a > b) - (a < b); }
+inline int Cmp(double a, double b) { return (a > b) - (a < b); }
+inline int Cmp(bool a, bool b) { return int(a) - int(b); }
+
+// The longest string the record stream stores whole.
+constexpr int kMaxLenString = 32767;
+// Strings of an item that go to a blob must survive it: at most kMaxLenString
+// characters and, in the 8-bit format, no character above U+00FF (it would
+// come back as another character). Returns the offending text's description.
+bool TextoGuardable(const QString& text, TFileCharFormat format);
+
+// ---------------------------------------------------------------- the sorted set
+
+// A part's array of items with the search helpers. Cmp3 is a function
+// object returning the three-way comparison of an item with a key prefix.
+template <class Item> class TConjunto {
+public:
+    std::vector<Item> Items;
+    // True while Items is in key order (after a load, checked once).
+    bool Ordenado = true;
+    // Tests force the linear walk to compare it with the search.
+    bool Lineal = false;
+    // Counts every change, so that the model knows whether the set still
+    // equals the bytes it was read from or written to.
+    std::uint64_t Cambios = 0;
+
+    int Count() const { return int(Items.size()); }
+    const Item* Get(int i) const { return i >= 0 && i < Count() ? &Items[size_t(i)] : nullptr; }
+    void Clear()
+    {
+        Items.clear();
+        Ordenado = true;
+        ++Cambios;
+    }
+
+    // First item whose prefix compares equal; -1 when none.
+    template <class F> int First(F cmp3) const
+    {
+        if (Ordenado && !Lineal) {
+            auto it = std::lower_bound(Items.begin(), Items.end(), 0,
+                                       [&](const Item& it2, int) { return cmp3(it2) < 0; });
+            return it != Items.end() && cmp3(*it) == 0 ? int(it - Items.begin()) : -1;
+        }
+        for (size_t i = 0; i < Items.size(); ++i)
+            if (cmp3(Items[i]) == 0)
+                return int(i);
+        return -1;
+    }
+    // End of the contiguous run of matching items that starts at first.
+    template <class F> int RunEnd(int first, F cmp3) const
+    {
+        if (first < 0)
+            return first;
+        int i = first;
+        while (i < Count() && cmp3(Items[size_t(i)]) == 0)
+            ++i;
+        return i;
+    }
+    // Where a new item goes: before the first item greater than it.
+    template <class F> int InsertPos(F cmp3) const
+    {
+        if (Ordenado && !Lineal) {
+            auto it = std::upper_bound(Items.begin(), Items.end(), 0,
+                                       [&](int, const Item& it2) { return cmp3(it2) > 0; });
+            return int(it - Items.begin());
+        }
+        for (size_t i = 0; i < Items.size(); ++i)
+            if (cmp3(Items[i]) > 0)
+                return int(i);
+        return Count();
+    }
+    int Insert(int pos, Item item)
+    {
+        Items.insert(Items.begin() + pos, std::move(item));
+        ++Cambios;
+        return pos;
+    }
+    void Erase(int from, int to)
+    {
+        if (from < 0 || to <= from)
+            return;
+        Items.erase(Items.begin() + from, Items.begin() + to);
+        ++Cambios;
+    }
+    Item* Edit(int i)
+    {
+        if (i < 0 || i >= Count())
+            return nullptr;
+        ++Cambios;
+        return &Items[size_t(i)];
+    }
+    // After a load: is the stored order the key order? (Equal keys allowed.)
+    template <class F> void CheckOrder(F cmpItems)
+    {
+        Ordenado = std::is_sorted(Items.begin(), Items.end(),
+                                  [&](const Item& a, const Item& b) { return cmpItems(a, b) < 0; });
+    }
+};
+
+// ---------------------------------------------------------------- the view
+
+// The items of the profile being edited, in the part's order.
+template <class Item> class TVista {
+public:
+    const QString& Perfil() const { return FPerfil; }
+    // Stores the trimmed code and writes it into every item held.
+    void SetPerfil(const QString& Value)
+    {
+        FPerfil = Codigo(Value);
+        for (Item& it : FItems)
+            it.Perfil = FPerfil;
+    }
+    int ItemsCount() const { return int(FItems.size()); }
+    const Item* Items(int I) const { return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr; }
+    const Item* GetItem(int I) const { return Items(I); }
+
+protected:
+    QString FPerfil;
+    std::vector<Item> FItems;
+};
+
+// Rename or copy of all items of one profile inside one set, through a
+// temporary view of the part: the new code's items are replaced by the
+// source's. A code renamed or copied onto itself changes nothing (false).
+template <class View, class Set, class Has, class Delete>
+bool RenombraOCopia(Set& set, const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew, bool Rename,
+                    Has has, Delete del)
+{
+    const QString p = Codigo(Perfil), pn = Codigo(PerfilNuevo);
+    if (p.isEmpty() || pn.isEmpty() || p == pn)
+        return false;
+    if (has(pn)) {
+        if (ErrorIfFoundNew)
+            return false;
+        del(pn);
+    }
+    if (!has(p))
+        return true;
+    View vista;
+    vista.SetPerfil(p);
+    vista.LoadFromFullset(&set);
+    if (Rename)
+        del(p);
+    vista.SetPerfil(pn);
+    return vista.SaveToFullset(&set);
+}
+
+} // namespace talvex::DatosPerfilComun
