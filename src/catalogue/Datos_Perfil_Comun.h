@@ -117,6 +117,19 @@ public:
         Items.erase(Items.begin() + from, Items.begin() + to);
         ++Cambios;
     }
+    // Replaces items [from, to) by the block (from == to inserts it).
+    void Replace(int from, int to, std::vector<Item>&& bloque)
+    {
+        const int comunes = std::min(to - from, int(bloque.size()));
+        for (int i = 0; i < comunes; ++i)
+            Items[size_t(from + i)] = std::move(bloque[size_t(i)]);
+        if (comunes < to - from)
+            Items.erase(Items.begin() + from + comunes, Items.begin() + to);
+        else
+            Items.insert(Items.begin() + from + comunes, std::make_move_iterator(bloque.begin() + comunes),
+                         std::make_move_iterator(bloque.end()));
+        ++Cambios;
+    }
     Item* Edit(int i)
     {
         if (i < 0 || i >= Count())
@@ -153,6 +166,40 @@ protected:
     QString FPerfil;
     std::vector<Item> FItems;
 };
+
+// A view's items replace the items of its profile in the set: the result
+// of deleting the profile's run and adding each item through the set's add
+// operation. The items, given the set's code and prepared as that operation
+// would (prepara), are in key order with distinct keys, so they all land, in
+// their order, where the profile's run goes: the run is replaced in one move.
+// A set that is not in key order takes them one by one (anade).
+template <class Item, class CmpItems, class Prepara, class Anade>
+void GuardaBloque(TConjunto<Item>& set, const QString& perfil, const std::vector<Item>& vista, CmpItems cmpItems,
+                  Prepara prepara, Anade anade)
+{
+    std::vector<Item> bloque;
+    bloque.reserve(vista.size());
+    for (const Item& it : vista) {
+        bloque.push_back(it);
+        bloque.back().Perfil = perfil;
+        prepara(bloque.back());
+    }
+    bool enOrden = set.Ordenado && !set.Lineal;
+    for (size_t i = 1; enOrden && i < bloque.size(); ++i)
+        enOrden = cmpItems(bloque[i - 1], bloque[i]) < 0;
+    auto delPerfil = [&](const Item& it) { return Cmp(it.Perfil, perfil); };
+    int first = set.First(delPerfil);
+    int end = set.RunEnd(first, delPerfil);
+    if (enOrden) {
+        if (first < 0)
+            first = end = set.InsertPos(delPerfil);
+        set.Replace(first, end, std::move(bloque));
+        return;
+    }
+    set.Erase(first, end);
+    for (Item& it : bloque)
+        anade(std::move(it));
+}
 
 // Rename or copy of all items of one profile inside one set, through a
 // temporary view of the part: the new code's items are replaced by the

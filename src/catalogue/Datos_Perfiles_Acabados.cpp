@@ -217,9 +217,9 @@ bool TDatos_Perfil_Acabados::SaveToFullset(TDatos_Perfiles_Acabados* Fullset, QS
             *Error = r;
         return false;
     }
-    Fullset->ItemsDelete(FPerfil);
-    for (const Item& it : FItems)
-        Fullset->ItemAdd(FPerfil, it.Acabado, it.Coste);
+    GuardaBloque(
+        Fullset->Conjunto(), FPerfil, FItems, cmpAcabados, [](Item& v) { v.Acabado = Codigo(v.Acabado); },
+        [&](Item&& v) { Fullset->ItemAdd(v.Perfil, v.Acabado, v.Coste); });
     return true;
 }
 

@@ -206,7 +206,7 @@ bool TDatos_Perfiles_Accesorios::LoadFromBytes(const QByteArray& Bytes)
 {
     F.Clear();
     const bool ok = LeeBlob(
-        Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 42, F.Items, [](TFileBinary& f, Item& it) {
+        Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 39, F.Items, [](TFileBinary& f, Item& it) {
             int u = 0, t = 0, c[11] = {};
             const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
                                LeeEnum(f, t) && f.Read_String(it.TipoExtendido) && f.Read_String(it.Accesorio) &&
@@ -422,12 +422,14 @@ bool TDatos_Perfil_Accesorios::SaveToFullset(TDatos_Perfiles_Accesorios* Fullset
             *Error = r;
         return false;
     }
-    Fullset->DeleteItems(FPerfil);
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        Fullset->UpdateItem(std::move(v));
-    }
+    GuardaBloque(
+        Fullset->Conjunto(), FPerfil, FItems, ReglasAccesorios::Compara,
+        [](Item& v) {
+            normaliza(v);
+            v.AccesorioNombre.clear();
+            v.AccesorioEstado = Datos::daeUnknow;
+        },
+        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
     return true;
 }
 

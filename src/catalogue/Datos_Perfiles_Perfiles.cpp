@@ -396,12 +396,14 @@ bool TDatos_Perfil_Perfiles::SaveToFullset(TDatos_Perfiles_Perfiles* Fullset, QS
             *Error = r;
         return false;
     }
-    Fullset->DeleteItems(FPerfil);
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        Fullset->UpdateItem(std::move(v));
-    }
+    GuardaBloque(
+        Fullset->Conjunto(), FPerfil, FItems, ReglasPerfiles::Compara,
+        [](Item& v) {
+            normalizaPP(v);
+            v.PerfilAsociadoNom.clear();
+            v.PerfilAsociadoEst = Datos::daeUnknow;
+        },
+        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
     return true;
 }
 

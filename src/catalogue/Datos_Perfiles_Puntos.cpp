@@ -217,7 +217,7 @@ bool TDatos_Perfiles_Puntos::LoadFromBytes(const QByteArray& Bytes, bool Old)
     F.Clear();
     QString perfilAnterior;
     const bool ok = LeeBlob(
-        Bytes, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 42, F.Items, [&](TFileBinary& f, Item& it) {
+        Bytes, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 39, F.Items, [&](TFileBinary& f, Item& it) {
             int u = 0, caso = 0, ou = 0, sc = 0, sl = 0, rec = 0, giro = 0;
             const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
                                LeeEnum(f, caso) && LeeEnum(f, ou) && f.Read_Boolean(it.OtroSubutilizacionSi) &&
@@ -393,12 +393,13 @@ bool TDatos_Perfil_Puntos::SaveToFullset(TDatos_Perfiles_Puntos* Fullset, QStrin
             *Error = r;
         return false;
     }
-    Fullset->DeleteItems(FPerfil);
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        Fullset->UpdateItem(std::move(v));
-    }
+    GuardaBloque(
+        Fullset->Conjunto(), FPerfil, FItems, ReglasPuntos::Compara,
+        [](Item& v) {
+            ReglasPuntos::Normaliza(v);
+            v.Marked = false;
+        },
+        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
     return true;
 }
 

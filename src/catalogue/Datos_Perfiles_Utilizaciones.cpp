@@ -301,12 +301,9 @@ bool TDatos_Perfil_Utilizaciones::SaveToFullset(TDatos_Perfiles_Utilizaciones* F
             *Error = r;
         return false;
     }
-    Fullset->ItemsDelete(FPerfil);
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        Fullset->ItemAdd(std::move(v));
-    }
+    GuardaBloque(
+        Fullset->Conjunto(), FPerfil, FItems, cmpUsos, [](Item& v) { v.Subutilizacion = Codigo(v.Subutilizacion); },
+        [&](Item&& v) { Fullset->ItemAdd(std::move(v)); });
     return true;
 }
 
