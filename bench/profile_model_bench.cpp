@@ -95,11 +95,18 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
 }
 BENCHMARK(BM_SavePerfilTrasOtroPuesto)->Unit(benchmark::kMillisecond);
 
-// The parts of a save, apart.
-void BM_SeisBlobsConstruidos(benchmark::State& state)
+// The parts of a save, apart. Writing the six blobs whole (what a save would
+// cost without the kept blobs):
+void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
 {
     fixture();
     for (auto _ : state) {
+        DP::DatosPerfilesBasicos->Conjunto().Cambios += 1;
+        DP::DatosPerfilesUtilizaciones->Conjunto().Cambios += 1;
+        DP::DatosPerfilesAcabados->Conjunto().Cambios += 1;
+        DP::DatosPerfilesAccesorios->Conjunto().Cambios += 1;
+        DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
+        DP::DatosPerfilesPuntos->Conjunto().Cambios += 1;
         benchmark::DoNotOptimize(DP::DatosPerfilesBasicos->SaveToBytes());
         benchmark::DoNotOptimize(DP::DatosPerfilesUtilizaciones->SaveToBytes());
         benchmark::DoNotOptimize(DP::DatosPerfilesAcabados->SaveToBytes());
@@ -108,7 +115,7 @@ void BM_SeisBlobsConstruidos(benchmark::State& state)
         benchmark::DoNotOptimize(DP::DatosPerfilesPuntos->SaveToBytes());
     }
 }
-BENCHMARK(BM_SeisBlobsConstruidos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeisBlobsEscritosEnteros)->Unit(benchmark::kMillisecond);
 
 void BM_RegistroReleido(benchmark::State& state)
 {

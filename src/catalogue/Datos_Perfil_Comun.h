@@ -59,6 +59,19 @@ public:
     // equals the bytes it was read from or written to.
     std::uint64_t Cambios = 0;
 
+    // The blob the set was last read from or written to, with each item's
+    // offset in it; it stands for the set while BlobCambios == Cambios. A
+    // replaced run (a profile saved from its view) is noted so that the next
+    // blob is the old one with only that run written again.
+    mutable QByteArray Blob;
+    mutable std::vector<qint32> Offsets;
+    mutable std::uint64_t BlobCambios = ~std::uint64_t(0);
+    struct TEmpalme {
+        int Desde = 0, Hasta = 0, Nuevos = 0;
+        std::uint64_t Cambios = ~std::uint64_t(0);
+    };
+    mutable TEmpalme Empalme;
+
     int Count() const { return int(Items.size()); }
     const Item* Get(int i) const { return i >= 0 && i < Count() ? &Items[size_t(i)] : nullptr; }
     void Clear()
@@ -120,6 +133,8 @@ public:
     // Replaces items [from, to) by the block (from == to inserts it).
     void Replace(int from, int to, std::vector<Item>&& bloque)
     {
+        const bool blobAlDia = BlobCambios == Cambios;
+        const int nuevos = int(bloque.size());
         const int comunes = std::min(to - from, int(bloque.size()));
         for (int i = 0; i < comunes; ++i)
             Items[size_t(from + i)] = std::move(bloque[size_t(i)]);
@@ -129,6 +144,8 @@ public:
             Items.insert(Items.begin() + from + comunes, std::make_move_iterator(bloque.begin() + comunes),
                          std::make_move_iterator(bloque.end()));
         ++Cambios;
+        if (blobAlDia)
+            Empalme = {from, to, nuevos, Cambios};
     }
     Item* Edit(int i)
     {

@@ -102,19 +102,18 @@ bool TDatos_Perfiles_Acabados::ItemsCopy(const QString& Perfil, const QString& P
 bool TDatos_Perfiles_Acabados::LoadFromBytes(const QByteArray& Bytes)
 {
     F.Clear();
-    const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAcabados::kFirma), 12, F.Items,
+    const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAcabados::kFirma), 12, F,
                             [](TFileBinary& f, Item& it) {
                                 return f.Read_String(it.Perfil) && f.Read_String(it.Acabado) &&
                                        f.Read_Double(it.Coste) && ReglasAcabados::Valido(it);
                             });
-    ++F.Cambios;
     F.CheckOrder(cmpAcabados);
     return ok;
 }
 
 QByteArray TDatos_Perfiles_Acabados::SaveToBytes() const
 {
-    return EscribeBlob(F.Items, fcf_Ansi8, QString::fromLatin1(ReglasAcabados::kFirma), 24,
+    return EscribeBlob(F, fcf_Ansi8, QString::fromLatin1(ReglasAcabados::kFirma), 24,
                        [](TFileBinary& f, const Item& it) {
                            f.Write_String(it.Perfil);
                            f.Write_String(it.Acabado);

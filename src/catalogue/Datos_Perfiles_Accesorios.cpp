@@ -206,7 +206,7 @@ bool TDatos_Perfiles_Accesorios::LoadFromBytes(const QByteArray& Bytes)
 {
     F.Clear();
     const bool ok = LeeBlob(
-        Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 39, F.Items, [](TFileBinary& f, Item& it) {
+        Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 39, F, [](TFileBinary& f, Item& it) {
             int u = 0, t = 0, c[11] = {};
             const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
                                LeeEnum(f, t) && f.Read_String(it.TipoExtendido) && f.Read_String(it.Accesorio) &&
@@ -234,14 +234,13 @@ bool TDatos_Perfiles_Accesorios::LoadFromBytes(const QByteArray& Bytes)
             it.SiMicroventilacion = DatosPerfilAccesorio_SiMicroventilacion_DeInteger(c[10]);
             return leido && ReglasAccesorios::Valido(it);
         });
-    ++F.Cambios;
     F.CheckOrder(ReglasAccesorios::Compara);
     return ok;
 }
 
 QByteArray TDatos_Perfiles_Accesorios::SaveToBytes() const
 {
-    return EscribeBlob(F.Items, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 56,
+    return EscribeBlob(F, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 56,
                        [](TFileBinary& f, const Item& it) {
                            f.Write_String(it.Perfil);
                            f.Write_Shortint(qint8(it.Utilizacion));

@@ -146,7 +146,7 @@ QString TDatos_Perfiles_Basicos::NameOf(const QString& Perfil) const
 bool TDatos_Perfiles_Basicos::LoadFromBytes(const QByteArray& Bytes)
 {
     F.Clear();
-    const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasBasicos::kFirma), 40, F.Items,
+    const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasBasicos::kFirma), 40, F,
                             [](TFileBinary& f, Item& it) {
                                 QString ignorado;
                                 int estado = 0, material = 0;
@@ -165,14 +165,13 @@ bool TDatos_Perfiles_Basicos::LoadFromBytes(const QByteArray& Bytes)
                                 it.Material = Datos::DatosPerfil_Material_DeInteger(material);
                                 return leido && ReglasBasicos::Valido(it);
                             });
-    ++F.Cambios;
     F.CheckOrder(cmpBasicos);
     return ok;
 }
 
 QByteArray TDatos_Perfiles_Basicos::SaveToBytes() const
 {
-    return EscribeBlob(F.Items, fcf_Ansi8, QString::fromLatin1(ReglasBasicos::kFirma), 80,
+    return EscribeBlob(F, fcf_Ansi8, QString::fromLatin1(ReglasBasicos::kFirma), 80,
                        [](TFileBinary& f, const Item& it) {
                            f.Write_String(it.Perfil);
                            f.Write_String(QString());

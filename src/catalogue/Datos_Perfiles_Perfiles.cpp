@@ -193,7 +193,7 @@ bool TDatos_Perfiles_Perfiles::LoadFromBytes(const QByteArray& Bytes)
 {
     F.Clear();
     const bool ok = LeeBlob(
-        Bytes, fcf_Ansi8, QString::fromLatin1(ReglasPerfiles::kFirma), 21, F.Items, [](TFileBinary& f, Item& it) {
+        Bytes, fcf_Ansi8, QString::fromLatin1(ReglasPerfiles::kFirma), 21, F, [](TFileBinary& f, Item& it) {
             int u = 0, au = 0, c[9] = {};
             const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
                                f.Read_String(it.PerfilAsociadoCod) && LeeEnum(f, au) &&
@@ -214,14 +214,13 @@ bool TDatos_Perfiles_Perfiles::LoadFromBytes(const QByteArray& Bytes)
             it.SiCorte = DatosPerfilPerfil_SiCorte_DeInteger(c[8]);
             return leido && ReglasPerfiles::Valido(it);
         });
-    ++F.Cambios;
     F.CheckOrder(ReglasPerfiles::Compara);
     return ok;
 }
 
 QByteArray TDatos_Perfiles_Perfiles::SaveToBytes() const
 {
-    return EscribeBlob(F.Items, fcf_Ansi8, QString::fromLatin1(ReglasPerfiles::kFirma), 40,
+    return EscribeBlob(F, fcf_Ansi8, QString::fromLatin1(ReglasPerfiles::kFirma), 40,
                        [](TFileBinary& f, const Item& it) {
                            f.Write_String(it.Perfil);
                            f.Write_Shortint(qint8(it.Utilizacion));

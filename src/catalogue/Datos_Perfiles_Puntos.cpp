@@ -217,7 +217,7 @@ bool TDatos_Perfiles_Puntos::LoadFromBytes(const QByteArray& Bytes, bool Old)
     F.Clear();
     QString perfilAnterior;
     const bool ok = LeeBlob(
-        Bytes, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 39, F.Items, [&](TFileBinary& f, Item& it) {
+        Bytes, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 39, F, [&](TFileBinary& f, Item& it) {
             int u = 0, caso = 0, ou = 0, sc = 0, sl = 0, rec = 0, giro = 0;
             const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
                                LeeEnum(f, caso) && LeeEnum(f, ou) && f.Read_Boolean(it.OtroSubutilizacionSi) &&
@@ -243,14 +243,13 @@ bool TDatos_Perfiles_Puntos::LoadFromBytes(const QByteArray& Bytes, bool Old)
             it.GirarOtro = DatosPerfil_Giro_DeInteger(giro);
             return leido && ReglasPuntos::Valido(it);
         });
-    ++F.Cambios;
     F.CheckOrder(ReglasPuntos::Compara);
     return ok;
 }
 
 QByteArray TDatos_Perfiles_Puntos::SaveToBytes() const
 {
-    return EscribeBlob(F.Items, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 64,
+    return EscribeBlob(F, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 64,
                        [](TFileBinary& f, const Item& it) {
                            f.Write_String(it.Perfil);
                            f.Write_Shortint(qint8(it.Utilizacion));

@@ -141,7 +141,7 @@ bool TDatos_Perfiles_Utilizaciones::ItemsCopy(const QString& Perfil, const QStri
 bool TDatos_Perfiles_Utilizaciones::LoadFromBytes(const QByteArray& Bytes, bool Old)
 {
     F.Clear();
-    const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasUtilizaciones::kFirma), 10, F.Items,
+    const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasUtilizaciones::kFirma), 10, F,
                             [Old](TFileBinary& f, Item& it) {
                                 int u = 0, g = 0, ta = 0, sa = 0, sl = 0, c = 0;
                                 const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) &&
@@ -160,14 +160,13 @@ bool TDatos_Perfiles_Utilizaciones::LoadFromBytes(const QByteArray& Bytes, bool 
                                 it.Cortes = Datos::TDatosPerfil_Utilizacion_Cortes(cortes);
                                 return leido && ReglasUtilizaciones::Valido(it);
                             });
-    ++F.Cambios;
     F.CheckOrder(cmpUsos);
     return ok;
 }
 
 QByteArray TDatos_Perfiles_Utilizaciones::SaveToBytes() const
 {
-    return EscribeBlob(F.Items, fcf_Ansi8, QString::fromLatin1(ReglasUtilizaciones::kFirma), 16,
+    return EscribeBlob(F, fcf_Ansi8, QString::fromLatin1(ReglasUtilizaciones::kFirma), 16,
                        [](TFileBinary& f, const Item& it) {
                            f.Write_String(it.Perfil);
                            f.Write_Shortint(qint8(it.Utilizacion));
