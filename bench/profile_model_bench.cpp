@@ -141,7 +141,7 @@ void BM_VistasAlConjunto(benchmark::State& state)
 }
 BENCHMARK(BM_VistasAlConjunto)->Unit(benchmark::kMillisecond);
 
-std::vector<QString> codigos()
+std::vector<QString> codigosConsulta()
 {
     std::vector<QString> c;
     for (int i = 0; i < 997; ++i)
@@ -152,7 +152,7 @@ std::vector<QString> codigos()
 void BM_PerfilNombre(benchmark::State& state)
 {
     fixture();
-    const auto c = codigos();
+    const auto c = codigosConsulta();
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Nombre(c[i++ % c.size()]));
@@ -162,7 +162,7 @@ BENCHMARK(BM_PerfilNombre);
 void BM_PerfilExiste(benchmark::State& state)
 {
     fixture();
-    const auto c = codigos();
+    const auto c = codigosConsulta();
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Existe(c[i++ % c.size()]));
@@ -172,7 +172,7 @@ BENCHMARK(BM_PerfilExiste);
 void BM_PerfilTieneUtilizacion(benchmark::State& state)
 {
     fixture();
-    const auto c = codigos();
+    const auto c = codigosConsulta();
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -183,7 +183,7 @@ BENCHMARK(BM_PerfilTieneUtilizacion);
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
     fixture();
-    const auto c = codigos();
+    const auto c = codigosConsulta();
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
@@ -193,7 +193,7 @@ BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
     fixture();
-    const auto c = codigos();
+    const auto c = codigosConsulta();
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));

@@ -53,12 +53,12 @@ struct TEstado {
     bool Ilegible = false; // Bytes were rejected: never written over
 };
 
-std::array<TEstado, 6> estados;
-std::array<QByteArray, 6> pendientes; // bytes written, known once posted
-std::array<bool, 6> escritos{};
-QString ultimoError;
+std::array<TEstado, 6> estadosPartes;
+std::array<QByteArray, 6> blobsPendientes; // bytes written, known once posted
+std::array<bool, 6> camposEscritos{};
+QString ultimoErrorModelo;
 
-const std::array<TParte, 6>& partes()
+const std::array<TParte, 6>& partesModelo()
 {
     static const std::array<TParte, 6> p = {{
         {"PERFI_BASI", "datos básicos", [](const QByteArray& b) { return DatosPerfilesBasicos->LoadFromBytes(b); },
@@ -115,9 +115,9 @@ const std::array<TParte, 6>& partes()
     return p;
 }
 
-GeneralApollo::TApolloTable2& tabla() { return Data->KorvaData; }
+GeneralApollo::TApolloTable2& tablaKorva() { return Data->KorvaData; }
 
-template <class T> void libera(T*& p)
+template <class T> void liberaInstancia(T*& p)
 {
     delete p;
     p = nullptr;
@@ -129,10 +129,10 @@ void reportaIlegibles()
     if (ilegibles.isEmpty())
         return;
     QStringList nombres;
-    for (size_t i = 0; i < estados.size(); ++i)
-        if (estados[i].Ilegible)
-            nombres << QString::fromUtf8(partes()[i].Nombre) + QStringLiteral(" (") +
-                           QString::fromLatin1(partes()[i].Campo) + QLatin1Char(')');
+    for (size_t i = 0; i < estadosPartes.size(); ++i)
+        if (estadosPartes[i].Ilegible)
+            nombres << QString::fromUtf8(partesModelo()[i].Nombre) + QStringLiteral(" (") +
+                           QString::fromLatin1(partesModelo()[i].Campo) + QLatin1Char(')');
     GeneralApollo::MostrarError(QStringLiteral("No se han podido leer los datos de perfiles de: ") +
                                 nombres.join(QStringLiteral(", ")) +
                                 QStringLiteral(".\r\nSe conservan tal como están guardados y no se modificarán."));
@@ -140,9 +140,9 @@ void reportaIlegibles()
 
 // One write under the record lock: re-read (unless told not to), apply,
 // build and post all six blobs; on any refusal or failure cancel and say why.
-bool escribe(bool releer, const std::function<bool(QString&)>& cambio)
+bool escribeRegistro(bool releer, const std::function<bool(QString&)>& cambio)
 {
-    ultimoError.clear();
+    ultimoErrorModelo.clear();
     if (!FullsetsCreated() || !TableAvailable())
         return false;
     const GeneralApollo::TCursorEspera cursor;
@@ -161,12 +161,15 @@ bool escribe(bool releer, const std::function<bool(QString&)>& cambio)
     } catch (const Exception& e) {
         error = e.message();
         post = false;
+    } catch (...) {
+        CloseRecord(opened, false); // never leave the record held
+        throw;
     }
     const bool posted = CloseRecord(opened, post) && post;
     if (!posted && ready && error.isEmpty())
         error = QStringLiteral("No se han podido guardar los datos de perfiles.");
     if (!error.isEmpty()) {
-        ultimoError = error;
+        ultimoErrorModelo = error;
         GeneralApollo::MostrarError(error);
     }
     return posted;
@@ -178,7 +181,7 @@ const QStringList& Campos()
 {
     static const QStringList c = [] {
         QStringList l;
-        for (const TParte& p : partes())
+        for (const TParte& p : partesModelo())
             l << QString::fromLatin1(p.Campo);
         return l;
     }();
@@ -204,25 +207,25 @@ void Crea()
     DatosPerfilPerfiles = new TDatos_Perfil_Perfiles;
     DatosPerfilPuntos = new TDatos_Perfil_Puntos;
     DatosPerfilEncuentros = new TDatos_Perfil_Encuentros;
-    estados = {};
+    estadosPartes = {};
 }
 
 void Libera()
 {
-    libera(DatosPerfilesBasicos);
-    libera(DatosPerfilesUtilizaciones);
-    libera(DatosPerfilesAcabados);
-    libera(DatosPerfilesAccesorios);
-    libera(DatosPerfilesPerfiles);
-    libera(DatosPerfilesPuntos);
-    libera(DatosPerfilBasicos);
-    libera(DatosPerfilUtilizaciones);
-    libera(DatosPerfilAcabados);
-    libera(DatosPerfilAccesorios);
-    libera(DatosPerfilPerfiles);
-    libera(DatosPerfilPuntos);
-    libera(DatosPerfilEncuentros);
-    estados = {};
+    liberaInstancia(DatosPerfilesBasicos);
+    liberaInstancia(DatosPerfilesUtilizaciones);
+    liberaInstancia(DatosPerfilesAcabados);
+    liberaInstancia(DatosPerfilesAccesorios);
+    liberaInstancia(DatosPerfilesPerfiles);
+    liberaInstancia(DatosPerfilesPuntos);
+    liberaInstancia(DatosPerfilBasicos);
+    liberaInstancia(DatosPerfilUtilizaciones);
+    liberaInstancia(DatosPerfilAcabados);
+    liberaInstancia(DatosPerfilAccesorios);
+    liberaInstancia(DatosPerfilPerfiles);
+    liberaInstancia(DatosPerfilPuntos);
+    liberaInstancia(DatosPerfilEncuentros);
+    estadosPartes = {};
 }
 
 bool Inicia()
@@ -250,13 +253,13 @@ bool TableAvailable() { return Data != nullptr; }
 QStringList PartesIlegibles()
 {
     QStringList l;
-    for (size_t i = 0; i < estados.size(); ++i)
-        if (estados[i].Ilegible)
-            l << QString::fromLatin1(partes()[i].Campo);
+    for (size_t i = 0; i < estadosPartes.size(); ++i)
+        if (estadosPartes[i].Ilegible)
+            l << QString::fromLatin1(partesModelo()[i].Campo);
     return l;
 }
 
-QString UltimoError() { return ultimoError; }
+QString UltimoError() { return ultimoErrorModelo; }
 
 // ---------------------------------------------------------------- steps
 
@@ -327,28 +330,28 @@ bool SavePerfilToFullsets(QString* Error)
     const QString rechazos[] = {DatosPerfilBasicos->Rechazo(),  DatosPerfilUtilizaciones->Rechazo(),
                                 DatosPerfilAcabados->Rechazo(), DatosPerfilAccesorios->Rechazo(),
                                 DatosPerfilPerfiles->Rechazo(), DatosPerfilPuntos->Rechazo()};
-    for (size_t i = 0; i < partes().size(); ++i) {
+    for (size_t i = 0; i < partesModelo().size(); ++i) {
         if (!rechazos[i].isEmpty())
             return falla((i == 0 ? QStringLiteral("Datos básicos: ") : QString()) + rechazos[i] + QLatin1Char('.'));
-        if (estados[i].Ilegible && partes()[i].VistaConDatos())
-            return falla(QStringLiteral("los datos guardados de ") + QString::fromUtf8(partes()[i].Nombre) +
+        if (estadosPartes[i].Ilegible && partesModelo()[i].VistaConDatos())
+            return falla(QStringLiteral("los datos guardados de ") + QString::fromUtf8(partesModelo()[i].Nombre) +
                          QStringLiteral(" no se han podido leer y no se pueden modificar."));
     }
-    for (size_t i = 0; i < partes().size(); ++i)
-        if (!estados[i].Ilegible && !partes()[i].VistaAlConjunto(nullptr))
-            return falla(QStringLiteral("error al pasar los datos de ") + QString::fromUtf8(partes()[i].Nombre) +
+    for (size_t i = 0; i < partesModelo().size(); ++i)
+        if (!estadosPartes[i].Ilegible && !partesModelo()[i].VistaAlConjunto(nullptr))
+            return falla(QStringLiteral("error al pasar los datos de ") + QString::fromUtf8(partesModelo()[i].Nombre) +
                          QLatin1Char('.'));
     return true;
 }
 
 void LoadFullsetsFromFields()
 {
-    if (!FullsetsCreated() || !TableAvailable() || !tabla().Active())
+    if (!FullsetsCreated() || !TableAvailable() || !tablaKorva().Active())
         return;
-    for (size_t i = 0; i < partes().size(); ++i) {
-        const TParte& p = partes()[i];
-        TEstado& e = estados[i];
-        db::TField* campo = tabla().FindField(QString::fromLatin1(p.Campo));
+    for (size_t i = 0; i < partesModelo().size(); ++i) {
+        const TParte& p = partesModelo()[i];
+        TEstado& e = estadosPartes[i];
+        db::TField* campo = tablaKorva().FindField(QString::fromLatin1(p.Campo));
         const QByteArray bytes = campo && !campo->IsNull() ? campo->AsBytes() : QByteArray();
         if (e.Igual && !e.Ilegible && p.Cambios() == e.Cambios && bytes == e.Bytes)
             continue; // the set already holds exactly what these bytes read as
@@ -362,55 +365,55 @@ void LoadFullsetsFromFields()
 
 bool SaveFullsetsToFields(QString* Error)
 {
-    escritos = {};
-    if (!FullsetsCreated() || !TableAvailable() || !tabla().Active())
+    camposEscritos = {};
+    if (!FullsetsCreated() || !TableAvailable() || !tablaKorva().Active())
         return false;
     // All six are built before any field is touched.
     std::array<QByteArray, 6> nuevos;
-    for (size_t i = 0; i < partes().size(); ++i) {
-        const TEstado& e = estados[i];
+    for (size_t i = 0; i < partesModelo().size(); ++i) {
+        const TEstado& e = estadosPartes[i];
         if (e.Ilegible)
             continue;
-        nuevos[i] = e.Igual && partes()[i].Cambios() == e.Cambios ? e.Bytes : partes()[i].Escribe();
+        nuevos[i] = e.Igual && partesModelo()[i].Cambios() == e.Cambios ? e.Bytes : partesModelo()[i].Escribe();
     }
-    for (size_t i = 0; i < partes().size(); ++i) {
-        if (estados[i].Ilegible)
+    for (size_t i = 0; i < partesModelo().size(); ++i) {
+        if (estadosPartes[i].Ilegible)
             continue;
-        db::TField* campo = tabla().FindField(QString::fromLatin1(partes()[i].Campo));
+        db::TField* campo = tablaKorva().FindField(QString::fromLatin1(partesModelo()[i].Campo));
         if (!campo) {
             if (Error)
-                *Error = QStringLiteral("No existe el campo ") + QString::fromLatin1(partes()[i].Campo) +
+                *Error = QStringLiteral("No existe el campo ") + QString::fromLatin1(partesModelo()[i].Campo) +
                          QStringLiteral(" en la tabla de datos de perfiles.");
             return false;
         }
         const QByteArray actual = campo->IsNull() ? QByteArray() : campo->AsBytes();
         if (actual != nuevos[i])
             campo->SetAsBytes(nuevos[i]);
-        escritos[i] = true;
+        camposEscritos[i] = true;
     }
-    pendientes = nuevos;
+    blobsPendientes = nuevos;
     return true;
 }
 
 void DeleteInFullsets(const QString& Perfil)
 {
-    for (size_t i = 0; i < partes().size(); ++i)
-        if (!estados[i].Ilegible)
-            partes()[i].Borra(Perfil);
+    for (size_t i = 0; i < partesModelo().size(); ++i)
+        if (!estadosPartes[i].Ilegible)
+            partesModelo()[i].Borra(Perfil);
 }
 
 void RenameInFullsets(const QString& Perfil, const QString& PerfilNuevo)
 {
-    for (size_t i = 0; i < partes().size(); ++i)
-        if (!estados[i].Ilegible)
-            partes()[i].Renombra(Perfil, PerfilNuevo);
+    for (size_t i = 0; i < partesModelo().size(); ++i)
+        if (!estadosPartes[i].Ilegible)
+            partesModelo()[i].Renombra(Perfil, PerfilNuevo);
 }
 
 void CopyInFullsets(const QString& Perfil, const QString& PerfilNuevo)
 {
-    for (size_t i = 0; i < partes().size(); ++i)
-        if (!estados[i].Ilegible)
-            partes()[i].Copia(Perfil, PerfilNuevo);
+    for (size_t i = 0; i < partesModelo().size(); ++i)
+        if (!estadosPartes[i].Ilegible)
+            partesModelo()[i].Copia(Perfil, PerfilNuevo);
 }
 
 void OpenRecord(bool& Opened, bool& Ready)
@@ -419,7 +422,7 @@ void OpenRecord(bool& Opened, bool& Ready)
     Ready = false;
     if (!TableAvailable())
         return;
-    GeneralApollo::TApolloTable2& t = tabla();
+    GeneralApollo::TApolloTable2& t = tablaKorva();
     try {
         if (!t.Active()) {
             t.Abre();
@@ -444,23 +447,23 @@ bool CloseRecord(bool Close, bool Post)
 {
     if (!TableAvailable())
         return false;
-    GeneralApollo::TApolloTable2& t = tabla();
+    GeneralApollo::TApolloTable2& t = tablaKorva();
     bool ok = true;
     if (t.Active()) {
         const bool editando = t.State() == db::dsEdit || t.State() == db::dsInsert;
         if (editando && Post) {
             try {
                 t.Post();
-                for (size_t i = 0; i < estados.size(); ++i)
-                    if (escritos[i]) {
-                        estados[i].Bytes = pendientes[i];
-                        estados[i].Cambios = partes()[i].Cambios();
-                        estados[i].Igual = true;
+                for (size_t i = 0; i < estadosPartes.size(); ++i)
+                    if (camposEscritos[i]) {
+                        estadosPartes[i].Bytes = blobsPendientes[i];
+                        estadosPartes[i].Cambios = partesModelo()[i].Cambios();
+                        estadosPartes[i].Igual = true;
                     }
             } catch (const Exception& e) {
                 ok = false;
                 if (!e.message().isEmpty())
-                    ultimoError = e.message();
+                    ultimoErrorModelo = e.message();
                 try {
                     t.Cancel();
                 } catch (const Exception&) {
@@ -472,8 +475,8 @@ bool CloseRecord(bool Close, bool Post)
         if (Close)
             t.Cierra();
     }
-    escritos = {};
-    pendientes = {};
+    camposEscritos = {};
+    blobsPendientes = {};
     return ok && Post;
 }
 
@@ -483,7 +486,7 @@ bool LoadFromDatabase()
 {
     ClearFullsets();
     ClearPerfil();
-    estados = {};
+    estadosPartes = {};
     if (!FullsetsCreated() || !TableAvailable())
         return false;
     const GeneralApollo::TCursorEspera cursor;
@@ -502,7 +505,7 @@ bool LoadFromDatabase()
 
 bool SaveToDatabase()
 {
-    return escribe(false, [](QString&) { return true; });
+    return escribeRegistro(false, [](QString&) { return true; });
 }
 
 void LoadPerfil(const QString& Perfil)
@@ -518,12 +521,12 @@ bool SavePerfil()
 {
     if (!PerfilCreated())
         return false;
-    return escribe(true, [](QString& error) { return SavePerfilToFullsets(&error); });
+    return escribeRegistro(true, [](QString& error) { return SavePerfilToFullsets(&error); });
 }
 
 bool DeletePerfil(const QString& Perfil)
 {
-    return escribe(true, [&](QString&) {
+    return escribeRegistro(true, [&](QString&) {
         DeleteInFullsets(Perfil);
         return true;
     });
@@ -535,7 +538,7 @@ namespace {
 // in any part: replacing its items would lose them silently.
 bool destinoLibre(const QString& Perfil, const QString& PerfilNuevo, const char* accion, QString& error)
 {
-    const QString p = DatosPerfilComun::Codigo(Perfil), pn = DatosPerfilComun::Codigo(PerfilNuevo);
+    const QString p = DatosPerfilComun::Recorta(Perfil), pn = DatosPerfilComun::Recorta(PerfilNuevo);
     const QString cabecera = QStringLiteral("No se puede ") + QString::fromUtf8(accion) + QStringLiteral(" el perfil '") +
                              p + QStringLiteral("' a '") + pn + QStringLiteral("': ");
     if (p.isEmpty() || pn.isEmpty()) {
@@ -547,7 +550,7 @@ bool destinoLibre(const QString& Perfil, const QString& PerfilNuevo, const char*
         return false;
     }
     QStringList con;
-    for (const TParte& parte : partes())
+    for (const TParte& parte : partesModelo())
         if (parte.Tiene(pn))
             con << QString::fromUtf8(parte.Nombre);
     if (!con.isEmpty()) {
@@ -562,7 +565,7 @@ bool destinoLibre(const QString& Perfil, const QString& PerfilNuevo, const char*
 
 bool CopyPerfil(const QString& Perfil, const QString& PerfilNuevo)
 {
-    return escribe(true, [&](QString& error) {
+    return escribeRegistro(true, [&](QString& error) {
         if (!destinoLibre(Perfil, PerfilNuevo, "copiar", error))
             return false;
         CopyInFullsets(Perfil, PerfilNuevo);
@@ -572,7 +575,7 @@ bool CopyPerfil(const QString& Perfil, const QString& PerfilNuevo)
 
 bool RenamePerfil(const QString& Perfil, const QString& PerfilNuevo)
 {
-    return escribe(true, [&](QString& error) {
+    return escribeRegistro(true, [&](QString& error) {
         if (!destinoLibre(Perfil, PerfilNuevo, "cambiar de código", error))
             return false;
         RenameInFullsets(Perfil, PerfilNuevo);

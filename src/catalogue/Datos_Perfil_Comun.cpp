@@ -2,7 +2,7 @@
 
 namespace talvex::DatosPerfilComun {
 
-QString Codigo(const QString& text)
+QString Recorta(const QString& text)
 {
     qsizetype a = 0, b = text.size();
     while (a < b && text[a].unicode() <= 0x20)

@@ -21,8 +21,8 @@ namespace talvex::DatosPerfilComun {
 
 // Codes and every other string key: characters at or below the blank are
 // trimmed at both ends; nothing is allocated when there is nothing to trim.
-QString Codigo(const QString& text);
-inline bool EsBlanco(const QString& text)
+QString Recorta(const QString& text);
+inline bool EnBlanco(const QString& text)
 {
     for (QChar c : text)
         if (c.unicode() > 0x20)
@@ -32,10 +32,10 @@ inline bool EsBlanco(const QString& text)
 
 // Three-way comparisons of key parts: strings by UTF-16 code unit, the rest
 // numerically.
-inline int Cmp(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive); }
-inline int Cmp(int a, int b) { return (a > b) - (a < b); }
-inline int Cmp(double a, double b) { return (a > b) - (a < b); }
-inline int Cmp(bool a, bool b) { return int(a) - int(b); }
+inline int Compara3(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive); }
+inline int Compara3(int a, int b) { return (a > b) - (a < b); }
+inline int Compara3(double a, double b) { return (a > b) - (a < b); }
+inline int Compara3(bool a, bool b) { return int(a) - int(b); }
 
 // The longest string the record stream stores whole.
 constexpr int kMaxLenString = 32767;
@@ -171,7 +171,7 @@ public:
     // Stores the trimmed code and writes it into every item held.
     void SetPerfil(const QString& Value)
     {
-        FPerfil = Codigo(Value);
+        FPerfil = Recorta(Value);
         for (Item& it : FItems)
             it.Perfil = FPerfil;
     }
@@ -204,7 +204,7 @@ void GuardaBloque(TConjunto<Item>& set, const QString& perfil, const std::vector
     bool enOrden = set.Ordenado && !set.Lineal;
     for (size_t i = 1; enOrden && i < bloque.size(); ++i)
         enOrden = cmpItems(bloque[i - 1], bloque[i]) < 0;
-    auto delPerfil = [&](const Item& it) { return Cmp(it.Perfil, perfil); };
+    auto delPerfil = [&](const Item& it) { return Compara3(it.Perfil, perfil); };
     int first = set.First(delPerfil);
     int end = set.RunEnd(first, delPerfil);
     if (enOrden) {
@@ -225,7 +225,7 @@ template <class View, class Set, class Has, class Delete>
 bool RenombraOCopia(Set& set, const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew, bool Rename,
                     Has has, Delete del)
 {
-    const QString p = Codigo(Perfil), pn = Codigo(PerfilNuevo);
+    const QString p = Recorta(Perfil), pn = Recorta(PerfilNuevo);
     if (p.isEmpty() || pn.isEmpty() || p == pn)
         return false;
     if (has(pn)) {

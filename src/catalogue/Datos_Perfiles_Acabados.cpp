@@ -14,12 +14,12 @@ using ItemA = TDatos_Perfil_Acabados_Item;
 
 int cmpAcabados(const ItemA& a, const ItemA& b)
 {
-    if (int c = Cmp(a.Perfil, b.Perfil))
+    if (int c = Compara3(a.Perfil, b.Perfil))
         return c;
-    return Cmp(a.Acabado, b.Acabado);
+    return Compara3(a.Acabado, b.Acabado);
 }
 
-bool costeValido(double c) { return c >= 0 && c <= 999.999; } // NaN fails
+bool costeAcabadoValido(double c) { return c >= 0 && c <= 999.999; } // NaN fails
 
 } // namespace
 
@@ -30,11 +30,11 @@ bool ReglasAcabados::Valido(const ItemA& I, QString* Motivo)
             *Motivo = QString::fromUtf8(texto);
         return false;
     };
-    if (EsBlanco(I.Perfil))
+    if (EnBlanco(I.Perfil))
         return no("código en blanco");
-    if (EsBlanco(I.Acabado))
+    if (EnBlanco(I.Acabado))
         return no("acabado en blanco");
-    if (!costeValido(I.Coste))
+    if (!costeAcabadoValido(I.Coste))
         return no("coste fuera de 0 a 999,999");
     if (!TextoGuardable(I.Perfil, fcf_Ansi8) || !TextoGuardable(I.Acabado, fcf_Ansi8))
         return no("texto con caracteres que no se pueden guardar");
@@ -47,7 +47,7 @@ QString ReglasAcabados::Describe(const ItemA& I) { return QStringLiteral("Acabad
 
 int TDatos_Perfiles_Acabados::ItemAdd(const QString& Perfil, const QString& Acabado, double Coste)
 {
-    Item v{Codigo(Perfil), Codigo(Acabado), Coste};
+    Item v{Recorta(Perfil), Recorta(Acabado), Coste};
     if (!ReglasAcabados::Valido(v))
         return -1;
     const int pos = F.InsertPos([&](const Item& it) { return cmpAcabados(it, v); });
@@ -56,28 +56,28 @@ int TDatos_Perfiles_Acabados::ItemAdd(const QString& Perfil, const QString& Acab
 
 int TDatos_Perfiles_Acabados::ItemIndex(const QString& Perfil, const QString& Acabado) const
 {
-    const Item k{Codigo(Perfil), Codigo(Acabado), 0};
+    const Item k{Recorta(Perfil), Recorta(Acabado), 0};
     return F.First([&](const Item& it) { return cmpAcabados(it, k); });
 }
 
 int TDatos_Perfiles_Acabados::ItemIndexFirst(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
-    return F.First([&](const Item& it) { return Cmp(it.Perfil, p); });
+    const QString p = Recorta(Perfil);
+    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
 }
 
 int TDatos_Perfiles_Acabados::ItemsCountOf(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    const QString p = Recorta(Perfil);
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     return first < 0 ? 0 : F.RunEnd(first, cmp) - first;
 }
 
 bool TDatos_Perfiles_Acabados::ItemsDelete(const QString& Perfil)
 {
-    const QString p = Codigo(Perfil);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    const QString p = Recorta(Perfil);
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     if (first < 0)
         return false;
@@ -143,12 +143,12 @@ void TDatos_Perfiles_Acabados::SaveToField(db::TField* Field) const
 
 int TDatos_Perfil_Acabados::ItemAdd(const QString& Acabado, double Coste)
 {
-    Item v{FPerfil, Codigo(Acabado), Coste};
-    if (v.Acabado.isEmpty() || !costeValido(Coste) || !TextoGuardable(v.Acabado, fcf_Ansi8) ||
+    Item v{FPerfil, Recorta(Acabado), Coste};
+    if (v.Acabado.isEmpty() || !costeAcabadoValido(Coste) || !TextoGuardable(v.Acabado, fcf_Ansi8) ||
         ItemIndex(v.Acabado) >= 0)
         return -1;
     size_t pos = 0;
-    while (pos < FItems.size() && Cmp(FItems[pos].Acabado, v.Acabado) <= 0)
+    while (pos < FItems.size() && Compara3(FItems[pos].Acabado, v.Acabado) <= 0)
         ++pos;
     FItems.insert(FItems.begin() + qsizetype(pos), std::move(v));
     return int(pos);
@@ -156,7 +156,7 @@ int TDatos_Perfil_Acabados::ItemAdd(const QString& Acabado, double Coste)
 
 bool TDatos_Perfil_Acabados::ItemEdit(int Item, double Coste)
 {
-    if (Item < 0 || Item >= ItemsCount() || !costeValido(Coste))
+    if (Item < 0 || Item >= ItemsCount() || !costeAcabadoValido(Coste))
         return false;
     FItems[size_t(Item)].Coste = Coste;
     return true;
@@ -172,7 +172,7 @@ bool TDatos_Perfil_Acabados::ItemDelete(int Item)
 
 int TDatos_Perfil_Acabados::ItemIndex(const QString& Acabado) const
 {
-    const QString a = Codigo(Acabado);
+    const QString a = Recorta(Acabado);
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].Acabado == a)
             return int(i);
@@ -186,7 +186,7 @@ bool TDatos_Perfil_Acabados::LoadFromFullset(const TDatos_Perfiles_Acabados* Ful
         return false;
     const auto& c = Fullset->Conjunto();
     const QString p = FPerfil;
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = c.First(cmp);
     if (first < 0)
         return false;
@@ -217,7 +217,7 @@ bool TDatos_Perfil_Acabados::SaveToFullset(TDatos_Perfiles_Acabados* Fullset, QS
         return false;
     }
     GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, cmpAcabados, [](Item& v) { v.Acabado = Codigo(v.Acabado); },
+        Fullset->Conjunto(), FPerfil, FItems, cmpAcabados, [](Item& v) { v.Acabado = Recorta(v.Acabado); },
         [&](Item&& v) { Fullset->ItemAdd(v.Perfil, v.Acabado, v.Coste); });
     return true;
 }

@@ -16,17 +16,17 @@ using ItemAc = TDatos_Perfil_Accesorios_Item;
 // Key without Perfil: use, sub-use, kind, extended kind, accessory, line.
 int cmpAccVista(const ItemAc& a, const ItemAc& b)
 {
-    if (int c = Cmp(int(a.Utilizacion), int(b.Utilizacion)))
+    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
         return c;
-    if (int c = Cmp(a.Subutilizacion, b.Subutilizacion))
+    if (int c = Compara3(a.Subutilizacion, b.Subutilizacion))
         return c;
-    if (int c = Cmp(int(a.Tipo), int(b.Tipo)))
+    if (int c = Compara3(int(a.Tipo), int(b.Tipo)))
         return c;
-    if (int c = Cmp(a.TipoExtendido, b.TipoExtendido))
+    if (int c = Compara3(a.TipoExtendido, b.TipoExtendido))
         return c;
-    if (int c = Cmp(a.Accesorio, b.Accesorio))
+    if (int c = Compara3(a.Accesorio, b.Accesorio))
         return c;
-    return Cmp(a.Linea, b.Linea);
+    return Compara3(a.Linea, b.Linea);
 }
 
 bool mismoGrupo(const ItemAc& a, const ItemAc& b)
@@ -35,13 +35,13 @@ bool mismoGrupo(const ItemAc& a, const ItemAc& b)
            a.TipoExtendido == b.TipoExtendido && a.Accesorio == b.Accesorio;
 }
 
-bool en(int v, int hi) { return v >= 0 && v <= hi; }
+bool enRangoAcc(int v, int hi) { return v >= 0 && v <= hi; }
 
 // Trims the codes, empties the extended kind of ordinary kinds.
-void normaliza(ItemAc& v)
+void normalizaAcc(ItemAc& v)
 {
-    v.Subutilizacion = Codigo(v.Subutilizacion);
-    v.Accesorio = Codigo(v.Accesorio);
+    v.Subutilizacion = Recorta(v.Subutilizacion);
+    v.Accesorio = Recorta(v.Accesorio);
     if (v.Tipo != Datos::dpatTipoExtendido)
         v.TipoExtendido.clear();
 }
@@ -65,7 +65,7 @@ int siguienteLinea(const std::vector<ItemAc>& items, int first, int end, const I
 
 int ReglasAccesorios::Compara(const ItemAc& a, const ItemAc& b)
 {
-    if (int c = Cmp(a.Perfil, b.Perfil))
+    if (int c = Compara3(a.Perfil, b.Perfil))
         return c;
     return cmpAccVista(a, b);
 }
@@ -77,9 +77,9 @@ bool ReglasAccesorios::Valido(const ItemAc& I, QString* Motivo)
             *Motivo = QString::fromUtf8(texto);
         return false;
     };
-    if (EsBlanco(I.Perfil))
+    if (EnBlanco(I.Perfil))
         return no("código en blanco");
-    if (EsBlanco(I.Accesorio))
+    if (EnBlanco(I.Accesorio))
         return no("accesorio en blanco");
     if (I.Utilizacion == 0 || I.Tipo == 0)
         return no("utilización o tipo sin definir");
@@ -87,8 +87,8 @@ bool ReglasAccesorios::Valido(const ItemAc& I, QString* Motivo)
         I.SiXUnidades == 0 || I.SiTipoCierre == 0 || I.SiSellado == 0 || I.SiJuntaCentral == 0 ||
         I.SiCalidad == 0 || I.SiMicroventilacion == 0)
         return no("condición sin definir");
-    if (!en(I.Linea, 9999) || !en(I.Unidades, 9999) || !en(I.UnidadesMinimas, 9999) || !en(I.SiMedidaDe, 9999) ||
-        !en(I.SiMedidaA, 9999))
+    if (!enRangoAcc(I.Linea, 9999) || !enRangoAcc(I.Unidades, 9999) || !enRangoAcc(I.UnidadesMinimas, 9999) || !enRangoAcc(I.SiMedidaDe, 9999) ||
+        !enRangoAcc(I.SiMedidaA, 9999))
         return no("línea, unidades o medidas fuera de 0 a 9999");
     if (!(I.Factor >= 0 && I.Factor <= 9999.9999))
         return no("factor fuera de 0 a 9999,9999");
@@ -113,8 +113,8 @@ QString ReglasAccesorios::Describe(const ItemAc& I)
 
 int TDatos_Perfiles_Accesorios::IndexOfFirstItem(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
-    return F.First([&](const Item& it) { return Cmp(it.Perfil, p); });
+    const QString p = Recorta(Perfil);
+    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
 }
 
 int TDatos_Perfiles_Accesorios::FirstNewItemLine(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -122,9 +122,9 @@ int TDatos_Perfiles_Accesorios::FirstNewItemLine(const QString& Perfil, Datos::T
                                                  Datos::TDatosPerfilAccesorio_Tipo Tipo,
                                                  const QString& TipoExtendido, const QString& Accesorio) const
 {
-    Item g{Codigo(Perfil), Utilizacion, Codigo(Subutilizacion), Tipo, TipoExtendido, Codigo(Accesorio)};
+    Item g{Recorta(Perfil), Utilizacion, Recorta(Subutilizacion), Tipo, TipoExtendido, Recorta(Accesorio)};
     const QString p = g.Perfil;
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     if (first < 0)
         return 0;
@@ -135,7 +135,7 @@ int TDatos_Perfiles_Accesorios::IndexOfItem(const QString& Perfil, Datos::TDatos
                                             const QString& Subutilizacion, Datos::TDatosPerfilAccesorio_Tipo Tipo,
                                             const QString& TipoExtendido, const QString& Accesorio, int Linea) const
 {
-    Item k{Codigo(Perfil), Utilizacion, Codigo(Subutilizacion), Tipo, TipoExtendido, Codigo(Accesorio)};
+    Item k{Recorta(Perfil), Utilizacion, Recorta(Subutilizacion), Tipo, TipoExtendido, Recorta(Accesorio)};
     k.Linea = Linea;
     if (k.Perfil.isEmpty())
         return -1;
@@ -144,8 +144,8 @@ int TDatos_Perfiles_Accesorios::IndexOfItem(const QString& Perfil, Datos::TDatos
 
 int TDatos_Perfiles_Accesorios::UpdateItem(Item V, QString* Motivo)
 {
-    V.Perfil = Codigo(V.Perfil);
-    normaliza(V);
+    V.Perfil = Recorta(V.Perfil);
+    normalizaAcc(V);
     if (V.Linea == -1)
         V.Linea = FirstNewItemLine(V.Perfil, V.Utilizacion, V.Subutilizacion, V.Tipo, V.TipoExtendido, V.Accesorio);
     if (!ReglasAccesorios::Valido(V, Motivo))
@@ -179,8 +179,8 @@ int TDatos_Perfiles_Accesorios::UpdateItem(Item V, QString* Motivo)
 
 bool TDatos_Perfiles_Accesorios::DeleteItems(const QString& Perfil)
 {
-    const QString p = Codigo(Perfil);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    const QString p = Recorta(Perfil);
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     if (first < 0)
         return false;
@@ -284,7 +284,7 @@ void TDatos_Perfiles_Accesorios::SaveToField(db::TField* Field) const
 
 QString TDatos_Perfil_Accesorios::Accesorio_ANombre(const QString& Accesorio) const
 {
-    const QString a = Codigo(Accesorio);
+    const QString a = Recorta(Accesorio);
     for (const Item& it : FItems)
         if (it.Accesorio == a)
             return it.AccesorioNombre;
@@ -295,7 +295,7 @@ QString TDatos_Perfil_Accesorios::Accesorio_ANombre(const QString& Accesorio) co
 
 Datos::TDatosArticulo_Estado TDatos_Perfil_Accesorios::Accesorio_AEstado(const QString& Accesorio) const
 {
-    const QString a = Codigo(Accesorio);
+    const QString a = Recorta(Accesorio);
     for (const Item& it : FItems)
         if (it.Accesorio == a)
             return it.AccesorioEstado;
@@ -305,7 +305,7 @@ Datos::TDatosArticulo_Estado TDatos_Perfil_Accesorios::Accesorio_AEstado(const Q
 int TDatos_Perfil_Accesorios::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                                const QString& Subutilizacion) const
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
             return int(i);
@@ -316,7 +316,7 @@ int TDatos_Perfil_Accesorios::FirstNewItemLine(Datos::TDatosPerfil_Utilizacion U
                                                const QString& Subutilizacion, Datos::TDatosPerfilAccesorio_Tipo Tipo,
                                                const QString& TipoExtendido, const QString& Accesorio) const
 {
-    const Item g{FPerfil, Utilizacion, Codigo(Subutilizacion), Tipo, TipoExtendido, Codigo(Accesorio)};
+    const Item g{FPerfil, Utilizacion, Recorta(Subutilizacion), Tipo, TipoExtendido, Recorta(Accesorio)};
     return siguienteLinea(FItems, 0, ItemsCount(), g);
 }
 
@@ -324,7 +324,7 @@ int TDatos_Perfil_Accesorios::IndexOfItem(Datos::TDatosPerfil_Utilizacion Utiliz
                                           const QString& Subutilizacion, Datos::TDatosPerfilAccesorio_Tipo Tipo,
                                           const QString& TipoExtendido, const QString& Accesorio, int Linea) const
 {
-    Item k{FPerfil, Utilizacion, Codigo(Subutilizacion), Tipo, TipoExtendido, Codigo(Accesorio)};
+    Item k{FPerfil, Utilizacion, Recorta(Subutilizacion), Tipo, TipoExtendido, Recorta(Accesorio)};
     k.Linea = Linea;
     for (size_t i = 0; i < FItems.size(); ++i)
         if (cmpAccVista(FItems[i], k) == 0)
@@ -335,11 +335,11 @@ int TDatos_Perfil_Accesorios::IndexOfItem(Datos::TDatosPerfil_Utilizacion Utiliz
 int TDatos_Perfil_Accesorios::UpdateItem(Item V)
 {
     V.Perfil = FPerfil;
-    normaliza(V);
+    normalizaAcc(V);
     if (V.Linea == -1)
         V.Linea = FirstNewItemLine(V.Utilizacion, V.Subutilizacion, V.Tipo, V.TipoExtendido, V.Accesorio);
     Item comprobar = V;
-    if (EsBlanco(comprobar.Perfil))
+    if (EnBlanco(comprobar.Perfil))
         comprobar.Perfil = QStringLiteral("-"); // the view checks everything but its own code
     if (!ReglasAccesorios::Valido(comprobar))
         return -1;
@@ -376,7 +376,7 @@ bool TDatos_Perfil_Accesorios::DeleteItem(Datos::TDatosPerfil_Utilizacion Utiliz
 bool TDatos_Perfil_Accesorios::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                            const QString& Subutilizacion)
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     const auto antes = FItems.size();
     std::erase_if(FItems, [&](const Item& it) { return it.Utilizacion == Utilizacion && it.Subutilizacion == s; });
     return FItems.size() != antes;
@@ -389,7 +389,7 @@ bool TDatos_Perfil_Accesorios::LoadFromFullset(const TDatos_Perfiles_Accesorios*
     if (Fullset) {
         const auto& c = Fullset->Conjunto();
         const QString p = FPerfil;
-        auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+        auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
         const int first = c.First(cmp);
         hay = first >= 0;
         if (hay)
@@ -424,7 +424,7 @@ bool TDatos_Perfil_Accesorios::SaveToFullset(TDatos_Perfiles_Accesorios* Fullset
     GuardaBloque(
         Fullset->Conjunto(), FPerfil, FItems, ReglasAccesorios::Compara,
         [](Item& v) {
-            normaliza(v);
+            normalizaAcc(v);
             v.AccesorioNombre.clear();
             v.AccesorioEstado = Datos::daeUnknow;
         },

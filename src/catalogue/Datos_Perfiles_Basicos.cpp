@@ -16,10 +16,10 @@ namespace {
 
 int cmpBasicos(const TDatos_Perfil_Basicos_Item& a, const TDatos_Perfil_Basicos_Item& b)
 {
-    return Cmp(a.Perfil, b.Perfil);
+    return Compara3(a.Perfil, b.Perfil);
 }
 
-bool enRango(double v, double lo, double hi) { return v >= lo && v <= hi; } // NaN fails
+bool enRangoBasico(double v, double lo, double hi) { return v >= lo && v <= hi; } // NaN fails
 
 } // namespace
 
@@ -30,15 +30,15 @@ bool ReglasBasicos::Valido(const TDatos_Perfil_Basicos_Item& I, QString* Motivo)
             *Motivo = QString::fromUtf8(texto);
         return false;
     };
-    if (EsBlanco(I.Perfil))
+    if (EnBlanco(I.Perfil))
         return no("código en blanco");
-    if (EsBlanco(I.Nombre))
+    if (EnBlanco(I.Nombre))
         return no("nombre en blanco");
     if (I.Estado == Datos::daeUnknow)
         return no("estado desconocido");
-    if (!enRango(I.DibAncho, 0, 9999.9))
+    if (!enRangoBasico(I.DibAncho, 0, 9999.9))
         return no("ancho del dibujo fuera de 0 a 9999,9");
-    if (!enRango(I.DibAlto, 0, 9999.9))
+    if (!enRangoBasico(I.DibAlto, 0, 9999.9))
         return no("alto del dibujo fuera de 0 a 9999,9");
     if (I.Material == Datos::dpmUnknow)
         return no("material desconocido");
@@ -48,7 +48,7 @@ bool ReglasBasicos::Valido(const TDatos_Perfil_Basicos_Item& I, QString* Motivo)
         return no("medida de descabezado fuera de -1 a 9999");
     if (I.MedidaCorte < -1 || I.MedidaCorte > 9999)
         return no("medida de corte fuera de -1 a 9999");
-    if (!enRango(I.Peso, 0, 99.9999))
+    if (!enRangoBasico(I.Peso, 0, 99.9999))
         return no("peso fuera de 0 a 99,9999");
     for (const QString* s : {&I.Perfil, &I.Nombre, &I.CodigoNue, &I.Serie, &I.Proveedor, &I.Observac, &I.Notas,
                              &I.Reagrupamiento, &I.TablaJunquillos, &I.Usuario})
@@ -76,7 +76,7 @@ bool TDatos_Perfiles_Basicos::UpdateItem(Item V, QString* Motivo)
 {
     for (QString* s : {&V.Perfil, &V.Nombre, &V.CodigoNue, &V.Serie, &V.Proveedor, &V.Observac, &V.Notas,
                        &V.Reagrupamiento, &V.TablaJunquillos})
-        *s = Codigo(*s);
+        *s = Recorta(*s);
     if (!ReglasBasicos::Valido(V, Motivo))
         return false;
     const int i = IndexOfItem(V.Perfil);
@@ -84,17 +84,17 @@ bool TDatos_Perfiles_Basicos::UpdateItem(Item V, QString* Motivo)
         *F.Edit(i) = std::move(V);
         return true;
     }
-    const int pos = F.InsertPos([&](const Item& it) { return Cmp(it.Perfil, V.Perfil); });
+    const int pos = F.InsertPos([&](const Item& it) { return Compara3(it.Perfil, V.Perfil); });
     F.Insert(pos, std::move(V));
     return true;
 }
 
 int TDatos_Perfiles_Basicos::IndexOfItem(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     if (p.isEmpty())
         return -1;
-    return F.First([&](const Item& it) { return Cmp(it.Perfil, p); });
+    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
 }
 
 bool TDatos_Perfiles_Basicos::DeleteItem(const QString& Perfil)
@@ -109,7 +109,7 @@ bool TDatos_Perfiles_Basicos::DeleteItem(const QString& Perfil)
 bool TDatos_Perfiles_Basicos::RenameOrCopy(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew,
                                            bool Rename)
 {
-    const QString p = Codigo(Perfil), pn = Codigo(PerfilNuevo);
+    const QString p = Recorta(Perfil), pn = Recorta(PerfilNuevo);
     if (p.isEmpty() || pn.isEmpty() || p == pn || IndexOfItem(p) < 0)
         return false;
     if (IndexOfItem(pn) >= 0) {
@@ -278,9 +278,9 @@ void TDatos_Perfil_Basicos::SetValues(const QString& Nombre, const QString& Codi
                                       const QString& TablaJunquillos, int MedidaBarra, int MedidaDescabezado,
                                       int MedidaCorte, double Peso, const QString& Usuario)
 {
-    F = Item{F.Perfil, Codigo(Nombre), Codigo(CodigoNue), Codigo(Serie), Estado, Ok, Codigo(Proveedor), DibAncho,
-             DibAlto, Codigo(Observac), Codigo(Notas), Material, Codigo(Reagrupamiento), Codigo(TablaJunquillos),
-             MedidaBarra, MedidaDescabezado, MedidaCorte, Peso, Codigo(Usuario)};
+    F = Item{F.Perfil, Recorta(Nombre), Recorta(CodigoNue), Recorta(Serie), Estado, Ok, Recorta(Proveedor), DibAncho,
+             DibAlto, Recorta(Observac), Recorta(Notas), Material, Recorta(Reagrupamiento), Recorta(TablaJunquillos),
+             MedidaBarra, MedidaDescabezado, MedidaCorte, Peso, Recorta(Usuario)};
 }
 
 bool TDatos_Perfil_Basicos::LoadFromFullset(const TDatos_Perfiles_Basicos* Fullset)
@@ -302,7 +302,7 @@ QString TDatos_Perfil_Basicos::Rechazo() const
     Item v = F;
     for (QString* s : {&v.Perfil, &v.Nombre, &v.CodigoNue, &v.Serie, &v.Proveedor, &v.Observac, &v.Notas,
                        &v.Reagrupamiento, &v.TablaJunquillos})
-        *s = Codigo(*s);
+        *s = Recorta(*s);
     QString motivo;
     return ReglasBasicos::Valido(v, &motivo) ? QString() : motivo;
 }
@@ -317,8 +317,15 @@ bool TDatos_Perfil_Basicos::SaveToFullset(TDatos_Perfiles_Basicos* Fullset, QStr
             *Error = QStringLiteral("Datos básicos: ") + motivo;
         return false;
     }
-    Fullset->DeleteItem(F.Perfil);
-    return Fullset->UpdateItem(F, Error);
+    GuardaBloque(
+        Fullset->Conjunto(), F.Perfil, std::vector<Item>{F}, cmpBasicos,
+        [](Item& v) {
+            for (QString* s : {&v.Nombre, &v.CodigoNue, &v.Serie, &v.Proveedor, &v.Observac, &v.Notas,
+                               &v.Reagrupamiento, &v.TablaJunquillos})
+                *s = Recorta(*s);
+        },
+        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
+    return true;
 }
 
 } // namespace talvex

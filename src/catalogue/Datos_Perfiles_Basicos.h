@@ -99,33 +99,33 @@ public:
     void Clear();
 
     const QString& Perfil() const { return F.Perfil; }
-    void SetPerfil(const QString& Value) { F.Perfil = DatosPerfilComun::Codigo(Value); }
+    void SetPerfil(const QString& Value) { F.Perfil = DatosPerfilComun::Recorta(Value); }
     const QString& Nombre() const { return F.Nombre; }
-    void SetNombre(const QString& V) { F.Nombre = DatosPerfilComun::Codigo(V); }
+    void SetNombre(const QString& V) { F.Nombre = DatosPerfilComun::Recorta(V); }
     const QString& CodigoNue() const { return F.CodigoNue; }
-    void SetCodigoNue(const QString& V) { F.CodigoNue = DatosPerfilComun::Codigo(V); }
+    void SetCodigoNue(const QString& V) { F.CodigoNue = DatosPerfilComun::Recorta(V); }
     const QString& Serie() const { return F.Serie; }
-    void SetSerie(const QString& V) { F.Serie = DatosPerfilComun::Codigo(V); }
+    void SetSerie(const QString& V) { F.Serie = DatosPerfilComun::Recorta(V); }
     Datos::TDatosArticulo_Estado Estado() const { return F.Estado; }
     void SetEstado(Datos::TDatosArticulo_Estado V) { F.Estado = V; }
     bool Ok() const { return F.Ok; }
     void SetOk(bool V) { F.Ok = V; }
     const QString& Proveedor() const { return F.Proveedor; }
-    void SetProveedor(const QString& V) { F.Proveedor = DatosPerfilComun::Codigo(V); }
+    void SetProveedor(const QString& V) { F.Proveedor = DatosPerfilComun::Recorta(V); }
     double DibAncho() const { return F.DibAncho; }
     void SetDibAncho(double V) { F.DibAncho = V; }
     double DibAlto() const { return F.DibAlto; }
     void SetDibAlto(double V) { F.DibAlto = V; }
     const QString& Observac() const { return F.Observac; }
-    void SetObservac(const QString& V) { F.Observac = DatosPerfilComun::Codigo(V); }
+    void SetObservac(const QString& V) { F.Observac = DatosPerfilComun::Recorta(V); }
     const QString& Notas() const { return F.Notas; }
-    void SetNotas(const QString& V) { F.Notas = DatosPerfilComun::Codigo(V); }
+    void SetNotas(const QString& V) { F.Notas = DatosPerfilComun::Recorta(V); }
     Datos::TDatosPerfil_Material Material() const { return F.Material; }
     void SetMaterial(Datos::TDatosPerfil_Material V) { F.Material = V; }
     const QString& Reagrupamiento() const { return F.Reagrupamiento; }
-    void SetReagrupamiento(const QString& V) { F.Reagrupamiento = DatosPerfilComun::Codigo(V); }
+    void SetReagrupamiento(const QString& V) { F.Reagrupamiento = DatosPerfilComun::Recorta(V); }
     const QString& TablaJunquillos() const { return F.TablaJunquillos; }
-    void SetTablaJunquillos(const QString& V) { F.TablaJunquillos = DatosPerfilComun::Codigo(V); }
+    void SetTablaJunquillos(const QString& V) { F.TablaJunquillos = DatosPerfilComun::Recorta(V); }
     int MedidaBarra() const { return F.MedidaBarra; }
     void SetMedidaBarra(int V) { F.MedidaBarra = V; }
     int MedidaDescabezado() const { return F.MedidaDescabezado; }

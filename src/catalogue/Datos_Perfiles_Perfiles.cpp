@@ -16,29 +16,29 @@ using ItemPP = TDatos_Perfil_Perfiles_Item;
 // Group key without Perfil (all key parts but the line).
 int cmpGrupoPP(const ItemPP& a, const ItemPP& b)
 {
-    if (int c = Cmp(int(a.Utilizacion), int(b.Utilizacion)))
+    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
         return c;
-    if (int c = Cmp(a.Subutilizacion, b.Subutilizacion))
+    if (int c = Compara3(a.Subutilizacion, b.Subutilizacion))
         return c;
-    if (int c = Cmp(a.PerfilAsociadoCod, b.PerfilAsociadoCod))
+    if (int c = Compara3(a.PerfilAsociadoCod, b.PerfilAsociadoCod))
         return c;
-    if (int c = Cmp(int(a.PerfilAsociadoUti), int(b.PerfilAsociadoUti)))
+    if (int c = Compara3(int(a.PerfilAsociadoUti), int(b.PerfilAsociadoUti)))
         return c;
-    return Cmp(a.PerfilAsociadoSub, b.PerfilAsociadoSub);
+    return Compara3(a.PerfilAsociadoSub, b.PerfilAsociadoSub);
 }
 
 int cmpPPVista(const ItemPP& a, const ItemPP& b)
 {
     if (int c = cmpGrupoPP(a, b))
         return c;
-    return Cmp(a.Linea, b.Linea);
+    return Compara3(a.Linea, b.Linea);
 }
 
 void normalizaPP(ItemPP& v)
 {
-    v.Subutilizacion = Codigo(v.Subutilizacion);
-    v.PerfilAsociadoCod = Codigo(v.PerfilAsociadoCod);
-    v.PerfilAsociadoSub = Codigo(v.PerfilAsociadoSub);
+    v.Subutilizacion = Recorta(v.Subutilizacion);
+    v.PerfilAsociadoCod = Recorta(v.PerfilAsociadoCod);
+    v.PerfilAsociadoSub = Recorta(v.PerfilAsociadoSub);
 }
 
 int siguienteLineaPP(const std::vector<ItemPP>& items, int first, int end, const ItemPP& g)
@@ -71,7 +71,7 @@ void copiaCondiciones(ItemPP& a, const ItemPP& b)
 
 int ReglasPerfiles::Compara(const ItemPP& a, const ItemPP& b)
 {
-    if (int c = Cmp(a.Perfil, b.Perfil))
+    if (int c = Compara3(a.Perfil, b.Perfil))
         return c;
     return cmpPPVista(a, b);
 }
@@ -83,9 +83,9 @@ bool ReglasPerfiles::Valido(const ItemPP& I, QString* Motivo)
             *Motivo = QString::fromUtf8(texto);
         return false;
     };
-    if (EsBlanco(I.Perfil))
+    if (EnBlanco(I.Perfil))
         return no("código en blanco");
-    if (EsBlanco(I.PerfilAsociadoCod))
+    if (EnBlanco(I.PerfilAsociadoCod))
         return no("perfil asociado en blanco");
     if (I.Utilizacion == 0 || I.PerfilAsociadoUti == 0)
         return no("utilización sin definir");
@@ -114,8 +114,8 @@ QString ReglasPerfiles::Describe(const ItemPP& I)
 
 int TDatos_Perfiles_Perfiles::IndexOfFirstItem(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
-    return F.First([&](const Item& it) { return Cmp(it.Perfil, p); });
+    const QString p = Recorta(Perfil);
+    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
 }
 
 int TDatos_Perfiles_Perfiles::FirstNewItemLine(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -123,9 +123,9 @@ int TDatos_Perfiles_Perfiles::FirstNewItemLine(const QString& Perfil, Datos::TDa
                                                Datos::TDatosPerfil_Utilizacion PerfilAsociadoUti,
                                                const QString& PerfilAsociadoSub) const
 {
-    Item g{Codigo(Perfil), Utilizacion, Subutilizacion, PerfilAsociadoCod, PerfilAsociadoUti, PerfilAsociadoSub};
+    Item g{Recorta(Perfil), Utilizacion, Subutilizacion, PerfilAsociadoCod, PerfilAsociadoUti, PerfilAsociadoSub};
     normalizaPP(g);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, g.Perfil); };
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, g.Perfil); };
     const int first = F.First(cmp);
     return first < 0 ? 0 : siguienteLineaPP(F.Items, first, F.RunEnd(first, cmp), g);
 }
@@ -135,7 +135,7 @@ int TDatos_Perfiles_Perfiles::IndexOfItem(const QString& Perfil, Datos::TDatosPe
                                           Datos::TDatosPerfil_Utilizacion PerfilAsociadoUti,
                                           const QString& PerfilAsociadoSub, int Linea) const
 {
-    Item k{Codigo(Perfil), Utilizacion, Subutilizacion, PerfilAsociadoCod, PerfilAsociadoUti, PerfilAsociadoSub};
+    Item k{Recorta(Perfil), Utilizacion, Subutilizacion, PerfilAsociadoCod, PerfilAsociadoUti, PerfilAsociadoSub};
     normalizaPP(k);
     k.Linea = Linea;
     if (k.Perfil.isEmpty())
@@ -145,7 +145,7 @@ int TDatos_Perfiles_Perfiles::IndexOfItem(const QString& Perfil, Datos::TDatosPe
 
 bool TDatos_Perfiles_Perfiles::UpdateItem(Item V, QString* Motivo)
 {
-    V.Perfil = Codigo(V.Perfil);
+    V.Perfil = Recorta(V.Perfil);
     normalizaPP(V);
     if (V.Linea == -1)
         V.Linea = FirstNewItemLine(V.Perfil, V.Utilizacion, V.Subutilizacion, V.PerfilAsociadoCod,
@@ -166,8 +166,8 @@ bool TDatos_Perfiles_Perfiles::UpdateItem(Item V, QString* Motivo)
 
 bool TDatos_Perfiles_Perfiles::DeleteItems(const QString& Perfil)
 {
-    const QString p = Codigo(Perfil);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    const QString p = Recorta(Perfil);
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     if (first < 0)
         return false;
@@ -258,7 +258,7 @@ void TDatos_Perfiles_Perfiles::SaveToField(db::TField* Field) const
 
 QString TDatos_Perfil_Perfiles::PerfilAsociado_ANombre(const QString& PerfilAsociado) const
 {
-    const QString a = Codigo(PerfilAsociado);
+    const QString a = Recorta(PerfilAsociado);
     for (const Item& it : FItems)
         if (it.PerfilAsociadoCod == a)
             return it.PerfilAsociadoNom;
@@ -267,7 +267,7 @@ QString TDatos_Perfil_Perfiles::PerfilAsociado_ANombre(const QString& PerfilAsoc
 
 Datos::TDatosArticulo_Estado TDatos_Perfil_Perfiles::PerfilAsociado_AEstado(const QString& PerfilAsociado) const
 {
-    const QString a = Codigo(PerfilAsociado);
+    const QString a = Recorta(PerfilAsociado);
     for (const Item& it : FItems)
         if (it.PerfilAsociadoCod == a)
             return it.PerfilAsociadoEst;
@@ -277,7 +277,7 @@ Datos::TDatosArticulo_Estado TDatos_Perfil_Perfiles::PerfilAsociado_AEstado(cons
 int TDatos_Perfil_Perfiles::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                              const QString& Subutilizacion) const
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
             return int(i);
@@ -316,7 +316,7 @@ int TDatos_Perfil_Perfiles::UpdateItem(Item V)
         V.Linea = FirstNewItemLine(V.Utilizacion, V.Subutilizacion, V.PerfilAsociadoCod, V.PerfilAsociadoUti,
                                    V.PerfilAsociadoSub);
     Item comprobar = V;
-    if (EsBlanco(comprobar.Perfil))
+    if (EnBlanco(comprobar.Perfil))
         comprobar.Perfil = QStringLiteral("-"); // the view checks everything but its own code
     if (!ReglasPerfiles::Valido(comprobar))
         return -1;
@@ -350,7 +350,7 @@ bool TDatos_Perfil_Perfiles::DeleteItem(Datos::TDatosPerfil_Utilizacion Utilizac
 
 bool TDatos_Perfil_Perfiles::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion)
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     const auto antes = FItems.size();
     std::erase_if(FItems, [&](const Item& it) { return it.Utilizacion == Utilizacion && it.Subutilizacion == s; });
     return FItems.size() != antes;
@@ -363,7 +363,7 @@ bool TDatos_Perfil_Perfiles::LoadFromFullset(const TDatos_Perfiles_Perfiles* Ful
     if (Fullset) {
         const auto& c = Fullset->Conjunto();
         const QString p = FPerfil;
-        auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+        auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
         const int first = c.First(cmp);
         hay = first >= 0;
         if (hay)

@@ -16,32 +16,32 @@ using ItemPt = TDatos_Perfil_Puntos_Item;
 
 int cmpPuntoVista(const ItemPt& a, const ItemPt& b)
 {
-    if (int c = Cmp(int(a.Utilizacion), int(b.Utilizacion)))
+    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
         return c;
-    if (int c = Cmp(a.Subutilizacion, b.Subutilizacion))
+    if (int c = Compara3(a.Subutilizacion, b.Subutilizacion))
         return c;
-    if (int c = Cmp(int(a.Caso), int(b.Caso)))
+    if (int c = Compara3(int(a.Caso), int(b.Caso)))
         return c;
-    if (int c = Cmp(int(a.OtroUtilizacion), int(b.OtroUtilizacion)))
+    if (int c = Compara3(int(a.OtroUtilizacion), int(b.OtroUtilizacion)))
         return c;
-    if (int c = Cmp(a.OtroSubutilizacionSi, b.OtroSubutilizacionSi))
+    if (int c = Compara3(a.OtroSubutilizacionSi, b.OtroSubutilizacionSi))
         return c;
-    if (int c = Cmp(a.OtroSubutilizacionCual, b.OtroSubutilizacionCual))
+    if (int c = Compara3(a.OtroSubutilizacionCual, b.OtroSubutilizacionCual))
         return c;
-    if (int c = Cmp(int(a.SiCorte), int(b.SiCorte)))
+    if (int c = Compara3(int(a.SiCorte), int(b.SiCorte)))
         return c;
-    if (int c = Cmp(int(a.SiLado), int(b.SiLado)))
+    if (int c = Compara3(int(a.SiLado), int(b.SiLado)))
         return c;
-    if (int c = Cmp(a.X, b.X))
+    if (int c = Compara3(a.X, b.X))
         return c;
-    if (int c = Cmp(a.Y, b.Y))
+    if (int c = Compara3(a.Y, b.Y))
         return c;
-    if (int c = Cmp(int(a.Recomendado), int(b.Recomendado)))
+    if (int c = Compara3(int(a.Recomendado), int(b.Recomendado)))
         return c;
-    return Cmp(int(a.GirarOtro), int(b.GirarOtro));
+    return Compara3(int(a.GirarOtro), int(b.GirarOtro));
 }
 
-bool coordenada(double v)
+bool coordenadaValida(double v)
 {
     return v >= ReglasPuntos::kCoordenadaMin && v <= ReglasPuntos::kCoordenadaMax; // NaN fails
 }
@@ -81,15 +81,15 @@ void escribeLista(TFileBinary& f, const QStringList& lista)
 
 int ReglasPuntos::Compara(const ItemPt& a, const ItemPt& b)
 {
-    if (int c = Cmp(a.Perfil, b.Perfil))
+    if (int c = Compara3(a.Perfil, b.Perfil))
         return c;
     return cmpPuntoVista(a, b);
 }
 
 void ReglasPuntos::Normaliza(ItemPt& v)
 {
-    v.Subutilizacion = Codigo(v.Subutilizacion);
-    v.OtroSubutilizacionCual = Codigo(v.OtroSubutilizacionCual);
+    v.Subutilizacion = Recorta(v.Subutilizacion);
+    v.OtroSubutilizacionCual = Recorta(v.OtroSubutilizacionCual);
     if (!Datos::DatosPerfilPunto_Caso_UsaOtroUtilizacion(v.Caso)) {
         v.OtroUtilizacion = Datos::dpuUnknow;
         v.OtroSubutilizacionSi = false;
@@ -113,11 +113,11 @@ bool ReglasPuntos::Valido(const ItemPt& I, QString* Motivo)
             *Motivo = QString::fromUtf8(texto);
         return false;
     };
-    if (EsBlanco(I.Perfil))
+    if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (I.Utilizacion == 0 || I.Caso == 0 || I.SiCorte == 0 || I.SiLado == 0 || I.Recomendado == 0)
         return no("utilización, caso, corte, lado o recomendación sin definir");
-    if (!coordenada(I.X) || !coordenada(I.Y))
+    if (!coordenadaValida(I.X) || !coordenadaValida(I.Y))
         return no("coordenada fuera de -9999,9 a 9999,9");
     if (Datos::DatosPerfilPunto_Caso_UsaOtroUtilizacion(I.Caso) && I.OtroUtilizacion == 0)
         return no("falta la utilización del otro perfil");
@@ -147,15 +147,15 @@ QString ReglasPuntos::Describe(const ItemPt& I)
 
 int TDatos_Perfiles_Puntos::IndexOfFirstItem(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
-    return F.First([&](const Item& it) { return Cmp(it.Perfil, p); });
+    const QString p = Recorta(Perfil);
+    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
 }
 
 int TDatos_Perfiles_Puntos::IndexOfItem(Item K) const
 {
-    K.Perfil = Codigo(K.Perfil);
-    K.Subutilizacion = Codigo(K.Subutilizacion);
-    K.OtroSubutilizacionCual = Codigo(K.OtroSubutilizacionCual);
+    K.Perfil = Recorta(K.Perfil);
+    K.Subutilizacion = Recorta(K.Subutilizacion);
+    K.OtroSubutilizacionCual = Recorta(K.OtroSubutilizacionCual);
     if (K.Perfil.isEmpty())
         return -1;
     return F.First([&](const Item& it) { return ReglasPuntos::Compara(it, K); });
@@ -172,7 +172,7 @@ bool TDatos_Perfiles_Puntos::DeleteItem(Item K)
 
 bool TDatos_Perfiles_Puntos::UpdateItem(Item V, QString* Motivo)
 {
-    V.Perfil = Codigo(V.Perfil);
+    V.Perfil = Recorta(V.Perfil);
     ReglasPuntos::Normaliza(V);
     if (!ReglasPuntos::Valido(V, Motivo))
         return false;
@@ -189,8 +189,8 @@ bool TDatos_Perfiles_Puntos::UpdateItem(Item V, QString* Motivo)
 
 bool TDatos_Perfiles_Puntos::DeleteItems(const QString& Perfil)
 {
-    const QString p = Codigo(Perfil);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    const QString p = Recorta(Perfil);
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     if (first < 0)
         return false;
@@ -292,8 +292,8 @@ void TDatos_Perfiles_Puntos::SaveToField(db::TField* Field) const
 
 int TDatos_Perfil_Puntos::IndexOfItem(Item K) const
 {
-    K.Subutilizacion = Codigo(K.Subutilizacion);
-    K.OtroSubutilizacionCual = Codigo(K.OtroSubutilizacionCual);
+    K.Subutilizacion = Recorta(K.Subutilizacion);
+    K.OtroSubutilizacionCual = Recorta(K.OtroSubutilizacionCual);
     for (size_t i = 0; i < FItems.size(); ++i)
         if (cmpPuntoVista(FItems[i], K) == 0)
             return int(i);
@@ -312,7 +312,7 @@ bool TDatos_Perfil_Puntos::DeleteItem(Item K)
 int TDatos_Perfil_Puntos::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                            const QString& Subutilizacion) const
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
             return int(i);
@@ -321,7 +321,7 @@ int TDatos_Perfil_Puntos::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utili
 
 bool TDatos_Perfil_Puntos::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion)
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     const auto antes = FItems.size();
     std::erase_if(FItems, [&](const Item& it) { return it.Utilizacion == Utilizacion && it.Subutilizacion == s; });
     return FItems.size() != antes;
@@ -332,7 +332,7 @@ bool TDatos_Perfil_Puntos::UpdateItem(Item V)
     V.Perfil = FPerfil;
     ReglasPuntos::Normaliza(V);
     Item comprobar = V;
-    if (EsBlanco(comprobar.Perfil))
+    if (EnBlanco(comprobar.Perfil))
         comprobar.Perfil = QStringLiteral("-"); // the view checks everything but its own code
     if (!ReglasPuntos::Valido(comprobar))
         return false;
@@ -344,7 +344,7 @@ bool TDatos_Perfil_Puntos::UpdateItem(Item V)
     }
     for (QStringList* l : {&V.OtrosSeries, &V.OtrosCodigos})
         for (QString& s : *l)
-            s = Codigo(s);
+            s = Recorta(s);
     V.Marked = false;
     size_t pos = 0;
     while (pos < FItems.size() && cmpPuntoVista(FItems[pos], V) <= 0)
@@ -360,7 +360,7 @@ bool TDatos_Perfil_Puntos::LoadFromFullset(const TDatos_Perfiles_Puntos* Fullset
     if (Fullset) {
         const auto& c = Fullset->Conjunto();
         const QString p = FPerfil;
-        auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+        auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
         const int first = c.First(cmp);
         hay = first >= 0;
         if (hay)

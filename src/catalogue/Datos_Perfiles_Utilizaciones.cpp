@@ -14,18 +14,18 @@ using ItemU = TDatos_Perfil_Utilizaciones_Item;
 
 int cmpUsos(const ItemU& a, const ItemU& b)
 {
-    if (int c = Cmp(a.Perfil, b.Perfil))
+    if (int c = Compara3(a.Perfil, b.Perfil))
         return c;
-    if (int c = Cmp(int(a.Utilizacion), int(b.Utilizacion)))
+    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
         return c;
-    return Cmp(a.Subutilizacion, b.Subutilizacion);
+    return Compara3(a.Subutilizacion, b.Subutilizacion);
 }
 
 int cmpUsosVista(const ItemU& a, const ItemU& b)
 {
-    if (int c = Cmp(int(a.Utilizacion), int(b.Utilizacion)))
+    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
         return c;
-    return Cmp(a.Subutilizacion, b.Subutilizacion);
+    return Compara3(a.Subutilizacion, b.Subutilizacion);
 }
 
 // The old numbering lacked dpuc_Preferible9090 (6) and dpuc_Solo9090 (13).
@@ -47,7 +47,7 @@ bool ReglasUtilizaciones::Valido(const ItemU& I, QString* Motivo)
             *Motivo = QString::fromUtf8(texto);
         return false;
     };
-    if (EsBlanco(I.Perfil))
+    if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (I.Utilizacion == Datos::dpuUnknow || I.Giro == Datos::dpgUnknow || I.TipoAcabado == Datos::dptaUnknow ||
         I.SiApertura == Datos::dpusaUnknow || I.SiLado == Datos::dpuslUnknow || I.Cortes == Datos::dpuc_Unknow)
@@ -79,8 +79,8 @@ int TDatos_Perfiles_Utilizaciones::ItemAdd(const QString& Perfil, Datos::TDatosP
 
 int TDatos_Perfiles_Utilizaciones::ItemAdd(Item V)
 {
-    V.Perfil = Codigo(V.Perfil);
-    V.Subutilizacion = Codigo(V.Subutilizacion);
+    V.Perfil = Recorta(V.Perfil);
+    V.Subutilizacion = Recorta(V.Subutilizacion);
     if (!ReglasUtilizaciones::Valido(V))
         return -1;
     const int pos = F.InsertPos([&](const Item& it) { return cmpUsos(it, V); });
@@ -90,31 +90,31 @@ int TDatos_Perfiles_Utilizaciones::ItemAdd(Item V)
 int TDatos_Perfiles_Utilizaciones::ItemIndex(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
                                              const QString& Subutilizacion) const
 {
-    const Item k{Codigo(Perfil), Utilizacion, Codigo(Subutilizacion)};
+    const Item k{Recorta(Perfil), Utilizacion, Recorta(Subutilizacion)};
     return F.First([&](const Item& it) { return cmpUsos(it, k); });
 }
 
 int TDatos_Perfiles_Utilizaciones::ItemIndexFirst(const QString& Perfil,
                                                   Datos::TDatosPerfil_Utilizacion Utilizacion) const
 {
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     return F.First([&](const Item& it) {
-        if (int c = Cmp(it.Perfil, p))
+        if (int c = Compara3(it.Perfil, p))
             return c;
-        return Cmp(int(it.Utilizacion), int(Utilizacion));
+        return Compara3(int(it.Utilizacion), int(Utilizacion));
     });
 }
 
 int TDatos_Perfiles_Utilizaciones::ItemIndexFirst(const QString& Perfil) const
 {
-    const QString p = Codigo(Perfil);
-    return F.First([&](const Item& it) { return Cmp(it.Perfil, p); });
+    const QString p = Recorta(Perfil);
+    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
 }
 
 bool TDatos_Perfiles_Utilizaciones::ItemsDelete(const QString& Perfil)
 {
-    const QString p = Codigo(Perfil);
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    const QString p = Recorta(Perfil);
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = F.First(cmp);
     if (first < 0)
         return false;
@@ -205,7 +205,7 @@ int TDatos_Perfil_Utilizaciones::ItemAdd(Datos::TDatosPerfil_Utilizacion Utiliza
                                          Datos::TDatosPerfil_Utilizacion_SiLado SiLado,
                                          Datos::TDatosPerfil_Utilizacion_Cortes Cortes)
 {
-    Item v{FPerfil, Utilizacion, Codigo(Subutilizacion), Giro, TipoAcabado, SiApertura, SiLado, Cortes};
+    Item v{FPerfil, Utilizacion, Recorta(Subutilizacion), Giro, TipoAcabado, SiApertura, SiLado, Cortes};
     if (v.Utilizacion == Datos::dpuUnknow || v.Giro == Datos::dpgUnknow || v.TipoAcabado == Datos::dptaUnknow ||
         v.SiApertura == Datos::dpusaUnknow || v.SiLado == Datos::dpuslUnknow || v.Cortes == Datos::dpuc_Unknow ||
         !TextoGuardable(v.Subutilizacion, fcf_Ansi8) || ItemIndex(Utilizacion, v.Subutilizacion) >= 0)
@@ -246,7 +246,7 @@ bool TDatos_Perfil_Utilizaciones::ItemDelete(int Item)
 int TDatos_Perfil_Utilizaciones::ItemIndex(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                            const QString& Subutilizacion) const
 {
-    const QString s = Codigo(Subutilizacion);
+    const QString s = Recorta(Subutilizacion);
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
             return int(i);
@@ -268,7 +268,7 @@ bool TDatos_Perfil_Utilizaciones::LoadFromFullset(const TDatos_Perfiles_Utilizac
         return false;
     const auto& c = Fullset->Conjunto();
     const QString p = FPerfil;
-    auto cmp = [&](const Item& it) { return Cmp(it.Perfil, p); };
+    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
     const int first = c.First(cmp);
     if (first < 0)
         return false;
@@ -301,7 +301,7 @@ bool TDatos_Perfil_Utilizaciones::SaveToFullset(TDatos_Perfiles_Utilizaciones* F
         return false;
     }
     GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, cmpUsos, [](Item& v) { v.Subutilizacion = Codigo(v.Subutilizacion); },
+        Fullset->Conjunto(), FPerfil, FItems, cmpUsos, [](Item& v) { v.Subutilizacion = Recorta(v.Subutilizacion); },
         [&](Item&& v) { Fullset->ItemAdd(std::move(v)); });
     return true;
 }

@@ -5,19 +5,19 @@
 namespace talvex::Global {
 
 using namespace Datos_Perfil;
-using DatosPerfilComun::Codigo;
-using DatosPerfilComun::EsBlanco;
+using DatosPerfilComun::Recorta;
+using DatosPerfilComun::EnBlanco;
 
 namespace {
 
 // The basic data of a code: the open profile's view, else the set's item.
 // False when the code is blank or unknown.
-template <class F> auto basico(const QString& Perfil, F campo) -> decltype(campo(TDatos_Perfil_Basicos_Item{}))
+template <class F> auto basicoDePerfil(const QString& Perfil, F campo) -> decltype(campo(TDatos_Perfil_Basicos_Item{}))
 {
     using R = decltype(campo(TDatos_Perfil_Basicos_Item{}));
-    if (EsBlanco(Perfil))
+    if (EnBlanco(Perfil))
         return R{};
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     if (DatosPerfilBasicos && p == DatosPerfilBasicos->Perfil())
         return campo(DatosPerfilBasicos->Valores());
     if (DatosPerfilesBasicos)
@@ -28,12 +28,12 @@ template <class F> auto basico(const QString& Perfil, F campo) -> decltype(campo
 
 // The use item of a code: only the open profile's view for that profile,
 // else the set's.
-const TDatos_Perfil_Utilizaciones_Item* uso(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
+const TDatos_Perfil_Utilizaciones_Item* usoDePerfil(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
                                             const QString& Subutilizacion)
 {
-    if (EsBlanco(Perfil))
+    if (EnBlanco(Perfil))
         return nullptr;
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     if (DatosPerfilUtilizaciones && p == DatosPerfilUtilizaciones->Perfil())
         return DatosPerfilUtilizaciones->Items(DatosPerfilUtilizaciones->ItemIndex(Utilizacion, Subutilizacion));
     if (DatosPerfilesUtilizaciones)
@@ -45,34 +45,34 @@ const TDatos_Perfil_Utilizaciones_Item* uso(const QString& Perfil, Datos::TDatos
 
 bool Perfil_Existe(const QString& Perfil)
 {
-    if (EsBlanco(Perfil) || Perfil.size() >= 14)
+    if (EnBlanco(Perfil) || Perfil.size() >= 14)
         return false;
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     if (DatosPerfilBasicos && p == DatosPerfilBasicos->Perfil())
         return true;
     return DatosPerfilesBasicos && DatosPerfilesBasicos->IndexOfItem(p) >= 0;
 }
 
-QString Perfil_Nombre(const QString& P) { return basico(P, [](const auto& i) { return i.Nombre; }); }
-QString Perfil_Serie(const QString& P) { return basico(P, [](const auto& i) { return i.Serie; }); }
+QString Perfil_Nombre(const QString& P) { return basicoDePerfil(P, [](const auto& i) { return i.Nombre; }); }
+QString Perfil_Serie(const QString& P) { return basicoDePerfil(P, [](const auto& i) { return i.Serie; }); }
 Datos::TDatosArticulo_Estado Perfil_Estado(const QString& P)
 {
-    return basico(P, [](const auto& i) { return i.Estado; });
+    return basicoDePerfil(P, [](const auto& i) { return i.Estado; });
 }
-bool Perfil_Ok(const QString& P) { return basico(P, [](const auto& i) { return i.Ok; }); }
-double Perfil_DibAlto(const QString& P) { return basico(P, [](const auto& i) { return i.DibAlto; }); }
-double Perfil_DibAncho(const QString& P) { return basico(P, [](const auto& i) { return i.DibAncho; }); }
+bool Perfil_Ok(const QString& P) { return basicoDePerfil(P, [](const auto& i) { return i.Ok; }); }
+double Perfil_DibAlto(const QString& P) { return basicoDePerfil(P, [](const auto& i) { return i.DibAlto; }); }
+double Perfil_DibAncho(const QString& P) { return basicoDePerfil(P, [](const auto& i) { return i.DibAncho; }); }
 QString Perfil_TablaJunquillos(const QString& P)
 {
-    return basico(P, [](const auto& i) { return i.TablaJunquillos; });
+    return basicoDePerfil(P, [](const auto& i) { return i.TablaJunquillos; });
 }
 
 bool Perfil_TieneUtilizacion(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
                              const QString& Subutilizacion)
 {
-    if (EsBlanco(Perfil) || Utilizacion == Datos::dpuUnknow || Perfil.size() >= 14 || Subutilizacion.size() >= 5)
+    if (EnBlanco(Perfil) || Utilizacion == Datos::dpuUnknow || Perfil.size() >= 14 || Subutilizacion.size() >= 5)
         return false;
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     if (DatosPerfilUtilizaciones && p == DatosPerfilUtilizaciones->Perfil() &&
         DatosPerfilUtilizaciones->ItemIndex(Utilizacion, Subutilizacion) >= 0)
         return true;
@@ -81,9 +81,9 @@ bool Perfil_TieneUtilizacion(const QString& Perfil, Datos::TDatosPerfil_Utilizac
 
 bool Perfil_TieneUtilizacionAlguna(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion)
 {
-    if (EsBlanco(Perfil) || Utilizacion == Datos::dpuUnknow || Perfil.size() >= 14)
+    if (EnBlanco(Perfil) || Utilizacion == Datos::dpuUnknow || Perfil.size() >= 14)
         return false;
-    const QString p = Codigo(Perfil);
+    const QString p = Recorta(Perfil);
     if (DatosPerfilUtilizaciones && p == DatosPerfilUtilizaciones->Perfil() &&
         DatosPerfilUtilizaciones->ItemIndexFirst(Utilizacion) >= 0)
         return true;
@@ -92,14 +92,14 @@ bool Perfil_TieneUtilizacionAlguna(const QString& Perfil, Datos::TDatosPerfil_Ut
 
 Datos::TDatosPerfil_Giro Perfil_UtilizacionGiro(const QString& P, Datos::TDatosPerfil_Utilizacion U, const QString& S)
 {
-    const auto* it = uso(P, U, S);
+    const auto* it = usoDePerfil(P, U, S);
     return it ? it->Giro : Datos::dpgUnknow;
 }
 
 Datos::TDatosPerfil_TipoAcabado Perfil_UtilizacionTipoAcabado(const QString& P, Datos::TDatosPerfil_Utilizacion U,
                                                               const QString& S)
 {
-    const auto* it = uso(P, U, S);
+    const auto* it = usoDePerfil(P, U, S);
     return it ? it->TipoAcabado : Datos::dptaUnknow;
 }
 
@@ -107,21 +107,21 @@ Datos::TDatosPerfil_Utilizacion_SiApertura Perfil_UtilizacionSiApertura(const QS
                                                                         Datos::TDatosPerfil_Utilizacion U,
                                                                         const QString& S)
 {
-    const auto* it = uso(P, U, S);
+    const auto* it = usoDePerfil(P, U, S);
     return it ? it->SiApertura : Datos::dpusaUnknow;
 }
 
 Datos::TDatosPerfil_Utilizacion_SiLado Perfil_UtilizacionSiLado(const QString& P, Datos::TDatosPerfil_Utilizacion U,
                                                                 const QString& S)
 {
-    const auto* it = uso(P, U, S);
+    const auto* it = usoDePerfil(P, U, S);
     return it ? it->SiLado : Datos::dpuslUnknow;
 }
 
 Datos::TDatosPerfil_Utilizacion_Cortes Perfil_UtilizacionCortes(const QString& P, Datos::TDatosPerfil_Utilizacion U,
                                                                 const QString& S)
 {
-    const auto* it = uso(P, U, S);
+    const auto* it = usoDePerfil(P, U, S);
     return it ? it->Cortes : Datos::dpuc_Unknow;
 }
 

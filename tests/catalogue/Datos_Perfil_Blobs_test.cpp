@@ -13,7 +13,7 @@ namespace DP = talvex::Datos_Perfil;
 namespace {
 
 // One part of the model seen through its blob.
-struct Parte {
+struct ParteBlob {
     const char* Nombre;
     const char* Firma;
     std::function<bool(const QByteArray&)> Lee;
@@ -21,7 +21,7 @@ struct Parte {
     std::function<int()> Cuenta;
 };
 
-std::vector<Parte> partes()
+std::vector<ParteBlob> partesBlob()
 {
     return {
         {"basicos", "TALVEX-DatosPerfilBasicos", [](const QByteArray& b) { return DP::DatosPerfilesBasicos->LoadFromBytes(b); },
@@ -43,7 +43,7 @@ std::vector<Parte> partes()
     };
 }
 
-QByteArray bytesDe(TFileCharFormat formato, const std::function<void(TFileBinary&)>& escribe)
+QByteArray bytesBlob(TFileCharFormat formato, const std::function<void(TFileBinary&)>& escribe)
 {
     TFileBinary f;
     f.SetCharFormat(formato);
@@ -51,7 +51,7 @@ QByteArray bytesDe(TFileCharFormat formato, const std::function<void(TFileBinary
     return f.Bytes();
 }
 
-void cabecera(TFileBinary& f, const char* firma, qint32 n)
+void cabeceraBlob(TFileBinary& f, const char* firma, qint32 n)
 {
     f.Write_String(QString::fromLatin1(firma));
     f.Write_Shortint(1);
@@ -77,8 +77,8 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
     b.Reagrupamiento = QStringLiteral("RG");
     b.TablaJunquillos = QStringLiteral("TJ");
     ASSERT_TRUE(DP::DatosPerfilesBasicos->UpdateItem(b));
-    EXPECT_EQ(DP::DatosPerfilesBasicos->SaveToBytes(), bytesDe(fcf_Ansi8, [](TFileBinary& f) {
-                  cabecera(f, "TALVEX-DatosPerfilBasicos", 1);
+    EXPECT_EQ(DP::DatosPerfilesBasicos->SaveToBytes(), bytesBlob(fcf_Ansi8, [](TFileBinary& f) {
+                  cabeceraBlob(f, "TALVEX-DatosPerfilBasicos", 1);
                   for (const char* s : {"A1", "", "Año", "", "A2", "S1"})
                       f.Write_String(QString::fromUtf8(s));
                   f.Write_Shortint(daeOk);
@@ -103,8 +103,8 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
     ASSERT_GE(DP::DatosPerfilesUtilizaciones->ItemAdd(QStringLiteral("A1"), dpuPriHoja, QStringLiteral("H"), dpgVertical,
                                                       dptaExterno, dpusaHojaCorredera, dpuslSuperior, dpuc_Solo9090),
               0);
-    EXPECT_EQ(DP::DatosPerfilesUtilizaciones->SaveToBytes(), bytesDe(fcf_Ansi8, [](TFileBinary& f) {
-                  cabecera(f, "TALVEX-DatosPerfilUtilizaciones", 1);
+    EXPECT_EQ(DP::DatosPerfilesUtilizaciones->SaveToBytes(), bytesBlob(fcf_Ansi8, [](TFileBinary& f) {
+                  cabeceraBlob(f, "TALVEX-DatosPerfilUtilizaciones", 1);
                   f.Write_String(QStringLiteral("A1"));
                   f.Write_Shortint(dpuPriHoja);
                   f.Write_String(QStringLiteral("H"));
@@ -114,8 +114,8 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
               }));
 
     ASSERT_GE(DP::DatosPerfilesAcabados->ItemAdd(QStringLiteral("A1"), QStringLiteral("NEG"), 999.999), 0);
-    EXPECT_EQ(DP::DatosPerfilesAcabados->SaveToBytes(), bytesDe(fcf_Ansi8, [](TFileBinary& f) {
-                  cabecera(f, "TALVEX-DatosPerfilAcabados", 1);
+    EXPECT_EQ(DP::DatosPerfilesAcabados->SaveToBytes(), bytesBlob(fcf_Ansi8, [](TFileBinary& f) {
+                  cabeceraBlob(f, "TALVEX-DatosPerfilAcabados", 1);
                   f.Write_String(QStringLiteral("A1"));
                   f.Write_String(QStringLiteral("NEG"));
                   f.Write_Double(999.999);
@@ -128,8 +128,8 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
     a.SiMedidaA = 2000;
     a.SiLado = TDatosPerfilAccesorio_SiLado(3);
     ASSERT_GE(DP::DatosPerfilesAccesorios->UpdateItem(a), 0);
-    EXPECT_EQ(DP::DatosPerfilesAccesorios->SaveToBytes(), bytesDe(fcf_Ansi8, [](TFileBinary& f) {
-                  cabecera(f, "TALVEX-DatosPerfilAccesorios", 1);
+    EXPECT_EQ(DP::DatosPerfilesAccesorios->SaveToBytes(), bytesBlob(fcf_Ansi8, [](TFileBinary& f) {
+                  cabeceraBlob(f, "TALVEX-DatosPerfilAccesorios", 1);
                   f.Write_String(QStringLiteral("A1"));
                   f.Write_Shortint(dpuPriHoja);
                   f.Write_String(QString());
@@ -146,8 +146,8 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
               }));
 
     ASSERT_TRUE(DP::DatosPerfilesPerfiles->UpdateItem(Relacion(QStringLiteral("A1"), QStringLiteral("T1"), 3)));
-    EXPECT_EQ(DP::DatosPerfilesPerfiles->SaveToBytes(), bytesDe(fcf_Ansi8, [](TFileBinary& f) {
-                  cabecera(f, "TALVEX-DatosPerfilPerfiles", 1);
+    EXPECT_EQ(DP::DatosPerfilesPerfiles->SaveToBytes(), bytesBlob(fcf_Ansi8, [](TFileBinary& f) {
+                  cabeceraBlob(f, "TALVEX-DatosPerfilPerfiles", 1);
                   f.Write_String(QStringLiteral("A1"));
                   f.Write_Shortint(dpuPriHoja);
                   f.Write_String(QString());
@@ -169,8 +169,8 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
     p.OtrosCodigos = {QStringLiteral("C")};
     ASSERT_TRUE(DP::DatosPerfilesPuntos->UpdateItem(p));
     const QByteArray puntos = DP::DatosPerfilesPuntos->SaveToBytes();
-    EXPECT_EQ(puntos, bytesDe(fcf_UTF8, [](TFileBinary& f) {
-                  cabecera(f, "TALVEX-DatosPerfilPuntos", 1);
+    EXPECT_EQ(puntos, bytesBlob(fcf_UTF8, [](TFileBinary& f) {
+                  cabeceraBlob(f, "TALVEX-DatosPerfilPuntos", 1);
                   f.Write_String(QStringLiteral("A1"));
                   f.Write_Shortint(dpuPriCerco);
                   f.Write_String(QStringLiteral("Ñ€"));
@@ -199,7 +199,7 @@ TEST_F(BlobsTest, EveryPartWritesItsExactLayout)
 TEST_F(BlobsTest, EveryPartRoundTrips)
 {
     LlenaPequeno();
-    for (const Parte& p : partes()) {
+    for (const ParteBlob& p : partesBlob()) {
         SCOPED_TRACE(p.Nombre);
         const QByteArray antes = p.Escribe();
         const int n = p.Cuenta();
@@ -218,9 +218,9 @@ TEST_F(BlobsTest, EveryPartRoundTrips)
 TEST_F(BlobsTest, RejectedBlobsLoadAsEmptySets)
 {
     LlenaPequeno();
-    const std::vector<Parte> ps = partes();
+    const std::vector<ParteBlob> ps = partesBlob();
     std::vector<QByteArray> buenos;
-    for (const Parte& p : ps)
+    for (const ParteBlob& p : ps)
         buenos.push_back(p.Escribe());
 
     struct Caso {
@@ -258,7 +258,7 @@ TEST_F(BlobsTest, RejectedBlobsLoadAsEmptySets)
             EXPECT_EQ(ps[i].Cuenta(), 0);
         }
     // No data at all is an empty set, not a rejection.
-    for (const Parte& p : ps) {
+    for (const ParteBlob& p : ps) {
         EXPECT_TRUE(p.Lee(QByteArray()));
         EXPECT_EQ(p.Cuenta(), 0);
     }
@@ -347,75 +347,75 @@ TEST_F(BlobsTest, AnItemBreakingTheRuleRejectsTheBlob)
     auto leeP = [](const QByteArray& b) { return DP::DatosPerfilesPuntos->LoadFromBytes(b); };
     const std::vector<Caso> casos = {
         {"basico: segundo sin nombre", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilBasicos", 2);
+             cabeceraBlob(f, "TALVEX-DatosPerfilBasicos", 2);
              basico(f, "A", "N", daeOk, 1);
              basico(f, "B", "  ", daeOk, 1);
          }, leeB},
         {"basico: peso 100", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilBasicos", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilBasicos", 1);
              basico(f, "A", "N", daeOk, 100);
          }, leeB},
         {"basico: estado desconocido", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilBasicos", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilBasicos", 1);
              basico(f, "A", "N", 9, 1);
          }, leeB},
         {"acabado: coste 1000", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilAcabados", 2);
+             cabeceraBlob(f, "TALVEX-DatosPerfilAcabados", 2);
              acab(f, 1);
              acab(f, 1000);
          }, leeA},
         {"accesorio: SiLado 0", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilAccesorios", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilAccesorios", 1);
              acc(f, dpatVarios, 1, 0, 0);
          }, leeAc},
         {"accesorio: tipo 71", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilAccesorios", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilAccesorios", 1);
              acc(f, 71, 1, 0, 1);
          }, leeAc},
         {"accesorio: unidades fijas con factor", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilAccesorios", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilAccesorios", 1);
              acc(f, dpatVarios, 2, 0.5, 1);
          }, leeAc},
         {"perfil: linea -5", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPerfiles", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPerfiles", 1);
              rel(f, -5, 1);
          }, leeR},
         {"perfil: linea 10000", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPerfiles", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPerfiles", 1);
              rel(f, 10000, 1);
          }, leeR},
         {"perfil: apertura 0", fcf_Ansi8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPerfiles", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPerfiles", 1);
              rel(f, 0, 0);
          }, leeR},
         {"punto: recomendado 0", fcf_UTF8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPuntos", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPuntos", 1);
              punto(f, dptcVano, 1, 0, 0);
          }, leeP},
         {"punto: caso 13", fcf_UTF8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPuntos", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPuntos", 1);
              punto(f, 13, 1, dptrOk, 0);
          }, leeP},
         {"punto: X 10000", fcf_UTF8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPuntos", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPuntos", 1);
              punto(f, dptcVano, 10000, dptrOk, 0);
          }, leeP},
         {"punto: series negativas", fcf_UTF8, [&](TFileBinary& f) {
-             cabecera(f, "TALVEX-DatosPerfilPuntos", 1);
+             cabeceraBlob(f, "TALVEX-DatosPerfilPuntos", 1);
              punto(f, dptcVano, 1, dptrOk, -1);
          }, leeP},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
-        EXPECT_FALSE(c.Lee(bytesDe(c.Formato, c.Escribe)));
+        EXPECT_FALSE(c.Lee(bytesBlob(c.Formato, c.Escribe)));
     }
     // The same layouts with valid values are read.
-    EXPECT_TRUE(leeP(bytesDe(fcf_UTF8, [&](TFileBinary& f) {
-        cabecera(f, "TALVEX-DatosPerfilPuntos", 1);
+    EXPECT_TRUE(leeP(bytesBlob(fcf_UTF8, [&](TFileBinary& f) {
+        cabeceraBlob(f, "TALVEX-DatosPerfilPuntos", 1);
         punto(f, dptcVano, -9999.9, dptrOk, 0);
     })));
-    EXPECT_TRUE(leeAc(bytesDe(fcf_Ansi8, [&](TFileBinary& f) {
-        cabecera(f, "TALVEX-DatosPerfilAccesorios", 1);
+    EXPECT_TRUE(leeAc(bytesBlob(fcf_Ansi8, [&](TFileBinary& f) {
+        cabeceraBlob(f, "TALVEX-DatosPerfilAccesorios", 1);
         acc(f, dpatVarios, 0, 0.5, 1);
     })));
 }
@@ -423,8 +423,8 @@ TEST_F(BlobsTest, AnItemBreakingTheRuleRejectsTheBlob)
 // Older numberings: the data upgrade reads uses and points with Old set.
 TEST_F(BlobsTest, OldCodesAreRenumberedOnlyWhenAsked)
 {
-    const QByteArray usos = bytesDe(fcf_Ansi8, [](TFileBinary& f) {
-        cabecera(f, "TALVEX-DatosPerfilUtilizaciones", 3);
+    const QByteArray usos = bytesBlob(fcf_Ansi8, [](TFileBinary& f) {
+        cabeceraBlob(f, "TALVEX-DatosPerfilUtilizaciones", 3);
         for (int corte : {5, 6, 12}) {
             f.Write_String(QStringLiteral("A"));
             f.Write_Shortint(dpuPriHoja);

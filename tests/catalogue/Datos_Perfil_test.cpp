@@ -91,6 +91,13 @@ protected:
         otro.KorvaData.Post();
         otro.KorvaData.Cierra();
     }
+    static QStringList codigosBasicos(const TDatos_Perfiles_Basicos& s)
+    {
+        QStringList l;
+        for (int i = 0; i < s.ItemsCount(); ++i)
+            l << s.Items(i)->Perfil;
+        return l;
+    }
     std::map<QString, QByteArray> TodoGuardado()
     {
         std::map<QString, QByteArray> m;
@@ -454,4 +461,48 @@ TEST_F(DatosPerfilTest, TheRecordLockWaitsForAnotherProcess)
     ASSERT_TRUE(leido.LoadFromBytes(Guardado("PERFI_BASI")));
     EXPECT_EQ(leido.IndexOfItem(QStringLiteral("B")), -1);
     EXPECT_GE(leido.IndexOfItem(QStringLiteral("A")), 0);
+}
+
+// The start-up entry creates the instances and loads what is stored.
+TEST_F(DatosPerfilTest, StartUpLoadsTheStoredModelAndExitFreesIt)
+{
+    LlenaPequeno();
+    ASSERT_TRUE(DP::SaveToDatabase());
+    DP::Termina();
+    EXPECT_EQ(DP::DatosPerfilesBasicos, nullptr);
+    EXPECT_TRUE(DP::Inicia());
+    ASSERT_NE(DP::DatosPerfilesPuntos, nullptr);
+    EXPECT_EQ(DP::DatosPerfilesBasicos->ItemsCount(), 2);
+    EXPECT_EQ(DP::DatosPerfilesPuntos->ItemsCount(), 4);
+    EXPECT_TRUE(Reporter->messages.isEmpty());
+}
+
+// The basic data rebuilt from the profiles table, with refused and repeated rows.
+TEST_F(DatosPerfilTest, BasicDataRebuiltFromTheProfilesTable)
+{
+    D->Perfiles.Crea();
+    D->Perfiles.Abre();
+    struct Fila {
+        const char* Codigo;
+        const char* Nombre;
+    };
+    for (const Fila& f : {Fila{"B", "Perfil B"}, Fila{"A", "Perfil A"}, Fila{"A", "Otra A"}, Fila{"C", ""}}) {
+        D->Perfiles.Append();
+        D->Perfiles.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QString::fromLatin1(f.Codigo));
+        D->Perfiles.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QString::fromLatin1(f.Nombre));
+        D->Perfiles.FieldByName(QStringLiteral("ESTADO"))->SetAsInteger(daeOk);
+        D->Perfiles.FieldByName(QStringLiteral("MATERIAL"))->SetAsInteger(dpmPVC);
+        D->Perfiles.FieldByName(QStringLiteral("DPTMEDBAR"))->SetAsInteger(6500);
+        D->Perfiles.Post();
+    }
+    TDatos_Perfiles_Basicos s;
+    QStringList errores;
+    s.ReloadFromTabla(&D->Perfiles, errores);
+    D->Perfiles.Cierra();
+    EXPECT_EQ(codigosBasicos(s), (QStringList{"A", "B"}));
+    EXPECT_EQ(s.NameOf(QStringLiteral("A")), QStringLiteral("Otra A"));
+    EXPECT_EQ(s.Items(0)->MedidaBarra, 6500);
+    ASSERT_EQ(errores.size(), 2);
+    EXPECT_TRUE(errores[0].startsWith(QStringLiteral("BASICOS -> repetido: REG.=3 perfil=A")));
+    EXPECT_TRUE(errores[1].startsWith(QStringLiteral("BASICOS -> errores:  REG.=4 perfil=C")));
 }

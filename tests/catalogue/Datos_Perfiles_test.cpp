@@ -21,7 +21,7 @@ protected:
     ModeloTemporal Modelo;
 };
 
-QStringList codigos(const TDatos_Perfiles_Basicos& s)
+QStringList codigosBasicos(const TDatos_Perfiles_Basicos& s)
 {
     QStringList l;
     for (int i = 0; i < s.ItemsCount(); ++i)
@@ -85,7 +85,7 @@ TEST_F(PartesTest, BasicDataKeysAreTrimmedOrdinalAndReplacedInPlace)
     TDatos_Perfiles_Basicos s;
     for (const char* c : {"B", "A", "a", " C "})
         ASSERT_TRUE(s.UpdateItem(Basico(QString::fromLatin1(c))));
-    EXPECT_EQ(codigos(s), (QStringList{"A", "B", "C", "a"}));
+    EXPECT_EQ(codigosBasicos(s), (QStringList{"A", "B", "C", "a"}));
     EXPECT_EQ(s.IndexOfItem(QStringLiteral(" B\t")), 1);
     EXPECT_EQ(s.IndexOfItem(QStringLiteral("  ")), -1);
     EXPECT_EQ(s.IndexOfItem(QStringLiteral("b")), -1);
@@ -102,7 +102,7 @@ TEST_F(PartesTest, BasicDataKeysAreTrimmedOrdinalAndReplacedInPlace)
     EXPECT_TRUE(s.CopyItem(QStringLiteral("A"), QStringLiteral("B"), false));
     EXPECT_EQ(s.NameOf(QStringLiteral("B")), QStringLiteral("Marco"));
     EXPECT_TRUE(s.RenameItem(QStringLiteral("A"), QStringLiteral("D"), false));
-    EXPECT_EQ(codigos(s), (QStringList{"B", "C", "D"}));
+    EXPECT_EQ(codigosBasicos(s), (QStringList{"B", "C", "D"}));
     EXPECT_FALSE(s.RenameItem(QStringLiteral("D"), QStringLiteral(" D"), false));
     EXPECT_EQ(s.ItemsCount(), 3);
 }
