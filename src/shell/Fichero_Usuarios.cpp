@@ -25,6 +25,7 @@
 #include "store/PrimerInicio.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -169,6 +170,8 @@ void TFichero_Usuarios_Form::Form_OnShow()
 {
     Grid->SetIndexNo(0);
     Grid->ActiveOn(Global::Glo_MostrarHints);
+    Grid->setColumnWidth(1, 320);
+    Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setFocus();
 }
 
