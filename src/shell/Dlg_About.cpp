@@ -48,16 +48,7 @@ TDlg_About_Form::TDlg_About_Form(QWidget* parent) : TForm(parent)
     Texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Texto->setFixedSize(480, 160);
     layout->addWidget(Texto);
-    auto* barra = new QHBoxLayout;
-    ButtonExit = new TMyButton(this);
-    ButtonExit->setObjectName(QStringLiteral("ButtonExit"));
-    General::MyStyle_LoadButton_Exit(ButtonExit, true);
-    ButtonExit->SetModalResult(mrCancel);
-    ButtonExit->SetCancel(true);
-    ButtonExit->SetDefault(true);
-    barra->addStretch(1);
-    barra->addWidget(ButtonExit);
-    layout->addLayout(barra);
+    ButtonExit = Shell_BotonSalir(this, layout);
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);

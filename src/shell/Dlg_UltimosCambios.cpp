@@ -35,16 +35,7 @@ TDlg_UltimosCambios_Form::TDlg_UltimosCambios_Form(QWidget* parent) : TForm(pare
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     EdTexto->setPalette(pal);
     layout->addWidget(EdTexto, 1);
-    auto* barra = new QHBoxLayout;
-    ButtonExit = new TMyButton(this);
-    ButtonExit->setObjectName(QStringLiteral("ButtonExit"));
-    General::MyStyle_LoadButton_Exit(ButtonExit, true);
-    ButtonExit->SetModalResult(mrCancel);
-    ButtonExit->SetCancel(true);
-    ButtonExit->SetDefault(true);
-    barra->addStretch(1);
-    barra->addWidget(ButtonExit);
-    layout->addLayout(barra);
+    ButtonExit = Shell_BotonSalir(this, layout);
 }
 
 namespace Dlg_UltimosCambios {

@@ -36,6 +36,21 @@ TBarraBotones Shell_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk)
     return b;
 }
 
+TMyButton* Shell_BotonSalir(TForm* form, QBoxLayout* layout)
+{
+    auto* fila = new QHBoxLayout;
+    auto* b = new TMyButton(form);
+    b->setObjectName(QStringLiteral("ButtonExit"));
+    General::MyStyle_LoadButton_Exit(b, true);
+    b->SetModalResult(mrCancel);
+    b->SetCancel(true);
+    b->SetDefault(true);
+    fila->addStretch(1);
+    fila->addWidget(b);
+    layout->addLayout(fila);
+    return b;
+}
+
 QLineEdit* Shell_EditClave(QWidget* parent, const QString& nombre)
 {
     auto* e = new QLineEdit(parent);

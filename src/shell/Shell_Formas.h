@@ -23,6 +23,8 @@ struct TBarraBotones {
 // Adds the bar at the bottom of layout: "ButtonExit" and "ButtonSave" (or
 // "ButtonOk" with ConOk) styled as the program's buttons.
 TBarraBotones Shell_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk);
+// A row with only the exit button (default and cancel), added to layout.
+TMyButton* Shell_BotonSalir(TForm* form, QBoxLayout* layout);
 // A password box: masked, never offering its text to the clipboard.
 QLineEdit* Shell_EditClave(QWidget* parent, const QString& nombre);
 // A label that shows its text as plain text (never rich text).

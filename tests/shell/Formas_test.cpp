@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "foundation/General_Dates.h"
 #include "platform/base/Exceptions.h"
+#include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
 #include "shell/Dlg_PrimerInicio.h"
 #include "shell/Dlg_UltimosCambios.h"
@@ -16,6 +17,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -243,4 +246,34 @@ TEST(Label3D, PassesFollowTheEffect)
     l.setText(QStringLiteral("<b>Empresa</b>"));
     EXPECT_EQ(l.textFormat(), Qt::PlainText);
     EXPECT_EQ(Label3D_ColorWin(0x00FF8000), QColor(0x00, 0x80, 0xFF));
+}
+
+TEST(About, WithoutNetworkShowsTheEmptyWebVersionAndScrollsTheText)
+{
+    test::DialogScope dialogos;
+    Global::ProgramaIniciado = true;
+    QString web;
+    QStringList lineas;
+    int visibles = 0;
+    dialogos.Then([&](TForm& f) {
+        auto* a = qobject_cast<TDlg_About_Form*>(&f);
+        web = a->LabVersionWeb->text();
+        EXPECT_EQ(a->LabVersionWeb->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(a->Timer->isActive());
+        visibles = a->LineasVisibles();
+        a->Timer_OnTimer();
+        a->Timer_OnTimer();
+        lineas = a->Texto->toPlainText().split(QLatin1Char('\n'));
+        while (a->Timer->isActive())
+            a->Timer_OnTimer();
+        EXPECT_EQ(a->FLinea, a->FLineas.size());
+        f.SetModalResult(mrCancel);
+    });
+    Dlg_About::Abrir();
+    Global::ProgramaIniciado = false;
+    EXPECT_EQ(web, QStringLiteral("Versión web:   //"));
+    // Empty lines first, then the text from its first line, one line a tick.
+    ASSERT_EQ(lineas.size(), visibles + 2);
+    EXPECT_TRUE(lineas[visibles - 1].isEmpty());
+    EXPECT_TRUE(lineas[visibles].startsWith(QStringLiteral("TALVEX es el programa"))) << lineas[visibles].toStdString();
 }
