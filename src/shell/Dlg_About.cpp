@@ -93,14 +93,14 @@ namespace Dlg_About {
 QString TextoAcercaDe()
 {
     return QStringLiteral(
-        "TALVEX es el programa de presupuestos y gestión de la carpintería de aluminio y PVC.\n"
-        "\n"
+        "TALVEX es el programa de presupuestos y gestión de la carpintería de aluminio y PVC.\r\n"
+        "\r\n"
         "Lleva el catálogo de perfiles, accesorios, vidrios, paneles y persianas, diseña cada ventana, "
         "puerta o persiana, calcula sus despieces y sus costes, y prepara presupuestos, pedidos, "
-        "albaranes y facturas.\n"
-        "\n"
-        "Optimiza el corte de las barras y saca las hojas de corte y de taller para el trabajo diario.\n"
-        "\n"
+        "albaranes y facturas.\r\n"
+        "\r\n"
+        "Optimiza el corte de las barras y saca las hojas de corte y de taller para el trabajo diario.\r\n"
+        "\r\n"
         "Gracias por confiar en nosotros.");
 }
 

@@ -34,7 +34,7 @@ public:
 };
 
 namespace Dlg_About {
-// The text presenting the program.
+// The text presenting the program (paragraphs end in CR LF).
 QString TextoAcercaDe();
 // "Versión web: " with the version and date of the version file, or two
 // blanks and "//" when it cannot be read.

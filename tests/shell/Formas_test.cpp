@@ -273,7 +273,7 @@ TEST(About, WithoutNetworkShowsTheEmptyWebVersionAndScrollsTheText)
     Global::ProgramaIniciado = false;
     EXPECT_EQ(web, QStringLiteral("Versión web:   //"));
     // Empty lines first, then the text from its first line, one line a tick.
-    ASSERT_EQ(lineas.size(), visibles + 2);
+    ASSERT_EQ(lineas.size(), visibles + 2) << lineas.join("|").toStdString();
     EXPECT_TRUE(lineas[visibles - 1].isEmpty());
     EXPECT_TRUE(lineas[visibles].startsWith(QStringLiteral("TALVEX es el programa"))) << lineas[visibles].toStdString();
 }
