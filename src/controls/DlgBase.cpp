@@ -47,6 +47,8 @@ QLabel* Dlg_MessageLabel(QWidget* parent, QBoxLayout* layout)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("Label_Message"));
+    // Messages carry paths, codes and texts from files and the network: never rich text.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     layout->addWidget(label, 1);

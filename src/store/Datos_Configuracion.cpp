@@ -17,6 +17,8 @@ using C = TDatos_Configuracion;
 
 const QString kVarios = QStringLiteral("Varios");
 const QString kCarpetas = QStringLiteral("Carpetas");
+const QString kActualizaciones = QStringLiteral("Actualizaciones");
+const QString kUrl = QStringLiteral("Url");
 const QString kColoresImp = QStringLiteral("Colores 2");
 const QString kColoresPan = QStringLiteral("Colores 1");
 const QString kCarpetaDefecto = QStringLiteral(".\\");
@@ -174,6 +176,7 @@ void TDatos_Configuracion::Clear_IniPart()
     PrintBmp = false;
     for (const Carpeta& c : kCarpetasIni)
         this->*c.campo = kCarpetaDefecto;
+    Actualizaciones_Url.clear();
     for (int i = 0; i < kColoresEstructura; ++i) {
         FColores_EstructuraImp[size_t(i)] = kColoresEstructuraDef[i].impreso;
         FColores_EstructuraPan[size_t(i)] = kColoresEstructuraDef[i].pantalla;
@@ -205,6 +208,8 @@ void TDatos_Configuracion::LoadFrom_IniFile(const QString& FileName)
         ini.GetValueNoChange_Boolean(kVarios, QStringLiteral("PrintBmp"), PrintBmp);
         for (const Carpeta& c : kCarpetasIni)
             ini.GetValueNoChange_String(kCarpetas, QLatin1String(c.clave), this->*c.campo);
+        ini.GetValueNoChange_String(kActualizaciones, kUrl, Actualizaciones_Url);
+        Actualizaciones_Url = General::Str_Trim(Actualizaciones_Url);
         for (int i = 1; i < kColoresEstructura; ++i) {
             const QString clave = ClaveIniColorEstructura(i);
             ini.GetValueNoChange_Color(kColoresImp, clave, FColores_EstructuraImp[size_t(i)]);
@@ -228,6 +233,7 @@ void TDatos_Configuracion::SaveTo_IniFile(const QString& FileName) const
         ini.SetValue_Boolean(kVarios, QStringLiteral("PrintBmp"), PrintBmp);
         for (const Carpeta& c : kCarpetasIni)
             ini.SetValue_String(kCarpetas, QLatin1String(c.clave), this->*c.campo);
+        ini.SetValue_String(kActualizaciones, kUrl, Actualizaciones_Url);
         for (int i = 1; i < kColoresEstructura; ++i) {
             const QString clave = ClaveIniColorEstructura(i);
             ini.SetValue_Color(kColoresImp, clave, FColores_EstructuraImp[size_t(i)]);
@@ -299,6 +305,7 @@ void TDatos_Configuracion::CopyFrom(const TDatos_Configuracion* Other)
     PrintBmp = Other->PrintBmp;
     for (const Carpeta& c : kCarpetasIni)
         this->*c.campo = Other->*c.campo;
+    Actualizaciones_Url = Other->Actualizaciones_Url;
     Empresa_NifEnPresupYPedido = Other->Empresa_NifEnPresupYPedido;
     FColores_EstructuraImp = Other->FColores_EstructuraImp;
     FColores_EstructuraPan = Other->FColores_EstructuraPan;

@@ -69,6 +69,9 @@ public:
     QString Folder_ImgAccesorios;
     QString Folder_GestionKorva;
     bool Empresa_NifEnPresupYPedido = false;
+    // HTTPS address of the version file the start-up checks ([Actualizaciones]
+    // Url of TALVEX.INI); empty: no check.
+    QString Actualizaciones_Url;
 
     // Out-of-range indices read 0 and write nothing.
     qint32 Colores_EstructuraImp_Get(int Index) const;

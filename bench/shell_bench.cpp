@@ -1,0 +1,151 @@
+// Start-up to the main window on a data folder of a working workshop: 10,000
+// documents with 100,000 lines in the journals.  Measured: the start-up
+// sequence (folders, table check, opening every table, the user count, the
+// log-in with its password check, the user's and the program's settings, the
+// catalogue models) and building the main window with its menu.
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Paths.h"
+#include "platform/db/Field.h"
+#include "shell/Global_Inicio.h"
+#include "shell/Global_Tablas.h"
+#include "shell/Main.h"
+#include "store/Data.h"
+#include "store/Datos_Claves.h"
+#include "store/PrimerInicio.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace talvex;
+
+const QString kClave = QStringLiteral("clave-de-prueba");
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = kClave;
+        return true;
+    }
+};
+
+class Ui : public Global::TInicio_Interfaz {
+public:
+    void Splash_Mostrar() override {}
+    void Splash_Estado(const QString&) override {}
+    void Splash_Ocultar() override {}
+    bool Confirma(const QString&) override { return false; }
+    bool Entrada(bool, QString& codigo, QString& clave) override
+    {
+        codigo = QStringLiteral("SUPER");
+        clave = kClave;
+        return true;
+    }
+    bool ClaveSuperusuarioNueva(QString&) override { return false; }
+    void UltimosCambios() override {}
+};
+
+// The journals spread over the four kinds: 2,500 documents of 10 lines each.
+void llenaDiarios(TData& d)
+{
+    const struct {
+        GeneralApollo::TApolloTable2* Cab;
+        GeneralApollo::TApolloTable2* Lin;
+        bool Version;
+    } diarios[] = {{&d.Presupue, &d.Presupu1, true},
+                   {&d.Pedidos, &d.Pedidos1, false},
+                   {&d.Albarane, &d.Albaran1, false},
+                   {&d.Facturas, &d.Factura1, false}};
+    for (const auto& j : diarios) {
+        j.Cab->Abre();
+        j.Lin->Abre();
+        for (int n = 1; n <= 2500; ++n) {
+            const QString numero = QStringLiteral("2026/%1").arg(n, 5, 10, QLatin1Char('0'));
+            j.Cab->Append();
+            j.Cab->FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+            if (j.Version)
+                j.Cab->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+            j.Cab->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("%1").arg(n % 300, 9, 10, QLatin1Char('0')));
+            j.Cab->Post();
+            for (int l = 1; l <= 10; ++l) {
+                j.Lin->Append();
+                j.Lin->FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+                if (j.Version)
+                    j.Lin->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+                j.Lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(l);
+                j.Lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(l);
+                j.Lin->Post();
+            }
+        }
+        j.Lin->Cierra();
+        j.Cab->Cierra();
+    }
+}
+
+QString carpetaDeTaller()
+{
+    static QTemporaryDir dir;
+    static bool hecha = false;
+    if (!hecha) {
+        TData d(dir.path());
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r);
+        llenaDiarios(d);
+        d.CierraTodas();
+        hecha = true;
+    }
+    return dir.path();
+}
+
+void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
+{
+    const QString carpeta = carpetaDeTaller();
+    General::Folder_SetExe(carpeta);
+    TData data(carpeta);
+    Ui ui;
+    for (auto _ : state) {
+        bool ok = Global::Inicio(data, ui, {}, QStringLiteral("talvex"));
+        TMainForm ventana(data);
+        ventana.Menu_AplicaPermisos();
+        ventana.Empresa_Muestra();
+        benchmark::DoNotOptimize(ok);
+        if (!ok)
+            state.SkipWithError("la secuencia de inicio falló");
+        state.PauseTiming();
+        int documentos = 0, lineas = 0;
+        for (auto* t : {&data.Presupue, &data.Pedidos, &data.Albarane, &data.Facturas})
+            documentos += t->RecordCount();
+        for (auto* t : {&data.Presupu1, &data.Pedidos1, &data.Albaran1, &data.Factura1})
+            lineas += t->RecordCount();
+        state.counters["documentos"] = documentos;
+        state.counters["lineas"] = lineas;
+        Global::CerrarTablas(data);
+        state.ResumeTiming();
+    }
+    General::Folder_SetExe(QString());
+}
+BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The password check alone (PBKDF2, 120,000 rounds): the share of the log-in.
+void BM_VerificaClave(benchmark::State& state)
+{
+    const QString hash = DatosClaves::Clave_Hash(kClave);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DatosClaves::Clave_Verifica(kClave, hash));
+}
+BENCHMARK(BM_VerificaClave)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

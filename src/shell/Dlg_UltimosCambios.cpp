@@ -1,0 +1,88 @@
+#include "shell/Dlg_UltimosCambios.h"
+
+#include "controls/DlgBase.h"
+#include "controls/General_Style.h"
+#include "controls/MyButton.h"
+#include "controls/RtfText.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_Files.h"
+#include "shell/Global_Usuario.h"
+#include "shell/Shell_Formas.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace talvex {
+
+TDlg_UltimosCambios_Form::TDlg_UltimosCambios_Form(QWidget* parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("Dlg_UltimosCambios_Form"));
+    setWindowTitle(QStringLiteral("Últimos cambios del programa"));
+    auto* layout = new QVBoxLayout(this);
+    EdTexto = new QTextEdit(this);
+    EdTexto->setObjectName(QStringLiteral("EdTexto"));
+    EdTexto->setReadOnly(true);
+    EdTexto->setAcceptRichText(false);
+    EdTexto->setMinimumSize(640, 420);
+    QPalette pal = EdTexto->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    EdTexto->setPalette(pal);
+    layout->addWidget(EdTexto, 1);
+    ButtonExit = Shell_BotonSalir(this, layout);
+}
+
+namespace Dlg_UltimosCambios {
+
+QString Fichero()
+{
+    return QDir(Global::CarpetaPrograma()).filePath(QStringLiteral("TALVEX.rtf"));
+}
+
+bool HayNuevos(General::TDateTime FechaFichero, General::TDateTime Vistos)
+{
+    const double dia = std::floor(FechaFichero);
+    return dia > 0 && (Vistos == 0 || dia >= std::floor(Vistos));
+}
+
+bool HayNuevos()
+{
+    const QString f = Fichero();
+    return QFile::exists(f) && HayNuevos(General::File_DateTime(f), Global::Glo_UltimosCambiosVistos);
+}
+
+void MarcaVistos()
+{
+    Global::Glo_UltimosCambiosVistos = General::Date_Today();
+    if (Data)
+        Global::GuardarUsuario(*Data);
+}
+
+void Abrir(bool SoloSiNuevos)
+{
+    if (SoloSiNuevos && !HayNuevos())
+        return;
+    const bool mostrado = Dlg_Run([] {
+        QFile f(Fichero());
+        General::AbortMsgIf(!f.open(QIODevice::ReadOnly),
+                            QStringLiteral("No se encuentra el fichero: ") + Fichero());
+        auto form = Form_Create<TDlg_UltimosCambios_Form>(Dlg_Owner());
+        // Our own reader: bounded, no objects or fields, never HTML.
+        Rtf::Read(f.read(16 * 1024 * 1024), *form->EdTexto->document());
+        Shell_Coloca(form.get());
+        form->ShowModal();
+        return true;
+    });
+    if (mostrado && SoloSiNuevos)
+        MarcaVistos();
+}
+
+} // namespace Dlg_UltimosCambios
+
+} // namespace talvex

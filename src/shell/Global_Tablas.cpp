@@ -1,0 +1,164 @@
+#include "shell/Global_Tablas.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Paths.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
+#include "foundation/UiHooks.h"
+#include "shell/Global_Usuario.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+
+#include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace talvex::Global {
+
+namespace {
+
+using GeneralApollo::TApolloTable2;
+
+// The hourglass while the tables open or close, the previous cursor back
+// afterwards even on an error.
+class TCursorEspera {
+public:
+    TCursorEspera()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            FPuesto = true;
+        }
+    }
+    ~TCursorEspera()
+    {
+        if (FPuesto)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    TCursorEspera(const TCursorEspera&) = delete;
+    TCursorEspera& operator=(const TCursorEspera&) = delete;
+
+private:
+    bool FPuesto = false;
+};
+
+void creaCarpeta(const QString& carpeta)
+{
+    const QString c = General::Folder_RemoveBackslash(carpeta);
+    if (!General::Folder_Exists(c))
+        General::Folder_Force(c);
+}
+
+// Tables whose missing index is only rebuilt on request.
+bool indiceAPreguntar(const TApolloTable2* t, const TData& data)
+{
+    return t != &data.Configur && t != &data.KorvaData && t != &data.Usuarios && t != &data.Paises;
+}
+
+bool faltaIndice(const TApolloTable2* t)
+{
+    return !t->DefsTags().isEmpty() && !QFile::exists(GeneralApollo::Apollo_NombreFicheroNSX(t));
+}
+
+void modoNormal(TApolloTable2& t)
+{
+    t.SetCommitLevel(db::clNormal);
+    t.SetTurboRead(false);
+    t.SetExclusive(false);
+    t.SetUsar2(true);
+}
+
+void modoExclusivo(TApolloTable2& t)
+{
+    t.SetCommitLevel(db::clNone);
+    t.SetTurboRead(true);
+    t.SetExclusive(true);
+    t.SetUsar2(false);
+}
+
+void cierraTodas(TData& data, void (*modo)(TApolloTable2&))
+{
+    TCursorEspera espera;
+    for (TApolloTable2* t : data.Tablas()) {
+        if (t == &data.Usuarios)
+            continue;
+        t->CierraSiempre();
+        modo(*t);
+    }
+    GuardarUsuario(data);
+    data.Usuarios.CierraSiempre();
+    modo(data.Usuarios);
+}
+
+} // namespace
+
+void CarpetaListados_Crea() { creaCarpeta(CarpetaListados()); }
+void CarpetaLogs_Crea() { creaCarpeta(CarpetaLogs()); }
+void CarpetaTemp_Crea() { creaCarpeta(CarpetaTemp()); }
+
+void Carpetas_Crea()
+{
+    CarpetaListados_Crea();
+    CarpetaLogs_Crea();
+    CarpetaTemp_Crea();
+}
+
+void Fichero_SiFalta(const QString& Fichero, QString& Faltante)
+{
+    Faltante = QFile::exists(Fichero) ? QString() : Fichero;
+}
+
+void ReindexarQueFalten(TData& data)
+{
+    for (TApolloTable2* t : data.Tablas())
+        if (faltaIndice(t))
+            t->Indexa(nullptr, nullptr, nullptr, nullptr);
+}
+
+void ComprobarTablas(TData& data, const TConfirma& Confirma)
+{
+    data.SetCarpetaDatos(CarpetaDatos());
+    data.ComprobarFicheros();
+    if (faltaIndice(&data.Usuarios))
+        data.Usuarios.Indexa(nullptr, nullptr, nullptr, nullptr);
+    for (TApolloTable2* t : data.Tablas()) {
+        if (!indiceAPreguntar(t, data) || !faltaIndice(t))
+            continue;
+        const QString mensaje = QStringLiteral("No existe uno de los indices:\n") +
+                                General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t)) +
+                                QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?");
+        General::AbortIf(!Confirma || !Confirma(mensaje));
+        auto progreso = UiHooks::OpenProgress(QStringLiteral("Reindexando los ficheros que faltan"), false);
+        ReindexarQueFalten(data);
+        return;
+    }
+}
+
+void AbrirTablas(TData& data)
+{
+    TCursorEspera espera;
+    for (TApolloTable2* t : {&data.Configur, &data.Usuarios}) {
+        t->CierraSiempre();
+        t->SetExclusive(false);
+        t->SetUsar2(true);
+        t->Abre();
+        t->First();
+    }
+    data.Usuarios.SetIndexName(QStringLiteral("COD"));
+    data.Usuarios.First();
+    for (TApolloTable2* t : data.Tablas())
+        if (t != &data.Configur && t != &data.Usuarios)
+            t->Abre();
+}
+
+void CerrarTablas(TData& data)
+{
+    cierraTodas(data, &modoNormal);
+}
+
+void CerrarTablasExclusivo(TData& data)
+{
+    cierraTodas(data, &modoExclusivo);
+}
+
+} // namespace talvex::Global

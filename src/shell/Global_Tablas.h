@@ -1,0 +1,39 @@
+#pragma once
+// The program's sub-folders, the start-up check of the table files, and
+// opening and closing all tables at once (unit Global).
+#include <QString>
+
+#include <functional>
+
+class TData;
+
+namespace talvex::Global {
+
+// Creates Listados, Logs and Temp under the program folder when missing; a
+// failure is not reported.
+void Carpetas_Crea();
+void CarpetaListados_Crea();
+void CarpetaLogs_Crea();
+void CarpetaTemp_Crea();
+
+// Faltante: the file name when that file does not exist, else empty.
+void Fichero_SiFalta(const QString& Fichero, QString& Faltante);
+
+// The start-up check: a missing data or memo file raises "No existe el
+// fichero:"; a missing users index is rebuilt at once; another missing index
+// is named in a question (Confirma) and, when accepted, every missing index
+// is rebuilt; refused, the silent abort.
+using TConfirma = std::function<bool(const QString& Mensaje)>;
+void ComprobarTablas(TData& data, const TConfirma& Confirma);
+// Rebuilds the indexes of every table whose index file is missing.
+void ReindexarQueFalten(TData& data);
+
+// Opens every table: CONFIGUR on its first record, USUARIOS on index COD,
+// the rest in table order.
+void AbrirTablas(TData& data);
+// Closes every table whatever its open count, in shared (normal) or
+// exclusive mode, saving the user's settings before USUARIOS closes.
+void CerrarTablas(TData& data);
+void CerrarTablasExclusivo(TData& data);
+
+} // namespace talvex::Global

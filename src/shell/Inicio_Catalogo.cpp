@@ -1,0 +1,35 @@
+#include "shell/Inicio_Catalogo.h"
+
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "foundation/GeneralApollo.h"
+
+namespace talvex::Global {
+
+bool CargarModelosCatalogo()
+{
+    // Unreadable profile parts are reported by the model itself and kept as stored.
+    if (!Datos_Perfil::Inicia())
+        return false;
+    const QStringList ilegibles = DatosTablasJunquillos->Load();
+    if (!ilegibles.isEmpty())
+        GeneralApollo::MostrarError(QStringLiteral("No se han podido leer las tablas de junquillos: ") +
+                                    ilegibles.join(QStringLiteral(", ")) +
+                                    QStringLiteral(".\r\nSe usarán vacías."));
+    return true;
+}
+
+void CargarDistanciasConfiguracion(db::TField* Campo)
+{
+    const QString aviso = DatosDistanciasVidrios_Lee(Campo);
+    if (!aviso.isEmpty())
+        GeneralApollo::MostrarError(aviso);
+}
+
+void DescargarModelosCatalogo()
+{
+    Datos_Perfil::Termina();
+}
+
+} // namespace talvex::Global

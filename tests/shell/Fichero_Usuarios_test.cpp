@@ -1,0 +1,247 @@
+// The users master and the password forms: the superuser's rights, the
+// permission rows and texts, passwords set, changed and cleared (never shown).
+#include "ShellTestSupport.h"
+#include "controls/MyDbEdit.h"
+#include "foundation/General_Text.h"
+#include "foundation/Global_Idioma.h"
+#include "platform/base/Exceptions.h"
+#include "shell/Fichero_Usuarios.h"
+#include "shell/Opciones_Clave.h"
+#include "shell/Permisos_Filas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using shelltest::Carpeta;
+
+namespace {
+
+// A started program logged in as Codigo.
+struct Arrancado : ::testing::Test {
+    Carpeta c;
+    test::DialogScope dialogos;
+
+    void Arranca(const QString& codigo, const QString& clave)
+    {
+        shelltest::UiFalsa ui;
+        ui.Entradas = {{true, codigo, clave}};
+        ASSERT_TRUE(Global::Inicio(*c.data, ui, {}, QStringLiteral("talvex")))
+            << dialogos.Reporter->messages.join('\n').toStdString();
+        Global::CargarIdioma();
+    }
+    bool Busca(const QString& codigo)
+    {
+        return GeneralApollo::Apollo_Busca(&c.data->Usuarios, QStringLiteral("COD"),
+                                           General::Str_PadRight(codigo, 8));
+    }
+    QString Campo(const char* n) { return c.data->Usuarios.FieldByName(QLatin1String(n))->AsString(); }
+    QStringList Mensajes() const { return dialogos.Reporter->messages; }
+    // The next message box: its text recorded, then closed.
+    void EsperaMensaje(QString* texto)
+    {
+        dialogos.Then([texto](TForm& f) {
+            *texto = f.findChild<QLabel*>(QStringLiteral("Label_Message"))->text();
+            f.SetModalResult(mrOk);
+        });
+    }
+};
+
+} // namespace
+
+TEST(Permisos, RowsCoverTheNumberingOnce)
+{
+    const auto& filas = Permisos_Filas();
+    QList<int> numeros;
+    for (const TPermisoFila& f : filas)
+        if (f.Numero >= 0)
+            numeros << f.Numero;
+    EXPECT_EQ(numeros.size(), 237);
+    EXPECT_EQ(numeros.count(15), 2);
+    QList<int> sinFila;
+    for (int n = 0; n < 256; ++n)
+        if (!numeros.contains(n))
+            sinFila << n;
+    EXPECT_EQ(sinFila, (QList<int>{8, 16, 21, 71, 72, 73, 74, 75, 76, 172, 177, 195, 204, 205, 209, 210, 211, 212, 213, 214}));
+    for (int f = kFilasPermisos - 13; f < kFilasPermisos; ++f)
+        EXPECT_EQ(filas[size_t(f)].Numero, -1);
+}
+
+TEST(Permisos, EditorTextKeepsRowOrderAndLeavesMissingNumbersBlank)
+{
+    const QString texto = Permisos_Texto(Permisos_Marcas(QString()));
+    ASSERT_EQ(texto.size(), 256);
+    EXPECT_EQ(texto.count(u'N'), 236);
+    EXPECT_EQ(texto[8], u' ');
+    EXPECT_EQ(texto[214], u' ');
+    // 228 copies 7 only while the text is shorter than 229.
+    QString corto(200, QLatin1Char('N'));
+    corto[7] = u'S';
+    QVector<bool> m = Permisos_Marcas(corto);
+    EXPECT_TRUE(m[0]);   // row 0 is number 228
+    QString largo = Permisos_Texto(m);
+    EXPECT_EQ(largo[228], u'S');
+    largo[228] = u'N';
+    EXPECT_FALSE(Permisos_Marcas(largo)[0]);
+    // Round trip of a full text.
+    QString todo(256, QLatin1Char('S'));
+    for (int n : {8, 16, 21})
+        todo[n] = u' ';
+    EXPECT_EQ(Permisos_Texto(Permisos_Marcas(todo)).count(u'S'), 236);
+}
+
+TEST_F(Arrancado, EveryPermissionRowHasItsText)
+{
+    Arranca(QString(), shelltest::kClaveSuper);
+    for (int f = 0; f < kFilasPermisos; ++f)
+        EXPECT_FALSE(Permisos_TextoFila(f).trimmed().isEmpty()) << f;
+    EXPECT_EQ(Permisos_TextoFila(1), QStringLiteral("Ver los costes"));
+}
+
+TEST_F(Arrancado, OnlyTheSuperuserOpensTheList)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("ana"), QString(256, QLatin1Char('S')));
+    Arranca(QStringLiteral("ANA"), QStringLiteral("ana"));
+    EXPECT_FALSE(Fichero_Usuarios::Abrir(General::tem_Edit));
+    EXPECT_EQ(Mensajes(), QStringList{"Opcion solo permitida al superusuario"});
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    // Where the operation runs, not only where a button is offered.
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    EXPECT_THROW(Fichero_Usuarios::BorraClave(), talvex::EMessageAbort);
+    EXPECT_THROW(Fichero_Usuarios::Borra(), talvex::EMessageAbort);
+    EXPECT_TRUE(DatosClaves::Usuario_TieneClave(&c.data->Usuarios));
+}
+
+TEST_F(Arrancado, SuperuserPermissionsAndRecordAreProtected)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QString());
+    Arranca(QStringLiteral("SUPER"), shelltest::kClaveSuper);
+    ASSERT_TRUE(Busca(QStringLiteral("SUPER")));
+    try {
+        Fichero_Usuarios::EditaPermisos();
+        ADD_FAILURE();
+    } catch (const talvex::EMessageAbort& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se puede modificar los permisos del superusuario"));
+    }
+    EXPECT_THROW(Fichero_Usuarios::Borra(), talvex::EMessageAbort);
+    EXPECT_TRUE(Busca(QStringLiteral("SUPER")));
+
+    // F3 on SUPER clears its password.
+    Fichero_Usuarios::BorraClave();
+    EXPECT_FALSE(DatosClaves::Usuario_TieneClave(&c.data->Usuarios));
+    EXPECT_TRUE(Campo("CLAVE").isEmpty());
+
+    // Another user's permissions: the editor's rows accepted as they are.
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    QString titulo;
+    dialogos.Then([&](TForm& f) {
+        titulo = f.windowTitle();
+        f.SetModalResult(mrOk);
+    });
+    Fichero_Usuarios::EditaPermisos();
+    EXPECT_EQ(titulo, QStringLiteral("Permisos del usuario ANA"));
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    EXPECT_EQ(Campo("PERMISOS").size(), 256);
+    EXPECT_EQ(Campo("PERMISOS").count(u'N'), 236);
+
+    // Deleting another user asks first.
+    dialogos.Then([](TForm& f) { f.SetModalResult(mrOk); });
+    Fichero_Usuarios::Borra();
+    EXPECT_FALSE(Busca(QStringLiteral("ANA")));
+}
+
+TEST_F(Arrancado, SetPasswordIsTypedTwiceAndStoredOnlyAsAHash)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QString());
+    Arranca(QStringLiteral("SUPER"), shelltest::kClaveSuper);
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    QString error;
+    dialogos.Then([&](TForm& f) {
+        auto* c1 = test::Find<QLineEdit>(f, "EdClave1");
+        auto* c2 = test::Find<QLineEdit>(f, "EdClave2");
+        EXPECT_EQ(c1->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(c2->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(test::Find<QLineEdit>(f, "EdClaveActual")->isVisible());
+        // Blank is refused here (F3 removes a password).
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        c1->setText(QStringLiteral("clave-de-ana"));
+        c2->setText(QStringLiteral("clave-de-ana "));
+        f.SetModalResult(mrOk);
+    });
+    EsperaMensaje(&error);
+    Fichero_Usuarios::PonClave();
+    EXPECT_EQ(error, QStringLiteral("La clave no puede estar vacía."));
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral("clave-de-ana")));
+    EXPECT_FALSE(Campo("CLAVE").contains(QStringLiteral("clave")));
+}
+
+TEST_F(Arrancado, EditFormRefusesADuplicateCode)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QString());
+    Arranca(QStringLiteral("SUPER"), shelltest::kClaveSuper);
+    c.data->UsuariosAUX.SetIndexName(QStringLiteral("COD"));
+    QString error;
+    dialogos.Then([&](TForm& f) {
+        auto* e = qobject_cast<TFichero_Usuarios_Edit_Form*>(&f);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Añadiendo usuario"));
+        e->EdCodigo->setText(QStringLiteral("ANA"));
+        e->EdNombre->setText(QStringLiteral("Otra Ana"));
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        error = Mensajes().value(0);
+        e->EdCodigo->setText(QStringLiteral("LUIS"));
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(Fichero_Usuarios_Edit::Abrir(2));
+    EXPECT_EQ(error, QStringLiteral("Ya existe otro usuario con este código"));
+    EXPECT_TRUE(Busca(QStringLiteral("LUIS")));
+    EXPECT_EQ(Campo("NOMBRE"), QStringLiteral("Otra Ana"));
+}
+
+TEST(Claves, RulesOfANewPassword)
+{
+    EXPECT_EQ(Clave_Comprueba(false, "a", "a", true), ce_ActualIncorrecta);
+    EXPECT_EQ(Clave_Comprueba(true, "abc", "abd", true), ce_Distintas);
+    EXPECT_EQ(Clave_Comprueba(true, " abc", "abc  ", false), ce_Ok);
+    EXPECT_EQ(Clave_Comprueba(true, "", "", true), ce_Ok);
+    EXPECT_EQ(Clave_Comprueba(true, "  ", "", false), ce_Vacia);
+}
+
+TEST_F(Arrancado, PasswordChangeAsksTheCurrentOneFirst)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("vieja"), QString(256, QLatin1Char('S')));
+    Arranca(QStringLiteral("ANA"), QStringLiteral("vieja"));
+    QString error;
+    dialogos.Then([&](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Cambio de clave de entrada"));
+        EXPECT_EQ(test::Find<QLineEdit>(f, "EdUsuario")->text(), QStringLiteral("ANA     "));
+        EXPECT_EQ(test::Find<QLineEdit>(f, "EdClaveActual")->echoMode(), QLineEdit::Password);
+        test::Find<QLineEdit>(f, "EdClaveActual")->setText(QStringLiteral("otra"));
+        test::Find<QLineEdit>(f, "EdClave1")->setText(QStringLiteral(" nueva"));
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("nueva"));
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        test::Find<QLineEdit>(f, "EdClaveActual")->setText(QStringLiteral("vieja"));
+        f.SetModalResult(mrOk);
+    });
+    EsperaMensaje(&error);
+    Opciones_Clave::Abrir();
+    EXPECT_EQ(error, QStringLiteral("La clave actual no es correcta."));
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    // The first box as typed, leading blank included.
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral(" nueva")));
+}
+
+TEST_F(Arrancado, PasswordChangeNeedsItsPermission)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("vieja"), QString(203, QLatin1Char('S')) + QLatin1Char('N'));
+    Arranca(QStringLiteral("ANA"), QStringLiteral("vieja"));
+    Opciones_Clave::Abrir();
+    EXPECT_EQ(Mensajes(), QStringList{"No tiene permiso para la operación."});
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+}

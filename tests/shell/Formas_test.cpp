@@ -1,0 +1,279 @@
+// The configuration record, the latest changes, the user options, the log-in
+// and first-start forms and the 3-D label.
+#include "ShellTestSupport.h"
+#include "foundation/General_Dates.h"
+#include "platform/base/Exceptions.h"
+#include "shell/Dlg_About.h"
+#include "shell/Dlg_Entrada.h"
+#include "shell/Dlg_PrimerInicio.h"
+#include "shell/Dlg_UltimosCambios.h"
+#include "shell/Global_Configuracion.h"
+#include "shell/Label3D.h"
+#include "shell/Opciones_Usuario.h"
+#include "store/Data_Schema.h"
+#include "store/Global_Lookups.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using shelltest::Carpeta;
+
+namespace {
+
+void PonConfiguracion(TData& d, const QList<QPair<QString, QVariant>>& valores)
+{
+    d.Configur.Abre();
+    d.Configur.First();
+    d.Configur.Edit();
+    for (const auto& v : valores)
+        d.Configur.FieldByName(v.first)->SetAsVariant(v.second);
+    d.Configur.Post();
+}
+
+} // namespace
+
+TEST(Configuracion, EmptyTableGetsANewRecord)
+{
+    Carpeta c;
+    c.data->Configur.Abre();
+    c.data->Configur.First();
+    c.data->Configur.Delete();
+    Global::LeerConfiguracion(*c.data);
+    EXPECT_EQ(c.data->Configur.RecordCount(), 1);
+    EXPECT_EQ(c.data->Configur.FieldByName("VERSION")->AsString(), QStringLiteral("2.69"));
+    const Global::TConfiguracionPrograma& v = Global::Configuracion_Programa;
+    EXPECT_EQ(v.PtjDtoDeta, Datos::dpddUnknow);
+    EXPECT_EQ(v.DptMedBar, 0);
+    EXPECT_TRUE(v.EmpNombre.isEmpty());
+    // Modes not offered by a simple detail fall back in memory.
+    EXPECT_EQ(v.ManoQue, Datos::dmodEnCabecera);
+}
+
+TEST(Configuracion, DetailRulesApplyInMemoryOnly)
+{
+    Carpeta c;
+    PonConfiguracion(*c.data, {{"PTJDTODETA", 1}, {"PTJDTOQUEC", 5}, {"PTJBENDETA", 1}, {"PTJBENVID2", 10.0},
+                               {"PTJBENVID1", 7.5}, {"MANODETA", 1}, {"MANOQUE", 2}, {"MANOQSEI", 2},
+                               {"EMPNOMBRE", "Aluminios del Sur"}, {"DPTMEDBAR", 6000}, {"SELLADO", 9}});
+    Global::LeerConfiguracion(*c.data);
+    const Global::TConfiguracionPrograma& v = Global::Configuracion_Programa;
+    const int vid = int(DataSchema::ClavesBeneficio().indexOf(QStringLiteral("VID")));
+    EXPECT_EQ(v.PtjDtoQueC, Datos::dpdqcSinDescuento);
+    EXPECT_EQ(v.PtjBen2[size_t(vid)], 0.0);
+    EXPECT_EQ(v.PtjBen1[size_t(vid)], 7.5);
+    EXPECT_EQ(v.ManoQue, Datos::dmodEnCabecera);
+    EXPECT_EQ(v.ManoQSeI, Datos::dmocPorHora);
+    EXPECT_EQ(v.Sellado, Datos::desUnknow);   // out of range: value 0
+    EXPECT_EQ(v.EmpNombre.trimmed(), QStringLiteral("Aluminios del Sur"));
+    EXPECT_EQ(Global::MedidasBarraConfiguracion.Barra, 6000);
+    EXPECT_EQ(c.data->Configur.FieldByName("PTJDTOQUEC")->AsInteger(), 5);
+
+    PonConfiguracion(*c.data, {{"PTJDTODETA", 2}, {"PTJBENDETA", 2}, {"MANODETA", 2}});
+    Global::LeerConfiguracion(*c.data);
+    EXPECT_EQ(v.PtjDtoQueC, Datos::dpdqcVariosVisibles);
+    EXPECT_EQ(v.PtjBen2[size_t(vid)], 10.0);
+    EXPECT_EQ(v.ManoQue, Datos::dmodEnLineas);
+}
+
+TEST(UltimosCambios, NewWhenNeverSeenOrSeenOnOrBeforeTheFileDay)
+{
+    const General::TDateTime dia = 46000;
+    EXPECT_TRUE(Dlg_UltimosCambios::HayNuevos(dia + 0.7, 0));
+    EXPECT_TRUE(Dlg_UltimosCambios::HayNuevos(dia + 0.7, dia));
+    EXPECT_FALSE(Dlg_UltimosCambios::HayNuevos(dia + 0.7, dia + 1));
+    EXPECT_FALSE(Dlg_UltimosCambios::HayNuevos(0, 0));
+}
+
+TEST(UltimosCambios, ShownOnceAndMarkedSeen)
+{
+    Carpeta c;
+    test::DialogScope dialogos;
+    Global::ProgramaIniciado = true;
+    // Without the file: nothing at start-up, an error from the menu.
+    Dlg_UltimosCambios::Abrir(true);
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    Dlg_UltimosCambios::Abrir(false);
+    EXPECT_EQ(dialogos.Reporter->messages.size(), 1);
+
+    QFile f(c.Fichero(QStringLiteral("TALVEX.rtf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi {\\b Versi\\'f3n 3.20}\\par Nuevo listado de usuarios.\\par}");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+    f.close();
+    QString texto;
+    dialogos.Then([&](TForm& form) {
+        texto = test::Find<QTextEdit>(form, "EdTexto")->toPlainText();
+        EXPECT_TRUE(test::Find<QTextEdit>(form, "EdTexto")->isReadOnly());
+        form.SetModalResult(mrCancel);
+    });
+    Dlg_UltimosCambios::Abrir(true);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Versión 3.20"))) << texto.toStdString();
+    EXPECT_EQ(Global::Glo_UltimosCambiosVistos, General::Date_Today());
+    Dlg_UltimosCambios::Abrir(true);
+    EXPECT_EQ(dialogos.Runner->Runs, 1);
+}
+
+TEST(OpcionesUsuario, ScaleChoices)
+{
+    EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(50, 100), 0);
+    EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(150, 100), 10);
+    EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(75, 100), 5);
+    EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(60, 50), 5);
+    // Stored scales: only these come back at the next start.
+    for (int e : {50, 60, 75, 80, 90, 100})
+        EXPECT_EQ(Global::EscalaAlCargar(e), e);
+    for (int e : {70, 110, 120, 130, 140, 150, 0, -5})
+        EXPECT_EQ(Global::EscalaAlCargar(e), 100);
+}
+
+TEST(OpcionesUsuario, SaveAppliesHintsAndScale)
+{
+    test::DialogScope dialogos;
+    Global::ProgramaIniciado = true;
+    Global::Glo_MostrarHints = true;
+    General::Form_SetScale(75, 100);
+    dialogos.Then([](TForm& f) {
+        EXPECT_TRUE(test::Find<QRadioButton>(f, "EdEscala5")->isChecked());
+        test::Find<QCheckBox>(f, "EdMostrarHints")->setChecked(false);
+        test::Find<QRadioButton>(f, "EdEscala7")->setChecked(true);
+        f.SetModalResult(mrOk);
+    });
+    Opciones_Usuario::Abrir();
+    int m = 0, d = 0;
+    General::Form_GetScale(m, d);
+    EXPECT_EQ(m, 120);
+    EXPECT_FALSE(Global::Glo_MostrarHints);
+    dialogos.Then([](TForm& f) {
+        test::Find<QRadioButton>(f, "EdEscala0")->setChecked(true);
+        f.SetModalResult(mrCancel);
+    });
+    Opciones_Usuario::Abrir();
+    General::Form_GetScale(m, d);
+    EXPECT_EQ(m, 120);
+    General::Form_SetScale(100, 100);
+    Global::Glo_MostrarHints = true;
+    Global::ProgramaIniciado = false;
+}
+
+TEST(Entrada, BlankCodeIsRefusedAndPasswordOnlyHidesTheCode)
+{
+    test::DialogScope dialogos;
+    dialogos.Then([](TForm& f) {
+        auto* e = qobject_cast<TDlg_Entrada_Form*>(&f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Entrada al programa"));
+        EXPECT_EQ(e->EdClave->echoMode(), QLineEdit::Password);
+        e->EdUsuario->setText(QStringLiteral("   "));
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        e->EdUsuario->setText(QStringLiteral("ANA"));
+        e->EdClave->setText(QStringLiteral("x"));
+        f.SetModalResult(mrOk);
+    });
+    QString codigo, clave;
+    EXPECT_TRUE(Dlg_Entrada::Abrir(false, codigo, clave));
+    EXPECT_EQ(codigo, QStringLiteral("ANA"));
+    EXPECT_EQ(clave, QStringLiteral("x"));
+    dialogos.Then([](TForm& f) {
+        EXPECT_FALSE(test::Find<QLineEdit>(f, "EdUsuario")->isVisible());
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(Dlg_Entrada::Abrir(true, codigo, clave));
+    EXPECT_FALSE(Dlg_Entrada::Abrir(true, codigo, clave));   // cancelled
+}
+
+TEST(PrimerInicioForm, NewFolderAsksThePasswordTwiceThenCreatesTheTables)
+{
+    QTemporaryDir dir;
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("nueva"));
+    TData d(carpeta);
+    test::DialogScope dialogos;
+    // Cancelled: nothing is made.
+    EXPECT_THROW(PrimerInicio_Ejecuta(d), talvex::EAbort);
+    EXPECT_FALSE(QDir(carpeta).exists());
+
+    QString error;
+    dialogos.Then([](TForm& f) {
+        EXPECT_TRUE(test::Find<QRadioButton>(f, "EdContenidoVacia")->isChecked());
+        EXPECT_TRUE(test::Find<QLabel>(f, "LabCarpeta")->text().endsWith(QStringLiteral("nueva")));
+        test::Find<QLineEdit>(f, "EdClave1")->setText(QStringLiteral("una"));
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("otra"));
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("una"));
+        f.SetModalResult(mrOk);
+    });
+    dialogos.Then([&](TForm& f) {
+        error = f.findChild<QLabel*>(QStringLiteral("Label_Message"))->text();
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(PrimerInicio_Ejecuta(d));
+    EXPECT_EQ(error, QStringLiteral("Las dos claves nuevas no coinciden."));
+    EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("USUARIOS.DBF"))));
+    d.Usuarios.Abre();
+    d.Usuarios.First();
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QStringLiteral("una")));
+    d.Usuarios.Cierra();
+    EXPECT_FALSE(PrimerInicio_Ejecuta(d));   // never again
+}
+
+TEST(Label3D, PassesFollowTheEffect)
+{
+    TLabel3D l;
+    l.SetColorTexto(Qt::black);
+    l.SetColorLuz(Qt::white);
+    l.SetColorSombra(Qt::gray);
+    EXPECT_EQ(l.Pasadas().size(), 0);   // depth 0: a plain label
+    l.SetProfundidad(4);
+    auto p = l.Pasadas();
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(std::make_pair(p[0].X, p[0].Y), std::make_pair(2, -2));
+    EXPECT_EQ(std::make_pair(p[1].X, p[1].Y), std::make_pair(-4, 4));
+    EXPECT_EQ(p[2].Color, QColor(Qt::black));
+    l.SetEfecto(l3dRodeado);
+    p = l.Pasadas();
+    EXPECT_EQ(p.size(), 9 * 9 + 1);
+    EXPECT_EQ(std::make_pair(p[1].X, p[1].Y), std::make_pair(-4, -3));   // x is the outer loop
+    l.setText(QStringLiteral("<b>Empresa</b>"));
+    EXPECT_EQ(l.textFormat(), Qt::PlainText);
+    EXPECT_EQ(Label3D_ColorWin(0x00FF8000), QColor(0x00, 0x80, 0xFF));
+}
+
+TEST(About, WithoutNetworkShowsTheEmptyWebVersionAndScrollsTheText)
+{
+    test::DialogScope dialogos;
+    Global::ProgramaIniciado = true;
+    QString web;
+    QStringList lineas;
+    int visibles = 0;
+    dialogos.Then([&](TForm& f) {
+        auto* a = qobject_cast<TDlg_About_Form*>(&f);
+        web = a->LabVersionWeb->text();
+        EXPECT_EQ(a->LabVersionWeb->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(a->Timer->isActive());
+        visibles = a->LineasVisibles();
+        a->Timer_OnTimer();
+        a->Timer_OnTimer();
+        lineas = a->Texto->toPlainText().split(QLatin1Char('\n'));
+        while (a->Timer->isActive())
+            a->Timer_OnTimer();
+        EXPECT_EQ(a->FLinea, a->FLineas.size());
+        f.SetModalResult(mrCancel);
+    });
+    Dlg_About::Abrir();
+    Global::ProgramaIniciado = false;
+    EXPECT_EQ(web, QStringLiteral("Versión web:   //"));
+    // Empty lines first, then the text from its first line, one line a tick.
+    ASSERT_EQ(lineas.size(), visibles + 2) << lineas.join("|").toStdString();
+    EXPECT_TRUE(lineas[visibles - 1].isEmpty());
+    EXPECT_TRUE(lineas[visibles].startsWith(QStringLiteral("TALVEX es el programa"))) << lineas[visibles].toStdString();
+}

@@ -1,0 +1,214 @@
+// The start-up sequence with a scripted user interface: each stop, each
+// message and what the user ends up as.
+#include "ShellTestSupport.h"
+#include "shell/Global_Actualizacion.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using shelltest::Carpeta;
+using shelltest::UiFalsa;
+
+namespace {
+
+struct Inicio : ::testing::Test {
+    Carpeta c;
+    UiFalsa ui;
+    test::DialogScope dialogos;
+
+    bool Corre(const QStringList& parametros = {}, const QString& programa = QStringLiteral("/usr/bin/talvex"))
+    {
+        return Global::Inicio(*c.data, ui, parametros, programa);
+    }
+    QStringList Mensajes() const { return dialogos.Reporter->messages; }
+    bool TablasCerradas() const
+    {
+        for (auto* t : c.data->Tablas())
+            if (t->Active())
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(Inicio, OneUserWithPasswordIsAskedOnlyThePassword)
+{
+    ui.Entradas = {{true, QString(), QStringLiteral("mala")}, {true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_EQ(ui.SoloClave, (QList<bool>{true, true}));
+    EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
+    EXPECT_TRUE(Global::Permiso(255));
+    EXPECT_FALSE(Global::Glo_VariosUsuarios);
+    EXPECT_TRUE(Global::ProgramaIniciado);
+    EXPECT_EQ(ui.UltimosCambiosVistos, 1);
+    EXPECT_TRUE(Mensajes().isEmpty());
+    EXPECT_EQ(ui.Eventos,
+              (QStringList{"CREANDO CARPETAS", "ACTUALIZANDO", "BUSCANDO ACTUALIZACIONES",
+                           "COMPROBANDO TABLAS DE DATOS", "ABRIENDO TABLAS DE DATOS", "-splash", "+splash",
+                           "LEYENDO CONFIGURACIÓN DEL USUARIO", "LEYENDO CONFIGURACIÓN DEL PROGRAMA",
+                           "LEYENDO DATOS DE PERFILES", "LEYENDO DATOS DE TABLAS DE JUNQUILLOS", "-splash"}));
+    for (const char* sub : {"Listados", "Logs", "Temp"})
+        EXPECT_TRUE(QDir(c.Fichero(QLatin1String(sub))).exists()) << sub;
+    EXPECT_TRUE(c.data->Configur.Active());
+}
+
+TEST_F(Inicio, ThreeFailedLogInsEndSilentlyWithTheTablesClosed)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QString());
+    // Cancel, a code in the wrong case (codes keep their case), a blank code.
+    ui.Entradas = {{false, QStringLiteral("ANA"), QString()},
+                   {true, QStringLiteral("super"), shelltest::kClaveSuper},
+                   {true, QStringLiteral("  "), QString()},
+                   {true, QStringLiteral("ANA"), QString()}};
+    EXPECT_FALSE(Corre());
+    EXPECT_EQ(ui.SoloClave, (QList<bool>{false, false, false}));
+    EXPECT_TRUE(Mensajes().isEmpty());
+    EXPECT_FALSE(Global::ProgramaIniciado);
+    EXPECT_TRUE(TablasCerradas());
+    EXPECT_EQ(ui.UltimosCambiosVistos, 0);
+}
+
+TEST_F(Inicio, SeveralUsersLogInByCodeAndGetTheirPermissions)
+{
+    // 228 copies 7 when the text is shorter than 229 characters.
+    QString permisos(200, QLatin1Char('N'));
+    permisos[7] = u'S';
+    permisos[143] = u'S';
+    c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("secreta"), permisos);
+    c.AnyadeUsuario(QStringLiteral("  "), QString());   // a blank code never counts
+    ui.Entradas = {{true, QStringLiteral("ANA"), QStringLiteral("otra")}, {true, QStringLiteral("ANA"), QStringLiteral("secreta")}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(Global::Glo_VariosUsuarios);
+    EXPECT_EQ(Global::UsuarioActual, QStringLiteral("ANA     "));
+    EXPECT_EQ(Global::UsuarioNombre, QStringLiteral("Usuario ANA"));
+    EXPECT_TRUE(Global::Permiso(143));
+    EXPECT_TRUE(Global::Permiso(228));
+    EXPECT_FALSE(Global::Permiso(1));
+    EXPECT_FALSE(Global::Permiso(210));
+    EXPECT_FALSE(Global::EsSuperusuario());
+}
+
+TEST_F(Inicio, OneUserWithoutPasswordNeedsNoLogIn)
+{
+    c.data->Usuarios.Abre();
+    c.data->Usuarios.First();
+    c.data->Usuarios.Edit();
+    DatosClaves::Usuario_PonClave(&c.data->Usuarios, QString());
+    c.data->Usuarios.Post();
+    c.data->Usuarios.Cierra();
+    ASSERT_TRUE(Corre());
+    EXPECT_TRUE(ui.SoloClave.isEmpty());
+    EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
+}
+
+TEST_F(Inicio, AnEmptyUsersTableGetsItsSuperuserOnlyWithANewPassword)
+{
+    c.data->Usuarios.Abre();
+    c.data->Usuarios.First();
+    c.data->Usuarios.Delete();
+    c.data->Usuarios.Cierra();
+    EXPECT_FALSE(Corre());   // cancelled: nothing is created
+    EXPECT_EQ(ui.PeticionesSuper, 1);
+    EXPECT_TRUE(ui.SoloClave.isEmpty());
+
+    ui.ClaveSuper = QStringLiteral("nueva-clave");
+    ASSERT_TRUE(Corre());
+    EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
+    c.data->Usuarios.First();
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral("nueva-clave")));
+}
+
+TEST_F(Inicio, CommandLineAndUnfinishedUpdateStopWithTheirMessages)
+{
+    const struct {
+        QStringList Parametros;
+        QString Programa;
+        QString Mensaje;
+    } casos[] = {
+        {{"XYZ"}, "/usr/bin/talvex", "Error en parámetros"},
+        {{"ACTUALIZAR", "X"}, "/usr/bin/talvex", "Error en parámetros"},
+        {{}, "/opt/TALVEXNEW", "No ha terminado de actualizarse"},
+        {{"actualizar"}, "/usr/bin/talvex", "La actualización de los datos no está disponible en esta versión."},
+    };
+    for (const auto& caso : casos) {
+        dialogos.Reporter->messages.clear();
+        EXPECT_FALSE(Corre(caso.Parametros, caso.Programa));
+        EXPECT_EQ(Mensajes(), QStringList{caso.Mensaje}) << caso.Parametros.join(' ').toStdString();
+        EXPECT_TRUE(TablasCerradas());
+    }
+    // Named with an extension it is not the unfinished switch.
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    EXPECT_TRUE(Corre({}, QStringLiteral("/opt/TALVEXNEW.EXE")));
+}
+
+TEST_F(Inicio, UpgradeParameterRunsTheUpgradeAndEndsSilently)
+{
+    int corridas = 0;
+    Global::SetActualizarDatos([&] { ++corridas; });
+    EXPECT_FALSE(Corre({QStringLiteral("Actualizar")}));
+    Global::SetActualizarDatos({});
+    EXPECT_EQ(corridas, 1);
+    EXPECT_TRUE(Mensajes().isEmpty());
+}
+
+TEST_F(Inicio, LeftoverOfAnUpdateStopsTheStart)
+{
+    QFile f(c.Fichero(QStringLiteral("TALVEX.OLD")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(Corre());
+    EXPECT_EQ(Mensajes(), QStringList{"No ha terminado de actualizarse"});
+}
+
+TEST_F(Inicio, AMissingMemoFileStopsWithItsPath)
+{
+    ASSERT_TRUE(QFile::remove(c.Fichero(QStringLiteral("CLIENTES.SMT"))));
+    ASSERT_TRUE(QFile::remove(c.Fichero(QStringLiteral("PAISES.NSX"))));
+    EXPECT_FALSE(Corre());
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("No existe el fichero:\n") + c.Fichero("CLIENTES.SMT").toUpper()});
+    EXPECT_TRUE(ui.Preguntas.isEmpty());
+}
+
+TEST_F(Inicio, MissingIndexesAreOfferedOnceAndRebuiltTogether)
+{
+    for (const char* f : {"PEDIDOS.NSX", "IVAS.NSX", "USUARIOS.NSX"})
+        ASSERT_TRUE(QFile::remove(c.Fichero(QLatin1String(f))));
+    ui.RespuestaConfirma = false;
+    EXPECT_FALSE(Corre());
+    EXPECT_TRUE(Mensajes().isEmpty());
+    ASSERT_EQ(ui.Preguntas.size(), 1);
+    EXPECT_EQ(ui.Preguntas[0], QStringLiteral("No existe uno de los indices:\n") + c.Fichero("IVAS.NSX").toUpper() +
+                                   QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?"));
+    // The users index is rebuilt without a question.
+    EXPECT_TRUE(QFile::exists(c.Fichero(QStringLiteral("USUARIOS.NSX"))));
+
+    ui.RespuestaConfirma = true;
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre());
+    EXPECT_TRUE(QFile::exists(c.Fichero(QStringLiteral("IVAS.NSX"))));
+    EXPECT_TRUE(QFile::exists(c.Fichero(QStringLiteral("PEDIDOS.NSX"))));
+    EXPECT_EQ(ui.Preguntas.size(), 2);
+}
+
+TEST_F(Inicio, SettingsAreSavedWhenTheTablesClose)
+{
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre());
+    Global::Glo_FichSeriesOrden = 2;
+    Global::Glo_UltimosCambiosVistos = 46000;
+    General::Form_SetScale(75, 100);
+    Global::CerrarTablas(*c.data);
+    Global::CerrarTablas(*c.data);   // twice is harmless
+
+    Global::ResetAjustes(true);
+    General::Form_SetScale(100, 100);
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre());
+    EXPECT_EQ(Global::Glo_FichSeriesOrden, 2);
+    EXPECT_EQ(Global::Glo_UltimosCambiosVistos, 46000);
+    int m = 0, d = 0;
+    General::Form_GetScale(m, d);
+    EXPECT_EQ(m, 75);
+    General::Form_SetScale(100, 100);
+}

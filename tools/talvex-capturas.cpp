@@ -1,0 +1,147 @@
+// talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new data
+// folder with two users and saves pictures of the windows it shows (the
+// first-start form, the log-in form, the main window and its menus, the
+// users master) as PNG files.  scripts/screenshots.sh runs it under Xvfb.
+#include "controls/Application.h"
+#include "controls/FormRuntime.h"
+#include "controls/General_Dialogs.h"
+#include "controls/General_FormScale.h"
+#include "foundation/General_Paths.h"
+#include "foundation/Global_Idioma.h"
+#include "platform/base/Guard.h"
+#include "platform/db/Field.h"
+#include "shell/Dlg_Entrada.h"
+#include "shell/Dlg_PrimerInicio.h"
+#include "shell/Fichero_Usuarios.h"
+#include "shell/Main.h"
+#include "store/Data.h"
+#include "store/Datos_Claves.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace talvex;
+
+QString salida;
+const QString kClave = QStringLiteral("demo-1234");
+
+void guarda(QWidget* w, const QString& nombre)
+{
+    QApplication::processEvents();
+    const QString f = QDir(salida).filePath(nombre + QStringLiteral(".png"));
+    w->grab().save(f);
+    std::printf("%s\n", qPrintable(f));
+}
+
+// Shows each modal form, takes its picture and answers it.
+class Capturas : public ModalRunner {
+public:
+    int Run(TForm& form) override
+    {
+        form.SetModalResult(Responde(form));
+        return form.ModalResult();
+    }
+
+private:
+    static int Responde(TForm& form)
+    {
+        form.show();
+        QApplication::processEvents();
+        const QString nombre = form.objectName();
+        if (auto* f = qobject_cast<TDlg_PrimerInicio_Form*>(&form)) {
+            f->EdClave1->setText(kClave);
+            f->EdClave2->setText(kClave);
+            guarda(&form, nombre);
+            return mrOk;
+        }
+        if (auto* f = qobject_cast<TDlg_Entrada_Form*>(&form)) {
+            f->EdUsuario->setText(QStringLiteral("SUPER"));
+            f->EdClave->setText(kClave);
+            guarda(&form, nombre);
+            return mrOk;
+        }
+        guarda(&form, nombre);
+        return mrCancel;
+    }
+};
+
+void anyadeDatos(TData& data)
+{
+    data.Usuarios.Abre();
+    data.Usuarios.Append();
+    data.Usuarios.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("ANA"));
+    data.Usuarios.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Ana Ruiz"));
+    data.Usuarios.FieldByName(QStringLiteral("PERMISOS"))->SetAsString(QString(256, QLatin1Char('S')));
+    DatosClaves::Usuario_PonClave(&data.Usuarios, QStringLiteral("ana-5678"));
+    data.Usuarios.Post();
+    data.Usuarios.Cierra();
+    data.Configur.Abre();
+    data.Configur.First();
+    data.Configur.Edit();
+    data.Configur.FieldByName(QStringLiteral("EMPNOMBRE"))->SetAsString(QStringLiteral("Aluminios del Sur, S.L."));
+    data.Configur.Post();
+    data.Configur.Cierra();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TalvexApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: talvex-capturas CARPETA_SALIDA\n");
+        return 2;
+    }
+    salida = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(salida);
+    QTemporaryDir carpeta;
+    General::Folder_SetExe(carpeta.path());
+    General::Form_SetDesignSize(1024, 768);
+    General::Dialogs_InstallUiHooks();
+    FormRuntime::SetModalRunner(std::make_shared<Capturas>());
+    auto informe = std::make_shared<RecordingReporter>();
+    Guard::setReporter(informe);
+
+    int resultado = 1;
+    Guard::run([&] {
+        TData data(carpeta.path());
+        if (!PrimerInicio_Ejecuta(data))
+            return;
+        anyadeDatos(data);
+        Global::CargarIdioma();
+        TMainForm ventana(data);
+        FormRuntime::SetMainForm(&ventana);
+        ventana.show();
+        if (!ventana.MainForm_OnShow({}, QStringLiteral("talvex")))
+            return;
+        ventana.showNormal();
+        ventana.resize(1024, 700);
+        guarda(&ventana, QStringLiteral("MainForm"));
+        for (const char* menu : {"Menu_Ficheros", "Menu_Opciones"}) {
+            QMenu* m = ventana.Grupo(QLatin1String(menu));
+            m->popup(ventana.mapToGlobal(QPoint(40, 30)));
+            if (QString::fromLatin1(menu) == QLatin1String("Menu_Ficheros"))
+                ventana.Grupo(QStringLiteral("Menu_Fic_Materiales"))->popup(ventana.mapToGlobal(QPoint(260, 60)));
+            guarda(m, QLatin1String(menu));
+            if (QString::fromLatin1(menu) == QLatin1String("Menu_Ficheros")) {
+                guarda(ventana.Grupo(QStringLiteral("Menu_Fic_Materiales")), QStringLiteral("Menu_Fic_Materiales"));
+                ventana.Grupo(QStringLiteral("Menu_Fic_Materiales"))->hide();
+            }
+            m->hide();
+        }
+        Fichero_Usuarios::Abrir(General::tem_Edit);
+        resultado = 0;
+    });
+    for (const QString& m : informe->messages)
+        std::fprintf(stderr, "%s\n", qPrintable(m));
+    return resultado;
+}
