@@ -22,8 +22,10 @@ bool CargarModelosCatalogo()
 
 void CargarDistanciasConfiguracion(db::TField* Campo)
 {
+    // An empty table is a new folder's normal state: the calculation warns of
+    // it where it matters. A damaged one is told at once.
     const QString aviso = DatosDistanciasVidrios_Lee(Campo);
-    if (!aviso.isEmpty())
+    if (DatosDistanciasVidrios->Lectura() == ddvlIlegible)
         GeneralApollo::MostrarError(aviso);
 }
 

@@ -2,6 +2,11 @@
 // message and what the user ends up as.
 #include "ShellTestSupport.h"
 #include "shell/Global_Actualizacion.h"
+#include "shell/Global_Tablas.h"
+#include "shell/Inicio_Catalogo.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/Global_Perfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +216,31 @@ TEST_F(Inicio, SettingsAreSavedWhenTheTablesClose)
     General::Form_GetScale(m, d);
     EXPECT_EQ(m, 75);
     General::Form_SetScale(100, 100);
+}
+
+TEST_F(Inicio, TheStartLoadsTheProfileModelAndTheGlazingBeadTables)
+{
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    namespace DP = Datos_Perfil;
+    ASSERT_TRUE(DP::FullsetsCreated());
+    ASSERT_TRUE(DP::PerfilCreated());
+    // A profile stored by this run is what the next start reads.
+    DP::SetPerfil(QStringLiteral("MARCO1"));
+    DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Marco de prueba"));
+    DP::DatosPerfilBasicos->SetSerie(QStringLiteral("S1"));
+    DP::DatosPerfilBasicos->SetEstado(Datos::daeOk);
+    DP::DatosPerfilBasicos->SetMaterial(Datos::dpmAluminio);
+    ASSERT_TRUE(DP::SavePerfil()) << DP::UltimoError().toStdString();
+    Global::CerrarTablas(*c.data);
+    Global::DescargarModelosCatalogo();
+    EXPECT_FALSE(DP::FullsetsCreated());
+
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(Global::Perfil_Existe(QStringLiteral("MARCO1")));
+    EXPECT_EQ(Global::Perfil_Nombre(QStringLiteral("MARCO1")), QStringLiteral("Marco de prueba"));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    ASSERT_TRUE(DatosTablasJunquillos);
+    Global::DescargarModelosCatalogo();
 }
