@@ -149,6 +149,9 @@ int main(int argc, char** argv)
             std::fputs(kAyuda, stdout);
             return 0;
         }
+    // Only the file comes first; a level such as "-1" is refused as a level.
+    if (argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0')
+        return rechaza(std::string("opción desconocida: ") + argv[1] + " (cutting-solve --help explica el uso)", 2);
     if (argc != 3)
         return rechaza("se esperan 2 argumentos, FICHERO y NIVEL (cutting-solve --help explica el uso)", 2);
     const std::string textoNivel = argv[2];
