@@ -86,7 +86,7 @@ RenderComparison CompareImages(const QImage& actual, const QString& controlPath,
 QString RenderOutputFolder()
 {
     const QString folder = qEnvironmentVariable("TALVEX_RENDER_OUTPUT");
-    return folder.isEmpty() ? QStringLiteral(TALVEX_BIN_DIR "/../render-check") : folder;
+    return folder.isEmpty() ? QDir::cleanPath(QStringLiteral(TALVEX_BIN_DIR "/../render-check")) : folder;
 }
 
 ::testing::AssertionResult RenderMatches(const QImage& actual, const QString& name, const RenderTolerance& tolerance)
