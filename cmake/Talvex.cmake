@@ -49,7 +49,6 @@ function(talvex_tests name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QString> <QByteArray> <QStringList>
                             <vector> <memory> <functional>)
   target_compile_definitions(${name} PRIVATE
-      TALVEX_SHARED_DIR="${TALVEX_SHARED_DIR}"
       TALVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TALVEX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   gtest_discover_tests(${name}

@@ -1,5 +1,5 @@
 // Shows a form built from the program's controls and saves a screenshot of the
-// screen: controls_gallery OUTPUT.png [dialog]
+// screen: controls_gallery [IMAGEN.png] [dialog]
 // "dialog" shows the multiple-choice option list instead.
 #include "controls/Application.h"
 #include "controls/ButtonGlyphs.h"
@@ -22,6 +22,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
 
 using namespace talvex;
 
@@ -146,9 +149,26 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Arguments are checked before the application needs a screen.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("Uso: controls_gallery [IMAGEN.png] [dialog]\n"
+                       "\n"
+                       "Muestra un formulario hecho con los controles del programa y guarda una\n"
+                       "captura de la pantalla en IMAGEN.png (sin ella, gallery.png en la carpeta\n"
+                       "actual).  Con \"dialog\" muestra la lista de opciones de selección múltiple.\n"
+                       "Sin pantalla: QT_QPA_PLATFORM=offscreen o xvfb-run.\n",
+                       stdout);
+            return 0;
+        }
+    }
+    if (argc > 3 || (argc == 3 && std::strcmp(argv[2], "dialog") != 0) || (argc > 1 && argv[1][0] == '-')) {
+        std::fputs("controls_gallery: argumentos no válidos (controls_gallery --help explica el uso)\n", stderr);
+        return 2;
+    }
     TalvexApplication app(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery.png");
-    const bool dialog = argc > 2 && QByteArray(argv[2]) == "dialog";
+    const bool dialog = argc > 2;
     General::Form_SetDesignSize(1024, 768);
     QWidget* shown = nullptr;
     std::unique_ptr<GalleryForm> form;

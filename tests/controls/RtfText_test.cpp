@@ -1,4 +1,5 @@
 #include "controls/RtfText.h"
+#include "TestFixtures.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,7 +14,7 @@ namespace {
 
 QByteArray Fixture(const char* name)
 {
-    QFile f(QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/rtf/") + QLatin1String(name));
+    QFile f(talvex_test::Fixture(QStringLiteral("rtf/") + QLatin1String(name)));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 using namespace Datos_Optimizacion_Algoritmos;
 using Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar;
@@ -274,15 +273,8 @@ TEST(Algoritmo1, SurplusPiecesOfAnOverCoveredTypeAreTakenOff)
     // On this instance the bases of the greedy trials carry negative values, so
     // the truncated counts cover some types twice; the trials must still end
     // with an exact cutting instead of being abandoned.
-    const std::string fichero = TALVEX_SHARED_DIR "/bench-data/cutting/hard28_BPP13.txt";
-    cutting_test::Grupo g;
-    std::ifstream in(fichero);
-    int n = 0;
-    ASSERT_TRUE(in >> g.L >> g.k >> n);
-    g.medida.resize(n);
-    g.cantidad.resize(n);
-    for (int i = 0; i < n; ++i)
-        ASSERT_TRUE(in >> g.medida[i] >> g.cantidad[i]);
+    const cutting_test::Grupo g = cutting_test::leeInstancia("hard28_BPP13.txt");
+    ASSERT_FALSE(g.medida.empty());
     for (int r : {1, 4, 7}) {
         TAlgoritmo1 opt(g.L, g.k, g.cantidad, g.medida);
         int64_t total = 0;

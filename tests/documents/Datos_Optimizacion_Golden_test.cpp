@@ -4,6 +4,8 @@
 #include "documents/Datos_Optimizacion_Algoritmo0.h"
 #include "documents/Datos_Optimizacion_Algoritmo1.h"
 
+#include "TestFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +49,7 @@ Caso fichero(const std::string& nombre)
 {
     Caso c;
     c.nombre = nombre;
-    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/tests/fixtures/cutting/" + nombre);
+    std::ifstream in(talvex_test::Fixture(QStringLiteral("cutting/") + QString::fromStdString(nombre)).toStdString());
     int n = 0;
     in >> c.L >> c.k >> n;
     c.medida.resize(n);
@@ -107,7 +109,7 @@ std::string respuestas()
 
 TEST(CuttingGolden, AnswersMatchTheRecordPatternForPattern)
 {
-    const std::string ruta = std::string(TALVEX_SOURCE_DIR) + "/tests/fixtures/cutting/golden_answers.txt";
+    const std::string ruta = talvex_test::Fixture(QStringLiteral("cutting/golden_answers.txt")).toStdString();
     const std::string actual = cutting_golden::respuestas();
     if (std::getenv("TALVEX_WRITE_CUTTING_GOLDEN")) {
         std::ofstream(ruta) << actual;

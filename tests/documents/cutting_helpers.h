@@ -2,8 +2,11 @@
 // Shared by the cutting tests: random groups and an independent validity check.
 #include "documents/Datos_Optimizacion_Algoritmos.h"
 
+#include "TestFixtures.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -26,6 +29,23 @@ struct Grupo {
     int L = 0, k = 0;
     std::vector<int> medida, cantidad;
 };
+
+// An instance file of tests/fixtures/cutting ("L k n", then n lines
+// "length demand"); an empty group when it cannot be read.
+inline Grupo leeInstancia(const char* nombre)
+{
+    std::ifstream in(talvex_test::Fixture(QStringLiteral("cutting/") + QLatin1String(nombre)).toStdString());
+    Grupo g;
+    int n = 0;
+    if (!(in >> g.L >> g.k >> n) || n < 0)
+        return {};
+    g.medida.resize(size_t(n));
+    g.cantidad.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        if (!(in >> g.medida[size_t(i)] >> g.cantidad[size_t(i)]))
+            return {};
+    return g;
+}
 
 // A random group, lengths longest first (repeats allowed, as a caller may pass them).
 inline Grupo grupoAleatorio(std::mt19937& rng, int maxTipos, int maxCantidad)

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "General_TestPrint.h"
+#include "TestPrint.h"
+#include "TestFixtures.h"
 #include "foundation/FileBinary_Values.h"
 
 namespace talvex::test {
@@ -23,7 +24,7 @@ inline QByteArray unhex(const char* text)
 // A file of tests/fixtures/files.
 inline QString fixture(const char* name)
 {
-    return QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/files/") + QLatin1String(name);
+    return talvex_test::Fixture(QStringLiteral("files/") + QLatin1String(name));
 }
 
 inline General::TDateTime date(int y, int m, int d)

@@ -8,7 +8,7 @@
 #include <QFile>
 
 using namespace GeneralApollo;
-using tabletest::messageOf;
+using talvex_test::MessageOrSilent;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(ApolloFilesTest, InvalidDefinitionCreatesNothingAndShowsTheParameterError
     EXPECT_TRUE(files().isEmpty());
     EXPECT_FALSE(Apollo_CreaFichero(path("MAL.DBF"), {"A; C; 3"}, {"T;"}, false));
     EXPECT_EQ(reporter->messages.size(), 1);
-    EXPECT_EQ(messageOf([&] { Apollo_CreaFicheroAbort(path("MAL.DBF"), {"A; Q; 3"}, {}); }), QString("<silent>"));
+    EXPECT_EQ(MessageOrSilent([&] { Apollo_CreaFicheroAbort(path("MAL.DBF"), {"A; Q; 3"}, {}); }), QString("<silent>"));
 }
 
 TEST_F(ApolloFilesTest, RefusedTagLeavesNoFilesBehind)
@@ -249,7 +249,7 @@ TEST_F(FilledTest, FailedConversionLeavesTheSourceUntouched)
     const QByteArray bytes = before.readAll();
     before.close();
     t->SetDefsTags({"COD; NOEXISTE(CODIGO)"});
-    EXPECT_FALSE(messageOf([&] { t->Convierte(nullptr, nullptr, nullptr, nullptr); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { t->Convierte(nullptr, nullptr, nullptr, nullptr); }).isEmpty());
     QFile after(path("ARTICULO.DBF"));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
@@ -318,7 +318,7 @@ TEST_F(ApolloFilesTest, PackThatCannotReopenExclusiveSaysSo)
     holder.SetTableName(path("ARTICULO.DBF"));
     holder.Open();
     t.SetTableName(path("ARTICULO.DBF"));
-    EXPECT_EQ(messageOf([&] { Apollo_Comprime(&t, {}, nullptr, nullptr); }), QString("<silent>"));
+    EXPECT_EQ(MessageOrSilent([&] { Apollo_Comprime(&t, {}, nullptr, nullptr); }), QString("<silent>"));
     EXPECT_EQ(reporter->messages, QStringList({"No se ha podido reabrir en exclusiva"}));
     EXPECT_FALSE(t.Exclusive());
 }
@@ -353,7 +353,7 @@ TEST_F(FilledTest, ReindexWithNoTagsLeavesTheIndexFile)
 TEST_F(FilledTest, ReindexReportsTheTagThatFailedAndBuildsTheOthers)
 {
     t->SetDefsTags({"COD; CODIGO", "MAL; NOEXISTE", "NOM; UPPER(NOMBRE)"});
-    EXPECT_EQ(messageOf([&] { t->Indexa(nullptr, nullptr, nullptr, nullptr); }),
+    EXPECT_EQ(MessageOrSilent([&] { t->Indexa(nullptr, nullptr, nullptr, nullptr); }),
               "No se ha podido crear el indice 'MAL' de la tabla: " + path("ARTICULO.DBF"));
     EXPECT_EQ(Apollo_CompruebaIndices(path("ARTICULO.DBF"), tabletest::tagsArticulo()), QString());
     EXPECT_FALSE(leftovers());
@@ -362,7 +362,7 @@ TEST_F(FilledTest, ReindexReportsTheTagThatFailedAndBuildsTheOthers)
 TEST_F(ApolloFilesTest, SwapWithoutNewFilesKeepsTheTable)
 {
     createArticulo();
-    EXPECT_EQ(messageOf([&] { Apollo_SustituyeFicheros(path("ARTICULO.DBF"), path("NADA.DBF")); }),
+    EXPECT_EQ(MessageOrSilent([&] { Apollo_SustituyeFicheros(path("ARTICULO.DBF"), path("NADA.DBF")); }),
               "No se han podido sustituir los ficheros de la tabla: " + path("ARTICULO.DBF"));
     EXPECT_EQ(files(), QStringList({"ARTICULO.DBF", "ARTICULO.NSX", "ARTICULO.SMT"}));
 }
@@ -374,7 +374,7 @@ TEST_F(ApolloFilesTest, SwapThatFailsHalfwayPutsTheOldFilesBack)
     // A folder where the new index must go makes its rename fail after the
     // data and memo files were already moved in.
     ASSERT_TRUE(QDir(dir.path()).mkdir("VIEJA.NSX"));
-    EXPECT_EQ(messageOf([&] { Apollo_SustituyeFicheros(path("VIEJA.DBF"), path("NUEVA.DBF")); }),
+    EXPECT_EQ(MessageOrSilent([&] { Apollo_SustituyeFicheros(path("VIEJA.DBF"), path("NUEVA.DBF")); }),
               "No se han podido sustituir los ficheros de la tabla: " + path("VIEJA.DBF"));
     ASSERT_TRUE(QDir(dir.path()).rmdir("VIEJA.NSX"));
     EXPECT_EQ(Apollo_CompruebaFormato(path("VIEJA.DBF"), {"A; C; 3"}), QString());
@@ -406,11 +406,11 @@ TEST_F(ApolloFilesTest, TemporaryAndReformattedTables)
     EXPECT_TRUE(QFileInfo::exists(named));
 
     const QStringList before = files();
-    EXPECT_EQ(messageOf([&] { GeneralTable::Tabla_CreaTemporal(dir.path(), "MALA", {"A; N; 2; 1"}, {}); }),
+    EXPECT_EQ(MessageOrSilent([&] { GeneralTable::Tabla_CreaTemporal(dir.path(), "MALA", {"A; N; 2; 1"}, {}); }),
               QString("<silent>"));
     EXPECT_EQ(files(), before);
 
-    EXPECT_EQ(messageOf([&] { GeneralTable::Tabla_Reformatea(dir.path(), " ", "", {}, {}, nullptr); }),
+    EXPECT_EQ(MessageOrSilent([&] { GeneralTable::Tabla_Reformatea(dir.path(), " ", "", {}, {}, nullptr); }),
               QString("Error en parámetros de \"Tabla_Reformatea\". Parámetros: tabla no indicada"));
     GeneralTable::Tabla_Reformatea(dir.path(), "LISTA.dbf", "", {"A; C; 5", "B; L"}, {"A; A"}, nullptr);
     EXPECT_EQ(Apollo_CompruebaFormato(path("LISTA.dbf"), {"A; C; 5", "B; L"}), QString());

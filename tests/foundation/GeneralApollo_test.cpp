@@ -5,7 +5,7 @@
 #include "platform/db/DataSource.h"
 
 using namespace GeneralApollo;
-using tabletest::messageOf;
+using talvex_test::MessageOrSilent;
 
 namespace {
 
@@ -322,7 +322,7 @@ TEST_F(ApolloTest, NilTablesRaiseTheParameterError)
         {"Apollo_Repetido", [this] { Apollo_Repetido(t.get(), nullptr, "", "A"); }, "TablaAuxiliar=nil"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(messageOf(c.call),
+        EXPECT_EQ(MessageOrSilent(c.call),
                   QString("Error en parámetros de \"%1\". Parámetros: %2").arg(c.routine, c.params));
 }
 
@@ -339,7 +339,7 @@ TEST_F(ApolloTest, OpeningAMissingFileAsksToRetryAndCancelIsTheSilentAbort)
     GeneralApollo::TApolloTable2 other("Otra");
     other.SetDatabaseName(dir.path());
     other.SetTableName("OTRA");
-    EXPECT_EQ(messageOf([&] { other.Abre(); }), QString("<silent>"));
+    EXPECT_EQ(MessageOrSilent([&] { other.Abre(); }), QString("<silent>"));
     ASSERT_EQ(retry->captions.size(), 1);
     EXPECT_EQ(retry->captions[0], QString("Abriendo fichero"));
     EXPECT_TRUE(retry->messages[0].startsWith("NO PUEDO ABRIR EL FICHERO: \r\n" + path("OTRA.DBF") +

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 using namespace GeneralTable;
-using tabletest::messageOf;
+using talvex_test::MessageOrSilent;
 
 namespace {
 
@@ -73,13 +73,13 @@ TEST_F(FieldsTest, OptionalFieldsGiveTheirDefaultAndRequiredOnesRaise)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
-        EXPECT_EQ(messageOf([&] { c.call("VERSION   ?"); }), QString());
-        EXPECT_EQ(messageOf([&] { c.call("VERSION   "); }),
+        EXPECT_EQ(MessageOrSilent([&] { c.call("VERSION   ?"); }), QString());
+        EXPECT_EQ(MessageOrSilent([&] { c.call("VERSION   "); }),
                   QString("Error en parámetros de \"%1\". Parámetros: Tabla=\"Articulos\", Campo =\"VERSION\" "
                           "inexistente")
                       .arg(c.routine));
     }
-    EXPECT_EQ(messageOf([] { TablaCampo_GetAsString(nullptr, "VERSION", ""); }),
+    EXPECT_EQ(MessageOrSilent([] { TablaCampo_GetAsString(nullptr, "VERSION", ""); }),
               QString("Error en parámetros de \"TablaCampo_GetAsString\". Parámetros: Tabla=<nil>, Campo=\"VERSION\""));
     t->Cancel();
 }
@@ -193,9 +193,9 @@ TEST_F(FieldsTest, BlobAndFieldCopiesReportFailures)
     EXPECT_EQ(c.FieldByName("DATOS")->AsBytes(), QByteArray("xyz"));
     c.Cancel();
 
-    EXPECT_EQ(messageOf([] { TablaCampo_Copia(nullptr, nullptr, true); }),
+    EXPECT_EQ(MessageOrSilent([] { TablaCampo_Copia(nullptr, nullptr, true); }),
               QString("Error en parámetros de \"TablaCampo_Copia\". Parámetros: CampoOri=<nil>"));
-    EXPECT_EQ(messageOf([&] { TablaCampo_CopiaBlob(datos, nullptr); }),
+    EXPECT_EQ(MessageOrSilent([&] { TablaCampo_CopiaBlob(datos, nullptr); }),
               QString("Error en parámetros de \"TablaCampo_CopiaBlob\". Parámetros: CampoDes=<nil>"));
     // A value the destination refuses: False, destination null.
     c.Append();
@@ -225,9 +225,9 @@ TEST_F(FieldsTest, RecordCopyTakesTheFieldsBothTablesHave)
     EXPECT_EQ(otra->FieldByName("EXTRA")->AsInteger(), 0);           // initialised
     EXPECT_FALSE(otra->FieldByName("EXTRA")->IsNull());
     EXPECT_EQ(otra->FieldByName("DATOS")->AsBytes(), QByteArray("blob"));
-    EXPECT_EQ(messageOf([&] { TablaRegistro_Copia(nullptr, otra.get(), {}, {}); }),
+    EXPECT_EQ(MessageOrSilent([&] { TablaRegistro_Copia(nullptr, otra.get(), {}, {}); }),
               QString("Error en parámetros de \"TablaRegistro_Copia\". Parámetros: TablaOri=<nil>"));
-    EXPECT_EQ(messageOf([&] { TablaRegistro_CopiaAddPost(t.get(), nullptr, {}, {}); }),
+    EXPECT_EQ(MessageOrSilent([&] { TablaRegistro_CopiaAddPost(t.get(), nullptr, {}, {}); }),
               QString("Error en parámetros de \"TablaRegistro_CopiaAddPost\". Parámetros: TablaDes=<nil>"));
 }
 
@@ -246,7 +246,7 @@ TEST_F(FieldsTest, ScopesRangesAndValidRecords)
     EXPECT_TRUE(Tabla_EnRegistroValido(t.get()));
     t->Go(3);   // key B, outside the scope
     EXPECT_FALSE(Tabla_EnRegistroValido(t.get()));
-    EXPECT_EQ(messageOf([&] { Tabla_AbortSiNoEnRegistroValido(t.get()); }), QString("<silent>"));
+    EXPECT_EQ(MessageOrSilent([&] { Tabla_AbortSiNoEnRegistroValido(t.get()); }), QString("<silent>"));
     Tabla_SetRango(t.get(), {});
     EXPECT_EQ(Tabla_GetRango(t.get()), QStringList());
     EXPECT_TRUE(Tabla_EnRegistroValido(t.get()));
@@ -298,9 +298,9 @@ TEST(FieldsClient, RangesAndNearestKeyOnAClientDataset)
 
 TEST_F(FieldsTest, StandAloneOpenChecksItsArguments)
 {
-    EXPECT_EQ(messageOf([] { Tabla_Abre("", " ", "", "", false, false, false, {}); }),
+    EXPECT_EQ(MessageOrSilent([] { Tabla_Abre("", " ", "", "", false, false, false, {}); }),
               QString("Error en parámetros de \"Tabla_Abre\". Parámetros: tabla no indicada"));
-    EXPECT_EQ(messageOf([] { Tabla_Abre("", "X", "", "", false, false, true, {}); }),
+    EXPECT_EQ(MessageOrSilent([] { Tabla_Abre("", "X", "", "", false, false, true, {}); }),
               QString("Error en parámetros de \"Tabla_Abre\". Parámetros: especificado vaciarla sin indicar uso "
                       "exclusivo \"X\""));
     t->CierraSiempre();
@@ -311,7 +311,7 @@ TEST_F(FieldsTest, StandAloneOpenChecksItsArguments)
     e.reset();
     // The program's folder when none is given; a missing file goes through the retry box.
     General::Folder_SetExe(dir.path());
-    EXPECT_EQ(messageOf([] { Tabla_Abre("", "NOHAY", "", "", false, true, false, {}); }), QString("<silent>"));
+    EXPECT_EQ(MessageOrSilent([] { Tabla_Abre("", "NOHAY", "", "", false, true, false, {}); }), QString("<silent>"));
     General::Folder_SetExe(QString());
     EXPECT_EQ(retry->captions, QStringList({"Abriendo fichero"}));
 }
@@ -408,7 +408,7 @@ protected:
 TEST_F(LockedRecordTest, CancelGivesUpWithTheSilentAbort)
 {
     t->Go(1);
-    EXPECT_EQ(messageOf([&] { Tabla_EditReintentando(t.get(), "Artículos", "A"); }), QString("<silent>"));
+    EXPECT_EQ(MessageOrSilent([&] { Tabla_EditReintentando(t.get(), "Artículos", "A"); }), QString("<silent>"));
     EXPECT_EQ(t->State(), db::dsBrowse);
     EXPECT_EQ(retry->captions, QStringList({"Registro bloqueado"}));
     EXPECT_EQ(retry->messages, QStringList({"Registro bloqueado en \"Artículos\" (\"A\")"}));

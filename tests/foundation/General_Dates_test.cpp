@@ -1,6 +1,6 @@
 #include "foundation/General_Dates.h"
 
-#include "General_TestPrint.h"
+#include "TestPrint.h"
 
 #include <gtest/gtest.h>
 

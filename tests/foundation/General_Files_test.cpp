@@ -2,7 +2,7 @@
 #include "foundation/General_Files.h"
 #include "foundation/General_Paths.h"
 
-#include "General_TestPrint.h"
+#include "TestPrint.h"
 
 #include <gtest/gtest.h>
 

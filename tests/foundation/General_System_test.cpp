@@ -1,7 +1,7 @@
 #include "foundation/General_System.h"
 #include "platform/base/Exceptions.h"
 
-#include "General_TestPrint.h"
+#include "TestPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/MainHooks.h"
 #include "platform/base/Exceptions.h"
+#include "TestFixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,7 +22,7 @@ using namespace talvex;
 
 namespace {
 
-const QString kFixtures = QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/lang/");
+const QString kFixtures = talvex_test::Fixture(QStringLiteral("lang/"));
 
 // A program (data) folder of its own for each test.
 class IdiomaTest : public ::testing::Test {

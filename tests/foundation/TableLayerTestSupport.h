@@ -1,6 +1,7 @@
 #pragma once
 // Real tables in a temporary folder for the table-layer tests.
-#include "General_TestPrint.h"
+#include "TestPrint.h"
+#include "TestMessages.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
@@ -30,18 +31,6 @@ inline const QStringList& tagsArticulo()
 {
     static const QStringList tags = {"COD; CODIGO", "NOM; UPPER(NOMBRE)"};
     return tags;
-}
-
-// The message of a talvex exception; "<silent>" for the silent abort, "" when
-// nothing was raised.
-inline QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const talvex::Exception& e) {
-        return e.message().isEmpty() ? QStringLiteral("<silent>") : e.message();
-    }
-    return {};
 }
 
 // Records what the retry boxes were asked; answers from a script.

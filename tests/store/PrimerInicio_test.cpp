@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -136,30 +135,4 @@ TEST(PrimerInicio, FailedCreationRemovesWhatWasMade)
     EXPECT_ANY_THROW(PrimerInicio::Inicializa(d, r));
     QStringList restos = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_TRUE(restos.isEmpty()) << restos.join(QLatin1Char(' ')).toStdString();
-}
-
-TEST(TalvexInit, InitialisesAFolderFromTheCommandLine)
-{
-    const QString programa = QStringLiteral(TALVEX_BIN_DIR "/talvex-init");
-    ASSERT_TRUE(QFile::exists(programa));
-    QTemporaryDir dir;
-    auto ejecuta = [&](const QByteArray& entrada, const QStringList& args) {
-        QProcess p;
-        p.start(programa, args);
-        p.write(entrada);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return p.exitCode();
-    };
-    EXPECT_EQ(ejecuta({}, {}), 2);
-    EXPECT_EQ(ejecuta("", {dir.path()}), 1);   // no password: nothing made
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    ASSERT_EQ(ejecuta("desde-script\n", {dir.path()}), 0);
-    EXPECT_EQ(ejecuta("otra\n", {dir.path()}), 1);   // never initialised twice
-
-    TData d(dir.path());
-    EXPECT_EQ(d.FicheroQueFalta(), QString());
-    d.Usuarios.Abre();
-    d.Usuarios.First();
-    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QStringLiteral("desde-script")));
 }

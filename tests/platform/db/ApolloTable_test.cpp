@@ -1,5 +1,6 @@
-#include "DbTestSupport.h"
+#include "TestMessages.h"
 #include "DataSetContract.h"
+#include "TestFixtures.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/db/ApolloTable.h"
@@ -63,7 +64,7 @@ std::unique_ptr<TDataSet> makeApolloReader(const QString& folder)
     return openTable(folder, true);
 }
 
-using db_test::messageOrSilent;
+using talvex_test::MessageOrSilent;
 
 class ApolloTableTest : public ::testing::Test {
 protected:
@@ -147,7 +148,7 @@ TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
         {"CANTIDAD", -9999, true},     {"CANTIDAD", -10000, false},
     };
     for (const Case& c : cases) {
-        const QString msg = messageOrSilent([&] { t->FieldByName(c.field)->SetAsFloat(c.value); });
+        const QString msg = MessageOrSilent([&] { t->FieldByName(c.field)->SetAsFloat(c.value); });
         EXPECT_EQ(msg.isEmpty(), c.fits) << c.field << " " << c.value << " " << msg.toStdString();
     }
     t->FieldByName("PRECIO")->SetAsFloat(12.5);
@@ -159,8 +160,8 @@ TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
 TEST_F(ApolloTableTest, CharactersOutsideWindows1252AreRefused)
 {
     t->Append();
-    EXPECT_TRUE(messageOrSilent([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }).contains("NOMBRE"));
-    EXPECT_TRUE(messageOrSilent([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("日本")); }).contains("NOTAS"));
+    EXPECT_TRUE(MessageOrSilent([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }).contains("NOMBRE"));
+    EXPECT_TRUE(MessageOrSilent([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("日本")); }).contains("NOTAS"));
     t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Año €"));
     t->Post();
     EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), QStringLiteral("Año €"));
@@ -227,7 +228,7 @@ TEST_F(ApolloTableTest, QueryFiltersRecords)
     t->SetQuery("CANTIDAD > 3");
     EXPECT_EQ(codes(), QStringList({"B", "C"}));
     EXPECT_EQ(t->Query(), "CANTIDAD > 3");
-    EXPECT_FALSE(messageOrSilent([&] { t->SetQuery("NOEXISTE = 1"); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { t->SetQuery("NOEXISTE = 1"); }).isEmpty());
     t->SetQuery("");
     EXPECT_EQ(codes().size(), 3);
 }
@@ -262,7 +263,7 @@ TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
     }
     t->First();
     t->Delete();   // D
-    EXPECT_FALSE(messageOrSilent([&] { t->Pack(); }).isEmpty());   // shared use
+    EXPECT_FALSE(MessageOrSilent([&] { t->Pack(); }).isEmpty());   // shared use
     reopenExclusive();
     t->SetIndexName("COD");
     QList<int> progress;
@@ -283,7 +284,7 @@ TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
 TEST_F(ApolloTableTest, ZapNeedsExclusiveUse)
 {
     add("A", "");
-    EXPECT_FALSE(messageOrSilent([&] { t->Zap(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { t->Zap(); }).isEmpty());
     reopenExclusive();
     t->Zap();
     EXPECT_TRUE(t->IsEmpty());
@@ -305,7 +306,7 @@ TEST_F(ApolloTableTest, ReadOnlySecondCursorSeesPostedRecordsAtOnce)
     add("B", "dos");
     reader->Next();
     EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "B");
-    EXPECT_FALSE(messageOrSilent([&] { reader->Edit(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { reader->Edit(); }).isEmpty());
 }
 
 TEST_F(ApolloTableTest, RecordEditedElsewhereRefusesEditThroughTheErrorEvent)
@@ -376,7 +377,7 @@ TEST_F(ApolloTableTest, MissingFileFailsWithAMessage)
     TApolloTable x;
     x.SetDatabaseName(dir.path());
     x.SetTableName("NOESTA");
-    EXPECT_FALSE(messageOrSilent([&] { x.Open(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { x.Open(); }).isEmpty());
     EXPECT_FALSE(x.Active());
 }
 
@@ -396,11 +397,7 @@ TEST_F(ApolloTableTest, BlobTypeIsBackToMemoAfterReopen)
 TEST(ApolloTableReference, ReadsTheReferenceTableInKeyOrder)
 {
     QTemporaryDir dir;
-    const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/clientes_sx"));
-    for (const QString& name : src.entryList({"*.DBF", "*.SMT", "*.NSX"}, QDir::Files)) {
-        QFile::copy(src.filePath(name), dir.filePath(name));
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    talvex_test::CopyFixtureFiles(QStringLiteral("xbase/oracle/clientes_sx"), dir.path(), {"*.DBF", "*.SMT", "*.NSX"});
     TApolloTable t("Clientes");
     t.SetEnv(&testEnv());
     t.SetDatabaseName(dir.path());
@@ -427,11 +424,7 @@ TEST(ApolloTableReference, ReadsTheReferenceTableInKeyOrder)
 TEST(ApolloTableReference, OpensAnEncryptedTableWithItsPassword)
 {
     QTemporaryDir dir;
-    const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/clientes_enc"));
-    for (const QString& name : src.entryList({"*.DBF", "*.NSX"}, QDir::Files)) {
-        QFile::copy(src.filePath(name), dir.filePath(name));
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    talvex_test::CopyFixtureFiles(QStringLiteral("xbase/oracle/clientes_enc"), dir.path(), {"*.DBF", "*.NSX"});
     TApolloTable t("Clientes");
     t.SetEnv(&testEnv());
     t.SetDatabaseName(dir.path());

@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "TestMessages.h"
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
@@ -39,7 +39,7 @@ std::unique_ptr<TDataSet> makeMemTable(const QString&)
     return d;
 }
 
-using db_test::messageOf;
+using talvex_test::MessageOf;
 
 // A client dataset of (DOC String, LIN Integer, ART String) rows.
 class ClientDataSetTest : public ::testing::Test {
@@ -91,10 +91,10 @@ TEST(FieldDefsTest, RefusesDefinitionsThatCannotMakeAField)
 {
     TFieldDefs defs;
     defs.Add("A", ftString, 5);
-    EXPECT_FALSE(messageOf([&] { defs.Add("a", ftInteger); }).isEmpty());
-    EXPECT_FALSE(messageOf([&] { defs.Add(" ", ftInteger); }).isEmpty());
-    EXPECT_FALSE(messageOf([&] { defs.Add("B", ftString, 0); }).isEmpty());
-    EXPECT_FALSE(messageOf([&] { defs.Add("C", ftUnknown); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { defs.Add("a", ftInteger); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { defs.Add(" ", ftInteger); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { defs.Add("B", ftString, 0); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { defs.Add("C", ftUnknown); }).isEmpty());
     EXPECT_EQ(defs.Count(), 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ClientDataSetTest, UnknownIndexFieldIsRefusedAndTheOrderStays)
 {
     addSample();
     cds.SetIndexFieldNames("DOC");
-    EXPECT_TRUE(messageOf([&] { cds.SetIndexFieldNames("DOC;NADA"); }).contains("NADA"));
+    EXPECT_TRUE(MessageOf([&] { cds.SetIndexFieldNames("DOC;NADA"); }).contains("NADA"));
     EXPECT_EQ(cds.IndexFieldNames(), "DOC");
     EXPECT_EQ(arts().first(), "a2");
 }
@@ -147,7 +147,7 @@ TEST_F(ClientDataSetTest, NamedIndexesCanBeSelected)
     cds.AddIndex("PorLinea", "LIN;ART");
     cds.SetIndexName("PORLINEA");
     EXPECT_EQ(arts(), QStringList({"a1", "b1", "c1", "a2", "b2"}));
-    EXPECT_FALSE(messageOf([&] { cds.SetIndexName("OTRO"); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { cds.SetIndexName("OTRO"); }).isEmpty());
     cds.SetIndexName("");
     EXPECT_EQ(arts().first(), "b2");
 }
@@ -185,7 +185,7 @@ TEST_F(ClientDataSetTest, RangesLimitTheRecords)
 TEST_F(ClientDataSetTest, RangeWithoutAnOrderIsRefused)
 {
     addSample();
-    EXPECT_FALSE(messageOf([&] { cds.SetRange({"A"}, {"A"}); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { cds.SetRange({"A"}, {"A"}); }).isEmpty());
     EXPECT_FALSE(cds.HasRange());
 }
 
@@ -287,8 +287,8 @@ TEST_F(ClientDataSetTest, SmallIntegerTypesKeepTheirRange)
     d.FieldDefs().Add("S", ftSmallint);
     d.CreateDataSet();
     d.Append();
-    EXPECT_FALSE(messageOf([&] { d.FieldByName("W")->SetAsInteger(-1); }).isEmpty());
-    EXPECT_FALSE(messageOf([&] { d.FieldByName("S")->SetAsInteger(40000); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { d.FieldByName("W")->SetAsInteger(-1); }).isEmpty());
+    EXPECT_FALSE(MessageOf([&] { d.FieldByName("S")->SetAsInteger(40000); }).isEmpty());
     d.FieldByName("W")->SetAsInteger(65535);
     d.FieldByName("S")->SetAsInteger(-32768);
     EXPECT_EQ(d.FieldByName("W")->AsInteger(), 65535);
@@ -337,5 +337,5 @@ TEST_F(ClientDataSetTest, MasterDetailBySeveralFieldsOfTheSameNames)
     master.Post();
     EXPECT_EQ(arts(), QStringList({"b1"}));
     TDataSource own(&cds);
-    EXPECT_FALSE(messageOf([&] { cds.SetMasterSource(&own); }).isEmpty());   // its own master
+    EXPECT_FALSE(MessageOf([&] { cds.SetMasterSource(&own); }).isEmpty());   // its own master
 }

@@ -1,5 +1,5 @@
 // Contract tests: run against every dataset kind (instantiated per kind).
-#include "DbTestSupport.h"
+#include "TestMessages.h"
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
@@ -43,7 +43,7 @@ struct EventLog {
     }
 };
 
-using db_test::messageOrSilent;
+using talvex_test::MessageOrSilent;
 
 } // namespace
 
@@ -171,7 +171,7 @@ TEST_P(DataSetContract, DeleteMovesToTheFollowingRecordElseThePrevious)
     ds->Delete();
     EXPECT_TRUE(ds->IsEmpty());
     EXPECT_TRUE(ds->Bof() && ds->Eof());
-    EXPECT_FALSE(messageOrSilent([&] { ds->Delete(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->Delete(); }).isEmpty());
 }
 
 TEST_P(DataSetContract, InsertOnAnEmptyDatasetAndCancelLeavesItEmpty)
@@ -191,8 +191,8 @@ TEST_P(DataSetContract, EditOfAnEmptyDatasetStartsANewRecord)
 TEST_P(DataSetContract, PostOutsideEditIsRefused)
 {
     AddCodes({"A"});
-    EXPECT_FALSE(messageOrSilent([&] { ds->Post(); }).isEmpty());
-    EXPECT_FALSE(messageOrSilent([&] { F("CODIGO")->SetAsString("B"); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->Post(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { F("CODIGO")->SetAsString("B"); }).isEmpty());
     EXPECT_EQ(F("CODIGO")->AsString(), "A");
 }
 
@@ -222,9 +222,9 @@ TEST_P(DataSetContract, ReadOnlyDatasetRefusesChanges)
     AddCodes({"A"});
     ds->SetReadOnly(true);
     EXPECT_FALSE(ds->CanModify());
-    EXPECT_FALSE(messageOrSilent([&] { ds->Edit(); }).isEmpty());
-    EXPECT_FALSE(messageOrSilent([&] { ds->Append(); }).isEmpty());
-    EXPECT_FALSE(messageOrSilent([&] { ds->Delete(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->Edit(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->Append(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->Delete(); }).isEmpty());
     EXPECT_EQ(ds->RecordCount(), 1);
 }
 
@@ -332,7 +332,7 @@ TEST_P(DataSetContract, PostErrorEventDecidesWhatHappens)
             a = c.action;
         });
         ds->Append();
-        const QString msg = messageOrSilent([&] { ds->Post(); });
+        const QString msg = MessageOrSilent([&] { ds->Post(); });
         EXPECT_EQ(msg == "<silent>", c.silent);
         EXPECT_TRUE(seen.contains("CODIGO")) << seen.toStdString();
         EXPECT_EQ(ds->State(), dsInsert);
@@ -393,7 +393,7 @@ TEST_P(DataSetContract, CalculatedFieldFollowsTheRecordAndIsReadOnlyOutsideItsEv
     ds->Edit();
     F("CANTIDAD")->SetAsInteger(4);
     EXPECT_DOUBLE_EQ(F("TOTAL")->AsFloat(), 8.0);
-    EXPECT_FALSE(messageOrSilent([&] { F("TOTAL")->SetAsFloat(1); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { F("TOTAL")->SetAsFloat(1); }).isEmpty());
 }
 
 // --- Controls and bookmarks ------------------------------------------------------------------
@@ -432,7 +432,7 @@ TEST_P(DataSetContract, BookmarkReturnsToTheRecord)
     EXPECT_TRUE(ds->BookmarkValid(c));
     ds->Delete();   // deletes B
     EXPECT_FALSE(ds->BookmarkValid(b));
-    EXPECT_FALSE(messageOrSilent([&] { ds->GotoBookmark(b); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->GotoBookmark(b); }).isEmpty());
 }
 
 TEST_P(DataSetContract, CollectAndPeekReadOtherRecordsWithoutMoving)
@@ -467,7 +467,7 @@ TEST_P(DataSetContract, FieldsHaveTheContractTypes)
     EXPECT_EQ(F("CODIGO")->Size(), 10);
     EXPECT_EQ(ds->FindField("codigo"), F("CODIGO"));
     EXPECT_EQ(ds->FindField("NOEXISTE"), nullptr);
-    EXPECT_FALSE(messageOrSilent([&] { ds->FieldByName("NOEXISTE"); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->FieldByName("NOEXISTE"); }).isEmpty());
 }
 
 TEST_P(DataSetContract, ValuesConvertBetweenAccessors)
@@ -539,7 +539,7 @@ TEST_P(DataSetContract, ValuesThatDoNotFitAreRefusedAndTheOldValueStays)
         {"ACTIVO", QString("quizá")},
     };
     for (const Case& c : cases) {
-        const QString msg = messageOrSilent([&] { ds->FieldByName(c.field)->SetAsVariant(c.value); });
+        const QString msg = MessageOrSilent([&] { ds->FieldByName(c.field)->SetAsVariant(c.value); });
         EXPECT_TRUE(msg.contains(c.field)) << c.field << ": " << msg.toStdString();
     }
     EXPECT_EQ(F("CODIGO")->AsString(), "OK");
@@ -551,8 +551,8 @@ TEST_P(DataSetContract, ReadingATextThatIsNotANumberIsAnError)
 {
     ds->Append();
     F("CODIGO")->SetAsString("X1");
-    EXPECT_FALSE(messageOrSilent([&] { F("CODIGO")->AsInteger(); }).isEmpty());
-    EXPECT_FALSE(messageOrSilent([&] { F("CODIGO")->AsFloat(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { F("CODIGO")->AsInteger(); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { F("CODIGO")->AsFloat(); }).isEmpty());
 }
 
 TEST_P(DataSetContract, ValidateThatRaisesRefusesTheValue)
@@ -591,7 +591,7 @@ TEST_P(DataSetContract, ReadOnlyFieldRefusesValues)
     ds->Append();
     F("NOMBRE")->SetReadOnly(true);
     EXPECT_FALSE(F("NOMBRE")->CanModify());
-    EXPECT_TRUE(messageOrSilent([&] { F("NOMBRE")->SetAsString("X"); }).contains("NOMBRE"));
+    EXPECT_TRUE(MessageOrSilent([&] { F("NOMBRE")->SetAsString("X"); }).contains("NOMBRE"));
     EXPECT_TRUE(F("CODIGO")->CanModify());
 }
 
@@ -663,16 +663,16 @@ TEST_P(DataSetContract, BlobOfAClosedDatasetFailsCleanly)
     Add("A");
     TField* blob = F("DATOS");
     ds->Close();
-    EXPECT_TRUE(messageOrSilent([&] { ds->CreateBlobStream(blob, bmRead); }).contains("cerrada"));
-    EXPECT_TRUE(messageOrSilent([&] { blob->BlobSize(); }).contains("cerrada"));
-    EXPECT_TRUE(messageOrSilent([&] { blob->AsBytes(); }).contains("cerrada"));
+    EXPECT_TRUE(MessageOrSilent([&] { ds->CreateBlobStream(blob, bmRead); }).contains("cerrada"));
+    EXPECT_TRUE(MessageOrSilent([&] { blob->BlobSize(); }).contains("cerrada"));
+    EXPECT_TRUE(MessageOrSilent([&] { blob->AsBytes(); }).contains("cerrada"));
 }
 
 TEST_P(DataSetContract, BlobWriteStreamNeedsEditState)
 {
     Add("A");
-    EXPECT_FALSE(messageOrSilent([&] { ds->CreateBlobStream(F("DATOS"), bmWrite); }).isEmpty());
-    EXPECT_FALSE(messageOrSilent([&] { ds->CreateBlobStream(F("CODIGO"), bmRead); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->CreateBlobStream(F("DATOS"), bmWrite); }).isEmpty());
+    EXPECT_FALSE(MessageOrSilent([&] { ds->CreateBlobStream(F("CODIGO"), bmRead); }).isEmpty());
 }
 
 TEST_P(DataSetContract, BlobLoadsFromAndSavesToFiles)

@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "TestMessages.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
@@ -10,7 +10,7 @@ using namespace db;
 
 namespace {
 
-using db_test::messageOf;
+using talvex_test::MessageOf;
 
 } // namespace
 
@@ -60,13 +60,13 @@ TEST(FieldTypes, OtherTypesHoldTypedValuesWithinTheirRange)
         {"TS", QString("03/05/2024 14:30:00"), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(messageOf([&] { d.FieldByName(c.field)->SetAsVariant(c.value); }).isEmpty(), c.accepted)
+        EXPECT_EQ(MessageOf([&] { d.FieldByName(c.field)->SetAsVariant(c.value); }).isEmpty(), c.accepted)
             << c.field << " " << c.value.toString().toStdString();
     EXPECT_EQ(d.FieldByName("SI")->AsInteger(), -128);
     EXPECT_DOUBLE_EQ(d.FieldByName("CU")->AsFloat(), 12.34);
     EXPECT_EQ(d.FieldByName("TS")->AsDateTime(), QDateTime(QDate(2024, 5, 3), QTime(14, 30)));
     EXPECT_EQ(d.FieldByName("BT")->AsBytes(), QByteArray("1234"));
-    EXPECT_FALSE(messageOf([] {
+    EXPECT_FALSE(MessageOf([] {
                      TFieldDefs defs;
                      defs.Add("B", ftBytes);
                  }).isEmpty());

@@ -29,8 +29,8 @@ void putLe32(QByteArray& b, int at, quint32 v)
 class BadInput : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QByteArray dbf = readFile(oracleDir("clientes/CLIENTES.DBF"));
-    QByteArray smt = readFile(oracleDir("clientes/CLIENTES.SMT"));
+    QByteArray dbf = ReadFile(oracleDir("clientes/CLIENTES.DBF"));
+    QByteArray smt = ReadFile(oracleDir("clientes/CLIENTES.SMT"));
     QString path() const { return dir.path() + "/CLIENTES.DBF"; }
     // Writes the pair, opens read-write, and returns the error text ("" when it opened).
     QString openError(const QByteArray& d, const QByteArray& s)
@@ -42,8 +42,8 @@ protected:
             t.open(path(), { true, false, {} });
             return {};
         } catch (const talvex::EMessageAbort& e) {
-            EXPECT_EQ(readFile(path()), d) << "a file that could not be read was written";
-            EXPECT_EQ(readFile(dir.path() + "/CLIENTES.SMT"), s);
+            EXPECT_EQ(ReadFile(path()), d) << "a file that could not be read was written";
+            EXPECT_EQ(ReadFile(dir.path() + "/CLIENTES.SMT"), s);
             return e.message();
         }
     }
@@ -111,8 +111,8 @@ TEST_F(BadInput, StaleHeaderCountAfterACrashIsNotDamage)
     EXPECT_EQ(t.recCount(), 300u);
     t.close();
     // Closing an exclusive table cut the partial record and fixed the header.
-    EXPECT_EQ(readFile(path()).mid(8), dbf.mid(8));
-    EXPECT_EQ(readFile(path()).mid(4, 4), QByteArray("\x2c\x01\0\0", 4));
+    EXPECT_EQ(ReadFile(path()).mid(8), dbf.mid(8));
+    EXPECT_EQ(ReadFile(path()).mid(4, 4), QByteArray("\x2c\x01\0\0", 4));
 }
 
 TEST_F(BadInput, MemoPointersOutsideTheFileFailOnRead)
@@ -199,7 +199,7 @@ TEST_F(BadInput, FuzzedHeadersAndMemoFiles)
 
 TEST(BadInputParsers, HeaderParserNeverReadsPastItsInput)
 {
-    const QByteArray dbf = readFile(oracleDir("presupue/PRESUPUE.DBF")).left(258);
+    const QByteArray dbf = ReadFile(oracleDir("presupue/PRESUPUE.DBF")).left(258);
     QRandomGenerator rng(7);
     for (int n = 0; n <= dbf.size(); ++n) {
         // A detached copy of exactly n bytes: ASan would catch reads past it.
@@ -211,7 +211,7 @@ TEST(BadInputParsers, HeaderParserNeverReadsPastItsInput)
             EXPECT_TRUE(e.message().startsWith("X.DBF")) << e.message().toStdString();
         }
     }
-    const QByteArray smt = readFile(oracleDir("presupue/PRESUPUE.SMT")).left(512);
+    const QByteArray smt = ReadFile(oracleDir("presupue/PRESUPUE.SMT")).left(512);
     for (int n = 0; n <= 512; n += 7) {
         const QByteArray cut(smt.constData(), n);
         try {

@@ -50,7 +50,7 @@ TEST(DbfReadCrossCheck, WrittenTableReadsWithPythonDbfread)
         }
     }
     QProcess py;
-    py.start("/usr/bin/python3", { QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/xbase/dbfread_dump.py"), path });
+    py.start("/usr/bin/python3", { talvex_test::Fixture(QStringLiteral("xbase/dbfread_dump.py")), path });
     ASSERT_TRUE(py.waitForFinished(60000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QJsonObject d = QJsonDocument::fromJson(py.readAllStandardOutput()).object();

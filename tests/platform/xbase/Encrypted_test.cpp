@@ -14,7 +14,7 @@ TEST(EncryptedTable, EditWithoutChangeRewritesIdenticalBytes)
     QTemporaryDir dir;
     copyTable("clientes_enc", dir.path());
     const QString p = dir.path() + "/CLIENTES.DBF";
-    const QByteArray before = readFile(p);
+    const QByteArray before = ReadFile(p);
     {
         Table t;
         t.open(p, { true, false, "pintuver" });
@@ -23,7 +23,7 @@ TEST(EncryptedTable, EditWithoutChangeRewritesIdenticalBytes)
             t.post();
         }
     }
-    const QByteArray after = readFile(p);
+    const QByteArray after = ReadFile(p);
     // Only the header's date bytes may change.
     EXPECT_EQ(before.mid(4), after.mid(4));
 }
@@ -47,7 +47,7 @@ TEST(EncryptedTable, CreatedTablesEncipherRecordsButNotMemos)
         t.go(2);
         t.deleteRecord();
     }
-    const QByteArray dbf = readFile(p);
+    const QByteArray dbf = ReadFile(p);
     EXPECT_EQ(quint8(dbf[0]), 0xE6);
     EXPECT_FALSE(dbf.contains("Secreto"));
     const int hl = 32 * 3 + 2, rl = 31;
@@ -56,7 +56,7 @@ TEST(EncryptedTable, CreatedTablesEncipherRecordsButNotMemos)
     QByteArray body = dbf.mid(hl + 1, rl - 1);
     SixCipher::decipher(SixCipher::tableKey(pw), body.data(), body.size());
     EXPECT_TRUE(body.startsWith("Secreto uno"));
-    EXPECT_TRUE(readFile(dir.path() + "/E.SMT").contains("nota en claro"));
+    EXPECT_TRUE(ReadFile(dir.path() + "/E.SMT").contains("nota en claro"));
 
     Table t;
     t.open(p, { false, false, pw });
@@ -67,7 +67,7 @@ TEST(EncryptedTable, CreatedTablesEncipherRecordsButNotMemos)
     EXPECT_TRUE(t.deleted());
     t.recall();
     t.close();
-    EXPECT_EQ(readFile(p)[hl + rl], 'E');
+    EXPECT_EQ(ReadFile(p)[hl + rl], 'E');
 
     // Without the password: ciphertext is shown and nothing may be written.
     t.open(p, { false, false, {} });
@@ -82,8 +82,8 @@ TEST(EncryptedTable, PlainTableWithoutMemoIsVersion06)
     QTemporaryDir dir;
     const QString p = dir.path() + "/P.DBF";
     Table::create(p, { { "A", 'C', 3, 0 } }, { "pintuver", 32 });
-    EXPECT_EQ(quint8(readFile(p)[0]), 0x06);
+    EXPECT_EQ(quint8(ReadFile(p)[0]), 0x06);
     EXPECT_FALSE(QFile::exists(dir.path() + "/P.SMT"));
     Table::create(dir.path() + "/Q.DBF", { { "A", 'C', 3, 0 } });
-    EXPECT_EQ(quint8(readFile(dir.path() + "/Q.DBF")[0]), 0x03);
+    EXPECT_EQ(quint8(ReadFile(dir.path() + "/Q.DBF")[0]), 0x03);
 }

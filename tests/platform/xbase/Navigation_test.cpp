@@ -115,7 +115,7 @@ TEST_F(NavTest, DeleteMovesToNextVisibleAndRecallRestores)
     t.recall();
     EXPECT_FALSE(t.deleted());
     t.close();
-    const QByteArray bytes = readFile(path());
+    const QByteArray bytes = ReadFile(path());
     const int hl = 32 * 3 + 2;
     const int rl = 1 + 6 + 10;
     EXPECT_EQ(bytes[hl + 0 * rl], ' ');
@@ -134,8 +134,8 @@ TEST_F(NavTest, ZapEmptiesDataAndMemoFiles)
     EXPECT_EQ(t.recCount(), 0u);
     EXPECT_TRUE(t.eof());
     t.close();
-    EXPECT_EQ(readFile(path()).size(), 32 * 3 + 2 + 1);
-    EXPECT_EQ(readFile(dir.path() + "/N.SMT").size(), 512);
+    EXPECT_EQ(ReadFile(path()).size(), 32 * 3 + 2 + 1);
+    EXPECT_EQ(ReadFile(dir.path() + "/N.SMT").size(), 512);
     t.open(path(), { false, false, {} });
     EXPECT_THROW(t.zap(), talvex::EMessageAbort); // shared
 }

@@ -370,7 +370,7 @@ TEST_F(NsxIndexTest, IndexTagBuildsTagsWithConditionsAndReportsProgress)
 TEST_F(NsxIndexTest, RefusesIndexNamingMissingFieldOrDamaged)
 {
     const QString path = copyReference("clientes_sx", "CLIENTES");
-    QByteArray nsx = xbase_test::readFile((folder_ + "/CLIENTES.NSX"));
+    QByteArray nsx = xbase_test::ReadFile((folder_ + "/CLIENTES.NSX"));
     const QByteArray good = nsx;
     nsx.replace(1024 + 14, 6, "CODIGX");
     xbase_test::writeFile((folder_ + "/CLIENTES.NSX"), nsx);

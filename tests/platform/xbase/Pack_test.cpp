@@ -92,7 +92,7 @@ TEST(Pack, ReferenceTableKeepsLiveRecordsAndFreesMemos)
             }
         }
         EXPECT_EQ(i, live.size());
-        EXPECT_EQ(readFile(p).size(), t.header().headerLength + qint64(live.size()) * t.header().recordLength + 1);
+        EXPECT_EQ(ReadFile(p).size(), t.header().headerLength + qint64(live.size()) * t.header().recordLength + 1);
     }
 }
 

@@ -1,13 +1,17 @@
 // The JSON dump matches the reference dumps line for line.
+#include "TestPrint.h"
+#include "TestProcess.h"
 #include "XbaseTestSupport.h"
 #include "platform/xbase/TableDump.h"
 
 #include <QJsonArray>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace xbase;
 using namespace xbase_test;
+using talvex_test::RunTool;
+using talvex_test::ToolOptions;
+using talvex_test::ToolRun;
 
 namespace {
 
@@ -26,7 +30,7 @@ QList<QByteArray> recordLines(const QByteArray& json)
 
 void expectSameDump(const QByteArray& mine, const QString& oracleJson, const char* what)
 {
-    const QByteArray expected = readFile(oracleJson);
+    const QByteArray expected = ReadFile(oracleJson);
     const QJsonObject a = QJsonDocument::fromJson(mine).object();
     const QJsonObject b = QJsonDocument::fromJson(expected).object();
     ASSERT_FALSE(a.isEmpty()) << what << ": dump is not valid JSON";
@@ -62,23 +66,52 @@ TEST(TableDump, ExtensionSectionsAreInsertedInPlace)
     EXPECT_GT(json.indexOf("\"tags\""), json.indexOf("\"records\""));
 }
 
-TEST(TableDump, CommandLineTool)
+TEST(XbaseDump, DumpsWithThePasswordGivenOrReadFromStandardInput)
 {
-    const QString tool = QStringLiteral(TALVEX_BIN_DIR "/xbase-dump");
-    QProcess p;
-    p.start(tool, { "--password", "pintuver", oracleDir("clientes_enc/CLIENTES.DBF") });
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0);
-    expectSameDump(p.readAllStandardOutput(), oracleDir("clientes_enc/CLIENTES.json"), "tool");
+    const QString enc = oracleDir("clientes_enc/CLIENTES.DBF");
+    ToolRun r = RunTool("xbase-dump", { "--password", "pintuver", enc });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    expectSameDump(r.out, oracleDir("clientes_enc/CLIENTES.json"), "--password");
 
-    QProcess bad;
-    bad.start(tool, { oracleDir("clientes/CLIENTES.json") });
-    ASSERT_TRUE(bad.waitForFinished(30000));
-    EXPECT_EQ(bad.exitCode(), 1);
-    EXPECT_TRUE(bad.readAllStandardError().contains("CLIENTES.json"));
+    ToolOptions stdinPassword;
+    stdinPassword.input = "pintuver\n";
+    r = RunTool("xbase-dump", { "--password", "-", enc }, stdinPassword);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    expectSameDump(r.out, oracleDir("clientes_enc/CLIENTES.json"), "--password -");
 
-    QProcess usage;
-    usage.start(tool, {});
-    ASSERT_TRUE(usage.waitForFinished(30000));
-    EXPECT_EQ(usage.exitCode(), 2);
+    r = RunTool("xbase-dump", { oracleDir("clientes/CLIENTES.DBF") });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    expectSameDump(r.out, oracleDir("clientes/CLIENTES.json"), "plain");
+}
+
+TEST(XbaseDump, RefusalsNameTheirReason)
+{
+    const QString enc = oracleDir("clientes_enc/CLIENTES.DBF");
+    const QString plain = oracleDir("clientes/CLIENTES.DBF");
+    struct Case {
+        QStringList args;
+        int code;
+        QString message;
+    };
+    const Case cases[] = {
+        { {}, 2, "falta la tabla" },
+        { { "--password" }, 2, "falta el valor de --password" },
+        { { plain, "--hex" }, 2, "falta el valor de --hex" },
+        { { "--bogus", plain }, 2, "opción desconocida: --bogus" },
+        { { plain, enc }, 2, "sobra el argumento " + enc },
+        { { enc }, 1, "la tabla está cifrada y no se ha dado su clave (--password): " + enc },
+        { { oracleDir("clientes/CLIENTES.json") }, 1, "CLIENTES.json" },
+        { { oracleDir("clientes/NOEXISTE.DBF") }, 1, "NOEXISTE.DBF" },
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = RunTool("xbase-dump", c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.code) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_TRUE(r.errText().startsWith("xbase-dump: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.errText().contains(c.message)) << what << ": " << r.err.toStdString();
+    }
+    const ToolRun help = RunTool("xbase-dump", { "--help" });
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.outText().startsWith("Uso: xbase-dump")) << help.out.toStdString();
 }

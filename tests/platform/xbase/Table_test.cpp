@@ -54,7 +54,7 @@ TEST_F(TableTest, CreateNormalisesFieldsAndWritesStandardHeader)
     EXPECT_TRUE(t.bof());
     t.close();
 
-    const QByteArray dbf = readFile(path());
+    const QByteArray dbf = ReadFile(path());
     EXPECT_EQ(quint8(dbf[0]), 0xE5);
     const QDate today = QDate::currentDate(); // date of the last header write
     EXPECT_EQ(quint8(dbf[1]), today.year() - 1900);
@@ -64,7 +64,7 @@ TEST_F(TableTest, CreateNormalisesFieldsAndWritesStandardHeader)
     EXPECT_EQ(quint8(dbf[32 * 9]), 0x0D);
     EXPECT_EQ(quint8(dbf[32 * 9 + 1]), 0x00);
     EXPECT_EQ(quint8(dbf[dbf.size() - 1]), 0x1A);
-    const QByteArray smt = readFile(dir.path() + "/T.SMT");
+    const QByteArray smt = ReadFile(dir.path() + "/T.SMT");
     ASSERT_EQ(smt.size(), 512);
     EXPECT_EQ(smt.mid(8, 10), QByteArray("SIxMemo\0\0\0", 10));
     EXPECT_EQ(quint8(smt[0]), 16); // first data block for 32-byte blocks
@@ -182,7 +182,7 @@ TEST_F(TableTest, SettersNeedEditState)
 TEST_F(TableTest, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals)
 {
     Table::create(path(), { { "LARGO", 'C', 300, 0 }, { "N", 'N', 3, 0 } });
-    const QByteArray dbf = readFile(path());
+    const QByteArray dbf = ReadFile(path());
     EXPECT_EQ(quint8(dbf[32 + 16]), 300 & 0xFF);
     EXPECT_EQ(quint8(dbf[32 + 17]), 1);
     EXPECT_EQ(quint8(dbf[10]) | quint8(dbf[11]) << 8, 1 + 300 + 3);

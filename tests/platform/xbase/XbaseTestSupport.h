@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the table engine tests: reference table paths, JSON dumps,
 // temporary copies.
+#include "TestFixtures.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,9 +14,12 @@
 
 namespace xbase_test {
 
+using talvex_test::ReadFile;
+
+// A file or folder of the reference tables (tests/fixtures/xbase/oracle).
 inline QString oracleDir(const QString& sub)
 {
-    return QStringLiteral(TALVEX_SHARED_DIR "/oracle/") + sub;
+    return talvex_test::Fixture(QStringLiteral("xbase/oracle/") + sub);
 }
 
 inline QJsonObject loadJson(const QString& path)
@@ -28,18 +33,7 @@ inline QJsonObject loadJson(const QString& path)
 // Copies the files of a reference folder (DBF/SMT/NSX) into dir.
 inline void copyTable(const QString& sub, const QString& dir)
 {
-    const QDir src(oracleDir(sub));
-    for (const QString& name : src.entryList({ "*.DBF", "*.SMT", "*.NSX" }, QDir::Files)) {
-        QFile::copy(src.filePath(name), dir + "/" + name);
-        QFile::setPermissions(dir + "/" + name, QFile::ReadOwner | QFile::WriteOwner);
-    }
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    talvex_test::CopyFixtureFiles(QStringLiteral("xbase/oracle/") + sub, dir, { "*.DBF", "*.SMT", "*.NSX" });
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes)

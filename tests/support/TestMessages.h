@@ -1,14 +1,15 @@
 #pragma once
-// Helpers shared by the dataset tests.
+// What a program exception says, for tests of refusals.
 #include "platform/base/Exceptions.h"
 
 #include <QString>
 #include <functional>
 
-namespace db_test {
+namespace talvex_test {
 
-// The message of the program exception f raises (empty for none or a silent abort).
-inline QString messageOf(const std::function<void()>& f)
+// The message of the program exception f raises; empty when it raises none
+// or the silent abort.
+inline QString MessageOf(const std::function<void()>& f)
 {
     try {
         f();
@@ -18,8 +19,8 @@ inline QString messageOf(const std::function<void()>& f)
     return {};
 }
 
-// The same, with "<silent>" for a silent abort.
-inline QString messageOrSilent(const std::function<void()>& f)
+// The same, with "<silent>" for the silent abort.
+inline QString MessageOrSilent(const std::function<void()>& f)
 {
     try {
         f();
@@ -29,4 +30,4 @@ inline QString messageOrSilent(const std::function<void()>& f)
     return {};
 }
 
-} // namespace db_test
+} // namespace talvex_test
