@@ -152,6 +152,15 @@ public:
     // Whether navigation shows the current record (Deleted setting, filter).
     bool isVisible() const;
 
+    // True when no other process has the table open; a shared table is then
+    // held alone (other opens fail) until releaseAlone().  Read-only tables
+    // never hold it.
+    bool holdAlone();
+    void releaseAlone() noexcept;
+    // Temporary files of an interrupted pack or reindex of this table.
+    QString packTempPath() const;
+    QString indexTempPath() const;
+
     void addObserver(TableObserver* observer);
     void removeObserver(TableObserver* observer);
 
@@ -242,6 +251,8 @@ private:
     void releaseUnreferenced(bool posted);
     void putField(int field, const QByteArray& bytes);
     void writeHeaderCount(quint32 count);
+    void repairAfterCrash();
+    void notifyBeforeRebuild();
     void unlockRecord();
     void writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFlag);
     void notifyBefore(const RecordChange& c);

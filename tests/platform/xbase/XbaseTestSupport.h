@@ -12,9 +12,10 @@
 
 namespace xbase_test {
 
+// Reference tables written by another engine of the family, with their dumps.
 inline QString oracleDir(const QString& sub)
 {
-    return QStringLiteral(TALVEX_SHARED_DIR "/oracle/") + sub;
+    return QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/xbase/reference/") + sub;
 }
 
 inline QJsonObject loadJson(const QString& path)
