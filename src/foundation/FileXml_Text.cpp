@@ -94,7 +94,9 @@ public:
             put(indent + comment(k.Text) + eol_);
             return;
         case fxkt_DocType:
-            put(indent + QStringLiteral("<!DOCTYPE ") + value(k.Text) + u'>' + eol_);
+            // Markup of its own (quoted identifiers, an internal subset), read
+            // back raw: written as it is, escaping would pile up on each save.
+            put(indent + QStringLiteral("<!DOCTYPE ") + k.Text + u'>' + eol_);
             return;
         case fxkt_CData:
             put(indent + cdata(k.Text) + eol_);
@@ -119,7 +121,7 @@ private:
         return out;
     }
 
-    // Attribute values and element and DOCTYPE texts. Everything that would
+    // Attribute values and element texts. Everything that would
     // not read back is escaped: the markup characters including "&", and the
     // control characters and surrogates as numeric references.
     QString value(const QString& text) const

@@ -275,10 +275,10 @@ void NsxFile::readHeader(bool initial)
     const quint32 fileSize = le32(p + 10);
     const bool marked = p[kMarkOffset] == 'T' && p[kMarkOffset + 1] == 'V' && p[kMarkOffset + 2] == 'X';
     sessions_ = marked ? p[kMarkOffset + 3] : 0;
-    // New pages are allocated at the size the header gives: one inside the
-    // file would land on a live page.
-    if (fileSize < kPageSize || fileSize % kPageSize || fileSize > quint64(st.st_size))
-        damaged(QStringLiteral("tamaño %1 en la cabecera, %2 en el disco").arg(fileSize).arg(st.st_size));
+    // Pages beyond the size the header gives are refused (and new pages go
+    // after both it and the file's end, never over a page in use).
+    if (fileSize < kPageSize || fileSize % kPageSize)
+        damaged(QStringLiteral("tamaño %1 en la cabecera").arg(fileSize));
     if (!initial && version == version_ && freePage == freePage_ && fileSize == fileSize_)
         return;
     dropCache();
@@ -642,10 +642,13 @@ quint32 NsxFile::allocPage()
         }
         freePage_ = kNoPage; // a broken chain is dropped, the space is lost
     }
-    const quint32 page = fileSize_;
+    const quint64 end = std::max<quint64>(fileSize_, (actualSize_ + kPageSize - 1) / kPageSize * kPageSize);
+    if (end + kPageSize > 0xFFFFFFFFull)
+        damaged(QStringLiteral("fichero de más de 4 GiB"));
+    const quint32 page = quint32(end);
     if (cache_.count(page))
         damaged(QStringLiteral("página nueva %1 en uso").arg(page));
-    fileSize_ += kPageSize; // written when the page is flushed
+    fileSize_ = page + kPageSize; // written when the page is flushed
     actualSize_ = std::max<quint64>(actualSize_, fileSize_);
     return page;
 }

@@ -162,6 +162,7 @@ public:
     QString indexTempPath() const;
 
     void addObserver(TableObserver* observer);
+    size_t observerCount() const { return observers_.size(); }
     void removeObserver(TableObserver* observer);
 
     // --- records -------------------------------------------------------
