@@ -561,7 +561,6 @@ void NsxFile::endWrite()
     if (dirty_.empty() && !headerDirty_)
         return;
     try {
-        fixOverflows();
         if (!sessionCounted_) {
             sessions_ = quint8(std::min(255, sessions_ + 1));
             sessionCounted_ = true;
@@ -578,30 +577,20 @@ void NsxFile::endWrite()
     ++generation_;
 }
 
-void NsxFile::fixOverflows()
+void NsxFile::splitOverflow(Page& over)
 {
     // A leaf written by another engine may start with a key that shares
     // bytes with the key before the leaf; we store a leaf's first key whole,
     // so rewriting it can grow the page past its size.  Such a page is split
     // like one that grew by an insert.
-    for (;;) {
-        Page* over = nullptr;
-        for (Page* p : dirty_)
-            if (p->encodedSize() > kPageSize) {
-                over = p;
-                break;
-            }
-        if (!over)
-            return;
-        if (over->count() < 2 || over->tag < 0 || over->tag >= int(tags_.size()))
-            damaged(QStringLiteral("página %1 desbordada").arg(over->offset));
-        const int tag = over->tag;
-        std::vector<PathFrame> path;
-        const std::vector<unsigned char> first(over->key(0), over->key(0) + over->keySize);
-        if (!findPath(tag, first.data(), over->recNos[0], path, false) || path.back().page != over->offset)
-            damaged(QStringLiteral("etiqueta %1: página %2 fuera de su árbol").arg(tags_[size_t(tag)].name).arg(over->offset));
-        splitIfNeeded(tag, path);
-    }
+    if (over.count() < 2 || over.tag < 0 || over.tag >= int(tags_.size()))
+        damaged(QStringLiteral("página %1 desbordada").arg(over.offset));
+    const int tag = over.tag;
+    std::vector<PathFrame> path;
+    const std::vector<unsigned char> first(over.key(0), over.key(0) + over.keySize);
+    if (!findPath(tag, first.data(), over.recNos[0], path, false) || path.back().page != over.offset)
+        damaged(QStringLiteral("etiqueta %1: página %2 fuera de su árbol").arg(tags_[size_t(tag)].name).arg(over.offset));
+    splitIfNeeded(tag, path);
 }
 
 // ---------------------------------------------------------------- pages
@@ -616,12 +605,26 @@ void NsxFile::markDirty(Page& p)
 
 void NsxFile::flushDirty()
 {
-    for (Page* p : dirty_) {
-        QByteArray bytes = p->encode();
-        if (bytes.size() > kPageSize)
-            damaged(QStringLiteral("página %1 desbordada").arg(p->offset));
-        writeRaw(p->offset, bytes);
-        p->dirty = false;
+    // Every page is encoded before any is written: a page that grew past its
+    // size is split first (see splitOverflow).
+    std::vector<QByteArray> encoded;
+    for (;;) {
+        encoded.clear();
+        Page* over = nullptr;
+        for (Page* p : dirty_) {
+            encoded.push_back(p->encode());
+            if (encoded.back().size() > kPageSize) {
+                over = p;
+                break;
+            }
+        }
+        if (!over)
+            break;
+        splitOverflow(*over);
+    }
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        writeRaw(dirty_[i]->offset, encoded[i]);
+        dirty_[i]->dirty = false;
     }
     dirty_.clear();
 }

@@ -198,7 +198,7 @@ private:
     void unlockFile();
     void endWrite();
     void abandonWrite() noexcept;
-    void fixOverflows();
+    void splitOverflow(Page& page);
     void writeMark();
 
     // B-tree maintenance helpers

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstring>
 
 namespace xbase {
@@ -14,6 +16,7 @@ namespace xbase {
 namespace {
 
 constexpr char kEofByte = 0x1A;
+constexpr int kAloneWaitSteps = 40; // of 50 ms
 
 bool flagDeleted(char flag)
 {
@@ -160,7 +163,15 @@ void Table::open(const QString& path, const OpenOptions& options)
         dbf_.open(path, readOnlyFd ? FileHandle::Mode::ReadOnly : FileHandle::Mode::ReadWrite);
     try {
         const bool exclusiveLock = options.exclusive && !readOnlyFd;
-        if (!dbf_.tryLock(LockOffsets::kOpenMode, 1, exclusiveLock ? FileHandle::LockKind::Write : FileHandle::LockKind::Read)) {
+        const auto kind = exclusiveLock ? FileHandle::LockKind::Write : FileHandle::LockKind::Read;
+        bool opened = dbf_.tryLock(LockOffsets::kOpenMode, 1, kind);
+        // A shared open waits a little: the first opener after a crash holds
+        // the table alone while it sets the table and its indexes right.
+        for (int i = 0; !opened && !options.exclusive && i < kAloneWaitSteps; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            opened = dbf_.tryLock(LockOffsets::kOpenMode, 1, kind);
+        }
+        if (!opened) {
             damaged(options.exclusive ? QStringLiteral("no se puede abrir en exclusiva: la tabla está abierta por otro proceso")
                                       : QStringLiteral("la tabla está abierta en exclusiva por otro proceso"));
         }
