@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/SmtMemo.h"
+#include "platform/xbase/SwapJournal.h"
 
 #include <QFile>
 #include <QSet>
@@ -147,6 +148,8 @@ void Table::create(const QString& path, const QVector<FieldDef>& defs, const Cre
 void Table::open(const QString& path, const OpenOptions& options)
 {
     close();
+    if (!options.readOnly)
+        SwapJournal::recover(path); // a replacement of the files a kill left half done
     path_ = path;
     options_ = options;
     bool readOnlyFd = options.readOnly;
