@@ -23,7 +23,10 @@
 // Crash safety: a memo value is written to fresh blocks (and the memo header
 // updated) before the record points to it; the old extent is freed after the
 // record is rewritten; an appended record is written before the header count,
-// and the count is always taken from the file size.
+// and the count is always taken from the file size.  A writable open that has
+// the table to itself sets right what a killed writer left (a partial record,
+// the header count, temporary files, a half-done file swap); the index half
+// checks its tags then (docs/xbase-crash-safety.md).
 #include "platform/xbase/DbfHeader.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/FileHandle.h"
