@@ -96,7 +96,7 @@ public:
         case fxkt_DocType:
             // Markup of its own (quoted identifiers, an internal subset), read
             // back raw: written as it is, escaping would pile up on each save.
-            put(indent + QStringLiteral("<!DOCTYPE ") + k.Text + u'>' + eol_);
+            put(indent + QStringLiteral("<!DOCTYPE ") + docType(k.Text) + u'>' + eol_);
             return;
         case fxkt_CData:
             put(indent + cdata(k.Text) + eol_);
@@ -119,6 +119,29 @@ private:
             out += u' ' + name + QStringLiteral("=\"") + value(a.Value) + u'"';
         }
         return out;
+    }
+
+    // The reader ends a DOCTYPE at the ">" that balances its "<"s: a text
+    // read from a damaged file may not balance, and would then read back
+    // otherwise.  A ">" that would end it early is dropped, and the "<"s
+    // left open are closed.
+    static QString docType(const QString& text)
+    {
+        QString s;
+        s.reserve(text.size());
+        int depth = 1;
+        for (QChar c : text) {
+            if (c == u'<')
+                ++depth;
+            else if (c == u'>' && depth == 1)
+                continue;
+            else if (c == u'>')
+                --depth;
+            s += c;
+        }
+        while (depth-- > 1)
+            s += u'>';
+        return s;
     }
 
     // Attribute values and element texts. Everything that would
