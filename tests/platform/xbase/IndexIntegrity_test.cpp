@@ -251,7 +251,7 @@ TEST(IndexIntegrity, TwoProcessesWritingTogetherLeaveEveryTagRight)
             t.open(path, { false, false, {} });
             NsxIndex idx(t);
             ch.receive(); // start together
-            for (int op = 0; op < 500; ++op) {
+            for (int op = 0; op < 2000; ++op) {
                 const int kind = int(rng() % 10);
                 if (kind < 4) {
                     t.append();
