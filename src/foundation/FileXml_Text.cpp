@@ -94,7 +94,9 @@ public:
             put(indent + comment(k.Text) + eol_);
             return;
         case fxkt_DocType:
-            put(indent + QStringLiteral("<!DOCTYPE ") + value(k.Text) + u'>' + eol_);
+            // Markup of its own (quoted identifiers, an internal subset), read
+            // back raw: written as it is, escaping would pile up on each save.
+            put(indent + QStringLiteral("<!DOCTYPE ") + docType(k.Text) + u'>' + eol_);
             return;
         case fxkt_CData:
             put(indent + cdata(k.Text) + eol_);
@@ -119,7 +121,30 @@ private:
         return out;
     }
 
-    // Attribute values and element and DOCTYPE texts. Everything that would
+    // The reader ends a DOCTYPE at the ">" that balances its "<"s: a text
+    // read from a damaged file may not balance, and would then read back
+    // otherwise.  A ">" that would end it early is dropped, and the "<"s
+    // left open are closed.
+    static QString docType(const QString& text)
+    {
+        QString s;
+        s.reserve(text.size());
+        int depth = 1;
+        for (QChar c : text) {
+            if (c == u'<')
+                ++depth;
+            else if (c == u'>' && depth == 1)
+                continue;
+            else if (c == u'>')
+                --depth;
+            s += c;
+        }
+        while (depth-- > 1)
+            s += u'>';
+        return s;
+    }
+
+    // Attribute values and element texts. Everything that would
     // not read back is escaped: the markup characters including "&", and the
     // control characters and surrogates as numeric references.
     QString value(const QString& text) const

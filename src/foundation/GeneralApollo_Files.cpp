@@ -10,6 +10,7 @@
 #include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/SwapJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -482,14 +483,39 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
                     QFile::remove(entrantes[i]);
     };
 
-    // 2. Old files renamed aside.
+    // 2. Old files renamed aside.  The renames of 2 to 4 are journaled
+    // first: a process killed among them leaves a journal the next open of
+    // the table plays to its end (every new file is complete by now).
     const QString aparte = destDir.filePath(QStringLiteral("#OLD_") + General::File_RandomName8());
     QStringList apartados(n);
+    std::vector<xbase::SwapJournal::Step> pasos;
+    for (int i = 0; i < n; ++i)
+        if (!viejos[i].isEmpty()) {
+            apartados[i] = aparte + extensiones[i];
+            pasos.push_back({viejos[i], apartados[i]});
+        }
+    for (int i = 0; i < n; ++i)
+        if (!nuevos[i].isEmpty())
+            pasos.push_back({entrantes[i], finales[i]});
+    for (const QString& f : apartados)
+        if (!f.isEmpty())
+            pasos.push_back({f, QString()});
+    if (copiados)
+        for (const QString& f : nuevos)
+            if (!f.isEmpty())
+                pasos.push_back({f, QString()});
+    xbase::SwapJournal diario;
+    try {
+        diario.begin(dbfFinal, pasos);
+    } catch (const talvex::EMessageAbort&) {
+        descartaEntrantes();
+        throw talvex::EMessageAbort(fallo);
+    }
     for (int i = 0; i < n; ++i) {
         if (viejos[i].isEmpty())
             continue;
-        apartados[i] = aparte + extensiones[i];
         if (!QFile::rename(viejos[i], apartados[i])) {
+            diario.end();
             for (int j = 0; j < i; ++j)
                 if (!apartados[j].isEmpty())
                     QFile::rename(apartados[j], viejos[j]);
@@ -511,11 +537,13 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
             for (int j = 0; j < n; ++j)
                 if (!apartados[j].isEmpty())
                     QFile::rename(apartados[j], viejos[j]);
+            diario.end();
             descartaEntrantes();
             throw talvex::EMessageAbort(fallo);
         }
         colocados[i] = destino;
     }
+    diario.markRenamed();
 
     // 4. Old files deleted; copied sources removed.
     for (const QString& f : apartados)
@@ -525,6 +553,7 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
         for (const QString& f : nuevos)
             if (!f.isEmpty())
                 QFile::remove(f);
+    diario.end();
 }
 
 // --- Reindex ----------------------------------------------------------------------------------

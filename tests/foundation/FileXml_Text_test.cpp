@@ -457,3 +457,29 @@ TEST(FileXmlText, WrittenDocumentsAreWellFormedForXmllint)
         EXPECT_EQ(QString::fromUtf8(q.readAllStandardOutput()).chopped(1), c.expected) << c.xpath;
     }
 }
+
+// A DOCTYPE is markup of its own: read raw, so written raw.  Escaping it made
+// the first save invalid and added a layer of escaping on every save.
+TEST(FileXmlText, DocTypeIsWrittenAsRead)
+{
+    TFileXml x;
+    x.LoadFrom_File(talvex::test::fixture("doctype.xml"));
+    ASSERT_EQ(x.Keys(1)->KeyType, fxkt_DocType);
+    const QString once = written(x);
+    EXPECT_TRUE(once.contains(QStringLiteral("<!DOCTYPE lista [")));
+    EXPECT_TRUE(once.contains(QStringLiteral("<!ELEMENT lista (item*)>")));
+    EXPECT_FALSE(once.contains(QStringLiteral("&lt;")));
+    TFileXml again;
+    again.LoadFrom_String(once);
+    EXPECT_EQ(written(again), once);
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.xml"));
+    again.SaveTo_File(path);
+    QProcess q;
+    q.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--valid"), path});
+    ASSERT_TRUE(q.waitForFinished(20000));
+    EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardError().toStdString();
+}

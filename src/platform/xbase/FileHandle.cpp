@@ -179,6 +179,15 @@ void FileHandle::unlock(qint64 start, qint64 length)
     }
 }
 
+void FileHandle::downgrade(qint64 start, qint64 length) noexcept
+{
+    if (fd_ < 0)
+        return;
+    struct flock fl = makeLock(F_RDLCK, start, length);
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+    }
+}
+
 RangeLock::RangeLock(FileHandle& file, qint64 start, qint64 length, FileHandle::LockKind kind, bool active)
     : file_(&file), start_(start), length_(length), active_(active)
 {

@@ -42,6 +42,8 @@ public:
     // Waits until the lock is granted.
     void lock(qint64 start, qint64 length, LockKind kind);
     void unlock(qint64 start, qint64 length);
+    // A write lock this file holds becomes a read lock (never waits).
+    void downgrade(qint64 start, qint64 length) noexcept;
 
 private:
     int fd_ = -1;

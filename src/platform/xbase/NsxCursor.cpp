@@ -2,6 +2,7 @@
 
 #include "platform/xbase/NsxFile.h"
 
+#include <QString>
 #include <cstring>
 
 namespace xbase {
@@ -104,6 +105,7 @@ bool NsxCursor::toEnd(bool toFirst)
 {
     NsxFile::Lock lock(file_, false);
     stack_.clear();
+    steps_ = 0;
     const quint32 root = file_.rootPage(tag_);
     if (toFirst ? descendLeft(root, nullptr) : descendRight(root, nullptr))
         return load();
@@ -128,6 +130,15 @@ bool NsxCursor::resync()
     return exact;
 }
 
+void NsxCursor::countStep()
+{
+    // A file holds at most this many entries.  Branch pages that lead into
+    // one subtree again (no cycle, so within the depth limit) would
+    // otherwise make navigation visit the same keys practically without end.
+    if (++steps_ > file_.entryBound())
+        file_.damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(file_.tagRef(tag_).name));
+}
+
 bool NsxCursor::next()
 {
     NsxFile::Lock lock(file_, false);
@@ -135,6 +146,14 @@ bool NsxCursor::next()
         return false;
     if (!resync())
         return state_ == State::On; // the entry went away: already on the next one
+    const bool on = stepForward();
+    if (on)
+        countStep();
+    return on;
+}
+
+bool NsxCursor::stepForward()
+{
     Frame& top = stack_.back();
     const NsxFile::Page& p = file_.page(tag_, top.page, nullptr);
     if (p.leaf) {
@@ -162,7 +181,10 @@ bool NsxCursor::prior()
             return prior();
         return last();
     }
-    return stepBackward();
+    const bool on = stepBackward();
+    if (on)
+        countStep();
+    return on;
 }
 
 bool NsxCursor::stepBackward()
@@ -189,6 +211,7 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     if (len > t.keySize)
         len = t.keySize;
     stack_.clear();
+    steps_ = 0;
     quint32 offset = file_.rootPage(tag_);
     const unsigned char* ctx = nullptr;
     auto cmp = [&](const NsxFile::Page& p, int i) {

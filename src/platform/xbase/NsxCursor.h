@@ -47,8 +47,12 @@ private:
     bool resync();
     // To the first (or last) entry.
     bool toEnd(bool toFirst);
-    // One entry back from the one the cursor is on, in step with the file.
+    // One entry on (back) from the one the cursor is on, in step with the file.
+    bool stepForward();
     bool stepBackward();
+    // Throws when the steps since the last positioning outnumber the
+    // entries the file can hold (a damaged tree).
+    void countStep();
     const unsigned char* contextOf(size_t level);
     bool descendLeft(quint32 offset, const unsigned char* ctx);
     bool descendRight(quint32 offset, const unsigned char* ctx);
@@ -64,6 +68,7 @@ private:
     QByteArray key_;
     quint32 recNo_ = 0;
     quint64 generation_ = 0;
+    quint64 steps_ = 0;
 };
 
 } // namespace xbase

@@ -19,6 +19,8 @@ constexpr quint32 kNoPage = 0xFFFFFFFF;
 constexpr off_t kLockOffset = 0x7FFFFFFE;
 constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
+// Unclean-session mark at the end of the root header: "TVX" and a count.
+constexpr int kMarkOffset = 1020;
 
 int recNoLength(quint32 maxRecNo)
 {
@@ -212,6 +214,9 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
     {
         Lock lock(*f, true);
         f->headerDirty_ = true;
+        f->sessions_ = 1;
+        f->sessionCounted_ = true;
+        lock.commit();
     }
     f->headerLoaded_ = true;
     f->actualSize_ = kPageSize;
@@ -268,6 +273,12 @@ void NsxFile::readHeader(bool initial)
     const quint16 version = le16(p + 4);
     const quint32 freePage = le32(p + 6);
     const quint32 fileSize = le32(p + 10);
+    const bool marked = p[kMarkOffset] == 'T' && p[kMarkOffset + 1] == 'V' && p[kMarkOffset + 2] == 'X';
+    sessions_ = marked ? p[kMarkOffset + 3] : 0;
+    // Pages beyond the size the header gives are refused (and new pages go
+    // after both it and the file's end, never over a page in use).
+    if (fileSize < kPageSize || fileSize % kPageSize)
+        damaged(QStringLiteral("tamaño %1 en la cabecera").arg(fileSize));
     if (!initial && version == version_ && freePage == freePage_ && fileSize == fileSize_)
         return;
     dropCache();
@@ -282,7 +293,7 @@ void NsxFile::readHeader(bool initial)
         NsxTagInfo t;
         t.name = QString::fromLatin1(reinterpret_cast<const char*>(slot), int(qstrnlen(reinterpret_cast<const char*>(slot), 12)));
         t.headerPage = le32(slot + 12);
-        if (t.headerPage == 0 || t.headerPage % kPageSize || quint64(t.headerPage) + kPageSize > actual)
+        if (t.headerPage == 0 || t.headerPage % kPageSize || quint64(t.headerPage) + kPageSize > fileSize)
             damaged(QStringLiteral("etiqueta %1: cabecera en %2").arg(t.name).arg(t.headerPage));
         const QByteArray h = readRaw(t.headerPage);
         const auto* hp = reinterpret_cast<const unsigned char*>(h.constData());
@@ -305,7 +316,7 @@ void NsxFile::readHeader(bool initial)
                 && t.keyType != 0x0080 && t.keyType != 0x0040))
             damaged(QStringLiteral("etiqueta %1: clave de tipo %2 y tamaño %3")
                         .arg(t.name).arg(t.keyType).arg(t.keySize));
-        if (t.rootPage == 0 || t.rootPage % kPageSize || quint64(t.rootPage) + kPageSize > actual)
+        if (t.rootPage == 0 || t.rootPage % kPageSize || quint64(t.rootPage) + kPageSize > fileSize)
             damaged(QStringLiteral("etiqueta %1: raíz en %2").arg(t.name).arg(t.rootPage));
         tags.push_back(t);
     }
@@ -328,7 +339,81 @@ void NsxFile::writeHeader()
         std::memcpy(slot, name.constData(), size_t(name.size()));
         put32(slot + 12, tags_[i].headerPage);
     }
+    if (sessions_ > 0) {
+        std::memcpy(p + kMarkOffset, "TVX", 3);
+        p[kMarkOffset + 3] = sessions_;
+    }
     writeRaw(0, raw);
+}
+
+void NsxFile::writeMark()
+{
+    QByteArray mark(4, '\0');
+    if (sessions_ > 0) {
+        mark = QByteArrayLiteral("TVX");
+        mark.append(char(sessions_));
+    }
+    writeRaw(kMarkOffset, mark);
+}
+
+int NsxFile::uncleanSessions()
+{
+    Lock lock(*this, false);
+    return sessions_;
+}
+
+void NsxFile::beginSession()
+{
+    if (sessionCounted_ || readOnly_)
+        return;
+    Lock lock(*this, true);
+    sessions_ = quint8(std::min(255, sessions_ + 1));
+    sessionCounted_ = true;
+    writeMark();
+    lock.commit();
+}
+
+void NsxFile::clearUncleanSessions()
+{
+    Lock lock(*this, true);
+    sessions_ = 0;
+    sessionCounted_ = false;
+    failed_ = false;
+    writeMark();
+    lock.commit();
+}
+
+bool NsxFile::endSession() noexcept
+{
+    if (!sessionCounted_ || fd_ < 0 || readOnly_)
+        return true;
+    if (failed_ || stale_ || !dirty_.empty())
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    if (shared_) {
+        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0)
+            if (errno != EINTR)
+                return false;
+    }
+    unsigned char mark[4] = {};
+    bool ok = ::pread(fd_, mark, 4, kMarkOffset) == 4;
+    if (ok && mark[0] == 'T' && mark[1] == 'V' && mark[2] == 'X' && mark[3] > 0 && mark[3] < 255) {
+        --mark[3];
+        if (mark[3] == 0)
+            std::memset(mark, 0, 3);
+        ok = ::pwrite(fd_, mark, 4, kMarkOffset) == 4;
+    }
+    if (shared_) {
+        fl.l_type = F_UNLCK;
+        ::fcntl(fd_, F_OFD_SETLK, &fl);
+    }
+    if (ok)
+        sessionCounted_ = false;
+    return ok;
 }
 
 void NsxFile::writeTagHeader(const NsxTagInfo& t)
@@ -412,11 +497,13 @@ NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
         file.writeLocked_ = write;
         write_ = write;
         ++file.lockDepth_;
-        if (file.shared_ && file.headerLoaded_) {
+        if ((file.shared_ || file.stale_) && file.headerLoaded_) {
             try {
-                file.readHeader(false);
+                file.readHeader(file.stale_);
+                file.stale_ = false;
             } catch (...) {
                 --file.lockDepth_;
+                file.writeLocked_ = false;
                 file.unlockFile();
                 throw;
             }
@@ -431,16 +518,23 @@ NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
     ++file.lockDepth_;
 }
 
+bool NsxFile::Lock::flushLevel() const
+{
+    return write_ || (file_.lockDepth_ == 1 && file_.writeLocked_);
+}
+
+void NsxFile::Lock::commit()
+{
+    if (flushLevel())
+        file_.endWrite();
+    committed_ = true;
+}
+
 NsxFile::Lock::~Lock()
 {
+    if (flushLevel() && !committed_ && (!file_.dirty_.empty() || file_.headerDirty_))
+        file_.abandonWrite();
     --file_.lockDepth_;
-    if (write_ || (file_.lockDepth_ == 0 && file_.writeLocked_)) {
-        try {
-            file_.endWrite();
-        } catch (...) {
-            // Reported by the next access, which finds the file damaged.
-        }
-    }
     if (file_.lockDepth_ == 0) {
         file_.writeLocked_ = false;
         file_.unlockFile();
@@ -450,15 +544,53 @@ NsxFile::Lock::~Lock()
     }
 }
 
+void NsxFile::abandonWrite() noexcept
+{
+    // Pages, free list and tag roots in memory may be half changed: read
+    // everything again at the next access.  The session stays counted.
+    cache_.clear();
+    dirty_.clear();
+    headerDirty_ = false;
+    stale_ = true;
+    failed_ = true;
+    ++generation_;
+}
+
 void NsxFile::endWrite()
 {
     if (dirty_.empty() && !headerDirty_)
         return;
-    flushDirty();
-    version_ = quint16(version_ + 1);
-    writeHeader();
+    try {
+        if (!sessionCounted_) {
+            sessions_ = quint8(std::min(255, sessions_ + 1));
+            sessionCounted_ = true;
+            writeMark();
+        }
+        flushDirty();
+        version_ = quint16(version_ + 1);
+        writeHeader();
+    } catch (...) {
+        abandonWrite();
+        throw;
+    }
     headerDirty_ = false;
     ++generation_;
+}
+
+void NsxFile::splitOverflow(Page& over)
+{
+    // A leaf written by another engine may start with a key that shares
+    // bytes with the key before the leaf; we store a leaf's first key whole,
+    // so rewriting it can grow the page past its size.  Such a page is split
+    // like one that grew by an insert.
+    if (over.count() < 2 || over.tag < 0 || over.tag >= int(tags_.size()))
+        damaged(QStringLiteral("página %1 desbordada").arg(over.offset));
+    const int tag = over.tag;
+    std::vector<PathFrame> path;
+    const std::vector<unsigned char> first(over.key(0), over.key(0) + over.keySize);
+    if (!findPath(tag, first.data(), over.recNos[0], path, false) || path.back().page != over.offset)
+        damaged(QStringLiteral("etiqueta %1: página %2 fuera de su árbol").arg(tags_[size_t(tag)].name).arg(over.offset));
+    splitIfNeeded(tag, path);
 }
 
 // ---------------------------------------------------------------- pages
@@ -473,12 +605,26 @@ void NsxFile::markDirty(Page& p)
 
 void NsxFile::flushDirty()
 {
-    for (Page* p : dirty_) {
-        QByteArray bytes = p->encode();
-        if (bytes.size() > kPageSize)
-            damaged(QStringLiteral("página %1 desbordada").arg(p->offset));
-        writeRaw(p->offset, bytes);
-        p->dirty = false;
+    // Every page is encoded before any is written: a page that grew past its
+    // size is split first (see splitOverflow).
+    std::vector<QByteArray> encoded;
+    for (;;) {
+        encoded.clear();
+        Page* over = nullptr;
+        for (Page* p : dirty_) {
+            encoded.push_back(p->encode());
+            if (encoded.back().size() > kPageSize) {
+                over = p;
+                break;
+            }
+        }
+        if (!over)
+            break;
+        splitOverflow(*over);
+    }
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        writeRaw(dirty_[i]->offset, encoded[i]);
+        dirty_[i]->dirty = false;
     }
     dirty_.clear();
 }
@@ -488,6 +634,8 @@ quint32 NsxFile::allocPage()
     headerDirty_ = true;
     if (freePage_ != kNoPage && freePage_ != 0 && freePage_ % kPageSize == 0 && freePage_ < fileSize_) {
         const quint32 page = freePage_;
+        if (cache_.count(page))
+            damaged(QStringLiteral("página libre %1 en uso").arg(page));
         const QByteArray raw = readRaw(page);
         const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
         if (p[0] == 'f') {
@@ -497,8 +645,13 @@ quint32 NsxFile::allocPage()
         }
         freePage_ = kNoPage; // a broken chain is dropped, the space is lost
     }
-    const quint32 page = fileSize_;
-    fileSize_ += kPageSize; // written when the page is flushed
+    const quint64 end = std::max<quint64>(fileSize_, (actualSize_ + kPageSize - 1) / kPageSize * kPageSize);
+    if (end + kPageSize > 0xFFFFFFFFull)
+        damaged(QStringLiteral("fichero de más de 4 GiB"));
+    const quint32 page = quint32(end);
+    if (cache_.count(page))
+        damaged(QStringLiteral("página nueva %1 en uso").arg(page));
+    fileSize_ = page + kPageSize; // written when the page is flushed
     actualSize_ = std::max<quint64>(actualSize_, fileSize_);
     return page;
 }
@@ -530,12 +683,13 @@ NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevK
 NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* prevKey)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
-    if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > actualSize_)
+    if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
     const QByteArray raw = readRaw(offset);
     const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
     auto page = std::make_unique<Page>();
     page->offset = offset;
+    page->tag = tag;
     page->keySize = t.keySize;
     page->keyType = t.keyType;
     const int ks = t.keySize;
@@ -838,6 +992,7 @@ int NsxFile::addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted)
 int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
 {
     Lock lock(*this, true);
+    beginSession();
     NsxTagInfo info = infoIn;
     info.name = info.name.trimmed().toUpper().left(11);
     const int existing = [&] {
@@ -984,6 +1139,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
     cache_.clear();
     dirty_.clear();
     ++generation_;
+    lock.commit();
     return number;
 }
 
@@ -1015,6 +1171,7 @@ void NsxFile::freeTreeOf(int tag)
 void NsxFile::removeTag(const QString& name)
 {
     Lock lock(*this, true);
+    beginSession();
     const QString n = name.trimmed().toUpper();
     for (size_t i = 0; i < tags_.size(); ++i) {
         if (tags_[i].name.toUpper() != n)
@@ -1026,6 +1183,7 @@ void NsxFile::removeTag(const QString& name)
         dirty_.clear();
         headerDirty_ = true;
         ++generation_;
+        lock.commit();
         return;
     }
 }
@@ -1093,6 +1251,7 @@ void NsxFile::insertKey(int tag, const QByteArray& key, quint32 recNo)
     if (key.size() != t.keySize)
         throw talvex::EParamError(QStringLiteral("NsxFile::insertKey"),
                                   QStringLiteral("clave de %1 bytes").arg(key.size()));
+    beginSession();
     std::vector<PathFrame> path;
     if (!findPath(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo, path, true))
         return; // already there
@@ -1100,6 +1259,7 @@ void NsxFile::insertKey(int tag, const QByteArray& key, quint32 recNo)
     leaf.insertAt(path.back().index, reinterpret_cast<const unsigned char*>(key.constData()), recNo);
     markDirty(leaf);
     splitIfNeeded(tag, path);
+    lock.commit();
 }
 
 void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
@@ -1114,6 +1274,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         const int m = n / 2;
         auto right = std::make_unique<Page>();
         right->leaf = p.leaf;
+        right->tag = tag;
         right->keySize = ks;
         right->keyType = p.keyType;
         right->offset = allocPage();
@@ -1136,6 +1297,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             auto root = std::make_unique<Page>();
             root->leaf = false;
             root->root = true;
+            root->tag = tag;
             root->keySize = ks;
             root->keyType = p.keyType;
             root->offset = allocPage();
@@ -1164,6 +1326,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
     if (key.size() != t.keySize)
         return false;
     const int ks = t.keySize;
+    beginSession();
     std::vector<PathFrame> path;
     if (!findPath(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo, path, false))
         return false;
@@ -1225,6 +1388,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
     Page& last = *cache_.at(path.back().page);
     if (last.count() == 0 && path.size() > 1)
         fixEmpty(tag, path);
+    lock.commit();
     return true;
 }
 

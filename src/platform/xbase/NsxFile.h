@@ -11,6 +11,12 @@
 //
 // Failures (unreadable file, another format, damaged page) throw
 // talvex::EMessageAbort naming the file.
+//
+// Unclean sessions: the last four bytes of the root header (unused by the
+// other engines of the family) hold "TVX" and the number of sessions that
+// wrote to the file and have not ended cleanly.  A session is counted before
+// its first change reaches the file and uncounted by endSession(); a count
+// left by a killed process tells the next sole opener to check every tag.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -86,6 +92,18 @@ public:
     NsxTagInfo tagInfo(int tag);
     int findTag(const QString& name);   // -1 when absent
     quint16 version();
+    // Sessions that wrote and did not end cleanly (this one included).
+    int uncleanSessions();
+    // Counts this session in the header now (before a change of the table
+    // that the index must follow reaches the disk).  Once per session.
+    void beginSession();
+    // Uncounts this session when every change it made reached the file.
+    // Returns false when the mark stays (a failed write, an I/O error).
+    bool endSession() noexcept;
+    // The index was checked against its table: no unclean session is left.
+    void clearUncleanSessions();
+    // A change of the table could not be followed: the mark stays.
+    void keepUnclean() { failed_ = true; }
     struct HeaderFields {
         quint16 version = 0;
         quint32 freePage = 0;
@@ -129,18 +147,26 @@ public:
     void verify(int tag);
 
     // RAII index lock; nests.  Writers take the write lock, cursors the read
-    // lock.  Taking the first level re-reads the root header.
+    // lock.  Taking the first level re-reads the root header.  A writer ends
+    // with commit(), which writes the changed pages and the header (and
+    // throws when that fails); a lock left without commit() (an exception)
+    // drops the changes held in memory and leaves the file marked unclean.
     class Lock {
     public:
         Lock(NsxFile& file, bool write);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
+        void commit();
 
     private:
+        bool flushLevel() const;
         NsxFile& file_;
         bool write_;
+        bool committed_ = false;
     };
+
+    [[noreturn]] void damaged(const QString& detail) const;
 
     struct Page;
     // Cursor access (NsxCursor).
@@ -148,6 +174,9 @@ public:
     // page's subtree in tag order (leaf keys may share its leading bytes).
     Page& page(int tag, quint32 offset, const unsigned char* prevKey);
     quint32 rootPage(int tag);
+    // More entries than a tree of this file can hold (every page a leaf of
+    // one-byte entries).
+    quint64 entryBound() const { return quint64(fileSize_ / kPageSize) * (kPageSize / 2); }
     const NsxTagInfo& tagRef(int tag);
 
 private:
@@ -158,7 +187,6 @@ private:
     void dropCache();
     void trimCache();
     size_t cachePages_ = 16384;
-    [[noreturn]] void damaged(const QString& detail) const;
     QByteArray readRaw(quint32 offset) const;
     void writeRaw(quint32 offset, const QByteArray& bytes);
     quint32 allocPage();
@@ -168,8 +196,10 @@ private:
     void writeTagHeader(const NsxTagInfo& info);
     void lockFile(bool write);
     void unlockFile();
-    void beginWrite();
     void endWrite();
+    void abandonWrite() noexcept;
+    void splitOverflow(Page& page);
+    void writeMark();
 
     // B-tree maintenance helpers
     struct PathFrame {
@@ -202,10 +232,15 @@ private:
     std::unordered_map<quint32, std::unique_ptr<Page>> cache_;
     std::vector<Page*> dirty_;
     quint64 generation_ = 1;
+    quint8 sessions_ = 0;          // unclean sessions in the header
+    bool sessionCounted_ = false;  // this session is among them
+    bool failed_ = false;          // a change was lost: never uncount
+    bool stale_ = false;           // memory dropped after a failed write
 };
 
 struct NsxFile::Page {
     quint32 offset = 0;
+    int tag = -1;
     bool leaf = true;
     bool root = false;
     bool dirty = false;

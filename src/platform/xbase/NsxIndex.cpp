@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace xbase {
 
@@ -33,30 +33,21 @@ bool deletedFlag(char c)
     return c == '*' || c == 'D';
 }
 
-QString tempIndexPath(const QString& folder)
-{
-    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (;;) {
-        QString name = QStringLiteral("TMP_");
-        for (int i = 0; i < 8; ++i)
-            name += QChar::fromLatin1(chars[QRandomGenerator::global()->bounded(36)]);
-        const QString p = QDir(folder).filePath(name + QStringLiteral(".NSX"));
-        if (!QFile::exists(p))
-            return p;
-    }
-}
-
 } // namespace
 
 NsxIndex::NsxIndex(Table& table) : table_(table)
 {
-    table_.addObserver(this);
+    // Registered only once open: a refused file must not leave the table
+    // holding a pointer to an index that was never built.
     if (table_.isOpen())
         open();
+    table_.addObserver(this);
 }
 
 NsxIndex::~NsxIndex()
 {
+    if (file_)
+        file_->endSession();
     table_.removeObserver(this);
     if (table_.order() == this)
         table_.setOrder(nullptr);
@@ -95,6 +86,7 @@ void NsxIndex::open()
     file_ = NsxFile::open(path, table_.isReadOnly(), !table_.isExclusive());
     try {
         loadTags();
+        repairIfUnclean();
     } catch (...) {
         tags_.clear();
         file_.reset();
@@ -132,6 +124,8 @@ void NsxIndex::close()
 {
     if (table_.order() == this)
         table_.setOrder(nullptr);
+    if (file_)
+        file_->endSession(); // a failure leaves the mark: the next open checks
     cursor_.reset();
     tags_.clear();
     file_.reset();
@@ -240,6 +234,44 @@ NsxKeyList collectKeys(Table& table, const KeyExpr& expr, const Query* condition
 
 } // namespace
 
+void NsxIndex::repairIfUnclean()
+{
+    if (table_.isReadOnly() || file_->uncleanSessions() == 0 || !table_.holdAlone())
+        return;
+    struct Release {
+        Table& t;
+        ~Release() { t.releaseAlone(); }
+    } release{table_};
+    bool agree = true;
+    for (const auto& t : tags_) {
+        try {
+            agree = tagAgrees(*t);
+        } catch (const talvex::EMessageAbort&) {
+            agree = false; // a damaged tree: rebuilt below
+        }
+        if (!agree)
+            break;
+    }
+    if (agree)
+        file_->clearUncleanSessions();
+    else
+        reindex();
+}
+
+bool NsxIndex::tagAgrees(const Tag& t)
+{
+    file_->verify(t.fileTag);
+    const std::vector<NsxEntry> stored = file_->walk(t.fileTag);
+    const NsxKeyList keys = collectKeys(table_, *t.expr, t.condition.get(), t.info.unique, t.info.descending, {});
+    if (stored.size() != keys.size())
+        return false;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (stored[i].recNo != keys.recNo(i)
+            || std::memcmp(stored[i].key.constData(), keys.key(i), size_t(keys.keySize())) != 0)
+            return false;
+    return true;
+}
+
 int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& expression, int option,
                        bool descending, const QString& condition, const Progress& progress)
 {
@@ -287,7 +319,7 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     info.keyType = quint16(expr->keyType());
     info.unique = option == 1;
     info.descending = descending;
-    info.flags = cond ? 0x01 : 0;
+    info.flags = 0; // 0x01 would make the other engines read a partial tag
     cursor_.reset();
     const int fileTag = file_->addTag(info, entries);
     if (!(table_.headerFlags() & 0x01) && !table_.isReadOnly())
@@ -320,11 +352,13 @@ void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, c
         info.keyType = quint16(expr.keyType());
         info.unique = unique[i];
         info.descending = descending[i];
-        info.flags = cond ? 0x01 : 0;
+        info.flags = 0;
         file->addTag(info, entries);
         if (progress)
             progress(100);
     }
+    if (!file->endSession())
+        throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\"").arg(path));
     file->sync();
 }
 
@@ -361,7 +395,7 @@ void NsxIndex::reindex(const Progress& progress)
     }
     if (defs.empty())
         return;
-    const QString tmp = tempIndexPath(QFileInfo(table_.path()).path());
+    const QString tmp = table_.indexTempPath();
     try {
         buildFile(tmp, defs, unique, descending, progress);
     } catch (...) {
@@ -392,10 +426,34 @@ void NsxIndex::tableClosing(Table&)
 
 // ---------------------------------------------------------------- maintenance
 
+void NsxIndex::beforeChange(Table&, const RecordChange&)
+{
+    // Counted as unclean before the record changes on disk: a process killed
+    // between the record and its keys leaves the mark for the next opener.
+    if (file_ && !tags_.empty())
+        file_->beginSession();
+}
+
+void NsxIndex::beforeRebuild(Table&)
+{
+    if (file_)
+        file_->beginSession();
+}
+
 void NsxIndex::afterChange(Table& table, const RecordChange& c)
 {
     if (!file_ || tags_.empty())
         return;
+    try {
+        updateKeys(table, c);
+    } catch (...) {
+        file_->keepUnclean();
+        throw;
+    }
+}
+
+void NsxIndex::updateKeys(Table& table, const RecordChange& c)
+{
     NsxFile::Lock lock(*file_, true);
     if (file_->tagCount() != int(tags_.size())) {
         // Another process added or removed a tag: maintain what the file has now.
@@ -417,6 +475,7 @@ void NsxIndex::afterChange(Table& table, const RecordChange& c)
             t->expr->key(now, newKey);
             file_->insertKey(t->fileTag, newKey, c.recNo);
         }
+        lock.commit();
         return;
     }
     const RecordBuffer before(table.fields(), c.oldRecord, c.recNo);
@@ -429,11 +488,16 @@ void NsxIndex::afterChange(Table& table, const RecordChange& c)
             t->expr->key(now, newKey);
         if (wasIn && isIn && oldKey == newKey)
             continue;
-        if (wasIn)
-            file_->removeKey(t->fileTag, oldKey, c.recNo);
+        if (wasIn && !file_->removeKey(t->fileTag, oldKey, c.recNo))
+            throw talvex::EMessageAbort(
+                QStringLiteral("El índice \"%1\" está dañado (la etiqueta %2 no tiene la clave del registro %3). "
+                               "Hay que regenerar los índices.")
+                    .arg(file_->path(), t->info.name)
+                    .arg(c.recNo));
         if (isIn)
             file_->insertKey(t->fileTag, newKey, c.recNo);
     }
+    lock.commit();
 }
 
 // ---------------------------------------------------------------- order

@@ -104,7 +104,9 @@ public:
     quint32 prior(Table& table, quint32 recNo) override;
 
     // --- TableObserver --------------------------------------------------
+    void beforeChange(Table& table, const RecordChange& change) override;
     void afterChange(Table& table, const RecordChange& change) override;
+    void beforeRebuild(Table& table) override;
     void afterZap(Table& table) override;
     void afterPack(Table& table) override;
     void tableClosing(Table& table) override;
@@ -113,6 +115,11 @@ private:
     struct Tag;
     void requireOpen(const char* routine) const;
     void loadTags();
+    // After an unclean session, with the table to itself: every tag checked
+    // against the records, the file rebuilt when one disagrees.
+    void repairIfUnclean();
+    bool tagAgrees(const Tag& tag);
+    void updateKeys(Table& table, const RecordChange& change);
     bool positionOn(quint32 recNo);
     bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;
     QByteArray seekValue(const QString& key) const;

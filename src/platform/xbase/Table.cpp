@@ -2,11 +2,14 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/SmtMemo.h"
+#include "platform/xbase/SwapJournal.h"
 
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstring>
 
 namespace xbase {
@@ -14,6 +17,7 @@ namespace xbase {
 namespace {
 
 constexpr char kEofByte = 0x1A;
+constexpr int kAloneWaitSteps = 40; // of 50 ms
 
 bool flagDeleted(char flag)
 {
@@ -144,6 +148,8 @@ void Table::create(const QString& path, const QVector<FieldDef>& defs, const Cre
 void Table::open(const QString& path, const OpenOptions& options)
 {
     close();
+    if (!options.readOnly)
+        SwapJournal::recover(path); // a replacement of the files a kill left half done
     path_ = path;
     options_ = options;
     bool readOnlyFd = options.readOnly;
@@ -160,7 +166,15 @@ void Table::open(const QString& path, const OpenOptions& options)
         dbf_.open(path, readOnlyFd ? FileHandle::Mode::ReadOnly : FileHandle::Mode::ReadWrite);
     try {
         const bool exclusiveLock = options.exclusive && !readOnlyFd;
-        if (!dbf_.tryLock(LockOffsets::kOpenMode, 1, exclusiveLock ? FileHandle::LockKind::Write : FileHandle::LockKind::Read)) {
+        const auto kind = exclusiveLock ? FileHandle::LockKind::Write : FileHandle::LockKind::Read;
+        bool opened = dbf_.tryLock(LockOffsets::kOpenMode, 1, kind);
+        // A shared open waits a little: the first opener after a crash holds
+        // the table alone while it sets the table and its indexes right.
+        for (int i = 0; !opened && !options.exclusive && i < kAloneWaitSteps; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            opened = dbf_.tryLock(LockOffsets::kOpenMode, 1, kind);
+        }
+        if (!opened) {
             damaged(options.exclusive ? QStringLiteral("no se puede abrir en exclusiva: la tabla está abierta por otro proceso")
                                       : QStringLiteral("la tabla está abierta en exclusiva por otro proceso"));
         }
@@ -191,6 +205,11 @@ void Table::open(const QString& path, const OpenOptions& options)
         }
         if (header_.encrypted() && !options.password.isEmpty())
             key_ = SixCipher::tableKey(options.password);
+        if (!readOnlyFd && holdAlone()) {
+            repairAfterCrash();
+            releaseAlone();
+            recCount_ = countFromFile(false);
+        }
         state_ = State::Browse;
         first();
     } catch (...) {
@@ -243,6 +262,60 @@ void Table::close()
     lastRead_ = 0;
 }
 
+bool Table::holdAlone()
+{
+    if (!dbf_.isOpen() || options_.readOnly)
+        return false;
+    if (options_.exclusive)
+        return true;
+    return dbf_.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write);
+}
+
+void Table::releaseAlone() noexcept
+{
+    if (!options_.exclusive && !options_.readOnly)
+        dbf_.downgrade(LockOffsets::kOpenMode, 1);
+}
+
+QString Table::packTempPath() const
+{
+    const int slash = path_.lastIndexOf(QLatin1Char('/'));
+    return path_.left(slash + 1) + QLatin1String("TMP_") + path_.mid(slash + 1);
+}
+
+QString Table::indexTempPath() const
+{
+    // The structural index name of the pack's temporary table.
+    const QString p = packTempPath();
+    const int dot = p.lastIndexOf(QLatin1Char('.'));
+    const int slash = p.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash)
+        return p + QLatin1String(".NSX");
+    const QString ext = p.mid(dot + 1);
+    const bool lower = ext == ext.toLower() && ext != ext.toUpper();
+    return p.left(dot) + (lower ? QLatin1String(".nsx") : QLatin1String(".NSX"));
+}
+
+// Nobody else has the table open: set right what a process killed while
+// writing left behind.  A record cut short is dropped, the header count
+// follows the records in the file, temporary files go.
+void Table::repairAfterCrash()
+{
+    const quint32 count = countFromFile(false);
+    const qint64 end = recordOffset(count + 1);
+    const qint64 size = dbf_.size();
+    char last = 0;
+    if (size > end + 1 || (size == end + 1 && (dbf_.readAt(end, &last, 1) != 1 || last != kEofByte))) {
+        const char eofByte = kEofByte;
+        dbf_.writeAt(end, &eofByte, 1);
+        dbf_.truncate(end + 1);
+    }
+    if (header_.recCount != count)
+        writeHeaderCount(count);
+    QFile::remove(packTempPath());
+    QFile::remove(indexTempPath());
+}
+
 void Table::setHeaderFlags(quint8 flags)
 {
     requireWritable("Table::setHeaderFlags");
@@ -272,6 +345,12 @@ void Table::notifyAfter(const RecordChange& c)
 {
     for (TableObserver* o : std::vector<TableObserver*>(observers_))
         o->afterChange(*this, c);
+}
+
+void Table::notifyBeforeRebuild()
+{
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->beforeRebuild(*this);
 }
 
 // --- checks ---------------------------------------------------------------
@@ -647,9 +726,16 @@ void Table::post()
         if (hardCommit_)
             dbf_.sync();
         releaseUnreferenced(true);
-        unlockRecord();
         state_ = State::Browse;
-        notifyAfter(c);
+        // The record stays locked until the indexes follow it: another
+        // process editing it now would remove keys not yet changed.
+        try {
+            notifyAfter(c);
+        } catch (...) {
+            unlockRecord();
+            throw;
+        }
+        unlockRecord();
         return;
     }
     // Insert: the record goes after the last one in the file, under the
@@ -662,19 +748,36 @@ void Table::post()
     {
         RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
         recNo = (options_.exclusive ? recCount_ : countFromFile(true)) + 1;
-        QByteArray out = storedRecord(record_);
-        out.append(kEofByte);
-        dropReadAhead();
-        dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
-        writeHeaderCount(recNo);
-        if (hardCommit_)
-            dbf_.sync();
+        // Locked before anyone can see it, until its keys are in.
+        if (!options_.exclusive) {
+            if (!dbf_.tryLock(LockOffsets::record(recNo), 1, FileHandle::LockKind::Write))
+                throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo));
+            lockedRecord_ = recNo;
+        }
+        try {
+            QByteArray out = storedRecord(record_);
+            out.append(kEofByte);
+            dropReadAhead();
+            dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
+            writeHeaderCount(recNo);
+            if (hardCommit_)
+                dbf_.sync();
+        } catch (...) {
+            unlockRecord();
+            throw;
+        }
     }
     recCount_ = recNo;
     recNo_ = recNo;
     state_ = State::Browse;
     c.recNo = recNo;
-    notifyAfter(c);
+    try {
+        notifyAfter(c);
+    } catch (...) {
+        unlockRecord();
+        throw;
+    }
+    unlockRecord();
 }
 
 void Table::cancel()
@@ -732,8 +835,8 @@ void Table::writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFla
         dropReadAhead();
         dbf_.writeAt(recordOffset(recNo_), &flag, 1);
         record_ = c.newRecord;
-        unlockRecord();
         notifyAfter(c);
+        unlockRecord();
     } catch (...) {
         unlockRecord();
         throw;
@@ -756,6 +859,7 @@ void Table::zap()
         throw talvex::EMessageAbort(QStringLiteral("%1: para vaciar la tabla hay que abrirla en exclusiva").arg(path_));
     if (state_ != State::Browse)
         cancel();
+    notifyBeforeRebuild();
     // Header first: a crash before the truncation leaves every record and
     // its memos in place (the count is taken from the file size).
     writeHeaderCount(0);
@@ -810,8 +914,7 @@ void Table::pack(const std::function<void(int)>& progress)
         throw talvex::EMessageAbort(QStringLiteral("%1: para compactar la tabla hay que abrirla en exclusiva").arg(path_));
     if (state_ != State::Browse)
         cancel();
-    const int slash = path_.lastIndexOf(QLatin1Char('/'));
-    const QString tmpPath = path_.left(slash + 1) + QLatin1String("TMP_") + path_.mid(slash + 1);
+    const QString tmpPath = packTempPath();
     QFile::remove(tmpPath); // left by an interrupted pack
     FileHandle tmp;
     tmp.open(tmpPath, FileHandle::Mode::CreateNew);
@@ -866,6 +969,7 @@ void Table::pack(const std::function<void(int)>& progress)
         const QByteArray dc = DbfHeader::dateAndCount(kept);
         tmp.writeAt(1, dc.constData(), dc.size());
         tmp.sync();
+        notifyBeforeRebuild();
         if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path_).constData()) != 0)
             damaged(QStringLiteral("no se puede sustituir el fichero por %1").arg(tmpPath));
     } catch (...) {

@@ -23,7 +23,10 @@
 // Crash safety: a memo value is written to fresh blocks (and the memo header
 // updated) before the record points to it; the old extent is freed after the
 // record is rewritten; an appended record is written before the header count,
-// and the count is always taken from the file size.
+// and the count is always taken from the file size.  A writable open that has
+// the table to itself sets right what a killed writer left (a partial record,
+// the header count, temporary files, a half-done file swap); the index half
+// checks its tags then (docs/xbase-crash-safety.md).
 #include "platform/xbase/DbfHeader.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/FileHandle.h"
@@ -152,7 +155,17 @@ public:
     // Whether navigation shows the current record (Deleted setting, filter).
     bool isVisible() const;
 
+    // True when no other process has the table open; a shared table is then
+    // held alone (other opens fail) until releaseAlone().  Read-only tables
+    // never hold it.
+    bool holdAlone();
+    void releaseAlone() noexcept;
+    // Temporary files of an interrupted pack or reindex of this table.
+    QString packTempPath() const;
+    QString indexTempPath() const;
+
     void addObserver(TableObserver* observer);
+    size_t observerCount() const { return observers_.size(); }
     void removeObserver(TableObserver* observer);
 
     // --- records -------------------------------------------------------
@@ -242,6 +255,8 @@ private:
     void releaseUnreferenced(bool posted);
     void putField(int field, const QByteArray& bytes);
     void writeHeaderCount(quint32 count);
+    void repairAfterCrash();
+    void notifyBeforeRebuild();
     void unlockRecord();
     void writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFlag);
     void notifyBefore(const RecordChange& c);

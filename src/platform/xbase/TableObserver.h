@@ -38,6 +38,9 @@ public:
     virtual ~TableObserver() = default;
     virtual void beforeChange(Table&, const RecordChange&) {}
     virtual void afterChange(Table&, const RecordChange&) {}
+    // Before a pack swaps in its new data file and before a zap: the index
+    // describes the old records until afterPack/afterZap rebuilt it.
+    virtual void beforeRebuild(Table&) {}
     virtual void afterZap(Table&) {}
     // Record numbers changed: indexes must be rebuilt.
     virtual void afterPack(Table&) {}

@@ -1,11 +1,21 @@
-// A process killed in the middle of appends and memo rewrites leaves a table
-// that opens, keeps every posted record and whose memos all read.
+// A process killed at any moment of its writes leaves a table that opens,
+// keeps every posted record and memo, and whose indexes agree with it.
 #include "ChildProcess.h"
+#include "IndexCheck.h"
 #include "XbaseTestSupport.h"
+#include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -82,4 +92,230 @@ TEST(CrashSafety, KilledWriterLeavesAReadableTable)
         for (const auto& u : used)
             ASSERT_LE(u.second, t.memo()->header().nextFree);
     }
+}
+
+namespace {
+
+QString entryName(quint32 id, int version)
+{
+    static const char* const words[] = { "Ñandú", "alfa", "Zoilo", "beta", "Óscar", "gama", "Alba", "delta" };
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[(id * 7 + quint32(version) * 13) % 8])).arg(id % 97);
+}
+
+QString entryMemo(quint32 id, int version)
+{
+    return QStringLiteral("ficha %1 v%2; ").arg(id).arg(version).repeated(1 + int(id * 5 + quint32(version) * 3) % 60);
+}
+
+// Memo extents of the records and the free list never overlap.
+QString memoOverlap(Table& t, int field)
+{
+    std::vector<std::pair<quint32, quint32>> used;
+    for (quint32 r = 1; r <= t.recCount(); ++r) {
+        t.go(r);
+        const SmtPointer p = SmtPointer::decode(t.rawField(field).constData());
+        if (p.length)
+            used.push_back({ p.block, p.block + SmtMemo::blocksFor(p.length, 32) });
+    }
+    for (const SmtExtent& e : t.memo()->header().freeList)
+        used.push_back({ e.start, e.start + e.blocks });
+    std::sort(used.begin(), used.end());
+    for (size_t i = 1; i < used.size(); ++i)
+        if (used[i - 1].second > used[i].first)
+            return QStringLiteral("memo blocks %1 shared").arg(used[i].first);
+    return {};
+}
+
+void say(const ChildProcess::Channel& ch, const QByteArray& line)
+{
+    const QByteArray b = line + '\n';
+    (void)!::write(ch.out, b.constData(), size_t(b.size()));
+}
+
+// Appends, key and memo updates, deletes, pack, reindex and now and then a
+// zap, reporting each operation before it starts and once it is done.
+int crashWriter(const QString& path, quint32 nextId, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { true, false, {} });
+    NsxIndex idx(t);
+    std::mt19937 rng(seed);
+    say(ch, "o");
+    for (;;) {
+        const int k = int(rng() % 200);
+        if (k < 80 || t.recCount() < 5) {
+            const quint32 id = nextId++;
+            say(ch, "s a");
+            t.append();
+            t.setString("CODIGO", QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0')));
+            t.setString("NOMBRE", entryName(id, 0));
+            t.setInteger("VERSION", 0);
+            t.setMemo(3, entryMemo(id, 0));
+            t.post();
+            say(ch, "a " + QByteArray::number(id));
+            continue;
+        }
+        t.go(1 + rng() % t.recCount());
+        if (t.deleted())
+            continue;
+        const quint32 id = t.getString("CODIGO").toUInt();
+        if (k < 150) {
+            const int v = int(t.getInteger("VERSION")) + 1;
+            say(ch, "s u");
+            t.edit();
+            t.setInteger("VERSION", v);
+            t.setString("NOMBRE", entryName(id, v));
+            t.setMemo(3, entryMemo(id, v));
+            t.post();
+            say(ch, "u " + QByteArray::number(id) + ' ' + QByteArray::number(v));
+        } else if (k < 180) {
+            say(ch, "s d");
+            t.deleteRecord();
+            say(ch, "d " + QByteArray::number(id));
+        } else if (k < 189) {
+            say(ch, "s p");
+            t.pack();
+            say(ch, "p");
+        } else if (k < 199) {
+            say(ch, "s r");
+            idx.reindex();
+            say(ch, "r");
+        } else {
+            say(ch, "s z");
+            t.zap();
+            say(ch, "z");
+        }
+    }
+}
+
+QByteArray readLine(const ChildProcess& child)
+{
+    QByteArray line;
+    for (char c; (c = child.receive()) != '\0' && c != '\n';)
+        line += c;
+    return line;
+}
+
+struct Entry {
+    int version = 0;
+    bool deleted = false;
+};
+
+} // namespace
+
+// The writer is killed at random moments (TALVEX_CRASH_ROUNDS kills, 20 by
+// default); after each kill the table is opened as the program opens it and
+// checked: every committed change is there (the one in flight may be or not),
+// every record's key fields and memo belong together, every tag entry
+// matches the records, the header count matches the file, no temporary file
+// is left and no memo block is shared.
+TEST(CrashSafety, KilledAtRandomMomentsTableAndIndexesAgree)
+{
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS") > 0
+                                       ? qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS") : 20);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/K.DBF";
+    const QString nsx = dir.path() + "/K.NSX";
+    Table::create(path, { { "CODIGO", 'C', 8, 0 }, { "NOMBRE", 'C', 30, 0 }, { "VERSION", 'N', 6, 0 }, { "NOTAS", 'M', 10, 0 } });
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+    }
+    std::map<quint32, Entry> model;
+    quint32 nextId = 1;
+    std::mt19937 rng(20261213);
+    std::map<char, int> inFlight;
+    int marked = 0, rebuilt = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const int waitFor = 1 + int(rng() % 120);
+        // Mostly just after a message, so that short operations are hit too.
+        const auto extra = std::chrono::microseconds(rng() % 4 == 0 ? rng() % 4000 : rng() % 150);
+        char current = 'o';
+        std::map<quint32, Entry> expect = model;
+        {
+            ChildProcess child([&](const ChildProcess::Channel& ch) { return crashWriter(path, nextId, quint32(round), ch); });
+            auto apply = [&](const QByteArray& line) {
+                const QList<QByteArray> w = line.split(' ');
+                switch (line.isEmpty() ? ' ' : line[0]) {
+                case 's': current = w.value(1).isEmpty() ? '?' : w[1][0]; break;
+                case 'a': expect[w[1].toUInt()] = Entry {}; current = ' '; break;
+                case 'u': expect[w[1].toUInt()].version = w[2].toInt(); current = ' '; break;
+                case 'd': expect[w[1].toUInt()].deleted = true; current = ' '; break;
+                case 'p':
+                    std::erase_if(expect, [](const auto& e) { return e.second.deleted; });
+                    current = ' ';
+                    break;
+                case 'z': expect.clear(); current = ' '; break;
+                case 'r':
+                case 'o': current = ' '; break;
+                default: break;
+                }
+            };
+            for (int m = 0; m < waitFor; ++m) {
+                const QByteArray line = readLine(child);
+                ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                apply(line);
+            }
+            std::this_thread::sleep_for(extra);
+            child.kill();
+            child.wait();
+            for (QByteArray line; !(line = readLine(child)).isEmpty();)
+                apply(line);
+        }
+        ++inFlight[current];
+        const QByteArray markBefore = readFile(nsx).mid(1020, 3);
+        struct stat before {};
+        ::stat(QFile::encodeName(nsx).constData(), &before);
+        marked += markBefore == "TVX";
+
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        struct stat after {};
+        ::stat(QFile::encodeName(nsx).constData(), &after);
+        rebuilt += before.st_ino != after.st_ino;
+        ASSERT_EQ(indexDisagreement(t), QString()) << "in flight: " << current;
+        ASSERT_EQ(t.header().recCount, t.recCount());
+        ASSERT_EQ(QDir(dir.path()).entryList({ "TMP_*" }), QStringList());
+        ASSERT_EQ(memoOverlap(t, 3), QString());
+
+        std::map<quint32, Entry> found;
+        for (quint32 r = 1; r <= t.recCount(); ++r) {
+            t.go(r);
+            const quint32 id = t.getString("CODIGO").toUInt();
+            const int v = int(t.getInteger("VERSION"));
+            ASSERT_FALSE(found.count(id)) << "record " << id << " twice";
+            ASSERT_EQ(t.getString("NOMBRE").trimmed(), entryName(id, v)) << id;
+            ASSERT_EQ(t.getMemo(3), entryMemo(id, v)) << id;
+            found[id] = Entry { v, t.deleted() };
+        }
+        // Only the operation in flight may differ from what was committed
+        // (a pack or zap in flight may also drop what was deleted, or all).
+        int differences = 0;
+        for (const auto& [id, e] : expect) {
+            auto it = found.find(id);
+            if (it == found.end()) {
+                if (!e.deleted && current != 'z')
+                    ++differences;
+                continue;
+            }
+            if (it->second.version != e.version || it->second.deleted != e.deleted)
+                ++differences;
+        }
+        for (const auto& f : found)
+            if (!expect.count(f.first))
+                ++differences;
+        ASSERT_LE(differences, current == 'z' ? 0 : 1) << "in flight: " << current;
+        model = found;
+        for (const auto& f : found)
+            nextId = std::max(nextId, f.first + 1);
+    }
+    std::printf("crash test: %d kills; in flight:", rounds);
+    for (const auto& [op, n] : inFlight)
+        std::printf(" %c=%d", op == ' ' ? '-' : op, n);
+    std::printf("; index marked unclean %d, rebuilt %d\n", marked, rebuilt);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The replacement of a table's files (conversion, reindex by file swap of the
+// program's layer) as a journal of renames and removals.  The journal,
+// "<table>.SWP" beside the data file, is written and synced before the first
+// rename and removed after the last step; its writer holds a lock on it.  A
+// journal found without a live writer (a process killed in the middle) is
+// played to its end by the next open of the table: every new file was
+// complete before the journal was written, so finishing is always possible.
+#include "platform/xbase/FileHandle.h"
+
+#include <QString>
+#include <vector>
+
+namespace xbase {
+
+class SwapJournal {
+public:
+    struct Step {
+        QString from;   // renamed to `to`; removed when `to` is empty
+        QString to;
+    };
+
+    static QString pathFor(const QString& dbfPath);
+
+    // Writes and syncs the journal of the steps and keeps it locked.
+    void begin(const QString& dbfPath, const std::vector<Step>& steps);
+    // Every rename is done: only the removals are left (a rename replayed
+    // after them could take a new file for an old one).
+    void markRenamed();
+    // The steps are done (or undone): the journal goes.
+    void end();
+
+    // Plays a journal left by a killed process.  True when there was one.
+    static bool recover(const QString& dbfPath);
+
+private:
+    FileHandle file_;
+    QString path_;
+};
+
+} // namespace xbase

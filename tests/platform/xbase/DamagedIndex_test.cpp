@@ -1,0 +1,103 @@
+// Index files damaged in ways that once got past the checks (found by
+// fuzzing): each is refused, or stops navigation, with the damage message.
+#include "XbaseTestSupport.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/Table.h"
+
+#include <gtest/gtest.h>
+
+using namespace xbase;
+using namespace xbase_test;
+
+namespace {
+
+// The clientes_sx table with one of the damaged indexes of fixtures/xbase/faults.
+QString tableWithIndex(const QTemporaryDir& dir, const char* fault)
+{
+    copyTable("clientes_sx", dir.path());
+    const QString nsx = dir.path() + "/CLIENTES.NSX";
+    QFile::remove(nsx);
+    writeFile(nsx, readFile(QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/xbase/faults/") + fault));
+    return dir.path() + "/CLIENTES.DBF";
+}
+
+} // namespace
+
+// A file-size field that leaves the tags' pages outside the file: the open
+// refuses the index, and the refused index leaves nothing behind in the
+// table (the table goes on and closes cleanly).
+TEST(DamagedIndex, FileSizeFieldBeforeTheTagsIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = tableWithIndex(dir, "size_inside.NSX");
+    EXPECT_THROW(NsxFile::open(dir.path() + "/CLIENTES.NSX", false, true), talvex::EMessageAbort);
+    Table t;
+    t.open(path, { false, false, {} });
+    try {
+        NsxIndex idx(t);
+        FAIL() << "the index was accepted";
+    } catch (const talvex::EMessageAbort& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("raíz en 16384"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(t.observerCount(), 0u);
+    t.append();
+    t.setString("CODIGO", "NUEVO");
+    t.post();
+    EXPECT_NO_THROW(t.close());
+}
+
+// Branch pages that all lead into one subtree pass the depth and cycle
+// checks page by page; navigation stops with the damage message instead of
+// visiting the same keys practically for ever.
+TEST(DamagedIndex, BranchesLeadingIntoOneSubtreeStopNavigation)
+{
+    QTemporaryDir dir;
+    const QString path = tableWithIndex(dir, "same_subtree.NSX");
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    long steps = 0;
+    try {
+        for (t.first(); !t.eof() && steps < 10'000'000; t.next())
+            ++steps;
+        FAIL() << "navigation ended after " << steps << " steps";
+    } catch (const talvex::EMessageAbort& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("COD"))) << e.message().toStdString();
+    }
+    EXPECT_LT(steps, 100'000);
+    auto f = NsxFile::open(dir.path() + "/CLIENTES.NSX", true, true);
+    EXPECT_THROW(f->walk(0), talvex::EMessageAbort);
+}
+
+// A file-size field short of the file's end, past the tag roots: new pages
+// go after the file's end, never over a page of the tree.
+TEST(DamagedIndex, FileSizeFieldShortOfTheEndNeverPlacesPagesOverLiveOnes)
+{
+    QTemporaryDir dir;
+    copyTable("clientes_sx", dir.path());
+    const QString nsx = dir.path() + "/CLIENTES.NSX";
+    QByteArray bytes = readFile(nsx);
+    const quint32 shortSize = quint32(bytes.size() - 2048);
+    for (int i = 0; i < 4; ++i)
+        bytes[10 + i] = char(shortSize >> (8 * i));
+    writeFile(nsx, bytes);
+    {
+        Table t;
+        t.open(dir.path() + "/CLIENTES.DBF", { false, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 300; ++i) {
+            t.append();
+            t.setString("CODIGO", QStringLiteral("K%1").arg(i * 7919 % 1000));
+            t.setString("NOMBRE", QStringLiteral("Nombre %1").arg(i * 31 % 97));
+            t.post();
+        }
+    }
+    auto f = NsxFile::open(nsx, true, true);
+    for (int i = 0; i < f->tagCount(); ++i)
+        EXPECT_NO_THROW(f->verify(i)) << i;
+    EXPECT_EQ(f->walk(0).size(), 600u);
+}
