@@ -476,58 +476,75 @@ inline void idct8(const T* in, int step, T* out)
 template <class T>
 constexpr T descale(T v, int bits) { return (v + (T(1) << (bits - 1))) >> bits; }
 
-inline quint8 sampleByte(qint64 v)
+inline quint8 sampleByte(int v)
 {
     return quint8(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+inline void fillRow(quint8* o, quint8 v)
+{
+    const quint64 eight = quint64(v) * 0x0101010101010101ull;
+    std::memcpy(o, &eight, 8);
+}
+
+// The row pass's results as samples.
+inline void storeRow(const int* row, int rowBits, int shift, quint8* o)
+{
+    for (int x = 0; x < 8; ++x)
+        o[x] = sampleByte(((row[x] + (1 << (rowBits - 1))) >> rowBits) + shift);
+}
+
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
 // whose nonzero coefficients lie in columns 0..maxU and rows 0..maxV, onto
-// 8 × 8 samples at out (rows stride apart).  The column pass is in 32 bits
-// (its bound is below 2^31), the row pass in 64.
+// 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
+// eight inputs of at most 2^15 times cosines below 2^13 sum to less than
+// 2^31, and the column pass's results are held to 2^15 (valid data stays
+// below 2^13 there).  A block with coefficients in its first row only has
+// eight equal rows; one with them in its first column only, constant rows.
 void transformBlock(const int* coef, int maxU, int maxV, int shift, quint8* out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
-        const quint8 v = sampleByte(descale(qint64(coef[0]), 3) + shift);
+        const quint8 v = sampleByte(descale(coef[0], 3) + shift);
         for (int y = 0; y < 8; ++y)
-            std::memset(out + y * stride, v, 8);
+            fillRow(out + y * stride, v);
         return;
     }
-    qint64 tmp[64];
-    for (int u = 0; u < 8; ++u) {
-        if (u > maxU) {
-            for (int y = 0; y < 8; ++y)
-                tmp[y * 8 + u] = 0;
+    const int rows = maxV == 0 ? 1 : 8;         // distinct output rows
+    const int width = maxU < 4 ? 4 : 8;         // columns the row pass reads
+    int tmp[64];
+    for (int u = 0; u <= maxU; ++u) {
+        if (maxV == 0) {
+            tmp[u] = descale(coef[u] * kC4, kConstBits - kPassBits);
             continue;
         }
         int col[8];
-        if (maxV == 0) {
-            const int v = coef[u] * kC4;
-            std::fill(col, col + 8, v);
-        } else if (maxV < 4) {
+        if (maxV < 4)
             idct8<true>(coef + u, 8, col);
-        } else {
+        else
             idct8<false>(coef + u, 8, col);
-        }
         for (int y = 0; y < 8; ++y)
-            tmp[y * 8 + u] = descale(col[y], kConstBits - kPassBits);
+            tmp[y * 8 + u] = std::clamp(descale(col[y], kConstBits - kPassBits), -32768, 32767);
     }
+    for (int u = maxU + 1; u < width; ++u)
+        for (int y = 0; y < rows; ++y)
+            tmp[y * 8 + u] = 0;
     constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
-    for (int y = 0; y < 8; ++y) {
-        const qint64* in = tmp + y * 8;
+    for (int y = 0; y < rows; ++y) {
+        const int* in = tmp + y * 8;
         quint8* o = out + y * stride;
         if (maxU == 0) {
-            std::memset(o, sampleByte(descale(in[0] * kC4, rowBits) + shift), 8);
+            fillRow(o, sampleByte(descale(in[0] * kC4, rowBits) + shift));
             continue;
         }
-        qint64 row[8];
+        int row[8];
         if (maxU < 4)
             idct8<true>(in, 1, row);
         else
             idct8<false>(in, 1, row);
-        for (int x = 0; x < 8; ++x)
-            o[x] = sampleByte(descale(row[x], rowBits) + shift);
+        storeRow(row, rowBits, shift, o);
     }
+    for (int y = rows; y < 8; ++y)
+        std::memcpy(out + y * stride, out, 8);
 }
 
 // --- Upsampling and colour -----------------------------------------------------------
@@ -610,16 +627,18 @@ const quint8* componentRow(const Component& c, int y, int lastRow, int cols, int
 
 inline int clampSample(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
-// YCbCr to RGB with the factors in 16-bit fixed point (1.402, 0.34414,
-// 0.71414, 1.772), into opaque 32-bit pixels.
+// YCbCr to RGB with the factors in 14-bit fixed point (1.402, 0.34414,
+// 0.71414, 1.772: each fits 16 bits, so the products are 16 × 16 → 32-bit
+// multiplications), into opaque 32-bit pixels.
 void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
                quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) {
-        const int yy = Y[x], cb = Cb[x] - 128, cr = Cr[x] - 128;
-        const int r = clampSample(yy + ((91881 * cr + 32768) >> 16));
-        const int g = clampSample(yy + ((-22554 * cb - 46802 * cr + 32768) >> 16));
-        const int b = clampSample(yy + ((116130 * cb + 32768) >> 16));
+        const int yy = Y[x];
+        const qint16 cb = qint16(Cb[x] - 128), cr = qint16(Cr[x] - 128);
+        const int r = clampSample(yy + ((int(cr) * 22970 + 8192) >> 14));
+        const int g = clampSample(yy + ((int(cb) * -5638 + int(cr) * -11700 + 8192) >> 14));
+        const int b = clampSample(yy + ((int(cb) * 29032 + 8192) >> 14));
         out[x] = 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
     });
 }
@@ -680,7 +699,8 @@ bool decodeInterval(TJpegWorkBlock& w)
 {
     quint32 n = w.RestartInterval ? std::min(w.RestartInterval, w.McusLeft) : w.McusLeft;
     w.McusLeft -= n;
-    alignas(32) int coef[64];
+    alignas(32) int coef[64] = {};
+    quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
     for (; n > 0; --n) {
         const quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
         for (int ci = 0; ci < w.ComponentCount; ++ci) {
@@ -691,7 +711,6 @@ bool decodeInterval(TJpegWorkBlock& w)
             quint8* band = c.plane + size_t(mcuRow % 3) * size_t(c.bandRows) * size_t(c.planeW)
                 + size_t(mcuCol) * 8 * size_t(c.H);
             for (int b = 0; b < c.blocksPerMcu; ++b) {
-                std::memset(coef, 0, sizeof coef);
                 int s = decodeSymbol(w, dc);
                 if (s < 0 || s > 15) {
                     w.Status = s == -1 ? jdsDataEnd : jdsUnsupported;
@@ -710,6 +729,7 @@ bool decodeInterval(TJpegWorkBlock& w)
                 // reaches, so that the transform cannot overflow.
                 coef[0] = int(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
                 int maxU = 0, maxV = 0;
+                int count = 0;
                 for (int k = 1; k < 64;) {
                     const int rs = decodeSymbol(w, ac);
                     if (rs < 0) {
@@ -732,6 +752,7 @@ bool decodeInterval(TJpegWorkBlock& w)
                     const int pos = kZigzag[zk];
                     const qint64 v = qint64(extend(takeBits(w, sz), sz)) * q[std::min(zk, 63)];
                     coef[pos] = int(std::clamp<qint64>(v, -32768, 32767));
+                    written[count++] = quint8(pos);
                     maxU = std::max(maxU, pos & 7);
                     maxV = std::max(maxV, pos >> 3);
                     ++k;
@@ -739,6 +760,9 @@ bool decodeInterval(TJpegWorkBlock& w)
                 const int bx = (b % c.H) * 8, by = (b / c.H) * 8;
                 transformBlock(coef, maxU, maxV, w.LevelShift, band + size_t(by) * size_t(c.planeW) + size_t(bx),
                                c.planeW);
+                // The block is zero again for the next one: only what was set is cleared.
+                for (int i = 0; i < count; ++i)
+                    coef[written[i]] = 0;
             }
         }
         ++w.McusDone;
