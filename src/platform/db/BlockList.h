@@ -1,10 +1,13 @@
 #pragma once
 // A sequence with positional access, insertion and removal in logarithmic
 // time: the items live in blocks of bounded size, and a Fenwick tree over the
-// block sizes maps a position to its block.  Reading neighbouring positions
-// (a cursor walking the sequence) finds the block from the previous read.
-// The in-memory dataset keeps its ordered view in one, so that appending to
-// an ordered dataset costs O(log n) per record rather than O(n).
+// block sizes maps a position to its block.  An insertion or removal moves at
+// most one block's items and updates the tree in O(log n); a block that
+// fills up is split and the tree rebuilt (O(n / block size), once every few
+// hundred insertions).  Reading neighbouring positions (a cursor walking the
+// sequence) finds the block from the previous read.  The in-memory dataset
+// keeps its ordered view in one, so that appending to an ordered dataset
+// costs O(log n) per record rather than O(n).
 #include <algorithm>
 #include <cassert>
 #include <vector>
