@@ -41,7 +41,9 @@ void BM_ClientDataSet_AppendOrdered(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Three sizes a decade apart: the cost must grow as n log n at most
+// (about 11.5 times per decade here), not as n².
+BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ClientDataSet_Walk(benchmark::State& state)
 {

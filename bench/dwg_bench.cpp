@@ -39,7 +39,8 @@ void BM_ReadDxf(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }
-BENCHMARK(BM_ReadDxf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Three sizes a decade apart: reading must stay linear (or n log n).
+BENCHMARK(BM_ReadDxf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RenderBitmap(benchmark::State& state)
 {

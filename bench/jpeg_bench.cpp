@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -51,6 +52,40 @@ void BM_QtJpegDecoder(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QtJpegDecoder)->Unit(benchmark::kMillisecond);
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Both decoders in every iteration, in turns, each timed on this thread's CPU
+// clock: the ratio (ours / Qt, the goal is at most 1.2) holds on a busy machine.
+void BM_JpegDecoderRatio(benchmark::State& state)
+{
+    const QByteArray& data = photo();
+    double ours = 0, qt = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool mine = (turn == 0) == oursFirst;
+            const double t0 = threadCpuMs();
+            {
+                const QImage img = mine ? FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()))
+                                        : QImage::fromData(data, "JPEG");
+                benchmark::DoNotOptimize(img.bits());
+            }
+            (mine ? ours : qt) += threadCpuMs() - t0;
+        }
+        oursFirst = !oursFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["qt_ms"] = qt / n;
+    state.counters["ratio"] = qt > 0 ? ours / qt : 0;
+}
+BENCHMARK(BM_JpegDecoderRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 

@@ -203,6 +203,7 @@ void addTextLine(const QString& text, const QTransform& toLocal, TAdPrim& prim)
             continue;
         TAdPath loop;
         loop.closed = true;
+        loop.nodes.reserve(static_cast<size_t>(poly.size()));
         for (const QPointF& p : poly) {
             TAdNode n;
             n.p = {p.x(), p.y()};
@@ -270,6 +271,7 @@ TAdPath bulgePath(const std::vector<BulgeVertex>& vs, bool closed)
     path.closed = closed;
     if (vs.empty())
         return path;
+    path.nodes.reserve(2 * vs.size() + 1);
     path.nodes.push_back(lineNode(vs[0].x, vs[0].y));
     const size_t count = closed ? vs.size() : vs.size() - 1;
     for (size_t i = 0; i < count; ++i) {
@@ -709,8 +711,10 @@ private:
 
 class Expander {
 public:
-    Expander(const Reader& r, TAdModel& m) : FReader(r), FModel(m) {}
+    Expander(Reader& r, TAdModel& m) : FReader(r), FModel(m) {}
 
+    // Model space is expanded once, so its primitives are moved, not copied
+    // (a block's are copied for each insert).
     void run() { expand(FReader.model, TAffine(), 0, "0", 7); }
 
 private:
@@ -730,9 +734,10 @@ private:
         return color >= 1 && color <= 255 ? color : 7;
     }
 
-    void expand(const TBlock& block, const TAffine& m, int depth, const std::string& parentLayer, int parentColor)
+    void expand(TBlock& block, const TAffine& m, int depth, const std::string& parentLayer, int parentColor)
     {
-        for (const TItem& item : block.items) {
+        const bool movable = &block == &FReader.model;
+        for (TItem& item : block.items) {
             if (static_cast<int>(FModel.prims.size()) >= MaxPrimitives || FVisits > MaxInsertVisits)
                 return;
             if (!item.isInsert) {
@@ -741,7 +746,10 @@ private:
                     continue;
                 TAdPrim p;
                 p.kind = item.prim.kind;
-                p.loops = item.prim.loops;
+                if (movable)
+                    p.loops = std::move(item.prim.loops);
+                else
+                    p.loops = item.prim.loops;
                 p.color = resolve(item.prim.color, lname, parentColor);
                 transformPrim(p, m);
                 if (primFinite(p))
@@ -758,7 +766,7 @@ private:
             if (!layer(lname).visible)
                 continue;
             const int color = resolve(r.color, lname, parentColor);
-            const TBlock& child = it->second;
+            TBlock& child = it->second;
             const double ca = std::cos(r.angle), sa = std::sin(r.angle);
             int cells = 0;
             for (int row = 0; row < r.rows; ++row)
@@ -782,7 +790,7 @@ private:
         }
     }
 
-    const Reader& FReader;
+    Reader& FReader;
     TAdModel& FModel;
     long FVisits = 0;
 };
@@ -829,14 +837,14 @@ TAdError ReadDxf(const QByteArray& bytes, const QString& fileName, const TAdRead
     try {
         bool ok = false;
         std::vector<std::pair<std::string, std::string>> xrefs;
-        const std::string clean = SanitizeDxf(bytes, &ok, &xrefs);
+        std::string clean = SanitizeDxf(bytes, &ok, &xrefs);
         if (!ok)
             return adeBadData;
         if (hooks.badXref)
             for (const auto& [name, path] : xrefs)
                 hooks.badXref(name, path);
         Reader reader(hooks);
-        std::istringstream stream(clean);
+        std::istringstream stream(std::move(clean));
         DL_Dxf dxf;
         if (!dxf.in(stream, &reader))
             return adeBadData;

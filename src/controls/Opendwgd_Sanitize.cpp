@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace Opendwgd {
 
@@ -106,12 +107,40 @@ std::string realText(double v)
     return std::string(buf, ptr);
 }
 
-// Reads the groups; false when the text is not a group stream within bounds.
-bool readGroups(const QByteArray& bytes, std::vector<Group>& groups)
-{
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    auto nextLine = [&](std::string_view& line) {
+// Reads the groups one by one, each value in canonical form, so that only
+// one record at a time is held.  The stream is damaged when a group is not
+// within bounds or the first one is not a code 0; it ends after EOF.
+class GroupReader {
+public:
+    explicit GroupReader(const QByteArray& bytes) : p(bytes.constData()), end(p + bytes.size()) {}
+
+    // The next group, or false at the end of the stream or on damage.
+    bool next(Group& g)
+    {
+        if (done)
+            return false;
+        if (!read(g)) {
+            done = true;
+            return false;
+        }
+        if (count++ == 0 && g.code != 0)
+            return fail();
+        if (g.code == 0 && g.value == "EOF")
+            done = true;
+        return true;
+    }
+    // The stream was damaged, or held no group at all.
+    bool failed() const { return damaged || count == 0; }
+
+private:
+    bool fail()
+    {
+        damaged = done = true;
+        return false;
+    }
+
+    bool nextLine(std::string_view& line)
+    {
         if (p >= end)
             return false;
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
@@ -123,58 +152,66 @@ bool readGroups(const QByteArray& bytes, std::vector<Group>& groups)
             line.remove_suffix(1);
         p = nl ? nl + 1 : end;
         return true;
-    };
-    std::string_view codeLine, valueLine;
-    while (nextLine(codeLine)) {
-        if (trim(codeLine).empty() && p >= end)
-            break; // trailing blank line
-        long long code = 0;
-        if (!parseInt(codeLine, -1, 1 << 20, code) || code < 0 || code > 1071)
-            return false;
-        if (!nextLine(valueLine))
-            return false;
-        if (code == 999)
-            continue; // comment
-        std::string value(valueLine.data(), valueLine.size());
-        value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
-        switch (kindOf(static_cast<int>(code))) {
-        case NumKind::Real: {
-            double v = 0;
-            if (!parseReal(value, v))
-                return false;
-            value = realText(v);
-            break;
-        }
-        case NumKind::Int16:
-        case NumKind::Bool: {
-            long long v = 0;
-            if (!parseInt(value, -32768, 32767, v))
-                return false;
-            value = std::to_string(v);
-            break;
-        }
-        case NumKind::Int32: {
-            long long v = 0;
-            if (!parseInt(value, INT32_MIN, INT32_MAX, v))
-                return false;
-            value = std::to_string(v);
-            break;
-        }
-        case NumKind::String:
-            if (code == 0 || code == 2 || code == 8 || code == 9)
-                value = std::string(trim(value));
-            if (value.size() > static_cast<size_t>(MaxStringBytes))
-                value.resize(MaxStringBytes);
-            break;
-        }
-        groups.push_back({static_cast<int>(code), std::move(value)});
-        if (groups.size() == 1 && groups[0].code != 0 && groups[0].code != 999)
-            return false;
-        if (code == 0 && groups.back().value == "EOF")
-            break;
     }
-    return !groups.empty();
-}
+
+    bool read(Group& g)
+    {
+        std::string_view codeLine, valueLine;
+        while (nextLine(codeLine)) {
+            if (trim(codeLine).empty() && p >= end)
+                return false; // trailing blank line
+            long long code = 0;
+            if (!parseInt(codeLine, -1, 1 << 20, code) || code < 0 || code > 1071)
+                return fail();
+            if (!nextLine(valueLine))
+                return fail();
+            if (code == 999)
+                continue; // comment
+            std::string value(valueLine.data(), valueLine.size());
+            value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
+            switch (kindOf(static_cast<int>(code))) {
+            case NumKind::Real: {
+                double v = 0;
+                if (!parseReal(value, v))
+                    return fail();
+                value = realText(v);
+                break;
+            }
+            case NumKind::Int16:
+            case NumKind::Bool: {
+                long long v = 0;
+                if (!parseInt(value, -32768, 32767, v))
+                    return fail();
+                value = std::to_string(v);
+                break;
+            }
+            case NumKind::Int32: {
+                long long v = 0;
+                if (!parseInt(value, INT32_MIN, INT32_MAX, v))
+                    return fail();
+                value = std::to_string(v);
+                break;
+            }
+            case NumKind::String:
+                if (code == 0 || code == 2 || code == 8 || code == 9)
+                    value = std::string(trim(value));
+                if (value.size() > static_cast<size_t>(MaxStringBytes))
+                    value.resize(MaxStringBytes);
+                break;
+            }
+            g.code = static_cast<int>(code);
+            g.value = std::move(value);
+            return true;
+        }
+        return false;
+    }
+
+    const char* p;
+    const char* end;
+    long count = 0;
+    bool done = false;
+    bool damaged = false;
+};
 
 class Writer {
 public:
@@ -239,7 +276,7 @@ const std::initializer_list<int>* keptGroups(const std::string& type)
     return nullptr;
 }
 
-void writeLwPolyline(Writer& w, const std::vector<Group>& rec)
+void writeLwPolyline(Writer& w, std::span<const Group> rec)
 {
     struct V {
         double x = 0, y = 0, b = 0;
@@ -280,7 +317,7 @@ void writeLwPolyline(Writer& w, const std::vector<Group>& rec)
 
 // Cursor over a hatch record's groups.
 struct HatchCursor {
-    const std::vector<Group>& rec;
+    std::span<const Group> rec;
     size_t i;
     bool at(int code) const { return i < rec.size() && rec[i].code == code; }
     bool real(int code, double& v)
@@ -306,7 +343,7 @@ struct HatchCursor {
 
 // Rebuilds a hatch: boundary loops only (no pattern lines, seeds or source
 // references); spline edges become lines through their control points.
-void writeHatch(Writer& w, const std::vector<Group>& rec)
+void writeHatch(Writer& w, std::span<const Group> rec)
 {
     std::vector<const Group*> common;
     bool solid = false;
@@ -491,27 +528,26 @@ bool IsDwgHeader(const QByteArray& bytes)
 std::string SanitizeDxf(const QByteArray& bytes, bool* ok, std::vector<std::pair<std::string, std::string>>* xrefs)
 {
     *ok = false;
-    std::vector<Group> groups;
-    if (!readGroups(bytes, groups))
-        return {};
+    GroupReader reader(bytes);
+    Group group;
+    bool have = reader.next(group);
+    std::vector<Group> rec;
     Writer w;
+    w.out.reserve(static_cast<size_t>(bytes.size()));
     std::string section;
     std::string table;
     bool inPolyline = false;
     bool sawSection = false;
     bool inBlock = false;
-    size_t i = 0;
-    while (i < groups.size()) {
-        if (groups[i].code != 0) {
-            ++i; // groups outside a record
+    while (have) {
+        if (group.code != 0) {
+            have = reader.next(group); // groups outside a record
             continue;
         }
-        size_t j = i + 1;
-        while (j < groups.size() && groups[j].code != 0)
-            ++j;
-        const std::vector<Group> rec(groups.begin() + static_cast<std::ptrdiff_t>(i),
-                                     groups.begin() + static_cast<std::ptrdiff_t>(j));
-        i = j;
+        rec.clear();
+        rec.push_back(std::move(group));
+        while ((have = reader.next(group)) && group.code != 0)
+            rec.push_back(std::move(group));
         const std::string& type = rec[0].value;
         auto value = [&](int code) -> std::string {
             for (size_t k = 1; k < rec.size(); ++k)
@@ -633,7 +669,7 @@ std::string SanitizeDxf(const QByteArray& bytes, bool* ok, std::vector<std::pair
             if (isCommon(rec[k].code) || inList(rec[k].code, *kept))
                 w.put(rec[k].code, rec[k].value);
     }
-    if (!sawSection)
+    if (reader.failed() || !sawSection)
         return {};
     if (inPolyline)
         w.put(0, std::string("SEQEND"));

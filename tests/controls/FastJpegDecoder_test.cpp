@@ -108,13 +108,13 @@ TJpegDecodeStatus status(const QByteArray& jpeg)
 
 TEST(FastJpegDecoder, MatchesQtOnQtEncodedPictures)
 {
-    // Qt writes 4:2:0.  Chroma is upsampled inside the transform here and by
-    // interpolation in the reference decoder: they agree closely on ordinary
-    // pictures, less on one-pixel-wide ones and at low quality.
+    // Qt writes 4:2:0.  Both decoders interpolate chroma linearly between
+    // sample centres and agree to a few levels, rounding apart; a picture one
+    // pixel wide differs more.
     struct Case { int w, h, quality; double meanTol; int maxTol; };
-    const Case cases[] = {{1, 1, 90, 1.5, 24},  {1, 17, 90, 4.0, 24}, {23, 1, 75, 4.0, 24},
-                          {37, 21, 50, 3.0, 24}, {64, 64, 95, 1.5, 24}, {333, 200, 10, 2.0, 40},
-                          {160, 120, 100, 1.5, 24}};
+    const Case cases[] = {{1, 1, 90, 0.5, 6},  {1, 17, 90, 4.0, 12}, {23, 1, 75, 0.5, 6},
+                          {37, 21, 50, 0.5, 6}, {64, 64, 95, 0.5, 6}, {333, 200, 10, 0.5, 6},
+                          {160, 120, 100, 0.5, 6}};
     for (const Case& c : cases) {
         const QByteArray jpeg = qtJpeg(testPicture(c.w, c.h), c.quality);
         expectMatchesQt(jpeg, qPrintable(QStringLiteral("%1x%2 q%3").arg(c.w).arg(c.h).arg(c.quality)),
@@ -136,7 +136,7 @@ TEST(FastJpegDecoder, SubsamplingsGreyAndRestarts)
         {{"-sample", "1x1", "-restart", "3B"}, "restart every 3 MCUs"},
     };
     for (const Case& c : cases)
-        expectMatchesQt(cjpeg(pic, c.args), c.what, 1.5, 24);
+        expectMatchesQt(cjpeg(pic, c.args), c.what, 0.5, 6);
 }
 
 TEST(FastJpegDecoder, DeclinesWhatItDoesNotHandle)
@@ -244,4 +244,44 @@ TEST(FastJpegDecoder, HostileBytesFailCleanly)
     huge[sof + 5] = char(0xFF), huge[sof + 6] = char(0xFF);   // height 65535
     huge[sof + 7] = char(0xFF), huge[sof + 8] = char(0xFF);   // width 65535
     EXPECT_EQ(status(huge), jdsUnsupported);
+}
+
+TEST(FastJpegDecoder, DenseBlocksMatchQt)
+{
+    // Fine texture at high quality: most blocks carry coefficients in every
+    // row and column, so the full transforms run, not the sparse shortcuts.
+    QImage img(96, 64, QImage::Format_RGB32);
+    std::mt19937 rng(5);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int n = int(rng() % 64);
+            img.setPixel(x, y, qRgb((x * 8 + n) & 255, ((x ^ y) * 16 + n) & 255, (y * 4 + 2 * n) & 255));
+        }
+    expectMatchesQt(cjpeg(img, {"-sample", "1x1", "-quality", "98"}), "texture 4:4:4", 0.5, 4);
+    expectMatchesQt(cjpeg(img, {"-grayscale", "-quality", "100"}), "texture grey", 0.5, 4);
+}
+
+TEST(FastJpegDecoder, EoiInsideAnMcuRowOfSubsampledPicture)
+{
+    // 4:2:0, 64 × 64: four 16 × 16 MCUs a row.  EOI after six: the first row
+    // whole, two MCUs of the second; the rest black.
+    const QByteArray full = cjpeg(testPicture(64, 64), {"-sample", "2x2", "-restart", "1B", "-quality", "90"});
+    QByteArray cut = full;
+    int rst = -1;   // the sixth restart marker follows the sixth MCU
+    for (int i = 0, seen = 0; i + 1 < cut.size() && seen < 6; ++i)
+        if (quint8(cut[i]) == 0xFF && (quint8(cut[i + 1]) & 0xF8) == 0xD0 && ++seen == 6)
+            rst = i;
+    ASSERT_GT(rst, 0);
+    cut.truncate(rst);
+    cut.append("\xFF\xD9", 2);
+    const QImage part = JpegToBitmap(cut.constData(), quint32(cut.size()));
+    const QImage ref = QImage::fromData(full, "JPEG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(part.isNull());
+    for (const QPoint p : {QPoint(3, 3), QPoint(60, 8), QPoint(20, 20), QPoint(31, 30)}) {
+        const QRgb a = part.pixel(p), b = ref.pixel(p);
+        EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 12)
+            << p.x() << "," << p.y();
+    }
+    for (const QPoint p : {QPoint(32, 16), QPoint(60, 20), QPoint(10, 40), QPoint(63, 63)})
+        EXPECT_EQ(part.pixel(p) & 0xFFFFFF, 0u) << p.x() << "," << p.y();
 }

@@ -4,6 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
@@ -30,14 +31,6 @@ QByteArray recBytes(quint32 recNo)
 quint32 recOf(const QByteArray& b)
 {
     return b.size() == 4 ? qFromBigEndian<quint32>(b.constData()) : 0;
-}
-
-bool blank(const char* p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ' && p[i] != '\0')
-            return false;
-    return true;
 }
 
 TFieldType fieldTypeOf(const xbase::FieldInfo& f)
@@ -366,50 +359,7 @@ QVariant TApolloTable::InternalGetValue(int slot)
             return QByteArray();
         return FTable->memo()->read(ptr);
     }
-    switch (f.type) {
-    case 'C': {
-        QString s = talvex::Cp1252::decode(p, f.width);
-        qsizetype n = s.size();
-        while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-            --n;
-        s.truncate(n);
-        return s;
-    }
-    case 'N':
-    case 'F': {
-        if (blank(p, f.width))
-            return {};
-        const QByteArray text = QByteArray(p, f.width).trimmed();
-        bool ok = false;
-        if (fieldTypeOf(f) == ftFloat) {
-            const double d = text.toDouble(&ok);
-            return ok ? QVariant(d) : QVariant();
-        }
-        const qint64 n = text.toLongLong(&ok);
-        return ok ? QVariant(n) : QVariant();
-    }
-    case 'D': {
-        const QDate d = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case 'L':
-        if (*p == ' ' || *p == '?' || *p == '\0')
-            return {};
-        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
-    case 'I': {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return qint64(qFromLittleEndian(v));
-    }
-    case 'B': {
-        const quint64 bits = qFromLittleEndian<quint64>(p);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return d;
-    }
-    default:
-        return talvex::Cp1252::decode(p, f.width);
-    }
+    return xbase::FieldDecoder::value(f, p, fieldTypeOf(f) != ftFloat);
 }
 
 qint64 TApolloTable::InternalBlobSize(int slot)

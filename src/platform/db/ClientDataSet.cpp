@@ -12,12 +12,37 @@ namespace db {
 
 namespace {
 
+template <class T>
+int compareStored(const QVariant& a, const QVariant& b)
+{
+    const T& x = *static_cast<const T*>(a.constData());
+    const T& y = *static_cast<const T*>(b.constData());
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 int compareValues(const QVariant& a, const QVariant& b)
 {
     const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
     if (an || bn)
         return an && bn ? 0 : (an ? -1 : 1);
-    switch (a.metaType().id()) {
+    const int type = a.metaType().id();
+    // Values of one type (a field's, or a key converted to it) are compared
+    // where they are stored: no copies, no reference counts touched.
+    if (type == b.metaType().id()) {
+        switch (type) {
+        case QMetaType::QString: {
+            const int c = static_cast<const QString*>(a.constData())->compare(*static_cast<const QString*>(b.constData()));
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        case QMetaType::LongLong:
+            return compareStored<qint64>(a, b);
+        case QMetaType::Double:
+            return compareStored<double>(a, b);
+        default:
+            break;
+        }
+    }
+    switch (type) {
     case QMetaType::QString: {
         const int c = a.toString().compare(b.toString());
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -343,6 +368,7 @@ void TClientDataSet::RebuildView()
         if (!masterOn)
             return;
     }
+    std::vector<Row*> rows;
     for (const auto& r : FRows) {
         if (!Visible(*r))
             continue;
@@ -353,10 +379,11 @@ void TClientDataSet::RebuildView()
                 break;
             }
         if (ok)
-            FView.push_back(r.get());
+            rows.push_back(r.get());
     }
     if (!FIndexSlots.isEmpty())
-        std::stable_sort(FView.begin(), FView.end(), [this](const Row* a, const Row* b) { return RowLess(a, b); });
+        std::stable_sort(rows.begin(), rows.end(), [this](const Row* a, const Row* b) { return RowLess(a, b); });
+    FView.assign(rows);
 }
 
 void TClientDataSet::RebuildViewOnSameRow()
@@ -372,10 +399,8 @@ int TClientDataSet::ViewIndexOf(quint64 seq) const
         return -1;
     if (FCur >= 0 && FCur < int(FView.size()) && FView[FCur]->seq == seq)
         return FCur;
-    for (int i = 0; i < int(FView.size()); ++i)
-        if (FView[i]->seq == seq)
-            return i;
-    return -1;
+    const int i = FView.find([seq](const Row* r) { return r->seq == seq; });
+    return i < FView.size() ? i : -1;
 }
 
 QVariantList TClientDataSet::ConvertKey(const QVariantList& values) const
@@ -390,9 +415,7 @@ QVariantList TClientDataSet::ConvertKey(const QVariantList& values) const
 
 int TClientDataSet::LowerBound(const QVariantList& key) const
 {
-    const auto it = std::lower_bound(FView.begin(), FView.end(), key,
-                                     [this](const Row* r, const QVariantList& k) { return CompareKey(*r, k) < 0; });
-    return int(it - FView.begin());
+    return FView.partitionPoint([&](const Row* r) { return CompareKey(*r, key) < 0; });
 }
 
 // --- Ranges and keys ------------------------------------------------------------------------
@@ -593,12 +616,13 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
     }
     const quint64 seq = row->seq;
     if (!FIndexSlots.isEmpty() && !(FMasterLink && FMasterLink->DataSet())) {
-        // Keep the order without re-sorting everything.
-        FView.erase(std::remove(FView.begin(), FView.end(), row), FView.end());
+        // Keep the order without re-sorting everything: the row leaves its
+        // place (an edited row stands at the cursor) and goes after its equals.
+        if (!inserting)
+            FView.erase(FCur);
         if (Visible(*row)) {
-            const auto it = std::upper_bound(FView.begin(), FView.end(), row,
-                                             [this](const Row* a, const Row* b) { return RowLess(a, b); });
-            FCur = int(FView.insert(it, row) - FView.begin());
+            FCur = FView.partitionPoint([&](const Row* r) { return !RowLess(row, r); });
+            FView.insert(FCur, row);
             return;
         }
     } else if (inserting && append && Visible(*row) && !(FMasterLink && FMasterLink->DataSet())) {
@@ -618,7 +642,7 @@ void TClientDataSet::InternalDelete()
     if (!InternalOnRecord())
         return;
     Row* row = FView[FCur];
-    FView.erase(FView.begin() + FCur);
+    FView.erase(FCur);
     FRows.erase(std::find_if(FRows.begin(), FRows.end(), [row](const auto& p) { return p.get() == row; }));
     if (FCur >= int(FView.size()))
         FCur = int(FView.size()) - 1;

@@ -3,6 +3,7 @@
 // an order by index field names, ranges, nearest-key search, master-detail
 // links by field list and blob fields.  Rows stay while the field layout is
 // unchanged, also across Close and Open; CreateDataSet starts empty.
+#include "platform/db/BlockList.h"
 #include "platform/db/DataSet.h"
 
 #include <QHash>
@@ -122,7 +123,7 @@ private:
     TFieldDefs FFieldDefs;
     TFieldDefs FOpenedDefs;
     std::vector<std::unique_ptr<Row>> FRows;
-    std::vector<Row*> FView;
+    BlockList<Row*> FView;   // the rows shown, in the current order
     int FCur = -1;
     quint64 FNextSeq = 1;
 

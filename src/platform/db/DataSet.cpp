@@ -268,8 +268,8 @@ void TDataSet::InvalidateRecord()
 {
     FLoaded.fill(false);
     FChanged.fill(false);
-    for (QVariant& v : FValues)
-        v = QVariant();
+    // A buffer still shared with the posted record is replaced, not copied.
+    FValues.fill(QVariant());
     FCalcValid = false;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/RecordView.h"
 
 #include <cmath>
@@ -654,11 +655,9 @@ Value eval(const Expression::Node& n, const RecordView& rec)
         case Type::Char: v.text = raw; break;
         case Type::Numeric: v.number = fieldNumber(raw); break;
         case Type::Date: v.text = normaliseDate(raw); break;
-        case Type::Logical: {
-            const char c = raw.isEmpty() ? ' ' : raw[0];
-            v.logical = c == 'T' || c == 't' || c == 'Y' || c == 'y';
+        case Type::Logical:
+            v.logical = !raw.isEmpty() && FieldDecoder::logical(raw[0]).value_or(false);
             break;
-        }
         }
         return v;
     }

@@ -1,10 +1,10 @@
 // Typed access to the fields of the current record.
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
-#include <QtEndian>
 #include <cmath>
 #include <cstring>
 
@@ -50,7 +50,7 @@ QString Table::getString(int field) const
         return talvex::Cp1252::decode(getBlob(field));
     if (f.type == 'I' || (f.type == 'B' && f.width == 8))
         return QString::number(getNumber(field), 'f', f.decimals);
-    return talvex::Cp1252::decode(record_.constData() + f.offset, f.width);
+    return FieldDecoder::text(record_.constData() + f.offset, f.width, false);
 }
 
 double Table::getNumber(int field) const
@@ -58,22 +58,13 @@ double Table::getNumber(int field) const
     checkField(field, "Table::getNumber");
     const FieldInfo& f = header_.fields[field];
     const char* p = record_.constData() + f.offset;
-    if (f.type == 'I') {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return double(qFromLittleEndian(v));
-    }
-    if (f.type == 'B' && f.width == 8) {
-        quint64 bits = qFromLittleEndian<quint64>(p);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return d;
-    }
+    if (f.type == 'I')
+        return double(FieldDecoder::binaryInteger(p));
+    if (f.type == 'B' && f.width == 8)
+        return FieldDecoder::binaryDouble(p);
     if (isMemoType(f.type, f.width))
         return 0;
-    bool ok = false;
-    const double v = QByteArray(p, f.width).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return FieldDecoder::number(p, f.width).value_or(0.0);
 }
 
 qint64 Table::getInteger(int field) const
@@ -81,10 +72,8 @@ qint64 Table::getInteger(int field) const
     checkField(field, "Table::getInteger");
     const FieldInfo& f = header_.fields[field];
     if ((f.type == 'N' || f.type == 'F') && f.decimals == 0) {
-        bool ok = false;
-        const qint64 v = QByteArray(record_.constData() + f.offset, f.width).trimmed().toLongLong(&ok);
-        if (ok)
-            return v;
+        if (const std::optional<qint64> v = FieldDecoder::wholeNumber(record_.constData() + f.offset, f.width))
+            return *v;
     }
     const double d = std::round(getNumber(field));
     if (!(d > -9.2e18 && d < 9.2e18))
@@ -98,26 +87,14 @@ QDate Table::getDate(int field) const
     const FieldInfo& f = header_.fields[field];
     if (f.type != 'D')
         return {};
-    const char* p = record_.constData() + f.offset;
-    int v[3] = { 0, 0, 0 };
-    const int widths[3] = { 4, 2, 2 };
-    int pos = 0;
-    for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < widths[k]; ++i, ++pos) {
-            if (p[pos] < '0' || p[pos] > '9')
-                return {};
-            v[k] = v[k] * 10 + (p[pos] - '0');
-        }
-    }
-    return QDate(v[0], v[1], v[2]);
+    return FieldDecoder::date(record_.constData() + f.offset, f.width);
 }
 
 bool Table::getLogical(int field) const
 {
     checkField(field, "Table::getLogical");
     const FieldInfo& f = header_.fields[field];
-    const char c = record_[f.offset];
-    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+    return FieldDecoder::logical(record_[f.offset]).value_or(false);
 }
 
 bool Table::isBlobNull(int field) const

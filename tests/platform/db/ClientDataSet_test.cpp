@@ -339,3 +339,53 @@ TEST_F(ClientDataSetTest, MasterDetailBySeveralFieldsOfTheSameNames)
     TDataSource own(&cds);
     EXPECT_FALSE(MessageOf([&] { cds.SetMasterSource(&own); }).isEmpty());   // its own master
 }
+
+TEST_F(ClientDataSetTest, LargeOrderedSetsKeepTheirOrderThroughEditsAndDeletes)
+{
+    // Thousands of rows: the ordered view spans many blocks.
+    cds.SetIndexFieldNames("DOC;LIN");
+    const int rows = 6000;
+    for (int i = 0; i < rows; ++i)
+        add(QString::number((i * 7919) % 97), i, QString::number(i));
+    EXPECT_EQ(cds.RecordCount(), rows);
+    auto keyAt = [this] {
+        return std::make_pair(cds.FieldByName("DOC")->AsString(), cds.FieldByName("LIN")->AsInteger());
+    };
+    // Walks the set: keys strictly rising, record numbers counting; returns the count.
+    auto expectOrdered = [&] {
+        cds.First();
+        auto prev = keyAt();
+        int n = 1;
+        for (cds.Next(); !cds.Eof(); cds.Next(), ++n) {
+            const auto cur = keyAt();
+            if (!(prev < cur) || cds.RecNo() != n + 1) {
+                ADD_FAILURE() << "out of order at " << n;
+                break;
+            }
+            prev = cur;
+        }
+        return n;
+    };
+    EXPECT_EQ(expectOrdered(), rows);
+
+    // An edit moves the row to its new place and the cursor with it.
+    cds.First();
+    cds.MoveBy(2500);
+    const QString art = cds.FieldByName("ART")->AsString();
+    cds.Edit();
+    cds.FieldByName("DOC")->SetAsString("0");
+    cds.FieldByName("LIN")->SetAsInteger(-1);
+    cds.Post();
+    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(cds.FieldByName("ART")->AsString(), art);
+
+    // Deletes from the front empty whole blocks.
+    cds.First();
+    for (int i = 0; i < 1500; ++i)
+        cds.Delete();
+    EXPECT_EQ(cds.RecordCount(), rows - 1500);
+    EXPECT_EQ(expectOrdered(), rows - 1500);
+    ASSERT_TRUE(cds.FindKey({"96", 158}));
+    EXPECT_EQ(cds.FieldByName("ART")->AsString(), "158");
+    EXPECT_FALSE(cds.FindKey({"96", 159}));
+}

@@ -1,0 +1,203 @@
+#pragma once
+// A sequence with positional access, insertion and removal in logarithmic
+// time: the items live in blocks of bounded size, and a Fenwick tree over the
+// block sizes maps a position to its block.  An insertion or removal moves at
+// most one block's items and updates the tree in O(log n); a block that
+// fills up is split and the tree rebuilt (O(n / block size), once every few
+// hundred insertions).  Reading neighbouring positions (a cursor walking the
+// sequence) finds the block from the previous read.  The in-memory dataset
+// keeps its ordered view in one, so that appending to an ordered dataset
+// costs O(log n) per record rather than O(n).
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+namespace db {
+
+template <class T>
+class BlockList {
+public:
+    int size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+
+    T operator[](int pos) const
+    {
+        assert(pos >= 0 && pos < FSize);
+        const int b = blockOf(pos);
+        return FBlocks[size_t(b)][size_t(pos - FCacheStart)];
+    }
+
+    void clear()
+    {
+        FBlocks.clear();
+        FTree.clear();
+        FSize = 0;
+        FCacheBlock = -1;
+    }
+
+    // Replaces the contents with items, in their order.
+    void assign(const std::vector<T>& items)
+    {
+        clear();
+        for (size_t i = 0; i < items.size(); i += BlockSize)
+            FBlocks.emplace_back(items.begin() + std::ptrdiff_t(i),
+                                 items.begin() + std::ptrdiff_t(std::min(items.size(), i + BlockSize)));
+        FSize = int(items.size());
+        rebuildTree();
+    }
+
+    void push_back(T item) { insert(FSize, item); }
+
+    // Inserts item before position pos (pos == size(): at the end).
+    void insert(int pos, T item)
+    {
+        assert(pos >= 0 && pos <= FSize);
+        if (FBlocks.empty()) {
+            FBlocks.emplace_back(1, item);
+            FSize = 1;
+            rebuildTree();
+            return;
+        }
+        int b = 0;
+        int offset = 0;
+        if (pos == FSize) {
+            b = int(FBlocks.size()) - 1;
+            offset = int(FBlocks.back().size());
+        } else {
+            b = blockOf(pos);
+            offset = pos - FCacheStart;
+        }
+        std::vector<T>& block = FBlocks[size_t(b)];
+        block.insert(block.begin() + offset, item);
+        ++FSize;
+        if (block.size() >= 2 * BlockSize) {
+            std::vector<T> upper(block.begin() + std::ptrdiff_t(BlockSize), block.end());
+            block.resize(BlockSize);
+            FBlocks.insert(FBlocks.begin() + b + 1, std::move(upper));
+            rebuildTree();
+        } else {
+            add(b, 1);
+        }
+        FCacheBlock = -1;
+    }
+
+    void erase(int pos)
+    {
+        assert(pos >= 0 && pos < FSize);
+        const int b = blockOf(pos);
+        std::vector<T>& block = FBlocks[size_t(b)];
+        block.erase(block.begin() + (pos - FCacheStart));
+        --FSize;
+        if (block.empty()) {
+            FBlocks.erase(FBlocks.begin() + b);
+            rebuildTree();
+        } else {
+            add(b, -1);
+        }
+        FCacheBlock = -1;
+    }
+
+    // First position whose item does not satisfy before (items satisfying it
+    // come first, as in std::partition_point); size() when all do.
+    template <class Pred>
+    int partitionPoint(Pred before) const
+    {
+        const auto blockIt = std::partition_point(FBlocks.begin(), FBlocks.end(),
+                                                  [&](const std::vector<T>& blk) { return before(blk.back()); });
+        if (blockIt == FBlocks.end())
+            return FSize;
+        const int b = int(blockIt - FBlocks.begin());
+        const auto it = std::partition_point(blockIt->begin(), blockIt->end(), before);
+        return prefix(b) + int(it - blockIt->begin());
+    }
+
+    // Linear search from the start; size() when no item matches.
+    template <class Pred>
+    int find(Pred match) const
+    {
+        int start = 0;
+        for (const std::vector<T>& blk : FBlocks) {
+            for (size_t i = 0; i < blk.size(); ++i)
+                if (match(blk[i]))
+                    return start + int(i);
+            start += int(blk.size());
+        }
+        return FSize;
+    }
+
+private:
+    // Large enough that a walk rarely changes block, small enough that an
+    // insertion moves little.
+    static constexpr size_t BlockSize = 512;
+
+    // Block holding pos; leaves its first position in FCacheStart.
+    int blockOf(int pos) const
+    {
+        if (FCacheBlock >= 0) {
+            const int end = FCacheStart + int(FBlocks[size_t(FCacheBlock)].size());
+            if (pos >= FCacheStart && pos < end)
+                return FCacheBlock;
+            if (pos >= end && FCacheBlock + 1 < int(FBlocks.size())
+                && pos < end + int(FBlocks[size_t(FCacheBlock) + 1].size())) {
+                FCacheStart = end;
+                return ++FCacheBlock;
+            }
+            if (pos < FCacheStart && FCacheBlock > 0
+                && pos >= FCacheStart - int(FBlocks[size_t(FCacheBlock) - 1].size())) {
+                FCacheStart -= int(FBlocks[size_t(FCacheBlock) - 1].size());
+                return --FCacheBlock;
+            }
+        }
+        // Fenwick descent: the last block whose prefix is at most pos.
+        int b = 0, start = 0;
+        const int n = int(FTree.size());
+        int step = 1;
+        while (step * 2 <= n)
+            step *= 2;
+        for (; step > 0; step /= 2) {
+            if (b + step <= n && start + FTree[size_t(b + step - 1)] <= pos) {
+                b += step;
+                start += FTree[size_t(b - 1)];
+            }
+        }
+        FCacheBlock = b;
+        FCacheStart = start;
+        return b;
+    }
+
+    // Number of items in the blocks before block b.
+    int prefix(int b) const
+    {
+        int sum = 0;
+        for (; b > 0; b &= b - 1)
+            sum += FTree[size_t(b - 1)];
+        return sum;
+    }
+
+    void add(int b, int delta)
+    {
+        for (int i = b + 1; i <= int(FTree.size()); i += i & -i)
+            FTree[size_t(i - 1)] += delta;
+    }
+
+    void rebuildTree()
+    {
+        const int n = int(FBlocks.size());
+        FTree.assign(size_t(n), 0);
+        for (int i = 1; i <= n; ++i) {
+            FTree[size_t(i - 1)] += int(FBlocks[size_t(i - 1)].size());
+            const int parent = i + (i & -i);
+            if (parent <= n)
+                FTree[size_t(parent - 1)] += FTree[size_t(i - 1)];
+        }
+        FCacheBlock = -1;
+    }
+
+    std::vector<std::vector<T>> FBlocks;
+    std::vector<int> FTree;   // Fenwick tree of the block sizes
+    int FSize = 0;
+    mutable int FCacheBlock = -1;   // block of the last positional read
+    mutable int FCacheStart = 0;
+};
+
+} // namespace db
