@@ -267,7 +267,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTableAndIndexesAgree)
                 apply(line);
         }
         ++inFlight[current];
-        const QByteArray markBefore = readFile(nsx).mid(1020, 3);
+        const QByteArray markBefore = ReadFile(nsx).mid(1020, 3);
         struct stat before {};
         ::stat(QFile::encodeName(nsx).constData(), &before);
         marked += markBefore == "TVX";

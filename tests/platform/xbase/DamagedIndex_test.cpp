@@ -20,7 +20,7 @@ QString tableWithIndex(const QTemporaryDir& dir, const char* fault)
     copyTable("clientes_sx", dir.path());
     const QString nsx = dir.path() + "/CLIENTES.NSX";
     QFile::remove(nsx);
-    writeFile(nsx, readFile(QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/xbase/faults/") + fault));
+    writeFile(nsx, ReadFile(QStringLiteral(TALVEX_SOURCE_DIR "/tests/fixtures/xbase/faults/") + fault));
     return dir.path() + "/CLIENTES.DBF";
 }
 
@@ -80,7 +80,7 @@ TEST(DamagedIndex, FileSizeFieldShortOfTheEndNeverPlacesPagesOverLiveOnes)
     QTemporaryDir dir;
     copyTable("clientes_sx", dir.path());
     const QString nsx = dir.path() + "/CLIENTES.NSX";
-    QByteArray bytes = readFile(nsx);
+    QByteArray bytes = ReadFile(nsx);
     const quint32 shortSize = quint32(bytes.size() - 2048);
     for (int i = 0; i < 4; ++i)
         bytes[10 + i] = char(shortSize >> (8 * i));

@@ -23,7 +23,7 @@ namespace {
 
 QByteArray nsxMark(const QString& nsx)
 {
-    return readFile(nsx).mid(1020, 4);
+    return ReadFile(nsx).mid(1020, 4);
 }
 
 // A text of n characters from a small alphabet, so that keys share prefixes.
@@ -125,7 +125,7 @@ TEST(IndexIntegrity, TagsWithAConditionAreWrittenAsPlainTags)
     const NsxTagInfo info = f->tagInfo(0);
     EXPECT_EQ(info.condition, "IMPORTE > 100");
     EXPECT_EQ(int(info.flags), 0);
-    EXPECT_EQ(int(readFile(dir.path() + "/F.NSX").at(qsizetype(info.headerPage) + 1)), 0);
+    EXPECT_EQ(int(ReadFile(dir.path() + "/F.NSX").at(qsizetype(info.headerPage) + 1)), 0);
 }
 
 // A key that is not where the record's old value says is a damaged index:

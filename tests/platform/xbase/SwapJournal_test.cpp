@@ -63,7 +63,7 @@ TEST(SwapJournal, OpenAfterAKillAtAnyStepFindsTheNewFiles)
         });
         ASSERT_EQ(child.wait(), 0);
         ASSERT_TRUE(QFile::exists(SwapJournal::pathFor(dbf)));
-        ASSERT_TRUE(SwapJournal::recover(dbf)) << readFile(SwapJournal::pathFor(dbf)).toStdString();
+        ASSERT_TRUE(SwapJournal::recover(dbf)) << ReadFile(SwapJournal::pathFor(dbf)).toStdString();
         ASSERT_TRUE(QFile::exists(dbf)) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
         Table t;
         t.open(dbf, { false, false, {} });
