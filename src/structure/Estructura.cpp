@@ -269,22 +269,26 @@ void TEstructura::ElementoContenidosSuprime(int E)
 
 void TEstructura::ElementoSuprime(int E, bool ConHijos)
 {
-    const TEstructuraElemento* el = FElementos.EnUso(E);
-    if (!el)
+    if (!FElementos.EnUso(E))
         return;
-    if (ConHijos) {
-        const std::vector<int> hijos = el->Childs;
-        for (int h : hijos)
-            if (h != E)
-                ElementoSuprime(h, true);
-        el = FElementos.EnUso(E);
-    }
-    if (TEstructuraElemento* padre = FElementos.EnUso(el->ParentE))
+    // The subtree, gathered once per slot so that a damaged tree with a loop ends.
+    std::vector<int> quitar{E};
+    std::vector<bool> visto(size_t(FElementos.Count()), false);
+    visto[size_t(E)] = true;
+    for (size_t i = 0; ConHijos && i < quitar.size(); ++i)
+        for (int h : FElementos.Items(quitar[i])->Childs)
+            if (FElementos.EnUso(h) && !visto[size_t(h)]) {
+                visto[size_t(h)] = true;
+                quitar.push_back(h);
+            }
+    if (TEstructuraElemento* padre = FElementos.EnUso(FElementos.Items(E)->ParentE))
         for (int& h : padre->Childs)
             if (h == E)
                 h = -1;
-    ElementoContenidosSuprime(E);
-    FElementos.Suprime(E);
+    for (auto it = quitar.rbegin(); it != quitar.rend(); ++it) {
+        ElementoContenidosSuprime(*it);
+        FElementos.Suprime(*it);
+    }
 }
 
 int TEstructura::ElementoHuecoAdd(int ParentE, int ParentZ)

@@ -143,6 +143,16 @@ void colocaTrozo(std::vector<Frame>& contorno, int iSeg, TEstructuraElementoTroz
     t.DibT = T;
 }
 
+// Counts the depth of a walk down the tree: a well-formed tree is never
+// deeper than its slot count, so more means a loop in a damaged one.
+struct Profundidad {
+    int& n;
+    explicit Profundidad(int& c) : n(c) { ++n; }
+    ~Profundidad() { --n; }
+    Profundidad(const Profundidad&) = delete;
+    Profundidad& operator=(const Profundidad&) = delete;
+};
+
 // Real coordinate of a side, with a bound on the walk up the tree.
 double cotaAbsLado(const TEstructura& est, int E, int Z, int S, int profundidad)
 {
@@ -354,12 +364,6 @@ void TEstructura::CalcularDibujo()
 
 void TEstructura::calculaDibujoElemento(int E, const TEstructuraRect& R)
 {
-    // Walking down a well-formed tree visits each slot once; more means a loop.
-    struct Profundidad {
-        int& n;
-        explicit Profundidad(int& c) : n(c) { ++n; }
-        ~Profundidad() { --n; }
-    };
     static thread_local int nivel = 0;
     const Profundidad guarda(nivel);
 
@@ -467,6 +471,10 @@ void TEstructura::ElementoFromWorld(double x, double y, int& E, int& Z, int& S) 
 
 bool TEstructura::elementoFromWorldEn(int E, double x, double y, int& rE, int& rZ, int& rS) const
 {
+    static thread_local int nivel = 0;
+    const Profundidad guarda(nivel);
+    if (nivel > FElementos.Count() + 1)
+        return false;
     // Layers are tried from the innermost outwards; a bound stops a parent loop.
     for (int vueltas = 0; vueltas <= FElementos.Count(); ++vueltas) {
         const TEstructuraElemento* el = FElementos.EnUso(E);

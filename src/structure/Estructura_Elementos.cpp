@@ -41,6 +41,9 @@ int TEstructuraElementos::Add(int E, TDatosEstructura_ElementoForma Forma, TDato
 {
     if (E < 0)
         E = PrimerLibre();
+    // E must fit the packed zone-side code; a larger index is never allocated.
+    if (E > kMaxElemento)
+        return -1;
     if (E >= Count())
         FItems.resize(size_t(E) + 1);
     TEstructuraElemento& el = FItems[size_t(E)];

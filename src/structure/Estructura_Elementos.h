@@ -73,6 +73,7 @@ struct TEstructuraElemento {
 // renumbered while the structure lives.
 class TEstructuraElementos {
 public:
+    static constexpr int kMaxElemento = 32767;
     int Count() const { return int(FItems.size()); }
     // nullptr outside 0..Count - 1; a free slot is returned (its E is -1).
     TEstructuraElemento* Items(int E);
@@ -85,7 +86,8 @@ public:
 
     void Clear();
     // E < 0: the first free slot, else a new one at the end; E >= Count grows
-    // the array with free slots. Returns E, or -1 when the slot is in use. The
+    // the array with free slots. Returns E, or -1 when the slot is in use or E
+    // is above kMaxElemento. The
     // parent's Childs are left to the caller.
     int Add(int E, Datos::TDatosEstructura_ElementoForma Forma, Datos::TDatosEstructura_ElementoTipo Tipo,
             const TEstructuraElementoInfo& Info, int ParentE, int ParentZ, int ZonasCount, bool ZonasHor);

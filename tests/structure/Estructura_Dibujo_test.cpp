@@ -401,3 +401,31 @@ TEST(EstructuraDibujo, PiezaSinSegmentoEsErrorInterno)
         EXPECT_EQ(e.message(), QString("Error interno"));
     }
 }
+
+TEST(EstructuraDibujo, ArbolConBucleNoCuelga)
+{
+    // A damaged tree whose frame holds itself: the pass refuses it, the hit
+    // test and the removal end.
+    TEstructura est;
+    const int marco = ponElemento(est, 0, 0, deef_Recuadro, deetCerco, 1, false);
+    const int hueco = est.Elementos().Items(marco)->Childs[0];
+    est.Elementos().Items(marco)->Childs[0] = marco;
+    EXPECT_THROW(est.CalcularDibujo(), EAbort);
+    int e, z, s;
+    for (double x : {2.0, 100.0, 500.0}) {
+        est.ElementoFromWorld(x, 500, e, z, s);
+        EXPECT_TRUE(e == -1 || e == marco) << x;
+    }
+    est.ElementoSuprime(marco, true);
+    EXPECT_EQ(est.Elementos().EnUso(marco), nullptr);
+    EXPECT_NE(est.Elementos().EnUso(hueco), nullptr); // no longer reachable, left alone
+    EXPECT_EQ(est.Elementos().Items(0)->Childs[0], -1);
+}
+
+TEST(EstructuraElementos, IndiceFueraDelCodigoEmpaquetadoRechazado)
+{
+    TEstructuraElementos els;
+    EXPECT_EQ(els.Add(TEstructuraElementos::kMaxElemento + 1, deef_Hueco, deetHueco, {}, -1, -1, 0, false), -1);
+    EXPECT_EQ(els.Count(), 0);
+    EXPECT_EQ(els.Add(-1, deef_Hueco, deetHueco, {}, -1, -1, 1 << 30 >> 20, false), 0);
+}
