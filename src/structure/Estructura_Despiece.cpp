@@ -67,24 +67,72 @@ int indiceOldPresup(const std::vector<Linea>& items, EsCandidata esCandidata, Ca
     return ultimaConCantidad >= 0 ? ultimaConCantidad : ultima;
 }
 
+// The regrouping and supplier figures every line kind carries.
+template <class Linea> void limpiaProveedor(Linea& l)
+{
+    l.Presup_Reagrupa.clear();
+    l.Presup_Proveedor.clear();
+    l.Presup_ProvCoste = l.Presup_ProvDto1 = l.Presup_ProvDto2 = 0;
+}
+
+template <class Linea> void limpiaAcabadoYProveedor(Linea& l)
+{
+    l.Presup_Acabado.clear();
+    l.Presup_Subacabado.clear();
+    limpiaProveedor(l);
+}
+
+TEstructuraDesPanel lineaPanel(TDatosEstructura_DesPanelTipo DesPanelTipo, const QString& PanelCodigo, int PanelAncho,
+                               int PanelAlto, const QString& BarroCodigo, int BarroHor, int BarroVer, int BarroMilim,
+                               int BarroCruces)
+{
+    TEstructuraDesPanel l;
+    l.DesPanelTipo = DesPanelTipo;
+    l.PanelCodigo = PanelCodigo;
+    l.PanelAncho = PanelAncho;
+    l.PanelAlto = PanelAlto;
+    l.BarroCodigo = BarroCodigo;
+    l.BarroHor = BarroHor;
+    l.BarroVer = BarroVer;
+    l.BarroMilim = BarroMilim;
+    l.BarroCruces = BarroCruces;
+    return l;
+}
+
+TEstructuraDesPerfil lineaPerfil(const QString& Codigo, TDatosPerfil_Corte CorteI, TDatosPerfil_Corte CorteD,
+                                 TDatosPerfil_TipoAcabado TipoAcabado, int Medida, bool EsPrecerco)
+{
+    TEstructuraDesPerfil l;
+    l.Codigo = Codigo;
+    l.CorteI = Estructura::CorteRectoA0(CorteI);
+    l.CorteD = Estructura::CorteRectoA0(CorteD);
+    l.TipoAcabado = TipoAcabado;
+    l.Medida = Medida;
+    l.EsPrecerco = EsPrecerco;
+    return l;
+}
+
+TEstructuraDesCajon lineaCajon(const QString& Codigo, int Ancho, int Alto, int HueAncho, int HueAlto)
+{
+    TEstructuraDesCajon l;
+    l.Codigo = Codigo;
+    l.Ancho = Ancho;
+    l.Alto = Alto;
+    l.HueAncho = HueAncho;
+    l.HueAlto = HueAlto;
+    return l;
+}
+
 } // namespace
 
 void TEstructuraDesPerfil::ClearPresup()
 {
-    Presup_Acabado.clear();
-    Presup_Subacabado.clear();
-    Presup_Reagrupa.clear();
-    Presup_Proveedor.clear();
-    Presup_ProvCoste = Presup_ProvDto1 = Presup_ProvDto2 = 0;
+    limpiaAcabadoYProveedor(*this);
 }
 
 void TEstructuraDesAccesorio::ClearPresup()
 {
-    Presup_Acabado.clear();
-    Presup_Subacabado.clear();
-    Presup_Reagrupa.clear();
-    Presup_Proveedor.clear();
-    Presup_ProvCoste = Presup_ProvDto1 = Presup_ProvDto2 = 0;
+    limpiaAcabadoYProveedor(*this);
 }
 
 void TEstructuraDesPanel::ClearPresup()
@@ -107,9 +155,7 @@ void TEstructuraDesPanel::ClearPresup()
 void TEstructuraDesCajon::ClearPresup()
 {
     Presup_M2 = 0;
-    Presup_Reagrupa.clear();
-    Presup_Proveedor.clear();
-    Presup_ProvCoste = Presup_ProvDto1 = Presup_ProvDto2 = 0;
+    limpiaProveedor(*this);
 }
 
 // ---- Profiles ----
@@ -121,13 +167,7 @@ int TEstructuraDesPerfiles::Add(const QString& Codigo, TDatosPerfil_Corte CorteI
                                 double Presup_ProvCoste, double Presup_ProvDto1, double Presup_ProvDto2,
                                 bool Loadeds)
 {
-    TEstructuraDesPerfil l;
-    l.Codigo = Codigo;
-    l.CorteI = CorteI;
-    l.CorteD = CorteD;
-    l.TipoAcabado = TipoAcabado;
-    l.Medida = Medida;
-    l.EsPrecerco = EsPrecerco;
+    TEstructuraDesPerfil l = lineaPerfil(Codigo, CorteI, CorteD, TipoAcabado, Medida, EsPrecerco);
     l.Cantidad = Cantidad;
     l.Presup_Acabado = Presup_Acabado;
     l.Presup_Subacabado = Presup_Subacabado;
@@ -156,14 +196,7 @@ int TEstructuraDesPerfiles::Add(TEstructuraDesPerfil Linea, bool Loadeds)
 int TEstructuraDesPerfiles::IndexOf(const QString& Codigo, TDatosPerfil_Corte CorteI, TDatosPerfil_Corte CorteD,
                                     TDatosPerfil_TipoAcabado TipoAcabado, int Medida, bool EsPrecerco) const
 {
-    TEstructuraDesPerfil l;
-    l.Codigo = Codigo;
-    l.CorteI = Estructura::CorteRectoA0(CorteI);
-    l.CorteD = Estructura::CorteRectoA0(CorteD);
-    l.TipoAcabado = TipoAcabado;
-    l.Medida = Medida;
-    l.EsPrecerco = EsPrecerco;
-    return indiceDeLinea(FItems, l, clavePerfil);
+    return indiceDeLinea(FItems, lineaPerfil(Codigo, CorteI, CorteD, TipoAcabado, Medida, EsPrecerco), clavePerfil);
 }
 
 int TEstructuraDesPerfiles::IndexOfOldPresup1(const QString& Codigo, TDatosPerfil_Corte CorteI,
@@ -266,16 +299,8 @@ int TEstructuraDesPaneles::Add(TDatosEstructura_DesPanelTipo DesPanelTipo, const
                                int PanelAncho, int PanelAlto, const QString& BarroCodigo, int BarroHor, int BarroVer,
                                int BarroMilim, int BarroCruces, int Cantidad, bool Loadeds)
 {
-    TEstructuraDesPanel l;
-    l.DesPanelTipo = DesPanelTipo;
-    l.PanelCodigo = PanelCodigo;
-    l.PanelAncho = PanelAncho;
-    l.PanelAlto = PanelAlto;
-    l.BarroCodigo = BarroCodigo;
-    l.BarroHor = BarroHor;
-    l.BarroVer = BarroVer;
-    l.BarroMilim = BarroMilim;
-    l.BarroCruces = BarroCruces;
+    TEstructuraDesPanel l = lineaPanel(DesPanelTipo, PanelCodigo, PanelAncho, PanelAlto, BarroCodigo, BarroHor,
+                                       BarroVer, BarroMilim, BarroCruces);
     l.Cantidad = Cantidad;
     return Add(std::move(l), Loadeds);
 }
@@ -284,17 +309,10 @@ int TEstructuraDesPaneles::IndexOf(TDatosEstructura_DesPanelTipo DesPanelTipo, c
                                    int PanelAncho, int PanelAlto, const QString& BarroCodigo, int BarroHor,
                                    int BarroVer, int BarroMilim, int BarroCruces) const
 {
-    TEstructuraDesPanel l;
-    l.DesPanelTipo = DesPanelTipo;
-    l.PanelCodigo = PanelCodigo;
-    l.PanelAncho = PanelAncho;
-    l.PanelAlto = PanelAlto;
-    l.BarroCodigo = BarroCodigo;
-    l.BarroHor = BarroHor;
-    l.BarroVer = BarroVer;
-    l.BarroMilim = BarroMilim;
-    l.BarroCruces = BarroCruces;
-    return indiceDeLinea(FItems, l, clavePanel);
+    return indiceDeLinea(FItems,
+                         lineaPanel(DesPanelTipo, PanelCodigo, PanelAncho, PanelAlto, BarroCodigo, BarroHor, BarroVer,
+                                    BarroMilim, BarroCruces),
+                         clavePanel);
 }
 
 int TEstructuraDesPaneles::IndexOfOldPresup1(TDatosEstructura_DesPanelTipo DesPanelTipo, const QString& PanelCodigo,
@@ -330,12 +348,7 @@ int TEstructuraDesCajones::Add(const QString& Codigo, int Ancho, int Alto, int H
                                double Presup_M2, const QString& Presup_Reagrupa, const QString& Presup_Proveedor,
                                double Presup_ProvCoste, double Presup_ProvDto1, double Presup_ProvDto2, bool Loadeds)
 {
-    TEstructuraDesCajon l;
-    l.Codigo = Codigo;
-    l.Ancho = Ancho;
-    l.Alto = Alto;
-    l.HueAncho = HueAncho;
-    l.HueAlto = HueAlto;
+    TEstructuraDesCajon l = lineaCajon(Codigo, Ancho, Alto, HueAncho, HueAlto);
     l.Cantidad = Cantidad;
     l.Presup_M2 = Presup_M2;
     l.Presup_Reagrupa = Presup_Reagrupa;
@@ -360,13 +373,7 @@ int TEstructuraDesCajones::Add(TEstructuraDesCajon Linea, bool Loadeds)
 
 int TEstructuraDesCajones::IndexOf(const QString& Codigo, int Ancho, int Alto, int HueAncho, int HueAlto) const
 {
-    TEstructuraDesCajon l;
-    l.Codigo = Codigo;
-    l.Ancho = Ancho;
-    l.Alto = Alto;
-    l.HueAncho = HueAncho;
-    l.HueAlto = HueAlto;
-    return indiceDeLinea(FItems, l, claveCajon);
+    return indiceDeLinea(FItems, lineaCajon(Codigo, Ancho, Alto, HueAncho, HueAlto), claveCajon);
 }
 
 } // namespace talvex
