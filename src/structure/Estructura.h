@@ -1,0 +1,273 @@
+#pragma once
+// TEstructura: one framed structure (window, door or shutter assembly): its
+// measures, series and options, its row of modules with the optional box,
+// cover-strip and sub-frame layers, the element tree built on them, the
+// design contents, and what the calculation produces (cut lists, metres,
+// cost totals and the two validity flags).
+//
+// Every part is held by value, so copying a structure (an undo snapshot)
+// copies the whole of it. The tree is in Estructura_Elementos.h, the contents
+// in Estructura_Contenidos.h, the cut lists in Estructura_Despiece.h; the
+// module layout is in Estructura_Modulos.cpp and the layout pass with the
+// geometry queries in Estructura_Dibujo.cpp.
+#include "foundation/Enums_Documents.h"
+#include "foundation/Enums_Structure.h"
+#include "structure/Estructura_Contenidos.h"
+#include "structure/Estructura_Despiece.h"
+#include "structure/Estructura_Elementos.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace talvex {
+
+// Program-wide defaults for new structures, taken by the configuration
+// reading from the configuration record (VIDRIO, JUNQUILLOS, SELLADO,
+// ANGUJUNTAC, PUERTACERR, CANAL16, CALIDAD, MICROVENTI); these initial values
+// hold until it has been read.
+struct TEstructuraValoresDefecto {
+    QString Vidrio;
+    Datos::TDatosEstructura_Junquillos Junquillos = Datos::dejRectoCliparH0V90;
+    Datos::TDatosEstructura_Sellado Sellado = Datos::desGoma;
+    Datos::TDatosEstructura_JuntaCentral JuntaCentral = Datos::dejcConAngulo;
+    Datos::TDatosEstructura_Cerradura TipoCierre = Datos::dece_ConCerradura;
+    Datos::TDatosEstructura_Canal16 Canal16 = Datos::dec16_IncluirDeAtornillar;
+    Datos::TDatosEstructura_Calidad Calidad = Datos::deca_Normal;
+    bool Microventilacion = false;
+};
+extern TEstructuraValoresDefecto ValoresDefectoEstructura;
+
+// What the calculation and the costing write: the metres, the validity flags
+// and the eight cost totals (sub-frame profiles, sub-frame accessories, other
+// profiles, other accessories, micro-ventilation accessories, glass, panels,
+// boxes).
+struct TEstructuraCalculados {
+    double MetrosSelladoInt = 0;
+    double MetrosSelladoExt = 0;
+    double MetrosRecercado = 0;
+    bool CalcOk = false;
+    bool CalcPresupOk = false;
+    double PresupCostePrP = 0, PresupCostePrA = 0, PresupCostePer = 0, PresupCosteAcc = 0;
+    double PresupCosteMic = 0, PresupCosteVid = 0, PresupCostePan = 0, PresupCosteCaj = 0;
+};
+
+class TEstructura {
+public:
+    // A single 1000 x 1000 opening with the default options.
+    TEstructura();
+
+    // ---- Record and options ----
+    double Ancho() const { return FAncho; }
+    double Alto() const { return FAlto; }
+    double SepVano() const { return FSepVano; }
+    const QString& Serie() const { return FSerie; }
+    void SetSerie(const QString& Val) { FSerie = Val; }
+    const QString& Vidrio() const { return FVidrio; }
+    void SetVidrio(const QString& Val);
+    Datos::TDatosEstructura_VidrioCantos VidrioCantos() const { return FVidrioCantos; }
+    void SetVidrioCantos(Datos::TDatosEstructura_VidrioCantos Val);
+    bool VidrioIntercalario() const { return FVidrioIntercalario; }
+    void SetVidrioIntercalario(bool Val);
+    int VidrioInc() const { return FVidrioInc; }
+    void SetVidrioInc(int Val);
+    int PanelInc() const { return FPanelInc; }
+    void SetPanelInc(int Val);
+    Datos::TDatosEstructura_Junquillos Junquillos() const { return FJunquillos; }
+    void SetJunquillos(Datos::TDatosEstructura_Junquillos Val);
+    // Stores the bead kind without refreshing any content (data upgrade).
+    void SetJunquillosOld(Datos::TDatosEstructura_Junquillos Val) { FJunquillos = Val; }
+    Datos::TDatosEstructura_Sellado Sellado() const { return FSellado; }
+    void SetSellado(Datos::TDatosEstructura_Sellado Val);
+    Datos::TDatosEstructura_JuntaCentral JuntaCentral() const { return FJuntaCentral; }
+    void SetJuntaCentral(Datos::TDatosEstructura_JuntaCentral Val);
+    Datos::TDatosEstructura_Cerradura TipoCierre() const { return FTipoCierre; }
+    void SetTipoCierre(Datos::TDatosEstructura_Cerradura Val);
+    Datos::TDatosEstructura_Canal16 Canal16() const { return FCanal16; }
+    void SetCanal16(Datos::TDatosEstructura_Canal16 Val);
+    Datos::TDatosEstructura_Calidad Calidad() const { return FCalidad; }
+    void SetCalidad(Datos::TDatosEstructura_Calidad Val);
+    bool Microventilacion() const { return FMicroventilacion; }
+    void SetMicroventilacion(bool Val);
+    Datos::TDatosManoObra_Lados MetrosSelladoExtQue() const { return FMetrosSelladoExtQue; }
+    void SetMetrosSelladoExtQue(Datos::TDatosManoObra_Lados Val);
+    Datos::TDatosManoObra_Lados MetrosRecercadoQue() const { return FMetrosRecercadoQue; }
+    void SetMetrosRecercadoQue(Datos::TDatosManoObra_Lados Val);
+
+    double MetrosSelladoInt() const { return FCalc.MetrosSelladoInt; }
+    double MetrosSelladoExt() const { return FCalc.MetrosSelladoExt; }
+    double MetrosRecercado() const { return FCalc.MetrosRecercado; }
+    bool CalcOk() const { return FCalc.CalcOk; }
+    bool CalcPresupOk() const { return FCalc.CalcPresupOk; }
+    const TEstructuraCalculados& Calculados() const { return FCalc; }
+    // For the calculation and the costing only.
+    TEstructuraCalculados& CalculadosEscribe() { return FCalc; }
+
+    int ElementoPrimero() const { return FElementoPrimero; }
+    double DibX1() const { return FDibX1; }
+    double DibY1() const { return FDibY1; }
+    double DibX2() const { return FDibX2; }
+    double DibY2() const { return FDibY2; }
+
+    int ModulosCount() const { return FModulosCount; }
+    // False outside 0..ModulosCount - 2.
+    bool ModulosDivisoresHay(int Ind) const;
+    bool ModulosCajonHay() const { return FModulosCajonHay; }
+    bool ModulosTapajuntasHay() const { return FModulosTapajuntasHay; }
+    bool ModulosTapajuntasAbajo() const { return FModulosTapajuntasAbajo; }
+    bool ModulosPrecercoHay() const { return FModulosPrecercoHay; }
+    bool ModulosPrecercoAbajo() const { return FModulosPrecercoAbajo; }
+    // nullptr outside 0..ModulosCount - 1.
+    const TEstructuraModulo* Modulos(int Ind) const;
+
+    TEstructuraElementos& Elementos() { return FElementos; }
+    const TEstructuraElementos& Elementos() const { return FElementos; }
+    TEstructuraCotas& Cotas() { return FCotas; }
+    const TEstructuraCotas& Cotas() const { return FCotas; }
+    TEstructuraPerfiles1& Perfiles1() { return FPerfiles1; }
+    const TEstructuraPerfiles1& Perfiles1() const { return FPerfiles1; }
+    TEstructuraPerfiles2& Perfiles2() { return FPerfiles2; }
+    const TEstructuraPerfiles2& Perfiles2() const { return FPerfiles2; }
+    TEstructuraAccesorios& Accesorios() { return FAccesorios; }
+    const TEstructuraAccesorios& Accesorios() const { return FAccesorios; }
+    TEstructuraPaneles& Paneles() { return FPaneles; }
+    const TEstructuraPaneles& Paneles() const { return FPaneles; }
+    TEstructuraCajones& Cajones() { return FCajones; }
+    const TEstructuraCajones& Cajones() const { return FCajones; }
+    TEstructuraDesPerfiles& DesPerfiles() { return FDesPerfiles; }
+    const TEstructuraDesPerfiles& DesPerfiles() const { return FDesPerfiles; }
+    TEstructuraDesAccesorios& DesAccesorios() { return FDesAccesorios; }
+    const TEstructuraDesAccesorios& DesAccesorios() const { return FDesAccesorios; }
+    TEstructuraDesPaneles& DesPaneles() { return FDesPaneles; }
+    const TEstructuraDesPaneles& DesPaneles() const { return FDesPaneles; }
+    TEstructuraDesCajones& DesCajones() { return FDesCajones; }
+    const TEstructuraDesCajones& DesCajones() const { return FDesCajones; }
+
+    const QByteArray& Backup() const { return FBackup; }
+
+    // Back to a new structure: one 1000 x 1000 opening, default options, no undo.
+    void Clear();
+    // The reset shared by the constructor, Clear, SetModulos and the readers.
+    void ClearAll(bool RestaurarOpciones);
+    // Discards everything calculated.
+    void ClearCalcs();
+    // Discards the costing only; the cut lists stay.
+    void ClearCalcsPresup();
+
+    // ---- Modules (Estructura_Modulos.cpp) ----
+    // A new structure of that layout: every content is lost. DivisoresHay has
+    // at least Count - 1 entries, Modulos Count. The layout pass's failure
+    // reaches the caller.
+    void SetModulos(int Count, const std::vector<bool>& DivisoresHay, bool CajonHay, bool TapajuntasHay,
+                    bool TapajuntasAbajo, bool PrecercoHay, bool PrecercoAbajo,
+                    const std::vector<TEstructuraModulo>& Modulos);
+    // A new layout that keeps what the modules hold.
+    void ChangeModulos(int Count, const std::vector<bool>& DivisoresHay, bool CajonHay, bool TapajuntasHay,
+                       bool TapajuntasAbajo, bool PrecercoHay, bool PrecercoAbajo,
+                       const std::vector<TEstructuraModulo>& Modulos);
+    // Real left, right, bottom and top of module M; -1 outside the modules.
+    double ModuloL(int M) const;
+    double ModuloR(int M) const;
+    double ModuloB(int M) const;
+    double ModuloT(int M) const;
+    // Appends a piece to an irregular element in use; with ConContenido its
+    // box item (box layer) or its empty primary-profile slot.
+    void TrozoAdd(int E, int Z, int S, int ZF, int CI, int CD, bool ConContenido);
+
+    // ---- Layout pass and geometry (Estructura_Dibujo.cpp) ----
+    // Gives every module, element and piece its drawing rectangle. Raises the
+    // silent abort for an impossible rectangle or an opening under 5 x 5, and
+    // "Error interno" for a layer piece without its outline segment.
+    void CalcularDibujo();
+    TEstructuraRect GetRectExtZona(int E, int Z) const;
+    TEstructuraRect GetRectIntZona(int E, int Z) const;
+    TEstructuraRect GetRectAbs(int E) const;
+    // Real coordinate of side S (1..4) of zone Z of element E; -1 when unknown.
+    double GetCotaAbsLado(int E, int Z, int S) const;
+    // The element side under a drawing point; E, Z and S -1 when none.
+    void ElementoFromWorld(double x, double y, int& E, int& Z, int& S) const;
+    bool ElementoAceptaIns(int E, int Z, int S, Datos::TDatosEstructura_ModoContenidos Contenido) const;
+    double ModuloDibL(int M) const;
+    double ModuloDibR(int M) const;
+    double ModuloDibTL(int M) const;
+    double ModuloDibTR(int M) const;
+    double ModuloDibBL(int M) const;
+    double ModuloDibBR(int M) const;
+
+    // ---- Element tree helpers shared with the editing operations ----
+    // Removes every content of element E (dimensions, profiles, secondary
+    // profiles, accessories, fill, box).
+    void ElementoContenidosSuprime(int E);
+    // Removes element E with its contents, and with ConHijos its whole
+    // subtree; unlinks it from its parent's zone.
+    void ElementoSuprime(int E, bool ConHijos);
+    // A new opening in the first free slot, held by zone ParentZ of ParentE.
+    int ElementoHuecoAdd(int ParentE, int ParentZ);
+
+    // ---- Refreshes of the automatic contents ----
+    // An option change invalidates what depends on it: the rule-driven
+    // contents are refreshed by the automatic-content routines, and every
+    // refresh discards the calculation.
+    void ActualizaVidrios();
+    void ActualizaJunquillos();
+    void ActualizaAccesorios();
+    void ActualizaPerfiles2YAccesorios();
+
+private:
+    void restauraOpciones();
+    void setModulosDatos(int Count, const std::vector<bool>& DivisoresHay, bool CajonHay, bool TapajuntasHay,
+                         bool TapajuntasAbajo, bool PrecercoHay, bool PrecercoAbajo,
+                         const std::vector<TEstructuraModulo>& Modulos);
+    void anadeTrozosDivisores();
+    void anadeTrozosContorno(int E, bool Abajo);
+    // Builds the box, cover-strip and sub-frame layers around the modules element.
+    void construyeCapas();
+    void calculaDibujoElemento(int E, const TEstructuraRect& R);
+    bool elementoFromWorldEn(int E, double x, double y, int& rE, int& rZ, int& rS) const;
+
+    double FAncho = 1000;
+    double FAlto = 1000;
+    double FSepVano = 0;
+    QString FSerie;
+    QString FVidrio;
+    Datos::TDatosEstructura_VidrioCantos FVidrioCantos = Datos::devcNormales;
+    bool FVidrioIntercalario = false;
+    int FVidrioInc = 0;
+    int FPanelInc = 0;
+    Datos::TDatosEstructura_Junquillos FJunquillos = Datos::dejRectoCliparH0V90;
+    Datos::TDatosEstructura_Sellado FSellado = Datos::desGoma;
+    Datos::TDatosEstructura_JuntaCentral FJuntaCentral = Datos::dejcConAngulo;
+    Datos::TDatosEstructura_Cerradura FTipoCierre = Datos::dece_ConCerradura;
+    Datos::TDatosEstructura_Canal16 FCanal16 = Datos::dec16_IncluirDeAtornillar;
+    Datos::TDatosEstructura_Calidad FCalidad = Datos::deca_Normal;
+    bool FMicroventilacion = false;
+    Datos::TDatosManoObra_Lados FMetrosSelladoExtQue = Datos::dmolTodos;
+    Datos::TDatosManoObra_Lados FMetrosRecercadoQue = Datos::dmolTodos;
+    TEstructuraCalculados FCalc;
+    int FElementoPrimero = -1;
+    int FModulosCount = 0;
+    std::vector<bool> FModulosDivisoresHay;
+    bool FModulosCajonHay = false;
+    bool FModulosTapajuntasHay = false;
+    bool FModulosTapajuntasAbajo = true;
+    bool FModulosPrecercoHay = false;
+    bool FModulosPrecercoAbajo = true;
+    std::vector<TEstructuraModulo> FModulos;
+    TEstructuraElementos FElementos;
+    TEstructuraCotas FCotas;
+    TEstructuraPerfiles1 FPerfiles1;
+    TEstructuraPerfiles2 FPerfiles2;
+    TEstructuraAccesorios FAccesorios;
+    TEstructuraPaneles FPaneles;
+    TEstructuraCajones FCajones;
+    TEstructuraDesPerfiles FDesPerfiles;
+    TEstructuraDesAccesorios FDesAccesorios;
+    TEstructuraDesPaneles FDesPaneles;
+    TEstructuraDesCajones FDesCajones;
+    QByteArray FBackup; // the undo snapshot; empty when there is none
+    double FDibX1 = 0, FDibY1 = 0, FDibX2 = 0, FDibY2 = 0;
+};
+
+} // namespace talvex
