@@ -1,0 +1,224 @@
+// The profile model on a generated catalogue of 1,500 profiles (about 8
+// uses, 40 junction points, 15 accessory rules and 3 related-profile rules
+// each): loading the whole model from KorvaData, saving one profile (all six
+// blobs re-read and rewritten under the record lock), and the profile queries.
+#include "../tests/catalogue/CatalogoGenerado.h"
+#include "catalogue/Global_Perfiles.h"
+#include "store/Data.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace DP = talvex::Datos_Perfil;
+using namespace talvex::Datos;
+constexpr int kPerfiles = 1500;
+
+struct Fixture {
+    Fixture()
+    {
+        data = std::make_unique<TData>(dir.path());
+        data->KorvaData.Crea();
+        data->KorvaData.Abre();
+        DP::Crea();
+        catalogotest::Genera(kPerfiles);
+        DP::SaveToDatabase();
+        DP::LoadFromDatabase();
+    }
+    ~Fixture()
+    {
+        DP::Libera();
+        data->KorvaData.Cierra();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TData> data;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_LoadFromDatabase(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DP::LoadFromDatabase());
+    state.counters["puntos"] = DP::DatosPerfilesPuntos->ItemsCount();
+    state.counters["accesorios"] = DP::DatosPerfilesAccesorios->ItemsCount();
+    state.counters["utilizaciones"] = DP::DatosPerfilesUtilizaciones->ItemsCount();
+}
+BENCHMARK(BM_LoadFromDatabase)->Unit(benchmark::kMillisecond);
+
+// The editor saves the profile it has open: one changed name per save.
+void BM_SavePerfil(benchmark::State& state)
+{
+    fixture();
+    DP::LoadFromDatabase();
+    DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
+    int n = 0;
+    for (auto _ : state) {
+        DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Nombre %1").arg(++n));
+        if (!DP::SavePerfil())
+            state.SkipWithError("SavePerfil failed");
+    }
+    DP::ClosePerfil();
+}
+BENCHMARK(BM_SavePerfil)->Unit(benchmark::kMillisecond);
+
+// Save while another workstation changed the stored record: every blob is
+// parsed again before the change.
+void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
+{
+    fixture();
+    DP::LoadFromDatabase();
+    DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 3));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // As if another workstation had written: the model no longer knows the bytes.
+        DP::DatosPerfilesPuntos->Conjunto().Cambios += 1;
+        DP::DatosPerfilesAccesorios->Conjunto().Cambios += 1;
+        DP::DatosPerfilesUtilizaciones->Conjunto().Cambios += 1;
+        DP::DatosPerfilesBasicos->Conjunto().Cambios += 1;
+        DP::DatosPerfilesAcabados->Conjunto().Cambios += 1;
+        DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
+        state.ResumeTiming();
+        DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Otro %1").arg(++n));
+        if (!DP::SavePerfil())
+            state.SkipWithError("SavePerfil failed");
+    }
+    DP::ClosePerfil();
+}
+BENCHMARK(BM_SavePerfilTrasOtroPuesto)->Unit(benchmark::kMillisecond);
+
+// The parts of a save, apart. Writing the six blobs whole (what a save would
+// cost without the kept blobs):
+void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state) {
+        DP::DatosPerfilesBasicos->Conjunto().Cambios += 1;
+        DP::DatosPerfilesUtilizaciones->Conjunto().Cambios += 1;
+        DP::DatosPerfilesAcabados->Conjunto().Cambios += 1;
+        DP::DatosPerfilesAccesorios->Conjunto().Cambios += 1;
+        DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
+        DP::DatosPerfilesPuntos->Conjunto().Cambios += 1;
+        benchmark::DoNotOptimize(DP::DatosPerfilesBasicos->SaveToBytes());
+        benchmark::DoNotOptimize(DP::DatosPerfilesUtilizaciones->SaveToBytes());
+        benchmark::DoNotOptimize(DP::DatosPerfilesAcabados->SaveToBytes());
+        benchmark::DoNotOptimize(DP::DatosPerfilesAccesorios->SaveToBytes());
+        benchmark::DoNotOptimize(DP::DatosPerfilesPerfiles->SaveToBytes());
+        benchmark::DoNotOptimize(DP::DatosPerfilesPuntos->SaveToBytes());
+    }
+}
+BENCHMARK(BM_SeisBlobsEscritosEnteros)->Unit(benchmark::kMillisecond);
+
+void BM_RegistroReleido(benchmark::State& state)
+{
+    fixture();
+    DP::LoadFromDatabase();
+    for (auto _ : state) {
+        bool abierta = false, lista = false;
+        DP::OpenRecord(abierta, lista);
+        DP::LoadFullsetsFromFields();
+        DP::CloseRecord(abierta, false);
+    }
+}
+BENCHMARK(BM_RegistroReleido)->Unit(benchmark::kMillisecond);
+
+void BM_VistasAlConjunto(benchmark::State& state)
+{
+    fixture();
+    DP::LoadFromDatabase();
+    DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
+    for (auto _ : state)
+        DP::SavePerfilToFullsets();
+    DP::ClosePerfil();
+}
+BENCHMARK(BM_VistasAlConjunto)->Unit(benchmark::kMillisecond);
+
+std::vector<QString> codigosConsulta()
+{
+    std::vector<QString> c;
+    for (int i = 0; i < 997; ++i)
+        c.push_back(catalogotest::CodigoPerfil((i * 7919) % kPerfiles));
+    return c;
+}
+
+void BM_PerfilNombre(benchmark::State& state)
+{
+    fixture();
+    const auto c = codigosConsulta();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvex::Global::Perfil_Nombre(c[i++ % c.size()]));
+}
+BENCHMARK(BM_PerfilNombre);
+
+void BM_PerfilExiste(benchmark::State& state)
+{
+    fixture();
+    const auto c = codigosConsulta();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvex::Global::Perfil_Existe(c[i++ % c.size()]));
+}
+BENCHMARK(BM_PerfilExiste);
+
+void BM_PerfilTieneUtilizacion(benchmark::State& state)
+{
+    fixture();
+    const auto c = codigosConsulta();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            talvex::Global::Perfil_TieneUtilizacion(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
+}
+BENCHMARK(BM_PerfilTieneUtilizacion);
+
+void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
+{
+    fixture();
+    const auto c = codigosConsulta();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
+}
+BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
+
+void BM_PerfilUtilizacionGiro(benchmark::State& state)
+{
+    fixture();
+    const auto c = codigosConsulta();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
+}
+BENCHMARK(BM_PerfilUtilizacionGiro);
+
+// The profile open in the editor answers from its views.
+void BM_PerfilNombreAbierto(benchmark::State& state)
+{
+    fixture();
+    DP::LoadPerfil(catalogotest::CodigoPerfil(17));
+    const QString c = catalogotest::CodigoPerfil(17);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionCortes(c, dpuPriHoja, QStringLiteral("S6")));
+    DP::ClosePerfil();
+}
+BENCHMARK(BM_PerfilNombreAbierto);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
