@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -178,6 +179,8 @@ public:
     int ItemsCount() const { return int(FItems.size()); }
     const Item* Items(int I) const { return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr; }
     const Item* GetItem(int I) const { return Items(I); }
+    // In-place change of fields outside the key (the tree's edits); nil out of range.
+    Item* ItemParaEditar(int I) { return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr; }
 
 protected:
     QString FPerfil;

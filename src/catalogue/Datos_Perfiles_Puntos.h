@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 class TField;
 }
@@ -86,7 +88,13 @@ public:
     using Item = TDatos_Perfil_Puntos_Item;
 
     virtual ~TDatos_Perfil_Puntos() = default;
-    virtual void Clear() { FItems.clear(); }
+    virtual void Clear()
+    {
+        FItems.clear();
+        UpdateChildsAndTree();
+    }
+    // Installed by the tree model bound to the view: rebuilds its nodes.
+    std::function<void()> AlActualizarArbol;
 
     bool UpdateItem(Item V);
     // Key of K without its Perfil (the view's own).
@@ -100,23 +108,12 @@ public:
     QString Rechazo() const;
 
 protected:
-    virtual void UpdateChildsAndTree() {}
-};
-
-// The points of other profiles that match the selected point of the profile
-// being edited; it has no set and no blob.
-class TDatos_Perfil_Encuentros {
-public:
-    virtual ~TDatos_Perfil_Encuentros() = default;
-    virtual void Clear() { FItems.clear(); }
-    int ItemsCount() const { return int(FItems.size()); }
-    const TDatos_Perfil_Puntos_Item* Items(int I) const
+    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
+    virtual void UpdateChildsAndTree()
     {
-        return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr;
+        if (AlActualizarArbol)
+            AlActualizarArbol();
     }
-
-protected:
-    std::vector<TDatos_Perfil_Puntos_Item> FItems;
 };
 
 } // namespace talvex
