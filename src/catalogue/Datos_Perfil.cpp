@@ -149,7 +149,7 @@ bool escribeRegistro(bool releer, const std::function<bool(QString&)>& cambio)
     bool opened = false, ready = false;
     OpenRecord(opened, ready);
     QString error;
-    bool post = false;
+    bool post = false, silencio = !ready; // giving up the wait was the user's choice
     try {
         if (ready) {
             if (releer)
@@ -158,6 +158,7 @@ bool escribeRegistro(bool releer, const std::function<bool(QString&)>& cambio)
         }
     } catch (const EAbort&) {
         post = false;
+        silencio = true;
     } catch (const Exception& e) {
         error = e.message();
         post = false;
@@ -166,8 +167,9 @@ bool escribeRegistro(bool releer, const std::function<bool(QString&)>& cambio)
         throw;
     }
     const bool posted = CloseRecord(opened, post) && post;
-    if (!posted && ready && error.isEmpty())
-        error = QStringLiteral("No se han podido guardar los datos de perfiles.");
+    if (!posted && !silencio && error.isEmpty())
+        error = !ultimoErrorModelo.isEmpty() ? ultimoErrorModelo
+                                             : QStringLiteral("No se han podido guardar los datos de perfiles.");
     if (!error.isEmpty()) {
         ultimoErrorModelo = error;
         GeneralApollo::MostrarError(error);

@@ -1,5 +1,8 @@
 #include "catalogue/Datos_Perfil_Blob.h"
 
+#include "platform/base/Guard.h"
+#include "platform/db/Field.h"
+
 namespace talvex::DatosPerfilComun {
 
 QString Recorta(const QString& text)
@@ -12,6 +15,22 @@ QString Recorta(const QString& text)
     if (a == 0 && b == text.size())
         return text;
     return text.mid(a, b - a);
+}
+
+QByteArray BytesDeCampo(db::TField* Field)
+{
+    return Field && !Field->IsNull() ? Field->AsBytes() : QByteArray();
+}
+
+void GuardaEnCampo(db::TField* Field, const std::function<QByteArray()>& bytes)
+{
+    if (!Field)
+        return;
+    try {
+        Field->SetAsBytes(bytes());
+    } catch (...) {
+        Guard::reportCurrentException();
+    }
 }
 
 bool TextoGuardable(const QString& text, TFileCharFormat format)

@@ -18,6 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace db {
+class TField;
+}
+
 namespace talvex::DatosPerfilComun {
 
 // Codes and every other string key: characters at or below the blank are
@@ -40,6 +44,12 @@ inline int Compara3(bool a, bool b) { return int(a) - int(b); }
 
 // The longest string the record stream stores whole.
 constexpr int kMaxLenString = 32767;
+// The bytes of a blob field (empty for a null or missing field), and a
+// blob written into one: an error while building or storing it is reported
+// and leaves the field as it was.
+QByteArray BytesDeCampo(db::TField* Field);
+void GuardaEnCampo(db::TField* Field, const std::function<QByteArray()>& bytes);
+
 // Strings of an item that go to a blob must survive it: at most kMaxLenString
 // characters and, in the 8-bit format, no character above U+00FF (it would
 // come back as another character). Returns the offending text's description.
@@ -105,6 +115,25 @@ public:
             ++i;
         return i;
     }
+    // The run of one profile's items: its first item (-1 when none), its
+    // length, and its removal (false when it has none).
+    int PrimeroDe(const QString& perfil) const
+    {
+        return First([&](const Item& it) { return Compara3(it.Perfil, perfil); });
+    }
+    int CuentaDe(const QString& perfil) const
+    {
+        const int first = PrimeroDe(perfil);
+        return first < 0 ? 0 : RunEnd(first, [&](const Item& it) { return Compara3(it.Perfil, perfil); }) - first;
+    }
+    bool BorraPerfil(const QString& perfil)
+    {
+        const int first = PrimeroDe(perfil);
+        if (first < 0)
+            return false;
+        Erase(first, RunEnd(first, [&](const Item& it) { return Compara3(it.Perfil, perfil); }));
+        return true;
+    }
     // Where a new item goes: before the first item greater than it.
     template <class F> int InsertPos(F cmp3) const
     {
@@ -165,6 +194,10 @@ public:
 
 // ---------------------------------------------------------------- the view
 
+template <class Item, class CmpItems, class Prepara, class Anade>
+void GuardaBloque(TConjunto<Item>& set, const QString& perfil, const std::vector<Item>& vista, CmpItems cmpItems,
+                  Prepara prepara, Anade anade);
+
 // The items of the profile being edited, in the part's order.
 template <class Item> class TVista {
 public:
@@ -183,6 +216,62 @@ public:
     Item* ItemParaEditar(int I) { return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr; }
 
 protected:
+    // The set's items of the view's profile, each through add (the view's
+    // own add operation); false when the profile has none.
+    template <class Add> bool CargaDe(const TConjunto<Item>& set, Add add)
+    {
+        const int first = set.PrimeroDe(FPerfil);
+        if (first < 0)
+            return false;
+        const int end = first + set.CuentaDe(FPerfil);
+        for (int i = first; i < end; ++i)
+            add(set.Items[size_t(i)]);
+        return true;
+    }
+    // The first item the set's rule refuses, with the reason; empty when none.
+    template <class Valido, class Describe> QString RechazoCon(Valido valido, Describe describe) const
+    {
+        for (const Item& it : FItems) {
+            Item v = it;
+            v.Perfil = FPerfil;
+            QString motivo;
+            if (!valido(v, &motivo))
+                return describe(v) + QStringLiteral(": ") + motivo;
+        }
+        return {};
+    }
+    // The view's items into the set, all or none (rechazo: the view's
+    // Rechazo(), which stops it with the reason in Error).
+    template <class CmpItems, class Prepara, class Anade>
+    bool GuardaEn(TConjunto<Item>& set, const QString& rechazo, QString* Error, CmpItems cmpItems, Prepara prepara,
+                  Anade anade) const
+    {
+        if (!rechazo.isEmpty()) {
+            if (Error)
+                *Error = rechazo;
+            return false;
+        }
+        GuardaBloque(set, FPerfil, FItems, cmpItems, prepara, anade);
+        return true;
+    }
+    // First item, and removal, of one use and (trimmed) sub-use.
+    int PrimeroDeUso(int Utilizacion, const QString& Subutilizacion) const
+    {
+        const QString s = Recorta(Subutilizacion);
+        for (size_t i = 0; i < FItems.size(); ++i)
+            if (int(FItems[i].Utilizacion) == Utilizacion && FItems[i].Subutilizacion == s)
+                return int(i);
+        return -1;
+    }
+    bool BorraUso(int Utilizacion, const QString& Subutilizacion)
+    {
+        const QString s = Recorta(Subutilizacion);
+        const auto antes = FItems.size();
+        std::erase_if(FItems,
+                      [&](const Item& it) { return int(it.Utilizacion) == Utilizacion && it.Subutilizacion == s; });
+        return FItems.size() != antes;
+    }
+
     QString FPerfil;
     std::vector<Item> FItems;
 };
@@ -245,6 +334,16 @@ bool RenombraOCopia(Set& set, const QString& Perfil, const QString& PerfilNuevo,
         del(p);
     vista.SetPerfil(pn);
     return vista.SaveToFullset(&set);
+}
+
+// The same through the set's own profile runs.
+template <class View, class Set>
+bool RenombraOCopia(Set& set, const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew, bool Rename)
+{
+    auto& c = set.Conjunto();
+    return RenombraOCopia<View>(
+        set, Perfil, PerfilNuevo, ErrorIfFoundNew, Rename, [&](const QString& p) { return c.PrimeroDe(p) >= 0; },
+        [&](const QString& p) { c.BorraPerfil(p); });
 }
 
 } // namespace talvex::DatosPerfilComun

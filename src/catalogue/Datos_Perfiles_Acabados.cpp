@@ -62,41 +62,27 @@ int TDatos_Perfiles_Acabados::ItemIndex(const QString& Perfil, const QString& Ac
 
 int TDatos_Perfiles_Acabados::ItemIndexFirst(const QString& Perfil) const
 {
-    const QString p = Recorta(Perfil);
-    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
+    return F.PrimeroDe(Recorta(Perfil));
 }
 
 int TDatos_Perfiles_Acabados::ItemsCountOf(const QString& Perfil) const
 {
-    const QString p = Recorta(Perfil);
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = F.First(cmp);
-    return first < 0 ? 0 : F.RunEnd(first, cmp) - first;
+    return F.CuentaDe(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Acabados::ItemsDelete(const QString& Perfil)
 {
-    const QString p = Recorta(Perfil);
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = F.First(cmp);
-    if (first < 0)
-        return false;
-    F.Erase(first, F.RunEnd(first, cmp));
-    return true;
+    return F.BorraPerfil(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Acabados::ItemsRename(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Acabados>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, true,
-        [this](const QString& p) { return ItemIndexFirst(p) >= 0; }, [this](const QString& p) { ItemsDelete(p); });
+    return RenombraOCopia<TDatos_Perfil_Acabados>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, true);
 }
 
 bool TDatos_Perfiles_Acabados::ItemsCopy(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Acabados>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, false,
-        [this](const QString& p) { return ItemIndexFirst(p) >= 0; }, [this](const QString& p) { ItemsDelete(p); });
+    return RenombraOCopia<TDatos_Perfil_Acabados>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, false);
 }
 
 bool TDatos_Perfiles_Acabados::LoadFromBytes(const QByteArray& Bytes)
@@ -123,20 +109,12 @@ QByteArray TDatos_Perfiles_Acabados::SaveToBytes() const
 
 void TDatos_Perfiles_Acabados::LoadFromField(db::TField* Field)
 {
-    F.Clear();
-    if (Field)
-        LoadFromBytes(Field->IsNull() ? QByteArray() : Field->AsBytes());
+    LoadFromBytes(BytesDeCampo(Field));
 }
 
 void TDatos_Perfiles_Acabados::SaveToField(db::TField* Field) const
 {
-    if (!Field)
-        return;
-    try {
-        Field->SetAsBytes(SaveToBytes());
-    } catch (...) {
-        Guard::reportCurrentException();
-    }
+    GuardaEnCampo(Field, [this] { return SaveToBytes(); });
 }
 
 // ---------------------------------------------------------------- view
@@ -182,44 +160,19 @@ int TDatos_Perfil_Acabados::ItemIndex(const QString& Acabado) const
 bool TDatos_Perfil_Acabados::LoadFromFullset(const TDatos_Perfiles_Acabados* Fullset)
 {
     Clear();
-    if (!Fullset)
-        return false;
-    const auto& c = Fullset->Conjunto();
-    const QString p = FPerfil;
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = c.First(cmp);
-    if (first < 0)
-        return false;
-    for (int i = first, end = c.RunEnd(first, cmp); i < end; ++i)
-        ItemAdd(c.Items[size_t(i)].Acabado, c.Items[size_t(i)].Coste);
-    return true;
+    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { ItemAdd(it.Acabado, it.Coste); });
+    return hay;
 }
 
 QString TDatos_Perfil_Acabados::Rechazo() const
 {
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        QString motivo;
-        if (!ReglasAcabados::Valido(v, &motivo))
-            return ReglasAcabados::Describe(v) + QStringLiteral(": ") + motivo;
-    }
-    return {};
+    return RechazoCon(ReglasAcabados::Valido, ReglasAcabados::Describe);
 }
 
 bool TDatos_Perfil_Acabados::SaveToFullset(TDatos_Perfiles_Acabados* Fullset, QString* Error) const
 {
-    if (!Fullset)
-        return false;
-    if (const QString r = Rechazo(); !r.isEmpty()) {
-        if (Error)
-            *Error = r;
-        return false;
-    }
-    GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, cmpAcabados, [](Item& v) { v.Acabado = Recorta(v.Acabado); },
-        [&](Item&& v) { Fullset->ItemAdd(v.Perfil, v.Acabado, v.Coste); });
-    return true;
+    return Fullset && GuardaEn(Fullset->Conjunto(), Rechazo(), Error, cmpAcabados, [](Item& v) { v.Acabado = Recorta(v.Acabado); },
+                               [&](Item&& v) { Fullset->ItemAdd(v.Perfil, v.Acabado, v.Coste); });
 }
 
 } // namespace talvex

@@ -113,8 +113,7 @@ QString ReglasAccesorios::Describe(const ItemAc& I)
 
 int TDatos_Perfiles_Accesorios::IndexOfFirstItem(const QString& Perfil) const
 {
-    const QString p = Recorta(Perfil);
-    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
+    return F.PrimeroDe(Recorta(Perfil));
 }
 
 int TDatos_Perfiles_Accesorios::FirstNewItemLine(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -179,27 +178,17 @@ int TDatos_Perfiles_Accesorios::UpdateItem(Item V, QString* Motivo)
 
 bool TDatos_Perfiles_Accesorios::DeleteItems(const QString& Perfil)
 {
-    const QString p = Recorta(Perfil);
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = F.First(cmp);
-    if (first < 0)
-        return false;
-    F.Erase(first, F.RunEnd(first, cmp));
-    return true;
+    return F.BorraPerfil(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Accesorios::RenameItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Accesorios>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, true,
-        [this](const QString& p) { return IndexOfFirstItem(p) >= 0; }, [this](const QString& p) { DeleteItems(p); });
+    return RenombraOCopia<TDatos_Perfil_Accesorios>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, true);
 }
 
 bool TDatos_Perfiles_Accesorios::CopyItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Accesorios>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, false,
-        [this](const QString& p) { return IndexOfFirstItem(p) >= 0; }, [this](const QString& p) { DeleteItems(p); });
+    return RenombraOCopia<TDatos_Perfil_Accesorios>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, false);
 }
 
 bool TDatos_Perfiles_Accesorios::LoadFromBytes(const QByteArray& Bytes)
@@ -264,20 +253,12 @@ QByteArray TDatos_Perfiles_Accesorios::SaveToBytes() const
 
 void TDatos_Perfiles_Accesorios::LoadFromField(db::TField* Field)
 {
-    F.Clear();
-    if (Field)
-        LoadFromBytes(Field->IsNull() ? QByteArray() : Field->AsBytes());
+    LoadFromBytes(BytesDeCampo(Field));
 }
 
 void TDatos_Perfiles_Accesorios::SaveToField(db::TField* Field) const
 {
-    if (!Field)
-        return;
-    try {
-        Field->SetAsBytes(SaveToBytes());
-    } catch (...) {
-        Guard::reportCurrentException();
-    }
+    GuardaEnCampo(Field, [this] { return SaveToBytes(); });
 }
 
 // ---------------------------------------------------------------- view
@@ -305,11 +286,7 @@ Datos::TDatosArticulo_Estado TDatos_Perfil_Accesorios::Accesorio_AEstado(const Q
 int TDatos_Perfil_Accesorios::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                                const QString& Subutilizacion) const
 {
-    const QString s = Recorta(Subutilizacion);
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
-            return int(i);
-    return -1;
+    return PrimeroDeUso(Utilizacion, Subutilizacion);
 }
 
 int TDatos_Perfil_Accesorios::FirstNewItemLine(Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -376,60 +353,30 @@ bool TDatos_Perfil_Accesorios::DeleteItem(Datos::TDatosPerfil_Utilizacion Utiliz
 bool TDatos_Perfil_Accesorios::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                            const QString& Subutilizacion)
 {
-    const QString s = Recorta(Subutilizacion);
-    const auto antes = FItems.size();
-    std::erase_if(FItems, [&](const Item& it) { return it.Utilizacion == Utilizacion && it.Subutilizacion == s; });
-    return FItems.size() != antes;
+    return BorraUso(Utilizacion, Subutilizacion);
 }
 
 bool TDatos_Perfil_Accesorios::LoadFromFullset(const TDatos_Perfiles_Accesorios* Fullset)
 {
     Clear();
-    bool hay = false;
-    if (Fullset) {
-        const auto& c = Fullset->Conjunto();
-        const QString p = FPerfil;
-        auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-        const int first = c.First(cmp);
-        hay = first >= 0;
-        if (hay)
-            for (int i = first, end = c.RunEnd(first, cmp); i < end; ++i)
-                UpdateItem(c.Items[size_t(i)]);
-    }
+    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { UpdateItem(it); });
     UpdateChildsAndTree();
     return hay;
 }
 
 QString TDatos_Perfil_Accesorios::Rechazo() const
 {
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        QString motivo;
-        if (!ReglasAccesorios::Valido(v, &motivo))
-            return ReglasAccesorios::Describe(v) + QStringLiteral(": ") + motivo;
-    }
-    return {};
+    return RechazoCon(ReglasAccesorios::Valido, ReglasAccesorios::Describe);
 }
 
 bool TDatos_Perfil_Accesorios::SaveToFullset(TDatos_Perfiles_Accesorios* Fullset, QString* Error) const
 {
-    if (!Fullset)
-        return false;
-    if (const QString r = Rechazo(); !r.isEmpty()) {
-        if (Error)
-            *Error = r;
-        return false;
-    }
-    GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, ReglasAccesorios::Compara,
-        [](Item& v) {
-            normalizaAcc(v);
-            v.AccesorioNombre.clear();
-            v.AccesorioEstado = Datos::daeUnknow;
-        },
-        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
-    return true;
+    return Fullset && GuardaEn(Fullset->Conjunto(), Rechazo(), Error, ReglasAccesorios::Compara, [](Item& v) {
+                                   normalizaAcc(v);
+                                   v.AccesorioNombre.clear();
+                                   v.AccesorioEstado = Datos::daeUnknow;
+                               },
+                               [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
 }
 
 } // namespace talvex

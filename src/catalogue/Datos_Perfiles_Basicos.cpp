@@ -199,20 +199,12 @@ QByteArray TDatos_Perfiles_Basicos::SaveToBytes() const
 
 void TDatos_Perfiles_Basicos::LoadFromField(db::TField* Field)
 {
-    F.Clear();
-    if (Field)
-        LoadFromBytes(Field->IsNull() ? QByteArray() : Field->AsBytes());
+    LoadFromBytes(BytesDeCampo(Field));
 }
 
 void TDatos_Perfiles_Basicos::SaveToField(db::TField* Field) const
 {
-    if (!Field)
-        return;
-    try {
-        Field->SetAsBytes(SaveToBytes());
-    } catch (...) {
-        Guard::reportCurrentException();
-    }
+    GuardaEnCampo(Field, [this] { return SaveToBytes(); });
 }
 
 void TDatos_Perfiles_Basicos::ReloadFromTabla(db::TDataSet* TablaPerfiles, QStringList& Errores)

@@ -114,8 +114,7 @@ QString ReglasPerfiles::Describe(const ItemPP& I)
 
 int TDatos_Perfiles_Perfiles::IndexOfFirstItem(const QString& Perfil) const
 {
-    const QString p = Recorta(Perfil);
-    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
+    return F.PrimeroDe(Recorta(Perfil));
 }
 
 int TDatos_Perfiles_Perfiles::FirstNewItemLine(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -166,27 +165,17 @@ bool TDatos_Perfiles_Perfiles::UpdateItem(Item V, QString* Motivo)
 
 bool TDatos_Perfiles_Perfiles::DeleteItems(const QString& Perfil)
 {
-    const QString p = Recorta(Perfil);
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = F.First(cmp);
-    if (first < 0)
-        return false;
-    F.Erase(first, F.RunEnd(first, cmp));
-    return true;
+    return F.BorraPerfil(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Perfiles::RenameItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Perfiles>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, true,
-        [this](const QString& p) { return IndexOfFirstItem(p) >= 0; }, [this](const QString& p) { DeleteItems(p); });
+    return RenombraOCopia<TDatos_Perfil_Perfiles>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, true);
 }
 
 bool TDatos_Perfiles_Perfiles::CopyItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Perfiles>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, false,
-        [this](const QString& p) { return IndexOfFirstItem(p) >= 0; }, [this](const QString& p) { DeleteItems(p); });
+    return RenombraOCopia<TDatos_Perfil_Perfiles>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, false);
 }
 
 bool TDatos_Perfiles_Perfiles::LoadFromBytes(const QByteArray& Bytes)
@@ -238,20 +227,12 @@ QByteArray TDatos_Perfiles_Perfiles::SaveToBytes() const
 
 void TDatos_Perfiles_Perfiles::LoadFromField(db::TField* Field)
 {
-    F.Clear();
-    if (Field)
-        LoadFromBytes(Field->IsNull() ? QByteArray() : Field->AsBytes());
+    LoadFromBytes(BytesDeCampo(Field));
 }
 
 void TDatos_Perfiles_Perfiles::SaveToField(db::TField* Field) const
 {
-    if (!Field)
-        return;
-    try {
-        Field->SetAsBytes(SaveToBytes());
-    } catch (...) {
-        Guard::reportCurrentException();
-    }
+    GuardaEnCampo(Field, [this] { return SaveToBytes(); });
 }
 
 // ---------------------------------------------------------------- view
@@ -277,11 +258,7 @@ Datos::TDatosArticulo_Estado TDatos_Perfil_Perfiles::PerfilAsociado_AEstado(cons
 int TDatos_Perfil_Perfiles::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                              const QString& Subutilizacion) const
 {
-    const QString s = Recorta(Subutilizacion);
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
-            return int(i);
-    return -1;
+    return PrimeroDeUso(Utilizacion, Subutilizacion);
 }
 
 int TDatos_Perfil_Perfiles::FirstNewItemLine(Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -350,60 +327,30 @@ bool TDatos_Perfil_Perfiles::DeleteItem(Datos::TDatosPerfil_Utilizacion Utilizac
 
 bool TDatos_Perfil_Perfiles::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion)
 {
-    const QString s = Recorta(Subutilizacion);
-    const auto antes = FItems.size();
-    std::erase_if(FItems, [&](const Item& it) { return it.Utilizacion == Utilizacion && it.Subutilizacion == s; });
-    return FItems.size() != antes;
+    return BorraUso(Utilizacion, Subutilizacion);
 }
 
 bool TDatos_Perfil_Perfiles::LoadFromFullset(const TDatos_Perfiles_Perfiles* Fullset)
 {
     Clear();
-    bool hay = false;
-    if (Fullset) {
-        const auto& c = Fullset->Conjunto();
-        const QString p = FPerfil;
-        auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-        const int first = c.First(cmp);
-        hay = first >= 0;
-        if (hay)
-            for (int i = first, end = c.RunEnd(first, cmp); i < end; ++i)
-                UpdateItem(c.Items[size_t(i)]);
-    }
+    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { UpdateItem(it); });
     UpdateChildsAndTree();
     return hay;
 }
 
 QString TDatos_Perfil_Perfiles::Rechazo() const
 {
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        QString motivo;
-        if (!ReglasPerfiles::Valido(v, &motivo))
-            return ReglasPerfiles::Describe(v) + QStringLiteral(": ") + motivo;
-    }
-    return {};
+    return RechazoCon(ReglasPerfiles::Valido, ReglasPerfiles::Describe);
 }
 
 bool TDatos_Perfil_Perfiles::SaveToFullset(TDatos_Perfiles_Perfiles* Fullset, QString* Error) const
 {
-    if (!Fullset)
-        return false;
-    if (const QString r = Rechazo(); !r.isEmpty()) {
-        if (Error)
-            *Error = r;
-        return false;
-    }
-    GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, ReglasPerfiles::Compara,
-        [](Item& v) {
-            normalizaPP(v);
-            v.PerfilAsociadoNom.clear();
-            v.PerfilAsociadoEst = Datos::daeUnknow;
-        },
-        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
-    return true;
+    return Fullset && GuardaEn(Fullset->Conjunto(), Rechazo(), Error, ReglasPerfiles::Compara, [](Item& v) {
+                                   normalizaPP(v);
+                                   v.PerfilAsociadoNom.clear();
+                                   v.PerfilAsociadoEst = Datos::daeUnknow;
+                               },
+                               [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
 }
 
 } // namespace talvex

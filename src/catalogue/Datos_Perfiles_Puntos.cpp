@@ -147,8 +147,7 @@ QString ReglasPuntos::Describe(const ItemPt& I)
 
 int TDatos_Perfiles_Puntos::IndexOfFirstItem(const QString& Perfil) const
 {
-    const QString p = Recorta(Perfil);
-    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
+    return F.PrimeroDe(Recorta(Perfil));
 }
 
 int TDatos_Perfiles_Puntos::IndexOfItem(Item K) const
@@ -189,27 +188,17 @@ bool TDatos_Perfiles_Puntos::UpdateItem(Item V, QString* Motivo)
 
 bool TDatos_Perfiles_Puntos::DeleteItems(const QString& Perfil)
 {
-    const QString p = Recorta(Perfil);
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = F.First(cmp);
-    if (first < 0)
-        return false;
-    F.Erase(first, F.RunEnd(first, cmp));
-    return true;
+    return F.BorraPerfil(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Puntos::RenameItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Puntos>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, true,
-        [this](const QString& p) { return IndexOfFirstItem(p) >= 0; }, [this](const QString& p) { DeleteItems(p); });
+    return RenombraOCopia<TDatos_Perfil_Puntos>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, true);
 }
 
 bool TDatos_Perfiles_Puntos::CopyItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Puntos>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, false,
-        [this](const QString& p) { return IndexOfFirstItem(p) >= 0; }, [this](const QString& p) { DeleteItems(p); });
+    return RenombraOCopia<TDatos_Perfil_Puntos>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, false);
 }
 
 bool TDatos_Perfiles_Puntos::LoadFromBytes(const QByteArray& Bytes, bool Old)
@@ -272,20 +261,12 @@ QByteArray TDatos_Perfiles_Puntos::SaveToBytes() const
 
 void TDatos_Perfiles_Puntos::LoadFromField(db::TField* Field, bool Old)
 {
-    F.Clear();
-    if (Field)
-        LoadFromBytes(Field->IsNull() ? QByteArray() : Field->AsBytes(), Old);
+    LoadFromBytes(BytesDeCampo(Field), Old);
 }
 
 void TDatos_Perfiles_Puntos::SaveToField(db::TField* Field) const
 {
-    if (!Field)
-        return;
-    try {
-        Field->SetAsBytes(SaveToBytes());
-    } catch (...) {
-        Guard::reportCurrentException();
-    }
+    GuardaEnCampo(Field, [this] { return SaveToBytes(); });
 }
 
 // ---------------------------------------------------------------- view
@@ -312,19 +293,12 @@ bool TDatos_Perfil_Puntos::DeleteItem(Item K)
 int TDatos_Perfil_Puntos::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
                                            const QString& Subutilizacion) const
 {
-    const QString s = Recorta(Subutilizacion);
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i].Utilizacion == Utilizacion && FItems[i].Subutilizacion == s)
-            return int(i);
-    return -1;
+    return PrimeroDeUso(Utilizacion, Subutilizacion);
 }
 
 bool TDatos_Perfil_Puntos::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion)
 {
-    const QString s = Recorta(Subutilizacion);
-    const auto antes = FItems.size();
-    std::erase_if(FItems, [&](const Item& it) { return it.Utilizacion == Utilizacion && it.Subutilizacion == s; });
-    return FItems.size() != antes;
+    return BorraUso(Utilizacion, Subutilizacion);
 }
 
 bool TDatos_Perfil_Puntos::UpdateItem(Item V)
@@ -356,50 +330,23 @@ bool TDatos_Perfil_Puntos::UpdateItem(Item V)
 bool TDatos_Perfil_Puntos::LoadFromFullset(const TDatos_Perfiles_Puntos* Fullset)
 {
     Clear();
-    bool hay = false;
-    if (Fullset) {
-        const auto& c = Fullset->Conjunto();
-        const QString p = FPerfil;
-        auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-        const int first = c.First(cmp);
-        hay = first >= 0;
-        if (hay)
-            for (int i = first, end = c.RunEnd(first, cmp); i < end; ++i)
-                UpdateItem(c.Items[size_t(i)]);
-    }
+    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { UpdateItem(it); });
     UpdateChildsAndTree();
     return hay;
 }
 
 QString TDatos_Perfil_Puntos::Rechazo() const
 {
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        QString motivo;
-        if (!ReglasPuntos::Valido(v, &motivo))
-            return ReglasPuntos::Describe(v) + QStringLiteral(": ") + motivo;
-    }
-    return {};
+    return RechazoCon(ReglasPuntos::Valido, ReglasPuntos::Describe);
 }
 
 bool TDatos_Perfil_Puntos::SaveToFullset(TDatos_Perfiles_Puntos* Fullset, QString* Error) const
 {
-    if (!Fullset)
-        return false;
-    if (const QString r = Rechazo(); !r.isEmpty()) {
-        if (Error)
-            *Error = r;
-        return false;
-    }
-    GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, ReglasPuntos::Compara,
-        [](Item& v) {
-            ReglasPuntos::Normaliza(v);
-            v.Marked = false;
-        },
-        [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
-    return true;
+    return Fullset && GuardaEn(Fullset->Conjunto(), Rechazo(), Error, ReglasPuntos::Compara, [](Item& v) {
+                                   ReglasPuntos::Normaliza(v);
+                                   v.Marked = false;
+                               },
+                               [&](Item&& v) { Fullset->UpdateItem(std::move(v)); });
 }
 
 } // namespace talvex

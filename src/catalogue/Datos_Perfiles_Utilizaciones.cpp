@@ -107,35 +107,24 @@ int TDatos_Perfiles_Utilizaciones::ItemIndexFirst(const QString& Perfil,
 
 int TDatos_Perfiles_Utilizaciones::ItemIndexFirst(const QString& Perfil) const
 {
-    const QString p = Recorta(Perfil);
-    return F.First([&](const Item& it) { return Compara3(it.Perfil, p); });
+    return F.PrimeroDe(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Utilizaciones::ItemsDelete(const QString& Perfil)
 {
-    const QString p = Recorta(Perfil);
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = F.First(cmp);
-    if (first < 0)
-        return false;
-    F.Erase(first, F.RunEnd(first, cmp));
-    return true;
+    return F.BorraPerfil(Recorta(Perfil));
 }
 
 bool TDatos_Perfiles_Utilizaciones::ItemsRename(const QString& Perfil, const QString& PerfilNuevo,
                                                 bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Utilizaciones>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, true,
-        [this](const QString& p) { return ItemIndexFirst(p) >= 0; }, [this](const QString& p) { ItemsDelete(p); });
+    return RenombraOCopia<TDatos_Perfil_Utilizaciones>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, true);
 }
 
 bool TDatos_Perfiles_Utilizaciones::ItemsCopy(const QString& Perfil, const QString& PerfilNuevo,
                                               bool ErrorIfFoundNew)
 {
-    return RenombraOCopia<TDatos_Perfil_Utilizaciones>(
-        *this, Perfil, PerfilNuevo, ErrorIfFoundNew, false,
-        [this](const QString& p) { return ItemIndexFirst(p) >= 0; }, [this](const QString& p) { ItemsDelete(p); });
+    return RenombraOCopia<TDatos_Perfil_Utilizaciones>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, false);
 }
 
 bool TDatos_Perfiles_Utilizaciones::LoadFromBytes(const QByteArray& Bytes, bool Old)
@@ -181,20 +170,12 @@ QByteArray TDatos_Perfiles_Utilizaciones::SaveToBytes() const
 
 void TDatos_Perfiles_Utilizaciones::LoadFromField(db::TField* Field, bool Old)
 {
-    F.Clear();
-    if (Field)
-        LoadFromBytes(Field->IsNull() ? QByteArray() : Field->AsBytes(), Old);
+    LoadFromBytes(BytesDeCampo(Field), Old);
 }
 
 void TDatos_Perfiles_Utilizaciones::SaveToField(db::TField* Field) const
 {
-    if (!Field)
-        return;
-    try {
-        Field->SetAsBytes(SaveToBytes());
-    } catch (...) {
-        Guard::reportCurrentException();
-    }
+    GuardaEnCampo(Field, [this] { return SaveToBytes(); });
 }
 
 // ---------------------------------------------------------------- view
@@ -264,46 +245,19 @@ int TDatos_Perfil_Utilizaciones::ItemIndexFirst(Datos::TDatosPerfil_Utilizacion 
 bool TDatos_Perfil_Utilizaciones::LoadFromFullset(const TDatos_Perfiles_Utilizaciones* Fullset)
 {
     Clear();
-    if (!Fullset)
-        return false;
-    const auto& c = Fullset->Conjunto();
-    const QString p = FPerfil;
-    auto cmp = [&](const Item& it) { return Compara3(it.Perfil, p); };
-    const int first = c.First(cmp);
-    if (first < 0)
-        return false;
-    for (int i = first, end = c.RunEnd(first, cmp); i < end; ++i) {
-        const Item& it = c.Items[size_t(i)];
-        ItemAdd(it.Utilizacion, it.Subutilizacion, it.Giro, it.TipoAcabado, it.SiApertura, it.SiLado, it.Cortes);
-    }
-    return true;
+    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { ItemAdd(it.Utilizacion, it.Subutilizacion, it.Giro, it.TipoAcabado, it.SiApertura, it.SiLado, it.Cortes); });
+    return hay;
 }
 
 QString TDatos_Perfil_Utilizaciones::Rechazo() const
 {
-    for (const Item& it : FItems) {
-        Item v = it;
-        v.Perfil = FPerfil;
-        QString motivo;
-        if (!ReglasUtilizaciones::Valido(v, &motivo))
-            return ReglasUtilizaciones::Describe(v) + QStringLiteral(": ") + motivo;
-    }
-    return {};
+    return RechazoCon(ReglasUtilizaciones::Valido, ReglasUtilizaciones::Describe);
 }
 
 bool TDatos_Perfil_Utilizaciones::SaveToFullset(TDatos_Perfiles_Utilizaciones* Fullset, QString* Error) const
 {
-    if (!Fullset)
-        return false;
-    if (const QString r = Rechazo(); !r.isEmpty()) {
-        if (Error)
-            *Error = r;
-        return false;
-    }
-    GuardaBloque(
-        Fullset->Conjunto(), FPerfil, FItems, cmpUsos, [](Item& v) { v.Subutilizacion = Recorta(v.Subutilizacion); },
-        [&](Item&& v) { Fullset->ItemAdd(std::move(v)); });
-    return true;
+    return Fullset && GuardaEn(Fullset->Conjunto(), Rechazo(), Error, cmpUsos, [](Item& v) { v.Subutilizacion = Recorta(v.Subutilizacion); },
+                               [&](Item&& v) { Fullset->ItemAdd(std::move(v)); });
 }
 
 // ---------------------------------------------------------------- texts

@@ -2,7 +2,7 @@
 // A generated profile catalogue for the model's tests and benchmark: N
 // profiles with about 8 uses, 40 junction points, 15 accessory rules, 3
 // related-profile rules and 3 finishes each. Deterministic.
-#include "catalogue/Datos_Perfil.h"
+#include "CatalogoTestSupport.h"
 
 #include <QString>
 
@@ -28,8 +28,6 @@ private:
 // Fills the six sets of the model's instances (created by the caller).
 inline void Genera(int perfiles, std::uint32_t semilla = 7)
 {
-    using namespace talvex;
-    using namespace talvex::Datos;
     namespace DP = talvex::Datos_Perfil;
     Azar r(semilla);
     for (int n = 0; n < perfiles; ++n) {
@@ -48,56 +46,21 @@ inline void Genera(int perfiles, std::uint32_t semilla = 7)
                                                     dpuslIndiferente, TDatosPerfil_Utilizacion_Cortes(1 + u % 15));
         }
         for (int k = 0; k < 15; ++k) {
-            TDatos_Perfil_Accesorios_Item a;
-            a.Perfil = p;
+            TDatos_Perfil_Accesorios_Item a = Accesorio(p, QStringLiteral("ACC%1").arg(r.Entre(0, 400)));
             a.Utilizacion = TDatosPerfil_Utilizacion(1 + k % 8);
             a.Tipo = TDatosPerfilAccesorio_Tipo(1 + k % 20);
-            a.Accesorio = QStringLiteral("ACC%1").arg(r.Entre(0, 400));
-            a.Linea = -1;
             a.Unidades = k % 2 ? 2 : 0;
             a.Factor = k % 2 ? 0 : 1.5;
-            a.SiEmparejado = dpaseIndiferente;
-            a.SiMecanismo = dpasmIndiferente;
-            a.SiCanal16 = dpascIndiferente;
-            a.SiApertura = dpasaIndiferente;
-            a.SiLado = dpaslIndiferente;
-            a.SiXUnidades = dpasxIndiferente;
-            a.SiTipoCierre = dpastIndiferente;
-            a.SiSellado = dpassIndiferente;
-            a.SiJuntaCentral = dpasjIndiferente;
-            a.SiCalidad = dpasdIndiferente;
-            a.SiMicroventilacion = dpasvIndiferente;
             DP::DatosPerfilesAccesorios->UpdateItem(a);
         }
-        for (int k = 0; k < 3; ++k) {
-            TDatos_Perfil_Perfiles_Item a;
-            a.Perfil = p;
-            a.Utilizacion = dpuPriHoja;
-            a.PerfilAsociadoCod = CodigoPerfil(r.Entre(0, perfiles - 1));
-            a.PerfilAsociadoUti = dpuSecTapajuntas;
-            a.Linea = -1;
-            a.CorteIzq = a.CorteDer = dppccIgual;
-            a.SiEmparejado = dppseIndiferente;
-            a.SiMecanismo = dppsmIndiferente;
-            a.SiApertura = dppsaIndiferente;
-            a.SiLado = dppslIndiferente;
-            a.SiTipoCierre = dppstIndiferente;
-            a.SiCalidad = dppsdIndiferente;
-            a.SiCorte = dppscIndiferente;
-            DP::DatosPerfilesPerfiles->UpdateItem(a);
-        }
+        for (int k = 0; k < 3; ++k)
+            DP::DatosPerfilesPerfiles->UpdateItem(Relacion(p, CodigoPerfil(r.Entre(0, perfiles - 1))));
         for (int k = 0; k < 40; ++k) {
-            TDatos_Perfil_Puntos_Item pt;
-            pt.Perfil = p;
+            TDatos_Perfil_Puntos_Item pt = Punto(p, TDatosPerfilPunto_Caso(1 + k % 12), r.Entre(-900, 900) / 10.0);
             pt.Utilizacion = TDatosPerfil_Utilizacion(1 + k % 8);
-            pt.Caso = TDatosPerfilPunto_Caso(1 + k % 12);
             pt.OtroUtilizacion = TDatosPerfil_Utilizacion(1 + r.Entre(0, 14));
-            pt.SiCorte = dptscIndiferente;
             pt.SiLado = TDatosPerfilPunto_SiLado(1 + k % 3);
-            pt.X = r.Entre(-900, 900) / 10.0;
             pt.Y = r.Entre(-900, 900) / 10.0;
-            pt.Recomendado = dptrOk;
-            pt.GirarOtro = dpgNinguno;
             pt.OtrosCodigos = {CodigoPerfil(r.Entre(0, perfiles - 1))};
             DP::DatosPerfilesPuntos->UpdateItem(pt);
         }

@@ -5,6 +5,7 @@
 #include "CatalogoGenerado.h"
 #include "CatalogoTestSupport.h"
 #include "catalogue/Global_Perfiles.h"
+#include "foundation/FileBinary.h"
 
 #include <gtest/gtest.h>
 
@@ -484,4 +485,42 @@ TEST_F(PartesTest, AProfileSavedIntoTheKeptBlobGivesTheWholeSetsBytes)
     EXPECT_EQ(DP::DatosPerfilesPuntos->SaveToBytes(), entero.SaveToBytes());
     EXPECT_EQ(DP::DatosPerfilesPuntos->Items(DP::DatosPerfilesPuntos->IndexOfFirstItem(QStringLiteral("P00050A")) - 1)->Perfil,
               CodigoPerfil(50));
+}
+
+// A blob stored out of key order keeps its order; the set is then walked,
+// as before, and a view saved into it replaces its profile's items.
+TEST_F(PartesTest, ASetReadOutOfOrderIsWalkedLinearly)
+{
+    TDatos_Perfiles_Acabados ordenado;
+    for (const char* p : {"A", "B", "C"})
+        ASSERT_GE(ordenado.ItemAdd(QString::fromLatin1(p), QStringLiteral("X"), 1), 0);
+    // The same items written C, A, B.
+    TFileBinary f;
+    f.SetCharFormat(fcf_Ansi8);
+    f.Write_String(QStringLiteral("TALVEX-DatosPerfilAcabados"));
+    f.Write_Shortint(1);
+    f.Write_Longint(3);
+    for (const char* p : {"C", "A", "B"}) {
+        f.Write_String(QString::fromLatin1(p));
+        f.Write_String(QStringLiteral("X"));
+        f.Write_Double(1);
+    }
+    TDatos_Perfiles_Acabados s;
+    ASSERT_TRUE(s.LoadFromBytes(f.Bytes()));
+    EXPECT_FALSE(s.Conjunto().Ordenado);
+    EXPECT_TRUE(ordenado.Conjunto().Ordenado);
+    EXPECT_EQ(s.ItemIndexFirst(QStringLiteral("C")), 0);
+    EXPECT_EQ(s.ItemIndex(QStringLiteral("B"), QStringLiteral("X")), 2);
+    // Added before the first greater item in stored order.
+    EXPECT_EQ(s.ItemAdd(QStringLiteral("B"), QStringLiteral("Y"), 1), 0);
+    TDatos_Perfil_Acabados v;
+    v.SetPerfil(QStringLiteral("A"));
+    ASSERT_TRUE(v.LoadFromFullset(&s));
+    ASSERT_GE(v.ItemAdd(QStringLiteral("Z"), 2), 0);
+    ASSERT_TRUE(v.SaveToFullset(&s));
+    EXPECT_EQ(s.ItemsCountOf(QStringLiteral("A")), 2);
+    EXPECT_EQ(s.ItemsCount(), 5);
+    TDatos_Perfiles_Acabados leido;
+    ASSERT_TRUE(leido.LoadFromBytes(s.SaveToBytes()));
+    EXPECT_EQ(leido.ItemsCount(), 5);
 }
