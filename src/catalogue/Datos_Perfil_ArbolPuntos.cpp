@@ -178,13 +178,12 @@ void TDatos_Perfil_Puntos_Arbol::DoOperationMark()
         return;
     const bool nuevo = !p.Marked;
     const Nodo* seleccionado = FSel[2];
-    const int desde = FVista->IndexOfFirstItem(p.Utilizacion, p.Subutilizacion);
+    const int desde = FVista->IndexOfFirstItem(p.Utilizacion, p.Subutilizacion, p.Caso, p.OtroUtilizacion,
+                                               p.OtroSubutilizacionSi, p.OtroSubutilizacionCual);
     for (int i = std::max(desde, 0); desde >= 0 && i < FVista->ItemsCount(); ++i) {
         Item* q = FVista->ItemParaEditar(i);
-        if (q->Utilizacion != p.Utilizacion || q->Subutilizacion != p.Subutilizacion)
-            break;
         if (!mismoGrupoDeCaso(*q, p))
-            continue;
+            break;
         q->Marked = nuevo;
         RefrescaPunto(i);
     }

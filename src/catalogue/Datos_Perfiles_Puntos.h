@@ -102,6 +102,14 @@ public:
     bool DeleteItem(Item K);
     int IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion) const;
     bool DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion);
+    // The contiguous run of one case group (use, sub-use, case and other use);
+    // the paste replaces case groups with these.
+    int IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion,
+                         Datos::TDatosPerfilPunto_Caso Caso, Datos::TDatosPerfil_Utilizacion OtroUtilizacion,
+                         bool OtroSubutilizacionSi, const QString& OtroSubutilizacionCual) const;
+    bool DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion,
+                     Datos::TDatosPerfilPunto_Caso Caso, Datos::TDatosPerfil_Utilizacion OtroUtilizacion,
+                     bool OtroSubutilizacionSi, const QString& OtroSubutilizacionCual);
 
     bool LoadFromFullset(const TDatos_Perfiles_Puntos* Fullset);
     bool SaveToFullset(TDatos_Perfiles_Puntos* Fullset, QString* Error = nullptr) const;

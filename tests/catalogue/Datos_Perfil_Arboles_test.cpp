@@ -472,3 +472,48 @@ TEST_F(ArbolesTest, MatchingPointsListEachOtherProfileOnce)
     m.GetEncuentros(vano, &e);
     EXPECT_EQ(e.ItemsCount(), 0);
 }
+
+// The paste replaces whole case groups of the point view, then rebuilds the tree.
+TEST_F(ArbolesTest, CaseGroupRunsOfThePointView)
+{
+    TDatos_Perfil_Puntos v;
+    v.SetPerfil(QStringLiteral("A"));
+    auto punto = [](double x, TDatosPerfil_Utilizacion otro, bool si, const QString& cual) {
+        auto p = Punto(QString(), dptcAcoplaPerfil, x);
+        p.OtroUtilizacion = otro;
+        p.OtroSubutilizacionSi = si;
+        p.OtroSubutilizacionCual = cual;
+        return p;
+    };
+    ASSERT_TRUE(v.UpdateItem(Punto(QString(), dptcVano, 1)));
+    ASSERT_TRUE(v.UpdateItem(punto(1, dpuPriHoja, false, QString())));
+    ASSERT_TRUE(v.UpdateItem(punto(2, dpuPriHoja, true, QStringLiteral("H1"))));
+    ASSERT_TRUE(v.UpdateItem(punto(3, dpuPriHoja, true, QStringLiteral("H1"))));
+    ASSERT_TRUE(v.UpdateItem(punto(4, dpuPriHoja, true, QStringLiteral("H2"))));
+    ASSERT_EQ(v.ItemsCount(), 5);
+    TDatos_Perfil_Puntos_Arbol m(&v);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const int h1 = v.IndexOfFirstItem(dpuPriCerco, QStringLiteral(" "), dptcAcoplaPerfil, dpuPriHoja, true,
+                                      QStringLiteral("H1 "));
+    ASSERT_GE(h1, 0);
+    EXPECT_EQ(v.Items(h1)->X, 2);
+    EXPECT_EQ(v.IndexOfFirstItem(dpuPriCerco, QString(), dptcAcoplaPerfil, dpuPriHoja, false, QString()), 0);
+    EXPECT_EQ(v.IndexOfFirstItem(dpuPriCerco, QString(), dptcAcoplaPerfil, dpuPriCerco, false, QString()), -1);
+    EXPECT_EQ(v.IndexOfFirstItem(dpuPriCerco, QString(), dptcVano, dpuUnknow, false, QString()), 4);
+
+    // Marking follows the case group too.
+    m.SetSeleccion(m.IndexOf(m.ItemToChild(h1, 2)));
+    m.DoOperationMark();
+    std::vector<bool> marcas;
+    for (int i = 0; i < v.ItemsCount(); ++i)
+        marcas.push_back(v.Items(i)->Marked);
+    EXPECT_EQ(marcas, (std::vector<bool>{false, true, true, false, false}));
+
+    EXPECT_TRUE(v.DeleteItems(dpuPriCerco, QString(), dptcAcoplaPerfil, dpuPriHoja, true, QStringLiteral("H1")));
+    EXPECT_FALSE(v.DeleteItems(dpuPriCerco, QString(), dptcAcoplaPerfil, dpuPriHoja, true, QStringLiteral("H1")));
+    ASSERT_EQ(v.ItemsCount(), 3);
+    EXPECT_EQ(v.Items(1)->X, 4);
+    m.UpdateChildsAndTree();
+    EXPECT_EQ(m.rowCount(m.index(0, 0, m.index(0, 0))), 2);
+}
