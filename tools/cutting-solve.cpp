@@ -5,9 +5,7 @@
 // bar count, then the pieces of each type in type order.
 //
 // Instance file: "L k n" then n lines "length demand", integers only.
-#include "documents/Datos_Optimizacion_Algoritmo0.h"
-#include "documents/Datos_Optimizacion_Algoritmo1.h"
-#include "documents/Datos_Optimizacion_Algoritmo9.h"
+#include "optimiser/Datos_Optimizacion_Nivel.h"
 #include "platform/base/Exceptions.h"
 
 #include <cerrno>
@@ -74,18 +72,7 @@ int main(int argc, char** argv)
 
     TOptimizacion_Resultado resultado;
     try {
-        if (nivel == 9) {
-            Datos_Optimizacion_Algoritmo9::Algoritmo9_Optimizar(L, k, resultado, cantidad, medida);
-        } else {
-            Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(L, k, resultado, cantidad, medida);
-            if (nivel >= 1) {
-                TOptimizacion_Resultado otro;
-                Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(L, k, 1, 0, {}, nivel, otro,
-                                                                    cantidad, medida);
-                if (otro.Barras() > 0 && otro.Barras() < resultado.Barras())
-                    resultado = std::move(otro);
-            }
-        }
+        Optimizacion_Nivel(L, k, 1, 0, {}, nivel, resultado, cantidad, medida);
     } catch (const talvex::Exception& e) {
         std::fprintf(stderr, "cutting-solve: optimisation failed%s%s\n", e.isSilent() ? "" : ": ",
                      e.isSilent() ? "" : e.message().toUtf8().constData());

@@ -1,11 +1,10 @@
 #include "controls/Application.h"
-#include "controls/Filtros_Controls.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
 #include "controls/General_FormScale.h"
 #include "foundation/General_System.h"
 #include "platform/base/Guard.h"
-#include "store/Filtros.h"
+#include "shell/Shell_Hooks.h"
 
 #include <QMainWindow>
 
@@ -17,8 +16,7 @@ int main(int argc, char** argv)
     talvex::Guard::setReporter(std::make_shared<talvex::MessageBoxReporter>());
     General::Dialogs_InstallUiHooks();
     General::Form_SetDesignSize(1024, 768);
-    Filtros::SetControlHooks(
-        {&FiltrosControls::GetTexto, &FiltrosControls::SetTexto, &FiltrosControls::SetFocus});
+    Shell::InstallFiltrosHooks();
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("MainForm"));
