@@ -13,8 +13,7 @@
 //
 // Each run optimises as a document does: the baseline, then column generation
 // for levels 1-8, keeping it only when it needs strictly fewer bars.
-#include "documents/Datos_Optimizacion_Algoritmo0.h"
-#include "documents/Datos_Optimizacion_Algoritmo1.h"
+#include "optimiser/Datos_Optimizacion_Nivel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,18 +117,11 @@ constexpr int Alternativa = -1; // not a level: the linear relaxation rounded (C
 // Optimises g as a document does; returns the bars of the kept answer.
 int64_t optimiza(const Grupo& g, int nivel)
 {
-    TOptimizacion_Resultado r, otro;
-    if (nivel == Alternativa) {
+    TOptimizacion_Resultado r;
+    if (nivel == Alternativa)
         r = CorteLineal(g.L, g.k, g.cantidad, g.medida);
-    } else {
-        Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(g.L, g.k, r, g.cantidad, g.medida);
-        if (nivel >= 1) {
-            Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(g.L, g.k, 1, 0, {}, nivel, otro,
-                                                                g.cantidad, g.medida);
-            if (otro.Barras() > 0 && otro.Barras() < r.Barras())
-                r = std::move(otro);
-        }
-    }
+    else
+        Optimizacion_Nivel(g.L, g.k, 1, 0, {}, nivel, r, g.cantidad, g.medida);
     if (r.P() == 0 || !ResultadoValido(r, g.L, g.k, g.cantidad, g.medida))
         return -1;
     return r.Barras();

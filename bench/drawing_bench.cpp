@@ -1,5 +1,5 @@
 // Display list: building, rendering and picking a large drawing.
-#include "controls/GraphicObjects.h"
+#include "graphics/GraphicObjects.h"
 
 #include <QGuiApplication>
 #include <QImage>

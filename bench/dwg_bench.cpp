@@ -1,6 +1,6 @@
 // Reading a DXF drawing and rendering it into a picture.
 #include "controls/DwgDraw.h"
-#include "controls/Opendwgd_Model.h"
+#include "graphics/Opendwgd_DxfModel.h"
 
 #include <QApplication>
 #include <QDir>

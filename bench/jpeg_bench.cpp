@@ -1,5 +1,5 @@
 // Decoding a 4000 × 3000 JPEG with the program's decoder and with Qt's.
-#include "controls/FastJpegDecoder.h"
+#include "graphics/FastJpegDecoder.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

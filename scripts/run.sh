@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds the program alone (not the tests, tools or
+# benchmarks), and starts it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/build.sh"
+TALVEX_TARGET=talvex "$top/scripts/build.sh"
 exec "$top/build/bin/talvex" "$@"

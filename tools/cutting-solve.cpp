@@ -4,8 +4,7 @@
 // only when it needs strictly fewer bars.  Prints one line per pattern: the
 // bar count, then the pieces of each type in type order.  The formats are in
 // the help text below and in docs/cutting.md.
-#include "documents/Datos_Optimizacion_Algoritmo0.h"
-#include "documents/Datos_Optimizacion_Algoritmo1.h"
+#include "optimiser/Datos_Optimizacion_Nivel.h"
 #include "platform/base/Exceptions.h"
 
 #include <cerrno>
@@ -174,14 +173,7 @@ int main(int argc, char** argv)
 
     TOptimizacion_Resultado resultado;
     try {
-        Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(inst.L, inst.k, resultado, inst.cantidad, inst.medida);
-        if (nivel >= 1) {
-            TOptimizacion_Resultado otro;
-            Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(inst.L, inst.k, 1, 0, {}, nivel, otro, inst.cantidad,
-                                                                inst.medida);
-            if (otro.Barras() > 0 && otro.Barras() < resultado.Barras())
-                resultado = std::move(otro);
-        }
+        Optimizacion_Nivel(inst.L, inst.k, 1, 0, {}, nivel, resultado, inst.cantidad, inst.medida);
     } catch (const talvex::Exception& e) {
         return rechaza(e.isSilent() ? std::string("la optimización se ha interrumpido")
                                     : "la optimización ha fallado: " + e.message().toStdString(),

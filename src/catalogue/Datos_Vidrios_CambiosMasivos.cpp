@@ -186,7 +186,7 @@ TDatos_Vidrios_Cambios_Resultado ejecutaCambios(const QString& Titulo,
         guardadas.Add(t, GeneralTable::tso_ForceBrowse | GeneralTable::tso_RestoreIndexAndFilter |
                              GeneralTable::tso_RestorePosition | GeneralTable::tso_DisableControls |
                              GeneralTable::tso_ClearFilter);
-    const std::unique_ptr<talvex::UiHooks::ProgressWindow> progreso = talvex::UiHooks::OpenProgress(Titulo, false);
+    const std::unique_ptr<talvex::Progress> progreso = talvex::UiHooks::OpenProgress(Titulo, false);
     TPlanCambios plan;
     Planifica(plan);
     escribeFilas(plan.Filas);

@@ -12,25 +12,6 @@ constexpr TMyDbGrid_Button Slots[] = {
     mdgb_UserF6, mdgb_UserF7, mdgb_UserF8, mdgb_UserF9, mdgb_UserF10, mdgb_UserF11, mdgb_UserF12,
     mdgb_SelectAll, mdgb_SelectNone, mdgb_SelectUnselect};
 
-constexpr const char* Hints[] = {
-    "Pulse para salir sin guardar los cambios (<Esc>)",
-    "Pulse para salir aceptando y guardando los cambios (<Intro>)",
-    "Pulse para ir al primer registro (<Inicio>)",
-    "Pulse para retroceder un registro (<Flecha arriba>)",
-    "Pulse para avanzar un registro (<Flecha abajo>)",
-    "Pulse para ir al último registro (<Fin>)",
-    "Pulse para añadir un registro (<Ins>)",
-    "Pulse para suprimir un registro (<Supr>)",
-    "Pulse para modificar el registro (<Intro>)",
-    "Pulse para ver el registro (<Espacio>)",
-    "Termina de editar el registro guardando los datos (<Intro>)",
-    "Termina de editar el registro sin guardar los datos (<Escape>)",
-    "Permite cambiar el orden de los registros (<F1>)",
-    "", "", "", "", "", "", "", "", "", "", "",
-    "Seleciona todos los registros (<+>)",
-    "Seleciona ningún registro (<->)",
-    "Seleciona/deseleciona el registro (<*>)"};
-
 // The form's mode as the table edit mode of the newer grid.
 constexpr TTableEditMode Modes[] = {tem_SelectOne, tem_Edit, tem_Show, tem_SelectMultiple};
 
@@ -48,7 +29,21 @@ TDbGridExtIndBot TDbGridExt::ToBot(TMyDbGrid_Button button)
     return ibgSalir;
 }
 
-QString TDbGridExt::Hint(TDbGridExtIndBot bot) { return QString::fromUtf8(Hints[bot]); }
+// The grid's own hints, but for three that this older grid words with "el"
+// or "un" where the newer one says "este".
+QString TDbGridExt::Hint(TDbGridExtIndBot bot)
+{
+    switch (bot) {
+    case ibgSup:
+        return QStringLiteral("Pulse para suprimir un registro (<Supr>)");
+    case ibgMod:
+        return QStringLiteral("Pulse para modificar el registro (<Intro>)");
+    case ibgVer:
+        return QStringLiteral("Pulse para ver el registro (<Espacio>)");
+    default:
+        return ButtonHint(ToButton(bot), false);
+    }
+}
 
 void TDbGridExt::Activa(bool setHints)
 {

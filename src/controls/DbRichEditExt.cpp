@@ -1,7 +1,7 @@
 #include "controls/DbRichEditExt.h"
 
 #include "controls/General_Dialogs.h"
-#include "controls/RtfText.h"
+#include "graphics/RtfText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Guard.h"

@@ -4,7 +4,7 @@
 // the drawing surface (drawings and marked points in one world, rendered
 // into a picture) and the control that shows a surface.
 #include <QColor>
-#include "controls/Opendwgd.h"
+#include "graphics/Opendwgd.h"
 #include "foundation/DwgRotation.h"
 #include "foundation/General_Types.h"
 

@@ -1,6 +1,6 @@
 #include "controls/DwgDraw.h"
 
-#include "controls/GraphicObjects.h"
+#include "graphics/GraphicObjects.h"
 #include "foundation/General_Files.h"
 #include "foundation/General_Paths.h"
 #include "platform/base/Exceptions.h"

@@ -1,7 +1,7 @@
 #include "controls/DwgDraw.h"
 
 #include "controls/General_Dialogs.h"
-#include "controls/GraphicObjects.h"
+#include "graphics/GraphicObjects.h"
 #include "foundation/General_Files.h"
 #include "foundation/General_Numbers.h"
 #include "platform/base/Exceptions.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The edit controls that filter texts are read from and written to: line
 // edits and memos (plain or rich).  The filter module (store) reaches them
-// through Filtros::SetControlHooks, installed at start-up with these three.
+// through its ControlHooks, which the shell installs at start-up over these
+// three (Shell::InstallFiltrosHooks).
 // Memo line breaks are given as CR LF, as the filter grammar expects.
 #include <QString>
 

@@ -61,13 +61,15 @@ bool Dialog_SelectOptions(const QString& title, const QStringList& options, QVec
 
 namespace {
 
-class WorkingProgress : public talvex::UiHooks::ProgressWindow {
+class WorkingProgress : public talvex::Progress {
 public:
     WorkingProgress(const QString& title, bool usePosition) : FWorking(title, usePosition) {}
-    void SetTitle(const QString& title) override { FWorking.SetTitle(title); }
-    void SetSubTitle(const QString& subTitle) override { FWorking.SetSubTitle(subTitle); }
     void SetPosition(int percent) override { FWorking.SetPosition(percent); }
-    void SetUsePosition(bool usePosition) override { FWorking.SetUsePosition(usePosition); }
+    void SetText(const QString& text) override
+    {
+        Progress::SetText(text);
+        FWorking.SetSubTitle(text);
+    }
 
 private:
     talvex::TDlgWorking FWorking;
@@ -75,7 +77,7 @@ private:
 
 class WorkingFactory : public talvex::UiHooks::ProgressFactory {
 public:
-    std::unique_ptr<talvex::UiHooks::ProgressWindow> Open(const QString& title, bool usePosition) override
+    std::unique_ptr<talvex::Progress> Open(const QString& title, bool usePosition) override
     {
         return std::make_unique<WorkingProgress>(title, usePosition);
     }

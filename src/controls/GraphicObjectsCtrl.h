@@ -2,7 +2,7 @@
 // A control that shows a display list and lets the user work on it: zoom with
 // the wheel and the zoom buttons, scroll, pick regions (mode 1) and drag
 // sizers (mode 2).  Descendants react by overriding the Do… dispatchers.
-#include "controls/GraphicObjects.h"
+#include "graphics/GraphicObjects.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "controls/ImageExt.h"
 
-#include "controls/FastJpegDecoder.h"
+#include "graphics/FastJpegDecoder.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSet.h"

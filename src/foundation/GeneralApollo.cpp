@@ -328,20 +328,20 @@ QString TApolloTable2::DistintoIndices()
     return Apollo_CompruebaIndices(Apollo_NombreFichero(this), FDefsTags);
 }
 
-void TApolloTable2::Convierte(TProgressBar* Ptje1, TProgressBar* Ptje2, TLabel* Lab1, TLabel* Lab2)
+void TApolloTable2::Convierte(Progress* Ptje1, Progress* Ptje2, Progress* Lab1, Progress* Lab2)
 {
     CierraSiempre();
     Apollo_Convierte(Apollo_NombreFichero(this), FDefsCampos, FDefsTags, Password(), Ptje1, Ptje2, Lab1, Lab2,
                      QString());
 }
 
-void TApolloTable2::Comprime(TProgressBar* Ptje, TLabel* Lab)
+void TApolloTable2::Comprime(Progress* Ptje, Progress* Lab)
 {
     CierraSiempre();
     Apollo_Comprime(this, Password(), Ptje, Lab);
 }
 
-void TApolloTable2::Indexa(TProgressBar* Ptje1, TProgressBar* Ptje2, TLabel* Lab1, TLabel* Lab2)
+void TApolloTable2::Indexa(Progress* Ptje1, Progress* Ptje2, Progress* Lab1, Progress* Lab2)
 {
     CierraSiempre();
     Apollo_Indexa(this, FDefsTags, Ptje1, Ptje2, Lab1, Lab2);

@@ -9,6 +9,7 @@
 // Layouts are declared as schema strings: a field "NAME; T; W; D" (T one of
 // C N D L M, B and P for binary blobs, stored as memos of width 10) and an
 // index tag "TAG; EXPRESSION; CONDITION" (condition optional).
+#include "platform/base/Progress.h"
 #include "platform/db/ApolloTable.h"
 
 #include <QString>
@@ -18,25 +19,10 @@
 
 namespace GeneralApollo {
 
-// The progress bar and the label the long operations feed; the user
-// interface adapts its own widgets.  Every argument of these kinds may be
-// nullptr.
-class TProgressBar {
-public:
-    virtual ~TProgressBar() = default;
-    virtual void SetRange(int minimum, int maximum) = 0;
-    virtual void SetPosition(int position) = 0;
-    virtual int Position() const = 0;
-};
-
-class TLabel {
-public:
-    virtual ~TLabel() = default;
-    virtual QString Caption() const = 0;
-    virtual void SetCaption(const QString& caption) = 0;
-    // Paints the new caption at once.
-    virtual void Repaint() {}
-};
+// The long operations report to the one progress interface
+// (platform/base/Progress.h): a bar (position) and a label (text) each are a
+// talvex::Progress, and every such argument may be nullptr.
+using talvex::Progress;
 
 // --- Schema strings ---------------------------------------------------------
 
@@ -97,9 +83,9 @@ public:
     void Crea();
     QString DistintoFormato();
     QString DistintoIndices();
-    void Convierte(TProgressBar* Ptje1, TProgressBar* Ptje2, TLabel* Lab1, TLabel* Lab2);
-    void Comprime(TProgressBar* Ptje, TLabel* Lab);
-    void Indexa(TProgressBar* Ptje1, TProgressBar* Ptje2, TLabel* Lab1, TLabel* Lab2);
+    void Convierte(Progress* Ptje1, Progress* Ptje2, Progress* Lab1, Progress* Lab2);
+    void Comprime(Progress* Ptje, Progress* Lab);
+    void Indexa(Progress* Ptje1, Progress* Ptje2, Progress* Lab1, Progress* Lab2);
 
     // Moves the table (and the open twin) to record Reg; -1 does nothing.
     void PosicionaTablas(int Reg);
@@ -196,15 +182,15 @@ QString Apollo_CompruebaIndices(const QString& FileName, const QStringList& Defs
 // deleted.  The new files are built under a temporary name (in Carpeta when
 // given) and swapped in only when complete.
 void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
-                      const QByteArray& Password, TProgressBar* Ptje1, TProgressBar* Ptje2, TLabel* Lab1,
-                      TLabel* Lab2, const QString& Carpeta);
+                      const QByteArray& Password, Progress* Ptje1, Progress* Ptje2, Progress* Lab1,
+                      Progress* Lab2, const QString& Carpeta);
 // Removes the records marked deleted: the engine's pack, or a copy through
 // "#TMP_" files for a table with blob or memo fields.
-void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, TProgressBar* Ptje, TLabel* Lab);
+void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progress* Ptje, Progress* Lab);
 // Rebuilds the index file from DefsTags; leaves the table closed.  Raises a
 // message naming the tags that could not be built.
-void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, TProgressBar* Ptje1,
-                   TProgressBar* Ptje2, TLabel* Lab1, TLabel* Lab2);
+void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progress* Ptje1,
+                   Progress* Ptje2, Progress* Lab1, Progress* Lab2);
 
 // Replaces the files of Destino (".DBF", ".SMT", ".NSX") with those of Nuevo:
 // the new files are brought in under temporary names, the old ones renamed

@@ -42,20 +42,6 @@ void borraTrio(const QString& ruta)
             QFile::remove(f);
 }
 
-void ponTexto(TLabel* lab, const QString& texto)
-{
-    if (lab) {
-        lab->SetCaption(texto);
-        lab->Repaint();
-    }
-}
-
-void ponPosicion(TProgressBar* bar, int pos)
-{
-    if (bar)
-        bar->SetPosition(pos);
-}
-
 // Byte blobs declared (B, P) among the definitions.
 QStringList blobsDeclarados(const QStringList& defs)
 {
@@ -77,28 +63,6 @@ void ponBlobs(db::TApolloTable& tabla, const QStringList& nombres)
         if (db::TField* f = tabla.FindField(n); f && f->IsBlob())
             f->SetBlobType(db::ftBlob);
 }
-
-// A progress bar over the progress window (percent of its range).
-class BarraVentana : public TProgressBar {
-public:
-    explicit BarraVentana(talvex::UiHooks::ProgressWindow& w) : FWindow(w) {}
-    void SetRange(int minimum, int maximum) override
-    {
-        FMin = minimum;
-        FMax = maximum;
-    }
-    void SetPosition(int position) override
-    {
-        FPos = position;
-        const int span = FMax - FMin;
-        FWindow.SetPosition(span > 0 ? int(qint64(position - FMin) * 100 / span) : 0);
-    }
-    int Position() const override { return FPos; }
-
-private:
-    talvex::UiHooks::ProgressWindow& FWindow;
-    int FMin = 0, FMax = 100, FPos = 0;
-};
 
 } // namespace
 
@@ -133,48 +97,42 @@ QString Apollo_FicheroExistente(const QString& ruta)
 
 // --- Progress hook -------------------------------------------------------------
 
-// The progress of one engine operation: the overall bar spans NumPasos steps
-// of 100, the step bar the current step.
-class TApollo_GaugeHook {
+// The progress of one engine operation: the overall bar goes through
+// NumPasos steps, the step bar through the current one.
+class TApollo_GaugeHook : public Progress {
 public:
-    TApollo_GaugeHook(TProgressBar* Ptje1, db::TApolloTable* Tabla, int NumPasos, TProgressBar* Ptje2)
+    TApollo_GaugeHook(Progress* Ptje1, db::TApolloTable* Tabla, int NumPasos, Progress* Ptje2)
         : FPtje1(Ptje1), FPtje2(Ptje2), FNumPasos(NumPasos), FTabla(Tabla)
     {
-        if (FPtje1) {
-            FPtje1->SetRange(0, NumPasos * 100);
-            FPtje1->SetPosition(0);
-        }
-        if (FPtje2) {
-            FPtje2->SetRange(0, 100);
-            FPtje2->SetPosition(0);
-        }
+        talvex::Progress_SetPosition(FPtje1, 0);
+        talvex::Progress_SetPosition(FPtje2, 0);
         if (FPtje1 && NumPasos > 0 && FTabla) {
-            FTabla->SetGaugeHook([this](int percent) { Progreso(percent); });
+            FTabla->SetProgress(this);
             FRegistrado = true;
         }
     }
-    ~TApollo_GaugeHook()
+    ~TApollo_GaugeHook() override
     {
         if (FRegistrado && FTabla)
-            FTabla->SetGaugeHook({});
-        ponPosicion(FPtje1, 0);
-        ponPosicion(FPtje2, 0);
+            FTabla->SetProgress(nullptr);
+        talvex::Progress_SetPosition(FPtje1, 0);
+        talvex::Progress_SetPosition(FPtje2, 0);
     }
 
-private:
-    void Progreso(int percent)
+    void SetPosition(int percent) override
     {
         percent = std::clamp(percent, 0, 100);
-        ponPosicion(FPtje1, percent + FPaso * 100);
-        ponPosicion(FPtje2, percent);
+        talvex::Progress_SetPosition(FPtje1, int((qint64(FPaso) * 100 + percent) / FNumPasos));
+        talvex::Progress_SetPosition(FPtje2, percent);
         ProcessMessages();
         if (percent == 100)
             ++FPaso;
         ProcessMessages();
     }
 
-    TProgressBar* FPtje1;
-    TProgressBar* FPtje2;
+private:
+    Progress* FPtje1;
+    Progress* FPtje2;
     int FNumPasos;
     int FPaso = 0;
     db::TApolloTable* FTabla;
@@ -558,15 +516,15 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
 
 // --- Reindex ----------------------------------------------------------------------------------
 
-void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, TProgressBar* Ptje1,
-                   TProgressBar* Ptje2, TLabel* Lab1, TLabel* Lab2)
+void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progress* Ptje1,
+                   Progress* Ptje2, Progress* Lab1, Progress* Lab2)
 {
     if (!Tabla || DefsTags.isEmpty())
         return;
     const QString dbf = Apollo_NombreFichero(Tabla);
     const QString nsx = Apollo_SinExtension(dbf) + QStringLiteral(".NSX");
-    ponTexto(Lab1, QStringLiteral("Fichero: ") + nsx);
-    ponTexto(Lab2, QString());
+    talvex::Progress_SetText(Lab1, QStringLiteral("Fichero: ") + nsx);
+    talvex::Progress_SetText(Lab2, QString());
     ProcessMessages();
     Tabla->Close();
     // The old index is kept aside until the new one is built.
@@ -589,8 +547,8 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, TProgre
         for (const QString& s : DefsTags) {
             TDefTag def;
             Apollo_LeeDefTag(s, def);
-            ponTexto(Lab2, QStringLiteral("Tag: ") + def.Tag);
-            ponPosicion(Ptje2, 0);
+            talvex::Progress_SetText(Lab2, QStringLiteral("Tag: ") + def.Tag);
+            talvex::Progress_SetPosition(Ptje2, 0);
             ProcessMessages();
             if (Tabla->IndexTag(QString(), def.Tag, def.Expresion, 0, false, def.Condicion) <= 0)
                 fallidos << (def.Tag.isEmpty() ? s.trimmed() : def.Tag);
@@ -618,18 +576,16 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, TProgre
 // --- Conversion --------------------------------------------------------------------------------
 
 void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
-                      const QByteArray& Password, TProgressBar* Ptje1, TProgressBar* Ptje2, TLabel* Lab1,
-                      TLabel* Lab2, const QString& Carpeta)
+                      const QByteArray& Password, Progress* Ptje1, Progress* Ptje2, Progress* Lab1,
+                      Progress* Lab2, const QString& Carpeta)
 {
     const QString ruta = FileName.trimmed();
     QString carpeta = Carpeta.trimmed();
     if (!carpeta.isEmpty())
         carpeta = General::Folder_AddBackslash(carpeta);
-    if (Lab1) {
-        Lab1->SetCaption(Lab1->Caption() + ruta);
-        Lab1->Repaint();
-    }
-    ponTexto(Lab2, QStringLiteral("IMPORTANDO DATOS"));
+    if (Lab1)
+        Lab1->SetText(Lab1->Text() + ruta);
+    talvex::Progress_SetText(Lab2, QStringLiteral("IMPORTANDO DATOS"));
 
     const QString temp = General::File_TempName(carpeta.isEmpty() ? QFileInfo(ruta).absolutePath() : carpeta,
                                                 QStringLiteral(".DBF"), QStringLiteral("TMP_"), true);
@@ -660,17 +616,13 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
             origen.Open();
             ponBlobs(origen, blobs);
 
-            ponPosicion(Ptje1, 0);
-            ponPosicion(Ptje2, 0);
-            if (Ptje1)
-                Ptje1->SetRange(0, 100);
-            if (Ptje2)
-                Ptje2->SetRange(0, 100);
+            talvex::Progress_SetPosition(Ptje1, 0);
+            talvex::Progress_SetPosition(Ptje2, 0);
             const int total = origen.RecCount();
             for (origen.First(); !origen.Eof(); origen.Next()) {
                 if (Ptje1 && total > 0) {
                     const int pct = int(std::lround(double(origen.RecNo()) * 100.0 / total));
-                    ponPosicion(Ptje2 ? Ptje2 : Ptje1, pct);
+                    talvex::Progress_SetPosition(Ptje2 ? Ptje2 : Ptje1, pct);
                     ProcessMessages();
                 }
                 GeneralTable::TablaRegistro_CopiaAddPost(&origen, &destino, QStringList(), QStringList());
@@ -689,7 +641,7 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
 
 // --- Pack ---------------------------------------------------------------------------------------
 
-void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, TProgressBar* Ptje, TLabel* Lab)
+void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progress* Ptje, Progress* Lab)
 {
     const bool abierta = Tabla->Active();
     const bool exclusiva = Tabla->Exclusive();
@@ -698,12 +650,10 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, TProgr
     const QString indice = Tabla->IndexName();
     const int reg = abierta ? Tabla->RecNo() : -1;
     const QString dbf = Apollo_NombreFichero(Tabla);
-    std::unique_ptr<talvex::UiHooks::ProgressWindow> ventana;
-    std::unique_ptr<BarraVentana> barraVentana;
+    std::unique_ptr<Progress> ventana;
     if (!Ptje) {
         ventana = talvex::UiHooks::OpenProgress(QStringLiteral("Comprimiendo: ") + dbf, true);
-        barraVentana = std::make_unique<BarraVentana>(*ventana);
-        Ptje = barraVentana.get();
+        Ptje = ventana.get();
     }
     if (abierta)
         Tabla->DisableControls();
@@ -754,7 +704,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, TProgr
         }
         ponBlobs(*Tabla, blobs);
         Tabla->SetIndexName(QString());
-        ponTexto(Lab, QStringLiteral("Fichero: ") + dbf);
+        talvex::Progress_SetText(Lab, QStringLiteral("Fichero: ") + dbf);
         ProcessMessages();
 
         if (blobs.isEmpty() && memos.isEmpty()) {
@@ -772,8 +722,6 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, TProgr
             copia->SetOEMTranslate(false);
             copia->Open();
             ponBlobs(*copia, blobs);
-            if (Ptje)
-                Ptje->SetRange(0, 100);
             const int total = Tabla->RecCount();
             int k = 0;
             for (Tabla->First(); !Tabla->Eof(); Tabla->Next()) {

@@ -116,7 +116,7 @@ QString Tabla_CreaTemporal(const QString& Carpeta, const QString& Nombre, const 
 }
 
 void Tabla_Reformatea(const QString& Carpeta, const QString& Nombre, const QString& Clave,
-                      const QStringList& DefsCampos, const QStringList& DefsTags, GeneralApollo::TProgressBar* Ptje)
+                      const QStringList& DefsCampos, const QStringList& DefsTags, talvex::Progress* Ptje)
 {
     General::RaiseParamErrorIf(Nombre.trimmed().isEmpty(), QStringLiteral("Tabla_Reformatea"),
                                QStringLiteral("tabla no indicada"));

@@ -11,8 +11,8 @@ namespace db {
 class TApolloTable;
 }
 
-namespace GeneralApollo {
-class TProgressBar;
+namespace talvex {
+class Progress;
 }
 
 namespace GeneralTable {
@@ -36,6 +36,6 @@ QString Tabla_CreaTemporal(const QString& Carpeta, const QString& Nombre, const 
 // Rebuilds the file Nombre of Carpeta in a new layout keeping its records.
 // Clave: the table's password.
 void Tabla_Reformatea(const QString& Carpeta, const QString& Nombre, const QString& Clave,
-                      const QStringList& DefsCampos, const QStringList& DefsTags, GeneralApollo::TProgressBar* Ptje);
+                      const QStringList& DefsCampos, const QStringList& DefsTags, talvex::Progress* Ptje);
 
 } // namespace GeneralTable

@@ -1,23 +1,23 @@
 #include "foundation/MainHooks.h"
 
+#include <utility>
+
 namespace talvex::Main {
 
 namespace {
-Menu_AplicaPermisosHook& hook()
+std::shared_ptr<MenuHooks>& hooks()
 {
-    static Menu_AplicaPermisosHook h;
+    static std::shared_ptr<MenuHooks> h;
     return h;
 }
 } // namespace
 
+std::shared_ptr<MenuHooks> SetMenuHooks(std::shared_ptr<MenuHooks> h) { return std::exchange(hooks(), std::move(h)); }
+
 void Menu_AplicaPermisos()
 {
-    if (hook())
-        hook()();
+    if (const auto& h = hooks())
+        h->Menu_AplicaPermisos();
 }
-
-const Menu_AplicaPermisosHook& GetMenu_AplicaPermisos() { return hook(); }
-
-void SetMenu_AplicaPermisos(Menu_AplicaPermisosHook h) { hook() = std::move(h); }
 
 } // namespace talvex::Main

@@ -1,17 +1,23 @@
 #pragma once
-// Calls from the foundation into the application shell, as hooks that the
-// shell installs once its main window exists. Until then they do nothing.
-#include <functional>
+// Calls from the foundation into the application shell, through a hook that
+// the main window installs once it exists.  Until then they do nothing.
+// docs/architecture.md: one hook style.
+#include <memory>
 
 namespace talvex::Main {
 
-// Re-applies the main menu from the logged-in user's permissions. Installed
-// by the main window; a no-op before. The installed hook must not throw.
-void Menu_AplicaPermisos();
+class MenuHooks {
+public:
+    virtual ~MenuHooks() = default;
+    // Re-applies the main menu from the logged-in user's permissions; must not throw.
+    virtual void Menu_AplicaPermisos() = 0;
+};
 
-using Menu_AplicaPermisosHook = std::function<void()>;
-const Menu_AplicaPermisosHook& GetMenu_AplicaPermisos();
-// An empty function uninstalls the hook (the main window does so when it closes).
-void SetMenu_AplicaPermisos(Menu_AplicaPermisosHook hook);
+// Installs hooks (nullptr uninstalls: the main window does so when it
+// closes); returns the ones replaced.
+std::shared_ptr<MenuHooks> SetMenuHooks(std::shared_ptr<MenuHooks> hooks);
+
+// Re-applies the main menu through the installed hooks; a no-op before.
+void Menu_AplicaPermisos();
 
 } // namespace talvex::Main

@@ -2,6 +2,8 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <utility>
+
 namespace talvex::UiHooks {
 namespace {
 
@@ -11,12 +13,9 @@ public:
     bool RetryCancel(const QString&, const QString&, int) override { return false; }
 };
 
-class SilentProgress : public ProgressWindow {
+class SilentProgress : public Progress {
 public:
-    void SetTitle(const QString&) override {}
-    void SetSubTitle(const QString&) override {}
     void SetPosition(int) override {}
-    void SetUsePosition(bool) override {}
 };
 
 std::shared_ptr<RetryAsker>& retryAsker()
@@ -33,16 +32,21 @@ std::shared_ptr<ProgressFactory>& progressFactory()
 
 } // namespace
 
-void SetRetryAsker(std::shared_ptr<RetryAsker> asker)
+std::shared_ptr<RetryAsker> SetRetryAsker(std::shared_ptr<RetryAsker> asker)
 {
+    auto previous = std::move(retryAsker());
     retryAsker() = asker ? std::move(asker) : std::make_shared<HeadlessRetryAsker>();
+    return previous;
 }
 
 RetryAsker& Retry() { return *retryAsker(); }
 
-void SetProgressFactory(std::shared_ptr<ProgressFactory> factory) { progressFactory() = std::move(factory); }
+std::shared_ptr<ProgressFactory> SetProgressFactory(std::shared_ptr<ProgressFactory> factory)
+{
+    return std::exchange(progressFactory(), std::move(factory));
+}
 
-std::unique_ptr<ProgressWindow> OpenProgress(const QString& title, bool usePosition)
+std::unique_ptr<Progress> OpenProgress(const QString& title, bool usePosition)
 {
     if (auto& factory = progressFactory())
         return factory->Open(title, usePosition);

@@ -1,7 +1,10 @@
 #pragma once
 // Hooks through which the table layer asks the user without knowing about
 // widgets: the retry boxes and the progress window.  The controls library
-// installs its dialogs at start-up; until then the fall-backs below apply.
+// installs its dialogs at start-up (General::Dialogs_InstallUiHooks); until
+// then the fall-backs below apply.  docs/architecture.md: one hook style.
+#include "platform/base/Progress.h"
+
 #include <QString>
 #include <memory>
 
@@ -18,27 +21,21 @@ public:
                              int secondsToAutoRetry) = 0;
 };
 
-class ProgressWindow {
-public:
-    virtual ~ProgressWindow() = default;
-    virtual void SetTitle(const QString& title) = 0;
-    virtual void SetSubTitle(const QString& subTitle) = 0;
-    virtual void SetPosition(int percent) = 0;
-    virtual void SetUsePosition(bool usePosition) = 0;
-};
-
 class ProgressFactory {
 public:
     virtual ~ProgressFactory() = default;
-    // Opens a progress window at once; it closes when the object is destroyed.
-    virtual std::unique_ptr<ProgressWindow> Open(const QString& title, bool usePosition) = 0;
+    // Opens a progress window titled title at once; it closes when the object
+    // is destroyed.  Its text is the window's second line.
+    virtual std::unique_ptr<Progress> Open(const QString& title, bool usePosition) = 0;
 };
 
 // Without a user interface a retry cannot be waited for: Retry raises the
 // message abort with the message, RetryCancel gives up, progress is dropped.
-void SetRetryAsker(std::shared_ptr<RetryAsker> asker);
+// Each setter installs its hook (nullptr: the fall-back) and returns the one
+// it replaces.
+std::shared_ptr<RetryAsker> SetRetryAsker(std::shared_ptr<RetryAsker> asker);
 RetryAsker& Retry();
-void SetProgressFactory(std::shared_ptr<ProgressFactory> factory);
-std::unique_ptr<ProgressWindow> OpenProgress(const QString& title, bool usePosition);
+std::shared_ptr<ProgressFactory> SetProgressFactory(std::shared_ptr<ProgressFactory> factory);
+std::unique_ptr<Progress> OpenProgress(const QString& title, bool usePosition);
 
 } // namespace talvex::UiHooks

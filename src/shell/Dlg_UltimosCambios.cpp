@@ -3,7 +3,7 @@
 #include "controls/DlgBase.h"
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"
-#include "controls/RtfText.h"
+#include "graphics/RtfText.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_Files.h"

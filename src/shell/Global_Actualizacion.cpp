@@ -1,7 +1,7 @@
 #include "shell/Global_Actualizacion.h"
 
 #include "controls/General_Dialogs.h"
-#include "controls/General_Http.h"
+#include "graphics/General_Http.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_System.h"

@@ -250,6 +250,23 @@ QString tituloPrograma()
 
 } // namespace
 
+namespace {
+
+// The main window's menu as the hook the language load calls back.
+class MenuDelMain : public Main::MenuHooks {
+public:
+    explicit MenuDelMain(TMainForm* Form) : FForm(Form) {}
+    void Menu_AplicaPermisos() override
+    {
+        Guard::run([this] { FForm->Menu_AplicaPermisos(); });
+    }
+
+private:
+    TMainForm* FForm;
+};
+
+} // namespace
+
 TMainForm::TMainForm(TData& data, QWidget* parent) : QMainWindow(parent), FData(data)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -286,12 +303,12 @@ TMainForm::TMainForm(TData& data, QWidget* parent) : QMainWindow(parent), FData(
     LabUsuario = etiqueta("LabUsuario", 20, 2, l3dRodeado, 0xB4B4B4, 0xEFEFEF, 0x7F7F7F);
     layout->addStretch(1);
     CreaMenu();
-    Main::SetMenu_AplicaPermisos([this] { Guard::run([this] { Menu_AplicaPermisos(); }); });
+    Main::SetMenuHooks(std::make_shared<MenuDelMain>(this));
 }
 
 TMainForm::~TMainForm()
 {
-    Main::SetMenu_AplicaPermisos({});
+    Main::SetMenuHooks(nullptr);
     // MainForm_OnDestroy: the tables are closed, the user's settings saved.
     Guard::run([this] { Global::CerrarTablas(FData); });
     Global::DescargarModelosCatalogo();

@@ -2,7 +2,6 @@
 // configuration file, the first start of a new data folder, the language, the
 // data module and the main window, which runs the start-up sequence.
 #include "controls/Application.h"
-#include "controls/Filtros_Controls.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
 #include "controls/General_FormScale.h"
@@ -13,9 +12,9 @@
 #include "shell/Dlg_PrimerInicio.h"
 #include "shell/Dlg_Splash.h"
 #include "shell/Main.h"
+#include "shell/Shell_Hooks.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"
-#include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
 
 #include <QDir>
@@ -32,8 +31,7 @@ int main(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("Carpinteria KORVA"));
         Guard::setReporter(std::make_shared<MessageBoxReporter>());
         General::Dialogs_InstallUiHooks();
-        Filtros::SetControlHooks(
-            {&FiltrosControls::GetTexto, &FiltrosControls::SetTexto, &FiltrosControls::SetFocus});
+        Shell::InstallFiltrosHooks();
         General::Form_SetDesignSize(1024, 768);
 
         Dlg_Splash::Mostrar();

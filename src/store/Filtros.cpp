@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace Filtros {
 
@@ -15,9 +16,9 @@ namespace {
 const QString kDots = QStringLiteral("..");
 const QChar kComma = QLatin1Char(',');
 
-ControlHooks& hooks()
+std::shared_ptr<ControlHooks>& hooks()
 {
-    static ControlHooks h;
+    static std::shared_ptr<ControlHooks> h;
     return h;
 }
 
@@ -355,25 +356,20 @@ void TextoCheck_StringFormateado(const QString& texto, const QString& formato, c
 
 // --- edit controls ----------------------------------------------------------
 
-void SetControlHooks(ControlHooks h)
+std::shared_ptr<ControlHooks> SetControlHooks(std::shared_ptr<ControlHooks> h)
 {
-    hooks() = std::move(h);
-}
-
-const ControlHooks& GetControlHooks()
-{
-    return hooks();
+    return std::exchange(hooks(), std::move(h));
 }
 
 bool Control_GetTexto(QWidget* ed, QString& texto)
 {
     texto.clear();
-    return ed && hooks().getTexto && hooks().getTexto(ed, texto);
+    return ed && hooks() && hooks()->GetTexto(ed, texto);
 }
 
 bool Control_SetTexto(QWidget* ed, const QString& texto)
 {
-    return ed && hooks().setTexto && hooks().setTexto(ed, texto);
+    return ed && hooks() && hooks()->SetTexto(ed, texto);
 }
 
 namespace {
@@ -389,8 +385,8 @@ void controlItems(QWidget* ed, Items& items, const QString& mensajeError, Parse 
     if (parse(texto, items) != ftitError)
         return;
     items.clear();
-    if (hooks().setFocus)
-        hooks().setFocus(ed);
+    if (hooks())
+        hooks()->SetFocus(ed);
     General::AbortMsg(mensajeError);
 }
 

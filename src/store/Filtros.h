@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -66,16 +67,21 @@ void TextoItems_StringFormateado(const QString& texto, TFiltros_Strings& items, 
 void TextoCheck_StringFormateado(const QString& texto, const QString& formato, const QString& mensajeError);
 
 // --- edit controls ---------------------------------------------------------
-// getTexto: false unless the control is an edit box of the filter kinds and
-// visible; setTexto: false unless it is one of them; setFocus: focuses a
-// visible control, selecting the tab pages that hold it.
-struct ControlHooks {
-    std::function<bool(QWidget*, QString&)> getTexto;
-    std::function<bool(QWidget*, const QString&)> setTexto;
-    std::function<void(QWidget*)> setFocus;
+// What the filters need of the edit controls; the widget layer installs its
+// own at start-up (FiltrosControls::InstallHooks).  docs/architecture.md: one
+// hook style.
+class ControlHooks {
+public:
+    virtual ~ControlHooks() = default;
+    // False unless the control is an edit box of the filter kinds and visible.
+    virtual bool GetTexto(QWidget* ed, QString& texto) = 0;
+    // False unless the control is one of them.
+    virtual bool SetTexto(QWidget* ed, const QString& texto) = 0;
+    // Focuses a visible control, selecting the tab pages that hold it.
+    virtual void SetFocus(QWidget* ed) = 0;
 };
-void SetControlHooks(ControlHooks hooks);
-const ControlHooks& GetControlHooks();
+// Installs hooks (nullptr: none); returns the ones replaced.
+std::shared_ptr<ControlHooks> SetControlHooks(std::shared_ptr<ControlHooks> hooks);
 
 // Without hooks installed no control can be read or written.
 bool Control_GetTexto(QWidget* ed, QString& texto);

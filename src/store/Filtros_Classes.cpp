@@ -43,16 +43,6 @@ namespace {
 
 using store_text::kCrLf;
 
-bool hasLower(TFiltros_TextoItemsTipo k)
-{
-    return k == ftitVarios || k == ftitRangoDe || k == ftitRangoDeA;
-}
-
-bool hasUpper(TFiltros_TextoItemsTipo k)
-{
-    return k == ftitVarios || k == ftitRangoA || k == ftitRangoDeA;
-}
-
 bool isBound(TFiltros_TextoItemsTipo k)
 {
     return k == ftitRangoDe || k == ftitRangoA || k == ftitRangoDeA;
@@ -196,41 +186,6 @@ void addRange(QStringList& keyFrom, QStringList& keyTo, const QString& lower, co
     }
 }
 
-// The bounds of a filter, as its class computes them; false when it has none.
-using KeysFn = std::function<bool(QString& lower, QString& upper)>;
-
-bool addScopes(const KeysFn& keys, QString& scopeIni, QString& scopeFin)
-{
-    QString lower, upper;
-    if (!keys(lower, upper))
-        return false;
-    scopeIni += lower;
-    scopeFin += upper;
-    return true;
-}
-
-bool setScopes(const KeysFn& keys, QString& scopeIni, QString& scopeFin, QString& sco,
-               const QString& indice)
-{
-    QString lower, upper;
-    const QString index = General::Str_Trim(indice);
-    if (index.isEmpty() || !keys(lower, upper))
-        return false;
-    scopeIni = lower;
-    scopeFin = upper;
-    sco = index;
-    return true;
-}
-
-bool addTableRange(const KeysFn& keys, QStringList& keyFrom, QStringList& keyTo, bool inNewElement)
-{
-    QString lower, upper;
-    if (!keys(lower, upper))
-        return false;
-    addRange(keyFrom, keyTo, lower, upper, inNewElement);
-    return true;
-}
-
 // Number texts: "." as decimal mark (Texto, queries) or the display "," (titles).
 QString numberPoint(double x)
 {
@@ -287,6 +242,41 @@ QString dateYmd(General::TDateTime d)
 
 } // namespace
 
+namespace Filtros {
+
+bool Scopes_Add(const TKeysFn& keys, QString& scopeIni, QString& scopeFin)
+{
+    QString lower, upper;
+    if (!keys(lower, upper))
+        return false;
+    scopeIni += lower;
+    scopeFin += upper;
+    return true;
+}
+
+bool Scopes_Set(const TKeysFn& keys, QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice)
+{
+    QString lower, upper;
+    const QString index = General::Str_Trim(indice);
+    if (index.isEmpty() || !keys(lower, upper))
+        return false;
+    scopeIni = lower;
+    scopeFin = upper;
+    sco = index;
+    return true;
+}
+
+bool TableRange_Add(const TKeysFn& keys, QStringList& keyFrom, QStringList& keyTo, bool inNewElement)
+{
+    QString lower, upper;
+    if (!keys(lower, upper))
+        return false;
+    addRange(keyFrom, keyTo, lower, upper, inNewElement);
+    return true;
+}
+
+} // namespace Filtros
+
 // --- TFiltros_String -----------------------------------------------------------
 
 QString TFiltros_String::Texto() const
@@ -319,28 +309,6 @@ QString TFiltros_String::FiltroUpper() const
                              [](const QString& a, const QString& b) { return General::Str_Less(a, b); });
 }
 
-bool TFiltros_String::FiltroLowerVacio() const
-{
-    return !hasLower(FTextoItemsTipo);
-}
-
-bool TFiltros_String::FiltroUpperVacio() const
-{
-    return !hasUpper(FTextoItemsTipo);
-}
-
-void TFiltros_String::DeControl(QWidget* ed)
-{
-    QString texto;
-    if (Filtros::Control_GetTexto(ed, texto))
-        SetTexto(texto);
-}
-
-void TFiltros_String::AControl(QWidget* ed) const
-{
-    Filtros::Control_SetTexto(ed, Texto());
-}
-
 void TFiltros_String::ControlCheck(QWidget* ed) const
 {
     Filtros::ControlCheck_String(ed, FPadLen, QString());
@@ -351,10 +319,9 @@ void TFiltros_String::ControlCheck(QWidget* ed, TFiltros_Strings& filtros) const
     Filtros::ControlItems_String(ed, filtros, FPadLen, QString());
 }
 
-void TFiltros_String::SetTexto_Abort(const QString& texto, const QString& mensajeError)
+void TFiltros_String::CheckTexto(const QString& texto, const QString& mensajeError) const
 {
     Filtros::TextoCheck_String(texto, FPadLen, mensajeError);
-    SetTexto(texto);
 }
 
 bool TFiltros_String::ValorOk(const QString& valor) const
@@ -398,20 +365,14 @@ bool TFiltros_String::keys(QString& lower, QString& upper, QChar lowest, QChar h
     return true;
 }
 
-bool TFiltros_String::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
+bool TFiltros_String::ScopeKeys(QString& lower, QString& upper) const
 {
-    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper, lowestKeyChar(), highestKeyChar()); }, scopeIni, scopeFin);
+    return keys(lower, upper, lowestKeyChar(), highestKeyChar());
 }
 
-bool TFiltros_String::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
-                                        const QString& indice) const
+bool TFiltros_String::RangeKeys(QString& lower, QString& upper) const
 {
-    return setScopes([this](QString& lower, QString& upper) { return keys(lower, upper, lowestKeyChar(), highestKeyChar()); }, scopeIni, scopeFin, sco, indice);
-}
-
-bool TFiltros_String::AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
-{
-    return addTableRange([this](QString& lower, QString& upper) { return keys(lower, upper, QLatin1Char(' '), QChar(0xFFFF)); }, keyFrom, keyTo, inNewElement);
+    return keys(lower, upper, QLatin1Char(' '), QChar(0xFFFF));
 }
 
 bool TFiltros_String::IntersectWithOther(const TFiltros_String& other)
@@ -495,28 +456,6 @@ double TFiltros_Double::FiltroUpper() const
                              [](double a, double b) { return General::Float_Less(a, b); });
 }
 
-bool TFiltros_Double::FiltroLowerVacio() const
-{
-    return !hasLower(FTextoItemsTipo);
-}
-
-bool TFiltros_Double::FiltroUpperVacio() const
-{
-    return !hasUpper(FTextoItemsTipo);
-}
-
-void TFiltros_Double::DeControl(QWidget* ed)
-{
-    QString texto;
-    if (Filtros::Control_GetTexto(ed, texto))
-        SetTexto(texto);
-}
-
-void TFiltros_Double::AControl(QWidget* ed) const
-{
-    Filtros::Control_SetTexto(ed, Texto());
-}
-
 void TFiltros_Double::ControlCheck(QWidget* ed) const
 {
     Filtros::ControlCheck_Double(ed, FMin, FMax, QString());
@@ -527,10 +466,9 @@ void TFiltros_Double::ControlCheck(QWidget* ed, TFiltros_Doubles& filtros) const
     Filtros::ControlItems_Double(ed, filtros, FMin, FMax, QString());
 }
 
-void TFiltros_Double::SetTexto_Abort(const QString& texto, const QString& mensajeError)
+void TFiltros_Double::CheckTexto(const QString& texto, const QString& mensajeError) const
 {
     Filtros::TextoCheck_Double(texto, FMin, FMax, mensajeError);
-    SetTexto(texto);
 }
 
 bool TFiltros_Double::ValorOk(double valor) const
@@ -572,20 +510,14 @@ bool TFiltros_Double::keys(QString& lower, QString& upper, bool forRange) const
     return true;
 }
 
-bool TFiltros_Double::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
+bool TFiltros_Double::ScopeKeys(QString& lower, QString& upper) const
 {
-    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin);
+    return keys(lower, upper, false);
 }
 
-bool TFiltros_Double::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
-                                        const QString& indice) const
+bool TFiltros_Double::RangeKeys(QString& lower, QString& upper) const
 {
-    return setScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin, sco, indice);
-}
-
-bool TFiltros_Double::AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
-{
-    return addTableRange([this](QString& lower, QString& upper) { return keys(lower, upper, true); }, keyFrom, keyTo, inNewElement);
+    return keys(lower, upper, true);
 }
 
 // --- TFiltros_Date -------------------------------------------------------------
@@ -621,28 +553,6 @@ General::TDateTime TFiltros_Date::FiltroUpper() const
     return *std::max_element(FTextoItems.begin(), FTextoItems.end());
 }
 
-bool TFiltros_Date::FiltroLowerVacio() const
-{
-    return !hasLower(FTextoItemsTipo);
-}
-
-bool TFiltros_Date::FiltroUpperVacio() const
-{
-    return !hasUpper(FTextoItemsTipo);
-}
-
-void TFiltros_Date::DeControl(QWidget* ed)
-{
-    QString texto;
-    if (Filtros::Control_GetTexto(ed, texto))
-        SetTexto(texto);
-}
-
-void TFiltros_Date::AControl(QWidget* ed) const
-{
-    Filtros::Control_SetTexto(ed, Texto());
-}
-
 void TFiltros_Date::ControlCheck(QWidget* ed) const
 {
     Filtros::ControlCheck_Date(ed, QString());
@@ -653,10 +563,9 @@ void TFiltros_Date::ControlCheck(QWidget* ed, TFiltros_Dates& filtros) const
     Filtros::ControlItems_Date(ed, filtros, QString());
 }
 
-void TFiltros_Date::SetTexto_Abort(const QString& texto, const QString& mensajeError)
+void TFiltros_Date::CheckTexto(const QString& texto, const QString& mensajeError) const
 {
     Filtros::TextoCheck_Date(texto, mensajeError);
-    SetTexto(texto);
 }
 
 bool TFiltros_Date::ValorOk(General::TDateTime valor) const
@@ -707,20 +616,14 @@ bool TFiltros_Date::keys(QString& lower, QString& upper, bool forRange) const
     return true;
 }
 
-bool TFiltros_Date::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
+bool TFiltros_Date::ScopeKeys(QString& lower, QString& upper) const
 {
-    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin);
+    return keys(lower, upper, false);
 }
 
-bool TFiltros_Date::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,
-                                      const QString& indice) const
+bool TFiltros_Date::RangeKeys(QString& lower, QString& upper) const
 {
-    return setScopes([this](QString& lower, QString& upper) { return keys(lower, upper, false); }, scopeIni, scopeFin, sco, indice);
-}
-
-bool TFiltros_Date::AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
-{
-    return addTableRange([this](QString& lower, QString& upper) { return keys(lower, upper, true); }, keyFrom, keyTo, inNewElement);
+    return keys(lower, upper, true);
 }
 
 // --- TFiltros_StringFormateado -------------------------------------------------
@@ -775,18 +678,6 @@ void TFiltros_StringFormateado::SetFormato(const QString& formato)
     FFormato = formato;
 }
 
-void TFiltros_StringFormateado::DeControl(QWidget* ed)
-{
-    QString texto;
-    if (Filtros::Control_GetTexto(ed, texto))
-        SetTexto(texto);
-}
-
-void TFiltros_StringFormateado::AControl(QWidget* ed) const
-{
-    Filtros::Control_SetTexto(ed, Texto());
-}
-
 void TFiltros_StringFormateado::ControlCheck(QWidget* ed) const
 {
     Filtros::ControlCheck_StringFormateado(ed, FFormato, QString());
@@ -797,10 +688,9 @@ void TFiltros_StringFormateado::ControlCheck(QWidget* ed, TFiltros_Strings& filt
     Filtros::ControlItems_StringFormateado(ed, filtros, FFormato, QString());
 }
 
-void TFiltros_StringFormateado::SetTexto_Abort(const QString& texto, const QString& mensajeError)
+void TFiltros_StringFormateado::CheckTexto(const QString& texto, const QString& mensajeError) const
 {
     Filtros::TextoCheck_StringFormateado(texto, FFormato, mensajeError);
-    SetTexto(texto);
 }
 
 int TFiltros_StringFormateado::compare(const QStringList& valor, const QString& item,
@@ -896,9 +786,9 @@ bool TFiltros_StringFormateado::keys(QString& lower, QString& upper) const
     return true;
 }
 
-bool TFiltros_StringFormateado::AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
+bool TFiltros_StringFormateado::ScopeKeys(QString& lower, QString& upper) const
 {
-    return addScopes([this](QString& lower, QString& upper) { return keys(lower, upper); }, scopeIni, scopeFin);
+    return keys(lower, upper);
 }
 
 bool TFiltros_StringFormateado::SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco,

@@ -31,6 +31,8 @@
 // Equality ("==" and list values) is exact in both.
 #include "store/Filtros.h"
 
+#include <functional>
+
 namespace Filtros {
 
 // A text as an expression literal: runs of other characters between double
@@ -39,49 +41,112 @@ namespace Filtros {
 // an empty text as "".
 QString XBaseLiteral(const QString& value);
 
+// Whether a filter of this kind has a lower (upper) bound.
+inline bool TipoConInferior(TFiltros_TextoItemsTipo k)
+{
+    return k == ftitVarios || k == ftitRangoDe || k == ftitRangoDeA;
+}
+inline bool TipoConSuperior(TFiltros_TextoItemsTipo k)
+{
+    return k == ftitVarios || k == ftitRangoA || k == ftitRangoDeA;
+}
+
+// Index scopes and table ranges from a filter's bounds (keys: false when it
+// has none): added to the keys given, or set with the index.
+using TKeysFn = std::function<bool(QString& lower, QString& upper)>;
+bool Scopes_Add(const TKeysFn& keys, QString& scopeIni, QString& scopeFin);
+bool Scopes_Set(const TKeysFn& keys, QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice);
+bool TableRange_Add(const TKeysFn& keys, QStringList& keyFrom, QStringList& keyTo, bool inNewElement);
+
 } // namespace Filtros
 
-class TFiltros_String {
+// What the four typed filters share: the parsed items with their kind, the
+// bounds they have, the round trip through an edit control, index scopes and
+// table ranges.  Each filter supplies Texto, SetTexto, CheckTexto (its kind's
+// check of a filter text, raising the message abort with mensajeError), and
+// for scopes and ranges ScopeKeys and RangeKeys (its bounds as index keys and
+// as table range keys; false when it has none).
+template <class Filtro, class TItems>
+class TFiltros_Base {
+public:
+    bool Vacio() const { return FTextoItemsTipo == ftitVacio; }
+    TFiltros_TextoItemsTipo FiltroTipo() const { return FTextoItemsTipo; }
+    const TItems& Items() const { return FTextoItems; }
+    bool FiltroLowerVacio() const { return !Filtros::TipoConInferior(FTextoItemsTipo); }
+    bool FiltroUpperVacio() const { return !Filtros::TipoConSuperior(FTextoItemsTipo); }
+
+    void DeControl(QWidget* ed)
+    {
+        QString texto;
+        if (Filtros::Control_GetTexto(ed, texto))
+            filtro().SetTexto(texto);
+    }
+    void AControl(QWidget* ed) const { Filtros::Control_SetTexto(ed, filtro().Texto()); }
+    void SetTexto_Abort(const QString& texto, const QString& mensajeError)
+    {
+        filtro().CheckTexto(texto, mensajeError);
+        filtro().SetTexto(texto);
+    }
+
+    bool AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const
+    {
+        return Filtros::Scopes_Add(scopeKeys(), scopeIni, scopeFin);
+    }
+    bool SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice) const
+    {
+        return Filtros::Scopes_Set(scopeKeys(), scopeIni, scopeFin, sco, indice);
+    }
+    bool AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const
+    {
+        return Filtros::TableRange_Add([this](QString& lower, QString& upper) { return filtro().RangeKeys(lower, upper); },
+                                       keyFrom, keyTo, inNewElement);
+    }
+
+protected:
+    TItems FTextoItems;
+    TFiltros_TextoItemsTipo FTextoItemsTipo = ftitVacio;
+
+private:
+    Filtro& filtro() { return static_cast<Filtro&>(*this); }
+    const Filtro& filtro() const { return static_cast<const Filtro&>(*this); }
+    Filtros::TKeysFn scopeKeys() const
+    {
+        return [this](QString& lower, QString& upper) { return filtro().ScopeKeys(lower, upper); };
+    }
+};
+
+class TFiltros_String : public TFiltros_Base<TFiltros_String, TFiltros_Strings> {
 public:
     TFiltros_String() = default;
     explicit TFiltros_String(int padLen) : FPadLen(padLen) {}
 
     QString Texto() const;
     void SetTexto(const QString& texto);
-    bool Vacio() const { return FTextoItemsTipo == ftitVacio; }
-    TFiltros_TextoItemsTipo FiltroTipo() const { return FTextoItemsTipo; }
-    const TFiltros_Strings& Items() const { return FTextoItems; }
     int PadLen() const { return FPadLen; }
     void SetPadLen(int padLen) { FPadLen = padLen; }
     QString FiltroLower() const;
     QString FiltroUpper() const;
-    bool FiltroLowerVacio() const;
-    bool FiltroUpperVacio() const;
 
-    void DeControl(QWidget* ed);
-    void AControl(QWidget* ed) const;
     void ControlCheck(QWidget* ed) const;
     void ControlCheck(QWidget* ed, TFiltros_Strings& filtros) const;
-    void SetTexto_Abort(const QString& texto, const QString& mensajeError);
 
     bool ValorOk(const QString& valor) const;
     void AddEnTitulo(QString& titulo, const QString& soloLos, const QString& desdeEl, const QString& hastaEl,
                      const QString& del, const QString& al) const;
     void AddEnApolloQuery(QString& query, const QString& campo) const;
-    bool AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const;
-    bool SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice) const;
-    bool AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const;
     bool IntersectWithOther(const TFiltros_String& other);
 
 private:
+    friend class TFiltros_Base<TFiltros_String, TFiltros_Strings>;
+    void CheckTexto(const QString& texto, const QString& mensajeError) const;
+    bool ScopeKeys(QString& lower, QString& upper) const;
+    bool RangeKeys(QString& lower, QString& upper) const;
     bool keys(QString& lower, QString& upper, QChar lowest, QChar highest) const;
 
-    TFiltros_Strings FTextoItems;
-    TFiltros_TextoItemsTipo FTextoItemsTipo = ftitVacio;
     int FPadLen = 0;
 };
 
-class TFiltros_Double {
+class TFiltros_Double : public TFiltros_Base<TFiltros_Double, TFiltros_Doubles> {
 public:
     TFiltros_Double() = default;
     TFiltros_Double(int padLen, int padDecs) : FPadLen(padLen), FPadDecs(padDecs) {}
@@ -92,9 +157,6 @@ public:
 
     QString Texto() const;
     void SetTexto(const QString& texto);
-    bool Vacio() const { return FTextoItemsTipo == ftitVacio; }
-    TFiltros_TextoItemsTipo FiltroTipo() const { return FTextoItemsTipo; }
-    const TFiltros_Doubles& Items() const { return FTextoItems; }
     int PadLen() const { return FPadLen; }
     void SetPadLen(int v) { FPadLen = v; }
     int PadDecs() const { return FPadDecs; }
@@ -105,102 +167,82 @@ public:
     void SetMax(double v) { FMax = v; }
     double FiltroLower() const;
     double FiltroUpper() const;
-    bool FiltroLowerVacio() const;
-    bool FiltroUpperVacio() const;
 
-    void DeControl(QWidget* ed);
-    void AControl(QWidget* ed) const;
     void ControlCheck(QWidget* ed) const;
     void ControlCheck(QWidget* ed, TFiltros_Doubles& filtros) const;
-    void SetTexto_Abort(const QString& texto, const QString& mensajeError);
 
     bool ValorOk(double valor) const;
     void AddEnTitulo(QString& titulo, const QString& soloLos, const QString& desdeEl, const QString& hastaEl,
                      const QString& del, const QString& al) const;
     void AddEnApolloQuery(QString& query, const QString& campo) const;
-    bool AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const;
-    bool SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice) const;
-    bool AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const;
 
 private:
+    friend class TFiltros_Base<TFiltros_Double, TFiltros_Doubles>;
+    void CheckTexto(const QString& texto, const QString& mensajeError) const;
+    bool ScopeKeys(QString& lower, QString& upper) const;
+    bool RangeKeys(QString& lower, QString& upper) const;
     bool keys(QString& lower, QString& upper, bool forRange) const;
 
-    TFiltros_Doubles FTextoItems;
-    TFiltros_TextoItemsTipo FTextoItemsTipo = ftitVacio;
     int FPadLen = 0;
     int FPadDecs = 0;
     double FMin = 0;
     double FMax = 0;
 };
 
-class TFiltros_Date {
+class TFiltros_Date : public TFiltros_Base<TFiltros_Date, TFiltros_Dates> {
 public:
     TFiltros_Date() = default;
 
     QString Texto() const;
     void SetTexto(const QString& texto);
-    bool Vacio() const { return FTextoItemsTipo == ftitVacio; }
-    TFiltros_TextoItemsTipo FiltroTipo() const { return FTextoItemsTipo; }
-    const TFiltros_Dates& Items() const { return FTextoItems; }
     General::TDateTime FiltroLower() const;
     General::TDateTime FiltroUpper() const;
-    bool FiltroLowerVacio() const;
-    bool FiltroUpperVacio() const;
 
-    void DeControl(QWidget* ed);
-    void AControl(QWidget* ed) const;
     void ControlCheck(QWidget* ed) const;
     void ControlCheck(QWidget* ed, TFiltros_Dates& filtros) const;
-    void SetTexto_Abort(const QString& texto, const QString& mensajeError);
 
     bool ValorOk(General::TDateTime valor) const;
     void AddEnTitulo(QString& titulo, const QString& soloLos, const QString& desdeEl, const QString& hastaEl,
                      const QString& del, const QString& al) const;
     void AddEnApolloQuery(QString& query, const QString& campo) const;
-    bool AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const;
-    bool SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice) const;
-    bool AddToTableRange(QStringList& keyFrom, QStringList& keyTo, bool inNewElement) const;
 
 private:
+    friend class TFiltros_Base<TFiltros_Date, TFiltros_Dates>;
+    void CheckTexto(const QString& texto, const QString& mensajeError) const;
+    bool ScopeKeys(QString& lower, QString& upper) const;
+    bool RangeKeys(QString& lower, QString& upper) const;
     bool keys(QString& lower, QString& upper, bool forRange) const;
 
-    TFiltros_Dates FTextoItems;
-    TFiltros_TextoItemsTipo FTextoItemsTipo = ftitVacio;
 };
 
-class TFiltros_StringFormateado {
+class TFiltros_StringFormateado : public TFiltros_Base<TFiltros_StringFormateado, TFiltros_Strings> {
 public:
     TFiltros_StringFormateado() = default;
     explicit TFiltros_StringFormateado(const QString& formato) : FFormato(formato) {}
 
     QString Texto() const;
     void SetTexto(const QString& texto);
-    bool Vacio() const { return FTextoItemsTipo == ftitVacio; }
-    TFiltros_TextoItemsTipo FiltroTipo() const { return FTextoItemsTipo; }
-    const TFiltros_Strings& Items() const { return FTextoItems; }
     const QString& Formato() const { return FFormato; }
     // Raises the parameter error for an invalid format (left unchanged).
     void SetFormato(const QString& formato);
 
-    void DeControl(QWidget* ed);
-    void AControl(QWidget* ed) const;
     void ControlCheck(QWidget* ed) const;
     void ControlCheck(QWidget* ed, TFiltros_Strings& filtros) const;
-    void SetTexto_Abort(const QString& texto, const QString& mensajeError);
 
     // One text per part of the format.
     bool ValorOk(const QStringList& valor) const;
     void AddEnTitulo(QString& titulo, const QString& soloLos, const QString& desdeEl, const QString& hastaEl,
                      const QString& del, const QString& al) const;
     void AddEnApolloQuery(QString& query, const QStringList& campos) const;
-    bool AddEnApolloScopes(QString& scopeIni, QString& scopeFin) const;
+    // Sets the scope with the index as given, blank or not.
     bool SetEnApolloScopes(QString& scopeIni, QString& scopeFin, QString& sco, const QString& indice) const;
 
 private:
+    friend class TFiltros_Base<TFiltros_StringFormateado, TFiltros_Strings>;
+    void CheckTexto(const QString& texto, const QString& mensajeError) const;
+    bool ScopeKeys(QString& lower, QString& upper) const;
     bool keys(QString& lower, QString& upper) const;
     int compare(const QStringList& valor, const QString& item, const TFiltros_FormatoItems& format) const;
 
-    TFiltros_Strings FTextoItems;
-    TFiltros_TextoItemsTipo FTextoItemsTipo = ftitVacio;
     QString FFormato;
 };

@@ -521,13 +521,10 @@ TEST_F(CambiosMasivos, CopiaDeCopiesFiltersFlagsAndEveryStep)
 
 class ProgresoGrabado : public talvex::UiHooks::ProgressFactory {
 public:
-    struct Ventana : talvex::UiHooks::ProgressWindow {
-        void SetTitle(const QString&) override {}
-        void SetSubTitle(const QString&) override {}
+    struct Ventana : talvex::Progress {
         void SetPosition(int) override {}
-        void SetUsePosition(bool) override {}
     };
-    std::unique_ptr<talvex::UiHooks::ProgressWindow> Open(const QString& title, bool usePosition) override
+    std::unique_ptr<talvex::Progress> Open(const QString& title, bool usePosition) override
     {
         Titulos.append(title);
         ConBarra.append(usePosition);

@@ -2,7 +2,7 @@
 // entry point, the callbacks' messages, the DXF reader and the vectorizer.
 #include "DwgTest_helpers.h"
 
-#include "controls/Opendwgd_Model.h"
+#include "graphics/Opendwgd_DxfModel.h"
 #include "foundation/General_Paths.h"
 #include "platform/base/Exceptions.h"
 

@@ -3,7 +3,7 @@
 // callbacks and a modal runner that answers the message dialogs.
 #include "controls/DwgDraw.h"
 #include "controls/FormRuntime.h"
-#include "controls/Opendwgd.h"
+#include "graphics/Opendwgd.h"
 
 #include <QFile>
 #include <QLabel>

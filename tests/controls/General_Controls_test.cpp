@@ -10,7 +10,7 @@
 #include "controls/MyDbListBox.h"
 #include "controls/MyDbRadioGroup.h"
 #include "controls/MyRadioButton.h"
-#include "controls/RtfText.h"
+#include "graphics/RtfText.h"
 #include "foundation/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"

@@ -12,27 +12,24 @@ using talvex_test::MessageOrSilent;
 
 namespace {
 
-class Bar : public TProgressBar {
+class Bar : public talvex::Progress {
 public:
-    void SetRange(int minimum, int maximum) override
-    {
-        min = minimum;
-        max = maximum;
-    }
     void SetPosition(int position) override
     {
         pos = position;
         top = std::max(top, position);
         ++moves;
+        positions << position;
     }
-    int Position() const override { return pos; }
-    int min = 0, max = 0, pos = 0, top = 0, moves = 0;
+    int pos = 0, top = 0, moves = 0;
+    QList<int> positions;
 };
 
-class Label : public TLabel {
+class Label : public talvex::Progress {
 public:
-    QString Caption() const override { return text; }
-    void SetCaption(const QString& caption) override
+    void SetPosition(int) override {}
+    QString Text() const override { return text; }
+    void SetText(const QString& caption) override
     {
         text = caption;
         history << caption;
@@ -306,7 +303,9 @@ TEST_F(ApolloFilesTest, PackWithoutBlobsUsesTheEnginePackAndKeepsTheOpenState)
     EXPECT_EQ(t.IndexName(), QString("COD"));
     EXPECT_EQ(t.RecNo(), 1);   // the record number is put back
     EXPECT_EQ(t.FieldByName("CODIGO")->AsString(), QString("D"));
-    EXPECT_EQ(bar.max, 200);   // one tag + the pack
+    // Two steps (one tag + the pack), each half of the bar; the engine's pack
+    // reports them as one, so the bar stops half-way.
+    EXPECT_EQ(bar.top, 50);
     EXPECT_EQ(bar.pos, 0);     // reset by the hook at the end
     EXPECT_GE(bar.moves, 3);
 }
@@ -333,7 +332,9 @@ TEST_F(FilledTest, ReindexRebuildsTheDeclaredTags)
     EXPECT_FALSE(t->Exclusive());
     EXPECT_EQ(l1.text, "Fichero: " + path("ARTICULO.NSX"));
     EXPECT_EQ(l2.history, QStringList({"", "Tag: COD", "Tag: NOM", "Tag: CAN"}));
-    EXPECT_EQ(b1.max, 300);
+    EXPECT_EQ(b1.top, 100);    // three tags, a third of the bar each
+    EXPECT_TRUE(b1.positions.contains(33) && b1.positions.contains(66)) << "steps of a third";
+    EXPECT_EQ(b2.top, 100);
     EXPECT_EQ(t->DistintoIndices(), QString());
     EXPECT_FALSE(leftovers());
 }
@@ -483,19 +484,16 @@ namespace {
 
 class RecordingProgress : public talvex::UiHooks::ProgressFactory {
 public:
-    class Window : public talvex::UiHooks::ProgressWindow {
+    class Window : public talvex::Progress {
     public:
         explicit Window(RecordingProgress& owner) : FOwner(owner) {}
         ~Window() override { ++FOwner.closed; }
-        void SetTitle(const QString& title) override { FOwner.titles << title; }
-        void SetSubTitle(const QString&) override {}
         void SetPosition(int percent) override { FOwner.top = std::max(FOwner.top, percent); }
-        void SetUsePosition(bool) override {}
 
     private:
         RecordingProgress& FOwner;
     };
-    std::unique_ptr<talvex::UiHooks::ProgressWindow> Open(const QString& title, bool) override
+    std::unique_ptr<talvex::Progress> Open(const QString& title, bool) override
     {
         titles << title;
         return std::make_unique<Window>(*this);

@@ -32,13 +32,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         General::Folder_SetExe(dir_.path());
         Idioma::IdiomaGlobal_Libera();
-        Main::SetMenu_AplicaPermisos({});
+        Main::SetMenuHooks(nullptr);
     }
     void TearDown() override
     {
         General::Folder_SetExe(QString());
         Idioma::IdiomaGlobal_Libera();
-        Main::SetMenu_AplicaPermisos({});
+        Main::SetMenuHooks(nullptr);
     }
     QString path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
     void copyFixtures(const QStringList& names)
@@ -371,8 +371,13 @@ TEST_F(IdiomaTest, GlobalTextoLines)
 
 TEST_F(IdiomaTest, CargarIdiomaRebuildsTheMenuOrReportsTheError)
 {
-    int menus = 0;
-    Main::SetMenu_AplicaPermisos([&menus] { ++menus; });
+    struct CountingMenu : Main::MenuHooks {
+        void Menu_AplicaPermisos() override { ++count; }
+        int count = 0;
+    };
+    auto menu = std::make_shared<CountingMenu>();
+    const int& menus = menu->count;
+    Main::SetMenuHooks(menu);
     try {
         Global::CargarIdioma();
         ADD_FAILURE() << "loaded without a file";
@@ -386,7 +391,7 @@ TEST_F(IdiomaTest, CargarIdiomaRebuildsTheMenuOrReportsTheError)
     copyFixtures({"Idioma.ES"});
     Global::CargarIdioma();
     EXPECT_EQ(menus, 1);
-    Main::SetMenu_AplicaPermisos({});
+    Main::SetMenuHooks(nullptr);
     Global::CargarIdioma(); // no main window: nothing to apply
     EXPECT_EQ(menus, 1);
 }

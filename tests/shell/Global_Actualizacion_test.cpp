@@ -1,8 +1,8 @@
 // The version file: its line, the comparison as numbers, and the check
 // against a local HTTPS server, which only ever tells the user.
-#include "../controls/HttpsTestServer.h"
+#include "TestHttpsServer.h"
 #include "ShellTestSupport.h"
-#include "controls/General_Http.h"
+#include "graphics/General_Http.h"
 #include "foundation/General_Dates.h"
 #include "shell/Global_Actualizacion.h"
 #include "store/Datos_Configuracion.h"

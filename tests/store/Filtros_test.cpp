@@ -235,29 +235,34 @@ struct FakeEdit {
     int focused = 0;
 };
 
+class FakeControls : public Filtros::ControlHooks {
+public:
+    bool GetTexto(QWidget* w, QString& t) override
+    {
+        auto* e = reinterpret_cast<FakeEdit*>(w);
+        if (!e->editBox || !e->visible)
+            return false;
+        t = e->text;
+        return true;
+    }
+    bool SetTexto(QWidget* w, const QString& t) override
+    {
+        auto* e = reinterpret_cast<FakeEdit*>(w);
+        if (!e->editBox)
+            return false;
+        e->text = t;
+        return true;
+    }
+    void SetFocus(QWidget* w) override { ++reinterpret_cast<FakeEdit*>(w)->focused; }
+};
+
 class FiltrosControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Filtros::SetControlHooks({
-            [](QWidget* w, QString& t) {
-                auto* e = reinterpret_cast<FakeEdit*>(w);
-                if (!e->editBox || !e->visible)
-                    return false;
-                t = e->text;
-                return true;
-            },
-            [](QWidget* w, const QString& t) {
-                auto* e = reinterpret_cast<FakeEdit*>(w);
-                if (!e->editBox)
-                    return false;
-                e->text = t;
-                return true;
-            },
-            [](QWidget* w) { ++reinterpret_cast<FakeEdit*>(w)->focused; },
-        });
+        Filtros::SetControlHooks(std::make_shared<FakeControls>());
     }
-    void TearDown() override { Filtros::SetControlHooks({}); }
+    void TearDown() override { Filtros::SetControlHooks(nullptr); }
     static QWidget* w(FakeEdit& e) { return reinterpret_cast<QWidget*>(&e); }
 };
 

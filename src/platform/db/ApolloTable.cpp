@@ -572,8 +572,7 @@ int TApolloTable::CompareBookmarks(const TBookmark& a, const TBookmark& b) const
 
 void TApolloTable::ReportProgress(int percent) const
 {
-    if (FGaugeHook)
-        FGaugeHook(percent);
+    talvex::Progress_SetPosition(FProgress, percent);
 }
 
 void TApolloTable::Pack()

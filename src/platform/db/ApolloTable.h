@@ -14,6 +14,7 @@
 // used only to edit, delete, recall and seek), so that reading other records
 // (grids, bookmarks) never disturbs a record being edited.
 #include "platform/db/DataSet.h"
+#include "platform/base/Progress.h"
 
 #include <QString>
 #include <QVector>
@@ -172,10 +173,9 @@ public:
     bool CreateExec();
 
     // Progress of long engine operations (tag builds, reindex, pack), in
-    // percent of the current step; 100 ends a step.
-    using TGaugeHook = std::function<void(int percent)>;
-    void SetGaugeHook(TGaugeHook hook) { FGaugeHook = std::move(hook); }
-    const TGaugeHook& GaugeHook() const { return FGaugeHook; }
+    // percent of the current step; 100 ends a step.  Not owned; nullptr: none.
+    void SetProgress(talvex::Progress* progress) { FProgress = progress; }
+    talvex::Progress* GetProgress() const { return FProgress; }
 
     xbase::Table& Engine() { return *FTable; }
 
@@ -231,7 +231,7 @@ private:
     TApolloEOFAction FEOFAction = eaEOF;
     TApolloEnv* FEnv = nullptr;
     QString FPendingIndexName;
-    TGaugeHook FGaugeHook;
+    talvex::Progress* FProgress = nullptr;
 
     quint32 FRecNo = 0;        // 0: on no record
     quint32 FCount = 0;        // record count read at the last move

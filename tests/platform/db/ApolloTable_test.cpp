@@ -267,8 +267,10 @@ TEST_F(ApolloTableTest, PackRemovesDeletedRecordsAndKeepsMemosAndTags)
     reopenExclusive();
     t->SetIndexName("COD");
     QList<int> progress;
-    t->SetGaugeHook([&](int p) { progress << p; });
+    talvex::ProgressFunction recorder([&](int p) { progress << p; });
+    t->SetProgress(&recorder);
     t->Pack();
+    t->SetProgress(nullptr);
     EXPECT_FALSE(progress.isEmpty());
     EXPECT_EQ(t->RecCount(), 3);
     EXPECT_EQ(t->IndexName(), "COD");

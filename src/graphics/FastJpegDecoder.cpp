@@ -1,0 +1,979 @@
+#include "graphics/FastJpegDecoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace FastJpegDecoder {
+
+// Tables and types of the work block (named: the work block has external linkage).
+namespace detail {
+
+constexpr quint32 kTag = 0xABCDDCBA;
+
+// Natural position of the k-th coefficient in zigzag order, with 16 more
+// entries on 63 so that a run past the end stays inside the block.
+constexpr std::array<quint8, 80> kZigzag = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
+    40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
+    29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
+    47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+
+// Codes up to this length are decoded by one table look-up.
+constexpr int kLookupBits = 9;
+
+struct HuffTable {
+    bool defined = false;
+    int minCode[17] = {};
+    int maxCode[17] = {};
+    int valPos[17] = {};      // index in values of the first symbol of each length
+    quint8 values[256] = {};
+    quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
+};
+
+struct Component {
+    int H = 1, V = 1;
+    int blocksPerMcu = 1;
+    int dcTable = 0, acTable = 0, quantTable = 0;
+    int pred = 0;
+    int rh = 1, rv = 1;       // upsampling to the full grid, across and down (1 or 2)
+    int planeW = 8;           // samples in a plane row (every MCU column)
+    int bandRows = 8;         // plane rows of one MCU row
+    quint8* plane = nullptr;  // the last three MCU rows, each in its slot
+    quint8* rowBuf = nullptr; // one upsampled row
+    quint16* sums = nullptr;  // planeW + 2 column values of the row being upsampled
+};
+
+} // namespace detail
+
+using namespace detail;
+
+struct TJpegWorkBlock {
+    quint32 Width = 0, Height = 0, RowPixels = 0;
+    quint32 PaddedHeight = 0;
+    int ComponentCount = 0;
+    quint32 Tag = 0;
+    TJpegDecodeStatus Status = jdsDataEnd;
+    int MarkerState = 0;
+    bool FrameSeen = false;
+    int HMax = 1, VMax = 1, McuW = 8, McuH = 8;
+    quint32 McusPerRow = 0, McusLeft = 0, McusDone = 0, RestartInterval = 0;
+    quint32 McuRowsConverted = 0;
+    int LevelShift = 128;
+    Component Comps[3];
+    quint16 Quant[4][64] = {};   // zigzag order
+    HuffTable Huff[8];   // 2·number + class
+    quint32* Pixels = nullptr;
+    std::unique_ptr<quint8[]> Samples;   // the component planes and row buffers
+    std::unique_ptr<quint16[]> Sums;     // the components' column values
+
+    // Input.
+    const quint8* Data = nullptr;
+    quint32 Size = 0;
+    quint32 Pos = 0;
+    // Entropy bit reader: up to 64 bits, MSB first.
+    quint64 Buf = 0;
+    int Bits = 0;
+    quint32 Ring[16] = {};   // input position of each byte taken into Buf
+    quint64 Loaded = 0;
+
+    ~TJpegWorkBlock() { std::free(Pixels); }
+};
+
+namespace {
+
+// --- Byte input for headers ------------------------------------------------------
+
+bool read16(TJpegWorkBlock& w, int& v)
+{
+    if (w.Size - w.Pos < 2 || w.Pos > w.Size)
+        return false;
+    v = (int(w.Data[w.Pos]) << 8) | w.Data[w.Pos + 1];
+    w.Pos += 2;
+    return true;
+}
+
+// Marker search: returns the mapped marker code, or -1 when the data ran out.
+int nextMarker(TJpegWorkBlock& w)
+{
+    for (;;) {
+        while (w.Pos < w.Size && w.Data[w.Pos] != 0xFF)
+            ++w.Pos;
+        if (w.Pos >= w.Size)
+            return -1;
+        ++w.Pos;
+        while (w.Pos < w.Size && w.Data[w.Pos] == 0xFF)
+            ++w.Pos;
+        if (w.Pos >= w.Size)
+            return -1;
+        int m = w.Data[w.Pos++];
+        if (m <= 0xBF)
+            continue;
+        if (m >= 0xE0)
+            m = 0xE0;
+        else if (m >= 0xD0 && m <= 0xD7)
+            m = 0xD0;
+        return m;
+    }
+}
+
+// Reads a segment's length; the body must fit in the data.
+// Returns false with Status set when it does not.
+bool segmentLength(TJpegWorkBlock& w, quint32& bodyLen)
+{
+    int len = 0;
+    if (!read16(w, len)) {
+        w.Status = jdsDataEnd;
+        return false;
+    }
+    if (len < 2) {
+        w.Status = jdsUnsupported;
+        return false;
+    }
+    bodyLen = quint32(len - 2);
+    if (bodyLen > w.Size - w.Pos) {
+        w.Status = jdsDataEnd;
+        return false;
+    }
+    return true;
+}
+
+// Takes a segment from the input: its body and length, or null (Status set).
+const quint8* segmentBody(TJpegWorkBlock& w, quint32& bodyLen)
+{
+    if (!segmentLength(w, bodyLen))
+        return nullptr;
+    const quint8* body = w.Data + w.Pos;
+    w.Pos += bodyLen;
+    return body;
+}
+
+// --- Headers ---------------------------------------------------------------------------
+
+bool frameHeader(TJpegWorkBlock& w)
+{
+    quint32 len = 0;
+    const quint8* p = segmentBody(w, len);
+    if (!p)
+        return false;
+    w.Status = jdsUnsupported;
+    if (len < 6)
+        return false;
+    std::free(w.Pixels);
+    w.Pixels = nullptr;
+    w.Samples.reset();
+    w.Sums.reset();
+    w.FrameSeen = false;
+    const int P = p[0];
+    const quint32 Y = (quint32(p[1]) << 8) | p[2];
+    const quint32 X = (quint32(p[3]) << 8) | p[4];
+    const int Nf = p[5];
+    if (Y == 0 || (P != 8 && P != 12) || X == 0 || (Nf != 1 && Nf != 3))
+        return false;
+    if (len < quint32(6 + 3 * Nf))
+        return false;
+    int hmax = 0, vmax = 0;
+    for (int i = 0; i < Nf; ++i) {
+        const int hv = p[6 + 3 * i + 1];
+        Component& c = w.Comps[i];
+        c.H = hv >> 4;
+        c.V = hv & 15;
+        c.quantTable = p[6 + 3 * i + 2] & 3;
+        if (c.H == 0 || c.H > 4 || c.V == 0 || c.V > 4)
+            return false;
+        hmax = std::max(hmax, c.H);
+        vmax = std::max(vmax, c.V);
+    }
+    for (int i = 0; i < Nf; ++i) {
+        const Component& c = w.Comps[i];
+        if (hmax % c.H != 0 || vmax % c.V != 0)
+            return false;
+        const int rh = hmax / c.H, rv = vmax / c.V;
+        if ((rh != 1 && rh != 2) || (rv != 1 && rv != 2))
+            return false;
+    }
+    if (Nf == 1) {
+        // A single component is not interleaved: one block per MCU.
+        hmax = vmax = 1;
+        w.Comps[0].H = w.Comps[0].V = 1;
+    }
+    w.Width = X;
+    w.Height = Y;
+    w.ComponentCount = Nf;
+    w.HMax = hmax;
+    w.VMax = vmax;
+    w.McuW = 8 * hmax;
+    w.McuH = 8 * vmax;
+    w.LevelShift = P == 8 ? 128 : 2048;
+    w.McusPerRow = (X + quint32(w.McuW) - 1) / quint32(w.McuW);
+    w.RowPixels = w.McusPerRow * quint32(w.McuW);
+    w.PaddedHeight = (Y + quint32(w.McuH) - 1) / quint32(w.McuH) * quint32(w.McuH);
+    const quint64 pixels = quint64(w.RowPixels) * w.PaddedHeight;
+    const quint64 bytes = pixels * 4;
+    // Each component keeps three MCU rows of samples (the one being decoded
+    // and the two its upsampling reads) and one upsampled row.
+    const quint64 planeBytes = quint64(Nf) * (3 * quint64(w.McuH) + 3) * (w.RowPixels + 2);
+    const quint64 limit = quint64(std::numeric_limits<qint32>::max());
+    if (pixels > limit || bytes > limit || bytes + planeBytes + 15 > limit || bytes == 0)
+        return false;
+    w.McusLeft = quint32(pixels / quint64(w.McuW * w.McuH));
+    w.McusDone = 0;
+    w.McuRowsConverted = 0;
+    size_t offsets[3] = {};
+    size_t total = 0;
+    for (int i = 0; i < Nf; ++i) {
+        Component& c = w.Comps[i];
+        c.blocksPerMcu = c.H * c.V;
+        c.rh = hmax / c.H;
+        c.rv = vmax / c.V;
+        c.planeW = int(w.McusPerRow) * 8 * c.H;
+        c.bandRows = 8 * c.V;
+        c.pred = 0;
+        offsets[i] = total;
+        total += size_t(3 * c.bandRows + 1) * size_t(c.planeW) + w.RowPixels;
+    }
+    w.Pixels = static_cast<quint32*>(std::calloc(size_t(pixels), 4));
+    w.Samples.reset(new (std::nothrow) quint8[total]);
+    w.Sums.reset(new (std::nothrow) quint16[size_t(Nf) * (w.RowPixels + 2)]);
+    if (!w.Pixels || !w.Samples || !w.Sums) {
+        w.Status = jdsNoMemory;
+        return false;
+    }
+    for (int i = 0; i < Nf; ++i) {
+        Component& c = w.Comps[i];
+        c.plane = w.Samples.get() + offsets[i];
+        c.rowBuf = c.plane + size_t(3 * c.bandRows) * size_t(c.planeW);
+        c.sums = w.Sums.get() + size_t(i) * (w.RowPixels + 2);
+    }
+    w.FrameSeen = true;
+    w.Status = jdsDataEnd;
+    return true;
+}
+
+bool quantTables(TJpegWorkBlock& w)
+{
+    quint32 len = 0;
+    const quint8* p = segmentBody(w, len);
+    if (!p)
+        return false;
+    quint32 i = 0;
+    while (i < len) {
+        const int pq = (p[i] >> 4) & 1, tq = p[i] & 3;
+        ++i;
+        const quint32 need = pq ? 128 : 64;
+        if (len - i < need) {
+            w.Status = jdsUnsupported;
+            return false;
+        }
+        for (int k = 0; k < 64; ++k) {
+            const int v = pq ? (int(p[i + 2 * k]) << 8) | p[i + 2 * k + 1] : p[i + k];
+            w.Quant[tq][k] = quint16(v);
+        }
+        i += need;
+    }
+    return true;
+}
+
+bool huffmanTables(TJpegWorkBlock& w)
+{
+    quint32 len = 0;
+    const quint8* p = segmentBody(w, len);
+    if (!p)
+        return false;
+    quint32 i = 0;
+    while (i < len) {
+        if (len - i < 17) {
+            w.Status = jdsUnsupported;
+            return false;
+        }
+        const int tc = (p[i] >> 4) & 1, th = p[i] & 3;
+        HuffTable& t = w.Huff[2 * th + tc];
+        const quint8* counts = p + i + 1;
+        int total = 0;
+        for (int l = 0; l < 16; ++l)
+            total += counts[l];
+        i += 17;
+        if (total > 256 || len - i < quint32(total)) {
+            w.Status = jdsUnsupported;
+            return false;
+        }
+        t = HuffTable();
+        std::memcpy(t.values, p + i, size_t(total));
+        int code = 0, k = 0;
+        for (int l = 1; l <= 16; ++l) {
+            const int n = counts[l - 1];
+            if (n == 0) {
+                t.maxCode[l] = -1;
+            } else {
+                t.minCode[l] = code;
+                t.valPos[l] = k;
+                t.maxCode[l] = code + n - 1;
+                if (code + n > (1 << l)) {   // more codes than the length can hold
+                    w.Status = jdsUnsupported;
+                    return false;
+                }
+                if (l <= kLookupBits) {
+                    for (int j = 0; j < n; ++j) {
+                        const int c = code + j;
+                        const int first = c << (kLookupBits - l), count = 1 << (kLookupBits - l);
+                        for (int e = 0; e < count; ++e)
+                            t.lookup[first + e] = quint16((l << 8) | t.values[k + j]);
+                    }
+                }
+                code += n;
+                k += n;
+            }
+            code <<= 1;
+        }
+        t.defined = true;
+        i += quint32(total);
+    }
+    return true;
+}
+
+bool restartInterval(TJpegWorkBlock& w)
+{
+    quint32 len = 0;
+    if (!segmentLength(w, len))
+        return false;
+    if (len < 2) {
+        w.Status = jdsUnsupported;
+        return false;
+    }
+    w.RestartInterval = (quint32(w.Data[w.Pos]) << 8) | w.Data[w.Pos + 1];
+    w.Pos += len;
+    return true;
+}
+
+bool skipSegment(TJpegWorkBlock& w)
+{
+    quint32 len = 0;
+    if (!segmentLength(w, len))
+        return false;
+    w.Pos += len;
+    return true;
+}
+
+// --- Entropy-coded data ------------------------------------------------------------
+
+void fill(TJpegWorkBlock& w)
+{
+    while (w.Bits <= 56 && w.Pos < w.Size) {
+        const quint8 b = w.Data[w.Pos];
+        quint32 step = 1;
+        if (b == 0xFF) {
+            if (w.Pos + 1 >= w.Size || w.Data[w.Pos + 1] != 0x00)
+                return;   // a marker (or the end): stays in the input
+            step = 2;
+        }
+        w.Ring[w.Loaded & 15] = w.Pos;
+        ++w.Loaded;
+        w.Pos += step;
+        w.Buf |= quint64(b) << (56 - w.Bits);
+        w.Bits += 8;
+    }
+}
+
+// Hands the unused whole bytes of the bit buffer back to the input.
+void handBack(TJpegWorkBlock& w)
+{
+    const int unused = w.Bits / 8;
+    if (unused > 0)
+        w.Pos = w.Ring[(w.Loaded - quint64(unused)) & 15];
+    w.Buf = 0;
+    w.Bits = 0;
+}
+
+inline bool needBits(TJpegWorkBlock& w, int n)
+{
+    if (w.Bits < n)
+        fill(w);
+    return w.Bits >= n;
+}
+
+inline int takeBits(TJpegWorkBlock& w, int n)
+{
+    const int v = int(w.Buf >> (64 - n));
+    w.Buf <<= n;
+    w.Bits -= n;
+    return v;
+}
+
+// Decodes one Huffman symbol; -1 at the end of the data, -2 for a bad code.
+inline int decodeSymbol(TJpegWorkBlock& w, const HuffTable& t)
+{
+    if (w.Bits < 16)
+        fill(w);
+    if (w.Bits >= kLookupBits) {
+        const quint16 e = t.lookup[w.Buf >> (64 - kLookupBits)];
+        if (e != 0) {
+            w.Buf <<= (e >> 8);
+            w.Bits -= (e >> 8);
+            return e & 0xFF;
+        }
+    }
+    // Longer codes, and the last bits before a marker, one length at a time
+    // (canonical codes of a length are consecutive).
+    const int have = std::min(w.Bits, 16);
+    const int peek = int(w.Buf >> 48);
+    for (int l = 1; l <= 16; ++l) {
+        if (l > have)
+            return -1;
+        const int code = peek >> (16 - l);
+        if (t.maxCode[l] >= 0 && code <= t.maxCode[l] && code >= t.minCode[l]) {
+            w.Buf <<= l;
+            w.Bits -= l;
+            const int idx = t.valPos[l] + code - t.minCode[l];
+            return idx < 256 ? t.values[idx] : -2;
+        }
+    }
+    return -2;
+}
+
+inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+
+// --- Inverse transform ---------------------------------------------------------------
+//
+// s(x) = ½ Σu C(u)·S(u)·cos((2x+1)uπ/16), C(0) = 1/√2, else 1, split by the
+// symmetry cos((15-2x)uπ/16) = (-1)^u·cos((2x+1)uπ/16) into an even half
+// (u = 0, 2, 4, 6; itself split the same way) and an odd half (u = 1, 3, 5, 7)
+// that give s(x) and s(7-x) as their sum and difference.  Integer arithmetic:
+// the cosines are scaled by 2^13; the column pass keeps 2 more bits.
+
+constexpr int kConstBits = 13;
+constexpr int kPassBits = 2;
+// round(cos(kπ/16)·2^13)
+constexpr int kC1 = 8035, kC2 = 7568, kC3 = 6811, kC4 = 5793, kC5 = 4551, kC6 = 3135, kC7 = 1598;
+
+// One 8-point transform (without the ½) of in[0], in[step], …; Half: the
+// inputs from the fifth on are zero.
+template <bool Half, class T>
+inline void idct8(const T* in, int step, T* out)
+{
+    const T i0 = in[0], i1 = in[step], i2 = in[2 * step], i3 = in[3 * step];
+    const T i4 = Half ? 0 : in[4 * step], i5 = Half ? 0 : in[5 * step];
+    const T i6 = Half ? 0 : in[6 * step], i7 = Half ? 0 : in[7 * step];
+    const T a0 = (i0 + i4) * kC4, a1 = (i0 - i4) * kC4;
+    const T b0 = i2 * kC2 + i6 * kC6, b1 = i2 * kC6 - i6 * kC2;
+    const T e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+    const T o0 = i1 * kC1 + i3 * kC3 + i5 * kC5 + i7 * kC7;
+    const T o1 = i1 * kC3 - i3 * kC7 - i5 * kC1 - i7 * kC5;
+    const T o2 = i1 * kC5 - i3 * kC1 + i5 * kC7 + i7 * kC3;
+    const T o3 = i1 * kC7 - i3 * kC5 + i5 * kC3 - i7 * kC1;
+    out[0] = e0 + o0;
+    out[7] = e0 - o0;
+    out[1] = e1 + o1;
+    out[6] = e1 - o1;
+    out[2] = e2 + o2;
+    out[5] = e2 - o2;
+    out[3] = e3 + o3;
+    out[4] = e3 - o3;
+}
+
+template <class T>
+constexpr T descale(T v, int bits) { return (v + (T(1) << (bits - 1))) >> bits; }
+
+inline quint8 sampleByte(int v)
+{
+    return quint8(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+inline void fillRow(quint8* o, quint8 v)
+{
+    const quint64 eight = quint64(v) * 0x0101010101010101ull;
+    std::memcpy(o, &eight, 8);
+}
+
+// The row pass's results as samples.
+inline void storeRow(const int* row, int rowBits, int shift, quint8* o)
+{
+    for (int x = 0; x < 8; ++x)
+        o[x] = sampleByte(((row[x] + (1 << (rowBits - 1))) >> rowBits) + shift);
+}
+
+// Inverse transform of one dequantised block (natural order, |value| <= 2^15)
+// whose nonzero coefficients lie in columns 0..maxU and rows 0..maxV, onto
+// 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
+// eight inputs of at most 2^15 times cosines below 2^13 sum to less than
+// 2^31, and the column pass's results are held to 2^15 (valid data stays
+// below 2^13 there).  A block with coefficients in its first row only has
+// eight equal rows; one with them in its first column only, constant rows.
+void transformBlock(const int* coef, int maxU, int maxV, int shift, quint8* out, int stride)
+{
+    if (maxU == 0 && maxV == 0) {
+        const quint8 v = sampleByte(descale(coef[0], 3) + shift);
+        for (int y = 0; y < 8; ++y)
+            fillRow(out + y * stride, v);
+        return;
+    }
+    const int rows = maxV == 0 ? 1 : 8;         // distinct output rows
+    const int width = maxU < 4 ? 4 : 8;         // columns the row pass reads
+    int tmp[64];
+    for (int u = 0; u <= maxU; ++u) {
+        if (maxV == 0) {
+            tmp[u] = descale(coef[u] * kC4, kConstBits - kPassBits);
+            continue;
+        }
+        int col[8];
+        if (maxV < 4)
+            idct8<true>(coef + u, 8, col);
+        else
+            idct8<false>(coef + u, 8, col);
+        for (int y = 0; y < 8; ++y)
+            tmp[y * 8 + u] = std::clamp(descale(col[y], kConstBits - kPassBits), -32768, 32767);
+    }
+    for (int u = maxU + 1; u < width; ++u)
+        for (int y = 0; y < rows; ++y)
+            tmp[y * 8 + u] = 0;
+    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
+    for (int y = 0; y < rows; ++y) {
+        const int* in = tmp + y * 8;
+        quint8* o = out + y * stride;
+        if (maxU == 0) {
+            fillRow(o, sampleByte(descale(in[0] * kC4, rowBits) + shift));
+            continue;
+        }
+        int row[8];
+        if (maxU < 4)
+            idct8<true>(in, 1, row);
+        else
+            idct8<false>(in, 1, row);
+        storeRow(row, rowBits, shift, o);
+    }
+    for (int y = rows; y < 8; ++y)
+        std::memcpy(out + y * stride, out, 8);
+}
+
+// --- Upsampling and colour -----------------------------------------------------------
+
+// Row r of a component's plane: MCU row r / bandRows sits in slot (r / bandRows) % 3.
+inline const quint8* planeRow(const Component& c, int r)
+{
+    const int band = r / c.bandRows;
+    return c.plane + (size_t(band % 3) * size_t(c.bandRows) + size_t(r % c.bandRows)) * size_t(c.planeW);
+}
+
+// Runs body(i) for i in [0, n): in runs of 16, which the compiler turns into
+// vector code, then one by one.  The bodies write rows that none of their
+// reads overlap.
+template <class F>
+inline void forEachSample(int n, F body)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+#pragma GCC ivdep
+        for (int k = 0; k < 16; ++k)
+            body(i + k);
+    for (; i < n; ++i)
+        body(i);
+}
+
+// The upsampling steps, each on restrict-qualified rows so that it vectorises.
+void blendRows(const quint8* __restrict n, const quint8* __restrict f, quint8* __restrict out, int count)
+{
+    forEachSample(count, [=](int x) { out[x] = quint8((3 * n[x] + f[x] + 2) >> 2); });
+}
+
+void columnValues(const quint8* __restrict n, const quint8* __restrict f, quint16* __restrict v, int cols)
+{
+    forEachSample(cols, [=](int i) { v[i + 1] = quint16(3 * n[i] + f[i]); });
+}
+
+void columnValues(const quint8* __restrict n, quint16* __restrict v, int cols)
+{
+    forEachSample(cols, [=](int i) { v[i + 1] = quint16(4 * n[i]); });
+}
+
+void spreadAcross(const quint16* __restrict v, quint8* __restrict out, int half)
+{
+    forEachSample(half, [=](int i) {
+        out[2 * i] = quint8((3 * v[i + 1] + v[i] + 8) >> 4);
+        out[2 * i + 1] = quint8((3 * v[i + 1] + v[i + 2] + 8) >> 4);
+    });
+}
+
+// The samples of component c on picture row y, columns 0..xEnd-1, at full
+// resolution.  A subsampled component is interpolated linearly between the
+// centres of its samples (3/4 of the nearer, 1/4 of the other, in each
+// direction), the edge samples repeated; rows after lastRow and columns from
+// cols on are not read.
+const quint8* componentRow(const Component& c, int y, int lastRow, int cols, int xEnd)
+{
+    if (c.rh == 1 && c.rv == 1)
+        return planeRow(c, y);
+    const quint8* n = planeRow(c, c.rv == 2 ? y >> 1 : y);
+    const quint8* f = n;
+    if (c.rv == 2)
+        f = planeRow(c, (y & 1) ? std::min((y >> 1) + 1, lastRow) : std::max((y >> 1) - 1, 0));
+    if (c.rh == 1) {
+        blendRows(n, f, c.rowBuf, xEnd);
+        return c.rowBuf;
+    }
+    // Across: column values v(i), four times the sample (blended down when
+    // subsampled that way too), with the edge repeated on each side; then
+    // 3·v(i) + v(neighbour).
+    if (c.rv == 2)
+        columnValues(n, f, c.sums, cols);
+    else
+        columnValues(n, c.sums, cols);
+    c.sums[0] = c.sums[1];
+    c.sums[cols + 1] = c.sums[cols];
+    spreadAcross(c.sums, c.rowBuf, (xEnd + 1) >> 1);
+    return c.rowBuf;
+}
+
+inline int clampSample(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// YCbCr to RGB with the factors in 14-bit fixed point (1.402, 0.34414,
+// 0.71414, 1.772: each fits 16 bits, so the products are 16 × 16 → 32-bit
+// multiplications), into opaque 32-bit pixels.
+void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
+               quint32* __restrict out, int n)
+{
+    forEachSample(n, [=](int x) {
+        const int yy = Y[x];
+        const qint16 cb = qint16(Cb[x] - 128), cr = qint16(Cr[x] - 128);
+        const int r = clampSample(yy + ((int(cr) * 22970 + 8192) >> 14));
+        const int g = clampSample(yy + ((int(cb) * -5638 + int(cr) * -11700 + 8192) >> 14));
+        const int b = clampSample(yy + ((int(cb) * 29032 + 8192) >> 14));
+        out[x] = 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
+    });
+}
+
+void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
+{
+    forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
+}
+
+// Colours MCU row mcuRow, columns 0..xEnd-1 (the rest stays black).  The
+// component rows after those of MCU row lastMcuRow are not read.
+void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint32 xEnd)
+{
+    const quint32 y0 = mcuRow * quint32(w.McuH);
+    const quint32 y1 = std::min(y0 + quint32(w.McuH), w.Height);
+    const int nx = int(std::min(xEnd, w.Width));
+    int lastRow[3], cols[3];
+    for (int i = 0; i < w.ComponentCount; ++i) {
+        const Component& c = w.Comps[i];
+        lastRow[i] = int(lastMcuRow + 1) * c.bandRows - 1;
+        cols[i] = std::min(c.planeW, int((xEnd + quint32(c.rh) - 1) / quint32(c.rh)));
+    }
+    for (quint32 y = y0; y < y1; ++y) {
+        quint32* o = w.Pixels + size_t(y) * w.RowPixels;
+        const quint8* Y = componentRow(w.Comps[0], int(y), lastRow[0], cols[0], nx);
+        if (w.ComponentCount == 1) {
+            greyRow(Y, o, nx);
+            continue;
+        }
+        const quint8* Cb = componentRow(w.Comps[1], int(y), lastRow[1], cols[1], nx);
+        const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
+        colourRow(Y, Cb, Cr, o, nx);
+    }
+}
+
+// Colours what the decoded MCUs allow: each MCU row once the next one is
+// decoded (upsampling reads one row of it); at the end, the rest.
+void convertDecoded(TJpegWorkBlock& w, bool atEnd)
+{
+    const quint32 fullRows = w.McusDone / w.McusPerRow;
+    while (w.McuRowsConverted + 1 < fullRows) {
+        convertMcuRow(w, w.McuRowsConverted, w.McuRowsConverted + 1, w.RowPixels);
+        ++w.McuRowsConverted;
+    }
+    if (!atEnd)
+        return;
+    if (w.McuRowsConverted < fullRows) {
+        convertMcuRow(w, w.McuRowsConverted, w.McuRowsConverted, w.RowPixels);
+        ++w.McuRowsConverted;
+    }
+    const quint32 partial = w.McusDone % w.McusPerRow;
+    if (partial > 0 && w.McuRowsConverted == fullRows)
+        convertMcuRow(w, fullRows, fullRows, partial * quint32(w.McuW));
+}
+
+// Decodes the MCUs of one restart interval (all remaining without restarts).
+bool decodeInterval(TJpegWorkBlock& w)
+{
+    quint32 n = w.RestartInterval ? std::min(w.RestartInterval, w.McusLeft) : w.McusLeft;
+    w.McusLeft -= n;
+    alignas(32) int coef[64] = {};
+    quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
+    for (; n > 0; --n) {
+        const quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
+        for (int ci = 0; ci < w.ComponentCount; ++ci) {
+            Component& c = w.Comps[ci];
+            const HuffTable& dc = w.Huff[2 * c.dcTable];
+            const HuffTable& ac = w.Huff[2 * c.acTable + 1];
+            const quint16* q = w.Quant[c.quantTable];
+            quint8* band = c.plane + size_t(mcuRow % 3) * size_t(c.bandRows) * size_t(c.planeW)
+                + size_t(mcuCol) * 8 * size_t(c.H);
+            for (int b = 0; b < c.blocksPerMcu; ++b) {
+                int s = decodeSymbol(w, dc);
+                if (s < 0 || s > 15) {
+                    w.Status = s == -1 ? jdsDataEnd : jdsUnsupported;
+                    return false;
+                }
+                int diff = 0;
+                if (s > 0) {
+                    if (!needBits(w, s)) {
+                        w.Status = jdsDataEnd;
+                        return false;
+                    }
+                    diff = extend(takeBits(w, s), s);
+                }
+                c.pred = int(quint32(c.pred) + quint32(diff));   // wraps on hostile data
+                // Dequantised values are held to 16 bits, which valid data never
+                // reaches, so that the transform cannot overflow.
+                coef[0] = int(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
+                int maxU = 0, maxV = 0;
+                int count = 0;
+                for (int k = 1; k < 64;) {
+                    const int rs = decodeSymbol(w, ac);
+                    if (rs < 0) {
+                        w.Status = rs == -1 ? jdsDataEnd : jdsUnsupported;
+                        return false;
+                    }
+                    const int r = rs >> 4, sz = rs & 15;
+                    if (sz == 0) {
+                        if (r < 15)
+                            break;
+                        k += 16;
+                        continue;
+                    }
+                    k += r;
+                    if (!needBits(w, sz)) {
+                        w.Status = jdsDataEnd;
+                        return false;
+                    }
+                    const int zk = std::min(k, 79);
+                    const int pos = kZigzag[zk];
+                    const qint64 v = qint64(extend(takeBits(w, sz), sz)) * q[std::min(zk, 63)];
+                    coef[pos] = int(std::clamp<qint64>(v, -32768, 32767));
+                    written[count++] = quint8(pos);
+                    maxU = std::max(maxU, pos & 7);
+                    maxV = std::max(maxV, pos >> 3);
+                    ++k;
+                }
+                const int bx = (b % c.H) * 8, by = (b / c.H) * 8;
+                transformBlock(coef, maxU, maxV, w.LevelShift, band + size_t(by) * size_t(c.planeW) + size_t(bx),
+                               c.planeW);
+                // The block is zero again for the next one: only what was set is cleared.
+                for (int i = 0; i < count; ++i)
+                    coef[written[i]] = 0;
+            }
+        }
+        ++w.McusDone;
+        if (w.McusDone % w.McusPerRow == 0)
+            convertDecoded(w, false);
+    }
+    handBack(w);
+    return true;
+}
+
+bool scanHeader(TJpegWorkBlock& w)
+{
+    quint32 len = 0;
+    const quint8* p = segmentBody(w, len);
+    if (!p)
+        return false;
+    w.Status = jdsUnsupported;
+    if (!w.FrameSeen || len < 1)
+        return false;
+    const int ns = p[0];
+    if (ns != w.ComponentCount || len < quint32(1 + 2 * ns + 3))
+        return false;
+    for (int i = 0; i < ns; ++i) {
+        Component& c = w.Comps[i];
+        c.dcTable = (p[1 + 2 * i + 1] >> 4) & 3;
+        c.acTable = p[1 + 2 * i + 1] & 3;
+        // A scan naming a table that was never defined is refused.
+        if (!w.Huff[2 * c.dcTable].defined || !w.Huff[2 * c.acTable + 1].defined)
+            return false;
+        c.pred = 0;
+    }
+    w.Status = jdsDataEnd;
+    w.Buf = 0;
+    w.Bits = 0;
+    return decodeInterval(w);
+}
+
+void run(TJpegWorkBlock& w)
+{
+    for (;;) {
+        const int m = nextMarker(w);
+        if (m < 0) {
+            w.Status = jdsDataEnd;
+            return;
+        }
+        switch (w.MarkerState) {
+        case 0:
+            if (m != 0xD8) {
+                w.Status = jdsUnsupported;
+                return;
+            }
+            w.MarkerState = 1;
+            break;
+        case 1:
+            switch (m) {
+            case 0xDA:
+                w.MarkerState = 2;
+                if (!scanHeader(w))
+                    return;
+                break;
+            case 0xC0:
+            case 0xC1:
+                if (!frameHeader(w))
+                    return;
+                break;
+            case 0xDB:
+                if (!quantTables(w))
+                    return;
+                break;
+            case 0xC4:
+                if (!huffmanTables(w))
+                    return;
+                break;
+            case 0xDD:
+                if (!restartInterval(w))
+                    return;
+                break;
+            case 0xE0:
+                if (!skipSegment(w))
+                    return;
+                break;
+            default:
+                w.MarkerState = 0;
+                w.Status = jdsUnsupported;
+                return;
+            }
+            break;
+        default:
+            if (m == 0xD9) {
+                w.MarkerState = 0;
+                w.Status = jdsDone;
+                convertDecoded(w, true);
+                return;
+            }
+            if (m == 0xD0) {
+                for (Component& c : w.Comps)
+                    c.pred = 0;
+                if (!decodeInterval(w))
+                    return;
+                break;
+            }
+            w.MarkerState = 0;
+            w.Status = jdsUnsupported;
+            return;
+        }
+    }
+}
+
+bool valid(TJpegHandle h) { return h && h->Tag == kTag; }
+
+} // namespace
+
+TJpegDecodeStatus DecodeJpeg(const void* Data, quint32 Size, TJpegHandle& Handle)
+{
+    Handle = nullptr;
+    std::unique_ptr<TJpegWorkBlock> w(new (std::nothrow) TJpegWorkBlock);
+    if (!w)
+        return jdsNoMemory;
+    w->Tag = kTag;
+    w->Data = static_cast<const quint8*>(Data);
+    w->Size = Data ? Size : 0;
+    run(*w);
+    const TJpegDecodeStatus status = w->Status;
+    if (status == jdsDone)
+        Handle = w.release();
+    return status;
+}
+
+void FreeWorkBlock(TJpegHandle Handle)
+{
+    if (!valid(Handle))
+        return;
+    Handle->Tag = 0;
+    delete Handle;
+}
+
+quint32 ImageWidth(TJpegHandle Handle) { return valid(Handle) ? Handle->Width : 0; }
+quint32 ImageHeight(TJpegHandle Handle) { return valid(Handle) ? Handle->Height : 0; }
+
+void GetBitmapInfo(TJpegHandle Handle, TJpegBitmapInfo& Info)
+{
+    Info = TJpegBitmapInfo();
+    if (!valid(Handle))
+        return;
+    Info.size = 40;
+    Info.width = qint32(Handle->RowPixels);
+    Info.height = -qint32(Handle->Height);
+    Info.planes = 1;
+    Info.bitCount = 32;
+    Info.compression = 0;
+}
+
+bool FillBitmap(TJpegHandle Handle, QImage& Bitmap)
+{
+    if (!valid(Handle) || !Handle->Pixels)
+        return false;
+    const int w = int(Handle->Width), h = int(Handle->Height);
+    if (Bitmap.isNull() || Bitmap.depth() < 24 || Bitmap.width() != w || Bitmap.height() != h) {
+        const QImage::Format format =
+            (!Bitmap.isNull() && Bitmap.depth() >= 24) ? Bitmap.format() : QImage::Format_RGB888;
+        Bitmap = QImage(w, h, format);
+        if (Bitmap.isNull())
+            return false;
+    }
+    const QImage::Format format = Bitmap.format();
+    for (int y = 0; y < h; ++y) {
+        const quint32* src = Handle->Pixels + size_t(y) * Handle->RowPixels;
+        if (format == QImage::Format_RGB888) {
+            uchar* dst = Bitmap.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                dst[3 * x] = uchar(src[x] >> 16);
+                dst[3 * x + 1] = uchar(src[x] >> 8);
+                dst[3 * x + 2] = uchar(src[x]);
+            }
+        } else if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
+            std::memcpy(Bitmap.scanLine(y), src, size_t(w) * 4);
+        } else {
+            for (int x = 0; x < w; ++x)
+                Bitmap.setPixel(x, y, src[x]);
+        }
+    }
+    return true;
+}
+
+QImage WorkBlockToBitmap(TJpegHandle Handle)
+{
+    if (!valid(Handle))
+        return {};
+    QImage img;
+    if (!FillBitmap(Handle, img))
+        return {};
+    return img;
+}
+
+QImage JpegToBitmap(const void* Data, quint32 Size)
+{
+    TJpegHandle h = nullptr;
+    if (DecodeJpeg(Data, Size, h) != jdsDone)
+        return {};
+    // The image takes over the decoded rows; the padding columns stay outside
+    // its width.
+    quint32* pixels = h->Pixels;
+    h->Pixels = nullptr;
+    const int w = int(h->Width), height = int(h->Height);
+    const qsizetype bpl = qsizetype(h->RowPixels) * 4;
+    FreeWorkBlock(h);
+    QImage img(reinterpret_cast<uchar*>(pixels), w, height, bpl, QImage::Format_RGB32,
+               [](void* p) { std::free(p); }, pixels);
+    if (img.isNull())
+        std::free(pixels);
+    return img;
+}
+
+} // namespace FastJpegDecoder

@@ -1,0 +1,63 @@
+#include "optimiser/Datos_Optimizacion_Algoritmo0.h"
+
+#include "platform/base/Exceptions.h"
+
+namespace Datos_Optimizacion_Algoritmo0 {
+
+using namespace Datos_Optimizacion_Algoritmos;
+
+void Algoritmo0_Optimizar(int L, int k, TOptimizacion_Resultado& Salida,
+                          std::span<const int> Cantidad, std::span<const int> Medida,
+                          const TOptimizacion_Enlaces& Enlaces)
+{
+    Salida.Clear();
+    const int n = static_cast<int>(Medida.size());
+    if (n < 1 || n > MaxTipos)
+        throw talvex::EAbort();
+    CompruebaGrupo("Algoritmo0_Optimizar", L, k, Cantidad, Medida);
+
+    std::array<int, MaxTipos> quedan{};
+    for (int i = 0; i < n; ++i)
+        quedan[i] = Cantidad[i];
+
+    // The lowest-numbered type with pieces left whose length is at most resto.
+    auto siguiente = [&](int64_t resto) {
+        for (int i = 0; i < n; ++i)
+            if (quedan[i] > 0 && Medida[i] <= resto)
+                return i;
+        return -1;
+    };
+
+    TPatron patron;
+    for (;;) {
+        int t = siguiente(L); // every length is at most L
+        if (t < 0)
+            break;
+        patron.fill(0);
+        int64_t resto = L;
+        do {
+            ++patron[t];
+            --quedan[t];
+            resto -= Medida[t];
+            // No room left for a saw cut: a piece shorter than the kerf would
+            // otherwise be squeezed in without one.
+            if (resto < k)
+                break;
+            resto -= k;
+            t = siguiente(resto);
+        } while (t >= 0);
+
+        const int p = Salida.Busca(patron);
+        if (p >= 0) {
+            ++Salida.Unidades[p];
+        } else {
+            if (Salida.P() >= MaxPatrones) {
+                Salida.Clear();
+                AbortTexto(Enlaces, 49, 17);
+            }
+            Salida.Add(patron, 1);
+        }
+    }
+}
+
+} // namespace Datos_Optimizacion_Algoritmo0
