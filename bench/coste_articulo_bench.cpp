@@ -2,9 +2,14 @@
 // accessories and 2 glasses, every fourth line a panel, every fifth a box,
 // every tenth a glazing bar and a free material, against a catalogue of 300
 // profiles, 400 accessories and 60 glasses with price steps, with a list of
-// supplier conditions. One glass cache per document costing, as the document
+// supplier conditions. One cache per document costing, as the document
 // recalculation uses it; "SinCache" seeks every article and reads every glass
 // blob on every call.
+//
+// The argument is how many different articles of each kind the document
+// draws from: a document of one series (15 profiles, 50 accessories, 8
+// glasses, 3 panels, boxes, bars and materials) and the worst case, where
+// every line uses other articles (up to the whole catalogue).
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "catalogue/Datos_Perfil.h"
@@ -126,7 +131,13 @@ Fixture& fixture()
 }
 
 // Costs every article of the document; the sum keeps the work observable.
-double costeaDocumento(Fixture& f, TCalcCosteArticulo_Cache* cache)
+struct Variedad {
+    int perfiles, accesorios, vidrios, otros;
+};
+constexpr Variedad kSerie{15, 50, 8, 3};
+constexpr Variedad kTodos{kPerfiles, kAccesorios, kVidrios, 20};
+
+double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* cache)
 {
     TListasCoste listas;
     TCosteArticulo r;
@@ -135,56 +146,58 @@ double costeaDocumento(Fixture& f, TCalcCosteArticulo_Cache* cache)
     double total = 0;
     for (int l = 0; l < kLineas; ++l) {
         for (int p = 0; p < 8; ++p) {
-            CalcCostePerfil(cod("PER", (l * 8 + p) % kPerfiles), Datos::dptaNormal, f.acabados, &f.condiciones, r,
+            CalcCostePerfil(cod("PER", (l * 8 + p) % d.perfiles), Datos::dptaNormal, f.acabados, &f.condiciones, r,
                             listas, cache);
             total += r.Coste;
         }
         for (int a = 0; a < 10; ++a) {
             Datos::TDatosAccesorio_Unidad u;
-            CalcCosteAccesorio(cod("ACC", (l * 10 + a) % kAccesorios), f.acabados, &f.condiciones, r, u, listas, cache);
+            CalcCosteAccesorio(cod("ACC", (l * 10 + a) % d.accesorios), f.acabados, &f.condiciones, r, u, listas, cache);
             total += r.Coste;
         }
         for (int g = 0; g < 2; ++g) {
-            CalcCosteVidrio(cod("VID", (l * 3 + g) % kVidrios), Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
+            CalcCosteVidrio(cod("VID", (l * 3 + g) % d.vidrios), Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
                             &f.condiciones, v, listas, cache);
             total += v.CosteM2;
         }
         if (l % 4 == 0) {
-            CalcCostePanel(cod("PAN", l % 20), f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
+            CalcCostePanel(cod("PAN", l % d.otros), f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 5 == 0) {
-            CalcCosteCajon(cod("CAJ", l % 20), &f.condiciones, 1.2, 1.4, m, r, listas, cache);
+            CalcCosteCajon(cod("CAJ", l % d.otros), &f.condiciones, 1.2, 1.4, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 10 == 0) {
             double medida, cruz, m1, m2;
             Datos::TDatosAccesorio_Unidad u = Datos::dauUnknow;
-            CalcCosteBarrotillo(cod("BAR", l % 20), f.acabados, 3.2, medida, cruz, r, listas, cache);
-            CalcCosteMaterialLibre(cod("MAT", l % 20), f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
+            CalcCosteBarrotillo(cod("BAR", l % d.otros), f.acabados, 3.2, medida, cruz, r, listas, cache);
+            CalcCosteMaterialLibre(cod("MAT", l % d.otros), f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
             total += r.Coste;
         }
     }
     return total;
 }
 
+const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
+
 void BM_CosteDocumento100Lineas(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
         TCalcCosteArticulo_Cache cache;
-        benchmark::DoNotOptimize(costeaDocumento(f, &cache));
+        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), &cache));
     }
 }
-BENCHMARK(BM_CosteDocumento100Lineas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(costeaDocumento(f, nullptr));
+        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), nullptr));
 }
-BENCHMARK(BM_CosteDocumento100LineasSinCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CosteDocumento100LineasSinCache)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

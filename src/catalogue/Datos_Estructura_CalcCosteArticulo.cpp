@@ -156,6 +156,22 @@ struct TCalcCosteArticulo_Cache::TContenido {
     // Rows by code (first tables) or code + "\n" + finish asked (price rows).
     std::array<QHash<QString, TFilaCoste>, tcCuantas> Filas;
     QHash<QString, std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
+    // Answers of the supplier conditions by their arguments: the list is
+    // walked once per article, not once per line.
+    struct TCorreccion {
+        bool Fijo = false;
+        double Coste = 0, Dto1 = 0, Dto2 = 0;
+    };
+    QHash<QString, TCorreccion> Correcciones;
+    QHash<QString, bool> Coste0;
+    // Whole results of profiles and accessories, by code, finish asked and
+    // conditions: a document repeats them on many lines.
+    struct TResultado {
+        TCosteArticulo R;
+        Datos::TDatosAccesorio_Unidad Unidad = Datos::dauUnknow;
+        TListasCoste Listas;
+    };
+    QHash<QString, TResultado> Resultados;
     int Generacion = -1;
     int Lecturas = 0;
 };
@@ -183,6 +199,55 @@ TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const Q
     auto it = filas.constFind(clave);
     if (it == filas.constEnd())
         it = filas.insert(clave, ccaLeePrecio(tabla, codigo, acabado));
+    return *it;
+}
+
+QString ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosArticulo_TipoBasico tipo,
+                          const QString& proveedor, const QString& codigo, const QString& serie, const QString& acabado)
+{
+    return QString::number(quintptr(c), 16) + QLatin1Char('\n') + QString::number(int(tipo)) + QLatin1Char('\n') +
+           proveedor + QLatin1Char('\n') + codigo + QLatin1Char('\n') + serie + QLatin1Char('\n') + acabado;
+}
+
+// Step 4, the conditions' CorrigeCosteDe; True when a fixed price applied.
+bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveedores* c,
+                Datos::TDatosArticulo_TipoBasico tipo, const QString& serie, TCosteArticulo& R, const QString& codigo,
+                const QString& acabado, double& coste)
+{
+    if (!c)
+        return false;
+    if (!cache)
+        return c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, coste, R.Dto1, R.Dto2);
+    auto& memo = cache->Contenido().Correcciones;
+    const QString clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado) + QLatin1Char('\n') +
+                          QString::number(coste, 'g', 17) + QLatin1Char('\n') + QString::number(R.Dto1, 'g', 17) +
+                          QLatin1Char('\n') + QString::number(R.Dto2, 'g', 17);
+    auto it = memo.constFind(clave);
+    if (it == memo.constEnd()) {
+        TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, coste, R.Dto1, R.Dto2};
+        r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2);
+        it = memo.insert(clave, r);
+    }
+    coste = it->Coste;
+    R.Dto1 = it->Dto1;
+    R.Dto2 = it->Dto2;
+    return it->Fijo;
+}
+
+// The conditions' TieneCoste0.
+bool ccaTieneCoste0(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveedores* c,
+                    Datos::TDatosArticulo_TipoBasico tipo, const QString& proveedor, const QString& codigo,
+                    const QString& serie, const QString& acabado)
+{
+    if (!c)
+        return false;
+    if (!cache)
+        return c->TieneCoste0(tipo, proveedor, codigo, serie, acabado);
+    auto& memo = cache->Contenido().Coste0;
+    const QString clave = ccaClaveCondicion(c, tipo, proveedor, codigo, serie, acabado);
+    auto it = memo.constFind(clave);
+    if (it == memo.constEnd())
+        it = memo.insert(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado));
     return *it;
 }
 
@@ -226,10 +291,11 @@ QString ccaTextoLista(const char* clase, const QString& codigo, const QString& a
 }
 
 // A missing price is no report when the conditions agree a price of 0.
-bool ccaSinPrecio(double coste, const TDatos_CondicionesProveedores* Condiciones, Datos::TDatosArticulo_TipoBasico tipo,
-                  const QString& codigo, const QString& serie, const TCosteArticulo& R)
+bool ccaSinPrecio(TCalcCosteArticulo_Cache* cache, double coste, const TDatos_CondicionesProveedores* Condiciones,
+                  Datos::TDatosArticulo_TipoBasico tipo, const QString& codigo, const QString& serie,
+                  const TCosteArticulo& R)
 {
-    return coste == 0 && !(Condiciones && Condiciones->TieneCoste0(tipo, R.Proveedor, codigo, serie, R.Acabado));
+    return coste == 0 && !ccaTieneCoste0(cache, Condiciones, tipo, R.Proveedor, codigo, serie, R.Acabado);
 }
 
 void ccaAnyade(General::TStringArray& lista, bool si, const QString& texto)
@@ -293,9 +359,53 @@ const TDatos_VidrioVid* ccaVidrio(TCalcCosteArticulo_Cache& cache, const QString
 
 // ---- The seven routines ----
 
-void CalcCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,
-                     const TEstructuraAcabadosDef& AcabadosDef, const TDatos_CondicionesProveedores* Condiciones,
-                     TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+namespace {
+
+void ccaUne(TListasCoste& destino, const TListasCoste& origen)
+{
+    for (const QString& t : origen.Ceros)
+        General::StrArray_AddIfNew(destino.Ceros, t);
+    for (const QString& t : origen.Alterados)
+        General::StrArray_AddIfNew(destino.Alterados, t);
+    for (const QString& t : origen.SinStock)
+        General::StrArray_AddIfNew(destino.SinStock, t);
+    for (const QString& t : origen.Desaparecidos)
+        General::StrArray_AddIfNew(destino.Desaparecidos, t);
+}
+
+// Runs Calcula once per key and calculation; every call gets its result and
+// adds its reports to the caller's lists.
+template <class FCalcula>
+void ccaResultado(TCalcCosteArticulo_Cache* cache, const QString& clave, TCosteArticulo& R,
+                  Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, FCalcula Calcula)
+{
+    if (!cache) {
+        Calcula(R, Unidad, Listas);
+        return;
+    }
+    auto& memo = cache->Contenido().Resultados;
+    auto it = memo.constFind(clave);
+    if (it == memo.constEnd()) {
+        TCalcCosteArticulo_Cache::TContenido::TResultado r;
+        Calcula(r.R, r.Unidad, r.Listas);
+        it = memo.insert(clave, r);
+    }
+    R = it->R;
+    Unidad = it->Unidad;
+    ccaUne(Listas, it->Listas);
+}
+
+QString ccaClaveResultado(char clase, const QString& codigo, int tipo, const TCosteArticulo& pedido,
+                          const TDatos_CondicionesProveedores* c)
+{
+    return QLatin1Char(clase) + codigo + QLatin1Char('\n') + QString::number(tipo) + QLatin1Char('\n') +
+           pedido.Acabado + QLatin1Char('\n') + pedido.Subacabado + QLatin1Char('\n') +
+           QString::number(quintptr(c), 16);
+}
+
+void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,
+                    const TEstructuraAcabadosDef& AcabadosDef, const TDatos_CondicionesProveedores* Condiciones,
+                    TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
 {
     R = {};
     switch (TipoAcabado) {
@@ -340,20 +450,18 @@ void CalcCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado Tipo
         }
     }
     ccaDescuentos(Cache, R);
-    if (Condiciones)
-        Condiciones->CorrigeCosteDe(Datos::datbPerfil, R.Proveedor, codigo, b->Serie, R.Acabado, R.Coste, R.Dto1,
-                                    R.Dto2);
+    ccaCorrige(Cache, Condiciones, Datos::datbPerfil, b->Serie, R, codigo, R.Acabado, R.Coste);
 
     const QString texto = ccaTextoLista("Perfil", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(R.Coste, Condiciones, Datos::datbPerfil, codigo, b->Serie, R), texto);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPerfil, codigo, b->Serie, R), texto);
     ccaAnyade(Listas.Alterados, alterado, texto);
     ccaAnyade(Listas.SinStock, b->Estado == Datos::daeSinStock, texto);
     ccaAnyade(Listas.Desaparecidos, b->Estado == Datos::daeDesaparecido || !b->Ok, texto);
 }
 
-void CalcCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
-                        const TDatos_CondicionesProveedores* Condiciones, TCosteArticulo& R,
-                        Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+void ccaCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
+                       const TDatos_CondicionesProveedores* Condiciones, TCosteArticulo& R,
+                       Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
 {
     R = {};
     Unidad = Datos::dauMetros;
@@ -374,15 +482,56 @@ void CalcCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& Aca
     R.Coste = p.Coste;
     if (p.HayDto)
         ccaDescuentos(Cache, R);
-    if (Condiciones)
-        Condiciones->CorrigeCosteDe(Datos::datbAccesorio, R.Proveedor, codigo, QString(), R.Acabado, R.Coste, R.Dto1,
-                                    R.Dto2);
+    ccaCorrige(Cache, Condiciones, Datos::datbAccesorio, QString(), R, codigo, R.Acabado, R.Coste);
 
     const QString texto = ccaTextoLista("Accesorio", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(R.Coste, Condiciones, Datos::datbAccesorio, codigo, QString(), R), texto);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbAccesorio, codigo, QString(), R), texto);
     ccaAnyade(Listas.Alterados, p.Alterado, texto);
     ccaAnyade(Listas.SinStock, estado == Datos::daeSinStock, texto);
     ccaAnyade(Listas.Desaparecidos, estado == Datos::daeDesaparecido, texto);
+}
+
+} // namespace
+
+void CalcCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,
+                     const TEstructuraAcabadosDef& AcabadosDef, const TDatos_CondicionesProveedores* Condiciones,
+                     TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    QString clave;
+    if (Cache) {
+        TCosteArticulo pedido;
+        ccaAcabadoPedido(TipoAcabado == Datos::dptaInterno   ? AcabadosDef.AcabadoPerI
+                         : TipoAcabado == Datos::dptaExterno ? AcabadosDef.AcabadoPerE
+                         : TipoAcabado == Datos::dptaMadera  ? AcabadosDef.AcabadoPerM
+                                                             : AcabadosDef.AcabadoPer,
+                         TipoAcabado == Datos::dptaInterno   ? AcabadosDef.SubacabadoPerI
+                         : TipoAcabado == Datos::dptaExterno ? AcabadosDef.SubacabadoPerE
+                         : TipoAcabado == Datos::dptaMadera  ? AcabadosDef.SubacabadoPerM
+                                                             : AcabadosDef.SubacabadoPer,
+                         AcabadosDef, pedido);
+        clave = ccaClaveResultado('P', General::Str_Trim(Codigo), 0, pedido, Condiciones);
+    }
+    Datos::TDatosAccesorio_Unidad sinUnidad = Datos::dauUnknow;
+    ccaResultado(Cache, clave, R, sinUnidad, Listas,
+                 [&](TCosteArticulo& r, Datos::TDatosAccesorio_Unidad&, TListasCoste& l) {
+                     ccaCostePerfil(Codigo, TipoAcabado, AcabadosDef, Condiciones, r, l, Cache);
+                 });
+}
+
+void CalcCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
+                        const TDatos_CondicionesProveedores* Condiciones, TCosteArticulo& R,
+                        Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    QString clave;
+    if (Cache) {
+        TCosteArticulo pedido;
+        ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, pedido);
+        clave = ccaClaveResultado('A', General::Str_Trim(Codigo), 0, pedido, Condiciones);
+    }
+    ccaResultado(Cache, clave, R, Unidad, Listas,
+                 [&](TCosteArticulo& r, Datos::TDatosAccesorio_Unidad& u, TListasCoste& l) {
+                     ccaCosteAccesorio(Codigo, AcabadosDef, Condiciones, r, u, l, Cache);
+                 });
 }
 
 void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos Cantos, bool Intercalario,
@@ -436,17 +585,16 @@ void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos
     TCosteArticulo c;
     c.Proveedor = R.Proveedor;
     ccaDescuentos(Cache, c);
+    const bool fijo = ccaCorrige(Cache, Condiciones, Datos::datbVidrio, QString(), c, codigo, QString(), R.CosteM2);
     R.Dto1 = c.Dto1;
     R.Dto2 = c.Dto2;
     // A fixed price agreed for the glass replaces every surcharge.
-    if (Condiciones &&
-        Condiciones->CorrigeCosteDe(Datos::datbVidrio, R.Proveedor, codigo, QString(), QString(), R.CosteM2, R.Dto1,
-                                    R.Dto2)) {
+    if (fijo) {
         R.CosteRE = R.R1P = R.R1V = R.R2P = R.R2V = 0;
         R.MC = R.MC_RP = R.MC_RV = R.MI = R.MI_RP = R.MI_RV = 0;
     }
     ccaAnyade(Listas.Ceros,
-              R.CosteRE == 0 && ccaSinPrecio(R.CosteM2, Condiciones, Datos::datbVidrio, codigo, QString(), c), texto);
+              R.CosteRE == 0 && ccaSinPrecio(Cache, R.CosteM2, Condiciones, Datos::datbVidrio, codigo, QString(), c), texto);
 }
 
 void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
@@ -475,12 +623,10 @@ void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& Acabado
         R.Coste = p.Coste;
     }
     ccaDescuentos(Cache, R);
-    if (Condiciones)
-        Condiciones->CorrigeCosteDe(Datos::datbPanel, R.Proveedor, codigo, QString(), R.Acabado, R.Coste, R.Dto1,
-                                    R.Dto2);
+    ccaCorrige(Cache, Condiciones, Datos::datbPanel, QString(), R, codigo, R.Acabado, R.Coste);
 
     const QString texto = ccaTextoLista("Panel", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(R.Coste, Condiciones, Datos::datbPanel, codigo, QString(), R), texto);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPanel, codigo, QString(), R), texto);
     ccaAnyade(Listas.Alterados, p.Alterado, texto);
 }
 
@@ -504,10 +650,8 @@ void CalcCosteCajon(const QString& Codigo, const TDatos_CondicionesProveedores* 
     M.M2 = Global::MaximoM2(M.MH * M.MV, a.Minimo);
     R.Coste = a.Coste;
     ccaDescuentos(Cache, R);
-    if (Condiciones)
-        Condiciones->CorrigeCosteDe(Datos::datbCajon, R.Proveedor, codigo, QString(), QString(), R.Coste, R.Dto1,
-                                    R.Dto2);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(R.Coste, Condiciones, Datos::datbCajon, codigo, QString(), R), texto);
+    ccaCorrige(Cache, Condiciones, Datos::datbCajon, QString(), R, codigo, QString(), R.Coste);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbCajon, codigo, QString(), R), texto);
 }
 
 void CalcCosteBarrotillo(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef, double Metros,
