@@ -191,6 +191,18 @@ void BM_CosteDocumento100Lineas(benchmark::State& state)
 }
 BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The cache kept from a first costing: what the lines cost once every article
+// has been read (the rest of the time above is the tables' seeks).
+void BM_CosteDocumento100LineasCacheLlena(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    TCalcCosteArticulo_Cache cache;
+    costeaDocumento(f, variedad(state), &cache);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), &cache));
+}
+BENCHMARK(BM_CosteDocumento100LineasCacheLlena)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 {
     Fixture& f = fixture();

@@ -17,6 +17,8 @@
 #include <QHash>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <initializer_list>
 
 namespace talvex::Datos_Estructura_CalcCosteArticulo {
@@ -156,8 +158,8 @@ struct TCalcCosteArticulo_Cache::TContenido {
     // Rows by code (first tables) or code + "\n" + finish asked (price rows).
     std::array<QHash<QString, TFilaCoste>, tcCuantas> Filas;
     QHash<QString, std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
-    // Answers of the supplier conditions by their arguments: the list is
-    // walked once per article, not once per line.
+    // Answers of the supplier conditions by article: the list is walked
+    // once per article, not once per line (NaN: left unchanged).
     struct TCorreccion {
         bool Fijo = false;
         double Coste = 0, Dto1 = 0, Dto2 = 0;
@@ -210,6 +212,9 @@ QString ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosA
 }
 
 // Step 4, the conditions' CorrigeCosteDe; True when a fixed price applied.
+// Kept per article: a call either sets the price and zeroes the discounts,
+// or replaces the discounts, or changes nothing, so asking once with values
+// no condition can hold (NaN) tells which, whatever the article's own cost.
 bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveedores* c,
                 Datos::TDatosArticulo_TipoBasico tipo, const QString& serie, TCosteArticulo& R, const QString& codigo,
                 const QString& acabado, double& coste)
@@ -219,18 +224,20 @@ bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveed
     if (!cache)
         return c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, coste, R.Dto1, R.Dto2);
     auto& memo = cache->Contenido().Correcciones;
-    const QString clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado) + QLatin1Char('\n') +
-                          QString::number(coste, 'g', 17) + QLatin1Char('\n') + QString::number(R.Dto1, 'g', 17) +
-                          QLatin1Char('\n') + QString::number(R.Dto2, 'g', 17);
+    const QString clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado);
     auto it = memo.constFind(clave);
     if (it == memo.constEnd()) {
-        TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, coste, R.Dto1, R.Dto2};
+        const double nada = std::numeric_limits<double>::quiet_NaN();
+        TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, nada, nada, nada};
         r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2);
         it = memo.insert(clave, r);
     }
-    coste = it->Coste;
-    R.Dto1 = it->Dto1;
-    R.Dto2 = it->Dto2;
+    if (it->Fijo)
+        coste = it->Coste;
+    if (!std::isnan(it->Dto1)) {
+        R.Dto1 = it->Dto1;
+        R.Dto2 = it->Dto2;
+    }
     return it->Fijo;
 }
 
