@@ -82,9 +82,10 @@ struct TCosteVidrio {
 };
 
 // What the routines read from the masters, kept for one calculation: the
-// tables' rows by code (and finish asked for), the suppliers' discounts and
-// the parsed glass records, so a document's lines seek each article and read
-// each glass blob once. Create one per structure calculation or document
+// tables' rows by code (and finish asked for), the suppliers' discounts, the
+// parsed glass records, the answers of the supplier conditions and the whole
+// results of profiles and accessories, so a document's lines seek each
+// article and read each glass blob once. Create one per structure calculation or document
 // recalculation and pass it to the routines (nullptr reads the tables on
 // every call); do not keep it across edits of the masters. A glass or family
 // row written meanwhile (Datos_Vidrio_Filas::Generacion) drops the glass
@@ -97,7 +98,8 @@ public:
     TCalcCosteArticulo_Cache& operator=(const TCalcCosteArticulo_Cache&) = delete;
 
     void Clear();
-    // Glass blobs parsed since the cache was created (for tests and measures).
+    // Glass codes looked up in VIDRIOS (each blob found parsed once) since
+    // the cache was created; for tests and measures.
     int LecturasVidrio() const;
 
     // What is kept (defined with the routines).

@@ -58,6 +58,8 @@ protected:
         // ACC10 sorts right after ACC1: a longer code is never ACC1's second finish.
         Catalogo::Alta(d.Accesori, {{"CODIGO", "ACC10"}, {"ESTADO", int(daeOk)}});
         Catalogo::Alta(d.Accesor2, {{"CODIGO", "ACC10"}, {"ACABADO", "BLAN"}, {"COSTE", 1.0}});
+        Catalogo::Alta(d.Accesori, {{"CODIGO", "ABCDEFGHIJKLM"}, {"ESTADO", int(daeOk)}});
+        Catalogo::Alta(d.Accesor2, {{"CODIGO", "ABCDEFGHIJKLM"}, {"ACABADO", "RAL"}, {"COSTE", 9.0}});
         Catalogo::Alta(d.Accesori, {{"CODIGO", "ACC4"}, {"ESTADO", int(daeOk)}});
         Catalogo::Alta(d.Accesor2, {{"CODIGO", "ACC4"}, {"ACABADO", "XX"}, {"COSTE", 1.0}});
 
@@ -241,6 +243,13 @@ TEST_P(CosteArticulo, AccessoryReportsAndConditions)
     EXPECT_EQ(L.Ceros, (QStringList{"Accesorio NOPE RAL", "Accesorio ACC3 RAL"}));
     EXPECT_EQ(L.Desaparecidos, (QStringList{"Accesorio NOPE RAL", "Accesorio ACC3 RAL"}));
     EXPECT_EQ(L.SinStock, QStringList{"Accesorio ACC2 ANOD"});
+
+    // A code longer than the key is not the article its first 13 characters name.
+    CalcCosteAccesorio("ABCDEFGHIJKLM", Acabados(), nullptr, r, u, L, K());
+    EXPECT_DOUBLE_EQ(r.Coste, 9);
+    CalcCosteAccesorio("ABCDEFGHIJKLMN", Acabados(), nullptr, r, u, L, K());
+    EXPECT_DOUBLE_EQ(r.Coste, 0);
+    EXPECT_EQ(L.Desaparecidos.last(), "Accesorio ABCDEFGHIJKLMN RAL");
 
     TDatos_CondicionesProveedores cond;
     cond.Items_Add(dcptAccesorioDescuento, kProv, "ACC1", QString(), QString(), 30, 0);
