@@ -5,9 +5,17 @@
 
 namespace Datos_Vidrio_Filas {
 
+namespace {
+int gGeneracionFilasVidrio = 0;
+}
+
+int Generacion() { return gGeneracionFilasVidrio; }
+void Cambiada() { ++gGeneracionFilasVidrio; }
+
 void GuardaFila(db::TDataSet* Tabla, bool Add, const QString& NombreTabla, const QString& Codigo,
                 const std::function<void()>& Rellena)
 {
+    Cambiada();
     if (Add)
         Tabla->Append();
     else

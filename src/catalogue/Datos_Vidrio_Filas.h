@@ -17,4 +17,10 @@ namespace Datos_Vidrio_Filas {
 void GuardaFila(db::TDataSet* Tabla, bool Add, const QString& NombreTabla, const QString& Codigo,
                 const std::function<void()>& Rellena);
 
+// Counts the rows written (or attempted) since start-up; what keeps parsed
+// glass records checks it to drop them after any change. Whatever else
+// changes or deletes a row of VIDRIOS calls Cambiada.
+int Generacion();
+void Cambiada();
+
 } // namespace Datos_Vidrio_Filas

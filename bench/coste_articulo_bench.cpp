@@ -1,0 +1,224 @@
+// Article costs of a 100-line document: each line costs 8 profiles, 10
+// accessories and 2 glasses, every fourth line a panel, every fifth a box,
+// every tenth a glazing bar and a free material, against a catalogue of 300
+// profiles, 400 accessories and 60 glasses with price steps, with a list of
+// supplier conditions. One cache per document costing, as the document
+// recalculation uses it; "SinCache" seeks every article and reads every glass
+// blob on every call.
+//
+// The argument is how many different articles of each kind the document
+// draws from: a document of one series (15 profiles, 50 accessories, 8
+// glasses, 3 panels, boxes, bars and materials) and the worst case, where
+// every line uses other articles (up to the whole catalogue).
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_VidrioVid.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <memory>
+
+using namespace talvex;
+using namespace talvex::Datos_Estructura_CalcCosteArticulo;
+
+namespace {
+
+constexpr int kLineas = 100;
+constexpr int kPerfiles = 300;
+constexpr int kAccesorios = 400;
+constexpr int kVidrios = 60;
+const char* const kAcabados[] = {"BLAN", "RAL", "ANOD"};
+
+QString cod(const char* prefijo, int i) { return QString::fromLatin1(prefijo) + QString::number(i).rightJustified(4, '0'); }
+QString proveedor(int i) { return QStringLiteral("P%1").arg(i % 20); }
+
+void alta(GeneralApollo::TApolloTable2& t, std::initializer_list<std::pair<const char*, QVariant>> campos)
+{
+    t.Append();
+    for (const auto& [nombre, valor] : campos)
+        t.FieldByName(QLatin1String(nombre))->SetAsVariant(valor);
+    t.Post();
+}
+
+struct Fixture {
+    Fixture()
+    {
+        datos = std::make_unique<TData>(dir.path());
+        Data = datos.get();
+        for (GeneralApollo::TApolloTable2* t :
+             {&datos->Proveedo, &datos->Accesori, &datos->Accesor2, &datos->Vidrios, &datos->Paneles, &datos->Paneles2,
+              &datos->Cajones, &datos->Barrotil, &datos->Barroti2, &datos->MateLibr, &datos->MateLib2}) {
+            t->Crea();
+            t->Abre();
+        }
+        for (int i = 0; i < 20; ++i)
+            alta(datos->Proveedo, {{"CODIGO", proveedor(i)}, {"PORDTO1", 10}, {"PORDTO2", 2}});
+
+        Datos_Perfil::Crea();
+        for (int i = 0; i < kPerfiles; ++i) {
+            TDatos_Perfil_Basicos_Item b;
+            b.Perfil = cod("PER", i);
+            b.Nombre = b.Perfil;
+            b.Serie = QStringLiteral("S%1").arg(i % 10);
+            b.Estado = Datos::daeOk;
+            b.Ok = true;
+            b.Material = Datos::dpmAluminio;
+            b.Proveedor = proveedor(i);
+            Datos_Perfil::DatosPerfilesBasicos->UpdateItem(b);
+            for (const char* a : kAcabados)
+                Datos_Perfil::DatosPerfilesAcabados->ItemAdd(b.Perfil, a, 5 + i % 7);
+        }
+        for (int i = 0; i < kAccesorios; ++i) {
+            alta(datos->Accesori, {{"CODIGO", cod("ACC", i)}, {"PROVEEDOR", proveedor(i)}, {"UNIDAD", 2}, {"ESTADO", 3}});
+            for (const char* a : kAcabados)
+                alta(datos->Accesor2, {{"CODIGO", cod("ACC", i)}, {"ACABADO", a}, {"COSTE", 1.5}, {"HAYDTO", true}});
+        }
+        for (int i = 0; i < kVidrios; ++i) {
+            TDatos_VidrioVid v;
+            v.SetCodigo(cod("VID", i));
+            v.SetProveedor(proveedor(i));
+            v.SetCoste_M2(20 + i);
+            v.SetCoste_M2_Minimo(0.5);
+            v.SetCoste_M2_MultiplosHor(0.05);
+            v.SetCoste_M2_MultiplosVer(0.05);
+            v.SetCoste_M_Pulido(2);
+            for (int s = 1; s <= 10; ++s) {
+                v.Coste_Tramos_M2_M2_Add(0.5 * s, s, true);
+                v.Coste_Tramos_M2_M_Add(0.3 * s, 0.5 * s, false);
+                v.Coste_Tramos_M_Pulido_Add(s, s, true);
+            }
+            v.SaveToDatabase(true);
+        }
+        for (int i = 0; i < 20; ++i) {
+            alta(datos->Paneles, {{"CODIGO", cod("PAN", i)}, {"PROVEEDOR", proveedor(i)}});
+            alta(datos->Paneles2, {{"CODIGO", cod("PAN", i)}, {"ACABADO", "RAL"}, {"COSTEM2", 30.0}, {"COSTEMULX", 0.1}});
+            alta(datos->Cajones, {{"CODIGO", cod("CAJ", i)}, {"PROVEEDOR", proveedor(i)}, {"COSTEM2", 25.0}});
+            alta(datos->Barrotil, {{"CODIGO", cod("BAR", i)}, {"PROVEEDOR", proveedor(i)}});
+            alta(datos->Barroti2, {{"CODIGO", cod("BAR", i)}, {"ACABADO", "BLAN"}, {"COSTEML", 2.0}});
+            alta(datos->MateLibr, {{"CODIGO", cod("MAT", i)}, {"PROVEEDOR", proveedor(i)}, {"UNIDAD", 6}});
+            alta(datos->MateLib2, {{"CODIGO", cod("MAT", i)}, {"ACABADO", "RAL"}, {"COSTE", 4.0}});
+        }
+        for (GeneralApollo::TApolloTable2* t : datos->Tablas())
+            if (t->Active() && t->TablaAux())
+                t->TablaAux()->Refresh();
+        for (int i = 0; i < 20; ++i) {
+            condiciones.Items_Add(Datos::dcptPerfilDescuento, proveedor(i), QString(), QStringLiteral("S%1").arg(i % 10),
+                                  QString(), 15, 0);
+            condiciones.Items_Add(Datos::dcptAccesorioImporte, proveedor(i), cod("ACC", i), QString(), QString(), 1, 0);
+            condiciones.Items_Add(Datos::dcptVidrioDescuento, proveedor(i), QString(), QString(), QString(), 12, 0);
+        }
+        acabados.AcabadoPer = QStringLiteral("RAL");
+        acabados.AcabadoAcc = QStringLiteral("BLAN");
+        acabados.AcabadoPan = QStringLiteral("RAL");
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TData> datos;
+    TDatos_CondicionesProveedores condiciones;
+    TEstructuraAcabadosDef acabados;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Costs every article of the document; the sum keeps the work observable.
+struct Variedad {
+    int perfiles, accesorios, vidrios, otros;
+};
+constexpr Variedad kSerie{15, 50, 8, 3};
+constexpr Variedad kTodos{kPerfiles, kAccesorios, kVidrios, 20};
+
+double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* cache)
+{
+    TListasCoste listas;
+    TCosteArticulo r;
+    TCosteVidrio v;
+    TMedidasCoste m;
+    double total = 0;
+    for (int l = 0; l < kLineas; ++l) {
+        for (int p = 0; p < 8; ++p) {
+            CalcCostePerfil(cod("PER", (l * 8 + p) % d.perfiles), Datos::dptaNormal, f.acabados, &f.condiciones, r,
+                            listas, cache);
+            total += r.Coste;
+        }
+        for (int a = 0; a < 10; ++a) {
+            Datos::TDatosAccesorio_Unidad u;
+            CalcCosteAccesorio(cod("ACC", (l * 10 + a) % d.accesorios), f.acabados, &f.condiciones, r, u, listas, cache);
+            total += r.Coste;
+        }
+        for (int g = 0; g < 2; ++g) {
+            CalcCosteVidrio(cod("VID", (l * 3 + g) % d.vidrios), Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
+                            &f.condiciones, v, listas, cache);
+            total += v.CosteM2;
+        }
+        if (l % 4 == 0) {
+            CalcCostePanel(cod("PAN", l % d.otros), f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
+            total += r.Coste;
+        }
+        if (l % 5 == 0) {
+            CalcCosteCajon(cod("CAJ", l % d.otros), &f.condiciones, 1.2, 1.4, m, r, listas, cache);
+            total += r.Coste;
+        }
+        if (l % 10 == 0) {
+            double medida, cruz, m1, m2;
+            Datos::TDatosAccesorio_Unidad u = Datos::dauUnknow;
+            CalcCosteBarrotillo(cod("BAR", l % d.otros), f.acabados, 3.2, medida, cruz, r, listas, cache);
+            CalcCosteMaterialLibre(cod("MAT", l % d.otros), f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
+            total += r.Coste;
+        }
+    }
+    return total;
+}
+
+const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
+
+void BM_CosteDocumento100Lineas(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        TCalcCosteArticulo_Cache cache;
+        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), &cache));
+    }
+}
+BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The cache kept from a first costing: what the lines cost once every article
+// has been read (the rest of the time above is the tables' seeks).
+void BM_CosteDocumento100LineasCacheLlena(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    TCalcCosteArticulo_Cache cache;
+    costeaDocumento(f, variedad(state), &cache);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), &cache));
+}
+BENCHMARK(BM_CosteDocumento100LineasCacheLlena)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), nullptr));
+}
+BENCHMARK(BM_CosteDocumento100LineasSinCache)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    GeneralApollo::Apollo_Env().SetDeleted(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

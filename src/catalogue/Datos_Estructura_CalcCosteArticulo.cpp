@@ -1,0 +1,741 @@
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/Datos_Vidrio_Filas.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Arrays.h"
+#include "foundation/General_Numbers.h"
+#include "foundation/General_Text.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Formulas.h"
+#include "store/Global_Lookups.h"
+
+#include <QHash>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <initializer_list>
+
+namespace talvex::Datos_Estructura_CalcCosteArticulo {
+
+namespace {
+
+constexpr int kAnchoArticulo = 13;
+constexpr int kAnchoAcabado = 4;
+constexpr int kAnchoProveedor = 9;
+const QString kIndiceCod = QStringLiteral("COD");
+
+// The tables the routines read, each through its read-only twin.
+enum TTablaCoste {
+    tcProveedo, tcAccesori, tcAccesor2, tcPaneles, tcPaneles2, tcCajones, tcBarrotil, tcBarroti2, tcMateLibr,
+    tcMateLib2, tcCuantas
+};
+
+db::TApolloTable TData::*const kTwins[tcCuantas] = {
+    &TData::ProveedoAUX, &TData::AccesoriAUX, &TData::Accesor2AUX, &TData::PanelesAUX, &TData::Paneles2AUX,
+    &TData::CajonesAUX,  &TData::BarrotilAUX, &TData::Barroti2AUX, &TData::MateLibrAUX, &TData::MateLib2AUX,
+};
+
+// One row as the routines use it: the fields any of the tables has, under
+// one name each (0 or empty where the table lacks the field).
+struct TFilaCoste {
+    bool Hay = false;
+    QString Proveedor, Reagrupa, Acabado;
+    int Unidad = 0, Estado = 0;
+    double Coste = 0, CosteCruz = 0, MulX = 0, MulY = 0, Minimo = 0, Dto1 = 0, Dto2 = 0;
+    bool HayDto = false;
+    bool Alterado = false; // price rows: another finish taken, and the code has more than one
+};
+
+// The twin of a master table, or nullptr when there is no data module or the
+// table is closed (everything then reads as missing).
+db::TApolloTable* ccaTwin(TTablaCoste tabla)
+{
+    if (!Data)
+        return nullptr;
+    db::TApolloTable* t = &(Data->*kTwins[tabla]);
+    return t->Active() ? t : nullptr;
+}
+
+// The first of the named fields the table has.
+const db::TField* ccaCampo(db::TApolloTable* t, std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres)
+        if (const db::TField* f = t->FindField(QLatin1String(n)))
+            return f;
+    return nullptr;
+}
+
+QString ccaTexto(db::TApolloTable* t, std::initializer_list<const char*> nombres)
+{
+    const db::TField* f = ccaCampo(t, nombres);
+    return f ? General::Str_Trim(f->AsString()) : QString();
+}
+
+double ccaReal(db::TApolloTable* t, std::initializer_list<const char*> nombres)
+{
+    const db::TField* f = ccaCampo(t, nombres);
+    return f ? f->AsFloat() : 0;
+}
+
+void ccaLeeFila(db::TApolloTable* t, TFilaCoste& f)
+{
+    f.Hay = true;
+    f.Proveedor = ccaTexto(t, {"PROVEEDOR"});
+    f.Reagrupa = ccaTexto(t, {"REAGRUPAMI"});
+    f.Acabado = ccaTexto(t, {"ACABADO"});
+    const db::TField* c = ccaCampo(t, {"UNIDAD"});
+    f.Unidad = c ? c->AsInteger() : 0;
+    c = ccaCampo(t, {"ESTADO"});
+    f.Estado = c ? c->AsInteger() : 0;
+    f.Coste = ccaReal(t, {"COSTE", "COSTEM2", "COSTEML"});
+    f.CosteCruz = ccaReal(t, {"COSTECRUZ"});
+    f.MulX = ccaReal(t, {"COSTEMULX", "COSTEMLMUL"});
+    f.MulY = ccaReal(t, {"COSTEMULY"});
+    f.Minimo = ccaReal(t, {"COSTEMMIN", "COSTEMLMIN"});
+    f.Dto1 = ccaReal(t, {"PORDTO1"});
+    f.Dto2 = ccaReal(t, {"PORDTO2"});
+    c = ccaCampo(t, {"HAYDTO"});
+    f.HayDto = c && c->AsBoolean();
+}
+
+// The row of a trimmed code of up to Ancho characters. A longer code would
+// be cut to the key and could land on another article: never found.
+TFilaCoste ccaLeeMaestro(TTablaCoste tabla, const QString& codigo, int ancho)
+{
+    TFilaCoste f;
+    db::TApolloTable* t = ccaTwin(tabla);
+    if (t && !codigo.isEmpty() && codigo.size() <= ancho &&
+        GeneralApollo::Apollo_Busca(t, kIndiceCod, Global::ClaveCodigo(codigo, ancho)))
+        ccaLeeFila(t, f);
+    return f;
+}
+
+// The price row of a code in a second table (keyed by code + finish): the
+// row of the finish asked for, else the code's first row. Alterado when the
+// finish differs and the twin's next row still has the code.
+TFilaCoste ccaLeePrecio(TTablaCoste tabla, const QString& codigo, const QString& acabado)
+{
+    TFilaCoste f;
+    db::TApolloTable* t = ccaTwin(tabla);
+    if (!t || codigo.isEmpty() || codigo.size() > kAnchoArticulo)
+        return f;
+    const QString clave = Global::ClaveCodigo(codigo, kAnchoArticulo);
+    const bool conAcabado = !acabado.isEmpty() && acabado.size() <= kAnchoAcabado;
+    if (!(conAcabado &&
+          GeneralApollo::Apollo_Busca(t, kIndiceCod, clave + Global::ClaveCodigo(acabado, kAnchoAcabado))) &&
+        !GeneralApollo::Apollo_Busca(t, kIndiceCod, clave))
+        return f;
+    ccaLeeFila(t, f);
+    if (f.Acabado != acabado) {
+        t->Next();
+        f.Alterado = !t->Eof() && GeneralApollo::Apollo_ClaveCompara(t, clave) == 0;
+    }
+    return f;
+}
+
+// Reads the glass blob of the code; nullptr when VIDRIOS does not have it.
+std::shared_ptr<const TDatos_VidrioVid> ccaLeeVidrio(const QString& codigo)
+{
+    if (!Data || !Data->VidriosAUX.Active() || codigo.isEmpty() || codigo.size() > kAnchoArticulo)
+        return nullptr;
+    db::TApolloTable* t = &Data->VidriosAUX;
+    if (!GeneralApollo::Apollo_Busca(t, kIndiceCod, Global::ClaveCodigo(codigo, kAnchoArticulo)))
+        return nullptr;
+    auto v = std::make_shared<TDatos_VidrioVid>();
+    v->LoadFrom_BlobField(t->FindField(QStringLiteral("DATOS")));
+    return v;
+}
+
+} // namespace
+
+struct TCalcCosteArticulo_Cache::TContenido {
+    // Rows by code (first tables) or code + "\n" + finish asked (price rows).
+    std::array<QHash<QString, TFilaCoste>, tcCuantas> Filas;
+    QHash<QString, std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
+    // Answers of the supplier conditions by article: the list is walked
+    // once per article, not once per line (NaN: left unchanged).
+    struct TCorreccion {
+        bool Fijo = false;
+        double Coste = 0, Dto1 = 0, Dto2 = 0;
+    };
+    QHash<QString, TCorreccion> Correcciones;
+    QHash<QString, bool> Coste0;
+    // Whole results of profiles and accessories, by code, finish asked and
+    // conditions: a document repeats them on many lines.
+    struct TResultado {
+        TCosteArticulo R;
+        Datos::TDatosAccesorio_Unidad Unidad = Datos::dauUnknow;
+        TListasCoste Listas;
+    };
+    QHash<QString, TResultado> Resultados;
+    int Generacion = -1;
+    int Lecturas = 0;
+};
+
+namespace {
+
+TFilaCoste ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo, int ancho)
+{
+    if (!cache)
+        return ccaLeeMaestro(tabla, codigo, ancho);
+    auto& filas = cache->Contenido().Filas[tabla];
+    auto it = filas.constFind(codigo);
+    if (it == filas.constEnd())
+        it = filas.insert(codigo, ccaLeeMaestro(tabla, codigo, ancho));
+    return *it;
+}
+
+TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo,
+                     const QString& acabado)
+{
+    if (!cache)
+        return ccaLeePrecio(tabla, codigo, acabado);
+    auto& filas = cache->Contenido().Filas[tabla];
+    const QString clave = codigo + QLatin1Char('\n') + acabado;
+    auto it = filas.constFind(clave);
+    if (it == filas.constEnd())
+        it = filas.insert(clave, ccaLeePrecio(tabla, codigo, acabado));
+    return *it;
+}
+
+QString ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosArticulo_TipoBasico tipo,
+                          const QString& proveedor, const QString& codigo, const QString& serie, const QString& acabado)
+{
+    return QString::number(quintptr(c), 16) + QLatin1Char('\n') + QString::number(int(tipo)) + QLatin1Char('\n') +
+           proveedor + QLatin1Char('\n') + codigo + QLatin1Char('\n') + serie + QLatin1Char('\n') + acabado;
+}
+
+// Step 4, the conditions' CorrigeCosteDe; True when a fixed price applied.
+// Kept per article: a call either sets the price and zeroes the discounts,
+// or replaces the discounts, or changes nothing, so asking once with values
+// no condition can hold (NaN) tells which, whatever the article's own cost.
+bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveedores* c,
+                Datos::TDatosArticulo_TipoBasico tipo, const QString& serie, TCosteArticulo& R, const QString& codigo,
+                const QString& acabado, double& coste)
+{
+    if (!c)
+        return false;
+    if (!cache)
+        return c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, coste, R.Dto1, R.Dto2);
+    auto& memo = cache->Contenido().Correcciones;
+    const QString clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado);
+    auto it = memo.constFind(clave);
+    if (it == memo.constEnd()) {
+        const double nada = std::numeric_limits<double>::quiet_NaN();
+        TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, nada, nada, nada};
+        r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2);
+        it = memo.insert(clave, r);
+    }
+    if (it->Fijo)
+        coste = it->Coste;
+    if (!std::isnan(it->Dto1)) {
+        R.Dto1 = it->Dto1;
+        R.Dto2 = it->Dto2;
+    }
+    return it->Fijo;
+}
+
+// The conditions' TieneCoste0.
+bool ccaTieneCoste0(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveedores* c,
+                    Datos::TDatosArticulo_TipoBasico tipo, const QString& proveedor, const QString& codigo,
+                    const QString& serie, const QString& acabado)
+{
+    if (!c)
+        return false;
+    if (!cache)
+        return c->TieneCoste0(tipo, proveedor, codigo, serie, acabado);
+    auto& memo = cache->Contenido().Coste0;
+    const QString clave = ccaClaveCondicion(c, tipo, proveedor, codigo, serie, acabado);
+    auto it = memo.constFind(clave);
+    if (it == memo.constEnd())
+        it = memo.insert(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado));
+    return *it;
+}
+
+// The finish pair asked for; an empty one falls back to the profiles' pair.
+void ccaAcabadoPedido(const QString& acabado, const QString& subacabado, const TEstructuraAcabadosDef& def,
+                      TCosteArticulo& R)
+{
+    const QString a = General::Str_Trim(acabado);
+    if (a.isEmpty()) {
+        R.Acabado = General::Str_Trim(def.AcabadoPer);
+        R.Subacabado = General::Str_Trim(def.SubacabadoPer);
+    } else {
+        R.Acabado = a;
+        R.Subacabado = General::Str_Trim(subacabado);
+    }
+}
+
+// Takes the price row's finish; another one than asked empties the sub-finish.
+void ccaAcabadoDeFila(const TFilaCoste& fila, TCosteArticulo& R)
+{
+    if (fila.Hay && fila.Acabado != R.Acabado) {
+        R.Acabado = fila.Acabado;
+        R.Subacabado.clear();
+    }
+}
+
+// Step 3: the supplier's two discounts, 0 when the supplier is blank or unknown.
+void ccaDescuentos(TCalcCosteArticulo_Cache* cache, TCosteArticulo& R)
+{
+    const TFilaCoste p = ccaMaestro(cache, tcProveedo, R.Proveedor, kAnchoProveedor);
+    R.Dto1 = p.Dto1;
+    R.Dto2 = p.Dto2;
+}
+
+QString ccaTextoLista(const char* clase, const QString& codigo, const QString& acabado)
+{
+    QString s = QString::fromUtf8(clase) + QLatin1Char(' ') + codigo;
+    if (!acabado.isEmpty())
+        s += QLatin1Char(' ') + acabado;
+    return s;
+}
+
+// A missing price is no report when the conditions agree a price of 0.
+bool ccaSinPrecio(TCalcCosteArticulo_Cache* cache, double coste, const TDatos_CondicionesProveedores* Condiciones,
+                  Datos::TDatosArticulo_TipoBasico tipo, const QString& codigo, const QString& serie,
+                  const TCosteArticulo& R)
+{
+    return coste == 0 && !ccaTieneCoste0(cache, Condiciones, tipo, R.Proveedor, codigo, serie, R.Acabado);
+}
+
+void ccaAnyade(General::TStringArray& lista, bool si, const QString& texto)
+{
+    if (si)
+        General::StrArray_AddIfNew(lista, texto);
+}
+
+// An article not in its master: no price and gone.
+void ccaDesaparecido(TListasCoste& Listas, const QString& texto)
+{
+    General::StrArray_AddIfNew(Listas.Ceros, texto);
+    General::StrArray_AddIfNew(Listas.Desaparecidos, texto);
+}
+
+double ccaMedidaNoNula(double v) { return General::Float_IsNotZero(v) ? v : 1.0; }
+
+// The reached step of a table sets the percentage or the amount.
+void ccaTramo(const TDatos_Vidrio_CosteTramo_Etos& tabla, double medida, double& P, double& V)
+{
+    P = V = 0;
+    if (const TDatos_Vidrio_CosteTramo_Eto* e = Datos_Vidrio_Tramos::Aplicable(tabla, medida))
+        (e->EsPorcentaje ? P : V) = e->Valor;
+}
+
+} // namespace
+
+// ---- Cache of one calculation ----
+
+TCalcCosteArticulo_Cache::TCalcCosteArticulo_Cache() : F(std::make_unique<TContenido>()) {}
+TCalcCosteArticulo_Cache::~TCalcCosteArticulo_Cache() = default;
+
+void TCalcCosteArticulo_Cache::Clear()
+{
+    const int lecturas = F->Lecturas;
+    *F = TContenido{};
+    F->Lecturas = lecturas;
+}
+
+int TCalcCosteArticulo_Cache::LecturasVidrio() const { return F->Lecturas; }
+
+namespace {
+
+const TDatos_VidrioVid* ccaVidrio(TCalcCosteArticulo_Cache& cache, const QString& codigo)
+{
+    auto& c = cache.Contenido();
+    const int generacion = Datos_Vidrio_Filas::Generacion();
+    if (generacion != c.Generacion) {
+        c.Vidrios.clear();
+        c.Generacion = generacion;
+    }
+    auto it = c.Vidrios.constFind(codigo);
+    if (it == c.Vidrios.constEnd()) {
+        it = c.Vidrios.insert(codigo, ccaLeeVidrio(codigo));
+        ++c.Lecturas;
+    }
+    return it->get();
+}
+
+} // namespace
+
+// ---- The seven routines ----
+
+namespace {
+
+void ccaUne(TListasCoste& destino, const TListasCoste& origen)
+{
+    for (const QString& t : origen.Ceros)
+        General::StrArray_AddIfNew(destino.Ceros, t);
+    for (const QString& t : origen.Alterados)
+        General::StrArray_AddIfNew(destino.Alterados, t);
+    for (const QString& t : origen.SinStock)
+        General::StrArray_AddIfNew(destino.SinStock, t);
+    for (const QString& t : origen.Desaparecidos)
+        General::StrArray_AddIfNew(destino.Desaparecidos, t);
+}
+
+// Runs Calcula once per key and calculation; every call gets its result and
+// adds its reports to the caller's lists.
+template <class FCalcula>
+void ccaResultado(TCalcCosteArticulo_Cache* cache, const QString& clave, TCosteArticulo& R,
+                  Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, FCalcula Calcula)
+{
+    if (!cache) {
+        Calcula(R, Unidad, Listas);
+        return;
+    }
+    auto& memo = cache->Contenido().Resultados;
+    auto it = memo.constFind(clave);
+    if (it == memo.constEnd()) {
+        TCalcCosteArticulo_Cache::TContenido::TResultado r;
+        Calcula(r.R, r.Unidad, r.Listas);
+        it = memo.insert(clave, r);
+    }
+    R = it->R;
+    Unidad = it->Unidad;
+    ccaUne(Listas, it->Listas);
+}
+
+QString ccaClaveResultado(char clase, const QString& codigo, int tipo, const TCosteArticulo& pedido,
+                          const TDatos_CondicionesProveedores* c)
+{
+    return QLatin1Char(clase) + codigo + QLatin1Char('\n') + QString::number(tipo) + QLatin1Char('\n') +
+           pedido.Acabado + QLatin1Char('\n') + pedido.Subacabado + QLatin1Char('\n') +
+           QString::number(quintptr(c), 16);
+}
+
+void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,
+                    const TEstructuraAcabadosDef& AcabadosDef, const TDatos_CondicionesProveedores* Condiciones,
+                    TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    switch (TipoAcabado) {
+    case Datos::dptaInterno:
+        ccaAcabadoPedido(AcabadosDef.AcabadoPerI, AcabadosDef.SubacabadoPerI, AcabadosDef, R);
+        break;
+    case Datos::dptaExterno:
+        ccaAcabadoPedido(AcabadosDef.AcabadoPerE, AcabadosDef.SubacabadoPerE, AcabadosDef, R);
+        break;
+    case Datos::dptaMadera:
+        ccaAcabadoPedido(AcabadosDef.AcabadoPerM, AcabadosDef.SubacabadoPerM, AcabadosDef, R);
+        break;
+    default:
+        ccaAcabadoPedido(AcabadosDef.AcabadoPer, AcabadosDef.SubacabadoPer, AcabadosDef, R);
+        break;
+    }
+    const QString codigo = General::Str_Trim(Codigo);
+    using Datos_Perfil::DatosPerfilesAcabados;
+    using Datos_Perfil::DatosPerfilesBasicos;
+    const TDatos_Perfil_Basicos_Item* b =
+        DatosPerfilesBasicos && !codigo.isEmpty() ? DatosPerfilesBasicos->Items(DatosPerfilesBasicos->IndexOfItem(codigo))
+                                                  : nullptr;
+    if (!b) {
+        ccaDesaparecido(Listas, ccaTextoLista("Perfil", codigo, R.Acabado));
+        return;
+    }
+    R.Reagrupa = b->Reagrupamiento;
+    R.Proveedor = b->Proveedor;
+
+    bool alterado = false;
+    if (DatosPerfilesAcabados) {
+        int i = R.Acabado.isEmpty() ? -1 : DatosPerfilesAcabados->ItemIndex(codigo, R.Acabado);
+        if (i < 0)
+            i = DatosPerfilesAcabados->ItemIndexFirst(codigo);
+        if (const TDatos_Perfil_Acabados_Item* a = DatosPerfilesAcabados->Items(i)) {
+            R.Coste = a->Coste;
+            if (a->Acabado != R.Acabado) {
+                R.Acabado = a->Acabado;
+                R.Subacabado.clear();
+                alterado = DatosPerfilesAcabados->ItemsCountOf(codigo) > 1;
+            }
+        }
+    }
+    ccaDescuentos(Cache, R);
+    ccaCorrige(Cache, Condiciones, Datos::datbPerfil, b->Serie, R, codigo, R.Acabado, R.Coste);
+
+    const QString texto = ccaTextoLista("Perfil", codigo, R.Acabado);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPerfil, codigo, b->Serie, R), texto);
+    ccaAnyade(Listas.Alterados, alterado, texto);
+    ccaAnyade(Listas.SinStock, b->Estado == Datos::daeSinStock, texto);
+    ccaAnyade(Listas.Desaparecidos, b->Estado == Datos::daeDesaparecido || !b->Ok, texto);
+}
+
+void ccaCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
+                       const TDatos_CondicionesProveedores* Condiciones, TCosteArticulo& R,
+                       Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    Unidad = Datos::dauMetros;
+    ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, R);
+    const QString codigo = General::Str_Trim(Codigo);
+    const TFilaCoste a = ccaMaestro(Cache, tcAccesori, codigo, kAnchoArticulo);
+    if (!a.Hay) {
+        ccaDesaparecido(Listas, ccaTextoLista("Accesorio", codigo, R.Acabado));
+        return;
+    }
+    R.Proveedor = a.Proveedor;
+    R.Reagrupa = a.Reagrupa;
+    Unidad = Datos::DatosAccesorio_Unidad_DeInteger(a.Unidad);
+    const Datos::TDatosArticulo_Estado estado = Datos::DatosArticulo_Estado_DeInteger(a.Estado);
+
+    const TFilaCoste p = ccaPrecio(Cache, tcAccesor2, codigo, R.Acabado);
+    ccaAcabadoDeFila(p, R);
+    R.Coste = p.Coste;
+    if (p.HayDto)
+        ccaDescuentos(Cache, R);
+    ccaCorrige(Cache, Condiciones, Datos::datbAccesorio, QString(), R, codigo, R.Acabado, R.Coste);
+
+    const QString texto = ccaTextoLista("Accesorio", codigo, R.Acabado);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbAccesorio, codigo, QString(), R), texto);
+    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+    ccaAnyade(Listas.SinStock, estado == Datos::daeSinStock, texto);
+    ccaAnyade(Listas.Desaparecidos, estado == Datos::daeDesaparecido, texto);
+}
+
+} // namespace
+
+void CalcCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,
+                     const TEstructuraAcabadosDef& AcabadosDef, const TDatos_CondicionesProveedores* Condiciones,
+                     TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    QString clave;
+    if (Cache) {
+        TCosteArticulo pedido;
+        ccaAcabadoPedido(TipoAcabado == Datos::dptaInterno   ? AcabadosDef.AcabadoPerI
+                         : TipoAcabado == Datos::dptaExterno ? AcabadosDef.AcabadoPerE
+                         : TipoAcabado == Datos::dptaMadera  ? AcabadosDef.AcabadoPerM
+                                                             : AcabadosDef.AcabadoPer,
+                         TipoAcabado == Datos::dptaInterno   ? AcabadosDef.SubacabadoPerI
+                         : TipoAcabado == Datos::dptaExterno ? AcabadosDef.SubacabadoPerE
+                         : TipoAcabado == Datos::dptaMadera  ? AcabadosDef.SubacabadoPerM
+                                                             : AcabadosDef.SubacabadoPer,
+                         AcabadosDef, pedido);
+        clave = ccaClaveResultado('P', General::Str_Trim(Codigo), 0, pedido, Condiciones);
+    }
+    Datos::TDatosAccesorio_Unidad sinUnidad = Datos::dauUnknow;
+    ccaResultado(Cache, clave, R, sinUnidad, Listas,
+                 [&](TCosteArticulo& r, Datos::TDatosAccesorio_Unidad&, TListasCoste& l) {
+                     ccaCostePerfil(Codigo, TipoAcabado, AcabadosDef, Condiciones, r, l, Cache);
+                 });
+}
+
+void CalcCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
+                        const TDatos_CondicionesProveedores* Condiciones, TCosteArticulo& R,
+                        Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    QString clave;
+    if (Cache) {
+        TCosteArticulo pedido;
+        ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, pedido);
+        clave = ccaClaveResultado('A', General::Str_Trim(Codigo), 0, pedido, Condiciones);
+    }
+    ccaResultado(Cache, clave, R, Unidad, Listas,
+                 [&](TCosteArticulo& r, Datos::TDatosAccesorio_Unidad& u, TListasCoste& l) {
+                     ccaCosteAccesorio(Codigo, AcabadosDef, Condiciones, r, u, l, Cache);
+                 });
+}
+
+void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos Cantos, bool Intercalario,
+                     double Ancho, double Alto, const TDatos_CondicionesProveedores* Condiciones, TCosteVidrio& R,
+                     TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    const QString codigo = General::Str_Trim(Codigo);
+    std::shared_ptr<const TDatos_VidrioVid> leido;
+    const TDatos_VidrioVid* v = nullptr;
+    if (Cache) {
+        v = ccaVidrio(*Cache, codigo);
+    } else {
+        leido = ccaLeeVidrio(codigo);
+        v = leido.get();
+    }
+    const QString texto = ccaTextoLista("Vidrio", codigo, QString());
+    if (!v) {
+        General::StrArray_AddIfNew(Listas.Desaparecidos, texto);
+        return;
+    }
+
+    R.Medidas.MH = Global::RedondeaAMultiplo(Ancho, v->Coste_M2_MultiplosHor());
+    R.Medidas.MV = Global::RedondeaAMultiplo(Alto, v->Coste_M2_MultiplosVer());
+    R.Medidas.M2 = Global::MaximoM2(R.Medidas.MH * R.Medidas.MV, v->Coste_M2_Minimo());
+    R.Kg = v->Peso();
+    R.CosteRE = v->Coste_RecargoEnergetico();
+    R.CosteM2 = v->Coste_M2();
+    R.Reagrupa = v->Reagrupamiento();
+    R.Proveedor = v->Proveedor();
+
+    ccaTramo(v->Tramos(vtr_M2_M2), R.Medidas.M2, R.R1P, R.R1V);
+    double pAncho, vAncho, pAlto, vAlto;
+    ccaTramo(v->Tramos(vtr_M2_M), Ancho, pAncho, vAncho);
+    ccaTramo(v->Tramos(vtr_M2_M), Alto, pAlto, vAlto);
+    R.R2P = pAncho + pAlto;
+    R.R2V = vAncho + vAlto;
+    const double perimetro = 2 * Ancho + 2 * Alto;
+    if (Cantos == Datos::devcPulidos) {
+        R.MC = v->Coste_M_Pulido();
+        ccaTramo(v->Tramos(vtr_M_Pulido), perimetro, R.MC_RP, R.MC_RV);
+    } else if (Cantos == Datos::devcBiselados) {
+        R.MC = v->Coste_M_Biselado();
+        ccaTramo(v->Tramos(vtr_M_Biselado), perimetro, R.MC_RP, R.MC_RV);
+    }
+    if (Intercalario) {
+        R.MI = v->Coste_M_Intercalario();
+        ccaTramo(v->Tramos(vtr_M_Intercalario), perimetro, R.MI_RP, R.MI_RV);
+    }
+
+    TCosteArticulo c;
+    c.Proveedor = R.Proveedor;
+    ccaDescuentos(Cache, c);
+    const bool fijo = ccaCorrige(Cache, Condiciones, Datos::datbVidrio, QString(), c, codigo, QString(), R.CosteM2);
+    R.Dto1 = c.Dto1;
+    R.Dto2 = c.Dto2;
+    // A fixed price agreed for the glass replaces every surcharge.
+    if (fijo) {
+        R.CosteRE = R.R1P = R.R1V = R.R2P = R.R2V = 0;
+        R.MC = R.MC_RP = R.MC_RV = R.MI = R.MI_RP = R.MI_RV = 0;
+    }
+    ccaAnyade(Listas.Ceros,
+              R.CosteRE == 0 && ccaSinPrecio(Cache, R.CosteM2, Condiciones, Datos::datbVidrio, codigo, QString(), c), texto);
+}
+
+void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
+                    const TDatos_CondicionesProveedores* Condiciones, double Ancho, double Alto, TMedidasCoste& M,
+                    TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    M = {};
+    ccaAcabadoPedido(AcabadosDef.AcabadoPan, AcabadosDef.SubacabadoPan, AcabadosDef, R);
+    const QString codigo = General::Str_Trim(Codigo);
+    const TFilaCoste a = ccaMaestro(Cache, tcPaneles, codigo, kAnchoArticulo);
+    if (!a.Hay) {
+        ccaDesaparecido(Listas, ccaTextoLista("Panel", codigo, R.Acabado));
+        return;
+    }
+    R.Proveedor = a.Proveedor;
+    R.Reagrupa = a.Reagrupa;
+    M = {Ancho, Alto, Ancho * Alto};
+
+    const TFilaCoste p = ccaPrecio(Cache, tcPaneles2, codigo, R.Acabado);
+    if (p.Hay) {
+        ccaAcabadoDeFila(p, R);
+        M.MH = Global::RedondeaAMultiplo(Ancho, p.MulX);
+        M.MV = Global::RedondeaAMultiplo(Alto, p.MulY);
+        M.M2 = Global::MaximoM2(M.MH * M.MV, p.Minimo);
+        R.Coste = p.Coste;
+    }
+    ccaDescuentos(Cache, R);
+    ccaCorrige(Cache, Condiciones, Datos::datbPanel, QString(), R, codigo, R.Acabado, R.Coste);
+
+    const QString texto = ccaTextoLista("Panel", codigo, R.Acabado);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPanel, codigo, QString(), R), texto);
+    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+}
+
+void CalcCosteCajon(const QString& Codigo, const TDatos_CondicionesProveedores* Condiciones, double Ancho,
+                    double Alto, TMedidasCoste& M, TCosteArticulo& R, TListasCoste& Listas,
+                    TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    M = {};
+    const QString codigo = General::Str_Trim(Codigo);
+    const QString texto = ccaTextoLista("Cajón", codigo, QString());
+    const TFilaCoste a = ccaMaestro(Cache, tcCajones, codigo, kAnchoArticulo);
+    if (!a.Hay) {
+        ccaDesaparecido(Listas, texto);
+        return;
+    }
+    R.Reagrupa = a.Reagrupa;
+    R.Proveedor = a.Proveedor;
+    M.MH = Global::RedondeaAMultiplo(Ancho, a.MulX);
+    M.MV = Global::RedondeaAMultiplo(Alto, a.MulY);
+    M.M2 = Global::MaximoM2(M.MH * M.MV, a.Minimo);
+    R.Coste = a.Coste;
+    ccaDescuentos(Cache, R);
+    ccaCorrige(Cache, Condiciones, Datos::datbCajon, QString(), R, codigo, QString(), R.Coste);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbCajon, codigo, QString(), R), texto);
+}
+
+void CalcCosteBarrotillo(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef, double Metros,
+                         double& Medida, double& CosteCruz, TCosteArticulo& R, TListasCoste& Listas,
+                         TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    Medida = CosteCruz = 0;
+    ccaAcabadoPedido(AcabadosDef.AcabadoBar, AcabadosDef.SubacabadoBar, AcabadosDef, R);
+    const QString codigo = General::Str_Trim(Codigo);
+    const TFilaCoste a = ccaMaestro(Cache, tcBarrotil, codigo, kAnchoArticulo);
+    if (!a.Hay) {
+        ccaDesaparecido(Listas, ccaTextoLista("Barrotillo", codigo, R.Acabado));
+        return;
+    }
+    R.Proveedor = a.Proveedor;
+    R.Reagrupa = a.Reagrupa;
+    Medida = Metros;
+
+    const TFilaCoste p = ccaPrecio(Cache, tcBarroti2, codigo, R.Acabado);
+    if (p.Hay) {
+        ccaAcabadoDeFila(p, R);
+        R.Coste = p.Coste;
+        CosteCruz = p.CosteCruz;
+        Medida = Global::MaximoMl(Global::RedondeaAMultiplo(Metros, p.MulX), p.Minimo);
+    }
+    ccaDescuentos(Cache, R);
+
+    const QString texto = ccaTextoLista("Barrotillo", codigo, R.Acabado);
+    ccaAnyade(Listas.Ceros, R.Coste == 0, texto);
+    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+}
+
+void CalcCosteMaterialLibre(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef, double Medida1,
+                            double Medida2, double& M1, double& M2, double& Medida,
+                            Datos::TDatosAccesorio_Unidad& Unidad, TCosteArticulo& R, TListasCoste& Listas,
+                            TCalcCosteArticulo_Cache* Cache)
+{
+    R = {};
+    M1 = M2 = Medida = 0;
+    ccaAcabadoPedido(AcabadosDef.AcabadoLib, AcabadosDef.SubacabadoLib, AcabadosDef, R);
+    const QString codigo = General::Str_Trim(Codigo);
+    const TFilaCoste a = ccaMaestro(Cache, tcMateLibr, codigo, kAnchoArticulo);
+    if (!a.Hay) {
+        ccaDesaparecido(Listas, ccaTextoLista("Material libre", codigo, R.Acabado));
+        return;
+    }
+    R.Reagrupa = a.Reagrupa;
+    R.Proveedor = a.Proveedor;
+    Unidad = Datos::DatosAccesorio_Unidad_DeInteger(a.Unidad);
+    M1 = Medida = Medida1;
+    switch (Unidad) {
+    case Datos::dauMetros:
+        M1 = Global::RedondeaAMultiplo(ccaMedidaNoNula(Medida1), a.MulX);
+        Medida = Global::MaximoMl(M1, a.Minimo);
+        break;
+    case Datos::dauUnidades:
+        M1 = Medida = ccaMedidaNoNula(Medida1);
+        break;
+    case Datos::dauMetrosCuadrados:
+        M1 = Global::RedondeaAMultiplo(ccaMedidaNoNula(Medida1), a.MulX);
+        M2 = Global::RedondeaAMultiplo(ccaMedidaNoNula(Medida2), a.MulY);
+        Medida = Global::MaximoM2(M1 * M2, a.Minimo);
+        break;
+    default:
+        break;
+    }
+
+    const TFilaCoste p = ccaPrecio(Cache, tcMateLib2, codigo, R.Acabado);
+    ccaAcabadoDeFila(p, R);
+    R.Coste = p.Coste;
+    if (p.HayDto)
+        ccaDescuentos(Cache, R);
+
+    const QString texto = ccaTextoLista("Material libre", codigo, R.Acabado);
+    ccaAnyade(Listas.Ceros, R.Coste == 0, texto);
+    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+}
+
+} // namespace talvex::Datos_Estructura_CalcCosteArticulo
