@@ -624,6 +624,9 @@ void TOpciones_Programa_Form::creaPies()
             rich->setObjectName(nombreControl(campo));
             rich->SetDataSource(FFuente.get());
             rich->SetDataField(campo);
+            // Footers are typed here; files and printing belong elsewhere.
+            rich->SetVisibleBtns(DbRichEditExt_DefaultBtns &
+                                 ~((1u << rebLoad) | (1u << rebSave) | (1u << rebPrint) | (1u << rebInsPicture)));
             Pies[size_t(n)] = rich;
             layout->addWidget(rich, 1);
         }
@@ -695,6 +698,7 @@ void TOpciones_Programa_Form::creaApariencia()
         }
         ++fila;
     }
+    gl->setColumnStretch(3, 1);
     layout->addWidget(g);
     layout->addStretch();
 }
