@@ -13,6 +13,7 @@
 #include "controls/MyDrawGrid.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
@@ -210,6 +211,25 @@ const QStringList& camposCodigo()
 {
     static const QStringList k = {"FORMAPAGO", "TIPOIVA", "MANOCOPE", "VIDRIO", "EMPPAIS"};
     return k;
+}
+
+const QStringList& camposCosteOperario()
+{
+    static const QStringList k = {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"};
+    return k;
+}
+
+// The operator's six labour costs, read on the table's read-only twin.
+bool copiaCostesOperario(const QString& codigo, TValores& valores)
+{
+    db::TApolloTable* t = Data ? &Data->OperarioAUX : nullptr;
+    if (!t || !t->Active() ||
+        !GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), General::Str_PadRight(codigo.trimmed(), 4)))
+        return false;
+    for (const QString& c : camposCosteOperario())
+        if (const db::TField* f = t->FindField(c))
+            valores.insert(c, f->AsFloat());
+    return true;
 }
 
 TMyDrawGrid_Column columna(const QString& texto, int ancho, Qt::Alignment alineacion)
@@ -1011,8 +1031,11 @@ void TOpciones_Programa_Form::validaCampo(const QString& Campo)
         }
         FValores.insert(Campo, codigo.trimmed());
         muestraNombres();
-        if (Campo == QLatin1String("MANOCOPE"))
+        if (Campo == QLatin1String("MANOCOPE") && codigo.trimmed() != FUltimoOperario) {
             FUltimoOperario = codigo.trimmed();
+            if (!FUltimoOperario.isEmpty() && copiaCostesOperario(FUltimoOperario, FValores))
+                muestraValores(&camposCosteOperario());
+        }
         return;
     }
     FValores.insert(Campo, texto.trimmed());

@@ -464,6 +464,32 @@ TEST_F(OpcionesPrograma, AFailedSaveWritesNothing)
     EXPECT_EQ(bytesDe(c.Fichero("CONFIGUR.DBF")), dbf);
 }
 
+TEST_F(OpcionesPrograma, AnOperatorBringsItsLabourCostsAndUnknownCodesAreRefused)
+{
+    GeneralApollo::TApolloTable2& op = c.data->Operario;
+    op.Append();
+    op.FieldByName("CODIGO")->SetAsString("OP1");
+    op.FieldByName("NOMBRE")->SetAsString("Juan");
+    op.FieldByName("MANOCELA")->SetAsFloat(18.5);
+    op.FieldByName("MANOCOTR")->SetAsFloat(9.25);
+    op.Post();
+    bool rechazado = false;
+    dialogos.Then([&](TForm& tf) {
+        ponTexto(tf, "Ed_FORMAPAGO", "ZZZ");   // no such payment term and no chooser
+        tf.SetModalResult(mrOk);
+        rechazado = tf.ModalResult() == mrNone && Find<QLineEdit>(tf, "Ed_FORMAPAGO")->hasFocus();
+        ponTexto(tf, "Ed_FORMAPAGO", "");
+        ponTexto(tf, "Ed_MANOCOPE", "OP1");
+        tf.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Opciones_Programa::Abrir()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(rechazado);
+    EXPECT_EQ(Campo("MANOCOPE").toString().trimmed(), QStringLiteral("OP1"));
+    EXPECT_DOUBLE_EQ(Campo("MANOCELA").toDouble(), 18.5);
+    EXPECT_DOUBLE_EQ(Campo("MANOCOTR").toDouble(), 9.25);
+    EXPECT_TRUE(Campo("FORMAPAGO").toString().trimmed().isEmpty());
+}
+
 TEST_F(OpcionesPrograma, RefusedValuesKeepTheFormOpen)
 {
     const struct {
