@@ -15,6 +15,7 @@
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 #include "store/Datos_Configuracion.h"
+#include "store/Global_Lookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -488,6 +489,83 @@ TEST_F(OpcionesPrograma, AnOperatorBringsItsLabourCostsAndUnknownCodesAreRefused
     EXPECT_DOUBLE_EQ(Campo("MANOCELA").toDouble(), 18.5);
     EXPECT_DOUBLE_EQ(Campo("MANOCOTR").toDouble(), 9.25);
     EXPECT_TRUE(Campo("FORMAPAGO").toString().trimmed().isEmpty());
+}
+
+TEST_F(OpcionesPrograma, DistanceRowsAreAddedDeletedAndNeverDuplicated)
+{
+    bool duplicadoAbierto = false;
+    dialogos.Then([&](TForm& tf) {
+        auto& f = static_cast<TOpciones_Programa_Form&>(tf);
+        const auto fila = [&](const char* desc, const char* filtro, const char* vid) {
+            dialogos.Then([=](TForm& d) {
+                Find<QLineEdit>(d, "EdDescripcion")->setText(desc);
+                Find<QPlainTextEdit>(d, "EdPerfiles")->setPlainText(filtro);
+                Find<QLineEdit>(d, "EdVidrios")->setText(vid);
+                d.SetModalResult(mrOk);
+            });
+        };
+        fila("Marcos", "", "10");
+        fila("Hojas", "H1-H9", "12");
+        // The same description and filter again: refused without a message.
+        dialogos.Then([&](TForm& d) {
+            Find<QLineEdit>(d, "EdDescripcion")->setText("Hojas");
+            Find<QPlainTextEdit>(d, "EdPerfiles")->setPlainText("H1-H9");
+            d.SetModalResult(mrOk);
+            duplicadoAbierto = d.ModalResult() == mrNone;
+            d.SetModalResult(mrCancel);
+        });
+        f.Grid_Operacion(f.Distancias_Grid, dgeoAdd, -1);
+        ASSERT_EQ(f.Distancias_Grid->LinesCount(), 2);
+        EXPECT_EQ(f.Distancias_Grid->CellText(0, 0), QStringLiteral("Hojas"));   // kept in order
+        EXPECT_EQ(f.Distancias_Grid->LineSelected(), 0);   // the last row added
+        // Edit changes the increments only.
+        dialogos.Then([](TForm& d) {
+            EXPECT_TRUE(Find<QLineEdit>(d, "EdDescripcion")->isReadOnly());
+            Find<QLineEdit>(d, "EdVidrios")->setText("15");
+            d.SetModalResult(mrOk);
+        });
+        f.Grid_Operacion(f.Distancias_Grid, dgeoEdit, 0);
+        EXPECT_EQ(f.Distancias_Grid->CellText(0, 1), QStringLiteral("15"));
+        Responde(false);
+        f.Grid_Operacion(f.Distancias_Grid, dgeoDelete, 1);
+        EXPECT_EQ(f.Distancias_Grid->LinesCount(), 2);
+        Responde(true);
+        f.Grid_Operacion(f.Distancias_Grid, dgeoDelete, 1);
+        EXPECT_EQ(f.Distancias_Grid->LinesCount(), 1);
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Opciones_Programa::Abrir()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(duplicadoAbierto);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+    ASSERT_EQ(DatosDistanciasVidrios->Items_Count(), 1);
+    EXPECT_EQ(DatosDistanciasVidrios->Items_Get(0)->Descripcion, QStringLiteral("Hojas"));
+    EXPECT_EQ(DatosDistanciasVidrios->Items_Get(0)->VidrioInc, 15);
+}
+
+TEST_F(OpcionesPrograma, AfterChangingTheDiscountDetailAnUnknownCodeStillOpensTheChooser)
+{
+    GeneralApollo::TApolloTable2& fp = c.data->Formaspa;
+    fp.Append();
+    fp.FieldByName("CODIGO")->SetAsString("CON");
+    fp.FieldByName("NOMBRE")->SetAsString("Contado");
+    fp.Post();
+    int abierto = 0;
+    Global::SetAbrirFichero(Global::fm_FormasPago, [&](General::TTableEditMode) {
+        ++abierto;
+        c.data->Formaspa.First();
+        return true;
+    });
+    dialogos.Then([&](TForm& tf) {
+        ponCombo(tf, "PTJDTODETA", 2);
+        ponTexto(tf, "Ed_FORMAPAGO", "ZZ");
+        tf.SetModalResult(mrOk);
+    });
+    const bool guardado = Opciones_Programa::Abrir();
+    Global::SetAbrirFichero(Global::fm_FormasPago, {});
+    ASSERT_TRUE(guardado) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(abierto, 1);
+    EXPECT_EQ(Campo("FORMAPAGO").toString().trimmed(), QStringLiteral("CON"));
+    EXPECT_EQ(Campo("PTJDTODETA").toInt(), 2);
 }
 
 TEST_F(OpcionesPrograma, RefusedValuesKeepTheFormOpen)
