@@ -37,7 +37,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -592,10 +591,10 @@ void TOpciones_Programa_Form::creaEmpresa()
         TMyButton* borrar = botonGlifo(g, QStringLiteral("Logo%1_Delete").arg(i + 1), QStringLiteral("DELETE"),
                                        QStringLiteral("Pulse para eliminar la imágen"));
         connect(anyadir, &TMyButton::clicked, this, [this, i] {
-            const QString f = QFileDialog::getOpenFileName(this, QString(), Global::CarpetaImgLogos(),
-                                                           QStringLiteral("Ficheros imagen (*.bmp *.jpg *.jpeg *.png)"));
-            if (!f.isEmpty())
-                Logo_Carga(i, f);
+            QString carpeta = Global::CarpetaImgLogos();
+            QString fichero;
+            if (General::Dialog_FileOpen(QStringLiteral(".BMP;.JPG;.JPEG;.PNG"), carpeta, fichero, true))
+                Logo_Carga(i, QDir(carpeta).filePath(fichero));
         });
         connect(borrar, &TMyButton::clicked, this, [this, i] {
             if (!FLogos[size_t(i)].isEmpty() &&
