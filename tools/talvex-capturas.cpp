@@ -12,7 +12,13 @@
 #include "platform/db/Field.h"
 #include "shell/Dlg_Entrada.h"
 #include "shell/Dlg_PrimerInicio.h"
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "controls/MyDrawGrid.h"
 #include "shell/Fichero_Usuarios.h"
+#include "shell/Opciones_Programa.h"
+
+#include <QTabWidget>
 #include "shell/Main.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
@@ -69,8 +75,27 @@ private:
             guarda(&form, nombre);
             return mrOk;
         }
+        if (auto* f = qobject_cast<TOpciones_Programa_Form*>(&form)) {
+            f->resize(1180, 900);
+            f->Distancias().Items_Add(QStringLiteral("Hojas"), QStringLiteral("HOJA1-HOJA9"), 14, 9);
+            f->Distancias().Items_Add(QStringLiteral("General"), QString(), 12, 8);
+            f->Condiciones().Items_Add(Datos::dcptPerfilDescuento, QStringLiteral("PROV"), QStringLiteral("PERF01"),
+                                       QStringLiteral("S70"), QString(), 12.5, 3);
+            f->Condiciones().Items_Add(Datos::dcptPerfilImporte, QStringLiteral("PROV"), QStringLiteral("PERF02"),
+                                       QString(), QString(), 8.75, 0);
+            f->Distancias_Grid->SetLinesCount(2);
+            f->Proveedores_Grid->SetLinesCount(2);
+            f->Distancias_Grid->UpdateAll();
+            f->Proveedores_Grid->UpdateAll();
+            for (int i = 0; i < f->Paginas->count(); ++i) {
+                f->Paginas->setCurrentIndex(i);
+                guarda(&form, nombre + QLatin1Char('_') + f->Paginas->widget(i)->objectName());
+            }
+            f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
+            return mrCancel;
+        }
         guarda(&form, nombre);
-        return mrCancel;
+        return nombre == QLatin1String("DlgConfirmation_Form") ? mrOk : mrCancel;
     }
 };
 
@@ -139,6 +164,7 @@ int main(int argc, char** argv)
             m->hide();
         }
         Fichero_Usuarios::Abrir(General::tem_Edit);
+        Opciones_Programa::Abrir();
         resultado = 0;
     });
     for (const QString& m : informe->messages)

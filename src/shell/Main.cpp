@@ -20,6 +20,7 @@
 #include "shell/Inicio_Catalogo.h"
 #include "shell/Label3D.h"
 #include "shell/Opciones_Clave.h"
+#include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Usuario.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
@@ -52,6 +53,7 @@ void noDisponible()
 
 void usuarios() { Fichero_Usuarios::Abrir(General::tem_Edit); }
 void ultimosCambios() { Dlg_UltimosCambios::Abrir(false); }
+void programa() { Opciones_Programa::Abrir(); }
 
 constexpr auto P = mv_Permiso;
 
@@ -115,7 +117,7 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_LisFic_TiposIVA", "Menu_Lis_Ficheros", "Tipos de IVA", P, 193, false, nullptr},
         {"Menu_LisFic_Usuarios", "Menu_Lis_Ficheros", "Usuarios", P, 194, false, nullptr},
 
-        {"Menu_Opc_Programa", "Menu_Opciones", "Opciones del programa", P, 197, false, nullptr},
+        {"Menu_Opc_Programa", "Menu_Opciones", "Opciones del programa", P, 197, false, &programa},
         {"Menu_Opc_Usuario", "Menu_Opciones", "Opciones del usuario", mv_Siempre, 0, false, &Opciones_Usuario::Abrir},
         {"Menu_Opc_Clave", "Menu_Opciones", "Clave de entrada", P, 203, false, &Opciones_Clave::Abrir},
 

@@ -1,0 +1,114 @@
+// Saving the program options: everything or nothing.
+#include "shell/Opciones_Programa.h"
+
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "foundation/FileIni.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/Field.h"
+#include "store/Datos_Configuracion.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace talvex::Opciones_Programa {
+
+namespace {
+
+const char* const kCamposLogo[4] = {"EMPLOGO", "EMPLOGOBN", "EMPLOGO2", "EMPLOGO2BN"};
+
+// The INI text after saving the configuration: its own sections replaced,
+// every other section and key of the file kept (the profile key, the update
+// address of other builds).
+bool iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Configuracion& Configuracion,
+              QByteArray& Bytes)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    const QString tmp = dir.filePath(QStringLiteral("TALVEX.INI"));
+    Configuracion.SaveTo_IniFile(tmp);
+    if (!QFile::exists(tmp))
+        return false;
+    TFileIni nuevo;
+    nuevo.LoadFrom_File(tmp, false);
+    TFileIni ini;
+    if (QFile::exists(Fichero))
+        ini.LoadFrom_File(Fichero, false);
+    ini.SetTextFormat(nuevo.TextFormat());
+    for (const TFileIni_Section& s : nuevo.Sections())
+        for (const TFileIni_Item& i : s.Items)
+            ini.SetValue_String(s.Section, i.Item, i.Value);
+    ini.SaveTo_Bytes(Bytes, false);
+    return !Bytes.isEmpty();
+}
+
+bool escribe(const QString& Fichero, const QByteArray& Bytes)
+{
+    QSaveFile f(Fichero);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size() && f.commit();
+}
+
+} // namespace
+
+QString Guarda(GeneralApollo::TApolloTable2& Tabla, const TValores& Valores, const std::array<QByteArray, 4>& Logos,
+               const std::array<bool, 4>& LogoCambiado,
+               const Datos_Configuracion::TDatos_Configuracion& Configuracion,
+               const TDatos_DistanciasVidrios& Distancias, const TDatos_CondicionesProveedores& Condiciones,
+               const QString& FicheroIni)
+{
+    const QString fallo = QStringLiteral("No se han podido guardar las opciones del programa: ");
+    if (Tabla.State() != db::dsEdit && Tabla.State() != db::dsInsert)
+        return fallo + QStringLiteral("el registro no está en edición");
+    try {
+        for (auto v = Valores.cbegin(); v != Valores.cend(); ++v)
+            Tabla.FieldByName(v.key())->SetAsVariant(v.value());
+        for (size_t i = 0; i < 4; ++i)
+            if (LogoCambiado[i]) {
+                db::TField* f = Tabla.FieldByName(QLatin1String(kCamposLogo[i]));
+                if (Logos[i].isEmpty())
+                    f->Clear();
+                else
+                    f->SetAsBytes(Logos[i]);
+            }
+        Configuracion.SaveTo_BlobField(Tabla.FieldByName(QStringLiteral("CONFIGURAC")));
+    } catch (const std::exception& e) {
+        return fallo + QString::fromUtf8(e.what());
+    }
+    if (!Distancias.SaveTo_BlobField(Tabla.FieldByName(QStringLiteral("DISTVIDPAN"))))
+        return fallo + QStringLiteral("las distancias de vidrios y paneles");
+    if (!Condiciones.SaveTo_BlobField(Tabla.FieldByName(QStringLiteral("PROVEEDCON"))))
+        return fallo + QStringLiteral("las condiciones de proveedores");
+
+    QByteArray nuevo;
+    const bool existia = QFile::exists(FicheroIni);
+    QByteArray antiguo;
+    try {
+        if (existia) {
+            QFile f(FicheroIni);
+            if (!f.open(QIODevice::ReadOnly))
+                return fallo + FicheroIni;
+            antiguo = f.readAll();
+        }
+        if (!iniNuevo(FicheroIni, Configuracion, nuevo))
+            return fallo + FicheroIni;
+    } catch (const std::exception& e) {
+        return fallo + QString::fromUtf8(e.what());
+    }
+    if (!escribe(FicheroIni, nuevo))
+        return fallo + FicheroIni;
+    try {
+        Tabla.Post();
+    } catch (const std::exception& e) {
+        // The record was not stored: the INI file goes back to what it was.
+        if (existia)
+            escribe(FicheroIni, antiguo);
+        else
+            QFile::remove(FicheroIni);
+        return fallo + QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+} // namespace talvex::Opciones_Programa
