@@ -8,7 +8,7 @@
 #include "controls/ImageExt.h"
 #include "controls/MyButton.h"
 #include "controls/MyDrawGrid.h"
-#include "controls/RtfText.h"
+#include "graphics/RtfText.h"
 #include "foundation/FileIni.h"
 #include "platform/base/Exceptions.h"
 #include "shell/Global_Configuracion.h"
