@@ -331,6 +331,9 @@ BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Iterations(100000);
 
 int main(int argc, char** argv)
 {
+    // TALVEX_BENCH_BUILD_MEMORY: the key sort's budget in bytes (default the engine's).
+    if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY"))
+        NsxIndex::setBuildMemory(size_t(std::atoll(v)));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -198,6 +198,8 @@ struct KeyCollect {
 void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
 {
     const quint32 count = table.recCount();
+    for (const KeyCollect& t : tags)
+        t.sorter->reserve(count);
     const int recLen = table.header().recordLength;
     const qint64 headerLen = table.header().headerLength;
     QFile direct(table.path());

@@ -85,7 +85,9 @@ void NsxKeySorter::spill()
     }
     flush();
     runs_.push_back(std::move(run));
+    const size_t held = list_.size();
     list_ = NsxKeyList(keySize_);
+    list_.reserve(held);
 }
 
 void NsxKeySorter::readInto(Run& run)

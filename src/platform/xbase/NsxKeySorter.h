@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     NsxKeySorter& operator=(const NsxKeySorter&) = delete;
 
     int keySize() const { return keySize_; }
+    // Room for about n keys (at most what the budget holds).
+    void reserve(size_t n) { list_.reserve(std::min(n, capacity_)); }
     // key: keySize() bytes.
     void add(const char* key, quint32 recNo);
     // Ends the input; next() then gives the keys in order.
