@@ -1,7 +1,8 @@
 // The NSX index against SQLite on the same data: a table of N records
-// (default 1,000,000; TALVEX_BENCH_RECORDS overrides) with a C 13 code tag
-// and an UPPER(NOMBRE) tag.  SQLite gets the same rows with an index on the
-// code and one on the upper-cased name.
+// (default 1,000,000; TALVEX_BENCH_RECORDS overrides) of a C 10 code, an
+// N 10 amount and a C 30 name, with a tag on the code and one on the amount.
+// SQLite gets the same rows with the same two indexes.  The peak resident
+// memory of the whole run is printed at the end.
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -45,6 +48,11 @@ std::string nameOf(int i)
     return buf;
 }
 
+double amountOf(int i)
+{
+    return double((quint64(i) * 7919u) % 10000000u);
+}
+
 std::string upper(const std::string& s)
 {
     std::string out = s;
@@ -65,7 +73,7 @@ struct Fixture {
     {
         n = recordCount();
         path = dir.filePath("BENCH.DBF");
-        Table::create(path, {{"CODIGO", 'C', 13, 0}, {"NOMBRE", 'C', 40, 0}, {"IMPORTE", 'N', 11, 3}});
+        Table::create(path, {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 30, 0}, {"IMPORTE", 'N', 10, 0}});
         {
             Table t;
             t.open(path, {true, false, {}});
@@ -73,7 +81,7 @@ struct Fixture {
                 t.append();
                 t.setString(0, QString::fromStdString(codeOf(i)));
                 t.setString(1, QString::fromUtf8(nameOf(i).c_str()));
-                t.setNumber(2, i % 1000);
+                t.setNumber(2, amountOf(i));
                 t.post();
             }
             t.close();
@@ -90,12 +98,13 @@ struct Fixture {
             sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 4, i % 1000);
+            sqlite3_bind_double(ins, 4, amountOf(i));
             sqlite3_step(ins);
             sqlite3_reset(ins);
         }
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE INDEX ic ON t(code); CREATE INDEX ia ON t(importe);", nullptr, nullptr, nullptr);
     }
     ~Fixture() { sqlite3_close(db); }
 };
@@ -117,7 +126,7 @@ struct Indexed {
         index = std::make_unique<NsxIndex>(table);
         if (index->tagCount() < 2) {
             index->indexTag("", "COD", "CODIGO", 0, false, "");
-            index->indexTag("", "NOM", "UPPER(NOMBRE)", 0, false, "");
+            index->indexTag("", "IMP", "IMPORTE", 0, false, "");
         }
     }
 };
@@ -128,7 +137,8 @@ Indexed& indexed()
     return i;
 }
 
-void BM_Nsx_BuildBothTags(benchmark::State& state)
+// One tag built on a table without index.
+void buildOneTag(benchmark::State& state, const char* name, const char* expression)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -138,23 +148,60 @@ void BM_Nsx_BuildBothTags(benchmark::State& state)
         t.open(f.path, {true, false, {}});
         NsxIndex idx(t);
         state.ResumeTiming();
-        idx.indexTag("", "COD", "CODIGO", 0, false, "");
-        idx.indexTag("", "NOM", "UPPER(NOMBRE)", 0, false, "");
+        idx.indexTag("", name, expression, 0, false, "");
     }
     state.counters["records"] = f.n;
 }
-BENCHMARK(BM_Nsx_BuildBothTags)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Sqlite_BuildBothIndexes(benchmark::State& state)
+void BM_Nsx_BuildC10Tag(benchmark::State& state)
+{
+    buildOneTag(state, "COD", "CODIGO");
+}
+BENCHMARK(BM_Nsx_BuildC10Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Nsx_BuildNTag(benchmark::State& state)
+{
+    buildOneTag(state, "IMP", "IMPORTE");
+}
+BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Both tags rebuilt by reindex (one pass over the records).
+void BM_Nsx_ReindexBothTags(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        sqlite3_exec(f.db, "DROP INDEX IF EXISTS ic; DROP INDEX IF EXISTS inm;", nullptr, nullptr, nullptr);
-        sqlite3_exec(f.db, "CREATE INDEX ic ON t(code); CREATE INDEX inm ON t(nombre_up);", nullptr, nullptr,
-                     nullptr);
-    }
+    QFile::remove(NsxIndex::structuralPath(f.path));
+    Table t;
+    t.open(f.path, {true, false, {}});
+    NsxIndex idx(t);
+    idx.indexTag("", "COD", "CODIGO", 0, false, "");
+    idx.indexTag("", "IMP", "IMPORTE", 0, false, "");
+    for (auto _ : state)
+        idx.reindex();
 }
-BENCHMARK(BM_Sqlite_BuildBothIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void sqliteBuild(benchmark::State& state, const char* column)
+{
+    Fixture& f = fixture();
+    const std::string create = std::string("CREATE INDEX ib ON t(") + column + ")";
+    for (auto _ : state) {
+        sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
+        sqlite3_exec(f.db, create.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
+}
+
+void BM_Sqlite_BuildC10Index(benchmark::State& state)
+{
+    sqliteBuild(state, "code");
+}
+BENCHMARK(BM_Sqlite_BuildC10Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Sqlite_BuildNIndex(benchmark::State& state)
+{
+    sqliteBuild(state, "importe");
+}
+BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Nsx_ExactSeek(benchmark::State& state)
 {
@@ -164,7 +211,7 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
     const int n = fixture().n;
     std::vector<QString> keys;
     for (int i = 0; i < 4096; ++i)
-        keys.push_back(QString::fromStdString(codeOf(int(rng() % n))).leftJustified(13, ' '));
+        keys.push_back(QString::fromStdString(codeOf(int(rng() % n))).leftJustified(10, ' '));
     size_t k = 0;
     qint64 found = 0;
     for (auto _ : state) {
@@ -199,45 +246,6 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
 }
 BENCHMARK(BM_Sqlite_ExactSeek);
 
-void BM_Nsx_ScopedLoopOneKey(benchmark::State& state)
-{
-    Indexed& x = indexed();
-    x.index->setIndexName("NOM");
-    std::mt19937 rng(2);
-    qint64 rows = 0;
-    for (auto _ : state) {
-        const QString key = QString::fromUtf8(upper(nameOf(int(rng() % kNames))).c_str());
-        x.index->setScope(key, key);
-        for (x.table.first(); !x.table.eof(); x.table.next())
-            ++rows;
-    }
-    x.index->clearScope();
-    state.counters["rows/loop"] = double(rows) / double(state.iterations());
-}
-BENCHMARK(BM_Nsx_ScopedLoopOneKey)->Unit(benchmark::kMicrosecond);
-
-void BM_Sqlite_LoopOneKey(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE nombre_up=? ORDER BY nombre_up, rowid",
-                       -1, &q, nullptr);
-    std::mt19937 rng(2);
-    qint64 rows = 0;
-    for (auto _ : state) {
-        const std::string key = upper(nameOf(int(rng() % kNames)));
-        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(q, 2));
-            ++rows;
-        }
-        sqlite3_reset(q);
-    }
-    sqlite3_finalize(q);
-    state.counters["rows/loop"] = double(rows) / double(state.iterations());
-}
-BENCHMARK(BM_Sqlite_LoopOneKey)->Unit(benchmark::kMicrosecond);
-
 void BM_Nsx_AppendBothTags(benchmark::State& state)
 {
     Indexed& x = indexed();
@@ -246,7 +254,7 @@ void BM_Nsx_AppendBothTags(benchmark::State& state)
         x.table.append();
         x.table.setString(0, QString::fromStdString(codeOf(50000000 + i)));
         x.table.setString(1, QString::fromUtf8(nameOf(i).c_str()));
-        x.table.setNumber(2, i % 1000);
+        x.table.setNumber(2, amountOf(i));
         x.table.post();
         ++i;
     }
@@ -259,7 +267,7 @@ void BM_Table_AppendNoIndex(benchmark::State& state)
     Fixture& f = fixture();
     const QString path = f.dir.filePath("PLAIN.DBF");
     QFile::remove(path);
-    Table::create(path, {{"CODIGO", 'C', 13, 0}, {"NOMBRE", 'C', 40, 0}, {"IMPORTE", 'N', 11, 3}});
+    Table::create(path, {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 30, 0}, {"IMPORTE", 'N', 10, 0}});
     Table t;
     t.open(path, {true, false, {}});
     int i = 0;
@@ -267,7 +275,7 @@ void BM_Table_AppendNoIndex(benchmark::State& state)
         t.append();
         t.setString(0, QString::fromStdString(codeOf(50000000 + i)));
         t.setString(1, QString::fromUtf8(nameOf(i).c_str()));
-        t.setNumber(2, i % 1000);
+        t.setNumber(2, amountOf(i));
         t.post();
         ++i;
     }
@@ -285,7 +293,7 @@ void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
         sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(ins, 4, i % 1000);
+        sqlite3_bind_double(ins, 4, amountOf(i));
         sqlite3_step(ins); // one transaction per row (autocommit), synchronous=OFF
         sqlite3_reset(ins);
         ++i;
@@ -294,6 +302,43 @@ void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
 }
 BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(20000);
 
+// SQLite with the two indexes, every append in one transaction.
+void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    sqlite3_exec(f.db, "CREATE INDEX IF NOT EXISTS ic ON t(code); CREATE INDEX IF NOT EXISTS ia ON t(importe);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const std::string c = codeOf(70000000 + i), nm = nameOf(i), up = upper(nm);
+        sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(ins, 4, amountOf(i));
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        ++i;
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Iterations(100000);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // TALVEX_BENCH_BUILD_MEMORY: the key sort's budget in bytes (default the engine's).
+    if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY"))
+        NsxIndex::setBuildMemory(size_t(std::atoll(v)));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("peak resident memory: %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <exception>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -172,6 +173,13 @@ QByteArray NsxFile::Page::encode() const
 
 NsxFile::~NsxFile()
 {
+    if (fd_ >= 0 && !readOnly_) {
+        try {
+            flushPending();
+        } catch (...) {
+            // the session stays counted: the next open checks the tags
+        }
+    }
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -216,6 +224,7 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
         f->headerDirty_ = true;
         f->sessions_ = 1;
         f->sessionCounted_ = true;
+        f->endWrite(true); // the root header is on disk from the start
         lock.commit();
     }
     f->headerLoaded_ = true;
@@ -387,6 +396,11 @@ bool NsxFile::endSession() noexcept
 {
     if (!sessionCounted_ || fd_ < 0 || readOnly_)
         return true;
+    try {
+        flushPending();
+    } catch (...) {
+        return false;
+    }
     if (failed_ || stale_ || !dirty_.empty())
         return false;
     struct flock fl {};
@@ -485,14 +499,20 @@ void NsxFile::unlockFile()
     ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
-NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
+NsxFile::Lock::Lock(NsxFile& file, bool write)
+    : file_(file), write_(false), uncaught_(std::uncaught_exceptions())
 {
     if (write && file.readOnly_)
         throw talvex::EMessageAbort(
             QStringLiteral("El índice \"%1\" está abierto sólo para lectura").arg(file.path_));
     if (file.lockDepth_ == 0) {
+        // Pages held back by a file used alone are written before the
+        // cache is trimmed (no other process, so no lock to take).
+        if (file.cache_.size() > file.cachePages_ && !file.dirty_.empty() && !file.shared_ && !file.readOnly_)
+            file.endWrite(true);
         if (file.cache_.size() > file.cachePages_ && file.dirty_.empty())
             file.trimCache();
+        heldAtStart_ = !file.dirty_.empty() || file.headerDirty_;
         file.lockFile(write);
         file.writeLocked_ = write;
         write_ = write;
@@ -510,6 +530,7 @@ NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
         }
         return;
     }
+    heldAtStart_ = !file.dirty_.empty() || file.headerDirty_;
     if (write && !file.writeLocked_) {
         file.lockFile(true); // upgrade
         file.writeLocked_ = true;
@@ -532,7 +553,10 @@ void NsxFile::Lock::commit()
 
 NsxFile::Lock::~Lock()
 {
-    if (flushLevel() && !committed_ && (!file_.dirty_.empty() || file_.headerDirty_))
+    // Changes held back from earlier commits are kept when this level
+    // changed nothing (returned early) and no exception is passing.
+    if (flushLevel() && !committed_ && (!file_.dirty_.empty() || file_.headerDirty_)
+        && (!heldAtStart_ || std::uncaught_exceptions() > uncaught_))
         file_.abandonWrite();
     --file_.lockDepth_;
     if (file_.lockDepth_ == 0) {
@@ -556,7 +580,7 @@ void NsxFile::abandonWrite() noexcept
     ++generation_;
 }
 
-void NsxFile::endWrite()
+void NsxFile::endWrite(bool force)
 {
     if (dirty_.empty() && !headerDirty_)
         return;
@@ -565,6 +589,14 @@ void NsxFile::endWrite()
             sessions_ = quint8(std::min(255, sessions_ + 1));
             sessionCounted_ = true;
             writeMark();
+        }
+        // Alone with the file nobody else reads its pages: changed pages stay
+        // in memory (updated in place) until a bound, a sync, a change of the
+        // tags or the end of the session.  A kill meanwhile leaves the
+        // session counted, and the next open rebuilds.
+        if (!force && !shared_ && dirty_.size() < kDeferredPages) {
+            ++generation_;
+            return;
         }
         flushDirty();
         version_ = quint16(version_ + 1);
@@ -790,7 +822,17 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
 
 void NsxFile::sync()
 {
+    flushPending();
     ::fsync(fd_);
+}
+
+void NsxFile::flushPending()
+{
+    if (dirty_.empty() && !headerDirty_)
+        return;
+    Lock lock(*this, true);
+    endWrite(true);
+    lock.commit();
 }
 
 // ---------------------------------------------------------------- tags
@@ -989,10 +1031,66 @@ int NsxFile::addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted)
     return addTag(info, list);
 }
 
-int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
+namespace {
+
+class KeyListStream final : public NsxKeyStream {
+public:
+    explicit KeyListStream(const NsxKeyList& list) : list_(list) {}
+    bool next(const unsigned char*& key, quint32& recNo) override
+    {
+        if (i_ >= list_.size())
+            return false;
+        key = list_.key(i_);
+        recNo = list_.recNo(i_);
+        ++i_;
+        return true;
+    }
+
+private:
+    const NsxKeyList& list_;
+    size_t i_ = 0;
+};
+
+// Pages of a new tree, written in runs of consecutive pages.
+class PageWriter {
+public:
+    explicit PageWriter(std::function<void(quint32, const QByteArray&)> write) : write_(std::move(write)) {}
+    void add(quint32 offset, const QByteArray& bytes)
+    {
+        if (!buf_.isEmpty() && offset != start_ + quint32(buf_.size()))
+            flush();
+        if (buf_.isEmpty())
+            start_ = offset;
+        buf_.append(bytes);
+        if (buf_.size() >= (256 << 10))
+            flush();
+    }
+    void flush()
+    {
+        if (!buf_.isEmpty())
+            write_(start_, buf_);
+        buf_.clear();
+    }
+
+private:
+    std::function<void(quint32, const QByteArray&)> write_;
+    QByteArray buf_;
+    quint32 start_ = 0;
+};
+
+} // namespace
+
+int NsxFile::addTag(const NsxTagInfo& info, const NsxKeyList& sorted)
+{
+    KeyListStream stream(sorted);
+    return addTag(info, stream);
+}
+
+int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 {
     Lock lock(*this, true);
     beginSession();
+    endWrite(true); // pages of other tags held in memory reach the file first
     NsxTagInfo info = infoIn;
     info.name = info.name.trimmed().toUpper().left(11);
     const int existing = [&] {
@@ -1016,11 +1114,12 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
     // fit; that key separates the leaf from the next one.  Then each level of
     // branch pages spreads its children evenly, so that every branch holds at
     // least one key.
+    PageWriter out([this](quint32 offset, const QByteArray& bytes) { writeRaw(offset, bytes); });
     auto writeNode = [&](Page& p) {
         const QByteArray bytes = p.encode();
         if (bytes.size() > kPageSize)
             damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
-        writeRaw(p.offset, bytes);
+        out.add(p.offset, bytes);
     };
     const int branchCap = (kPageSize - kBranchHeader) / (ks + 8);
     const unsigned char fill = fillOf(info.keyType);
@@ -1043,15 +1142,15 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
         return rl + 2 + len;
     };
 
-    std::vector<quint32> children;    // pages of the level being built
-    std::vector<size_t> separators;   // entries between them
+    std::vector<quint32> children;       // pages of the level being built
+    std::vector<unsigned char> sepKeys;  // entries between them
+    std::vector<quint32> sepRecs;
     Page leaf;
     leaf.leaf = true;
     leaf.keySize = ks;
     leaf.keyType = info.keyType;
     int leafBytes = kLeafHeader;
     quint32 leafMaxRec = 0;
-    const size_t total = sorted.size();
     auto closeLeaf = [&](bool root) {
         leaf.root = root;
         leaf.offset = allocPage();
@@ -1062,9 +1161,20 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
         leafBytes = kLeafHeader;
         leafMaxRec = 0;
     };
-    for (size_t i = 0; i < total; ++i) {
-        const unsigned char* k = sorted.key(i);
-        const quint32 r = sorted.recNo(i);
+    auto separate = [&](const unsigned char* k, quint32 r) {
+        sepKeys.insert(sepKeys.end(), k, k + ks);
+        sepRecs.push_back(r);
+    };
+    // One key read ahead: the last key is handled apart.
+    std::vector<unsigned char> cur(static_cast<size_t>(ks));
+    const unsigned char* nk = nullptr;
+    quint32 nr = 0;
+    bool more = sorted.next(nk, nr);
+    while (more) {
+        std::memcpy(cur.data(), nk, size_t(ks));
+        const unsigned char* k = cur.data();
+        const quint32 r = nr;
+        more = sorted.next(nk, nr);
         const int rl = recNoLength(std::max(leafMaxRec, r));
         int bytes;
         if (rl != recNoLength(leafMaxRec) && leaf.count() > 0) {
@@ -1081,18 +1191,19 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
             leafMaxRec = std::max(leafMaxRec, r);
             continue;
         }
-        if (i + 1 == total) {
+        if (!more) {
             // The last key must not leave the rightmost leaf empty: the leaf's
             // own last key separates instead.
-            leaf.eraseAt(leaf.count() - 1);
+            const int last = leaf.count() - 1;
+            separate(leaf.key(last), leaf.recNos[size_t(last)]);
+            leaf.eraseAt(last);
             closeLeaf(false);
-            separators.push_back(i - 1);
             leaf.insertAt(0, k, r);
             leafMaxRec = r;
             break;
         }
         closeLeaf(false);
-        separators.push_back(i);
+        separate(k, r);
     }
     closeLeaf(children.empty());
 
@@ -1101,7 +1212,8 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
         const size_t groups = (m + size_t(branchCap)) / size_t(branchCap + 1);
         const size_t base = m / groups, extra = m % groups;
         std::vector<quint32> upChildren;
-        std::vector<size_t> upSeparators;
+        std::vector<unsigned char> upKeys;
+        std::vector<quint32> upRecs;
         size_t a = 0;
         for (size_t g = 0; g < groups; ++g) {
             const size_t size = base + (g < extra ? 1 : 0);
@@ -1114,17 +1226,22 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, const NsxKeyList& sorted)
             for (size_t j = 0; j < size; ++j) {
                 b.children.push_back(children[a + j]);
                 if (j + 1 < size)
-                    b.insertAt(b.count(), sorted.key(separators[a + j]), sorted.recNo(separators[a + j]));
+                    b.insertAt(b.count(), sepKeys.data() + (a + j) * size_t(ks), sepRecs[a + j]);
             }
             writeNode(b);
             upChildren.push_back(b.offset);
-            if (g + 1 < groups)
-                upSeparators.push_back(separators[a + size - 1]);
+            if (g + 1 < groups) {
+                const size_t s = a + size - 1;
+                upKeys.insert(upKeys.end(), sepKeys.data() + s * size_t(ks), sepKeys.data() + (s + 1) * size_t(ks));
+                upRecs.push_back(sepRecs[s]);
+            }
             a += size;
         }
         children = std::move(upChildren);
-        separators = std::move(upSeparators);
+        sepKeys = std::move(upKeys);
+        sepRecs = std::move(upRecs);
     }
+    out.flush();
     info.rootPage = children.front();
     writeTagHeader(info);
     int number;
@@ -1172,6 +1289,7 @@ void NsxFile::removeTag(const QString& name)
 {
     Lock lock(*this, true);
     beginSession();
+    endWrite(true);
     const QString n = name.trimmed().toUpper();
     for (size_t i = 0; i < tags_.size(); ++i) {
         if (tags_[i].name.toUpper() != n)

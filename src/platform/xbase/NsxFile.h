@@ -73,6 +73,14 @@ private:
     std::vector<quint32> order_;
 };
 
+// Keys of a tag in the tag's order, one at a time; key stays valid until
+// the next call.
+class NsxKeyStream {
+public:
+    virtual ~NsxKeyStream() = default;
+    virtual bool next(const unsigned char*& key, quint32& recNo) = 0;
+};
+
 class NsxFile {
 public:
     static constexpr int kPageSize = 1024;
@@ -121,6 +129,7 @@ public:
     // Adds (or replaces) a tag, bulk-loading its B-tree from keys already
     // sorted in the tag's order.  Returns the tag's number.
     int addTag(const NsxTagInfo& info, const NsxKeyList& sorted);
+    int addTag(const NsxTagInfo& info, NsxKeyStream& sorted);
     int addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted);
     void removeTag(const QString& name);
 
@@ -137,6 +146,9 @@ public:
 
     // Writes the file's data through to the disk.
     void sync();
+    // Writes the pages and header still held in memory (a file used alone
+    // keeps its changes until the session ends or this is called).
+    void flushPending();
 
     // Every entry of a tag in stored order (tests, tools, checks).
     std::vector<NsxEntry> walk(int tag);
@@ -164,6 +176,8 @@ public:
         NsxFile& file_;
         bool write_;
         bool committed_ = false;
+        bool heldAtStart_ = false; // changes of earlier commits held in memory
+        int uncaught_;
     };
 
     [[noreturn]] void damaged(const QString& detail) const;
@@ -186,7 +200,7 @@ private:
     void refreshIfChanged();
     void dropCache();
     void trimCache();
-    size_t cachePages_ = 16384;
+    size_t cachePages_ = 4096;
     QByteArray readRaw(quint32 offset) const;
     void writeRaw(quint32 offset, const QByteArray& bytes);
     quint32 allocPage();
@@ -196,7 +210,9 @@ private:
     void writeTagHeader(const NsxTagInfo& info);
     void lockFile(bool write);
     void unlockFile();
-    void endWrite();
+    void endWrite(bool force = false);
+    // Changed pages a file used alone may hold before they are written.
+    static constexpr size_t kDeferredPages = 256;
     void abandonWrite() noexcept;
     void splitOverflow(Page& page);
     void writeMark();

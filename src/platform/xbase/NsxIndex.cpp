@@ -5,6 +5,7 @@
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
+#include "platform/xbase/NsxKeySorter.h"
 #include "platform/xbase/QueryExpr.h"
 #include "platform/xbase/Table.h"
 
@@ -180,19 +181,30 @@ private:
     quint32 recNo_;
 };
 
-// Keys of every record for one tag, sorted; progress from 0 to 90.  Plain
-// tables are read straight from the data file in large blocks.
-NsxKeyList collectKeys(Table& table, const KeyExpr& expr, const Query* condition, bool unique,
-                       bool descending, const NsxIndex::Progress& progress)
+// Memory the key sorts of one build may hold; beyond it they merge runs
+// written to a temporary file.
+size_t gBuildMemory = size_t(8) << 20;
+
+// One tag being collected: its key, its condition, its sorter.
+struct KeyCollect {
+    const KeyExpr* expr;
+    const Query* condition;
+    NsxKeySorter* sorter;
+};
+
+// Keys of every record for several tags in one pass over the records;
+// progress from 0 to 90.  Plain tables are read straight from the data file
+// in large blocks.
+void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
 {
     const quint32 count = table.recCount();
-    NsxKeyList list(expr.keySize());
-    list.reserve(count);
+    for (const KeyCollect& t : tags)
+        t.sorter->reserve(count);
     const int recLen = table.header().recordLength;
     const qint64 headerLen = table.header().headerLength;
     QFile direct(table.path());
     bool bulk = !table.isEncrypted() && recLen > 0 && direct.open(QIODevice::ReadOnly);
-    const quint32 chunk = quint32(std::max(1, (4 << 20) / std::max(1, recLen)));
+    const quint32 chunk = quint32(std::max(1, (1 << 20) / std::max(1, recLen)));
     QByteArray buf, one, key;
     int shown = -1;
     for (quint32 r = 1; r <= count;) {
@@ -212,10 +224,12 @@ NsxKeyList collectKeys(Table& table, const KeyExpr& expr, const Query* condition
                 raw = one.constData();
             }
             const RawView view(table.fields(), raw, rec);
-            if (condition && !condition->matches(view))
-                continue;
-            expr.key(view, key, raw);
-            list.add(key.constData(), rec);
+            for (const KeyCollect& t : tags) {
+                if (t.condition && !t.condition->matches(view))
+                    continue;
+                t.expr->key(view, key, raw);
+                t.sorter->add(key.constData(), rec);
+            }
         }
         r += m;
         if (progress) {
@@ -226,13 +240,27 @@ NsxKeyList collectKeys(Table& table, const KeyExpr& expr, const Query* condition
             }
         }
     }
-    list.sort(quint16(expr.keyType()), descending);
-    if (unique)
-        list.dropDuplicateKeys();
-    return list;
+    for (const KeyCollect& t : tags)
+        t.sorter->finish();
+}
+
+std::unique_ptr<NsxKeySorter> sorterFor(const KeyExpr& expr, bool unique, bool descending, size_t budget,
+                                        const QString& tempDir)
+{
+    return std::make_unique<NsxKeySorter>(expr.keySize(), quint16(expr.keyType()), descending, unique, budget, tempDir);
 }
 
 } // namespace
+
+void NsxIndex::setBuildMemory(size_t bytes)
+{
+    gBuildMemory = std::max<size_t>(bytes, 1);
+}
+
+size_t NsxIndex::buildMemory()
+{
+    return gBuildMemory;
+}
 
 void NsxIndex::repairIfUnclean()
 {
@@ -262,14 +290,14 @@ bool NsxIndex::tagAgrees(const Tag& t)
 {
     file_->verify(t.fileTag);
     const std::vector<NsxEntry> stored = file_->walk(t.fileTag);
-    const NsxKeyList keys = collectKeys(table_, *t.expr, t.condition.get(), t.info.unique, t.info.descending, {});
-    if (stored.size() != keys.size())
-        return false;
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (stored[i].recNo != keys.recNo(i)
-            || std::memcmp(stored[i].key.constData(), keys.key(i), size_t(keys.keySize())) != 0)
+    auto keys = sorterFor(*t.expr, t.info.unique, t.info.descending, gBuildMemory, QFileInfo(table_.path()).path());
+    collectKeys(table_, {{t.expr.get(), t.condition.get(), keys.get()}}, {});
+    const unsigned char* k = nullptr;
+    quint32 r = 0;
+    for (const NsxEntry& e : stored)
+        if (!keys->next(k, r) || e.recNo != r || std::memcmp(e.key.constData(), k, size_t(keys->keySize())) != 0)
             return false;
-    return true;
+    return !keys->next(k, r);
 }
 
 int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& expression, int option,
@@ -305,7 +333,8 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     }
     if (progress)
         progress(0);
-    NsxKeyList entries = collectKeys(table_, *expr, cond.get(), option == 1, descending, progress);
+    auto entries = sorterFor(*expr, option == 1, descending, gBuildMemory, QFileInfo(path).path());
+    collectKeys(table_, {{expr.get(), cond.get(), entries.get()}}, progress);
     const QString current = indexName();
     if (!file_) {
         cursor_.reset();
@@ -321,7 +350,7 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     info.descending = descending;
     info.flags = 0; // 0x01 would make the other engines read a partial tag
     cursor_.reset();
-    const int fileTag = file_->addTag(info, entries);
+    const int fileTag = file_->addTag(info, *entries);
     if (!(table_.headerFlags() & 0x01) && !table_.isReadOnly())
         table_.setHeaderFlags(quint8(table_.headerFlags() | 0x01));
     loadTags();
@@ -336,26 +365,41 @@ void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, c
                          const std::vector<bool>& descending, const Progress& progress)
 {
     auto file = NsxFile::create(path, false);
+    // Every tag's keys in one pass over the records, then one tree after another.
+    std::vector<std::unique_ptr<KeyExpr>> exprs;
+    std::vector<std::unique_ptr<Query>> conds;
+    std::vector<std::unique_ptr<NsxKeySorter>> sorters;
+    std::vector<KeyCollect> collect;
+    const size_t budget = std::max<size_t>(gBuildMemory / defs.size(), 64 << 10);
+    const QString tempDir = QFileInfo(path).path();
     for (size_t i = 0; i < defs.size(); ++i) {
-        KeyExpr expr(defs[i].expression, table_);
-        std::unique_ptr<Query> cond;
-        if (!defs[i].condition.trimmed().isEmpty())
-            cond = std::make_unique<Query>(defs[i].condition, table_);
-        if (progress)
-            progress(0);
-        NsxKeyList entries = collectKeys(table_, expr, cond.get(), unique[i], descending[i], progress);
+        exprs.push_back(std::make_unique<KeyExpr>(defs[i].expression, table_));
+        conds.push_back(defs[i].condition.trimmed().isEmpty() ? nullptr
+                                                              : std::make_unique<Query>(defs[i].condition, table_));
+        sorters.push_back(sorterFor(*exprs.back(), unique[i], descending[i], budget, tempDir));
+        collect.push_back({exprs.back().get(), conds.back().get(), sorters.back().get()});
+    }
+    if (progress)
+        progress(0);
+    collectKeys(table_, collect, progress);
+    for (size_t i = 0; i < defs.size(); ++i) {
         NsxTagInfo info;
         info.name = defs[i].name;
         info.expression = defs[i].expression;
         info.condition = defs[i].condition;
-        info.keySize = expr.keySize();
-        info.keyType = quint16(expr.keyType());
+        info.keySize = exprs[i]->keySize();
+        info.keyType = quint16(exprs[i]->keyType());
         info.unique = unique[i];
         info.descending = descending[i];
         info.flags = 0;
-        file->addTag(info, entries);
-        if (progress)
+        file->addTag(info, *sorters[i]);
+        sorters[i].reset();
+        // Each tag ends a step; the next one's keys are already gathered.
+        if (progress) {
             progress(100);
+            if (i + 1 < defs.size())
+                progress(90);
+        }
     }
     if (!file->endSession())
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\"").arg(path));

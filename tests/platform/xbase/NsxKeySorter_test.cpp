@@ -1,0 +1,153 @@
+// The key sort of tag builds: a memory budget too small for the keys makes
+// it merge runs from a temporary file, with the same order and the same index
+// bytes as a sort held in memory.
+#include "platform/xbase/Collation.h"
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/NsxKeySorter.h"
+#include "platform/xbase/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace xbase;
+
+namespace {
+
+struct SortCase {
+    const char* name;
+    quint16 keyType;
+    bool descending;
+    bool unique;
+};
+
+std::vector<std::pair<std::string, quint32>> drain(NsxKeySorter& s)
+{
+    std::vector<std::pair<std::string, quint32>> out;
+    const unsigned char* k = nullptr;
+    quint32 r = 0;
+    while (s.next(k, r))
+        out.emplace_back(std::string(reinterpret_cast<const char*>(k), size_t(s.keySize())), r);
+    return out;
+}
+
+class SorterCases : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SorterCases, RunsMergeToTheOrderOfTheSortInMemory)
+{
+    const SortCase c = GetParam();
+    QTemporaryDir dir;
+    constexpr int ks = 6;
+    NsxKeySorter small(ks, c.keyType, c.descending, c.unique, 40 * NsxKeySorter::bytesPerKey(ks), dir.path());
+    NsxKeySorter large(ks, c.keyType, c.descending, c.unique, size_t(64) << 20, dir.path());
+    // Few distinct keys (duplicates across runs) with accented and mixed-case
+    // letters, whose collation order is not the byte order.
+    static const char alphabet[] = "aAbB\xe1\xc1\xf1\xd1zZ 09";
+    std::mt19937 rng(7);
+    for (quint32 rec = 1; rec <= 1000; ++rec) {
+        char key[ks];
+        for (char& ch : key)
+            ch = alphabet[rng() % 4 == 0 ? rng() % (sizeof alphabet - 1) : rng() % 3];
+        small.add(key, rec);
+        large.add(key, rec);
+    }
+    small.finish();
+    large.finish();
+    EXPECT_GT(small.runs(), 10);
+    EXPECT_EQ(large.runs(), 0);
+    const auto a = drain(small), b = drain(large);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a, b);
+    // The in-memory order itself is the tag's: key order by the file's
+    // comparison, record numbers ascending within a key.
+    for (size_t i = 1; i < b.size(); ++i) {
+        int cmp = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(b[i - 1].first.data()),
+                                       reinterpret_cast<const unsigned char*>(b[i].first.data()), ks, c.keyType);
+        if (c.descending)
+            cmp = -cmp;
+        ASSERT_TRUE(cmp < 0 || (cmp == 0 && !c.unique && b[i - 1].second < b[i].second)) << i;
+    }
+    if (!c.unique) {
+        EXPECT_EQ(b.size(), 1000u);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0) << "temporary runs left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SorterCases,
+                         ::testing::Values(SortCase{"Character", 0x0400, false, false},
+                                           SortCase{"CharacterDescending", 0x0400, true, false},
+                                           SortCase{"CharacterUnique", 0x0400, false, true},
+                                           SortCase{"BytesUniqueDescending", 0x0008, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NsxKeySorter, EmptyInputGivesNothing)
+{
+    NsxKeySorter s(4, 0x0400, false, false, 1);
+    s.finish();
+    const unsigned char* k = nullptr;
+    quint32 r = 0;
+    EXPECT_FALSE(s.next(k, r));
+}
+
+// Restores the build budget when a test ends.
+struct BudgetGuard {
+    size_t saved = NsxIndex::buildMemory();
+    ~BudgetGuard() { NsxIndex::setBuildMemory(saved); }
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(NsxKeySorter, TinyBudgetBuildsTheSameIndexBytes)
+{
+    BudgetGuard guard;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ARTIC.DBF");
+    Table::create(path, {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 30, 0}, {"IMPORTE", 'N', 10, 2}});
+    Table t;
+    t.open(path, {true, false, {}});
+    std::mt19937 rng(3);
+    for (int i = 0; i < 5000; ++i) {
+        t.append();
+        t.setString(0, QStringLiteral("C%1").arg(rng() % 3000, 6, 10, QLatin1Char('0')));
+        t.setString(1, QStringLiteral("Nombre %1 \u00f1").arg(rng() % 500));
+        t.setNumber(2, double(int(rng() % 200000) - 100000) / 100.0);
+        t.post();
+    }
+    const QString nsx = NsxIndex::structuralPath(path);
+    auto build = [&] {
+        QFile::remove(nsx);
+        NsxIndex idx(t);
+        EXPECT_EQ(idx.indexTag("", "COD", "CODIGO", 0, false, ""), 1);
+        EXPECT_EQ(idx.indexTag("", "NOM", "UPPER(NOMBRE)", 1, false, ""), 2);
+        EXPECT_EQ(idx.indexTag("", "IMP", "IMPORTE", 0, true, "IMPORTE > 0"), 3);
+        idx.close();
+        const QByteArray tagBuilds = fileBytes(nsx);
+        NsxIndex again(t);
+        again.reindex();
+        again.close();
+        return std::make_pair(tagBuilds, fileBytes(nsx));
+    };
+    NsxIndex::setBuildMemory(size_t(64) << 20);
+    const auto inMemory = build();
+    NsxIndex::setBuildMemory(2048); // a few dozen keys per run
+    const auto merged = build();
+    ASSERT_GT(inMemory.first.size(), 20 * NsxFile::kPageSize);
+    EXPECT_EQ(merged.first, inMemory.first);
+    EXPECT_EQ(merged.second, inMemory.second);
+
+    auto file = NsxFile::open(nsx, true, false);
+    for (int tag = 0; tag < file->tagCount(); ++tag)
+        file->verify(tag);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0);
+}
+
+} // namespace
