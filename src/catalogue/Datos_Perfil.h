@@ -9,6 +9,7 @@
 // the retry box, while another workstation holds it), re-reads the six blobs,
 // applies its change, builds all six blobs and posts them together, or
 // cancels and says why.
+#include "catalogue/Datos_Perfil_Encuentros.h"
 #include "catalogue/Datos_Perfiles_Accesorios.h"
 #include "catalogue/Datos_Perfiles_Acabados.h"
 #include "catalogue/Datos_Perfiles_Basicos.h"

@@ -212,6 +212,8 @@ public:
     int ItemsCount() const { return int(FItems.size()); }
     const Item* Items(int I) const { return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr; }
     const Item* GetItem(int I) const { return Items(I); }
+    // In-place change of fields outside the key (the tree's edits); nil out of range.
+    Item* ItemParaEditar(int I) { return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr; }
 
 protected:
     // The set's items of the view's profile, each through add (the view's

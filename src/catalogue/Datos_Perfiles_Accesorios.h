@@ -9,6 +9,8 @@
 #include "foundation/Enums_Documents.h"
 #include "foundation/Enums_Profiles.h"
 
+#include <functional>
+
 namespace db {
 class TField;
 }
@@ -95,7 +97,13 @@ public:
     using Item = TDatos_Perfil_Accesorios_Item;
 
     virtual ~TDatos_Perfil_Accesorios() = default;
-    virtual void Clear() { FItems.clear(); }
+    virtual void Clear()
+    {
+        FItems.clear();
+        UpdateChildsAndTree();
+    }
+    // Installed by the tree model bound to the view: rebuilds its nodes.
+    std::function<void()> AlActualizarArbol;
 
     // As the set's, for the view's profile; a new line takes the name and
     // state of its accessory (Accesorio_ANombre, Accesorio_AEstado).
@@ -119,8 +127,12 @@ public:
     QString Rechazo() const;
 
 protected:
-    // Runs after LoadFromFullset (the tree is rebuilt there).
-    virtual void UpdateChildsAndTree() {}
+    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
+    virtual void UpdateChildsAndTree()
+    {
+        if (AlActualizarArbol)
+            AlActualizarArbol();
+    }
 };
 
 } // namespace talvex

@@ -8,6 +8,8 @@
 #include "foundation/Enums_Documents.h"
 #include "foundation/Enums_Profiles.h"
 
+#include <functional>
+
 namespace db {
 class TField;
 }
@@ -84,7 +86,13 @@ public:
     using Item = TDatos_Perfil_Perfiles_Item;
 
     virtual ~TDatos_Perfil_Perfiles() = default;
-    virtual void Clear() { FItems.clear(); }
+    virtual void Clear()
+    {
+        FItems.clear();
+        UpdateChildsAndTree();
+    }
+    // Installed by the tree model bound to the view: rebuilds its nodes.
+    std::function<void()> AlActualizarArbol;
 
     // The index of the rule added or updated; -1 when invalid.
     int UpdateItem(Item V);
@@ -109,7 +117,12 @@ public:
     QString Rechazo() const;
 
 protected:
-    virtual void UpdateChildsAndTree() {}
+    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
+    virtual void UpdateChildsAndTree()
+    {
+        if (AlActualizarArbol)
+            AlActualizarArbol();
+    }
 };
 
 } // namespace talvex

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 class TField;
 }
@@ -86,7 +88,13 @@ public:
     using Item = TDatos_Perfil_Puntos_Item;
 
     virtual ~TDatos_Perfil_Puntos() = default;
-    virtual void Clear() { FItems.clear(); }
+    virtual void Clear()
+    {
+        FItems.clear();
+        UpdateChildsAndTree();
+    }
+    // Installed by the tree model bound to the view: rebuilds its nodes.
+    std::function<void()> AlActualizarArbol;
 
     bool UpdateItem(Item V);
     // Key of K without its Perfil (the view's own).
@@ -94,29 +102,26 @@ public:
     bool DeleteItem(Item K);
     int IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion) const;
     bool DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion);
+    // The contiguous run of one case group (use, sub-use, case and other use);
+    // the paste replaces case groups with these.
+    int IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion,
+                         Datos::TDatosPerfilPunto_Caso Caso, Datos::TDatosPerfil_Utilizacion OtroUtilizacion,
+                         bool OtroSubutilizacionSi, const QString& OtroSubutilizacionCual) const;
+    bool DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion,
+                     Datos::TDatosPerfilPunto_Caso Caso, Datos::TDatosPerfil_Utilizacion OtroUtilizacion,
+                     bool OtroSubutilizacionSi, const QString& OtroSubutilizacionCual);
 
     bool LoadFromFullset(const TDatos_Perfiles_Puntos* Fullset);
     bool SaveToFullset(TDatos_Perfiles_Puntos* Fullset, QString* Error = nullptr) const;
     QString Rechazo() const;
 
 protected:
-    virtual void UpdateChildsAndTree() {}
-};
-
-// The points of other profiles that match the selected point of the profile
-// being edited; it has no set and no blob.
-class TDatos_Perfil_Encuentros {
-public:
-    virtual ~TDatos_Perfil_Encuentros() = default;
-    virtual void Clear() { FItems.clear(); }
-    int ItemsCount() const { return int(FItems.size()); }
-    const TDatos_Perfil_Puntos_Item* Items(int I) const
+    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
+    virtual void UpdateChildsAndTree()
     {
-        return I >= 0 && I < ItemsCount() ? &FItems[size_t(I)] : nullptr;
+        if (AlActualizarArbol)
+            AlActualizarArbol();
     }
-
-protected:
-    std::vector<TDatos_Perfil_Puntos_Item> FItems;
 };
 
 } // namespace talvex

@@ -1,0 +1,90 @@
+// The point lookup of the cut-list calculation on a generated catalogue of
+// 1,500 profiles (about 60,000 points): the search of the sorted set against
+// the walk from the first point; and rebuilding the point tree of one profile.
+#include "../tests/catalogue/CatalogoGenerado.h"
+#include "catalogue/Datos_Perfil_ArbolPuntos.h"
+#include "catalogue/Datos_Perfiles_Puntos_Busqueda.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace DP = talvex::Datos_Perfil;
+using namespace talvex;
+using namespace talvex::Datos;
+constexpr int kPerfiles = 1500;
+
+struct Fixture {
+    Fixture()
+    {
+        DP::Crea();
+        catalogotest::Genera(kPerfiles);
+        // One lookup per profile and case, in its first use.
+        for (int i = 0; i < 997; ++i) {
+            BusquedaPuntos::TCondiciones c;
+            c.Perfil = catalogotest::CodigoPerfil((i * 7919) % kPerfiles);
+            const int k = DP::DatosPerfilesPuntos->IndexOfFirstItem(c.Perfil);
+            if (k < 0)
+                continue;
+            const auto& p = *DP::DatosPerfilesPuntos->Items(k + i % 20);
+            c.Utilizacion = p.Utilizacion;
+            c.Subutilizacion = p.Subutilizacion;
+            c.Caso = p.Caso;
+            c.SiCorte = dptsc9090;
+            c.SiLados = BusquedaPuntos::Lado(dptslSuperior);
+            c.OtroPerfil = catalogotest::CodigoPerfil(i % kPerfiles);
+            c.OtroUtilizacion = p.OtroUtilizacion;
+            consultas.push_back(c);
+        }
+    }
+    ~Fixture() { DP::Libera(); }
+    std::vector<BusquedaPuntos::TCondiciones> consultas;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_PuntoBusqueda(benchmark::State& state)
+{
+    const auto& c = fixture().consultas;
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPunto(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+}
+BENCHMARK(BM_PuntoBusqueda);
+
+void BM_PuntoRecorrido(benchmark::State& state)
+{
+    const auto& c = fixture().consultas;
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPuntoRecorrido(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+}
+BENCHMARK(BM_PuntoRecorrido)->Unit(benchmark::kMicrosecond);
+
+void BM_ArbolPuntosReconstruido(benchmark::State& state)
+{
+    fixture();
+    DP::LoadPerfil(catalogotest::CodigoPerfil(700));
+    TDatos_Perfil_Puntos_Arbol arbol(DP::DatosPerfilPuntos);
+    state.counters["puntos"] = DP::DatosPerfilPuntos->ItemsCount();
+    for (auto _ : state)
+        arbol.UpdateChildsAndTree();
+    DP::ClosePerfil();
+}
+BENCHMARK(BM_ArbolPuntosReconstruido)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
