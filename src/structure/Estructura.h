@@ -11,6 +11,8 @@
 // module layout is in Estructura_Modulos.cpp and the layout pass with the
 // geometry queries in Estructura_Dibujo.cpp.
 #include "foundation/Enums_Documents.h"
+#include "foundation/Enums_Accessories.h"
+#include "foundation/Enums_Profiles.h"
 #include "foundation/Enums_Structure.h"
 #include "structure/Estructura_Contenidos.h"
 #include "structure/Estructura_Despiece.h"
@@ -53,6 +55,13 @@ struct TEstructuraCalculados {
     double PresupCostePrP = 0, PresupCostePrA = 0, PresupCostePer = 0, PresupCosteAcc = 0;
     double PresupCosteMic = 0, PresupCosteVid = 0, PresupCostePan = 0, PresupCosteCaj = 0;
 };
+
+// A zone side or a content item; the topology queries give N -1.
+struct TEstructuraEZSN {
+    int E = -1, Z = -1, S = -1, N = -1;
+    friend bool operator==(const TEstructuraEZSN&, const TEstructuraEZSN&) = default;
+};
+using TEstructuraEZSNs = std::vector<TEstructuraEZSN>;
 
 class TEstructura {
 public:
@@ -215,8 +224,85 @@ public:
     void ActualizaAccesorios();
     void ActualizaPerfiles2YAccesorios();
 
+    // ---- Zone-side topology (Estructura_Vecinos.cpp) ----
+    // With SaltaAcoples a coupler is never reported and the walks go through
+    // it; with ConRellenos VecinosLado reports a fill as (fill, 0, 0).
+    // The sides found inwards along side S of zone Z of E, in walk order.
+    void VecinosLado(int E, int Z, int S, bool SaltaAcoples, bool ConRellenos, TEstructuraEZSNs& Vecinos) const;
+    // The first side found outwards; Vecino (-1, -1, -1, -1) when none.
+    bool VecinoExterior(int E, int Z, int S, bool SaltaAcoples, TEstructuraEZSN& Vecino) const;
+    // The side at which side S (1..6) starts (Anterior) or ends.
+    bool VecinoExtremo(int E, int Z, int S, bool Anterior, TEstructuraEZSN& Vecino) const;
+    // The module (zone of the modules element) holding E; -1 when none.
+    int ElementoAModulo(int E) const;
+    Datos::TDatosPerfilPunto_SiLados SiLadosPunto(int E, int Z, int S) const;
+    bool EsCercoUHojaCorredera(int E, int Z, int S) const;
+    // The bead table of the side's profile and the thickness of the one fill
+    // against it; False (outputs reset) when either is missing.
+    bool DatosJunquilloLado(int E, int Z, int S, QString& TablaJunquillos, int& Espesor, QString& Subutilizacion,
+                            Datos::TDatosPerfil_TipoAcabado& TipoAcabado) const;
+
+    // ---- Sash hardware sides (Estructura_Herrajes.cpp) ----
+    bool LadoBisagra(int E, int Z, int S) const;
+    bool LadoBisagraHojaHoja(int E, int Z, int S) const;
+    bool LadoBisagraPivotante(int E, int Z, int S) const;
+    bool LadoManeta(int E, int Z, int S) const;
+    bool LadoContramaneta(int E, int Z, int S) const;
+    bool LadoConCierre(int E, int Z, int S) const;
+    bool LadoInversora(int E, int Z, int S) const;
+    bool LadoCentralCorredera(int E, int Z, int S) const;
+    bool LadoMecanismoOscilo(int E, int Z, int S) const;
+    bool LadoBisagraOscilo(int E, int Z, int S) const;
+    bool LadoBisagraOscilo2(int E, int Z, int S) const;
+    bool LadoCercoBisagra(int E, int Z, int S) const;
+    bool LadoCercoContramaneta(int E, int Z, int S) const;
+    bool EsHojaAbisagradaMasDe2Hojas(int E) const;
+
+    // ---- Rule validation (Estructura_Reglas.cpp) ----
+    bool ValidaPerfilUtilizacion(int E, int Z, int S, Datos::TDatosPerfil_Utilizacion_SiApertura SiApertura,
+                                 Datos::TDatosPerfil_Utilizacion_SiLado SiLado) const;
+    void ValidasPerfilUtilizacionGet(int E, int Z, int S, Datos::TDatosPerfil_Utilizacion_SiAperturas& SiAperturas,
+                                     Datos::TDatosPerfil_Utilizacion_SiLados& SiLados) const;
+    bool ValidoPerfilPerfil(int E, int Z, int S, Datos::TDatosPerfilPerfil_SiEmparejado SiEmparejado,
+                            Datos::TDatosPerfilPerfil_SiMecanismo SiMecanismo,
+                            Datos::TDatosPerfilPerfil_SiApertura SiApertura, Datos::TDatosPerfilPerfil_SiLado SiLado,
+                            Datos::TDatosPerfilPerfil_SiTipoCierre SiTipoCierre,
+                            Datos::TDatosPerfilPerfil_SiCalidad SiCalidad, Datos::TDatosPerfilPerfil_SiCorte SiCorte) const;
+    // XUnidades: the multiplier of the accessory's quantities (1 unless a
+    // unit condition sets it).
+    bool ValidoPerfilAccesorio(int E, int Z, int S, Datos::TDatosPerfilAccesorio_SiEmparejado SiEmparejado,
+                               Datos::TDatosPerfilAccesorio_SiMecanismo SiMecanismo,
+                               Datos::TDatosPerfilAccesorio_SiApertura SiApertura,
+                               Datos::TDatosPerfilAccesorio_SiLado SiLado,
+                               Datos::TDatosPerfilAccesorio_SiXUnidades SiXUnidades,
+                               Datos::TDatosPerfilAccesorio_SiCanal16 SiCanal16,
+                               Datos::TDatosPerfilAccesorio_SiTipoCierre SiTipoCierre,
+                               Datos::TDatosPerfilAccesorio_SiSellado SiSellado,
+                               Datos::TDatosPerfilAccesorio_SiJuntaCentral SiJuntaCentral,
+                               Datos::TDatosPerfilAccesorio_SiCalidad SiCalidad,
+                               Datos::TDatosPerfilAccesorio_SiMicroventilacion SiMicroventilacion,
+                               int& XUnidades) const;
+    bool EsCercoConPrecerco(int E, int Z, int S) const;
+    bool EsCercoODivisorConJunquillo(int E, int Z, int S) const;
+    bool EsCercoODivisorConHoja(int E, int Z, int S) const;
+    bool EsHojaConCercoODivisor(int E, int Z, int S) const;
+    bool EsHojaConJunquillo(int E, int Z, int S) const;
+    bool EsCercoConHojaRecta(int E, int Z, int S) const;
+    bool EsCercoConHojaInglete(int E, int Z, int S) const;
+    bool EsHojaConCercoRecto(int E, int Z, int S) const;
+    bool EsHojaConCercoInglete(int E, int Z, int S) const;
+    bool EsJunquilloConCerco(int E, int Z, int S) const;
+    bool EsJunquilloConHoja(int E, int Z, int S) const;
+    bool EsDivisorConCerco(int E, int Z, int S) const;
+    int UnidadesCorte90Perfil(int E, int Z, int S) const;
+    int UnidadesCorte90PerfilSimilar(int E, int Z, int S) const;
+    int UnidadesCorte45Comun(int E, int Z, int S) const;
+    int UnidadesUnionHojas(int E, int Z, int S) const;
+
 private:
     void restauraOpciones();
+    void vecinosEntra(int X, int T, int M, bool SaltaAcoples, bool ConRellenos, int Profundidad,
+                      TEstructuraEZSNs& Vecinos) const;
     void setModulosDatos(int Count, const std::vector<bool>& DivisoresHay, bool CajonHay, bool TapajuntasHay,
                          bool TapajuntasAbajo, bool PrecercoHay, bool PrecercoAbajo,
                          const std::vector<TEstructuraModulo>& Modulos);
