@@ -326,6 +326,10 @@ private:
             }
             return;
         case Dest::Text:
+            // Control characters other than the tab (raw bytes of a damaged
+            // file, \u1...) are no text: the writer could not keep them.
+            if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+                return;
             FPending.append(ch);
             return;
         }

@@ -147,6 +147,7 @@ TEST(RtfText, EdgeCasesOfTheSyntax)
         {"Texto plano \xf1", QStringLiteral("Texto plano ñ")},
         {"{\\rtf1 sin cerrar {\\b negrita", QStringLiteral("sin cerrar negrita")},
         {"{\\rtf1 a}} basura", QStringLiteral("a")},
+        {"{\\rtf1 a\x02" "b\\u7?c\x1f" "d\\tab e}", QStringLiteral("abcd\te")},   // control characters are no text
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rtf::PlainText(QByteArray(c.rtf)), c.text) << c.rtf;
