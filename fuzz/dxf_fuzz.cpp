@@ -1,6 +1,6 @@
 // The drawing library's DXF reader and vectorizer: load, extents, a view of
 // the whole drawing drawn through callbacks, close.
-#include "FuzzTarget.h"
+#include "gui_common.h"
 
 #include "graphics/Opendwgd.h"
 
@@ -44,6 +44,7 @@ void startDxfLibrary()
 TALVEX_FUZZ_TARGET(dxf)
 {
     using namespace Opendwgd;
+    talvex_fuzz::ensureGuiApp(); // text is measured with the outline font
     startDxfLibrary();
     const QString file = talvex_fuzz::scratchDir() + QStringLiteral("/d.dxf");
     {

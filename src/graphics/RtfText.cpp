@@ -440,7 +440,13 @@ bool IsRtf(const QByteArray& bytes)
 void Read(const QByteArray& bytes, QTextDocument& doc)
 {
     if (!IsRtf(bytes)) {
-        doc.setPlainText(Cp1252::decode(bytes.left(MaxInput)));
+        // Plain text: its control characters other than tabs and line
+        // breaks are no text, as in RTF.
+        QString text = Cp1252::decode(bytes.left(MaxInput));
+        text.removeIf([](QChar ch) {
+            return ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r');
+        });
+        doc.setPlainText(text);
         return;
     }
     Reader(bytes, doc).Run();

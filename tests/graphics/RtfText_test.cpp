@@ -145,6 +145,7 @@ TEST(RtfText, EdgeCasesOfTheSyntax)
         {"{\\rtf1 \\'e1\\'E9\\'zz}", QStringLiteral("áézz")},
         {"{\\rtf1 a\\fs99999999999999 b}", QStringLiteral("ab")},
         {"Texto plano \xf1", QStringLiteral("Texto plano ñ")},
+        {"Texto\x01 plano\x02\tcon\x0b tab", QStringLiteral("Texto plano\tcon tab")},
         {"{\\rtf1 sin cerrar {\\b negrita", QStringLiteral("sin cerrar negrita")},
         {"{\\rtf1 a}} basura", QStringLiteral("a")},
         {"{\\rtf1 a\x02" "b\\u7?c\x1f" "d\\tab e}", QStringLiteral("abcd\te")},   // control characters are no text
