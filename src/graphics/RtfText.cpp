@@ -308,6 +308,10 @@ private:
             --FSkipPending;
             return;
         }
+        // Control characters other than the tab (raw bytes of a damaged file,
+        // \u1...) are no text, nor part of a font name: the writer drops them.
+        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+            return;
         switch (st.dest) {
         case Dest::Skip:
             return;
@@ -326,10 +330,6 @@ private:
             }
             return;
         case Dest::Text:
-            // Control characters other than the tab (raw bytes of a damaged
-            // file, \u1...) are no text: the writer could not keep them.
-            if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
-                return;
             FPending.append(ch);
             return;
         }

@@ -182,3 +182,23 @@ TEST(RtfText, DamagedInputNeverCrashes)
     deep += QByteArray(100000, '{') + "b" + QByteArray(100000, '}');
     EXPECT_TRUE(Rtf::PlainText(deep).startsWith(QLatin1Char('a')));
 }
+
+TEST(RtfText, WhatIsWrittenReadsBackTheSame)
+{
+    // Control characters in text and font names are dropped on reading, as
+    // the writer would drop them.
+    const QByteArray cases[] = {
+        QByteArray("{\\rtf1{\\fonttbl{\\f0 \x01;}{\\f1 Arial;}}\\f0 a\\f1 b\\f0 c}"),
+        QByteArray("{\\rtf1 a\x02" "b\\u7?c}"),
+        QByteArray("plano\x01\x0b\tcon\r\nlineas"),
+    };
+    for (const QByteArray& input : cases) {
+        QTextDocument first;
+        Rtf::Read(input, first);
+        const QByteArray once = Rtf::Write(first);
+        QTextDocument second;
+        Rtf::Read(once, second);
+        EXPECT_EQ(second.toPlainText(), first.toPlainText()) << input.constData();
+        EXPECT_EQ(Rtf::Write(second), once) << input.constData();
+    }
+}
