@@ -309,8 +309,9 @@ private:
             return;
         }
         // Control characters other than the tab (raw bytes of a damaged file,
-        // \u1...) are no text, nor part of a font name: the writer drops them.
-        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+        // \u1...) are no text, and none is part of a font name: the writer
+        // drops them (a tab in a name would come back as a control word).
+        if (ch.unicode() < 0x20 && (ch != QLatin1Char('\t') || st.dest == Dest::FontTable))
             return;
         switch (st.dest) {
         case Dest::Skip:

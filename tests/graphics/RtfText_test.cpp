@@ -189,6 +189,7 @@ TEST(RtfText, WhatIsWrittenReadsBackTheSame)
     // the writer would drop them.
     const QByteArray cases[] = {
         QByteArray("{\\rtf1{\\fonttbl{\\f0 \x01;}{\\f1 Arial;}}\\f0 a\\f1 b\\f0 c}"),
+        QByteArray("{\\rtf1{\\fonttbl{\\f0 Ar\tial;}}\\f0 a}"),
         QByteArray("{\\rtf1 a\x02" "b\\u7?c}"),
         QByteArray("plano\x01\x0b\tcon\r\nlineas"),
     };
