@@ -308,6 +308,11 @@ private:
             --FSkipPending;
             return;
         }
+        // Control characters other than the tab (raw bytes of a damaged file,
+        // \u1...) are no text, and none is part of a font name: the writer
+        // drops them (a tab in a name would come back as a control word).
+        if (ch.unicode() < 0x20 && (ch != QLatin1Char('\t') || st.dest == Dest::FontTable))
+            return;
         switch (st.dest) {
         case Dest::Skip:
             return;
@@ -436,7 +441,13 @@ bool IsRtf(const QByteArray& bytes)
 void Read(const QByteArray& bytes, QTextDocument& doc)
 {
     if (!IsRtf(bytes)) {
-        doc.setPlainText(Cp1252::decode(bytes.left(MaxInput)));
+        // Plain text: its control characters other than tabs and line
+        // breaks are no text, as in RTF.
+        QString text = Cp1252::decode(bytes.left(MaxInput));
+        text.removeIf([](QChar ch) {
+            return ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r');
+        });
+        doc.setPlainText(text);
         return;
     }
     Reader(bytes, doc).Run();

@@ -145,8 +145,10 @@ TEST(RtfText, EdgeCasesOfTheSyntax)
         {"{\\rtf1 \\'e1\\'E9\\'zz}", QStringLiteral("áézz")},
         {"{\\rtf1 a\\fs99999999999999 b}", QStringLiteral("ab")},
         {"Texto plano \xf1", QStringLiteral("Texto plano ñ")},
+        {"Texto\x01 plano\x02\tcon\x0b tab", QStringLiteral("Texto plano\tcon tab")},
         {"{\\rtf1 sin cerrar {\\b negrita", QStringLiteral("sin cerrar negrita")},
         {"{\\rtf1 a}} basura", QStringLiteral("a")},
+        {"{\\rtf1 a\x02" "b\\u7?c\x1f" "d\\tab e}", QStringLiteral("abcd\te")},   // control characters are no text
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rtf::PlainText(QByteArray(c.rtf)), c.text) << c.rtf;
@@ -179,4 +181,25 @@ TEST(RtfText, DamagedInputNeverCrashes)
     QByteArray deep = "{\\rtf1 a";
     deep += QByteArray(100000, '{') + "b" + QByteArray(100000, '}');
     EXPECT_TRUE(Rtf::PlainText(deep).startsWith(QLatin1Char('a')));
+}
+
+TEST(RtfText, WhatIsWrittenReadsBackTheSame)
+{
+    // Control characters in text and font names are dropped on reading, as
+    // the writer would drop them.
+    const QByteArray cases[] = {
+        QByteArray("{\\rtf1{\\fonttbl{\\f0 \x01;}{\\f1 Arial;}}\\f0 a\\f1 b\\f0 c}"),
+        QByteArray("{\\rtf1{\\fonttbl{\\f0 Ar\tial;}}\\f0 a}"),
+        QByteArray("{\\rtf1 a\x02" "b\\u7?c}"),
+        QByteArray("plano\x01\x0b\tcon\r\nlineas"),
+    };
+    for (const QByteArray& input : cases) {
+        QTextDocument first;
+        Rtf::Read(input, first);
+        const QByteArray once = Rtf::Write(first);
+        QTextDocument second;
+        Rtf::Read(once, second);
+        EXPECT_EQ(second.toPlainText(), first.toPlainText()) << input.constData();
+        EXPECT_EQ(Rtf::Write(second), once) << input.constData();
+    }
 }
