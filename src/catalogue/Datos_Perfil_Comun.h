@@ -275,6 +275,27 @@ protected:
     QString FPerfil;
     std::vector<Item> FItems;
 };
+// A view that a tree model shows: Clear and every load rebuild the bound
+// model's nodes through the hook it installs.
+template <class Item> class TVistaConArbol : public TVista<Item> {
+public:
+    virtual ~TVistaConArbol() = default;
+    virtual void Clear()
+    {
+        this->FItems.clear();
+        UpdateChildsAndTree();
+    }
+    // Installed by the tree model bound to the view: rebuilds its nodes.
+    std::function<void()> AlActualizarArbol;
+
+protected:
+    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
+    void UpdateChildsAndTree()
+    {
+        if (AlActualizarArbol)
+            AlActualizarArbol();
+    }
+};
 
 // A view's items replace the items of its profile in the set: the result
 // of deleting the profile's run and adding each item through the set's add

@@ -92,18 +92,9 @@ private:
     DatosPerfilComun::TConjunto<Item> F;
 };
 
-class TDatos_Perfil_Accesorios : public DatosPerfilComun::TVista<TDatos_Perfil_Accesorios_Item> {
+class TDatos_Perfil_Accesorios : public DatosPerfilComun::TVistaConArbol<TDatos_Perfil_Accesorios_Item> {
 public:
     using Item = TDatos_Perfil_Accesorios_Item;
-
-    virtual ~TDatos_Perfil_Accesorios() = default;
-    virtual void Clear()
-    {
-        FItems.clear();
-        UpdateChildsAndTree();
-    }
-    // Installed by the tree model bound to the view: rebuilds its nodes.
-    std::function<void()> AlActualizarArbol;
 
     // As the set's, for the view's profile; a new line takes the name and
     // state of its accessory (Accesorio_ANombre, Accesorio_AEstado).
@@ -125,14 +116,6 @@ public:
     bool LoadFromFullset(const TDatos_Perfiles_Accesorios* Fullset);
     bool SaveToFullset(TDatos_Perfiles_Accesorios* Fullset, QString* Error = nullptr) const;
     QString Rechazo() const;
-
-protected:
-    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
-    virtual void UpdateChildsAndTree()
-    {
-        if (AlActualizarArbol)
-            AlActualizarArbol();
-    }
 };
 
 } // namespace talvex

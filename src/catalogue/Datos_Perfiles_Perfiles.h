@@ -81,18 +81,9 @@ private:
     DatosPerfilComun::TConjunto<Item> F;
 };
 
-class TDatos_Perfil_Perfiles : public DatosPerfilComun::TVista<TDatos_Perfil_Perfiles_Item> {
+class TDatos_Perfil_Perfiles : public DatosPerfilComun::TVistaConArbol<TDatos_Perfil_Perfiles_Item> {
 public:
     using Item = TDatos_Perfil_Perfiles_Item;
-
-    virtual ~TDatos_Perfil_Perfiles() = default;
-    virtual void Clear()
-    {
-        FItems.clear();
-        UpdateChildsAndTree();
-    }
-    // Installed by the tree model bound to the view: rebuilds its nodes.
-    std::function<void()> AlActualizarArbol;
 
     // The index of the rule added or updated; -1 when invalid.
     int UpdateItem(Item V);
@@ -115,14 +106,6 @@ public:
     bool LoadFromFullset(const TDatos_Perfiles_Perfiles* Fullset);
     bool SaveToFullset(TDatos_Perfiles_Perfiles* Fullset, QString* Error = nullptr) const;
     QString Rechazo() const;
-
-protected:
-    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
-    virtual void UpdateChildsAndTree()
-    {
-        if (AlActualizarArbol)
-            AlActualizarArbol();
-    }
 };
 
 } // namespace talvex

@@ -83,18 +83,9 @@ private:
     DatosPerfilComun::TConjunto<Item> F;
 };
 
-class TDatos_Perfil_Puntos : public DatosPerfilComun::TVista<TDatos_Perfil_Puntos_Item> {
+class TDatos_Perfil_Puntos : public DatosPerfilComun::TVistaConArbol<TDatos_Perfil_Puntos_Item> {
 public:
     using Item = TDatos_Perfil_Puntos_Item;
-
-    virtual ~TDatos_Perfil_Puntos() = default;
-    virtual void Clear()
-    {
-        FItems.clear();
-        UpdateChildsAndTree();
-    }
-    // Installed by the tree model bound to the view: rebuilds its nodes.
-    std::function<void()> AlActualizarArbol;
 
     bool UpdateItem(Item V);
     // Key of K without its Perfil (the view's own).
@@ -114,14 +105,6 @@ public:
     bool LoadFromFullset(const TDatos_Perfiles_Puntos* Fullset);
     bool SaveToFullset(TDatos_Perfiles_Puntos* Fullset, QString* Error = nullptr) const;
     QString Rechazo() const;
-
-protected:
-    // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
-    virtual void UpdateChildsAndTree()
-    {
-        if (AlActualizarArbol)
-            AlActualizarArbol();
-    }
 };
 
 } // namespace talvex
