@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace talvex;
 using namespace talvex::Datos;
 using talvex::test::CatalogoPuntos;
@@ -73,7 +75,7 @@ TEST_F(DespiecePerfil, RoundsHalvesToEven)
 
 TEST_F(DespiecePerfil, TooShortProfileIsAnError)
 {
-    for (double medida : {0.5, 0.0, -20.0})
+    for (double medida : {0.5, 0.0, -20.0, std::nan("")})
         EXPECT_EQ(mensajeError([&] { est.DespiecePerfil(marco, 0, 2, medida, false, errores); }),
                   QStringLiteral("El perfil M70") + kCorto)
             << medida;

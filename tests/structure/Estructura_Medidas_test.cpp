@@ -176,6 +176,17 @@ TEST_F(MedidasLamas, VerticalSlatsSwapLengthAndSpan)
     EXPECT_EQ(est.MetrosSelladoInt(), 0);
 }
 
+TEST_F(MedidasLamas, SpanShorterThanTheInitialDistanceHasNoSlats)
+{
+    l.LamasDistanciaInicial = 2000;
+    l.Accesorios_Add(QStringLiteral("TAPA"), 0, 0, 0, 2, 0);
+    cat.lamas("L1", l);
+    const int e = relleno(deetLamas, deptLamas, "L1", true);
+    mide(e, 930, 1231); // (1201 - 2000) / 40 would be -19
+    EXPECT_EQ(est.DesPerfiles().Count(), 0);
+    EXPECT_EQ(unidades("TAPA"), 0);
+}
+
 TEST_F(MedidasLamas, SupportsAndCompensators)
 {
     l.Perfil_SoporteLamas_Codigo = QStringLiteral("SOL");
