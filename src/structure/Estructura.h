@@ -224,6 +224,30 @@ public:
     void ActualizaAccesorios();
     void ActualizaPerfiles2YAccesorios();
 
+    // ---- Automatic contents (Estructura_Automaticos.cpp) ----
+    // The side routines change contents without discarding the calculation;
+    // their callers clear. TambienDeJunquilloCalculado lets them work on a
+    // side whose primary profile is an automatic bead (the bead routine's own
+    // call); otherwise such a side is left alone.
+    // The beads around fill element E, and the secondary profiles of the
+    // sides that hold it directly.
+    void ActualizaJunquillosPanel(int E);
+    // The beads, inner gasket and corner piece that the profile of side
+    // (E, Z, S) gives to the bead elements inside it.
+    void ActualizaJunquillosPerfil(int E, int Z, int S);
+    void ActualizaPerfiles2();
+    void ActualizaPerfiles2(int E, int Z, int S, bool TambienDeJunquilloCalculado);
+    // N -1: the accessories of the primary profile, else of secondary profile N.
+    void ActualizaAccesorios(int E, int Z, int S, int N, bool TambienDeJunquilloCalculado);
+    void ActualizaPerfiles2YAccesorios(int E, int Z, int S, bool TambienDeJunquilloCalculado);
+    // Gives the side after S (Derecho) or before it the matching cut: its
+    // start (Derecho) or end takes Corte with 0 and 90 swapped.
+    void ActualizaCortesLado(int E, int Z, int S, Datos::TDatosPerfil_Corte Corte, bool Derecho);
+    // The thickness (ESPESOR) of the glass or panel record of fill element E;
+    // False when the element is no glass or panel fill with a code, or the
+    // record is not found.
+    bool EspesorRelleno(int E, int& Espesor) const;
+
     // ---- Zone-side topology (Estructura_Vecinos.cpp) ----
     // With SaltaAcoples a coupler is never reported and the walks go through
     // it; with ConRellenos VecinosLado reports a fill as (fill, 0, 0).
