@@ -246,6 +246,33 @@ TEST_F(Automaticos, JunquillosCurvosIGrapaAbajoJunquillo1)
     }
 }
 
+// A separator holds the beads on both its faces; they take Junquillo1 and the
+// separator counts as an upright.
+TEST_F(Automaticos, JunquillosContraUnDivisor)
+{
+    perfilesMarco(dpc45);
+    const int div = talvex::test::ponDivisor(est, marco, 0, 2, true);
+    est.Perfiles1().Add(div, 0, 5, QStringLiteral("M70"), dpuPriDivisor, QString(), dpc0, dpc0, false, false,
+                        dptaNormal, false, false);
+    int j[2];
+    for (int z = 0; z < 2; ++z) {
+        j[z] = ponElemento(est, div, z, deef_Recuadro, deetJunquillo, 1, true);
+        ponVidrio(j[z], "V24");
+    }
+    est.SetJunquillos(dejCurvoIGrapa45RClipar45);
+    EXPECT_EQ(p1(j[0], 3)->Codigo, QStringLiteral("J20"));
+    EXPECT_EQ(p1(j[1], 1)->Codigo, QStringLiteral("J20"));
+    EXPECT_EQ(p1(j[0], 1)->Codigo, QStringLiteral("J21"));
+    EXPECT_EQ(p1(j[1], 3)->Codigo, QStringLiteral("J21"));
+    EXPECT_EQ(p1(j[1], 2)->Codigo, QStringLiteral("J21"));
+    EXPECT_EQ(p1(j[1], 4)->Codigo, QStringLiteral("J20"));
+
+    est.SetJunquillos(dejRectoCliparH0V90);
+    EXPECT_EQ(p1(j[0], 3)->CorteI, dpc90);
+    EXPECT_EQ(p1(j[1], 1)->CorteD, dpc90);
+    EXPECT_EQ(p1(j[1], 2)->CorteI, dpc0);
+}
+
 TEST_F(Automaticos, JunquilloSinLadoAbajoCortaRectoLosExtremos)
 {
     perfilesMarco(dpc45);
