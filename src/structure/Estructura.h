@@ -228,6 +228,59 @@ public:
     void ActualizaAccesorios();
     void ActualizaPerfiles2YAccesorios();
 
+    // ---- Automatic contents (Estructura_Automaticos.cpp) ----
+    // The side routines change contents without discarding the calculation;
+    // their callers clear. TambienDeJunquilloCalculado lets them work on a
+    // side whose primary profile is an automatic bead (the bead routine's own
+    // call); otherwise such a side is left alone.
+    // The beads around fill element E, and the secondary profiles of the
+    // sides that hold it directly.
+    void ActualizaJunquillosPanel(int E);
+    // The beads, inner gasket and corner piece that the profile of side
+    // (E, Z, S) gives to the bead elements inside it.
+    void ActualizaJunquillosPerfil(int E, int Z, int S);
+    void ActualizaPerfiles2();
+    void ActualizaPerfiles2(int E, int Z, int S, bool TambienDeJunquilloCalculado);
+    // N -1: the accessories of the primary profile, else of secondary profile N.
+    void ActualizaAccesorios(int E, int Z, int S, int N, bool TambienDeJunquilloCalculado);
+    void ActualizaPerfiles2YAccesorios(int E, int Z, int S, bool TambienDeJunquilloCalculado);
+    // Gives the side after S (Derecho) or before it the matching cut: its
+    // start (Derecho) or end takes Corte with 0 and 90 swapped.
+    void ActualizaCortesLado(int E, int Z, int S, Datos::TDatosPerfil_Corte Corte, bool Derecho);
+    // The thickness (ESPESOR) of the glass or panel record of fill element E;
+    // False when the element is no glass or panel fill with a code, or the
+    // record is not found.
+    bool EspesorRelleno(int E, int& Espesor) const;
+
+    // ---- Cut-list second pass (Estructura_SegundaPasada.cpp) ----
+    // One entry of the module row's outline: modules Z to ZF, outline code S
+    // (1 left, 2 top, 3 right, 4 bottom, 7, 8, 11, 12 the steps between
+    // modules of different height), its length d.
+    struct FrameEto {
+        int Z = 0, S = 0, ZF = 0;
+        double d = 0;
+    };
+    using FrameEtos = std::vector<FrameEto>;
+    // Places the separators by their dimensions, cuts every profile whose
+    // offsets the first pass found, sizes the fills and boxes, then measures
+    // the outline for the outer layers. Warnings go to Errores (each once);
+    // errors raised on the way abandon it.
+    void CalcularDespiece(QStringList& Errores);
+    // Element E in its zone's real rectangle (unused for the modules element).
+    void CalcularDespieceElemento(int E, const TEstructuraRect& Rect, QStringList& Errores);
+    void CalcularDespieceContorno(QStringList& Errores);
+    // Appends (Z, S, Z, d), or lengthens the last entry when it is a top (2)
+    // or bottom (4) of the same code: tops walked left to right, bottoms
+    // right to left.
+    static void AnadeFrameEto(int Z, int S, double d, FrameEtos& Lista);
+    // The x of module M's corners on the outline: the module's edge moved by
+    // the face offset of the divisor beside it where the tops (or bottoms)
+    // differ.
+    double ModuloLArriba(int M) const;
+    double ModuloRArriba(int M) const;
+    double ModuloLAbajo(int M) const;
+    double ModuloRAbajo(int M) const;
+
     // ---- Zone-side topology (Estructura_Vecinos.cpp) ----
     // With SaltaAcoples a coupler is never reported and the walks go through
     // it; with ConRellenos VecinosLado reports a fill as (fill, 0, 0).
