@@ -252,6 +252,35 @@ public:
     // record is not found.
     bool EspesorRelleno(int E, int& Espesor) const;
 
+    // ---- Cut-list second pass (Estructura_SegundaPasada.cpp) ----
+    // One entry of the module row's outline: modules Z to ZF, outline code S
+    // (1 left, 2 top, 3 right, 4 bottom, 7, 8, 11, 12 the steps between
+    // modules of different height), its length d.
+    struct FrameEto {
+        int Z = 0, S = 0, ZF = 0;
+        double d = 0;
+    };
+    using FrameEtos = std::vector<FrameEto>;
+    // Places the separators by their dimensions, cuts every profile whose
+    // offsets the first pass found, sizes the fills and boxes, then measures
+    // the outline for the outer layers. Warnings go to Errores (each once);
+    // errors raised on the way abandon it.
+    void CalcularDespiece(QStringList& Errores);
+    // Element E in its zone's real rectangle (unused for the modules element).
+    void CalcularDespieceElemento(int E, const TEstructuraRect& Rect, QStringList& Errores);
+    void CalcularDespieceContorno(QStringList& Errores);
+    // Appends (Z, S, Z, d), or lengthens the last entry when it is a top (2)
+    // or bottom (4) of the same code: tops walked left to right, bottoms
+    // right to left.
+    static void AnadeFrameEto(int Z, int S, double d, FrameEtos& Lista);
+    // The x of module M's corners on the outline: the module's edge moved by
+    // the face offset of the divisor beside it where the tops (or bottoms)
+    // differ.
+    double ModuloLArriba(int M) const;
+    double ModuloRArriba(int M) const;
+    double ModuloLAbajo(int M) const;
+    double ModuloRAbajo(int M) const;
+
     // ---- Zone-side topology (Estructura_Vecinos.cpp) ----
     // With SaltaAcoples a coupler is never reported and the walks go through
     // it; with ConRellenos VecinosLado reports a fill as (fill, 0, 0).
