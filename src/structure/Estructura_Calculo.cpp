@@ -10,6 +10,7 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Saved.h"
 #include "store/Data.h"
+#include "store/Global_Lookups.h"
 #include "structure/Datos_Estructura.h"
 #include "structure/Estructura_Puntos.h"
 
@@ -64,13 +65,14 @@ QString calculoMensajePosicion(const QString& Codigo, const QString& Condicion)
            QStringLiteral("Solo puede ir en ") + QLatin1Char('"') + Condicion + QLatin1Char('"');
 }
 
-// The read-only twins the calculation's lookups go through.
+// The read-only twins the calculation's lookups go through (the slat and
+// inner-shutter sets are sought too, so their twins are kept as well).
 std::vector<db::TApolloTable*> calculoGemelas()
 {
     if (!Data)
         return {};
-    return {&Data->CajonesAUX, &Data->PanelesAUX, &Data->VidriosAUX, &Data->AccesoriAUX, &Data->PerfilesAUX,
-            &Data->TabjunquAUX};
+    return {&Data->CajonesAUX, &Data->PanelesAUX,  &Data->VidriosAUX, &Data->AccesoriAUX,
+            &Data->PerfilesAUX, &Data->TabjunquAUX, &Data->LamasAUX,   &Data->FraileroAUX};
 }
 
 } // namespace
@@ -82,6 +84,9 @@ void TEstructura::Calcular(QStringList& Errores)
     FCalc.CalcOk = false;
     Errores.clear();
     GeneralApollo::TCursorEspera cursor;
+    // The masters do not change during the calculation: each name, unit and
+    // flag it asks for is read once.
+    Global::TCacheConsultas cache;
     {
         // Every lookup of the calculation reads the twins by code; whatever
         // they were set to is put back when this block ends, also after an error.

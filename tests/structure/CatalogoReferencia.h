@@ -25,10 +25,18 @@
 // Glass V4164: 24 mm, 40.00 per m2, minimum 0.50 m2. Default distance row:
 // glass 12, panel 10. Box CAJ1 (height 180, 15 past each side), panel PAN24
 // (24 mm).
+// For the layered, sliding and slat structures: D70 divisor (box start 0,
+// middle 35: 35 either side of the axis; against M70 70), M70 against D70
+// -10; T40 cover strip (box start 40, mitre 0, against P40 5); P40 sub-frame
+// (opening 30, mitre 0, against T40 45); C70 sliding sash (against M70 8,
+// against C70 20, mitre 0, against J20 5); M70 against slats L25 50. Slat set
+// L25: pitch 40, first slat at 10, slat LM25 4 shorter than the opening,
+// support SL25 two at the opening's height, two caps TAP per slat.
 //
 // Used by the structure tests and the calculation benchmark; the demo data
 // may reuse LlenaCatalogoReferencia and VentanaReferencia as they are.
 #include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Lamas.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "catalogue/Datos_VidrioVid.h"
@@ -60,6 +68,11 @@ inline const QString kTablaJunquillos = QStringLiteral("TJ1");
 inline const QString kVidrio = QStringLiteral("V4164");
 inline const QString kCajon = QStringLiteral("CAJ1");
 inline const QString kPanel = QStringLiteral("PAN24");
+inline const QString kDivisor = QStringLiteral("D70");
+inline const QString kTapajuntas = QStringLiteral("T40");
+inline const QString kPrecerco = QStringLiteral("P40");
+inline const QString kCorredera = QStringLiteral("C70");
+inline const QString kLamas = QStringLiteral("L25");
 
 // Appends a row and refreshes the table's read-only twin so lookups see it.
 inline void AltaReferencia(GeneralApollo::TApolloTable2& t, CamposReferencia campos)
@@ -185,6 +198,12 @@ inline void LlenaCatalogoReferencia(TData& d)
         {kHoja, "Hoja 70", dpuPriHoja, dptaNormal, dpusaHojaAbisagrada, kTablaJunquillos, 10.0},
         {kJunquillo, "Junquillo 20", dpuPriJunquillo, dptaInterno, dpusaIndiferente, QString(), 2.0},
         {kInversora, "Inversora 30", dpuSecInversora, dptaNormal, dpusaIndiferente, QString(), 4.0},
+        {kDivisor, "Divisor 70", dpuPriDivisor, dptaNormal, dpusaIndiferente, kTablaJunquillos, 11.0},
+        {kTapajuntas, "Tapajuntas 40", dpuPriTapajuntas, dptaNormal, dpusaIndiferente, QString(), 3.0},
+        {kPrecerco, "Precerco 40", dpuPriPrecerco, dptaNormal, dpusaIndiferente, QString(), 3.5},
+        {kCorredera, "Hoja corredera 70", dpuPriHoja, dptaNormal, dpusaHojaCorredera, kTablaJunquillos, 9.5},
+        {QStringLiteral("LM25"), "Lama 25", dpuUnknow, dptaNormal, dpusaIndiferente, QString(), 1.5},
+        {QStringLiteral("SL25"), "Soporte de lamas", dpuUnknow, dptaNormal, dpusaIndiferente, QString(), 1.0},
     };
     for (const TPerfilRef& p : perfiles) {
         AltaReferencia(d.Perfiles, {{"CODIGO", p.Codigo}, {"NOMBRE", p.Nombre}, {"SERIE", kSerie},
@@ -209,9 +228,11 @@ inline void LlenaCatalogoReferencia(TData& d)
         b.Peso = 1.5;
         b.Usuario = QStringLiteral("SUPER");
         ExigeReferencia(DP::DatosPerfilesBasicos->UpdateItem(b), "perfil");
-        ExigeReferencia(DP::DatosPerfilesUtilizaciones->ItemAdd(p.Codigo, p.Uso, QString(), dpgNinguno, p.Acabado,
-                                                                p.SiApertura, dpuslIndiferente, dpuc_Indiferente) >= 0,
-                        "utilización");
+        if (p.Uso != dpuUnknow)
+            ExigeReferencia(DP::DatosPerfilesUtilizaciones->ItemAdd(p.Codigo, p.Uso, QString(), dpgNinguno,
+                                                                    p.Acabado, p.SiApertura, dpuslIndiferente,
+                                                                    dpuc_Indiferente) >= 0,
+                            "utilización");
         ExigeReferencia(DP::DatosPerfilesAcabados->ItemAdd(p.Codigo, kAcabado, p.Coste) >= 0, "acabado");
     }
 
@@ -219,23 +240,38 @@ inline void LlenaCatalogoReferencia(TData& d)
         punto(kMarco, dpuPriCerco, dptcVano, -10),
         punto(kMarco, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarco),
         punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kHoja),
-        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
+        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquillo),
+        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kDivisor),
+        punto(kMarco, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
         punto(kMarco, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
         punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
         punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHoja),
         punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
         punto(kHoja, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHoja),
-        punto(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kHoja),
+        punto(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kHoja), // by series below
         punto(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarco),
         punto(kJunquillo, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquillo),
         punto(kJunquillo, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquillo),
         punto(kJunquillo, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
         punto(kInversora, dpuSecInversora, dptcCorteParalelo, -80, dpuPriHoja, kHoja),
         punto(kInversora, dpuSecInversora, dptcAcoplaPerfil, 15, dpuPriHoja, kHoja),
+        punto(kDivisor, dpuPriDivisor, dptcComienzoCajon, 0),
+        punto(kDivisor, dpuPriDivisor, dptcAcoplaPerfil, 70, dpuPriCerco, kMarco),
+        punto(kTapajuntas, dpuPriTapajuntas, dptcComienzoCajon, 40),
+        punto(kTapajuntas, dpuPriTapajuntas, dptcCorteInglete, 0, dpuPriTapajuntas, kTapajuntas),
+        punto(kTapajuntas, dpuPriTapajuntas, dptcAcoplaPerfil, 5, dpuPriPrecerco, kPrecerco),
+        punto(kPrecerco, dpuPriPrecerco, dptcVano, 30),
+        punto(kPrecerco, dpuPriPrecerco, dptcCorteInglete, 0, dpuPriPrecerco, kPrecerco),
+        punto(kPrecerco, dpuPriPrecerco, dptcAcoplaPerfil, 45, dpuPriTapajuntas, kTapajuntas),
+        punto(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
+        punto(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 20, dpuPriHoja, kCorredera),
+        punto(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
+        punto(kCorredera, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kCorredera),
     };
     for (TDatos_Perfil_Puntos_Item p : puntos) {
-        // The frame's points name the sash by its series, the others by code.
-        if (p.Perfil == kMarco && p.OtroUtilizacion == dpuPriHoja) {
+        // The frame's and the bead's points name the sashes by their series,
+        // the others by code.
+        if ((p.Perfil == kMarco || p.Perfil == kJunquillo) && p.OtroUtilizacion == dpuPriHoja) {
             p.OtrosCodigos.clear();
             p.OtrosSeries = {kSerie};
         }
@@ -283,6 +319,7 @@ inline void LlenaCatalogoReferencia(TData& d)
         {"MAN", "Maneta", datManeta, dauUnidades, 12.00},
         {"JUN", "Junta de hoja", datJunta, dauMetros, 0.60},
         {"JINT", "Junta interior de vidrio", datJunta, dauMetros, 0.40},
+        {"TAP", "Tapa de lama", datTapa, dauUnidades, 0.05},
     };
     for (const TAccesorioRef& a : accesorios) {
         AltaReferencia(d.Accesori, {{"CODIGO", a.Codigo}, {"NOMBRE", a.Nombre}, {"TIPO", int(a.Tipo)},
@@ -318,6 +355,24 @@ inline void LlenaCatalogoReferencia(TData& d)
         v.SetCoste_M2_Minimo(0.5);
         v.SaveToDatabase(true);
         d.VidriosAUX.Refresh();
+    }
+
+    // Slat set L25.
+    {
+        TDatos_Lamas l;
+        l.LamasDistancia = 40;
+        l.LamasDistanciaInicial = 10;
+        l.Perfil_Lama_Codigo = QStringLiteral("LM25");
+        l.Perfil_Lama_MedidaDif = -4;
+        l.Perfil_SoporteLamas_Codigo = QStringLiteral("SL25");
+        l.Accesorios_Add(QStringLiteral("TAP"), 0, 0, 0, 2, 0);
+        d.Lamas.Append();
+        d.Lamas.FieldByName(QStringLiteral("CODIGO"))->SetAsVariant(kLamas);
+        d.Lamas.FieldByName(QStringLiteral("NOMBRE"))->SetAsVariant(QStringLiteral("Lamas 25"));
+        d.Lamas.FieldByName(QStringLiteral("ABIERTA"))->SetAsVariant(false);
+        ExigeReferencia(l.SaveTo_BlobField(d.Lamas.FieldByName(QStringLiteral("PARAMETROS"))), "lamas");
+        d.Lamas.Post();
+        d.LamasAUX.Refresh();
     }
 
     AltaReferencia(d.Cajones, {{"CODIGO", kCajon}, {"NOMBRE", "Cajón 180"}, {"PROVEEDOR", kProveedor}, {"ALTO", 180},
@@ -421,6 +476,160 @@ inline TVentanaReferencia VentanaReferencia(TEstructura& est)
     est.SetVidrio(kVidrio); // every glass fill takes it, then the beads follow
     est.ActualizaPerfiles2YAccesorios();
     return v;
+}
+
+namespace detalle_referencia {
+
+// A frame M70, mitred, in zone Z of P.
+inline int marcoRef(TEstructura& est, int P, int Z)
+{
+    using namespace Datos;
+    const int e = ponElementoRef(est, P, Z, deef_Recuadro, deetCerco, 1, true);
+    for (int s = 1; s <= 4; ++s)
+        est.Perfiles1().Add(e, 0, s, kMarco, dpuPriCerco, QString(), dpc45, dpc45, false, false, dptaNormal, false,
+                            false);
+    return e;
+}
+
+// A bead element holding a glass fill in zone Z of P; returns the glass.
+inline int acristalaRef(TEstructura& est, int P, int Z)
+{
+    using namespace Datos;
+    const int j = ponElementoRef(est, P, Z, deef_Recuadro, deetJunquillo, 1, true);
+    const int v = ponElementoRef(est, j, 0, deef_Relleno, deetVidrio, 0, false);
+    est.Paneles().Add(v, deptVidrio, QString(), QString(), QString(), false, false, 0, 0, false);
+    return v;
+}
+
+// A sash of Tipo with zonas leaves side by side, equal by relative
+// dimensions, Perfil mitred on every side and glazed, in zone Z of P.
+inline int hojaRef(TEstructura& est, int P, int Z, Datos::TDatosEstructura_ElementoTipo Tipo, int zonas,
+                   const QString& Perfil)
+{
+    using namespace Datos;
+    const int h = ponElementoRef(est, P, Z, deef_Recuadro, Tipo, zonas, true);
+    for (int k = 0; k + 1 < zonas; ++k)
+        est.Cotas().Add(h, k, true, 0, k + 1, zonas, QString());
+    for (int z = 0; z < zonas; ++z) {
+        for (int s = 1; s <= 4; ++s)
+            est.Perfiles1().Add(h, z, s, Perfil, dpuPriHoja, QString(), dpc45, dpc45, false, false, dptaNormal, false,
+                                false);
+        acristalaRef(est, h, z);
+    }
+    return h;
+}
+
+// The modules' divisors D70, the cover strip T40 and the sub-frame P40 on
+// every piece (mitred), and the box CAJ1 on the box layer.
+inline void capasRef(TEstructura& est)
+{
+    using namespace Datos;
+    const int m = est.ElementoPrimero();
+    for (int i = 0; i + 1 < est.ModulosCount(); ++i)
+        if (est.ModulosDivisoresHay(i))
+            est.Perfiles1().Add(m, i, 5, kDivisor, dpuPriDivisor, QString(), dpc90, dpc90, false, false, dptaNormal,
+                                false, false);
+    int L = est.Elementos().Items(m)->ParentE;
+    while (const TEstructuraElemento* capa = est.Elementos().EnUso(L)) {
+        if (capa->Tipo == deetModulosCajon) {
+            est.Cajones().Modifica(est.Cajones().IndexOf(L), kCajon, false);
+        } else {
+            const bool tapa = capa->Tipo == deetModulosTapajuntas;
+            for (const TEstructuraElementoTrozo& t : capa->Trozos)
+                est.Perfiles1().Add(L, t.Z, t.S, tapa ? kTapajuntas : kPrecerco,
+                                    tapa ? dpuPriTapajuntas : dpuPriPrecerco, QString(), dpc45, dpc45, false, false,
+                                    dptaNormal, false, false);
+        }
+        L = capa->ParentE;
+    }
+}
+
+inline TEstructuraModulo moduloRef(double Ancho, double Alto)
+{
+    TEstructuraModulo m;
+    m.Ancho = Ancho;
+    m.Alto = Alto;
+    return m;
+}
+
+inline void opcionesRef(TEstructura& est)
+{
+    est.SetSerie(kSerie);
+    est.SetJunquillos(Datos::dejRectoCliparH0V90);
+    est.SetSellado(Datos::desGoma);
+    est.SetMetrosSelladoExtQue(Datos::dmolTodos);
+    est.SetMetrosRecercadoQue(Datos::dmolExceptoAbajo);
+}
+
+// The automatic contents, as the design control runs them after an edit.
+inline void terminaRef(TEstructura& est)
+{
+    est.CalcularDibujo();
+    est.SetVidrio(kVidrio);
+    est.ActualizaPerfiles2YAccesorios();
+}
+
+} // namespace detalle_referencia
+
+// Three modules on the floor, 800 x 1200, 1000 x 1500 and 800 x 1200, with
+// divisors D70 between them, a cover strip T40 and a sub-frame P40 all round
+// (bottom included); in each module a frame M70 glazed through a bead.
+inline void VentanaCapas(TEstructura& est)
+{
+    using namespace detalle_referencia;
+    est.SetModulos(3, {true, true}, false, true, true, true, true,
+                   {moduloRef(800, 1200), moduloRef(1000, 1500), moduloRef(800, 1200)});
+    opcionesRef(est);
+    capasRef(est);
+    for (int i = 0; i < 3; ++i)
+        acristalaRef(est, marcoRef(est, est.ElementoPrimero(), i), 0);
+    terminaRef(est);
+}
+
+// One module 1000 x 1200: a frame M70 holding the slat set L25, laid horizontally.
+inline void VentanaLamas(TEstructura& est)
+{
+    using namespace Datos;
+    using namespace detalle_referencia;
+    est.SetModulos(1, {}, false, false, true, false, true, {moduloRef(1000, 1200)});
+    opcionesRef(est);
+    const int marco = marcoRef(est, est.ElementoPrimero(), 0);
+    const int l = ponElementoRef(est, marco, 0, deef_Relleno, deetLamas, 0, false);
+    est.Paneles().Add(l, deptLamas, kLamas, QString(), QString(), false, true, 0, 0, false);
+    terminaRef(est);
+}
+
+// The reference window's module with the box CAJ1 on top of it.
+inline void VentanaCajon(TEstructura& est)
+{
+    using namespace Datos;
+    using namespace detalle_referencia;
+    est.SetModulos(1, {}, true, false, true, false, true, {moduloRef(1200, 1400)});
+    opcionesRef(est);
+    capasRef(est);
+    acristalaRef(est, marcoRef(est, est.ElementoPrimero(), 0), 0);
+    terminaRef(est);
+}
+
+// The benchmark's largest structure: three modules with divisors, a cover
+// strip and a sub-frame: slats L25 (800 x 1200), a four-leaf slider C70
+// (2400 x 1500) and the reference two-leaf hinged window (1200 x 1400).
+inline void VentanaMezcla(TEstructura& est)
+{
+    using namespace Datos;
+    using namespace detalle_referencia;
+    est.SetModulos(3, {true, true}, false, true, true, true, true,
+                   {moduloRef(800, 1200), moduloRef(2400, 1500), moduloRef(1200, 1400)});
+    opcionesRef(est);
+    capasRef(est);
+    const int m = est.ElementoPrimero();
+    const int l = ponElementoRef(est, marcoRef(est, m, 0), 0, deef_Relleno, deetLamas, 0, false);
+    est.Paneles().Add(l, deptLamas, kLamas, QString(), QString(), false, true, 0, 0, false);
+    const int c = hojaRef(est, marcoRef(est, m, 1), 0, deetHojaCorredera, 4, kCorredera);
+    est.Elementos().Items(c)->Info.HojaCor_Apertura = dehc2Carriles4HojasEIIE2;
+    const int h = hojaRef(est, marcoRef(est, m, 2), 0, deetHojaAbisagrada, 2, kHoja);
+    est.Elementos().Items(h)->Info.HojaAbi_Apertura = deha2HojasInt2;
+    terminaRef(est);
 }
 
 } // namespace talvex::referencia

@@ -242,3 +242,28 @@ TEST_F(Calculo, HuecoVacioSoloAvisa)
 }
 
 } // namespace prueba_calculo
+
+namespace prueba_calculo {
+void vuelca(const TEstructura& est, const QStringList& errores)
+{
+    for (const auto& l : est.DesPerfiles().Lista())
+        printf("P %s %d/%d %d %d x%d%s\n", qPrintable(l.Codigo), l.CorteI, l.CorteD, l.TipoAcabado, l.Medida, l.Cantidad, l.EsPrecerco ? " pre" : "");
+    for (const auto& l : est.DesAccesorios().Lista())
+        printf("A %s %.4f\n", qPrintable(l.Codigo), l.Unidades);
+    for (const auto& l : est.DesPaneles().Lista())
+        printf("V %s %d x %d x%d\n", qPrintable(l.PanelCodigo), l.PanelAncho, l.PanelAlto, l.Cantidad);
+    for (const auto& l : est.DesCajones().Lista())
+        printf("C %s %d x %d hueco %d x %d x%d\n", qPrintable(l.Codigo), l.Ancho, l.Alto, l.HueAncho, l.HueAlto, l.Cantidad);
+    printf("M %.4f %.4f %.4f ok=%d err=%s\n", est.MetrosSelladoInt(), est.MetrosSelladoExt(), est.MetrosRecercado(), est.CalcOk(), qPrintable(errores.join('|')));
+}
+TEST_F(Calculo, DISABLED_Vuelca)
+{
+    for (auto f : {&VentanaCapas, &VentanaLamas, &VentanaCajon, &VentanaMezcla}) {
+        TEstructura e;
+        f(e);
+        try { e.Calcular(errores); } catch (const Exception& x) { printf("ERR %s\n", qPrintable(x.message())); }
+        vuelca(e, errores);
+        printf("----\n");
+    }
+}
+} // namespace prueba_calculo
