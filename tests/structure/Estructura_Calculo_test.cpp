@@ -27,9 +27,10 @@ struct LineaAccesorio {
     double Unidades;
 };
 
-void esperaPerfiles(const TEstructura& est, std::initializer_list<LineaPerfil> lineas)
+// Otras: lines of the list that the caller checks itself.
+void esperaPerfiles(const TEstructura& est, std::initializer_list<LineaPerfil> lineas, int Otras = 0)
 {
-    EXPECT_EQ(est.DesPerfiles().Count(), int(lineas.size()));
+    EXPECT_EQ(est.DesPerfiles().Count(), int(lineas.size()) + Otras);
     for (const LineaPerfil& l : lineas) {
         const int i = est.DesPerfiles().IndexOf(QString::fromLatin1(l.Codigo), l.CorteI, l.CorteD, l.Acabado,
                                                 l.Medida, false);
@@ -244,26 +245,148 @@ TEST_F(Calculo, HuecoVacioSoloAvisa)
 } // namespace prueba_calculo
 
 namespace prueba_calculo {
-void vuelca(const TEstructura& est, const QStringList& errores)
+
+// Three modules on the floor, x 0..800 (1200 high), 800..1800 (1500),
+// 1800..2600 (1200), divisors D70 between them, cover strip T40 and
+// sub-frame P40 all round, a glazed frame M70 in each:
+//  Divisors: face offset |0 - 35| = 35; length the shared height, 1200 x 2.
+//  Frames: against a wall 10, against a divisor |70 - 35| - (-10) = 45.
+//    Mitred ends: the neighbour's offset less the mitre point 10.
+//    Module 0 (and 2): sides 1200 - 0 - 0 = 1200, top and bottom
+//    800 - 0 - (45 - 10) = 765. Module 1: 1500, and 1000 - 35 - 35 = 930.
+//  Inner rectangles: modules 0 and 2 745 x 1180, module 1 910 x 1480.
+//    Beads 55 - 5 = 50 in: verticals 1180 - 100 = 1080 (x 4) and
+//    1480 - 100 = 1380 (x 2); horizontals 745 - 2 x (50 + 20) = 605 (x 4)
+//    and 910 - 140 = 770 (x 2).
+//  Glass: bead openings 645 x 1080 and 810 x 1380, less 2 x 8: 629 x 1064
+//    (x 2) and 794 x 1364; visible 605 x 1040 and 770 x 1340.
+//  Outline: left 1200, top 0 800 + 35 = 835, step 300, top 1 1000 - 70 =
+//    930, step 300, top 2 835, right 1200, bottoms as one 2600 (8200 in all).
+//  Cover strip: face 40 (box start), mitres 0: outer corners add 40 at each
+//    end, inner corners (foot of a step) nothing: sides 1280 x 2, tops 0 and
+//    2 875, top 1 1010, steps 340 x 2, bottom 2680. Sub-frame: coupling
+//    45 - 5 = 40 on the lengthened outline: 1360 x 2, 915 x 2, 1090, 380 x 2,
+//    2760, marked sub-frame.
+//  Accessories: ESC70 one per frame side, 12; JINT 2 x (2 x 1080 + 2 x 605)
+//    + (2 x 1380 + 2 x 770) = 11040 mm.
+//  Metres: interior 2 x 2 x (605 + 1040) + 2 x (770 + 1340) = 10.8;
+//    exterior, all round, the module tops (with the divisors' 35 where the
+//    heights differ) and sides 5600 plus the floor 2600: 8.2; surround
+//    without the bottom 5.6.
+TEST_F(Calculo, TresModulosConDivisoresTapajuntasYPrecerco)
 {
-    for (const auto& l : est.DesPerfiles().Lista())
-        printf("P %s %d/%d %d %d x%d%s\n", qPrintable(l.Codigo), l.CorteI, l.CorteD, l.TipoAcabado, l.Medida, l.Cantidad, l.EsPrecerco ? " pre" : "");
-    for (const auto& l : est.DesAccesorios().Lista())
-        printf("A %s %.4f\n", qPrintable(l.Codigo), l.Unidades);
-    for (const auto& l : est.DesPaneles().Lista())
-        printf("V %s %d x %d x%d\n", qPrintable(l.PanelCodigo), l.PanelAncho, l.PanelAlto, l.Cantidad);
-    for (const auto& l : est.DesCajones().Lista())
-        printf("C %s %d x %d hueco %d x %d x%d\n", qPrintable(l.Codigo), l.Ancho, l.Alto, l.HueAncho, l.HueAlto, l.Cantidad);
-    printf("M %.4f %.4f %.4f ok=%d err=%s\n", est.MetrosSelladoInt(), est.MetrosSelladoExt(), est.MetrosRecercado(), est.CalcOk(), qPrintable(errores.join('|')));
-}
-TEST_F(Calculo, DISABLED_Vuelca)
-{
-    for (auto f : {&VentanaCapas, &VentanaLamas, &VentanaCajon, &VentanaMezcla}) {
-        TEstructura e;
-        f(e);
-        try { e.Calcular(errores); } catch (const Exception& x) { printf("ERR %s\n", qPrintable(x.message())); }
-        vuelca(e, errores);
-        printf("----\n");
+    VentanaCapas(est);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('|').toStdString();
+    esperaPerfiles(est, {
+                            {"D70", dpc0, dpc0, dptaNormal, 1200, 2},
+                            {"J20", dpc0, dpc0, dptaInterno, 605, 4},
+                            {"J20", dpc0, dpc0, dptaInterno, 770, 2},
+                            {"J20", dpc0, dpc0, dptaInterno, 1080, 4},
+                            {"J20", dpc0, dpc0, dptaInterno, 1380, 2},
+                            {"M70", dpc45, dpc45, dptaNormal, 765, 4},
+                            {"M70", dpc45, dpc45, dptaNormal, 930, 2},
+                            {"M70", dpc45, dpc45, dptaNormal, 1200, 4},
+                            {"M70", dpc45, dpc45, dptaNormal, 1500, 2},
+                            {"T40", dpc45, dpc45, dptaNormal, 340, 2},
+                            {"T40", dpc45, dpc45, dptaNormal, 875, 2},
+                            {"T40", dpc45, dpc45, dptaNormal, 1010, 1},
+                            {"T40", dpc45, dpc45, dptaNormal, 1280, 2},
+                            {"T40", dpc45, dpc45, dptaNormal, 2680, 1},
+                            // the sub-frame's lines (EsPrecerco) are looked up below
+                        },
+                  5);
+    for (const auto& [medida, cantidad] : {std::pair{380, 2}, {915, 2}, {1090, 1}, {1360, 2}, {2760, 1}}) {
+        const int i = est.DesPerfiles().IndexOf(kPrecerco, dpc45, dpc45, dptaNormal, medida, true);
+        ASSERT_GE(i, 0) << medida;
+        EXPECT_EQ(est.DesPerfiles().Items(i)->Cantidad, cantidad) << medida;
     }
+    ASSERT_EQ(est.DesPaneles().Count(), 2);
+    EXPECT_GE(est.DesPaneles().IndexOf(dedp_Vidrio, kVidrio, 629, 1064, QString(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(est.DesPaneles().Items(est.DesPaneles().IndexOf(dedp_Vidrio, kVidrio, 629, 1064, QString(), 0, 0, 0, 0))
+                  ->Cantidad,
+              2);
+    EXPECT_GE(est.DesPaneles().IndexOf(dedp_Vidrio, kVidrio, 794, 1364, QString(), 0, 0, 0, 0), 0);
+    esperaAccesorios(est, {{"ESC70", 12}, {"JINT", 11.04}});
+    EXPECT_NEAR(est.MetrosSelladoInt(), 10.8, 1e-9);
+    EXPECT_NEAR(est.MetrosSelladoExt(), 8.2, 1e-9);
+    EXPECT_NEAR(est.MetrosRecercado(), 5.6, 1e-9);
 }
+
+// One module 1000 x 1200, frame M70 (1000 x 2, 1200 x 2), slats L25 laid
+// horizontally 50 in from the frame's face on every side: the frame's inner
+// rectangle 980 x 1180 gives slats 880 long over a span of 1080.
+//  Slats: (1080 - 10) / 40 = 26.75, 26 of 880 - 4 = 876. Support SL25: two
+//  of 1080. Caps TAP: 2 per slat, 52. No interior sealing; exterior 4.4 m,
+//  surround without the bottom 3.4 m.
+TEST_F(Calculo, RellenoDeLamas)
+{
+    VentanaLamas(est);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    esperaPerfiles(est, {
+                            {"LM25", dpc0, dpc0, dptaNormal, 876, 26},
+                            {"M70", dpc45, dpc45, dptaNormal, 1000, 2},
+                            {"M70", dpc45, dpc45, dptaNormal, 1200, 2},
+                            {"SL25", dpc0, dpc0, dptaNormal, 1080, 2},
+                        });
+    esperaAccesorios(est, {{"ESC70", 4}, {"TAP", 52}});
+    EXPECT_EQ(est.DesPaneles().Count(), 0);
+    EXPECT_EQ(est.MetrosSelladoInt(), 0);
+    EXPECT_NEAR(est.MetrosSelladoExt(), 4.4, 1e-9);
+    EXPECT_NEAR(est.MetrosRecercado(), 3.4, 1e-9);
+}
+
+// The box CAJ1 (height 180, 15 past each side) over one module 1200 x 1400
+// with a glazed frame: box 15 x 2 + 1200 = 1230 x 180 over an opening of
+// 1200 x 1400. Frame 1200 x 2, 1400 x 2; inner 1180 x 1380; beads 50 in:
+// verticals 1280, horizontals 1180 - 140 = 1040; glass 1080 - 16 = 1064 by
+// 1280 - 16 = 1264, visible 1040 x 1240: interior sealing 4.56 m; JINT
+// 2 x (1280 + 1040) = 4640 mm.
+TEST_F(Calculo, CapaDeCajon)
+{
+    VentanaCajon(est);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    ASSERT_EQ(est.DesCajones().Count(), 1);
+    const TEstructuraDesCajon& c = *est.DesCajones().Items(0);
+    EXPECT_EQ(c.Codigo, kCajon);
+    EXPECT_EQ(c.Ancho, 1230);
+    EXPECT_EQ(c.Alto, 180);
+    EXPECT_EQ(c.HueAncho, 1200);
+    EXPECT_EQ(c.HueAlto, 1400);
+    EXPECT_EQ(c.Cantidad, 1);
+    esperaPerfiles(est, {
+                            {"J20", dpc0, dpc0, dptaInterno, 1040, 2},
+                            {"J20", dpc0, dpc0, dptaInterno, 1280, 2},
+                            {"M70", dpc45, dpc45, dptaNormal, 1200, 2},
+                            {"M70", dpc45, dpc45, dptaNormal, 1400, 2},
+                        });
+    ASSERT_EQ(est.DesPaneles().Count(), 1);
+    EXPECT_EQ(est.DesPaneles().Items(0)->PanelAncho, 1064);
+    EXPECT_EQ(est.DesPaneles().Items(0)->PanelAlto, 1264);
+    esperaAccesorios(est, {{"ESC70", 4}, {"JINT", 4.64}});
+    EXPECT_NEAR(est.MetrosSelladoInt(), 4.56, 1e-9);
+}
+
+// The benchmark's mixed structure calculates, with every kind of line.
+TEST_F(Calculo, MezclaDelBanco)
+{
+    VentanaMezcla(est);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('|').toStdString();
+    for (const char* c : {"C70", "D70", "H70", "I30", "J20", "LM25", "M70", "SL25", "T40"}) {
+        bool hay = false;
+        for (const TEstructuraDesPerfil& l : est.DesPerfiles().Lista())
+            hay = hay || l.Codigo == QLatin1String(c);
+        EXPECT_TRUE(hay) << c;
+    }
+    int panes = 0;
+    for (const TEstructuraDesPanel& l : est.DesPaneles().Lista())
+        panes += l.Cantidad;
+    EXPECT_EQ(panes, 6); // two hinged leaves, four sliding ones, none in the slats
+}
+
 } // namespace prueba_calculo
