@@ -142,6 +142,9 @@ namespace Estructura {
 
 int RedondeaMedida(double Medida)
 {
+    // Nothing measured is not a length (and gives the too-short error).
+    if (!std::isfinite(Medida))
+        return 0;
     const std::int64_t r = General::Float_RoundInt64(Medida);
     return int(std::clamp<std::int64_t>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -49,7 +49,7 @@ namespace Estructura {
 inline const QString kSaltoLinea = QStringLiteral("\r\n");
 
 // A measure of the cut lists: whole millimetres, halves to even, held in
-// the int range.
+// the int range; 0 for a value that is not a number.
 int RedondeaMedida(double Medida);
 
 // Codes are trimmed before the lookup; X, Y 0 and GirarOtro dpgUnknow on a
