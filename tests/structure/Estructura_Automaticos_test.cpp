@@ -4,6 +4,7 @@
 #include "structure/Estructura.h"
 
 #include "EstructuraTestSupport.h"
+#include "../catalogue/CatalogoTestSupport.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "platform/db/Field.h"
@@ -22,48 +23,20 @@ using talvex::test::ponElemento;
 
 namespace prueba_automaticos {
 
-TDatos_Perfil_Basicos_Item basico(const QString& perfil, const QString& tabla = QString())
-{
-    TDatos_Perfil_Basicos_Item b;
-    b.Perfil = perfil;
-    b.Nombre = QStringLiteral("Perfil ") + perfil;
-    b.Serie = QStringLiteral("S70");
-    b.Estado = daeOk;
-    b.Material = dpmAluminio;
-    b.DibAncho = 70;
-    b.DibAlto = 60;
-    b.MedidaBarra = 6500;
-    b.MedidaDescabezado = -1;
-    b.TablaJunquillos = tabla;
-    return b;
-}
-
+// The catalogue tests' valid items, changed where these tests need it.
 TDatos_Perfil_Accesorios_Item reglaAccesorio(const QString& perfil, TDatosPerfil_Utilizacion uso,
                                              const QString& acc, TDatosPerfilAccesorio_Tipo tipo, int unidades,
                                              double factor, int minimas, TDatosPerfilAccesorio_SiXUnidades x)
 {
-    TDatos_Perfil_Accesorios_Item a;
-    a.Perfil = perfil;
+    TDatos_Perfil_Accesorios_Item a = catalogotest::Accesorio(perfil, acc);
     a.Utilizacion = uso;
     a.Tipo = tipo;
-    a.Accesorio = acc;
-    a.Linea = -1;
     a.Unidades = unidades;
     a.Factor = factor;
     a.UnidadesMinimas = minimas;
     a.SiMedidaDe = 100;
     a.SiMedidaA = 3000;
-    a.SiEmparejado = dpaseIndiferente;
-    a.SiMecanismo = dpasmIndiferente;
-    a.SiCanal16 = dpascIndiferente;
-    a.SiApertura = dpasaIndiferente;
-    a.SiLado = dpaslIndiferente;
     a.SiXUnidades = x;
-    a.SiTipoCierre = dpastIndiferente;
-    a.SiSellado = dpassIndiferente;
-    a.SiJuntaCentral = dpasjIndiferente;
-    a.SiCalidad = dpasdIndiferente;
-    a.SiMicroventilacion = dpasvIndiferente;
     return a;
 }
 
@@ -93,30 +66,21 @@ protected:
 
         Datos_Perfil::Crea();
         namespace DP = Datos_Perfil;
-        for (const char* p : {"J20", "J21", "I30", "R1", "R2", "R3"})
-            ASSERT_TRUE(DP::DatosPerfilesBasicos->UpdateItem(basico(QString::fromLatin1(p))));
-        ASSERT_TRUE(DP::DatosPerfilesBasicos->UpdateItem(basico(QStringLiteral("M70"), QStringLiteral("TJ1"))));
+        for (const char* p : {"J20", "J21", "I30", "R1", "R2", "R3", "M70"}) {
+            TDatos_Perfil_Basicos_Item b = catalogotest::Basico(QString::fromLatin1(p));
+            if (b.Perfil == QLatin1String("M70"))
+                b.TablaJunquillos = QStringLiteral("TJ1");
+            ASSERT_TRUE(DP::DatosPerfilesBasicos->UpdateItem(b));
+        }
         DP::DatosPerfilesUtilizaciones->ItemAdd(QStringLiteral("I30"), dpuSecInversora, QString(), dpgNinguno,
                                                 dptaInterno, dpusaIndiferente, dpuslIndiferente, dpuc_Indiferente);
-        TDatos_Perfil_Perfiles_Item r;
-        r.Perfil = QStringLiteral("M70");
+        TDatos_Perfil_Perfiles_Item r = catalogotest::Relacion(QStringLiteral("M70"), QStringLiteral("I30"));
         r.Utilizacion = dpuPriCerco;
-        r.PerfilAsociadoCod = QStringLiteral("I30");
         r.PerfilAsociadoUti = dpuSecInversora;
-        r.Linea = -1;
-        r.CorteIzq = dppccIgual;
         r.CorteDer = dppcc0;
-        r.SiEmparejado = dppseIndiferente;
-        r.SiMecanismo = dppsmIndiferente;
-        r.SiApertura = dppsaIndiferente;
-        r.SiLado = dppslIndiferente;
-        r.SiTipoCierre = dppstIndiferente;
-        r.SiCalidad = dppsdIndiferente;
-        r.SiCorte = dppscIndiferente;
         ASSERT_TRUE(DP::DatosPerfilesPerfiles->UpdateItem(r));
         // Per 90° cut of the side: a plain accessory is multiplied (factor and
-        // minimum), an angle
-        // gasket is not.
+        // minimum), an angle gasket is not.
         ASSERT_GE(DP::DatosPerfilesAccesorios->UpdateItem(reglaAccesorio(
                       QStringLiteral("M70"), dpuPriCerco, QStringLiteral("ESC"), dpatVarios, 0, 0.5, 1,
                       dpasxCadaCorte90Perfil)),
@@ -244,6 +208,33 @@ TEST_F(Automaticos, JunquillosCurvosIGrapaAbajoJunquillo1)
         EXPECT_EQ(p1(j, s)->CorteD, dpc45);
         EXPECT_EQ(accesorios(j, s).size(), 1u); // no corner piece in this row
     }
+}
+
+// A separator holds the beads on both its faces; they take Junquillo1 and the
+// separator counts as an upright.
+TEST_F(Automaticos, JunquillosContraUnDivisor)
+{
+    perfilesMarco(dpc45);
+    const int div = talvex::test::ponDivisor(est, marco, 0, 2, true);
+    est.Perfiles1().Add(div, 0, 5, QStringLiteral("M70"), dpuPriDivisor, QString(), dpc0, dpc0, false, false,
+                        dptaNormal, false, false);
+    int j[2];
+    for (int z = 0; z < 2; ++z) {
+        j[z] = ponElemento(est, div, z, deef_Recuadro, deetJunquillo, 1, true);
+        ponVidrio(j[z], "V24");
+    }
+    est.SetJunquillos(dejCurvoIGrapa45RClipar45);
+    EXPECT_EQ(p1(j[0], 3)->Codigo, QStringLiteral("J20"));
+    EXPECT_EQ(p1(j[1], 1)->Codigo, QStringLiteral("J20"));
+    EXPECT_EQ(p1(j[0], 1)->Codigo, QStringLiteral("J21"));
+    EXPECT_EQ(p1(j[1], 3)->Codigo, QStringLiteral("J21"));
+    EXPECT_EQ(p1(j[1], 2)->Codigo, QStringLiteral("J21"));
+    EXPECT_EQ(p1(j[1], 4)->Codigo, QStringLiteral("J20"));
+
+    est.SetJunquillos(dejRectoCliparH0V90);
+    EXPECT_EQ(p1(j[0], 3)->CorteI, dpc90);
+    EXPECT_EQ(p1(j[1], 1)->CorteD, dpc90);
+    EXPECT_EQ(p1(j[1], 2)->CorteI, dpc0);
 }
 
 TEST_F(Automaticos, JunquilloSinLadoAbajoCortaRectoLosExtremos)
