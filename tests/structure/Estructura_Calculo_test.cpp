@@ -370,6 +370,25 @@ TEST_F(Calculo, CapaDeCajon)
     EXPECT_NEAR(est.MetrosSelladoInt(), 4.56, 1e-9);
 }
 
+// The names and units read during a calculation are kept only for that run:
+// a change to an accessory's unit is seen by the next calculation. JUN
+// counted in units rounds each sash side: 1.296 and 0.552 both give 1, 8 in all.
+TEST_F(Calculo, LasConsultasNoSobrevivenAlCalculo)
+{
+    VentanaReferencia(est);
+    est.Calcular(errores);
+    esperaAccesorios(est, {{"BIS", 4}, {"ESC70", 4}, {"JINT", 7.232}, {"JUN", 7.392}, {"MAN", 1}});
+    GeneralApollo::TApolloTable2& t = *Cat.D->Tabla(QStringLiteral("Accesori"));
+    t.SetIndexName(QStringLiteral("COD"));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), QStringLiteral("JUN").leftJustified(13)));
+    t.Edit();
+    t.FieldByName(QStringLiteral("UNIDAD"))->SetAsInteger(int(dauUnidades));
+    t.Post();
+    Cat.D->AccesoriAUX.Refresh();
+    est.Calcular(errores);
+    esperaAccesorios(est, {{"BIS", 4}, {"ESC70", 4}, {"JINT", 7.232}, {"JUN", 8}, {"MAN", 1}});
+}
+
 // The benchmark's mixed structure calculates, with every kind of line.
 TEST_F(Calculo, MezclaDelBanco)
 {
