@@ -204,11 +204,31 @@ TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const Q
     return *it;
 }
 
+// A cache key: the parts joined by "\n" after a number and an address, built
+// in one allocation (it is made on every call of a cached routine).
+QString ccaClave(QChar clase, int numero, const void* direccion, std::initializer_list<const QString*> partes)
+{
+    qsizetype n = 8;
+    for (const QString* p : partes)
+        n += p->size() + 1;
+    QString k;
+    k.reserve(n);
+    k.append(clase);
+    k.append(QChar(char16_t(numero)));
+    const quintptr a = quintptr(direccion);
+    for (int i = 0; i < int(sizeof a); i += 2)
+        k.append(QChar(char16_t(a >> (8 * i))));
+    for (const QString* p : partes) {
+        k.append(QLatin1Char('\n'));
+        k.append(*p);
+    }
+    return k;
+}
+
 QString ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosArticulo_TipoBasico tipo,
                           const QString& proveedor, const QString& codigo, const QString& serie, const QString& acabado)
 {
-    return QString::number(quintptr(c), 16) + QLatin1Char('\n') + QString::number(int(tipo)) + QLatin1Char('\n') +
-           proveedor + QLatin1Char('\n') + codigo + QLatin1Char('\n') + serie + QLatin1Char('\n') + acabado;
+    return ccaClave(QLatin1Char('C'), int(tipo), c, {&proveedor, &codigo, &serie, &acabado});
 }
 
 // Step 4, the conditions' CorrigeCosteDe; True when a fixed price applied.
@@ -405,9 +425,7 @@ void ccaResultado(TCalcCosteArticulo_Cache* cache, const QString& clave, TCosteA
 QString ccaClaveResultado(char clase, const QString& codigo, int tipo, const TCosteArticulo& pedido,
                           const TDatos_CondicionesProveedores* c)
 {
-    return QLatin1Char(clase) + codigo + QLatin1Char('\n') + QString::number(tipo) + QLatin1Char('\n') +
-           pedido.Acabado + QLatin1Char('\n') + pedido.Subacabado + QLatin1Char('\n') +
-           QString::number(quintptr(c), 16);
+    return ccaClave(QLatin1Char(clase), tipo, c, {&codigo, &pedido.Acabado, &pedido.Subacabado});
 }
 
 void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,

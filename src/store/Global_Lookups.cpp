@@ -11,6 +11,9 @@
 #include "store/Data.h"
 #include "store/Global_Direcciones.h"
 
+#include <QHash>
+#include <QVariant>
+
 #include <array>
 #include <cmath>
 
@@ -19,6 +22,23 @@ namespace talvex::Global {
 TMedidasBarra MedidasBarraConfiguracion;
 
 namespace {
+
+// The memory of the live TCacheConsultas (null without one).
+QHash<QString, QVariant>* gConsultasCache = nullptr;
+
+// The value of lee() for clave, from the memory when there is one.
+template <class T, class F> T consultaEnCache(QChar Tipo, const QString& Codigo, F&& lee)
+{
+    if (!gConsultasCache)
+        return lee();
+    const QString clave = Tipo + Codigo;
+    const auto it = gConsultasCache->constFind(clave);
+    if (it != gConsultasCache->constEnd())
+        return it->template value<T>();
+    T v = lee();
+    gConsultasCache->insert(clave, QVariant::fromValue(v));
+    return v;
+}
 
 const QString kCod = QStringLiteral("COD");
 const QString kNombre = QStringLiteral("NOMBRE");
@@ -161,6 +181,22 @@ void aplica(int& barra, int& descabezado, int& corte, double b, double d, double
 
 } // namespace
 
+TCacheConsultas::TCacheConsultas()
+{
+    if (!gConsultasCache) {
+        gConsultasCache = new QHash<QString, QVariant>();
+        FPropia = true;
+    }
+}
+
+TCacheConsultas::~TCacheConsultas()
+{
+    if (FPropia) {
+        delete gConsultasCache;
+        gConsultasCache = nullptr;
+    }
+}
+
 QString ClaveCodigo(const QString& Codigo, int Ancho)
 {
     return General::Str_PadRight(General::Str_Trim(Codigo), Ancho);
@@ -225,24 +261,26 @@ void Series_Proveedor(const QString& Codigo, QString& Proveedor)
 
 Datos::TDatosArticulo_Estado Accesori_Estado(const QString& Codigo)
 {
-    return Accesori_Existe(Codigo)
-               ? Datos::DatosArticulo_Estado_DeInteger(entero(twin(&TData::AccesoriAUX), QStringLiteral("ESTADO")))
-               : Datos::daeUnknow;
+    return Datos::DatosArticulo_Estado_DeInteger(consultaEnCache<int>(u'E', Codigo, [&] {
+        return Accesori_Existe(Codigo) ? entero(twin(&TData::AccesoriAUX), QStringLiteral("ESTADO")) : 0;
+    }));
 }
 
 Datos::TDatosAccesorio_Unidad Accesori_Unidad(const QString& Codigo)
 {
-    return Accesori_Existe(Codigo)
-               ? Datos::DatosAccesorio_Unidad_DeInteger(entero(twin(&TData::AccesoriAUX), QStringLiteral("UNIDAD")))
-               : Datos::dauUnknow;
+    return Datos::DatosAccesorio_Unidad_DeInteger(consultaEnCache<int>(u'U', Codigo, [&] {
+        return Accesori_Existe(Codigo) ? entero(twin(&TData::AccesoriAUX), QStringLiteral("UNIDAD")) : 0;
+    }));
 }
 
 bool Accesori_MicroVenti(const QString& Codigo)
 {
-    if (!Accesori_Existe(Codigo))
-        return false;
-    const db::TField* f = twin(&TData::AccesoriAUX)->FindField(QStringLiteral("MICROVENTI"));
-    return f && f->AsBoolean();
+    return consultaEnCache<bool>(u'M', Codigo, [&] {
+        if (!Accesori_Existe(Codigo))
+            return false;
+        const db::TField* f = twin(&TData::AccesoriAUX)->FindField(QStringLiteral("MICROVENTI"));
+        return f && f->AsBoolean();
+    });
 }
 
 void Clientes_EmailAdmin(const QString& C, QString& E) { nombre(twin(&TData::ClientesAUX), 9, C, E, QStringLiteral("EMAILADMIN")); }
@@ -337,8 +375,11 @@ void Articulo_Nombre(Datos::TDatosArticulo_TipoExtendido Tipo, const QString& Co
     if (t < 1 || t >= int(kFuentes.size()))
         return;
     const Fuente& f = kFuentes[size_t(t)];
-    nombre(twin(f.tabla), f.ancho, Codigo, Nombre,
-           Tipo == Datos::dateEstructura ? QStringLiteral("DESCRIPCIO") : kNombre);
+    Nombre = consultaEnCache<QString>(QChar(u'a' + t), Codigo, [&] {
+        QString n;
+        nombre(twin(f.tabla), f.ancho, Codigo, n, Tipo == Datos::dateEstructura ? QStringLiteral("DESCRIPCIO") : kNombre);
+        return n;
+    });
 }
 
 void Articulo_NombreDeSigla(const QString& Sigla, const QString& Codigo, QString& Nombre)

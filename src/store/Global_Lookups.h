@@ -21,6 +21,22 @@ class TApolloTable;
 
 namespace talvex::Global {
 
+// While one is alive, Articulo_Nombre and the accessory lookups (state, unit,
+// micro-ventilation) answer a code they have read once from memory instead of
+// seeking the table again. Only for a run of reads with no writes to those
+// masters in between (the cut-list calculation); a nested one shares the
+// outermost one's memory.
+class TCacheConsultas {
+public:
+    TCacheConsultas();
+    ~TCacheConsultas();
+    TCacheConsultas(const TCacheConsultas&) = delete;
+    TCacheConsultas& operator=(const TCacheConsultas&) = delete;
+
+private:
+    bool FPropia = false;
+};
+
 // ---- Name lookups: Nombre empty when Codigo is blank or not found ----
 void Usuarios_Nombre(const QString& Codigo, QString& Nombre);
 void Paises_Nombre(const QString& Codigo, QString& Nombre);

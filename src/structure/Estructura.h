@@ -394,7 +394,27 @@ public:
     // fills lack the visible opening); any error sets the three metres to 0.
     void CalcularMetrosSelladoInt();
 
+    // ---- Cut-list calculation (Estructura_Calculo.cpp) ----
+    // Refreshes the automatic glass and beads, then the first pass (offsets
+    // from the junction points), the second pass (lengths and sizes) and the
+    // exterior metres; sets CalcOk. Errores gets the warnings, each once. An
+    // error (an exception with its Spanish text, or the silent abort) leaves
+    // nothing calculated and CalcOk false; the tables' positions are restored
+    // in every case.
+    void Calcular(QStringList& Errores);
+    // The first pass over the element tree, then over the module outline and
+    // the outer layers.
+    void CalcularPerfiles(QStringList& Errores);
+    // The neighbour record of kind Caso for (E, Z, S) and item N; True when it
+    // names an article that may stand there. With Avisar an empty article,
+    // an unknown profile use or a forbidden position raise their message.
+    bool RellenaEto(const QString& Caso, int E, int Z, bool Avisar, TInfEto& Eto, int N, int S) const;
+
 private:
+    void calculaPerfilesElemento(int E, const TInfEtos4& Etos, QStringList& Errores, int Profundidad);
+    void calculaPerfiles2Lado(int E, int Z, int S, const TInfEto& Lado);
+    void anadeEtoContorno(int Z, int S, std::vector<TInfEto>& Lista) const;
+    void calculaPerfilesContorno();
     void restauraOpciones();
     void vecinosEntra(int X, int T, int M, bool SaltaAcoples, bool ConRellenos, int Profundidad,
                       TEstructuraEZSNs& Vecinos) const;

@@ -669,10 +669,15 @@ bool TApolloTable::Seek(const QString& key)
         EndScroll();
         throw;
     }
-    if (FTable->eof())
-        Load(0);
-    else
-        Load(FTable->recNo());
+    // The engine's seek has just read the record count and the record.
+    FCount = FTable->knownRecCount();
+    if (FTable->eof()) {
+        FRecNo = 0;
+        FRecord.clear();
+    } else {
+        FRecNo = FTable->recNo();
+        FRecord = FTable->currentRecord();
+    }
     EndScroll();
     return found;
 }

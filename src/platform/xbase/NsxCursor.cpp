@@ -9,6 +9,33 @@ namespace xbase {
 
 NsxCursor::NsxCursor(NsxFile& file, int tag) : file_(file), tag_(tag) {}
 
+// Runs op under an optimistic read level when the file allows one (see
+// NsxFile::Lock), else (or when the file changed meanwhile) under the read
+// lock.  When the level throws Changed the cursor goes back to the entry it
+// was on; the lost generation makes the next step find it again by key.
+template <class Op>
+bool NsxCursor::reading(Op op)
+{
+    if (file_.optimisticReady()) {
+        const State state = state_;
+        const QByteArray key = key_;
+        const quint32 recNo = recNo_;
+        const quint64 steps = steps_;
+        try {
+            NsxFile::Lock lock(file_, NsxFile::Lock::Optimistic{});
+            return op();
+        } catch (const NsxFile::Changed&) {
+            state_ = state;
+            key_ = key;
+            recNo_ = recNo;
+            steps_ = steps;
+            generation_ = 0;
+        }
+    }
+    NsxFile::Lock lock(file_, false);
+    return op();
+}
+
 bool NsxCursor::fresh() const
 {
     return generation_ == file_.generation();
@@ -98,12 +125,11 @@ bool NsxCursor::popBackward()
     return false;
 }
 
-bool NsxCursor::first() { return toEnd(true); }
-bool NsxCursor::last() { return toEnd(false); }
+bool NsxCursor::first() { return reading([&] { return toEnd(true); }); }
+bool NsxCursor::last() { return reading([&] { return toEnd(false); }); }
 
 bool NsxCursor::toEnd(bool toFirst)
 {
-    NsxFile::Lock lock(file_, false);
     stack_.clear();
     steps_ = 0;
     const quint32 root = file_.rootPage(tag_);
@@ -141,7 +167,11 @@ void NsxCursor::countStep()
 
 bool NsxCursor::next()
 {
-    NsxFile::Lock lock(file_, false);
+    return reading([&] { return nextImpl(); });
+}
+
+bool NsxCursor::nextImpl()
+{
     if (state_ != State::On)
         return false;
     if (!resync())
@@ -173,13 +203,17 @@ bool NsxCursor::stepForward()
 
 bool NsxCursor::prior()
 {
-    NsxFile::Lock lock(file_, false);
+    return reading([&] { return priorImpl(); });
+}
+
+bool NsxCursor::priorImpl()
+{
     if (state_ != State::On)
         return false;
     if (!resync()) {
         if (state_ == State::On)
-            return prior();
-        return last();
+            return priorImpl();
+        return toEnd(false);
     }
     const bool on = stepBackward();
     if (on)
@@ -257,26 +291,28 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
 
 bool NsxCursor::seek(const QByteArray& prefix, bool after)
 {
-    NsxFile::Lock lock(file_, false);
-    return seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()),
-                    0, after);
+    return reading([&] {
+        return seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, after);
+    });
 }
 
 bool NsxCursor::seekLastNotAbove(const QByteArray& prefix)
 {
-    NsxFile::Lock lock(file_, false);
-    seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, true);
-    if (state_ == State::On)
-        return stepBackward();
-    return last();
+    return reading([&] {
+        seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, true);
+        if (state_ == State::On)
+            return stepBackward();
+        return toEnd(false);
+    });
 }
 
 bool NsxCursor::seekEntry(const QByteArray& key, quint32 recNo)
 {
-    NsxFile::Lock lock(file_, false);
-    const bool found = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()),
-                                int(key.size()), recNo, false);
-    return found && recNo_ == recNo;
+    return reading([&] {
+        const bool found = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()), recNo,
+                                    false);
+        return found && recNo_ == recNo;
+    });
 }
 
 } // namespace xbase

@@ -1,6 +1,7 @@
 #pragma once
 // A position in one tag of an NSX file: walks the keys in tag order and
-// seeks by key prefix.  Each call takes the index read lock; when the tree
+// seeks by key prefix.  Each call reads under the index read lock (or an
+// optimistic read level, see NsxFile::Lock); when the tree
 // changed since the last call (this process or another) the cursor finds its
 // entry again before moving.
 #include <QByteArray>
@@ -44,6 +45,10 @@ private:
         quint32 page;
         int index;
     };
+    template <class Op>
+    bool reading(Op op);
+    bool nextImpl();
+    bool priorImpl();
     bool resync();
     // To the first (or last) entry.
     bool toEnd(bool toFirst);

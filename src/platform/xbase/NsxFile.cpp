@@ -485,11 +485,12 @@ void NsxFile::lockFile(bool write)
             throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
                                             .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
     }
+    fileLocked_ = true;
 }
 
 void NsxFile::unlockFile()
 {
-    if (!shared_)
+    if (!shared_ || !fileLocked_)
         return;
     struct flock fl {};
     fl.l_type = F_UNLCK;
@@ -497,11 +498,51 @@ void NsxFile::unlockFile()
     fl.l_start = kLockOffset;
     fl.l_len = 1;
     ::fcntl(fd_, F_OFD_SETLK, &fl);
+    fileLocked_ = false;
+}
+
+bool NsxFile::headerUnchanged() const
+{
+    unsigned char h[14];
+    if (::pread(fd_, h, sizeof h, 0) != ssize_t(sizeof h))
+        return false;
+    return h[0] == 'i' && h[1] == 0 && le16(h + 2) == tags_.size() && le16(h + 4) == version_
+           && le32(h + 6) == freePage_ && le32(h + 10) == fileSize_;
+}
+
+void NsxFile::confirmRead()
+{
+    lockFile(false);
+    optimistic_ = false; // the level holds the lock now; ~Lock releases it
+    if (!headerUnchanged())
+        throw Changed{};
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0)
+        actualSize_ = quint64(st.st_size);
 }
 
 NsxFile::Lock::Lock(NsxFile& file, bool write)
     : file_(file), write_(false), uncaught_(std::uncaught_exceptions())
 {
+    acquire(write);
+}
+
+NsxFile::Lock::Lock(NsxFile& file, Optimistic)
+    : file_(file), write_(false), uncaught_(std::uncaught_exceptions())
+{
+    // A cache past its bound is trimmed by the plain level first.
+    if (file.optimisticReady() && file.cache_.size() <= file.cachePages_ && file.headerUnchanged()) {
+        file.optimistic_ = true;
+        file.writeLocked_ = false;
+        ++file.lockDepth_;
+        return;
+    }
+    acquire(false);
+}
+
+void NsxFile::Lock::acquire(bool write)
+{
+    NsxFile& file = file_;
     if (write && file.readOnly_)
         throw talvex::EMessageAbort(
             QStringLiteral("El índice \"%1\" está abierto sólo para lectura").arg(file.path_));
@@ -532,6 +573,8 @@ NsxFile::Lock::Lock(NsxFile& file, bool write)
     }
     heldAtStart_ = !file.dirty_.empty() || file.headerDirty_;
     if (write && !file.writeLocked_) {
+        if (file.optimistic_)
+            file.confirmRead();
         file.lockFile(true); // upgrade
         file.writeLocked_ = true;
         write_ = true;
@@ -561,6 +604,7 @@ NsxFile::Lock::~Lock()
     --file_.lockDepth_;
     if (file_.lockDepth_ == 0) {
         file_.writeLocked_ = false;
+        file_.optimistic_ = false;
         file_.unlockFile();
     } else if (write_) {
         file_.lockFile(false); // back to the read lock the outer level holds
@@ -709,6 +753,8 @@ NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevK
     auto it = cache_.find(offset);
     if (it != cache_.end())
         return *it->second;
+    if (optimistic_)
+        confirmRead();
     return decode(tag, offset, prevKey);
 }
 

@@ -158,20 +158,36 @@ public:
     // on damage.
     void verify(int tag);
 
+    // Thrown inside an optimistic read level that had to read a page and
+    // found the file changed since the level began: the caller undoes what
+    // it did and runs again under a plain read lock.
+    struct Changed {};
+
     // RAII index lock; nests.  Writers take the write lock, cursors the read
     // lock.  Taking the first level re-reads the root header.  A writer ends
     // with commit(), which writes the changed pages and the header (and
     // throws when that fails); a lock left without commit() (an exception)
     // drops the changes held in memory and leaves the file marked unclean.
+    //
+    // Optimistic: a read level of a shared file that takes no lock while the
+    // root header (read without the lock) shows the version, free page and
+    // size this process holds pages of: a reader that is served from the
+    // page cache sees the tree as it was before any writer that holds the
+    // lock now.  The first page it must read from the file takes the read
+    // lock and checks the header again; when it changed, the level throws
+    // Changed (only at the outermost level; see optimisticReady()).
     class Lock {
     public:
+        struct Optimistic {};
         Lock(NsxFile& file, bool write);
+        Lock(NsxFile& file, Optimistic);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
         void commit();
 
     private:
+        void acquire(bool write);
         bool flushLevel() const;
         NsxFile& file_;
         bool write_;
@@ -181,6 +197,13 @@ public:
     };
 
     [[noreturn]] void damaged(const QString& detail) const;
+
+    // An optimistic read level can start here: a shared file outside any
+    // lock, its header already read, nothing held in memory.
+    bool optimisticReady() const
+    {
+        return shared_ && lockDepth_ == 0 && headerLoaded_ && !stale_ && dirty_.empty() && !headerDirty_;
+    }
 
     struct Page;
     // Cursor access (NsxCursor).
@@ -210,6 +233,10 @@ private:
     void writeTagHeader(const NsxTagInfo& info);
     void lockFile(bool write);
     void unlockFile();
+    // The version, free page and size of the root header are those held.
+    bool headerUnchanged() const;
+    // Leaves an optimistic level for a locked one (throws Changed).
+    void confirmRead();
     void endWrite(bool force = false);
     // Changed pages a file used alone may hold before they are written.
     static constexpr size_t kDeferredPages = 256;
@@ -236,6 +263,8 @@ private:
     bool shared_ = false;
     int lockDepth_ = 0;
     bool writeLocked_ = false;
+    bool fileLocked_ = false;      // the fcntl lock is held
+    bool optimistic_ = false;      // a level without the lock is open
     bool writing_ = false;
     bool headerDirty_ = false;
     bool headerLoaded_ = false;

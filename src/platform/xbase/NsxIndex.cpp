@@ -715,16 +715,18 @@ bool NsxIndex::seekBytes(const QByteArray& keyIn)
         key = key.leftJustified(t.info.keySize, ' ');
     if (table_.state() != Table::State::Browse)
         table_.post();
-    table_.recCount(); // records other processes appended
+    // Records other processes appended are counted when the index leads
+    // past the known count (recordBytes) or the seek fails (go).
     cursor_->seek(key);
     // Skip what navigation would not show; stay inside the scope.
+    QByteArray bytes;
     while (cursor_->valid()) {
         if (!inScope(cursor_->key(), true, true)) {
             table_.go(0);
             return false;
         }
         const quint32 r = cursor_->recNo();
-        const QByteArray bytes = table_.recordBytes(r);
+        bytes = table_.recordBytes(r);
         bool visible = !(env.deleted && !bytes.isEmpty() && deletedFlag(bytes[0]));
         if (visible && table_.filter()) {
             const RecordBuffer rec(table_.fields(), bytes, r);
@@ -742,8 +744,7 @@ bool NsxIndex::seekBytes(const QByteArray& keyIn)
                                             reinterpret_cast<const unsigned char*>(key.constData()),
                                             int(key.size()), t.info.keyType) == 0;
     if (found || env.softSeek) {
-        const quint32 r = cursor_->recNo();
-        table_.go(r);
+        table_.goRead(cursor_->recNo(), std::move(bytes));
         return found;
     }
     table_.go(0);

@@ -595,6 +595,18 @@ void Table::go(quint32 recNo)
     bof_ = false;
 }
 
+void Table::goRead(quint32 recNo, QByteArray bytes)
+{
+    requireOpen("Table::goRead");
+    autoPost();
+    if (recNo < 1 || recNo > recCount_ || bytes.size() != header_.recordLength)
+        throw talvex::EParamError(QStringLiteral("Table::goRead"), QStringLiteral("registro %1").arg(recNo));
+    record_ = std::move(bytes);
+    recNo_ = recNo;
+    eof_ = false;
+    bof_ = false;
+}
+
 void Table::first() { goToEnd("Table::first", true); }
 void Table::last() { goToEnd("Table::last", false); }
 

@@ -139,6 +139,11 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     void go(quint32 recNo);          // positions even on a deleted record
+    // Positions on recNo with bytes, its record as recordBytes() just gave
+    // it (a seek that read it to test it): no second read.
+    void goRead(quint32 recNo, QByteArray bytes);
+    // The record count as last read (recCount() reads it again when shared).
+    quint32 knownRecCount() const { return recCount_; }
     void first();
     void last();
     void next();

@@ -1,0 +1,84 @@
+// The cut-list calculation (TEstructura::Calcular) against the reference
+// catalogue plus a generated one of 1,500 profiles (about 60,000 junction
+// points): the reference window, and a mix of a three-module structure with
+// divisors, cover strip and sub-frame, a four-leaf slider, a slat fill and
+// the largest of them all in one structure. Each run copies a structure
+// built once and calculates it (the copy is outside the timing).
+#include "../tests/catalogue/CatalogoGenerado.h"
+#include "../tests/structure/CatalogoReferencia.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace talvex;
+using namespace talvex::referencia;
+
+struct Entorno {
+    Entorno() { catalogotest::Genera(1500); }
+    CatalogoReferencia Cat;
+};
+
+Entorno& entorno()
+{
+    static Entorno e;
+    return e;
+}
+
+void referencia(TEstructura& est) { VentanaReferencia(est); }
+
+// A four-leaf slider in a frame, 2400 x 1500, alone.
+void corredera(TEstructura& est)
+{
+    using namespace talvex::Datos;
+    using namespace detalle_referencia;
+    TEstructuraModulo m;
+    m.Ancho = 2400;
+    m.Alto = 1500;
+    est.SetModulos(1, {}, false, false, true, false, true, {m});
+    opcionesRef(est);
+    const int c = hojaRef(est, marcoRef(est, est.ElementoPrimero(), 0), 0, deetHojaCorredera, 4, kCorredera);
+    est.Elementos().Items(c)->Info.HojaCor_Apertura = dehc2Carriles4HojasEIIE2;
+    terminaRef(est);
+}
+
+void BM_Calcular(benchmark::State& state, void (*construye)(TEstructura&))
+{
+    entorno();
+    TEstructura base;
+    construye(base);
+    QStringList errores;
+    TEstructura est = base;
+    est.Calcular(errores);
+    if (!est.CalcOk()) {
+        state.SkipWithError("the structure does not calculate");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        est = base;
+        state.ResumeTiming();
+        est.Calcular(errores);
+        benchmark::DoNotOptimize(est.DesPerfiles().Count());
+    }
+    state.counters["lineas"] = est.DesPerfiles().Count() + est.DesAccesorios().Count() + est.DesPaneles().Count();
+}
+
+BENCHMARK_CAPTURE(BM_Calcular, VentanaReferencia, &referencia)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calcular, TresModulosCapas, &VentanaCapas)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calcular, CorrederaCuatroHojas, &corredera)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calcular, Lamas, &VentanaLamas)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calcular, Mezcla, &VentanaMezcla)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
