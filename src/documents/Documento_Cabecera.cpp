@@ -1,7 +1,7 @@
 #include "documents/Documento_Cabecera.h"
 
 #include "catalogue/Datos_CondicionesProveedores.h"
-#include "documents/Documento_Blob.h"
+#include "documents/Documento_BlobBytes.h"
 #include "documents/Documento_Columnas.h"
 
 namespace talvex {

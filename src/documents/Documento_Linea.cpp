@@ -1,6 +1,6 @@
 #include "documents/Documento_Linea.h"
 
-#include "documents/Documento_Blob.h"
+#include "documents/Documento_BlobBytes.h"
 #include "documents/Documento_Columnas.h"
 
 namespace talvex {

@@ -2,7 +2,7 @@
 
 #include "DocumentoRegistrosTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
-#include "documents/Documento_Blob.h"
+#include "documents/Documento_BlobBytes.h"
 #include "platform/base/Exceptions.h"
 
 using namespace talvex;

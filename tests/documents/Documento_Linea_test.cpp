@@ -1,7 +1,7 @@
 #include "documents/Documento_Linea.h"
 
 #include "DocumentoRegistrosTestSupport.h"
-#include "documents/Documento_Blob.h"
+#include "documents/Documento_BlobBytes.h"
 #include "platform/base/Exceptions.h"
 
 using namespace talvex;

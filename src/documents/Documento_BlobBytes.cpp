@@ -1,4 +1,4 @@
-#include "documents/Documento_Blob.h"
+#include "documents/Documento_BlobBytes.h"
 
 #include "foundation/GeneralTable.h"
 #include "platform/db/Field.h"
