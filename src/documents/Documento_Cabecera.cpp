@@ -3,6 +3,7 @@
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "documents/Documento_BlobBytes.h"
 #include "documents/Documento_Columnas.h"
+#include "documents/Documento_Ofertas.h"
 
 namespace talvex {
 
@@ -98,7 +99,7 @@ void columnasCabecera(V& v, R& r)
 TDatos_DiarioCabecera::TDatos_DiarioCabecera()
     : FProveedCon(std::make_unique<TDatos_CondicionesProveedores>()),
       FOptimizCor(std::make_unique<TDatos_BlobBytes>()),
-      FOfertas(std::make_unique<TDatos_BlobBytes>())
+      FOfertas(std::make_unique<TDatos_Ofertas>())
 {
     Clear();
 }

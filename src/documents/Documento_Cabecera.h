@@ -29,6 +29,7 @@ namespace talvex {
 
 class TDatos_CondicionesProveedores;
 class TDatos_BlobBytes;
+class TDatos_Ofertas;
 
 // The plain fields, with their values after Clear.
 struct TDatos_DiarioCabecera_Campos {
@@ -110,13 +111,15 @@ public:
     // FPtjIva + FPtjRec + FPtjRet.
     double PtjImpuestosTotal() const;
 
-    // Owned sub-objects, stored in PROVEEDCON, OPTIMIZCOR and OFERTAS.
+    // Owned sub-objects, stored in PROVEEDCON, OPTIMIZCOR and OFERTAS. The
+    // optimisation is kept as the bytes of its blob until its reader takes
+    // them (its level then follows FDptOptNiv on load).
     TDatos_CondicionesProveedores& ProveedCon() { return *FProveedCon; }
     TDatos_BlobBytes& OptimizCor() { return *FOptimizCor; }
-    TDatos_BlobBytes& Ofertas() { return *FOfertas; }
+    TDatos_Ofertas& Ofertas() { return *FOfertas; }
     const TDatos_CondicionesProveedores& ProveedCon() const { return *FProveedCon; }
     const TDatos_BlobBytes& OptimizCor() const { return *FOptimizCor; }
-    const TDatos_BlobBytes& Ofertas() const { return *FOfertas; }
+    const TDatos_Ofertas& Ofertas() const { return *FOfertas; }
 
     // Every field to its default; the owned objects cleared.
     void Clear();
@@ -146,7 +149,7 @@ private:
 
     std::unique_ptr<TDatos_CondicionesProveedores> FProveedCon;
     std::unique_ptr<TDatos_BlobBytes> FOptimizCor;
-    std::unique_ptr<TDatos_BlobBytes> FOfertas;
+    std::unique_ptr<TDatos_Ofertas> FOfertas;
 };
 
 } // namespace talvex

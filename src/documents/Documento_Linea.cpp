@@ -2,6 +2,8 @@
 
 #include "documents/Documento_BlobBytes.h"
 #include "documents/Documento_Columnas.h"
+#include "documents/Documento_Conceptos.h"
+#include "documents/Documento_Materiales.h"
 
 namespace talvex {
 
@@ -99,8 +101,8 @@ void columnasLinea(V& v, R& r)
 
 TDatos_DiarioLinea::TDatos_DiarioLinea()
     : FEstructura(std::make_unique<TDatos_BlobBytes>()),
-      FConceptos(std::make_unique<TDatos_BlobBytes>()),
-      FMateriAdds(std::make_unique<TDatos_BlobBytes>())
+      FConceptos(std::make_unique<TDatos_Conceptos>()),
+      FMateriAdds(std::make_unique<TDatos_MaterialesExtra>())
 {
     Clear();
 }
@@ -178,8 +180,10 @@ void TDatos_DiarioLinea::Load(db::TDataSet* TablaLin, bool LoadBlobs, bool Check
     if (llevaMateriales() || !Check) {
         if (db::TField* f = CampoSiExiste(TablaLin, kLinConceptos))
             FConceptos->LoadFrom_BlobField(f);
-        if (db::TField* f = CampoSiExiste(TablaLin, kLinMateriAdds))
+        if (db::TField* f = CampoSiExiste(TablaLin, kLinMateriAdds)) {
+            FMateriAdds->SetLoadDescripciones(false);   // no master lookups while loading
             FMateriAdds->LoadFrom_BlobField(f);
+        }
     }
 }
 

@@ -27,6 +27,8 @@ class TDataSet;
 namespace talvex {
 
 class TDatos_BlobBytes;
+class TDatos_Conceptos;
+class TDatos_MaterialesExtra;
 
 // The eight finishes, in column order (ACABPER .. ACABLIB, SUBACAPER ..
 // SUBACALIB).
@@ -112,13 +114,14 @@ public:
     double PtjDto(Documento::TClavePtj Clave, int Cual) const { return FPtjDto[size_t(Clave)][size_t(Cual - 1)]; }
     void SetPtjDto(Documento::TClavePtj Clave, int Cual, double V) { FPtjDto[size_t(Clave)][size_t(Cual - 1)] = V; }
 
-    // Owned sub-objects.
+    // Owned sub-objects. The structure is kept as the bytes of its blob
+    // until the structure reader takes them.
     TDatos_BlobBytes& Estructura() { return *FEstructura; }
-    TDatos_BlobBytes& Conceptos() { return *FConceptos; }
-    TDatos_BlobBytes& MateriAdds() { return *FMateriAdds; }
+    TDatos_Conceptos& Conceptos() { return *FConceptos; }
+    TDatos_MaterialesExtra& MateriAdds() { return *FMateriAdds; }
     const TDatos_BlobBytes& Estructura() const { return *FEstructura; }
-    const TDatos_BlobBytes& Conceptos() const { return *FConceptos; }
-    const TDatos_BlobBytes& MateriAdds() const { return *FMateriAdds; }
+    const TDatos_Conceptos& Conceptos() const { return *FConceptos; }
+    const TDatos_MaterialesExtra& MateriAdds() const { return *FMateriAdds; }
 
     void Clear();
     // ClearImportesYDtos: amounts, discounts and FTotImpCDto; ClearEstructura:
@@ -143,8 +146,8 @@ private:
     bool llevaMateriales() const { return FTipo == Datos::dtlNormal || FTipo == Datos::dtlMateriales; }
 
     std::unique_ptr<TDatos_BlobBytes> FEstructura;
-    std::unique_ptr<TDatos_BlobBytes> FConceptos;
-    std::unique_ptr<TDatos_BlobBytes> FMateriAdds;
+    std::unique_ptr<TDatos_Conceptos> FConceptos;
+    std::unique_ptr<TDatos_MaterialesExtra> FMateriAdds;
 };
 
 } // namespace talvex

@@ -3,6 +3,7 @@
 #include "DocumentoRegistrosTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "documents/Documento_BlobBytes.h"
+#include "documents/Documento_Ofertas.h"
 #include "platform/base/Exceptions.h"
 
 using namespace talvex;
@@ -78,7 +79,12 @@ void LlenaCabecera(TDatos_DiarioCabecera& c, double base = 0)
     c.ProveedCon().Items_Add(dcptPerfilDescuento, QStringLiteral("PROV1"), QStringLiteral("P100"), QString(),
                              QString(), 10, 5);
     c.OptimizCor().SetBytes(QByteArray("<?xml optimizacion") + QByteArray::number(base));
-    c.Ofertas().SetBytes(QByteArray("<?xml ofertas") + QByteArray::number(base));
+    TDatos_Ofertas_Item oferta;
+    oferta.PackCodigo = QStringLiteral("PACK%1").arg(base);
+    oferta.PackUnidades = 2;
+    oferta.ComponenteCodigo = QStringLiteral("ACC1");
+    oferta.ComponenteUnidades = 10;
+    c.Ofertas().Items_Add(oferta);
 }
 
 // What a lenient load gives back for a journal: the fields whose columns
@@ -115,6 +121,12 @@ Campos SegunDiario(Campos c, TDatosDiario d)
 
 Campos CamposDe(const TDatos_DiarioCabecera& c) { return static_cast<const Campos&>(c); }
 
+// The pack code of the first offer; empty without offers.
+QString PrimerPack(const TDatos_DiarioCabecera& c)
+{
+    return c.Ofertas().Items_Count() ? c.Ofertas().Items_Get(0)->PackCodigo : QString();
+}
+
 } // namespace
 
 class DocumentoCabeceraTest : public DiariosTest {
@@ -145,20 +157,20 @@ TEST_F(DocumentoCabeceraTest, EveryJournalRoundTripsItsOwnColumnsAndBlobs)
             // Invoices have no blob columns and never load blobs.
             EXPECT_EQ(l.ProveedCon().Items_Count(), 0);
             EXPECT_TRUE(l.OptimizCor().IsEmpty());
-            EXPECT_TRUE(l.Ofertas().IsEmpty());
+            EXPECT_EQ(l.Ofertas().Items_Count(), 0);
         } else {
             ASSERT_EQ(l.ProveedCon().Items_Count(), 1);
             EXPECT_EQ(l.ProveedCon().Items_Get(0)->Codigo, QStringLiteral("P100"));
             EXPECT_EQ(l.ProveedCon().Items_Get(0)->Dato2, 5);
             EXPECT_EQ(l.OptimizCor().Bytes(), c.OptimizCor().Bytes());
-            EXPECT_EQ(l.Ofertas().Bytes(), c.Ofertas().Bytes());
+            EXPECT_EQ(PrimerPack(l), QStringLiteral("PACK0"));
         }
 
         // Without LoadBlobs the owned objects stay empty.
         l.Load(Cabecera(d), d, false, false);
         EXPECT_EQ(l.ProveedCon().Items_Count(), 0);
         EXPECT_TRUE(l.OptimizCor().IsEmpty());
-        EXPECT_TRUE(l.Ofertas().IsEmpty());
+        EXPECT_EQ(l.Ofertas().Items_Count(), 0);
 
         // Every journal's table has the columns a strict load requires.
         EXPECT_NO_THROW(l.Load(Cabecera(d), d, true, true));
@@ -269,7 +281,7 @@ TEST_F(DocumentoCabeceraTest, MissingRequiredColumnRaisesInStrictLoadAndSave)
     EXPECT_EQ(l.FPtjIva, 0);
     EXPECT_EQ(l.FPtjRec, 4);
     // An optional blob column missing is no error.
-    EXPECT_TRUE(l.Ofertas().IsEmpty());
+    EXPECT_EQ(l.Ofertas().Items_Count(), 0);
 }
 
 TEST_F(DocumentoCabeceraTest, SaveWithoutBlobsClearsTheBlobColumns)
@@ -332,7 +344,7 @@ TEST_F(DocumentoCabeceraTest, SaveParcialWritesExactlyTheChosenGroups)
                 EXPECT_EQ(l.ProveedCon().Items_Count(), 1);   // never written partially
                 const TDatos_DiarioCabecera& fuente = k.Optimizacion ? b : a;
                 EXPECT_EQ(l.OptimizCor().Bytes(), fuente.OptimizCor().Bytes());
-                EXPECT_EQ(l.Ofertas().Bytes(), fuente.Ofertas().Bytes());
+                EXPECT_EQ(PrimerPack(l), PrimerPack(fuente));
             }
         }
     }
@@ -350,13 +362,13 @@ TEST_F(DocumentoCabeceraTest, ClearAndClearParcial)
     EXPECT_EQ(c.FTotDtoVCat[catNoC], 0);
     EXPECT_EQ(c.FTotImpCIva, 0);
     EXPECT_TRUE(c.FOkCalc);
-    EXPECT_FALSE(c.Ofertas().IsEmpty());
+    EXPECT_EQ(c.Ofertas().Items_Count(), 1);
 
     c.ClearParcial(true, false, true, true);
     EXPECT_EQ(c.FTotCos, 0);
     EXPECT_EQ(c.FTotCosCat, TDatos_DiarioCabecera::TCategorias{});
     EXPECT_FALSE(c.FOkCalc);
-    EXPECT_TRUE(c.Ofertas().IsEmpty());
+    EXPECT_EQ(c.Ofertas().Items_Count(), 0);
     EXPECT_TRUE(c.OptimizCor().IsEmpty());
     EXPECT_EQ(c.ProveedCon().Items_Count(), 1);   // not part of the optimisation group
     EXPECT_EQ(c.FImpPagado, 700.5);

@@ -2,6 +2,8 @@
 
 #include "DocumentoRegistrosTestSupport.h"
 #include "documents/Documento_BlobBytes.h"
+#include "documents/Documento_Conceptos.h"
+#include "documents/Documento_Materiales.h"
 #include "platform/base/Exceptions.h"
 
 using namespace talvex;
@@ -82,8 +84,9 @@ void LlenaLinea(TDatos_DiarioLinea& l, double base = 0)
     l.FOkCalc = true;
     l.FNotas = QStringLiteral("Notas");
     l.Estructura().SetBytes(QByteArray("TALVEXEst\x07 estructura ") + QByteArray::number(base));
-    l.Conceptos().SetBytes(QByteArray("<?xml conceptos ") + QByteArray::number(base));
-    l.MateriAdds().SetBytes(QByteArray("<?xml materiales ") + QByteArray::number(base));
+    l.Conceptos().Items_Add(1, QStringLiteral("C%1").arg(base), QStringLiteral("Transporte"), 2, QString(), 0,
+                            false);
+    l.MateriAdds().Items_Add(1, dmetAccesorio, false, QStringLiteral("M%1").arg(base), dptaNormal, 3, 0, 0);
 }
 
 // What a lenient load gives back for a journal whose line table lacks some
@@ -125,6 +128,16 @@ CamposLin SegunDiarioLin(CamposLin l, TDatosDiario d)
 
 CamposLin CamposDeLin(const TDatos_DiarioLinea& l) { return static_cast<const CamposLin&>(l); }
 
+// The codes of the first concept and extra material; empty without items.
+QString PrimerConcepto(const TDatos_DiarioLinea& l)
+{
+    return l.Conceptos().Items_Count() ? l.Conceptos().Items_Get(0)->Codigo : QString();
+}
+QString PrimerMaterial(const TDatos_DiarioLinea& l)
+{
+    return l.MateriAdds().Items_Count() ? l.MateriAdds().Items_Get(0)->Codigo : QString();
+}
+
 struct BlobsEsperados {
     bool Estructura, Conceptos, MateriAdds;
 };
@@ -162,8 +175,8 @@ TEST_F(DocumentoLineaTest, EveryJournalRoundTripsItsOwnColumnsAndBlobs)
         EXPECT_EQ(r.FDiario, d);
         // Every line table, invoices included, keeps the three blobs.
         EXPECT_EQ(r.Estructura().Bytes(), l.Estructura().Bytes());
-        EXPECT_EQ(r.Conceptos().Bytes(), l.Conceptos().Bytes());
-        EXPECT_EQ(r.MateriAdds().Bytes(), l.MateriAdds().Bytes());
+        EXPECT_EQ(PrimerConcepto(r), QStringLiteral("C0"));
+        EXPECT_EQ(PrimerMaterial(r), QStringLiteral("M0"));
         EXPECT_NO_THROW(r.Load(Lineas(d), d, true, true, true, true));
     }
 }
@@ -233,10 +246,19 @@ TEST_F(DocumentoLineaTest, StrictLoadKeepsLabourAndDiscountsOnlyWhenTheHeaderLea
 TEST_F(DocumentoLineaTest, BlobsBelongToTheirLineKinds)
 {
     for (TDatosDiario d : {dd_Presupuestos, dd_Facturas}) {
+        // The three stored blobs of a structure line, to put under every kind.
+        db::TDataSet* tabla = Lineas(d);
+        TDatos_DiarioLinea completa;
+        LlenaLinea(completa);
+        Guarda(completa, d);
+        const QByteArray bE = Bytes(tabla, "ESTRUCTURA"), bC = Bytes(tabla, "CONCEPTOS"),
+                         bM = Bytes(tabla, "MATERIADDS");
+        ASSERT_FALSE(bC.isEmpty());
+        ASSERT_FALSE(bM.isEmpty());
+
         for (TDatosTipoLinea t : kTipos) {
             SCOPED_TRACE(testing::Message() << int(d) << " kind " << int(t));
             const BlobsEsperados e = BlobsDeTipo(t);
-            db::TDataSet* tabla = Lineas(d);
             tabla->Append();
             PonBytes(tabla, "ESTRUCTURA", "antes");
             PonBytes(tabla, "CONCEPTOS", "antes");
@@ -248,31 +270,47 @@ TEST_F(DocumentoLineaTest, BlobsBelongToTheirLineKinds)
             l.Save(tabla, d, true);
             tabla->Post();
             EXPECT_EQ(Bytes(tabla, "ESTRUCTURA"), e.Estructura ? l.Estructura().Bytes() : QByteArray());
-            EXPECT_EQ(Bytes(tabla, "CONCEPTOS"), e.Conceptos ? l.Conceptos().Bytes() : QByteArray());
-            EXPECT_EQ(Bytes(tabla, "MATERIADDS"), e.MateriAdds ? l.MateriAdds().Bytes() : QByteArray());
+            EXPECT_EQ(Bytes(tabla, "CONCEPTOS"), e.Conceptos ? bC : QByteArray());
+            EXPECT_EQ(Bytes(tabla, "MATERIADDS"), e.MateriAdds ? bM : QByteArray());
             EXPECT_EQ(Bytes(tabla, "IMG"), QByteArray("imagen"));   // never touched
 
             // Every blob present under the kind: the strict load picks by kind.
             tabla->Edit();
-            PonBytes(tabla, "ESTRUCTURA", "E");
-            PonBytes(tabla, "CONCEPTOS", "C");
-            PonBytes(tabla, "MATERIADDS", "M");
+            PonBytes(tabla, "ESTRUCTURA", bE);
+            PonBytes(tabla, "CONCEPTOS", bC);
+            PonBytes(tabla, "MATERIADDS", bM);
             tabla->Post();
             TDatos_DiarioLinea r;
             r.Load(tabla, d, true, true, true, true);
-            EXPECT_EQ(r.Estructura().Bytes(), e.Estructura ? QByteArray("E") : QByteArray());
-            EXPECT_EQ(r.Conceptos().Bytes(), e.Conceptos ? QByteArray("C") : QByteArray());
-            EXPECT_EQ(r.MateriAdds().Bytes(), e.MateriAdds ? QByteArray("M") : QByteArray());
+            EXPECT_EQ(r.Estructura().Bytes(), e.Estructura ? bE : QByteArray());
+            EXPECT_EQ(PrimerConcepto(r), e.Conceptos ? QStringLiteral("C0") : QString());
+            EXPECT_EQ(PrimerMaterial(r), e.MateriAdds ? QStringLiteral("M0") : QString());
             r.Load(tabla, d, true, false, true, true);
-            EXPECT_EQ(r.Estructura().Bytes(), QByteArray("E"));
-            EXPECT_EQ(r.Conceptos().Bytes(), QByteArray("C"));
-            EXPECT_EQ(r.MateriAdds().Bytes(), QByteArray("M"));
+            EXPECT_EQ(r.Estructura().Bytes(), bE);
+            EXPECT_EQ(PrimerConcepto(r), QStringLiteral("C0"));
+            EXPECT_EQ(PrimerMaterial(r), QStringLiteral("M0"));
             r.Load(tabla, d, false, false, true, true);
             EXPECT_TRUE(r.Estructura().IsEmpty());
-            EXPECT_TRUE(r.Conceptos().IsEmpty());
-            EXPECT_TRUE(r.MateriAdds().IsEmpty());
+            EXPECT_EQ(r.Conceptos().Items_Count(), 0);
+            EXPECT_EQ(r.MateriAdds().Items_Count(), 0);
         }
     }
+}
+
+// A blob its reader refuses leaves that object empty; the load goes on.
+TEST_F(DocumentoLineaTest, UnreadableBlobLeavesItsObjectEmpty)
+{
+    TDatos_DiarioLinea l;
+    LlenaLinea(l);
+    Guarda(l, dd_Presupuestos);
+    Lineas(dd_Presupuestos)->Edit();
+    PonBytes(Lineas(dd_Presupuestos), "CONCEPTOS", "<?xml version roto");
+    Lineas(dd_Presupuestos)->Post();
+    TDatos_DiarioLinea r;
+    r.Load(Lineas(dd_Presupuestos), dd_Presupuestos, true, true, true, true);
+    EXPECT_EQ(r.Conceptos().Items_Count(), 0);
+    EXPECT_EQ(PrimerMaterial(r), QStringLiteral("M0"));
+    EXPECT_EQ(r.FLinea, 12);
 }
 
 TEST_F(DocumentoLineaTest, SaveWithoutBlobsClearsAllThree)
@@ -337,8 +375,8 @@ TEST_F(DocumentoLineaTest, SaveParcialWritesExactlyTheChosenGroups)
             // A materials line clears the structure and writes its concepts
             // and materials.
             EXPECT_EQ(r.Estructura().Bytes(), k.Estructura ? QByteArray() : a.Estructura().Bytes());
-            EXPECT_EQ(r.Conceptos().Bytes(), (k.Estructura ? b : a).Conceptos().Bytes());
-            EXPECT_EQ(r.MateriAdds().Bytes(), (k.Estructura ? b : a).MateriAdds().Bytes());
+            EXPECT_EQ(PrimerConcepto(r), PrimerConcepto(k.Estructura ? b : a));
+            EXPECT_EQ(PrimerMaterial(r), PrimerMaterial(k.Estructura ? b : a));
         }
     }
 }
