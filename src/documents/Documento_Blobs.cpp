@@ -36,7 +36,11 @@ bool Lee(db::TField* Field, const char* Firma9, const std::function<void(TFileXm
 
 TFileXml_Key* Raiz(TFileXml& Xml, const QString& Nombre, int Version)
 {
-    return CatalogoBlobs::Documento_Raiz(Xml, Nombre, Version);
+    TFileXml_Key* raiz = Xml.GetKey_Abort(nullptr, QStringLiteral("Document"));
+    General::AbortIf(raiz->GetAttribute_Abort_String(QStringLiteral("NombreDocumento")) != Nombre);
+    // Compared as a number: "1.0" is version 1.
+    General::AbortIf(raiz->GetAttribute_Abort_Double(QStringLiteral("Version")) != Version);
+    return raiz;
 }
 
 int CuentaCabecera(TFileXml& Xml, TFileXml_Key* Raiz, const QString& Atributo, TFileXml_Key** Cabecera)

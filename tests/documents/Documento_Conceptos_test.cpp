@@ -226,6 +226,8 @@ TEST(DatosConceptos, XmlReaderRules)
         {"calc true without total", kRaizConceptos, "<Cabecera ConceptosCount=\"0\" CalcOk=\"true\"/>", false, 0},
         {"other document", "<Document NombreDocumento=\"TalvexOfertas\" Version=\"1\">",
          "<Cabecera ConceptosCount=\"0\" CalcOk=\"false\"/>", false, 0},
+        {"version compared as a number", "<Document NombreDocumento=\"TalvexConceptos\" Version=\"1.0\">",
+         "<Cabecera ConceptosCount=\"1\" CalcOk=\"false\"/>" + kConcepto0, true, 0},
         {"other version", "<Document NombreDocumento=\"TalvexConceptos\" Version=\"2\">",
          "<Cabecera ConceptosCount=\"0\" CalcOk=\"false\"/>", false, 0},
         {"missing item", kRaizConceptos, "<Cabecera ConceptosCount=\"2\" CalcOk=\"false\"/>" + kConcepto0, false, 0},

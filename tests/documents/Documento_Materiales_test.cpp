@@ -185,6 +185,18 @@ TEST_F(MaterialesCalc, PricesEachKindIntoItsTotal)
     EXPECT_EQ(m.Items_Get(1)->CalcReagrupa, "RA");
     EXPECT_TRUE(listas.Desaparecidos.contains("Accesorio NOPE RAL"));
 
+    // Glass, panels and boxes are priced per square metre, even when missing.
+    TDatos_MaterialesExtra a;
+    a.Items_Add(1, dmetVidrio, false, "VNOPE", dptaUnknow, 1, 1, 1);
+    a.Items_Add(2, dmetPanel, false, "PNOPE", dptaUnknow, 1, 1, 1);
+    a.Items_Add(3, dmetCajon, false, "CNOPE", dptaUnknow, 1, 1, 1);
+    CCA_Listas faltan;
+    a.Calc(AcabadosRal(), nullptr, faltan);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(a.Items_Get(n)->CalcUnidad, dauMetrosCuadrados) << n;
+    EXPECT_EQ(a.CalcCoste(), 0);
+    EXPECT_TRUE(faltan.Desaparecidos.contains("Vidrio VNOPE"));
+
     // A supplier condition replaces the profile's discounts.
     TDatos_CondicionesProveedores cond;
     cond.Items_Add(dcptPerfilDescuento, "PROV1", "P1", QString(), QString(), 20, 0);
