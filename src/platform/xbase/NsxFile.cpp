@@ -69,18 +69,86 @@ bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int
     return true;
 }
 
+// The length rleEncode gives, without writing it.
+bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
+{
+    outLen = 0;
+    int i = 0;
+    while (i < n) {
+        int run = 1;
+        while (i + run < n && s[i + run] == s[i] && run < 255)
+            ++run;
+        if (run >= 3 || (s[i] == 0xFF && run >= 2)) {
+            if (outLen + 3 >= limit)
+                return false;
+            outLen += 3;
+            i += run;
+        } else if (s[i] == 0xFF) {
+            if (outLen + 2 >= limit)
+                return false;
+            outLen += 2;
+            ++i;
+        } else {
+            if (outLen + 1 >= limit)
+                return false;
+            ++outLen;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// Bytes of a leaf entry after prev (nullptr: the leaf's first), without its
+// record number: size and duplicate bytes and the stored rest of the key,
+// trailing fill dropped, RLE packed when that is shorter.
+int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, unsigned char fill)
+{
+    int dup = 0;
+    if (prev)
+        while (dup < ks && prev[dup] == k[dup])
+            ++dup;
+    if (dup == ks)
+        return 1;
+    int end = ks;
+    while (end > dup && k[end - 1] == fill)
+        --end;
+    int len = 0;
+    if (!rleLength(k + dup, end - dup, ks - dup, len))
+        len = ks - dup;
+    return 2 + len;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Page
 
+int NsxFile::Page::entryBody(int i, const unsigned char* prev) const
+{
+    return leafEntryBody(key(i), prev, keySize, fillOf(keyType));
+}
+
 void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 {
+    if (leaf && body >= 0) {
+        // The new entry after its predecessor; its successor now follows it.
+        const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
+        const unsigned char fill = fillOf(keyType);
+        body += leafEntryBody(k, prev, keySize, fill);
+        if (i < count())
+            body += leafEntryBody(key(i), k, keySize, fill) - entryBody(i, prev);
+    }
     keys.insert(keys.begin() + ptrdiff_t(i) * keySize, k, k + keySize);
     recNos.insert(recNos.begin() + i, recNo);
 }
 
 void NsxFile::Page::eraseAt(int i)
 {
+    if (leaf && body >= 0) {
+        const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
+        body -= entryBody(i, prev);
+        if (i + 1 < count())
+            body += entryBody(i + 1, prev) - entryBody(i + 1, key(i));
+    }
     keys.erase(keys.begin() + ptrdiff_t(i) * keySize, keys.begin() + ptrdiff_t(i + 1) * keySize);
     recNos.erase(recNos.begin() + i);
 }
@@ -91,11 +159,19 @@ int NsxFile::Page::encodedSize() const
         return kBranchHeader + count() * (keySize + 8);
     // Every key stored raw with a 4-byte record number still fits: no need to
     // compress to know.
-    const int worst = kLeafHeader + count() * (4 + 2 + keySize);
+    const int n = count();
+    const int worst = kLeafHeader + n * (4 + 2 + keySize);
     if (worst <= kPageSize)
         return worst;
-    const QByteArray bytes = encode();
-    return le16(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4);
+    if (body < 0) {
+        body = 0;
+        for (int i = 0; i < n; ++i)
+            body += entryBody(i, i > 0 ? key(i - 1) : nullptr);
+    }
+    quint32 maxRec = 0;
+    for (quint32 r : recNos)
+        maxRec = std::max(maxRec, r);
+    return kLeafHeader + n * recNoLength(maxRec) + body;
 }
 
 QByteArray NsxFile::Page::encode() const
@@ -1172,20 +1248,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 
     // Encoded size of an entry after prev (nullptr: first of its leaf).
     auto entryBytes = [&](const unsigned char* k, const unsigned char* prev, int rl) {
-        if (prev && std::memcmp(prev, k, size_t(ks)) == 0)
-            return rl + 1;
-        int dup = 0;
-        if (prev)
-            while (dup < ks && prev[dup] == k[dup])
-                ++dup;
-        int end = ks;
-        while (end > dup && k[end - 1] == fill)
-            --end;
-        unsigned char tmp[512];
-        int len = 0;
-        if (!rleEncode(k + dup, end - dup, ks - dup, tmp, len))
-            len = ks - dup;
-        return rl + 2 + len;
+        return rl + leafEntryBody(k, prev, ks, fill);
     };
 
     std::vector<quint32> children;       // pages of the level being built
@@ -1204,6 +1267,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         children.push_back(leaf.offset);
         leaf.keys.clear();
         leaf.recNos.clear();
+        leaf.body = -1;
         leafBytes = kLeafHeader;
         leafMaxRec = 0;
     };
@@ -1450,6 +1514,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
+        p.body = -1;
         if (!p.leaf)
             p.children.resize(size_t(m) + 1);
         const quint32 rightOffset = right->offset;
@@ -1545,6 +1610,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         Page& leaf = *cache_.at(path.back().page);
         std::memcpy(node.keys.data() + size_t(i) * ks, leaf.key(leaf.count() - 1), size_t(ks));
         node.recNos[size_t(i)] = leaf.recNos.back();
+        node.body = -1;
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);

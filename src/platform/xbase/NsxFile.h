@@ -294,14 +294,22 @@ struct NsxFile::Page {
     std::vector<unsigned char> keys;  // count * keySize
     std::vector<quint32> recNos;
     std::vector<quint32> children;    // branch: count + 1, children[0] the lower page
+    // Leaf: the bytes of the entries without their record numbers, kept up to
+    // date by insertAt and eraseAt once known (-1: not known; whatever
+    // changes keys or recNos otherwise sets it to -1).
+    mutable int body = -1;
 
     int count() const { return int(recNos.size()); }
     const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }
     void insertAt(int i, const unsigned char* k, quint32 recNo);
     void eraseAt(int i);
-    // Bytes the page needs when written.
+    // Bytes the page needs when written (leaves: from body and the record
+    // number length, without encoding).
     int encodedSize() const;
     QByteArray encode() const;
+
+private:
+    int entryBody(int i, const unsigned char* prev) const;
 };
 
 } // namespace xbase
