@@ -41,341 +41,403 @@ void CalculaSelladoInt(TEstructura& Est)
 
 namespace {
 
-// Counts decide how much is read back: one that does not fit its stored
-// width would give an unreadable blob, so the writer refuses it instead.
-void blobCuentaSmallint(TFileBinary& f, qsizetype n)
-{
-    if (n < 0 || n > 32767)
-        General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla"));
-    f.Write_Smallint(qint16(n));
-}
+// The blob is written into one growing buffer with every value inlined, and
+// handed to the stream in one piece: a record of a few thousand small values
+// is written many times per edit (the undo snapshot). Little-endian, strings
+// as a Smallint count and one byte per character (its low 8 bits).
+class TBlobEscritor {
+public:
+    TBlobEscritor() { FBytes.resize(4096); FP = FBytes.data(); FFin = FP + FBytes.size(); }
+    void bytes(const char* d, int n)
+    {
+        asegura(n);
+        std::memcpy(FP, d, size_t(n));
+        FP += n;
+    }
+    // Indexes and measures keep their low 16 or 8 bits.
+    void s8(int v)
+    {
+        asegura(1);
+        *FP++ = char(v);
+    }
+    void s16(int v)
+    {
+        asegura(2);
+        *FP++ = char(v);
+        *FP++ = char(v >> 8);
+    }
+    void s32(qint32 v) { u64(quint32(v), 4); }
+    void d(double v)
+    {
+        quint64 u;
+        std::memcpy(&u, &v, 8);
+        u64(u, 8);
+    }
+    void b(bool v) { s8(v ? 1 : 0); }
+    void str(const QString& v)
+    {
+        const int n = int(std::min<qsizetype>(v.size(), 32767));
+        asegura(2 + n);
+        s16(n);
+        const QChar* c = v.constData();
+        for (int i = 0; i < n; ++i)
+            *FP++ = char(c[i].unicode() & 0xFF);
+    }
+    // Counts decide how much is read back: one that does not fit its stored
+    // width would give an unreadable blob, so it is refused instead.
+    void cuenta16(qsizetype n)
+    {
+        if (n < 0 || n > 32767)
+            General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla"));
+        s16(int(n));
+    }
+    void cuenta8(qsizetype n)
+    {
+        if (n < 0 || n > 127)
+            General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla"));
+        s8(int(n));
+    }
+    QByteArray Bytes()
+    {
+        FBytes.resize(FP - FBytes.data());
+        return FBytes;
+    }
 
-void blobCuentaShortint(TFileBinary& f, qsizetype n)
-{
-    if (n < 0 || n > 127)
-        General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla"));
-    f.Write_Shortint(qint8(n));
-}
+private:
+    void u64(quint64 u, int n)
+    {
+        asegura(n);
+        for (int i = 0; i < n; ++i)
+            *FP++ = char(u >> (8 * i));
+    }
+    void asegura(qsizetype n)
+    {
+        if (FFin - FP >= n)
+            return;
+        const qsizetype usado = FP - FBytes.data();
+        FBytes.resize(std::max<qsizetype>(FBytes.size() * 2, usado + n + 256));
+        FP = FBytes.data() + usado;
+        FFin = FBytes.data() + FBytes.size();
+    }
+    QByteArray FBytes;
+    char* FP = nullptr;
+    char* FFin = nullptr;
+};
 
-// Indexes and measures keep their low 16 or 8 bits.
-void blobSmall(TFileBinary& f, int v) { f.Write_Smallint(qint16(v)); }
-void blobShort(TFileBinary& f, int v) { f.Write_Shortint(qint8(v)); }
-
-void blobPresupLinea(TFileBinary& f, const QString& Acabado, const QString& Subacabado, const QString& Reagrupa,
+void blobPresupLinea(TBlobEscritor& w, const QString& Acabado, const QString& Subacabado, const QString& Reagrupa,
                      const QString& Proveedor, double Coste, double Dto1, double Dto2)
 {
-    f.Write_String(Acabado);
-    f.Write_String(Subacabado);
-    f.Write_String(Reagrupa);
-    f.Write_String(Proveedor);
-    f.Write_Double(Coste);
-    f.Write_Double(Dto1);
-    f.Write_Double(Dto2);
+    w.str(Acabado);
+    w.str(Subacabado);
+    w.str(Reagrupa);
+    w.str(Proveedor);
+    w.d(Coste);
+    w.d(Dto1);
+    w.d(Dto2);
 }
 
 } // namespace
 
-void TEstructura::SaveToFileBinary(TFileBinary& f) const
+void TEstructura::SaveToFileBinary(TFileBinary& File) const
 {
+    const QByteArray bytes = SaveToBytes();
+    File.Write_Buffer(bytes.constData(), qint32(bytes.size()));
+}
+
+QByteArray TEstructura::SaveToBytes() const
+{
+    TBlobEscritor w;
     const bool calc = FCalc.CalcOk;
     const bool presup = FCalc.CalcPresupOk;
 
-    f.Write_Buffer(EstructuraBlob::kFirma, 9);
-    f.Write_Shortint(qint8(EstructuraBlob::kVersionActual));
-    f.Write_Double(FAncho);
-    f.Write_Double(FAlto);
-    f.Write_Double(FSepVano);
-    f.Write_String(FSerie);
-    blobShort(f, FJunquillos);
-    blobShort(f, FSellado);
-    blobShort(f, FJuntaCentral);
-    blobShort(f, FTipoCierre);
-    blobShort(f, FCanal16);
-    blobShort(f, FCalidad);
-    f.Write_Boolean(FMicroventilacion);
-    f.Write_String(FVidrio);
-    blobShort(f, FVidrioCantos);
-    f.Write_Boolean(FVidrioIntercalario);
-    blobSmall(f, FVidrioInc);
-    blobSmall(f, FPanelInc);
-    f.Write_Double(FCalc.MetrosSelladoInt);
-    f.Write_Double(FCalc.MetrosSelladoExt);
-    blobShort(f, FMetrosSelladoExtQue);
-    f.Write_Double(FCalc.MetrosRecercado);
-    blobShort(f, FMetrosRecercadoQue);
-    f.Write_Boolean(calc);
-    f.Write_Boolean(presup);
+    w.bytes(EstructuraBlob::kFirma, 9);
+    w.s8(EstructuraBlob::kVersionActual);
+    w.d(FAncho);
+    w.d(FAlto);
+    w.d(FSepVano);
+    w.str(FSerie);
+    w.s8(FJunquillos);
+    w.s8(FSellado);
+    w.s8(FJuntaCentral);
+    w.s8(FTipoCierre);
+    w.s8(FCanal16);
+    w.s8(FCalidad);
+    w.b(FMicroventilacion);
+    w.str(FVidrio);
+    w.s8(FVidrioCantos);
+    w.b(FVidrioIntercalario);
+    w.s16(FVidrioInc);
+    w.s16(FPanelInc);
+    w.d(FCalc.MetrosSelladoInt);
+    w.d(FCalc.MetrosSelladoExt);
+    w.s8(FMetrosSelladoExtQue);
+    w.d(FCalc.MetrosRecercado);
+    w.s8(FMetrosRecercadoQue);
+    w.b(calc);
+    w.b(presup);
     if (presup) {
         for (double c : {FCalc.PresupCostePrP, FCalc.PresupCostePrA, FCalc.PresupCostePer, FCalc.PresupCosteAcc,
                          FCalc.PresupCosteMic, FCalc.PresupCosteVid, FCalc.PresupCostePan, FCalc.PresupCosteCaj})
-            f.Write_Double(c);
+            w.d(c);
     }
-    blobSmall(f, FElementoPrimero);
-    blobCuentaSmallint(f, FModulosCount);
+    w.s16(FElementoPrimero);
+    w.cuenta16(FModulosCount);
     for (int i = 0; i + 1 < FModulosCount; ++i)
-        f.Write_Boolean(ModulosDivisoresHay(i));
-    f.Write_Boolean(FModulosCajonHay);
-    f.Write_Boolean(FModulosTapajuntasHay);
-    f.Write_Boolean(FModulosTapajuntasAbajo);
-    f.Write_Boolean(FModulosPrecercoHay);
-    f.Write_Boolean(FModulosPrecercoAbajo);
+        w.b(ModulosDivisoresHay(i));
+    w.b(FModulosCajonHay);
+    w.b(FModulosTapajuntasHay);
+    w.b(FModulosTapajuntasAbajo);
+    w.b(FModulosPrecercoHay);
+    w.b(FModulosPrecercoAbajo);
     for (int i = 0; i < FModulosCount; ++i) {
         const TEstructuraModulo* m = Modulos(i);
         const TEstructuraModulo vacio;
         if (!m)
             m = &vacio;
-        f.Write_Double(m->Ancho);
-        f.Write_Double(m->Alto);
-        f.Write_Double(m->Suelo);
-        f.Write_String(m->Serie);
+        w.d(m->Ancho);
+        w.d(m->Alto);
+        w.d(m->Suelo);
+        w.str(m->Serie);
     }
 
     // Element slots, a free one as E -1 alone.
-    blobCuentaSmallint(f, FElementos.Count());
+    w.cuenta16(FElementos.Count());
     for (int e = 0; e < FElementos.Count(); ++e) {
         const TEstructuraElemento* el = FElementos.EnUso(e);
         if (!el) {
-            blobSmall(f, -1);
+            w.s16(-1);
             continue;
         }
-        blobSmall(f, el->E);
-        blobShort(f, el->Forma);
-        blobShort(f, el->Tipo);
+        w.s16(el->E);
+        w.s8(el->Forma);
+        w.s8(el->Tipo);
         switch (el->Tipo) {
-        case deetHojaCorredera: blobShort(f, el->Info.HojaCor_Apertura); break;
-        case deetHojaAbisagrada: blobShort(f, el->Info.HojaAbi_Apertura); break;
-        case deetHojaOscilo: blobShort(f, el->Info.HojaOsc_Apertura); break;
-        case deetHojaPivotante: blobShort(f, el->Info.HojaPiv_Apertura); break;
-        case deetHojaVaiven: blobShort(f, el->Info.HojaVai_Apertura); break;
+        case deetHojaCorredera: w.s8(el->Info.HojaCor_Apertura); break;
+        case deetHojaAbisagrada: w.s8(el->Info.HojaAbi_Apertura); break;
+        case deetHojaOscilo: w.s8(el->Info.HojaOsc_Apertura); break;
+        case deetHojaPivotante: w.s8(el->Info.HojaPiv_Apertura); break;
+        case deetHojaVaiven: w.s8(el->Info.HojaVai_Apertura); break;
         case deetHojaPlegable:
-            f.Write_Boolean(el->Info.HojaPle_Interno);
-            blobShort(f, el->Info.HojaPle_ManHoja);
-            f.Write_Boolean(el->Info.HojaPle_ManIzq);
+            w.b(el->Info.HojaPle_Interno);
+            w.s8(el->Info.HojaPle_ManHoja);
+            w.b(el->Info.HojaPle_ManIzq);
             break;
         default: break;
         }
-        blobSmall(f, el->ParentE);
-        blobShort(f, el->ParentZ);
-        blobCuentaShortint(f, el->ZonasCount);
-        f.Write_Boolean(el->ZonasHor);
+        w.s16(el->ParentE);
+        w.s8(el->ParentZ);
+        w.cuenta8(el->ZonasCount);
+        w.b(el->ZonasHor);
         for (int z = 0; z < el->ZonasCount; ++z)
-            blobSmall(f, z < int(el->Childs.size()) ? el->Childs[size_t(z)] : -1);
-        blobCuentaShortint(f, el->TrozosCount());
+            w.s16(z < int(el->Childs.size()) ? el->Childs[size_t(z)] : -1);
+        w.cuenta8(el->TrozosCount());
         for (const TEstructuraElementoTrozo& t : el->Trozos) {
-            blobShort(f, t.Z);
-            blobShort(f, t.S);
-            blobShort(f, t.ZF);
-            blobShort(f, t.CI);
-            blobShort(f, t.CD);
+            w.s8(t.Z);
+            w.s8(t.S);
+            w.s8(t.ZF);
+            w.s8(t.CI);
+            w.s8(t.CD);
         }
     }
 
-    blobCuentaSmallint(f, FCotas.Count());
+    w.cuenta16(FCotas.Count());
     for (const TEstructuraCota& c : FCotas.Lista()) {
-        blobSmall(f, c.E);
-        blobShort(f, c.Z);
-        f.Write_Boolean(c.EsRelativa);
-        f.Write_Double(c.ValorAbs);
-        blobShort(f, c.ValorRel1);
-        blobShort(f, c.ValorRel2);
-        f.Write_String(c.Descripcion);
+        w.s16(c.E);
+        w.s8(c.Z);
+        w.b(c.EsRelativa);
+        w.d(c.ValorAbs);
+        w.s8(c.ValorRel1);
+        w.s8(c.ValorRel2);
+        w.str(c.Descripcion);
         if (calc) {
-            blobSmall(f, c.CalcMedValorIni);
-            blobSmall(f, c.CalcMedValorAbs);
+            w.s16(c.CalcMedValorIni);
+            w.s16(c.CalcMedValorAbs);
         }
     }
 
-    blobCuentaSmallint(f, FCajones.Count());
+    w.cuenta16(FCajones.Count());
     for (const TEstructuraCajon& c : FCajones.Lista()) {
-        blobSmall(f, c.E);
-        f.Write_String(c.Codigo);
+        w.s16(c.E);
+        w.str(c.Codigo);
         if (calc) {
             for (double v : {c.CalcInfL, c.CalcInfT, c.CalcInfR, c.CalcInfB, c.CalcInfA, c.CalcInfD,
                              c.CalcMedHueAncho, c.CalcMedHueAlto})
-                f.Write_Double(v);
-            blobSmall(f, c.CalcMedAncho);
-            blobSmall(f, c.CalcMedAlto);
+                w.d(v);
+            w.s16(c.CalcMedAncho);
+            w.s16(c.CalcMedAlto);
         }
     }
 
-    blobCuentaSmallint(f, FPaneles.Count());
+    w.cuenta16(FPaneles.Count());
     for (const TEstructuraPanel& p : FPaneles.Lista()) {
-        blobSmall(f, p.E);
-        blobShort(f, p.PanelTipo);
-        f.Write_String(p.Codigo);
-        f.Write_String(p.CodigoBarrotillo);
-        f.Write_String(p.CodigoFrailero);
-        f.Write_Boolean(p.Manual);
-        f.Write_Boolean(p.Horizontal);
-        blobShort(f, p.BarrotillosHor);
-        blobShort(f, p.BarrotillosVer);
+        w.s16(p.E);
+        w.s8(p.PanelTipo);
+        w.str(p.Codigo);
+        w.str(p.CodigoBarrotillo);
+        w.str(p.CodigoFrailero);
+        w.b(p.Manual);
+        w.b(p.Horizontal);
+        w.s8(p.BarrotillosHor);
+        w.s8(p.BarrotillosVer);
         if (!calc)
             continue;
         for (double v : {p.CalcInfL, p.CalcInfT, p.CalcInfR, p.CalcInfB})
-            f.Write_Double(v);
-        blobSmall(f, p.CalcMedAncho);
-        blobSmall(f, p.CalcMedAlto);
+            w.d(v);
+        w.s16(p.CalcMedAncho);
+        w.s16(p.CalcMedAlto);
         if (p.PanelTipo == deptVidrioFrailero) {
             for (double v : {p.CalcInfL2, p.CalcInfT2, p.CalcInfR2, p.CalcInfB2})
-                f.Write_Double(v);
-            blobSmall(f, p.CalcMedAncho2);
-            blobSmall(f, p.CalcMedAlto2);
+                w.d(v);
+            w.s16(p.CalcMedAncho2);
+            w.s16(p.CalcMedAlto2);
         }
         if (p.PanelTipo == deptVidrio || p.PanelTipo == deptPanel || p.PanelTipo == deptVidrioFrailero) {
             for (double v : {p.CalcInfL3, p.CalcInfT3, p.CalcInfR3, p.CalcInfB3})
-                f.Write_Double(v);
-            blobSmall(f, p.CalcMedAncho3);
-            blobSmall(f, p.CalcMedAlto3);
+                w.d(v);
+            w.s16(p.CalcMedAncho3);
+            w.s16(p.CalcMedAlto3);
         }
     }
 
-    blobCuentaSmallint(f, FPerfiles1.Count());
+    w.cuenta16(FPerfiles1.Count());
     for (const TEstructuraPerfil1& p : FPerfiles1.Lista()) {
-        blobSmall(f, p.E);
-        blobShort(f, p.Z);
-        blobShort(f, p.S);
-        f.Write_String(p.Codigo);
-        blobShort(f, p.Utilizacion);
-        f.Write_String(p.Subutilizacion);
-        blobShort(f, p.CorteI);
-        blobShort(f, p.CorteD);
-        f.Write_Boolean(p.InversoI);
-        f.Write_Boolean(p.InversoD);
-        blobShort(f, p.TipoAcabado);
-        f.Write_Boolean(p.Manual);
+        w.s16(p.E);
+        w.s8(p.Z);
+        w.s8(p.S);
+        w.str(p.Codigo);
+        w.s8(p.Utilizacion);
+        w.str(p.Subutilizacion);
+        w.s8(p.CorteI);
+        w.s8(p.CorteD);
+        w.b(p.InversoI);
+        w.b(p.InversoD);
+        w.s8(p.TipoAcabado);
+        w.b(p.Manual);
         if (calc) {
-            f.Write_Double(p.CalcInfI);
-            f.Write_Double(p.CalcInfC);
-            f.Write_Double(p.CalcInfD);
-            blobSmall(f, p.CalcMedMedida);
+            w.d(p.CalcInfI);
+            w.d(p.CalcInfC);
+            w.d(p.CalcInfD);
+            w.s16(p.CalcMedMedida);
         }
     }
 
-    blobCuentaSmallint(f, FPerfiles2.Count());
+    w.cuenta16(FPerfiles2.Count());
     for (const TEstructuraPerfil2& p : FPerfiles2.Lista()) {
-        blobSmall(f, p.E);
-        blobShort(f, p.Z);
-        blobShort(f, p.S);
-        f.Write_String(p.Codigo);
-        blobShort(f, p.Utilizacion);
-        f.Write_String(p.Subutilizacion);
-        blobShort(f, p.CorteI);
-        blobShort(f, p.CorteD);
-        blobShort(f, p.TipoAcabado);
-        f.Write_Boolean(p.Manual);
+        w.s16(p.E);
+        w.s8(p.Z);
+        w.s8(p.S);
+        w.str(p.Codigo);
+        w.s8(p.Utilizacion);
+        w.str(p.Subutilizacion);
+        w.s8(p.CorteI);
+        w.s8(p.CorteD);
+        w.s8(p.TipoAcabado);
+        w.b(p.Manual);
         if (calc) {
-            f.Write_Double(p.CalcInfC);
-            blobSmall(f, p.CalcMedMedida);
+            w.d(p.CalcInfC);
+            w.s16(p.CalcMedMedida);
         }
     }
 
-    blobCuentaSmallint(f, FAccesorios.Count());
+    w.cuenta16(FAccesorios.Count());
     for (const TEstructuraAccesorio& a : FAccesorios.Lista()) {
-        blobSmall(f, a.E);
-        blobShort(f, a.Z);
-        blobShort(f, a.S);
-        f.Write_String(a.Codigo);
-        blobSmall(f, a.Unidades);
-        f.Write_Double(a.Factor);
-        blobSmall(f, a.UnidadesMinimas);
-        blobSmall(f, a.MedidaDe);
-        blobSmall(f, a.MedidaA);
-        blobShort(f, a.AsociadoAPerfil);
-        f.Write_Boolean(a.Manual);
-        f.Write_Boolean(a.Microventilacion);
+        w.s16(a.E);
+        w.s8(a.Z);
+        w.s8(a.S);
+        w.str(a.Codigo);
+        w.s16(a.Unidades);
+        w.d(a.Factor);
+        w.s16(a.UnidadesMinimas);
+        w.s16(a.MedidaDe);
+        w.s16(a.MedidaA);
+        w.s8(a.AsociadoAPerfil);
+        w.b(a.Manual);
+        w.b(a.Microventilacion);
         if (calc)
-            f.Write_Double(a.CalcMedUnidades);
+            w.d(a.CalcMedUnidades);
     }
 
     if (!calc)
-        return;
+        return w.Bytes();
 
-    blobCuentaSmallint(f, FDesCajones.Count());
+    w.cuenta16(FDesCajones.Count());
     for (const TEstructuraDesCajon& c : FDesCajones.Lista()) {
-        f.Write_String(c.Codigo);
-        blobSmall(f, c.Ancho);
-        blobSmall(f, c.Alto);
-        blobSmall(f, c.HueAncho);
-        blobSmall(f, c.HueAlto);
-        blobSmall(f, c.Cantidad);
+        w.str(c.Codigo);
+        w.s16(c.Ancho);
+        w.s16(c.Alto);
+        w.s16(c.HueAncho);
+        w.s16(c.HueAlto);
+        w.s16(c.Cantidad);
         if (presup) {
-            f.Write_Double(c.Presup_M2);
-            f.Write_String(c.Presup_Reagrupa);
-            f.Write_String(c.Presup_Proveedor);
-            f.Write_Double(c.Presup_ProvCoste);
-            f.Write_Double(c.Presup_ProvDto1);
-            f.Write_Double(c.Presup_ProvDto2);
+            w.d(c.Presup_M2);
+            w.str(c.Presup_Reagrupa);
+            w.str(c.Presup_Proveedor);
+            w.d(c.Presup_ProvCoste);
+            w.d(c.Presup_ProvDto1);
+            w.d(c.Presup_ProvDto2);
         }
     }
 
-    blobCuentaSmallint(f, FDesPaneles.Count());
+    w.cuenta16(FDesPaneles.Count());
     for (const TEstructuraDesPanel& p : FDesPaneles.Lista()) {
-        blobShort(f, p.DesPanelTipo);
-        f.Write_String(p.PanelCodigo);
-        blobSmall(f, p.PanelAncho);
-        blobSmall(f, p.PanelAlto);
-        f.Write_String(p.BarroCodigo);
-        blobShort(f, p.BarroHor);
-        blobShort(f, p.BarroVer);
-        f.Write_Longint(p.BarroMilim);
-        blobSmall(f, p.BarroCruces);
-        blobSmall(f, p.Cantidad);
+        w.s8(p.DesPanelTipo);
+        w.str(p.PanelCodigo);
+        w.s16(p.PanelAncho);
+        w.s16(p.PanelAlto);
+        w.str(p.BarroCodigo);
+        w.s8(p.BarroHor);
+        w.s8(p.BarroVer);
+        w.s32(p.BarroMilim);
+        w.s16(p.BarroCruces);
+        w.s16(p.Cantidad);
         if (!presup)
             continue;
-        f.Write_String(p.Presup_Panel_Acabado);
-        f.Write_String(p.Presup_Panel_Subacabado);
+        w.str(p.Presup_Panel_Acabado);
+        w.str(p.Presup_Panel_Subacabado);
         for (double v : {p.Presup_Panel_M2, p.Presup_Panel_MH, p.Presup_Panel_MV, p.Presup_Panel_Kg,
                          p.Presup_Panel_ProvCoste_RE, p.Presup_Panel_ProvCoste_M2, p.Presup_Panel_ProvCoste_M2_R1P,
                          p.Presup_Panel_ProvCoste_M2_R1V, p.Presup_Panel_ProvCoste_M2_R2P,
                          p.Presup_Panel_ProvCoste_M2_R2V, p.Presup_Panel_ProvCoste_MC, p.Presup_Panel_ProvCoste_MC_RP,
                          p.Presup_Panel_ProvCoste_MC_RV, p.Presup_Panel_ProvCoste_MI, p.Presup_Panel_ProvCoste_MI_RP,
                          p.Presup_Panel_ProvCoste_MI_RV})
-            f.Write_Double(v);
-        f.Write_String(p.Presup_Barro_Acabado);
-        f.Write_String(p.Presup_Barro_Subacabado);
-        f.Write_Double(p.Presup_Barro_Metros);
-        f.Write_Double(p.Presup_Barro_ProvCoste_M);
-        f.Write_Double(p.Presup_Barro_ProvCoste_C);
-        f.Write_String(p.Presup_Reagrupa);
-        f.Write_String(p.Presup_Proveedor);
-        f.Write_Double(p.Presup_ProvCoste);
-        f.Write_Double(p.Presup_ProvDto1);
-        f.Write_Double(p.Presup_ProvDto2);
+            w.d(v);
+        w.str(p.Presup_Barro_Acabado);
+        w.str(p.Presup_Barro_Subacabado);
+        w.d(p.Presup_Barro_Metros);
+        w.d(p.Presup_Barro_ProvCoste_M);
+        w.d(p.Presup_Barro_ProvCoste_C);
+        w.str(p.Presup_Reagrupa);
+        w.str(p.Presup_Proveedor);
+        w.d(p.Presup_ProvCoste);
+        w.d(p.Presup_ProvDto1);
+        w.d(p.Presup_ProvDto2);
     }
 
-    blobCuentaSmallint(f, FDesPerfiles.Count());
+    w.cuenta16(FDesPerfiles.Count());
     for (const TEstructuraDesPerfil& p : FDesPerfiles.Lista()) {
-        f.Write_Boolean(p.EsPrecerco);
-        f.Write_String(p.Codigo);
-        blobShort(f, p.TipoAcabado);
-        blobShort(f, p.CorteI);
-        blobShort(f, p.CorteD);
-        blobSmall(f, p.Medida);
-        blobSmall(f, p.Cantidad);
+        w.b(p.EsPrecerco);
+        w.str(p.Codigo);
+        w.s8(p.TipoAcabado);
+        w.s8(p.CorteI);
+        w.s8(p.CorteD);
+        w.s16(p.Medida);
+        w.s16(p.Cantidad);
         if (presup)
-            blobPresupLinea(f, p.Presup_Acabado, p.Presup_Subacabado, p.Presup_Reagrupa, p.Presup_Proveedor,
+            blobPresupLinea(w, p.Presup_Acabado, p.Presup_Subacabado, p.Presup_Reagrupa, p.Presup_Proveedor,
                             p.Presup_ProvCoste, p.Presup_ProvDto1, p.Presup_ProvDto2);
     }
 
-    blobCuentaSmallint(f, FDesAccesorios.Count());
+    w.cuenta16(FDesAccesorios.Count());
     for (const TEstructuraDesAccesorio& a : FDesAccesorios.Lista()) {
-        f.Write_Boolean(a.EsPrecerco);
-        f.Write_Boolean(a.EsMicroventilacion);
-        f.Write_String(a.Codigo);
-        f.Write_Double(a.Unidades);
+        w.b(a.EsPrecerco);
+        w.b(a.EsMicroventilacion);
+        w.str(a.Codigo);
+        w.d(a.Unidades);
         if (presup)
-            blobPresupLinea(f, a.Presup_Acabado, a.Presup_Subacabado, a.Presup_Reagrupa, a.Presup_Proveedor,
+            blobPresupLinea(w, a.Presup_Acabado, a.Presup_Subacabado, a.Presup_Reagrupa, a.Presup_Proveedor,
                             a.Presup_ProvCoste, a.Presup_ProvDto1, a.Presup_ProvDto2);
     }
-}
-
-QByteArray TEstructura::SaveToBytes() const
-{
-    TFileBinary f;
-    f.SetCharFormat(fcf_Ansi8);
-    f.SetGrowSize(4096);
-    SaveToFileBinary(f);
-    return f.Bytes();
+    return w.Bytes();
 }
 
 void TEstructura::LoadFromFileBinary(TFileBinary& File, bool Loadeds)

@@ -12,6 +12,7 @@
 #include "structure/Estructura_Blob.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace talvex {
 
@@ -20,22 +21,49 @@ using General::AbortIf;
 
 namespace {
 
-// Typed reads that raise the silent abort when the data ends.
+// Typed reads straight from the record's bytes (little-endian, 8-bit
+// characters), each raising the silent abort when the data ends.
 struct TBlobLector {
-    TFileBinary& f;
+    const unsigned char* p;
+    const unsigned char* fin;
     int v; // version
 
-    double d() { return f.Read_Double(); }
-    bool b() { return f.Read_Boolean(); }
-    int s8() { return f.Read_Shortint(); }
-    int s16() { return f.Read_Smallint(); }
-    QString str() { return f.Read_String(); }
+    void hay(qsizetype n) const { AbortIf(fin - p < n); }
+    quint64 u(int n)
+    {
+        hay(n);
+        quint64 r = 0;
+        for (int i = 0; i < n; ++i)
+            r |= quint64(p[i]) << (8 * i);
+        p += n;
+        return r;
+    }
+    double d()
+    {
+        const quint64 x = u(8);
+        double r;
+        std::memcpy(&r, &x, 8);
+        return r;
+    }
+    bool b() { return u(1) != 0; }
+    int s8() { return qint8(u(1)); }
+    int s16() { return qint16(u(2)); }
+    qint32 s32() { return qint32(quint32(u(4))); }
+    QString str()
+    {
+        const int n = s16();
+        AbortIf(n < 0);
+        hay(n);
+        const QString r = QString::fromLatin1(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return r;
+    }
     // A collection count: never negative, and never more records than the
     // bytes left can hold (each takes at least minBytes).
     int cuenta(int minBytes)
     {
         const int n = s16();
-        AbortIf(n < 0 || qint64(n) * minBytes > qint64(f.Size()) - f.Position());
+        AbortIf(n < 0 || qint64(n) * minBytes > qint64(fin - p));
         return n;
     }
     // An E that must name a slot.
@@ -125,8 +153,16 @@ bool blobCosteBruto(double Neto, double Dto1, double Dto2, double& Bruto)
 void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version)
 {
     AbortIf(Version < 10 || Version > EstructuraBlob::kVersionActual);
-    TBlobLector r{File, Version};
+    const auto* inicio = reinterpret_cast<const unsigned char*>(File.Bytes().constData());
+    TBlobLector r{inicio + File.Position(), inicio + File.Size(), Version};
     const int v = Version;
+    // The stream moves on past what was read, also when the read fails.
+    struct Avanza {
+        TFileBinary& f;
+        const TBlobLector& r;
+        const unsigned char* inicio;
+        ~Avanza() { f.SetPosition(qint32(r.p - inicio)); }
+    } avanza{File, r, inicio};
 
     // ---- Header and options ----
     FAncho = r.d();
@@ -526,7 +562,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             p.BarroCodigo = r.str();
             p.BarroHor = r.s8();
             p.BarroVer = r.s8();
-            p.BarroMilim = File.Read_Longint();
+            p.BarroMilim = r.s32();
             p.BarroCruces = r.s16();
         }
         p.Cantidad = r.s16();
