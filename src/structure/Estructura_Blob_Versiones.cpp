@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace talvex {
 
@@ -148,6 +149,30 @@ bool blobCosteBruto(double Neto, double Dto1, double Dto2, double& Bruto)
     return true;
 }
 
+// Every walk down the tree recurses into each zone: an element held by two
+// zones is walked once per path to it (a few such levels multiply into a
+// hang), and a chain deeper than any design could exhaust the stack or loop.
+// Both are refused; a zone may still be empty or name a free slot.
+constexpr int kBlobProfundidadMax = 1000;
+
+void blobCompruebaArbol(const TEstructuraElementos& Els)
+{
+    const int n = Els.Count();
+    std::vector<int> contenedor(size_t(n), -1);
+    for (int e = 0; e < n; ++e)
+        if (const TEstructuraElemento* el = Els.EnUso(e))
+            for (int h : el->Childs)
+                if (h >= 0) {
+                    AbortIf(contenedor[size_t(h)] >= 0);
+                    contenedor[size_t(h)] = e;
+                }
+    for (int e = 0; e < n; ++e) {
+        int niveles = 0;
+        for (int x = contenedor[size_t(e)]; x >= 0; x = contenedor[size_t(x)])
+            AbortIf(++niveles > kBlobProfundidadMax);
+    }
+}
+
 } // namespace
 
 void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version)
@@ -260,7 +285,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         m.Serie = r.str();
     }
 
-    // ---- Element huecos ----
+    // ---- Element slots ----
     const int huecos = r.cuenta(2);
     for (int i = 0; i < huecos; ++i) {
         const int E = r.s16();
@@ -325,7 +350,8 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             t.CD = r.s8();
         }
     }
-    // Free huecos at the end keep their places.
+    blobCompruebaArbol(FElementos);
+    // Free slots at the end keep their places.
     if (FElementos.Count() < huecos) {
         FElementos.Add(huecos - 1, deef_Hueco, deetHueco, {}, -1, -1, 0, false);
         FElementos.LiberaItem(huecos - 1);

@@ -477,3 +477,37 @@ TEST(EstructuraBlob, FuzzAcotadoDelLector)
         }
     EXPECT_GT(leidas, 0);
 }
+
+// A zone tree in which an element sits in both zones of the element above it,
+// forty levels down: walking it would take 2^40 steps.
+TEST(EstructuraBlob, ElementoEnDosZonasSeRechazaSinColgarse)
+{
+    TEstructura est;
+    TEstructuraElementos& els = est.Elementos();
+    const auto divide = [&](int e) {
+        TEstructuraElemento* el = els.Items(e);
+        el->Forma = deef_DivisorV;
+        el->ZonasCount = 2;
+        el->ZonasHor = true;
+        el->Childs = {-1, -1};
+        est.Cotas().Add(e, 0, true, 0, 1, 2, QString());
+    };
+    int padre = 1;
+    divide(padre);
+    for (int i = 0; i < 40; ++i) {
+        const int e = els.Add(-1, deef_Hueco, deetHueco, {}, padre, 0, 0, false);
+        divide(e);
+        els.Items(padre)->Childs = {e, e};
+        padre = e;
+    }
+    TEstructura leida;
+    EXPECT_FALSE(leida.LoadFromBytes(est.SaveToBytes(), false, false));
+    EXPECT_TRUE(esPorDefecto(leida));
+
+    // An element holding itself: a loop.
+    TEstructura bucle;
+    bucle.Elementos().Items(1)->ZonasCount = 1;
+    bucle.Elementos().Items(1)->Childs = {1};
+    EXPECT_FALSE(leida.LoadFromBytes(bucle.SaveToBytes(), false, false));
+    EXPECT_TRUE(esPorDefecto(leida));
+}
