@@ -2,7 +2,7 @@
 # Fuzzes one reader with libFuzzer and the address and undefined-behaviour
 # sanitizers, starting from its stored corpus.
 # Usage: scripts/fuzz.sh TARGET SECONDS
-#   TARGET: table, index, memo, xml, ini, binary, rtf, jpeg, dxf (fuzz/<TARGET>_fuzz.cpp)
+#   TARGET: table, index, memo, xml, ini, binary, rtf, jpeg, dxf, structure (fuzz/<TARGET>_fuzz.cpp)
 # Builds into build-fuzz/ with clang (installed from Debian when missing).
 # New inputs go to build-fuzz/corpus/TARGET; a fault leaves crash-*/timeout-*
 # files in the current folder: once fixed, copy the input into

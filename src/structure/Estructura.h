@@ -25,10 +25,15 @@
 #include <array>
 #include <vector>
 
+namespace db {
+class TField;
+}
+
 namespace talvex {
 
 struct TInfEto;
 struct TInfEtos4;
+class TFileBinary;
 
 // Program-wide defaults for new structures, taken by the configuration
 // reading from the configuration record (VIDRIO, JUNQUILLOS, SELLADO,
@@ -159,6 +164,30 @@ public:
     const TEstructuraDesCajones& DesCajones() const { return FDesCajones; }
 
     const QByteArray& Backup() const { return FBackup; }
+
+    // ---- Stored form and undo snapshot (Estructura_Blob*.cpp) ----
+    // Each reader replaces the whole structure; on failure it is left as
+    // Clear leaves it (or emptied by ClearAll when there was nothing to read)
+    // and the result is false. Only the two version messages are shown, and
+    // only with MostrarError. Loadeds fetches the descriptions of the codes.
+    bool LoadFromField(db::TField* Field, bool MostrarError, bool Loadeds);
+    bool LoadFromFile(const QString& Fichero, bool MostrarError, bool Loadeds);
+    bool LoadFromBytes(const QByteArray& Bytes, bool MostrarError, bool Loadeds);
+    // False, nothing written, when Field is no byte blob or writing fails.
+    bool SaveToField(db::TField* Field) const;
+    // The current version's bytes.
+    QByteArray SaveToBytes() const;
+    // Takes the undo snapshot, replacing any earlier one.
+    void SaveToBackup();
+    // Restores the snapshot (descriptions not fetched) and discards it;
+    // without one, leaves the structure emptied by ClearAll.
+    void LoadFromBackup();
+    // Raise on failure (silent abort, or the version messages).
+    void LoadFromFileBinary(TFileBinary& File, bool Loadeds);
+    void SaveToFileBinary(TFileBinary& File) const;
+    void LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version);
+    // Versions 3 and 5: read and brought to the current model.
+    void LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Version);
 
     // Back to a new structure: one 1000 x 1000 opening, default options, no undo.
     void Clear();

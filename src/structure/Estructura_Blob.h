@@ -1,0 +1,29 @@
+#pragma once
+// The structure's stored form: a nine-byte signature, a version byte and the
+// structure's values in a fixed order (TFileBinary, 8-bit characters). The
+// writer always writes kVersionActual; the reader takes versions 10 to 19
+// here and 3 and 5 through the older-format reader.
+#include <QString>
+
+namespace talvex {
+
+class TEstructura;
+
+namespace EstructuraBlob {
+
+inline constexpr char kFirma[] = "TALVEXEst"; // nine bytes, no terminator stored
+inline constexpr int kVersionActual = 19;
+inline constexpr int kModulosMax = 100;
+
+QString MensajeFormatoDesconocido(); // "Estructura en formato desconocido"
+QString MensajeFormatoAntiguo();     // "Estructura en formato demasiado antiguo"
+
+// Interior sealing metres of a structure read from a version that does not
+// store them (below 16, and 3 and 5). Installed by the calculation; without
+// it those metres stay as read (0).
+using TCalculoSelladoInt = void (*)(TEstructura&);
+void SetCalculoSelladoInt(TCalculoSelladoInt Calculo);
+void CalculaSelladoInt(TEstructura& Est);
+
+} // namespace EstructuraBlob
+} // namespace talvex
