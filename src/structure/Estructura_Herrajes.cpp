@@ -69,7 +69,7 @@ constexpr THerrajeFila F_Osc(int a, TLados bis, TLados man, TLados inv, TLados m
 {
     return {a, 0, {bis, 0, 0, man, inv, 0, mec, bo, bo2}};
 }
-constexpr THerrajeFila kOscilo[] = {
+constexpr THerrajeFila kHerrajesOscilo[] = {
     F_Osc(deho1HojaIzq, L("0:1"), L("0:3"), 0, L("0:2"), L("0:1"), 0),
     F_Osc(deho1HojaDer, L("0:3"), L("0:1"), 0, L("0:2"), L("0:3"), 0),
     F_Osc(deho2Hojas2, L("0:1 1:3"), L("1:1"), L("0:3"), L("1:2"), L("1:3"), L("0:1")),
@@ -127,7 +127,7 @@ std::span<const THerrajeFila> tablaHerrajes(const TEstructuraElemento& el, int& 
 {
     switch (el.Tipo) {
     case deetHojaAbisagrada: Apertura = el.Info.HojaAbi_Apertura; return kAbisagrada;
-    case deetHojaOscilo: Apertura = el.Info.HojaOsc_Apertura; return kOscilo;
+    case deetHojaOscilo: Apertura = el.Info.HojaOsc_Apertura; return kHerrajesOscilo;
     case deetHojaPivotante: Apertura = el.Info.HojaPiv_Apertura; return kPivotante;
     case deetHojaVaiven: Apertura = el.Info.HojaVai_Apertura; return kVaiven;
     case deetHojaCorredera: Apertura = el.Info.HojaCor_Apertura; return kCorredera;
