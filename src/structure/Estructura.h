@@ -295,11 +295,6 @@ public:
                              const TDatos_CondicionesProveedores* CondicionesProveedores, QStringList& ListaErrores,
                              Datos_Estructura_CalcCosteArticulo::TListasCoste& Listas,
                              Datos_Estructura_CalcCosteArticulo::TCalcCosteArticulo_Cache* Cache = nullptr);
-    // Older blobs store the fill lines' supplier cost net of both discounts:
-    // turns each into the gross cost. A line whose discounts leave nothing
-    // (one of 100 %) keeps cost 0 and the costing is marked not current;
-    // False then.
-    bool PresupPanelesNetoABruto();
 
     // ---- Zone-side topology (Estructura_Vecinos.cpp) ----
     // With SaltaAcoples a coupler is never reported and the walks go through

@@ -11,8 +11,6 @@
 #include "foundation/General_Text.h"
 #include "store/Global_Formulas.h"
 
-#include <cmath>
-
 namespace talvex {
 
 using namespace Datos;
@@ -206,30 +204,6 @@ void TEstructura::CalcularPresupuesto(const TEstructuraAcabadosDef& AcabadosDef,
     FDesAccesorios.SetPresupOk(true);
     FDesPaneles.SetPresupOk(true);
     FDesCajones.SetPresupOk(true);
-}
-
-bool TEstructura::PresupPanelesNetoABruto()
-{
-    bool ok = true;
-    for (int i = 0; i < FDesPaneles.Count(); ++i) {
-        TEstructuraDesPanel& l = *FDesPaneles.Items(i);
-        const double divisor = (1 - l.Presup_ProvDto1 / 100) * (1 - l.Presup_ProvDto2 / 100);
-        const double bruto = divisor != 0 ? l.Presup_ProvCoste / divisor : 0;
-        if (divisor == 0 || !std::isfinite(bruto)) {
-            l.Presup_ProvCoste = 0;
-            ok = false;
-        } else {
-            l.Presup_ProvCoste = bruto;
-        }
-    }
-    if (!ok) {
-        FCalc.CalcPresupOk = false;
-        FDesPerfiles.SetPresupOk(false);
-        FDesAccesorios.SetPresupOk(false);
-        FDesPaneles.SetPresupOk(false);
-        FDesCajones.SetPresupOk(false);
-    }
-    return ok;
 }
 
 } // namespace talvex

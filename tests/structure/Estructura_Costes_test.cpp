@@ -335,36 +335,3 @@ TEST_F(EstructuraCostes, ListasDeArticulos)
     EXPECT_NEAR(Est.Calculados().PresupCostePer, 7 * (2 + 1.2) * kNeto, 1e-9);
     EXPECT_NEAR(Est.Calculados().PresupCosteAcc, 1 * kNeto, 1e-9);
 }
-
-TEST(EstructuraCostesAntiguos, CosteNetoDePanelesABruto)
-{
-    struct Caso {
-        double neto, dto1, dto2, bruto;
-        bool ok;
-    } casos[] = {
-        {8.55, 10, 5, 10, true},
-        {12, 0, 0, 12, true},
-        {5, 100, 0, 0, false}, // nothing left to divide by
-        {5, 20, 100, 0, false},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.dto1 + c.dto2);
-        TEstructura est;
-        TEstructuraDesPanel l;
-        l.DesPanelTipo = dedp_Vidrio;
-        l.PanelCodigo = "V";
-        l.Cantidad = 1;
-        l.Presup_ProvCoste = c.neto;
-        l.Presup_ProvDto1 = c.dto1;
-        l.Presup_ProvDto2 = c.dto2;
-        est.DesPaneles().Add(l, false);
-        est.DesPaneles().Add(dedp_Panel, "P", 100, 100, "", 0, 0, 0, 0, 1, false); // cost 0 stays 0
-        est.CalculadosEscribe().CalcOk = est.CalculadosEscribe().CalcPresupOk = true;
-        est.DesPaneles().SetPresupOk(true);
-        EXPECT_EQ(est.PresupPanelesNetoABruto(), c.ok);
-        EXPECT_NEAR(est.DesPaneles().Items(0)->Presup_ProvCoste, c.bruto, 1e-9);
-        EXPECT_DOUBLE_EQ(est.DesPaneles().Items(1)->Presup_ProvCoste, 0);
-        EXPECT_EQ(est.CalcPresupOk(), c.ok);
-        EXPECT_EQ(est.DesPaneles().PresupOk(), c.ok);
-    }
-}
