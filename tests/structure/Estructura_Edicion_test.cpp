@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -522,4 +524,109 @@ TEST(EstructuraEdicion, VaciarPerfilRellenoYCajon)
 
     EXPECT_TRUE(est.ContenidoSup(1, 0, 2, -1, demcCajones));
     EXPECT_TRUE(est.Cajones().Items(est.Cajones().IndexOf(1))->Codigo.isEmpty());
+}
+
+// ---- Generated edits: the tree stays whole, a refusal changes nothing ----
+
+namespace {
+
+void esperaArbolEntero(const TEstructura& est)
+{
+    const TEstructuraElementos& els = est.Elementos();
+    for (int e = 0; e < els.Count(); ++e) {
+        const TEstructuraElemento* el = els.EnUso(e);
+        if (!el)
+            continue;
+        if (el->ParentE != -1) {
+            const TEstructuraElemento* padre = els.EnUso(el->ParentE);
+            ASSERT_NE(padre, nullptr) << e;
+            ASSERT_EQ(padre->Childs.at(size_t(el->ParentZ)), e) << e;
+        }
+        for (int z = 0; z < int(el->Childs.size()); ++z) {
+            const TEstructuraElemento* h = els.EnUso(el->Childs[size_t(z)]);
+            ASSERT_NE(h, nullptr) << e << " zone " << z;
+            EXPECT_EQ(h->ParentE, e);
+            EXPECT_EQ(h->ParentZ, z);
+        }
+        if (el->Forma != deef_Irregular)
+            for (int z = 0; z + 1 < el->ZonasCount; ++z) {
+                const TEstructuraCota* c = est.Cotas().Items(est.Cotas().IndexOf(e, z));
+                ASSERT_NE(c, nullptr) << e;
+                EXPECT_TRUE(c->Valida());
+            }
+    }
+    // Contents only of elements in use.
+    for (const TEstructuraPerfil1& p : est.Perfiles1().Lista())
+        EXPECT_NE(els.EnUso(p.E), nullptr);
+    for (const TEstructuraPanel& p : est.Paneles().Lista())
+        EXPECT_NE(els.EnUso(p.E), nullptr);
+    for (const TEstructuraCota& c : est.Cotas().Lista())
+        EXPECT_NE(els.EnUso(c.E), nullptr);
+}
+
+} // namespace
+
+TEST(EstructuraEdicion, EdicionesGeneradas)
+{
+    struct Pieza {
+        TDatosEstructura_ElementoForma forma;
+        TDatosEstructura_ElementoTipo tipo;
+        int zonas;
+        bool hor;
+    };
+    const Pieza piezas[] = {
+        {deef_Recuadro, deetCerco, 1, false},     {deef_DivisorV, deetDivisor, 2, true},
+        {deef_DivisorH, deetDivisor, 3, false},   {deef_Recuadro, deetHojaCorredera, 2, true},
+        {deef_Relleno, deetVidrio, 0, false},     {deef_Recuadro, deetJunquillo, 1, false},
+        {deef_LadosLTR, deetHojaAbisagrada, 1, false},
+    };
+    std::mt19937 azar(20261213);
+    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    int hechas = 0, rechazadas = 0;
+    for (int ronda = 0; ronda < 20; ++ronda) {
+        TEstructura est;
+        est.SetModulos(2, {true}, false, true, false, false, true, {modulo(1500, 1400), modulo(900, 1400)});
+        for (int paso = 0; paso < 40; ++paso) {
+            const QString antes = huella(est);
+            const int e = entre(0, est.Elementos().Count() - 1);
+            const TEstructuraElemento* el = est.Elementos().EnUso(e);
+            TEstructuraEdicion r;
+            switch (entre(0, 3)) {
+            case 0: {
+                const Pieza& p = piezas[entre(0, int(std::size(piezas)) - 1)];
+                try {
+                    r = est.ElementoAdd(e, p.forma, p.tipo, {}, p.zonas, p.hor);
+                } catch (const EAbort&) {
+                    ASSERT_EQ(huella(est), antes);
+                    continue;
+                }
+                break;
+            }
+            case 1:
+                if (!el || el->ZonasCount < 2)
+                    continue;
+                r = entre(0, 1) ? est.SetCota(e, entre(0, el->ZonasCount - 2), false, entre(0, 2400), 0, 0, "")
+                                : est.SetCota(e, entre(0, el->ZonasCount - 2), true, 0, entre(0, 4), 4, "");
+                break;
+            case 2:
+                r = est.SetAnchoAltoSep(entre(100, 3000), entre(100, 2500), entre(0, 10));
+                break;
+            default:
+                est.ElementoSuprime(e);
+                ASSERT_NO_FATAL_FAILURE(esperaArbolEntero(est));
+                continue;
+            }
+            if (r.Rechazada()) {
+                ++rechazadas;
+                ASSERT_EQ(huella(est), antes);
+            } else {
+                ++hechas;
+                ASSERT_NO_THROW(est.CalcularDibujo());
+            }
+            ASSERT_NO_FATAL_FAILURE(esperaArbolEntero(est));
+        }
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(hechas, 50);
+    EXPECT_GT(rechazadas, 20);
 }
