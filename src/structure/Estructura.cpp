@@ -238,9 +238,6 @@ void TEstructura::ActualizaVidrios()
     }
 }
 
-void TEstructura::ActualizaJunquillos() { ClearCalcs(); }
-void TEstructura::ActualizaAccesorios() { ClearCalcs(); }
-void TEstructura::ActualizaPerfiles2YAccesorios() { ClearCalcs(); }
 
 // ---- Module access ----
 

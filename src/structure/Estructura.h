@@ -35,6 +35,8 @@ namespace Datos_Estructura_CalcCosteArticulo {
 struct TListasCoste;
 class TCalcCosteArticulo_Cache;
 } // namespace Datos_Estructura_CalcCosteArticulo
+struct TInfEto;
+struct TInfEtos4;
 
 // Program-wide defaults for new structures, taken by the configuration
 // reading from the configuration record (VIDRIO, JUNQUILLOS, SELLADO,
@@ -296,6 +298,59 @@ public:
                              Datos_Estructura_CalcCosteArticulo::TListasCoste& Listas,
                              Datos_Estructura_CalcCosteArticulo::TCalcCosteArticulo_Cache* Cache = nullptr);
 
+    // ---- Automatic contents (Estructura_Automaticos.cpp) ----
+    // The side routines change contents without discarding the calculation;
+    // their callers clear. TambienDeJunquilloCalculado lets them work on a
+    // side whose primary profile is an automatic bead (the bead routine's own
+    // call); otherwise such a side is left alone.
+    // The beads around fill element E, and the secondary profiles of the
+    // sides that hold it directly.
+    void ActualizaJunquillosPanel(int E);
+    // The beads, inner gasket and corner piece that the profile of side
+    // (E, Z, S) gives to the bead elements inside it.
+    void ActualizaJunquillosPerfil(int E, int Z, int S);
+    void ActualizaPerfiles2();
+    void ActualizaPerfiles2(int E, int Z, int S, bool TambienDeJunquilloCalculado);
+    // N -1: the accessories of the primary profile, else of secondary profile N.
+    void ActualizaAccesorios(int E, int Z, int S, int N, bool TambienDeJunquilloCalculado);
+    void ActualizaPerfiles2YAccesorios(int E, int Z, int S, bool TambienDeJunquilloCalculado);
+    // Gives the side after S (Derecho) or before it the matching cut: its
+    // start (Derecho) or end takes Corte with 0 and 90 swapped.
+    void ActualizaCortesLado(int E, int Z, int S, Datos::TDatosPerfil_Corte Corte, bool Derecho);
+    // The thickness (ESPESOR) of the glass or panel record of fill element E;
+    // False when the element is no glass or panel fill with a code, or the
+    // record is not found.
+    bool EspesorRelleno(int E, int& Espesor) const;
+
+    // ---- Cut-list second pass (Estructura_SegundaPasada.cpp) ----
+    // One entry of the module row's outline: modules Z to ZF, outline code S
+    // (1 left, 2 top, 3 right, 4 bottom, 7, 8, 11, 12 the steps between
+    // modules of different height), its length d.
+    struct FrameEto {
+        int Z = 0, S = 0, ZF = 0;
+        double d = 0;
+    };
+    using FrameEtos = std::vector<FrameEto>;
+    // Places the separators by their dimensions, cuts every profile whose
+    // offsets the first pass found, sizes the fills and boxes, then measures
+    // the outline for the outer layers. Warnings go to Errores (each once);
+    // errors raised on the way abandon it.
+    void CalcularDespiece(QStringList& Errores);
+    // Element E in its zone's real rectangle (unused for the modules element).
+    void CalcularDespieceElemento(int E, const TEstructuraRect& Rect, QStringList& Errores);
+    void CalcularDespieceContorno(QStringList& Errores);
+    // Appends (Z, S, Z, d), or lengthens the last entry when it is a top (2)
+    // or bottom (4) of the same code: tops walked left to right, bottoms
+    // right to left.
+    static void AnadeFrameEto(int Z, int S, double d, FrameEtos& Lista);
+    // The x of module M's corners on the outline: the module's edge moved by
+    // the face offset of the divisor beside it where the tops (or bottoms)
+    // differ.
+    double ModuloLArriba(int M) const;
+    double ModuloRArriba(int M) const;
+    double ModuloLAbajo(int M) const;
+    double ModuloRAbajo(int M) const;
+
     // ---- Zone-side topology (Estructura_Vecinos.cpp) ----
     // With SaltaAcoples a coupler is never reported and the walks go through
     // it; with ConRellenos VecinosLado reports a fill as (fill, 0, 0).
@@ -371,7 +426,65 @@ public:
     int UnidadesCorte45Comun(int E, int Z, int S) const;
     int UnidadesUnionHojas(int E, int Z, int S) const;
 
+    // ---- Junction distances, cut lines and content sizes of the calculation
+    // (Estructura_Puntos.cpp, Estructura_DespiecePerfil.cpp, Estructura_Medidas.cpp) ----
+    // The distance Codigo ("AP", "AD", "AC", "90", "0", "00", "45", "AV", "AN",
+    // "AL", "AF") between EtoA and EtoB; False with Valor 0 when the code does
+    // not apply to the records, or a point is missing and Avisar is clear.
+    bool Distancia(const QString& Codigo, const TInfEto& EtoA, const TInfEto& EtoB, bool Avisar,
+                   double& Valor) const;
+    // The record of the fill ("V", "N", "L", "F": its inner-shutter code) or
+    // the box ("C") of element E, at zone 0, side 0. True when it has a code;
+    // with Avisar a blank code raises the empty-element error.
+    bool RellenaEtoContenido(const QString& Caso, int E, bool Avisar, TInfEto& Eto) const;
+    // The cut-list lines of side (E, Z, S) whose primary profile is Medida
+    // long: the profile, its secondary profiles and its accessories; warnings
+    // go to Errores (each once).
+    void DespiecePerfil(int E, int Z, int S, double Medida, bool EsPrecerco, QStringList& Errores);
+    // ALTO and DISTHUEX of a box in CAJONES (0 when not found; with Avisar a
+    // miss raises the empty-element error).
+    static bool BuscarCajon(const QString& Codigo, double& Alto, double& DistHueX, bool Avisar);
+    // How far a glass or panel enters the neighbour's profile; 0 unless it is one.
+    int DistanciaVidrioOPanel(const TInfEto& Eto, bool EsPanel) const;
+    // First pass: the offsets of the box of box element E, or of the fill of
+    // fill element E, from the zone's records.
+    void CalcularInfCajon(int E, const TInfEtos4& Etos);
+    void CalcularInfRelleno(int E, const TInfEtos4& Etos);
+    // First pass of the box layer's box (element E of kind deetModulosCajon).
+    void CalcularInfCajonCapa(int E);
+    // Second pass: sizes and cut-list lines of the box or the fill of E in
+    // its zone's (inner) rectangle, with the slats and inner shutters.
+    void CalcularMedCajon(int E, const TEstructuraRect& Rect);
+    void CalcularMedRelleno(int E, const TEstructuraRect& Rect);
+    // The offset of the divisor after module K from the box start (0 without one).
+    double DistanciaDivisorModulos(int K) const;
+    // Exterior sealing and surround metres from the module outline.
+    void CalcularMetrosExteriores();
+    // Interior sealing metres of a structure read from an older format (its
+    // fills lack the visible opening); any error sets the three metres to 0.
+    void CalcularMetrosSelladoInt();
+
+    // ---- Cut-list calculation (Estructura_Calculo.cpp) ----
+    // Refreshes the automatic glass and beads, then the first pass (offsets
+    // from the junction points), the second pass (lengths and sizes) and the
+    // exterior metres; sets CalcOk. Errores gets the warnings, each once. An
+    // error (an exception with its Spanish text, or the silent abort) leaves
+    // nothing calculated and CalcOk false; the tables' positions are restored
+    // in every case.
+    void Calcular(QStringList& Errores);
+    // The first pass over the element tree, then over the module outline and
+    // the outer layers.
+    void CalcularPerfiles(QStringList& Errores);
+    // The neighbour record of kind Caso for (E, Z, S) and item N; True when it
+    // names an article that may stand there. With Avisar an empty article,
+    // an unknown profile use or a forbidden position raise their message.
+    bool RellenaEto(const QString& Caso, int E, int Z, bool Avisar, TInfEto& Eto, int N, int S) const;
+
 private:
+    void calculaPerfilesElemento(int E, const TInfEtos4& Etos, QStringList& Errores, int Profundidad);
+    void calculaPerfiles2Lado(int E, int Z, int S, const TInfEto& Lado);
+    void anadeEtoContorno(int Z, int S, std::vector<TInfEto>& Lista) const;
+    void calculaPerfilesContorno();
     void restauraOpciones();
     void vecinosEntra(int X, int T, int M, bool SaltaAcoples, bool ConRellenos, int Profundidad,
                       TEstructuraEZSNs& Vecinos) const;

@@ -440,8 +440,7 @@ bool TEstructura::ContenidoSup(int E, int Z, int S, int N, TDatosEstructura_Modo
     case demcPaneles:
         FPaneles.Add(E, DatosEstructura_ElementoTipo_APanelTipo(el->Tipo), QString(), QString(), QString(), false,
                      true, 0, 0, false);
-        // The beads around the fill follow it; the whole refresh covers them.
-        ActualizaJunquillos();
+        ActualizaJunquillosPanel(E);
         break;
     case demcCajones:
         FCajones.Modifica(FCajones.IndexOf(E), QString(), false);

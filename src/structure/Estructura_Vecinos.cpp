@@ -327,19 +327,8 @@ bool TEstructura::DatosJunquilloLado(int E, int Z, int S, QString& TablaJunquill
     VecinosLado(E, Z, S, false, true, v);
     if (v.size() != 1)
         return nada();
-    const TEstructuraElemento* relleno = FElementos.EnUso(v[0].E);
-    if (!relleno || relleno->Forma != deef_Relleno ||
-        (relleno->Tipo != deetVidrio && relleno->Tipo != deetPanel && relleno->Tipo != deetVidrioFrailero))
+    if (!EspesorRelleno(v[0].E, Espesor))
         return nada();
-    const TEstructuraPanel* panel = FPaneles.Items(FPaneles.IndexOf(v[0].E));
-    if (!panel || panel->Codigo.isEmpty() || !Data)
-        return nada();
-    db::TApolloTable* tabla = relleno->Tipo == deetPanel ? &Data->PanelesAUX : &Data->VidriosAUX;
-    if (!tabla->Active() ||
-        !GeneralApollo::Apollo_Busca(tabla, QStringLiteral("COD"), General::Str_PadRight(panel->Codigo, 13)))
-        return nada();
-    const db::TField* f = tabla->FindField(QStringLiteral("ESPESOR"));
-    Espesor = f ? f->AsInteger() : 0;
     return true;
 }
 
