@@ -98,7 +98,7 @@ void TEstructura::Calcular(QStringList& Errores)
             ActualizaJunquillos();
             calculoAnadeAviso(Errores, DatosDistanciasVidrios->Aviso());
             CalcularPerfiles(Errores);
-            //CalcularDespiece(Errores);
+            CalcularDespiece(Errores);
             CalcularMetrosExteriores();
         } catch (...) {
             // No partial result survives a failed calculation.
