@@ -59,3 +59,65 @@ TEST(EstructuraCostesReferencia, OchoTotalesDeLaVentanaDeReferencia)
     EXPECT_EQ(est.Calculados().PresupCostePer, 0);
     EXPECT_EQ(est.DesPerfiles().Count(), 0);
 }
+
+// The same window drawn with the editing operations, as the design control
+// does, gives the same cut list and costs as the one built slot by slot.
+TEST(EstructuraCostesReferencia, LaVentanaDibujadaConLasEdicionesCuestaLoMismo)
+{
+    CatalogoReferencia cat;
+    TEstructura ref;
+    VentanaReferencia(ref);
+
+    TEstructura est;
+    TEstructuraModulo m;
+    m.Ancho = 1200;
+    m.Alto = 1400;
+    est.SetModulos(1, {}, false, false, true, false, true, {m});
+    est.SetSerie(kSerie);
+    est.SetMetrosRecercadoQue(dmolExceptoAbajo);
+    est.SetVidrio(kVidrio);
+    auto hijo = [&](int E, int Z) { return est.Elementos().Items(E)->Childs[size_t(Z)]; };
+    ASSERT_EQ(est.ElementoAdd(hijo(0, 0), deef_Recuadro, deetCerco, {}, 1, true).Estado, eeeHecha);
+    const int marco = hijo(0, 0);
+    TEstructuraElementoInfo info;
+    info.HojaAbi_Apertura = deha2HojasInt2;
+    ASSERT_EQ(est.ElementoAdd(hijo(marco, 0), deef_Recuadro, deetHojaAbisagrada, info, 2, true).Estado, eeeHecha);
+    const int hoja = hijo(marco, 0);
+    for (int z = 0; z < 2; ++z) {
+        ASSERT_EQ(est.ElementoAdd(hijo(hoja, z), deef_Recuadro, deetJunquillo, {}, 1, true).Estado, eeeHecha);
+        const int junquillo = hijo(hoja, z);
+        ASSERT_EQ(est.ElementoAdd(hijo(junquillo, 0), deef_Relleno, deetVidrio, {}, 0, false).Estado, eeeHecha);
+    }
+    for (int s = 1; s <= 4; ++s) {
+        est.Perfiles1().Add(marco, 0, s, kMarco, dpuPriCerco, QString(), dpc45, dpc45, false, false, dptaNormal,
+                            false, false);
+        for (int z = 0; z < 2; ++z)
+            est.Perfiles1().Add(hoja, z, s, kHoja, dpuPriHoja, QString(), dpc45, dpc45, false, false, dptaNormal,
+                                false, false);
+    }
+    est.ActualizaJunquillos();
+    est.ActualizaPerfiles2YAccesorios();
+
+    QStringList avisos;
+    TEstructuraAcabadosDef acabados;
+    acabados.AcabadoPer = kAcabado;
+    Datos_Estructura_CalcCosteArticulo::TListasCoste listas;
+    for (TEstructura* e : {&ref, &est}) {
+        e->Calcular(avisos);
+        e->CalcularPresupuesto(acabados, nullptr, avisos, listas);
+    }
+    EXPECT_EQ(avisos, QStringList{});
+    ASSERT_EQ(est.DesPerfiles().Count(), ref.DesPerfiles().Count());
+    for (int i = 0; i < ref.DesPerfiles().Count(); ++i) {
+        EXPECT_EQ(est.DesPerfiles().Items(i)->Codigo, ref.DesPerfiles().Items(i)->Codigo);
+        EXPECT_EQ(est.DesPerfiles().Items(i)->Medida, ref.DesPerfiles().Items(i)->Medida);
+        EXPECT_EQ(est.DesPerfiles().Items(i)->Cantidad, ref.DesPerfiles().Items(i)->Cantidad);
+    }
+    ASSERT_EQ(est.DesAccesorios().Count(), ref.DesAccesorios().Count());
+    for (int i = 0; i < ref.DesAccesorios().Count(); ++i)
+        EXPECT_NEAR(est.DesAccesorios().Items(i)->Unidades, ref.DesAccesorios().Items(i)->Unidades, 1e-9)
+            << est.DesAccesorios().Items(i)->Codigo.toStdString();
+    EXPECT_NEAR(est.Calculados().PresupCostePer, 119.74104, 1e-9);
+    EXPECT_NEAR(est.Calculados().PresupCosteAcc, 31.23144, 1e-9);
+    EXPECT_NEAR(est.Calculados().PresupCosteVid, 46.927872, 1e-9);
+}
