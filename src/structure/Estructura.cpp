@@ -264,37 +264,4 @@ void TEstructura::ElementoContenidosSuprime(int E)
     FCajones.SuprimeVarios(E);
 }
 
-void TEstructura::ElementoSuprime(int E, bool ConHijos)
-{
-    if (!FElementos.EnUso(E))
-        return;
-    // The subtree, gathered once per slot so that a damaged tree with a loop ends.
-    std::vector<int> quitar{E};
-    std::vector<bool> visto(size_t(FElementos.Count()), false);
-    visto[size_t(E)] = true;
-    for (size_t i = 0; ConHijos && i < quitar.size(); ++i)
-        for (int h : FElementos.Items(quitar[i])->Childs)
-            if (FElementos.EnUso(h) && !visto[size_t(h)]) {
-                visto[size_t(h)] = true;
-                quitar.push_back(h);
-            }
-    if (TEstructuraElemento* padre = FElementos.EnUso(FElementos.Items(E)->ParentE))
-        for (int& h : padre->Childs)
-            if (h == E)
-                h = -1;
-    for (auto it = quitar.rbegin(); it != quitar.rend(); ++it) {
-        ElementoContenidosSuprime(*it);
-        FElementos.Suprime(*it);
-    }
-}
-
-int TEstructura::ElementoHuecoAdd(int ParentE, int ParentZ)
-{
-    const int e = FElementos.Add(-1, deef_Hueco, deetHueco, {}, ParentE, ParentZ, 0, false);
-    if (TEstructuraElemento* padre = FElementos.EnUso(ParentE);
-        padre && ParentZ >= 0 && ParentZ < int(padre->Childs.size()))
-        padre->Childs[size_t(ParentZ)] = e;
-    return e;
-}
-
 } // namespace talvex

@@ -23,6 +23,8 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -31,6 +33,12 @@ class TField;
 
 namespace talvex {
 
+struct TEstructuraAcabadosDef;
+class TDatos_CondicionesProveedores;
+namespace Datos_Estructura_CalcCosteArticulo {
+struct TListasCoste;
+class TCalcCosteArticulo_Cache;
+} // namespace Datos_Estructura_CalcCosteArticulo
 struct TInfEto;
 struct TInfEtos4;
 class TFileBinary;
@@ -63,6 +71,16 @@ struct TEstructuraCalculados {
     bool CalcPresupOk = false;
     double PresupCostePrP = 0, PresupCostePrA = 0, PresupCostePer = 0, PresupCosteAcc = 0;
     double PresupCosteMic = 0, PresupCosteVid = 0, PresupCostePan = 0, PresupCosteCaj = 0;
+};
+
+// What an undoable edit ended in. A refused edit has left the structure as it
+// was: Mensaje holds the error the layout gave ("Error interno"), empty when
+// a zone no longer fits its profiles.
+enum TEstructuraEdicionEstado : std::int8_t { eeeHecha, eeeSinCambios, eeeRechazada };
+struct TEstructuraEdicion {
+    TEstructuraEdicionEstado Estado = eeeHecha;
+    QString Mensaje;
+    bool Rechazada() const { return Estado == eeeRechazada; }
 };
 
 // A zone side or a content item; the topology queries give N -1.
@@ -242,11 +260,49 @@ public:
     // Removes every content of element E (dimensions, profiles, secondary
     // profiles, accessories, fill, box).
     void ElementoContenidosSuprime(int E);
-    // Removes element E with its contents, and with ConHijos its whole
-    // subtree; unlinks it from its parent's zone.
-    void ElementoSuprime(int E, bool ConHijos);
-    // A new opening in the first free slot, held by zone ParentZ of ParentE.
+    // Former names of ElementoElimina and of ElementoAddHijo with a new opening.
+    void ElementoSuprime(int E, bool ConHijos) { ElementoElimina(E, ConHijos); }
     int ElementoHuecoAdd(int ParentE, int ParentZ);
+
+    // ---- Editing operations (Estructura_Edicion.cpp) ----
+    // SetAnchoAltoSep, SetCota and ElementoAdd are transactions: the change,
+    // the layout pass and ClearCalcs either all succeed or the structure is
+    // put back exactly as it was, and the result tells which.
+    TEstructuraEdicion SetAnchoAltoSep(double Ancho, double Alto, double SepVano);
+    TEstructuraEdicion SetCota(int E, int Z, bool Relativa, double ValorAbs, int ValorRel1, int ValorRel2,
+                               const QString& Descripcion);
+    // A new element into opening E, or around element E (E goes to its zone
+    // 0 and the other zones get copies of E's subtree with default
+    // contents). A call that can never succeed (E not an ordinary element in
+    // use, a module-layer or opening kind, a fill around an element, a zone
+    // count outside 0..127) raises the silent abort before anything changes.
+    TEstructuraEdicion ElementoAdd(int E, Datos::TDatosEstructura_ElementoForma Forma,
+                                   Datos::TDatosEstructura_ElementoTipo Tipo, const TEstructuraElementoInfo& Info,
+                                   int ZonasCount, bool ZonasHor);
+    // Removes element E keeping what its zone 0 holds (a fill leaves an
+    // opening). Not a transaction: a failure of the layout pass reaches the caller.
+    void ElementoSuprime(int E);
+    // Add: the element's default contents (even relative dimensions, empty
+    // box, fill with the structure's glass, empty profile slots); else every
+    // content of the element is removed. Discards the calculation.
+    void ContenidoActualiza(int E, bool Add);
+    // Removes or blanks one content of a side or element; False when E is not
+    // an element in use. Secondary profiles and accessories are renumbered.
+    bool ContenidoSup(int E, int Z, int S, int N, Datos::TDatosEstructura_ModoContenidos ModoCon);
+    // Moves the separators of the subtree of E from one real rectangle to another.
+    void Redistribuye(int E, const TEstructuraRect& OldRect, const TEstructuraRect& NewRect);
+    // Removes element E with its contents (and with ConHijos its subtree),
+    // unlinking it from its parent's zone.
+    void ElementoElimina(int E, bool ConHijos);
+    // A new element (E -1: the first free slot) in zone ParentZ of ParentE,
+    // with its default contents; -1 when ParentE is neither -1 nor in use.
+    int ElementoAddHijo(int E, Datos::TDatosEstructura_ElementoForma Forma, bool ZonasHor, int ZonasCount,
+                        int ParentZ, int ParentE, const TEstructuraElementoInfo& Info,
+                        Datos::TDatosEstructura_ElementoTipo Tipo);
+    // Every separator of the subtree of E relative and even.
+    void CotasRelativasIguales(int E);
+    // A copy of the subtree of E, default contents, into zone Zona of Destino.
+    void ElementoCopia(int E, int Destino, int Zona);
 
     // ---- Refreshes of the automatic contents ----
     // An option change invalidates what depends on it: the rule-driven
@@ -256,6 +312,20 @@ public:
     void ActualizaJunquillos();
     void ActualizaAccesorios();
     void ActualizaPerfiles2YAccesorios();
+
+    // ---- Costing (Estructura_Costes.cpp) ----
+    // Prices every line of the four cut lists with the article costs in the
+    // finishes of AcabadosDef under the supplier conditions (or none), and
+    // adds the eight totals net of the supplier's discounts. Does nothing but
+    // clear the costing when the calculation is not current. ListaErrores
+    // receives the costing's own warnings, Listas the article reports; each
+    // text once. A glazing bar of another supplier than its glass ends it with
+    // the message abort, the totals 0 and CalcPresupOk False. Cache: one per
+    // calculation, or nullptr for a cache of this call alone.
+    void CalcularPresupuesto(const TEstructuraAcabadosDef& AcabadosDef,
+                             const TDatos_CondicionesProveedores* CondicionesProveedores, QStringList& ListaErrores,
+                             Datos_Estructura_CalcCosteArticulo::TListasCoste& Listas,
+                             Datos_Estructura_CalcCosteArticulo::TCalcCosteArticulo_Cache* Cache = nullptr);
 
     // ---- Automatic contents (Estructura_Automaticos.cpp) ----
     // The side routines change contents without discarding the calculation;
@@ -456,6 +526,15 @@ private:
     void construyeCapas();
     void calculaDibujoElemento(int E, const TEstructuraRect& R);
     bool elementoFromWorldEn(int E, double x, double y, int& rE, int& rZ, int& rS) const;
+    // Editing: the undo point of a transaction (a whole copy, a full
+    // independent snapshot; the stored undo block can take its place), the
+    // transaction itself, and the recursive walks bounded by Profundidad.
+    TEstructura edicionGuarda() const;
+    void edicionRestaura(TEstructura&& Guardada);
+    TEstructuraEdicion edicionTransaccion(const std::function<void()>& Cambio);
+    void redistribuye(int E, const TEstructuraRect& OldRect, const TEstructuraRect& NewRect, int Profundidad);
+    void cotasRelativasIguales(int E, int Profundidad);
+    void elementoCopia(int E, int Destino, int Zona, int Profundidad);
 
     double FAncho = 1000;
     double FAlto = 1000;

@@ -180,7 +180,7 @@ void TEstructura::SetModulos(int Count, const std::vector<bool>& DivisoresHay, b
     anadeTrozosDivisores();
     construyeCapas();
     for (int i = 0; i < FModulosCount; ++i)
-        ElementoHuecoAdd(FElementoPrimero, i);
+        ElementoAddHijo(-1, deef_Hueco, false, 0, i, FElementoPrimero, {}, deetHueco);
     CalcularDibujo();
 }
 
@@ -206,9 +206,7 @@ void TEstructura::ChangeModulos(int Count, const std::vector<bool>& DivisoresHay
     if (!FElementos.EnUso(e0))
         return;
     if (divisoresCambian) {
-        FPerfiles1.SuprimeVarios(e0);
-        FPerfiles2.SuprimeVarios(e0);
-        FAccesorios.SuprimeVarios(e0);
+        ContenidoActualiza(e0, false);
         FElementos.Items(e0)->Trozos.clear();
         anadeTrozosDivisores();
     }
@@ -218,11 +216,11 @@ void TEstructura::ChangeModulos(int Count, const std::vector<bool>& DivisoresHay
         el->Childs.resize(size_t(Count), -1);
         el->DibSeps.resize(size_t(Count - 1), 0.0);
         for (int z = antes; z < Count; ++z)
-            ElementoHuecoAdd(e0, z);
+            ElementoAddHijo(-1, deef_Hueco, false, 0, z, e0, {}, deetHueco);
     } else if (Count < antes) {
         const std::vector<int> hijos = FElementos.Items(e0)->Childs;
         for (int z = Count; z < int(hijos.size()); ++z)
-            ElementoSuprime(hijos[size_t(z)], true);
+            ElementoElimina(hijos[size_t(z)], true);
         TEstructuraElemento* el = FElementos.Items(e0);
         el->ZonasCount = Count;
         el->Childs.resize(size_t(Count));
@@ -236,7 +234,7 @@ void TEstructura::ChangeModulos(int Count, const std::vector<bool>& DivisoresHay
         TEstructuraElemento* modulos = FElementos.Items(e0);
         modulos->ParentE = modulos->ParentZ = -1;
         for (int e : capas)
-            ElementoSuprime(e, false);
+            ElementoElimina(e, false);
         construyeCapas();
     }
     CalcularDibujo();
