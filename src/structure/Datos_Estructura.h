@@ -25,6 +25,12 @@ bool EsLadoAnterior(int Lado, int Otro);
 bool EsLadoSiguiente(int Lado, int Otro);
 
 bool FormaTieneLado(Datos::TDatosEstructura_ElementoForma Forma, int S);
+// The outer layers wrapped round the modules: box, cover strip, sub-frame.
+inline bool EsCapa(Datos::TDatosEstructura_ElementoTipo Tipo)
+{
+    return Tipo == Datos::deetModulosCajon || Tipo == Datos::deetModulosTapajuntas ||
+           Tipo == Datos::deetModulosPrecerco;
+}
 // For S in 1..4 (always True for an irregular form); False for any other S.
 bool FormaTieneLadoAnterior(Datos::TDatosEstructura_ElementoForma Forma, int S);
 bool FormaTieneLadoSiguiente(Datos::TDatosEstructura_ElementoForma Forma, int S);

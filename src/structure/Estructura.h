@@ -207,6 +207,20 @@ public:
     // Versions 3 and 5: read and brought to the current model.
     void LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Version);
 
+    // ---- Older stored forms (read only) ----
+    // The structure blob and, beside it, the old quote blob with the costing
+    // of its cut list. True when the structure was read; a broken quote blob
+    // fails the whole load only when MostrarError.
+    bool LoadFromFieldOld(db::TField* Field, db::TField* FieldPresup, bool MostrarError, bool Loadeds);
+    bool LoadFromBytesOld(const QByteArray& Estructura, const QByteArray& Presup, bool MostrarError, bool Loadeds);
+    void LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds);
+    // Conversions of versions 3 and 5.
+    void RecalculaCotas();
+    void MarcaPrecercoEnDespiece();
+    void ConvierteAccesoriosAntiguos();
+    bool EsHojaIzquierda(int E, int Z) const;
+    bool EsHojaDerecha(int E, int Z) const;
+
     // Back to a new structure: one 1000 x 1000 opening, default options, no undo.
     void Clear();
     // The reset shared by the constructor, Clear, SetModulos and the readers.
@@ -514,6 +528,8 @@ private:
     void calculaPerfiles2Lado(int E, int Z, int S, const TInfEto& Lado);
     void anadeEtoContorno(int Z, int S, std::vector<TInfEto>& Lista) const;
     void calculaPerfilesContorno();
+    void v3ConvierteModulos(int Precerco);
+    bool leeAntiguo(TFileBinary& Estructura, TFileBinary& Presup, bool MostrarError, bool Loadeds);
     void restauraOpciones();
     void vecinosEntra(int X, int T, int M, bool SaltaAcoples, bool ConRellenos, int Profundidad,
                       TEstructuraEZSNs& Vecinos) const;

@@ -8,6 +8,7 @@
 namespace talvex {
 
 class TEstructura;
+class TEstructuraElementos;
 
 namespace EstructuraBlob {
 
@@ -17,6 +18,10 @@ inline constexpr int kModulosMax = 100;
 
 QString MensajeFormatoDesconocido(); // "Estructura en formato desconocido"
 QString MensajeFormatoAntiguo();     // "Estructura en formato demasiado antiguo"
+
+// The silent abort for an element held by two zones or a chain of parents
+// deeper than any design (walks down such a tree would hang).
+void CompruebaArbol(const TEstructuraElementos& Els);
 
 // Interior sealing metres of a structure read from a version that does not
 // store them (below 16, and 3 and 5). Installed by the calculation; without

@@ -149,13 +149,15 @@ bool blobCosteBruto(double Neto, double Dto1, double Dto2, double& Bruto)
     return true;
 }
 
+} // namespace
+
 // Every walk down the tree recurses into each zone: an element held by two
 // zones is walked once per path to it (a few such levels multiply into a
 // hang), and a chain deeper than any design could exhaust the stack or loop.
 // Both are refused; a zone may still be empty or name a free slot.
 constexpr int kBlobProfundidadMax = 1000;
 
-void blobCompruebaArbol(const TEstructuraElementos& Els)
+void EstructuraBlob::CompruebaArbol(const TEstructuraElementos& Els)
 {
     const int n = Els.Count();
     std::vector<int> contenedor(size_t(n), -1);
@@ -173,7 +175,6 @@ void blobCompruebaArbol(const TEstructuraElementos& Els)
     }
 }
 
-} // namespace
 
 void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version)
 {
@@ -350,7 +351,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             t.CD = r.s8();
         }
     }
-    blobCompruebaArbol(FElementos);
+    EstructuraBlob::CompruebaArbol(FElementos);
     // Free slots at the end keep their places.
     if (FElementos.Count() < huecos) {
         FElementos.Add(huecos - 1, deef_Hueco, deetHueco, {}, -1, -1, 0, false);

@@ -39,11 +39,6 @@ bool trozoContiene(const TEstructuraElementoTrozo& t, double x, double y)
     return contiene(t.DibX1, t.DibY1, t.DibX2, t.DibY2, x, y);
 }
 
-bool esCapa(TDatosEstructura_ElementoTipo Tipo)
-{
-    return Tipo == deetModulosCajon || Tipo == deetModulosTapajuntas || Tipo == deetModulosPrecerco;
-}
-
 // Written so that a NaN fails every test.
 bool rectDibujable(const TEstructuraRect& r)
 {
@@ -157,7 +152,7 @@ struct Profundidad {
 double cotaAbsLado(const TEstructura& est, int E, int Z, int S, int profundidad)
 {
     const TEstructuraElemento* el = est.Elementos().EnUso(E);
-    if (!el || esCapa(el->Tipo) || S < 1 || S > 4 || profundidad > est.Elementos().Count())
+    if (!el || Datos_Estructura::EsCapa(el->Tipo) || S < 1 || S > 4 || profundidad > est.Elementos().Count())
         return -1;
     if (el->Tipo == deetModulosDivisor) {
         switch (S) {
@@ -481,7 +476,7 @@ bool TEstructura::elementoFromWorldEn(int E, double x, double y, int& rE, int& r
         if (!el)
             return false;
         const bool esModulos = el->Tipo == deetModulosDivisor;
-        if (!esModulos && !esCapa(el->Tipo))
+        if (!esModulos && !Datos_Estructura::EsCapa(el->Tipo))
             break;
         for (const TEstructuraElementoTrozo& t : el->Trozos)
             if (trozoContiene(t, x, y)) {

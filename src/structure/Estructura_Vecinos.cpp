@@ -18,11 +18,6 @@ using Datos_Estructura::ZonaLadoEsSeparador;
 
 namespace {
 
-bool esCapa(TDatosEstructura_ElementoTipo t)
-{
-    return t == deetModulosCajon || t == deetModulosTapajuntas || t == deetModulosPrecerco;
-}
-
 bool esRellenoTipo(TDatosEstructura_ElementoTipo t)
 {
     return t == deetVidrio || t == deetPanel || t == deetLamas || t == deetVidrioFrailero;
@@ -63,7 +58,7 @@ void TEstructura::vecinosEntra(int X, int T, int M, bool SaltaAcoples, bool ConR
     auto entra = [&](int Z, int Lado) {
         vecinosEntra(hijo(*el, Z), Lado, M, SaltaAcoples, ConRellenos, Profundidad + 1, Vecinos);
     };
-    if (esCapa(el->Tipo)) {
+    if (Datos_Estructura::EsCapa(el->Tipo)) {
         if (FElementos.TrozosIndexOf(X, M, T) != -1)
             entra(0, T);
         return;
@@ -123,7 +118,7 @@ void TEstructura::VecinosLado(int E, int Z, int S, bool SaltaAcoples, bool ConRe
     auto entra = [&](int Zona, int Lado, int M) {
         vecinosEntra(hijo(*el, Zona), Lado, M, SaltaAcoples, ConRellenos, 0, Vecinos);
     };
-    if (esCapa(el->Tipo)) {
+    if (Datos_Estructura::EsCapa(el->Tipo)) {
         if (FElementos.TrozosIndexOf(E, Z, S) != -1)
             entra(0, S, Z);
     } else if (el->Tipo == deetModulosDivisor) {
@@ -158,7 +153,7 @@ bool TEstructura::VecinoExterior(int E, int Z, int S, bool SaltaAcoples, TEstruc
         if (!x)
             return false;
         const int n = x->ZonasCount;
-        if (esCapa(x->Tipo)) {
+        if (Datos_Estructura::EsCapa(x->Tipo)) {
             if (FElementos.TrozosIndexOf(X, Y, S) != -1) {
                 Vecino = {X, Y, S, -1};
                 return true;
@@ -223,7 +218,7 @@ bool TEstructura::VecinoExtremo(int E, int Z, int S, bool Anterior, TEstructuraE
     int X = el->ParentE;
     for (int paso = 0; paso <= FElementos.Count(); ++paso) {
         const TEstructuraElemento* x = FElementos.EnUso(X);
-        if (!x || x->Tipo == deetModulosDivisor || esCapa(x->Tipo))
+        if (!x || x->Tipo == deetModulosDivisor || Datos_Estructura::EsCapa(x->Tipo))
             return false;
         const bool esSeparador = ZonaLadoEsSeparador(Y, T, x->ZonasCount, x->ZonasHor);
         if (x->Tipo == deetDivisor) {
