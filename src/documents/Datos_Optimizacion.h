@@ -107,8 +107,8 @@ public:
 
     // Reads OPTIMIZCOR: anything unreadable leaves the optimisation empty.
     void LoadFrom_BlobField(db::TField* Field);
-    // Writes the XML form; errors leave the field as it was.
-    void SaveTo_BlobField(db::TField* Field) const;
+    // Writes the XML form; false (the field as it was) when nothing was stored.
+    bool SaveTo_BlobField(db::TField* Field) const;
     // The same on a byte buffer (the blob's content).
     void LoadFrom_Bytes(const QByteArray& Bytes);
     QByteArray SaveTo_Bytes() const;

@@ -245,9 +245,9 @@ QByteArray TDatos_Optimizacion::SaveTo_Bytes() const
     return bytes;
 }
 
-void TDatos_Optimizacion::SaveTo_BlobField(db::TField* Field) const
+bool TDatos_Optimizacion::SaveTo_BlobField(db::TField* Field) const
 {
-    CatalogoBlobs::GuardaXml(Field, [this](TFileXml& xml) { EscribeXml(xml); });
+    return CatalogoBlobs::GuardaXml(Field, [this](TFileXml& xml) { EscribeXml(xml); });
 }
 
 } // namespace talvex

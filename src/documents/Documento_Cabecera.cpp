@@ -1,7 +1,7 @@
 #include "documents/Documento_Cabecera.h"
 
 #include "catalogue/Datos_CondicionesProveedores.h"
-#include "documents/Documento_BlobBytes.h"
+#include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Columnas.h"
 #include "documents/Documento_Ofertas.h"
 
@@ -98,7 +98,7 @@ void columnasCabecera(V& v, R& r)
 
 TDatos_DiarioCabecera::TDatos_DiarioCabecera()
     : FProveedCon(std::make_unique<TDatos_CondicionesProveedores>()),
-      FOptimizCor(std::make_unique<TDatos_BlobBytes>()),
+      FOptimizCor(std::make_unique<TDatos_Optimizacion>()),
       FOfertas(std::make_unique<TDatos_Ofertas>())
 {
     Clear();
@@ -152,6 +152,9 @@ void TDatos_DiarioCabecera::Load(db::TDataSet* TablaCab, bool LoadBlobs, bool Ch
     columnasCabecera(lector, static_cast<TDatos_DiarioCabecera_Campos&>(*this));
     if (Check)
         podaEstricta();
+    // Level 9 always fails: a document stored with it could never be calculated.
+    if (FDptOptNiv == 9)
+        FDptOptNiv = 8;
 
     FProveedCon->Clear();
     FOptimizCor->Clear();
@@ -160,8 +163,10 @@ void TDatos_DiarioCabecera::Load(db::TDataSet* TablaCab, bool LoadBlobs, bool Ch
         return;
     if (db::TField* f = CampoSiExiste(TablaCab, kCabProveedCon))
         FProveedCon->LoadFrom_BlobField(f);
-    if (db::TField* f = CampoSiExiste(TablaCab, kCabOptimizCor))
+    if (db::TField* f = CampoSiExiste(TablaCab, kCabOptimizCor)) {
         FOptimizCor->LoadFrom_BlobField(f);
+        FOptimizCor->SetNivel(FDptOptNiv);
+    }
     if (db::TField* f = CampoSiExiste(TablaCab, kCabOfertas))
         FOfertas->LoadFrom_BlobField(f);
 }

@@ -28,7 +28,7 @@ class TDataSet;
 namespace talvex {
 
 class TDatos_CondicionesProveedores;
-class TDatos_BlobBytes;
+class TDatos_Optimizacion;
 class TDatos_Ofertas;
 
 // The plain fields, with their values after Clear.
@@ -115,10 +115,10 @@ public:
     // optimisation is kept as the bytes of its blob until its reader takes
     // them (its level then follows FDptOptNiv on load).
     TDatos_CondicionesProveedores& ProveedCon() { return *FProveedCon; }
-    TDatos_BlobBytes& OptimizCor() { return *FOptimizCor; }
+    TDatos_Optimizacion& OptimizCor() { return *FOptimizCor; }
     TDatos_Ofertas& Ofertas() { return *FOfertas; }
     const TDatos_CondicionesProveedores& ProveedCon() const { return *FProveedCon; }
-    const TDatos_BlobBytes& OptimizCor() const { return *FOptimizCor; }
+    const TDatos_Optimizacion& OptimizCor() const { return *FOptimizCor; }
     const TDatos_Ofertas& Ofertas() const { return *FOfertas; }
 
     // Every field to its default; the owned objects cleared.
@@ -148,7 +148,7 @@ private:
     void podaEstricta();
 
     std::unique_ptr<TDatos_CondicionesProveedores> FProveedCon;
-    std::unique_ptr<TDatos_BlobBytes> FOptimizCor;
+    std::unique_ptr<TDatos_Optimizacion> FOptimizCor;
     std::unique_ptr<TDatos_Ofertas> FOfertas;
 };
 

@@ -17,6 +17,10 @@ class TDataSet;
 class TField;
 } // namespace db
 
+namespace talvex {
+class TEstructura;
+}
+
 namespace talvex::DocumentoColumnas {
 
 // The journal tables that have a column.
@@ -96,6 +100,14 @@ void LimpiaCampo(db::TField* Campo);
 
 // Writes a blob column when the table has it: the owned object's blob when
 // Guarda, else the column cleared to null.
+// The owned object writes its blob; the structure's writer has its own name.
+template <class O>
+bool GuardaObjeto(const O& Objeto, db::TField* f)
+{
+    return Objeto.SaveTo_BlobField(f);
+}
+bool GuardaObjeto(const TEstructura& Objeto, db::TField* f);
+
 template <class O>
 void GuardaBlob(db::TDataSet* Tabla, const QString& Col, const O& Objeto, bool Guarda)
 {
@@ -104,7 +116,7 @@ void GuardaBlob(db::TDataSet* Tabla, const QString& Col, const O& Objeto, bool G
         return;
     if (!Guarda)
         LimpiaCampo(f);
-    else if (!Objeto.SaveTo_BlobField(f))
+    else if (!GuardaObjeto(Objeto, f))
         BlobNoGuardado(Col);
 }
 

@@ -1,11 +1,13 @@
 #include "documents/Documento_Linea.h"
 
-#include "documents/Documento_BlobBytes.h"
 #include "documents/Documento_Columnas.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
+#include "structure/Estructura.h"
 
 namespace talvex {
+
+bool DocumentoColumnas::GuardaObjeto(const TEstructura& Objeto, db::TField* f) { return Objeto.SaveToField(f); }
 
 using namespace Datos;
 using namespace Documento;
@@ -100,7 +102,7 @@ void columnasLinea(V& v, R& r)
 } // namespace
 
 TDatos_DiarioLinea::TDatos_DiarioLinea()
-    : FEstructura(std::make_unique<TDatos_BlobBytes>()),
+    : FEstructura(std::make_unique<TEstructura>()),
       FConceptos(std::make_unique<TDatos_Conceptos>()),
       FMateriAdds(std::make_unique<TDatos_MaterialesExtra>())
 {
@@ -175,7 +177,7 @@ void TDatos_DiarioLinea::Load(db::TDataSet* TablaLin, bool LoadBlobs, bool Check
         return;
     if (llevaEstructura() || !Check) {
         if (db::TField* f = CampoSiExiste(TablaLin, kLinEstructura))
-            FEstructura->LoadFrom_BlobField(f);
+            FEstructura->LoadFromField(f, false, false); // no errors shown, no descriptions
     }
     if (llevaMateriales() || !Check) {
         if (db::TField* f = CampoSiExiste(TablaLin, kLinConceptos))

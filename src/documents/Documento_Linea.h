@@ -26,7 +26,7 @@ class TDataSet;
 
 namespace talvex {
 
-class TDatos_BlobBytes;
+class TEstructura;
 class TDatos_Conceptos;
 class TDatos_MaterialesExtra;
 
@@ -114,12 +114,11 @@ public:
     double PtjDto(Documento::TClavePtj Clave, int Cual) const { return FPtjDto[size_t(Clave)][size_t(Cual - 1)]; }
     void SetPtjDto(Documento::TClavePtj Clave, int Cual, double V) { FPtjDto[size_t(Clave)][size_t(Cual - 1)] = V; }
 
-    // Owned sub-objects. The structure is kept as the bytes of its blob
-    // until the structure reader takes them.
-    TDatos_BlobBytes& Estructura() { return *FEstructura; }
+    // Owned sub-objects, each kept in a blob of the line table.
+    TEstructura& Estructura() { return *FEstructura; }
     TDatos_Conceptos& Conceptos() { return *FConceptos; }
     TDatos_MaterialesExtra& MateriAdds() { return *FMateriAdds; }
-    const TDatos_BlobBytes& Estructura() const { return *FEstructura; }
+    const TEstructura& Estructura() const { return *FEstructura; }
     const TDatos_Conceptos& Conceptos() const { return *FConceptos; }
     const TDatos_MaterialesExtra& MateriAdds() const { return *FMateriAdds; }
 
@@ -145,7 +144,7 @@ private:
     bool llevaEstructura() const { return FTipo == Datos::dtlNormal; }
     bool llevaMateriales() const { return FTipo == Datos::dtlNormal || FTipo == Datos::dtlMateriales; }
 
-    std::unique_ptr<TDatos_BlobBytes> FEstructura;
+    std::unique_ptr<TEstructura> FEstructura;
     std::unique_ptr<TDatos_Conceptos> FConceptos;
     std::unique_ptr<TDatos_MaterialesExtra> FMateriAdds;
 };

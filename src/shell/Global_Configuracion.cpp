@@ -1,5 +1,6 @@
 #include "shell/Global_Configuracion.h"
 
+#include "documents/Datos_Optimizacion.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "shell/Inicio_Catalogo.h"
@@ -122,6 +123,7 @@ void LeerConfiguracion(TData& data)
         leeCampos(TLector(t), c);
         aplicaReglas(c);
         MedidasBarraConfiguracion = {double(c.DptMedBar), double(c.DptMedDes), double(c.DptMedSie)};
+        TDatos_Optimizacion::SetNivelDefecto(c.DptOptNiv);
         Datos_Configuracion::Configuracion->LoadFrom_BlobField(t.FieldByName(QStringLiteral("CONFIGURAC")));
         CargarDistanciasConfiguracion(t.FieldByName(QStringLiteral("DISTVIDPAN")));
     });

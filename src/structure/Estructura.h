@@ -545,7 +545,7 @@ private:
     // Editing: the undo point of a transaction (a whole copy, a full
     // independent snapshot; the stored undo block can take its place), the
     // transaction itself, and the recursive walks bounded by Profundidad.
-    TEstructura edicionGuarda() const;
+    TEstructura edicionGuarda();
     void edicionRestaura(TEstructura&& Guardada);
     TEstructuraEdicion edicionTransaccion(const std::function<void()>& Cambio);
     void redistribuye(int E, const TEstructuraRect& OldRect, const TEstructuraRect& NewRect, int Profundidad);

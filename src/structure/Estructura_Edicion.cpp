@@ -43,7 +43,14 @@ bool edicionTipoCapa(TDatosEstructura_ElementoTipo Tipo)
 
 // ---- The transaction ----
 
-TEstructura TEstructura::edicionGuarda() const { return *this; }
+// The undo snapshot the editor keeps is taken at the start of every
+// transaction; a refused change is undone from an exact copy, which also
+// brings back what the stored form does not keep (a current calculation).
+TEstructura TEstructura::edicionGuarda()
+{
+    SaveToBackup();
+    return *this;
+}
 
 void TEstructura::edicionRestaura(TEstructura&& Guardada) { *this = std::move(Guardada); }
 

@@ -2,7 +2,7 @@
 
 #include "DocumentoRegistrosTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
-#include "documents/Documento_BlobBytes.h"
+#include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Ofertas.h"
 #include "platform/base/Exceptions.h"
 
@@ -78,7 +78,12 @@ void LlenaCabecera(TDatos_DiarioCabecera& c, double base = 0)
     c.FUsuario = QStringLiteral("SUPER");
     c.ProveedCon().Items_Add(dcptPerfilDescuento, QStringLiteral("PROV1"), QStringLiteral("P100"), QString(),
                              QString(), 10, 5);
-    c.OptimizCor().SetBytes(QByteArray("<?xml optimizacion") + QByteArray::number(base));
+    // A calculated optimisation: one bar of profile "OPT" + base.
+    TDatos_Optimizacion& o = c.OptimizCor();
+    o.SetNivel(0);
+    o.AddTmpCorte(1, 6000, nullptr, QStringLiteral("1"), QString(), QStringLiteral("OPT%1").arg(base),
+                  QStringLiteral("BL"), QString(), QStringLiteral("PR"), 1500, 2, dpc90, dpc90, 10, 0, 0);
+    o.Calc();
     TDatos_Ofertas_Item oferta;
     oferta.PackCodigo = QStringLiteral("PACK%1").arg(base);
     oferta.PackUnidades = 2;
@@ -127,6 +132,23 @@ QString PrimerPack(const TDatos_DiarioCabecera& c)
     return c.Ofertas().Items_Count() ? c.Ofertas().Items_Get(0)->PackCodigo : QString();
 }
 
+// The optimisation's bars as text: profile, units, cuts.
+QString BarrasDe(const TDatos_DiarioCabecera& c)
+{
+    QString t = c.OptimizCor().CalcOk() ? QStringLiteral("ok") : QStringLiteral("no");
+    for (const TDatos_Optimizacion_Barra& b : c.OptimizCor().Barras()) {
+        t += QStringLiteral(" %1x%2:").arg(b.Perfil).arg(b.Unidades);
+        for (const TDatos_Optimizacion_Corte& k : b.Cortes)
+            t += QStringLiteral(" %1x%2").arg(k.Medida).arg(k.Cantidad);
+    }
+    return t;
+}
+
+bool SinOptimizacion(const TDatos_DiarioCabecera& c)
+{
+    return !c.OptimizCor().CalcOk() && c.OptimizCor().Barras_Count() == 0;
+}
+
 } // namespace
 
 class DocumentoCabeceraTest : public DiariosTest {
@@ -156,20 +178,25 @@ TEST_F(DocumentoCabeceraTest, EveryJournalRoundTripsItsOwnColumnsAndBlobs)
         if (d == dd_Facturas) {
             // Invoices have no blob columns and never load blobs.
             EXPECT_EQ(l.ProveedCon().Items_Count(), 0);
-            EXPECT_TRUE(l.OptimizCor().IsEmpty());
+            EXPECT_TRUE(SinOptimizacion(l));
             EXPECT_EQ(l.Ofertas().Items_Count(), 0);
         } else {
             ASSERT_EQ(l.ProveedCon().Items_Count(), 1);
             EXPECT_EQ(l.ProveedCon().Items_Get(0)->Codigo, QStringLiteral("P100"));
             EXPECT_EQ(l.ProveedCon().Items_Get(0)->Dato2, 5);
-            EXPECT_EQ(l.OptimizCor().Bytes(), c.OptimizCor().Bytes());
+            EXPECT_EQ(BarrasDe(l), BarrasDe(c));
             EXPECT_EQ(PrimerPack(l), QStringLiteral("PACK0"));
+        }
+
+        if (d != dd_Facturas) {
+            EXPECT_NE(BarrasDe(l), QStringLiteral("no")) << "a calculated optimisation came back";
+            EXPECT_EQ(l.OptimizCor().Nivel(), l.FDptOptNiv) << "the level follows the header";
         }
 
         // Without LoadBlobs the owned objects stay empty.
         l.Load(Cabecera(d), d, false, false);
         EXPECT_EQ(l.ProveedCon().Items_Count(), 0);
-        EXPECT_TRUE(l.OptimizCor().IsEmpty());
+        EXPECT_TRUE(SinOptimizacion(l));
         EXPECT_EQ(l.Ofertas().Items_Count(), 0);
 
         // Every journal's table has the columns a strict load requires.
@@ -298,6 +325,22 @@ TEST_F(DocumentoCabeceraTest, SaveWithoutBlobsClearsTheBlobColumns)
         EXPECT_TRUE(EsNulo(Cabecera(dd_Albaranes), col)) << col;
 }
 
+// Level 9 always fails: a document stored with it reads as level 8, so that
+// it can still be calculated.
+TEST_F(DocumentoCabeceraTest, AStoredLevelNineReadsAsEight)
+{
+    TDatos_DiarioCabecera c;
+    LlenaCabecera(c);
+    c.FDptOptNiv = 9;
+    Guarda(c, dd_Pedidos, true);
+    for (bool estricta : {false, true}) {
+        TDatos_DiarioCabecera l;
+        l.Load(Cabecera(dd_Pedidos), dd_Pedidos, true, estricta);
+        EXPECT_EQ(l.FDptOptNiv, 8);
+        EXPECT_EQ(l.OptimizCor().Nivel(), 8);
+    }
+}
+
 // A partial save writes exactly its groups: every other column keeps what
 // the full save before it stored.
 TEST_F(DocumentoCabeceraTest, SaveParcialWritesExactlyTheChosenGroups)
@@ -343,7 +386,7 @@ TEST_F(DocumentoCabeceraTest, SaveParcialWritesExactlyTheChosenGroups)
             if (d != dd_Facturas) {
                 EXPECT_EQ(l.ProveedCon().Items_Count(), 1);   // never written partially
                 const TDatos_DiarioCabecera& fuente = k.Optimizacion ? b : a;
-                EXPECT_EQ(l.OptimizCor().Bytes(), fuente.OptimizCor().Bytes());
+                EXPECT_EQ(BarrasDe(l), BarrasDe(fuente));
                 EXPECT_EQ(PrimerPack(l), PrimerPack(fuente));
             }
         }
@@ -369,7 +412,7 @@ TEST_F(DocumentoCabeceraTest, ClearAndClearParcial)
     EXPECT_EQ(c.FTotCosCat, TDatos_DiarioCabecera::TCategorias{});
     EXPECT_FALSE(c.FOkCalc);
     EXPECT_EQ(c.Ofertas().Items_Count(), 0);
-    EXPECT_TRUE(c.OptimizCor().IsEmpty());
+    EXPECT_TRUE(SinOptimizacion(c));
     EXPECT_EQ(c.ProveedCon().Items_Count(), 1);   // not part of the optimisation group
     EXPECT_EQ(c.FImpPagado, 700.5);
 

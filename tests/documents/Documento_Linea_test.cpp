@@ -1,7 +1,7 @@
 #include "documents/Documento_Linea.h"
 
 #include "DocumentoRegistrosTestSupport.h"
-#include "documents/Documento_BlobBytes.h"
+#include "structure/Estructura.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
 #include "platform/base/Exceptions.h"
@@ -83,7 +83,7 @@ void LlenaLinea(TDatos_DiarioLinea& l, double base = 0)
     l.FNoCalcular = true;
     l.FOkCalc = true;
     l.FNotas = QStringLiteral("Notas");
-    l.Estructura().SetBytes(QByteArray("TALVEXEst\x07 estructura ") + QByteArray::number(base));
+    l.Estructura().SetSerie(QStringLiteral("S%1").arg(base));
     l.Conceptos().Items_Add(1, QStringLiteral("C%1").arg(base), QStringLiteral("Transporte"), 2, QString(), 0,
                             false);
     l.MateriAdds().Items_Add(1, dmetAccesorio, false, QStringLiteral("M%1").arg(base), dptaNormal, 3, 0, 0);
@@ -174,7 +174,7 @@ TEST_F(DocumentoLineaTest, EveryJournalRoundTripsItsOwnColumnsAndBlobs)
         EXPECT_TRUE(CamposDeLin(r) == SegunDiarioLin(CamposDeLin(l), d));
         EXPECT_EQ(r.FDiario, d);
         // Every line table, invoices included, keeps the three blobs.
-        EXPECT_EQ(r.Estructura().Bytes(), l.Estructura().Bytes());
+        EXPECT_EQ(r.Estructura().SaveToBytes(), l.Estructura().SaveToBytes());
         EXPECT_EQ(PrimerConcepto(r), QStringLiteral("C0"));
         EXPECT_EQ(PrimerMaterial(r), QStringLiteral("M0"));
         EXPECT_NO_THROW(r.Load(Lineas(d), d, true, true, true, true));
@@ -269,7 +269,7 @@ TEST_F(DocumentoLineaTest, BlobsBelongToTheirLineKinds)
             l.FTipo = t;
             l.Save(tabla, d, true);
             tabla->Post();
-            EXPECT_EQ(Bytes(tabla, "ESTRUCTURA"), e.Estructura ? l.Estructura().Bytes() : QByteArray());
+            EXPECT_EQ(Bytes(tabla, "ESTRUCTURA"), e.Estructura ? l.Estructura().SaveToBytes() : QByteArray());
             EXPECT_EQ(Bytes(tabla, "CONCEPTOS"), e.Conceptos ? bC : QByteArray());
             EXPECT_EQ(Bytes(tabla, "MATERIADDS"), e.MateriAdds ? bM : QByteArray());
             EXPECT_EQ(Bytes(tabla, "IMG"), QByteArray("imagen"));   // never touched
@@ -282,15 +282,15 @@ TEST_F(DocumentoLineaTest, BlobsBelongToTheirLineKinds)
             tabla->Post();
             TDatos_DiarioLinea r;
             r.Load(tabla, d, true, true, true, true);
-            EXPECT_EQ(r.Estructura().Bytes(), e.Estructura ? bE : QByteArray());
+            EXPECT_EQ(r.Estructura().SaveToBytes(), e.Estructura ? bE : TEstructura().SaveToBytes());
             EXPECT_EQ(PrimerConcepto(r), e.Conceptos ? QStringLiteral("C0") : QString());
             EXPECT_EQ(PrimerMaterial(r), e.MateriAdds ? QStringLiteral("M0") : QString());
             r.Load(tabla, d, true, false, true, true);
-            EXPECT_EQ(r.Estructura().Bytes(), bE);
+            EXPECT_EQ(r.Estructura().SaveToBytes(), bE);
             EXPECT_EQ(PrimerConcepto(r), QStringLiteral("C0"));
             EXPECT_EQ(PrimerMaterial(r), QStringLiteral("M0"));
             r.Load(tabla, d, false, false, true, true);
-            EXPECT_TRUE(r.Estructura().IsEmpty());
+            EXPECT_TRUE((r.Estructura().SaveToBytes() == TEstructura().SaveToBytes()));
             EXPECT_EQ(r.Conceptos().Items_Count(), 0);
             EXPECT_EQ(r.MateriAdds().Items_Count(), 0);
         }
@@ -305,10 +305,12 @@ TEST_F(DocumentoLineaTest, UnreadableBlobLeavesItsObjectEmpty)
     Guarda(l, dd_Presupuestos);
     Lineas(dd_Presupuestos)->Edit();
     PonBytes(Lineas(dd_Presupuestos), "CONCEPTOS", "<?xml version roto");
+    PonBytes(Lineas(dd_Presupuestos), "ESTRUCTURA", "TALVEXEst roto");
     Lineas(dd_Presupuestos)->Post();
     TDatos_DiarioLinea r;
     r.Load(Lineas(dd_Presupuestos), dd_Presupuestos, true, true, true, true);
     EXPECT_EQ(r.Conceptos().Items_Count(), 0);
+    EXPECT_EQ(r.Estructura().SaveToBytes(), TEstructura().SaveToBytes());
     EXPECT_EQ(PrimerMaterial(r), QStringLiteral("M0"));
     EXPECT_EQ(r.FLinea, 12);
 }
@@ -374,7 +376,8 @@ TEST_F(DocumentoLineaTest, SaveParcialWritesExactlyTheChosenGroups)
             EXPECT_TRUE(CamposDeLin(r) == SegunDiarioLin(e, d));
             // A materials line clears the structure and writes its concepts
             // and materials.
-            EXPECT_EQ(r.Estructura().Bytes(), k.Estructura ? QByteArray() : a.Estructura().Bytes());
+            EXPECT_EQ(r.Estructura().SaveToBytes(),
+                      k.Estructura ? TEstructura().SaveToBytes() : a.Estructura().SaveToBytes());
             EXPECT_EQ(PrimerConcepto(r), PrimerConcepto(k.Estructura ? b : a));
             EXPECT_EQ(PrimerMaterial(r), PrimerMaterial(k.Estructura ? b : a));
         }
@@ -424,5 +427,5 @@ TEST_F(DocumentoLineaTest, ClearParcialResetsOnlyItsGroups)
     EXPECT_EQ(l.FTotImpCDto, 0);
     EXPECT_FALSE(l.FOkCalc);
     EXPECT_EQ(l.PtjDto(ptjUni, 1), 1.25);   // percentages are not part of any group
-    EXPECT_FALSE(l.Estructura().IsEmpty()); // the stored structure is not calculated data
+    EXPECT_EQ(l.Estructura().Serie(), "S0"); // the stored structure is not calculated data
 }

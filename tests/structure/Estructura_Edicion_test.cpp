@@ -118,6 +118,26 @@ TEST(EstructuraEdicion, DoblarAnchoRedistribuyeCotas)
     EXPECT_DOUBLE_EQ(est.Elementos().Items(abs)->DibSeps[0], 600);
 }
 
+TEST(EstructuraEdicion, CadaTransaccionDejaSuPuntoDeDeshacer)
+{
+    TEstructura est;
+    est.SetModulos(2, {false}, false, false, true, false, true, {modulo(600, 1000), modulo(400, 1000)});
+    est.CalcularDibujo();
+    const QString antes = huella(est);
+    ASSERT_EQ(est.SetAnchoAltoSep(2000, 1000, 0).Estado, eeeHecha);
+    const QString despues = huella(est);
+    ASSERT_NE(despues, antes);
+    // The editor's undo brings back the structure as it was before the edit.
+    est.LoadFromBackup();
+    EXPECT_EQ(huella(est), antes);
+    // A refused edit also leaves its snapshot: the state it refused to change.
+    ASSERT_EQ(est.SetAnchoAltoSep(2000, 1000, 0).Estado, eeeHecha);
+    ASSERT_EQ(est.SetAnchoAltoSep(-5, 1000, 0).Estado, eeeRechazada);
+    EXPECT_EQ(huella(est), despues);
+    est.LoadFromBackup();
+    EXPECT_EQ(huella(est), despues);
+}
+
 TEST(EstructuraEdicion, AltoEscalaSueloYAlturaDeModulos)
 {
     TEstructura est;
