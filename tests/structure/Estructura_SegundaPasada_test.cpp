@@ -48,13 +48,17 @@ struct MarcoDosZonas {
     {
         est.SetModulos(1, {}, false, false, true, false, true, {modulo(1000, 1000)});
         marco = ponElemento(est, 0, 0, deef_Recuadro, deetCerco, 2, true);
+        // The glass first: placing an element is an edit, which discards
+        // the calculated offsets set below.
+        for (int z = 0; z < 2; ++z) {
+            const int v = ponElemento(est, marco, z, deef_Relleno, deetVidrio, 0, false);
+            est.Paneles().Add(v, deptVidrio, QStringLiteral("V24"), QString(), QString(), false, false, 0, 0, false);
+        }
         for (int z = 0; z < 2; ++z) {
             perfil(est, marco, z, 1, "M70", 10, z == 0 ? 50 : 30, 10);
             perfil(est, marco, z, 2, "M70", 10, 60, 10);
             perfil(est, marco, z, 3, "M70", 10, z == 1 ? 50 : 30, 10);
             perfil(est, marco, z, 4, "M70", 10, 60, 10);
-            const int v = ponElemento(est, marco, z, deef_Relleno, deetVidrio, 0, false);
-            est.Paneles().Add(v, deptVidrio, QStringLiteral("V24"), QString(), QString(), false, false, 0, 0, false);
         }
     }
 };
