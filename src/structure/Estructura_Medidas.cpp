@@ -17,6 +17,7 @@
 #include "store/Global_Lookups.h"
 #include "structure/Estructura_Puntos.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvex {

@@ -363,6 +363,13 @@ TEST_F(Medidas, ExteriorMetres)
     est.CalcularMetrosExteriores();
     EXPECT_EQ(est.MetrosRecercado(), 0);
 
+    est.SetModulos(1, {}, false, false, true, false, true, {modulo(1000, 1200)});
+    est.SetMetrosSelladoExtQue(dmolExceptoAbajo);
+    est.SetMetrosRecercadoQue(dmolTodos);
+    est.CalcularMetrosExteriores();
+    EXPECT_NEAR(est.MetrosSelladoExt(), 3.4, 1e-12);
+    EXPECT_NEAR(est.MetrosRecercado(), 4.4, 1e-12);
+
     // Raised off the floor, the bottom counts as not on the floor.
     est.SetModulos(1, {}, false, false, true, false, true, {modulo(1000, 1200, 100)});
     est.SetMetrosSelladoExtQue(dmolExceptoAbajo);
