@@ -165,6 +165,9 @@ TEST_F(Automaticos, JunquillosRectosH0V90ConJuntaYEsquinero)
     const int primeros = est.Accesorios().Count();
     est.ActualizaJunquillos(); // a second run changes nothing
     EXPECT_EQ(est.Accesorios().Count(), primeros);
+    // The whole-structure refreshes leave the automatic beads' contents to the bead routine.
+    est.ActualizaPerfiles2YAccesorios();
+    EXPECT_EQ(accesorios(j, 1).size(), 2u);
     for (int s = 1; s <= 4; ++s) {
         SCOPED_TRACE(s);
         const TEstructuraPerfil1* b = p1(j, s);
