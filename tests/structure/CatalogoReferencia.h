@@ -12,6 +12,7 @@
 //   M70 opening (dptcVano) -10: the frame's face runs 10 inside the module;
 //   M70/M70 mitre 10, H70/H70 mitre 0;
 //   M70 against H70 50, H70 against M70 8: a sash face 42 inside the frame's;
+//   M70 against M70 -5: frames of modules side by side 5 in from the joint;
 //   H70 against H70 4: meeting leaves run 4 past the axis (overlap 8);
 //   H70 against J20 5, J20 against H70 5: the bead sits on the sash's face;
 //   M70 against J20 5, J20 against M70 5 (glazing straight into the frame);
@@ -243,6 +244,7 @@ inline void LlenaCatalogoReferencia(TData& d)
         punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquillo),
         punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kDivisor),
         punto(kMarco, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
+        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarco),
         punto(kMarco, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
         punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
         punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHoja),

@@ -389,6 +389,33 @@ TEST_F(Calculo, LasConsultasNoSobrevivenAlCalculo)
     esperaAccesorios(est, {{"BIS", 4}, {"ESC70", 4}, {"JINT", 7.232}, {"JUN", 8}, {"MAN", 1}});
 }
 
+// Two modules 600 x 1400 side by side without a divisor, a frame in each:
+// the sides that touch meet the other module's frame ("S"), 5 in (M70
+// against M70 -5) instead of the wall's 10; a start cut at 135 degrees
+// leaves the start offset 0.
+TEST_F(Calculo, ModulosSinDivisorYCorte135)
+{
+    est.SetModulos(2, {false}, false, false, true, false, true,
+                   {detalle_referencia::moduloRef(600, 1400), detalle_referencia::moduloRef(600, 1400)});
+    detalle_referencia::opcionesRef(est);
+    const int m0 = detalle_referencia::marcoRef(est, est.ElementoPrimero(), 0);
+    const int m1 = detalle_referencia::marcoRef(est, est.ElementoPrimero(), 1);
+    est.Perfiles1().SetEtoCorteI(m1, 0, 2, dpc135);
+    detalle_referencia::acristalaRef(est, m0, 0);
+    detalle_referencia::acristalaRef(est, m1, 0);
+    detalle_referencia::terminaRef(est);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    EXPECT_DOUBLE_EQ(est.Perfiles1().GetEtoCalcInfC(m0, 0, 3), 5);
+    EXPECT_DOUBLE_EQ(est.Perfiles1().GetEtoCalcInfC(m1, 0, 1), 5);
+    EXPECT_DOUBLE_EQ(est.Perfiles1().GetEtoCalcInfC(m0, 0, 1), 10);
+    // Module 0's top: from the wall's corner (10 - 10) to the joint (5 - 10).
+    EXPECT_DOUBLE_EQ(est.Perfiles1().GetEtoCalcInfD(m0, 0, 2), -5);
+    EXPECT_EQ(est.Perfiles1().GetEtoCalcMedMedida(m0, 0, 2), 605);
+    EXPECT_DOUBLE_EQ(est.Perfiles1().GetEtoCalcInfI(m1, 0, 2), 0);
+    EXPECT_EQ(est.Perfiles1().GetEtoCalcMedMedida(m1, 0, 2), 600);
+}
+
 // The benchmark's mixed structure calculates, with every kind of line.
 TEST_F(Calculo, MezclaDelBanco)
 {
