@@ -33,22 +33,22 @@ constexpr std::array<const char*, kNumClavesDescuento> kClavesPtjTabla = {
     "Uni", "PrP", "PrA", "Per", "Acc", "Mic", "Vid", "Pan", "Caj", "Lib", "Ela",
     "Col", "SeI", "SeE", "Rec", "MOt", "CoO", "CoV", "Dpt", "Ofe", "NoC"};
 
-constexpr std::array<TCategoria, 21> kCoste = {catPrP, catPrA, catPer, catAcc, catMic, catVid, catPan,
+constexpr std::array<TCategoria, 21> kCatCoste = {catPrP, catPrA, catPer, catAcc, catMic, catVid, catPan,
                                                catCaj, catLib, catEla, catCol, catSeI, catSeE, catRec,
                                                catMOt, catCoO, catCoV, catDpO, catDpV, catOfO, catOfV};
-constexpr std::array<TCategoria, 22> kImporte = {catPrP, catPrA, catPer, catAcc, catMic, catVid,
+constexpr std::array<TCategoria, 22> kCatImporte = {catPrP, catPrA, catPer, catAcc, catMic, catVid,
                                                  catPan, catCaj, catLib, catEla, catCol, catSeI,
                                                  catSeE, catRec, catMOt, catCoO, catCoV, catDpO,
                                                  catDpV, catOfO, catOfV, catNoC};
-constexpr std::array<TCategoria, 22> kDesglose = {catPrP, catPrA, catPer, catAcc, catMic, catVid,
+constexpr std::array<TCategoria, 22> kCatDesglose = {catPrP, catPrA, catPer, catAcc, catMic, catVid,
                                                   catPan, catCaj, catLib, catEla, catCol, catSeI,
                                                   catSeE, catRec, catMOt, catCoO, catCoV, catNoC,
                                                   catDpO, catDpV, catOfO, catOfV};
-constexpr std::array<TClavePtj, kNumClavesDescuento> kPtj = {
+constexpr std::array<TClavePtj, kNumClavesDescuento> kCatPtj = {
     ptjUni, ptjPrP, ptjPrA, ptjPer, ptjAcc, ptjMic, ptjVid, ptjPan, ptjCaj, ptjLib, ptjEla,
     ptjCol, ptjSeI, ptjSeE, ptjRec, ptjMOt, ptjCoO, ptjCoV, ptjDpt, ptjOfe, ptjNoC};
 
-static_assert(kPtj[kNumClavesBeneficio] == ptjNoC);
+static_assert(kCatPtj[kNumClavesBeneficio] == ptjNoC);
 
 } // namespace
 
@@ -62,11 +62,11 @@ TClavePtj Categoria_PtjBeneficio(TCategoria Cat) { return Categoria(Cat).Ptj; }
 
 QString ClavePtj_Clave(TClavePtj Clave) { return QString::fromLatin1(kClavesPtjTabla[size_t(Clave)]); }
 
-std::span<const TCategoria> CategoriasCoste() { return kCoste; }
-std::span<const TCategoria> CategoriasImporte() { return kImporte; }
-std::span<const TCategoria> CategoriasDesglose() { return kDesglose; }
-std::span<const TClavePtj> ClavesBeneficio() { return std::span(kPtj).first(kNumClavesBeneficio); }
-std::span<const TClavePtj> ClavesDescuento() { return kPtj; }
+std::span<const TCategoria> CategoriasCoste() { return kCatCoste; }
+std::span<const TCategoria> CategoriasImporte() { return kCatImporte; }
+std::span<const TCategoria> CategoriasDesglose() { return kCatDesglose; }
+std::span<const TClavePtj> ClavesBeneficio() { return std::span(kCatPtj).first(kNumClavesBeneficio); }
+std::span<const TClavePtj> ClavesDescuento() { return kCatPtj; }
 
 QString Columna(const QString& Prefijo, TCategoria Cat) { return Prefijo + Categoria_Clave(Cat).toUpper(); }
 
@@ -83,9 +83,9 @@ using namespace Datos;
 
 namespace {
 
-using Extendido = long double;
+using CalcExtendido = long double;
 
-Extendido compuesto(Extendido d1, Extendido d2)
+CalcExtendido calcCompuesto(CalcExtendido d1, CalcExtendido d2)
 {
     return 100.0L - (1.0L - d1 / 100.0L) * 100.0L * (1.0L - d2 / 100.0L);
 }
@@ -95,8 +95,8 @@ Extendido compuesto(Extendido d1, Extendido d2)
 double PtjBeneficioTotal(TDatosPtjBeneficio_Que Que, double Cat1, double Cat2, double Uni1, double Uni2)
 {
     switch (Que) {
-    case dpbqUnico: return double(Extendido(Uni1) + Uni2);
-    case dpbqVarios: return double(Extendido(Cat1) + Cat2);
+    case dpbqUnico: return double(CalcExtendido(Uni1) + Uni2);
+    case dpbqVarios: return double(CalcExtendido(Cat1) + Cat2);
     default: return 0;
     }
 }
@@ -105,9 +105,9 @@ double PtjDescuentoTotal(TDatosPtjDescuento_QueCab Que, double Cat1, double Cat2
 {
     switch (Que) {
     case dpdqcUnicoOculto:
-    case dpdqcUnicoVisible: return double(compuesto(Uni1, Uni2));
+    case dpdqcUnicoVisible: return double(calcCompuesto(Uni1, Uni2));
     case dpdqcVariosOcultos:
-    case dpdqcVariosVisibles: return double(compuesto(Cat1, Cat2));
+    case dpdqcVariosVisibles: return double(calcCompuesto(Cat1, Cat2));
     default: return 0;
     }
 }
@@ -125,43 +125,43 @@ double PtjDescuentoElegido(TDatosPtjDescuento_QueCab QueC, TDatosPtjDescuento_Qu
     }
     switch (QueL) {
     case dpdqlUnicoOculto:
-    case dpdqlUnicoVisible: return double(compuesto(LinUni1, LinUni2));
+    case dpdqlUnicoVisible: return double(calcCompuesto(LinUni1, LinUni2));
     case dpdqlVariosOcultos:
-    case dpdqlVariosVisibles: return double(compuesto(LinCat1, LinCat2));
+    case dpdqlVariosVisibles: return double(calcCompuesto(LinCat1, LinCat2));
     default: return 0;
     }
 }
 
 double PtjImpuestosTotal(double PtjIva, double PtjRec, double PtjRet)
 {
-    return double(Extendido(PtjIva) + PtjRec + PtjRet);
+    return double(CalcExtendido(PtjIva) + PtjRec + PtjRet);
 }
 
-double DescuentoCompuesto(double D1, double D2) { return double(compuesto(D1, D2)); }
+double DescuentoCompuesto(double D1, double D2) { return double(calcCompuesto(D1, D2)); }
 
 double ImporteConBeneficio(double Coste, double PtjBeneficio)
 {
-    return double(Extendido(Coste) * (Extendido(PtjBeneficio) / 100.0L + 1.0L));
+    return double(CalcExtendido(Coste) * (CalcExtendido(PtjBeneficio) / 100.0L + 1.0L));
 }
 
 double Descuento(double Importe, double PtjDescuento)
 {
-    return double(Extendido(PtjDescuento) * Importe / 100.0L);
+    return double(CalcExtendido(PtjDescuento) * Importe / 100.0L);
 }
 
 double TotalConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
 {
-    return double((1.0L + (Extendido(PtjIva) + PtjRec + PtjRet) / 100.0L) * ImporteCDto);
+    return double((1.0L + (CalcExtendido(PtjIva) + PtjRec + PtjRet) / 100.0L) * ImporteCDto);
 }
 
 void PliegaEnCategorias(double V, double& A, double& B)
 {
-    const Extendido s = Extendido(A) + B;
+    const CalcExtendido s = CalcExtendido(A) + B;
     if (s == 0) {
-        B = double(Extendido(B) + V);
+        B = double(CalcExtendido(B) + V);
         return;
     }
-    const Extendido a = Extendido(A), b = Extendido(B);
+    const CalcExtendido a = CalcExtendido(A), b = CalcExtendido(B);
     A = double(a + V * a / s);
     B = double(b + V * b / s);
 }

@@ -429,3 +429,31 @@ TEST_F(DocumentoLineaTest, ClearParcialResetsOnlyItsGroups)
     EXPECT_EQ(l.PtjDto(ptjUni, 1), 1.25);   // percentages are not part of any group
     EXPECT_EQ(l.Estructura().Serie(), "S0"); // the stored structure is not calculated data
 }
+
+// A structure line whose table holds ESTRUCTURA as a text memo cannot store
+// its blob: the save raises rather than let the record be posted without it.
+TEST_F(DocumentoLineaTest, BlobThatCannotBeWrittenRaises)
+{
+    auto t = std::make_unique<GeneralApollo::TApolloTable2>(QStringLiteral("Memo"));
+    QDir().mkpath(Dir.filePath(QStringLiteral("memo")));
+    t->SetDatabaseName(Dir.filePath(QStringLiteral("memo")));
+    t->SetTableName(QStringLiteral("MEMO"));
+    QStringList defs = Lineas(dd_Pedidos)->DefsCampos();
+    for (QString& def : defs)
+        if (def.startsWith(QStringLiteral("ESTRUCTURA")))
+            def = QStringLiteral("ESTRUCTURA; M");
+    t->SetDefsCampos(defs);
+    t->Crea();
+    t->Abre();
+    TDatos_DiarioLinea l;
+    LlenaLinea(l);
+    t->Append();
+    EXPECT_THROW(l.Save(t.get(), dd_Pedidos, true), talvex::EMessageAbort);
+    t->Cancel();
+    // A concept line only clears the column.
+    l.FTipo = dtlConcepto;
+    t->Append();
+    EXPECT_NO_THROW(l.Save(t.get(), dd_Pedidos, true));
+    t->Post();
+    t->Cierra();
+}
