@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -61,8 +62,12 @@ void NsxKeySorter::addPacked(std::vector<Item>& items, const char* key, quint32 
     const unsigned char* w = keyType_ == 0x0400 ? Collation::weights() : nullptr;
     Item item{};
     quint64 p1 = 0;
-    for (int b = 0; b < 8; ++b)
-        p1 = p1 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
+    if (!w && keySize_ >= 8) {
+        p1 = qFromBigEndian<quint64>(k);
+    } else {
+        for (int b = 0; b < 8; ++b)
+            p1 = p1 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
+    }
     item.p1 = p1;
     if constexpr (std::is_same_v<Item, Packed2>) {
         quint64 p2 = 0;
