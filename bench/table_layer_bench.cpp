@@ -63,6 +63,50 @@ void BM_ApolloBusca(benchmark::State& state)
 }
 BENCHMARK(BM_ApolloBusca);
 
+// The same seek on a table opened shared (the program's masters): the index
+// header and the record are read again on every seek, the lock is taken only
+// when a page is not cached.
+struct SharedFixture {
+    SharedFixture()
+    {
+        file = dir.filePath("LINEAS.DBF");
+        GeneralApollo::Apollo_CreaFichero(file, kDefs, kTags, false);
+        GeneralApollo::TApolloTable2 fill{QStringLiteral("Relleno")};
+        fill.SetTableName(file);
+        fill.SetDefsCampos(kDefs);
+        fill.SetDefsTags(kTags);
+        fill.SetExclusive(true);
+        fill.Abre();
+        for (int d = 0; d < kDocs; ++d) {
+            fill.Append();
+            fill.FieldByName("NUMERO")->SetAsString(numero(d));
+            fill.FieldByName("LINEA")->SetAsInteger(1);
+            fill.Post();
+        }
+        fill.Cierra();
+        table.SetTableName(file);
+        table.SetDefsCampos(kDefs);
+        table.SetDefsTags(kTags);
+        table.Abre();
+        table.SetIndexName("NUM");
+    }
+    QTemporaryDir dir;
+    QString file;
+    GeneralApollo::TApolloTable2 table{QStringLiteral("Compartida")};
+};
+
+void BM_ApolloBuscaShared(benchmark::State& state)
+{
+    static SharedFixture f;
+    int i = 0;
+    for (auto _ : state) {
+        const bool found = GeneralApollo::Apollo_Busca(&f.table, "NUM", numero((i * 7919) % kDocs));
+        benchmark::DoNotOptimize(found);
+        ++i;
+    }
+}
+BENCHMARK(BM_ApolloBuscaShared);
+
 void BM_KeyLoopWithFieldAccess(benchmark::State& state)
 {
     auto& t = fixture().table;

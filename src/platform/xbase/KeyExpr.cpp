@@ -84,10 +84,12 @@ void KeyExpr::key(const RecordView& record, QByteArray& out, const char* raw) co
             out.append(keySize_ - out.size(), ' ');
         return;
     case KeyType::Numeric:
-        out = encodeDouble(expr_->evaluate(record).number);
+        out.resize(8);
+        encodeDoubleInto(expr_->evaluate(record).number, out.data());
         return;
     case KeyType::Date:
-        out = encodeDouble(julianDay(expr_->evaluate(record).text));
+        out.resize(8);
+        encodeDoubleInto(julianDay(expr_->evaluate(record).text), out.data());
         return;
     case KeyType::Logical:
         out = QByteArray(1, expr_->evaluate(record).logical ? 'T' : 'F');
@@ -97,6 +99,13 @@ void KeyExpr::key(const RecordView& record, QByteArray& out, const char* raw) co
 
 QByteArray KeyExpr::encodeDouble(double value)
 {
+    QByteArray out(8, '\0');
+    encodeDoubleInto(value, out.data());
+    return out;
+}
+
+void KeyExpr::encodeDoubleInto(double value, char* out)
+{
     if (value == 0)
         value = 0; // -0 is stored as +0
     quint64 bits;
@@ -105,10 +114,8 @@ QByteArray KeyExpr::encodeDouble(double value)
         bits = ~bits;
     else
         bits |= quint64(1) << 63;
-    QByteArray out(8, '\0');
     for (int i = 0; i < 8; ++i)
         out[i] = char((bits >> (56 - 8 * i)) & 0xFF);
-    return out;
 }
 
 double KeyExpr::decodeDouble(const unsigned char* bytes)

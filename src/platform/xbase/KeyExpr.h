@@ -39,6 +39,7 @@ public:
     // A seek or scope value given as text, as the index compares it: for
     // character keys the bytes themselves (at most keySize()).
     static QByteArray encodeDouble(double value);
+    static void encodeDoubleInto(double value, char* out); // 8 bytes
     static double decodeDouble(const unsigned char* bytes);
     static double julianDay(const QByteArray& yyyymmdd);
 

@@ -176,10 +176,19 @@ int NsxFile::Page::encodedSize() const
 
 QByteArray NsxFile::Page::encode() const
 {
+    // Room for the worst case: a page past its size is measured (and split).
+    const int n = count();
+    const int room = leaf ? kLeafHeader + n * (4 + 2 + keySize) : kBranchHeader + n * (keySize + 8);
+    QByteArray out(std::max(kPageSize, room), '\0');
+    const int len = encodeInto(reinterpret_cast<unsigned char*>(out.data()));
+    out.truncate(std::max(len, kPageSize));
+    return out;
+}
+
+int NsxFile::Page::encodeInto(unsigned char* p) const
+{
     const int n = count();
     if (!leaf) {
-        QByteArray out(std::max(kPageSize, kBranchHeader + n * (keySize + 8)), '\0');
-        auto* p = reinterpret_cast<unsigned char*>(out.data());
         p[0] = root ? 1 : 0;
         p[1] = 4;
         put16(p + 2, quint16(n));
@@ -191,21 +200,17 @@ QByteArray NsxFile::Page::encode() const
             std::memcpy(e + 8, key(i), size_t(keySize));
             e += keySize + 8;
         }
-        return out;
+        return kBranchHeader + n * (keySize + 8);
     }
     quint32 maxRec = 0;
     for (quint32 r : recNos)
         maxRec = std::max(maxRec, r);
     const int rl = recNoLength(maxRec);
     const unsigned char fill = fillOf(keyType);
-    // Worst case per entry: rec-no, size, dup and the raw key.
-    QByteArray out(std::max(kPageSize, kLeafHeader + n * (rl + 2 + keySize)), '\0');
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
     p[0] = root ? 3 : 2;
     p[1] = uchar(rl);
     put16(p + 2, quint16(n));
     int pos = kLeafHeader;
-    unsigned char rle[512];
     for (int i = 0; i < n; ++i) {
         const unsigned char* k = key(i);
         const quint32 r = recNos[size_t(i)];
@@ -226,12 +231,9 @@ QByteArray NsxFile::Page::encode() const
         while (end > dup && k[end - 1] == fill)
             --end;
         const int rawLen = keySize - dup;
-        int len = 0;
-        const bool packed = rleEncode(k + dup, end - dup, rawLen, rle, len);
         unsigned char* d = p + pos + rl + 2;
-        if (packed) {
-            std::memcpy(d, rle, size_t(len));
-        } else {
+        int len = 0;
+        if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
             len = rawLen;
             std::memcpy(d, k + dup, size_t(len));
         }
@@ -241,8 +243,7 @@ QByteArray NsxFile::Page::encode() const
         pos += size;
     }
     put16(p + 4, quint16(std::min(pos, 0xFFFF)));
-    out.truncate(std::max(pos, kPageSize));
-    return out;
+    return pos;
 }
 
 // ---------------------------------------------------------------- file
@@ -311,9 +312,15 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
 QByteArray NsxFile::readRaw(quint32 offset) const
 {
     QByteArray buf(kPageSize, '\0');
+    readRawInto(offset, reinterpret_cast<unsigned char*>(buf.data()));
+    return buf;
+}
+
+void NsxFile::readRawInto(quint32 offset, unsigned char* buf) const
+{
     ssize_t got = 0;
     while (got < kPageSize) {
-        const ssize_t r = ::pread(fd_, buf.data() + got, size_t(kPageSize - got), off_t(offset) + got);
+        const ssize_t r = ::pread(fd_, buf + got, size_t(kPageSize - got), off_t(offset) + got);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -322,15 +329,18 @@ QByteArray NsxFile::readRaw(quint32 offset) const
     }
     if (got != kPageSize)
         damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));
-    return buf;
 }
 
 void NsxFile::writeRaw(quint32 offset, const QByteArray& bytes)
 {
+    writeRaw(offset, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+}
+
+void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
+{
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done),
-                                   off_t(offset) + done);
+    while (done < size) {
+        const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
@@ -528,10 +538,13 @@ void NsxFile::trimCache()
 {
     // Leaves go first: the branch pages above them are few and on every path.
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second->leaf && !it->second->dirty)
+        if (it->second->leaf && !it->second->dirty) {
+            if (spare_.size() < kSparePages)
+                spare_.push_back(std::move(it->second));
             it = cache_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     if (cache_.size() > cachePages_ / 2)
         cache_.clear();
@@ -759,13 +772,10 @@ void NsxFile::flushDirty()
 {
     // Every page is encoded before any is written: a page that grew past its
     // size is split first (see splitOverflow).
-    std::vector<QByteArray> encoded;
     for (;;) {
-        encoded.clear();
         Page* over = nullptr;
         for (Page* p : dirty_) {
-            encoded.push_back(p->encode());
-            if (encoded.back().size() > kPageSize) {
+            if (p->encodedSize() > kPageSize) {
                 over = p;
                 break;
             }
@@ -774,11 +784,16 @@ void NsxFile::flushDirty()
             break;
         splitOverflow(*over);
     }
+    encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        dirty_[i]->encodeInto(encoded_.data() + i * kPageSize);
     for (size_t i = 0; i < dirty_.size(); ++i) {
-        writeRaw(dirty_[i]->offset, encoded[i]);
+        writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, kPageSize);
         dirty_[i]->dirty = false;
     }
     dirty_.clear();
+    if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
+        std::vector<unsigned char>().swap(encoded_);
 }
 
 quint32 NsxFile::allocPage()
@@ -839,9 +854,20 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
-    const QByteArray raw = readRaw(offset);
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
-    auto page = std::make_unique<Page>();
+    unsigned char raw[kPageSize];
+    readRawInto(offset, raw);
+    const unsigned char* p = raw;
+    std::unique_ptr<Page> page;
+    if (spare_.empty()) {
+        page = std::make_unique<Page>();
+    } else {
+        // A page dropped from the cache: its vectors keep their room.
+        page = std::move(spare_.back());
+        spare_.pop_back();
+        page->dirty = false;
+        page->body = -1;
+        page->children.clear();
+    }
     page->offset = offset;
     page->tag = tag;
     page->keySize = t.keySize;
@@ -875,9 +901,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         const unsigned char fill = fillOf(t.keyType);
         page->keys.resize(size_t(n) * ks);
         page->recNos.resize(size_t(n));
-        std::vector<unsigned char> prev(size_t(ks), fill);
+        unsigned char before[256];
+        std::memset(before, fill, size_t(ks));
         if (prevKey)
-            std::memcpy(prev.data(), prevKey, size_t(ks));
+            std::memcpy(before, prevKey, size_t(ks));
+        const unsigned char* prev = before; // the key before, in page or above it
         int pos = kLeafHeader;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
@@ -892,13 +920,13 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             if (size < rl + 1 || pos + size > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
             if (size == rl + 1) {
-                std::memcpy(k, prev.data(), size_t(ks));
+                std::memcpy(k, prev, size_t(ks));
             } else {
                 const int dup = p[pos + rl + 1];
                 const int len = size - rl - 2;
                 if (dup > ks || len > ks - dup)
                     damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
-                std::memcpy(k, prev.data(), size_t(dup));
+                std::memcpy(k, prev, size_t(dup));
                 const unsigned char* d = p + pos + rl + 2;
                 if (len == ks - dup) {
                     std::memcpy(k + dup, d, size_t(len));
@@ -931,7 +959,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 }
             }
             page->recNos[size_t(i)] = r;
-            std::memcpy(prev.data(), k, size_t(ks));
+            prev = k;
             pos += size;
         }
     } else {

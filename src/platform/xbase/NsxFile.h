@@ -225,7 +225,9 @@ private:
     void trimCache();
     size_t cachePages_ = 4096;
     QByteArray readRaw(quint32 offset) const;
+    void readRawInto(quint32 offset, unsigned char* buf) const;
     void writeRaw(quint32 offset, const QByteArray& bytes);
+    void writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size);
     quint32 allocPage();
     void freePage(quint32 offset);
     void freeTreeOf(int tag);
@@ -276,6 +278,10 @@ private:
     std::vector<NsxTagInfo> tags_;
     std::unordered_map<quint32, std::unique_ptr<Page>> cache_;
     std::vector<Page*> dirty_;
+    // Leaves dropped by trimCache, reused by decode (their vectors keep room).
+    static constexpr size_t kSparePages = 256;
+    std::vector<std::unique_ptr<Page>> spare_;
+    std::vector<unsigned char> encoded_; // flushDirty's pages, encoded
     quint64 generation_ = 1;
     quint8 sessions_ = 0;          // unclean sessions in the header
     bool sessionCounted_ = false;  // this session is among them
@@ -307,6 +313,9 @@ struct NsxFile::Page {
     // number length, without encoding).
     int encodedSize() const;
     QByteArray encode() const;
+    // Writes the page at p (zeroed, room for encodedSize() bytes); returns
+    // the bytes used.
+    int encodeInto(unsigned char* p) const;
 
 private:
     int entryBody(int i, const unsigned char* prev) const;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,9 +20,14 @@ namespace xbase {
 
 class NsxKeySorter final : public NsxKeyStream {
 public:
-    // Bytes per key held in memory while gathering (key, record number and
-    // the sort's own arrays).
-    static size_t bytesPerKey(int keySize) { return size_t(keySize) + 36; }
+    // Bytes per key held in memory while gathering.  Keys of up to 16 bytes
+    // are held packed in one or two integers beside the record number and
+    // sorted in place; longer ones as key, record number and the sort's own
+    // arrays.
+    static size_t bytesPerKey(int keySize)
+    {
+        return keySize <= 8 ? 16 : keySize <= 16 ? 24 : size_t(keySize) + 36;
+    }
 
     // tempDir: where runs are written ("" the system's temporary folder).
     NsxKeySorter(int keySize, quint16 keyType, bool descending, bool unique, size_t memoryBudget,
@@ -32,7 +38,7 @@ public:
 
     int keySize() const { return keySize_; }
     // Room for about n keys (at most what the budget holds).
-    void reserve(size_t n) { list_.reserve(std::min(n, capacity_)); }
+    void reserve(size_t n);
     // key: keySize() bytes.
     void add(const char* key, quint32 recNo);
     // Ends the input; next() then gives the keys in order.
@@ -41,9 +47,33 @@ public:
     // Runs written to the temporary file (0: everything fitted the budget).
     int runs() const { return int(runs_.size()); }
 
+    // A key of up to 16 bytes as big-endian integers (collation ranks for
+    // character keys), zero-padded.
+    struct Packed1 {
+        quint64 p1;
+        quint32 rec;
+    };
+    struct Packed2 {
+        quint64 p1;
+        quint64 p2;
+        quint32 rec;
+    };
+
 private:
     struct Run;
+    template <class Item>
+    void addPacked(std::vector<Item>& items, const char* key, quint32 recNo);
+    template <class Item>
+    void sortPacked(std::vector<Item>& items);
+    template <class Item>
+    void spillPacked(std::vector<Item>& items);
+    template <class Item>
+    void unpack(const Item& item);
+    size_t held() const;
     void spill();
+    void openTemp();
+    void writeRun(quint64 entries, const std::function<void(std::vector<unsigned char>&)>& fill);
+    void flushRunBuffer(std::vector<unsigned char>& out);
     void readInto(Run& run);
     bool runLess(int a, int b) const;
 
@@ -53,8 +83,10 @@ private:
     bool unique_;
     size_t capacity_;      // keys held before a run is written
     QString tempDir_;
-    NsxKeyList list_;
-    size_t pos_ = 0;       // in-memory result: next index of list_
+    NsxKeyList list_;      // keys over 16 bytes
+    std::vector<Packed1> packed1_; // keys of up to 8 bytes
+    std::vector<Packed2> packed2_; // keys of 9 to 16 bytes
+    size_t pos_ = 0;       // in-memory result: next index of list_ or the packed keys
     bool finished_ = false;
     std::unique_ptr<QTemporaryFile> temp_;
     std::vector<std::unique_ptr<Run>> runs_;

@@ -55,8 +55,45 @@ QString typeName(Type t)
     return {};
 }
 
+// Plain decimals (blanks anywhere, a sign, digits, one '.' or ','): with at
+// most 15 digits the mantissa and the power of ten are exact doubles, so one
+// division gives the correctly rounded value, as strtod does.
+bool fieldNumberFast(const QByteArray& raw, double& out)
+{
+    static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    quint64 m = 0;
+    int digits = 0, decimals = -1;
+    bool negative = false, signSeen = false;
+    for (char c : raw) {
+        if (c == ' ')
+            continue;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return false;
+            m = m * 10 + quint64(c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if ((c == '.' || c == ',') && decimals < 0) {
+            decimals = 0;
+        } else if (c == '-' && !signSeen && digits == 0 && decimals < 0) {
+            negative = true;
+        } else {
+            return false;
+        }
+        signSeen = true;
+    }
+    if (digits == 0)
+        return false;
+    const double v = decimals > 0 ? double(m) / kPow10[decimals] : double(m);
+    out = negative ? -v : v;
+    return true;
+}
+
 double fieldNumber(const QByteArray& raw)
 {
+    double fast;
+    if (fieldNumberFast(raw, fast))
+        return fast;
     char buf[64];
     int n = 0;
     for (char c : raw) {

@@ -24,6 +24,7 @@ struct SortCase {
     quint16 keyType;
     bool descending;
     bool unique;
+    int keySize; // up to 8 and up to 16 bytes are held packed
 };
 
 std::vector<std::pair<std::string, quint32>> drain(NsxKeySorter& s)
@@ -42,19 +43,21 @@ TEST_P(SorterCases, RunsMergeToTheOrderOfTheSortInMemory)
 {
     const SortCase c = GetParam();
     QTemporaryDir dir;
-    constexpr int ks = 6;
+    const int ks = c.keySize;
     NsxKeySorter small(ks, c.keyType, c.descending, c.unique, 40 * NsxKeySorter::bytesPerKey(ks), dir.path());
     NsxKeySorter large(ks, c.keyType, c.descending, c.unique, size_t(64) << 20, dir.path());
     // Few distinct keys (duplicates across runs) with accented and mixed-case
     // letters, whose collation order is not the byte order.
     static const char alphabet[] = "aAbB\xe1\xc1\xf1\xd1zZ 09";
     std::mt19937 rng(7);
+    std::vector<NsxEntry> given;
     for (quint32 rec = 1; rec <= 1000; ++rec) {
-        char key[ks];
+        std::string key(size_t(ks), ' ');
         for (char& ch : key)
             ch = alphabet[rng() % 4 == 0 ? rng() % (sizeof alphabet - 1) : rng() % 3];
-        small.add(key, rec);
-        large.add(key, rec);
+        small.add(key.data(), rec);
+        large.add(key.data(), rec);
+        given.push_back({QByteArray(key.data(), ks), rec});
     }
     small.finish();
     large.finish();
@@ -72,17 +75,27 @@ TEST_P(SorterCases, RunsMergeToTheOrderOfTheSortInMemory)
             cmp = -cmp;
         ASSERT_TRUE(cmp < 0 || (cmp == 0 && !c.unique && b[i - 1].second < b[i].second)) << i;
     }
-    if (!c.unique) {
-        EXPECT_EQ(b.size(), 1000u);
-    }
+    // Exactly the keys given (the first record of each key when unique), in
+    // the order the file's own sort gives them.
+    NsxFile::sortEntries(given, c.keyType, c.descending);
+    std::vector<std::pair<std::string, quint32>> expected;
+    for (const NsxEntry& e : given)
+        if (!c.unique || expected.empty() || expected.back().first != e.key.toStdString())
+            expected.emplace_back(e.key.toStdString(), e.recNo);
+    EXPECT_EQ(b, expected);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0) << "temporary runs left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SorterCases,
-                         ::testing::Values(SortCase{"Character", 0x0400, false, false},
-                                           SortCase{"CharacterDescending", 0x0400, true, false},
-                                           SortCase{"CharacterUnique", 0x0400, false, true},
-                                           SortCase{"BytesUniqueDescending", 0x0008, true, true}),
+                         ::testing::Values(SortCase{"Character", 0x0400, false, false, 6},
+                                           SortCase{"CharacterDescending", 0x0400, true, false, 6},
+                                           SortCase{"CharacterUnique", 0x0400, false, true, 6},
+                                           SortCase{"BytesUniqueDescending", 0x0008, true, true, 8},
+                                           SortCase{"CharacterTwelve", 0x0400, false, false, 12},
+                                           SortCase{"CharacterTwelveUniqueDescending", 0x0400, true, true, 12},
+                                           SortCase{"CharacterSixteen", 0x0400, false, true, 16},
+                                           SortCase{"CharacterLong", 0x0400, false, false, 20},
+                                           SortCase{"CharacterLongUniqueDescending", 0x0400, true, true, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NsxKeySorter, EmptyInputGivesNothing)
