@@ -1,0 +1,169 @@
+#include "documents/Documento_Categorias.h"
+
+namespace talvex::Documento {
+
+namespace {
+
+constexpr std::array<TCategoriaInfo, kNumCategorias> kCategoriasTabla = {{
+    {"PrP", "Precercos perf.", ptjPrP, true, true},
+    {"PrA", "Precercos acc.", ptjPrA, true, true},
+    {"Per", "Perfiles", ptjPer, true, true},
+    {"Acc", "Accesorios", ptjAcc, true, true},
+    {"Mic", "Acc. microvent.", ptjMic, true, true},
+    {"Vid", "Vidrios", ptjVid, true, true},
+    {"Pan", "Paneles", ptjPan, true, true},
+    {"Caj", "Cajones", ptjCaj, true, true},
+    {"Lib", "Materiales libres", ptjLib, true, true},
+    {"Ela", "Mano x elaborac.", ptjEla, true, true},
+    {"Col", "Mano x colocación", ptjCol, true, true},
+    {"SeI", "Mano x sella.int.", ptjSeI, true, true},
+    {"SeE", "Mano x sella.ext.", ptjSeE, true, true},
+    {"Rec", "Mano x recercado", ptjRec, true, true},
+    {"MOt", "Mano x otros", ptjMOt, true, true},
+    {"CoO", "Conceptos ocultos", ptjCoO, true, true},
+    {"CoV", "Conceptos visibles", ptjCoV, true, true},
+    {"NoC", "No calculado", ptjNoC, false, false},
+    {"DpO", "Despunte oculto", ptjDpt, true, true},
+    {"DpV", "Despunte visible", ptjDpt, true, true},
+    {"OfO", "Ofertas ocultas", ptjOfe, true, true},
+    {"OfV", "Ofertas visibles", ptjOfe, true, true},
+}};
+
+constexpr std::array<const char*, kNumClavesDescuento> kClavesPtjTabla = {
+    "Uni", "PrP", "PrA", "Per", "Acc", "Mic", "Vid", "Pan", "Caj", "Lib", "Ela",
+    "Col", "SeI", "SeE", "Rec", "MOt", "CoO", "CoV", "Dpt", "Ofe", "NoC"};
+
+constexpr std::array<TCategoria, 21> kCoste = {catPrP, catPrA, catPer, catAcc, catMic, catVid, catPan,
+                                               catCaj, catLib, catEla, catCol, catSeI, catSeE, catRec,
+                                               catMOt, catCoO, catCoV, catDpO, catDpV, catOfO, catOfV};
+constexpr std::array<TCategoria, 22> kImporte = {catPrP, catPrA, catPer, catAcc, catMic, catVid,
+                                                 catPan, catCaj, catLib, catEla, catCol, catSeI,
+                                                 catSeE, catRec, catMOt, catCoO, catCoV, catDpO,
+                                                 catDpV, catOfO, catOfV, catNoC};
+constexpr std::array<TCategoria, 22> kDesglose = {catPrP, catPrA, catPer, catAcc, catMic, catVid,
+                                                  catPan, catCaj, catLib, catEla, catCol, catSeI,
+                                                  catSeE, catRec, catMOt, catCoO, catCoV, catNoC,
+                                                  catDpO, catDpV, catOfO, catOfV};
+constexpr std::array<TClavePtj, kNumClavesDescuento> kPtj = {
+    ptjUni, ptjPrP, ptjPrA, ptjPer, ptjAcc, ptjMic, ptjVid, ptjPan, ptjCaj, ptjLib, ptjEla,
+    ptjCol, ptjSeI, ptjSeE, ptjRec, ptjMOt, ptjCoO, ptjCoV, ptjDpt, ptjOfe, ptjNoC};
+
+static_assert(kPtj[kNumClavesBeneficio] == ptjNoC);
+
+} // namespace
+
+const TCategoriaInfo& Categoria(TCategoria Cat) { return kCategoriasTabla[size_t(Cat)]; }
+
+QString Categoria_Clave(TCategoria Cat) { return QString::fromLatin1(Categoria(Cat).Clave); }
+
+QString Categoria_Etiqueta(TCategoria Cat) { return QString::fromUtf8(Categoria(Cat).Etiqueta); }
+
+TClavePtj Categoria_PtjBeneficio(TCategoria Cat) { return Categoria(Cat).Ptj; }
+
+QString ClavePtj_Clave(TClavePtj Clave) { return QString::fromLatin1(kClavesPtjTabla[size_t(Clave)]); }
+
+std::span<const TCategoria> CategoriasCoste() { return kCoste; }
+std::span<const TCategoria> CategoriasImporte() { return kImporte; }
+std::span<const TCategoria> CategoriasDesglose() { return kDesglose; }
+std::span<const TClavePtj> ClavesBeneficio() { return std::span(kPtj).first(kNumClavesBeneficio); }
+std::span<const TClavePtj> ClavesDescuento() { return kPtj; }
+
+QString Columna(const QString& Prefijo, TCategoria Cat) { return Prefijo + Categoria_Clave(Cat).toUpper(); }
+
+QString Columna(const QString& Prefijo, TClavePtj Clave, int Cual)
+{
+    return Prefijo + ClavePtj_Clave(Clave).toUpper() + QString::number(Cual);
+}
+
+} // namespace talvex::Documento
+
+namespace talvex::DiarioPresupuestos_Edit_Calcular {
+
+using namespace Datos;
+
+namespace {
+
+using Extendido = long double;
+
+Extendido compuesto(Extendido d1, Extendido d2)
+{
+    return 100.0L - (1.0L - d1 / 100.0L) * 100.0L * (1.0L - d2 / 100.0L);
+}
+
+} // namespace
+
+double PtjBeneficioTotal(TDatosPtjBeneficio_Que Que, double Cat1, double Cat2, double Uni1, double Uni2)
+{
+    switch (Que) {
+    case dpbqUnico: return double(Extendido(Uni1) + Uni2);
+    case dpbqVarios: return double(Extendido(Cat1) + Cat2);
+    default: return 0;
+    }
+}
+
+double PtjDescuentoTotal(TDatosPtjDescuento_QueCab Que, double Cat1, double Cat2, double Uni1, double Uni2)
+{
+    switch (Que) {
+    case dpdqcUnicoOculto:
+    case dpdqcUnicoVisible: return double(compuesto(Uni1, Uni2));
+    case dpdqcVariosOcultos:
+    case dpdqcVariosVisibles: return double(compuesto(Cat1, Cat2));
+    default: return 0;
+    }
+}
+
+double PtjDescuentoElegido(TDatosPtjDescuento_QueCab QueC, TDatosPtjDescuento_QueLin QueL, double CabCat1,
+                           double CabCat2, double CabUni1, double CabUni2, double LinCat1, double LinCat2,
+                           double LinUni1, double LinUni2)
+{
+    switch (QueC) {
+    case dpdqcUnicoOculto:
+    case dpdqcUnicoVisible:
+    case dpdqcVariosOcultos:
+    case dpdqcVariosVisibles: return PtjDescuentoTotal(QueC, CabCat1, CabCat2, CabUni1, CabUni2);
+    default: break;
+    }
+    switch (QueL) {
+    case dpdqlUnicoOculto:
+    case dpdqlUnicoVisible: return double(compuesto(LinUni1, LinUni2));
+    case dpdqlVariosOcultos:
+    case dpdqlVariosVisibles: return double(compuesto(LinCat1, LinCat2));
+    default: return 0;
+    }
+}
+
+double PtjImpuestosTotal(double PtjIva, double PtjRec, double PtjRet)
+{
+    return double(Extendido(PtjIva) + PtjRec + PtjRet);
+}
+
+double DescuentoCompuesto(double D1, double D2) { return double(compuesto(D1, D2)); }
+
+double ImporteConBeneficio(double Coste, double PtjBeneficio)
+{
+    return double(Extendido(Coste) * (Extendido(PtjBeneficio) / 100.0L + 1.0L));
+}
+
+double Descuento(double Importe, double PtjDescuento)
+{
+    return double(Extendido(PtjDescuento) * Importe / 100.0L);
+}
+
+double TotalConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
+{
+    return double((1.0L + (Extendido(PtjIva) + PtjRec + PtjRet) / 100.0L) * ImporteCDto);
+}
+
+void PliegaEnCategorias(double V, double& A, double& B)
+{
+    const Extendido s = Extendido(A) + B;
+    if (s == 0) {
+        B = double(Extendido(B) + V);
+        return;
+    }
+    const Extendido a = Extendido(A), b = Extendido(B);
+    A = double(a + V * a / s);
+    B = double(b + V * b / s);
+}
+
+} // namespace talvex::DiarioPresupuestos_Edit_Calcular

@@ -1,0 +1,102 @@
+#include "documents/Documento_Columnas.h"
+
+#include "foundation/GeneralTable_Fields.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+
+namespace talvex::DocumentoColumnas {
+
+using namespace GeneralTable;
+
+int Diario_Bit(Datos::TDatosDiario Diario)
+{
+    switch (Diario) {
+    case Datos::dd_Presupuestos: return tbPre;
+    case Datos::dd_Pedidos: return tbPed;
+    case Datos::dd_Albaranes: return tbAlb;
+    case Datos::dd_Facturas: return tbFac;
+    default: return 0;
+    }
+}
+
+QString Literal(const QString& Columna, int Tablas, bool Estricto)
+{
+    if (Estricto && Tablas == tbTodas)
+        return Columna;
+    return Columna + TablaCampo_MarcaOpcional();
+}
+
+db::TField* CampoSiExiste(db::TDataSet* Tabla, const QString& Columna)
+{
+    return Tabla ? Tabla->FindField(Columna) : nullptr;
+}
+
+void LimpiaCampo(db::TField* Campo)
+{
+    if (Campo)
+        Campo->Clear();
+}
+
+void BlobNoGuardado(const QString& Col)
+{
+    throw EMessageAbort(QStringLiteral("No se ha podido guardar el campo '%1'").arg(Col));
+}
+
+void TLector::Texto(const QString& Col, int Tablas, QString& Valor, TGrupo)
+{
+    Valor = TablaCampo_GetAsString(FTabla, Literal(Col, Tablas, FEstricto), QString());
+}
+
+void TLector::Entero(const QString& Col, int Tablas, int& Valor, int Defecto, TGrupo)
+{
+    Valor = TablaCampo_GetAsInteger(FTabla, Literal(Col, Tablas, FEstricto), Defecto);
+}
+
+void TLector::Doble(const QString& Col, int Tablas, double& Valor, TGrupo)
+{
+    Valor = TablaCampo_GetAsFloat(FTabla, Literal(Col, Tablas, FEstricto), 0);
+}
+
+void TLector::Logico(const QString& Col, int Tablas, bool& Valor, TGrupo)
+{
+    Valor = TablaCampo_GetAsBoolean(FTabla, Literal(Col, Tablas, FEstricto), false);
+}
+
+void TLector::Fecha(const QString& Col, int Tablas, General::TDateTime& Valor, TGrupo)
+{
+    Valor = TablaCampo_GetAsDate(FTabla, Literal(Col, Tablas, FEstricto), 0);
+}
+
+// Writes go through the strict literal: a column of every table must exist.
+void TEscritor::Texto(const QString& Col, int Tablas, const QString& Valor, TGrupo g)
+{
+    if (escribe(g))
+        TablaCampo_SetAsString(FTabla, Literal(Col, Tablas, true), Valor);
+}
+
+void TEscritor::Entero(const QString& Col, int Tablas, int Valor, int, TGrupo g)
+{
+    if (escribe(g))
+        TablaCampo_SetAsInteger(FTabla, Literal(Col, Tablas, true), Valor);
+}
+
+void TEscritor::Doble(const QString& Col, int Tablas, double Valor, TGrupo g)
+{
+    if (escribe(g))
+        TablaCampo_SetAsFloat(FTabla, Literal(Col, Tablas, true), Valor);
+}
+
+void TEscritor::Logico(const QString& Col, int Tablas, bool Valor, TGrupo g)
+{
+    if (escribe(g))
+        TablaCampo_SetAsBoolean(FTabla, Literal(Col, Tablas, true), Valor);
+}
+
+void TEscritor::Fecha(const QString& Col, int Tablas, General::TDateTime Valor, TGrupo g)
+{
+    if (escribe(g))
+        TablaCampo_SetAsDate(FTabla, Literal(Col, Tablas, true), Valor);
+}
+
+} // namespace talvex::DocumentoColumnas

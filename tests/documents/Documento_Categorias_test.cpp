@@ -1,0 +1,198 @@
+#include "documents/Documento_Categorias.h"
+
+#include "foundation/Enums_Routines.h"
+#include "store/Data_Schema.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace talvex::Documento;
+namespace Calc = talvex::DiarioPresupuestos_Edit_Calcular;
+
+namespace {
+
+struct CategoriaEsperada {
+    TCategoria Cat;
+    const char* Clave;
+    const char* Etiqueta;
+    TClavePtj Ptj;
+};
+
+QStringList claves(std::span<const TCategoria> cats)
+{
+    QStringList r;
+    for (TCategoria c : cats)
+        r << Categoria_Clave(c);
+    return r;
+}
+
+QStringList clavesMayusculas(std::span<const TCategoria> cats)
+{
+    QStringList r;
+    for (TCategoria c : cats)
+        r << Categoria_Clave(c).toUpper();
+    return r;
+}
+
+QStringList clavesPtj(std::span<const TClavePtj> ks)
+{
+    QStringList r;
+    for (TClavePtj k : ks)
+        r << ClavePtj_Clave(k).toUpper();
+    return r;
+}
+
+} // namespace
+
+TEST(DocumentoCategorias, KeyTableInOrderWithLabelsAndPercentagePairs)
+{
+    const CategoriaEsperada esperadas[] = {
+        {catPrP, "PrP", "Precercos perf.", ptjPrP},      {catPrA, "PrA", "Precercos acc.", ptjPrA},
+        {catPer, "Per", "Perfiles", ptjPer},             {catAcc, "Acc", "Accesorios", ptjAcc},
+        {catMic, "Mic", "Acc. microvent.", ptjMic},      {catVid, "Vid", "Vidrios", ptjVid},
+        {catPan, "Pan", "Paneles", ptjPan},              {catCaj, "Caj", "Cajones", ptjCaj},
+        {catLib, "Lib", "Materiales libres", ptjLib},    {catEla, "Ela", "Mano x elaborac.", ptjEla},
+        {catCol, "Col", "Mano x colocación", ptjCol},    {catSeI, "SeI", "Mano x sella.int.", ptjSeI},
+        {catSeE, "SeE", "Mano x sella.ext.", ptjSeE},    {catRec, "Rec", "Mano x recercado", ptjRec},
+        {catMOt, "MOt", "Mano x otros", ptjMOt},         {catCoO, "CoO", "Conceptos ocultos", ptjCoO},
+        {catCoV, "CoV", "Conceptos visibles", ptjCoV},   {catNoC, "NoC", "No calculado", ptjNoC},
+        {catDpO, "DpO", "Despunte oculto", ptjDpt},      {catDpV, "DpV", "Despunte visible", ptjDpt},
+        {catOfO, "OfO", "Ofertas ocultas", ptjOfe},      {catOfV, "OfV", "Ofertas visibles", ptjOfe},
+    };
+    ASSERT_EQ(std::size(esperadas), size_t(kNumCategorias));
+    for (int i = 0; i < kNumCategorias; ++i) {
+        const CategoriaEsperada& e = esperadas[i];
+        SCOPED_TRACE(e.Clave);
+        EXPECT_EQ(int(e.Cat), i);
+        EXPECT_EQ(Categoria_Clave(e.Cat), QString::fromLatin1(e.Clave));
+        EXPECT_EQ(Categoria_Etiqueta(e.Cat), QString::fromUtf8(e.Etiqueta));
+        EXPECT_EQ(Categoria(e.Cat).Ptj, e.Ptj);
+        EXPECT_EQ(Categoria(e.Cat).TieneBeneficio, e.Cat != catNoC);
+        EXPECT_EQ(Categoria(e.Cat).TieneCoste, e.Cat != catNoC);
+    }
+    EXPECT_EQ(ClavePtj_Clave(ptjUni), QStringLiteral("Uni"));
+    EXPECT_EQ(ClavePtj_Clave(ptjDpt), QStringLiteral("Dpt"));
+    EXPECT_EQ(ClavePtj_Clave(ptjOfe), QStringLiteral("Ofe"));
+}
+
+TEST(DocumentoCategorias, SetsOfTheRecordsInFieldOrder)
+{
+    EXPECT_EQ(claves(CategoriasCoste()).join(u','),
+              QStringLiteral("PrP,PrA,Per,Acc,Mic,Vid,Pan,Caj,Lib,Ela,Col,SeI,SeE,Rec,MOt,CoO,CoV,DpO,DpV,OfO,OfV"));
+    EXPECT_EQ(claves(CategoriasImporte()).join(u','), claves(CategoriasCoste()).join(u',') + QStringLiteral(",NoC"));
+    EXPECT_EQ(claves(CategoriasDesglose()).join(u','),
+              QStringLiteral(
+                  "PrP,PrA,Per,Acc,Mic,Vid,Pan,Caj,Lib,Ela,Col,SeI,SeE,Rec,MOt,CoO,CoV,NoC,DpO,DpV,OfO,OfV"));
+    EXPECT_EQ(ClavesBeneficio().size(), 20u);
+    EXPECT_EQ(ClavesDescuento().size(), 21u);
+    EXPECT_EQ(ClavesBeneficio().front(), ptjUni);
+    EXPECT_EQ(ClavesDescuento().back(), ptjNoC);
+}
+
+// The table layouts and the records generate their columns from two lists of
+// keys; they must be the same lists.
+TEST(DocumentoCategorias, ColumnFamiliesMatchTheDeclaredTableLayouts)
+{
+    EXPECT_EQ(clavesMayusculas(CategoriasCoste()), DataSchema::ClavesCoste());
+    EXPECT_EQ(clavesMayusculas(CategoriasImporte()), DataSchema::ClavesImporte());
+    EXPECT_EQ(clavesPtj(ClavesBeneficio()), DataSchema::ClavesBeneficio());
+    EXPECT_EQ(clavesPtj(ClavesDescuento()), DataSchema::ClavesDescuento());
+    EXPECT_EQ(Columna(QStringLiteral("TOTCOS"), catMOt), QStringLiteral("TOTCOSMOT"));
+    EXPECT_EQ(Columna(QStringLiteral("PTJBEN"), ptjMOt, 1), QStringLiteral("PTJBENMOT1"));
+    EXPECT_EQ(Columna(QStringLiteral("PTJDTO"), ptjNoC, 2), QStringLiteral("PTJDTONOC2"));
+}
+
+TEST(DocumentoCategorias, CompoundDiscounts)
+{
+    const struct {
+        double D1, D2, Esperado;
+    } casos[] = {{10, 5, 14.5}, {100, 37, 100}, {37, 100, 100}, {0, 0, 0}, {50, 50, 75}, {20, 0, 20},
+                 {0, 20, 20},   {-10, 0, -10}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.D1 << " + " << c.D2);
+        EXPECT_NEAR(Calc::DescuentoCompuesto(c.D1, c.D2), c.Esperado, 1e-12);
+    }
+}
+
+TEST(DocumentoCategorias, ProfitPercentageAddsByMode)
+{
+    using namespace talvex::Datos;
+    EXPECT_DOUBLE_EQ(Calc::PtjBeneficioTotal(dpbqUnico, 7, 8, 10, 5), 15);
+    EXPECT_DOUBLE_EQ(Calc::PtjBeneficioTotal(dpbqVarios, 7, 9, 10, 5), 16);
+    EXPECT_EQ(Calc::PtjBeneficioTotal(dpbqUnknow, 7, 9, 10, 5), 0);
+    // Unknown mode: the amount equals the cost.
+    const double p = Calc::PtjBeneficioTotal(dpbqUnknow, 7, 9, 10, 5);
+    EXPECT_DOUBLE_EQ(Calc::ImporteConBeneficio(123.45, p), 123.45);
+    EXPECT_DOUBLE_EQ(Calc::ImporteConBeneficio(200, 15), 230);
+}
+
+TEST(DocumentoCategorias, HeaderDiscountByMode)
+{
+    using namespace talvex::Datos;
+    const struct {
+        TDatosPtjDescuento_QueCab Que;
+        double Esperado;
+    } casos[] = {{dpdqcUnknow, 0},          {dpdqcSinDescuento, 0},    {dpdqcUnicoOculto, 14.5},
+                 {dpdqcUnicoVisible, 14.5}, {dpdqcVariosOcultos, 75}, {dpdqcVariosVisibles, 75},
+                 {dpdqcIndicadoEnLineas, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.Que));
+        EXPECT_NEAR(Calc::PtjDescuentoTotal(c.Que, 50, 50, 10, 5), c.Esperado, 1e-12);
+    }
+}
+
+TEST(DocumentoCategorias, LineDiscountTakesTheHeaderPairsFirstThenTheLineMode)
+{
+    using namespace talvex::Datos;
+    // Header pairs: category 50/50 (75), Uni 10/5 (14.5); line pairs:
+    // category 20/0 (20), Uni 0/30 (30).
+    const struct {
+        TDatosPtjDescuento_QueCab QueC;
+        TDatosPtjDescuento_QueLin QueL;
+        double Esperado;
+    } casos[] = {
+        {dpdqcUnicoOculto, dpdqlVariosOcultos, 14.5},   {dpdqcUnicoVisible, dpdqlSinDescuento, 14.5},
+        {dpdqcVariosOcultos, dpdqlUnicoOculto, 75},     {dpdqcVariosVisibles, dpdqlUnknow, 75},
+        {dpdqcIndicadoEnLineas, dpdqlUnicoOculto, 30},  {dpdqcIndicadoEnLineas, dpdqlUnicoVisible, 30},
+        {dpdqcIndicadoEnLineas, dpdqlVariosOcultos, 20}, {dpdqcIndicadoEnLineas, dpdqlVariosVisibles, 20},
+        {dpdqcIndicadoEnLineas, dpdqlSinDescuento, 0},   {dpdqcIndicadoEnLineas, dpdqlUnknow, 0},
+        {dpdqcSinDescuento, dpdqlUnicoOculto, 30},       {dpdqcUnknow, dpdqlVariosOcultos, 20},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.QueC) << "/" << int(c.QueL));
+        EXPECT_NEAR(Calc::PtjDescuentoElegido(c.QueC, c.QueL, 50, 50, 10, 5, 20, 0, 0, 30), c.Esperado, 1e-12);
+    }
+    // A line without discount under a header that leaves it to the lines is
+    // neither hidden nor visible.
+    EXPECT_FALSE(DatosPtjDescuento_EsOculto(dpdqcIndicadoEnLineas, dpdqlSinDescuento));
+    EXPECT_FALSE(DatosPtjDescuento_EsVisible(dpdqcIndicadoEnLineas, dpdqlSinDescuento));
+}
+
+TEST(DocumentoCategorias, TaxesAddAndApplyToTheAmountAfterDiscount)
+{
+    EXPECT_DOUBLE_EQ(Calc::PtjImpuestosTotal(21, 5.2, 0), 26.2);
+    EXPECT_NEAR(Calc::TotalConImpuestos(1000, 21, 5.2, 0), 1262, 1e-9);
+    EXPECT_NEAR(Calc::TotalConImpuestos(1000, 21, 0, -15), 1060, 1e-9);
+    EXPECT_DOUBLE_EQ(Calc::Descuento(200, 14.5), 29);
+}
+
+TEST(DocumentoCategorias, FoldingSharesInProportionAndKeepsEverythingInsideTheCategories)
+{
+    const struct {
+        double V, A, B, EsperadoA, EsperadoB;
+    } casos[] = {
+        {30, 100, 200, 110, 220},   // 1/3 and 2/3 of the value
+        {-30, 100, 200, 90, 180},   // a hidden discount folds the same way
+        {30, 0, 200, 0, 230},       // one empty category takes nothing
+        {30, 0, 0, 0, 30},          // both empty: the value stays inside, in B
+        {0, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.V << " into " << c.A << "/" << c.B);
+        double a = c.A, b = c.B;
+        Calc::PliegaEnCategorias(c.V, a, b);
+        EXPECT_NEAR(a, c.EsperadoA, 1e-12);
+        EXPECT_NEAR(b, c.EsperadoB, 1e-12);
+        EXPECT_NEAR(a + b, c.A + c.B + c.V, 1e-12);
+    }
+}
