@@ -2,6 +2,7 @@
 
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Global_Perfiles.h"
+#include "documents/Documento_Materiales.h"
 #include "foundation/General_Abort.h"
 #include "foundation/Global_Idioma.h"
 #include "foundation/UiHooks.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -163,6 +165,26 @@ void TDatos_Optimizacion::AddItemsFrom_Estructura(const TEstructura* Estructura,
         AddTmpCorte(Veces, MedidaDef, Condiciones, LineaOrigen, ReferenciaOrigen, l.Codigo, l.Presup_Acabado,
                     l.Presup_Subacabado, l.Presup_Proveedor, l.Medida, l.Cantidad, l.CorteI, l.CorteD,
                     l.Presup_ProvCoste, l.Presup_ProvDto1, l.Presup_ProvDto2);
+}
+
+void TDatos_Optimizacion::AddItemsFrom_MaterialesExtra(const TDatos_MaterialesExtra* Materiales, int Veces,
+                                                       int MedidaDef,
+                                                       const TDatos_CondicionesProveedores* Condiciones,
+                                                       const QString& LineaOrigen, const QString& ReferenciaOrigen)
+{
+    if (!Materiales || !Materiales->CalcOk())
+        return;
+    for (int i = 0; i < Materiales->Items_Count(); ++i) {
+        const TDatos_MaterialesExtra_Item* m = Materiales->Items_Get(i);
+        if (!m || m->MaterialExtraTipo != Datos::dmetPerfil)
+            continue;
+        // Metres to whole millimetres, halves to even.
+        const double mm = std::nearbyint(m->CalcMedida * 1000);
+        const int medida = std::isfinite(mm) && std::abs(mm) < 1e9 ? int(mm) : 0;
+        AddTmpCorte(Veces, MedidaDef, Condiciones, LineaOrigen, ReferenciaOrigen, m->Codigo, m->CalcAcabado,
+                    m->CalcSubacabado, m->CalcProveedor, medida, m->Unidades, Datos::dpc90, Datos::dpc90,
+                    m->CalcCoste, m->CalcDto1, m->CalcDto2);
+    }
 }
 
 void TDatos_Optimizacion::AddTmpCorte(int Veces, int MedidaDef, const TDatos_CondicionesProveedores* Condiciones,

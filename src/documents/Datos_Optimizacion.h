@@ -22,6 +22,7 @@ namespace talvex {
 class TEstructura;
 class TFileBinary;
 class TFileXml;
+class TDatos_MaterialesExtra;
 
 class TDatos_CondicionesProveedores;
 
@@ -91,6 +92,11 @@ public:
     void AddItemsFrom_Estructura(const TEstructura* Estructura, int Veces, int MedidaDef,
                                  const TDatos_CondicionesProveedores* Condiciones,
                                  const QString& LineaOrigen, const QString& ReferenciaOrigen);
+    // The profile items of calculated extra materials, Veces times; their
+    // length (metres) is taken to whole millimetres, both ends cut square.
+    void AddItemsFrom_MaterialesExtra(const TDatos_MaterialesExtra* Materiales, int Veces, int MedidaDef,
+                                      const TDatos_CondicionesProveedores* Condiciones, const QString& LineaOrigen,
+                                      const QString& ReferenciaOrigen);
     // Adds Cantidad pieces of one cut (times Veces) to its pending group,
     // splitting a piece longer than the usable bar into chunks.
     void AddTmpCorte(int Veces, int MedidaDef, const TDatos_CondicionesProveedores* Condiciones,

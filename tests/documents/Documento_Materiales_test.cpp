@@ -7,6 +7,7 @@
 #include "../catalogue/CosteArticuloTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "documents/Datos_Optimizacion.h"
 #include "foundation/FileBinary.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,30 @@ TEST_F(MaterialesCalc, PricesEachKindIntoItsTotal)
     EXPECT_FALSE(m.CalcOk());
     EXPECT_EQ(m.CalcCoste(), 0);
     EXPECT_EQ(m.Items_Get(0)->CalcCoste, 0);
+}
+
+TEST_F(MaterialesCalc, ProfileItemsFeedTheBarOptimisation)
+{
+    TDatos_MaterialesExtra m;
+    m.Items_Add(1, dmetPerfil, false, "P1", dptaNormal, 3, 2.5, 0);
+    m.Items_Add(2, dmetAccesorio, false, "ACCM", dptaUnknow, 1, 3, 0);
+    TDatos_Optimizacion o;
+    o.AddItemsFrom_MaterialesExtra(&m, 2, 6000, nullptr, "7", "R");
+    EXPECT_TRUE(o.TmpPerfiles().empty()) << "not calculated: nothing to cut";
+    CCA_Listas listas;
+    m.Calc(AcabadosRal(), nullptr, listas);
+    ASSERT_TRUE(m.CalcOk());
+    o.AddItemsFrom_MaterialesExtra(&m, 2, 6000, nullptr, "7", "R");
+    ASSERT_EQ(o.TmpPerfiles().size(), 1u) << "only the profile item";
+    const TDatos_Optimizacion_TmpPerfil& g = o.TmpPerfiles()[0];
+    EXPECT_EQ(g.Perfil, "P1");
+    EXPECT_EQ(g.Acabado, "RAL");
+    EXPECT_EQ(g.Proveedor, "PROV1");
+    EXPECT_EQ(g.ProvCoste, 10);
+    EXPECT_EQ(g.ProvDto1, 10);
+    EXPECT_EQ(g.MedBarra, 6000);
+    ASSERT_EQ(g.Cortes.size(), 1u);
+    EXPECT_EQ(g.Cortes[0], (TDatos_Optimizacion_Corte{2500, dpc90, dpc90, "7", "R", 6}));
 }
 
 TEST_F(MaterialesCalc, DescriptionsOnlyWhenAsked)
