@@ -165,7 +165,7 @@ void EstructuraBlob::CompruebaArbol(const TEstructuraElementos& Els)
         if (const TEstructuraElemento* el = Els.EnUso(e))
             for (int h : el->Childs)
                 if (h >= 0) {
-                    AbortIf(contenedor[size_t(h)] >= 0);
+                    AbortIf(h >= n || contenedor[size_t(h)] >= 0);
                     contenedor[size_t(h)] = e;
                 }
     for (int e = 0; e < n; ++e) {
@@ -351,12 +351,12 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             t.CD = r.s8();
         }
     }
-    EstructuraBlob::CompruebaArbol(FElementos);
     // Free slots at the end keep their places.
     if (FElementos.Count() < huecos) {
         FElementos.Add(huecos - 1, deef_Hueco, deetHueco, {}, -1, -1, 0, false);
         FElementos.LiberaItem(huecos - 1);
     }
+    EstructuraBlob::CompruebaArbol(FElementos);
 
     // ---- Dimensions ----
     for (int n = r.cuenta(16); n > 0; --n) {
