@@ -35,6 +35,8 @@ void CalculaSelladoInt(TEstructura& Est)
 {
     if (blobCalculoSelladoInt)
         blobCalculoSelladoInt(Est);
+    else
+        Est.CalcularMetrosSelladoInt();
 }
 
 } // namespace EstructuraBlob

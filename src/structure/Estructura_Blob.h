@@ -24,8 +24,8 @@ QString MensajeFormatoAntiguo();     // "Estructura en formato demasiado antiguo
 void CompruebaArbol(const TEstructuraElementos& Els);
 
 // Interior sealing metres of a structure read from a version that does not
-// store them (below 16, and 3 and 5). Installed by the calculation; without
-// it those metres stay as read (0).
+// store them (below 16, and 3 and 5): TEstructura::CalcularMetrosSelladoInt,
+// unless a test installs its own.
 using TCalculoSelladoInt = void (*)(TEstructura&);
 void SetCalculoSelladoInt(TCalculoSelladoInt Calculo);
 void CalculaSelladoInt(TEstructura& Est);

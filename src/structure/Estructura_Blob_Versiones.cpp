@@ -175,7 +175,6 @@ void EstructuraBlob::CompruebaArbol(const TEstructuraElementos& Els)
     }
 }
 
-
 void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version)
 {
     AbortIf(Version < 10 || Version > EstructuraBlob::kVersionActual);
