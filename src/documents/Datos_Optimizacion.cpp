@@ -1,0 +1,394 @@
+#include "documents/Datos_Optimizacion.h"
+
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Global_Perfiles.h"
+#include "foundation/General_Abort.h"
+#include "foundation/Global_Idioma.h"
+#include "foundation/UiHooks.h"
+#include "optimiser/Datos_Optimizacion_Nivel.h"
+#include "store/Global_Formulas.h"
+#include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace talvex {
+
+namespace {
+
+using namespace Datos_Optimizacion_Algoritmos;
+
+std::atomic<int> gOptNivelDefecto{0};
+std::atomic<int> gOptHilos{0};
+
+constexpr int kOptMaxLongitudes = 200; // distinct lengths of a group
+constexpr int kOptMaxCortesBarra = 200; // cut entries of one bar
+
+QString optTexto(int conjunto, int id) { return Global::Texto(conjunto, id); }
+
+// One group's lengths, longest first, with their demands, and the answer.
+struct OptGrupoTrabajo {
+    std::vector<int> Medida, Cantidad;
+    TOptimizacion_Resultado Resultado;
+    std::exception_ptr Error;
+};
+
+void optPreparaGrupo(const TDatos_Optimizacion_TmpPerfil& g, OptGrupoTrabajo& w)
+{
+    // Distinct lengths in first-seen order; angles and origins don't matter here.
+    for (const TDatos_Optimizacion_TmpCorte& c : g.Cortes) {
+        const auto it = std::find(w.Medida.begin(), w.Medida.end(), c.Medida);
+        if (it != w.Medida.end()) {
+            w.Cantidad[size_t(it - w.Medida.begin())] += c.Cantidad;
+        } else {
+            w.Medida.push_back(c.Medida);
+            w.Cantidad.push_back(c.Cantidad);
+        }
+    }
+    if (int(w.Medida.size()) > kOptMaxLongitudes)
+        General::AbortMsg(optTexto(49, 15));
+    std::vector<size_t> orden(w.Medida.size());
+    for (size_t i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return w.Medida[a] > w.Medida[b]; });
+    std::vector<int> m, q;
+    for (size_t i : orden) {
+        m.push_back(w.Medida[i]);
+        q.push_back(w.Cantidad[i]);
+    }
+    w.Medida = std::move(m);
+    w.Cantidad = std::move(q);
+}
+
+void optOptimizaGrupo(const TDatos_Optimizacion_TmpPerfil& g, int nivel, int grupos, int indice, Progress* progreso,
+                      OptGrupoTrabajo& w)
+{
+    optPreparaGrupo(g, w);
+    TOptimizacion_Enlaces enlaces;
+    enlaces.Progreso = nivel >= 2 ? progreso : nullptr;
+    enlaces.Texto = optTexto;
+    Optimizacion_Nivel(g.MedBarra - 2 * g.MedDescCab, g.MedDescCor, grupos, indice, enlaces, nivel, w.Resultado,
+                       w.Cantidad, w.Medida);
+}
+
+bool optMismaBarra(const TDatos_Optimizacion_Barra& a, const TDatos_Optimizacion_Barra& b)
+{
+    return a.Perfil == b.Perfil && a.Acabado == b.Acabado && a.SubAcabado == b.SubAcabado &&
+           a.MedidaSob == b.MedidaSob && a.MedidaLibre == b.MedidaLibre && a.Cortes == b.Cortes;
+}
+
+bool optBarraMenor(const TDatos_Optimizacion_Barra& a, const TDatos_Optimizacion_Barra& b)
+{
+    if (const int c = QString::compare(a.Perfil, b.Perfil, Qt::CaseSensitive))
+        return c < 0;
+    if (const int c = QString::compare(a.Acabado, b.Acabado, Qt::CaseSensitive))
+        return c < 0;
+    return QString::compare(a.SubAcabado, b.SubAcabado, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
+TDatos_Optimizacion::TDatos_Optimizacion() { Clear(); }
+
+int TDatos_Optimizacion::NivelDefecto() { return gOptNivelDefecto; }
+
+void TDatos_Optimizacion::SetNivelDefecto(int Nivel)
+{
+    // Level 9 always fails: a document set to it could never be calculated.
+    gOptNivelDefecto = Nivel == 9 ? 8 : (Nivel < 0 || Nivel > 9 ? 0 : Nivel);
+}
+
+int TDatos_Optimizacion::Hilos() { return gOptHilos; }
+void TDatos_Optimizacion::SetHilos(int Hilos) { gOptHilos = std::max(0, Hilos); }
+
+void TDatos_Optimizacion::Clear()
+{
+    FBarras.clear();
+    FTmpPerfiles.clear();
+    FNivel = NivelDefecto();
+    FCalcOk = false;
+    FTotMedida = 0;
+    FTotMedidaDpt = 0;
+    FTotCoste = 0;
+    FTotCosteDpt = 0;
+}
+
+void TDatos_Optimizacion::SetCalcOk(bool Value)
+{
+    if (!Value)
+        Clear();
+    FCalcOk = Value;
+}
+
+int TDatos_Optimizacion::Cortes_Count(int B) const
+{
+    const TDatos_Optimizacion_Barra* b = Barras_Get(B);
+    return b ? int(b->Cortes.size()) : 0;
+}
+
+PDatos_Optimizacion_Barra TDatos_Optimizacion::Barras_Get(int B)
+{
+    return B >= 0 && B < Barras_Count() ? &FBarras[size_t(B)] : nullptr;
+}
+
+const TDatos_Optimizacion_Barra* TDatos_Optimizacion::Barras_Get(int B) const
+{
+    return B >= 0 && B < Barras_Count() ? &FBarras[size_t(B)] : nullptr;
+}
+
+PDatos_Optimizacion_Corte TDatos_Optimizacion::Cortes_Get(int B, int C)
+{
+    PDatos_Optimizacion_Barra b = Barras_Get(B);
+    return b && C >= 0 && C < int(b->Cortes.size()) ? &b->Cortes[size_t(C)] : nullptr;
+}
+
+const TDatos_Optimizacion_Corte* TDatos_Optimizacion::Cortes_Get(int B, int C) const
+{
+    const TDatos_Optimizacion_Barra* b = Barras_Get(B);
+    return b && C >= 0 && C < int(b->Cortes.size()) ? &b->Cortes[size_t(C)] : nullptr;
+}
+
+void TDatos_Optimizacion::AddItemsFrom_Estructura(const TEstructura* Estructura, int Veces, int MedidaDef,
+                                                  const TDatos_CondicionesProveedores* Condiciones,
+                                                  const QString& LineaOrigen, const QString& ReferenciaOrigen)
+{
+    if (!Estructura || !Estructura->CalcPresupOk())
+        return;
+    for (const TEstructuraDesPerfil& l : Estructura->DesPerfiles().Lista())
+        AddTmpCorte(Veces, MedidaDef, Condiciones, LineaOrigen, ReferenciaOrigen, l.Codigo, l.Presup_Acabado,
+                    l.Presup_Subacabado, l.Presup_Proveedor, l.Medida, l.Cantidad, l.CorteI, l.CorteD,
+                    l.Presup_ProvCoste, l.Presup_ProvDto1, l.Presup_ProvDto2);
+}
+
+void TDatos_Optimizacion::AddTmpCorte(int Veces, int MedidaDef, const TDatos_CondicionesProveedores* Condiciones,
+                                      const QString& LineaOrigen, const QString& ReferenciaOrigen,
+                                      const QString& Perfil, const QString& Acabado, const QString& Subacabado,
+                                      const QString& Proveedor, int Medida, int Cantidad,
+                                      Datos::TDatosPerfil_Corte CorteI, Datos::TDatosPerfil_Corte CorteD,
+                                      double ProvCoste, double ProvDto1, double ProvDto2)
+{
+    FCalcOk = false;
+    auto g = std::find_if(FTmpPerfiles.begin(), FTmpPerfiles.end(), [&](const TDatos_Optimizacion_TmpPerfil& t) {
+        return t.Perfil == Perfil && t.Acabado == Acabado && t.Subacabado == Subacabado;
+    });
+    if (g == FTmpPerfiles.end()) {
+        TDatos_Optimizacion_TmpPerfil n;
+        n.Perfil = Perfil;
+        n.Acabado = Acabado;
+        n.Subacabado = Subacabado;
+        n.Proveedor = Proveedor;
+        n.ProvCoste = ProvCoste;
+        n.ProvDto1 = ProvDto1;
+        n.ProvDto2 = ProvDto2;
+        int barra = 0;
+        if (Condiciones)
+            Condiciones->CorrigeMedidaDePerfil(Proveedor, Perfil, Global::Perfil_Serie(Perfil), Acabado, barra);
+        if (barra == 0)
+            barra = MedidaDef;
+        int descabezado = 0, corte = 0;
+        Global::Perfil_MedidasBarra(Perfil, barra, descabezado, corte);
+        // -1 is "nobody defines it": no trim, no kerf.
+        n.MedBarra = barra;
+        n.MedDescCab = std::max(0, descabezado);
+        n.MedDescCor = std::max(0, corte);
+        FTmpPerfiles.push_back(std::move(n));
+        g = FTmpPerfiles.end() - 1;
+    }
+    const int util = g->MedBarra - 2 * g->MedDescCab;
+    if (util < 10)
+        General::AbortMsg(optTexto(49, 13));
+    // A piece of no length or no count places nothing.
+    const qint64 piezas = qint64(Cantidad) * Veces;
+    if (Medida <= 0 || piezas <= 0)
+        return;
+    const bool troceada = Medida > util;
+    const QString origen = troceada ? QStringLiteral("#") + LineaOrigen : LineaOrigen;
+    for (int r = Medida; r > 0;) {
+        const int trozo = std::min(r, util);
+        TDatos_Optimizacion_TmpCorte c;
+        c.Medida = trozo;
+        c.CorteI = r == Medida ? CorteI : Datos::dpc90;
+        c.CorteD = r == trozo ? CorteD : Datos::dpc90;
+        c.LineaOrigen = origen;
+        c.ReferenciaOrigen = ReferenciaOrigen;
+        r -= trozo;
+        auto it = std::find_if(g->Cortes.begin(), g->Cortes.end(), [&](const TDatos_Optimizacion_TmpCorte& t) {
+            return t.Medida == c.Medida && t.CorteI == c.CorteI && t.CorteD == c.CorteD &&
+                   t.LineaOrigen == c.LineaOrigen && t.ReferenciaOrigen == c.ReferenciaOrigen;
+        });
+        if (it != g->Cortes.end()) {
+            it->Cantidad = int(std::min<qint64>(qint64(it->Cantidad) + piezas, std::numeric_limits<int>::max()));
+        } else {
+            c.Cantidad = int(std::min<qint64>(piezas, std::numeric_limits<int>::max()));
+            g->Cortes.push_back(std::move(c));
+        }
+    }
+}
+
+void TDatos_Optimizacion::AddBarra(const TDatos_Optimizacion_Barra& Barra)
+{
+    auto it = std::find_if(FBarras.rbegin(), FBarras.rend(),
+                           [&](const TDatos_Optimizacion_Barra& b) { return optMismaBarra(b, Barra); });
+    if (it != FBarras.rend())
+        it->Unidades += Barra.Unidades;
+    else
+        FBarras.push_back(Barra);
+    const double p = Global::AplicaDescuentos(Barra.ProvCoste, Barra.ProvDto1, Barra.ProvDto2);
+    FTotMedida += Barra.Medida * Barra.Unidades;
+    FTotMedidaDpt += (Barra.MedidaSob + Barra.MedidaLibre) * Barra.Unidades;
+    FTotCoste += p * Barra.Medida / 1000.0 * Barra.Unidades;
+    FTotCosteDpt += p * (Barra.MedidaSob + Barra.MedidaLibre) / 1000.0 * Barra.Unidades;
+}
+
+void TDatos_Optimizacion::Calc()
+{
+    if (FNivel < 0 || FNivel > 9)
+        General::AbortSilent();
+    FCalcOk = false;
+    std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(optTexto(49, 14), true);
+    const int grupos = int(FTmpPerfiles.size());
+    std::vector<OptGrupoTrabajo> trabajo(static_cast<size_t>(grupos));
+    try {
+        int hilos = Hilos() > 0 ? Hilos() : int(std::thread::hardware_concurrency());
+        hilos = std::clamp(hilos, 1, std::max(1, grupos));
+        if (hilos <= 1) {
+            for (int g = 0; g < grupos; ++g) {
+                if (FNivel <= 1)
+                    Progress_SetPosition(progreso.get(), (g + 1) * 100 / grupos);
+                try {
+                    optOptimizaGrupo(FTmpPerfiles[size_t(g)], FNivel, grupos, g, progreso.get(), trabajo[size_t(g)]);
+                } catch (...) {
+                    trabajo[size_t(g)].Error = std::current_exception();
+                    break; // the sequential run stops at its first failure
+                }
+            }
+        } else {
+            // The groups are independent: each worker takes the next one. The
+            // progress belongs to this thread, which reports finished groups.
+            std::atomic<int> siguiente{0};
+            std::mutex m;
+            std::condition_variable cv;
+            int hechos = 0;
+            const int nivel = FNivel;
+            auto trabaja = [&] {
+                for (int g; (g = siguiente++) < grupos;) {
+                    try {
+                        optOptimizaGrupo(FTmpPerfiles[size_t(g)], nivel, grupos, g, nullptr, trabajo[size_t(g)]);
+                    } catch (...) {
+                        trabajo[size_t(g)].Error = std::current_exception();
+                    }
+                    std::lock_guard lock(m);
+                    ++hechos;
+                    cv.notify_one();
+                }
+            };
+            std::vector<std::jthread> pool;
+            for (int t = 0; t < hilos; ++t)
+                pool.emplace_back(trabaja);
+            std::unique_lock lock(m);
+            for (int visto = 0; visto < grupos;) {
+                cv.wait(lock, [&] { return hechos > visto; });
+                visto = hechos;
+                lock.unlock();
+                Progress_SetPosition(progreso.get(), visto * 100 / grupos);
+                lock.lock();
+            }
+        }
+
+        // The bars, group by group in creation order, as the sequential run builds them.
+        for (int g = 0; g < grupos; ++g) {
+            OptGrupoTrabajo& w = trabajo[size_t(g)];
+            if (w.Error)
+                std::rethrow_exception(w.Error);
+            TDatos_Optimizacion_TmpPerfil& grupo = FTmpPerfiles[size_t(g)];
+            const TOptimizacion_Resultado& r = w.Resultado;
+            for (int p = 0; p < r.P(); ++p) {
+                for (int u = 0; u < r.Unidades[size_t(p)]; ++u) {
+                    TDatos_Optimizacion_Barra b;
+                    b.Perfil = grupo.Perfil;
+                    b.Acabado = grupo.Acabado;
+                    b.SubAcabado = grupo.Subacabado;
+                    b.Proveedor = grupo.Proveedor;
+                    b.ProvCoste = grupo.ProvCoste;
+                    b.ProvDto1 = grupo.ProvDto1;
+                    b.ProvDto2 = grupo.ProvDto2;
+                    b.Medida = grupo.MedBarra;
+                    b.MedidaDescCab = grupo.MedDescCab;
+                    b.MedidaDescCor = grupo.MedDescCor;
+                    b.Unidades = 1;
+                    b.MedidaSob = 2 * grupo.MedDescCab;
+                    b.MedidaLibre = grupo.MedBarra - 2 * grupo.MedDescCab;
+                    const int kerf = grupo.MedDescCor;
+                    for (size_t i = 0; i < w.Medida.size(); ++i) {
+                        int e = r.Patrones[size_t(p)][i];
+                        for (TDatos_Optimizacion_TmpCorte& pend : grupo.Cortes) {
+                            if (e <= 0)
+                                break;
+                            if (pend.Medida != w.Medida[i] || pend.Cantidad <= 0)
+                                continue;
+                            const int c = std::min(pend.Cantidad, e);
+                            if (int(b.Cortes.size()) >= kOptMaxCortesBarra)
+                                General::AbortMsg(optTexto(49, 16));
+                            TDatos_Optimizacion_Corte corte = pend;
+                            corte.Cantidad = c;
+                            b.Cortes.push_back(std::move(corte));
+                            b.MedidaLibre -= pend.Medida * c;
+                            // A kerf after each piece while the free remainder holds one.
+                            if (kerf > 0 && b.MedidaLibre >= kerf) {
+                                const int n = std::min(c, b.MedidaLibre / kerf);
+                                b.MedidaLibre -= n * kerf;
+                                b.MedidaSob += n * kerf;
+                            }
+                            pend.Cantidad -= c;
+                            e -= c;
+                        }
+                    }
+                    AddBarra(b);
+                }
+            }
+        }
+
+        // Selection sort by profile, finish and sub-finish, as stored documents list them.
+        for (size_t i = 0; i + 1 < FBarras.size(); ++i) {
+            size_t menor = i;
+            for (size_t j = i + 1; j < FBarras.size(); ++j)
+                if (optBarraMenor(FBarras[j], FBarras[menor]))
+                    menor = j;
+            if (menor != i)
+                std::swap(FBarras[i], FBarras[menor]);
+        }
+        FCalcOk = true;
+        FTmpPerfiles.clear();
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void TDatos_Optimizacion::OldReconstruyeLineaRef(const QStringList& LineasYReferencias)
+{
+    for (TDatos_Optimizacion_Barra& b : FBarras) {
+        for (TDatos_Optimizacion_Corte& c : b.Cortes) {
+            QString clave = c.LineaOrigen;
+            if (clave.startsWith(u'#'))
+                clave.remove(0, 1);
+            clave = clave.trimmed();
+            if (clave.isEmpty())
+                continue;
+            c.ReferenciaOrigen.clear();
+            for (const QString& e : LineasYReferencias) {
+                if (e.left(4).trimmed() == clave) {
+                    c.ReferenciaOrigen = e.mid(4);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace talvex

@@ -1,0 +1,147 @@
+#pragma once
+// A document's bar-cutting optimisation: the profile cuts of its lines are
+// collected in pending groups (one per profile, finish and sub-finish), then
+// every group is cut from stock bars; the bars keep their cuts, waste and cost.
+// Stored in the header field OPTIMIZCOR as XML; an older binary form is read.
+#include "foundation/Enums_Profiles.h"
+
+#include <QString>
+#include <QByteArray>
+#include <QStringList>
+
+#include <vector>
+
+class QImage;
+
+namespace db {
+class TField;
+}
+
+namespace talvex {
+
+class TEstructura;
+class TFileBinary;
+class TFileXml;
+
+class TDatos_CondicionesProveedores;
+
+struct TDatos_Optimizacion_Corte {
+    int Medida = 0;
+    Datos::TDatosPerfil_Corte CorteI = Datos::dpcUnknow;
+    Datos::TDatosPerfil_Corte CorteD = Datos::dpcUnknow;
+    QString LineaOrigen; // "#" in front: a chunk of a piece longer than a bar
+    QString ReferenciaOrigen;
+    int Cantidad = 0;
+
+    bool operator==(const TDatos_Optimizacion_Corte&) const = default;
+};
+using TDatos_Optimizacion_TmpCorte = TDatos_Optimizacion_Corte;
+
+// One bar, or Unidades identical bars.
+// Medida = MedidaSob + MedidaLibre + sum(cut Medida * Cantidad).
+struct TDatos_Optimizacion_Barra {
+    QString Perfil, Acabado, SubAcabado;
+    int Medida = 0;
+    int MedidaSob = 0;     // both end trims plus the kerfs charged
+    int MedidaLibre = 0;   // free remainder after the last cut
+    int MedidaDescCab = 0; // end trim taken off each end
+    int MedidaDescCor = 0; // kerf
+    int Unidades = 0;
+    QString Proveedor;
+    double ProvCoste = 0, ProvDto1 = 0, ProvDto2 = 0;
+    std::vector<TDatos_Optimizacion_Corte> Cortes;
+};
+using PDatos_Optimizacion_Barra = TDatos_Optimizacion_Barra*;
+using PDatos_Optimizacion_Corte = TDatos_Optimizacion_Corte*;
+
+// A pending group; Cortes[i].Cantidad counts the pieces still to place.
+struct TDatos_Optimizacion_TmpPerfil {
+    QString Perfil, Acabado, Subacabado, Proveedor;
+    double ProvCoste = 0, ProvDto1 = 0, ProvDto2 = 0;
+    int MedBarra = 0, MedDescCab = 0, MedDescCor = 0;
+    std::vector<TDatos_Optimizacion_TmpCorte> Cortes;
+};
+
+class TDatos_Optimizacion {
+public:
+    TDatos_Optimizacion();
+
+    void Clear();
+
+    int Barras_Count() const { return int(FBarras.size()); }
+    int Cortes_Count(int B) const;
+    PDatos_Optimizacion_Barra Barras_Get(int B);
+    const TDatos_Optimizacion_Barra* Barras_Get(int B) const;
+    PDatos_Optimizacion_Corte Cortes_Get(int B, int C);
+    const TDatos_Optimizacion_Corte* Cortes_Get(int B, int C) const;
+    const std::vector<TDatos_Optimizacion_Barra>& Barras() const { return FBarras; }
+    const std::vector<TDatos_Optimizacion_TmpPerfil>& TmpPerfiles() const { return FTmpPerfiles; }
+
+    int Nivel() const { return FNivel; }
+    void SetNivel(int Value) { FNivel = Value; }
+    bool CalcOk() const { return FCalcOk; }
+    // False clears the whole optimisation first.
+    void SetCalcOk(bool Value);
+    int TotMedida() const { return FTotMedida; }
+    int TotMedidaDpt() const { return FTotMedidaDpt; }
+    double TotCoste() const { return FTotCoste; }
+    double TotCosteDpt() const { return FTotCosteDpt; }
+
+    // The profile cut list of a structure whose costing is valid, Veces times.
+    void AddItemsFrom_Estructura(const TEstructura* Estructura, int Veces, int MedidaDef,
+                                 const TDatos_CondicionesProveedores* Condiciones,
+                                 const QString& LineaOrigen, const QString& ReferenciaOrigen);
+    // Adds Cantidad pieces of one cut (times Veces) to its pending group,
+    // splitting a piece longer than the usable bar into chunks.
+    void AddTmpCorte(int Veces, int MedidaDef, const TDatos_CondicionesProveedores* Condiciones,
+                     const QString& LineaOrigen, const QString& ReferenciaOrigen, const QString& Perfil,
+                     const QString& Acabado, const QString& Subacabado, const QString& Proveedor, int Medida,
+                     int Cantidad, Datos::TDatosPerfil_Corte CorteI, Datos::TDatosPerfil_Corte CorteD,
+                     double ProvCoste, double ProvDto1, double ProvDto2);
+
+    // Turns every pending group into bars. A level outside 0..9 is the silent
+    // abort with nothing changed; any failure clears the optimisation and
+    // reaches the caller. The groups are optimised in parallel (see Hilos);
+    // the result is the sequential one.
+    void Calc();
+
+    // Reads OPTIMIZCOR: anything unreadable leaves the optimisation empty.
+    void LoadFrom_BlobField(db::TField* Field);
+    // Writes the XML form; errors leave the field as it was.
+    void SaveTo_BlobField(db::TField* Field) const;
+    // The same on a byte buffer (the blob's content).
+    void LoadFrom_Bytes(const QByteArray& Bytes);
+    QByteArray SaveTo_Bytes() const;
+
+    // Draws bar Barra on a monochrome bitmap, one pixel per 3 mm.
+    void DisplayBarraToBitmap(int Barra, QImage& Bitmap) const;
+
+    // References of documents stored without them: entries are "NNNN" + reference.
+    void OldReconstruyeLineaRef(const QStringList& LineasYReferencias);
+
+    // The configured default level (the program configuration sets it at
+    // start-up). A stored 9, which always fails, is taken as 8.
+    static int NivelDefecto();
+    static void SetNivelDefecto(int Nivel);
+    // Threads used by Calc: 0 (default) as many as the machine has, 1 sequential.
+    static int Hilos();
+    static void SetHilos(int Hilos);
+
+private:
+    void AddBarra(const TDatos_Optimizacion_Barra& Barra);
+    void LoadFrom_Binario(TFileBinary& Blob);
+    void LoadFrom_Xml(TFileBinary& Blob);
+    void EscribeXml(TFileXml& Xml) const;
+    void OldLoadFrom_Binary(TFileBinary& Blob);
+
+    std::vector<TDatos_Optimizacion_Barra> FBarras;
+    std::vector<TDatos_Optimizacion_TmpPerfil> FTmpPerfiles;
+    int FNivel = 0;
+    bool FCalcOk = false;
+    int FTotMedida = 0;
+    int FTotMedidaDpt = 0;
+    double FTotCoste = 0;
+    double FTotCosteDpt = 0;
+};
+
+} // namespace talvex

@@ -1,0 +1,443 @@
+#include "documents/Datos_Optimizacion.h"
+
+#include "foundation/FileBinary.h"
+#include "foundation/General_Paths.h"
+#include "foundation/Global_Idioma.h"
+#include "foundation/Idioma.h"
+#include "platform/base/Exceptions.h"
+#include "store/Global_Lookups.h"
+#include "TestRender.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace talvex;
+using Datos::dpc0;
+using Datos::dpc135;
+using Datos::dpc45;
+using Datos::dpc90;
+
+namespace {
+
+// Language texts installed, and configuration bar measures: 6000 mm bars,
+// 10 mm end trims, 4 mm kerf (no profile or series tables are open).
+class OptimizacionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        General::Folder_SetExe(dir_.path());
+        Idioma::InstallShippedBase(dir_.path());
+        Global::CargarIdioma();
+        guardadas_ = Global::MedidasBarraConfiguracion;
+        Global::MedidasBarraConfiguracion = {6000, 10, 4};
+        TDatos_Optimizacion::SetHilos(0);
+        TDatos_Optimizacion::SetNivelDefecto(0);
+    }
+    void TearDown() override
+    {
+        Global::MedidasBarraConfiguracion = guardadas_;
+        General::Folder_SetExe(QString());
+        TDatos_Optimizacion::SetHilos(0);
+        TDatos_Optimizacion::SetNivelDefecto(0);
+    }
+
+    // Adds pieces of profile P without a supplier, at 10 per metre less 10 % and 5 %.
+    static void pieza(TDatos_Optimizacion& o, const QString& linea, int medida, int cantidad,
+                      Datos::TDatosPerfil_Corte ci = dpc90, Datos::TDatosPerfil_Corte cd = dpc90,
+                      const QString& perfil = QStringLiteral("P"), int veces = 1, const QString& ref = {})
+    {
+        o.AddTmpCorte(veces, 0, nullptr, linea, ref, perfil, QStringLiteral("BL"), QString(), QStringLiteral("PR"),
+                      medida, cantidad, ci, cd, 10, 10, 5);
+    }
+
+    static QString mensaje(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const EMessageAbort& e) {
+            return e.message();
+        } catch (const EAbort&) {
+            return QStringLiteral("<silencioso>");
+        }
+        return QString();
+    }
+
+    QTemporaryDir dir_;
+    Global::TMedidasBarra guardadas_;
+};
+
+TEST_F(OptimizacionTest, APieceLongerThanTheUsableBarIsCutIntoChunksThatKeepTheirEndCuts)
+{
+    TDatos_Optimizacion o;
+    pieza(o, QStringLiteral("3"), 7000, 1, dpc45, dpc135, QStringLiteral("P"), 2, QStringLiteral("R"));
+    ASSERT_EQ(o.TmpPerfiles().size(), 1u);
+    const TDatos_Optimizacion_TmpPerfil& g = o.TmpPerfiles()[0];
+    EXPECT_EQ(g.MedBarra, 6000);
+    EXPECT_EQ(g.MedDescCab, 10);
+    EXPECT_EQ(g.MedDescCor, 4);
+    ASSERT_EQ(g.Cortes.size(), 2u);
+    // Usable 6000 - 2 x 10 = 5980: chunks 5980 and 1020, twice (Veces 2).
+    EXPECT_EQ(g.Cortes[0], (TDatos_Optimizacion_TmpCorte{5980, dpc45, dpc90, "#3", "R", 2}));
+    EXPECT_EQ(g.Cortes[1], (TDatos_Optimizacion_TmpCorte{1020, dpc90, dpc135, "#3", "R", 2}));
+
+    // A piece that fits keeps its origin; an equal cut adds to the pending one.
+    pieza(o, QStringLiteral("4"), 5980, 1, dpc0, dpc0);
+    pieza(o, QStringLiteral("4"), 5980, 3, dpc0, dpc0);
+    ASSERT_EQ(o.TmpPerfiles()[0].Cortes.size(), 3u);
+    EXPECT_EQ(o.TmpPerfiles()[0].Cortes[2], (TDatos_Optimizacion_TmpCorte{5980, dpc0, dpc0, "4", "", 4}));
+}
+
+TEST_F(OptimizacionTest, AUsableBarBelowTenFailsAndKeepsTheEmptyGroup)
+{
+    Global::MedidasBarraConfiguracion = {25, 8, 4}; // usable 9
+    TDatos_Optimizacion o;
+    EXPECT_EQ(mensaje([&] { pieza(o, QStringLiteral("1"), 5, 1); }), Global::Texto(49, 13));
+    EXPECT_FALSE(Global::Texto(49, 13).isEmpty());
+    ASSERT_EQ(o.TmpPerfiles().size(), 1u);
+    EXPECT_TRUE(o.TmpPerfiles()[0].Cortes.empty());
+}
+
+TEST_F(OptimizacionTest, CalcBuildsBarsWithKerfsWasteAndCostsByHand)
+{
+    TDatos_Optimizacion o;
+    o.SetNivel(0);
+    pieza(o, QStringLiteral("1"), 2000, 1, dpc45, dpc45);
+    pieza(o, QStringLiteral("2"), 2000, 2);
+    pieza(o, QStringLiteral("2"), 1500, 2);
+    o.Calc();
+    ASSERT_TRUE(o.CalcOk());
+    EXPECT_TRUE(o.TmpPerfiles().empty());
+    // First fit, longest first, widened lengths (length + 4) into 5980 + 4:
+    // bar 1 = 2000 + 2000 + 1500 (5512), bar 2 = 2000 + 1500.
+    ASSERT_EQ(o.Barras_Count(), 2);
+    const TDatos_Optimizacion_Barra& b1 = *o.Barras_Get(0);
+    // The two 2000 pieces of bar 1 come from the pending cuts in the order
+    // they were collected: the 45º one of line 1, then one of line 2.
+    ASSERT_EQ(b1.Cortes.size(), 3u);
+    EXPECT_EQ(b1.Cortes[0], (TDatos_Optimizacion_Corte{2000, dpc45, dpc45, "1", "", 1}));
+    EXPECT_EQ(b1.Cortes[1], (TDatos_Optimizacion_Corte{2000, dpc90, dpc90, "2", "", 1}));
+    EXPECT_EQ(b1.Cortes[2], (TDatos_Optimizacion_Corte{1500, dpc90, dpc90, "2", "", 1}));
+    // Free 5980 - 5500 = 480 less three kerfs = 468; trimmed 2 x 10 + 3 x 4 = 32.
+    EXPECT_EQ(b1.MedidaLibre, 468);
+    EXPECT_EQ(b1.MedidaSob, 32);
+    const TDatos_Optimizacion_Barra& b2 = *o.Barras_Get(1);
+    ASSERT_EQ(b2.Cortes.size(), 2u);
+    EXPECT_EQ(b2.MedidaLibre, 2472); // 5980 - 3500 - 2 x 4
+    EXPECT_EQ(b2.MedidaSob, 28);
+    for (const TDatos_Optimizacion_Barra& b : o.Barras()) {
+        int piezas = 0;
+        for (const auto& c : b.Cortes)
+            piezas += c.Medida * c.Cantidad;
+        EXPECT_EQ(b.Medida, b.MedidaSob + b.MedidaLibre + piezas);
+        EXPECT_EQ(b.Unidades, 1);
+        EXPECT_EQ(b.Proveedor, "PR");
+    }
+    EXPECT_EQ(o.TotMedida(), 12000);
+    EXPECT_EQ(o.TotMedidaDpt(), 500 + 2500);
+    // Net 10 x 0.90 x 0.95 = 8.55 per metre: 12 m and 3 m of waste.
+    EXPECT_NEAR(o.TotCoste(), 102.6, 1e-9);
+    EXPECT_NEAR(o.TotCosteDpt(), 25.65, 1e-9);
+}
+
+TEST_F(OptimizacionTest, IdenticalBarsMergeIntoOneWithUnitsAndTheTotalsCountEveryBar)
+{
+    TDatos_Optimizacion o;
+    o.SetNivel(0);
+    pieza(o, QStringLiteral("7"), 5980, 10);
+    o.Calc();
+    ASSERT_EQ(o.Barras_Count(), 1);
+    EXPECT_EQ(o.Barras_Get(0)->Unidades, 10);
+    EXPECT_EQ(o.Barras_Get(0)->MedidaLibre, 0); // no room left for a kerf
+    EXPECT_EQ(o.Barras_Get(0)->MedidaSob, 20);
+    EXPECT_EQ(o.TotMedida(), 60000);
+    EXPECT_EQ(o.TotMedidaDpt(), 200);
+    EXPECT_NEAR(o.TotCoste(), 8.55 * 60, 1e-9);
+}
+
+TEST_F(OptimizacionTest, BarsAreSortedByProfileFinishAndSubFinish)
+{
+    TDatos_Optimizacion o;
+    pieza(o, "1", 1000, 1, dpc90, dpc90, QStringLiteral("b"));
+    pieza(o, "1", 1000, 1, dpc90, dpc90, QStringLiteral("B"));
+    pieza(o, "1", 1000, 1, dpc90, dpc90, QStringLiteral("A"));
+    o.Calc();
+    ASSERT_EQ(o.Barras_Count(), 3);
+    EXPECT_EQ(o.Barras_Get(0)->Perfil, "A");
+    EXPECT_EQ(o.Barras_Get(1)->Perfil, "B");
+    EXPECT_EQ(o.Barras_Get(2)->Perfil, "b"); // by character codes
+}
+
+TEST_F(OptimizacionTest, FailuresClearTheOptimisationAndALevelOutsideTheRangeChangesNothing)
+{
+    struct Caso {
+        const char* nombre;
+        int nivel;
+        int distintas;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"nivel 9", 9, 3, Global::Texto(49, 18)},
+        {"201 medidas", 0, 201, Global::Texto(49, 15)},
+    };
+    for (const Caso& c : casos) {
+        TDatos_Optimizacion o;
+        o.SetNivel(c.nivel);
+        for (int i = 0; i < c.distintas; ++i)
+            pieza(o, "1", 100 + i, 1);
+        EXPECT_EQ(mensaje([&] { o.Calc(); }), c.esperado) << c.nombre;
+        EXPECT_FALSE(c.esperado.isEmpty());
+        EXPECT_FALSE(o.CalcOk());
+        EXPECT_EQ(o.Barras_Count(), 0);
+        EXPECT_TRUE(o.TmpPerfiles().empty()) << c.nombre;
+        EXPECT_EQ(o.Nivel(), 0) << "reset to the default level";
+    }
+    TDatos_Optimizacion o;
+    pieza(o, "1", 100, 1);
+    o.SetNivel(10);
+    EXPECT_EQ(mensaje([&] { o.Calc(); }), "<silencioso>");
+    EXPECT_EQ(o.TmpPerfiles().size(), 1u);
+    EXPECT_EQ(o.Nivel(), 10);
+}
+
+TEST_F(OptimizacionTest, ParallelGroupsGiveTheSequentialAnswer)
+{
+    auto llena = [](TDatos_Optimizacion& o) {
+        std::mt19937 azar(5);
+        for (int p = 0; p < 6; ++p)
+            for (int i = 0; i < 15; ++i)
+                pieza(o, QString::number(i % 7), 300 + int(azar() % 2500), 1 + int(azar() % 4),
+                      (i % 3) ? dpc90 : dpc45, dpc90, QStringLiteral("P%1").arg(8 - p));
+    };
+    TDatos_Optimizacion::SetHilos(1);
+    TDatos_Optimizacion sec;
+    sec.SetNivel(4);
+    llena(sec);
+    sec.Calc();
+    TDatos_Optimizacion::SetHilos(4);
+    TDatos_Optimizacion par;
+    par.SetNivel(4);
+    llena(par);
+    par.Calc();
+    ASSERT_TRUE(sec.CalcOk());
+    ASSERT_TRUE(par.CalcOk());
+    EXPECT_EQ(sec.SaveTo_Bytes(), par.SaveTo_Bytes());
+    EXPECT_GT(sec.Barras_Count(), 6);
+}
+
+TEST_F(OptimizacionTest, XmlRoundTripKeepsEverythingButTheReferences)
+{
+    TDatos_Optimizacion o;
+    pieza(o, QStringLiteral("1"), 7000, 1, dpc45, dpc135, QStringLiteral("P"), 1, QStringLiteral("Ventana"));
+    pieza(o, QStringLiteral("2"), 1234, 3, dpc0, dpc90, QStringLiteral("Q<&>\"ñ"));
+    o.Calc();
+    const QByteArray bytes = o.SaveTo_Bytes();
+    EXPECT_TRUE(bytes.startsWith("<?xml ver"));
+    TDatos_Optimizacion l;
+    l.LoadFrom_Bytes(bytes);
+    ASSERT_TRUE(l.CalcOk());
+    ASSERT_EQ(l.Barras_Count(), o.Barras_Count());
+    for (int b = 0; b < o.Barras_Count(); ++b) {
+        TDatos_Optimizacion_Barra esperada = *o.Barras_Get(b);
+        for (auto& c : esperada.Cortes)
+            c.ReferenciaOrigen.clear();
+        const TDatos_Optimizacion_Barra& leida = *l.Barras_Get(b);
+        EXPECT_EQ(leida.Perfil, esperada.Perfil);
+        EXPECT_EQ(leida.Cortes, esperada.Cortes);
+        EXPECT_EQ(leida.MedidaLibre, esperada.MedidaLibre);
+        EXPECT_EQ(leida.ProvDto2, esperada.ProvDto2);
+    }
+    EXPECT_NEAR(l.TotCoste(), o.TotCoste(), 1e-9); // reals are written with 15 digits
+    EXPECT_EQ(l.SaveTo_Bytes(), bytes);
+
+    // Not calculated: the header and no bars.
+    TDatos_Optimizacion vacia;
+    const QByteArray sin = vacia.SaveTo_Bytes();
+    EXPECT_FALSE(sin.contains("Barra0"));
+    EXPECT_TRUE(sin.contains("Cabecera"));
+    l.LoadFrom_Bytes(sin);
+    EXPECT_FALSE(l.CalcOk());
+    EXPECT_EQ(l.Barras_Count(), 0);
+}
+
+// Test-only writer of the old binary record.
+struct OldCorte {
+    int medida, ci, cd;
+    QString origen;
+    int cantidad;
+};
+QByteArray oldBlob(int version, int nivel, const std::vector<OldCorte>& cortes, int unidades = 2,
+                   const char* firma = "TALVEXOpt")
+{
+    TFileBinary f;
+    f.SetCharFormat(fcf_Ansi8);
+    f.Write_Buffer(firma, 9);
+    f.Write_Shortint(qint8(version));
+    f.Write_Boolean(true);
+    f.Write_Longint(1);
+    f.Write_Longint(12000);
+    f.Write_Longint(500);
+    f.Write_Double(12.5);
+    f.Write_Double(1.5);
+    if (version >= 4)
+        f.Write_Smallint(qint16(nivel));
+    f.Write_Smallint(qint16(cortes.size()));
+    if (version <= 2)
+        f.Write_String(QStringLiteral("ignorado"));
+    f.Write_String(QStringLiteral("P"));
+    f.Write_String(QStringLiteral("BL"));
+    f.Write_String(QString());
+    for (int v : {6000, 32, 468, 10, 4})
+        f.Write_Smallint(qint16(v));
+    if (version <= 4)
+        f.Write_Double(99);
+    f.Write_Smallint(qint16(unidades));
+    f.Write_String(QStringLiteral("PR"));
+    f.Write_Double(10);
+    f.Write_Double(10);
+    f.Write_Double(5);
+    for (const OldCorte& c : cortes) {
+        f.Write_Smallint(qint16(c.medida));
+        f.Write_Shortint(qint8(c.ci));
+        f.Write_Shortint(qint8(c.cd));
+        if (version == 1)
+            f.Write_String(QStringLiteral("x"));
+        f.Write_String(c.origen);
+        if (version >= 4)
+            f.Write_Smallint(qint16(c.cantidad));
+    }
+    QByteArray b;
+    f.SaveTo_Bytes(b);
+    return b;
+}
+
+TEST_F(OptimizacionTest, OldBinaryVersionsReadAndMergeTheirPieces)
+{
+    const std::vector<OldCorte> cortes = {
+        {2000, 2, 2, QStringLiteral("#  12 "), 1}, {2000, 2, 2, QStringLiteral("#  12 "), 1}, {1500, 7, 3, "4", 1}};
+    for (int v = 1; v <= 5; ++v) {
+        TDatos_Optimizacion o;
+        o.LoadFrom_Bytes(oldBlob(v, 9, cortes));
+        ASSERT_TRUE(o.CalcOk()) << v;
+        ASSERT_EQ(o.Barras_Count(), 1) << v;
+        const TDatos_Optimizacion_Barra& b = *o.Barras_Get(0);
+        EXPECT_EQ(b.Unidades, 2);
+        EXPECT_EQ(b.MedidaLibre, 468);
+        EXPECT_EQ(o.TotMedida(), 12000);
+        EXPECT_EQ(o.Nivel(), v >= 4 ? 8 : 0) << "a stored 9 reads as 8";
+        if (v <= 3) {
+            // One entry per piece in these versions: equal pieces merge.
+            ASSERT_EQ(b.Cortes.size(), 2u) << v;
+            EXPECT_EQ(b.Cortes[0], (TDatos_Optimizacion_Corte{2000, dpc45, dpc45, "#12", "", 2}));
+        } else {
+            ASSERT_EQ(b.Cortes.size(), 3u) << v;
+            EXPECT_EQ(b.Cortes[0].LineaOrigen, "#12");
+        }
+        EXPECT_EQ(b.Cortes.back().CorteI, Datos::dpcUnknow) << "an angle beyond 5 reads as unknown";
+    }
+}
+
+TEST_F(OptimizacionTest, DamagedOrForeignBlobsLoadEmpty)
+{
+    const std::vector<OldCorte> una = {{2000, 2, 2, "1", 1}};
+    const std::vector<OldCorte> negativa = {{2000, 2, 2, "1", -1}};
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+    } casos[] = {
+        {"version 0", oldBlob(0, 0, una)},
+        {"version 6", oldBlob(6, 0, una)},
+        {"nivel 10", oldBlob(5, 10, una)},
+        {"cantidad negativa", oldBlob(5, 0, negativa)},
+        {"unidades negativas", oldBlob(5, 0, una, -2)},
+        {"truncado", oldBlob(5, 0, una).left(60)},
+        {"firma ajena", oldBlob(5, 0, una, 2, "TALVEXCon")},
+        {"texto", QByteArray("hola")},
+        {"vacío", QByteArray()},
+        {"xml ajeno", QByteArray("<?xml version=\"1\"?><Document NombreDocumento=\"Otro\" Version=\"1\"/>")},
+    };
+    for (const auto& c : casos) {
+        TDatos_Optimizacion o;
+        o.LoadFrom_Bytes(oldBlob(5, 0, una));
+        ASSERT_EQ(o.Barras_Count(), 1);
+        o.LoadFrom_Bytes(c.bytes);
+        EXPECT_FALSE(o.CalcOk()) << c.nombre;
+        EXPECT_EQ(o.Barras_Count(), 0) << c.nombre;
+    }
+}
+
+TEST_F(OptimizacionTest, MutatedBlobsNeverCrashTheReaders)
+{
+    TDatos_Optimizacion o;
+    pieza(o, QStringLiteral("1"), 7000, 2, dpc45, dpc135);
+    pieza(o, QStringLiteral("2"), 1234, 3);
+    o.Calc();
+    const QByteArray semillas[] = {o.SaveTo_Bytes(), oldBlob(2, 0, {{2000, 2, 2, "1", 1}, {900, 1, 3, "#2", 1}}),
+                                   oldBlob(5, 3, {{2000, 2, 2, "1", 4}})};
+    std::mt19937 azar(11);
+    for (const QByteArray& s : semillas) {
+        for (int i = 0; i < 400; ++i) {
+            QByteArray m = s;
+            const int cambios = 1 + int(azar() % 4);
+            for (int k = 0; k < cambios && !m.isEmpty(); ++k) {
+                const int pos = int(azar() % m.size());
+                switch (azar() % 3) {
+                case 0: m[pos] = char(azar()); break;
+                case 1: m.remove(pos, 1 + int(azar() % 8)); break;
+                default: m.insert(pos, char(azar())); break;
+                }
+            }
+            TDatos_Optimizacion l;
+            l.LoadFrom_Bytes(m);
+            if (!l.CalcOk()) {
+                EXPECT_EQ(l.Barras_Count(), 0);
+            }
+            for (int b = 0; b < l.Barras_Count(); ++b)
+                EXPECT_GE(l.Cortes_Count(b), 0);
+        }
+    }
+}
+
+TEST_F(OptimizacionTest, OldDocumentsGetTheirReferencesBack)
+{
+    TDatos_Optimizacion o;
+    o.LoadFrom_Bytes(oldBlob(5, 0, {{2000, 2, 2, "#12", 1}, {1500, 3, 3, "4", 1}, {900, 3, 3, "", 1}}));
+    o.OldReconstruyeLineaRef({QStringLiteral("   4Cocina"), QStringLiteral("  12Salón"), QStringLiteral("  12Otro")});
+    const TDatos_Optimizacion_Barra& b = *o.Barras_Get(0);
+    EXPECT_EQ(b.Cortes[0].ReferenciaOrigen, "Salón");
+    EXPECT_EQ(b.Cortes[1].ReferenciaOrigen, "Cocina");
+    EXPECT_EQ(b.Cortes[2].ReferenciaOrigen, "");
+}
+
+TEST_F(OptimizacionTest, BarDrawingMatchesItsControlImage)
+{
+    TDatos_Optimizacion o;
+    QImage img;
+    o.DisplayBarraToBitmap(0, img);
+    EXPECT_TRUE(img.isNull());
+
+    // Without origins: one 66-pixel band, 2000 pixels for 6000 mm.
+    o.LoadFrom_Bytes(oldBlob(5, 0, {{2000, 2, 5, "", 1}, {1500, 3, 2, "", 2}}));
+    o.DisplayBarraToBitmap(0, img);
+    EXPECT_EQ(img.size(), QSize(2000, 66));
+    EXPECT_EQ(img.format(), QImage::Format_Mono);
+    // The outline's bottom row is black, the middle of the first piece white,
+    // the first piece's 135º (its right-hand cut, drawn at its left end) rises
+    // from x = 3 + 65 at the bottom to x = 3 at the top.
+    EXPECT_EQ(img.pixelColor(1000, 65), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(3 + 65 - 5, 60), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(3 + 30, 60), QColor(Qt::white));
+    EXPECT_TRUE(talvex_test::RenderMatches(img, QStringLiteral("optimizacion_barra"), {0, 400}));
+
+    o.LoadFrom_Bytes(oldBlob(5, 0, {{2000, 2, 2, "#12", 1}, {1500, 3, 3, "4", 2}}));
+    o.OldReconstruyeLineaRef({QStringLiteral("   4V1")});
+    o.DisplayBarraToBitmap(0, img);
+    EXPECT_EQ(img.size(), QSize(2000, 133));
+    EXPECT_TRUE(talvex_test::RenderMatches(img, QStringLiteral("optimizacion_barra_etiquetas"), {0, 600}));
+}
+
+} // namespace
