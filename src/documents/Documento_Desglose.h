@@ -1,0 +1,42 @@
+#pragma once
+// What the header and line breakdowns share: the values derived from cost,
+// amount and discount per row, and the fold of a hidden value into two rows.
+// A family is N rows then its total at index N.
+#include <array>
+#include <cstddef>
+
+namespace talvex::DocumentoDesglose {
+
+template <std::size_t N>
+using TFamilia = std::array<double, N + 1>;
+
+inline double DesglosePorcentaje(long double Parte, long double Base)
+{
+    return Base == 0 ? 0 : double(Parte * 100.0L / Base);
+}
+
+// Profit, amount after discount, profit after discount and the three
+// percentages of every row and of the total. Row NoC has no cost: no profit
+// of its own, and its amount stays out of the total profit.
+template <std::size_t N>
+void DesgloseDerivados(int NoC, const TFamilia<N>& Coste, const TFamilia<N>& Importe, const TFamilia<N>& Descuento,
+                       TFamilia<N>& Beneficio, TFamilia<N>& ImporteC, TFamilia<N>& BeneficioC, TFamilia<N>& PtjBen,
+                       TFamilia<N>& PtjDto, TFamilia<N>& PtjBenC)
+{
+    for (std::size_t k = 0; k <= N; ++k)
+        ImporteC[k] = double((long double)Importe[k] - Descuento[k]);
+    const std::size_t noc = std::size_t(NoC);
+    for (std::size_t k = 0; k < N; ++k) {
+        Beneficio[k] = k == noc ? 0 : double((long double)Importe[k] - Coste[k]);
+        BeneficioC[k] = k == noc ? 0 : double((long double)ImporteC[k] - Coste[k]);
+    }
+    Beneficio[N] = double((long double)Importe[N] - Importe[noc] - Coste[N]);
+    BeneficioC[N] = double((long double)ImporteC[N] - ImporteC[noc] - Coste[N]);
+    for (std::size_t k = 0; k <= N; ++k) {
+        PtjBen[k] = k == noc ? 0 : DesglosePorcentaje(Beneficio[k], Coste[k]);
+        PtjDto[k] = DesglosePorcentaje(Descuento[k], Importe[k]);
+        PtjBenC[k] = k == noc ? 0 : DesglosePorcentaje(BeneficioC[k], Coste[k]);
+    }
+}
+
+} // namespace talvex::DocumentoDesglose
