@@ -124,6 +124,7 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
         FPtjDtoUni1 = Cab.PtjDto(ptjUni, 1);
         FPtjDtoUni2 = Cab.PtjDto(ptjUni, 2);
     }
+    DocumentoDesglose::DesgloseTextosCabecera(*this, Cab, ParaCliente);
 
     if (ParaCliente && Cab.FImpriSIva) {
         const double ret = -std::fabs(FPtjRet);

@@ -10,6 +10,10 @@
 #include "documents/Documento_Desglose.h"
 #include "foundation/Enums_Documents.h"
 
+#include <QString>
+
+#include <array>
+
 namespace db {
 class TDataSet;
 }
@@ -36,6 +40,14 @@ public:
     Datos::TDatosManoObra_Donde FManoQue = Datos::dmodUnknow;
     Datos::TDatosPtjDescuento_QueCab FPtjDtoQueC = Datos::dpdqcUnknow;
     double FPtjDtoUni1 = 0, FPtjDtoUni2 = 0;
+    // Display texts: how the trim and offers are charged, the profit and
+    // discount percentages (short and long) and the header's labour rates
+    // by kind (fabrication, installation, inner and outer sealing, surround,
+    // other).
+    QString FCadenaDespunte;
+    QString FCadenaBeneficioCorta, FCadenaBeneficioLarga;
+    QString FCadenaDescuentoCorta, FCadenaDescuentoLarga;
+    std::array<QString, 6> FCadenaManoC;
 
     void Clear();
     // The breakdown of the record TablaCab stands on (a journal's header

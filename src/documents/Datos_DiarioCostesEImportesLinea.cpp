@@ -131,6 +131,7 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
         FPtjDtoUni1 = Lin.PtjDto(ptjUni, 1);
         FPtjDtoUni2 = Lin.PtjDto(ptjUni, 2);
     }
+    DocumentoDesglose::DesgloseTextosLinea(*this, Cab, Lin, ParaCliente);
 
     if (ParaCliente && Cab.FImpriSIva) {
         const double ret = -std::fabs(Cab.FPtjRet);

@@ -10,6 +10,10 @@
 #include "documents/Documento_Desglose.h"
 #include "foundation/Enums_Documents.h"
 
+#include <QString>
+
+#include <array>
+
 namespace db {
 class TDataSet;
 }
@@ -38,6 +42,12 @@ public:
     Datos::TDatosPtjDescuento_QueCab FPtjDtoQueC_Cab = Datos::dpdqcUnknow;
     Datos::TDatosPtjDescuento_QueLin FPtjDtoQueL = Datos::dpdqlUnknow;
     double FPtjDtoUni1 = 0, FPtjDtoUni2 = 0;
+    // Display texts: the line's own discount percentages (short, long, and
+    // the one that suits the line), its labour hours or metres and, when the
+    // header keeps labour in the lines, its rates, by labour kind.
+    QString FCadenaDescuentoCorta, FCadenaDescuentoLarga, FCadenaDescuentoMixta;
+    std::array<QString, 6> FCadenaManoH;
+    std::array<QString, 6> FCadenaManoC;
 
     void Clear();
     // The breakdown of the line record TablaLin stands on, within the header

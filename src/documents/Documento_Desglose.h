@@ -5,7 +5,20 @@
 #include <array>
 #include <cstddef>
 
+namespace talvex {
+class TDatos_DiarioCabecera;
+class TDatos_DiarioLinea;
+class TDatos_DiarioCostesEImportesCabecera;
+class TDatos_DiarioCostesEImportesLinea;
+} // namespace talvex
+
 namespace talvex::DocumentoDesglose {
+
+// The display texts of the breakdowns (language texts of sets 8 and 12).
+void DesgloseTextosCabecera(TDatos_DiarioCostesEImportesCabecera& D, const TDatos_DiarioCabecera& Cab,
+                            bool ParaCliente);
+void DesgloseTextosLinea(TDatos_DiarioCostesEImportesLinea& D, const TDatos_DiarioCabecera& Cab,
+                         const TDatos_DiarioLinea& Lin, bool ParaCliente);
 
 template <std::size_t N>
 using TFamilia = std::array<double, N + 1>;
