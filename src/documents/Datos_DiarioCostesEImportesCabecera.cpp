@@ -9,7 +9,6 @@ namespace talvex {
 
 using namespace Datos;
 using namespace Documento;
-namespace Calc = DiarioPresupuestos_Edit_Calcular;
 
 namespace {
 
@@ -17,11 +16,6 @@ bool desgloseCabDiarioValido(TDatosDiario d)
 {
     return d == dd_Presupuestos || d == dd_Pedidos || d == dd_Albaranes || d == dd_Facturas;
 }
-
-// The 17 categories a line's costing fills come first in the key table.
-constexpr int kDesgloseCabCalculadas = catCoV + 1;
-
-void desgloseCabSuma(double& A, double V) { A = double((long double)A + V); }
 
 } // namespace
 
@@ -56,51 +50,19 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     if (!desgloseCabDiarioValido(FDiario))
         return;
 
-    // A hidden value: folded into two rows for the customer, else its own row.
-    auto oculto = [ParaCliente](TFamilia& F, TCategoria Propia, TCategoria A, TCategoria B, double V) {
-        if (ParaCliente)
-            Calc::PliegaEnCategorias(V, F[A], F[B]);
-        else
-            desgloseCabSuma(F[Propia], V);
+    auto familia = [&](TFamilia& F, const TDatos_DiarioCabecera::TCategorias& Cat, double Total, double Signo) {
+        DocumentoDesglose::DesgloseSumaFamilia<kNumCategorias>(F, Cat, Total, Signo, ParaCliente, catDpV, catOfV,
+                                                               catDpO, catOfO);
     };
-
-    for (int k = 0; k < kDesgloseCabCalculadas; ++k) {
-        FCoste[size_t(k)] = Cab.FTotCosCat[size_t(k)];
-        FImporte[size_t(k)] = Cab.FTotImpCat[size_t(k)];
-        FDescuento[size_t(k)] = Cab.FTotDtoVCat[size_t(k)];
-    }
-    FCoste[catDpV] = Cab.FTotCosCat[catDpV];
-    FCoste[catOfV] = Cab.FTotCosCat[catOfV];
-    FCoste[kTotal] = Cab.FTotCos;
-    oculto(FCoste, catDpO, catPrP, catPer, Cab.FTotCosCat[catDpO]);
-    oculto(FCoste, catOfO, catPrA, catAcc, Cab.FTotCosCat[catOfO]);
-
-    FImporte[catNoC] = Cab.FTotImpCat[catNoC];
-    FImporte[catDpV] = Cab.FTotImpCat[catDpV];
-    FImporte[catOfV] = Cab.FTotImpCat[catOfV];
-    FImporte[kTotal] = Cab.FTotImp;
-    oculto(FImporte, catDpO, catPrP, catPer, Cab.FTotImpCat[catDpO]);
-    oculto(FImporte, catOfO, catPrA, catAcc, Cab.FTotImpCat[catOfO]);
-
-    FDescuento[catNoC] = Cab.FTotDtoVCat[catNoC];
-    FDescuento[catDpV] = Cab.FTotDtoVCat[catDpV];
-    FDescuento[catOfV] = Cab.FTotDtoVCat[catOfV];
-    FDescuento[kTotal] = Cab.FTotDtoV;
-    oculto(FDescuento, catDpO, catPrP, catPer, Cab.FTotDtoVCat[catDpO]);
-    oculto(FDescuento, catOfO, catPrA, catAcc, Cab.FTotDtoVCat[catOfO]);
-
+    familia(FCoste, Cab.FTotCosCat, Cab.FTotCos, 1);
+    familia(FImporte, Cab.FTotImpCat, Cab.FTotImp, 1);
+    familia(FDescuento, Cab.FTotDtoVCat, Cab.FTotDtoV, 1);
     // Hidden discounts: off the amounts for the customer, shown as
     // discounts inside.
-    TFamilia& destino = ParaCliente ? FImporte : FDescuento;
-    const double signo = ParaCliente ? -1 : 1;
-    for (int k = 0; k < kNumCategorias; ++k) {
-        if (k == catDpO || k == catOfO)
-            continue;
-        desgloseCabSuma(destino[size_t(k)], signo * Cab.FTotDtoOCat[size_t(k)]);
-    }
-    desgloseCabSuma(destino[kTotal], signo * Cab.FTotDtoO);
-    oculto(destino, catDpO, catPrP, catPer, signo * Cab.FTotDtoOCat[catDpO]);
-    oculto(destino, catOfO, catPrA, catAcc, signo * Cab.FTotDtoOCat[catOfO]);
+    if (ParaCliente)
+        familia(FImporte, Cab.FTotDtoOCat, Cab.FTotDtoO, -1);
+    else
+        familia(FDescuento, Cab.FTotDtoOCat, Cab.FTotDtoO, 1);
 
     DocumentoDesglose::DesgloseDerivados<kNumCategorias>(catNoC, FCoste, FImporte, FDescuento, FBeneficio, FImporteC,
                                                          FBeneficioC, FPtjBen, FPtjDto, FPtjBenC);

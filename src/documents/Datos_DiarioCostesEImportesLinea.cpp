@@ -11,7 +11,6 @@ namespace talvex {
 
 using namespace Datos;
 using namespace Documento;
-namespace Calc = DiarioPresupuestos_Edit_Calcular;
 
 namespace {
 
@@ -19,11 +18,6 @@ bool desgloseLinDiarioValido(TDatosDiario d)
 {
     return d == dd_Presupuestos || d == dd_Pedidos || d == dd_Albaranes || d == dd_Facturas;
 }
-
-constexpr int kDesgloseLinCalculadas = catCoV + 1;
-static_assert(catNoC == kDesgloseLinCalculadas);
-
-void desgloseLinSuma(double& A, double V) { A = double((long double)A + V); }
 
 } // namespace
 
@@ -70,45 +64,17 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
     const bool oculto = DatosPtjDescuento_EsOculto(FPtjDtoQueC_Cab, FPtjDtoQueL);
     const bool visible = DatosPtjDescuento_EsVisible(FPtjDtoQueC_Cab, FPtjDtoQueL);
 
-    // The line's hidden trim or offers: folded for the customer, else in
-    // their own row.
-    auto repartido = [ParaCliente](TFamilia& F, int Propia, TCategoria A, TCategoria B, double V) {
-        if (ParaCliente)
-            Calc::PliegaEnCategorias(V, F[size_t(A)], F[size_t(B)]);
-        else
-            desgloseLinSuma(F[size_t(Propia)], V);
+    auto familia = [&](TFamilia& F, const TDatos_DiarioLinea::TCategorias& Cat, double Total, double Signo) {
+        DocumentoDesglose::DesgloseSumaFamilia<kNumFilas>(F, Cat, Total, Signo, ParaCliente, kDpt, kOfe, kDpt, kOfe);
     };
-
-    for (int k = 0; k < kDesgloseLinCalculadas; ++k) {
-        FCoste[size_t(k)] = Lin.FTotCosCat[size_t(k)];
-        FImporte[size_t(k)] = Lin.FTotImpCat[size_t(k)];
-    }
-    FCoste[kDpt] = Lin.FTotCosCat[catDpV];
-    FCoste[kOfe] = Lin.FTotCosCat[catOfV];
-    FCoste[kTotal] = Lin.FTotCos;
-    repartido(FCoste, kDpt, catPrP, catPer, Lin.FTotCosCat[catDpO]);
-    repartido(FCoste, kOfe, catPrA, catAcc, Lin.FTotCosCat[catOfO]);
-
-    FImporte[catNoC] = Lin.FTotImpCat[catNoC];
-    FImporte[kDpt] = Lin.FTotImpCat[catDpV];
-    FImporte[kOfe] = Lin.FTotImpCat[catOfV];
-    FImporte[kTotal] = Lin.FTotImp;
-    repartido(FImporte, kDpt, catPrP, catPer, Lin.FTotImpCat[catDpO]);
-    repartido(FImporte, kOfe, catPrA, catAcc, Lin.FTotImpCat[catOfO]);
-
-    if (oculto || visible) {
-        // Hidden for the customer: off the amounts; otherwise shown.
-        const bool quita = oculto && ParaCliente;
-        TFamilia& destino = quita ? FImporte : FDescuento;
-        const double signo = quita ? -1 : 1;
-        for (int k = 0; k <= catNoC; ++k)
-            desgloseLinSuma(destino[size_t(k)], signo * Lin.FTotDtoCat[size_t(k)]);
-        desgloseLinSuma(destino[kDpt], signo * Lin.FTotDtoCat[catDpV]);
-        desgloseLinSuma(destino[kOfe], signo * Lin.FTotDtoCat[catOfV]);
-        desgloseLinSuma(destino[kTotal], signo * Lin.FTotDto);
-        repartido(destino, kDpt, catPrP, catPer, signo * Lin.FTotDtoCat[catDpO]);
-        repartido(destino, kOfe, catPrA, catAcc, signo * Lin.FTotDtoCat[catOfO]);
-    }
+    familia(FCoste, Lin.FTotCosCat, Lin.FTotCos, 1);
+    familia(FImporte, Lin.FTotImpCat, Lin.FTotImp, 1);
+    // A hidden discount is taken off the amounts for the customer; otherwise
+    // it is shown, as a visible one is.
+    if (oculto && ParaCliente)
+        familia(FImporte, Lin.FTotDtoCat, Lin.FTotDto, -1);
+    else if (oculto || visible)
+        familia(FDescuento, Lin.FTotDtoCat, Lin.FTotDto, 1);
 
     DocumentoDesglose::DesgloseDerivados<kNumFilas>(catNoC, FCoste, FImporte, FDescuento, FBeneficio, FImporteC,
                                                     FBeneficioC, FPtjBen, FPtjDto, FPtjBenC);

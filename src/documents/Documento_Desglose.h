@@ -2,6 +2,8 @@
 // What the header and line breakdowns share: the values derived from cost,
 // amount and discount per row, and the fold of a hidden value into two rows.
 // A family is N rows then its total at index N.
+#include "documents/Documento_Categorias.h"
+
 #include <array>
 #include <cstddef>
 
@@ -22,6 +24,32 @@ void DesgloseTextosLinea(TDatos_DiarioCostesEImportesLinea& D, const TDatos_Diar
 
 template <std::size_t N>
 using TFamilia = std::array<double, N + 1>;
+
+// Adds Signo x one family of a record (its 22 categories Cat and its total)
+// into the rows of F: PrP .. CoV and NoC to their own rows, the visible trim
+// and offers to rows DpV and OfV. The hidden trim and offers are folded into
+// the profile and accessory rows for the customer (Documento's fold keeps
+// them inside the rows when both are 0), else added to rows DpO and OfO.
+template <std::size_t N>
+void DesgloseSumaFamilia(TFamilia<N>& F, const std::array<double, Documento::kNumCategorias>& Cat, double Total,
+                         double Signo, bool ParaCliente, int DpV, int OfV, int DpO, int OfO)
+{
+    using namespace Documento;
+    auto suma = [&F](int Fila, long double V) { F[std::size_t(Fila)] = double(F[std::size_t(Fila)] + V); };
+    for (int k = 0; k <= catNoC; ++k)
+        suma(k, Signo * Cat[std::size_t(k)]);
+    suma(DpV, Signo * Cat[catDpV]);
+    suma(OfV, Signo * Cat[catOfV]);
+    suma(int(N), Signo * Total);
+    const double dpO = Signo * Cat[catDpO], ofO = Signo * Cat[catOfO];
+    if (ParaCliente) {
+        DiarioPresupuestos_Edit_Calcular::PliegaEnCategorias(dpO, F[catPrP], F[catPer]);
+        DiarioPresupuestos_Edit_Calcular::PliegaEnCategorias(ofO, F[catPrA], F[catAcc]);
+    } else {
+        suma(DpO, dpO);
+        suma(OfO, ofO);
+    }
+}
 
 inline double DesglosePorcentaje(long double Parte, long double Base)
 {
