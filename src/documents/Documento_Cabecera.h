@@ -108,7 +108,7 @@ public:
     void SetPtjBen(Documento::TClavePtj Clave, int Cual, double V) { FPtjBen[size_t(Clave)][size_t(Cual - 1)] = V; }
     double PtjDto(Documento::TClavePtj Clave, int Cual) const { return FPtjDto[size_t(Clave)][size_t(Cual - 1)]; }
     void SetPtjDto(Documento::TClavePtj Clave, int Cual, double V) { FPtjDto[size_t(Clave)][size_t(Cual - 1)] = V; }
-    // FPtjIva + FPtjRec + FPtjRet.
+    // VAT plus surcharge minus the withholding (PtjImpuestosTotal).
     double PtjImpuestosTotal() const;
 
     // Owned sub-objects, stored in PROVEEDCON, OPTIMIZCOR and OFERTAS. The

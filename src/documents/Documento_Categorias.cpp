@@ -1,5 +1,7 @@
 #include "documents/Documento_Categorias.h"
 
+#include <cmath>
+
 namespace talvex::Documento {
 
 namespace {
@@ -85,8 +87,15 @@ namespace {
 
 using CalcExtendido = long double;
 
+// A discount below 0 would raise the price and one above 100 would pay the
+// customer: a stored percentage out of range counts as its nearest bound, so
+// an old document still recalculates.
+CalcExtendido calcPorcentajeDescuento(CalcExtendido d) { return d < 0 ? 0 : (d > 100 ? 100 : d); }
+
 CalcExtendido calcCompuesto(CalcExtendido d1, CalcExtendido d2)
 {
+    d1 = calcPorcentajeDescuento(d1);
+    d2 = calcPorcentajeDescuento(d2);
     return 100.0L - (1.0L - d1 / 100.0L) * 100.0L * (1.0L - d2 / 100.0L);
 }
 
@@ -134,7 +143,9 @@ double PtjDescuentoElegido(TDatosPtjDescuento_QueCab QueC, TDatosPtjDescuento_Qu
 
 double PtjImpuestosTotal(double PtjIva, double PtjRec, double PtjRet)
 {
-    return double(CalcExtendido(PtjIva) + PtjRec + PtjRet);
+    // A withholding is kept back from what the customer pays, whichever sign
+    // it was stored with (VAT types store it positive).
+    return double(CalcExtendido(PtjIva) + PtjRec - std::fabs(CalcExtendido(PtjRet)));
 }
 
 double DescuentoCompuesto(double D1, double D2) { return double(calcCompuesto(D1, D2)); }
@@ -151,7 +162,7 @@ double Descuento(double Importe, double PtjDescuento)
 
 double TotalConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
 {
-    return double((1.0L + (CalcExtendido(PtjIva) + PtjRec + PtjRet) / 100.0L) * ImporteCDto);
+    return double((1.0L + CalcExtendido(PtjImpuestosTotal(PtjIva, PtjRec, PtjRet)) / 100.0L) * ImporteCDto);
 }
 
 void PliegaEnCategorias(double V, double& A, double& B)

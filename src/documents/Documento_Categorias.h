@@ -91,16 +91,18 @@ double PtjDescuentoTotal(Datos::TDatosPtjDescuento_QueCab Que, double Cat1, doub
 double PtjDescuentoElegido(Datos::TDatosPtjDescuento_QueCab QueC, Datos::TDatosPtjDescuento_QueLin QueL,
                            double CabCat1, double CabCat2, double CabUni1, double CabUni2, double LinCat1,
                            double LinCat2, double LinUni1, double LinUni2);
-// The three tax percentages of a header simply add.
+// The tax percentages of a header: VAT and surcharge add, the withholding
+// (whatever its stored sign) is taken off.
 double PtjImpuestosTotal(double PtjIva, double PtjRec, double PtjRet);
 
-// 100 - (1 - D1/100) x 100 x (1 - D2/100).
+// 100 - (1 - D1/100) x 100 x (1 - D2/100), each percentage taken within
+// 0..100 (every compound discount of a document goes through it).
 double DescuentoCompuesto(double D1, double D2);
 // Cost x (Ptj/100 + 1).
 double ImporteConBeneficio(double Coste, double PtjBeneficio);
 // PtjDescuento x Importe / 100.
 double Descuento(double Importe, double PtjDescuento);
-// (1 + (Iva + Rec + Ret)/100) x ImporteCDto.
+// (1 + PtjImpuestosTotal/100) x ImporteCDto.
 double TotalConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet);
 
 // Folds a hidden value V into two categories in proportion to them (both

@@ -107,7 +107,7 @@ TEST(DocumentoCategorias, CompoundDiscounts)
     const struct {
         double D1, D2, Esperado;
     } casos[] = {{10, 5, 14.5}, {100, 37, 100}, {37, 100, 100}, {0, 0, 0}, {50, 50, 75}, {20, 0, 20},
-                 {0, 20, 20},   {-10, 0, -10}};
+                 {0, 20, 20},   {-10, 0, 0},  {120, 0, 100}}; // out of range: the nearest bound
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.D1 << " + " << c.D2);
         EXPECT_NEAR(Calc::DescuentoCompuesto(c.D1, c.D2), c.Esperado, 1e-12);

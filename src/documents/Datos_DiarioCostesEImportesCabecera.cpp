@@ -1,0 +1,101 @@
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
+
+#include "documents/Documento_Cabecera.h"
+#include "store/Global_Formulas.h"
+
+#include <cmath>
+
+namespace talvex {
+
+using namespace Datos;
+using namespace Documento;
+
+namespace {
+
+bool desgloseCabDiarioValido(TDatosDiario d)
+{
+    return d == dd_Presupuestos || d == dd_Pedidos || d == dd_Albaranes || d == dd_Facturas;
+}
+
+} // namespace
+
+void TDatos_DiarioCostesEImportesCabecera::Clear()
+{
+    const TDatosDiario d = FDiario;
+    *this = TDatos_DiarioCostesEImportesCabecera{};
+    FDiario = d;
+}
+
+void TDatos_DiarioCostesEImportesCabecera::Load(db::TDataSet* TablaCab, bool ParaCliente)
+{
+    TDatos_DiarioCabecera c;
+    if (desgloseCabDiarioValido(FDiario))
+        c.Load(TablaCab, FDiario, false, false);
+    c.FDiario = FDiario;
+    Load(c, ParaCliente);
+}
+
+void TDatos_DiarioCostesEImportesCabecera::Load(db::TDataSet* TablaCab, TDatosDiario Diario, bool ParaCliente)
+{
+    FDiario = Diario;
+    Load(TablaCab, ParaCliente);
+}
+
+void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab, bool ParaCliente)
+{
+    FDiario = Cab.FDiario;
+    Clear();
+    FManoQue = dmodEnCabecera;
+    FPtjDtoQueC = dpdqcSinDescuento;
+    if (!desgloseCabDiarioValido(FDiario))
+        return;
+
+    auto familia = [&](TFamilia& F, const TDatos_DiarioCabecera::TCategorias& Cat, double Total, double Signo) {
+        DocumentoDesglose::DesgloseSumaFamilia<kNumCategorias>(F, Cat, Total, Signo, ParaCliente, catDpV, catOfV,
+                                                               catDpO, catOfO);
+    };
+    familia(FCoste, Cab.FTotCosCat, Cab.FTotCos, 1);
+    familia(FImporte, Cab.FTotImpCat, Cab.FTotImp, 1);
+    familia(FDescuento, Cab.FTotDtoVCat, Cab.FTotDtoV, 1);
+    // Hidden discounts: off the amounts for the customer, shown as
+    // discounts inside.
+    if (ParaCliente)
+        familia(FImporte, Cab.FTotDtoOCat, Cab.FTotDtoO, -1);
+    else
+        familia(FDescuento, Cab.FTotDtoOCat, Cab.FTotDtoO, 1);
+
+    DocumentoDesglose::DesgloseDerivados<kNumCategorias>(catNoC, FCoste, FImporte, FDescuento, FBeneficio, FImporteC,
+                                                         FBeneficioC, FPtjBen, FPtjDto, FPtjBenC);
+
+    FPtjIva = Cab.FPtjIva;
+    FPtjRec = Cab.FPtjRec;
+    FPtjRet = Cab.FPtjRet;
+    const long double base = FImporteC[kTotal];
+    FIva = double(base * FPtjIva / 100.0L);
+    FRec = double(base * FPtjRec / 100.0L);
+    // The withholding is kept back from the customer, as in the total.
+    FRet = double(-base * std::fabs(FPtjRet) / 100.0L);
+    FTotal = Cab.FTotImpCIva;
+
+    FImporteManual = Cab.FFijado;
+    FHayLineasNoCalcular = FImporte[catNoC] != 0 || FDescuento[catNoC] != 0 || FImporteC[catNoC] != 0;
+    FOkCalc = Cab.FOkCalc || FDiario == dd_Facturas;
+    FManoQue = Cab.FManoQue;
+    FPtjDtoQueC = Cab.FPtjDtoQueC;
+    if (FPtjDtoQueC == dpdqcUnicoOculto || FPtjDtoQueC == dpdqcUnicoVisible) {
+        FPtjDtoUni1 = Cab.PtjDto(ptjUni, 1);
+        FPtjDtoUni2 = Cab.PtjDto(ptjUni, 2);
+    }
+    DocumentoDesglose::DesgloseTextosCabecera(*this, Cab, ParaCliente);
+
+    if (ParaCliente && Cab.FImpriSIva) {
+        const double ret = -std::fabs(FPtjRet);
+        for (double* v : {&FImporte[catDpV], &FImporte[catOfV], &FImporte[kTotal], &FDescuento[kTotal],
+                          &FImporteC[kTotal]})
+            *v = Global::IncrementaPorcentajes(*v, FPtjIva, FPtjRec, ret);
+        FPtjIva = FPtjRec = FPtjRet = 0;
+        FIva = FRec = FRet = 0;
+    }
+}
+
+} // namespace talvex

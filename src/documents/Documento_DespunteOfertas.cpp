@@ -1,0 +1,153 @@
+#include "documents/Documento_DespunteOfertas.h"
+
+#include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
+#include "documents/Documento_Ofertas.h"
+#include "foundation/Enums_Routines.h"
+
+#include <cmath>
+
+namespace talvex::DiarioPresupuestos_Edit_Calcular {
+
+using namespace Datos;
+using namespace Documento;
+
+namespace {
+
+using Extendido = long double;
+
+// Whole percentage, halves to the even neighbour (the default rounding mode).
+long long despunteRedondeo(Extendido x) { return std::llrint(x); }
+
+Extendido despunteRatio(Extendido a, Extendido b) { return b == 0 ? 0 : a / b; }
+
+// The profit factor of a trim or offer category.
+Extendido despunteFactorBeneficio(const TDatos_DiarioCabecera& Cab, TClavePtj Par)
+{
+    const double p = PtjBeneficioTotal(Cab.FPtjBenQue, Cab.PtjBen(Par, 1), Cab.PtjBen(Par, 2),
+                                       Cab.PtjBen(ptjUni, 1), Cab.PtjBen(ptjUni, 2));
+    return Extendido(p) / 100.0L + 1.0L;
+}
+
+bool despunteTomaParte(const TDatos_DiarioLinea& L)
+{
+    return (L.FTipo == dtlNormal || L.FTipo == dtlMateriales) && !L.FNoCalcular;
+}
+
+// Spreads the header's category Cat (cost and amount) over the lines by the
+// base each line gets from Base.
+template <typename FBase>
+void despunteProrratea(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas, TCategoria Cat,
+                       FBase Base)
+{
+    Extendido s = 0;
+    for (const TDatos_DiarioLinea* L : Lineas)
+        if (despunteTomaParte(*L))
+            s += Base(*L);
+    const Extendido coste = Cab.FTotCosCat[Cat];
+    const Extendido importe = Cab.FTotImpCat[Cat];
+    for (TDatos_DiarioLinea* L : Lineas) {
+        if (!despunteTomaParte(*L))
+            continue;
+        const Extendido parte = despunteRatio(Base(*L), s);
+        L->FTotCosCat[Cat] = double(coste * parte);
+        L->FTotCos = double(Extendido(L->FTotCos) + L->FTotCosCat[Cat]);
+        const double imp = double(importe * parte);
+        L->FTotImpCat[Cat] = imp;
+        if (!L->FFijado) {
+            L->FTotImp = double(Extendido(L->FTotImp) + imp);
+            L->FTotImpCDto = double(Extendido(L->FTotImpCDto) + imp);
+        } else if (DatosPtjDescuento_EsOculto(Cab.FPtjDtoQueC, L->FPtjDtoQueL)) {
+            // Its kept amount after discount stays; the amount before
+            // discount is rescaled to it later.
+            L->FTotImp = double(Extendido(L->FTotImp) + imp);
+        } else {
+            // The line's amount is what the user fixed: the share is inside it.
+            Cab.FTotImp = double(Extendido(Cab.FTotImp) - imp);
+        }
+    }
+}
+
+} // namespace
+
+QStringList DespunteExcesivo(const TDatos_DiarioCabecera& Cab, std::span<const TDatos_Optimizacion_Barra> Barras,
+                             double PtjBarraExcesiva, double PtjAviso)
+{
+    QStringList lista;
+    if (Cab.FDptPerTip != ddpqPorcentajeFijo)
+        return lista;
+    long long total = 0, excesivas = 0;
+    for (const TDatos_Optimizacion_Barra& b : Barras) {
+        if (b.Unidades <= 0)
+            continue;
+        total += b.Unidades;
+        const Extendido w =
+            b.Medida == 0 ? 0 : (Extendido(b.MedidaSob) + b.MedidaLibre) * 100.0L / Extendido(b.Medida);
+        const long long w0 = despunteRedondeo(w);
+        if (w > Cab.FDptPtjMed && Extendido(w0) > PtjBarraExcesiva) {
+            excesivas += b.Unidades;
+            const QString texto = b.Perfil + QLatin1Char(' ') + b.Acabado + QStringLiteral(", ") +
+                                  QString::number(b.Unidades) +
+                                  (b.Unidades == 1 ? QStringLiteral(" barra con ") : QStringLiteral(" barras con ")) +
+                                  QString::number(w0) + QLatin1Char('%');
+            if (!lista.contains(texto))
+                lista << texto;
+        }
+    }
+    if (total == 0 || Extendido(despunteRedondeo(Extendido(excesivas) * 100.0L / total)) <= PtjAviso)
+        lista.clear();
+    return lista;
+}
+
+void CargaDespunteYOfertas(TDatos_DiarioCabecera& Cab, double CosteDptOptimizacion, double CosteAhorroOfertas)
+{
+    Extendido dpt = 0;
+    if (Cab.FDptPerTip == ddpqPorcentajeFijo)
+        dpt = (Extendido(Cab.FTotCosCat[catPrP]) + Cab.FTotCosCat[catPer]) * Cab.FDptPtjMed / 100.0L;
+    else if (Cab.FDptPerTip == ddpqOptimizacion)
+        dpt = CosteDptOptimizacion;
+    const Extendido ofe = Cab.FDptOfeTip == ddoqCalcularlas ? Extendido(CosteAhorroOfertas) : 0;
+
+    Cab.FTotCosCat[catDpO] = Cab.FDptPerPro ? double(dpt) : 0;
+    Cab.FTotCosCat[catDpV] = Cab.FDptPerPro ? 0 : double(dpt);
+    Cab.FTotCosCat[catOfO] = Cab.FDptOfePro ? double(ofe) : 0;
+    Cab.FTotCosCat[catOfV] = Cab.FDptOfePro ? 0 : double(ofe);
+
+    const Extendido fDpt = despunteFactorBeneficio(Cab, ptjDpt);
+    const Extendido fOfe = despunteFactorBeneficio(Cab, ptjOfe);
+    Cab.FTotImpCat[catDpO] = double(fDpt * Cab.FTotCosCat[catDpO]);
+    Cab.FTotImpCat[catDpV] = double(fDpt * Cab.FTotCosCat[catDpV]);
+    Cab.FTotImpCat[catOfO] = double(fOfe * Cab.FTotCosCat[catOfO]);
+    Cab.FTotImpCat[catOfV] = double(fOfe * Cab.FTotCosCat[catOfV]);
+
+    Extendido cos = Cab.FTotCos, imp = Cab.FTotImp;
+    for (TCategoria c : {catDpO, catDpV, catOfO, catOfV}) {
+        cos += Cab.FTotCosCat[c];
+        imp += Cab.FTotImpCat[c];
+    }
+    Cab.FTotCos = double(cos);
+    Cab.FTotImp = double(imp);
+}
+
+void CargaDespunteYOfertas(TDatos_DiarioCabecera& Cab, const TDatos_Optimizacion& Optimizacion,
+                           const TDatos_Ofertas& Ofertas)
+{
+    CargaDespunteYOfertas(Cab, Optimizacion.TotCosteDpt(), Ofertas.CosteAhorroTotal());
+}
+
+void ProrrateaDespunteYOfertas(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas)
+{
+    const bool porImporte = Cab.FDptProImp;
+    if (Cab.FDptPerPro && Cab.FTotCosCat[catDpO] != 0)
+        despunteProrratea(Cab, Lineas, catDpO, [porImporte](const TDatos_DiarioLinea& L) {
+            return porImporte ? Extendido(L.FTotCos) : Extendido(L.FTotCosCat[catPrP]) + L.FTotCosCat[catPer];
+        });
+    if (Cab.FDptOfePro && Cab.FTotCosCat[catOfO] != 0)
+        despunteProrratea(Cab, Lineas, catOfO, [porImporte](const TDatos_DiarioLinea& L) {
+            return porImporte ? Extendido(L.FTotCos)
+                              : Extendido(L.FTotCosCat[catPrA]) + L.FTotCosCat[catAcc] + L.FTotCosCat[catMic];
+        });
+}
+
+} // namespace talvex::DiarioPresupuestos_Edit_Calcular

@@ -1,0 +1,259 @@
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
+
+#include "DocumentoPrecioTestSupport.h"
+#include "DocumentoRegistrosTestSupport.h"
+#include "documents/Datos_DiarioCostesEImportesLinea.h"
+#include "documents/Documento_DespunteOfertas.h"
+
+using namespace documentosprecio;
+using namespace talvex::Datos;
+
+namespace {
+
+using TDesgloseCab = TDatos_DiarioCostesEImportesCabecera;
+using TDesgloseLin = TDatos_DiarioCostesEImportesLinea;
+
+template <class F>
+void desgloseCuadra(const F& Familia, int Filas, const char* Nombre)
+{
+    double s = 0;
+    for (int k = 0; k < Filas; ++k)
+        s += Familia[size_t(k)];
+    EXPECT_NEAR(s, Familia[size_t(Filas)], 1e-9) << Nombre;
+}
+
+template <class D>
+void desgloseCuadraTodo(const D& d, int Filas)
+{
+    desgloseCuadra(d.FCoste, Filas, "cost");
+    desgloseCuadra(d.FImporte, Filas, "amount");
+    desgloseCuadra(d.FDescuento, Filas, "discount");
+    desgloseCuadra(d.FImporteC, Filas, "amount after discount");
+}
+
+// A header as the recalculation leaves it: PrP 100 and Per 200 of cost.
+void desgloseCabecera(TDatos_DiarioCabecera& c)
+{
+    c.FDiario = dd_Presupuestos;
+    c.FTotCosCat[catPrP] = 100;
+    c.FTotCosCat[catPer] = 200;
+    c.FTotImpCat[catPrP] = 100;
+    c.FTotImpCat[catPer] = 200;
+}
+
+void desgloseTotales(TDatos_DiarioCabecera& c)
+{
+    c.FTotCos = 0;
+    c.FTotImp = 0;
+    for (int k = 0; k < kNumCategorias; ++k) {
+        c.FTotCos += c.FTotCosCat[size_t(k)];
+        c.FTotImp += c.FTotImpCat[size_t(k)];
+    }
+}
+
+} // namespace
+
+TEST(DiarioCostesEImportesCabecera, UnknownJournalGivesAnEmptyBreakdown)
+{
+    TDatos_DiarioCabecera c;
+    desgloseCabecera(c);
+    c.FDiario = dd_Unknow;
+    TDesgloseCab d;
+    d.Load(c, true);
+    EXPECT_EQ(d.FCoste[catPrP], 0);
+    EXPECT_EQ(d.FCoste[TDesgloseCab::kTotal], 0);
+    EXPECT_EQ(d.FManoQue, dmodEnCabecera);
+    EXPECT_EQ(d.FPtjDtoQueC, dpdqcSinDescuento);
+    EXPECT_FALSE(d.FOkCalc);
+}
+
+TEST(DiarioCostesEImportesCabecera, HiddenTrimShownInternallyFoldedForTheCustomer)
+{
+    struct Caso {
+        double prp, per;   // costs before the trim
+        double clientePrP, clientePer;
+    };
+    // Both rows 0: the fold keeps the trim inside the rows (all in Per).
+    const Caso casos[] = {{100, 200, 110, 220}, {0, 0, 0, 30}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.prp);
+        TDatos_DiarioCabecera c;
+        desgloseCabecera(c);
+        c.FTotCosCat[catPrP] = c.FTotImpCat[catPrP] = k.prp;
+        c.FTotCosCat[catPer] = c.FTotImpCat[catPer] = k.per;
+        c.FTotCosCat[catDpO] = c.FTotImpCat[catDpO] = 30;
+        desgloseTotales(c);
+        TDesgloseCab interna, cliente;
+        interna.Load(c, false);
+        cliente.Load(c, true);
+        EXPECT_DOUBLE_EQ(interna.FCoste[catDpO], 30);
+        EXPECT_DOUBLE_EQ(interna.FCoste[catPrP], k.prp);
+        EXPECT_DOUBLE_EQ(cliente.FCoste[catDpO], 0);
+        EXPECT_DOUBLE_EQ(cliente.FCoste[catPrP], k.clientePrP);
+        EXPECT_DOUBLE_EQ(cliente.FCoste[catPer], k.clientePer);
+        EXPECT_DOUBLE_EQ(cliente.FImporte[catPer], k.clientePer);
+        desgloseCuadraTodo(interna, kNumCategorias);
+        desgloseCuadraTodo(cliente, kNumCategorias);
+    }
+}
+
+TEST(DiarioCostesEImportesCabecera, HiddenDiscountTakenOffForTheCustomerShownInternally)
+{
+    TDatos_DiarioCabecera c;
+    c.FDiario = dd_Pedidos;
+    c.FTotImpCat[catPer] = c.FTotImp = 100;
+    c.FTotCosCat[catPer] = c.FTotCos = 50;
+    c.FTotDtoOCat[catPer] = c.FTotDtoO = 20;
+    c.FPtjDtoQueC = dpdqcUnicoOculto;
+    c.SetPtjDto(ptjUni, 1, 20);
+    TDesgloseCab interna, cliente;
+    interna.Load(c, false);
+    cliente.Load(c, true);
+    EXPECT_DOUBLE_EQ(cliente.FImporte[catPer], 80);
+    EXPECT_EQ(cliente.FDescuento[catPer], 0);
+    EXPECT_EQ(cliente.FPtjDto[catPer], 0);
+    EXPECT_DOUBLE_EQ(interna.FImporte[catPer], 100);
+    EXPECT_DOUBLE_EQ(interna.FDescuento[catPer], 20);
+    EXPECT_DOUBLE_EQ(interna.FPtjDto[catPer], 20);
+    for (const TDesgloseCab* d : {&interna, &cliente}) {
+        EXPECT_DOUBLE_EQ(d->FImporteC[catPer], 80);
+        EXPECT_DOUBLE_EQ(d->FBeneficioC[TDesgloseCab::kTotal], 30);
+        EXPECT_DOUBLE_EQ(d->FPtjBenC[catPer], 60);
+        EXPECT_DOUBLE_EQ(d->FPtjDtoUni1, 20);
+    }
+    EXPECT_DOUBLE_EQ(interna.FPtjBen[catPer], 100);
+}
+
+TEST(DiarioCostesEImportesCabecera, NotCalculatedAmountHasNoProfit)
+{
+    TDatos_DiarioCabecera c;
+    c.FDiario = dd_Facturas;
+    c.FTotImpCat[catNoC] = 500;
+    c.FTotImpCat[catVid] = 120;
+    c.FTotCosCat[catVid] = 100;
+    desgloseTotales(c);
+    TDesgloseCab d;
+    d.Load(c, false);
+    EXPECT_DOUBLE_EQ(d.FImporte[catNoC], 500);
+    EXPECT_EQ(d.FBeneficio[catNoC], 0);
+    EXPECT_EQ(d.FPtjBen[catNoC], 0);
+    EXPECT_DOUBLE_EQ(d.FBeneficio[TDesgloseCab::kTotal], 20);
+    EXPECT_DOUBLE_EQ(d.FPtjBen[TDesgloseCab::kTotal], 20);
+    EXPECT_TRUE(d.FHayLineasNoCalcular);
+    EXPECT_TRUE(d.FOkCalc) << "invoices count as calculated";
+}
+
+// A document priced through every step, then broken down in both views:
+// rows add up to the totals and the totals agree with the records.
+TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
+{
+    DocumentoPrueba d;
+    d.Cab.FDiario = dd_Presupuestos;
+    d.Cab.FPtjBenQue = dpbqUnico;
+    d.Cab.SetPtjBen(ptjUni, 1, 30);
+    d.Cab.FPtjDtoQueC = dpdqcIndicadoEnLineas;
+    d.Cab.FDptPerTip = ddpqPorcentajeFijo;
+    d.Cab.FDptPtjMed = 8;
+    d.Cab.FDptPerPro = true;
+    d.Cab.FDptOfeTip = ddoqCalcularlas;
+    d.Cab.FDptOfePro = true;
+    d.Cab.FPtjIva = 21;
+    d.Cab.FPtjRet = 15;
+    TDatos_DiarioLinea& a = d.Linea(dtlNormal);   // hidden discount
+    a.FCantidad = 4;
+    a.FPtjDtoQueL = dpdqlUnicoOculto;
+    a.SetPtjDto(ptjUni, 1, 12);
+    a.FTotCosCat[catPrP] = 40;
+    a.FTotCosCat[catAcc] = 25;
+    a.FTotCosCat[catEla] = 10;
+    TDatos_DiarioLinea& b = d.Linea(dtlMateriales);   // visible discount
+    b.FCantidad = 2;
+    b.FPtjDtoQueL = dpdqlVariosVisibles;
+    b.SetPtjDto(ptjPer, 1, 10);
+    b.SetPtjDto(ptjDpt, 1, 50);
+    b.FTotCosCat[catPer] = 300;
+    b.FTotCosCat[catMic] = 5;
+    TDatos_DiarioLinea& n = d.Linea(dtlNormal);   // not calculated, hidden
+    n.FNoCalcular = true;
+    n.FPtjDtoQueL = dpdqlUnicoOculto;
+    n.SetPtjDto(ptjUni, 1, 12);
+    n.FTotImpCDto = 88;
+    d.PreciaLineas();
+    Calc::CargaDespunteYOfertas(d.Cab, 0, -9);
+    Calc::ProrrateaDespunteYOfertas(d.Cab, d.Lineas);
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    CompruebaCuadra(d);
+
+    for (bool cliente : {false, true}) {
+        SCOPED_TRACE(cliente ? "customer" : "internal");
+        TDesgloseCab h;
+        h.Load(d.Cab, cliente);
+        desgloseCuadraTodo(h, kNumCategorias);
+        EXPECT_NEAR(h.FCoste[TDesgloseCab::kTotal], d.Cab.FTotCos, 1e-9);
+        EXPECT_NEAR(h.FImporteC[TDesgloseCab::kTotal], d.Cab.FTotImpCDto, 1e-9);
+        EXPECT_NEAR(h.FImporteC[TDesgloseCab::kTotal] + h.FIva + h.FRec + h.FRet, h.FTotal, 1e-9)
+            << "the withholding is kept back";
+        EXPECT_LT(h.FRet, 0);
+        if (cliente) {
+            EXPECT_EQ(h.FCoste[catDpO], 0);
+            EXPECT_EQ(h.FImporte[catOfO], 0);
+            EXPECT_NEAR(h.FDescuento[TDesgloseCab::kTotal], d.Cab.FTotDtoV, 1e-9);
+        } else {
+            EXPECT_NEAR(h.FImporte[TDesgloseCab::kTotal], d.Cab.FTotImp, 1e-9);
+            EXPECT_NEAR(h.FCoste[catDpO], d.Cab.FTotCosCat[catDpO], 1e-9);
+        }
+        double importeC = 0;
+        for (const TDatos_DiarioLinea* l : d.Lineas) {
+            TDesgloseLin dl;
+            dl.Load(d.Cab, *l, cliente);
+            desgloseCuadraTodo(dl, TDesgloseLin::kNumFilas);
+            EXPECT_NEAR(dl.FImporteC[TDesgloseLin::kTotal], l->FTotImpCDto, 1e-9);
+            EXPECT_NEAR(dl.FCoste[TDesgloseLin::kTotal], l->FTotCos, 1e-9);
+            if (cliente && Datos::DatosPtjDescuento_EsOculto(d.Cab.FPtjDtoQueC, l->FPtjDtoQueL)) {
+                EXPECT_EQ(dl.FDescuento[TDesgloseLin::kTotal], 0);
+            }
+            importeC += dl.FImporteC[TDesgloseLin::kTotal];
+        }
+        EXPECT_NEAR(importeC, h.FImporteC[TDesgloseCab::kTotal], 1e-9);
+    }
+}
+
+namespace {
+class DesgloseTablas : public documentostest::DiariosTest {};
+} // namespace
+
+TEST_F(DesgloseTablas, BothBreakdownsReadTheJournalTables)
+{
+    for (TDatosDiario dd : {dd_Presupuestos, dd_Facturas}) {
+        SCOPED_TRACE(int(dd));
+        TDatos_DiarioCabecera c;
+        c.FDiario = dd;
+        c.FPtjDtoQueC = dpdqcUnicoVisible;
+        c.FTotCosCat[catVid] = c.FTotCos = 50;
+        c.FTotImpCat[catVid] = c.FTotImp = 80;
+        c.FTotDtoVCat[catVid] = c.FTotDtoV = 8;
+        Cabecera(dd)->Append();
+        c.Save(Cabecera(dd), dd, false);
+        Cabecera(dd)->Post();
+        TDatos_DiarioLinea l;
+        l.FDiario = dd;
+        l.FCantidad = 2;
+        l.FTotCosCat[catVid] = l.FTotCos = 50;
+        l.FTotImpCat[catVid] = l.FTotImp = 80;
+        l.FTotDtoCat[catVid] = l.FTotDto = 8;
+        l.FTotImpCDto = 72;
+        Lineas(dd)->Append();
+        l.Save(Lineas(dd), dd, false);
+        Lineas(dd)->Post();
+
+        TDesgloseCab h;
+        h.Load(Cabecera(dd), dd, true);
+        EXPECT_DOUBLE_EQ(h.FImporteC[TDesgloseCab::kTotal], 72);
+        EXPECT_DOUBLE_EQ(h.FPtjDto[catVid], 10);
+        EXPECT_EQ(h.FOkCalc, dd == dd_Facturas);
+        TDesgloseLin dl;
+        dl.Load(Cabecera(dd), Lineas(dd), dd, true);
+        EXPECT_DOUBLE_EQ(dl.FImporteCU[TDesgloseLin::kTotal], 36);
+        EXPECT_DOUBLE_EQ(dl.FDescuento[catVid], 8);
+    }
+}

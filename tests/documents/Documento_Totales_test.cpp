@@ -1,0 +1,308 @@
+#include "documents/Documento_Totales.h"
+
+#include "DocumentoPrecioTestSupport.h"
+#include "documents/Documento_DespunteOfertas.h"
+#include "platform/base/Exceptions.h"
+
+using namespace documentosprecio;
+using namespace talvex::Datos;
+
+namespace {
+
+void totalesDtoUnico(TDatos_DiarioCabecera& c, TDatosPtjDescuento_QueCab Modo, double d1, double d2)
+{
+    c.FPtjDtoQueC = Modo;
+    c.SetPtjDto(ptjUni, 1, d1);
+    c.SetPtjDto(ptjUni, 2, d2);
+}
+
+} // namespace
+
+// Small documents priced from their costs through every step, with totals
+// computed by hand. Profit 20 % on the Uni pair everywhere.
+TEST(DocumentoTotales, SmallDocumentsGiveHandComputedTotals)
+{
+    struct LineaCaso {
+        TDatosTipoLinea tipo;
+        double per, acc;
+        bool noCalcular;
+        double kept;   // kept amount of a not-calculated line
+    };
+    struct Caso {
+        const char* nombre;
+        TDatosPtjDescuento_QueCab modo;
+        double dto;
+        double dptPtj;
+        bool dptPro;
+        double iva, ret;
+        std::vector<LineaCaso> lineas;
+        double imp, dtoO, dtoV, impCDto, impCIva;
+    };
+    const Caso casos[] = {
+        {"one line, VAT", dpdqcSinDescuento, 0, 0, false, 21, 0, {{dtlNormal, 100, 50, false, 0}},
+         180, 0, 0, 180, 217.8},
+        // Trim 10 shown at 12, discount 10 % on the line (12) and the trim (1.2).
+        {"visible trim, visible discount", dpdqcUnicoVisible, 10, 10, false, 21, 0,
+         {{dtlNormal, 100, 0, false, 0}}, 132, 0, 13.2, 118.8, 143.748},
+        // Trim 40 hidden and spread 1:3 (amount 48); 10 % hidden; VAT 21 less withholding 15.
+        {"hidden trim spread, hidden discount, withholding", dpdqcUnicoOculto, 10, 10, true, 21, 15,
+         {{dtlNormal, 100, 0, false, 0}, {dtlMateriales, 300, 0, false, 0}}, 528, 52.8, 0, 475.2, 503.712},
+        // The not-calculated line kept 90 after a hidden 10 %: 100 before it.
+        {"not calculated under a hidden discount", dpdqcUnicoOculto, 10, 0, false, 0, 0,
+         {{dtlNormal, 100, 0, false, 0}, {dtlNormal, 0, 0, true, 90}}, 220, 22, 0, 198, 198},
+        {"not calculated without discount", dpdqcSinDescuento, 0, 0, false, 10, 0,
+         {{dtlConcepto, 0, 0, true, 75}, {dtlNormal, 0, 50, false, 0}}, 135, 0, 0, 135, 148.5},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        DocumentoPrueba d;
+        d.Cab.FPtjBenQue = dpbqUnico;
+        d.Cab.SetPtjBen(ptjUni, 1, 20);
+        totalesDtoUnico(d.Cab, k.modo, k.dto, 0);
+        d.Cab.FDptPerTip = ddpqPorcentajeFijo;
+        d.Cab.FDptPtjMed = k.dptPtj;
+        d.Cab.FDptPerPro = k.dptPro;
+        d.Cab.FPtjIva = k.iva;
+        d.Cab.FPtjRet = k.ret;
+        for (const LineaCaso& lc : k.lineas) {
+            TDatos_DiarioLinea& l = d.Linea(lc.tipo);
+            l.FTotCosCat[catPer] = lc.per;
+            l.FTotCosCat[catAcc] = lc.acc;
+            l.FNoCalcular = lc.noCalcular;
+            if (lc.noCalcular) {
+                (Datos::DatosPtjDescuento_QueCab_EsOculto(k.modo) ? l.FTotImpCDto : l.FTotImp) = lc.kept;
+                l.FTotCosCat = {};
+            }
+        }
+        d.PreciaLineas();
+        Calc::CargaDespunteYOfertas(d.Cab, 0, 0);
+        Calc::ProrrateaDespunteYOfertas(d.Cab, d.Lineas);
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        EXPECT_NEAR(d.Cab.FTotImp, k.imp, 1e-9);
+        EXPECT_NEAR(d.Cab.FTotDtoO, k.dtoO, 1e-9);
+        EXPECT_NEAR(d.Cab.FTotDtoV, k.dtoV, 1e-9);
+        EXPECT_NEAR(d.Cab.FTotImpCDto, k.impCDto, 1e-9);
+        EXPECT_NEAR(d.Cab.FTotImpCIva, k.impCIva, 1e-9);
+        CompruebaCuadra(d);
+    }
+}
+
+TEST(DocumentoTotales, FixedLineRescaledToItsAmountWithoutHiddenDiscount)
+{
+    DocumentoPrueba d;
+    TDatos_DiarioLinea& l = d.Linea(dtlNormal);
+    l.FFijado = true;
+    l.FTotImp = 150;
+    l.FTotCosCat[catPer] = 60;
+    l.FTotCosCat[catAcc] = 40;
+    d.PreciaLineas();   // profit 0: amounts 60 and 40
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImp, 150);
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    EXPECT_DOUBLE_EQ(l.FTotImpCat[catPer], 90);
+    EXPECT_DOUBLE_EQ(l.FTotImpCat[catAcc], 60);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCat[catPer], 90);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCat[catAcc], 60);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImp, 150);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 150);
+    CompruebaCuadra(d);
+}
+
+TEST(DocumentoTotales, FixedLinesWithoutCategoryAmounts)
+{
+    // A structure line with no amounts keeps its manual amount, categories 0.
+    DocumentoPrueba d;
+    TDatos_DiarioLinea& s = d.Linea(dtlNormal);
+    s.FFijado = true;
+    s.FTotImp = 80;
+    // A concept line without concept cost: its whole amount becomes CoV.
+    TDatos_DiarioLinea& c = d.Linea(dtlConcepto);
+    c.FFijado = true;
+    c.FTotImp = 100;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    for (int k = 0; k < kNumCategorias; ++k)
+        EXPECT_EQ(s.FTotImpCat[size_t(k)], 0) << k;
+    EXPECT_DOUBLE_EQ(s.FTotImp, 80);
+    EXPECT_DOUBLE_EQ(c.FTotImpCat[catCoV], 100);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCat[catCoV], 100);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImp, 180);
+}
+
+TEST(DocumentoTotales, HiddenCompoundDiscountOf14Point5Gives171)
+{
+    DocumentoPrueba d;
+    totalesDtoUnico(d.Cab, dpdqcUnicoOculto, 10, 5);
+    d.Linea(dtlNormal).FTotCosCat[catVid] = 200;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    const TDatos_DiarioLinea& l = *d.Lineas[0];
+    EXPECT_DOUBLE_EQ(l.FTotDtoCat[catVid], 29);
+    EXPECT_DOUBLE_EQ(l.FTotDto, 29);
+    EXPECT_DOUBLE_EQ(l.FTotImpCDto, 171);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotDtoO, 29);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotDtoOCat[catVid], 29);
+    EXPECT_EQ(d.Cab.FTotDtoV, 0);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 171);
+}
+
+TEST(DocumentoTotales, FixedLineUnderHiddenDiscountKeepsItsAmountAfterDiscount)
+{
+    DocumentoPrueba d;
+    totalesDtoUnico(d.Cab, dpdqcUnicoOculto, 10, 5);
+    TDatos_DiarioLinea& l = d.Linea(dtlNormal);
+    l.FFijado = true;
+    l.FTotImpCDto = 171;
+    l.FTotCosCat[catPer] = 300;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    // 300 with 43.5 off, scaled by 171 / 256.5.
+    EXPECT_DOUBLE_EQ(l.FTotImp, 200);
+    EXPECT_DOUBLE_EQ(l.FTotImpCat[catPer], 200);
+    EXPECT_DOUBLE_EQ(l.FTotDto, 29);
+    EXPECT_DOUBLE_EQ(l.FTotImpCDto, 171);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImp, 200);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotDtoO, 29);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 171);
+    CompruebaCuadra(d);
+}
+
+TEST(DocumentoTotales, VisibleTrimDiscountFollowsTheHeaderModeOnly)
+{
+    struct Caso {
+        TDatosPtjDescuento_QueCab modo;
+        TDatosPtjDescuento_QueLin lineas;
+        double dtoO, dtoV;   // of the visible trim (amount 100)
+    };
+    const Caso casos[] = {
+        {dpdqcUnicoOculto, dpdqlSinDescuento, 10, 0},
+        {dpdqcUnicoVisible, dpdqlSinDescuento, 0, 10},
+        {dpdqcVariosVisibles, dpdqlSinDescuento, 0, 20},   // its Dpt pair
+        {dpdqcIndicadoEnLineas, dpdqlUnicoVisible, 0, 0},
+        {dpdqcIndicadoEnLineas, dpdqlVariosOcultos, 0, 0},
+        {dpdqcSinDescuento, dpdqlUnicoOculto, 0, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(int(k.modo));
+        DocumentoPrueba d;
+        totalesDtoUnico(d.Cab, k.modo, 10, 0);
+        d.Cab.SetPtjDto(ptjDpt, 1, 20);
+        d.Cab.FDptPerTip = ddpqOptimizacion;
+        TDatos_DiarioLinea& l = d.Linea(dtlNormal);
+        l.FPtjDtoQueL = k.lineas;
+        l.SetPtjDto(ptjUni, 1, 50);
+        l.SetPtjDto(ptjPer, 1, 50);
+        l.FTotCosCat[catPer] = 100;
+        d.PreciaLineas();
+        Calc::CargaDespunteYOfertas(d.Cab, 100, 0);
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotDtoOCat[catDpV], k.dtoO);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotDtoVCat[catDpV], k.dtoV);
+        CompruebaCuadra(d);
+    }
+}
+
+TEST(DocumentoTotales, FixedDocumentTotalScalesEveryAmountAndDiscount)
+{
+    DocumentoPrueba d;
+    totalesDtoUnico(d.Cab, dpdqcUnicoVisible, 50, 0);
+    d.Cab.FPtjIva = 21;
+    d.Cab.FFijado = true;
+    d.Cab.FTotImpCIva = 242;
+    d.Linea(dtlNormal).FTotCosCat[catPer] = 120;
+    d.Linea(dtlMateriales).FTotCosCat[catAcc] = 80;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    // Amount after discount 100, 121 with VAT: everything doubles.
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCIva, 242);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 200);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImp, 400);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotDtoV, 200);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCat[catPer], 240);
+    EXPECT_DOUBLE_EQ(d.Lineas[0]->FTotImp, 240);
+    EXPECT_DOUBLE_EQ(d.Lineas[0]->FTotDto, 120);
+    EXPECT_DOUBLE_EQ(d.Lineas[1]->FTotImpCDto, 80);
+    EXPECT_DOUBLE_EQ(d.Cab.FTotCos, 200) << "costs are not touched";
+    CompruebaCuadra(d);
+}
+
+TEST(DocumentoTotales, FixedDocumentTotalWithAFixedLineStops)
+{
+    DocumentoPrueba d;
+    d.Cab.FFijado = true;
+    d.Cab.FTotImpCIva = 300;
+    d.Linea(dtlNormal).FTotCosCat[catPer] = 100;
+    TDatos_DiarioLinea& fija = d.Linea(dtlNormal);
+    fija.FFijado = true;
+    fija.FTotImp = 50;
+    d.Linea(dtlNormal).FTotCosCat[catPer] = 50;
+    d.PreciaLineas();
+    try {
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        FAIL() << "no failure";
+    } catch (const EMessageAbort& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No puede poner un importe fijo para todo el presupuesto y al "
+                                              "mismo tiempo un importe fijo a una linea"));
+    }
+    // Header scaled (200 to 300), the line before scaled, the rest not.
+    EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 300);
+    EXPECT_DOUBLE_EQ(d.Lineas[0]->FTotImp, 150);
+    EXPECT_DOUBLE_EQ(fija.FTotImp, 50);
+    EXPECT_DOUBLE_EQ(d.Lineas[2]->FTotImp, 50);
+}
+
+TEST(DocumentoTotales, NotCalculatedLineUnderHiddenDiscountStaysInsideTheTotals)
+{
+    for (double dto : {14.5, 100.0}) {
+        SCOPED_TRACE(dto);
+        DocumentoPrueba d;
+        totalesDtoUnico(d.Cab, dpdqcUnicoOculto, dto, 0);
+        TDatos_DiarioLinea& l = d.Linea(dtlNormal);
+        l.FNoCalcular = true;
+        l.FTotImpCDto = 171;
+        d.PreciaLineas();
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        // 14.5 %: 200 before discount. 100 % cannot be undone: the kept amount.
+        const double antes = dto < 100 ? 200 : 171;
+        EXPECT_DOUBLE_EQ(l.FTotImpCat[catNoC], antes);
+        EXPECT_DOUBLE_EQ(l.FTotImp, antes);
+        EXPECT_DOUBLE_EQ(l.FTotImpCDto, 171);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotImp, antes);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotImpCat[catNoC], antes);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 171);
+        CompruebaCuadra(d);
+    }
+}
+
+TEST(DocumentoTotales, DiscountPercentagesOutsideTheRangeCountAsTheirBound)
+{
+    struct Caso {
+        double d1, d2, compuesto;
+    };
+    const Caso casos[] = {{120, 0, 100}, {-10, 0, 0}, {-10, 50, 50}, {100, -50, 100}, {50, 50, 75}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.d1 << " " << k.d2);
+        EXPECT_DOUBLE_EQ(Calc::DescuentoCompuesto(k.d1, k.d2), k.compuesto);
+        DocumentoPrueba d;
+        totalesDtoUnico(d.Cab, dpdqcUnicoVisible, k.d1, k.d2);
+        d.Linea(dtlNormal).FTotCosCat[catPer] = 100;
+        d.PreciaLineas();
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 100 - k.compuesto);
+    }
+}
+
+TEST(DocumentoTotales, WithholdingAlwaysLowersTheTotal)
+{
+    for (double ret : {15.0, -15.0}) {
+        SCOPED_TRACE(ret);
+        EXPECT_DOUBLE_EQ(Calc::PtjImpuestosTotal(21, 5.2, ret), 11.2);
+        DocumentoPrueba d;
+        d.Cab.FPtjIva = 21;
+        d.Cab.FPtjRet = ret;
+        d.Linea(dtlNormal).FTotCosCat[catPer] = 1000;
+        d.PreciaLineas();
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        EXPECT_NEAR(d.Cab.FTotImpCIva, 1060, 1e-9);
+        EXPECT_DOUBLE_EQ(d.Cab.PtjImpuestosTotal(), 6);
+    }
+}
