@@ -6,6 +6,7 @@
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
+#include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/UiHooks.h"
@@ -471,4 +472,40 @@ TEST(DocumentoCalcularVeces, QuantityRoundsHalfToEven)
                                             {1e12, 0}};
     for (const auto& [q, v] : casos)
         EXPECT_EQ(Calc::VecesDeCantidad(q), v) << q;
+}
+
+// The costing's warnings reach the hook once per list, sorted, with their
+// titles; an article missing from the masters has no price and has vanished.
+TEST_F(DocumentoCalcularTest, WarningsAreCollectedSortedAndShownOnce)
+{
+    for (GeneralApollo::TApolloTable2* t : {&D->Proveedo, &D->Accesori, &D->Accesor2}) {
+        t->Crea();
+        t->Abre();
+    }
+    TDatos_DiarioCabecera c;
+    GuardaCabecera(dd_Presupuestos, c);
+    Linea(dtlMateriales, 1).MateriAdds().Items_Add(1, dmetAccesorio, false, QStringLiteral("ZZZ"), dptaUnknow, 1,
+                                                   1, 0);
+    TDatos_DiarioLinea& l2 = Linea(dtlMateriales, 1);
+    l2.MateriAdds().Items_Add(1, dmetAccesorio, false, QStringLiteral("MMM"), dptaUnknow, 1, 1, 0);
+    l2.MateriAdds().Items_Add(2, dmetAccesorio, false, QStringLiteral("AAA"), dptaUnknow, 1, 1, 0);
+    TDatos_DiarioLinea& noc = Linea(dtlMateriales, 1);   // not calculated: never priced
+    noc.FNoCalcular = true;
+    noc.MateriAdds().Items_Add(1, dmetAccesorio, false, QStringLiteral("BBB"), dptaUnknow, 1, 1, 0);
+    GuardaLineas(dd_Presupuestos);
+
+    Calcula(dd_Presupuestos);
+    // A missing article costs 0 and has vanished: two lists, in the order of
+    // the run, each sorted.
+    const QStringList esperadas{QStringLiteral("Accesorio AAA"), QStringLiteral("Accesorio MMM"),
+                                QStringLiteral("Accesorio ZZZ")};
+    ASSERT_EQ(Avisos->Avisos.size(), 2u);
+    EXPECT_TRUE(Avisos->Avisos[0].first.startsWith(QStringLiteral("Los siguientes elementos tienen el precio a cero.")));
+    EXPECT_EQ(Avisos->Avisos[0].second, esperadas);
+    EXPECT_EQ(Avisos->Avisos[1].first,
+              QStringLiteral("!!!! Los siguientes elementos son artículos DESAPARECIDOS en el proveedor. "
+                             "Revise si puede usar otros. !!!!"));
+    EXPECT_EQ(Avisos->Avisos[1].second, esperadas);
+    // Warnings do not stop the run.
+    EXPECT_TRUE(LeeCabecera(dd_Presupuestos)->FOkCalc);
 }
