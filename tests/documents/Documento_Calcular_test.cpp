@@ -1,5 +1,6 @@
 #include "documents/Documento_Calcular.h"
 
+#include "../structure/CatalogoReferencia.h"
 #include "DocumentoRegistrosTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
@@ -508,4 +509,85 @@ TEST_F(DocumentoCalcularTest, WarningsAreCollectedSortedAndShownOnce)
     EXPECT_EQ(Avisos->Avisos[1].second, esperadas);
     // Warnings do not stop the run.
     EXPECT_TRUE(LeeCabecera(dd_Presupuestos)->FOkCalc);
+}
+
+// A structure line: the reference window, quantity 2.5, finish BL, against
+// the reference catalogue. Its eight totals a window (net of the supplier's
+// discounts) are profiles 119.74104, accessories 31.23144, glass 46.927872;
+// sealing metres 7.072 inside, 5.2 outside, surround 4.
+TEST(DocumentoCalcularEstructura, ReferenceWindowCostsLabourAndOptimisation)
+{
+    referencia::CatalogoReferencia cat;
+    TData& d = *cat.D;
+    for (GeneralApollo::TApolloTable2* t : {&d.Presupue, &d.Presupu1}) {
+        t->Crea();
+        t->Abre();
+    }
+    const QString numero = QStringLiteral("2024/00009");
+    TDatos_DiarioCabecera c;
+    c.FNumero = numero;
+    c.FManoQue = dmodEnCabecera;
+    c.FManoQSeI = dmocPorMetro;
+    c.FManoQSeE = dmocPorMetro;
+    c.FManoQRec = dmocPorHora;
+    c.FManoC = {0, 0, 10, 1, 20, 0};
+    d.Presupue.Append();
+    c.Save(&d.Presupue, dd_Presupuestos, true);
+    d.Presupue.Post();
+
+    TDatos_DiarioLinea l;
+    l.FNumero = numero;
+    l.FLinea = 1;
+    l.FTipo = dtlNormal;
+    l.FCantidad = 2.5;   // two windows to the optimisation
+    l.FAcab[laPer] = referencia::kAcabado;
+    l.FManoH = {0, 0, 9, 9, 0.5, 0};   // sealing hours unused: charged by the metre
+    referencia::VentanaReferencia(l.Estructura());
+    d.Presupu1.Append();
+    l.Save(&d.Presupu1, dd_Presupuestos, true);
+    d.Presupu1.Post();
+
+    TDatos_CondicionesProveedores condiciones;
+    TDatos_Optimizacion optimizacion;
+    TDatos_Ofertas ofertas;
+    d.Presupue.Edit();
+    Calc::CalcularDocumento(dd_Presupuestos, condiciones, optimizacion, ofertas, false, TEstructuraAcabadosDef{},
+                            true);
+    d.Presupue.Post();
+
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Presupu1, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(numero, 0, 1, dd_Presupuestos)));
+    TDatos_DiarioLinea r;
+    r.Load(&d.Presupu1, dd_Presupuestos, true, false, false, false);
+    EXPECT_TRUE(r.FOkCalc);
+    EXPECT_NEAR(r.FManoM[lmmSeI], 7.072, 1e-9);
+    EXPECT_NEAR(r.FManoM[lmmSeE], 5.2, 1e-9);
+    EXPECT_NEAR(r.FManoM[lmmRec], 4.0, 1e-9);
+    EXPECT_NEAR(r.FTotCosCat[catPer], 2.5 * 119.74104, 1e-3);
+    EXPECT_NEAR(r.FTotCosCat[catAcc], 2.5 * 31.23144, 1e-3);
+    EXPECT_NEAR(r.FTotCosCat[catVid], 2.5 * 46.927872, 1e-3);
+    EXPECT_NEAR(r.FTotCosCat[catSeI], 2.5 * 7.072 * 10, 1e-9);
+    EXPECT_NEAR(r.FTotCosCat[catSeE], 2.5 * 5.2 * 1, 1e-9);
+    EXPECT_NEAR(r.FTotCosCat[catRec], 2.5 * 0.5 * 20, 1e-9);
+    EXPECT_NEAR(r.FTotCos, 2.5 * (119.74104 + 31.23144 + 46.927872) + 176.8 + 13 + 25, 1e-3);
+    EXPECT_TRUE(r.Estructura().CalcPresupOk());   // the costed structure is stored
+
+    // Two windows' frame pieces (4 each) went to the optimisation, which the
+    // header stores.
+    auto piezas = [](const TDatos_Optimizacion& o, const QString& perfil) {
+        int n = 0;
+        for (const TDatos_Optimizacion_Barra& b : o.Barras())
+            if (b.Perfil == perfil)
+                for (const TDatos_Optimizacion_Corte& k : b.Cortes)
+                    n += b.Unidades * k.Cantidad;
+        return n;
+    };
+    EXPECT_EQ(piezas(optimizacion, referencia::kMarco), 8);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Presupue, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(numero, 0, dd_Presupuestos)));
+    TDatos_DiarioCabecera h;
+    h.Load(&d.Presupue, dd_Presupuestos, true, false);
+    EXPECT_TRUE(h.FOkCalc);
+    EXPECT_NEAR(h.FTotCos, r.FTotCos, 1e-3);
+    EXPECT_EQ(piezas(h.OptimizCor(), referencia::kMarco), 8);
 }
