@@ -6,6 +6,7 @@
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
@@ -175,6 +176,10 @@ TEST_F(DocumentoCalcularTest, CostsAndAmountsOfEveryKindOfLine)
         mat.FManoH = {1.5, 0, 2, 3, 4, 1};
         mat.FManoM = {7, 2.5, 9};
         mat.FManoC = {900, 900, 900, 900, 900, 900};   // the header's rates apply
+        // Hidden concepts: a locked one keeps its cost (2 × 5), one missing
+        // from the master costs 0.
+        mat.Conceptos().Items_Add(1, QStringLiteral("TRAN"), QStringLiteral("Transporte"), 2, QString(), 5, true);
+        mat.Conceptos().Items_Add(2, QStringLiteral("NOPE"), QString(), 3, QString(), 7, false);
         TDatos_DiarioLinea& noc = Linea(dtlMateriales, 4);   // 3: not calculated, kept 120
         noc.FNoCalcular = true;
         noc.FTotImp = 120;
@@ -201,7 +206,8 @@ TEST_F(DocumentoCalcularTest, CostsAndAmountsOfEveryKindOfLine)
         // Fabrication 30 × (2 × 1.5) = 90, +20 % = 108; inner sealing by the
         // hour 2 × 2 × 10 = 40; outer sealing by the metre: a materials line
         // has no metres of its own (they come from a structure), so 0;
-        // surround in an unknown mode 0; other 5 × (2 × 1) = 10.
+        // surround in an unknown mode 0; other 5 × (2 × 1) = 10; hidden
+        // concepts 2 × 10 = 20.
         const auto l2 = LeeLinea(d, 2);
         EXPECT_DOUBLE_EQ(l2->FTotCosCat[catEla], 90);
         EXPECT_DOUBLE_EQ(l2->FTotCosCat[catCol], 0);
@@ -209,9 +215,10 @@ TEST_F(DocumentoCalcularTest, CostsAndAmountsOfEveryKindOfLine)
         EXPECT_DOUBLE_EQ(l2->FTotCosCat[catSeE], 0);
         EXPECT_DOUBLE_EQ(l2->FTotCosCat[catRec], 0);
         EXPECT_DOUBLE_EQ(l2->FTotCosCat[catMOt], 10);
-        EXPECT_DOUBLE_EQ(l2->FTotCos, 140);
+        EXPECT_DOUBLE_EQ(l2->FTotCosCat[catCoO], 20);
+        EXPECT_DOUBLE_EQ(l2->FTotCos, 160);
         EXPECT_DOUBLE_EQ(l2->FTotImpCat[catEla], 108);
-        EXPECT_DOUBLE_EQ(l2->FTotImp, 158);
+        EXPECT_DOUBLE_EQ(l2->FTotImp, 178);
         EXPECT_EQ(l2->FManoM, (std::array<double, 3>{0, 0, 0}));
 
         // Not calculated: no cost, no profit, its kept amount in NoC.
@@ -238,13 +245,13 @@ TEST_F(DocumentoCalcularTest, CostsAndAmountsOfEveryKindOfLine)
 
         const auto h = LeeCabecera(d);
         EXPECT_TRUE(h->FOkCalc);
-        EXPECT_DOUBLE_EQ(h->FTotCos, 30 + 140 + 100);
+        EXPECT_DOUBLE_EQ(h->FTotCos, 30 + 160 + 100);
         EXPECT_DOUBLE_EQ(h->FTotCosCat[catCoV], 130);
         EXPECT_DOUBLE_EQ(h->FTotCosCat[catEla], 90);
         EXPECT_DOUBLE_EQ(h->FTotImpCat[catNoC], 120);
-        EXPECT_DOUBLE_EQ(h->FTotImp, 34.5 + 158 + 120 + 150);
-        EXPECT_DOUBLE_EQ(h->FTotImpCDto, 462.5);
-        EXPECT_NEAR(h->FTotImpCIva, 462.5 * 1.21, 1e-3);
+        EXPECT_DOUBLE_EQ(h->FTotImp, 34.5 + 178 + 120 + 150);
+        EXPECT_DOUBLE_EQ(h->FTotImpCDto, 482.5);
+        EXPECT_NEAR(h->FTotImpCIva, 482.5 * 1.21, 1e-3);
         EXPECT_TRUE(Avisos->Avisos.empty());
 
         Numero = QStringLiteral("2024/000%1").arg(int(d) + 10);
@@ -590,4 +597,19 @@ TEST(DocumentoCalcularEstructura, ReferenceWindowCostsLabourAndOptimisation)
     EXPECT_TRUE(h.FOkCalc);
     EXPECT_NEAR(h.FTotCos, r.FTotCos, 1e-3);
     EXPECT_EQ(piezas(h.OptimizCor(), referencia::kMarco), 8);
+
+    // Without Recalcular the stored structure feeds the optimisation again
+    // and the stored costs and metres stay.
+    d.Presupue.Edit();
+    Calc::CalcularDocumento(dd_Presupuestos, condiciones, optimizacion, ofertas, false, TEstructuraAcabadosDef{},
+                            false);
+    d.Presupue.Post();
+    EXPECT_EQ(piezas(optimizacion, referencia::kMarco), 8);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Presupu1, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(numero, 0, 1, dd_Presupuestos)));
+    TDatos_DiarioLinea r2;
+    r2.Load(&d.Presupu1, dd_Presupuestos, true, false, false, false);
+    EXPECT_EQ(r2.FTotCosCat, r.FTotCosCat);
+    EXPECT_EQ(r2.FManoM, r.FManoM);
+    EXPECT_TRUE(r2.FOkCalc);
 }
