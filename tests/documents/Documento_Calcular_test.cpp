@@ -613,3 +613,27 @@ TEST(DocumentoCalcularEstructura, ReferenceWindowCostsLabourAndOptimisation)
     EXPECT_EQ(r2.FManoM, r.FManoM);
     EXPECT_TRUE(r2.FOkCalc);
 }
+
+// A fixed document total is read back from the table before the header is
+// cleared: every amount is scaled to reach it.
+TEST_F(DocumentoCalcularTest, FixedDocumentTotalIsKept)
+{
+    TDatos_DiarioCabecera c;
+    c.FFijado = true;
+    c.FTotImpCIva = 242;
+    c.FPtjIva = 21;
+    GuardaCabecera(dd_Pedidos, c);
+    Linea(dtlConcepto, 3).FConcepCost = 10;
+    Linea(dtlConcepto, 1).FConcepCost = 50;
+    GuardaLineas(dd_Pedidos);
+
+    Calcula(dd_Pedidos);
+    const auto h = LeeCabecera(dd_Pedidos);
+    EXPECT_TRUE(h->FOkCalc);
+    EXPECT_DOUBLE_EQ(h->FTotCos, 80);
+    EXPECT_NEAR(h->FTotImpCIva, 242, 1e-9);
+    EXPECT_NEAR(h->FTotImpCDto, 200, 1e-3);
+    // The lines keep their shares (30 : 50) of the amount before taxes.
+    EXPECT_NEAR(LeeLinea(dd_Pedidos, 1)->FTotImpCDto, 75, 1e-3);
+    EXPECT_NEAR(LeeLinea(dd_Pedidos, 2)->FTotImpCDto, 125, 1e-3);
+}
