@@ -1,6 +1,8 @@
 #include "shell/Shell_Hooks.h"
 
 #include "controls/Filtros_Controls.h"
+#include "controls/General_Dialogs.h"
+#include "documents/Documento_Calcular.h"
 #include "store/Filtros.h"
 
 namespace Shell {
@@ -14,7 +16,17 @@ public:
     void SetFocus(QWidget* ed) override { FiltrosControls::SetFocus(ed); }
 };
 
+class AvisosCalculoDialogo : public talvex::DiarioPresupuestos_Edit_Calcular::AvisosCalculo {
+public:
+    void Aviso(const QString& Titulo, const QStringList& Lineas) override { General::Msg_WarningList(Titulo, Lineas); }
+};
+
 } // namespace
+
+void InstallAvisosCalculoHook()
+{
+    talvex::DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(std::make_shared<AvisosCalculoDialogo>());
+}
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }
 

@@ -6,5 +6,7 @@ namespace Shell {
 
 // The filters (store) read and write the edit controls (controls) through these.
 void InstallFiltrosHooks();
+// The document recalculation (documents) shows its warnings as warning lists.
+void InstallAvisosCalculoHook();
 
 } // namespace Shell

@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         Guard::setReporter(std::make_shared<MessageBoxReporter>());
         General::Dialogs_InstallUiHooks();
         Shell::InstallFiltrosHooks();
+        Shell::InstallAvisosCalculoHook();
         General::Form_SetDesignSize(1024, 768);
 
         Dlg_Splash::Mostrar();
