@@ -636,8 +636,7 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
             FView.erase(FCur);
         if (Visible(*row)) {
             const ViewItem item = MakeViewItem(row);
-            FCur = FView.partitionPoint([&](const ViewItem& v) { return CompareItems(item, v) >= 0; });
-            FView.insert(FCur, item);
+            FCur = FView.insertAtPartitionPoint([&](const ViewItem& v) { return CompareItems(item, v) >= 0; }, item);
             return;
         }
     } else if (inserting && append && Visible(*row) && !(FMasterLink && FMasterLink->DataSet())) {
