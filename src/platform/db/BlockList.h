@@ -59,11 +59,12 @@ public:
     {
         assert(pos >= 0 && pos <= FSize);
         if (FBlocks.empty() || pos == FSize) {
-            insertInBlock(int(FBlocks.size()) - 1, FBlocks.empty() ? 0 : int(FBlocks.back().size()), item);
+            const int last = FBlocks.empty() ? 0 : int(FBlocks.back().size());
+            insertInBlock(int(FBlocks.size()) - 1, FSize - last, last, item);
             return;
         }
         const int b = blockOf(pos);
-        insertInBlock(b, pos - FCacheStart, item);
+        insertInBlock(b, FCacheStart, pos - FCacheStart, item);
     }
 
     // Inserts item at partitionPoint(before) and returns that position; one
@@ -79,9 +80,9 @@ public:
         const int b = int(std::partition_point(FLasts.begin(), FLasts.end(), before) - FLasts.begin());
         const std::vector<T>& block = FBlocks[size_t(b)];
         const int offset = int(std::partition_point(block.begin(), block.end(), before) - block.begin());
-        const int pos = prefix(b) + offset;
-        insertInBlock(b, offset, item);
-        return pos;
+        const int start = prefix(b);
+        insertInBlock(b, start, offset, item);
+        return start + offset;
     }
 
     void erase(int pos)
@@ -135,9 +136,11 @@ private:
     // insertion moves little: about 4 KiB of items.
     static constexpr size_t BlockSize = std::clamp<size_t>(4096 / sizeof(T), 64, 512);
 
-    // Inserts item at offset of block b (b == -1: the first block, created),
-    // splitting a block that has grown to twice the size.
-    void insertInBlock(int b, int offset, T item)
+    // Inserts item at offset of block b, which starts at position start
+    // (b == -1: the first block, created), splitting a block that has grown
+    // to twice the size.  The block stays the cached one: the new item is
+    // usually read next.
+    void insertInBlock(int b, int start, int offset, T item)
     {
         if (b < 0) {
             FBlocks.emplace_back(1, item);
@@ -159,8 +162,9 @@ private:
         } else {
             FLasts[size_t(b)] = block.back();
             add(b, 1);
+            FCacheBlock = b;
+            FCacheStart = start;
         }
-        FCacheBlock = -1;
     }
 
     // Block holding pos; leaves its first position in FCacheStart.

@@ -9,12 +9,8 @@ namespace db {
 
 namespace {
 
-// Kinds of a prefix word.  Values of one kind compare by their words; a null
-// sorts first; any other value (or a pair of different kinds) goes to the
-// full comparison.
-enum SortPrefixKind : quint8 { spNull = 0, spText = 1, spInteger = 2, spFloat = 3, spOther = 4 };
-constexpr quint8 spKindMask = 0x07;
-constexpr quint8 spExact = 0x08;
+constexpr quint8 spNull = SortPrefix::Null, spText = 1, spInteger = 2, spFloat = 3, spOther = SortPrefix::Other;
+constexpr quint8 spExact = SortPrefix::Exact;
 constexpr int spTextUnits = 4;   // UTF-16 code units of a text held in one word
 
 void sortPrefixWord(const QVariant& v, quint64& word, quint8& info)
@@ -72,32 +68,6 @@ SortPrefix makeSortPrefix(const QList<QVariant>& values, const QList<int>& keySl
     for (int i = 0; i < n; ++i)
         sortPrefixWord(values.at(keySlots[i]), p.word[i], p.info[i]);
     return p;
-}
-
-int compareSortPrefixes(const SortPrefix& a, const SortPrefix& b, int fieldCount, int& resumeAt)
-{
-    const int n = std::min(fieldCount, SortPrefix::Words);
-    for (int i = 0; i < n; ++i) {
-        const quint8 ka = a.info[i] & spKindMask, kb = b.info[i] & spKindMask;
-        if (ka == spNull || kb == spNull) {
-            if (ka == kb)
-                continue;
-            if (ka != spOther && kb != spOther)
-                return ka == spNull ? -1 : 1;
-        }
-        if (ka != kb || ka == spOther) {
-            resumeAt = i;
-            return 0;
-        }
-        if (a.word[i] != b.word[i])
-            return a.word[i] < b.word[i] ? -1 : 1;
-        if (!(a.info[i] & b.info[i] & spExact)) {
-            resumeAt = i;
-            return 0;
-        }
-    }
-    resumeAt = n;
-    return 0;
 }
 
 } // namespace db

@@ -39,6 +39,10 @@ TEST(BlockList, FollowsAVectorThroughInsertsErasesAndSplits)
         } else {
             list.insert(pos, step);
             model.insert(model.begin() + pos, step);
+            ASSERT_EQ(list[pos], step);
+            if (pos > 0) {
+                ASSERT_EQ(list[pos - 1], model[size_t(pos) - 1]);
+            }
         }
     }
     expectSame(list, model);
@@ -94,6 +98,10 @@ TEST(BlockList, InsertingAtThePartitionPointKeepsASortedSequence)
                                          [](int k, int v) { return k / 100000 < v / 100000; });
         ASSERT_EQ(pos, int(it - model.begin())) << "step " << step;
         model.insert(it, key);
+        ASSERT_EQ(list[pos], key);   // read back through the cached block
+        if (pos + 1 < list.size()) {
+            ASSERT_EQ(list[pos + 1], model[size_t(pos) + 1]);
+        }
     }
     expectSame(list, model);
     for (int key : {-1, 0, 150, 299, 300}) {
