@@ -5,7 +5,9 @@
 // most one block's items and updates the tree in O(log n); a block that
 // fills up is split and the tree rebuilt (O(n / block size), once every few
 // hundred insertions).  Reading neighbouring positions (a cursor walking the
-// sequence) finds the block from the previous read.  The in-memory dataset
+// sequence) finds the block from the previous read.  The last item of every
+// block is also kept in one array, so that a search over the blocks reads
+// contiguous memory instead of one block per step.  The in-memory dataset
 // keeps its ordered view in one, so that appending to an ordered dataset
 // costs O(log n) per record rather than O(n).
 #include <algorithm>
@@ -30,6 +32,7 @@ public:
     void clear()
     {
         FBlocks.clear();
+        FLasts.clear();
         FTree.clear();
         FSize = 0;
         FCacheBlock = -1;
@@ -43,6 +46,9 @@ public:
             FBlocks.emplace_back(items.begin() + std::ptrdiff_t(i),
                                  items.begin() + std::ptrdiff_t(std::min(items.size(), i + BlockSize)));
         FSize = int(items.size());
+        FLasts.clear();
+        for (const std::vector<T>& blk : FBlocks)
+            FLasts.push_back(blk.back());
         rebuildTree();
     }
 
@@ -52,33 +58,31 @@ public:
     void insert(int pos, T item)
     {
         assert(pos >= 0 && pos <= FSize);
-        if (FBlocks.empty()) {
-            FBlocks.emplace_back(1, item);
-            FSize = 1;
-            rebuildTree();
+        if (FBlocks.empty() || pos == FSize) {
+            const int last = FBlocks.empty() ? 0 : int(FBlocks.back().size());
+            insertInBlock(int(FBlocks.size()) - 1, FSize - last, last, item);
             return;
         }
-        int b = 0;
-        int offset = 0;
-        if (pos == FSize) {
-            b = int(FBlocks.size()) - 1;
-            offset = int(FBlocks.back().size());
-        } else {
-            b = blockOf(pos);
-            offset = pos - FCacheStart;
+        const int b = blockOf(pos);
+        insertInBlock(b, FCacheStart, pos - FCacheStart, item);
+    }
+
+    // Inserts item at partitionPoint(before) and returns that position; one
+    // search finds both the position and the block.
+    template <class Pred>
+    int insertAtPartitionPoint(Pred before, T item)
+    {
+        if (FBlocks.empty() || before(FLasts.back())) {
+            const int pos = FSize;
+            insert(pos, item);
+            return pos;
         }
-        std::vector<T>& block = FBlocks[size_t(b)];
-        block.insert(block.begin() + offset, item);
-        ++FSize;
-        if (block.size() >= 2 * BlockSize) {
-            std::vector<T> upper(block.begin() + std::ptrdiff_t(BlockSize), block.end());
-            block.resize(BlockSize);
-            FBlocks.insert(FBlocks.begin() + b + 1, std::move(upper));
-            rebuildTree();
-        } else {
-            add(b, 1);
-        }
-        FCacheBlock = -1;
+        const int b = int(std::partition_point(FLasts.begin(), FLasts.end(), before) - FLasts.begin());
+        const std::vector<T>& block = FBlocks[size_t(b)];
+        const int offset = int(std::partition_point(block.begin(), block.end(), before) - block.begin());
+        const int start = prefix(b);
+        insertInBlock(b, start, offset, item);
+        return start + offset;
     }
 
     void erase(int pos)
@@ -90,8 +94,10 @@ public:
         --FSize;
         if (block.empty()) {
             FBlocks.erase(FBlocks.begin() + b);
+            FLasts.erase(FLasts.begin() + b);
             rebuildTree();
         } else {
+            FLasts[size_t(b)] = block.back();
             add(b, -1);
         }
         FCacheBlock = -1;
@@ -102,13 +108,13 @@ public:
     template <class Pred>
     int partitionPoint(Pred before) const
     {
-        const auto blockIt = std::partition_point(FBlocks.begin(), FBlocks.end(),
-                                                  [&](const std::vector<T>& blk) { return before(blk.back()); });
-        if (blockIt == FBlocks.end())
+        const auto lastIt = std::partition_point(FLasts.begin(), FLasts.end(), before);
+        if (lastIt == FLasts.end())
             return FSize;
-        const int b = int(blockIt - FBlocks.begin());
-        const auto it = std::partition_point(blockIt->begin(), blockIt->end(), before);
-        return prefix(b) + int(it - blockIt->begin());
+        const int b = int(lastIt - FLasts.begin());
+        const std::vector<T>& block = FBlocks[size_t(b)];
+        const auto it = std::partition_point(block.begin(), block.end(), before);
+        return prefix(b) + int(it - block.begin());
     }
 
     // Linear search from the start; size() when no item matches.
@@ -127,8 +133,39 @@ public:
 
 private:
     // Large enough that a walk rarely changes block, small enough that an
-    // insertion moves little.
-    static constexpr size_t BlockSize = 512;
+    // insertion moves little: about 4 KiB of items.
+    static constexpr size_t BlockSize = std::clamp<size_t>(4096 / sizeof(T), 64, 512);
+
+    // Inserts item at offset of block b, which starts at position start
+    // (b == -1: the first block, created), splitting a block that has grown
+    // to twice the size.  The block stays the cached one: the new item is
+    // usually read next.
+    void insertInBlock(int b, int start, int offset, T item)
+    {
+        if (b < 0) {
+            FBlocks.emplace_back(1, item);
+            FLasts.assign(1, item);
+            FSize = 1;
+            rebuildTree();
+            return;
+        }
+        std::vector<T>& block = FBlocks[size_t(b)];
+        block.insert(block.begin() + offset, item);
+        ++FSize;
+        if (block.size() >= 2 * BlockSize) {
+            std::vector<T> upper(block.begin() + std::ptrdiff_t(BlockSize), block.end());
+            block.resize(BlockSize);
+            FBlocks.insert(FBlocks.begin() + b + 1, std::move(upper));
+            FLasts.insert(FLasts.begin() + b + 1, FBlocks[size_t(b) + 1].back());
+            FLasts[size_t(b)] = FBlocks[size_t(b)].back();
+            rebuildTree();
+        } else {
+            FLasts[size_t(b)] = block.back();
+            add(b, 1);
+            FCacheBlock = b;
+            FCacheStart = start;
+        }
+    }
 
     // Block holding pos; leaves its first position in FCacheStart.
     int blockOf(int pos) const
@@ -194,6 +231,7 @@ private:
     }
 
     std::vector<std::vector<T>> FBlocks;
+    std::vector<T> FLasts;   // the last item of each block
     std::vector<int> FTree;   // Fenwick tree of the block sizes
     int FSize = 0;
     mutable int FCacheBlock = -1;   // block of the last positional read

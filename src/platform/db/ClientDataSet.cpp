@@ -344,14 +344,27 @@ int TClientDataSet::CompareKey(const Row& row, const QVariantList& key) const
     return 0;
 }
 
-bool TClientDataSet::RowLess(const Row* a, const Row* b) const
+TClientDataSet::ViewItem TClientDataSet::MakeViewItem(Row* row) const
 {
-    for (int slot : FIndexSlots) {
-        const int c = compareValues(a->values[slot], b->values[slot]);
-        if (c != 0)
-            return c < 0;
+    ViewItem item;
+    item.row = row;
+    if (!FIndexSlots.isEmpty())
+        item.key = makeSortPrefix(row->values, FIndexSlots);
+    return item;
+}
+
+int TClientDataSet::CompareItems(const ViewItem& a, const ViewItem& b) const
+{
+    const int n = int(FIndexSlots.size());
+    int from = 0;
+    if (const int c = compareSortPrefixes(a.key, b.key, n, from))
+        return c;
+    for (int i = from; i < n; ++i) {
+        const int slot = FIndexSlots[i];
+        if (const int c = compareValues(a.row->values[slot], b.row->values[slot]))
+            return c;
     }
-    return false;
+    return 0;
 }
 
 void TClientDataSet::RebuildView()
@@ -368,7 +381,7 @@ void TClientDataSet::RebuildView()
         if (!masterOn)
             return;
     }
-    std::vector<Row*> rows;
+    std::vector<ViewItem> rows;
     for (const auto& r : FRows) {
         if (!Visible(*r))
             continue;
@@ -379,16 +392,17 @@ void TClientDataSet::RebuildView()
                 break;
             }
         if (ok)
-            rows.push_back(r.get());
+            rows.push_back(MakeViewItem(r.get()));
     }
     if (!FIndexSlots.isEmpty())
-        std::stable_sort(rows.begin(), rows.end(), [this](const Row* a, const Row* b) { return RowLess(a, b); });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [this](const ViewItem& a, const ViewItem& b) { return CompareItems(a, b) < 0; });
     FView.assign(rows);
 }
 
 void TClientDataSet::RebuildViewOnSameRow()
 {
-    const quint64 seq = InternalOnRecord() ? FView[FCur]->seq : 0;
+    const quint64 seq = InternalOnRecord() ? FView[FCur].row->seq : 0;
     RebuildView();
     FCur = ViewIndexOf(seq);
 }
@@ -397,9 +411,9 @@ int TClientDataSet::ViewIndexOf(quint64 seq) const
 {
     if (seq == 0)
         return -1;
-    if (FCur >= 0 && FCur < int(FView.size()) && FView[FCur]->seq == seq)
+    if (FCur >= 0 && FCur < int(FView.size()) && FView[FCur].row->seq == seq)
         return FCur;
-    const int i = FView.find([seq](const Row* r) { return r->seq == seq; });
+    const int i = FView.find([seq](const ViewItem& v) { return v.row->seq == seq; });
     return i < FView.size() ? i : -1;
 }
 
@@ -415,7 +429,7 @@ QVariantList TClientDataSet::ConvertKey(const QVariantList& values) const
 
 int TClientDataSet::LowerBound(const QVariantList& key) const
 {
-    return FView.partitionPoint([&](const Row* r) { return CompareKey(*r, key) < 0; });
+    return FView.partitionPoint([&](const ViewItem& v) { return CompareKey(*v.row, key) < 0; });
 }
 
 // --- Ranges and keys ------------------------------------------------------------------------
@@ -457,9 +471,9 @@ bool TClientDataSet::FindKey(const QVariantList& values)
     CheckBrowseMode();
     const QVariantList key = ConvertKey(values);
     const int i = LowerBound(key);
-    if (i >= int(FView.size()) || CompareKey(*FView[i], key) != 0)
+    if (i >= int(FView.size()) || CompareKey(*FView[i].row, key) != 0)
         return false;
-    GotoBookmark(seqBytes(FView[i]->seq));
+    GotoBookmark(seqBytes(FView[i].row->seq));
     return true;
 }
 
@@ -473,7 +487,7 @@ void TClientDataSet::FindNearest(const QVariantList& values)
         Last();
         return;
     }
-    GotoBookmark(seqBytes(FView[i]->seq));
+    GotoBookmark(seqBytes(FView[i].row->seq));
 }
 
 // --- Master-detail ---------------------------------------------------------------------------
@@ -561,7 +575,7 @@ bool TClientDataSet::InternalOnRecord() const
 
 TBookmark TClientDataSet::InternalGetBookmark() const
 {
-    return InternalOnRecord() ? seqBytes(FView[FCur]->seq) : TBookmark();
+    return InternalOnRecord() ? seqBytes(FView[FCur].row->seq) : TBookmark();
 }
 
 bool TClientDataSet::InternalGotoBookmark(const TBookmark& bookmark)
@@ -590,7 +604,7 @@ QVariant TClientDataSet::InternalGetValue(int slot)
 {
     if (!InternalOnRecord())
         return {};
-    return FView[FCur]->values.value(slot);
+    return FView[FCur].row->values.value(slot);
 }
 
 void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector<bool>& modified, bool inserting,
@@ -604,12 +618,12 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
         row = r.get();
         auto pos = FRows.end();
         if (!append && InternalOnRecord()) {
-            const Row* before = FView[FCur];
+            const Row* before = FView[FCur].row;
             pos = std::find_if(FRows.begin(), FRows.end(), [before](const auto& p) { return p.get() == before; });
         }
         FRows.insert(pos, std::move(r));
     } else {
-        row = FView[FCur];
+        row = FView[FCur].row;
         for (int i = 0; i < values.size(); ++i)
             if (modified.value(i))
                 row->values[i] = values[i];
@@ -621,12 +635,12 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
         if (!inserting)
             FView.erase(FCur);
         if (Visible(*row)) {
-            FCur = FView.partitionPoint([&](const Row* r) { return !RowLess(row, r); });
-            FView.insert(FCur, row);
+            const ViewItem item = MakeViewItem(row);
+            FCur = FView.insertAtPartitionPoint([&](const ViewItem& v) { return CompareItems(item, v) >= 0; }, item);
             return;
         }
     } else if (inserting && append && Visible(*row) && !(FMasterLink && FMasterLink->DataSet())) {
-        FView.push_back(row);
+        FView.push_back(MakeViewItem(row));
         FCur = int(FView.size()) - 1;
         return;
     } else {
@@ -641,7 +655,7 @@ void TClientDataSet::InternalDelete()
 {
     if (!InternalOnRecord())
         return;
-    Row* row = FView[FCur];
+    Row* row = FView[FCur].row;
     FView.erase(FCur);
     FRows.erase(std::find_if(FRows.begin(), FRows.end(), [row](const auto& p) { return p.get() == row; }));
     if (FCur >= int(FView.size()))

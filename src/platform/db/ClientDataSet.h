@@ -5,6 +5,7 @@
 // unchanged, also across Close and Open; CreateDataSet starts empty.
 #include "platform/db/BlockList.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/SortPrefix.h"
 
 #include <QHash>
 
@@ -102,6 +103,11 @@ private:
         quint64 seq;
         QVector<QVariant> values;
     };
+    // A row of the ordered view with the prefix of its key.
+    struct ViewItem {
+        Row* row = nullptr;
+        SortPrefix key;
+    };
     class MasterLink;
     friend class MasterLink;
 
@@ -112,7 +118,9 @@ private:
     void RebuildViewOnSameRow();
     bool Visible(const Row& row) const;
     int CompareKey(const Row& row, const QVariantList& key) const;
-    bool RowLess(const Row* a, const Row* b) const;
+    ViewItem MakeViewItem(Row* row) const;
+    // Compares by the order's fields: prefixes first, values where they tie.
+    int CompareItems(const ViewItem& a, const ViewItem& b) const;
     QVariantList ConvertKey(const QVariantList& values) const;
     int LowerBound(const QVariantList& key) const;
     int ViewIndexOf(quint64 seq) const;
@@ -123,7 +131,7 @@ private:
     TFieldDefs FFieldDefs;
     TFieldDefs FOpenedDefs;
     std::vector<std::unique_ptr<Row>> FRows;
-    BlockList<Row*> FView;   // the rows shown, in the current order
+    BlockList<ViewItem> FView;   // the rows shown, in the current order
     int FCur = -1;
     quint64 FNextSeq = 1;
 

@@ -39,6 +39,10 @@ TEST(BlockList, FollowsAVectorThroughInsertsErasesAndSplits)
         } else {
             list.insert(pos, step);
             model.insert(model.begin() + pos, step);
+            ASSERT_EQ(list[pos], step);
+            if (pos > 0) {
+                ASSERT_EQ(list[pos - 1], model[size_t(pos) - 1]);
+            }
         }
     }
     expectSame(list, model);
@@ -71,4 +75,42 @@ TEST(BlockList, SearchesAcrossBlocks)
     EXPECT_EQ(list.find([](int v) { return v < 0; }), list.size());
     BlockList<int> none;
     EXPECT_EQ(none.partitionPoint([](int) { return true; }), 0);
+}
+
+TEST(BlockList, InsertingAtThePartitionPointKeepsASortedSequence)
+{
+    // Keys from a small range, so runs of equals span block ends and splits;
+    // each item goes after its equals, as std::upper_bound places it.
+    // Erases in between move block ends too.
+    BlockList<int> list;
+    std::vector<int> model;
+    std::mt19937 rng(11);
+    for (int step = 0; step < 12000; ++step) {
+        if (!model.empty() && rng() % 5 == 0) {
+            const int pos = int(rng() % quint32(model.size()));
+            list.erase(pos);
+            model.erase(model.begin() + pos);
+            continue;
+        }
+        const int key = int(rng() % 300) * 100000 + step;   // step breaks nothing: compared by key / 100000
+        const int pos = list.insertAtPartitionPoint([key](int v) { return v / 100000 <= key / 100000; }, key);
+        const auto it = std::upper_bound(model.begin(), model.end(), key,
+                                         [](int k, int v) { return k / 100000 < v / 100000; });
+        ASSERT_EQ(pos, int(it - model.begin())) << "step " << step;
+        model.insert(it, key);
+        ASSERT_EQ(list[pos], key);   // read back through the cached block
+        if (pos + 1 < list.size()) {
+            ASSERT_EQ(list[pos + 1], model[size_t(pos) + 1]);
+        }
+    }
+    expectSame(list, model);
+    for (int key : {-1, 0, 150, 299, 300}) {
+        const int lower = list.partitionPoint([key](int v) { return v / 100000 < key; });
+        EXPECT_EQ(lower, int(std::lower_bound(model.begin(), model.end(), key * 100000) - model.begin())) << key;
+    }
+    BlockList<int> fresh;
+    EXPECT_EQ(fresh.insertAtPartitionPoint([](int) { return true; }, 4), 0);
+    EXPECT_EQ(fresh.insertAtPartitionPoint([](int v) { return v < 4; }, 3), 0);
+    EXPECT_EQ(fresh.insertAtPartitionPoint([](int v) { return v < 5; }, 5), 2);
+    expectSame(fresh, {3, 4, 5});
 }
