@@ -75,7 +75,7 @@ TDlg_Splash_Form::TDlg_Splash_Form(QWidget* parent) : QWidget(parent, Qt::Splash
     imagen->setObjectName(QStringLiteral("Imagen"));
     imagen->setPixmap(Shell_Logo(QSize(460, 180)));
     imagen->setGeometry(10, 10, 460, 180);
-    layout->addWidget(PanelImagen);
+    layout->addWidget(PanelImagen, 0, Qt::AlignHCenter);
     LabelEstado = new QLabel(QStringLiteral("Cargando..."), this);
     LabelEstado->setObjectName(QStringLiteral("LabelEstado"));
     LabelEstado->setTextFormat(Qt::PlainText);
