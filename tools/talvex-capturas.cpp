@@ -10,7 +10,12 @@
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
+#include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
+#include "shell/Dlg_Splash.h"
+#include "shell/Dlg_UltimosCambios.h"
+#include "shell/Opciones_Clave.h"
+#include "shell/Opciones_Usuario.h"
 #include "shell/Dlg_PrimerInicio.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
@@ -24,6 +29,7 @@
 #include "store/Datos_Claves.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,6 +171,20 @@ int main(int argc, char** argv)
         }
         Fichero_Usuarios::Abrir(General::tem_Edit);
         Opciones_Programa::Abrir();
+        Opciones_Usuario::Abrir();
+        Opciones_Clave::Abrir();
+        Dlg_About::Abrir();
+        {
+            QFile cambios(QDir(General::Folder_Exe()).filePath(QStringLiteral("TALVEX.rtf")));
+            if (cambios.open(QIODevice::WriteOnly))
+                cambios.write("{\\rtf1\\ansi{\\b Versi\\'f3n 0.01}\\par C\\'e1lculo del despiece y del coste "
+                              "de las estructuras.\\par Optimizaci\\'f3n de barras de los documentos.\\par}");
+        }
+        Dlg_UltimosCambios::Abrir(false);
+        Dlg_Splash::Mostrar();
+        if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
+            guarda(splash, QStringLiteral("Dlg_Splash_Form"));
+        Dlg_Splash::Ocultar();
         resultado = 0;
     });
     for (const QString& m : informe->messages)
