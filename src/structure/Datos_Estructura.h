@@ -25,6 +25,18 @@ bool EsLadoAnterior(int Lado, int Otro);
 bool EsLadoSiguiente(int Lado, int Otro);
 
 bool FormaTieneLado(Datos::TDatosEstructura_ElementoForma Forma, int S);
+// Forms from deef_Recuadro to deef_DivisorH: the elements whose sides carry
+// profiles and place what they hold (not irregular, opening or filling).
+inline bool FormaConLados(Datos::TDatosEstructura_ElementoForma Forma)
+{
+    return Forma >= Datos::deef_Recuadro && Forma <= Datos::deef_DivisorH;
+}
+// The fillings of an opening: glass, panel, slats, glass with boards.
+inline bool EsRelleno(Datos::TDatosEstructura_ElementoTipo Tipo)
+{
+    return Tipo == Datos::deetVidrio || Tipo == Datos::deetPanel || Tipo == Datos::deetLamas ||
+           Tipo == Datos::deetVidrioFrailero;
+}
 // The outer layers wrapped round the modules: box, cover strip, sub-frame.
 inline bool EsCapa(Datos::TDatosEstructura_ElementoTipo Tipo)
 {

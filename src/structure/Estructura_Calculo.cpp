@@ -31,33 +31,6 @@ void calculoAnadeAviso(QStringList& Errores, const QString& Texto)
         Errores.append(Texto);
 }
 
-bool calculoFormaConLados(TDatosEstructura_ElementoForma Forma)
-{
-    switch (Forma) {
-    case deef_Recuadro:
-    case deef_LadosLTR:
-    case deef_LadosLBR:
-    case deef_LadosTLB:
-    case deef_LadosTRB:
-    case deef_LadosLR:
-    case deef_LadosTB:
-    case deef_LadoL:
-    case deef_LadoT:
-    case deef_LadoR:
-    case deef_LadoB:
-    case deef_DivisorV:
-    case deef_DivisorH:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool calculoEsRelleno(TDatosEstructura_ElementoTipo Tipo)
-{
-    return Tipo >= deetVidrio && Tipo <= deetVidrioFrailero;
-}
-
 // The position message: the profile and the condition it breaks.
 QString calculoMensajePosicion(const QString& Codigo, const QString& Condicion)
 {
@@ -276,7 +249,7 @@ void TEstructura::calculaPerfilesElemento(int E, const TInfEtos4& Etos, QStringL
         calculoAnadeAviso(Errores, kCalculoHueco);
         return;
     }
-    if (calculoEsRelleno(el->Tipo)) {
+    if (Datos_Estructura::EsRelleno(el->Tipo)) {
         CalcularInfRelleno(E, Etos);
         return;
     }
@@ -309,7 +282,7 @@ void TEstructura::calculaPerfilesElemento(int E, const TInfEtos4& Etos, QStringL
             calculaPerfilesElemento(hijos[size_t(z)], zs[size_t(z)], Errores, Profundidad + 1);
         return;
     }
-    if (!calculoFormaConLados(el->Forma))
+    if (!Datos_Estructura::FormaConLados(el->Forma))
         return;
 
     const TDatosEstructura_ElementoForma forma = el->Forma;

@@ -27,16 +27,9 @@ bool edicionRectIgual(const TEstructuraRect& a, const TEstructuraRect& b)
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-// Forms from deef_Recuadro to deef_DivisorH: the elements that place things.
-bool edicionFormaConLados(TDatosEstructura_ElementoForma Forma)
-{
-    return Forma >= deef_Recuadro && Forma <= deef_DivisorH;
-}
-
 bool edicionTipoCapa(TDatosEstructura_ElementoTipo Tipo)
 {
-    return Tipo == deetModulosDivisor || Tipo == deetModulosCajon || Tipo == deetModulosTapajuntas ||
-           Tipo == deetModulosPrecerco;
+    return Tipo == deetModulosDivisor || Datos_Estructura::EsCapa(Tipo);
 }
 
 } // namespace
@@ -124,7 +117,7 @@ void TEstructura::redistribuye(int E, const TEstructuraRect& OldRect, const TEst
                          Profundidad + 1);
         return;
     }
-    if (!edicionFormaConLados(el->Forma))
+    if (!Datos_Estructura::FormaConLados(el->Forma))
         return;
 
     const int n = el->ZonasCount;

@@ -2,6 +2,7 @@
 // junction points (first pass), their sizes and cut-list lines (second pass),
 // the profiles and accessories of slat sets and inner shutters, and the
 // sealing and surround metres.
+#include "structure/Datos_Estructura.h"
 #include "structure/Estructura.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
@@ -62,11 +63,6 @@ void medidasCorto(const QString& Codigo, int Medida)
         General::AbortMsg(QStringLiteral("El perfil ") + Recorta(Codigo) +
                           QStringLiteral(" se va a quedar demasiado corto.") + Estructura::kSaltoLinea +
                           QStringLiteral("Revise la estructura a ver si alguna parte es demasiado pequeña."));
-}
-
-bool medidasEsRelleno(TDatosEstructura_ElementoTipo Tipo)
-{
-    return Tipo == deetVidrio || Tipo == deetPanel || Tipo == deetLamas || Tipo == deetVidrioFrailero;
 }
 
 } // namespace
@@ -328,7 +324,7 @@ void TEstructura::CalcularMedRelleno(int E, const TEstructuraRect& Rect)
 {
     const TEstructuraElemento* el = FElementos.EnUso(E);
     TEstructuraPanel* p = FPaneles.Items(FPaneles.IndexOf(E));
-    if (!el || !p || !medidasEsRelleno(el->Tipo))
+    if (!el || !p || !Datos_Estructura::EsRelleno(el->Tipo))
         General::AbortSilent();
     const double a = Rect.x2 - p->CalcInfR - (Rect.x1 + p->CalcInfL);
     const double b = Rect.y2 - p->CalcInfT - (Rect.y1 + p->CalcInfB);

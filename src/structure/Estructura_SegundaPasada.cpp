@@ -22,38 +22,6 @@ namespace {
 
 const QString kSegundaPasadaHueco = QStringLiteral("****  Hay un hueco en la estructura, revísela  ****");
 
-bool segundaPasadaFormaConLados(TDatosEstructura_ElementoForma f)
-{
-    switch (f) {
-    case deef_Recuadro:
-    case deef_LadosLTR:
-    case deef_LadosLBR:
-    case deef_LadosTLB:
-    case deef_LadosTRB:
-    case deef_LadosLR:
-    case deef_LadosTB:
-    case deef_LadoL:
-    case deef_LadoT:
-    case deef_LadoR:
-    case deef_LadoB:
-    case deef_DivisorV:
-    case deef_DivisorH:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool segundaPasadaEsRelleno(TDatosEstructura_ElementoTipo t)
-{
-    return t == deetVidrio || t == deetPanel || t == deetLamas || t == deetVidrioFrailero;
-}
-
-bool segundaPasadaEsCapa(TDatosEstructura_ElementoTipo t)
-{
-    return t == deetModulosCajon || t == deetModulosTapajuntas || t == deetModulosPrecerco;
-}
-
 // The face offset of a side's profile; 0 without a profile code.
 double segundaPasadaInfC(const TEstructuraPerfiles1& p, int E, int Z, int S)
 {
@@ -109,7 +77,7 @@ void TEstructura::CalcularDespieceElemento(int E, const TEstructuraRect& Rect, Q
         CalcularDespieceElemento(hijo(0), r, Errores);
         return;
     }
-    if (segundaPasadaFormaConLados(el->Forma)) {
+    if (Datos_Estructura::FormaConLados(el->Forma)) {
         const int n = el->ZonasCount;
         const bool hor = el->ZonasHor;
         const bool divisor = el->Tipo == deetDivisor;
@@ -178,7 +146,7 @@ void TEstructura::CalcularDespieceElemento(int E, const TEstructuraRect& Rect, Q
             CalcularDespieceElemento(hijo(j), zonas[size_t(j)], Errores);
         return;
     }
-    if (segundaPasadaEsRelleno(el->Tipo))
+    if (Datos_Estructura::EsRelleno(el->Tipo))
         CalcularMedRelleno(E, Rect);
 }
 
@@ -275,7 +243,7 @@ void TEstructura::CalcularDespieceContorno(QStringList& Errores)
     int L = modulos ? modulos->ParentE : -1;
     for (int paso = 0; paso <= FElementos.Count(); ++paso) {
         const TEstructuraElemento* capa = FElementos.EnUso(L);
-        if (!capa || !segundaPasadaEsCapa(capa->Tipo))
+        if (!capa || !Datos_Estructura::EsCapa(capa->Tipo))
             break;
         const bool cajon = capa->Tipo == deetModulosCajon;
         const bool precerco = capa->Tipo == deetModulosPrecerco;

@@ -18,11 +18,6 @@ using Datos_Estructura::ZonaLadoEsSeparador;
 
 namespace {
 
-bool esRellenoTipo(TDatosEstructura_ElementoTipo t)
-{
-    return t == deetVidrio || t == deetPanel || t == deetLamas || t == deetVidrioFrailero;
-}
-
 // Zone 0 holds the left and bottom ends, zone n - 1 the top and right ones.
 int zonaExtremo(int T, int n)
 {
@@ -86,7 +81,7 @@ void TEstructura::vecinosEntra(int X, int T, int M, bool SaltaAcoples, bool ConR
         }
         return;
     }
-    if (ConRellenos && esRellenoTipo(el->Tipo)) {
+    if (ConRellenos && Datos_Estructura::EsRelleno(el->Tipo)) {
         Vecinos.push_back({X, 0, 0, -1});
         return;
     }
@@ -143,7 +138,7 @@ bool TEstructura::VecinoExterior(int E, int Z, int S, bool SaltaAcoples, TEstruc
     const TEstructuraElemento* el = FElementos.EnUso(E);
     if (!el)
         return false;
-    if (!(esRellenoTipo(el->Tipo) && S >= 1 && S <= 4) &&
+    if (!(Datos_Estructura::EsRelleno(el->Tipo) && S >= 1 && S <= 4) &&
         (!FormaTieneLado(el->Forma, S) || ZonaLadoEsSeparador(Z, S, el->ZonasCount, el->ZonasHor)))
         return false;
     int Y = el->ParentZ;
