@@ -3,6 +3,8 @@
 // structure's values in a fixed order (TFileBinary, 8-bit characters). The
 // writer always writes kVersionActual; the reader takes versions 10 to 19
 // here and 3 and 5 through the older-format reader.
+#include "foundation/Enums_Structure.h"
+
 #include <QString>
 
 namespace talvex {
@@ -18,6 +20,13 @@ inline constexpr int kModulosMax = 100;
 
 QString MensajeFormatoDesconocido(); // "Estructura en formato desconocido"
 QString MensajeFormatoAntiguo();     // "Estructura en formato demasiado antiguo"
+
+// Sliding sash openings in the numbering of versions up to 12 (and 3, 5);
+// dehcUnknow for a value that numbering does not have.
+Datos::TDatosEstructura_HojaCorredera HojaCorrederaAntigua(int Valor);
+// Accessory units stored as a Double (versions 3 to 13): held to 0 … 9999 and
+// rounded half to even.
+int UnidadesAntiguas(double Valor);
 
 // The silent abort for an element held by two zones or a chain of parents
 // deeper than any design (walks down such a tree would hang).

@@ -90,17 +90,12 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             a->Presup_ProvDto2 = dto2;
         }
     };
-    // A glass or panel line: only the square metres and their cost, the bar
-    // figures given by the caller.
+    // A glass or panel line: its costing starts empty (the other fourteen
+    // panel amounts and the glazing-bar figures 0), then takes the square
+    // metres and their cost.
     auto panel = [&](TEstructuraDesPanel* p, const QString& acabado, const QString& subacabado, double m2,
                      double costeM2) {
-        // The fourteen other panel amounts, 0.
-        p->Presup_Panel_MH = p->Presup_Panel_MV = p->Presup_Panel_Kg = 0;
-        p->Presup_Panel_ProvCoste_RE = 0;
-        p->Presup_Panel_ProvCoste_M2_R1P = p->Presup_Panel_ProvCoste_M2_R1V = 0;
-        p->Presup_Panel_ProvCoste_M2_R2P = p->Presup_Panel_ProvCoste_M2_R2V = 0;
-        p->Presup_Panel_ProvCoste_MC = p->Presup_Panel_ProvCoste_MC_RP = p->Presup_Panel_ProvCoste_MC_RV = 0;
-        p->Presup_Panel_ProvCoste_MI = p->Presup_Panel_ProvCoste_MI_RP = p->Presup_Panel_ProvCoste_MI_RV = 0;
+        p->ClearPresup();
         p->Presup_Panel_Acabado = acabado;
         p->Presup_Panel_Subacabado = subacabado;
         p->Presup_Panel_M2 = m2;
@@ -123,9 +118,6 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             const double dto1 = f.Read_Double(), dto2 = f.Read_Double();
             if (TEstructuraDesPanel* p = FDesPaneles.Items(FDesPaneles.IndexOfOldPresup2(codigo, ancho, alto, cantidad))) {
                 panel(p, acabado, subacabado, (ancho / 1000.0) * (alto / 1000.0), coste);
-                p->Presup_Barro_Acabado.clear();
-                p->Presup_Barro_Subacabado.clear();
-                p->Presup_Barro_Metros = p->Presup_Barro_ProvCoste_M = p->Presup_Barro_ProvCoste_C = 0;
                 p->Presup_Reagrupa = reagrupa;
                 p->Presup_Proveedor = proveedor;
                 p->Presup_ProvCoste = coste;

@@ -4,13 +4,13 @@
 // and neither costs nor dimension values were stored. After reading, fixed
 // conversions bring the structure to the current model. Faults of the data
 // raise the silent abort; the caller resets the structure.
-#include "catalogue/Datos_CatalogoBlobs.h"
 #include "foundation/Enums_Routines.h"
 #include "foundation/FileBinary.h"
 #include "foundation/General_Abort.h"
 #include "structure/Datos_Estructura.h"
 #include "structure/Estructura.h"
 #include "structure/Estructura_Blob.h"
+#include "structure/Estructura_Puntos.h"
 
 #include <cmath>
 #include <functional>
@@ -60,22 +60,6 @@ TDatosEstructura_ElementoTipo v3Tipo(int codigo, TDatosEstructura_ElementoForma 
     case 10: return deetModulosPrecerco;
     default: return deetUnknow;
     }
-}
-
-// Sliding sash openings of the old numbering.
-TDatosEstructura_HojaCorredera v3HojaCorredera(int Valor)
-{
-    if (Valor >= 0 && Valor <= 3)
-        return TDatosEstructura_HojaCorredera(Valor + 1);
-    if (Valor >= 4 && Valor <= 13)
-        return TDatosEstructura_HojaCorredera(Valor + 5);
-    if (Valor >= 14 && Valor <= 17)
-        return TDatosEstructura_HojaCorredera(Valor - 9);
-    if (Valor == 18)
-        return dehc1CarrilFijoYHoja;
-    if (Valor == 19)
-        return dehc1CarrilHojaYFijo;
-    return dehcUnknow;
 }
 
 QString v3Str(TFileBinary& f) { return f.Read_String(); }
@@ -200,7 +184,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         TEstructuraElementoInfo info;
         switch (tipo) {
         case deetHojaCorredera:
-            info.HojaCor_Apertura = v3HojaCorredera(f.Read_Shortint());
+            info.HojaCor_Apertura = EstructuraBlob::HojaCorrederaAntigua(f.Read_Shortint());
             AbortIf(info.HojaCor_Apertura == dehcUnknow);
             break;
         case deetHojaAbisagrada:
@@ -383,8 +367,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         const QString codigo = v3Str(f);
         const bool deJunquillo = v3Str(f) == QStringLiteral("60"); // old use code of a glazing bead
         v3Str(f);
-        const double u = f.Read_Double();
-        const int unidades = u > 0 ? CatalogoBlobs::RedondeaEntero(std::min(u, 9999.0)) : 0;
+        const int unidades = EstructuraBlob::UnidadesAntiguas(f.Read_Double());
         const double factor = f.Read_Double();
         const int medidaDe = f.Read_Smallint();
         const int medidaA = f.Read_Smallint();
@@ -508,8 +491,6 @@ void TEstructura::RecalculaCotas()
 {
     if (!FCalc.CalcOk)
         return;
-    // Rounded to the nearest whole number, halves to even.
-    auto redondea = [](double x) { return int(std::nearbyint(x)); };
     auto infC = [&](int E, int Z, int S) {
         const TEstructuraPerfil1* p = FPerfiles1.Items(FPerfiles1.IndexOf(E, Z, S));
         return p ? p->CalcInfC : 0.0;
@@ -534,7 +515,7 @@ void TEstructura::RecalculaCotas()
                 recorre(el->Childs[0], x1, y1, x2, y2);
             return;
         }
-        if (el->Forma < deef_Recuadro || el->Forma > deef_DivisorH)
+        if (!Datos_Estructura::FormaConLados(el->Forma))
             return;
         const int n = el->ZonasCount;
         std::vector<int> limites(size_t(std::max(0, n - 1)), 0);
@@ -553,11 +534,11 @@ void TEstructura::RecalculaCotas()
                 AbortIf(!c);
                 if (c->EsRelativa) {
                     AbortIf(c->ValorRel2 == 0);
-                    c->CalcMedValorIni = redondea(ini);
-                    c->CalcMedValorAbs = redondea(ini + (fin - ini) * c->ValorRel1 / c->ValorRel2);
+                    c->CalcMedValorIni = Estructura::RedondeaMedida(ini);
+                    c->CalcMedValorAbs = Estructura::RedondeaMedida(ini + (fin - ini) * c->ValorRel1 / c->ValorRel2);
                 } else {
                     c->CalcMedValorIni = 0;
-                    c->CalcMedValorAbs = redondea(c->ValorAbs);
+                    c->CalcMedValorAbs = Estructura::RedondeaMedida(c->ValorAbs);
                 }
                 limites[size_t(i)] = c->CalcMedValorAbs;
             }

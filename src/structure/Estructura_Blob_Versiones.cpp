@@ -80,21 +80,6 @@ struct TBlobLector {
 // were stored one below their ordinal.
 int blobOrdinalAntiguo(TBlobLector& r) { return r.s8() + (r.v <= 12 ? 1 : 0); }
 
-TDatosEstructura_HojaCorredera blobHojaCorrederaAntigua(int Valor)
-{
-    if (Valor >= 0 && Valor <= 3)
-        return TDatosEstructura_HojaCorredera(Valor + 1);
-    if (Valor >= 4 && Valor <= 13)
-        return TDatosEstructura_HojaCorredera(Valor + 5);
-    if (Valor >= 14 && Valor <= 17)
-        return TDatosEstructura_HojaCorredera(Valor - 9);
-    if (Valor == 18)
-        return dehc1CarrilFijoYHoja;
-    if (Valor == 19)
-        return dehc1CarrilHojaYFijo;
-    return dehcUnknow;
-}
-
 TDatosEstructura_Canal16 blobCanal16Antiguo(int Valor)
 {
     switch (Valor) {
@@ -125,15 +110,6 @@ void blobCompruebaPerfil(const QString& Codigo, TDatosPerfil_Utilizacion U, TDat
         AbortIf(U == dpuUnknow || CI == dpcUnknow || CD == dpcUnknow || TA == dptaUnknow);
 }
 
-// Accessory units of versions 10 to 13: a Double held to 0 … 9999 and rounded
-// half to even.
-int blobUnidadesAntiguas(double Valor)
-{
-    if (!(Valor > 0))
-        return 0;
-    return CatalogoBlobs::RedondeaEntero(std::min(Valor, 9999.0));
-}
-
 // Versions 12 to 17 store a glass line's supplier cost net of both
 // discounts. A discount of 100 % leaves no gross cost to recover: the cost is
 // kept at 0 and the caller marks the costing invalid.
@@ -156,6 +132,30 @@ bool blobCosteBruto(double Neto, double Dto1, double Dto2, double& Bruto)
 // hang), and a chain deeper than any design could exhaust the stack or loop.
 // Both are refused; a zone may still be empty or name a free slot.
 constexpr int kBlobProfundidadMax = 1000;
+
+TDatosEstructura_HojaCorredera EstructuraBlob::HojaCorrederaAntigua(int Valor)
+{
+    if (Valor >= 0 && Valor <= 3)
+        return TDatosEstructura_HojaCorredera(Valor + 1);
+    if (Valor >= 4 && Valor <= 13)
+        return TDatosEstructura_HojaCorredera(Valor + 5);
+    if (Valor >= 14 && Valor <= 17)
+        return TDatosEstructura_HojaCorredera(Valor - 9);
+    if (Valor == 18)
+        return dehc1CarrilFijoYHoja;
+    if (Valor == 19)
+        return dehc1CarrilHojaYFijo;
+    return dehcUnknow;
+}
+
+// Accessory units of versions 10 to 13: a Double held to 0 … 9999 and rounded
+// half to even.
+int EstructuraBlob::UnidadesAntiguas(double Valor)
+{
+    if (!(Valor > 0))
+        return 0;
+    return CatalogoBlobs::RedondeaEntero(std::min(Valor, 9999.0));
+}
 
 void EstructuraBlob::CompruebaArbol(const TEstructuraElementos& Els)
 {
@@ -298,7 +298,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         TEstructuraElementoInfo info;
         switch (tipo) {
         case deetHojaCorredera:
-            info.HojaCor_Apertura = v <= 12 ? blobHojaCorrederaAntigua(r.s8())
+            info.HojaCor_Apertura = v <= 12 ? EstructuraBlob::HojaCorrederaAntigua(r.s8())
                                             : DatosEstructura_HojaCorredera_DeInteger(r.s8());
             AbortIf(info.HojaCor_Apertura == dehcUnknow);
             break;
@@ -523,7 +523,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             deJunquillo = r.str() == QStringLiteral("60"); // the old use code of a glazing bead
             r.str();
         }
-        const int unidades = v >= 14 ? r.s16() : blobUnidadesAntiguas(r.d());
+        const int unidades = v >= 14 ? r.s16() : EstructuraBlob::UnidadesAntiguas(r.d());
         const double factor = r.d();
         int minimas = 0;
         if (v >= 14)
