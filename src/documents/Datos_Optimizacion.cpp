@@ -28,7 +28,6 @@ using namespace Datos_Optimizacion_Algoritmos;
 std::atomic<int> gOptNivelDefecto{0};
 std::atomic<int> gOptHilos{0};
 
-constexpr int kOptMaxLongitudes = 200; // distinct lengths of a group
 constexpr int kOptMaxCortesBarra = 200; // cut entries of one bar
 
 QString optTexto(int conjunto, int id) { return Global::Texto(conjunto, id); }
@@ -52,7 +51,7 @@ void optPreparaGrupo(const TDatos_Optimizacion_TmpPerfil& g, OptGrupoTrabajo& w)
             w.Cantidad.push_back(c.Cantidad);
         }
     }
-    if (int(w.Medida.size()) > kOptMaxLongitudes)
+    if (int(w.Medida.size()) > MaxTipos)
         General::AbortMsg(optTexto(49, 15));
     std::vector<size_t> orden(w.Medida.size());
     for (size_t i = 0; i < orden.size(); ++i)
@@ -101,8 +100,7 @@ int TDatos_Optimizacion::NivelDefecto() { return gOptNivelDefecto; }
 
 void TDatos_Optimizacion::SetNivelDefecto(int Nivel)
 {
-    // Level 9 always fails: a document set to it could never be calculated.
-    gOptNivelDefecto = Nivel == 9 ? 8 : (Nivel < 0 || Nivel > 9 ? 0 : Nivel);
+    gOptNivelDefecto = Nivel < 0 || Nivel > 9 ? 0 : NivelUsable(Nivel);
 }
 
 int TDatos_Optimizacion::Hilos() { return gOptHilos; }
@@ -239,10 +237,8 @@ void TDatos_Optimizacion::AddTmpCorte(int Veces, int MedidaDef, const TDatos_Con
         c.LineaOrigen = origen;
         c.ReferenciaOrigen = ReferenciaOrigen;
         r -= trozo;
-        auto it = std::find_if(g->Cortes.begin(), g->Cortes.end(), [&](const TDatos_Optimizacion_TmpCorte& t) {
-            return t.Medida == c.Medida && t.CorteI == c.CorteI && t.CorteD == c.CorteD &&
-                   t.LineaOrigen == c.LineaOrigen && t.ReferenciaOrigen == c.ReferenciaOrigen;
-        });
+        auto it = std::find_if(g->Cortes.begin(), g->Cortes.end(),
+                               [&](const TDatos_Optimizacion_TmpCorte& t) { return t.MismaPieza(c); });
         if (it != g->Cortes.end()) {
             it->Cantidad = int(std::min<qint64>(qint64(it->Cantidad) + piezas, std::numeric_limits<int>::max()));
         } else {

@@ -35,6 +35,12 @@ struct TDatos_Optimizacion_Corte {
     int Cantidad = 0;
 
     bool operator==(const TDatos_Optimizacion_Corte&) const = default;
+    // The same piece (everything but the count): such cuts are one entry.
+    bool MismaPieza(const TDatos_Optimizacion_Corte& o) const
+    {
+        return Medida == o.Medida && CorteI == o.CorteI && CorteD == o.CorteD && LineaOrigen == o.LineaOrigen &&
+               ReferenciaOrigen == o.ReferenciaOrigen;
+    }
 };
 using TDatos_Optimizacion_TmpCorte = TDatos_Optimizacion_Corte;
 
@@ -125,8 +131,11 @@ public:
     // References of documents stored without them: entries are "NNNN" + reference.
     void OldReconstruyeLineaRef(const QStringList& LineasYReferencias);
 
+    // Level 9 always fails: wherever a level is stored, a 9 is taken as 8 so
+    // that no document becomes impossible to calculate.
+    static int NivelUsable(int Nivel) { return Nivel == 9 ? 8 : Nivel; }
     // The configured default level (the program configuration sets it at
-    // start-up). A stored 9, which always fails, is taken as 8.
+    // start-up); outside 0..9 it is 0.
     static int NivelDefecto();
     static void SetNivelDefecto(int Nivel);
     // Threads used by Calc: 0 (default) as many as the machine has, 1 sequential.

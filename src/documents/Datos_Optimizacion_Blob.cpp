@@ -16,12 +16,11 @@ constexpr int kOptVersion = 1;
 constexpr char kOptFirma[] = "TALVEXOpt";
 constexpr qint32 kOptMaxLenStr = 4096;
 
-// Level 9 always fails: a stored 9 is taken as 8 so that the document can be
-// calculated again; anything outside 0..9 is a damaged record.
+// A level outside 0..9 is a damaged record.
 int optNivelLeido(int nivel)
 {
     General::AbortIf(nivel < 0 || nivel > 9);
-    return nivel == 9 ? 8 : nivel;
+    return TDatos_Optimizacion::NivelUsable(nivel);
 }
 
 QString optOrigenLeido(const QString& origen)
@@ -179,10 +178,8 @@ void TDatos_Optimizacion::OldLoadFrom_Binary(TFileBinary& Blob)
             General::AbortIf(c.Cantidad < 0);
             if (version <= 3) {
                 // Older records list every piece: equal cuts become one.
-                auto it = std::find_if(b.Cortes.begin(), b.Cortes.end(), [&](const TDatos_Optimizacion_Corte& o) {
-                    return o.Medida == c.Medida && o.CorteI == c.CorteI && o.CorteD == c.CorteD &&
-                           o.LineaOrigen == c.LineaOrigen && o.ReferenciaOrigen == c.ReferenciaOrigen;
-                });
+                auto it = std::find_if(b.Cortes.begin(), b.Cortes.end(),
+                                       [&](const TDatos_Optimizacion_Corte& o) { return o.MismaPieza(c); });
                 if (it != b.Cortes.end()) {
                     it->Cantidad += c.Cantidad;
                     continue;

@@ -152,9 +152,7 @@ void TDatos_DiarioCabecera::Load(db::TDataSet* TablaCab, bool LoadBlobs, bool Ch
     columnasCabecera(lector, static_cast<TDatos_DiarioCabecera_Campos&>(*this));
     if (Check)
         podaEstricta();
-    // Level 9 always fails: a document stored with it could never be calculated.
-    if (FDptOptNiv == 9)
-        FDptOptNiv = 8;
+    FDptOptNiv = TDatos_Optimizacion::NivelUsable(FDptOptNiv);
 
     FProveedCon->Clear();
     FOptimizCor->Clear();
