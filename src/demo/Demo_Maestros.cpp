@@ -1,0 +1,4 @@
+#include "demo/Demo.h"
+namespace talvex::Demo {
+void LlenaMaestros(TData&) {}
+}
