@@ -2,6 +2,9 @@
 
 #include "foundation/GeneralApollo.h"
 #include "platform/db/Field.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
 #include "store/Data.h"
 
 namespace talvex::Demo {
@@ -18,16 +21,28 @@ void Alta(GeneralApollo::TApolloTable2& tabla, TCampos campos)
 
 void Llena(TData& data)
 {
+    // The profile model, the bead tables and the distances are filled here
+    // and left as the program's start-up expects to find them: not loaded.
+    const bool creaPerfiles = !Datos_Perfil::PerfilCreated();
+    if (creaPerfiles)
+        Datos_Perfil::Crea();
+    auto termina = [&] {
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+        if (creaPerfiles)
+            Datos_Perfil::Libera();
+        data.CierraTodas();
+    };
     data.AbreTodas();
     try {
         LlenaMaestros(data);
         LlenaCatalogo(data);
         LlenaEstructuras(data);
     } catch (...) {
-        data.CierraTodas();
+        termina();
         throw;
     }
-    data.CierraTodas();
+    termina();
 }
 
 } // namespace talvex::Demo

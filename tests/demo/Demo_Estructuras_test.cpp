@@ -1,0 +1,52 @@
+// The demo folder's catalogue structures, read back as the program reads
+// them, calculate and cost without a warning.
+#include "DemoTestSupport.h"
+
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "demo/Demo_Estructuras.h"
+#include "platform/db/Field.h"
+#include "structure/Estructura.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvex;
+
+TEST(DemoEstructuras, CadaEstructuraDelCatalogoSeCalculaYCuestaSinAvisos)
+{
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    d.AbreTodas();
+    ASSERT_TRUE(Datos_Perfil::Inicia());
+    ASSERT_TRUE(DatosTablasJunquillos->Load().isEmpty());
+    d.Configur.First();
+    ASSERT_EQ(DatosDistanciasVidrios_Lee(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))), QString());
+
+    QStringList codigos;
+    for (d.Estructu.First(); !d.Estructu.Eof(); d.Estructu.Next()) {
+        const QString codigo = d.Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+        codigos << codigo;
+        SCOPED_TRACE(codigo.toStdString());
+        EXPECT_TRUE(d.Estructu.FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+        TEstructura est;
+        ASSERT_TRUE(est.LoadFromField(d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, true));
+        QStringList avisos;
+        Demo::CalculaEstructuraDemo(est, avisos);
+        EXPECT_EQ(avisos, QStringList{});
+        EXPECT_TRUE(est.CalcOk());
+        EXPECT_TRUE(est.CalcPresupOk());
+        EXPECT_GT(est.Calculados().PresupCostePer, 0);
+        EXPECT_GT(est.Calculados().PresupCosteAcc, 0);
+        EXPECT_GT(est.DesPerfiles().Count(), 0);
+        EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("ANCHO"))->AsFloat(), est.Ancho());
+        EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("ALTO"))->AsFloat(), est.Alto());
+    }
+    QStringList esperados;
+    for (const Demo::TEstructuraDemo& e : Demo::EstructurasDemo())
+        esperados << e.Codigo;
+    EXPECT_EQ(codigos, esperados);
+    Datos_Perfil::Termina();
+    DatosTablasJunquillos->Clear();
+    DatosDistanciasVidrios->Clear();
+}
