@@ -1,0 +1,182 @@
+// A whole quote recalculated against the demo catalogue: 100 structure lines
+// drawn from its catalogue structures at workshop sizes (widths 600-2400,
+// heights 800-2200, in steps of 10 mm; one to three units; four lines in
+// five in white, the rest in black), each calculated and costed, the bar
+// optimisation of the document at the header's level, the pricing and the
+// write-back. Optimisation groups one after another (threads 1) or on every
+// core (threads 0). The counters give the bars and the profile groups.
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Calcular.h"
+#include "documents/Documento_Linea.h"
+#include "documents/Documento_Ofertas.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+#include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <random>
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+namespace {
+
+const QString kNumero = QStringLiteral("2026/00100");
+
+class ClaveBench : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench");
+        return true;
+    }
+};
+
+// The demo folder with one quote of 100 lines, its catalogue models loaded.
+struct PresupuestoDemo {
+    QTemporaryDir Dir;
+    std::unique_ptr<TData> D;
+
+    PresupuestoDemo()
+    {
+        D = std::make_unique<TData>(Dir.path());
+        Data = D.get();
+        ClaveBench clave;
+        PrimerInicio::Inicializa(*D, clave);
+        Demo::Llena(*D);
+        D->AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D->Configur.First();
+        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+
+        TDatos_DiarioCabecera c;
+        c.FNumero = kNumero;
+        D->Presupue.Append();
+        c.Save(&D->Presupue, dd_Presupuestos, true);
+        D->Presupue.Post();
+
+        std::mt19937 azar(2026);
+        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
+        for (int n = 1; n <= 100; ++n) {
+            TDatos_DiarioLinea l;
+            l.FNumero = kNumero;
+            l.FLinea = n;
+            l.FTipo = dtlNormal;
+            l.FCantidad = 1 + int(azar() % 3);
+            l.FAcab[laPer] = azar() % 5 == 0 ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
+            l.FAcab[laAcc] = l.FAcab[laPer];
+            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
+            t.Dibuja(l.Estructura());
+            const double ancho = 600 + 10 * int(azar() % 181), alto = 800 + 10 * int(azar() % 141);
+            l.Estructura().SetAnchoAltoSep(ancho, alto, 0);
+            l.FSerie = t.Serie;
+            D->Presupu1.Append();
+            l.Save(&D->Presupu1, dd_Presupuestos, true);
+            D->Presupu1.Post();
+        }
+    }
+    ~PresupuestoDemo()
+    {
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+        D->CierraTodas();
+        Data = nullptr;
+    }
+
+    void PonNivel(int nivel)
+    {
+        GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos));
+        D->Presupue.Edit();
+        D->Presupue.FieldByName(QStringLiteral("DPTOPTNIV"))->SetAsVariant(nivel);
+        D->Presupue.Post();
+    }
+
+    void Calcula(TDatos_Optimizacion& o)
+    {
+        TDatos_CondicionesProveedores condiciones;
+        TDatos_Ofertas ofertas;
+        GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos));
+        D->Presupue.Edit();
+        DiarioPresupuestos_Edit_Calcular::CalcularDocumento(dd_Presupuestos, condiciones, o, ofertas, false,
+                                                            TEstructuraAcabadosDef{}, true);
+        D->Presupue.Post();
+    }
+};
+
+PresupuestoDemo& presupuesto()
+{
+    static PresupuestoDemo p;
+    return p;
+}
+
+void BM_CalcularPresupuestoDemo(benchmark::State& state)
+{
+    PresupuestoDemo& p = presupuesto();
+    p.PonNivel(int(state.range(0)));
+    TDatos_Optimizacion::SetHilos(int(state.range(1)));
+    int barras = 0;
+    std::map<QString, std::set<int>> medidas;   // by profile and finish: the lengths cut
+    for (auto _ : state) {
+        TDatos_Optimizacion o;
+        p.Calcula(o);
+        barras = 0;
+        medidas.clear();
+        for (const auto& b : o.Barras()) {
+            barras += b.Unidades;
+            for (const auto& c : b.Cortes)
+                medidas[b.Perfil + u'/' + b.Acabado].insert(c.Medida);
+        }
+    }
+    size_t tipos = 0;
+    for (const auto& [grupo, m] : medidas)
+        tipos = std::max(tipos, m.size());
+    state.counters["bars"] = barras;
+    state.counters["groups"] = double(medidas.size());
+    state.counters["max_lengths"] = double(tipos);
+    TDatos_Optimizacion::SetHilos(0);
+}
+
+} // namespace
+
+// Level 0: the first fit alone, i.e. the calculation, costing and pricing.
+BENCHMARK(BM_CalcularPresupuestoDemo)
+    ->ArgNames({"level", "threads"})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Args({8, 1})
+    ->Args({8, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
