@@ -16,6 +16,7 @@
 // The sliding series is drawn the same way, its sashes overlapping 20.
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
+#include "demo/Demo_Reglas.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Frailero.h"
@@ -63,59 +64,14 @@ const std::array<TCatalogoAcabado, 4> kCatalogoAcabados = {{
 
 double catalogoRedondea(double v) { return std::round(v * 100) / 100; }
 
-TDatos_Perfil_Puntos_Item catalogoPunto(const QString& perfil, TDatosPerfil_Utilizacion uso,
-                                        TDatosPerfilPunto_Caso caso, double x,
-                                        TDatosPerfil_Utilizacion otroUso = dpuUnknow, const QString& otro = QString())
-{
-    TDatos_Perfil_Puntos_Item p;
-    p.Perfil = perfil;
-    p.Utilizacion = uso;
-    p.Caso = caso;
-    p.OtroUtilizacion = otroUso;
-    p.SiCorte = dptscIndiferente;
-    p.SiLado = dptslIndiferente;
-    p.X = x;
-    p.Recomendado = dptrOk;
-    p.GirarOtro = dpgNinguno;
-    if (!otro.isEmpty())
-        p.OtrosCodigos = {otro};
-    return p;
-}
-
 // The same point naming the other profile by its series.
 TDatos_Perfil_Puntos_Item catalogoPuntoSerie(const QString& perfil, TDatosPerfil_Utilizacion uso,
                                              TDatosPerfilPunto_Caso caso, double x, TDatosPerfil_Utilizacion otroUso,
                                              const QString& serie)
 {
-    TDatos_Perfil_Puntos_Item p = catalogoPunto(perfil, uso, caso, x, otroUso);
+    TDatos_Perfil_Puntos_Item p = PuntoPerfil(perfil, uso, caso, x, otroUso);
     p.OtrosSeries = {serie};
     return p;
-}
-
-TDatos_Perfil_Accesorios_Item catalogoRegla(const QString& perfil, TDatosPerfil_Utilizacion uso,
-                                            TDatosPerfilAccesorio_Tipo tipo, const QString& acc, int unidades,
-                                            double factor)
-{
-    TDatos_Perfil_Accesorios_Item a;
-    a.Perfil = perfil;
-    a.Utilizacion = uso;
-    a.Tipo = tipo;
-    a.Accesorio = acc;
-    a.Linea = -1;
-    a.Unidades = unidades;
-    a.Factor = factor;
-    a.SiEmparejado = dpaseIndiferente;
-    a.SiMecanismo = dpasmIndiferente;
-    a.SiCanal16 = dpascIndiferente;
-    a.SiApertura = dpasaIndiferente;
-    a.SiLado = dpaslIndiferente;
-    a.SiXUnidades = dpasxIndiferente;
-    a.SiTipoCierre = dpastIndiferente;
-    a.SiSellado = dpassIndiferente;
-    a.SiJuntaCentral = dpasjIndiferente;
-    a.SiCalidad = dpasdIndiferente;
-    a.SiMicroventilacion = dpasvIndiferente;
-    return a;
 }
 
 void catalogoSeriesYAcabados(TData& d)
@@ -212,53 +168,53 @@ void catalogoPuntos()
 {
     const TDatos_Perfil_Puntos_Item puntos[] = {
         // Casement series.
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcVano, -10),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarcoPR),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcVano, -10),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarcoPR),
         catalogoPuntoSerie(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kSeriePracticable),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquilloPR),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kTravesanoPR),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcCorteRecto90, 55, dpuPriDivisor, kTravesanoPR),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarcoPR),
-        catalogoPunto(kMarcoPR, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
-        catalogoPunto(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarcoPR),
-        catalogoPunto(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHojaPR),
-        catalogoPunto(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquilloPR),
-        catalogoPunto(kHojaPR, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHojaPR),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquilloPR),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kTravesanoPR),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcCorteRecto90, 55, dpuPriDivisor, kTravesanoPR),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarcoPR),
+        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
+        PuntoPerfil(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarcoPR),
+        PuntoPerfil(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHojaPR),
+        PuntoPerfil(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquilloPR),
+        PuntoPerfil(kHojaPR, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHojaPR),
         catalogoPuntoSerie(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kSeriePracticable),
-        catalogoPunto(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarcoPR),
-        catalogoPunto(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriDivisor, kTravesanoPR),
-        catalogoPunto(kJunquilloPR, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquilloPR),
-        catalogoPunto(kJunquilloPR, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquilloPR),
-        catalogoPunto(kJunquilloPR, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
-        catalogoPunto(kInversoraPR, dpuSecInversora, dptcCorteParalelo, -80, dpuPriHoja, kHojaPR),
-        catalogoPunto(kInversoraPR, dpuSecInversora, dptcAcoplaPerfil, 15, dpuPriHoja, kHojaPR),
-        catalogoPunto(kTravesanoPR, dpuPriDivisor, dptcComienzoCajon, 0),
-        catalogoPunto(kTravesanoPR, dpuPriDivisor, dptcAcoplaPerfil, 70, dpuPriCerco, kMarcoPR),
-        catalogoPunto(kTravesanoPR, dpuPriDivisor, dptcAcoplaPerfil, 30, dpuPriJunquillo, kJunquilloPR),
-        catalogoPunto(kTravesanoPR, dpuPriDivisor, dptcAcoplaVidrioPanel, 20),
-        catalogoPunto(kTapajuntasPR, dpuPriTapajuntas, dptcComienzoCajon, 40),
-        catalogoPunto(kTapajuntasPR, dpuPriTapajuntas, dptcCorteInglete, 0, dpuPriTapajuntas, kTapajuntasPR),
-        catalogoPunto(kTapajuntasPR, dpuPriTapajuntas, dptcAcoplaPerfil, 5, dpuPriPrecerco, kPrecercoPR),
-        catalogoPunto(kPrecercoPR, dpuPriPrecerco, dptcVano, 30),
-        catalogoPunto(kPrecercoPR, dpuPriPrecerco, dptcCorteInglete, 0, dpuPriPrecerco, kPrecercoPR),
-        catalogoPunto(kPrecercoPR, dpuPriPrecerco, dptcAcoplaPerfil, 45, dpuPriTapajuntas, kTapajuntasPR),
+        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarcoPR),
+        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriDivisor, kTravesanoPR),
+        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquilloPR),
+        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquilloPR),
+        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
+        PuntoPerfil(kInversoraPR, dpuSecInversora, dptcCorteParalelo, -80, dpuPriHoja, kHojaPR),
+        PuntoPerfil(kInversoraPR, dpuSecInversora, dptcAcoplaPerfil, 15, dpuPriHoja, kHojaPR),
+        PuntoPerfil(kTravesanoPR, dpuPriDivisor, dptcComienzoCajon, 0),
+        PuntoPerfil(kTravesanoPR, dpuPriDivisor, dptcAcoplaPerfil, 70, dpuPriCerco, kMarcoPR),
+        PuntoPerfil(kTravesanoPR, dpuPriDivisor, dptcAcoplaPerfil, 30, dpuPriJunquillo, kJunquilloPR),
+        PuntoPerfil(kTravesanoPR, dpuPriDivisor, dptcAcoplaVidrioPanel, 20),
+        PuntoPerfil(kTapajuntasPR, dpuPriTapajuntas, dptcComienzoCajon, 40),
+        PuntoPerfil(kTapajuntasPR, dpuPriTapajuntas, dptcCorteInglete, 0, dpuPriTapajuntas, kTapajuntasPR),
+        PuntoPerfil(kTapajuntasPR, dpuPriTapajuntas, dptcAcoplaPerfil, 5, dpuPriPrecerco, kPrecercoPR),
+        PuntoPerfil(kPrecercoPR, dpuPriPrecerco, dptcVano, 30),
+        PuntoPerfil(kPrecercoPR, dpuPriPrecerco, dptcCorteInglete, 0, dpuPriPrecerco, kPrecercoPR),
+        PuntoPerfil(kPrecercoPR, dpuPriPrecerco, dptcAcoplaPerfil, 45, dpuPriTapajuntas, kTapajuntasPR),
         // Sliding series.
-        catalogoPunto(kMarcoCR, dpuPriCerco, dptcVano, -10),
-        catalogoPunto(kMarcoCR, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarcoCR),
+        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcVano, -10),
+        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarcoCR),
         catalogoPuntoSerie(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kSerieCorredera),
-        catalogoPunto(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquilloCR),
-        catalogoPunto(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarcoCR),
-        catalogoPunto(kMarcoCR, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
-        catalogoPunto(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarcoCR),
-        catalogoPunto(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 20, dpuPriHoja, kHojaCR),
-        catalogoPunto(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquilloCR),
-        catalogoPunto(kHojaCR, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHojaCR),
+        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquilloCR),
+        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarcoCR),
+        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
+        PuntoPerfil(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarcoCR),
+        PuntoPerfil(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 20, dpuPriHoja, kHojaCR),
+        PuntoPerfil(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquilloCR),
+        PuntoPerfil(kHojaCR, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHojaCR),
         catalogoPuntoSerie(kJunquilloCR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kSerieCorredera),
-        catalogoPunto(kJunquilloCR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarcoCR),
-        catalogoPunto(kJunquilloCR, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquilloCR),
-        catalogoPunto(kJunquilloCR, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquilloCR),
-        catalogoPunto(kJunquilloCR, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
+        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarcoCR),
+        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquilloCR),
+        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquilloCR),
+        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
     };
     for (const TDatos_Perfil_Puntos_Item& p : puntos)
         catalogoExige(DP::DatosPerfilesPuntos->UpdateItem(p), QStringLiteral("punto de ") + p.Perfil);
@@ -285,37 +241,37 @@ void catalogoReglas()
     std::vector<TDatos_Perfil_Accesorios_Item> reglas;
     for (const QString* marco : {&kMarcoPR, &kMarcoCR}) {
         TDatos_Perfil_Accesorios_Item esc =
-            catalogoRegla(*marco, dpuPriCerco, dpatUnionExtremo45Union, QStringLiteral("ESC-M"), 1, 0);
+            ReglaAccesorio(*marco, dpuPriCerco, dpatUnionExtremo45Union, QStringLiteral("ESC-M"), 1, 0);
         esc.SiXUnidades = dpasxCadaCorte45Comun;
         reglas.push_back(esc);
     }
     TDatos_Perfil_Accesorios_Item escH =
-        catalogoRegla(kHojaPR, dpuPriHoja, dpatUnionExtremo45Union, QStringLiteral("ESC-H"), 1, 0);
+        ReglaAccesorio(kHojaPR, dpuPriHoja, dpatUnionExtremo45Union, QStringLiteral("ESC-H"), 1, 0);
     escH.SiXUnidades = dpasxCadaCorte45Comun;
     reglas.push_back(escH);
     TDatos_Perfil_Accesorios_Item bis =
-        catalogoRegla(kHojaPR, dpuPriHoja, dpatBisagraBatienteNormal, QStringLiteral("BIS-PR"), 2, 0);
+        ReglaAccesorio(kHojaPR, dpuPriHoja, dpatBisagraBatienteNormal, QStringLiteral("BIS-PR"), 2, 0);
     bis.SiMecanismo = dpasmBisagraHoCe;
     reglas.push_back(bis);
     TDatos_Perfil_Accesorios_Item man =
-        catalogoRegla(kHojaPR, dpuPriHoja, dpatCierreManeta, QStringLiteral("MAN-PR"), 1, 0);
+        ReglaAccesorio(kHojaPR, dpuPriHoja, dpatCierreManeta, QStringLiteral("MAN-PR"), 1, 0);
     man.SiMecanismo = dpasmManetaHoja;
     reglas.push_back(man);
-    reglas.push_back(catalogoRegla(kHojaPR, dpuPriHoja, dpatJuntaHojaCerco, QStringLiteral("JUN-HC"), 0, 1));
-    reglas.push_back(catalogoRegla(kHojaCR, dpuPriHoja, dpatJuntaFelpudo, QStringLiteral("FELPUDO"), 0, 2));
+    reglas.push_back(ReglaAccesorio(kHojaPR, dpuPriHoja, dpatJuntaHojaCerco, QStringLiteral("JUN-HC"), 0, 1));
+    reglas.push_back(ReglaAccesorio(kHojaCR, dpuPriHoja, dpatJuntaFelpudo, QStringLiteral("FELPUDO"), 0, 2));
     TDatos_Perfil_Accesorios_Item escC =
-        catalogoRegla(kHojaCR, dpuPriHoja, dpatUnionExtremo45Union, QStringLiteral("ESC-H"), 1, 0);
+        ReglaAccesorio(kHojaCR, dpuPriHoja, dpatUnionExtremo45Union, QStringLiteral("ESC-H"), 1, 0);
     escC.SiXUnidades = dpasxCadaCorte45Comun;
     reglas.push_back(escC);
-    TDatos_Perfil_Accesorios_Item rueda = catalogoRegla(kHojaCR, dpuPriHoja, dpatRueda, QStringLiteral("RUEDA"), 2, 0);
+    TDatos_Perfil_Accesorios_Item rueda = ReglaAccesorio(kHojaCR, dpuPriHoja, dpatRueda, QStringLiteral("RUEDA"), 2, 0);
     rueda.SiLado = dpaslInferior;
     reglas.push_back(rueda);
     TDatos_Perfil_Accesorios_Item cierre =
-        catalogoRegla(kHojaCR, dpuPriHoja, dpatCierreManeta, QStringLiteral("CIERRE-CR"), 1, 0);
+        ReglaAccesorio(kHojaCR, dpuPriHoja, dpatCierreManeta, QStringLiteral("CIERRE-CR"), 1, 0);
     cierre.SiLado = dpaslCentral;
     reglas.push_back(cierre);
     // Two T-connectors a transom, one at each end.
-    reglas.push_back(catalogoRegla(kTravesanoPR, dpuPriDivisor, dpatUnionExtremo90, QStringLiteral("UNION-T"), 2, 0));
+    reglas.push_back(ReglaAccesorio(kTravesanoPR, dpuPriDivisor, dpatUnionExtremo90, QStringLiteral("UNION-T"), 2, 0));
     for (const TDatos_Perfil_Accesorios_Item& a : reglas)
         catalogoExige(DP::DatosPerfilesAccesorios->UpdateItem(a) >= 0, QStringLiteral("regla de ") + a.Perfil);
 }

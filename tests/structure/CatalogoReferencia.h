@@ -41,6 +41,8 @@
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "catalogue/Datos_VidrioVid.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Reglas.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -55,8 +57,6 @@
 #include <utility>
 
 namespace talvex::referencia {
-
-using CamposReferencia = std::initializer_list<std::pair<const char*, QVariant>>;
 
 inline const QString kSerie = QStringLiteral("S70");
 inline const QString kProveedor = QStringLiteral("P1");
@@ -75,17 +75,6 @@ inline const QString kPrecerco = QStringLiteral("P40");
 inline const QString kCorredera = QStringLiteral("C70");
 inline const QString kLamas = QStringLiteral("L25");
 
-// Appends a row and refreshes the table's read-only twin so lookups see it.
-inline void AltaReferencia(GeneralApollo::TApolloTable2& t, CamposReferencia campos)
-{
-    t.Append();
-    for (const auto& [nombre, valor] : campos)
-        t.FieldByName(QLatin1String(nombre))->SetAsVariant(valor);
-    t.Post();
-    if (t.TablaAux())
-        t.TablaAux()->Refresh();
-}
-
 inline void ExigeReferencia(bool ok, const char* que)
 {
     if (!ok)
@@ -100,70 +89,19 @@ inline std::vector<GeneralApollo::TApolloTable2*> TablasReferencia(TData& d)
             &d.Perfiles, &d.Tabjunqu,  &d.Lamas,    &d.Frailero, &d.MateLibr, &d.MateLib2};
 }
 
-namespace detalle_referencia {
-
-inline TDatos_Perfil_Puntos_Item punto(const QString& perfil, Datos::TDatosPerfil_Utilizacion uso,
-                                       Datos::TDatosPerfilPunto_Caso caso, double x,
-                                       Datos::TDatosPerfil_Utilizacion otroUso = Datos::dpuUnknow,
-                                       const QString& otro = QString())
-{
-    TDatos_Perfil_Puntos_Item p;
-    p.Perfil = perfil;
-    p.Utilizacion = uso;
-    p.Caso = caso;
-    p.OtroUtilizacion = otroUso;
-    p.SiCorte = Datos::dptscIndiferente;
-    p.SiLado = Datos::dptslIndiferente;
-    p.X = x;
-    p.Recomendado = Datos::dptrOk;
-    p.GirarOtro = Datos::dpgNinguno;
-    if (!otro.isEmpty())
-        p.OtrosCodigos = {otro};
-    return p;
-}
-
-inline TDatos_Perfil_Accesorios_Item regla(const QString& perfil, Datos::TDatosPerfil_Utilizacion uso,
-                                           Datos::TDatosPerfilAccesorio_Tipo tipo, const QString& acc, int unidades,
-                                           double factor)
-{
-    TDatos_Perfil_Accesorios_Item a;
-    a.Perfil = perfil;
-    a.Utilizacion = uso;
-    a.Tipo = tipo;
-    a.Accesorio = acc;
-    a.Linea = -1;
-    a.Unidades = unidades;
-    a.Factor = factor;
-    a.SiEmparejado = Datos::dpaseIndiferente;
-    a.SiMecanismo = Datos::dpasmIndiferente;
-    a.SiCanal16 = Datos::dpascIndiferente;
-    a.SiApertura = Datos::dpasaIndiferente;
-    a.SiLado = Datos::dpaslIndiferente;
-    a.SiXUnidades = Datos::dpasxIndiferente;
-    a.SiTipoCierre = Datos::dpastIndiferente;
-    a.SiSellado = Datos::dpassIndiferente;
-    a.SiJuntaCentral = Datos::dpasjIndiferente;
-    a.SiCalidad = Datos::dpasdIndiferente;
-    a.SiMicroventilacion = Datos::dpasvIndiferente;
-    return a;
-}
-
-} // namespace detalle_referencia
 
 // Fills the open tables of Data and the profile model's instances (created by
 // the caller), then loads the program's bead tables and distances from them.
 inline void LlenaCatalogoReferencia(TData& d)
 {
     using namespace Datos;
-    using detalle_referencia::punto;
-    using detalle_referencia::regla;
     namespace DP = talvex::Datos_Perfil;
 
-    AltaReferencia(d.Series, {{"CODIGO", kSerie}, {"NOMBRE", "Serie 70"}, {"MATERIAL", int(dpmAluminio)},
+    Demo::Alta(d.Series, {{"CODIGO", kSerie}, {"NOMBRE", "Serie 70"}, {"MATERIAL", int(dpmAluminio)},
                               {"ESTADO", int(daeOk)}, {"DPTMEDBAR", 6500}, {"DPTMEDSIE", 4}, {"DPTMEDDES", 10},
                               {"PROVEEDOR", kProveedor}});
-    AltaReferencia(d.Proveedo, {{"CODIGO", kProveedor}, {"NOMBRE", "Proveedor uno"}, {"PORDTO1", 10}, {"PORDTO2", 5}});
-    AltaReferencia(d.Acabados, {{"CODIGO", kAcabado}, {"NOMBRE", "Blanco"}, {"ENPERFILES", true},
+    Demo::Alta(d.Proveedo, {{"CODIGO", kProveedor}, {"NOMBRE", "Proveedor uno"}, {"PORDTO1", 10}, {"PORDTO2", 5}});
+    Demo::Alta(d.Acabados, {{"CODIGO", kAcabado}, {"NOMBRE", "Blanco"}, {"ENPERFILES", true},
                                 {"ENPERFILEI", true}, {"ENPERFILEM", true}, {"ENACCESORI", true}, {"ENPANELES", true}});
 
     // Configuration: bar defaults, default options and the distance row.
@@ -207,7 +145,7 @@ inline void LlenaCatalogoReferencia(TData& d)
         {QStringLiteral("SL25"), "Soporte de lamas", dpuUnknow, dptaNormal, dpusaIndiferente, QString(), 1.0},
     };
     for (const TPerfilRef& p : perfiles) {
-        AltaReferencia(d.Perfiles, {{"CODIGO", p.Codigo}, {"NOMBRE", p.Nombre}, {"SERIE", kSerie},
+        Demo::Alta(d.Perfiles, {{"CODIGO", p.Codigo}, {"NOMBRE", p.Nombre}, {"SERIE", kSerie},
                                     {"ESTADO", int(daeOk)}, {"OK", true}, {"PROVEEDOR", kProveedor},
                                     {"DIBANCHO", 70}, {"DIBALTO", 60}, {"MATERIAL", int(dpmAluminio)},
                                     {"TABJUNQCOD", p.Tabla}, {"DPTMEDBAR", 6500}, {"DPTMEDSIE", 4},
@@ -238,37 +176,37 @@ inline void LlenaCatalogoReferencia(TData& d)
     }
 
     const TDatos_Perfil_Puntos_Item puntos[] = {
-        punto(kMarco, dpuPriCerco, dptcVano, -10),
-        punto(kMarco, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarco),
-        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kHoja),
-        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquillo),
-        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kDivisor),
-        punto(kMarco, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
-        punto(kMarco, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarco),
-        punto(kMarco, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
-        punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
-        punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHoja),
-        punto(kHoja, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
-        punto(kHoja, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHoja),
-        punto(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kHoja), // by series below
-        punto(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarco),
-        punto(kJunquillo, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquillo),
-        punto(kJunquillo, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquillo),
-        punto(kJunquillo, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
-        punto(kInversora, dpuSecInversora, dptcCorteParalelo, -80, dpuPriHoja, kHoja),
-        punto(kInversora, dpuSecInversora, dptcAcoplaPerfil, 15, dpuPriHoja, kHoja),
-        punto(kDivisor, dpuPriDivisor, dptcComienzoCajon, 0),
-        punto(kDivisor, dpuPriDivisor, dptcAcoplaPerfil, 70, dpuPriCerco, kMarco),
-        punto(kTapajuntas, dpuPriTapajuntas, dptcComienzoCajon, 40),
-        punto(kTapajuntas, dpuPriTapajuntas, dptcCorteInglete, 0, dpuPriTapajuntas, kTapajuntas),
-        punto(kTapajuntas, dpuPriTapajuntas, dptcAcoplaPerfil, 5, dpuPriPrecerco, kPrecerco),
-        punto(kPrecerco, dpuPriPrecerco, dptcVano, 30),
-        punto(kPrecerco, dpuPriPrecerco, dptcCorteInglete, 0, dpuPriPrecerco, kPrecerco),
-        punto(kPrecerco, dpuPriPrecerco, dptcAcoplaPerfil, 45, dpuPriTapajuntas, kTapajuntas),
-        punto(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
-        punto(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 20, dpuPriHoja, kCorredera),
-        punto(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
-        punto(kCorredera, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kCorredera),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcVano, -10),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarco),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kHoja),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquillo),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kDivisor),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarco),
+        Demo::PuntoPerfil(kMarco, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
+        Demo::PuntoPerfil(kHoja, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
+        Demo::PuntoPerfil(kHoja, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHoja),
+        Demo::PuntoPerfil(kHoja, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
+        Demo::PuntoPerfil(kHoja, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHoja),
+        Demo::PuntoPerfil(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kHoja), // by series below
+        Demo::PuntoPerfil(kJunquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarco),
+        Demo::PuntoPerfil(kJunquillo, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquillo),
+        Demo::PuntoPerfil(kJunquillo, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquillo),
+        Demo::PuntoPerfil(kJunquillo, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
+        Demo::PuntoPerfil(kInversora, dpuSecInversora, dptcCorteParalelo, -80, dpuPriHoja, kHoja),
+        Demo::PuntoPerfil(kInversora, dpuSecInversora, dptcAcoplaPerfil, 15, dpuPriHoja, kHoja),
+        Demo::PuntoPerfil(kDivisor, dpuPriDivisor, dptcComienzoCajon, 0),
+        Demo::PuntoPerfil(kDivisor, dpuPriDivisor, dptcAcoplaPerfil, 70, dpuPriCerco, kMarco),
+        Demo::PuntoPerfil(kTapajuntas, dpuPriTapajuntas, dptcComienzoCajon, 40),
+        Demo::PuntoPerfil(kTapajuntas, dpuPriTapajuntas, dptcCorteInglete, 0, dpuPriTapajuntas, kTapajuntas),
+        Demo::PuntoPerfil(kTapajuntas, dpuPriTapajuntas, dptcAcoplaPerfil, 5, dpuPriPrecerco, kPrecerco),
+        Demo::PuntoPerfil(kPrecerco, dpuPriPrecerco, dptcVano, 30),
+        Demo::PuntoPerfil(kPrecerco, dpuPriPrecerco, dptcCorteInglete, 0, dpuPriPrecerco, kPrecerco),
+        Demo::PuntoPerfil(kPrecerco, dpuPriPrecerco, dptcAcoplaPerfil, 45, dpuPriTapajuntas, kTapajuntas),
+        Demo::PuntoPerfil(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarco),
+        Demo::PuntoPerfil(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 20, dpuPriHoja, kCorredera),
+        Demo::PuntoPerfil(kCorredera, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquillo),
+        Demo::PuntoPerfil(kCorredera, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kCorredera),
     };
     for (TDatos_Perfil_Puntos_Item p : puntos) {
         // The frame's and the bead's points name the sashes by their series,
@@ -296,13 +234,13 @@ inline void LlenaCatalogoReferencia(TData& d)
     r.SiCorte = dppscIndiferente;
     ExigeReferencia(DP::DatosPerfilesPerfiles->UpdateItem(r), "perfil relacionado");
 
-    TDatos_Perfil_Accesorios_Item esc = regla(kMarco, dpuPriCerco, dpatUnionExtremo45Union, QStringLiteral("ESC70"), 1, 0);
+    TDatos_Perfil_Accesorios_Item esc = Demo::ReglaAccesorio(kMarco, dpuPriCerco, dpatUnionExtremo45Union, QStringLiteral("ESC70"), 1, 0);
     esc.SiXUnidades = dpasxCadaCorte45Comun;
-    TDatos_Perfil_Accesorios_Item bis = regla(kHoja, dpuPriHoja, dpatBisagraBatienteNormal, QStringLiteral("BIS"), 2, 0);
+    TDatos_Perfil_Accesorios_Item bis = Demo::ReglaAccesorio(kHoja, dpuPriHoja, dpatBisagraBatienteNormal, QStringLiteral("BIS"), 2, 0);
     bis.SiMecanismo = dpasmBisagraHoCe;
-    TDatos_Perfil_Accesorios_Item man = regla(kHoja, dpuPriHoja, dpatCierreManeta, QStringLiteral("MAN"), 1, 0);
+    TDatos_Perfil_Accesorios_Item man = Demo::ReglaAccesorio(kHoja, dpuPriHoja, dpatCierreManeta, QStringLiteral("MAN"), 1, 0);
     man.SiMecanismo = dpasmManetaHoja;
-    const TDatos_Perfil_Accesorios_Item jun = regla(kHoja, dpuPriHoja, dpatJuntaHojaCerco, QStringLiteral("JUN"), 0, 1);
+    const TDatos_Perfil_Accesorios_Item jun = Demo::ReglaAccesorio(kHoja, dpuPriHoja, dpatJuntaHojaCerco, QStringLiteral("JUN"), 0, 1);
     for (const TDatos_Perfil_Accesorios_Item& a : {esc, bis, man, jun})
         ExigeReferencia(DP::DatosPerfilesAccesorios->UpdateItem(a) >= 0, "regla de accesorio");
     ExigeReferencia(DP::SaveToDatabase(), "modelo de perfiles");
@@ -324,10 +262,10 @@ inline void LlenaCatalogoReferencia(TData& d)
         {"TAP", "Tapa de lama", datTapa, dauUnidades, 0.05},
     };
     for (const TAccesorioRef& a : accesorios) {
-        AltaReferencia(d.Accesori, {{"CODIGO", a.Codigo}, {"NOMBRE", a.Nombre}, {"TIPO", int(a.Tipo)},
+        Demo::Alta(d.Accesori, {{"CODIGO", a.Codigo}, {"NOMBRE", a.Nombre}, {"TIPO", int(a.Tipo)},
                                     {"MICROVENTI", false}, {"ESTADO", int(daeOk)}, {"UNIDAD", int(a.Unidad)},
                                     {"PROVEEDOR", kProveedor}});
-        AltaReferencia(d.Accesor2, {{"CODIGO", a.Codigo}, {"ACABADO", kAcabado}, {"COSTE", a.Coste}, {"HAYDTO", true}});
+        Demo::Alta(d.Accesor2, {{"CODIGO", a.Codigo}, {"ACABADO", kAcabado}, {"COSTE", a.Coste}, {"HAYDTO", true}});
     }
 
     // Bead table TJ1: one row for 24 mm glass.
@@ -377,10 +315,10 @@ inline void LlenaCatalogoReferencia(TData& d)
         d.LamasAUX.Refresh();
     }
 
-    AltaReferencia(d.Cajones, {{"CODIGO", kCajon}, {"NOMBRE", "Cajón 180"}, {"PROVEEDOR", kProveedor}, {"ALTO", 180},
+    Demo::Alta(d.Cajones, {{"CODIGO", kCajon}, {"NOMBRE", "Cajón 180"}, {"PROVEEDOR", kProveedor}, {"ALTO", 180},
                                {"DISTHUEX", 15}, {"COSTEM2", 30.0}});
-    AltaReferencia(d.Paneles, {{"CODIGO", kPanel}, {"NOMBRE", "Panel 24"}, {"PROVEEDOR", kProveedor}, {"ESPESOR", 24}});
-    AltaReferencia(d.Paneles2, {{"CODIGO", kPanel}, {"ACABADO", kAcabado}, {"COSTEM2", 25.0}});
+    Demo::Alta(d.Paneles, {{"CODIGO", kPanel}, {"NOMBRE", "Panel 24"}, {"PROVEEDOR", kProveedor}, {"ESPESOR", 24}});
+    Demo::Alta(d.Paneles2, {{"CODIGO", kPanel}, {"ACABADO", kAcabado}, {"COSTEM2", 25.0}});
 }
 
 // A data folder with the reference catalogue, registered as the program's
