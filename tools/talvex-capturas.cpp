@@ -1,5 +1,5 @@
-// talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new data
-// folder with two users and saves pictures of the windows it shows (the
+// talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new demo
+// data folder with two users and saves pictures of the windows it shows (the
 // first-start form, the log-in form, the main window and its menus, the
 // users master) as PNG files.  scripts/screenshots.sh runs it under Xvfb.
 #include "controls/Application.h"
@@ -28,6 +28,7 @@
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -70,6 +71,9 @@ private:
         QApplication::processEvents();
         const QString nombre = form.objectName();
         if (auto* f = qobject_cast<TDlg_PrimerInicio_Form*>(&form)) {
+            // The demo folder, so that the later windows show its data.
+            if (auto* demo = f->findChild<QAbstractButton*>(QStringLiteral("EdContenidoDemo")))
+                demo->setChecked(true);
             f->EdClave1->setText(kClave);
             f->EdClave2->setText(kClave);
             guarda(&form, nombre);
@@ -83,14 +87,19 @@ private:
         }
         if (auto* f = qobject_cast<TOpciones_Programa_Form*>(&form)) {
             f->resize(1180, 900);
-            f->Distancias().Items_Add(QStringLiteral("Hojas"), QStringLiteral("HOJA1-HOJA9"), 14, 9);
-            f->Distancias().Items_Add(QStringLiteral("General"), QString(), 12, 8);
-            f->Condiciones().Items_Add(Datos::dcptPerfilDescuento, QStringLiteral("PROV"), QStringLiteral("PERF01"),
-                                       QStringLiteral("S70"), QString(), 12.5, 3);
-            f->Condiciones().Items_Add(Datos::dcptPerfilImporte, QStringLiteral("PROV"), QStringLiteral("PERF02"),
-                                       QString(), QString(), 8.75, 0);
-            f->Distancias_Grid->SetLinesCount(2);
-            f->Proveedores_Grid->SetLinesCount(2);
+            // Example rows only where the data folder has none.
+            if (f->Distancias().Items_Count() == 0) {
+                f->Distancias().Items_Add(QStringLiteral("Hojas"), QStringLiteral("HOJA1-HOJA9"), 14, 9);
+                f->Distancias().Items_Add(QStringLiteral("General"), QString(), 12, 8);
+            }
+            if (f->Condiciones().Items_Count() == 0) {
+                f->Condiciones().Items_Add(Datos::dcptPerfilDescuento, QStringLiteral("PROV"),
+                                           QStringLiteral("PERF01"), QStringLiteral("S70"), QString(), 12.5, 3);
+                f->Condiciones().Items_Add(Datos::dcptPerfilImporte, QStringLiteral("PROV"), QStringLiteral("PERF02"),
+                                           QString(), QString(), 8.75, 0);
+            }
+            f->Distancias_Grid->SetLinesCount(f->Distancias().Items_Count());
+            f->Proveedores_Grid->SetLinesCount(f->Condiciones().Items_Count());
             f->Distancias_Grid->UpdateAll();
             f->Proveedores_Grid->UpdateAll();
             for (int i = 0; i < f->Paginas->count(); ++i) {
@@ -115,12 +124,6 @@ void anyadeDatos(TData& data)
     DatosClaves::Usuario_PonClave(&data.Usuarios, QStringLiteral("ana-5678"));
     data.Usuarios.Post();
     data.Usuarios.Cierra();
-    data.Configur.Abre();
-    data.Configur.First();
-    data.Configur.Edit();
-    data.Configur.FieldByName(QStringLiteral("EMPNOMBRE"))->SetAsString(QStringLiteral("Aluminios del Sur, S.L."));
-    data.Configur.Post();
-    data.Configur.Cierra();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "controls/DlgBase.h"
 #include "controls/General_Dialogs.h"
 #include "controls/MyButton.h"
+#include "demo/Demo.h"
+#include "foundation/GeneralApollo.h"
 #include "shell/Opciones_Clave.h"
 #include "shell/Shell_Formas.h"
 #include "store/Data.h"
@@ -21,6 +23,13 @@ const QList<TPrimerInicio_Contenido>& PrimerInicio_Contenidos()
 {
     static const QList<TPrimerInicio_Contenido> k = {
         {QStringLiteral("Vacia"), QStringLiteral("Carpeta vacía: sin datos de ejemplo"), {}},
+        {QStringLiteral("Demo"),
+         QStringLiteral("Carpeta con el catálogo de demostración: series, vidrios, accesorios, clientes y "
+                        "estructuras de ejemplo"),
+         [](TData& data) {
+             GeneralApollo::TCursorEspera espera;
+             Demo::Llena(data);
+         }},
     };
     return k;
 }
@@ -101,12 +110,13 @@ bool PrimerInicio_Ejecuta(TData& data)
     if (!PrimerInicio::CarpetaNueva(data))
         return false;
     TPrimerInicio_Form preguntas(data.CarpetaDatos());
-    if (!PrimerInicio::Inicializa(data, preguntas))
-        return false;
-    const TPrimerInicio_Contenido& c = PrimerInicio_Contenidos().value(preguntas.Contenido());
-    if (c.Llena)
-        c.Llena(data);
-    return true;
+    // The content is filled inside the initialisation, so that a failure
+    // removes the tables again and the next start asks once more.
+    return PrimerInicio::Inicializa(data, preguntas, [&preguntas](TData& d) {
+        const TPrimerInicio_Contenido c = PrimerInicio_Contenidos().value(preguntas.Contenido());
+        if (c.Llena)
+            c.Llena(d);
+    });
 }
 
 } // namespace talvex

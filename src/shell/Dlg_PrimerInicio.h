@@ -51,7 +51,8 @@ private:
 };
 
 // The first start when the data folder is new: the form, the folder made,
-// then filled with the chosen content.  False when the folder is not new.
+// then filled with the chosen content.  False when the folder is not new; a
+// failure raises after the folder's new files were removed again.
 bool PrimerInicio_Ejecuta(TData& data);
 
 } // namespace talvex

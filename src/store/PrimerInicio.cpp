@@ -114,7 +114,7 @@ bool CarpetaNueva(const TData& data)
     return true;
 }
 
-bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas)
+bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& Llena)
 {
     if (!CarpetaNueva(data))
         return false;
@@ -141,6 +141,10 @@ bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas)
             talvex::Idioma::InstallShippedBase(carpeta);
         escribeConfiguracion(data);
         escribeSuperusuario(data, clave);
+        if (Llena) {
+            data.CierraTodas();
+            Llena(data);
+        }
     } catch (...) {
         data.CierraTodas();
         for (const QString& f : creados)

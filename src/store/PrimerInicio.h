@@ -7,6 +7,8 @@
 // program's message (TData::ComprobarFicheros).
 #include <QString>
 
+#include <functional>
+
 class TData;
 
 // What the first start asks; the shell's form implements it, tests and the
@@ -27,12 +29,17 @@ QString NombreSuperusuario();
 // True when none of the tables' data files exists in the data folder.
 bool CarpetaNueva(const TData& data);
 
-// Initialises a new data folder (creating it when needed).  False, doing
-// nothing, when the folder already holds tables.  Cancelling the password
-// question is the silent abort; an empty password, a refused folder or a
-// failed creation raise a message.  On any failure the files made so far are
-// removed again, so that the next start finds an empty folder.
-bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas);
+// What fills a new folder after its tables, configuration and superuser were
+// written (the tables closed); raises on failure.
+using TLlena = std::function<void(TData&)>;
+
+// Initialises a new data folder (creating it when needed), then runs Llena
+// when given.  False, doing nothing, when the folder already holds tables.
+// Cancelling the password question is the silent abort; an empty password, a
+// refused folder or a failed creation or filling raise a message.  On any
+// failure the files made so far are removed again, so that the next start
+// finds an empty folder.
+bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& Llena = {});
 
 // The start-up's data step: Inicializa when the folder is new, then the
 // check that every table file is there (raises "No existe el fichero:").

@@ -226,6 +226,41 @@ TEST(PrimerInicioForm, NewFolderAsksThePasswordTwiceThenCreatesTheTables)
     EXPECT_FALSE(PrimerInicio_Ejecuta(d));   // never again
 }
 
+TEST(PrimerInicioForm, TheDemoChoiceFillsTheFolderWhoseDefaultsTheProgramReadsUnchanged)
+{
+    QTemporaryDir dir;
+    TData d(dir.path());
+    test::DialogScope dialogos;
+    dialogos.Then([](TForm& f) {
+        auto* demo = test::Find<QRadioButton>(f, "EdContenidoDemo");
+        EXPECT_TRUE(demo->text().startsWith(QStringLiteral("Carpeta con el catálogo de demostración")));
+        demo->setChecked(true);
+        test::Find<QLineEdit>(f, "EdClave1")->setText(QStringLiteral("demo"));
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("demo"));
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(PrimerInicio_Ejecuta(d));
+    d.Clientes.Abre();
+    EXPECT_GT(d.Clientes.RecordCount(), 0);
+    d.Clientes.Cierra();
+    // The modes stored are ones the reading keeps (it falls back on others).
+    Global::LeerConfiguracion(d);
+    const Global::TConfiguracionPrograma& c = Global::Configuracion_Programa;
+    EXPECT_EQ(c.EmpNombre.trimmed(), QStringLiteral("Carpintería Demo, S.L."));
+    EXPECT_EQ(c.PtjBenQue, Datos::dpbqUnico);
+    EXPECT_GT(c.PtjBen1[0], 0);
+    EXPECT_EQ(c.PtjDtoQueC, Datos::dpdqcUnicoVisible);
+    EXPECT_EQ(c.DptPerTip, Datos::ddpqPorcentajeFijo);
+    EXPECT_GT(c.DptPtjMed, 0);
+    EXPECT_EQ(c.ManoQue, Datos::dmodEnCabecera);
+    EXPECT_GT(c.ManoCEla, 0);
+    QString nombre;
+    d.Operario.Abre();
+    Global::Operario_Nombre(c.ManoCOpe, nombre);
+    EXPECT_FALSE(nombre.isEmpty());
+    d.CierraTodas();
+}
+
 TEST(Label3D, PassesFollowTheEffect)
 {
     TLabel3D l;

@@ -12,7 +12,8 @@ using talvex_test::ToolRun;
 
 namespace {
 
-const char* const kTools[] = {"controls_gallery", "cutting-solve", "talvex-init", "talvex_idioma_es", "xbase-dump"};
+const char* const kTools[] = {"controls_gallery", "cutting-solve",    "talvex-demo",
+                              "talvex-init",      "talvex_idioma_es", "xbase-dump"};
 
 } // namespace
 
