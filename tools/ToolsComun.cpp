@@ -179,7 +179,8 @@ int CreaCarpeta(const QStringList& args, const TCarpetaNueva& herramienta)
         carpeta = carpetaPedida(args, QString::fromLatin1(herramienta.Programa));
         General::Folder_SetExe(carpeta);
         TData data(carpeta);
-        const QString yaTiene = QStringLiteral("la carpeta ya tiene tablas y no se inicializa de nuevo: %1").arg(carpeta);
+        const QString yaTiene =
+            QStringLiteral("la carpeta ya tiene tablas y no se inicializa de nuevo: %1").arg(carpeta);
         if (!PrimerInicio::CarpetaNueva(data))
             throw Fallo{yaTiene};
         ClaveYaLeida clave(pideClave());

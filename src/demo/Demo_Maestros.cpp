@@ -9,12 +9,19 @@
 #include "foundation/Enums_Documents.h"
 #include "store/Data.h"
 #include "store/Global_Direcciones.h"
+#include "store/PrimerInicio.h"
 
 namespace talvex::Demo {
 
 namespace {
 
 using namespace Datos;
+
+// Rows are stamped with the superuser, who made the folder.
+QString maeUsuario()
+{
+    return PrimerInicio::CodigoSuperusuario();
+}
 
 QString maeTexto(const char* utf8)
 {
@@ -83,7 +90,7 @@ void maeIvas(TData& data)
     };
     for (const TIva& i : ivas)
         Alta(data.Ivas, {{"CODIGO", i.Codigo}, {"NOMBRE", maeTexto(i.Nombre)}, {"IVA", i.Iva}, {"REC", i.Rec},
-                         {"RET", i.Ret}});
+                         {"RET", i.Ret}, {"USUARIO", maeUsuario()}});
 }
 
 void maeFormasPago(TData& data)
@@ -95,13 +102,15 @@ void maeFormasPago(TData& data)
         {kFormaPagoTransferencia, "Transferencia a 15 días"},
     };
     for (const auto& [codigo, nombre] : formas)
-        Alta(data.Formaspa, {{"CODIGO", codigo}, {"NOMBRE", maeTexto(nombre)}});
+        Alta(data.Formaspa, {{"CODIGO", codigo}, {"NOMBRE", maeTexto(nombre)}, {"USUARIO", maeUsuario()}});
 }
 
 void maeReagrupamientos(TData& data)
 {
-    Alta(data.Reagrupa, {{"CODIGO", kReagrupaMontaje}, {"NOMBRE", maeTexto("Montaje y colocación en obra")}});
-    Alta(data.Reagrupa, {{"CODIGO", kReagrupaPortes}, {"NOMBRE", maeTexto("Portes y transporte")}});
+    Alta(data.Reagrupa, {{"CODIGO", kReagrupaMontaje}, {"NOMBRE", maeTexto("Montaje y colocación en obra")},
+                         {"USUARIO", maeUsuario()}});
+    Alta(data.Reagrupa,
+         {{"CODIGO", kReagrupaPortes}, {"NOMBRE", maeTexto("Portes y transporte")}, {"USUARIO", maeUsuario()}});
 }
 
 // Hourly costs of fabrication, installation, inner and outer sealing, wall
@@ -122,7 +131,7 @@ void maeOperarios(TData& data)
     for (const TOperario& o : operarios)
         Alta(data.Operario, {{"CODIGO", o.Codigo}, {"NOMBRE", maeTexto(o.Nombre)}, {"MANOCELA", o.Ela},
                              {"MANOCCOL", o.Col}, {"MANOCSEI", o.SeI}, {"MANOCSEE", o.SeE}, {"MANOCREC", o.Rec},
-                             {"MANOCOTR", o.Otr}});
+                             {"MANOCOTR", o.Otr}, {"USUARIO", maeUsuario()}});
 }
 
 void maeConceptos(TData& data)
@@ -143,7 +152,7 @@ void maeConceptos(TData& data)
     };
     for (const TConcepto& c : conceptos)
         Alta(data.Concepto, {{"CODIGO", c.Codigo}, {"NOMBRE", maeTexto(c.Nombre)}, {"REAGRUPAMI", c.Reagrupa},
-                             {"COSTEUNIT", c.Coste}});
+                             {"COSTEUNIT", c.Coste}, {"USUARIO", maeUsuario()}});
 }
 
 void maeProveedores(TData& data)
@@ -183,7 +192,8 @@ void maeProveedores(TData& data)
                              {"FORMAPAGO", p.FormaPago},
                              {"PORDTO1", p.Dto1},
                              {"PORDTO2", p.Dto2},
-                             {"OBSERVAC", maeTexto(p.Observac)}});
+                             {"OBSERVAC", maeTexto(p.Observac)},
+                             {"USUARIO", maeUsuario()}});
 }
 
 void maeClientes(TData& data)
@@ -245,7 +255,8 @@ void maeClientes(TData& data)
                              {"PTJDTOQUEL", int(dpdqlSinDescuento)},
                              {"PTJDTOUNI1", c.Dto},
                              {"VARIOS", c.Varios},
-                             {"OBSERVAC", maeTexto(c.Observac)}});
+                             {"OBSERVAC", maeTexto(c.Observac)},
+                             {"USUARIO", maeUsuario()}});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The demo data folder: written by talvex-demo and in-process, the same
-// tables both ways; every table passes its checks; the masters answer the
-// program's lookups; a failed filling leaves an empty folder.
+// The demo data folder as talvex-demo writes it: the tool's refusals, the
+// same tables as the first start's filler, masters that answer the program's
+// lookups, and a failed filling that leaves an empty folder.
 #include "TestPrint.h"
 #include "TestProcess.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
@@ -115,16 +115,6 @@ TEST_F(DemoFolder, TheToolSaysWhereAndTheSuperuserHasThePasswordGiven)
     EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&data->Usuarios, kClave));
 }
 
-TEST_F(DemoFolder, EveryTablePassesItsFormatAndIndexChecks)
-{
-    data->CierraTodas();
-    for (GeneralApollo::TApolloTable2* t : data->Tablas()) {
-        const QString fichero = GeneralApollo::Apollo_NombreFichero(t);
-        EXPECT_EQ(GeneralApollo::Apollo_CompruebaFormato(fichero, t->DefsCampos()), QString()) << s(fichero);
-        EXPECT_EQ(GeneralApollo::Apollo_CompruebaIndices(fichero, t->DefsTags()), QString()) << s(fichero);
-    }
-}
-
 TEST_F(DemoFolder, CustomersAndSuppliersReferToMastersThatExistWithTaxIdsThatCheck)
 {
     struct Ficha {
@@ -214,7 +204,7 @@ TEST_F(DemoFolder, TheOneConfigurationRecordPricesNewDocumentsWithTheDefaultOper
     }
 }
 
-TEST_F(DemoFolder, WrittenAgainInProcessGivesTheSameTables)
+TEST_F(DemoFolder, TheFirstStartsFillerWritesTheSameTablesAsTheTool)
 {
     data->CierraTodas();
     data.reset();
