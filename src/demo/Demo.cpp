@@ -1,10 +1,10 @@
 #include "demo/Demo.h"
 
-#include "foundation/GeneralApollo.h"
-#include "platform/db/Field.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/Field.h"
 #include "store/Data.h"
 
 namespace talvex::Demo {
