@@ -19,6 +19,22 @@ namespace ToolsComun {
 namespace {
 
 // A failure the tool names itself; code 2 for wrong arguments.
+// The part of the help the folder tools share, after each one's own head.
+const char kAyudaComun[] =
+    "  CARPETA_DATOS  la carpeta; sin ella, la de la variable TALVEX_DATOS.  Solo se\n"
+    "                 crea la última carpeta de la ruta: la que la contiene debe\n"
+    "                 existir.\n"
+    "  --help         esta ayuda\n"
+    "  --             lo que sigue es la carpeta, aunque empiece por \"-\"\n"
+    "\n"
+    "La clave del superusuario se pide dos veces, sin mostrarla, cuando la entrada es\n"
+    "un terminal.  Si no lo es, se lee de la entrada estándar: una línea con la clave\n"
+    "y, si se quiere, una segunda que la repite.  No puede estar vacía ni tener solo\n"
+    "espacios.\n"
+    "\n"
+    "Códigos de salida: 0 hecho; 1 no se ha podido (el mensaje dice por qué);\n"
+    "2 argumentos no válidos.\n";
+
 struct Fallo {
     QString texto;
     int codigo = 1;
@@ -172,6 +188,7 @@ int CreaCarpeta(const QStringList& args, const TCarpetaNueva& herramienta)
 {
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         std::fputs(herramienta.Ayuda, stdout);
+        std::fputs(kAyudaComun, stdout);
         return 0;
     }
     QString carpeta;

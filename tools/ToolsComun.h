@@ -14,7 +14,7 @@ namespace ToolsComun {
 
 struct TCarpetaNueva {
     const char* Programa;   // the tool's name, prefix of its messages
-    const char* Ayuda;      // the --help text
+    const char* Ayuda;      // the head of the --help text; the arguments, password and codes follow
     const char* Hecho;      // printed on success, followed by the folder
     PrimerInicio::TLlena Llena;   // what fills the folder after its tables; may be empty
 };

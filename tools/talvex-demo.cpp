@@ -17,20 +17,7 @@ const char kAyuda[] =
     "(series, perfiles, vidrios, accesorios, proveedores, clientes, operarios,\n"
     "conceptos y estructuras).  Una carpeta que ya tiene tablas no se toca; si algo\n"
     "falla, se borran los ficheros creados y la carpeta queda vacía.\n"
-    "\n"
-    "  CARPETA_DATOS  la carpeta; sin ella, la de la variable TALVEX_DATOS.  Solo se\n"
-    "                 crea la última carpeta de la ruta: la que la contiene debe\n"
-    "                 existir.\n"
-    "  --help         esta ayuda\n"
-    "  --             lo que sigue es la carpeta, aunque empiece por \"-\"\n"
-    "\n"
-    "La clave del superusuario se pide dos veces, sin mostrarla, cuando la entrada es\n"
-    "un terminal.  Si no lo es, se lee de la entrada estándar: una línea con la clave\n"
-    "y, si se quiere, una segunda que la repite.  No puede estar vacía ni tener solo\n"
-    "espacios.\n"
-    "\n"
-    "Códigos de salida: 0 hecho; 1 no se ha podido (el mensaje dice por qué);\n"
-    "2 argumentos no válidos.\n";
+    "\n";
 
 } // namespace
 

@@ -222,21 +222,9 @@ void catalogoPuntos()
 
 void catalogoReglas()
 {
-    TDatos_Perfil_Perfiles_Item r;
-    r.Perfil = kHojaPR;
-    r.Utilizacion = dpuPriHoja;
-    r.PerfilAsociadoCod = kInversoraPR;
-    r.PerfilAsociadoUti = dpuSecInversora;
-    r.Linea = -1;
-    r.CorteIzq = r.CorteDer = dppcc0;
-    r.SiEmparejado = dppseIndiferente;
-    r.SiMecanismo = dppsmHojaInversora;
-    r.SiApertura = dppsaIndiferente;
-    r.SiLado = dppslIndiferente;
-    r.SiTipoCierre = dppstIndiferente;
-    r.SiCalidad = dppsdIndiferente;
-    r.SiCorte = dppscIndiferente;
-    catalogoExige(DP::DatosPerfilesPerfiles->UpdateItem(r), QStringLiteral("perfil relacionado"));
+    catalogoExige(DP::DatosPerfilesPerfiles->UpdateItem(
+                      PerfilRelacionado(kHojaPR, dpuPriHoja, kInversoraPR, dpuSecInversora, dppsmHojaInversora)),
+                  QStringLiteral("perfil relacionado"));
 
     std::vector<TDatos_Perfil_Accesorios_Item> reglas;
     for (const QString* marco : {&kMarcoPR, &kMarcoCR}) {

@@ -1,7 +1,7 @@
 #pragma once
 // Rows of the profile model written with every condition left "any": a
-// junction point and an accessory rule, the two shapes a catalogue builder
-// repeats most.  The caller narrows the conditions it needs.
+// junction point, an accessory rule and a related profile, the shapes a
+// catalogue builder repeats most.  The caller narrows the conditions it needs.
 #include "catalogue/Datos_Perfil.h"
 
 #include <QString>
@@ -56,6 +56,30 @@ inline TDatos_Perfil_Accesorios_Item ReglaAccesorio(const QString& Perfil, Datos
     a.SiCalidad = Datos::dpasdIndiferente;
     a.SiMicroventilacion = Datos::dpasvIndiferente;
     return a;
+}
+
+// Related profile Asociado (used as AsociadoUso) that Perfil (used as Uso)
+// brings, cut square at both ends, under mechanism SiMecanismo.
+inline TDatos_Perfil_Perfiles_Item PerfilRelacionado(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Uso,
+                                                     const QString& Asociado,
+                                                     Datos::TDatosPerfil_Utilizacion AsociadoUso,
+                                                     Datos::TDatosPerfilPerfil_SiMecanismo SiMecanismo)
+{
+    TDatos_Perfil_Perfiles_Item r;
+    r.Perfil = Perfil;
+    r.Utilizacion = Uso;
+    r.PerfilAsociadoCod = Asociado;
+    r.PerfilAsociadoUti = AsociadoUso;
+    r.Linea = -1;
+    r.CorteIzq = r.CorteDer = Datos::dppcc0;
+    r.SiEmparejado = Datos::dppseIndiferente;
+    r.SiMecanismo = SiMecanismo;
+    r.SiApertura = Datos::dppsaIndiferente;
+    r.SiLado = Datos::dppslIndiferente;
+    r.SiTipoCierre = Datos::dppstIndiferente;
+    r.SiCalidad = Datos::dppsdIndiferente;
+    r.SiCorte = Datos::dppscIndiferente;
+    return r;
 }
 
 } // namespace talvex::Demo

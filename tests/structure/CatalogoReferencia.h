@@ -218,21 +218,9 @@ inline void LlenaCatalogoReferencia(TData& d)
         ExigeReferencia(DP::DatosPerfilesPuntos->UpdateItem(p), "punto");
     }
 
-    TDatos_Perfil_Perfiles_Item r;
-    r.Perfil = kHoja;
-    r.Utilizacion = dpuPriHoja;
-    r.PerfilAsociadoCod = kInversora;
-    r.PerfilAsociadoUti = dpuSecInversora;
-    r.Linea = -1;
-    r.CorteIzq = r.CorteDer = dppcc0;
-    r.SiEmparejado = dppseIndiferente;
-    r.SiMecanismo = dppsmHojaInversora;
-    r.SiApertura = dppsaIndiferente;
-    r.SiLado = dppslIndiferente;
-    r.SiTipoCierre = dppstIndiferente;
-    r.SiCalidad = dppsdIndiferente;
-    r.SiCorte = dppscIndiferente;
-    ExigeReferencia(DP::DatosPerfilesPerfiles->UpdateItem(r), "perfil relacionado");
+    ExigeReferencia(DP::DatosPerfilesPerfiles->UpdateItem(Demo::PerfilRelacionado(kHoja, dpuPriHoja, kInversora,
+                                                                                dpuSecInversora, dppsmHojaInversora)),
+                    "perfil relacionado");
 
     TDatos_Perfil_Accesorios_Item esc = Demo::ReglaAccesorio(kMarco, dpuPriCerco, dpatUnionExtremo45Union, QStringLiteral("ESC70"), 1, 0);
     esc.SiXUnidades = dpasxCadaCorte45Comun;
