@@ -4,7 +4,9 @@
 // five in white, the rest in black), each calculated and costed, the bar
 // optimisation of the document at the header's level, the pricing and the
 // write-back. Optimisation groups one after another (threads 1) or on every
-// core (threads 0). The counters give the bars and the profile groups.
+// core (threads 0). The counters give the bars, the profile groups and the
+// most lengths in one group. TALVEX_BENCH_GRUPOS=FOLDER writes each group as
+// a cutting-solve instance file there.
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
@@ -26,10 +28,14 @@
 #include "structure/Estructura.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -126,6 +132,35 @@ struct PresupuestoDemo {
     }
 };
 
+// Each profile group of the last run as a cutting-solve instance file
+// ("L k n", then "length demand" longest first) in Carpeta.
+void escribeGrupos(const QString& carpeta, const std::vector<TDatos_Optimizacion_Barra>& barras)
+{
+    struct TGrupo {
+        int L = 0, k = 0;
+        std::map<int, int, std::greater<int>> piezas;
+    };
+    std::map<QString, TGrupo> grupos;
+    for (const TDatos_Optimizacion_Barra& b : barras) {
+        TGrupo& g = grupos[b.Perfil + u'_' + b.Acabado];
+        g.L = b.Medida - 2 * b.MedidaDescCab;
+        g.k = b.MedidaDescCor;
+        for (const TDatos_Optimizacion_Corte& c : b.Cortes)
+            g.piezas[c.Medida] += b.Unidades * c.Cantidad;
+    }
+    QDir().mkpath(carpeta);
+    for (const auto& [nombre, g] : grupos) {
+        QFile f(QDir(carpeta).filePath(nombre + QStringLiteral(".txt")));
+        if (!f.open(QIODevice::WriteOnly))
+            continue;
+        QByteArray t = QByteArray::number(g.L) + ' ' + QByteArray::number(g.k) + ' ' +
+                       QByteArray::number(qsizetype(g.piezas.size())) + '\n';
+        for (const auto& [medida, cantidad] : g.piezas)
+            t += QByteArray::number(medida) + ' ' + QByteArray::number(cantidad) + '\n';
+        f.write(t);
+    }
+}
+
 PresupuestoDemo& presupuesto()
 {
     static PresupuestoDemo p;
@@ -139,17 +174,21 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
     TDatos_Optimizacion::SetHilos(int(state.range(1)));
     int barras = 0;
     std::map<QString, std::set<int>> medidas;   // by profile and finish: the lengths cut
+    std::vector<TDatos_Optimizacion_Barra> ultimo;
     for (auto _ : state) {
         TDatos_Optimizacion o;
         p.Calcula(o);
         barras = 0;
         medidas.clear();
+        ultimo = o.Barras();
         for (const auto& b : o.Barras()) {
             barras += b.Unidades;
             for (const auto& c : b.Cortes)
                 medidas[b.Perfil + u'/' + b.Acabado].insert(c.Medida);
         }
     }
+    if (const char* carpeta = std::getenv("TALVEX_BENCH_GRUPOS"))
+        escribeGrupos(QString::fromLocal8Bit(carpeta), ultimo);
     size_t tipos = 0;
     for (const auto& [grupo, m] : medidas)
         tipos = std::max(tipos, m.size());
@@ -161,10 +200,12 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
 
 } // namespace
 
-// Level 0: the first fit alone, i.e. the calculation, costing and pricing.
+// Level 0: the first fit alone, i.e. the calculation, costing and pricing;
+// level 1: three column-generation trials with greedy pricing.
 BENCHMARK(BM_CalcularPresupuestoDemo)
     ->ArgNames({"level", "threads"})
     ->Args({0, 1})
+    ->Args({1, 1})
     ->Args({4, 1})
     ->Args({4, 0})
     ->Args({8, 1})
