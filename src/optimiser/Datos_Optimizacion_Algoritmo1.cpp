@@ -28,17 +28,13 @@ constexpr int EnsayosParaCotaLineal = 20;
 static_assert(std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::radix == 2,
               "the thresholds below read the 64-bit significand of an x87 extended real");
 
-// ceil(c * 2^32) for 0 <= c <= 1, without rounding-mode switches: adding 2^63
-// rounds c * 2^32 (exact) to the nearest integer, which is then the low part of
-// the sum's 64-bit significand; one step up when that fell below.
+// ceil(c * 2^32) for 0 <= c <= 1: c * 2^32 is exact and below 2^63, so
+// truncation is exact too, then one step up when a fraction was cut off.
 inline uint64_t Techo32(Real c)
 {
     const Real v = c * 0x1p32L;
-    const Real s = v + 0x1p63L;
-    uint64_t significando;
-    std::memcpy(&significando, &s, sizeof significando);
-    const uint64_t entero = significando - (uint64_t(1) << 63);
-    return entero + ((s - 0x1p63L) < v ? 1 : 0);
+    const int64_t entero = static_cast<int64_t>(v);
+    return uint64_t(entero) + (Real(entero) < v ? 1 : 0);
 }
 
 // Position i of a random order of tipos types begun with the generator at
@@ -189,6 +185,16 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
     Mejor.Clear();
     MejorTotal = INT32_MAX;
     EnsayosHechos = EnsayosFallidos = 0;
+    // No answer can need fewer bars than Cota: once the best reaches it no
+    // later trial can replace it, and once it reaches Superar no answer the
+    // caller would keep can come.
+    auto terminado = [&] { return Poda && ((Mejor.P() > 0 && MejorTotal <= Cota) || Cota >= Superar); };
+    if (terminado()) {
+        if (Progreso && R >= 1)
+            Progreso(R);
+        Salida = Mejor;
+        return;
+    }
     for (int r = 1; r <= R; ++r) {
         if (Progreso)
             Progreso(r);
@@ -211,8 +217,10 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
         } catch (const std::exception&) {
             ++EnsayosFallidos;
         }
-        if (Poda && Mejor.P() > 0 && MejorTotal > Cota && !CotaLinealHecha &&
-            R - r >= EnsayosParaCotaLineal) {
+        // The bound of the linear relaxation, once, when it may stop the trials.
+        const bool mejorable = Mejor.P() > 0 && MejorTotal > Cota;
+        const bool limitado = Superar != INT64_MAX && Superar > Cota;
+        if (Poda && (mejorable || limitado) && !CotaLinealHecha && R - r >= EnsayosParaCotaLineal) {
             CotaLinealHecha = true;
             std::array<int, MaxTipos> medida{};
             for (int i = 0; i < n; ++i)
@@ -220,7 +228,7 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
             Cota = std::max(Cota, CotaLineal(static_cast<int>(Lp - k), k, std::span<const int>(Demanda.data(), n),
                                              std::span<const int>(medida.data(), n)));
         }
-        if (Poda && Mejor.P() > 0 && MejorTotal <= Cota) {
+        if (terminado()) {
             if (Progreso && r < R)
                 Progreso(R);
             break;
@@ -694,44 +702,52 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         }
     }
 
+    // A draw is seed / 2^32, so draw < c exactly when the integer seed is below
+    // ceil(c * 2^32): the crossover's chance as an integer threshold.
+    static const uint64_t UmbralCruce = Techo32(ProbCruce);
     for (int g = 0; g < Generaciones; ++g) {
         // Selection proportional to fitness.
         Real total = 0;
+        bool creciente = true;
         for (int s = 0; s < Poblacion; ++s) {
-            total += w.FitFila[w.Fila[s]];
+            const Real f = w.FitFila[w.Fila[s]];
+            total += f;
             w.Acum[s] = total;
+            creciente = creciente && f >= 0;
         }
         if (total == 0)
             Falla();
-        bool creciente = total > 0;
-        for (int s = 0; s < Poblacion; ++s) {
+        creciente = creciente && total > 0;
+        for (int s = 0; s < Poblacion; ++s)
             w.Acum[s] = w.Acum[s] / total;
-            creciente = creciente && w.FitFila[w.Fila[s]] >= 0;
-        }
         if (creciente) {
-            // A draw is seed / 2^32, so draw < c(j) exactly when the integer seed
-            // is below ceil(c(j) * 2^32): integer thresholds, compared branch-free.
+            // Integer thresholds, as for the crossover, compared branch-free.
+            // Shares that never fall: the first c(j) above the draw is the one,
+            // and the number of shares at or below the draw is its index.  The
+            // draws are the generator 1..Poblacion steps on, computed apart.
             for (int s = 0; s < Poblacion; ++s)
                 w.Umbral[s] = Techo32(w.Acum[s]);
-        }
-        for (int s = 0; s < Poblacion; ++s) {
-            const Real sorteo = Aleatorio();
-            // The member j with c(j-1) <= draw < c(j); member 40 when there is none.
-            int elegido = Poblacion - 1;
-            if (creciente) {
-                // Shares that never fall: the first c(j) above the draw is the one,
-                // and the number of shares at or below the draw is its index.
-                // The thresholds never fall either: a branch-free binary search.
-                const uint64_t* umbral = w.Umbral.data();
+            const uint32_t semilla0 = Semilla;
+            const uint32_t* saltoA = w.SaltoA.data();
+            const uint32_t* saltoC = w.SaltoC.data();
+            const uint64_t* umbral = w.Umbral.data();
+            for (int s = 0; s < Poblacion; ++s) {
+                const uint64_t semilla = uint32_t(saltoA[s + 1] * semilla0 + saltoC[s + 1]);
                 const uint64_t* base = umbral;
                 for (int quedan = Poblacion; quedan > 1;) {
                     const int mitad = quedan / 2;
-                    base = base[mitad] <= Semilla ? base + mitad : base;
+                    base = base[mitad] <= semilla ? base + mitad : base;
                     quedan -= mitad;
                 }
-                const int debajo = static_cast<int>(base - umbral) + (*base <= Semilla ? 1 : 0);
-                elegido = std::min(debajo, Poblacion - 1);
-            } else {
+                const int debajo = static_cast<int>(base - umbral) + (*base <= semilla ? 1 : 0);
+                w.FilaNueva[s] = w.Fila[std::min(debajo, Poblacion - 1)];
+            }
+            Semilla = saltoA[Poblacion] * semilla0 + saltoC[Poblacion];
+        } else {
+            for (int s = 0; s < Poblacion; ++s) {
+                const Real sorteo = Aleatorio();
+                // The member j with c(j-1) <= draw < c(j); member 40 when there is none.
+                int elegido = Poblacion - 1;
                 Real anterior = 0;
                 for (int j = 0; j < Poblacion; ++j) {
                     if (anterior <= sorteo && sorteo < w.Acum[j]) {
@@ -740,8 +756,8 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
                     }
                     anterior = w.Acum[j];
                 }
+                w.FilaNueva[s] = w.Fila[elegido];
             }
-            w.FilaNueva[s] = w.Fila[elegido];
         }
         w.Usos.fill(0);
         for (int s = 0; s < Poblacion; ++s)
@@ -749,9 +765,11 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         w.NumLibres = 0;
         for (int f = 0; f < Trabajo::NumFilas; ++f)
             w.LiberaSiSinUso(f);
-        for (int s = 0; s < Poblacion; s += 2)
-            if (Aleatorio() < ProbCruce)
+        for (int s = 0; s < Poblacion; s += 2) {
+            Semilla = Semilla * MultiplicadorAleatorio + 1u;
+            if (Semilla < UmbralCruce)
                 Algoritmo1_Cruce(s, s + 1);
+        }
         std::swap(w.Fila, w.FilaNueva);
         for (int s = 0; s < Poblacion; ++s) {
             const Real f = w.FitFila[w.Fila[s]];
@@ -1007,7 +1025,7 @@ bool TAlgoritmo1::RespuestaValida() const
 void Algoritmo1_Optimizar(int L, int k, int GrupoCount, int GrupoIndex,
                           const TOptimizacion_Enlaces& Enlaces, int Nivel,
                           TOptimizacion_Resultado& Salida, std::span<const int> Cantidad,
-                          std::span<const int> Medida)
+                          std::span<const int> Medida, int64_t Superar)
 {
     Salida.Clear();
     const int64_t n = static_cast<int64_t>(Medida.size());
@@ -1029,6 +1047,7 @@ void Algoritmo1_Optimizar(int L, int k, int GrupoCount, int GrupoIndex,
         Enlaces.Progreso->SetPosition(static_cast<int>(std::nearbyint(pos))); // halves to even
     };
     TAlgoritmo1 optimizador(L, k, Cantidad, Medida);
+    optimizador.Superar = Superar;
     optimizador.Optimiza(R, progreso, Salida);
 }
 
