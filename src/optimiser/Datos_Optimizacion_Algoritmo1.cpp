@@ -28,13 +28,17 @@ constexpr int EnsayosParaCotaLineal = 20;
 static_assert(std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::radix == 2,
               "the thresholds below read the 64-bit significand of an x87 extended real");
 
-// ceil(c * 2^32) for 0 <= c <= 1: c * 2^32 is exact and below 2^63, so
-// truncation is exact too, then one step up when a fraction was cut off.
+// ceil(c * 2^32) for 0 <= c <= 1, without rounding-mode switches: adding 2^63
+// rounds c * 2^32 (exact) to the nearest integer, which is then the low part of
+// the sum's 64-bit significand; one step up when that fell below.
 inline uint64_t Techo32(Real c)
 {
     const Real v = c * 0x1p32L;
-    const int64_t entero = static_cast<int64_t>(v);
-    return uint64_t(entero) + (Real(entero) < v ? 1 : 0);
+    const Real s = v + 0x1p63L;
+    uint64_t significando;
+    std::memcpy(&significando, &s, sizeof significando);
+    const uint64_t entero = significando - (uint64_t(1) << 63);
+    return entero + ((s - 0x1p63L) < v ? 1 : 0);
 }
 
 // Position i of a random order of tipos types begun with the generator at
@@ -503,8 +507,9 @@ inline void PorTipos(const uint64_t* mascara, int palabras, F&& f)
 Real TAlgoritmo1::ValorFila(int f)
 {
     // The sum of Valor over the row's types, which may still name some type the
-    // row has none of: a zero term leaves the sum as it is (it never is -0).
-    // Those types leave the row's mask here.
+    // row has none of: those types leave the row's mask first, and their terms
+    // are left out, as a zero term leaves the sum as it is (the duals are
+    // finite, and the sum never is -0).
     Trabajo& w = *W;
     const int* patron = w.DaFila(f);
     uint64_t* mascara = w.Tipos[f].data();
@@ -515,11 +520,14 @@ Real TAlgoritmo1::ValorFila(int f)
         while (bits != 0) {
             const int b = std::countr_zero(bits);
             bits &= bits - 1;
-            const int t = p * 64 + b;
-            v += Real(patron[t]) * y[t];
-            quedan |= uint64_t(patron[t] != 0) << b;
+            quedan |= uint64_t(patron[p * 64 + b] != 0) << b;
         }
         mascara[p] = quedan;
+        while (quedan != 0) {
+            const int t = p * 64 + std::countr_zero(quedan);
+            quedan &= quedan - 1;
+            v += Real(patron[t]) * y[t];
+        }
     }
     return v;
 }
@@ -538,15 +546,19 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     int* h2 = w.DaFila(f2);
     Trabajo::Mascara& m1 = w.Tipos[f1];
     Trabajo::Mascara& m2 = w.Tipos[f2];
-    // The children are written over the types either parent holds and over
-    // those of the old members the free rows still hold (cleared).
-    Trabajo::Mascara uno{}, escribir{};
+    // The children are written over the types either parent holds; those of
+    // the old members the free rows still hold are cleared.
+    Trabajo::Mascara uno{}, viejos{};
     for (int p = 0; p < palabras; ++p) {
         uno[p] = w.Tipos[fa][p] | w.Tipos[fb][p];
-        escribir[p] = uno[p] | m1[p] | m2[p];
+        viejos[p] = (m1[p] | m2[p]) & ~uno[p];
         m1[p] = uno[p];
         m2[p] = w.Tipos[fa][p] & w.Tipos[fb][p];
     }
+    PorTipos(viejos.data(), palabras, [&](int t) {
+        h1[t] = 0;
+        h2[t] = 0;
+    });
     // The random order, drawn position by position as the children need it
     // (as SorteaPosicion, with everything held locally).
     const int tipos = n;
@@ -565,7 +577,7 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     // of some type than the other.
     int64_t l1 = 0, l2 = 0, turno = 0;
     int masA = 0, masB = 0;
-    PorTipos(escribir.data(), palabras, [&](int t) {
+    PorTipos(uno.data(), palabras, [&](int t) {
         const int ca = pa[t], cb = pb[t];
         const int dif = ca - cb;
         const int menor = dif & (dif >> 31); // min(0, ca - cb)
@@ -765,19 +777,24 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         w.NumLibres = 0;
         for (int f = 0; f < Trabajo::NumFilas; ++f)
             w.LiberaSiSinUso(f);
+        // The best member so far, looked for in slot order.  A member carried
+        // over was already weighed against the best when it was made, and the
+        // best never falls: only the children of this generation can beat it,
+        // and they sit in the slots of their crossover.
         for (int s = 0; s < Poblacion; s += 2) {
             Semilla = Semilla * MultiplicadorAleatorio + 1u;
-            if (Semilla < UmbralCruce)
-                Algoritmo1_Cruce(s, s + 1);
-        }
-        std::swap(w.Fila, w.FilaNueva);
-        for (int s = 0; s < Poblacion; ++s) {
-            const Real f = w.FitFila[w.Fila[s]];
-            if (f > mejor) {
-                mejor = f;
-                std::copy_n(w.DaFila(w.Fila[s]), n, a.begin());
+            if (Semilla >= UmbralCruce)
+                continue;
+            Algoritmo1_Cruce(s, s + 1);
+            for (int c = s; c < s + 2; ++c) {
+                const int f = w.FilaNueva[c];
+                if (w.FitFila[f] > mejor) {
+                    mejor = w.FitFila[f];
+                    std::copy_n(w.DaFila(f), n, a.begin());
+                }
             }
         }
+        std::swap(w.Fila, w.FilaNueva);
     }
 }
 

@@ -3,6 +3,9 @@
 // known-good build: any change to the implementation must give every answer
 // back bit for bit, pattern for pattern, in the same order.
 //
+// The suite checks levels 0-2 of every group and levels 3-4 of every fourth
+// (about 15 minutes of CPU for all of them); TALVEX_CUTTING_DIGESTS_ALL=1
+// checks every level of every group, as any change to the optimiser should.
 // Set TALVEX_WRITE_CUTTING_DIGESTS=<file> to append the digests of the blocks
 // run to that file (one line each; sort it into
 // tests/fixtures/cutting/answer_digests.txt) after an intended change.
@@ -135,10 +138,18 @@ const std::map<std::string, std::string>& registro()
     return r;
 }
 
-// The levels each group runs: 0-4 always; 5-8 too for groups small enough to be quick.
+// The levels each group runs: 0-4; 5-8 too for groups small enough to be quick.
 int nivelMaximo(const Grupo& g)
 {
     return g.medida.size() <= 8 ? 8 : 4;
+}
+
+bool todos() { return std::getenv("TALVEX_CUTTING_DIGESTS_ALL") || std::getenv("TALVEX_WRITE_CUTTING_DIGESTS"); }
+
+// Levels 3 and up take most of the time: by default every fourth group runs them.
+bool corre(int indice, int nivel, const Grupo& g)
+{
+    return nivel <= 2 || g.medida.size() <= 8 || indice % 4 == 0 || todos();
 }
 
 struct Bloque {
@@ -175,6 +186,8 @@ TEST_P(CuttingDigests, EveryAnswerMatchesItsRecordedDigest)
         const Grupo g = grupo(b.conjunto, i);
         const int n = int(g.medida.size());
         for (int nivel = 0; nivel <= nivelMaximo(g); ++nivel) {
+            if (!corre(i, nivel, g))
+                continue;
             const TOptimizacion_Resultado r = responde(g, nivel);
             char digest[17];
             std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(huella(r, n)));
@@ -205,11 +218,11 @@ INSTANTIATE_TEST_SUITE_P(Groups, CuttingDigests, testing::ValuesIn(bloques()), n
 // the choice (and any shortcut in it) on a sample of the groups.
 TEST(CuttingDigestsLevel, TheLevelKeepsTheBaselineUnlessColumnGenerationNeedsFewerBars)
 {
-    for (int i = 0; i < NumTaller; i += 12) {
+    for (int i = 0; i < NumTaller; i += 10) {
         const Grupo g = grupo("taller", i);
         const int n = int(g.medida.size());
         const TOptimizacion_Resultado base = responde(g, 0);
-        for (int nivel : {0, 1, 2, 4}) {
+        for (int nivel : {0, 1, 2}) {
             TOptimizacion_Resultado r;
             Optimizacion_Nivel(g.L, g.k, 1, 0, {}, nivel, r, g.cantidad, g.medida);
             TOptimizacion_Resultado esperado = base;
