@@ -189,6 +189,16 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
     Mejor.Clear();
     MejorTotal = INT32_MAX;
     EnsayosHechos = EnsayosFallidos = 0;
+    // No answer can need fewer bars than Cota: once the best reaches it no
+    // later trial can replace it, and once it reaches Superar no answer the
+    // caller would keep can come.
+    auto terminado = [&] { return Poda && ((Mejor.P() > 0 && MejorTotal <= Cota) || Cota >= Superar); };
+    if (terminado()) {
+        if (Progreso && R >= 1)
+            Progreso(R);
+        Salida = Mejor;
+        return;
+    }
     for (int r = 1; r <= R; ++r) {
         if (Progreso)
             Progreso(r);
@@ -211,8 +221,10 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
         } catch (const std::exception&) {
             ++EnsayosFallidos;
         }
-        if (Poda && Mejor.P() > 0 && MejorTotal > Cota && !CotaLinealHecha &&
-            R - r >= EnsayosParaCotaLineal) {
+        // The bound of the linear relaxation, once, when it may stop the trials.
+        const bool mejorable = Mejor.P() > 0 && MejorTotal > Cota;
+        const bool limitado = Superar != INT64_MAX && Superar > Cota;
+        if (Poda && (mejorable || limitado) && !CotaLinealHecha && R - r >= EnsayosParaCotaLineal) {
             CotaLinealHecha = true;
             std::array<int, MaxTipos> medida{};
             for (int i = 0; i < n; ++i)
@@ -220,7 +232,7 @@ void TAlgoritmo1::Optimiza(int R, const std::function<void(int)>& Progreso,
             Cota = std::max(Cota, CotaLineal(static_cast<int>(Lp - k), k, std::span<const int>(Demanda.data(), n),
                                              std::span<const int>(medida.data(), n)));
         }
-        if (Poda && Mejor.P() > 0 && MejorTotal <= Cota) {
+        if (terminado()) {
             if (Progreso && r < R)
                 Progreso(R);
             break;
@@ -495,8 +507,9 @@ inline void PorTipos(const uint64_t* mascara, int palabras, F&& f)
 Real TAlgoritmo1::ValorFila(int f)
 {
     // The sum of Valor over the row's types, which may still name some type the
-    // row has none of: a zero term leaves the sum as it is (it never is -0).
-    // Those types leave the row's mask here.
+    // row has none of: those types leave the row's mask first, and their terms
+    // are left out, as a zero term leaves the sum as it is (the duals are
+    // finite, and the sum never is -0).
     Trabajo& w = *W;
     const int* patron = w.DaFila(f);
     uint64_t* mascara = w.Tipos[f].data();
@@ -507,11 +520,14 @@ Real TAlgoritmo1::ValorFila(int f)
         while (bits != 0) {
             const int b = std::countr_zero(bits);
             bits &= bits - 1;
-            const int t = p * 64 + b;
-            v += Real(patron[t]) * y[t];
-            quedan |= uint64_t(patron[t] != 0) << b;
+            quedan |= uint64_t(patron[p * 64 + b] != 0) << b;
         }
         mascara[p] = quedan;
+        while (quedan != 0) {
+            const int t = p * 64 + std::countr_zero(quedan);
+            quedan &= quedan - 1;
+            v += Real(patron[t]) * y[t];
+        }
     }
     return v;
 }
@@ -530,15 +546,19 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     int* h2 = w.DaFila(f2);
     Trabajo::Mascara& m1 = w.Tipos[f1];
     Trabajo::Mascara& m2 = w.Tipos[f2];
-    // The children are written over the types either parent holds and over
-    // those of the old members the free rows still hold (cleared).
-    Trabajo::Mascara uno{}, escribir{};
+    // The children are written over the types either parent holds; those of
+    // the old members the free rows still hold are cleared.
+    Trabajo::Mascara uno{}, viejos{};
     for (int p = 0; p < palabras; ++p) {
         uno[p] = w.Tipos[fa][p] | w.Tipos[fb][p];
-        escribir[p] = uno[p] | m1[p] | m2[p];
+        viejos[p] = (m1[p] | m2[p]) & ~uno[p];
         m1[p] = uno[p];
         m2[p] = w.Tipos[fa][p] & w.Tipos[fb][p];
     }
+    PorTipos(viejos.data(), palabras, [&](int t) {
+        h1[t] = 0;
+        h2[t] = 0;
+    });
     // The random order, drawn position by position as the children need it
     // (as SorteaPosicion, with everything held locally).
     const int tipos = n;
@@ -557,7 +577,7 @@ void TAlgoritmo1::Algoritmo1_Cruce(int ma, int mb)
     // of some type than the other.
     int64_t l1 = 0, l2 = 0, turno = 0;
     int masA = 0, masB = 0;
-    PorTipos(escribir.data(), palabras, [&](int t) {
+    PorTipos(uno.data(), palabras, [&](int t) {
         const int ca = pa[t], cb = pb[t];
         const int dif = ca - cb;
         const int menor = dif & (dif >> 31); // min(0, ca - cb)
@@ -694,44 +714,52 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         }
     }
 
+    // A draw is seed / 2^32, so draw < c exactly when the integer seed is below
+    // ceil(c * 2^32): the crossover's chance as an integer threshold.
+    static const uint64_t UmbralCruce = Techo32(ProbCruce);
     for (int g = 0; g < Generaciones; ++g) {
         // Selection proportional to fitness.
         Real total = 0;
+        bool creciente = true;
         for (int s = 0; s < Poblacion; ++s) {
-            total += w.FitFila[w.Fila[s]];
+            const Real f = w.FitFila[w.Fila[s]];
+            total += f;
             w.Acum[s] = total;
+            creciente = creciente && f >= 0;
         }
         if (total == 0)
             Falla();
-        bool creciente = total > 0;
-        for (int s = 0; s < Poblacion; ++s) {
+        creciente = creciente && total > 0;
+        for (int s = 0; s < Poblacion; ++s)
             w.Acum[s] = w.Acum[s] / total;
-            creciente = creciente && w.FitFila[w.Fila[s]] >= 0;
-        }
         if (creciente) {
-            // A draw is seed / 2^32, so draw < c(j) exactly when the integer seed
-            // is below ceil(c(j) * 2^32): integer thresholds, compared branch-free.
+            // Integer thresholds, as for the crossover, compared branch-free.
+            // Shares that never fall: the first c(j) above the draw is the one,
+            // and the number of shares at or below the draw is its index.  The
+            // draws are the generator 1..Poblacion steps on, computed apart.
             for (int s = 0; s < Poblacion; ++s)
                 w.Umbral[s] = Techo32(w.Acum[s]);
-        }
-        for (int s = 0; s < Poblacion; ++s) {
-            const Real sorteo = Aleatorio();
-            // The member j with c(j-1) <= draw < c(j); member 40 when there is none.
-            int elegido = Poblacion - 1;
-            if (creciente) {
-                // Shares that never fall: the first c(j) above the draw is the one,
-                // and the number of shares at or below the draw is its index.
-                // The thresholds never fall either: a branch-free binary search.
-                const uint64_t* umbral = w.Umbral.data();
+            const uint32_t semilla0 = Semilla;
+            const uint32_t* saltoA = w.SaltoA.data();
+            const uint32_t* saltoC = w.SaltoC.data();
+            const uint64_t* umbral = w.Umbral.data();
+            for (int s = 0; s < Poblacion; ++s) {
+                const uint64_t semilla = uint32_t(saltoA[s + 1] * semilla0 + saltoC[s + 1]);
                 const uint64_t* base = umbral;
                 for (int quedan = Poblacion; quedan > 1;) {
                     const int mitad = quedan / 2;
-                    base = base[mitad] <= Semilla ? base + mitad : base;
+                    base = base[mitad] <= semilla ? base + mitad : base;
                     quedan -= mitad;
                 }
-                const int debajo = static_cast<int>(base - umbral) + (*base <= Semilla ? 1 : 0);
-                elegido = std::min(debajo, Poblacion - 1);
-            } else {
+                const int debajo = static_cast<int>(base - umbral) + (*base <= semilla ? 1 : 0);
+                w.FilaNueva[s] = w.Fila[std::min(debajo, Poblacion - 1)];
+            }
+            Semilla = saltoA[Poblacion] * semilla0 + saltoC[Poblacion];
+        } else {
+            for (int s = 0; s < Poblacion; ++s) {
+                const Real sorteo = Aleatorio();
+                // The member j with c(j-1) <= draw < c(j); member 40 when there is none.
+                int elegido = Poblacion - 1;
                 Real anterior = 0;
                 for (int j = 0; j < Poblacion; ++j) {
                     if (anterior <= sorteo && sorteo < w.Acum[j]) {
@@ -740,8 +768,8 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
                     }
                     anterior = w.Acum[j];
                 }
+                w.FilaNueva[s] = w.Fila[elegido];
             }
-            w.FilaNueva[s] = w.Fila[elegido];
         }
         w.Usos.fill(0);
         for (int s = 0; s < Poblacion; ++s)
@@ -749,17 +777,24 @@ void TAlgoritmo1::Algoritmo1_MochilaGenetica()
         w.NumLibres = 0;
         for (int f = 0; f < Trabajo::NumFilas; ++f)
             w.LiberaSiSinUso(f);
-        for (int s = 0; s < Poblacion; s += 2)
-            if (Aleatorio() < ProbCruce)
-                Algoritmo1_Cruce(s, s + 1);
-        std::swap(w.Fila, w.FilaNueva);
-        for (int s = 0; s < Poblacion; ++s) {
-            const Real f = w.FitFila[w.Fila[s]];
-            if (f > mejor) {
-                mejor = f;
-                std::copy_n(w.DaFila(w.Fila[s]), n, a.begin());
+        // The best member so far, looked for in slot order.  A member carried
+        // over was already weighed against the best when it was made, and the
+        // best never falls: only the children of this generation can beat it,
+        // and they sit in the slots of their crossover.
+        for (int s = 0; s < Poblacion; s += 2) {
+            Semilla = Semilla * MultiplicadorAleatorio + 1u;
+            if (Semilla >= UmbralCruce)
+                continue;
+            Algoritmo1_Cruce(s, s + 1);
+            for (int c = s; c < s + 2; ++c) {
+                const int f = w.FilaNueva[c];
+                if (w.FitFila[f] > mejor) {
+                    mejor = w.FitFila[f];
+                    std::copy_n(w.DaFila(f), n, a.begin());
+                }
             }
         }
+        std::swap(w.Fila, w.FilaNueva);
     }
 }
 
@@ -1007,7 +1042,7 @@ bool TAlgoritmo1::RespuestaValida() const
 void Algoritmo1_Optimizar(int L, int k, int GrupoCount, int GrupoIndex,
                           const TOptimizacion_Enlaces& Enlaces, int Nivel,
                           TOptimizacion_Resultado& Salida, std::span<const int> Cantidad,
-                          std::span<const int> Medida)
+                          std::span<const int> Medida, int64_t Superar)
 {
     Salida.Clear();
     const int64_t n = static_cast<int64_t>(Medida.size());
@@ -1029,6 +1064,7 @@ void Algoritmo1_Optimizar(int L, int k, int GrupoCount, int GrupoIndex,
         Enlaces.Progreso->SetPosition(static_cast<int>(std::nearbyint(pos))); // halves to even
     };
     TAlgoritmo1 optimizador(L, k, Cantidad, Medida);
+    optimizador.Superar = Superar;
     optimizador.Optimiza(R, progreso, Salida);
 }
 

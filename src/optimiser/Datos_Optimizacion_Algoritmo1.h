@@ -14,6 +14,7 @@
 // is checked to cut the group exactly before it can win.
 #include "optimiser/Datos_Optimizacion_Algoritmos.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Datos_Optimizacion_Algoritmo1 {
@@ -25,11 +26,14 @@ using Real = long double;
 // Level 1..8.  GrupoCount and the zero-based GrupoIndex place this group in
 // the document for the progress bar.  n below 1 or a level outside 1..8 fails
 // with the text (0, 71), n above 200 with (49, 15).  A trial that fails is
-// abandoned silently; when every trial fails the answer is empty.
+// abandoned silently; when every trial fails the answer is empty.  A caller
+// that keeps the answer only when it needs fewer than Superar bars passes
+// Superar: the trials then also stop once a lower bound shows no answer can,
+// and what is returned is then no better than Superar.
 void Algoritmo1_Optimizar(int L, int k, int GrupoCount, int GrupoIndex,
                           const TOptimizacion_Enlaces& Enlaces, int Nivel,
                           TOptimizacion_Resultado& Salida, std::span<const int> Cantidad,
-                          std::span<const int> Medida);
+                          std::span<const int> Medida, int64_t Superar = INT64_MAX);
 
 // Trials run at each level.
 int Algoritmo1_Ensayos(int Nivel);
@@ -60,6 +64,8 @@ public:
     // the bound of the linear relaxation is computed once and replaces it.
     void Optimiza(int R, const std::function<void(int r)>& Progreso, TOptimizacion_Resultado& Salida);
     bool Poda = true;
+    // With Poda, an answer matters only with fewer bars than this (see Algoritmo1_Optimizar).
+    int64_t Superar = INT64_MAX;
     int EnsayosHechos = 0;   // trials run by the last Optimiza
     int EnsayosFallidos = 0; // of which abandoned
 

@@ -19,9 +19,11 @@ void Optimizacion_Nivel(int L, int k, int GrupoCount, int GrupoIndex, const TOpt
     Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(L, k, Salida, Cantidad, Medida, Enlaces);
     if (Nivel == 0)
         return;
+    // Only fewer bars than the baseline replace it: the column generation may
+    // stop as soon as a lower bound shows it cannot get there.
     TOptimizacion_Resultado otro;
     Datos_Optimizacion_Algoritmo1::Algoritmo1_Optimizar(L, k, GrupoCount, GrupoIndex, Enlaces, Nivel, otro,
-                                                        Cantidad, Medida);
+                                                        Cantidad, Medida, Salida.Barras());
     if (otro.Barras() > 0 && otro.Barras() < Salida.Barras())
         Salida = std::move(otro);
 }

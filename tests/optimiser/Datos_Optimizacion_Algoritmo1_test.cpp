@@ -206,6 +206,37 @@ TEST(Algoritmo1, StoppingAtTheLowerBoundChangesNothing)
     }
 }
 
+TEST(Algoritmo1, ALimitNoAnswerCanBeatEndsTheTrialsAndKeepsEveryAnswerThatDoes)
+{
+    // Ten pieces of 1000 on 6000: no cutting needs fewer than 2 bars.
+    const std::vector<int> medida{1000}, cantidad{10};
+    TAlgoritmo1 sinHacer(6000, 0, cantidad, medida);
+    sinHacer.Superar = 2;
+    std::vector<int> avisos;
+    TOptimizacion_Resultado r;
+    sinHacer.Optimiza(100, [&](int e) { avisos.push_back(e); }, r);
+    EXPECT_EQ(r.P(), 0);
+    EXPECT_EQ(sinHacer.EnsayosHechos, 0);
+    EXPECT_EQ(avisos, std::vector<int>{100}); // the progress still reaches the end
+
+    // Below the limit the answer is the one found without it; at or above the
+    // limit it is never below it.
+    std::mt19937 rng(11);
+    for (int caso = 0; caso < 12; ++caso) {
+        const auto g = cutting_test::grupoAleatorio(rng, 12, 20);
+        TOptimizacion_Resultado base, libre, limitado;
+        Datos_Optimizacion_Algoritmo0::Algoritmo0_Optimizar(g.L, g.k, base, g.cantidad, g.medida);
+        Algoritmo1_Optimizar(g.L, g.k, 1, 0, {}, 2, libre, g.cantidad, g.medida);
+        Algoritmo1_Optimizar(g.L, g.k, 1, 0, {}, 2, limitado, g.cantidad, g.medida, base.Barras());
+        if (libre.Barras() < base.Barras()) {
+            EXPECT_EQ(limitado.Patrones, libre.Patrones) << "case " << caso;
+            EXPECT_EQ(limitado.Unidades, libre.Unidades) << "case " << caso;
+        } else {
+            EXPECT_TRUE(limitado.P() == 0 || limitado.Barras() >= base.Barras()) << "case " << caso;
+        }
+    }
+}
+
 TEST(Algoritmo1, EveryTrialKindRoundsToAValidCutting)
 {
     // Each trial kind on its own: greedy variants (1-6), exhaustive or greedy (7),
