@@ -1,10 +1,14 @@
-// Decoding a 4000 × 3000 JPEG with the program's decoder and with Qt's.
+// Decoding a 4000 × 3000 JPEG with the program's decoder and with Qt's; the
+// ratio also on 2000 × 1500, whose 12 MB pixel buffers the allocator reuses
+// from one decode to the next, so that the decoding itself dominates, not the
+// first touch of fresh pages.
 #include "graphics/FastJpegDecoder.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QMap>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,24 +16,28 @@
 
 namespace {
 
-const QByteArray& photo()
+const QByteArray& photo(int w = 4000, int h = 3000)
 {
-    static const QByteArray bytes = [] {
-        QImage img(4000, 3000, QImage::Format_RGB32);
+    static QMap<QPair<int, int>, QByteArray> made;
+    QByteArray& bytes = made[{w, h}];
+    if (bytes.isEmpty()) {
+        // The same picture at every size.
+        QImage img(w, h, QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                row[x] = qRgb((x * 255 / 4000 + int(40 * std::sin(y * 0.01))) & 255,
-                              (y * 255 / 3000) & 255, int(128 + 100 * std::sin((x + y) * 0.003)));
+            const int py = y * 3000 / h;
+            for (int x = 0; x < img.width(); ++x) {
+                const int px = x * 4000 / w;
+                row[x] = qRgb((px * 255 / 4000 + int(40 * std::sin(py * 0.01))) & 255,
+                              (py * 255 / 3000) & 255, int(128 + 100 * std::sin((px + py) * 0.003)));
+            }
         }
-        QByteArray out;
-        QBuffer buf(&out);
+        QBuffer buf(&bytes);
         buf.open(QIODevice::WriteOnly);
-        QImageWriter w(&buf, "jpeg");
-        w.setQuality(85);
-        w.write(img);
-        return out;
-    }();
+        QImageWriter writer(&buf, "jpeg");
+        writer.setQuality(85);
+        writer.write(img);
+    }
     return bytes;
 }
 
@@ -64,7 +72,7 @@ double threadCpuMs()
 // clock: the ratio (ours / Qt, the goal is at most 1.2) holds on a busy machine.
 void BM_JpegDecoderRatio(benchmark::State& state)
 {
-    const QByteArray& data = photo();
+    const QByteArray& data = photo(int(state.range(0)), int(state.range(1)));
     double ours = 0, qt = 0;
     bool oursFirst = true;
     for (auto _ : state) {
@@ -85,7 +93,7 @@ void BM_JpegDecoderRatio(benchmark::State& state)
     state.counters["qt_ms"] = qt / n;
     state.counters["ratio"] = qt > 0 ? ours / qt : 0;
 }
-BENCHMARK(BM_JpegDecoderRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_JpegDecoderRatio)->Args({4000, 3000})->Args({2000, 1500})->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 

@@ -7,6 +7,10 @@
 #include <limits>
 #include <memory>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace FastJpegDecoder {
 
 // Tables and types of the work block (named: the work block has external linkage).
@@ -84,6 +88,29 @@ struct TJpegWorkBlock {
 };
 
 namespace {
+
+// --- Pixel buffer ------------------------------------------------------------------
+
+// The decoded rows, freed with std::free; not cleared: the decoder writes
+// every pixel, padding included.  A buffer of 32 MiB or more, which the C
+// library maps fresh for every allocation, is aligned to 2 MiB and asked to be
+// backed by huge pages: every fresh 4 KiB page costs a fault on first touch,
+// and on virtual machines those faults cost more than decoding the page.
+// Smaller buffers come from the heap, usually reused without faults.
+quint32* allocPixels(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHugePage = size_t(1) << 21;
+    if (bytes >= 16 * kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        if (void* p = std::aligned_alloc(kHugePage, rounded)) {
+            madvise(p, rounded, MADV_HUGEPAGE);   // a hint: without it, ordinary pages
+            return static_cast<quint32*>(p);
+        }
+    }
+#endif
+    return static_cast<quint32*>(std::malloc(bytes));
+}
 
 // --- Byte input for headers ------------------------------------------------------
 
@@ -235,7 +262,7 @@ bool frameHeader(TJpegWorkBlock& w)
         offsets[i] = total;
         total += size_t(3 * c.bandRows + 1) * size_t(c.planeW) + w.RowPixels;
     }
-    w.Pixels = static_cast<quint32*>(std::calloc(size_t(pixels), 4));
+    w.Pixels = allocPixels(size_t(bytes));
     w.Samples.reset(new (std::nothrow) quint8[total]);
     w.Sums.reset(new (std::nothrow) quint16[size_t(Nf) * (w.RowPixels + 2)]);
     if (!w.Pixels || !w.Samples || !w.Sums) {
@@ -648,8 +675,16 @@ void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
     forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
 }
 
-// Colours MCU row mcuRow, columns 0..xEnd-1 (the rest stays black).  The
-// component rows after those of MCU row lastMcuRow are not read.
+// Clears pixel rows [y0, y1) of the buffer, padding included.
+void clearRows(TJpegWorkBlock& w, quint32 y0, quint32 y1)
+{
+    if (y0 < y1)
+        std::memset(w.Pixels + size_t(y0) * w.RowPixels, 0, size_t(y1 - y0) * w.RowPixels * 4);
+}
+
+// Colours MCU row mcuRow, columns 0..xEnd-1; the rest of its pixels, and the
+// padding, black.  The component rows after those of MCU row lastMcuRow are
+// not read.
 void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint32 xEnd)
 {
     const quint32 y0 = mcuRow * quint32(w.McuH);
@@ -663,6 +698,7 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
     }
     for (quint32 y = y0; y < y1; ++y) {
         quint32* o = w.Pixels + size_t(y) * w.RowPixels;
+        std::memset(o + nx, 0, (w.RowPixels - quint32(nx)) * 4);
         const quint8* Y = componentRow(w.Comps[0], int(y), lastRow[0], cols[0], nx);
         if (w.ComponentCount == 1) {
             greyRow(Y, o, nx);
@@ -672,10 +708,12 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
         const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
         colourRow(Y, Cb, Cr, o, nx);
     }
+    clearRows(w, y1, std::max(y1, y0 + quint32(w.McuH)));
 }
 
 // Colours what the decoded MCUs allow: each MCU row once the next one is
-// decoded (upsampling reads one row of it); at the end, the rest.
+// decoded (upsampling reads one row of it); at the end, the rest, and the
+// rows no MCU reached black.
 void convertDecoded(TJpegWorkBlock& w, bool atEnd)
 {
     const quint32 fullRows = w.McusDone / w.McusPerRow;
@@ -690,8 +728,11 @@ void convertDecoded(TJpegWorkBlock& w, bool atEnd)
         ++w.McuRowsConverted;
     }
     const quint32 partial = w.McusDone % w.McusPerRow;
-    if (partial > 0 && w.McuRowsConverted == fullRows)
+    if (partial > 0 && w.McuRowsConverted == fullRows) {
         convertMcuRow(w, fullRows, fullRows, partial * quint32(w.McuW));
+        ++w.McuRowsConverted;
+    }
+    clearRows(w, w.McuRowsConverted * quint32(w.McuH), w.PaddedHeight);
 }
 
 // Decodes the MCUs of one restart interval (all remaining without restarts).
