@@ -1,5 +1,7 @@
 #include "graphics/FastJpegDecoder.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -36,6 +38,9 @@ struct HuffTable {
     int valPos[17] = {};      // index in values of the first symbol of each length
     quint8 values[256] = {};
     quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
+    // AC tables: a symbol and its extra bits together, when both fit the
+    // look-up: (value << 8) | (run << 4) | bits taken; 0: not that way.
+    qint16 fastAc[1 << kLookupBits] = {};
 };
 
 struct Component {
@@ -78,11 +83,6 @@ struct TJpegWorkBlock {
     const quint8* Data = nullptr;
     quint32 Size = 0;
     quint32 Pos = 0;
-    // Entropy bit reader: up to 64 bits, MSB first.
-    quint64 Buf = 0;
-    int Bits = 0;
-    quint32 Ring[16] = {};   // input position of each byte taken into Buf
-    quint64 Loaded = 0;
 
     ~TJpegWorkBlock() { std::free(Pixels); }
 };
@@ -304,6 +304,22 @@ bool quantTables(TJpegWorkBlock& w)
     return true;
 }
 
+inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+
+void buildFastAc(HuffTable& t)
+{
+    for (int i = 0; i < (1 << kLookupBits); ++i) {
+        const int e = t.lookup[i];
+        const int len = e >> 8, run = (e >> 4) & 15, size = e & 15;
+        if (e == 0 || size == 0 || len + size > kLookupBits)
+            continue;
+        const int extra = (i >> (kLookupBits - len - size)) & ((1 << size) - 1);
+        const int v = extend(extra, size);
+        if (v >= -128 && v <= 127)
+            t.fastAc[i] = qint16(v * 256 + (run << 4) + len + size);
+    }
+}
+
 bool huffmanTables(TJpegWorkBlock& w)
 {
     quint32 len = 0;
@@ -355,6 +371,8 @@ bool huffmanTables(TJpegWorkBlock& w)
             }
             code <<= 1;
         }
+        if (tc == 1)
+            buildFastAc(t);
         t.defined = true;
         i += quint32(total);
     }
@@ -386,73 +404,79 @@ bool skipSegment(TJpegWorkBlock& w)
 
 // --- Entropy-coded data ------------------------------------------------------------
 
-void fill(TJpegWorkBlock& w)
+// The bit reader of one restart interval, kept in locals while it is decoded.
+struct BitReader {
+    quint64 buf = 0;   // MSB first; the bits after the first `bits` are zero
+    int bits = 0;
+    const quint8* data = nullptr;
+    quint32 pos = 0, size = 0;
+};
+
+// Tops the buffer up to more than 56 bits, or up to the next marker or the
+// end of the data, which stay in the input.  Eight bytes without 0xFF are
+// taken at once; otherwise one byte at a time, 0xFF 0x00 being one 0xFF.
+inline void refill(BitReader& r)
 {
-    while (w.Bits <= 56 && w.Pos < w.Size) {
-        const quint8 b = w.Data[w.Pos];
+    if (r.bits > 56)
+        return;
+    if (r.size - r.pos >= 8) {
+        quint64 v;
+        std::memcpy(&v, r.data + r.pos, 8);
+        v = qFromBigEndian(v);
+        const quint64 inv = ~v;   // a 0xFF byte of v is a zero byte here
+        if (((inv - 0x0101010101010101ull) & ~inv & 0x8080808080808080ull) == 0) {
+            const int n = (64 - r.bits) >> 3;
+            r.buf |= (v & (~0ull << (64 - 8 * n))) >> r.bits;
+            r.bits += 8 * n;
+            r.pos += quint32(n);
+            return;
+        }
+    }
+    while (r.bits <= 56 && r.pos < r.size) {
+        const quint8 b = r.data[r.pos];
         quint32 step = 1;
         if (b == 0xFF) {
-            if (w.Pos + 1 >= w.Size || w.Data[w.Pos + 1] != 0x00)
-                return;   // a marker (or the end): stays in the input
+            if (r.pos + 1 >= r.size || r.data[r.pos + 1] != 0x00)
+                return;
             step = 2;
         }
-        w.Ring[w.Loaded & 15] = w.Pos;
-        ++w.Loaded;
-        w.Pos += step;
-        w.Buf |= quint64(b) << (56 - w.Bits);
-        w.Bits += 8;
+        r.pos += step;
+        r.buf |= quint64(b) << (56 - r.bits);
+        r.bits += 8;
     }
 }
 
-// Hands the unused whole bytes of the bit buffer back to the input.
-void handBack(TJpegWorkBlock& w)
+inline void skipBits(BitReader& r, int n)
 {
-    const int unused = w.Bits / 8;
-    if (unused > 0)
-        w.Pos = w.Ring[(w.Loaded - quint64(unused)) & 15];
-    w.Buf = 0;
-    w.Bits = 0;
+    r.buf <<= n;
+    r.bits -= n;
 }
 
-inline bool needBits(TJpegWorkBlock& w, int n)
+// The next n bits (1..16) as an extended value; false when the data ends first.
+inline bool takeValue(BitReader& r, int n, int& v)
 {
-    if (w.Bits < n)
-        fill(w);
-    return w.Bits >= n;
-}
-
-inline int takeBits(TJpegWorkBlock& w, int n)
-{
-    const int v = int(w.Buf >> (64 - n));
-    w.Buf <<= n;
-    w.Bits -= n;
-    return v;
-}
-
-// Decodes one Huffman symbol; -1 at the end of the data, -2 for a bad code.
-inline int decodeSymbol(TJpegWorkBlock& w, const HuffTable& t)
-{
-    if (w.Bits < 16)
-        fill(w);
-    if (w.Bits >= kLookupBits) {
-        const quint16 e = t.lookup[w.Buf >> (64 - kLookupBits)];
-        if (e != 0) {
-            w.Buf <<= (e >> 8);
-            w.Bits -= (e >> 8);
-            return e & 0xFF;
-        }
+    if (r.bits < n) {
+        refill(r);
+        if (r.bits < n)
+            return false;
     }
-    // Longer codes, and the last bits before a marker, one length at a time
-    // (canonical codes of a length are consecutive).
-    const int have = std::min(w.Bits, 16);
-    const int peek = int(w.Buf >> 48);
+    v = extend(int(r.buf >> (64 - n)), n);
+    skipBits(r, n);
+    return true;
+}
+
+// Codes longer than the look-up, and the last bits before a marker, one
+// length at a time (canonical codes of a length are consecutive).
+int decodeLongSymbol(BitReader& r, const HuffTable& t)
+{
+    const int have = std::min(r.bits, 16);
+    const int peek = int(r.buf >> 48);
     for (int l = 1; l <= 16; ++l) {
         if (l > have)
             return -1;
         const int code = peek >> (16 - l);
         if (t.maxCode[l] >= 0 && code <= t.maxCode[l] && code >= t.minCode[l]) {
-            w.Buf <<= l;
-            w.Bits -= l;
+            skipBits(r, l);
             const int idx = t.valPos[l] + code - t.minCode[l];
             return idx < 256 ? t.values[idx] : -2;
         }
@@ -460,45 +484,60 @@ inline int decodeSymbol(TJpegWorkBlock& w, const HuffTable& t)
     return -2;
 }
 
-inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+// Decodes one Huffman symbol; -1 at the end of the data, -2 for a bad code.
+inline int decodeSymbol(BitReader& r, const HuffTable& t)
+{
+    if (r.bits < 16)
+        refill(r);
+    const int e = t.lookup[r.buf >> (64 - kLookupBits)];
+    const int len = e >> 8;
+    if (e != 0 && len <= r.bits) {
+        skipBits(r, len);
+        return e & 0xFF;
+    }
+    return decodeLongSymbol(r, t);
+}
 
 // --- Inverse transform ---------------------------------------------------------------
 //
-// s(x) = ½ Σu C(u)·S(u)·cos((2x+1)uπ/16), C(0) = 1/√2, else 1, split by the
-// symmetry cos((15-2x)uπ/16) = (-1)^u·cos((2x+1)uπ/16) into an even half
-// (u = 0, 2, 4, 6; itself split the same way) and an odd half (u = 1, 3, 5, 7)
-// that give s(x) and s(7-x) as their sum and difference.  Integer arithmetic:
-// the cosines are scaled by 2^13; the column pass keeps 2 more bits.
+// s(x) = ½ Σu C(u)·S(u)·cos((2x+1)uπ/16), C(0) = 1/√2, else 1.  Integer
+// arithmetic: the cosines are scaled by 2^13; the column pass keeps 2 more
+// bits.  Each pass is a sum of basis rows weighted by the inputs, lanes across
+// the block, so that it vectorises and costs one step per nonzero input row
+// or column; without rounding between the products the sums are those of the
+// usual even/odd butterfly exactly.
 
 constexpr int kConstBits = 13;
 constexpr int kPassBits = 2;
 // round(cos(kπ/16)·2^13)
 constexpr int kC1 = 8035, kC2 = 7568, kC3 = 6811, kC4 = 5793, kC5 = 4551, kC6 = 3135, kC7 = 1598;
 
-// One 8-point transform (without the ½) of in[0], in[step], …; Half: the
-// inputs from the fifth on are zero.
-template <bool Half, class T>
-inline void idct8(const T* in, int step, T* out)
+// The 8-point transform (without the ½) as the butterfly: the symmetry
+// cos((15-2x)uπ/16) = (-1)^u·cos((2x+1)uπ/16) splits it into an even half
+// (u = 0, 2, 4, 6) and an odd half giving s(x) and s(7-x) as their sum and
+// difference.  Only used to build the basis.
+constexpr std::array<int, 8> idctButterfly(const std::array<int, 8>& i)
 {
-    const T i0 = in[0], i1 = in[step], i2 = in[2 * step], i3 = in[3 * step];
-    const T i4 = Half ? 0 : in[4 * step], i5 = Half ? 0 : in[5 * step];
-    const T i6 = Half ? 0 : in[6 * step], i7 = Half ? 0 : in[7 * step];
-    const T a0 = (i0 + i4) * kC4, a1 = (i0 - i4) * kC4;
-    const T b0 = i2 * kC2 + i6 * kC6, b1 = i2 * kC6 - i6 * kC2;
-    const T e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
-    const T o0 = i1 * kC1 + i3 * kC3 + i5 * kC5 + i7 * kC7;
-    const T o1 = i1 * kC3 - i3 * kC7 - i5 * kC1 - i7 * kC5;
-    const T o2 = i1 * kC5 - i3 * kC1 + i5 * kC7 + i7 * kC3;
-    const T o3 = i1 * kC7 - i3 * kC5 + i5 * kC3 - i7 * kC1;
-    out[0] = e0 + o0;
-    out[7] = e0 - o0;
-    out[1] = e1 + o1;
-    out[6] = e1 - o1;
-    out[2] = e2 + o2;
-    out[5] = e2 - o2;
-    out[3] = e3 + o3;
-    out[4] = e3 - o3;
+    const int a0 = (i[0] + i[4]) * kC4, a1 = (i[0] - i[4]) * kC4;
+    const int b0 = i[2] * kC2 + i[6] * kC6, b1 = i[2] * kC6 - i[6] * kC2;
+    const int e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+    const int o0 = i[1] * kC1 + i[3] * kC3 + i[5] * kC5 + i[7] * kC7;
+    const int o1 = i[1] * kC3 - i[3] * kC7 - i[5] * kC1 - i[7] * kC5;
+    const int o2 = i[1] * kC5 - i[3] * kC1 + i[5] * kC7 + i[7] * kC3;
+    const int o3 = i[1] * kC7 - i[3] * kC5 + i[5] * kC3 - i[7] * kC1;
+    return {e0 + o0, e1 + o1, e2 + o2, e3 + o3, e3 - o3, e2 - o2, e1 - o1, e0 - o0};
 }
+
+// kBasis[u][x]: the output at x of a unit input at u.
+constexpr std::array<std::array<int, 8>, 8> kBasis = [] {
+    std::array<std::array<int, 8>, 8> m{};
+    for (int u = 0; u < 8; ++u) {
+        std::array<int, 8> unit{};
+        unit[u] = 1;
+        m[size_t(u)] = idctButterfly(unit);
+    }
+    return m;
+}();
 
 template <class T>
 constexpr T descale(T v, int bits) { return (v + (T(1) << (bits - 1))) >> bits; }
@@ -514,13 +553,6 @@ inline void fillRow(quint8* o, quint8 v)
     std::memcpy(o, &eight, 8);
 }
 
-// The row pass's results as samples.
-inline void storeRow(const int* row, int rowBits, int shift, quint8* o)
-{
-    for (int x = 0; x < 8; ++x)
-        o[x] = sampleByte(((row[x] + (1 << (rowBits - 1))) >> rowBits) + shift);
-}
-
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
 // whose nonzero coefficients lie in columns 0..maxU and rows 0..maxV, onto
 // 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
@@ -528,7 +560,7 @@ inline void storeRow(const int* row, int rowBits, int shift, quint8* o)
 // 2^31, and the column pass's results are held to 2^15 (valid data stays
 // below 2^13 there).  A block with coefficients in its first row only has
 // eight equal rows; one with them in its first column only, constant rows.
-void transformBlock(const int* coef, int maxU, int maxV, int shift, quint8* out, int stride)
+void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift, quint8* __restrict out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
         const quint8 v = sampleByte(descale(coef[0], 3) + shift);
@@ -536,39 +568,39 @@ void transformBlock(const int* coef, int maxU, int maxV, int shift, quint8* out,
             fillRow(out + y * stride, v);
         return;
     }
-    const int rows = maxV == 0 ? 1 : 8;         // distinct output rows
-    const int width = maxU < 4 ? 4 : 8;         // columns the row pass reads
-    int tmp[64];
-    for (int u = 0; u <= maxU; ++u) {
-        if (maxV == 0) {
-            tmp[u] = descale(coef[u] * kC4, kConstBits - kPassBits);
-            continue;
-        }
-        int col[8];
-        if (maxV < 4)
-            idct8<true>(coef + u, 8, col);
-        else
-            idct8<false>(coef + u, 8, col);
-        for (int y = 0; y < 8; ++y)
-            tmp[y * 8 + u] = std::clamp(descale(col[y], kConstBits - kPassBits), -32768, 32767);
-    }
-    for (int u = maxU + 1; u < width; ++u)
-        for (int y = 0; y < rows; ++y)
-            tmp[y * 8 + u] = 0;
-    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
+    const int rows = maxV == 0 ? 1 : 8;   // distinct output rows
+    alignas(32) int tmp[8][8];
+    // Columns: row y of tmp = Σv basis(v, y) · coefficient row v.
     for (int y = 0; y < rows; ++y) {
-        const int* in = tmp + y * 8;
+        int acc[8];
+        for (int x = 0; x < 8; ++x)
+            acc[x] = coef[x] * kBasis[0][size_t(y)];
+        for (int v = 1; v <= maxV; ++v) {
+            const int k = kBasis[size_t(v)][size_t(y)];
+            for (int x = 0; x < 8; ++x)
+                acc[x] += coef[8 * v + x] * k;
+        }
+        for (int x = 0; x < 8; ++x)
+            tmp[y][x] = std::clamp(descale(acc[x], kConstBits - kPassBits), -32768, 32767);
+    }
+    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
+    // Rows: output row y = Σu tmp(y, u) · basis row u.
+    for (int y = 0; y < rows; ++y) {
         quint8* o = out + y * stride;
         if (maxU == 0) {
-            fillRow(o, sampleByte(descale(in[0] * kC4, rowBits) + shift));
+            fillRow(o, sampleByte(descale(tmp[y][0] * kC4, rowBits) + shift));
             continue;
         }
-        int row[8];
-        if (maxU < 4)
-            idct8<true>(in, 1, row);
-        else
-            idct8<false>(in, 1, row);
-        storeRow(row, rowBits, shift, o);
+        int acc[8];
+        for (int x = 0; x < 8; ++x)
+            acc[x] = tmp[y][0] * kBasis[0][size_t(x)];
+        for (int u = 1; u <= maxU; ++u) {
+            const int t = tmp[y][u];
+            for (int x = 0; x < 8; ++x)
+                acc[x] += t * kBasis[size_t(u)][size_t(x)];
+        }
+        for (int x = 0; x < 8; ++x)
+            o[x] = sampleByte(descale(acc[x], rowBits) + shift);
     }
     for (int y = rows; y < 8; ++y)
         std::memcpy(out + y * stride, out, 8);
@@ -742,6 +774,14 @@ bool decodeInterval(TJpegWorkBlock& w)
     w.McusLeft -= n;
     alignas(32) int coef[64] = {};
     quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
+    BitReader r;
+    r.data = w.Data;
+    r.pos = w.Pos;
+    r.size = w.Size;
+    const auto fail = [&](TJpegDecodeStatus status) {
+        w.Status = status;
+        return false;
+    };
     for (; n > 0; --n) {
         const quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
         for (int ci = 0; ci < w.ComponentCount; ++ci) {
@@ -752,19 +792,12 @@ bool decodeInterval(TJpegWorkBlock& w)
             quint8* band = c.plane + size_t(mcuRow % 3) * size_t(c.bandRows) * size_t(c.planeW)
                 + size_t(mcuCol) * 8 * size_t(c.H);
             for (int b = 0; b < c.blocksPerMcu; ++b) {
-                int s = decodeSymbol(w, dc);
-                if (s < 0 || s > 15) {
-                    w.Status = s == -1 ? jdsDataEnd : jdsUnsupported;
-                    return false;
-                }
+                const int s = decodeSymbol(r, dc);
+                if (s < 0 || s > 15)
+                    return fail(s == -1 ? jdsDataEnd : jdsUnsupported);
                 int diff = 0;
-                if (s > 0) {
-                    if (!needBits(w, s)) {
-                        w.Status = jdsDataEnd;
-                        return false;
-                    }
-                    diff = extend(takeBits(w, s), s);
-                }
+                if (s > 0 && !takeValue(r, s, diff))
+                    return fail(jdsDataEnd);
                 c.pred = int(quint32(c.pred) + quint32(diff));   // wraps on hostile data
                 // Dequantised values are held to 16 bits, which valid data never
                 // reaches, so that the transform cannot overflow.
@@ -772,27 +805,33 @@ bool decodeInterval(TJpegWorkBlock& w)
                 int maxU = 0, maxV = 0;
                 int count = 0;
                 for (int k = 1; k < 64;) {
-                    const int rs = decodeSymbol(w, ac);
-                    if (rs < 0) {
-                        w.Status = rs == -1 ? jdsDataEnd : jdsUnsupported;
-                        return false;
-                    }
-                    const int r = rs >> 4, sz = rs & 15;
-                    if (sz == 0) {
-                        if (r < 15)
-                            break;
-                        k += 16;
-                        continue;
-                    }
-                    k += r;
-                    if (!needBits(w, sz)) {
-                        w.Status = jdsDataEnd;
-                        return false;
+                    if (r.bits < 32)
+                        refill(r);
+                    int value = 0;
+                    const int f = ac.fastAc[r.buf >> (64 - kLookupBits)];
+                    if (f != 0 && (f & 15) <= r.bits) {
+                        // Code and value in one step.
+                        skipBits(r, f & 15);
+                        k += (f >> 4) & 15;
+                        value = f >> 8;
+                    } else {
+                        const int rs = decodeSymbol(r, ac);
+                        if (rs < 0)
+                            return fail(rs == -1 ? jdsDataEnd : jdsUnsupported);
+                        const int run = rs >> 4, size = rs & 15;
+                        if (size == 0) {
+                            if (run < 15)
+                                break;
+                            k += 16;
+                            continue;
+                        }
+                        k += run;
+                        if (!takeValue(r, size, value))
+                            return fail(jdsDataEnd);
                     }
                     const int zk = std::min(k, 79);
                     const int pos = kZigzag[zk];
-                    const qint64 v = qint64(extend(takeBits(w, sz), sz)) * q[std::min(zk, 63)];
-                    coef[pos] = int(std::clamp<qint64>(v, -32768, 32767));
+                    coef[pos] = int(std::clamp<qint64>(qint64(value) * q[std::min(zk, 63)], -32768, 32767));
                     written[count++] = quint8(pos);
                     maxU = std::max(maxU, pos & 7);
                     maxV = std::max(maxV, pos >> 3);
@@ -810,7 +849,9 @@ bool decodeInterval(TJpegWorkBlock& w)
         if (w.McusDone % w.McusPerRow == 0)
             convertDecoded(w, false);
     }
-    handBack(w);
+    // The bytes the reader took and did not use precede the next marker:
+    // the marker search goes on from where the reader stopped.
+    w.Pos = r.pos;
     return true;
 }
 
@@ -836,8 +877,6 @@ bool scanHeader(TJpegWorkBlock& w)
         c.pred = 0;
     }
     w.Status = jdsDataEnd;
-    w.Buf = 0;
-    w.Bits = 0;
     return decodeInterval(w);
 }
 
