@@ -89,6 +89,14 @@ struct TJpegWorkBlock {
 
 namespace {
 
+// The hot loops are also built for x86-64 with AVX2, chosen at load time
+// when the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define TALVEX_JPEG_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TALVEX_JPEG_CLONES
+#endif
+
 // --- Pixel buffer ------------------------------------------------------------------
 
 // The decoded rows, freed with std::free; not cleared: the decoder writes
@@ -560,7 +568,7 @@ inline void fillRow(quint8* o, quint8 v)
 // 2^31, and the column pass's results are held to 2^15 (valid data stays
 // below 2^13 there).  A block with coefficients in its first row only has
 // eight equal rows; one with them in its first column only, constant rows.
-void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift, quint8* __restrict out, int stride)
+TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift, quint8* __restrict out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
         const quint8 v = sampleByte(descale(coef[0], 3) + shift);
@@ -599,8 +607,11 @@ void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift, q
             for (int x = 0; x < 8; ++x)
                 acc[x] += t * kBasis[size_t(u)][size_t(x)];
         }
+        // Clamped as ints, then narrowed: two loops, each of which vectorises.
         for (int x = 0; x < 8; ++x)
-            o[x] = sampleByte(descale(acc[x], rowBits) + shift);
+            acc[x] = std::clamp(descale(acc[x], rowBits) + shift, 0, 255);
+        for (int x = 0; x < 8; ++x)
+            o[x] = quint8(acc[x]);
     }
     for (int y = rows; y < 8; ++y)
         std::memcpy(out + y * stride, out, 8);
@@ -631,22 +642,22 @@ inline void forEachSample(int n, F body)
 }
 
 // The upsampling steps, each on restrict-qualified rows so that it vectorises.
-void blendRows(const quint8* __restrict n, const quint8* __restrict f, quint8* __restrict out, int count)
+TALVEX_JPEG_CLONES void blendRows(const quint8* __restrict n, const quint8* __restrict f, quint8* __restrict out, int count)
 {
     forEachSample(count, [=](int x) { out[x] = quint8((3 * n[x] + f[x] + 2) >> 2); });
 }
 
-void columnValues(const quint8* __restrict n, const quint8* __restrict f, quint16* __restrict v, int cols)
+TALVEX_JPEG_CLONES void columnValues(const quint8* __restrict n, const quint8* __restrict f, quint16* __restrict v, int cols)
 {
     forEachSample(cols, [=](int i) { v[i + 1] = quint16(3 * n[i] + f[i]); });
 }
 
-void columnValues(const quint8* __restrict n, quint16* __restrict v, int cols)
+TALVEX_JPEG_CLONES void columnValues(const quint8* __restrict n, quint16* __restrict v, int cols)
 {
     forEachSample(cols, [=](int i) { v[i + 1] = quint16(4 * n[i]); });
 }
 
-void spreadAcross(const quint16* __restrict v, quint8* __restrict out, int half)
+TALVEX_JPEG_CLONES void spreadAcross(const quint16* __restrict v, quint8* __restrict out, int half)
 {
     forEachSample(half, [=](int i) {
         out[2 * i] = quint8((3 * v[i + 1] + v[i] + 8) >> 4);
@@ -689,7 +700,7 @@ inline int clampSample(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 // YCbCr to RGB with the factors in 14-bit fixed point (1.402, 0.34414,
 // 0.71414, 1.772: each fits 16 bits, so the products are 16 × 16 → 32-bit
 // multiplications), into opaque 32-bit pixels.
-void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
+TALVEX_JPEG_CLONES void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
                quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) {
@@ -702,7 +713,7 @@ void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const qu
     });
 }
 
-void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
+TALVEX_JPEG_CLONES void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
 }
