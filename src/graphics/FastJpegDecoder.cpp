@@ -626,16 +626,16 @@ inline const quint8* planeRow(const Component& c, int r)
     return c.plane + (size_t(band % 3) * size_t(c.bandRows) + size_t(r % c.bandRows)) * size_t(c.planeW);
 }
 
-// Runs body(i) for i in [0, n): in runs of 16, which the compiler turns into
+// Runs body(i) for i in [0, n): in runs of 32, which the compiler turns into
 // vector code, then one by one.  The bodies write rows that none of their
 // reads overlap.
 template <class F>
 inline void forEachSample(int n, F body)
 {
     int i = 0;
-    for (; i + 16 <= n; i += 16)
+    for (; i + 32 <= n; i += 32)
 #pragma GCC ivdep
-        for (int k = 0; k < 16; ++k)
+        for (int k = 0; k < 32; ++k)
             body(i + k);
     for (; i < n; ++i)
         body(i);
