@@ -96,6 +96,12 @@ namespace {
 #else
 #define TALVEX_JPEG_CLONES
 #endif
+// Helpers of those loops, inlined into each build of them.
+#if defined(__GNUC__)
+#define TALVEX_JPEG_INLINE __attribute__((always_inline)) inline
+#else
+#define TALVEX_JPEG_INLINE inline
+#endif
 
 // --- Pixel buffer ------------------------------------------------------------------
 
@@ -561,60 +567,67 @@ inline void fillRow(quint8* o, quint8 v)
     std::memcpy(o, &eight, 8);
 }
 
+// The two passes for blocks whose coefficient rows are all zero but the
+// first (Rows = 1: eight equal output rows) or not (Rows = 8).  Each loop has
+// a fixed count so that it vectorises whole; the results are clamped as ints
+// and then narrowed, in two loops, which vectorise where one does not.
+template <int Rows>
+TALVEX_JPEG_INLINE void transformRows(const int* __restrict coef, int maxU, int maxV, int shift, quint8* __restrict out,
+                          int stride)
+{
+    // Columns: row y of tmp = Σv basis(v, y) · coefficient row v.
+    alignas(32) int tmp[Rows * 8];
+    for (int y = 0; y < Rows; ++y) {
+        for (int x = 0; x < 8; ++x)
+            tmp[8 * y + x] = coef[x] * kBasis[0][size_t(y)];
+        for (int v = 1; v <= maxV; ++v) {
+            const int k = kBasis[size_t(v)][size_t(y)];
+            for (int x = 0; x < 8; ++x)
+                tmp[8 * y + x] += coef[8 * v + x] * k;
+        }
+    }
+    for (int i = 0; i < Rows * 8; ++i)
+        tmp[i] = std::clamp(descale(tmp[i], kConstBits - kPassBits), -32768, 32767);
+    // Rows: output row y = Σu tmp(y, u) · basis row u.
+    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
+    alignas(32) int res[Rows * 8];
+    for (int y = 0; y < Rows; ++y) {
+        const int t0 = tmp[8 * y];
+        for (int x = 0; x < 8; ++x)
+            res[8 * y + x] = t0 * kBasis[0][size_t(x)];
+        for (int u = 1; u <= maxU; ++u) {
+            const int t = tmp[8 * y + u];
+            for (int x = 0; x < 8; ++x)
+                res[8 * y + x] += t * kBasis[size_t(u)][size_t(x)];
+        }
+    }
+    for (int i = 0; i < Rows * 8; ++i)
+        res[i] = std::clamp(descale(res[i], rowBits) + shift, 0, 255);
+    alignas(32) quint8 px[Rows * 8];
+    for (int i = 0; i < Rows * 8; ++i)
+        px[i] = quint8(res[i]);
+    for (int y = 0; y < 8; ++y)
+        std::memcpy(out + y * stride, px + 8 * (y % Rows), 8);
+}
+
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
 // whose nonzero coefficients lie in columns 0..maxU and rows 0..maxV, onto
 // 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
 // eight inputs of at most 2^15 times cosines below 2^13 sum to less than
 // 2^31, and the column pass's results are held to 2^15 (valid data stays
-// below 2^13 there).  A block with coefficients in its first row only has
-// eight equal rows; one with them in its first column only, constant rows.
-TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift, quint8* __restrict out, int stride)
+// below 2^13 there).
+TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift,
+                                       quint8* __restrict out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
         const quint8 v = sampleByte(descale(coef[0], 3) + shift);
         for (int y = 0; y < 8; ++y)
             fillRow(out + y * stride, v);
-        return;
+    } else if (maxV == 0) {
+        transformRows<1>(coef, maxU, maxV, shift, out, stride);
+    } else {
+        transformRows<8>(coef, maxU, maxV, shift, out, stride);
     }
-    const int rows = maxV == 0 ? 1 : 8;   // distinct output rows
-    alignas(32) int tmp[8][8];
-    // Columns: row y of tmp = Σv basis(v, y) · coefficient row v.
-    for (int y = 0; y < rows; ++y) {
-        int acc[8];
-        for (int x = 0; x < 8; ++x)
-            acc[x] = coef[x] * kBasis[0][size_t(y)];
-        for (int v = 1; v <= maxV; ++v) {
-            const int k = kBasis[size_t(v)][size_t(y)];
-            for (int x = 0; x < 8; ++x)
-                acc[x] += coef[8 * v + x] * k;
-        }
-        for (int x = 0; x < 8; ++x)
-            tmp[y][x] = std::clamp(descale(acc[x], kConstBits - kPassBits), -32768, 32767);
-    }
-    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
-    // Rows: output row y = Σu tmp(y, u) · basis row u.
-    for (int y = 0; y < rows; ++y) {
-        quint8* o = out + y * stride;
-        if (maxU == 0) {
-            fillRow(o, sampleByte(descale(tmp[y][0] * kC4, rowBits) + shift));
-            continue;
-        }
-        int acc[8];
-        for (int x = 0; x < 8; ++x)
-            acc[x] = tmp[y][0] * kBasis[0][size_t(x)];
-        for (int u = 1; u <= maxU; ++u) {
-            const int t = tmp[y][u];
-            for (int x = 0; x < 8; ++x)
-                acc[x] += t * kBasis[size_t(u)][size_t(x)];
-        }
-        // Clamped as ints, then narrowed: two loops, each of which vectorises.
-        for (int x = 0; x < 8; ++x)
-            acc[x] = std::clamp(descale(acc[x], rowBits) + shift, 0, 255);
-        for (int x = 0; x < 8; ++x)
-            o[x] = quint8(acc[x]);
-    }
-    for (int y = rows; y < 8; ++y)
-        std::memcpy(out + y * stride, out, 8);
 }
 
 // --- Upsampling and colour -----------------------------------------------------------
@@ -741,7 +754,8 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
     }
     for (quint32 y = y0; y < y1; ++y) {
         quint32* o = w.Pixels + size_t(y) * w.RowPixels;
-        std::memset(o + nx, 0, (w.RowPixels - quint32(nx)) * 4);
+        if (quint32(nx) < w.RowPixels)
+            std::memset(o + nx, 0, (w.RowPixels - quint32(nx)) * 4);
         const quint8* Y = componentRow(w.Comps[0], int(y), lastRow[0], cols[0], nx);
         if (w.ComponentCount == 1) {
             greyRow(Y, o, nx);
@@ -793,8 +807,8 @@ bool decodeInterval(TJpegWorkBlock& w)
         w.Status = status;
         return false;
     };
+    quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
     for (; n > 0; --n) {
-        const quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
         for (int ci = 0; ci < w.ComponentCount; ++ci) {
             Component& c = w.Comps[ci];
             const HuffTable& dc = w.Huff[2 * c.dcTable];
@@ -802,6 +816,8 @@ bool decodeInterval(TJpegWorkBlock& w)
             const quint16* q = w.Quant[c.quantTable];
             quint8* band = c.plane + size_t(mcuRow % 3) * size_t(c.bandRows) * size_t(c.planeW)
                 + size_t(mcuCol) * 8 * size_t(c.H);
+            quint8* dst = band;   // the block's samples: across the MCU, then down
+            int across = 0;
             for (int b = 0; b < c.blocksPerMcu; ++b) {
                 const int s = decodeSymbol(r, dc);
                 if (s < 0 || s > 15)
@@ -848,17 +864,24 @@ bool decodeInterval(TJpegWorkBlock& w)
                     maxV = std::max(maxV, pos >> 3);
                     ++k;
                 }
-                const int bx = (b % c.H) * 8, by = (b / c.H) * 8;
-                transformBlock(coef, maxU, maxV, w.LevelShift, band + size_t(by) * size_t(c.planeW) + size_t(bx),
-                               c.planeW);
+                transformBlock(coef, maxU, maxV, w.LevelShift, dst, c.planeW);
+                if (++across < c.H) {
+                    dst += 8;
+                } else {
+                    across = 0;
+                    dst += size_t(8) * size_t(c.planeW) - size_t(8) * size_t(c.H - 1);
+                }
                 // The block is zero again for the next one: only what was set is cleared.
                 for (int i = 0; i < count; ++i)
                     coef[written[i]] = 0;
             }
         }
         ++w.McusDone;
-        if (w.McusDone % w.McusPerRow == 0)
+        if (++mcuCol == w.McusPerRow) {
+            mcuCol = 0;
+            ++mcuRow;
             convertDecoded(w, false);
+        }
     }
     // The bytes the reader took and did not use precede the next marker:
     // the marker search goes on from where the reader stopped.
