@@ -567,36 +567,23 @@ inline void fillRow(quint8* o, quint8 v)
     std::memcpy(o, &eight, 8);
 }
 
-// The two passes for blocks whose coefficient rows are all zero but the
-// first (Rows = 1: eight equal output rows) or not (Rows = 8).  Each loop has
-// a fixed count so that it vectorises whole; the results are clamped as ints
-// and then narrowed, in two loops, which vectorise where one does not.
+// The row pass over column results colT (colT[u][y]: column u at row y) for
+// blocks whose output rows are all equal (Rows = 1) or not (Rows = 8).  Each
+// loop has a fixed count so that it vectorises whole; the results are clamped
+// as ints and then narrowed, in two loops, which vectorise where one does not.
 template <int Rows>
-TALVEX_JPEG_INLINE void transformRows(const int* __restrict coef, int maxU, int maxV, int shift, quint8* __restrict out,
-                          int stride)
+TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU, int shift, quint8* __restrict out,
+                                      int stride)
 {
-    // Columns: row y of tmp = Σv basis(v, y) · coefficient row v.
-    alignas(32) int tmp[Rows * 8];
-    for (int y = 0; y < Rows; ++y) {
-        for (int x = 0; x < 8; ++x)
-            tmp[8 * y + x] = coef[x] * kBasis[0][size_t(y)];
-        for (int v = 1; v <= maxV; ++v) {
-            const int k = kBasis[size_t(v)][size_t(y)];
-            for (int x = 0; x < 8; ++x)
-                tmp[8 * y + x] += coef[8 * v + x] * k;
-        }
-    }
-    for (int i = 0; i < Rows * 8; ++i)
-        tmp[i] = std::clamp(descale(tmp[i], kConstBits - kPassBits), -32768, 32767);
-    // Rows: output row y = Σu tmp(y, u) · basis row u.
     constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
+    // Output row y = Σu colT(u, y) · basis row u.
     alignas(32) int res[Rows * 8];
     for (int y = 0; y < Rows; ++y) {
-        const int t0 = tmp[8 * y];
+        const int t0 = colT[0][y];
         for (int x = 0; x < 8; ++x)
             res[8 * y + x] = t0 * kBasis[0][size_t(x)];
         for (int u = 1; u <= maxU; ++u) {
-            const int t = tmp[8 * y + u];
+            const int t = colT[u][y];
             for (int x = 0; x < 8; ++x)
                 res[8 * y + x] += t * kBasis[size_t(u)][size_t(x)];
         }
@@ -615,7 +602,9 @@ TALVEX_JPEG_INLINE void transformRows(const int* __restrict coef, int maxU, int 
 // 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
 // eight inputs of at most 2^15 times cosines below 2^13 sum to less than
 // 2^31, and the column pass's results are held to 2^15 (valid data stays
-// below 2^13 there).
+// below 2^13 there).  The column pass runs down the columns 0..maxU only
+// (the others stay zero); a block with coefficients in its first column only
+// has constant rows, one with them in its first row only, equal rows.
 TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift,
                                        quint8* __restrict out, int stride)
 {
@@ -623,10 +612,34 @@ TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int
         const quint8 v = sampleByte(descale(coef[0], 3) + shift);
         for (int y = 0; y < 8; ++y)
             fillRow(out + y * stride, v);
+        return;
+    }
+    // Columns: colT(u, y) = Σv basis(v, y) · coefficient (v, u), lanes down the column.
+    alignas(32) int colT[8][8];
+    for (int u = 0; u <= maxU; ++u) {
+        int* c = colT[u];
+        const int c0 = coef[u];
+        for (int y = 0; y < 8; ++y)
+            c[y] = c0 * kBasis[0][size_t(y)];
+        for (int v = 1; v <= maxV; ++v) {
+            const int k = coef[8 * v + u];
+            for (int y = 0; y < 8; ++y)
+                c[y] += k * kBasis[size_t(v)][size_t(y)];
+        }
+        for (int y = 0; y < 8; ++y)
+            c[y] = std::clamp(descale(c[y], kConstBits - kPassBits), -32768, 32767);
+    }
+    if (maxU == 0) {
+        constexpr int rowBits = kConstBits + kPassBits + 2;
+        int v[8];
+        for (int y = 0; y < 8; ++y)
+            v[y] = std::clamp(descale(colT[0][y] * kC4, rowBits) + shift, 0, 255);
+        for (int y = 0; y < 8; ++y)
+            fillRow(out + y * stride, quint8(v[y]));
     } else if (maxV == 0) {
-        transformRows<1>(coef, maxU, maxV, shift, out, stride);
+        transformRows<1>(colT, maxU, shift, out, stride);
     } else {
-        transformRows<8>(coef, maxU, maxV, shift, out, stride);
+        transformRows<8>(colT, maxU, shift, out, stride);
     }
 }
 
