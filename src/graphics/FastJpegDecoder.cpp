@@ -616,7 +616,7 @@ TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int
     }
     // Columns: colT(u, y) = Σv basis(v, y) · coefficient (v, u), lanes down the column.
     alignas(32) int colT[8][8];
-    for (int u = 0; u <= maxU; ++u) {
+    for (int u = 0; u <= std::max(maxU, 0); ++u) {
         int* c = colT[u];
         const int c0 = coef[u];
         for (int y = 0; y < 8; ++y)
