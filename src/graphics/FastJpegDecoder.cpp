@@ -30,6 +30,12 @@ constexpr std::array<quint8, 80> kZigzag = {
 
 // Codes up to this length are decoded by one table look-up.
 constexpr int kLookupBits = 9;
+// AC coefficients whose code and extra bits together are no longer than this
+// are decoded by one look-up in a table of their own.
+constexpr int kFastAcBits = 11;
+// Entries of that table: bits 0-4 the bits taken, 5-8 the run of zeros, bit 9
+// the end of the block, 16-31 the value; 0: not in the table.
+constexpr qint32 kFastAcEnd = 1 << 9;
 
 struct HuffTable {
     bool defined = false;
@@ -38,9 +44,8 @@ struct HuffTable {
     int valPos[17] = {};      // index in values of the first symbol of each length
     quint8 values[256] = {};
     quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
-    // AC tables: a symbol and its extra bits together, when both fit the
-    // look-up: (value << 8) | (run << 4) | bits taken; 0: not that way.
-    qint16 fastAc[1 << kLookupBits] = {};
+    qint32 fastAc[1 << kFastAcBits] = {};   // AC tables only
+
 };
 
 struct Component {
@@ -322,15 +327,25 @@ inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 :
 
 void buildFastAc(HuffTable& t)
 {
-    for (int i = 0; i < (1 << kLookupBits); ++i) {
-        const int e = t.lookup[i];
-        const int len = e >> 8, run = (e >> 4) & 15, size = e & 15;
-        if (e == 0 || size == 0 || len + size > kLookupBits)
-            continue;
-        const int extra = (i >> (kLookupBits - len - size)) & ((1 << size) - 1);
-        const int v = extend(extra, size);
-        if (v >= -128 && v <= 127)
-            t.fastAc[i] = qint16(v * 256 + (run << 4) + len + size);
+    for (int l = 1; l <= kFastAcBits; ++l) {
+        for (int code = t.minCode[l]; t.maxCode[l] >= 0 && code <= t.maxCode[l]; ++code) {
+            const int idx = t.valPos[l] + code - t.minCode[l];
+            const int rs = t.values[idx], run = rs >> 4, size = rs & 15;
+            const int first = code << (kFastAcBits - l), count = 1 << (kFastAcBits - l);
+            if (size == 0) {
+                if (run == 0)   // the end of the block; a run of sixteen zeros takes the long way
+                    for (int e = 0; e < count; ++e)
+                        t.fastAc[first + e] = kFastAcEnd | l;
+                continue;
+            }
+            if (l + size > kFastAcBits)
+                continue;
+            for (int e = 0; e < count; ++e) {
+                const int extra = (e >> (kFastAcBits - l - size)) & ((1 << size) - 1);
+                const int v = extend(extra, size);
+                t.fastAc[first + e] = qint32(quint32(v) << 16) | (run << 5) | (l + size);
+            }
+        }
     }
 }
 
@@ -848,12 +863,14 @@ bool decodeInterval(TJpegWorkBlock& w)
                     if (r.bits < 32)
                         refill(r);
                     int value = 0;
-                    const int f = ac.fastAc[r.buf >> (64 - kLookupBits)];
-                    if (f != 0 && (f & 15) <= r.bits) {
+                    const qint32 f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
+                    if (f != 0 && (f & 31) <= r.bits) {
                         // Code and value in one step.
-                        skipBits(r, f & 15);
-                        k += (f >> 4) & 15;
-                        value = f >> 8;
+                        skipBits(r, f & 31);
+                        if (f & kFastAcEnd)
+                            break;
+                        k += (f >> 5) & 15;
+                        value = f >> 16;
                     } else {
                         const int rs = decodeSymbol(r, ac);
                         if (rs < 0)
