@@ -78,7 +78,7 @@ struct TJpegWorkBlock {
     quint32 McuRowsConverted = 0;
     int LevelShift = 128;
     Component Comps[3];
-    quint16 Quant[4][64] = {};   // zigzag order
+    quint16 Quant[4][80] = {};   // zigzag order; the last repeated, as in kZigzag
     HuffTable Huff[8];   // 2·number + class
     quint32* Pixels = nullptr;
     std::unique_ptr<quint8[]> Samples;   // the component planes and row buffers
@@ -318,6 +318,7 @@ bool quantTables(TJpegWorkBlock& w)
             const int v = pq ? (int(p[i + 2 * k]) << 8) | p[i + 2 * k + 1] : p[i + k];
             w.Quant[tq][k] = quint16(v);
         }
+        std::fill(w.Quant[tq] + 64, w.Quant[tq] + 80, w.Quant[tq][63]);
         i += need;
     }
     return true;
@@ -441,9 +442,31 @@ struct BitReader {
     quint32 pos = 0, size = 0;
 };
 
+// The reader passes by value to the helpers that are not inlined, so that
+// its fields stay in registers in the decoding loop.
+
+// refill's byte at a time path: 0xFF 0x00 is one 0xFF; before a marker or
+// at the end of the data it stops.
+Q_NEVER_INLINE BitReader refillBytes(BitReader r)
+{
+    while (r.bits <= 56 && r.pos < r.size) {
+        const quint8 b = r.data[r.pos];
+        quint32 step = 1;
+        if (b == 0xFF) {
+            if (r.pos + 1 >= r.size || r.data[r.pos + 1] != 0x00)
+                break;
+            step = 2;
+        }
+        r.pos += step;
+        r.buf |= quint64(b) << (56 - r.bits);
+        r.bits += 8;
+    }
+    return r;
+}
+
 // Tops the buffer up to more than 56 bits, or up to the next marker or the
 // end of the data, which stay in the input.  Eight bytes without 0xFF are
-// taken at once; otherwise one byte at a time, 0xFF 0x00 being one 0xFF.
+// taken at once.
 inline void refill(BitReader& r)
 {
     if (r.bits > 56)
@@ -461,18 +484,7 @@ inline void refill(BitReader& r)
             return;
         }
     }
-    while (r.bits <= 56 && r.pos < r.size) {
-        const quint8 b = r.data[r.pos];
-        quint32 step = 1;
-        if (b == 0xFF) {
-            if (r.pos + 1 >= r.size || r.data[r.pos + 1] != 0x00)
-                return;
-            step = 2;
-        }
-        r.pos += step;
-        r.buf |= quint64(b) << (56 - r.bits);
-        r.bits += 8;
-    }
+    r = refillBytes(r);
 }
 
 inline void skipBits(BitReader& r, int n)
@@ -495,19 +507,20 @@ inline bool takeValue(BitReader& r, int n, int& v)
 }
 
 // Codes longer than the look-up, and the last bits before a marker, one
-// length at a time (canonical codes of a length are consecutive).
-int decodeLongSymbol(BitReader& r, const HuffTable& t)
+// length at a time (canonical codes of a length are consecutive): the
+// symbol and its length as (length << 8) | symbol; -1 at the end of the
+// data, -2 for a bad code.
+Q_NEVER_INLINE int decodeLongSymbol(quint64 buf, int bits, const HuffTable& t)
 {
-    const int have = std::min(r.bits, 16);
-    const int peek = int(r.buf >> 48);
+    const int have = std::min(bits, 16);
+    const int peek = int(buf >> 48);
     for (int l = 1; l <= 16; ++l) {
         if (l > have)
             return -1;
         const int code = peek >> (16 - l);
         if (t.maxCode[l] >= 0 && code <= t.maxCode[l] && code >= t.minCode[l]) {
-            skipBits(r, l);
             const int idx = t.valPos[l] + code - t.minCode[l];
-            return idx < 256 ? t.values[idx] : -2;
+            return idx < 256 ? (l << 8) | t.values[idx] : -2;
         }
     }
     return -2;
@@ -524,7 +537,11 @@ inline int decodeSymbol(BitReader& r, const HuffTable& t)
         skipBits(r, len);
         return e & 0xFF;
     }
-    return decodeLongSymbol(r, t);
+    const int l = decodeLongSymbol(r.buf, r.bits, t);
+    if (l < 0)
+        return l;
+    skipBits(r, l >> 8);
+    return l & 0xFF;
 }
 
 // --- Inverse transform ---------------------------------------------------------------
@@ -888,7 +905,8 @@ bool decodeInterval(TJpegWorkBlock& w)
                     }
                     const int zk = std::min(k, 79);
                     const int pos = kZigzag[zk];
-                    coef[pos] = int(std::clamp<qint64>(qint64(value) * q[std::min(zk, 63)], -32768, 32767));
+                    // |value| < 2^15 and q < 2^16: the product fits 32 bits.
+                    coef[pos] = std::clamp(value * int(q[zk]), -32768, 32767);
                     written[count++] = quint8(pos);
                     maxU = std::max(maxU, pos & 7);
                     maxV = std::max(maxV, pos >> 3);
