@@ -1,7 +1,8 @@
-// Decoding a 4000 × 3000 JPEG with the program's decoder and with Qt's; the
-// ratio also on 2000 × 1500, whose 12 MB pixel buffers the allocator reuses
-// from one decode to the next, so that the decoding itself dominates, not the
-// first touch of fresh pages.
+// Decoding a 4000 × 3000 JPEG with the program's decoder and with Qt's, as
+// the program does it (BM_JpegDecoderRatio, the goal), and the decoding alone
+// on 2000 × 1500 (BM_JpegDecodeWorkRatio), where the allocator keeps the
+// freed pixel buffers so that neither decoder pays the first touch of fresh
+// pages, which on virtual machines costs more than the decoding.
 #include "graphics/FastJpegDecoder.h"
 
 #include <QBuffer>
@@ -13,6 +14,9 @@
 
 #include <cmath>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -70,9 +74,8 @@ double threadCpuMs()
 
 // Both decoders in every iteration, in turns, each timed on this thread's CPU
 // clock: the ratio (ours / Qt, the goal is at most 1.2) holds on a busy machine.
-void BM_JpegDecoderRatio(benchmark::State& state)
+void decodeInTurns(benchmark::State& state, const QByteArray& data)
 {
-    const QByteArray& data = photo(int(state.range(0)), int(state.range(1)));
     double ours = 0, qt = 0;
     bool oursFirst = true;
     for (auto _ : state) {
@@ -93,7 +96,23 @@ void BM_JpegDecoderRatio(benchmark::State& state)
     state.counters["qt_ms"] = qt / n;
     state.counters["ratio"] = qt > 0 ? ours / qt : 0;
 }
-BENCHMARK(BM_JpegDecoderRatio)->Args({4000, 3000})->Args({2000, 1500})->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_JpegDecoderRatio(benchmark::State& state)
+{
+    decodeInTurns(state, photo());
+}
+BENCHMARK(BM_JpegDecoderRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Registered last: the allocator settings stay for the rest of the run.
+void BM_JpegDecodeWorkRatio(benchmark::State& state)
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);   // 12 MB buffers from the heap,
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);  // kept there when freed
+#endif
+    decodeInTurns(state, photo(2000, 1500));
+}
+BENCHMARK(BM_JpegDecodeWorkRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
