@@ -599,23 +599,47 @@ inline void fillRow(quint8* o, quint8 v)
     std::memcpy(o, &eight, 8);
 }
 
+// The column pass of a block by the butterfly, lanes across the columns:
+// rows[y][x].  Half: coefficient rows 4 to 7 are zero.
+template <bool Half>
+TALVEX_JPEG_INLINE void columnButterfly(const int* __restrict coef, int (*__restrict rows)[8])
+{
+    for (int x = 0; x < 8; ++x) {
+        const int i0 = coef[x], i1 = coef[8 + x], i2 = coef[16 + x], i3 = coef[24 + x];
+        const int i4 = Half ? 0 : coef[32 + x], i5 = Half ? 0 : coef[40 + x];
+        const int i6 = Half ? 0 : coef[48 + x], i7 = Half ? 0 : coef[56 + x];
+        const int a0 = (i0 + i4) * kC4, a1 = (i0 - i4) * kC4;
+        const int b0 = i2 * kC2 + i6 * kC6, b1 = i2 * kC6 - i6 * kC2;
+        const int e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+        const int o0 = i1 * kC1 + i3 * kC3 + i5 * kC5 + i7 * kC7;
+        const int o1 = i1 * kC3 - i3 * kC7 - i5 * kC1 - i7 * kC5;
+        const int o2 = i1 * kC5 - i3 * kC1 + i5 * kC7 + i7 * kC3;
+        const int o3 = i1 * kC7 - i3 * kC5 + i5 * kC3 - i7 * kC1;
+        const int r[8] = {e0 + o0, e1 + o1, e2 + o2, e3 + o3, e3 - o3, e2 - o2, e1 - o1, e0 - o0};
+        for (int y = 0; y < 8; ++y)
+            rows[y][x] = std::clamp(descale(r[y], kConstBits - kPassBits), -32768, 32767);
+    }
+}
+
 // The row pass over column results colT (colT[u][y]: column u at row y) for
 // blocks whose output rows are all equal (Rows = 1) or not (Rows = 8).  Each
 // loop has a fixed count so that it vectorises whole; the results are clamped
 // as ints and then narrowed, in two loops, which vectorise where one does not.
-template <int Rows>
+template <int Rows, bool ByRows = false>
 TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU, int shift, quint8* __restrict out,
                                       int stride)
 {
+    // ByRows: the column results are held row by row, colT[y][u].
+    const auto at = [colT](int u, int y) { return ByRows ? colT[y][u] : colT[u][y]; };
     constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
     // Output row y = Σu colT(u, y) · basis row u.
     alignas(32) int res[Rows * 8];
     for (int y = 0; y < Rows; ++y) {
-        const int t0 = colT[0][y];
+        const int t0 = at(0, y);
         for (int x = 0; x < 8; ++x)
             res[8 * y + x] = t0 * kBasis[0][size_t(x)];
         for (int u = 1; u <= maxU; ++u) {
-            const int t = colT[u][y];
+            const int t = at(u, y);
             for (int x = 0; x < 8; ++x)
                 res[8 * y + x] += t * kBasis[size_t(u)][size_t(x)];
         }
@@ -644,6 +668,16 @@ TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int
         const quint8 v = sampleByte(descale(coef[0], 3) + shift);
         for (int y = 0; y < 8; ++y)
             fillRow(out + y * stride, v);
+        return;
+    }
+    if (maxU >= 4 && maxV > 0) {
+        // Many columns: the butterfly down all of them at once, lanes across.
+        alignas(32) int rows[8][8];
+        if (maxV < 4)
+            columnButterfly<true>(coef, rows);
+        else
+            columnButterfly<false>(coef, rows);
+        transformRows<8, true>(rows, maxU, shift, out, stride);
         return;
     }
     // Columns: colT(u, y) = Σv basis(v, y) · coefficient (v, u), lanes down the column.
