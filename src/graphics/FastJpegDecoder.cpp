@@ -1,11 +1,17 @@
 #include "graphics/FastJpegDecoder.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace FastJpegDecoder {
 
@@ -24,6 +30,12 @@ constexpr std::array<quint8, 80> kZigzag = {
 
 // Codes up to this length are decoded by one table look-up.
 constexpr int kLookupBits = 9;
+// AC coefficients whose code and extra bits together are no longer than this
+// are decoded by one look-up in a table of their own.
+constexpr int kFastAcBits = 11;
+// Entries of that table: bits 0-4 the bits taken, 5-8 the run of zeros, bit 9
+// the end of the block, 16-31 the value; 0: not in the table.
+constexpr qint32 kFastAcEnd = 1 << 9;
 
 struct HuffTable {
     bool defined = false;
@@ -32,6 +44,8 @@ struct HuffTable {
     int valPos[17] = {};      // index in values of the first symbol of each length
     quint8 values[256] = {};
     quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
+    qint32 fastAc[1 << kFastAcBits] = {};   // AC tables only
+
 };
 
 struct Component {
@@ -64,7 +78,7 @@ struct TJpegWorkBlock {
     quint32 McuRowsConverted = 0;
     int LevelShift = 128;
     Component Comps[3];
-    quint16 Quant[4][64] = {};   // zigzag order
+    quint16 Quant[4][80] = {};   // zigzag order; the last repeated, as in kZigzag
     HuffTable Huff[8];   // 2·number + class
     quint32* Pixels = nullptr;
     std::unique_ptr<quint8[]> Samples;   // the component planes and row buffers
@@ -74,16 +88,48 @@ struct TJpegWorkBlock {
     const quint8* Data = nullptr;
     quint32 Size = 0;
     quint32 Pos = 0;
-    // Entropy bit reader: up to 64 bits, MSB first.
-    quint64 Buf = 0;
-    int Bits = 0;
-    quint32 Ring[16] = {};   // input position of each byte taken into Buf
-    quint64 Loaded = 0;
 
     ~TJpegWorkBlock() { std::free(Pixels); }
 };
 
 namespace {
+
+// The hot loops are also built for x86-64 with AVX2, chosen at load time
+// when the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define TALVEX_JPEG_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TALVEX_JPEG_CLONES
+#endif
+// Helpers of those loops, inlined into each build of them.
+#if defined(__GNUC__)
+#define TALVEX_JPEG_INLINE __attribute__((always_inline)) inline
+#else
+#define TALVEX_JPEG_INLINE inline
+#endif
+
+// --- Pixel buffer ------------------------------------------------------------------
+
+// The decoded rows, freed with std::free; not cleared: the decoder writes
+// every pixel, padding included.  A buffer of 32 MiB or more, which the C
+// library maps fresh for every allocation, is aligned to 2 MiB and asked to be
+// backed by huge pages: every fresh 4 KiB page costs a fault on first touch,
+// and on virtual machines those faults cost more than decoding the page.
+// Smaller buffers come from the heap, usually reused without faults.
+quint32* allocPixels(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHugePage = size_t(1) << 21;
+    if (bytes >= 16 * kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        if (void* p = std::aligned_alloc(kHugePage, rounded)) {
+            madvise(p, rounded, MADV_HUGEPAGE);   // a hint: without it, ordinary pages
+            return static_cast<quint32*>(p);
+        }
+    }
+#endif
+    return static_cast<quint32*>(std::malloc(bytes));
+}
 
 // --- Byte input for headers ------------------------------------------------------
 
@@ -235,7 +281,7 @@ bool frameHeader(TJpegWorkBlock& w)
         offsets[i] = total;
         total += size_t(3 * c.bandRows + 1) * size_t(c.planeW) + w.RowPixels;
     }
-    w.Pixels = static_cast<quint32*>(std::calloc(size_t(pixels), 4));
+    w.Pixels = allocPixels(size_t(bytes));
     w.Samples.reset(new (std::nothrow) quint8[total]);
     w.Sums.reset(new (std::nothrow) quint16[size_t(Nf) * (w.RowPixels + 2)]);
     if (!w.Pixels || !w.Samples || !w.Sums) {
@@ -272,9 +318,36 @@ bool quantTables(TJpegWorkBlock& w)
             const int v = pq ? (int(p[i + 2 * k]) << 8) | p[i + 2 * k + 1] : p[i + k];
             w.Quant[tq][k] = quint16(v);
         }
+        std::fill(w.Quant[tq] + 64, w.Quant[tq] + 80, w.Quant[tq][63]);
         i += need;
     }
     return true;
+}
+
+inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+
+void buildFastAc(HuffTable& t)
+{
+    for (int l = 1; l <= kFastAcBits; ++l) {
+        for (int code = t.minCode[l]; t.maxCode[l] >= 0 && code <= t.maxCode[l]; ++code) {
+            const int idx = t.valPos[l] + code - t.minCode[l];
+            const int rs = t.values[idx], run = rs >> 4, size = rs & 15;
+            const int first = code << (kFastAcBits - l), count = 1 << (kFastAcBits - l);
+            if (size == 0) {
+                if (run == 0)   // the end of the block; a run of sixteen zeros takes the long way
+                    for (int e = 0; e < count; ++e)
+                        t.fastAc[first + e] = kFastAcEnd | l;
+                continue;
+            }
+            if (l + size > kFastAcBits)
+                continue;
+            for (int e = 0; e < count; ++e) {
+                const int extra = (e >> (kFastAcBits - l - size)) & ((1 << size) - 1);
+                const int v = extend(extra, size);
+                t.fastAc[first + e] = qint32(quint32(v) << 16) | (run << 5) | (l + size);
+            }
+        }
+    }
 }
 
 bool huffmanTables(TJpegWorkBlock& w)
@@ -328,6 +401,8 @@ bool huffmanTables(TJpegWorkBlock& w)
             }
             code <<= 1;
         }
+        if (tc == 1)
+            buildFastAc(t);
         t.defined = true;
         i += quint32(total);
     }
@@ -359,119 +434,156 @@ bool skipSegment(TJpegWorkBlock& w)
 
 // --- Entropy-coded data ------------------------------------------------------------
 
-void fill(TJpegWorkBlock& w)
+// The bit reader of one restart interval, kept in locals while it is decoded.
+struct BitReader {
+    quint64 buf = 0;   // MSB first; the bits after the first `bits` are zero
+    int bits = 0;
+    const quint8* data = nullptr;
+    quint32 pos = 0, size = 0;
+};
+
+// The reader passes by value to the helpers that are not inlined, so that
+// its fields stay in registers in the decoding loop.
+
+// refill's byte at a time path: 0xFF 0x00 is one 0xFF; before a marker or
+// at the end of the data it stops.
+Q_NEVER_INLINE BitReader refillBytes(BitReader r)
 {
-    while (w.Bits <= 56 && w.Pos < w.Size) {
-        const quint8 b = w.Data[w.Pos];
+    while (r.bits <= 56 && r.pos < r.size) {
+        const quint8 b = r.data[r.pos];
         quint32 step = 1;
         if (b == 0xFF) {
-            if (w.Pos + 1 >= w.Size || w.Data[w.Pos + 1] != 0x00)
-                return;   // a marker (or the end): stays in the input
+            if (r.pos + 1 >= r.size || r.data[r.pos + 1] != 0x00)
+                break;
             step = 2;
         }
-        w.Ring[w.Loaded & 15] = w.Pos;
-        ++w.Loaded;
-        w.Pos += step;
-        w.Buf |= quint64(b) << (56 - w.Bits);
-        w.Bits += 8;
+        r.pos += step;
+        r.buf |= quint64(b) << (56 - r.bits);
+        r.bits += 8;
     }
+    return r;
 }
 
-// Hands the unused whole bytes of the bit buffer back to the input.
-void handBack(TJpegWorkBlock& w)
+// Tops the buffer up to more than 56 bits, or up to the next marker or the
+// end of the data, which stay in the input.  Eight bytes without 0xFF are
+// taken at once.
+inline void refill(BitReader& r)
 {
-    const int unused = w.Bits / 8;
-    if (unused > 0)
-        w.Pos = w.Ring[(w.Loaded - quint64(unused)) & 15];
-    w.Buf = 0;
-    w.Bits = 0;
-}
-
-inline bool needBits(TJpegWorkBlock& w, int n)
-{
-    if (w.Bits < n)
-        fill(w);
-    return w.Bits >= n;
-}
-
-inline int takeBits(TJpegWorkBlock& w, int n)
-{
-    const int v = int(w.Buf >> (64 - n));
-    w.Buf <<= n;
-    w.Bits -= n;
-    return v;
-}
-
-// Decodes one Huffman symbol; -1 at the end of the data, -2 for a bad code.
-inline int decodeSymbol(TJpegWorkBlock& w, const HuffTable& t)
-{
-    if (w.Bits < 16)
-        fill(w);
-    if (w.Bits >= kLookupBits) {
-        const quint16 e = t.lookup[w.Buf >> (64 - kLookupBits)];
-        if (e != 0) {
-            w.Buf <<= (e >> 8);
-            w.Bits -= (e >> 8);
-            return e & 0xFF;
+    if (r.bits > 56)
+        return;
+    if (r.size - r.pos >= 8) {
+        quint64 v;
+        std::memcpy(&v, r.data + r.pos, 8);
+        v = qFromBigEndian(v);
+        const quint64 inv = ~v;   // a 0xFF byte of v is a zero byte here
+        if (((inv - 0x0101010101010101ull) & ~inv & 0x8080808080808080ull) == 0) {
+            const int n = (64 - r.bits) >> 3;
+            r.buf |= (v & (~0ull << (64 - 8 * n))) >> r.bits;
+            r.bits += 8 * n;
+            r.pos += quint32(n);
+            return;
         }
     }
-    // Longer codes, and the last bits before a marker, one length at a time
-    // (canonical codes of a length are consecutive).
-    const int have = std::min(w.Bits, 16);
-    const int peek = int(w.Buf >> 48);
+    r = refillBytes(r);
+}
+
+inline void skipBits(BitReader& r, int n)
+{
+    r.buf <<= n;
+    r.bits -= n;
+}
+
+// The next n bits (1..16) as an extended value; false when the data ends first.
+inline bool takeValue(BitReader& r, int n, int& v)
+{
+    if (r.bits < n) {
+        refill(r);
+        if (r.bits < n)
+            return false;
+    }
+    v = extend(int(r.buf >> (64 - n)), n);
+    skipBits(r, n);
+    return true;
+}
+
+// Codes longer than the look-up, and the last bits before a marker, one
+// length at a time (canonical codes of a length are consecutive): the
+// symbol and its length as (length << 8) | symbol; -1 at the end of the
+// data, -2 for a bad code.
+Q_NEVER_INLINE int decodeLongSymbol(quint64 buf, int bits, const HuffTable& t)
+{
+    const int have = std::min(bits, 16);
+    const int peek = int(buf >> 48);
     for (int l = 1; l <= 16; ++l) {
         if (l > have)
             return -1;
         const int code = peek >> (16 - l);
         if (t.maxCode[l] >= 0 && code <= t.maxCode[l] && code >= t.minCode[l]) {
-            w.Buf <<= l;
-            w.Bits -= l;
             const int idx = t.valPos[l] + code - t.minCode[l];
-            return idx < 256 ? t.values[idx] : -2;
+            return idx < 256 ? (l << 8) | t.values[idx] : -2;
         }
     }
     return -2;
 }
 
-inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+// Decodes one Huffman symbol; -1 at the end of the data, -2 for a bad code.
+inline int decodeSymbol(BitReader& r, const HuffTable& t)
+{
+    if (r.bits < 16)
+        refill(r);
+    const int e = t.lookup[r.buf >> (64 - kLookupBits)];
+    const int len = e >> 8;
+    if (e != 0 && len <= r.bits) {
+        skipBits(r, len);
+        return e & 0xFF;
+    }
+    const int l = decodeLongSymbol(r.buf, r.bits, t);
+    if (l < 0)
+        return l;
+    skipBits(r, l >> 8);
+    return l & 0xFF;
+}
 
 // --- Inverse transform ---------------------------------------------------------------
 //
-// s(x) = ½ Σu C(u)·S(u)·cos((2x+1)uπ/16), C(0) = 1/√2, else 1, split by the
-// symmetry cos((15-2x)uπ/16) = (-1)^u·cos((2x+1)uπ/16) into an even half
-// (u = 0, 2, 4, 6; itself split the same way) and an odd half (u = 1, 3, 5, 7)
-// that give s(x) and s(7-x) as their sum and difference.  Integer arithmetic:
-// the cosines are scaled by 2^13; the column pass keeps 2 more bits.
+// s(x) = ½ Σu C(u)·S(u)·cos((2x+1)uπ/16), C(0) = 1/√2, else 1.  Integer
+// arithmetic: the cosines are scaled by 2^13; the column pass keeps 2 more
+// bits.  Each pass is a sum of basis rows weighted by the inputs, lanes across
+// the block, so that it vectorises and costs one step per nonzero input row
+// or column; without rounding between the products the sums are those of the
+// usual even/odd butterfly exactly.
 
 constexpr int kConstBits = 13;
 constexpr int kPassBits = 2;
 // round(cos(kπ/16)·2^13)
 constexpr int kC1 = 8035, kC2 = 7568, kC3 = 6811, kC4 = 5793, kC5 = 4551, kC6 = 3135, kC7 = 1598;
 
-// One 8-point transform (without the ½) of in[0], in[step], …; Half: the
-// inputs from the fifth on are zero.
-template <bool Half, class T>
-inline void idct8(const T* in, int step, T* out)
+// The 8-point transform (without the ½) as the butterfly: the symmetry
+// cos((15-2x)uπ/16) = (-1)^u·cos((2x+1)uπ/16) splits it into an even half
+// (u = 0, 2, 4, 6) and an odd half giving s(x) and s(7-x) as their sum and
+// difference.  Only used to build the basis.
+constexpr std::array<int, 8> idctButterfly(const std::array<int, 8>& i)
 {
-    const T i0 = in[0], i1 = in[step], i2 = in[2 * step], i3 = in[3 * step];
-    const T i4 = Half ? 0 : in[4 * step], i5 = Half ? 0 : in[5 * step];
-    const T i6 = Half ? 0 : in[6 * step], i7 = Half ? 0 : in[7 * step];
-    const T a0 = (i0 + i4) * kC4, a1 = (i0 - i4) * kC4;
-    const T b0 = i2 * kC2 + i6 * kC6, b1 = i2 * kC6 - i6 * kC2;
-    const T e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
-    const T o0 = i1 * kC1 + i3 * kC3 + i5 * kC5 + i7 * kC7;
-    const T o1 = i1 * kC3 - i3 * kC7 - i5 * kC1 - i7 * kC5;
-    const T o2 = i1 * kC5 - i3 * kC1 + i5 * kC7 + i7 * kC3;
-    const T o3 = i1 * kC7 - i3 * kC5 + i5 * kC3 - i7 * kC1;
-    out[0] = e0 + o0;
-    out[7] = e0 - o0;
-    out[1] = e1 + o1;
-    out[6] = e1 - o1;
-    out[2] = e2 + o2;
-    out[5] = e2 - o2;
-    out[3] = e3 + o3;
-    out[4] = e3 - o3;
+    const int a0 = (i[0] + i[4]) * kC4, a1 = (i[0] - i[4]) * kC4;
+    const int b0 = i[2] * kC2 + i[6] * kC6, b1 = i[2] * kC6 - i[6] * kC2;
+    const int e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+    const int o0 = i[1] * kC1 + i[3] * kC3 + i[5] * kC5 + i[7] * kC7;
+    const int o1 = i[1] * kC3 - i[3] * kC7 - i[5] * kC1 - i[7] * kC5;
+    const int o2 = i[1] * kC5 - i[3] * kC1 + i[5] * kC7 + i[7] * kC3;
+    const int o3 = i[1] * kC7 - i[3] * kC5 + i[5] * kC3 - i[7] * kC1;
+    return {e0 + o0, e1 + o1, e2 + o2, e3 + o3, e3 - o3, e2 - o2, e1 - o1, e0 - o0};
 }
+
+// kBasis[u][x]: the output at x of a unit input at u.
+constexpr std::array<std::array<int, 8>, 8> kBasis = [] {
+    std::array<std::array<int, 8>, 8> m{};
+    for (int u = 0; u < 8; ++u) {
+        std::array<int, 8> unit{};
+        unit[u] = 1;
+        m[size_t(u)] = idctButterfly(unit);
+    }
+    return m;
+}();
 
 template <class T>
 constexpr T descale(T v, int bits) { return (v + (T(1) << (bits - 1))) >> bits; }
@@ -487,11 +599,58 @@ inline void fillRow(quint8* o, quint8 v)
     std::memcpy(o, &eight, 8);
 }
 
-// The row pass's results as samples.
-inline void storeRow(const int* row, int rowBits, int shift, quint8* o)
+// The column pass of a block by the butterfly, lanes across the columns:
+// rows[y][x].  Half: coefficient rows 4 to 7 are zero.
+template <bool Half>
+TALVEX_JPEG_INLINE void columnButterfly(const int* __restrict coef, int (*__restrict rows)[8])
 {
-    for (int x = 0; x < 8; ++x)
-        o[x] = sampleByte(((row[x] + (1 << (rowBits - 1))) >> rowBits) + shift);
+    for (int x = 0; x < 8; ++x) {
+        const int i0 = coef[x], i1 = coef[8 + x], i2 = coef[16 + x], i3 = coef[24 + x];
+        const int i4 = Half ? 0 : coef[32 + x], i5 = Half ? 0 : coef[40 + x];
+        const int i6 = Half ? 0 : coef[48 + x], i7 = Half ? 0 : coef[56 + x];
+        const int a0 = (i0 + i4) * kC4, a1 = (i0 - i4) * kC4;
+        const int b0 = i2 * kC2 + i6 * kC6, b1 = i2 * kC6 - i6 * kC2;
+        const int e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+        const int o0 = i1 * kC1 + i3 * kC3 + i5 * kC5 + i7 * kC7;
+        const int o1 = i1 * kC3 - i3 * kC7 - i5 * kC1 - i7 * kC5;
+        const int o2 = i1 * kC5 - i3 * kC1 + i5 * kC7 + i7 * kC3;
+        const int o3 = i1 * kC7 - i3 * kC5 + i5 * kC3 - i7 * kC1;
+        const int r[8] = {e0 + o0, e1 + o1, e2 + o2, e3 + o3, e3 - o3, e2 - o2, e1 - o1, e0 - o0};
+        for (int y = 0; y < 8; ++y)
+            rows[y][x] = std::clamp(descale(r[y], kConstBits - kPassBits), -32768, 32767);
+    }
+}
+
+// The row pass over column results colT (colT[u][y]: column u at row y) for
+// blocks whose output rows are all equal (Rows = 1) or not (Rows = 8).  Each
+// loop has a fixed count so that it vectorises whole; the results are clamped
+// as ints and then narrowed, in two loops, which vectorise where one does not.
+template <int Rows, bool ByRows = false>
+TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU, int shift, quint8* __restrict out,
+                                      int stride)
+{
+    // ByRows: the column results are held row by row, colT[y][u].
+    const auto at = [colT](int u, int y) { return ByRows ? colT[y][u] : colT[u][y]; };
+    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
+    // Output row y = Σu colT(u, y) · basis row u.
+    alignas(32) int res[Rows * 8];
+    for (int y = 0; y < Rows; ++y) {
+        const int t0 = at(0, y);
+        for (int x = 0; x < 8; ++x)
+            res[8 * y + x] = t0 * kBasis[0][size_t(x)];
+        for (int u = 1; u <= maxU; ++u) {
+            const int t = at(u, y);
+            for (int x = 0; x < 8; ++x)
+                res[8 * y + x] += t * kBasis[size_t(u)][size_t(x)];
+        }
+    }
+    for (int i = 0; i < Rows * 8; ++i)
+        res[i] = std::clamp(descale(res[i], rowBits) + shift, 0, 255);
+    alignas(32) quint8 px[Rows * 8];
+    for (int i = 0; i < Rows * 8; ++i)
+        px[i] = quint8(res[i]);
+    for (int y = 0; y < 8; ++y)
+        std::memcpy(out + y * stride, px + 8 * (y % Rows), 8);
 }
 
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
@@ -499,9 +658,11 @@ inline void storeRow(const int* row, int rowBits, int shift, quint8* o)
 // 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
 // eight inputs of at most 2^15 times cosines below 2^13 sum to less than
 // 2^31, and the column pass's results are held to 2^15 (valid data stays
-// below 2^13 there).  A block with coefficients in its first row only has
-// eight equal rows; one with them in its first column only, constant rows.
-void transformBlock(const int* coef, int maxU, int maxV, int shift, quint8* out, int stride)
+// below 2^13 there).  The column pass runs down the columns 0..maxU only
+// (the others stay zero); a block with coefficients in its first column only
+// has constant rows, one with them in its first row only, equal rows.
+TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift,
+                                       quint8* __restrict out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
         const quint8 v = sampleByte(descale(coef[0], 3) + shift);
@@ -509,42 +670,43 @@ void transformBlock(const int* coef, int maxU, int maxV, int shift, quint8* out,
             fillRow(out + y * stride, v);
         return;
     }
-    const int rows = maxV == 0 ? 1 : 8;         // distinct output rows
-    const int width = maxU < 4 ? 4 : 8;         // columns the row pass reads
-    int tmp[64];
-    for (int u = 0; u <= maxU; ++u) {
-        if (maxV == 0) {
-            tmp[u] = descale(coef[u] * kC4, kConstBits - kPassBits);
-            continue;
-        }
-        int col[8];
+    if (maxU >= 4 && maxV > 0) {
+        // Many columns: the butterfly down all of them at once, lanes across.
+        alignas(32) int rows[8][8];
         if (maxV < 4)
-            idct8<true>(coef + u, 8, col);
+            columnButterfly<true>(coef, rows);
         else
-            idct8<false>(coef + u, 8, col);
+            columnButterfly<false>(coef, rows);
+        transformRows<8, true>(rows, maxU, shift, out, stride);
+        return;
+    }
+    // Columns: colT(u, y) = Σv basis(v, y) · coefficient (v, u), lanes down the column.
+    alignas(32) int colT[8][8];
+    for (int u = 0; u <= std::max(maxU, 0); ++u) {
+        int* c = colT[u];
+        const int c0 = coef[u];
         for (int y = 0; y < 8; ++y)
-            tmp[y * 8 + u] = std::clamp(descale(col[y], kConstBits - kPassBits), -32768, 32767);
-    }
-    for (int u = maxU + 1; u < width; ++u)
-        for (int y = 0; y < rows; ++y)
-            tmp[y * 8 + u] = 0;
-    constexpr int rowBits = kConstBits + kPassBits + 2;   // and the ½·½ of the two passes
-    for (int y = 0; y < rows; ++y) {
-        const int* in = tmp + y * 8;
-        quint8* o = out + y * stride;
-        if (maxU == 0) {
-            fillRow(o, sampleByte(descale(in[0] * kC4, rowBits) + shift));
-            continue;
+            c[y] = c0 * kBasis[0][size_t(y)];
+        for (int v = 1; v <= maxV; ++v) {
+            const int k = coef[8 * v + u];
+            for (int y = 0; y < 8; ++y)
+                c[y] += k * kBasis[size_t(v)][size_t(y)];
         }
-        int row[8];
-        if (maxU < 4)
-            idct8<true>(in, 1, row);
-        else
-            idct8<false>(in, 1, row);
-        storeRow(row, rowBits, shift, o);
+        for (int y = 0; y < 8; ++y)
+            c[y] = std::clamp(descale(c[y], kConstBits - kPassBits), -32768, 32767);
     }
-    for (int y = rows; y < 8; ++y)
-        std::memcpy(out + y * stride, out, 8);
+    if (maxU == 0) {
+        constexpr int rowBits = kConstBits + kPassBits + 2;
+        int v[8];
+        for (int y = 0; y < 8; ++y)
+            v[y] = std::clamp(descale(colT[0][y] * kC4, rowBits) + shift, 0, 255);
+        for (int y = 0; y < 8; ++y)
+            fillRow(out + y * stride, quint8(v[y]));
+    } else if (maxV == 0) {
+        transformRows<1>(colT, maxU, shift, out, stride);
+    } else {
+        transformRows<8>(colT, maxU, shift, out, stride);
+    }
 }
 
 // --- Upsampling and colour -----------------------------------------------------------
@@ -556,38 +718,38 @@ inline const quint8* planeRow(const Component& c, int r)
     return c.plane + (size_t(band % 3) * size_t(c.bandRows) + size_t(r % c.bandRows)) * size_t(c.planeW);
 }
 
-// Runs body(i) for i in [0, n): in runs of 16, which the compiler turns into
+// Runs body(i) for i in [0, n): in runs of 32, which the compiler turns into
 // vector code, then one by one.  The bodies write rows that none of their
 // reads overlap.
 template <class F>
 inline void forEachSample(int n, F body)
 {
     int i = 0;
-    for (; i + 16 <= n; i += 16)
+    for (; i + 32 <= n; i += 32)
 #pragma GCC ivdep
-        for (int k = 0; k < 16; ++k)
+        for (int k = 0; k < 32; ++k)
             body(i + k);
     for (; i < n; ++i)
         body(i);
 }
 
 // The upsampling steps, each on restrict-qualified rows so that it vectorises.
-void blendRows(const quint8* __restrict n, const quint8* __restrict f, quint8* __restrict out, int count)
+TALVEX_JPEG_CLONES void blendRows(const quint8* __restrict n, const quint8* __restrict f, quint8* __restrict out, int count)
 {
     forEachSample(count, [=](int x) { out[x] = quint8((3 * n[x] + f[x] + 2) >> 2); });
 }
 
-void columnValues(const quint8* __restrict n, const quint8* __restrict f, quint16* __restrict v, int cols)
+TALVEX_JPEG_CLONES void columnValues(const quint8* __restrict n, const quint8* __restrict f, quint16* __restrict v, int cols)
 {
     forEachSample(cols, [=](int i) { v[i + 1] = quint16(3 * n[i] + f[i]); });
 }
 
-void columnValues(const quint8* __restrict n, quint16* __restrict v, int cols)
+TALVEX_JPEG_CLONES void columnValues(const quint8* __restrict n, quint16* __restrict v, int cols)
 {
     forEachSample(cols, [=](int i) { v[i + 1] = quint16(4 * n[i]); });
 }
 
-void spreadAcross(const quint16* __restrict v, quint8* __restrict out, int half)
+TALVEX_JPEG_CLONES void spreadAcross(const quint16* __restrict v, quint8* __restrict out, int half)
 {
     forEachSample(half, [=](int i) {
         out[2 * i] = quint8((3 * v[i + 1] + v[i] + 8) >> 4);
@@ -630,7 +792,7 @@ inline int clampSample(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 // YCbCr to RGB with the factors in 14-bit fixed point (1.402, 0.34414,
 // 0.71414, 1.772: each fits 16 bits, so the products are 16 × 16 → 32-bit
 // multiplications), into opaque 32-bit pixels.
-void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
+TALVEX_JPEG_CLONES void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
                quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) {
@@ -643,13 +805,21 @@ void colourRow(const quint8* __restrict Y, const quint8* __restrict Cb, const qu
     });
 }
 
-void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
+TALVEX_JPEG_CLONES void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
 }
 
-// Colours MCU row mcuRow, columns 0..xEnd-1 (the rest stays black).  The
-// component rows after those of MCU row lastMcuRow are not read.
+// Clears pixel rows [y0, y1) of the buffer, padding included.
+void clearRows(TJpegWorkBlock& w, quint32 y0, quint32 y1)
+{
+    if (y0 < y1)
+        std::memset(w.Pixels + size_t(y0) * w.RowPixels, 0, size_t(y1 - y0) * w.RowPixels * 4);
+}
+
+// Colours MCU row mcuRow, columns 0..xEnd-1; the rest of its pixels, and the
+// padding, black.  The component rows after those of MCU row lastMcuRow are
+// not read.
 void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint32 xEnd)
 {
     const quint32 y0 = mcuRow * quint32(w.McuH);
@@ -663,6 +833,8 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
     }
     for (quint32 y = y0; y < y1; ++y) {
         quint32* o = w.Pixels + size_t(y) * w.RowPixels;
+        if (quint32(nx) < w.RowPixels)
+            std::memset(o + nx, 0, (w.RowPixels - quint32(nx)) * 4);
         const quint8* Y = componentRow(w.Comps[0], int(y), lastRow[0], cols[0], nx);
         if (w.ComponentCount == 1) {
             greyRow(Y, o, nx);
@@ -672,10 +844,12 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
         const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
         colourRow(Y, Cb, Cr, o, nx);
     }
+    clearRows(w, y1, std::max(y1, y0 + quint32(w.McuH)));
 }
 
 // Colours what the decoded MCUs allow: each MCU row once the next one is
-// decoded (upsampling reads one row of it); at the end, the rest.
+// decoded (upsampling reads one row of it); at the end, the rest, and the
+// rows no MCU reached black.
 void convertDecoded(TJpegWorkBlock& w, bool atEnd)
 {
     const quint32 fullRows = w.McusDone / w.McusPerRow;
@@ -690,8 +864,11 @@ void convertDecoded(TJpegWorkBlock& w, bool atEnd)
         ++w.McuRowsConverted;
     }
     const quint32 partial = w.McusDone % w.McusPerRow;
-    if (partial > 0 && w.McuRowsConverted == fullRows)
+    if (partial > 0 && w.McuRowsConverted == fullRows) {
         convertMcuRow(w, fullRows, fullRows, partial * quint32(w.McuW));
+        ++w.McuRowsConverted;
+    }
+    clearRows(w, w.McuRowsConverted * quint32(w.McuH), w.PaddedHeight);
 }
 
 // Decodes the MCUs of one restart interval (all remaining without restarts).
@@ -701,8 +878,16 @@ bool decodeInterval(TJpegWorkBlock& w)
     w.McusLeft -= n;
     alignas(32) int coef[64] = {};
     quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
+    BitReader r;
+    r.data = w.Data;
+    r.pos = w.Pos;
+    r.size = w.Size;
+    const auto fail = [&](TJpegDecodeStatus status) {
+        w.Status = status;
+        return false;
+    };
+    quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
     for (; n > 0; --n) {
-        const quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
         for (int ci = 0; ci < w.ComponentCount; ++ci) {
             Component& c = w.Comps[ci];
             const HuffTable& dc = w.Huff[2 * c.dcTable];
@@ -710,20 +895,15 @@ bool decodeInterval(TJpegWorkBlock& w)
             const quint16* q = w.Quant[c.quantTable];
             quint8* band = c.plane + size_t(mcuRow % 3) * size_t(c.bandRows) * size_t(c.planeW)
                 + size_t(mcuCol) * 8 * size_t(c.H);
+            quint8* dst = band;   // the block's samples: across the MCU, then down
+            int across = 0;
             for (int b = 0; b < c.blocksPerMcu; ++b) {
-                int s = decodeSymbol(w, dc);
-                if (s < 0 || s > 15) {
-                    w.Status = s == -1 ? jdsDataEnd : jdsUnsupported;
-                    return false;
-                }
+                const int s = decodeSymbol(r, dc);
+                if (s < 0 || s > 15)
+                    return fail(s == -1 ? jdsDataEnd : jdsUnsupported);
                 int diff = 0;
-                if (s > 0) {
-                    if (!needBits(w, s)) {
-                        w.Status = jdsDataEnd;
-                        return false;
-                    }
-                    diff = extend(takeBits(w, s), s);
-                }
+                if (s > 0 && !takeValue(r, s, diff))
+                    return fail(jdsDataEnd);
                 c.pred = int(quint32(c.pred) + quint32(diff));   // wraps on hostile data
                 // Dequantised values are held to 16 bits, which valid data never
                 // reaches, so that the transform cannot overflow.
@@ -731,45 +911,63 @@ bool decodeInterval(TJpegWorkBlock& w)
                 int maxU = 0, maxV = 0;
                 int count = 0;
                 for (int k = 1; k < 64;) {
-                    const int rs = decodeSymbol(w, ac);
-                    if (rs < 0) {
-                        w.Status = rs == -1 ? jdsDataEnd : jdsUnsupported;
-                        return false;
-                    }
-                    const int r = rs >> 4, sz = rs & 15;
-                    if (sz == 0) {
-                        if (r < 15)
+                    if (r.bits < 32)
+                        refill(r);
+                    int value = 0;
+                    const qint32 f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
+                    if (f != 0 && (f & 31) <= r.bits) {
+                        // Code and value in one step.
+                        skipBits(r, f & 31);
+                        if (f & kFastAcEnd)
                             break;
-                        k += 16;
-                        continue;
-                    }
-                    k += r;
-                    if (!needBits(w, sz)) {
-                        w.Status = jdsDataEnd;
-                        return false;
+                        k += (f >> 5) & 15;
+                        value = f >> 16;
+                    } else {
+                        const int rs = decodeSymbol(r, ac);
+                        if (rs < 0)
+                            return fail(rs == -1 ? jdsDataEnd : jdsUnsupported);
+                        const int run = rs >> 4, size = rs & 15;
+                        if (size == 0) {
+                            if (run < 15)
+                                break;
+                            k += 16;
+                            continue;
+                        }
+                        k += run;
+                        if (!takeValue(r, size, value))
+                            return fail(jdsDataEnd);
                     }
                     const int zk = std::min(k, 79);
                     const int pos = kZigzag[zk];
-                    const qint64 v = qint64(extend(takeBits(w, sz), sz)) * q[std::min(zk, 63)];
-                    coef[pos] = int(std::clamp<qint64>(v, -32768, 32767));
+                    // |value| < 2^15 and q < 2^16: the product fits 32 bits.
+                    coef[pos] = std::clamp(value * int(q[zk]), -32768, 32767);
                     written[count++] = quint8(pos);
                     maxU = std::max(maxU, pos & 7);
                     maxV = std::max(maxV, pos >> 3);
                     ++k;
                 }
-                const int bx = (b % c.H) * 8, by = (b / c.H) * 8;
-                transformBlock(coef, maxU, maxV, w.LevelShift, band + size_t(by) * size_t(c.planeW) + size_t(bx),
-                               c.planeW);
+                transformBlock(coef, maxU, maxV, w.LevelShift, dst, c.planeW);
+                if (++across < c.H) {
+                    dst += 8;
+                } else {
+                    across = 0;
+                    dst += size_t(8) * size_t(c.planeW) - size_t(8) * size_t(c.H - 1);
+                }
                 // The block is zero again for the next one: only what was set is cleared.
                 for (int i = 0; i < count; ++i)
                     coef[written[i]] = 0;
             }
         }
         ++w.McusDone;
-        if (w.McusDone % w.McusPerRow == 0)
+        if (++mcuCol == w.McusPerRow) {
+            mcuCol = 0;
+            ++mcuRow;
             convertDecoded(w, false);
+        }
     }
-    handBack(w);
+    // The bytes the reader took and did not use precede the next marker:
+    // the marker search goes on from where the reader stopped.
+    w.Pos = r.pos;
     return true;
 }
 
@@ -795,8 +993,6 @@ bool scanHeader(TJpegWorkBlock& w)
         c.pred = 0;
     }
     w.Status = jdsDataEnd;
-    w.Buf = 0;
-    w.Bits = 0;
     return decodeInterval(w);
 }
 

@@ -3,11 +3,11 @@
 // frames, one interleaved scan, 1 or 3 components, chroma subsampled by at
 // most 2 in each direction.  Anything else is declined with a status, and the
 // caller falls back to the general decoder.  Portable C++ (no SIMD intrinsics;
-// the row loops are written for the compiler to vectorise), integer
-// arithmetic: a separable 8-point inverse transform in fixed point with
-// shortcuts for sparse blocks, chroma interpolated between sample centres,
-// and the colours converted one MCU row behind the decoding, in three-row
-// rings of samples.
+// the row loops are written for the compiler to vectorise, and built for AVX2
+// too where the compiler can), integer arithmetic: a separable 8-point inverse
+// transform in fixed point with shortcuts for sparse blocks, chroma
+// interpolated between sample centres, and the colours converted one MCU row
+// behind the decoding, in three-row rings of samples.
 #include <QImage>
 #include <QtGlobal>
 

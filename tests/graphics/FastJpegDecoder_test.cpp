@@ -70,7 +70,8 @@ Diff compare(const QImage& ours, const QImage& ref)
     double sum = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const QRgb p = reinterpret_cast<const QRgb*>(a.constScanLine(y))[x];
+            const QRgb q = reinterpret_cast<const QRgb*>(b.constScanLine(y))[x];
             for (int e : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
                 sum += std::abs(e);
                 d.max = std::max(d.max, std::abs(e));
@@ -208,6 +209,17 @@ TEST(FastJpegDecoder, BitmapInfo)
     EXPECT_GE(small.depth(), 24);
     FreeWorkBlock(h);
     GetBitmapInfo(nullptr, info);
+    // The padding columns (37 to 47) are black too, not what the memory held
+    // before: it is not cleared beforehand.
+    for (int round = 0; round < 3; ++round) {
+        const QImage img = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
+        ASSERT_EQ(img.bytesPerLine(), 48 * 4);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 37; x < 48; ++x)
+                ASSERT_EQ(reinterpret_cast<const QRgb*>(img.constScanLine(y))[x], 0u) << x << "," << y;
+        QImage dirty(48, 32, QImage::Format_RGB32);   // memory freed dirty for the next round
+        dirty.fill(0xFFABCDEF);
+    }
     EXPECT_EQ(info.size, 0u);
     FreeWorkBlock(nullptr);
 }
@@ -257,7 +269,11 @@ TEST(FastJpegDecoder, DenseBlocksMatchQt)
             const int n = int(rng() % 64);
             img.setPixel(x, y, qRgb((x * 8 + n) & 255, ((x ^ y) * 16 + n) & 255, (y * 4 + 2 * n) & 255));
         }
-    expectMatchesQt(cjpeg(img, {"-sample", "1x1", "-quality", "98"}), "texture 4:4:4", 0.5, 4);
+    const QByteArray dense = cjpeg(img, {"-sample", "1x1", "-quality", "98"});
+    // The bit reader takes eight bytes at once unless one is 0xFF: stuffed
+    // bytes must be among them.
+    EXPECT_TRUE(dense.contains(QByteArray("\xFF\x00", 2)));
+    expectMatchesQt(dense, "texture 4:4:4", 0.5, 4);
     expectMatchesQt(cjpeg(img, {"-grayscale", "-quality", "100"}), "texture grey", 0.5, 4);
 }
 
@@ -266,6 +282,9 @@ TEST(FastJpegDecoder, EoiInsideAnMcuRowOfSubsampledPicture)
     // 4:2:0, 64 × 64: four 16 × 16 MCUs a row.  EOI after six: the first row
     // whole, two MCUs of the second; the rest black.
     const QByteArray full = cjpeg(testPicture(64, 64), {"-sample", "2x2", "-restart", "1B", "-quality", "90"});
+    // The decoded rows are not cleared beforehand: a picture decoded first
+    // leaves its rows in the memory the cut one is likely to get.
+    EXPECT_FALSE(JpegToBitmap(full.constData(), quint32(full.size())).isNull());
     QByteArray cut = full;
     int rst = -1;   // the sixth restart marker follows the sixth MCU
     for (int i = 0, seen = 0; i + 1 < cut.size() && seen < 6; ++i)
@@ -284,4 +303,59 @@ TEST(FastJpegDecoder, EoiInsideAnMcuRowOfSubsampledPicture)
     }
     for (const QPoint p : {QPoint(32, 16), QPoint(60, 20), QPoint(10, 40), QPoint(63, 63)})
         EXPECT_EQ(part.pixel(p) & 0xFFFFFF, 0u) << p.x() << "," << p.y();
+}
+
+TEST(FastJpegDecoder, SparseBlockShapes)
+{
+    // Blocks with coefficients in their first column only (rows constant
+    // across), in their first row only (rows equal), both, and none.
+    QImage down(45, 37, QImage::Format_RGB32), across(45, 37, QImage::Format_RGB32);
+    QImage both(45, 37, QImage::Format_RGB32), flat(45, 37, QImage::Format_RGB32);
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 45; ++x) {
+            const int v = 40 + y * 5, h = 30 + x * 4;
+            down.setPixel(x, y, qRgb(v, v, v));
+            across.setPixel(x, y, qRgb(h, h, h));
+            both.setPixel(x, y, qRgb(v, h, (v + h) / 2));
+            flat.setPixel(x, y, qRgb(90, 160, 40));
+        }
+    for (const char* sample : {"1x1", "2x2"}) {
+        expectMatchesQt(cjpeg(down, {"-sample", sample, "-quality", "90"}), "vertical ramp", 0.5, 4);
+        expectMatchesQt(cjpeg(across, {"-sample", sample, "-quality", "90"}), "horizontal ramp", 0.5, 4);
+        expectMatchesQt(cjpeg(both, {"-sample", sample, "-quality", "90"}), "both ramps", 0.5, 4);
+        expectMatchesQt(cjpeg(flat, {"-sample", sample, "-quality", "90"}), "flat", 0.5, 4);
+    }
+    // Grey, vertical ramp: every decoded row is one value across its blocks.
+    const QByteArray grey = cjpeg(down, {"-grayscale", "-quality", "90"});
+    const QImage img = JpegToBitmap(grey.constData(), quint32(grey.size()));
+    ASSERT_FALSE(img.isNull());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 1; x < 40; ++x)
+            ASSERT_EQ(img.pixel(x, y), img.pixel(0, y)) << x << "," << y;
+}
+
+TEST(FastJpegDecoder, LargePictureMatchesQtAndPaddingIsBlack)
+{
+    // Over 32 MiB of pixels (the buffer goes on huge pages), its width and
+    // height not multiples of the 16-pixel MCU.
+    QImage pic(4099, 2051, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(pic.scanLine(y));
+        for (int x = 0; x < pic.width(); ++x)
+            row[x] = qRgb((x / 16) & 255, (y / 8) & 255, (x + y) / 24 & 255);
+    }
+    const QByteArray jpeg = qtJpeg(pic, 85);
+    const QImage ours = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
+    ASSERT_FALSE(ours.isNull());
+    ASSERT_EQ(ours.size(), pic.size());
+    // The rows run on to the padded width of 4112: those pixels are black.
+    ASSERT_EQ(ours.bytesPerLine(), 4112 * 4);
+    for (int y : {0, 1000, 2050}) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
+        for (int x = 4099; x < 4112; ++x)
+            ASSERT_EQ(row[x], 0u) << x << "," << y;
+    }
+    const Diff d = compare(ours, QImage::fromData(jpeg, "JPEG"));
+    EXPECT_LE(d.mean, 0.5);
+    EXPECT_LE(d.max, 6);
 }
