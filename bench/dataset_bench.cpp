@@ -15,14 +15,15 @@ using namespace db;
 
 namespace {
 
-void fillLines(TClientDataSet& d, int rows)
+void fillLines(TClientDataSet& d, int rows, bool ordered = true)
 {
     d.FieldDefs().Clear();
     d.FieldDefs().Add("DOC", ftString, 10);
     d.FieldDefs().Add("LIN", ftInteger);
     d.FieldDefs().Add("IMPORTE", ftFloat);
     d.CreateDataSet();
-    d.SetIndexFieldNames("DOC;LIN");
+    if (ordered)
+        d.SetIndexFieldNames("DOC;LIN");
     for (int i = 0; i < rows; ++i) {
         d.Append();
         d.FieldByName("DOC")->SetAsString(QString::number((i * 7919) % 1000));
@@ -44,6 +45,19 @@ void BM_ClientDataSet_AppendOrdered(benchmark::State& state)
 // Three sizes a decade apart: the cost must grow as n log n at most
 // (about 11.5 times per decade here), not as n².
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same rows without an order: what the rows, fields and posts cost by
+// themselves, so that the ordered view's own share can be told apart.
+void BM_ClientDataSet_AppendUnordered(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TClientDataSet d;
+        fillLines(d, int(state.range(0)), false);
+        benchmark::DoNotOptimize(d.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClientDataSet_AppendUnordered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ClientDataSet_Walk(benchmark::State& state)
 {
