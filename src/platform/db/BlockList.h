@@ -22,7 +22,8 @@ namespace db {
 
 template <class T, int LeafCap = std::clamp<int>(int(1024 / sizeof(T)), 16, 128), int Fan = 32>
 class BlockList {
-    static_assert(LeafCap >= 2 && Fan >= 2, "a node must hold two entries to split");
+    // An inner node that splits leaves at least two children on each side.
+    static_assert(LeafCap >= 2 && Fan >= 3, "nodes too small to split");
 
 public:
     BlockList() = default;
@@ -32,6 +33,8 @@ public:
 
     int size() const { return FSize; }
     bool empty() const { return FSize == 0; }
+    // Inner levels above the leaves (for tests).
+    int height() const { return FHeight; }
 
     T operator[](int pos) const
     {
@@ -438,7 +441,20 @@ private:
             setEntry(root, 1, split, FHeight);
             FRoot = root;
             ++FHeight;
+            // Nodes emptied by removals are not merged, so churn could grow
+            // the tree taller than its items need: then it is rebuilt.
+            if (FHeight > 4 && (size_t(1) << std::min(FHeight - 4, 40)) > size_t(FSize))
+                rebuild();
         }
+    }
+
+    void rebuild()
+    {
+        std::vector<T> items;
+        items.reserve(size_t(FSize));
+        for (const Leaf* leaf = firstLeaf(); leaf; leaf = leaf->next)
+            items.insert(items.end(), leaf->items, leaf->items + leaf->count);
+        assign(items);
     }
 
     void unlinkLeaf(Leaf* leaf)

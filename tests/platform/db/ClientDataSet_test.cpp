@@ -389,3 +389,104 @@ TEST_F(ClientDataSetTest, LargeOrderedSetsKeepTheirOrderThroughEditsAndDeletes)
     EXPECT_EQ(cds.FieldByName("ART")->AsString(), "158");
     EXPECT_FALSE(cds.FindKey({"96", 159}));
 }
+
+TEST_F(ClientDataSetTest, EqualKeysKeepArrivalOrderThroughEditsAndDeletes)
+{
+    // Three keys over thousands of rows: runs of equal keys span many view
+    // nodes.  Edits move rows to the end of their new key's run, deletes
+    // empty nodes; the order must stay a stable sort by key of the posts.
+    cds.SetIndexFieldNames("DOC");
+    std::vector<std::pair<QString, int>> model;   // key, row tag, in view order after a stable sort
+    int tag = 0;
+    auto post = [&](const QString& key) {
+        add(key, tag, QString::number(tag));
+        model.emplace_back(key, tag++);
+    };
+    auto expectModel = [&] {
+        std::vector<std::pair<QString, int>> expected = model;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_EQ(cds.RecordCount(), int(expected.size()));
+        cds.First();
+        for (const auto& [key, t] : expected) {
+            ASSERT_FALSE(cds.Eof());
+            ASSERT_EQ(cds.FieldByName("DOC")->AsString(), key);
+            ASSERT_EQ(cds.FieldByName("LIN")->AsInteger(), t);
+            cds.Next();
+        }
+        EXPECT_TRUE(cds.Eof());
+    };
+    for (int i = 0; i < 3000; ++i)
+        post(i < 1000 ? "M" : QStringList{"A", "M", "Z"}[i % 3]);
+    expectModel();
+
+    // Edits: rows from every part of the runs change key; each goes after
+    // its new equals, so it moves to the end of the model.
+    for (int i = 0; i < 300; ++i) {
+        const int at = (i * 997) % cds.RecordCount();
+        cds.First();
+        cds.MoveBy(at);
+        const int t = cds.FieldByName("LIN")->AsInteger();
+        const QString key = QStringList{"A", "M", "Z"}[i % 3];
+        cds.Edit();
+        cds.FieldByName("DOC")->SetAsString(key);
+        cds.Post();
+        EXPECT_EQ(cds.FieldByName("LIN")->AsInteger(), t);   // the cursor follows the row
+        const auto it = std::find_if(model.begin(), model.end(), [t](const auto& m) { return m.second == t; });
+        model.erase(it);
+        model.emplace_back(key, t);
+    }
+    expectModel();
+
+    // Deletes of whole stretches, then posts into the gaps.
+    cds.First();
+    cds.MoveBy(500);
+    for (int i = 0; i < 700; ++i) {
+        const int t = cds.FieldByName("LIN")->AsInteger();
+        model.erase(std::find_if(model.begin(), model.end(), [t](const auto& m) { return m.second == t; }));
+        cds.Delete();
+    }
+    for (int i = 0; i < 400; ++i)
+        post(QStringList{"M", "A"}[i % 2]);
+    expectModel();
+}
+
+TEST_F(ClientDataSetTest, NaturalOrderSurvivesInsertsAndDeletesAndReordering)
+{
+    // Without an order the rows keep where they were put; after an order is
+    // set and cleared the same natural order comes back.  Deleted rows'
+    // places are reused by later posts without disturbing that order.
+    QStringList model;
+    for (int i = 0; i < 40; ++i) {
+        add("D", 40 - i, QString("r%1").arg(i));
+        model << QString("r%1").arg(i);
+    }
+    for (int i = 0; i < 10; ++i) {   // inserts before rows spread over the set
+        cds.First();
+        cds.MoveBy(i * 4);
+        const int at = cds.RecNo() - 1;
+        cds.Insert();
+        cds.FieldByName("ART")->SetAsString(QString("i%1").arg(i));
+        cds.FieldByName("LIN")->SetAsInteger(100 + i);
+        cds.Post();
+        model.insert(at, QString("i%1").arg(i));
+    }
+    EXPECT_EQ(arts(), model);
+    for (int i = 0; i < 12; ++i) {   // deletes at the front, middle and end
+        cds.First();
+        cds.MoveBy((i * 7) % cds.RecordCount());
+        model.removeAt(cds.RecNo() - 1);
+        cds.Delete();
+    }
+    EXPECT_EQ(arts(), model);
+    add("D", 0, "new");
+    model << "new";
+    cds.SetIndexFieldNames("LIN");
+    EXPECT_EQ(arts().first(), "new");
+    cds.SetIndexFieldNames("");
+    EXPECT_EQ(arts(), model);
+    cds.EmptyDataSet();
+    EXPECT_EQ(cds.RecordCount(), 0);
+    add("D", 1, "again");
+    EXPECT_EQ(arts(), QStringList({"again"}));
+}
