@@ -42,8 +42,9 @@ void BM_ClientDataSet_AppendOrdered(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-// Three sizes a decade apart: the cost must grow as n log n at most
-// (about 11.5 times per decade here), not as n².
+// Three sizes a decade apart: the cost must grow as n log n at most (the
+// search alone: 12.5 times from 10 000 to 100 000 rows; the whole append,
+// fields and posts included, less), not as n².
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same rows without an order: what the rows, fields and posts cost by
