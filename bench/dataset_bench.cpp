@@ -77,6 +77,21 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
 }
 BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Exact searches on an ordered set: each costs O(log n), the move to the
+// found row included.
+void BM_ClientDataSet_FindKey(benchmark::State& state)
+{
+    TClientDataSet d;
+    const int rows = int(state.range(0));
+    fillLines(d, rows);
+    int i = 0;
+    for (auto _ : state) {
+        const int row = (i++ * 7919) % rows;
+        benchmark::DoNotOptimize(d.FindKey({QString::number((row * 7919) % 1000), row}));
+    }
+}
+BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 struct BigTable {
     QTemporaryDir dir;
     TApolloEnv env;

@@ -418,6 +418,8 @@ int TClientDataSet::ViewIndexOf(quint64 seq) const
         return -1;
     if (FCur >= 0 && FCur < int(FView.size()) && FView[FCur].row->seq == seq)
         return FCur;
+    if (FGotoHint >= 0 && FGotoHint < int(FView.size()) && FView[FGotoHint].row->seq == seq)
+        return FGotoHint;
     const int i = FView.find([seq](const ViewItem& v) { return v.row->seq == seq; });
     return i < FView.size() ? i : -1;
 }
@@ -434,7 +436,22 @@ QVariantList TClientDataSet::ConvertKey(const QVariantList& values) const
 
 int TClientDataSet::LowerBound(const QVariantList& key) const
 {
-    return FView.partitionPoint([&](const ViewItem& v) { return CompareKey(*v.row, key) < 0; });
+    // The key's prefix against the entries' prefixes, as a post searches:
+    // the rows' values are read only where the prefixes tie.
+    const int n = std::min(int(key.size()), int(FIndexSlots.size()));
+    QList<int> keyOrder;
+    for (int i = 0; i < n && i < SortPrefix::Words; ++i)
+        keyOrder << i;
+    const SortPrefix keyPrefix = makeSortPrefix(key, keyOrder);
+    return FView.partitionPoint([&](const ViewItem& v) {
+        int from = 0;
+        if (const int c = compareSortPrefixes(v.key, keyPrefix, n, from))
+            return c < 0;
+        for (int i = from; i < n; ++i)
+            if (const int c = compareValues(v.row->values[FIndexSlots[i]], key[i]))
+                return c < 0;
+        return false;
+    });
 }
 
 TClientDataSet::Row* TClientDataSet::NewRow()
@@ -518,7 +535,7 @@ bool TClientDataSet::FindKey(const QVariantList& values)
     const int i = LowerBound(key);
     if (i >= int(FView.size()) || CompareKey(*FView[i].row, key) != 0)
         return false;
-    GotoBookmark(seqBytes(FView[i].row->seq));
+    GotoViewPosition(i);
     return true;
 }
 
@@ -532,6 +549,16 @@ void TClientDataSet::FindNearest(const QVariantList& values)
         Last();
         return;
     }
+    GotoViewPosition(i);
+}
+
+void TClientDataSet::GotoViewPosition(int i)
+{
+    struct HintScope {
+        int& hint;
+        ~HintScope() { hint = -1; }
+    } scope{FGotoHint};
+    FGotoHint = i;
     GotoBookmark(seqBytes(FView[i].row->seq));
 }
 

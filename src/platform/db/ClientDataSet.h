@@ -134,6 +134,9 @@ private:
     QVariantList ConvertKey(const QVariantList& values) const;
     int LowerBound(const QVariantList& key) const;
     int ViewIndexOf(quint64 seq) const;
+    // Moves to the row at view position i through the bookmark path (events
+    // and all) without searching the view for it.
+    void GotoViewPosition(int i);
     Row* NewRow();
     void LinkRow(Row* row, Row* before);
     void FreeRow(Row* row);
@@ -151,6 +154,7 @@ private:
     Row* FLastRow = nullptr;
     BlockList<ViewItem> FView;   // the rows shown, in the current order
     int FCur = -1;
+    int FGotoHint = -1;   // view position of the row a search is moving to
     quint64 FNextSeq = 1;
 
     QString FIndexFieldNames;

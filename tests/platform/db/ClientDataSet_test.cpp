@@ -490,3 +490,66 @@ TEST_F(ClientDataSetTest, NaturalOrderSurvivesInsertsAndDeletesAndReordering)
     add("D", 1, "again");
     EXPECT_EQ(arts(), QStringList({"again"}));
 }
+
+TEST_F(ClientDataSetTest, SearchesAgreeWithAWalkWhereKeyPrefixesTie)
+{
+    // Texts sharing their first four units, texts cut short, nulls and
+    // negative numbers: a search compares key prefixes first and must land
+    // where a walk comparing whole values lands.
+    const QVariant null;
+    const QVariantList docs = {null, "", "ABC", "ABCD", "ABCDE", "ABCDEF", "ABCDEG", "ABCE", "abcd", "ABCDE"};
+    const QVariantList lins = {null, qint64(-5), qint64(0), qint64(7)};
+    int n = 0;
+    for (const QVariant& doc : docs)
+        for (const QVariant& lin : lins) {
+            cds.Append();
+            if (!doc.isNull())
+                cds.FieldByName("DOC")->SetAsString(doc.toString());
+            if (!lin.isNull())
+                cds.FieldByName("LIN")->SetAsInteger(int(lin.toLongLong()));
+            cds.FieldByName("ART")->SetAsString(QString::number(n++));
+            cds.Post();
+        }
+    cds.SetIndexFieldNames("DOC;LIN");
+    auto cmp = [](const QVariant& a, const QVariant& b) {
+        const bool an = a.isNull(), bn = b.isNull();
+        if (an || bn)
+            return an == bn ? 0 : (an ? -1 : 1);
+        if (a.typeId() == QMetaType::QString) {
+            const int c = a.toString().compare(b.toString());
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
+    };
+    // The walk: the first record not below the key, and whether it equals it.
+    auto walk = [&](const QVariantList& key, bool& equal) {
+        QString last;
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            const QVariantList row = {cds.FieldByName("DOC")->AsVariant(), cds.FieldByName("LIN")->AsVariant()};
+            int c = 0;
+            for (int i = 0; i < key.size() && c == 0; ++i)
+                c = cmp(row[i], key[i]);
+            last = cds.FieldByName("ART")->AsString();
+            if (c >= 0) {
+                equal = c == 0;
+                return last;
+            }
+        }
+        equal = false;
+        return last;
+    };
+    for (const QVariant& doc : docs + QVariantList{"ABCDD", "ABCDEFG", "ABCD\u0001", "B"})
+        for (const QVariant& lin : lins + QVariantList{qint64(-6), qint64(3), qint64(8)})
+            for (const QVariantList& key : {QVariantList{doc}, QVariantList{doc, lin}}) {
+                bool equal = false;
+                const QString expected = walk(key, equal);
+                cds.FindNearest(key);
+                EXPECT_EQ(cds.FieldByName("ART")->AsString(), expected)
+                    << key.first().toString().toStdString() << " / " << key.last().toString().toStdString();
+                cds.First();
+                EXPECT_EQ(cds.FindKey(key), equal);
+                if (equal) {
+                    EXPECT_EQ(cds.FieldByName("ART")->AsString(), expected);
+                }
+            }
+}
