@@ -15,14 +15,15 @@ using namespace db;
 
 namespace {
 
-void fillLines(TClientDataSet& d, int rows)
+void fillLines(TClientDataSet& d, int rows, bool ordered = true)
 {
     d.FieldDefs().Clear();
     d.FieldDefs().Add("DOC", ftString, 10);
     d.FieldDefs().Add("LIN", ftInteger);
     d.FieldDefs().Add("IMPORTE", ftFloat);
     d.CreateDataSet();
-    d.SetIndexFieldNames("DOC;LIN");
+    if (ordered)
+        d.SetIndexFieldNames("DOC;LIN");
     for (int i = 0; i < rows; ++i) {
         d.Append();
         d.FieldByName("DOC")->SetAsString(QString::number((i * 7919) % 1000));
@@ -41,9 +42,23 @@ void BM_ClientDataSet_AppendOrdered(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-// Three sizes a decade apart: the cost must grow as n log n at most
-// (about 11.5 times per decade here), not as n².
+// Three sizes a decade apart: the cost must grow as n log n at most (the
+// search alone: 12.5 times from 10 000 to 100 000 rows; the whole append,
+// fields and posts included, less), not as n².
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same rows without an order: what the rows, fields and posts cost by
+// themselves, so that the ordered view's own share can be told apart.
+void BM_ClientDataSet_AppendUnordered(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TClientDataSet d;
+        fillLines(d, int(state.range(0)), false);
+        benchmark::DoNotOptimize(d.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClientDataSet_AppendUnordered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ClientDataSet_Walk(benchmark::State& state)
 {
@@ -61,6 +76,21 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Exact searches on an ordered set: each costs O(log n), the move to the
+// found row included.
+void BM_ClientDataSet_FindKey(benchmark::State& state)
+{
+    TClientDataSet d;
+    const int rows = int(state.range(0));
+    fillLines(d, rows);
+    int i = 0;
+    for (auto _ : state) {
+        const int row = (i++ * 7919) % rows;
+        benchmark::DoNotOptimize(d.FindKey({QString::number((row * 7919) % 1000), row}));
+    }
+}
+BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 struct BigTable {
     QTemporaryDir dir;

@@ -709,6 +709,47 @@ private:
     TAdPath FHatchLoop;
 };
 
+void extendExtents(TAdModel& m, TAdPoint p)
+{
+    if (m.empty) {
+        m.minX = m.maxX = p.x;
+        m.minY = m.maxY = p.y;
+        m.empty = false;
+        return;
+    }
+    m.minX = std::min(m.minX, p.x);
+    m.maxX = std::max(m.maxX, p.x);
+    m.minY = std::min(m.minY, p.y);
+    m.maxY = std::max(m.maxY, p.y);
+}
+
+// Widens the extents by a primitive as it enters the model, while its nodes
+// are still in cache (a pass over the whole model afterwards would read them
+// all again).
+void extendExtents(TAdModel& model, const TAdPrim& p)
+{
+    for (const TAdPath& path : p.loops)
+        for (const TAdNode& n : path.nodes) {
+            if (!n.arc) {
+                extendExtents(model, n.p);
+                continue;
+            }
+            // The ends and the turning points of x and y inside the sweep.
+            auto at = [&](double t) {
+                extendExtents(model, {n.c.x + n.va.x * std::cos(t) + n.vb.x * std::sin(t),
+                                      n.c.y + n.va.y * std::cos(t) + n.vb.y * std::sin(t)});
+            };
+            at(n.t0);
+            at(n.t1);
+            const double lo = std::min(n.t0, n.t1), hi = std::max(n.t0, n.t1);
+            for (double base : {std::atan2(n.vb.x, n.va.x), std::atan2(n.vb.y, n.va.y)}) {
+                double t = base + std::ceil((lo - base) / Pi) * Pi;
+                for (int k = 0; k < 4 && t <= hi; ++k, t += Pi)
+                    at(t);
+            }
+        }
+}
+
 class Expander {
 public:
     Expander(Reader& r, TAdModel& m) : FReader(r), FModel(m) {}
@@ -752,8 +793,10 @@ private:
                     p.loops = item.prim.loops;
                 p.color = resolve(item.prim.color, lname, parentColor);
                 transformPrim(p, m);
-                if (primFinite(p))
+                if (primFinite(p)) {
+                    extendExtents(FModel, p);
                     FModel.prims.push_back(std::move(p));
+                }
                 continue;
             }
             const TInsertRef& r = item.insert;
@@ -794,20 +837,6 @@ private:
     TAdModel& FModel;
     long FVisits = 0;
 };
-
-void extendExtents(TAdModel& m, TAdPoint p)
-{
-    if (m.empty) {
-        m.minX = m.maxX = p.x;
-        m.minY = m.maxY = p.y;
-        m.empty = false;
-        return;
-    }
-    m.minX = std::min(m.minX, p.x);
-    m.maxX = std::max(m.maxX, p.x);
-    m.minY = std::min(m.minY, p.y);
-    m.maxY = std::max(m.maxY, p.y);
-}
 
 } // namespace
 
@@ -858,27 +887,6 @@ TAdError ReadDxf(const QByteArray& bytes, const QString& fileName, const TAdRead
         model = TAdModel();
         return adeBadData;
     }
-    for (const TAdPrim& p : model.prims)
-        for (const TAdPath& path : p.loops)
-            for (const TAdNode& n : path.nodes) {
-                if (!n.arc) {
-                    extendExtents(model, n.p);
-                    continue;
-                }
-                // The ends and the turning points of x and y inside the sweep.
-                auto at = [&](double t) {
-                    extendExtents(model, {n.c.x + n.va.x * std::cos(t) + n.vb.x * std::sin(t),
-                                          n.c.y + n.va.y * std::cos(t) + n.vb.y * std::sin(t)});
-                };
-                at(n.t0);
-                at(n.t1);
-                const double lo = std::min(n.t0, n.t1), hi = std::max(n.t0, n.t1);
-                for (double base : {std::atan2(n.vb.x, n.va.x), std::atan2(n.vb.y, n.va.y)}) {
-                    double t = base + std::ceil((lo - base) / Pi) * Pi;
-                    for (int k = 0; k < 4 && t <= hi; ++k, t += Pi)
-                        at(t);
-                }
-            }
     if (model.empty)
         model.minX = model.minY = model.maxX = model.maxY = 0;
     return adeNone;

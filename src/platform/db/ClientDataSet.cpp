@@ -164,7 +164,7 @@ TClientDataSet::~TClientDataSet()
 void TClientDataSet::CreateDataSet()
 {
     Close();
-    FRows.clear();
+    ClearRows();
     FOpenedDefs = TFieldDefs();
     Open();
 }
@@ -173,8 +173,8 @@ void TClientDataSet::EmptyDataSet()
 {
     CheckActive();
     Cancel();
-    FRows.clear();
     FView.clear();
+    ClearRows();
     FCur = -1;
     Resync(false);
 }
@@ -182,7 +182,7 @@ void TClientDataSet::EmptyDataSet()
 void TClientDataSet::InternalOpen()
 {
     if (!(FFieldDefs == FOpenedDefs))
-        FRows.clear();
+        ClearRows();
     BeginFieldLayout();
     for (const TFieldDef& d : FFieldDefs.Items()) {
         TField* f = CreateDataField(d.Name, d.DataType, d.Size);
@@ -355,10 +355,15 @@ TClientDataSet::ViewItem TClientDataSet::MakeViewItem(Row* row) const
 
 int TClientDataSet::CompareItems(const ViewItem& a, const ViewItem& b) const
 {
-    const int n = int(FIndexSlots.size());
     int from = 0;
-    if (const int c = compareSortPrefixes(a.key, b.key, n, from))
+    if (const int c = compareSortPrefixes(a.key, b.key, int(FIndexSlots.size()), from))
         return c;
+    return CompareValuesFrom(a, b, from);
+}
+
+int TClientDataSet::CompareValuesFrom(const ViewItem& a, const ViewItem& b, int from) const
+{
+    const int n = int(FIndexSlots.size());
     for (int i = from; i < n; ++i) {
         const int slot = FIndexSlots[i];
         if (const int c = compareValues(a.row->values[slot], b.row->values[slot]))
@@ -382,7 +387,7 @@ void TClientDataSet::RebuildView()
             return;
     }
     std::vector<ViewItem> rows;
-    for (const auto& r : FRows) {
+    for (Row* r = FFirstRow; r; r = r->next) {
         if (!Visible(*r))
             continue;
         bool ok = true;
@@ -392,7 +397,7 @@ void TClientDataSet::RebuildView()
                 break;
             }
         if (ok)
-            rows.push_back(MakeViewItem(r.get()));
+            rows.push_back(MakeViewItem(r));
     }
     if (!FIndexSlots.isEmpty())
         std::stable_sort(rows.begin(), rows.end(),
@@ -413,6 +418,8 @@ int TClientDataSet::ViewIndexOf(quint64 seq) const
         return -1;
     if (FCur >= 0 && FCur < int(FView.size()) && FView[FCur].row->seq == seq)
         return FCur;
+    if (FGotoHint >= 0 && FGotoHint < int(FView.size()) && FView[FGotoHint].row->seq == seq)
+        return FGotoHint;
     const int i = FView.find([seq](const ViewItem& v) { return v.row->seq == seq; });
     return i < FView.size() ? i : -1;
 }
@@ -429,7 +436,62 @@ QVariantList TClientDataSet::ConvertKey(const QVariantList& values) const
 
 int TClientDataSet::LowerBound(const QVariantList& key) const
 {
-    return FView.partitionPoint([&](const ViewItem& v) { return CompareKey(*v.row, key) < 0; });
+    // The key's prefix against the entries' prefixes, as a post searches:
+    // the rows' values are read only where the prefixes tie.
+    const int n = std::min(int(key.size()), int(FIndexSlots.size()));
+    QList<int> keyOrder;
+    for (int i = 0; i < n && i < SortPrefix::Words; ++i)
+        keyOrder << i;
+    const SortPrefix keyPrefix = makeSortPrefix(key, keyOrder);
+    return FView.partitionPoint([&](const ViewItem& v) {
+        int from = 0;
+        if (const int c = compareSortPrefixes(v.key, keyPrefix, n, from))
+            return c < 0;
+        for (int i = from; i < n; ++i)
+            if (const int c = compareValues(v.row->values[FIndexSlots[i]], key[i]))
+                return c < 0;
+        return false;
+    });
+}
+
+TClientDataSet::Row* TClientDataSet::NewRow()
+{
+    if (FFreeRows.empty()) {
+        if (FRowChunks.empty() || FRowChunkUsed == FRowChunkSize) {
+            FRowChunkSize = FRowChunks.empty() ? 16 : std::min(2 * FRowChunkSize, 1024);
+            FRowChunks.push_back(std::make_unique<Row[]>(size_t(FRowChunkSize)));
+            FRowChunkUsed = 0;
+        }
+        return &FRowChunks.back()[size_t(FRowChunkUsed++)];
+    }
+    Row* row = FFreeRows.back();
+    FFreeRows.pop_back();
+    return row;
+}
+
+// Chains row before `before` (nullptr: at the end).
+void TClientDataSet::LinkRow(Row* row, Row* before)
+{
+    row->next = before;
+    row->prev = before ? before->prev : FLastRow;
+    (row->prev ? row->prev->next : FFirstRow) = row;
+    (before ? before->prev : FLastRow) = row;
+}
+
+void TClientDataSet::FreeRow(Row* row)
+{
+    (row->prev ? row->prev->next : FFirstRow) = row->next;
+    (row->next ? row->next->prev : FLastRow) = row->prev;
+    *row = Row();
+    FFreeRows.push_back(row);
+}
+
+void TClientDataSet::ClearRows()
+{
+    FFirstRow = FLastRow = nullptr;
+    FFreeRows.clear();
+    FRowChunks.clear();
+    FRowChunkUsed = FRowChunkSize = 0;
 }
 
 // --- Ranges and keys ------------------------------------------------------------------------
@@ -473,7 +535,7 @@ bool TClientDataSet::FindKey(const QVariantList& values)
     const int i = LowerBound(key);
     if (i >= int(FView.size()) || CompareKey(*FView[i].row, key) != 0)
         return false;
-    GotoBookmark(seqBytes(FView[i].row->seq));
+    GotoViewPosition(i);
     return true;
 }
 
@@ -487,6 +549,16 @@ void TClientDataSet::FindNearest(const QVariantList& values)
         Last();
         return;
     }
+    GotoViewPosition(i);
+}
+
+void TClientDataSet::GotoViewPosition(int i)
+{
+    struct HintScope {
+        int& hint;
+        ~HintScope() { hint = -1; }
+    } scope{FGotoHint};
+    FGotoHint = i;
     GotoBookmark(seqBytes(FView[i].row->seq));
 }
 
@@ -612,16 +684,10 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
 {
     Row* row = nullptr;
     if (inserting) {
-        auto r = std::make_unique<Row>();
-        r->seq = FNextSeq++;
-        r->values = values;
-        row = r.get();
-        auto pos = FRows.end();
-        if (!append && InternalOnRecord()) {
-            const Row* before = FView[FCur].row;
-            pos = std::find_if(FRows.begin(), FRows.end(), [before](const auto& p) { return p.get() == before; });
-        }
-        FRows.insert(pos, std::move(r));
+        row = NewRow();
+        row->seq = FNextSeq++;
+        row->values = values;
+        LinkRow(row, !append && InternalOnRecord() ? FView[FCur].row : nullptr);
     } else {
         row = FView[FCur].row;
         for (int i = 0; i < values.size(); ++i)
@@ -636,7 +702,16 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
             FView.erase(FCur);
         if (Visible(*row)) {
             const ViewItem item = MakeViewItem(row);
-            FCur = FView.insertAtPartitionPoint([&](const ViewItem& v) { return CompareItems(item, v) >= 0; }, item);
+            // The prefixes settle nearly every step; values only on a tie.
+            const int n = int(FIndexSlots.size());
+            FCur = FView.insertAtPartitionPoint(
+                [&](const ViewItem& v) {
+                    int from = 0;
+                    if (const int c = compareSortPrefixes(item.key, v.key, n, from))
+                        return c > 0;
+                    return CompareValuesFrom(item, v, from) >= 0;
+                },
+                item);
             return;
         }
     } else if (inserting && append && Visible(*row) && !(FMasterLink && FMasterLink->DataSet())) {
@@ -657,7 +732,7 @@ void TClientDataSet::InternalDelete()
         return;
     Row* row = FView[FCur].row;
     FView.erase(FCur);
-    FRows.erase(std::find_if(FRows.begin(), FRows.end(), [row](const auto& p) { return p.get() == row; }));
+    FreeRow(row);
     if (FCur >= int(FView.size()))
         FCur = int(FView.size()) - 1;
 }

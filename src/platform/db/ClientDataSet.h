@@ -9,6 +9,9 @@
 
 #include <QHash>
 
+#include <memory>
+#include <vector>
+
 namespace db {
 
 class TFieldDefs {
@@ -99,9 +102,14 @@ protected:
     void InternalRestorePosition(const QByteArray& token) override;
 
 private:
+    // Rows live in chunks (stable addresses, one allocation for many rows,
+    // freed in storage order) and are chained in natural order, so that an
+    // insert before the current row or a delete does not search the rows.
     struct Row {
-        quint64 seq;
+        quint64 seq = 0;
         QVector<QVariant> values;
+        Row* prev = nullptr;
+        Row* next = nullptr;
     };
     // A row of the ordered view with the prefix of its key.
     struct ViewItem {
@@ -121,18 +129,32 @@ private:
     ViewItem MakeViewItem(Row* row) const;
     // Compares by the order's fields: prefixes first, values where they tie.
     int CompareItems(const ViewItem& a, const ViewItem& b) const;
+    // The full comparison from the order's field from on.
+    int CompareValuesFrom(const ViewItem& a, const ViewItem& b, int from) const;
     QVariantList ConvertKey(const QVariantList& values) const;
     int LowerBound(const QVariantList& key) const;
     int ViewIndexOf(quint64 seq) const;
+    // Moves to the row at view position i through the bookmark path (events
+    // and all) without searching the view for it.
+    void GotoViewPosition(int i);
+    Row* NewRow();
+    void LinkRow(Row* row, Row* before);
+    void FreeRow(Row* row);
+    void ClearRows();
     void MasterChanged();
     QVector<int> DetailSlots() const;
     QVariantList MasterValues(bool& masterOnRecord) const;
 
     TFieldDefs FFieldDefs;
     TFieldDefs FOpenedDefs;
-    std::vector<std::unique_ptr<Row>> FRows;
+    std::vector<std::unique_ptr<Row[]>> FRowChunks;   // each twice the last, up to a bound
+    int FRowChunkUsed = 0, FRowChunkSize = 0;
+    std::vector<Row*> FFreeRows;   // deleted rows, reused by later posts
+    Row* FFirstRow = nullptr;      // natural order
+    Row* FLastRow = nullptr;
     BlockList<ViewItem> FView;   // the rows shown, in the current order
     int FCur = -1;
+    int FGotoHint = -1;   // view position of the row a search is moving to
     quint64 FNextSeq = 1;
 
     QString FIndexFieldNames;

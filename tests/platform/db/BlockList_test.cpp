@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -10,7 +11,8 @@ using db::BlockList;
 
 namespace {
 
-void expectSame(const BlockList<int>& list, const std::vector<int>& model)
+template <class List>
+void expectSame(const List& list, const std::vector<int>& model)
 {
     ASSERT_EQ(list.size(), int(model.size()));
     // Forwards, backwards and by jumps: the cached block must follow each way.
@@ -113,4 +115,123 @@ TEST(BlockList, InsertingAtThePartitionPointKeepsASortedSequence)
     EXPECT_EQ(fresh.insertAtPartitionPoint([](int v) { return v < 4; }, 3), 0);
     EXPECT_EQ(fresh.insertAtPartitionPoint([](int v) { return v < 5; }, 5), 2);
     expectSame(fresh, {3, 4, 5});
+}
+
+// The same operations on tiny nodes: many levels, splits and emptied nodes at
+// every level, the root splitting and handing over to its only child.
+template <class List>
+class BlockListShapes : public ::testing::Test {};
+using BlockListShapeTypes = ::testing::Types<BlockList<int>, BlockList<int, 2, 3>, BlockList<int, 4, 3>, BlockList<int, 5, 4>>;
+TYPED_TEST_SUITE(BlockListShapes, BlockListShapeTypes);
+
+TYPED_TEST(BlockListShapes, FollowsAVectorAtNodeBoundaries)
+{
+    TypeParam list;
+    std::vector<int> model;
+    std::mt19937 rng(3);
+    int next = 0;
+    // Phases: grow at the end, at the front and at random places (splits of
+    // the last, first and inner nodes), then shrink from the back, the
+    // middle and the front until empty, then grow again.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 600; ++i) {
+            const int pos = i % 3 == 0 ? int(model.size()) : i % 3 == 1 ? 0 : int(rng() % quint32(model.size() + 1));
+            list.insert(pos, next);
+            model.insert(model.begin() + pos, next++);
+            ASSERT_EQ(list[pos], model[size_t(pos)]) << "insert at " << pos;
+        }
+        expectSame(list, model);
+        while (!model.empty()) {
+            const size_t n = model.size();
+            const int pos = n % 3 == 0 ? int(n - 1) : n % 3 == 1 ? int(n / 2) : 0;
+            list.erase(pos);
+            model.erase(model.begin() + pos);
+            if (n % 50 == 0) {
+                expectSame(list, model);
+            }
+        }
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(list.partitionPoint([](int) { return true; }), 0);
+        EXPECT_EQ(list.find([](int) { return true; }), 0);
+    }
+    std::vector<int> sorted(1000);
+    for (int i = 0; i < 1000; ++i)
+        sorted[size_t(i)] = i;
+    list.assign(sorted);
+    expectSame(list, sorted);
+    list.insert(500, -1);   // into a full node after assign
+    sorted.insert(sorted.begin() + 500, -1);
+    expectSame(list, sorted);
+}
+
+TYPED_TEST(BlockListShapes, EqualKeysKeepTheirArrivalOrder)
+{
+    // Every key equal, then a few keys mixed in: each item goes after its
+    // equals, wherever the node ends fall; erasing the last item of a node
+    // must leave its parent's last item right for later searches.
+    TypeParam list;
+    std::vector<int> model;
+    auto keyOf = [](int v) { return v / 100000; };
+    std::mt19937 rng(5);
+    for (int step = 0; step < 3000; ++step) {
+        const int key = step < 1000 ? 7 : int(rng() % 3) * 7;
+        const int item = key * 100000 + step;
+        if (step > 1000 && step % 4 == 0 && !model.empty()) {
+            const int pos = int(rng() % quint32(model.size()));
+            list.erase(pos);
+            model.erase(model.begin() + pos);
+        }
+        const int pos = list.insertAtPartitionPoint([&](int v) { return keyOf(v) <= key; }, item);
+        const auto it = std::upper_bound(model.begin(), model.end(), item,
+                                         [&](int a, int b) { return keyOf(a) < keyOf(b); });
+        ASSERT_EQ(pos, int(it - model.begin())) << "step " << step;
+        model.insert(it, item);
+    }
+    expectSame(list, model);
+    ASSERT_TRUE(std::is_sorted(model.begin(), model.end()));   // arrival order within each key
+    for (int key : {-1, 0, 7, 14, 15})
+        EXPECT_EQ(list.partitionPoint([&](int v) { return keyOf(v) < key; }),
+                  int(std::lower_bound(model.begin(), model.end(), key * 100000) - model.begin()))
+            << key;
+}
+
+TYPED_TEST(BlockListShapes, ChurnDoesNotGrowTheTreeBeyondItsItems)
+{
+    // Bursts of inserts then erases at random places leave thin nodes
+    // behind; the height must stay within what the item count needs.
+    TypeParam list;
+    std::vector<int> model;
+    std::mt19937 rng(9);
+    int next = 0;
+    for (int round = 0; round < 1500; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const int pos = int(rng() % quint32(model.size() + 1));
+            list.insert(pos, next);
+            model.insert(model.begin() + pos, next++);
+        }
+        for (int i = 0; i < 39; ++i) {
+            const int pos = int(rng() % quint32(model.size()));
+            list.erase(pos);
+            model.erase(model.begin() + pos);
+        }
+        ASSERT_LE(list.height(), 5 + int(std::log2(double(model.size()) + 1))) << "round " << round;
+    }
+    expectSame(list, model);
+    // Bursts at the end, all but their last item erased: the right edge
+    // keeps splitting while the nodes it leaves hold next to nothing.
+    list.clear();
+    model.clear();
+    for (int round = 0; round < 400; ++round) {
+        for (int i = 0; i < 64; ++i) {
+            list.push_back(next);
+            model.push_back(next++);
+        }
+        const int burst = int(model.size()) - 64;
+        for (int i = 0; i < 63; ++i) {
+            list.erase(burst);
+            model.erase(model.begin() + burst);
+        }
+        ASSERT_LE(list.height(), 5 + int(std::log2(double(model.size()) + 1))) << "round " << round;
+    }
+    expectSame(list, model);
 }

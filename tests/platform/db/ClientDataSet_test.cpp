@@ -389,3 +389,167 @@ TEST_F(ClientDataSetTest, LargeOrderedSetsKeepTheirOrderThroughEditsAndDeletes)
     EXPECT_EQ(cds.FieldByName("ART")->AsString(), "158");
     EXPECT_FALSE(cds.FindKey({"96", 159}));
 }
+
+TEST_F(ClientDataSetTest, EqualKeysKeepArrivalOrderThroughEditsAndDeletes)
+{
+    // Three keys over thousands of rows: runs of equal keys span many view
+    // nodes.  Edits move rows to the end of their new key's run, deletes
+    // empty nodes; the order must stay a stable sort by key of the posts.
+    cds.SetIndexFieldNames("DOC");
+    std::vector<std::pair<QString, int>> model;   // key, row tag, in view order after a stable sort
+    int tag = 0;
+    auto post = [&](const QString& key) {
+        add(key, tag, QString::number(tag));
+        model.emplace_back(key, tag++);
+    };
+    auto expectModel = [&] {
+        std::vector<std::pair<QString, int>> expected = model;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_EQ(cds.RecordCount(), int(expected.size()));
+        cds.First();
+        for (const auto& [key, t] : expected) {
+            ASSERT_FALSE(cds.Eof());
+            ASSERT_EQ(cds.FieldByName("DOC")->AsString(), key);
+            ASSERT_EQ(cds.FieldByName("LIN")->AsInteger(), t);
+            cds.Next();
+        }
+        EXPECT_TRUE(cds.Eof());
+    };
+    for (int i = 0; i < 3000; ++i)
+        post(i < 1000 ? "M" : QStringList{"A", "M", "Z"}[i % 3]);
+    expectModel();
+
+    // Edits: rows from every part of the runs change key; each goes after
+    // its new equals, so it moves to the end of the model.
+    for (int i = 0; i < 300; ++i) {
+        const int at = (i * 997) % cds.RecordCount();
+        cds.First();
+        cds.MoveBy(at);
+        const int t = cds.FieldByName("LIN")->AsInteger();
+        const QString key = QStringList{"A", "M", "Z"}[i % 3];
+        cds.Edit();
+        cds.FieldByName("DOC")->SetAsString(key);
+        cds.Post();
+        EXPECT_EQ(cds.FieldByName("LIN")->AsInteger(), t);   // the cursor follows the row
+        const auto it = std::find_if(model.begin(), model.end(), [t](const auto& m) { return m.second == t; });
+        model.erase(it);
+        model.emplace_back(key, t);
+    }
+    expectModel();
+
+    // Deletes of whole stretches, then posts into the gaps.
+    cds.First();
+    cds.MoveBy(500);
+    for (int i = 0; i < 700; ++i) {
+        const int t = cds.FieldByName("LIN")->AsInteger();
+        model.erase(std::find_if(model.begin(), model.end(), [t](const auto& m) { return m.second == t; }));
+        cds.Delete();
+    }
+    for (int i = 0; i < 400; ++i)
+        post(QStringList{"M", "A"}[i % 2]);
+    expectModel();
+}
+
+TEST_F(ClientDataSetTest, NaturalOrderSurvivesInsertsAndDeletesAndReordering)
+{
+    // Without an order the rows keep where they were put; after an order is
+    // set and cleared the same natural order comes back.  Deleted rows'
+    // places are reused by later posts without disturbing that order.
+    QStringList model;
+    for (int i = 0; i < 40; ++i) {
+        add("D", 40 - i, QString("r%1").arg(i));
+        model << QString("r%1").arg(i);
+    }
+    for (int i = 0; i < 10; ++i) {   // inserts before rows spread over the set
+        cds.First();
+        cds.MoveBy(i * 4);
+        const int at = cds.RecNo() - 1;
+        cds.Insert();
+        cds.FieldByName("ART")->SetAsString(QString("i%1").arg(i));
+        cds.FieldByName("LIN")->SetAsInteger(100 + i);
+        cds.Post();
+        model.insert(at, QString("i%1").arg(i));
+    }
+    EXPECT_EQ(arts(), model);
+    for (int i = 0; i < 12; ++i) {   // deletes at the front, middle and end
+        cds.First();
+        cds.MoveBy((i * 7) % cds.RecordCount());
+        model.removeAt(cds.RecNo() - 1);
+        cds.Delete();
+    }
+    EXPECT_EQ(arts(), model);
+    add("D", 0, "new");
+    model << "new";
+    cds.SetIndexFieldNames("LIN");
+    EXPECT_EQ(arts().first(), "new");
+    cds.SetIndexFieldNames("");
+    EXPECT_EQ(arts(), model);
+    cds.EmptyDataSet();
+    EXPECT_EQ(cds.RecordCount(), 0);
+    add("D", 1, "again");
+    EXPECT_EQ(arts(), QStringList({"again"}));
+}
+
+TEST_F(ClientDataSetTest, SearchesAgreeWithAWalkWhereKeyPrefixesTie)
+{
+    // Texts sharing their first four units, texts cut short, nulls and
+    // negative numbers: a search compares key prefixes first and must land
+    // where a walk comparing whole values lands.
+    const QVariant null;
+    const QVariantList docs = {null, "", "ABC", "ABCD", "ABCDE", "ABCDEF", "ABCDEG", "ABCE", "abcd", "ABCDE"};
+    const QVariantList lins = {null, qint64(-5), qint64(0), qint64(7)};
+    int n = 0;
+    for (const QVariant& doc : docs)
+        for (const QVariant& lin : lins) {
+            cds.Append();
+            if (!doc.isNull())
+                cds.FieldByName("DOC")->SetAsString(doc.toString());
+            if (!lin.isNull())
+                cds.FieldByName("LIN")->SetAsInteger(int(lin.toLongLong()));
+            cds.FieldByName("ART")->SetAsString(QString::number(n++));
+            cds.Post();
+        }
+    cds.SetIndexFieldNames("DOC;LIN");
+    auto cmp = [](const QVariant& a, const QVariant& b) {
+        const bool an = a.isNull(), bn = b.isNull();
+        if (an || bn)
+            return an == bn ? 0 : (an ? -1 : 1);
+        if (a.typeId() == QMetaType::QString) {
+            const int c = a.toString().compare(b.toString());
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
+    };
+    // The walk: the first record not below the key, and whether it equals it.
+    auto walk = [&](const QVariantList& key, bool& equal) {
+        QString last;
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            const QVariantList row = {cds.FieldByName("DOC")->AsVariant(), cds.FieldByName("LIN")->AsVariant()};
+            int c = 0;
+            for (int i = 0; i < key.size() && c == 0; ++i)
+                c = cmp(row[i], key[i]);
+            last = cds.FieldByName("ART")->AsString();
+            if (c >= 0) {
+                equal = c == 0;
+                return last;
+            }
+        }
+        equal = false;
+        return last;
+    };
+    for (const QVariant& doc : docs + QVariantList{"ABCDD", "ABCDEFG", "ABCD\u0001", "B"})
+        for (const QVariant& lin : lins + QVariantList{qint64(-6), qint64(3), qint64(8)})
+            for (const QVariantList& key : {QVariantList{doc}, QVariantList{doc, lin}}) {
+                bool equal = false;
+                const QString expected = walk(key, equal);
+                cds.FindNearest(key);
+                EXPECT_EQ(cds.FieldByName("ART")->AsString(), expected)
+                    << key.first().toString().toStdString() << " / " << key.last().toString().toStdString();
+                cds.First();
+                EXPECT_EQ(cds.FindKey(key), equal);
+                if (equal) {
+                    EXPECT_EQ(cds.FieldByName("ART")->AsString(), expected);
+                }
+            }
+}
