@@ -31,6 +31,7 @@
 #include "store/Data.h"
 
 #include <array>
+#include <vector>
 
 namespace talvex::Demo {
 
@@ -164,29 +165,44 @@ void catalogoPerfiles(TData& d)
     }
 }
 
+// The points a frame, its sashes and their bead share in both series;
+// HojaHoja: how far meeting sashes run past each other's axis.
+std::vector<TDatos_Perfil_Puntos_Item> catalogoPuntosSerie(const QString& serie, const QString& marco,
+                                                           const QString& hoja, const QString& junquillo,
+                                                           double HojaHoja)
+{
+    return {
+        PuntoPerfil(marco, dpuPriCerco, dptcVano, -10),
+        PuntoPerfil(marco, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, marco),
+        catalogoPuntoSerie(marco, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, serie),
+        PuntoPerfil(marco, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, junquillo),
+        PuntoPerfil(marco, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, marco),
+        PuntoPerfil(marco, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
+        PuntoPerfil(hoja, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, marco),
+        PuntoPerfil(hoja, dpuPriHoja, dptcAcoplaPerfil, HojaHoja, dpuPriHoja, hoja),
+        PuntoPerfil(hoja, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, junquillo),
+        PuntoPerfil(hoja, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, hoja),
+        catalogoPuntoSerie(junquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, serie),
+        PuntoPerfil(junquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, marco),
+        PuntoPerfil(junquillo, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, junquillo),
+        PuntoPerfil(junquillo, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, junquillo),
+        PuntoPerfil(junquillo, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
+    };
+}
+
 void catalogoPuntos()
 {
-    const TDatos_Perfil_Puntos_Item puntos[] = {
-        // Casement series.
-        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcVano, -10),
-        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarcoPR),
-        catalogoPuntoSerie(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kSeriePracticable),
-        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquilloPR),
+    std::vector<TDatos_Perfil_Puntos_Item> puntos =
+        catalogoPuntosSerie(kSeriePracticable, kMarcoPR, kHojaPR, kJunquilloPR, 4);
+    const std::vector<TDatos_Perfil_Puntos_Item> corredera =
+        catalogoPuntosSerie(kSerieCorredera, kMarcoCR, kHojaCR, kJunquilloCR, 20);
+    puntos.insert(puntos.end(), corredera.begin(), corredera.end());
+    // The casement series' transom, slats, inverter and outer layers.
+    puntos.insert(puntos.end(), {
         PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, -10, dpuPriDivisor, kTravesanoPR),
         PuntoPerfil(kMarcoPR, dpuPriCerco, dptcCorteRecto90, 55, dpuPriDivisor, kTravesanoPR),
         PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaLamas, 50, dpuUnknow, kLamas),
-        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarcoPR),
-        PuntoPerfil(kMarcoPR, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
-        PuntoPerfil(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarcoPR),
-        PuntoPerfil(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 4, dpuPriHoja, kHojaPR),
-        PuntoPerfil(kHojaPR, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquilloPR),
-        PuntoPerfil(kHojaPR, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHojaPR),
-        catalogoPuntoSerie(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kSeriePracticable),
-        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarcoPR),
         PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriDivisor, kTravesanoPR),
-        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquilloPR),
-        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquilloPR),
-        PuntoPerfil(kJunquilloPR, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
         PuntoPerfil(kInversoraPR, dpuSecInversora, dptcCorteParalelo, -80, dpuPriHoja, kHojaPR),
         PuntoPerfil(kInversoraPR, dpuSecInversora, dptcAcoplaPerfil, 15, dpuPriHoja, kHojaPR),
         PuntoPerfil(kTravesanoPR, dpuPriDivisor, dptcComienzoCajon, 0),
@@ -199,23 +215,7 @@ void catalogoPuntos()
         PuntoPerfil(kPrecercoPR, dpuPriPrecerco, dptcVano, 30),
         PuntoPerfil(kPrecercoPR, dpuPriPrecerco, dptcCorteInglete, 0, dpuPriPrecerco, kPrecercoPR),
         PuntoPerfil(kPrecercoPR, dpuPriPrecerco, dptcAcoplaPerfil, 45, dpuPriTapajuntas, kTapajuntasPR),
-        // Sliding series.
-        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcVano, -10),
-        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcCorteInglete, 10, dpuPriCerco, kMarcoCR),
-        catalogoPuntoSerie(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, 50, dpuPriHoja, kSerieCorredera),
-        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, 55, dpuPriJunquillo, kJunquilloCR),
-        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcAcoplaPerfil, -5, dpuPriCerco, kMarcoCR),
-        PuntoPerfil(kMarcoCR, dpuPriCerco, dptcAcoplaVidrioPanel, 20),
-        PuntoPerfil(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 8, dpuPriCerco, kMarcoCR),
-        PuntoPerfil(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 20, dpuPriHoja, kHojaCR),
-        PuntoPerfil(kHojaCR, dpuPriHoja, dptcAcoplaPerfil, 5, dpuPriJunquillo, kJunquilloCR),
-        PuntoPerfil(kHojaCR, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, kHojaCR),
-        catalogoPuntoSerie(kJunquilloCR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, kSerieCorredera),
-        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, kMarcoCR),
-        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, kJunquilloCR),
-        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, kJunquilloCR),
-        PuntoPerfil(kJunquilloCR, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
-    };
+    });
     for (const TDatos_Perfil_Puntos_Item& p : puntos)
         catalogoExige(DP::DatosPerfilesPuntos->UpdateItem(p), QStringLiteral("punto de ") + p.Perfil);
 }

@@ -11,6 +11,7 @@
 #include "catalogue/Datos_Perfiles_Puntos.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
+#include "demo/Demo_Reglas.h"
 #include "store/Data.h"
 
 #include <QTemporaryDir>
@@ -36,15 +37,7 @@ inline QString mensajeError(const std::function<void()>& F)
 inline TDatos_Perfil_Puntos_Item punto(const QString& perfil, Datos::TDatosPerfil_Utilizacion uti,
                                        Datos::TDatosPerfilPunto_Caso caso, double x)
 {
-    TDatos_Perfil_Puntos_Item p;
-    p.Perfil = perfil;
-    p.Utilizacion = uti;
-    p.Caso = caso;
-    p.SiCorte = Datos::dptscIndiferente;
-    p.SiLado = Datos::dptslIndiferente;
-    p.X = x;
-    p.Recomendado = Datos::dptrOk;
-    p.GirarOtro = Datos::dpgNinguno;
+    TDatos_Perfil_Puntos_Item p = Demo::PuntoPerfil(perfil, uti, caso, x);
     p.OtrosTodos = true;
     return p;
 }
