@@ -1488,19 +1488,29 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 
 void NsxFile::freeTreeOf(int tag)
 {
+    // Only the page numbers are needed: pages are read without decoding
+    // their keys into the page cache (a whole tree would not be bounded).
     std::vector<quint32> pages;
+    const int ks = tags_.at(size_t(tag)).keySize;
+    unsigned char raw[kPageSize];
     try {
         std::vector<std::pair<quint32, int>> stack{{tags_.at(size_t(tag)).rootPage, 0}};
         while (!stack.empty()) {
             auto [offset, level] = stack.back();
             stack.pop_back();
-            if (level > kMaxDepth || pages.size() > actualSize_ / kPageSize)
+            if (level > kMaxDepth || pages.size() > actualSize_ / kPageSize || offset == 0 || offset % kPageSize
+                || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
                 return; // damaged: the pages stay unused
-            Page& p = page(tag, offset, nullptr);
+            readRawInto(offset, raw);
             pages.push_back(offset);
-            if (!p.leaf)
-                for (quint32 c : p.children)
-                    stack.push_back({c, level + 1});
+            if (raw[0] == 2 || raw[0] == 3)
+                continue;
+            const int n = le16(raw + 2);
+            if (raw[0] > 1 || kBranchHeader + qint64(n) * (ks + 8) > kPageSize)
+                return;
+            stack.push_back({le32(raw + 4), level + 1});
+            for (int i = 0; i < n; ++i)
+                stack.push_back({le32(raw + kBranchHeader + i * (ks + 8)), level + 1});
         }
     } catch (const talvex::EMessageAbort&) {
         return; // a damaged tree leaves its pages unused

@@ -7,7 +7,9 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace xbase {
@@ -17,6 +19,58 @@ namespace {
 constexpr size_t kRunBuffer = 64 * 1024;
 
 } // namespace
+
+// The packed keys held: one block, grown up to the room the budget leaves
+// (a room of the same size for every kind of key, so that the block freed by
+// one build fits the next one's).
+template <class Item>
+class NsxKeySorter::PackedKeys {
+public:
+    explicit PackedKeys(size_t roomBytes) : roomBytes_(roomBytes) {}
+    ~PackedKeys() { std::free(data_); }
+    PackedKeys(const PackedKeys&) = delete;
+    PackedKeys& operator=(const PackedKeys&) = delete;
+
+    size_t size() const { return n_; }
+    Item* data() { return data_; }
+    Item* begin() { return data_; }
+    Item* end() { return data_ + n_; }
+    Item& operator[](size_t i) { return data_[i]; }
+    void clear() { n_ = 0; }
+    void truncate(size_t n) { n_ = std::min(n, n_); }
+    void reserve(size_t items)
+    {
+        if (items > cap_)
+            growTo(items);
+    }
+    void push_back(const Item& item)
+    {
+        if (n_ == cap_)
+            growTo(std::max<size_t>(4096, cap_ * 2));
+        data_[n_++] = item;
+    }
+
+private:
+    void growTo(size_t items)
+    {
+        const size_t full = roomBytes_ / sizeof(Item);
+        const size_t want = items >= full ? roomBytes_ : items * sizeof(Item);
+        const size_t bytes = std::max(want, sizeof(Item));
+        auto* block = static_cast<Item*>(std::malloc(bytes));
+        if (!block)
+            throw std::bad_alloc();
+        if (n_ > 0)
+            std::memcpy(static_cast<void*>(block), data_, n_ * sizeof(Item));
+        std::free(data_);
+        data_ = block;
+        cap_ = bytes / sizeof(Item);
+    }
+
+    size_t roomBytes_;
+    Item* data_ = nullptr;
+    size_t cap_ = 0;
+    size_t n_ = 0;
+};
 
 // A sorted run in the temporary file.  Keys of up to 16 bytes: the packed
 // items as held.  Longer keys: entries of key bytes (collation ranks for
@@ -37,10 +91,21 @@ NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool descending, bool u
       tempDir_(tempDir), list_(keySize)
 {
     const size_t per = bytesPerKey(keySize);
+    if (keySize > 16) {
+        scratchItems_ = 0;
+        capacity_ = std::max<size_t>(2, memoryBudget / per);
+        return;
+    }
     // Packed keys: the radix sort's room comes out of the budget too (at
-    // most an eighth of it).
-    scratchItems_ = keySize <= 16 ? std::min(kRadixScratch, memoryBudget / 8 / per) : 0;
-    capacity_ = std::max<size_t>(2, (memoryBudget - scratchItems_ * per) / per);
+    // most an eighth of it); what is left holds the keys.
+    const size_t scratchBytes = std::min(kRadixScratch * sizeof(Packed1), memoryBudget / 8);
+    scratchItems_ = scratchBytes / per;
+    capacity_ = std::max<size_t>(2, (memoryBudget - scratchBytes) / per);
+    const size_t room = std::max(memoryBudget - scratchBytes, capacity_ * per);
+    if (keySize <= 8)
+        packed1_ = std::make_unique<PackedKeys<Packed1>>(room);
+    else
+        packed2_ = std::make_unique<PackedKeys<Packed2>>(room);
 }
 
 NsxKeySorter::~NsxKeySorter() = default;
@@ -49,20 +114,20 @@ void NsxKeySorter::reserve(size_t n)
 {
     n = std::min(n, capacity_);
     if (keySize_ <= 8)
-        packed1_.reserve(n);
+        packed1_->reserve(n);
     else if (keySize_ <= 16)
-        packed2_.reserve(n);
+        packed2_->reserve(n);
     else
         list_.reserve(n);
 }
 
 size_t NsxKeySorter::held() const
 {
-    return keySize_ <= 8 ? packed1_.size() : keySize_ <= 16 ? packed2_.size() : list_.size();
+    return keySize_ <= 8 ? packed1_->size() : keySize_ <= 16 ? packed2_->size() : list_.size();
 }
 
 template <class Item>
-void NsxKeySorter::addPacked(std::vector<Item>& items, const char* key, quint32 recNo)
+void NsxKeySorter::addPacked(PackedKeys<Item>& items, const char* key, quint32 recNo)
 {
     const auto* k = reinterpret_cast<const unsigned char*>(key);
     const quint64 flip = descending_ ? ~quint64(0) : 0;
@@ -91,9 +156,9 @@ void NsxKeySorter::add(const char* key, quint32 recNo)
     if (held() >= capacity_)
         spill();
     if (keySize_ <= 8)
-        addPacked(packed1_, key, recNo);
+        addPacked(*packed1_, key, recNo);
     else if (keySize_ <= 16)
-        addPacked(packed2_, key, recNo);
+        addPacked(*packed2_, key, recNo);
     else
         list_.add(key, recNo);
 }
@@ -243,7 +308,7 @@ void sorterRadix(Item* a, size_t n, int d, int digits, Item* tmp, size_t tmpSize
 } // namespace
 
 template <class Item>
-void NsxKeySorter::sortPacked(std::vector<Item>& items)
+void NsxKeySorter::sortPacked(PackedKeys<Item>& items)
 {
     std::vector<Item>& tmp = [&]() -> std::vector<Item>& {
         if constexpr (kSorterTwoWords<Item>)
@@ -255,7 +320,7 @@ void NsxKeySorter::sortPacked(std::vector<Item>& items)
     sorterRadix(items.data(), items.size(), 0, std::min(keySize_, kSorterTwoWords<Item> ? 16 : 8), tmp.data(),
                 tmp.size());
     if (unique_) // the first record of each key
-        items.erase(std::unique(items.begin(), items.end(), sorterKeyEqual<Item>), items.end());
+        items.truncate(size_t(std::unique(items.begin(), items.end(), sorterKeyEqual<Item>) - items.begin()));
 }
 
 void NsxKeySorter::openTemp()
@@ -285,7 +350,7 @@ void NsxKeySorter::writeRun(quint64 entries, const std::function<void(std::vecto
 }
 
 template <class Item>
-void NsxKeySorter::spillPacked(std::vector<Item>& items)
+void NsxKeySorter::spillPacked(PackedKeys<Item>& items)
 {
     sortPacked(items);
     writeRunBytes(items.size(), items.data(), items.size() * sizeof(Item));
@@ -295,11 +360,11 @@ void NsxKeySorter::spillPacked(std::vector<Item>& items)
 void NsxKeySorter::spill()
 {
     if (keySize_ <= 8) {
-        spillPacked(packed1_);
+        spillPacked(*packed1_);
         return;
     }
     if (keySize_ <= 16) {
-        spillPacked(packed2_);
+        spillPacked(*packed2_);
         return;
     }
     list_.sort(keyType_, descending_);
@@ -416,7 +481,7 @@ bool NsxKeySorter::refillPacked(PackedMergeSource<Item>& src)
 }
 
 template <class Item>
-void NsxKeySorter::finishPacked(std::vector<Item>& items, std::unique_ptr<PackedMerge<Item>>& merge)
+void NsxKeySorter::finishPacked(PackedKeys<Item>& items, std::unique_ptr<PackedMerge<Item>>& merge)
 {
     sortPacked(items);
     if (runs_.empty())
@@ -444,7 +509,7 @@ void NsxKeySorter::finishPacked(std::vector<Item>& items, std::unique_ptr<Packed
 }
 
 template <class Item>
-bool NsxKeySorter::nextPacked(std::vector<Item>& items, PackedMerge<Item>* merge, quint32& recNo)
+bool NsxKeySorter::nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge, quint32& recNo)
 {
     if (!merge) {
         if (pos_ >= items.size())
@@ -522,11 +587,11 @@ void NsxKeySorter::finish()
     finished_ = true;
     out_.resize(size_t(keySize_));
     if (keySize_ <= 8) {
-        finishPacked(packed1_, merge1_);
+        finishPacked(*packed1_, merge1_);
         return;
     }
     if (keySize_ <= 16) {
-        finishPacked(packed2_, merge2_);
+        finishPacked(*packed2_, merge2_);
         return;
     }
     if (runs_.empty()) {
@@ -557,8 +622,8 @@ bool NsxKeySorter::next(const unsigned char*& key, quint32& recNo)
     if (!finished_)
         finish();
     if (keySize_ <= 16) {
-        const bool more = keySize_ <= 8 ? nextPacked(packed1_, merge1_.get(), recNo)
-                                        : nextPacked(packed2_, merge2_.get(), recNo);
+        const bool more = keySize_ <= 8 ? nextPacked(*packed1_, merge1_.get(), recNo)
+                                        : nextPacked(*packed2_, merge2_.get(), recNo);
         key = out_.data();
         return more;
     }

@@ -68,6 +68,8 @@ public:
     };
 
 private:
+    template <class Item>
+    class PackedKeys;
     struct Run;
     template <class Item>
     struct PackedMerge;
@@ -76,15 +78,15 @@ private:
     template <class Item>
     bool refillPacked(PackedMergeSource<Item>& src);
     template <class Item>
-    void addPacked(std::vector<Item>& items, const char* key, quint32 recNo);
+    void addPacked(PackedKeys<Item>& items, const char* key, quint32 recNo);
     template <class Item>
-    void sortPacked(std::vector<Item>& items);
+    void sortPacked(PackedKeys<Item>& items);
     template <class Item>
-    void spillPacked(std::vector<Item>& items);
+    void spillPacked(PackedKeys<Item>& items);
     template <class Item>
-    void finishPacked(std::vector<Item>& items, std::unique_ptr<PackedMerge<Item>>& merge);
+    void finishPacked(PackedKeys<Item>& items, std::unique_ptr<PackedMerge<Item>>& merge);
     template <class Item>
-    bool nextPacked(std::vector<Item>& items, PackedMerge<Item>* merge, quint32& recNo);
+    bool nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge, quint32& recNo);
     template <class Item>
     void unpack(const Item& item);
     size_t held() const;
@@ -105,8 +107,8 @@ private:
     size_t scratchItems_;  // room of the radix sort (packed keys)
     QString tempDir_;
     NsxKeyList list_;      // keys over 16 bytes
-    std::vector<Packed1> packed1_; // keys of up to 8 bytes
-    std::vector<Packed2> packed2_; // keys of 9 to 16 bytes
+    std::unique_ptr<PackedKeys<Packed1>> packed1_; // keys of up to 8 bytes
+    std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys of 9 to 16 bytes
     std::vector<Packed1> scratch1_; // the radix sort's room (kRadixScratch items)
     std::vector<Packed2> scratch2_;
     std::unique_ptr<PackedMerge<Packed1>> merge1_;
