@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -231,6 +232,32 @@ TEST(NsxBuildBytes, TagBuildsGiveTheEarlierIndexBytes)
     }
     EXPECT_EQ(firstDisagreement(t), "");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0) << "temporary runs left behind";
+}
+
+} // namespace
+
+namespace {
+
+// Building a tag again over itself frees the old tree's pages (read for their
+// page numbers only) and the new tree takes them: the file does not grow.
+TEST(NsxBuildBytes, RebuildingATagReusesItsPages)
+{
+    QTemporaryDir dir;
+    const QString path = makeBuildTable(dir.path());
+    Table t;
+    t.open(path, {true, false, {}});
+    const QString nsx = NsxIndex::structuralPath(path);
+    NsxIndex idx(t);
+    ASSERT_EQ(idx.indexTag("", "COD", "CODIGO", 0, false, ""), 1);
+    ASSERT_EQ(idx.indexTag("", "IMP", "IMPORTE", 0, false, ""), 2);
+    idx.close();
+    const qint64 size = QFileInfo(nsx).size();
+    ASSERT_GT(size, 200 * NsxFile::kPageSize);
+    idx.open();
+    EXPECT_EQ(idx.indexTag("", "COD", "CODIGO", 0, false, ""), 1);
+    idx.close();
+    EXPECT_EQ(QFileInfo(nsx).size(), size);
+    EXPECT_EQ(firstDisagreement(t), "");
 }
 
 } // namespace
