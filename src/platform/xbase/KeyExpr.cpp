@@ -1,6 +1,7 @@
 #include "platform/xbase/KeyExpr.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/Collation.h"
 #include "platform/xbase/RecordView.h"
 
 #include <QDate>
@@ -61,6 +62,21 @@ KeyExpr::KeyExpr(const QString& text, const RecordView& layout)
         keySize_ = 1;
         break;
     }
+    Expression::PlainField f;
+    if (expr_->plainField(f)) {
+        offset_ = f.offset;
+        width_ = f.width;
+        if (f.type == Expression::Type::Numeric)
+            direct_ = Direct::Number;
+        else if (f.type == Expression::Type::Char && f.width == keySize_)
+            direct_ = f.upper ? Direct::Upper : Direct::Chars;
+    }
+}
+
+void KeyExpr::upperInto(const char* field, char* out) const
+{
+    for (int i = 0; i < keySize_; ++i)
+        out[i] = char(Collation::upper(static_cast<unsigned char>(field[i])));
 }
 
 KeyExpr::~KeyExpr() = default;

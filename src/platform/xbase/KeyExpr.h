@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 #include <memory>
 
 namespace xbase {
@@ -35,6 +36,26 @@ public:
     QByteArray key(const RecordView& record) const;
     // raw: the record's buffer (flag byte first), read directly when given.
     void key(const RecordView& record, QByteArray& out, const char* raw = nullptr) const;
+    // Keys of one field (character, UPPER of character, numeric) are made
+    // straight from the record buffer: writes keySize() bytes to out and
+    // returns true; false for other expressions (use key()).
+    bool keyFromRaw(const char* raw, char* out) const
+    {
+        switch (direct_) {
+        case Direct::None:
+            return false;
+        case Direct::Chars:
+            std::memcpy(out, raw + offset_, size_t(keySize_));
+            return true;
+        case Direct::Upper:
+            upperInto(raw + offset_, out);
+            return true;
+        case Direct::Number:
+            encodeDoubleInto(fieldTextNumber(raw + offset_, width_), out);
+            return true;
+        }
+        return false;
+    }
 
     // A seek or scope value given as text, as the index compares it: for
     // character keys the bytes themselves (at most keySize()).
@@ -44,9 +65,15 @@ public:
     static double julianDay(const QByteArray& yyyymmdd);
 
 private:
+    enum class Direct { None, Chars, Upper, Number };
+    void upperInto(const char* field, char* out) const;
+
     std::unique_ptr<Expression> expr_;
     KeyType keyType_ = KeyType::Char;
     int keySize_ = 0;
+    Direct direct_ = Direct::None;
+    int offset_ = 0; // the field of a direct key in the record buffer
+    int width_ = 0;
 };
 
 } // namespace xbase

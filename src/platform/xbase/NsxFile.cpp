@@ -1163,15 +1163,6 @@ void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool 
     }
 }
 
-namespace {
-
-// One level of the bulk loader: the node being filled.
-struct BuildLevel {
-    NsxFile::Page node;
-};
-
-} // namespace
-
 int NsxFile::addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted)
 {
     NsxKeyList list(info.keySize);
@@ -1201,31 +1192,134 @@ private:
     size_t i_ = 0;
 };
 
-// Pages of a new tree, written in runs of consecutive pages.
+// Pages of a new tree, written in runs of consecutive pages from one buffer.
 class PageWriter {
 public:
-    explicit PageWriter(std::function<void(quint32, const QByteArray&)> write) : write_(std::move(write)) {}
-    void add(quint32 offset, const QByteArray& bytes)
+    explicit PageWriter(std::function<void(quint32, const unsigned char*, qsizetype)> write)
+        : write_(std::move(write)), buf_(kRun, 0)
     {
-        if (!buf_.isEmpty() && offset != start_ + quint32(buf_.size()))
+    }
+    // The zeroed room of the page at offset.
+    unsigned char* slot(quint32 offset)
+    {
+        if (used_ > 0 && (offset != start_ + quint32(used_) || used_ == buf_.size()))
             flush();
-        if (buf_.isEmpty())
+        if (used_ == 0)
             start_ = offset;
-        buf_.append(bytes);
-        if (buf_.size() >= (256 << 10))
-            flush();
+        unsigned char* p = buf_.data() + used_;
+        used_ += NsxFile::kPageSize;
+        return p;
     }
     void flush()
     {
-        if (!buf_.isEmpty())
-            write_(start_, buf_);
-        buf_.clear();
+        if (used_ > 0) {
+            write_(start_, buf_.data(), qsizetype(used_));
+            std::memset(buf_.data(), 0, used_);
+        }
+        used_ = 0;
     }
 
 private:
-    std::function<void(quint32, const QByteArray&)> write_;
-    QByteArray buf_;
+    static constexpr size_t kRun = 256 << 10;
+    std::function<void(quint32, const unsigned char*, qsizetype)> write_;
+    std::vector<unsigned char> buf_;
+    size_t used_ = 0;
     quint32 start_ = 0;
+};
+
+// The leaf the bulk loader fills, encoded entry by entry as the keys come
+// (as Page::encodeInto would encode it).
+class BulkLeaf {
+public:
+    BulkLeaf(int keySize, unsigned char fill) : ks_(keySize), fill_(fill) {}
+    int count() const { return int(recs_.size()); }
+    const unsigned char* key(int i) const { return keys_.data() + size_t(i) * size_t(ks_); }
+    quint32 rec(int i) const { return recs_[size_t(i)]; }
+    int recLength() const { return rl_; }
+    // Encodes k (after the leaf's last key) at the end of the leaf with
+    // record-number length rl, without adding it yet; returns its size.
+    int tryEntry(const unsigned char* k, quint32 r, int rl)
+    {
+        return encodeEntry(stage_ + pos_, k, count() ? key(count() - 1) : nullptr, r, rl);
+    }
+    // Adds the entry tryEntry measured (size bytes with length rl).
+    void accept(const unsigned char* k, quint32 r, int size, int rl)
+    {
+        keys_.insert(keys_.end(), k, k + ks_);
+        recs_.push_back(r);
+        if (rl == rl_)
+            pos_ += size;
+        else
+            reencode(rl);
+    }
+    // Drops the last entry; the record-number length follows the rest.
+    void dropLast()
+    {
+        keys_.resize(keys_.size() - size_t(ks_));
+        recs_.pop_back();
+        quint32 maxRec = 0;
+        for (quint32 r : recs_)
+            maxRec = std::max(maxRec, r);
+        reencode(recNoLength(maxRec));
+    }
+    // Writes the page to p (zeroed) and empties the leaf.
+    void close(unsigned char* p, bool root)
+    {
+        p[0] = root ? 3 : 2;
+        p[1] = uchar(rl_);
+        put16(p + 2, quint16(count()));
+        put16(p + 4, quint16(std::min(pos_, 0xFFFF)));
+        std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
+        keys_.clear();
+        recs_.clear();
+        rl_ = 2;
+        pos_ = kLeafHeader;
+    }
+
+private:
+    int encodeEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev, quint32 r, int rl) const
+    {
+        for (int b = 0; b < rl; ++b)
+            p[b] = uchar(r >> (8 * b));
+        int dup = 0;
+        if (prev)
+            while (dup < ks_ && prev[dup] == k[dup])
+                ++dup;
+        if (dup == ks_) {
+            p[rl] = uchar(rl + 1);
+            return rl + 1;
+        }
+        int end = ks_;
+        while (end > dup && k[end - 1] == fill_)
+            --end;
+        const int rawLen = ks_ - dup;
+        unsigned char* d = p + rl + 2;
+        int len = 0;
+        if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
+            len = rawLen;
+            std::memcpy(d, k + dup, size_t(len));
+        }
+        const int size = rl + 2 + len;
+        p[rl] = uchar(size & 0xFF); // 256 is written as 0
+        p[rl + 1] = uchar(dup);
+        return size;
+    }
+    void reencode(int rl)
+    {
+        rl_ = rl;
+        pos_ = kLeafHeader;
+        for (int i = 0; i < count(); ++i)
+            pos_ += encodeEntry(stage_ + pos_, key(i), i ? key(i - 1) : nullptr, rec(i), rl);
+    }
+
+    int ks_;
+    unsigned char fill_;
+    int rl_ = 2;
+    int pos_ = kLeafHeader;
+    std::vector<unsigned char> keys_;
+    std::vector<quint32> recs_;
+    // The encoded page, with room for one entry past its end (tryEntry).
+    unsigned char stage_[NsxFile::kPageSize + 4 + 2 + 256] = {};
 };
 
 } // namespace
@@ -1264,39 +1358,32 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     // fit; that key separates the leaf from the next one.  Then each level of
     // branch pages spreads its children evenly, so that every branch holds at
     // least one key.
-    PageWriter out([this](quint32 offset, const QByteArray& bytes) { writeRaw(offset, bytes); });
+    PageWriter out([this](quint32 offset, const unsigned char* bytes, qsizetype size) { writeRaw(offset, bytes, size); });
     auto writeNode = [&](Page& p) {
-        const QByteArray bytes = p.encode();
-        if (bytes.size() > kPageSize)
+        if (p.encodedSize() > kPageSize)
             damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
-        out.add(p.offset, bytes);
+        p.encodeInto(out.slot(p.offset));
     };
     const int branchCap = (kPageSize - kBranchHeader) / (ks + 8);
     const unsigned char fill = fillOf(info.keyType);
 
-    // Encoded size of an entry after prev (nullptr: first of its leaf).
-    auto entryBytes = [&](const unsigned char* k, const unsigned char* prev, int rl) {
-        return rl + leafEntryBody(k, prev, ks, fill);
-    };
-
     std::vector<quint32> children;       // pages of the level being built
     std::vector<unsigned char> sepKeys;  // entries between them
     std::vector<quint32> sepRecs;
-    Page leaf;
-    leaf.leaf = true;
-    leaf.keySize = ks;
-    leaf.keyType = info.keyType;
+    auto leafPtr = std::make_unique<BulkLeaf>(ks, fill);
+    BulkLeaf& leaf = *leafPtr;
+    // The size the fit of the next key is judged by: the encoded size, except
+    // that a leaf whose record-number length grew counts every entry at the
+    // full key size while that fits (as the tree was always built).
     int leafBytes = kLeafHeader;
+    int leafBody = 0; // the entries' bytes without record numbers
     quint32 leafMaxRec = 0;
     auto closeLeaf = [&](bool root) {
-        leaf.root = root;
-        leaf.offset = allocPage();
-        writeNode(leaf);
-        children.push_back(leaf.offset);
-        leaf.keys.clear();
-        leaf.recNos.clear();
-        leaf.body = -1;
+        const quint32 offset = allocPage();
+        leaf.close(out.slot(offset), root);
+        children.push_back(offset);
         leafBytes = kLeafHeader;
+        leafBody = 0;
         leafMaxRec = 0;
     };
     auto separate = [&](const unsigned char* k, quint32 r) {
@@ -1314,18 +1401,20 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         const quint32 r = nr;
         more = sorted.next(nk, nr);
         const int rl = recNoLength(std::max(leafMaxRec, r));
+        const int size = leaf.tryEntry(k, r, rl);
+        const int body = size - rl;
         int bytes;
         if (rl != recNoLength(leafMaxRec) && leaf.count() > 0) {
-            // The rec-no length is the page's: measure the whole page again.
-            leaf.insertAt(leaf.count(), k, r);
-            bytes = leaf.encodedSize();
-            leaf.eraseAt(leaf.count() - 1);
+            const int n = leaf.count() + 1;
+            const int worst = kLeafHeader + n * (4 + 2 + ks);
+            bytes = worst <= kPageSize ? worst : kLeafHeader + n * rl + leafBody + body;
         } else {
-            bytes = leafBytes + entryBytes(k, leaf.count() ? leaf.key(leaf.count() - 1) : nullptr, rl);
+            bytes = leafBytes + size;
         }
         if (bytes <= kPageSize) {
-            leaf.insertAt(leaf.count(), k, r);
+            leaf.accept(k, r, size, rl);
             leafBytes = bytes;
+            leafBody += body;
             leafMaxRec = std::max(leafMaxRec, r);
             continue;
         }
@@ -1333,11 +1422,10 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
             // The last key must not leave the rightmost leaf empty: the leaf's
             // own last key separates instead.
             const int last = leaf.count() - 1;
-            separate(leaf.key(last), leaf.recNos[size_t(last)]);
-            leaf.eraseAt(last);
+            separate(leaf.key(last), leaf.rec(last));
+            leaf.dropLast();
             closeLeaf(false);
-            leaf.insertAt(0, k, r);
-            leafMaxRec = r;
+            leaf.accept(k, r, leaf.tryEntry(k, r, recNoLength(r)), recNoLength(r));
             break;
         }
         closeLeaf(false);
@@ -1400,19 +1488,29 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 
 void NsxFile::freeTreeOf(int tag)
 {
+    // Only the page numbers are needed: pages are read without decoding
+    // their keys into the page cache (a whole tree would not be bounded).
     std::vector<quint32> pages;
+    const int ks = tags_.at(size_t(tag)).keySize;
+    unsigned char raw[kPageSize];
     try {
         std::vector<std::pair<quint32, int>> stack{{tags_.at(size_t(tag)).rootPage, 0}};
         while (!stack.empty()) {
             auto [offset, level] = stack.back();
             stack.pop_back();
-            if (level > kMaxDepth || pages.size() > actualSize_ / kPageSize)
+            if (level > kMaxDepth || pages.size() > actualSize_ / kPageSize || offset == 0 || offset % kPageSize
+                || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
                 return; // damaged: the pages stay unused
-            Page& p = page(tag, offset, nullptr);
+            readRawInto(offset, raw);
             pages.push_back(offset);
-            if (!p.leaf)
-                for (quint32 c : p.children)
-                    stack.push_back({c, level + 1});
+            if (raw[0] == 2 || raw[0] == 3)
+                continue;
+            const int n = le16(raw + 2);
+            if (raw[0] > 1 || kBranchHeader + qint64(n) * (ks + 8) > kPageSize)
+                return;
+            stack.push_back({le32(raw + 4), level + 1});
+            for (int i = 0; i < n; ++i)
+                stack.push_back({le32(raw + kBranchHeader + i * (ks + 8)), level + 1});
         }
     } catch (const talvex::EMessageAbort&) {
         return; // a damaged tree leaves its pages unused

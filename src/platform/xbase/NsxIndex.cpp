@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 
@@ -192,33 +195,71 @@ struct KeyCollect {
     NsxKeySorter* sorter;
 };
 
+// The data file read in large blocks into one buffer, for a pass over
+// every record of a plain table.
+class BulkReader {
+public:
+    BulkReader(const QString& path, qint64 headerLen, int recLen) : headerLen_(headerLen), recLen_(recLen)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    }
+    ~BulkReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    BulkReader(const BulkReader&) = delete;
+    BulkReader& operator=(const BulkReader&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    // Records first .. first+count-1 (1-based); nullptr when they cannot be read.
+    const char* read(quint32 first, quint32 count)
+    {
+        const size_t size = size_t(count) * size_t(recLen_);
+        buf_.resize(std::max(buf_.size(), size));
+        const off_t at = off_t(headerLen_) + off_t(first - 1) * recLen_;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd_, buf_.data() + done, size - done, at + off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return nullptr;
+            done += size_t(n);
+        }
+        return buf_.data();
+    }
+
+private:
+    int fd_ = -1;
+    qint64 headerLen_;
+    int recLen_;
+    std::vector<char> buf_;
+};
+
 // Keys of every record for several tags in one pass over the records;
 // progress from 0 to 90.  Plain tables are read straight from the data file
-// in large blocks.
+// in large blocks; keys of one field are made from the record bytes.
 void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
 {
     const quint32 count = table.recCount();
     for (const KeyCollect& t : tags)
         t.sorter->reserve(count);
     const int recLen = table.header().recordLength;
-    const qint64 headerLen = table.header().headerLength;
-    QFile direct(table.path());
-    bool bulk = !table.isEncrypted() && recLen > 0 && direct.open(QIODevice::ReadOnly);
-    const quint32 chunk = quint32(std::max(1, (1 << 20) / std::max(1, recLen)));
-    QByteArray buf, one, key;
+    BulkReader direct(table.path(), table.header().headerLength, recLen);
+    bool bulk = !table.isEncrypted() && recLen > 0 && direct.ok();
+    const quint32 chunk = quint32(std::max(1, (256 << 10) / std::max(1, recLen)));
+    QByteArray one, key;
+    char fixed[KeyExpr::kMaxKeySize];
     int shown = -1;
     for (quint32 r = 1; r <= count;) {
         const quint32 m = std::min(chunk, count - r + 1);
-        if (bulk) {
-            if (!direct.seek(headerLen + qint64(r - 1) * recLen)
-                || (buf = direct.read(qint64(m) * recLen)).size() != qint64(m) * recLen)
-                bulk = false;
-        }
+        const char* block = bulk ? direct.read(r, m) : nullptr;
+        bulk = block != nullptr;
         for (quint32 j = 0; j < m; ++j) {
             const quint32 rec = r + j;
             const char* raw;
             if (bulk) {
-                raw = buf.constData() + qsizetype(j) * recLen;
+                raw = block + qsizetype(j) * recLen;
             } else {
                 one = table.recordBytes(rec);
                 raw = one.constData();
@@ -227,8 +268,12 @@ void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxInd
             for (const KeyCollect& t : tags) {
                 if (t.condition && !t.condition->matches(view))
                     continue;
-                t.expr->key(view, key, raw);
-                t.sorter->add(key.constData(), rec);
+                if (t.expr->keyFromRaw(raw, fixed)) {
+                    t.sorter->add(fixed, rec);
+                } else {
+                    t.expr->key(view, key, raw);
+                    t.sorter->add(key.constData(), rec);
+                }
             }
         }
         r += m;

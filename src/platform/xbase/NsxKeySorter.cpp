@@ -7,7 +7,9 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace xbase {
@@ -18,9 +20,62 @@ constexpr size_t kRunBuffer = 64 * 1024;
 
 } // namespace
 
-// A sorted run in the temporary file: entries of key bytes (collation ranks
-// for character keys, so that runs merge by plain bytes) and the record
-// number, little-endian.
+// The packed keys held: one block, grown up to the room the budget leaves
+// (a room of the same size for every kind of key, so that the block freed by
+// one build fits the next one's).
+template <class Item>
+class NsxKeySorter::PackedKeys {
+public:
+    explicit PackedKeys(size_t roomBytes) : roomBytes_(roomBytes) {}
+    ~PackedKeys() { std::free(data_); }
+    PackedKeys(const PackedKeys&) = delete;
+    PackedKeys& operator=(const PackedKeys&) = delete;
+
+    size_t size() const { return n_; }
+    Item* data() { return data_; }
+    Item* begin() { return data_; }
+    Item* end() { return data_ + n_; }
+    Item& operator[](size_t i) { return data_[i]; }
+    void clear() { n_ = 0; }
+    void truncate(size_t n) { n_ = std::min(n, n_); }
+    void reserve(size_t items)
+    {
+        if (items > cap_)
+            growTo(items);
+    }
+    void push_back(const Item& item)
+    {
+        if (n_ == cap_)
+            growTo(std::max<size_t>(4096, cap_ * 2));
+        data_[n_++] = item;
+    }
+
+private:
+    void growTo(size_t items)
+    {
+        const size_t full = roomBytes_ / sizeof(Item);
+        const size_t want = items >= full ? roomBytes_ : items * sizeof(Item);
+        const size_t bytes = std::max(want, sizeof(Item));
+        auto* block = static_cast<Item*>(std::malloc(bytes));
+        if (!block)
+            throw std::bad_alloc();
+        if (n_ > 0)
+            std::memcpy(static_cast<void*>(block), data_, n_ * sizeof(Item));
+        std::free(data_);
+        data_ = block;
+        cap_ = bytes / sizeof(Item);
+    }
+
+    size_t roomBytes_;
+    Item* data_ = nullptr;
+    size_t cap_ = 0;
+    size_t n_ = 0;
+};
+
+// A sorted run in the temporary file.  Keys of up to 16 bytes: the packed
+// items as held.  Longer keys: entries of key bytes (collation ranks for
+// character keys, so that runs merge by plain bytes) and the record number,
+// little-endian.
 struct NsxKeySorter::Run {
     qint64 offset = 0;   // next unread byte in the file
     quint64 left = 0;    // entries not yet read into buf
@@ -33,8 +88,24 @@ struct NsxKeySorter::Run {
 NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool descending, bool unique, size_t memoryBudget,
                            const QString& tempDir)
     : keySize_(keySize), keyType_(keyType), descending_(descending), unique_(unique),
-      capacity_(std::max<size_t>(2, memoryBudget / bytesPerKey(keySize))), tempDir_(tempDir), list_(keySize)
+      tempDir_(tempDir), list_(keySize)
 {
+    const size_t per = bytesPerKey(keySize);
+    if (keySize > 16) {
+        scratchItems_ = 0;
+        capacity_ = std::max<size_t>(2, memoryBudget / per);
+        return;
+    }
+    // Packed keys: the radix sort's room comes out of the budget too (at
+    // most an eighth of it); what is left holds the keys.
+    const size_t scratchBytes = std::min(kRadixScratch * sizeof(Packed1), memoryBudget / 8);
+    scratchItems_ = scratchBytes / per;
+    capacity_ = std::max<size_t>(2, (memoryBudget - scratchBytes) / per);
+    const size_t room = std::max(memoryBudget - scratchBytes, capacity_ * per);
+    if (keySize <= 8)
+        packed1_ = std::make_unique<PackedKeys<Packed1>>(room);
+    else
+        packed2_ = std::make_unique<PackedKeys<Packed2>>(room);
 }
 
 NsxKeySorter::~NsxKeySorter() = default;
@@ -43,37 +114,38 @@ void NsxKeySorter::reserve(size_t n)
 {
     n = std::min(n, capacity_);
     if (keySize_ <= 8)
-        packed1_.reserve(n);
+        packed1_->reserve(n);
     else if (keySize_ <= 16)
-        packed2_.reserve(n);
+        packed2_->reserve(n);
     else
         list_.reserve(n);
 }
 
 size_t NsxKeySorter::held() const
 {
-    return keySize_ <= 8 ? packed1_.size() : keySize_ <= 16 ? packed2_.size() : list_.size();
+    return keySize_ <= 8 ? packed1_->size() : keySize_ <= 16 ? packed2_->size() : list_.size();
 }
 
 template <class Item>
-void NsxKeySorter::addPacked(std::vector<Item>& items, const char* key, quint32 recNo)
+void NsxKeySorter::addPacked(PackedKeys<Item>& items, const char* key, quint32 recNo)
 {
     const auto* k = reinterpret_cast<const unsigned char*>(key);
+    const quint64 flip = descending_ ? ~quint64(0) : 0;
     const unsigned char* w = keyType_ == 0x0400 ? Collation::weights() : nullptr;
     Item item{};
-    quint64 p1 = 0;
     if (!w && keySize_ >= 8) {
-        p1 = qFromBigEndian<quint64>(k);
+        item.p1 = qFromBigEndian<quint64>(k) ^ flip;
     } else {
+        quint64 p1 = 0;
         for (int b = 0; b < 8; ++b)
             p1 = p1 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
+        item.p1 = p1 ^ flip;
     }
-    item.p1 = p1;
     if constexpr (std::is_same_v<Item, Packed2>) {
         quint64 p2 = 0;
         for (int b = 8; b < 16; ++b)
             p2 = p2 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
-        item.p2 = p2;
+        item.p2 = p2 ^ flip;
     }
     item.rec = recNo;
     items.push_back(item);
@@ -84,37 +156,171 @@ void NsxKeySorter::add(const char* key, quint32 recNo)
     if (held() >= capacity_)
         spill();
     if (keySize_ <= 8)
-        addPacked(packed1_, key, recNo);
+        addPacked(*packed1_, key, recNo);
     else if (keySize_ <= 16)
-        addPacked(packed2_, key, recNo);
+        addPacked(*packed2_, key, recNo);
     else
         list_.add(key, recNo);
 }
 
+namespace {
+
 template <class Item>
-void NsxKeySorter::sortPacked(std::vector<Item>& items)
+constexpr bool kSorterTwoWords = std::is_same_v<Item, NsxKeySorter::Packed2>;
+
+template <class Item>
+inline bool sorterKeyEqual(const Item& a, const Item& b)
 {
-    const bool desc = descending_;
-    auto keyLess = [desc](const Item& a, const Item& b) {
-        if (a.p1 != b.p1)
-            return desc ? a.p1 > b.p1 : a.p1 < b.p1;
-        if constexpr (std::is_same_v<Item, Packed2>) {
-            if (a.p2 != b.p2)
-                return desc ? a.p2 > b.p2 : a.p2 < b.p2;
+    if constexpr (kSorterTwoWords<Item>)
+        return a.p1 == b.p1 && a.p2 == b.p2;
+    return a.p1 == b.p1;
+}
+
+template <class Item>
+inline bool sorterLess(const Item& a, const Item& b)
+{
+    if (a.p1 != b.p1)
+        return a.p1 < b.p1;
+    if constexpr (kSorterTwoWords<Item>) {
+        if (a.p2 != b.p2)
+            return a.p2 < b.p2;
+    }
+    return a.rec < b.rec;
+}
+
+// Byte d of the packed key, most significant first.
+template <class Item>
+inline unsigned sorterDigit(const Item& it, int d)
+{
+    if constexpr (kSorterTwoWords<Item>) {
+        if (d >= 8)
+            return unsigned(it.p2 >> (56 - 8 * (d - 8))) & 0xFF;
+    }
+    return unsigned(it.p1 >> (56 - 8 * d)) & 0xFF;
+}
+
+template <class Item>
+void sorterInsertion(Item* a, size_t n)
+{
+    for (size_t i = 1; i < n; ++i) {
+        const Item v = a[i];
+        size_t j = i;
+        for (; j > 0 && sorterLess(v, a[j - 1]); --j)
+            a[j] = a[j - 1];
+        a[j] = v;
+    }
+}
+
+// Least-significant-byte radix sort of a range by key bytes d0..digits-1
+// (bytes every key shares are skipped) through tmp (n items), then the
+// records of each key in ascending order.
+template <class Item>
+void sorterLsd(Item* a, size_t n, int d0, int digits, Item* tmp)
+{
+    quint32 count[16][256];
+    std::memset(count[d0], 0, sizeof(count[0]) * size_t(digits - d0));
+    for (size_t i = 0; i < n; ++i)
+        for (int d = d0; d < digits; ++d)
+            ++count[d][sorterDigit(a[i], d)];
+    Item* src = a;
+    Item* dst = tmp;
+    for (int d = digits - 1; d >= d0; --d) {
+        if (count[d][sorterDigit(src[0], d)] == n)
+            continue;
+        size_t at[256];
+        size_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            at[b] = sum;
+            sum += count[d][b];
         }
-        return false;
-    };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (keyLess(a, b))
-            return true;
-        if (keyLess(b, a))
-            return false;
-        return a.rec < b.rec;
-    });
+        for (size_t i = 0; i < n; ++i)
+            dst[at[sorterDigit(src[i], d)]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != a)
+        std::memcpy(static_cast<void*>(a), src, n * sizeof(Item));
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        bool ordered = true;
+        for (; j < n && sorterKeyEqual(a[j], a[i]); ++j)
+            ordered = ordered && a[j - 1].rec < a[j].rec;
+        if (!ordered)
+            std::sort(a + i, a + j, [](const Item& x, const Item& y) { return x.rec < y.rec; });
+        i = j;
+    }
+}
+
+// Radix sort by key bytes d.. digits-1, then by record number.  Ranges that
+// fit tmp (tmpSize items) are sorted from the least significant byte; larger
+// ones are first split in place (buckets permuted by cycles) by their most
+// significant byte that differs.
+template <class Item>
+void sorterRadix(Item* a, size_t n, int d, int digits, Item* tmp, size_t tmpSize)
+{
+    for (;;) {
+        if (n <= 32) {
+            sorterInsertion(a, n);
+            return;
+        }
+        if (d >= digits) { // one key: by record number
+            std::sort(a, a + n, [](const Item& x, const Item& y) { return x.rec < y.rec; });
+            return;
+        }
+        if (n <= tmpSize) {
+            sorterLsd(a, n, d, digits, tmp);
+            return;
+        }
+        size_t count[256] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++count[sorterDigit(a[i], d)];
+        if (count[sorterDigit(a[0], d)] == n) {
+            ++d; // every key has this byte
+            continue;
+        }
+        size_t next[256], end[256];
+        size_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            next[b] = sum;
+            sum += count[b];
+            end[b] = sum;
+        }
+        for (unsigned b = 0; b < 256; ++b) {
+            while (next[b] < end[b]) {
+                Item v = a[next[b]];
+                unsigned vb = sorterDigit(v, d);
+                while (vb != b) {
+                    std::swap(v, a[next[vb]++]);
+                    vb = sorterDigit(v, d);
+                }
+                a[next[b]++] = v;
+            }
+        }
+        size_t from = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (count[b] > 1)
+                sorterRadix(a + from, count[b], d + 1, digits, tmp, tmpSize);
+            from += count[b];
+        }
+        return;
+    }
+}
+
+} // namespace
+
+template <class Item>
+void NsxKeySorter::sortPacked(PackedKeys<Item>& items)
+{
+    std::vector<Item>& tmp = [&]() -> std::vector<Item>& {
+        if constexpr (kSorterTwoWords<Item>)
+            return scratch2_;
+        else
+            return scratch1_;
+    }();
+    tmp.resize(std::min(items.size(), scratchItems_));
+    sorterRadix(items.data(), items.size(), 0, std::min(keySize_, kSorterTwoWords<Item> ? 16 : 8), tmp.data(),
+                tmp.size());
     if (unique_) // the first record of each key
-        items.erase(std::unique(items.begin(), items.end(),
-                                [&](const Item& a, const Item& b) { return !keyLess(a, b) && !keyLess(b, a); }),
-                    items.end());
+        items.truncate(size_t(std::unique(items.begin(), items.end(), sorterKeyEqual<Item>) - items.begin()));
 }
 
 void NsxKeySorter::openTemp()
@@ -140,44 +346,25 @@ void NsxKeySorter::writeRun(quint64 entries, const std::function<void(std::vecto
     out.reserve(kRunBuffer + size_t(keySize_) + 4);
     fill(out);
     runs_.push_back(std::move(run));
+    ++spilled_;
 }
 
 template <class Item>
-void NsxKeySorter::spillPacked(std::vector<Item>& items)
+void NsxKeySorter::spillPacked(PackedKeys<Item>& items)
 {
     sortPacked(items);
-    const int ks = keySize_;
-    writeRun(items.size(), [&](std::vector<unsigned char>& out) {
-        for (const Item& it : items) {
-            unsigned char e[20];
-            for (int b = 0; b < ks && b < 8; ++b)
-                e[b] = uchar(it.p1 >> (56 - 8 * b));
-            if constexpr (std::is_same_v<Item, Packed2>) {
-                for (int b = 8; b < ks; ++b)
-                    e[b] = uchar(it.p2 >> (56 - 8 * (b - 8)));
-            }
-            const quint32 r = it.rec;
-            e[ks] = uchar(r);
-            e[ks + 1] = uchar(r >> 8);
-            e[ks + 2] = uchar(r >> 16);
-            e[ks + 3] = uchar(r >> 24);
-            out.insert(out.end(), e, e + ks + 4);
-            if (out.size() >= kRunBuffer)
-                flushRunBuffer(out);
-        }
-        flushRunBuffer(out);
-    });
+    writeRunBytes(items.size(), items.data(), items.size() * sizeof(Item));
     items.clear(); // the room stays for the next run
 }
 
 void NsxKeySorter::spill()
 {
     if (keySize_ <= 8) {
-        spillPacked(packed1_);
+        spillPacked(*packed1_);
         return;
     }
     if (keySize_ <= 16) {
-        spillPacked(packed2_);
+        spillPacked(*packed2_);
         return;
     }
     list_.sort(keyType_, descending_);
@@ -214,20 +401,156 @@ void NsxKeySorter::flushRunBuffer(std::vector<unsigned char>& out)
     out.clear();
 }
 
+void NsxKeySorter::writeRunBytes(quint64 entries, const void* data, size_t size)
+{
+    openTemp();
+    auto run = std::make_unique<Run>();
+    run->offset = temp_->size();
+    run->left = entries;
+    if (!temp_->seek(run->offset) || temp_->write(static_cast<const char*>(data), qint64(size)) != qint64(size))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el fichero temporal de ordenación \"%1\"")
+                                        .arg(temp_->fileName()));
+    runs_.push_back(std::move(run));
+    ++spilled_;
+}
+
+void NsxKeySorter::readAt(qint64 offset, void* data, size_t size)
+{
+    if (!temp_->seek(offset) || temp_->read(static_cast<char*>(data), qint64(size)) != qint64(size))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede leer el fichero temporal de ordenación \"%1\"")
+                                        .arg(temp_->fileName()));
+}
+
 template <class Item>
 void NsxKeySorter::unpack(const Item& it)
 {
+    const quint64 flip = descending_ ? ~quint64(0) : 0;
+    unsigned char* o = out_.data();
+    if (keyType_ != 0x0400 && keySize_ == 8) {
+        qToBigEndian<quint64>(it.p1 ^ flip, o);
+        return;
+    }
     const unsigned char* s = keyType_ == 0x0400 ? Collation::sequence() : nullptr;
-    for (int b = 0; b < keySize_; ++b) {
-        const unsigned char v = b < 8 ? uchar(it.p1 >> (56 - 8 * b)) : 0;
-        if constexpr (std::is_same_v<Item, Packed2>) {
-            if (b >= 8) {
-                const unsigned char v2 = uchar(it.p2 >> (56 - 8 * (b - 8)));
-                out_[size_t(b)] = s ? s[v2] : v2;
-                continue;
-            }
+    const quint64 p1 = it.p1 ^ flip;
+    for (int b = 0; b < keySize_ && b < 8; ++b) {
+        const unsigned char v = uchar(p1 >> (56 - 8 * b));
+        o[b] = s ? s[v] : v;
+    }
+    if constexpr (std::is_same_v<Item, Packed2>) {
+        const quint64 p2 = it.p2 ^ flip;
+        for (int b = 8; b < keySize_; ++b) {
+            const unsigned char v = uchar(p2 >> (56 - 8 * (b - 8)));
+            o[b] = s ? s[v] : v;
         }
-        out_[size_t(b)] = s ? s[v] : v;
+    }
+}
+
+// The sorted runs of packed keys: those in the temporary file, read a block
+// at a time, and the last one still in memory.  Few runs are merged by
+// looking at every run's next key, many through a heap.
+template <class Item>
+struct NsxKeySorter::PackedMerge {
+    struct Source {
+        const Item* at = nullptr;
+        const Item* end = nullptr;
+        qint64 offset = 0;   // next unread byte in the file
+        quint64 left = 0;    // items not yet read
+        std::vector<Item> buf;
+    };
+    static constexpr size_t kLinear = 8;
+    std::vector<Source> sources;
+    std::vector<int> heap;   // more than kLinear sources: those not exhausted
+    Item last{};             // unique: the last key given
+    bool haveLast = false;
+
+    bool heapLess(int a, int b) const { return sorterLess(*sources[size_t(b)].at, *sources[size_t(a)].at); }
+};
+
+template <class Item>
+bool NsxKeySorter::refillPacked(PackedMergeSource<Item>& src)
+{
+    if (src.at == src.end && src.left > 0) {
+        const size_t n = size_t(std::min<quint64>(src.left, src.buf.size()));
+        readAt(src.offset, src.buf.data(), n * sizeof(Item));
+        src.offset += qint64(n * sizeof(Item));
+        src.left -= n;
+        src.at = src.buf.data();
+        src.end = src.at + n;
+    }
+    return src.at != src.end;
+}
+
+template <class Item>
+void NsxKeySorter::finishPacked(PackedKeys<Item>& items, std::unique_ptr<PackedMerge<Item>>& merge)
+{
+    sortPacked(items);
+    if (runs_.empty())
+        return;
+    temp_->flush();
+    merge = std::make_unique<PackedMerge<Item>>();
+    const size_t block = std::max<size_t>(1, kRunBuffer / sizeof(Item));
+    merge->sources.resize(runs_.size() + 1);
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        auto& src = merge->sources[i];
+        src.offset = runs_[i]->offset;
+        src.left = runs_[i]->left;
+        src.buf.resize(size_t(std::min<quint64>(src.left, block)));
+    }
+    auto& mem = merge->sources.back();
+    mem.at = items.data();
+    mem.end = items.data() + items.size();
+    if (merge->sources.size() > merge->kLinear) {
+        PackedMerge<Item>& m = *merge;
+        for (size_t i = 0; i < m.sources.size(); ++i)
+            if (refillPacked<Item>(m.sources[i]))
+                m.heap.push_back(int(i));
+        std::make_heap(m.heap.begin(), m.heap.end(), [&m](int a, int b) { return m.heapLess(a, b); });
+    }
+}
+
+template <class Item>
+bool NsxKeySorter::nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge, quint32& recNo)
+{
+    if (!merge) {
+        if (pos_ >= items.size())
+            return false;
+        unpack(items[pos_]);
+        recNo = items[pos_].rec;
+        ++pos_;
+        return true;
+    }
+    PackedMerge<Item>& m = *merge;
+    auto& srcs = m.sources;
+    const bool linear = srcs.size() <= m.kLinear;
+    auto greater = [&m](int a, int b) { return m.heapLess(a, b); };
+    for (;;) {
+        int best = -1;
+        if (linear) {
+            for (size_t i = 0; i < srcs.size(); ++i)
+                if (refillPacked<Item>(srcs[i]) && (best < 0 || sorterLess(*srcs[i].at, *srcs[size_t(best)].at)))
+                    best = int(i);
+            if (best < 0)
+                return false;
+        } else {
+            if (m.heap.empty())
+                return false;
+            std::pop_heap(m.heap.begin(), m.heap.end(), greater);
+            best = m.heap.back();
+            m.heap.pop_back();
+        }
+        auto& src = srcs[size_t(best)];
+        const Item it = *src.at++;
+        if (!linear && refillPacked<Item>(src)) {
+            m.heap.push_back(best);
+            std::push_heap(m.heap.begin(), m.heap.end(), greater);
+        }
+        if (unique_ && m.haveLast && sorterKeyEqual(it, m.last))
+            continue;
+        m.last = it;
+        m.haveLast = true;
+        unpack(it);
+        recNo = it.rec;
+        return true;
     }
 }
 
@@ -262,23 +585,23 @@ void NsxKeySorter::finish()
     if (finished_)
         return;
     finished_ = true;
+    out_.resize(size_t(keySize_));
+    if (keySize_ <= 8) {
+        finishPacked(*packed1_, merge1_);
+        return;
+    }
+    if (keySize_ <= 16) {
+        finishPacked(*packed2_, merge2_);
+        return;
+    }
     if (runs_.empty()) {
-        out_.resize(size_t(keySize_));
-        if (keySize_ <= 8) {
-            sortPacked(packed1_);
-        } else if (keySize_ <= 16) {
-            sortPacked(packed2_);
-        } else {
-            list_.sort(keyType_, descending_);
-            if (unique_)
-                list_.dropDuplicateKeys();
-        }
+        list_.sort(keyType_, descending_);
+        if (unique_)
+            list_.dropDuplicateKeys();
         return;
     }
     if (held() > 0)
         spill();
-    std::vector<Packed1>().swap(packed1_);
-    std::vector<Packed2>().swap(packed2_);
     list_ = NsxKeyList(keySize_);
     temp_->flush();
     heap_.clear();
@@ -291,7 +614,6 @@ void NsxKeySorter::finish()
     // A min-heap: std heap functions keep the greatest first, so the order is reversed.
     auto greater = [this](int a, int b) { return runLess(b, a); };
     std::make_heap(heap_.begin(), heap_.end(), greater);
-    out_.resize(size_t(keySize_));
     last_.resize(size_t(keySize_));
 }
 
@@ -299,21 +621,13 @@ bool NsxKeySorter::next(const unsigned char*& key, quint32& recNo)
 {
     if (!finished_)
         finish();
+    if (keySize_ <= 16) {
+        const bool more = keySize_ <= 8 ? nextPacked(*packed1_, merge1_.get(), recNo)
+                                        : nextPacked(*packed2_, merge2_.get(), recNo);
+        key = out_.data();
+        return more;
+    }
     if (runs_.empty()) {
-        if (keySize_ <= 16) {
-            if (pos_ >= held())
-                return false;
-            if (keySize_ <= 8) {
-                unpack(packed1_[pos_]);
-                recNo = packed1_[pos_].rec;
-            } else {
-                unpack(packed2_[pos_]);
-                recNo = packed2_[pos_].rec;
-            }
-            ++pos_;
-            key = out_.data();
-            return true;
-        }
         if (pos_ >= list_.size())
             return false;
         key = list_.key(pos_);

@@ -22,12 +22,15 @@ class NsxKeySorter final : public NsxKeyStream {
 public:
     // Bytes per key held in memory while gathering.  Keys of up to 16 bytes
     // are held packed in one or two integers beside the record number and
-    // sorted in place; longer ones as key, record number and the sort's own
+    // radix sorted; longer ones as key, record number and the sort's own
     // arrays.
     static size_t bytesPerKey(int keySize)
     {
         return keySize <= 8 ? 16 : keySize <= 16 ? 24 : size_t(keySize) + 36;
     }
+    // Packed keys the radix sort moves through at once (its own room, taken
+    // from the budget).
+    static constexpr size_t kRadixScratch = 16384;
 
     // tempDir: where runs are written ("" the system's temporary folder).
     NsxKeySorter(int keySize, quint16 keyType, bool descending, bool unique, size_t memoryBudget,
@@ -37,6 +40,8 @@ public:
     NsxKeySorter& operator=(const NsxKeySorter&) = delete;
 
     int keySize() const { return keySize_; }
+    // Keys held in memory before a run is written.
+    size_t capacity() const { return capacity_; }
     // Room for about n keys (at most what the budget holds).
     void reserve(size_t n);
     // key: keySize() bytes.
@@ -45,35 +50,52 @@ public:
     void finish();
     bool next(const unsigned char*& key, quint32& recNo) override;
     // Runs written to the temporary file (0: everything fitted the budget).
-    int runs() const { return int(runs_.size()); }
+    int runs() const { return spilled_; }
 
     // A key of up to 16 bytes as big-endian integers (collation ranks for
-    // character keys), zero-padded.
+    // character keys), zero-padded, complemented for descending tags, so that
+    // the tag's order is the order of (p1, p2, rec).
     struct Packed1 {
         quint64 p1;
         quint32 rec;
+        quint32 zero; // written to run files as it is
     };
     struct Packed2 {
         quint64 p1;
         quint64 p2;
         quint32 rec;
+        quint32 zero;
     };
 
 private:
+    template <class Item>
+    class PackedKeys;
     struct Run;
     template <class Item>
-    void addPacked(std::vector<Item>& items, const char* key, quint32 recNo);
+    struct PackedMerge;
     template <class Item>
-    void sortPacked(std::vector<Item>& items);
+    using PackedMergeSource = typename PackedMerge<Item>::Source;
     template <class Item>
-    void spillPacked(std::vector<Item>& items);
+    bool refillPacked(PackedMergeSource<Item>& src);
+    template <class Item>
+    void addPacked(PackedKeys<Item>& items, const char* key, quint32 recNo);
+    template <class Item>
+    void sortPacked(PackedKeys<Item>& items);
+    template <class Item>
+    void spillPacked(PackedKeys<Item>& items);
+    template <class Item>
+    void finishPacked(PackedKeys<Item>& items, std::unique_ptr<PackedMerge<Item>>& merge);
+    template <class Item>
+    bool nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge, quint32& recNo);
     template <class Item>
     void unpack(const Item& item);
     size_t held() const;
     void spill();
     void openTemp();
     void writeRun(quint64 entries, const std::function<void(std::vector<unsigned char>&)>& fill);
+    void writeRunBytes(quint64 entries, const void* data, size_t size);
     void flushRunBuffer(std::vector<unsigned char>& out);
+    void readAt(qint64 offset, void* data, size_t size);
     void readInto(Run& run);
     bool runLess(int a, int b) const;
 
@@ -82,10 +104,15 @@ private:
     bool descending_;
     bool unique_;
     size_t capacity_;      // keys held before a run is written
+    size_t scratchItems_;  // room of the radix sort (packed keys)
     QString tempDir_;
     NsxKeyList list_;      // keys over 16 bytes
-    std::vector<Packed1> packed1_; // keys of up to 8 bytes
-    std::vector<Packed2> packed2_; // keys of 9 to 16 bytes
+    std::unique_ptr<PackedKeys<Packed1>> packed1_; // keys of up to 8 bytes
+    std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys of 9 to 16 bytes
+    std::vector<Packed1> scratch1_; // the radix sort's room (kRadixScratch items)
+    std::vector<Packed2> scratch2_;
+    std::unique_ptr<PackedMerge<Packed1>> merge1_;
+    std::unique_ptr<PackedMerge<Packed2>> merge2_;
     size_t pos_ = 0;       // in-memory result: next index of list_ or the packed keys
     bool finished_ = false;
     std::unique_ptr<QTemporaryFile> temp_;
@@ -94,6 +121,7 @@ private:
     std::vector<unsigned char> out_;   // the key given by next()
     std::vector<unsigned char> last_;  // unique: the last key given
     bool haveLast_ = false;
+    int spilled_ = 0;
 };
 
 } // namespace xbase

@@ -58,13 +58,14 @@ QString typeName(Type t)
 // Plain decimals (blanks anywhere, a sign, digits, one '.' or ','): with at
 // most 15 digits the mantissa and the power of ten are exact doubles, so one
 // division gives the correctly rounded value, as strtod does.
-bool fieldNumberFast(const QByteArray& raw, double& out)
+bool fieldNumberFast(const char* text, int width, double& out)
 {
     static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     quint64 m = 0;
     int digits = 0, decimals = -1;
     bool negative = false, signSeen = false;
-    for (char c : raw) {
+    for (int i = 0; i < width; ++i) {
+        const char c = text[i];
         if (c == ' ')
             continue;
         if (c >= '0' && c <= '9') {
@@ -89,14 +90,17 @@ bool fieldNumberFast(const QByteArray& raw, double& out)
     return true;
 }
 
-double fieldNumber(const QByteArray& raw)
+} // namespace
+
+double fieldTextNumber(const char* text, int width)
 {
     double fast;
-    if (fieldNumberFast(raw, fast))
+    if (fieldNumberFast(text, width, fast))
         return fast;
     char buf[64];
     int n = 0;
-    for (char c : raw) {
+    for (int i = 0; i < width; ++i) {
+        const char c = text[i];
         if (c == ' ')
             continue;
         if (n >= int(sizeof(buf)) - 1)
@@ -109,6 +113,13 @@ double fieldNumber(const QByteArray& raw)
     char* end = nullptr;
     const double v = std::strtod(buf, &end);
     return std::isfinite(v) ? v : 0;
+}
+
+namespace {
+
+double fieldNumber(const QByteArray& raw)
+{
+    return fieldTextNumber(raw.constData(), int(raw.size()));
 }
 
 QByteArray normaliseDate(const QByteArray& raw)
@@ -816,7 +827,7 @@ void appendChars(const Expression::Node& n, const RecordView& rec, const char* r
         if (raw && n.args[0]->op == Op::Field && n.args.size() > 1 && n.args[1]->op == Op::Literal
             && (n.args.size() < 3 || n.args[2]->op == Op::Literal)) {
             const Expression::Node& f = *n.args[0];
-            out += strOf(fieldNumber(QByteArray::fromRawData(raw + f.offset, f.width)),
+            out += strOf(fieldTextNumber(raw + f.offset, f.width),
                          clampInt(n.args[1]->literal.number, 1, 255),
                          n.args.size() > 2 ? clampInt(n.args[2]->literal.number, 0, 15) : 0);
             return;
@@ -864,6 +875,18 @@ Expression::~Expression() = default;
 Type Expression::type() const
 {
     return root_->type;
+}
+
+bool Expression::plainField(PlainField& out) const
+{
+    const Node* n = root_.get();
+    const bool upper = n->op == Op::Upper && n->args.size() == 1 && n->args[0]->op == Op::Field;
+    if (upper)
+        n = n->args[0].get();
+    if (n->op != Op::Field || (upper && n->type != Type::Char))
+        return false;
+    out = {n->offset, n->width, n->type, upper};
+    return true;
 }
 
 Value Expression::evaluate(const RecordView& record) const

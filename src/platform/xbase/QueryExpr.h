@@ -47,11 +47,25 @@ public:
     // read from it directly.
     void appendChars(const RecordView& record, QByteArray& out, const char* raw = nullptr) const;
 
+    // The expression is one field, or UPPER of one character field: where
+    // its bytes lie in the record buffer (flag byte first).
+    struct PlainField {
+        int offset = 0;
+        int width = 0;
+        Type type = Type::Char;
+        bool upper = false;
+    };
+    bool plainField(PlainField& out) const;
+
 private:
     Expression() = default;
     QString text_;
     std::unique_ptr<Node> root_;
 };
+
+// The value of a numeric field's text as expressions read it: blanks
+// anywhere ignored, ',' as the decimal point; 0 when it holds no number.
+double fieldTextNumber(const char* text, int width);
 
 // A record filter or for-condition: a logical expression.
 class Query {

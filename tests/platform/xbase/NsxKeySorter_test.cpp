@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,92 @@ INSTANTIATE_TEST_SUITE_P(Orders, SorterCases,
                                            SortCase{"CharacterLong", 0x0400, false, false, 20},
                                            SortCase{"CharacterLongUniqueDescending", 0x0400, true, true, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the tag holds for the keys given: the file's own sort, the first
+// record of each key when unique.
+std::vector<std::pair<std::string, quint32>> expectedOrder(std::vector<NsxEntry> given, quint16 keyType,
+                                                           bool descending, bool unique)
+{
+    NsxFile::sortEntries(given, keyType, descending);
+    std::vector<std::pair<std::string, quint32>> out;
+    for (const NsxEntry& e : given)
+        if (!unique || out.empty() || out.back().first != e.key.toStdString())
+            out.emplace_back(e.key.toStdString(), e.recNo);
+    return out;
+}
+
+// More keys than the radix sort moves at once (split by their leading bytes
+// first), given in no record order, with long runs of one key and keys that
+// share every leading byte; in memory, in a few runs and in many.
+TEST_P(SorterCases, LargeInputsInAnyRecordOrderSortAsTheFileSorts)
+{
+    const SortCase c = GetParam();
+    QTemporaryDir dir;
+    const int ks = c.keySize;
+    const quint32 n = 3 * NsxKeySorter::kRadixScratch + 123;
+    std::vector<quint32> recs(n);
+    for (quint32 i = 0; i < n; ++i)
+        recs[i] = i + 1;
+    std::mt19937 rng(5);
+    std::shuffle(recs.begin(), recs.end(), rng);
+    std::vector<NsxEntry> given;
+    given.reserve(n);
+    for (quint32 rec : recs) {
+        std::string key(size_t(ks), 'a');
+        const quint32 kind = rng() % 10;
+        if (kind < 3) {
+            key.assign(size_t(ks), '\xf1'); // one key, many records
+        } else {
+            for (int b = 0; b < ks; ++b)
+                key[size_t(b)] = b < ks - 2 && kind < 6 ? 'Q' : char("aAbB\xe1\xc1zZ 09\xff\x01"[rng() % 14]);
+        }
+        given.push_back({QByteArray(key.data(), ks), rec});
+    }
+    const auto expected = expectedOrder(given, c.keyType, c.descending, c.unique);
+    for (int runs : {0, 3, 30}) { // about that many
+        SCOPED_TRACE(runs);
+        const size_t per = NsxKeySorter::bytesPerKey(ks);
+        const size_t budget = runs == 0 ? size_t(64) << 20 : size_t(n / quint32(runs) + 1) * per * 9 / 8;
+        NsxKeySorter s(ks, c.keyType, c.descending, c.unique, budget, dir.path());
+        for (const NsxEntry& e : given)
+            s.add(e.key.constData(), e.recNo);
+        s.finish();
+        if (runs == 0) {
+            EXPECT_EQ(s.runs(), 0);
+        } else if (runs == 3) { // merged by looking at each run
+            EXPECT_GE(s.runs(), 2);
+            EXPECT_LE(s.runs(), 8);
+        } else { // merged through a heap
+            EXPECT_GT(s.runs(), 8);
+        }
+        EXPECT_EQ(drain(s), expected);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0) << "temporary runs left behind";
+}
+
+// Exactly as many keys as the budget holds stay in memory; one more writes
+// one run, merged with the keys still held.
+TEST(NsxKeySorter, OneKeyPastTheBudgetWritesOneRun)
+{
+    QTemporaryDir dir;
+    for (int ks : {8, 10}) {
+        const size_t budget = 3000 * NsxKeySorter::bytesPerKey(ks);
+        const size_t cap = NsxKeySorter(ks, 0x0400, false, false, budget, dir.path()).capacity();
+        ASSERT_GT(cap, 2000u);
+        for (size_t extra : {0, 1}) {
+            NsxKeySorter s(ks, 0x0400, false, false, budget, dir.path());
+            std::vector<NsxEntry> given;
+            for (quint32 rec = 1; rec <= cap + extra; ++rec) {
+                const std::string key = QByteArray::number(quint32(rec * 7919u % 1000u)).rightJustified(ks, ' ').toStdString();
+                s.add(key.data(), rec);
+                given.push_back({QByteArray::fromStdString(key), rec});
+            }
+            s.finish();
+            EXPECT_EQ(s.runs(), int(extra)) << ks;
+            EXPECT_EQ(drain(s), expectedOrder(given, 0x0400, false, false)) << ks;
+        }
+    }
+}
 
 TEST(NsxKeySorter, EmptyInputGivesNothing)
 {
