@@ -6,6 +6,7 @@
 #include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/RecordView.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,8 +111,12 @@ double fieldTextNumber(const char* text, int width)
     buf[n] = 0;
     if (n == 0)
         return 0;
-    char* end = nullptr;
-    const double v = std::strtod(buf, &end);
+    // from_chars reads the point whatever the process locale (strtod would
+    // stop at it under a comma-decimal locale); it takes no '+'.
+    const char* desde = buf[0] == '+' ? buf + 1 : buf;
+    double v = 0;
+    if (std::from_chars(desde, buf + n, v).ec != std::errc())
+        return 0;
     return std::isfinite(v) ? v : 0;
 }
 
