@@ -6,6 +6,7 @@
 #include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/RecordView.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -112,8 +113,13 @@ double fieldTextNumber(const char* text, int width)
     if (n == 0)
         return 0;
     // from_chars reads the point whatever the process locale (strtod would
-    // stop at it under a comma-decimal locale); it takes no '+'.
-    const char* desde = buf[0] == '+' ? buf + 1 : buf;
+    // stop at it under a comma-decimal locale); it takes neither the leading
+    // white space strtod skips nor a '+'.
+    const char* desde = buf;
+    while (*desde && std::isspace(static_cast<unsigned char>(*desde)))
+        ++desde;
+    if (*desde == '+' && desde[1] != '-' && desde[1] != '+')
+        ++desde;
     double v = 0;
     if (std::from_chars(desde, buf + n, v).ec != std::errc())
         return 0;
