@@ -16,6 +16,7 @@
 // The sliding series is drawn the same way, its sashes overlapping 20.
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
+#include "demo/Demo_Maestros.h"
 #include "demo/Demo_Reglas.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
@@ -227,16 +228,16 @@ void catalogoReglas()
                   QStringLiteral("perfil relacionado"));
 
     std::vector<TDatos_Perfil_Accesorios_Item> reglas;
-    for (const QString* marco : {&kMarcoPR, &kMarcoCR}) {
+    // A corner cleat at every mitred corner.
+    auto escuadra = [](const QString& perfil, TDatosPerfil_Utilizacion uso, const char* acc) {
         TDatos_Perfil_Accesorios_Item esc =
-            ReglaAccesorio(*marco, dpuPriCerco, dpatUnionExtremo45Union, QStringLiteral("ESC-M"), 1, 0);
+            ReglaAccesorio(perfil, uso, dpatUnionExtremo45Union, QString::fromLatin1(acc), 1, 0);
         esc.SiXUnidades = dpasxCadaCorte45Comun;
-        reglas.push_back(esc);
-    }
-    TDatos_Perfil_Accesorios_Item escH =
-        ReglaAccesorio(kHojaPR, dpuPriHoja, dpatUnionExtremo45Union, QStringLiteral("ESC-H"), 1, 0);
-    escH.SiXUnidades = dpasxCadaCorte45Comun;
-    reglas.push_back(escH);
+        return esc;
+    };
+    reglas.push_back(escuadra(kMarcoPR, dpuPriCerco, "ESC-M"));
+    reglas.push_back(escuadra(kMarcoCR, dpuPriCerco, "ESC-M"));
+    reglas.push_back(escuadra(kHojaPR, dpuPriHoja, "ESC-H"));
     TDatos_Perfil_Accesorios_Item bis =
         ReglaAccesorio(kHojaPR, dpuPriHoja, dpatBisagraBatienteNormal, QStringLiteral("BIS-PR"), 2, 0);
     bis.SiMecanismo = dpasmBisagraHoCe;
@@ -247,10 +248,7 @@ void catalogoReglas()
     reglas.push_back(man);
     reglas.push_back(ReglaAccesorio(kHojaPR, dpuPriHoja, dpatJuntaHojaCerco, QStringLiteral("JUN-HC"), 0, 1));
     reglas.push_back(ReglaAccesorio(kHojaCR, dpuPriHoja, dpatJuntaFelpudo, QStringLiteral("FELPUDO"), 0, 2));
-    TDatos_Perfil_Accesorios_Item escC =
-        ReglaAccesorio(kHojaCR, dpuPriHoja, dpatUnionExtremo45Union, QStringLiteral("ESC-H"), 1, 0);
-    escC.SiXUnidades = dpasxCadaCorte45Comun;
-    reglas.push_back(escC);
+    reglas.push_back(escuadra(kHojaCR, dpuPriHoja, "ESC-H"));
     TDatos_Perfil_Accesorios_Item rueda = ReglaAccesorio(kHojaCR, dpuPriHoja, dpatRueda, QStringLiteral("RUEDA"), 2, 0);
     rueda.SiLado = dpaslInferior;
     reglas.push_back(rueda);
@@ -431,21 +429,16 @@ void catalogoConfiguracion(TData& d)
 {
     TDatos_DistanciasVidrios dist;
     catalogoExige(dist.Items_Add(QStringLiteral("Por defecto"), QString(), 12, 10) >= 0, QStringLiteral("distancias"));
-    d.Configur.First();
-    if (d.Configur.Eof())
-        d.Configur.Append();
-    else
-        d.Configur.Edit();
-    d.Configur.FieldByName(QStringLiteral("DPTMEDBAR"))->SetAsVariant(6500);
-    d.Configur.FieldByName(QStringLiteral("DPTMEDSIE"))->SetAsVariant(4);
-    d.Configur.FieldByName(QStringLiteral("DPTMEDDES"))->SetAsVariant(10);
-    d.Configur.FieldByName(QStringLiteral("VIDRIO"))->SetAsVariant(kVidrioCamara);
-    d.Configur.FieldByName(QStringLiteral("JUNQUILLOS"))->SetAsVariant(int(dejRectoCliparH0V90));
-    d.Configur.FieldByName(QStringLiteral("SELLADO"))->SetAsVariant(int(desGoma));
-    catalogoExige(dist.SaveTo_BlobField(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))),
-                  QStringLiteral("distancias"));
-    d.Configur.Post();
-    d.ConfigurAUX.Refresh();
+    EditaConfiguracion(d, [&](GeneralApollo::TApolloTable2& t) {
+        t.FieldByName(QStringLiteral("DPTMEDBAR"))->SetAsVariant(6500);
+        t.FieldByName(QStringLiteral("DPTMEDSIE"))->SetAsVariant(4);
+        t.FieldByName(QStringLiteral("DPTMEDDES"))->SetAsVariant(10);
+        t.FieldByName(QStringLiteral("VIDRIO"))->SetAsVariant(kVidrioCamara);
+        t.FieldByName(QStringLiteral("JUNQUILLOS"))->SetAsVariant(int(dejRectoCliparH0V90));
+        t.FieldByName(QStringLiteral("SELLADO"))->SetAsVariant(int(desGoma));
+        catalogoExige(dist.SaveTo_BlobField(t.FieldByName(QStringLiteral("DISTVIDPAN"))),
+                      QStringLiteral("distancias"));
+    });
     DatosDistanciasVidrios_Carga();
     catalogoExige(DatosDistanciasVidrios->Items_Count() == 1, QStringLiteral("distancias leídas"));
 }

@@ -15,6 +15,8 @@
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 
+#include <functional>
+
 namespace talvex::Demo {
 
 namespace {
@@ -98,7 +100,7 @@ void cfgEscribe(TData& data)
 
 } // namespace
 
-void LlenaConfiguracion(TData& data)
+void EditaConfiguracion(TData& data, const std::function<void(GeneralApollo::TApolloTable2&)>& Escribe)
 {
     GeneralApollo::TApolloTable2& t = data.Configur;
     t.First();
@@ -106,7 +108,7 @@ void LlenaConfiguracion(TData& data)
         throw EMessageAbort(QStringLiteral("La configuración debe tener un único registro."));
     t.Edit();
     try {
-        cfgEscribe(data);
+        Escribe(t);
         t.Post();
     } catch (...) {
         t.Cancel();
@@ -114,6 +116,11 @@ void LlenaConfiguracion(TData& data)
     }
     if (t.TablaAux())
         t.TablaAux()->Refresh();
+}
+
+void LlenaConfiguracion(TData& data)
+{
+    EditaConfiguracion(data, [&](GeneralApollo::TApolloTable2&) { cfgEscribe(data); });
 }
 
 } // namespace talvex::Demo

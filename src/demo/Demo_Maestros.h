@@ -3,9 +3,20 @@
 // (catalogue structures with concepts, tests) and for checks of the folder.
 #include <QString>
 
+#include <functional>
+
 class TData;
 
+namespace GeneralApollo {
+class TApolloTable2;
+}
+
 namespace talvex::Demo {
+
+// Edits the one configuration record the first start wrote (a count other
+// than one raises): Escribe sets its fields, then the record is posted, or
+// cancelled when Escribe raises.
+void EditaConfiguracion(TData& data, const std::function<void(GeneralApollo::TApolloTable2&)>& Escribe);
 
 // The configuration record's business fields (company, default VAT type and
 // payment term, profit, discount, trim and labour modes and rates, supplier
