@@ -67,8 +67,7 @@ struct PresupuestoDemo {
         D = std::make_unique<TData>(Dir.path());
         Data = D.get();
         ClaveBench clave;
-        PrimerInicio::Inicializa(*D, clave);
-        Demo::Llena(*D);
+        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
         D->AbreTodas();
         Datos_Perfil::Inicia();
         DatosTablasJunquillos->Load();

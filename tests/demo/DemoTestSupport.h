@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stdexcept>
 
 namespace demotest {
 
@@ -29,8 +30,8 @@ public:
         D = std::make_unique<TData>(Dir.path());
         Data = D.get();
         ClaveDemo clave;
-        PrimerInicio::Inicializa(*D, clave);
-        talvex::Demo::Llena(*D);
+        if (!PrimerInicio::Inicializa(*D, clave, &talvex::Demo::Llena))
+            throw std::runtime_error("la carpeta de demostración no es nueva");
     }
     ~CarpetaDemo()
     {
