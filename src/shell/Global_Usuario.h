@@ -2,38 +2,13 @@
 // The current user: log-in, the user's settings kept as INI text in the
 // record's VALORESDEF, and their loading and saving (unit Global).  The code,
 // name and permission flags themselves live in store/Global_Permisos.h.
-#include "foundation/General_Types.h"
+#include "store/Global_Ajustes.h"
 
 #include <QString>
 
 class TData;
 
 namespace talvex::Global {
-
-// True when the users table holds more than one user with a non-blank code.
-extern bool Glo_VariosUsuarios;
-
-// Settings of the logged-in user (VALORESDEF).
-extern bool Glo_MostrarHints;
-extern int Glo_ScaleM;
-extern int Glo_ScaleD;
-extern int Glo_DiarioPresupuestosOrden, Glo_DiarioPedidosOrden, Glo_DiarioAlbaranesOrden, Glo_DiarioFacturasOrden;
-extern int Glo_FichEstructuOrden, Glo_FichTabJunquOrden, Glo_FichPerfilesOrden, Glo_FichAccesoriOrden,
-    Glo_FichVidriosOrden, Glo_FichVidriosFamOrden, Glo_FichPanelesOrden, Glo_FichCajonesOrden,
-    Glo_FichClientesOrden, Glo_FichProveedoOrden, Glo_FichConceptoOrden, Glo_FichOperarioOrden,
-    Glo_FichSubutiliOrden, Glo_FichReagrupaOrden, Glo_FichSeriesOrden, Glo_FichAcabadosOrden,
-    Glo_FichFormasPaOrden, Glo_FichIvasOrden, Glo_FichLamasOrden, Glo_FichFraileroOrden,
-    Glo_FichBarrotilOrden, Glo_FichMaterialOrden;
-extern bool Glo_EditEstructuraConGrid, Glo_EditPuntosVerPrueba, Glo_EditPuntosVerEncuentros;
-extern General::TDateTime Glo_UltimosCambiosVistos;
-
-// The settings of a user whose VALORESDEF is empty (hints on is the state
-// before anyone logged in; ResetAjustes(false) gives the empty user's).
-void ResetAjustes(bool mostrarHints);
-// The settings as the INI text stored in VALORESDEF, and back.
-// Reading starts from the empty user's settings; an unreadable key keeps it.
-QString AjustesATexto();
-void AjustesDeTexto(const QString& texto);
 
 // The user count of the start-up: users whose CODIGO is not blank, and
 // whether one of them has a password.  With exactly one user the table is

@@ -18,7 +18,7 @@
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "shell/Global_Configuracion.h"
+#include "documents/Global_Configuracion.h"
 #include "shell/Global_Tablas.h"
 #include "shell/Main.h"
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"

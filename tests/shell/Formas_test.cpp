@@ -7,7 +7,7 @@
 #include "shell/Dlg_Entrada.h"
 #include "shell/Dlg_PrimerInicio.h"
 #include "shell/Dlg_UltimosCambios.h"
-#include "shell/Global_Configuracion.h"
+#include "documents/Global_Configuracion.h"
 #include "shell/Label3D.h"
 #include "shell/Opciones_Usuario.h"
 #include "store/Data_Schema.h"

@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Global_Actualizacion.h"
 #include "shell/Global_Tablas.h"
-#include "shell/Inicio_Catalogo.h"
+#include "catalogue/Inicio_Catalogo.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "catalogue/Global_Perfiles.h"

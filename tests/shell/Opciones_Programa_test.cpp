@@ -11,7 +11,7 @@
 #include "graphics/RtfText.h"
 #include "foundation/FileIni.h"
 #include "platform/base/Exceptions.h"
-#include "shell/Global_Configuracion.h"
+#include "documents/Global_Configuracion.h"
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 #include "store/Datos_Configuracion.h"

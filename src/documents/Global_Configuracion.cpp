@@ -1,9 +1,9 @@
-#include "shell/Global_Configuracion.h"
+#include "documents/Global_Configuracion.h"
 
 #include "documents/Datos_Optimizacion.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
-#include "shell/Inicio_Catalogo.h"
+#include "catalogue/Inicio_Catalogo.h"
 #include "store/Data.h"
 #include "store/Data_Schema.h"
 #include "store/Datos_Configuracion.h"

@@ -1,4 +1,4 @@
-#include "shell/Inicio_Catalogo.h"
+#include "catalogue/Inicio_Catalogo.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
