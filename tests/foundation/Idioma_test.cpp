@@ -434,8 +434,11 @@ TEST_F(IdiomaTest, ShippedTextsCoverEveryReference)
     Idioma::ParseSource(Idioma::ShippedSource(), es);
     ASSERT_GT(es.GetConjuntosCount(), 0);
 
-    const QRegularExpression ref(
-        QStringLiteral(R"((?:IdiomaRef\s*\{|Global::Texto\s*\()\s*(\d+)\s*,\s*(\d+))"));
+    // IdiomaRef{set, text}, Global::Texto(set, text, ...) and every helper
+    // named ...Texto that passes a pair on, with or without an argument of
+    // its own first: AbortTexto(Enlaces, 49, 17), optTexto(49, 15).
+    const QRegularExpression ref(QStringLiteral(
+        R"((?:IdiomaRef\s*\{|\b\w*Texto\s*\(\s*(?:[A-Za-z_][\w:.>-]*\s*,\s*)?)(\d+)\s*,\s*(\d+)\s*[,)}])"));
     std::set<std::pair<int, int>> refs;
     QDirIterator it(QStringLiteral(TALVEX_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
