@@ -104,7 +104,7 @@ void aplicaReglas(TConfiguracionPrograma& c)
 void ponValoresDefectoEstructura(const TConfiguracionPrograma& c)
 {
     TEstructuraValoresDefecto& v = ValoresDefectoEstructura;
-    v.Vidrio = c.Vidrio;
+    v.Vidrio = c.Vidrio.trimmed();   // a code, as the glass fields hold it
     v.Junquillos = c.Junquillos;
     v.Sellado = c.Sellado;
     v.JuntaCentral = c.AnguJuntaC;

@@ -271,7 +271,7 @@ TEST_F(Inicio, NewStructuresTakeTheConfiguredDefaults)
     ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
     ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
     const TEstructura e;
-    EXPECT_EQ(e.Vidrio().trimmed(), QStringLiteral("4-16-4"));
+    EXPECT_EQ(e.Vidrio(), QStringLiteral("4-16-4"));
     EXPECT_EQ(e.Junquillos(), Datos::dejCurvoGrapa45);
     EXPECT_EQ(e.Sellado(), Datos::desSilicona);
     EXPECT_EQ(e.JuntaCentral(), Datos::dejcSinAngulo);
