@@ -148,7 +148,7 @@ void BM_CienLineasEnAmbito(benchmark::State& state)
 {
     static SharedFixture f;
     const bool scoped = state.range(0) != 0;
-    int doc = kDocs;
+    static int doc = kDocs;   // a new document each time, across runs
     for (auto _ : state) {
         const QString num = numero(doc++);
         std::unique_ptr<GeneralTable::TUndoScope> scope;
@@ -194,6 +194,19 @@ void BM_BuscaDiariosAlAbrir(benchmark::State& state)
         benchmark::DoNotOptimize(db::Undo::Recover(table, {}));
 }
 BENCHMARK(BM_BuscaDiariosAlAbrir)->Unit(benchmark::kMicrosecond);
+
+// A writable open and close of a table with its index, that look included.
+void BM_AbreCierra(benchmark::State& state)
+{
+    static SharedFixture f;
+    db::TApolloTable t{QStringLiteral("Otra")};
+    t.SetTableName(f.file);
+    for (auto _ : state) {
+        t.Open();
+        t.Close();
+    }
+}
+BENCHMARK(BM_AbreCierra)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

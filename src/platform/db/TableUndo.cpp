@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,14 @@ struct ScopeState {
     // Tables that wrote (or tried to) in the scope: a rollback ends their
     // pending edits and puts their cursors right.
     std::vector<TableUndoHook*> touched;
+    // Where each table's changes go, found once per scope.
+    struct Route {
+        TableUndoHook* hook;
+        QString path;
+        FolderJournal* journal;
+        int table;
+    };
+    std::vector<Route> routes;
     // An append between its journal entry and its record number.
     FolderJournal* appendJournal = nullptr;
     int appendEntry = -1;
@@ -106,6 +116,25 @@ int tableFor(FolderJournal& j, TableUndoHook& hook)
     if (std::find(ref.hooks.begin(), ref.hooks.end(), &hook) == ref.hooks.end())
         ref.hooks.push_back(&hook);
     return number;
+}
+
+// The journals in a folder (every writable open asks: a plain directory read).
+QStringList journalsIn(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    constexpr char kPrefix[] = "TVXUNDO_";
+    constexpr char kSuffix[] = ".UNJ";
+    while (const dirent* e = ::readdir(dir)) {
+        const size_t n = std::strlen(e->d_name);
+        if (n > sizeof kPrefix + sizeof kSuffix - 2 && std::strncmp(e->d_name, kPrefix, sizeof kPrefix - 1) == 0
+            && std::strcmp(e->d_name + n - (sizeof kSuffix - 1), kSuffix) == 0)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 QString failureText(const QString& path, const QString& why)
@@ -276,7 +305,7 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password)
 {
     const QFileInfo info(dbfPath);
     const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({ JournalFile::pattern() }, QDir::Files);
+    const QStringList names = journalsIn(folder.path());
     if (names.isEmpty())
         return {};
     const UndoingFlag undoing;
@@ -330,6 +359,9 @@ TableUndoHook::~TableUndoHook()
         return;
     auto& touched = tScope->touched;
     touched.erase(std::remove(touched.begin(), touched.end(), this), touched.end());
+    auto& routes = tScope->routes;
+    routes.erase(std::remove_if(routes.begin(), routes.end(), [this](const auto& r) { return r.hook == this; }),
+                 routes.end());
     for (auto& j : tScope->journals)
         for (JournalTableRef& ref : j->tables)
             ref.hooks.erase(std::remove(ref.hooks.begin(), ref.hooks.end(), this), ref.hooks.end());
@@ -377,8 +409,15 @@ void TableUndoHook::beforeChange(xbase::Table& table, const xbase::RecordChange&
     if (!tScope)
         return;
     ScopeState& s = *tScope;
-    FolderJournal& j = journalFor(s, table.path());
-    const int number = tableFor(j, *this);
+    auto route = std::find_if(s.routes.begin(), s.routes.end(),
+                              [&](const auto& r) { return r.hook == this && r.path == table.path(); });
+    if (route == s.routes.end()) {
+        FolderJournal& j = journalFor(s, table.path());
+        s.routes.push_back({ this, table.path(), &j, tableFor(j, *this) });
+        route = s.routes.end() - 1;
+    }
+    FolderJournal& j = *route->journal;
+    const int number = route->table;
     const auto key = keyFor(table.isEncrypted(), j.tables[size_t(number)].password);
     switch (c.kind) {
     case xbase::ChangeKind::Append:
