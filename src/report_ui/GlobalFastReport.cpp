@@ -37,7 +37,7 @@ constexpr DestinoDef kDestinos[kFR_Destinos] = {
 
 bool destinoValido(TFR_Destino d)
 {
-    return int(d) >= 0 && int(d) < kFR_Destinos;
+    return int(d) < kFR_Destinos;
 }
 
 // The name part of a path written with either separator, without its extension.
@@ -57,7 +57,7 @@ void FR_Parametros_Init(TFR_Parametros& P)
 {
     P.Destino = FR_Destino_Pantalla;
     P.Impresora.clear();
-    P.Color = Datos::dic_Gris;
+    P.Color = talvex::Datos::dic_Gris;
     P.Copias = 0;
     P.Duplex = false;
 }

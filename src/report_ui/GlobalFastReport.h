@@ -27,7 +27,7 @@ constexpr int kFR_Destinos = 8;
 struct TFR_Parametros {
     TFR_Destino Destino = FR_Destino_Pantalla;
     QString Impresora;
-    Datos::TDatosImpreso_Color Color = Datos::dic_Gris;
+    talvex::Datos::TDatosImpreso_Color Color = talvex::Datos::dic_Gris;
     std::int32_t Copias = 0;
     bool Duplex = false;
 };

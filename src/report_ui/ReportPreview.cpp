@@ -102,10 +102,19 @@ void TReportPreview_View::relayout()
 
 void TReportPreview_View::SetZoom(double zoom)
 {
+    applyZoom(zoom, false);
+}
+
+void TReportPreview_View::applyZoom(double zoom, bool fitWidth)
+{
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-    FFitWidth = false;
-    if (std::abs(zoom - FZoom) < 1e-9)
+    const bool fitChanged = FFitWidth != fitWidth;
+    FFitWidth = fitWidth;
+    if (std::abs(zoom - FZoom) < 1e-9) {
+        if (fitChanged)
+            emit ZoomChanged(FZoom);
         return;
+    }
     const int page = PageIndex();
     FZoom = zoom;
     relayout();
@@ -124,8 +133,7 @@ void TReportPreview_View::FitWidth()
     // The vertical scroll bar is counted as present: pages usually need it.
     const double room = viewport()->width() - 2 * kGap -
                         (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
-    SetZoom(std::max(kMinZoom, room / widest));
-    FFitWidth = true;
+    applyZoom(std::max(kMinZoom, room / widest), true);
 }
 
 int TReportPreview_View::PageIndex() const

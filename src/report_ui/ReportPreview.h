@@ -74,6 +74,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void applyZoom(double zoom, bool fitWidth);
     void relayout();
     double pageTop(int index) const;
     QSizeF pageSize(int index) const;

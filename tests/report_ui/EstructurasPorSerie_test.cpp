@@ -13,6 +13,8 @@
 #include "report_ui/ReportPreview.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,9 +81,11 @@ TEST_F(Demo, StructuresBySeriesToPdf)
     const auto& pages = informe.Report.PreparedPages();
     ASSERT_EQ(pages.Count(), 1);
     const double pie = (297 - 10) / 25.4 * 96;
-    for (const auto& item : pages.Page(0).Items)
-        if (item.Kind == report::pkText && item.Text && item.Text->Text == "8")
+    for (const auto& item : pages.Page(0).Items) {
+        if (item.Kind == report::pkText && item.Text && item.Text->Text == "8") {
             EXPECT_NEAR(item.Rect.bottom(), pie - 4, 1e-6);
+        }
+    }
     report::TRenderer renderer;
     EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(pages.Page(0), 100), "report_demo_estructuras",
                                            {48, 800}));

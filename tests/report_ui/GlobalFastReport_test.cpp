@@ -81,20 +81,20 @@ TEST(GlobalFastReport, DestinationsTheirCaptionsAndExtensions)
     TFR_Parametros p;
     p.Destino = FR_Destino_FicheroPNG;
     p.Impresora = "Laser";
-    p.Color = Datos::dic_Color;
+    p.Color = talvex::Datos::dic_Color;
     p.Copias = 3;
     p.Duplex = true;
     TFR_Parametros copia;
     FR_Parametros_Copia(copia, p);
     EXPECT_EQ(copia.Destino, FR_Destino_FicheroPNG);
     EXPECT_EQ(copia.Impresora, "Laser");
-    EXPECT_EQ(copia.Color, Datos::dic_Color);
+    EXPECT_EQ(copia.Color, talvex::Datos::dic_Color);
     EXPECT_EQ(copia.Copias, 3);
     EXPECT_TRUE(copia.Duplex);
     FR_Parametros_Init(p);
     EXPECT_EQ(p.Destino, FR_Destino_Pantalla);
     EXPECT_EQ(p.Impresora, "");
-    EXPECT_EQ(p.Color, Datos::dic_Gris);
+    EXPECT_EQ(p.Color, talvex::Datos::dic_Gris);
     EXPECT_EQ(p.Copias, 0);
     EXPECT_FALSE(p.Duplex);
 }
