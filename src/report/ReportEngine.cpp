@@ -592,8 +592,10 @@ void TRun::runData(TDataBand& data)
             last = ds.GetBookmark();
         ds.Next();
     }
-    if (started)
+    if (started && n > 0) {
+        ds.GotoBookmark(last);   // the last row printed, not one left out after it
         showGroupFooters(data, 0);
+    }
     if (TBand* footer = data.FooterBand())
         showBand(*footer);
 }

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,61 @@ TEST(ReportEngine, AStretchedMemoGrowsItsBandAndPushesTheViewsBelowIt)
     const auto box = std::find_if(items.begin(), items.end(), [](const TPrimitive& p) { return p.Kind == pkRect; });
     ASSERT_NE(box, items.end());
     EXPECT_DOUBLE_EQ(box->Rect.height(), 40 + growth);
+}
+
+TEST(ReportEngine, EventsSetGeometryVisibilityAndHeightPerRow)
+{
+    // Row 1 shows the note at the right and is 30 high; row 2 hides it and is
+    // stretched to 50 after its height is known.
+    auto ds = Numbered(3);
+    TReport r;
+    SmallPage(r);
+    TDataBand& rows = r.Master(*ds);
+    rows.SetHeight(30);
+    rows.Memo("Codigo", 0, 0, 100, 20, "[CODIGO]");
+    TMemo& nota = rows.Memo("Nota", 0, 0, 100, 20, "nota [CODIGO]");
+    rows.SetOnBeforePrint([&](TEngine&) {
+        nota.SetVisible(rows.RowNo() != 2);
+        nota.SetLeft(rows.RowNo() == 1 ? 200 : 120);
+    });
+    rows.SetOnAfterCalcHeight([&](TEngine&) {
+        if (rows.RowNo() == 2)
+            rows.SetHeight(50);
+    });
+    ASSERT_TRUE(r.Prepare());
+    const auto& items = r.PreparedPages().Page(0).Items;
+    EXPECT_EQ(AllText(r.PreparedPages()), "R1|nota R1|R2|R3|nota R3");
+    const auto texts = Texts(r.PreparedPages());
+    EXPECT_DOUBLE_EQ(Find(texts, "R3")->Top, 80);   // 30 + 50
+    EXPECT_DOUBLE_EQ(items[1].Rect.left(), 200);
+    EXPECT_DOUBLE_EQ(items[4].Rect.left(), 120);
+    EXPECT_DOUBLE_EQ(rows.Height(), 30);   // the height set after calc-height held for one printing
+}
+
+TEST(ReportEngine, RichTextFromAFieldPrintsAndStretches)
+{
+    auto ds = std::make_unique<db::TClientDataSet>("Cab");
+    ds->FieldDefs().Add("NOTAS", db::ftMemo);
+    ds->CreateDataSet();
+    ds->Append();
+    ds->FieldByName("NOTAS")->SetAsString(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Notas} del cliente\\par segunda l\\'ednea\\par "
+        "tercera\\par}");
+    ds->Post();
+    TReport r;
+    SmallPage(r);
+    TDataBand& b = r.Master(*ds);
+    b.SetHeight(20).SetStretch(true);
+    b.Memo("Notas", 0, 0, 300, 16, "[NOTAS]").SetRtf(true).SetStretch(true);
+    b.Child().SetHeight(10).Memo("Debajo", 0, 0, 100, 10, "debajo");
+    ASSERT_TRUE(r.Prepare());
+    const auto& items = r.PreparedPages().Page(0).Items;
+    ASSERT_EQ(items.at(0).Kind, pkRich);
+    ASSERT_TRUE(items.at(0).Rich);
+    EXPECT_EQ(items.at(0).Rich->toPlainText(), "Notas del cliente\nsegunda línea\ntercera");
+    // Three lines of 10 points (about 15 units each) and the gaps.
+    EXPECT_GT(items.at(0).Rect.height(), 40);
+    EXPECT_DOUBLE_EQ(Find(Texts(r.PreparedPages()), "debajo")->Top, items.at(0).Rect.height() + 4);
 }
 
 TEST(ReportEngine, AnEventEndingTheRunSilentlyLeavesNoPages)
