@@ -42,7 +42,9 @@ TReportPreview_View::TReportPreview_View(QWidget* parent) : QAbstractScrollArea(
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(128, 128, 128));
+    pal.setColor(QPalette::Base, QColor(128, 128, 128));
     viewport()->setPalette(pal);
+    viewport()->setBackgroundRole(QPalette::Window);
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
     setFocusPolicy(Qt::StrongFocus);
