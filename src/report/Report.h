@@ -100,8 +100,12 @@ public:
     double FreeSpace() const;
     // Ends the page and starts the next one (its header printed).
     void NewPage();
-    // The height of the summary block (AtPageFoot) as measured in the
-    // previous pass; 0 before.
+    // A header is being printed again at the top of a new page (a group
+    // header marked so, a data header): its before-print event runs again,
+    // and a count reset there must not run now.
+    bool Reprinting() const { return FReprinting; }
+    // The height of the summary and its children as printed in the previous
+    // pass (0 before, or when they did not print on one page).
     double FootBlockHeight() const { return FFootBlockHeight; }
 
 private:
@@ -114,6 +118,7 @@ private:
     int FTotalPages = 0;
     double FCurY = 0;
     double FFootBlockHeight = 0;
+    bool FReprinting = false;
 };
 
 class TReport {

@@ -13,7 +13,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <set>
 
 namespace report {
 
@@ -168,8 +167,15 @@ void TRun::startPage()
         showBand(*FReport.PageHeaderBand());
     if (FReport.ColumnHeaderBand())
         showBand(*FReport.ColumnHeaderBand());
-    for (TBand* b : std::vector<TBand*>(FReprint))
-        showBand(*b);
+    if (!FReprint.empty()) {
+        FEngine.FReprinting = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{FEngine.FReprinting};
+        for (TBand* b : std::vector<TBand*>(FReprint))
+            showBand(*b);
+    }
     FPageTop = FEngine.FCurY;
 }
 
@@ -606,7 +612,10 @@ void TRun::runSummary()
     if (!summary)
         return;
     if (!summary->IsAtPageFoot()) {
+        const int page = FPageNo;
+        const double top = FEngine.FCurY;
         showBand(*summary);
+        FFootMeasured = FPageNo == page ? FEngine.FCurY - top : 0;
         return;
     }
     // The block: the summary and its children, measured first, then placed so

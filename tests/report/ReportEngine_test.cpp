@@ -159,18 +159,31 @@ TEST(ReportEngine, NestedGroupsCloseInnerFirst)
 
 TEST(ReportEngine, AGroupHeaderMarkedSoIsPrintedAgainAtTheTopOfEachPage)
 {
-    // Group header 20, rows 100: page 1 holds the header and three rows.
+    // Group header 20, rows 90: page 1 holds the header and three rows (290);
+    // row 4 opens page 2 under the header printed again.  The count reset in
+    // the header's event skips the reprint, so the footer counts 4.
     auto ds = Rows({{"1", "S", 0}, {"2", "S", 0}, {"3", "S", 0}, {"4", "S", 0}, {"5", "T", 0}});
     TReport r;
     SmallPage(r);
+    int cuenta = 0;
+    std::vector<bool> reprinting;
     TDataBand& rows = r.Master(*ds);
-    rows.SetHeight(100).Memo("Codigo", 0, 0, 100, 20, "[CODIGO]");
+    rows.SetHeight(90).Memo("Codigo", 0, 0, 100, 20, "[CODIGO]");
+    rows.SetOnBeforePrint([&](TEngine&) { r.Variables().Set("Cuenta", ++cuenta); });
     TGroupBand& g = rows.Group("SERIE").SetReprintOnNewPage(true);
     g.SetHeight(20).Memo("Serie", 0, 0, 100, 20, "Serie [SERIE]");
+    g.SetOnBeforePrint([&](TEngine& e) {
+        if (e.FinalPass())
+            reprinting.push_back(e.Reprinting());
+        if (!e.Reprinting())
+            cuenta = 0;
+    });
+    g.Footer().SetHeight(20).Memo("Pie", 0, 0, 100, 20, "[SERIE] [Cuenta]");
     ASSERT_TRUE(r.Prepare());
     const auto& pages = r.PreparedPages();
     EXPECT_EQ(PageText(pages, 1), "Serie S|1|2|3");
-    EXPECT_EQ(PageText(pages, 2), "Serie S|4|Serie T|5");
+    EXPECT_EQ(PageText(pages, 2), "Serie S|4|S 4|Serie T|5|T 1");
+    EXPECT_EQ(reprinting, (std::vector<bool>{false, true, false}));
 }
 
 TEST(ReportEngine, DetailRowsFollowTheirMasterRowAndMastersWithoutDetailsAreLeftOutUnlessAsked)
@@ -280,6 +293,22 @@ TEST(ReportEngine, TheClosingBandStretchesDownToTheFootBlockOrToThePageBottom)
         EXPECT_NEAR(grid->Rect.height(), c.closingHeight, 1e-6);
         EXPECT_NEAR(Find(Texts(pages), "S")->Top, kPage - 90, 1e-9);
     }
+}
+
+TEST(ReportEngine, TheClosingBandLeavesRoomForAPlainSummary)
+{
+    // Two rows (200), closing band 10, a summary of 40 printed where it falls:
+    // the closing band reaches 377.95 - 40 and the summary ends the page.
+    auto ds = Numbered(2);
+    TReport r;
+    SmallPage(r);
+    TDataBand& rows = r.Master(*ds);
+    rows.SetHeight(100);
+    rows.Footer().SetHeight(10).SetStretchToFoot(true).Box("Rejilla", 0, 0, 100, 10).SetStretchToBand(true);
+    r.Summary().SetHeight(40).Memo("S", 0, 0, 100, 20, "S");
+    ASSERT_TRUE(r.Prepare());
+    ASSERT_EQ(r.PreparedPages().Count(), 1);
+    EXPECT_NEAR(Find(Texts(r.PreparedPages()), "S")->Top, kPage - 40, 1e-9);
 }
 
 TEST(ReportEngine, EventsSeeThePassThePageAndTheSpaceAndRunOncePerPrintingAndPass)
