@@ -22,6 +22,8 @@
 #include "store/Global_Permisos.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
@@ -147,6 +149,8 @@ void TFichero_Form::Form_OnShow()
     if (FMaestro.OnCalcFields)
         FMaestro.TablaPrincipal()->SetOnCalcFields(FMaestro.OnCalcFields);
     General::MyStyle_LoadPanel(PanelBotones);
+    PanelEstado->SetAlign(alBottom);
+    General::MyStyle_LoadPanel(PanelEstado);
     PanelEstado->setVisible(Global::Glo_VariosUsuarios);
 
     const TMaestro_Botones b =
@@ -177,7 +181,16 @@ void TFichero_Form::Form_OnShow()
     if (!Global::Glo_MostrarHints)
         for (QToolButton* t : PanelBotones->findChildren<QToolButton*>())
             t->setToolTip(QString());
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its field (names up to 40 characters); the name takes the spare width.
+    const int ancho = Grid->fontMetrics().averageCharWidth();
+    for (int c = 0; c < FMaestro.Columnas.size(); ++c) {
+        const db::TField* f = Grid->ColumnField(c);
+        const int caracteres = f ? std::clamp(f->Size() > 0 ? f->Size() : 10, 2, 40) : 10;
+        const int titulo = Grid->horizontalHeader()->fontMetrics().horizontalAdvance(f ? f->DisplayLabel() : QString());
+        Grid->setColumnWidth(c, std::max(caracteres * ancho, titulo) + 12);
+    }
+    if (FMaestro.Columnas.size() > 1)
+        Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DS_OnDataChange(ds, nullptr);
     Grid->setFocus();
 }

@@ -148,7 +148,6 @@ void TFichero_Edit_Form::Construye()
                 w->setObjectName(QStringLiteral("PaginaGeneral"));
                 general = new QGridLayout(w);
                 general->setColumnStretch(3, 1);
-                general->setRowStretch(50, 1);
                 Paginas->insertTab(0, w, QStringLiteral("General"));
             }
             return general;
@@ -233,6 +232,12 @@ void TFichero_Edit_Form::Construye()
         g->addWidget(p, fila, 2, 1, 2);
         FPaneles.insert(QLatin1String(r.Campo), p);
     }
+    // Spare height goes below the controls, not between the button bar and them.
+    if (general)
+        general->setRowStretch(general->rowCount(), 1);
+    if (!Paginas)
+        layout->addStretch(1);
+    PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (Paginas)
         Paginas->setCurrentIndex(0);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
