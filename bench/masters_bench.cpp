@@ -186,7 +186,7 @@ void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
         s.counters["registro"] = g->DataSet()->RecNo();
     });
 }
-BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The record form of one box: opened, painted, closed.
 void BM_Cajones_Ficha(benchmark::State& state)

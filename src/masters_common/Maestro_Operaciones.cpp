@@ -3,6 +3,7 @@
 #include "controls/General_Dialogs.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Undo.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
 #include "foundation/UiHooks.h"
@@ -69,6 +70,8 @@ bool Maestro_Borrar(const TMaestro& Maestro)
                               QStringLiteral(", que lo seguirán teniendo.\n¿ Desea borrar el registro ?")))
         return false;
     const GeneralApollo::TCursorEspera cursor;
+    // The rows, the stamp and the record go together or not at all.
+    GeneralTable::TUndoScope todo;
     if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle())
         GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro.Clave(codigo));
     GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigo);
@@ -82,6 +85,7 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         throw;
     }
     tabla.Delete();
+    todo.Commit();
     return true;
 }
 
@@ -93,6 +97,8 @@ void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QStr
     const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(QStringLiteral("Copiando registro"), false);
     General::AbortMsgIf(!GeneralApollo::Apollo_Busca(gemela, kCod, Maestro.Clave(CodigoDe)),
                         QStringLiteral("No se encuentra el registro ") + General::Str_Trim(CodigoDe));
+    // The record and its rows go together or not at all.
+    GeneralTable::TUndoScope todo;
     tabla.Append();
     try {
         GeneralTable::TablaRegistro_Copia(gemela, &tabla, {}, Maestro_BlobsCopia(&tabla));
@@ -103,8 +109,10 @@ void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QStr
         throw;
     }
     GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle();
-    if (!detalle)
+    if (!detalle) {
+        todo.Commit();
         return;
+    }
     // The rows are read first: the new ones must not come under the twin's cursor.
     db::TApolloTable* detalleGemela = detalle->TablaAux();
     General::AbortIf(!detalleGemela || !detalleGemela->Active());
@@ -128,6 +136,7 @@ void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QStr
             throw;
         }
     }
+    todo.Commit();
 }
 
 void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
@@ -136,6 +145,8 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
     const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(QStringLiteral("Renombrando registro"), false);
     const QString codigoDe = tabla.FieldByName(kCodigo)->AsString();
+    // The record and its rows take the new code together or not at all.
+    GeneralTable::TUndoScope todo;
     GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigoDe);
     try {
         tabla.FieldByName(kCodigo)->SetAsString(CodigoA);
@@ -155,6 +166,7 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
         }
         detalle->EnableControls();
     }
+    todo.Commit();
 }
 
 } // namespace talvex
