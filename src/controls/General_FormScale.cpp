@@ -1,6 +1,7 @@
 #include "controls/General_FormScale.h"
 
 #include "controls/ControlsMath.h"
+#include "controls/FormFit.h"
 #include "controls/FormRuntime.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
@@ -91,9 +92,11 @@ void scaleTree(QWidget* w, long long m, long long d, bool top)
     const QSize minimum = w->minimumSize();
     const QSize maximum = w->maximumSize();
     const bool fixed = fixedSize(w);
+    // A window's own layout gives its limits, from its scaled contents.
+    const bool byLayout = top && w->layout();
     if (fixed && !top) {
         w->setFixedSize(scaled(minimum.width(), m, d), scaled(minimum.height(), m, d));
-    } else {
+    } else if (!byLayout) {
         if (minimum.width() > 0 || minimum.height() > 0)
             w->setMinimumSize(scaled(minimum.width(), m, d), scaled(minimum.height(), m, d));
         if (maximum.width() < QWIDGETSIZE_MAX && maximum.width() > 0)
@@ -288,13 +291,20 @@ void Form_ScaleAndPlace(QWidget* form, int mode, int designWidth, int designHeig
     Form_SetComboItemHeights(form, heights, f.M, f.D);
     Form_ScaleGlyphs(form, f.M, f.D);
 
+    // Other windows are placed in the room their frame leaves; centred ones on
+    // their owner.
     const bool isMain = form == talvex::FormRuntime::MainForm();
-    const QRect place = Form_CalcPlacement(mode, isMain, form->size(), wa);
+    const bool maximised = mode == 0 && isMain;
+    const QRect place = Form_CalcPlacement(mode, isMain, form->size(), maximised ? wa : talvex::FormRuntime::Room(form));
     if (!place.isValid())
         return;
     form->setGeometry(place);
-    if (mode == 0 && isMain)
+    if (maximised) {
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    talvex::FormRuntime::SetPlaced(form, mode != 3);
+    talvex::FormRuntime::FitToScreen(form);
 }
 
 } // namespace General

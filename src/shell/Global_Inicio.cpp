@@ -2,7 +2,9 @@
 
 #include "foundation/General_Abort.h"
 #include "platform/base/Guard.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/db/Field.h"
+#include "shell/Dlg_UltimosCambios.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Tablas.h"
@@ -43,9 +45,17 @@ void entra(TData& data, TInicio_Interfaz& Ui, bool varios)
 {
     for (int intento = 0; intento < kIntentosEntrada; ++intento) {
         QString codigo, clave;
-        if (Ui.Entrada(!varios, codigo, clave) && Login_Comprueba(data, varios, codigo, clave))
+        if (!Ui.Entrada(!varios, codigo, clave)) {
+            ProgramLog::write(QStringLiteral("Entrada cancelada"));
+            continue;
+        }
+        if (Login_Comprueba(data, varios, codigo, clave))
             return;
+        // Who tried, never what was typed as the password.
+        ProgramLog::write(varios ? QStringLiteral("Entrada fallida del usuario \"%1\"").arg(codigo.trimmed())
+                                 : QStringLiteral("Entrada fallida: clave incorrecta"));
     }
+    ProgramLog::write(QStringLiteral("%1 intentos de entrada fallidos: el programa termina").arg(kIntentosEntrada));
     General::AbortSilent();
 }
 
@@ -56,6 +66,9 @@ void secuencia(TData& data, TInicio_Interfaz& Ui, const QStringList& Parametros,
 
     Ui.Splash_Estado(QStringLiteral("CREANDO CARPETAS"));
     Carpetas_Crea();
+    // The latest changes this program carries, beside it for the viewer.
+    if (!Dlg_UltimosCambios::Instala())
+        ProgramLog::write(QStringLiteral("No se ha podido escribir ") + Dlg_UltimosCambios::Fichero());
 
     Ui.Splash_Estado(QStringLiteral("ACTUALIZANDO"));
     TerminarActualizacion(Parametros, Programa);
