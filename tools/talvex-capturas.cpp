@@ -14,6 +14,7 @@
 #include "controls/General_Dialogs.h"
 #include "controls/General_FormScale.h"
 #include "controls/MyDrawGrid.h"
+#include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
@@ -143,8 +144,8 @@ private:
         }
         guarda(nombre);
         if (qobject_cast<TFichero_Usuarios_Form*>(&form) && Data) {
-            // The second user: the superuser's permissions cannot be edited.
-            Data->Usuarios.Last();
+            // The other user: the superuser's permissions cannot be edited.
+            GeneralApollo::Apollo_Busca(&Data->Usuarios, QStringLiteral("COD"), QStringLiteral("ANA     "));
             Guard::run([] { Fichero_Usuarios_Edit::Abrir(1); });
             Guard::run(&Fichero_Usuarios::EditaPermisos);
             Guard::run(&Fichero_Usuarios::PonClave);

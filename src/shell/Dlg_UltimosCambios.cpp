@@ -98,6 +98,8 @@ void Abrir(bool SoloSiNuevos)
         auto form = Form_Create<TDlg_UltimosCambios_Form>(Dlg_Owner());
         // Our own reader: bounded, no objects or fields, never HTML.
         Rtf::Read(f.read(16 * 1024 * 1024), *form->EdTexto->document());
+        // The newest changes are at the top.
+        form->EdTexto->moveCursor(QTextCursor::Start);
         Shell_Coloca(form.get());
         form->ShowModal();
         return true;

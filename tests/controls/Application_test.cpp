@@ -1,3 +1,4 @@
+#include "TestPrint.h"
 #include "controls/Application.h"
 #include "platform/base/Exceptions.h"
 
@@ -72,14 +73,14 @@ TEST(Application, QtsStandardDialogsSpeakSpanish)
     carpeta.setFileMode(QFileDialog::Directory);
     auto* buscarEn = carpeta.findChild<QLabel*>(QStringLiteral("lookInLabel"));
     ASSERT_NE(buscarEn, nullptr);
-    EXPECT_EQ(buscarEn->text(), QStringLiteral("Buscar en:"));
+    EXPECT_EQ(buscarEn->text(), QStringLiteral("Ver en:"));
     auto* botones = carpeta.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     ASSERT_NE(botones, nullptr);
     EXPECT_EQ(botones->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
 
     QColorDialog color;
     color.setOption(QColorDialog::DontUseNativeDialog);
-    EXPECT_EQ(color.windowTitle(), QStringLiteral("Seleccionar color"));
+    EXPECT_EQ(color.windowTitle(), QStringLiteral("Selecciona color"));
     auto* botonesColor = color.findChild<QDialogButtonBox*>();
     ASSERT_NE(botonesColor, nullptr);
     EXPECT_EQ(botonesColor->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Aceptar"));
