@@ -214,3 +214,51 @@ TEST(FormFit, AShownWindowIsMovedBackInside)
     FormRuntime::KeepInside(&form);
     EXPECT_EQ(form.geometry(), QRect(1276 - 300, 980 - 200, 300, 200));
 }
+
+// The Part's scale factor goes by the screen's width when the form scaled by
+// its height would be too wide: the form's width there is what its layout
+// needs (and its frame), not a smaller size it was given.
+TEST(FormFit, TheScaleFactorSeesTheWidthTheLayoutNeeds)
+{
+    Screen screen;
+    General::Form_SetDesignSize(1280, 768);   // by height 984/768, by width 1280/1280
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* ancho = new QWidget(&form);
+    ancho->setMinimumSize(1000, 100);
+    layout->addWidget(ancho);
+    form.resize(600, 400);
+    General::Form_ScaleAndPlace(&form, 3);
+    EXPECT_EQ(ancho->minimumWidth(), 1000);   // factor 1: it fits without scrolling
+    EXPECT_EQ(form.findChild<QScrollArea*>(), nullptr);
+    EXPECT_TRUE(kRoom.contains(form.geometry()));
+}
+
+// Scaled text grows a little more than the factor: a form that comes out a
+// little wider than the screen is scaled down to fit, not scrolled sideways.
+TEST(FormFit, AFormALittleTooWideAfterScalingShrinksToTheScreen)
+{
+    Screen screen;
+    General::Form_SetDesignSize(1280, 984);   // factor 1 by height and by width
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* ancho = new QWidget(&form);
+    ancho->setMinimumSize(1300, 100);        // 1308 with the frame: 2 % too wide
+    layout->addWidget(ancho);
+    General::Form_ScaleAndPlace(&form, 3);
+    EXPECT_EQ(ancho->minimumWidth(), 1271);  // 1300 * 1279 / 1308: the placement takes the room less 1
+    EXPECT_EQ(form.findChild<QScrollArea*>(), nullptr);
+    EXPECT_TRUE(kRoom.contains(form.geometry()));
+
+    // Far too wide: it keeps its size and scrolls.
+    TForm muyAncho;
+    auto* l2 = new QVBoxLayout(&muyAncho);
+    auto* enorme = new QWidget(&muyAncho);
+    enorme->setMinimumSize(2000, 100);
+    l2->addWidget(enorme);
+    General::Form_ScaleAndPlace(&muyAncho, 3);
+    EXPECT_EQ(enorme->minimumWidth(), 2000);
+    EXPECT_NE(muyAncho.findChild<QScrollArea*>(), nullptr);
+    EXPECT_TRUE(kRoom.contains(muyAncho.geometry()));
+}
