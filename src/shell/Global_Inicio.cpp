@@ -1,6 +1,7 @@
 #include "shell/Global_Inicio.h"
 
 #include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Guard.h"
 #include "platform/base/ProgramLog.h"
 #include "platform/db/Field.h"
@@ -51,9 +52,14 @@ void entra(TData& data, TInicio_Interfaz& Ui, bool varios)
         }
         if (Login_Comprueba(data, varios, codigo, clave))
             return;
-        // Who tried, never what was typed as the password.
-        ProgramLog::write(varios ? QStringLiteral("Entrada fallida del usuario \"%1\"").arg(codigo.trimmed())
-                                 : QStringLiteral("Entrada fallida: clave incorrecta"));
+        // A user's code, never what was typed: a password typed into the code
+        // box must not reach the log.
+        const bool conocido = varios && !General::Str_IsBlank(codigo) && !data.Usuarios.Eof()
+                              && data.Usuarios.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() ==
+                                     codigo.trimmed();
+        ProgramLog::write(!varios    ? QStringLiteral("Entrada fallida: clave incorrecta")
+                          : conocido ? QStringLiteral("Entrada fallida del usuario \"%1\"").arg(codigo.trimmed())
+                                     : QStringLiteral("Entrada fallida: usuario desconocido"));
     }
     ProgramLog::write(QStringLiteral("%1 intentos de entrada fallidos: el programa termina").arg(kIntentosEntrada));
     General::AbortSilent();

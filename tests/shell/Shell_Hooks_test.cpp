@@ -55,11 +55,12 @@ TEST_F(Registro, FailedLogInsAreWrittenWithoutThePassword)
     shelltest::UiFalsa ui;
     ui.Entradas = {{true, QStringLiteral("ANA"), QStringLiteral("secreto-mal")},
                    {false, QString(), QString()},
-                   {true, QStringLiteral("NADIE"), QStringLiteral("otro-secreto")}};
+                   {true, QStringLiteral("mi-clave-123"), QStringLiteral("otro-secreto")}};
     EXPECT_FALSE(Global::Inicio(*c.data, ui, {}, QStringLiteral("talvex")));
+    // An unknown code is not written: it could be a password typed in the wrong box.
     EXPECT_EQ(Lineas(), (QStringList{QStringLiteral("Entrada fallida del usuario \"ANA\""),
                                      QStringLiteral("Entrada cancelada"),
-                                     QStringLiteral("Entrada fallida del usuario \"NADIE\""),
+                                     QStringLiteral("Entrada fallida: usuario desconocido"),
                                      QStringLiteral("3 intentos de entrada fallidos: el programa termina")}));
 }
 
