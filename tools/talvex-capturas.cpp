@@ -3,9 +3,9 @@
 // window the program shows (the first start, the log-in, the main window and
 // its menus, the users master with its edit form and permissions, the program
 // options page by page, the user options, the password change, the about
-// box, the latest changes, the splash, the progress window and the standard
-// dialogs) as PNG files.  scripts/screenshots.sh runs it under Xvfb, once per
-// screen size.
+// box, the latest changes, the splash, the progress window, the standard
+// dialogs and the report preview) as PNG files.  scripts/screenshots.sh runs
+// it under Xvfb, once per screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/Application.h"
@@ -29,8 +29,12 @@
 #include "shell/Opciones_Clave.h"
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Usuario.h"
+#include "report_ui/GlobalFastReport.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+
+// The structure listing the report layer's tests print.
+#include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -56,7 +60,8 @@ const char kUso[] =
     "Inicia el programa sobre una carpeta de datos de demostración nueva y guarda\n"
     "en CARPETA_SALIDA una captura de la pantalla (PNG) por cada ventana que\n"
     "muestra: primer inicio, entrada, ventana principal y menús, usuarios, opciones,\n"
-    "clave, acerca de, últimos cambios, presentación, progreso y diálogos estándar.\n"
+    "clave, acerca de, últimos cambios, presentación, progreso, diálogos estándar y\n"
+    "vista previa de un listado.\n"
     "Necesita una pantalla: scripts/screenshots.sh lo ejecuta con xvfb-run en cada\n"
     "tamaño de pantalla.\n"
     "\n"
@@ -274,6 +279,13 @@ int main(int argc, char** argv)
         Dlg_Splash::Mostrar();
         guarda(QStringLiteral("Dlg_Splash_Form"));
         Dlg_Splash::Ocultar();
+        {
+            reportdemo::EstructurasPorSerie listado;
+            listado.Llena(data);
+            listado.Disenya();
+            GlobalFastReport::TFR_Parametros pantalla;
+            GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
+        }
         FormRuntime::SetMainForm(nullptr);
         hecho = true;
     });
