@@ -99,8 +99,23 @@ public:
                      bool InvertirD);
     // Opening symbols, slat and inner-shutter lines from element E down.
     void DibujaSimbolos(int E);
-    // Dimension lines of the whole structure, when the mode shows them.
+    // Dimension lines of the whole structure, when the mode shows them
+    // (the two view modes of the design, and printing above level 0): the
+    // vertical pass, then the horizontal one, each with its own rows.
     void DibujaCotas();
+    // The dimensions of element E and its descendants for one pass; each
+    // takes the current row and moves Row on.
+    void DibujaCotasElemento(int E, int& Row, bool Vertical);
+    // One dimension of element E: Ind is a module (or -1 for the overall
+    // measure) of the modules element, 0 for a box, a separator otherwise.
+    void DibujaCota(int E, int Ind, int Row, bool Vertical, bool Framed);
+    // One dimension line with its label: Vertical measures Y1 … Y2 along
+    // x = X2 with extension lines from x = X1; otherwise X1 … X2 along y = Y2
+    // from y = Y1.
+    void DibujaLineaCota(const QString& Text, bool Vertical, double X1, double Y1, double X2, double Y2,
+                         bool Framed);
+    // Label text height: 40 mm at level 3, 30 below.
+    double AltoTextoCotas() const;
 
     // Symbol routines (sizes in millimetres; none is a selection region).
     void SimboloTirador(double X, double Y);
@@ -154,6 +169,8 @@ private:
     void dibujaLados(const TEstructuraElemento& el);
     void dibujaSizers(const TEstructuraElemento& el);
     void dibujaSimbolos(int E, Paso& paso, int nivel);
+    bool cotasActivas() const;
+    void dibujaCotasElemento(int E, int& Row, bool Vertical, Paso& paso, int nivel);
     void simbolosLamas(const TEstructuraElemento& el);
     void simbolosFrailero(const TEstructuraElemento& el);
     void simbolosHoja(const TEstructuraElemento& el, int Z);
