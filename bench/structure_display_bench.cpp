@@ -3,9 +3,12 @@
 // contents view runs on every mouse move. Goals: the 51-element structure of
 // structure_bench in a contents mode under 0.3 ms; a generated 200-element
 // one under 1.5 ms; rendering that one at 1280 x 800 under 6 ms; a hit test
-// on a list of about 2,000 objects under 50 µs.
+// on a list of about 2,000 objects under 50 µs; four modules with dimension
+// lines at level 3 built and rendered at 1280 x 800 under 5 ms; the 400 x 300
+// preview of a field under 2 ms (5,000 previews of the data upgrade in 10 s).
 #include "graphics/GraphicObjects.h"
 #include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 #include "structure_display/EstructuraADisplay.h"
 
 #include <QGuiApplication>
@@ -53,14 +56,14 @@ void perfiles(TEstructura& est)
 // Modules with divisors, cover strip and sub-frame; in each module a frame,
 // a two-zone divisor, and in each zone a sash with bead and fill: 8 elements
 // a module. With openings, the sashes open (symbols are drawn).
-void construye(TEstructura& est, int modulos, bool aperturas)
+void construye(TEstructura& est, int modulos, bool aperturas, bool cajon = false)
 {
     std::vector<TEstructuraModulo> mods(static_cast<size_t>(modulos));
     for (TEstructuraModulo& m : mods) {
         m.Ancho = 750;
         m.Alto = 1400;
     }
-    est.SetModulos(modulos, std::vector<bool>(size_t(modulos), true), false, true, true, true, true, mods);
+    est.SetModulos(modulos, std::vector<bool>(size_t(modulos), true), cajon, true, true, true, true, mods);
     TEstructuraElementoInfo osc, abi;
     if (aperturas) {
         osc.HojaOsc_Apertura = deho1HojaIzq;
@@ -153,6 +156,36 @@ void BM_FinalToRegionId(benchmark::State& state)
     state.counters["aciertos"] = pruebas ? double(encontrados) / pruebas : 0;
 }
 BENCHMARK(BM_FinalToRegionId)->Unit(benchmark::kMicrosecond);
+
+// Four modules (divisors, sashes, a box) in the dimensions view at level 3:
+// the list rebuilt and rendered, as after an edit of a measure.
+void BM_CuatroModulosConCotas(benchmark::State& state)
+{
+    TEstructura est;
+    construye(est, 4, true, true);
+    TGraphicObjectsDisplay d;
+    QImage img(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TEstructuraADisplay(&est, d, demgDisVerCotas, demcPerfiles1, deqc_Muchas);
+        d.DisplayToBitmap(img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["objetos"] = d.ObjCount();
+}
+BENCHMARK(BM_CuatroModulosConCotas)->Unit(benchmark::kMillisecond);
+
+// The 400 x 300 preview of the four-module structure, as the data upgrade
+// redraws it for every line (a new list each time).
+void BM_EstructuraToField400x300(benchmark::State& state)
+{
+    TEstructura est;
+    construye(est, 4, true, true);
+    for (auto _ : state) {
+        const QByteArray bmp = Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300);
+        benchmark::DoNotOptimize(bmp.constData());
+    }
+}
+BENCHMARK(BM_EstructuraToField400x300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

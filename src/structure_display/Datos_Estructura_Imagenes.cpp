@@ -104,7 +104,8 @@ int ZonasApertura(TDatosEstructura_ElementoTipo Tipo, int a)
 
 void EstructuraForma(TEstructura& Est, TDatosEstructura_ElementoForma Forma)
 {
-    nueva(Est, 1000, 1000);
+    // Small, so that the sides the form has stand out from its glass.
+    nueva(Est, 300, 300);
     const int raiz = Est.ElementoPrimero();
     if (Forma == deef_Relleno) {
         pon(Est, raiz, 0, deef_Relleno, deetVidrio, 0, false);
