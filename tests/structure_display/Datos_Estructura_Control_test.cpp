@@ -189,6 +189,11 @@ TEST(DatosEstructuraControl, UnFalloAlDibujarDejaElCampoComoEstaba)
     QImage img = antes;
     EXPECT_THROW(EstructuraToBitmap(&est, img, true, 0, 0, 100, 100), talvex::EMessageAbort);
     EXPECT_EQ(img, antes);
+    QPicture pic;
+    pic.setBoundingRect(QRect(0, 0, 50, 40));
+    EXPECT_THROW(EstructuraToMetafile(&est, pic, false, 3, 0), talvex::EMessageAbort);
+    EXPECT_EQ(pic.boundingRect(), QRect(0, 0, 50, 40));
+    EXPECT_EQ(pic.size(), 0u);
 }
 
 TEST(DatosEstructuraControl, TamanyosAcotados)
