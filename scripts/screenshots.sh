@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the program's windows (first start, log-in, main window and
 # menus, users master, program and user options, password change, about box,
-# latest changes, splash) and a sheet of the element insertion dialog's
-# pictures (Insercion_Imagenes.png), taken under Xvfb into OUTPUT (default
-# build/capturas).
+# latest changes, splash, report preview) and a sheet of the element insertion
+# dialog's pictures (Insercion_Imagenes.png), taken under Xvfb into OUTPUT
+# (default build/capturas).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/capturas}
