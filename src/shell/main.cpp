@@ -33,6 +33,7 @@ int main(int argc, char** argv)
         General::Dialogs_InstallUiHooks();
         Shell::InstallFiltrosHooks();
         Shell::InstallAvisosCalculoHook();
+        Shell::InstallMaestros();
         General::Form_SetDesignSize(1024, 768);
 
         Dlg_Splash::Mostrar();
