@@ -18,10 +18,13 @@
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <tuple>
@@ -118,6 +121,24 @@ TEST_F(DemoFolder, TheToolSaysWhereAndTheSuperuserHasThePasswordGiven)
     EXPECT_TRUE(herramienta->err.isEmpty()) << s(herramienta->errText());
     data->Usuarios.First();
     EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&data->Usuarios, kClave));
+}
+
+// The console tool draws the previews as the program does: each is the 1-bit
+// picture this (painting) process draws of the structure stored beside it.
+TEST_F(DemoFolder, TheCatalogueStructuresCarryTheirPreviews)
+{
+    int vistas = 0;
+    for (data->Estructu.First(); !data->Estructu.Eof(); data->Estructu.Next()) {
+        SCOPED_TRACE(s(data->Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString()));
+        TEstructura est;
+        ASSERT_TRUE(est.LoadFromField(data->Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, false));
+        est.CalcularDibujo();
+        const QByteArray img = data->Estructu.FieldByName(QStringLiteral("IMG"))->AsBytes();
+        EXPECT_EQ(QImage::fromData(img, "BMP").size(), QSize(400, 300));
+        EXPECT_EQ(img, Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300));
+        ++vistas;
+    }
+    EXPECT_GT(vistas, 0);
 }
 
 TEST_F(DemoFolder, CustomersAndSuppliersReferToMastersThatExistWithTaxIdsThatCheck)
