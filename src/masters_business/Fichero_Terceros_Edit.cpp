@@ -115,17 +115,28 @@ void TFichero_Terceros_Edit_Form::CifNif_OnValidate(db::TField* Sender)
     const Terceros::TCifNif r = Terceros::CifNif_Revisa(Sender->AsString(), t->FieldByName(kPais)->AsString());
     if (r.Texto != Sender->AsString())
         Sender->SetAsString(r.Texto);
+    // No keeps the focus on the box with the tax id as it was normalised,
+    // still to be written, so that the user mends it.
+    const auto rehusaSi = [&](bool no) {
+        if (!no)
+            return;
+        if (auto* e = qobject_cast<TMyDbEdit*>(control)) {
+            e->setText(r.Texto);
+            emit e->textEdited(r.Texto);   // pending, as if typed
+        }
+        General::Control_Abort(control);
+    };
     if (r.Pregunta == Terceros::cnp_Vacio) {
-        General::Control_AbortIf(control, !General::Msg_Confirm(Terceros::kPreguntaCifNifVacio));
+        rehusaSi(!General::Msg_Confirm(Terceros::kPreguntaCifNifVacio));
         return;
     }
     if (r.Pregunta == Terceros::cnp_Incorrecto)
-        General::Control_AbortIf(control, !General::Msg_Confirm(Terceros::kPreguntaCifNifIncorrecto));
+        rehusaSi(!General::Msg_Confirm(Terceros::kPreguntaCifNifIncorrecto));
     db::TApolloTable* gemela = Maestro().TablaGemela();
     if (GeneralApollo::Apollo_Repetido(Maestro().TablaPrincipal(), gemela, QStringLiteral("CIF"),
                                        General::Str_PadRight(r.Texto, Terceros::kAnchoCifNif))) {
         const QString nombre = General::Str_TrimRight(gemela->FieldByName(Maestro().CampoNombre)->AsString());
-        General::Control_AbortIf(control, !General::Msg_Confirm(Terceros::PreguntaCifNifRepetido(FPalabra, nombre)));
+        rehusaSi(!General::Msg_Confirm(Terceros::PreguntaCifNifRepetido(FPalabra, nombre)));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "masters_business/Fichero_Clientes.h"
 #include "masters_business/Fichero_Clientes_Buscar.h"
 #include "masters_business/Fichero_FormasPago.h"
+#include "masters_business/Fichero_Proveedores.h"
 #include "masters_business/MastersBusiness.h"
 #include "store/Global_Direcciones.h"
 
@@ -121,6 +122,7 @@ TEST_F(Clientes, ANewUserAddsACustomerSearchesAndCannotDeleteOneWithAQuote)
             // "1234567z" becomes "01234567Z", whose letter is wrong (L is right): No keeps the focus.
             Responde(d, false, &pregunta1);
             EXPECT_FALSE(TecleaYSale(Edit(ficha, "EdCifnif"), QStringLiteral("1234567z")));
+            EXPECT_EQ(Edit(ficha, "EdCifnif")->text(), QStringLiteral("01234567Z"));
             EXPECT_EQ(Campo(Data->Clientes, "CIFNIF"), QString());
             // The tax id of "000000002": the question names that customer; No.
             Responde(d, false, &pregunta2);
@@ -243,4 +245,84 @@ TEST_F(Clientes, AVatTypeEditedInTheGridRefusesOneHundredAndTakesFour)
     EXPECT_DOUBLE_EQ(data().Ivas.FieldByName(QStringLiteral("IVA"))->AsFloat(), 4);
     EXPECT_EQ(Campo(data().Ivas, "USUARIO"), QStringLiteral("SUPER"));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+TEST_F(Clientes, WithNoNineDigitCodeLeftTheAddIsRefused)
+{
+    Demo::Alta(data().Clientes, {{"CODIGO", QStringLiteral("999999999")}, {"NOMBRE", QStringLiteral("Último")}});
+    const QStringList antes = Volcado(data().Clientes);
+    EXPECT_FALSE(Fichero_Clientes_Edit::Abrir(General::rem_Add));
+    EXPECT_EQ(d.Reporter->messages, QStringList{"No se puede añadir: no queda ningún código libre de nueve dígitos."});
+    EXPECT_EQ(data().Clientes.State(), db::dsBrowse);
+    EXPECT_EQ(Volcado(data().Clientes), antes);
+}
+
+TEST_F(Clientes, WithoutTheJournalACategoryOutOfRangeRefusesTheSaveNamingIt)
+{
+    // "Varios ocultos" with 120 % on glass (checked only at the save).
+    ASSERT_TRUE(Busca(data().Clientes, Demo::kClienteComunidad, 9));
+    data().Clientes.Edit();
+    data().Clientes.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(4);
+    data().Clientes.FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(120);
+    data().Clientes.Post();
+    const QStringList antes = Volcado(data().Clientes);
+    ASSERT_TRUE(Busca(data().Clientes, Demo::kClienteComunidad, 9));
+    QStringList desactivados;
+    bool abierto = false;
+    d.Then([&](TForm& f) {
+        for (const char* b : {"Button_PtjDescuento", "Button_Presupuestos", "Button_Pedidos", "Button_Albaranes",
+                              "Button_Facturas"})
+            if (!test::Find<QWidget>(f, b)->isEnabled())
+                desactivados << QLatin1String(b);
+        QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+        abierto = f.ModalResult() == mrNone;
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Clientes_Edit::Abrir(General::rem_Edit));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(desactivados.size(), 5) << desactivados.join(' ').toStdString();
+    EXPECT_EQ(d.Reporter->messages,
+              QStringList{"El porcentaje de descuento 1 de Vidrios es 120: debe estar entre 0 y 100."})
+        << d.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(Volcado(data().Clientes), antes);
+}
+
+TEST_F(Clientes, ANewSupplierStartsFromTheConfigurationAndKeepsItsDiscountsInRange)
+{
+    QString siguiente;
+    ASSERT_TRUE(Global::Proveedo_CodigoSiguiente(siguiente));
+    QString propuesto, pais, iva, pago;
+    bool codigoMal = false, dto100 = true, dtoBien = false;
+    d.Then([&](TForm& f) {
+        propuesto = Edit(f, "EdCodigo")->text();
+        pais = Edit(f, "EdPais")->text().trimmed();
+        iva = Edit(f, "EdTipoiva")->text().trimmed();
+        pago = Edit(f, "EdFormapago")->text().trimmed();
+        // "4A" is padded but is no number; "42" becomes "000000042".
+        codigoMal = !TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("4A"));
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("42")));
+        EXPECT_EQ(Edit(f, "EdCodigo")->text(), QStringLiteral("000000042"));
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Vidrios del Sur, S.A.")));
+        // A valid company id, typed in small letters: no question.
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdCifnif"), QStringLiteral("b12345674")));
+        EXPECT_EQ(Edit(f, "EdCifnif")->text(), QStringLiteral("B12345674"));
+        f.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(0);
+        dto100 = TecleaYSale(Edit(f, "EdPorDto1"), QStringLiteral("100"));
+        dtoBien = TecleaYSale(Edit(f, "EdPorDto1"), QStringLiteral("99,99"));
+        QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+        EXPECT_EQ(f.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(Fichero_Proveedores_Edit::Abrir(General::rem_Add));
+    EXPECT_EQ(propuesto, siguiente);
+    EXPECT_EQ(pais, Demo::kPaisEspanya);
+    EXPECT_EQ(iva, Demo::kIvaGeneral);
+    EXPECT_EQ(pago, Demo::kFormaPagoContado);
+    EXPECT_TRUE(codigoMal);
+    EXPECT_FALSE(dto100);
+    EXPECT_TRUE(dtoBien);
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(d.Runner->Scripts.empty());
+    ASSERT_TRUE(Busca(data().Proveedo, QStringLiteral("000000042"), 9));
+    EXPECT_EQ(Campo(data().Proveedo, "CIFNIF"), QStringLiteral("B12345674"));
+    EXPECT_DOUBLE_EQ(data().Proveedo.FieldByName(QStringLiteral("PORDTO1"))->AsFloat(), 99.99);
 }
