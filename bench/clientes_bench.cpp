@@ -166,13 +166,15 @@ BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iteration
 void BM_Clientes_CifRepetido(benchmark::State& state)
 {
     Entorno e;
+    // The record form's row in edit, as while its tax id is validated.
     GeneralApollo::Apollo_Busca(&e.data.Clientes, QStringLiteral("COD"), codigo(50000));
-    int n = 0;
-    bool repetido = false;
+    e.data.Clientes.Edit();
+    int n = 0, repetidos = 0;
     for (auto _ : state)
-        repetido = GeneralApollo::Apollo_Repetido(&e.data.Clientes, &e.data.ClientesAUX, QStringLiteral("CIF"),
-                                                  General::Str_PadRight(cif(1 + (n++ * 37) % kClientes), 15));
-    state.counters["repetido"] = repetido;
+        repetidos += GeneralApollo::Apollo_Repetido(&e.data.Clientes, &e.data.ClientesAUX, QStringLiteral("CIF"),
+                                                    General::Str_PadRight(cif(1 + (n++ * 37) % kClientes), 15));
+    e.data.Clientes.Cancel();
+    state.counters["repetidos"] = repetidos;
 }
 BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200);
 

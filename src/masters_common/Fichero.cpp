@@ -197,15 +197,21 @@ void TFichero_Form::Form_OnShow()
         for (QToolButton* t : PanelBotones->findChildren<QToolButton*>())
             t->setToolTip(QString());
     // Each column as wide as its field (names up to 40 characters); the name takes the spare width.
-    const int ancho = Grid->fontMetrics().averageCharWidth();
+    // Digits are wider than the average character: codes are digits.
+    const int ancho = std::max(Grid->fontMetrics().averageCharWidth(),
+                               Grid->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    int estirada = 1;
     for (int c = 0; c < FMaestro.Columnas.size(); ++c) {
         const db::TField* f = Grid->ColumnField(c);
         const int caracteres = f ? std::clamp(f->Size() > 0 ? f->Size() : 10, 2, 40) : 10;
-        const int titulo = Grid->horizontalHeader()->fontMetrics().horizontalAdvance(f ? f->DisplayLabel() : QString());
+        const int titulo =
+            Grid->horizontalHeader()->fontMetrics().horizontalAdvance(f ? f->DisplayLabel() : QString()) + 8;
         Grid->setColumnWidth(c, std::max(caracteres * ancho, titulo) + 12);
+        if (f && f->FieldName().compare(FMaestro.CampoNombre, Qt::CaseInsensitive) == 0)
+            estirada = c;
     }
     if (FMaestro.Columnas.size() > 1)
-        Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        Grid->horizontalHeader()->setSectionResizeMode(estirada, QHeaderView::Stretch);
     DS_OnDataChange(ds, nullptr);
     Grid->setFocus();
 }
