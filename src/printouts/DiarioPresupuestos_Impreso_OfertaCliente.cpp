@@ -171,13 +171,25 @@ bool TOfertaCliente_Form::GeneraInforme()
         TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
         GeneraDatos();
     }
+    disenyaUnaVez();
+    return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
+        FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
+        TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo()));
+}
+
+bool TOfertaCliente_Form::Prepara()
+{
+    GeneraDatos();
+    disenyaUnaVez();
+    return Report.Prepare();
+}
+
+void TOfertaCliente_Form::disenyaUnaVez()
+{
     if (!FDisenyado) {
         Disenya();
         FDisenyado = true;
     }
-    return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
-        FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
-        TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo()));
 }
 
 void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabecera& Cab)

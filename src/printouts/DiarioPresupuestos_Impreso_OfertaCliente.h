@@ -91,6 +91,9 @@ public:
     void GeneraDatos();
     // The whole builder: the datasets, the layout and the run.
     bool GeneraInforme();
+    // The datasets, the layout and the pages prepared; nothing shown or
+    // written (TmpLineas stays open).
+    bool Prepara();
 
 protected:
     // The layout's line rows.
@@ -118,6 +121,7 @@ private:
     void escaneaDescuentos(const TDatos_DiarioCostesEImportesCabecera& Cab);
     void recorreLineas(const TDatos_DiarioCostesEImportesCabecera& Cab);
     void filasSinteticas(const TDatos_DiarioCostesEImportesCabecera& Cab);
+    void disenyaUnaVez();
 
     int FConjunto;
     bool FDisenyado = false;

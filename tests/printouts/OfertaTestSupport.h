@@ -40,6 +40,7 @@ struct DocumentoPrueba {
     int Prioridad = 0;
     bool Abono = false;
     TDatosPtjDescuento_QueCab ModoDto = dpdqcSinDescuento;
+    double PtjDto = 0;       // the header's single discount, taken off every line
     double Despunte = 0;   // the visible trim and offers of the header
     double Ofertas = 0;
     double PtjIva = 21, PtjRec = 0;
@@ -64,11 +65,13 @@ inline void Guarda(CarpetaPrograma& p, const DocumentoPrueba& d)
     c.FLugarEnt = d.LugarEnt;
     c.FObservaImp = d.ObservaImp;
     c.FNotasImp = d.NotasImp;
+    c.SetPtjDto(ptjUni, 1, d.PtjDto);
     double importe = d.Despunte + d.Ofertas, descuento = 0;
     for (const LineaPrueba& l : d.Lineas) {
         importe += l.Importe;
         descuento += l.Descuento;
     }
+    descuento += (importe - descuento) * d.PtjDto / 100;
     c.FTotImpCat[catDpV] = d.Despunte;
     c.FTotImpCat[catOfV] = d.Ofertas;
     c.FTotImpCat[catCoV] = importe - d.Despunte - d.Ofertas;
@@ -168,5 +171,43 @@ inline QStringList LineasTexto(const QString& texto)
             r << l.simplified();
     return r;
 }
+
+} // namespace printoutstest
+
+#include "report/PreparedPages.h"
+
+namespace printoutstest {
+
+// The text items of a prepared page whose text is Texto.
+inline std::vector<const report::TPrimitive*> Textos(const report::TPreparedPage& Pagina, const QString& Texto)
+{
+    std::vector<const report::TPrimitive*> r;
+    for (const report::TPrimitive& p : Pagina.Items)
+        if (p.Kind == report::pkText && p.Text && p.Text->Text == Texto)
+            r.push_back(&p);
+    return r;
+}
+
+inline const report::TPrimitive* Texto(const report::TPreparedPage& Pagina, const QString& Texto)
+{
+    const auto r = Textos(Pagina, Texto);
+    return r.empty() ? nullptr : r.front();
+}
+
+// Every plain text of a page, one per item.
+inline QStringList TextosDe(const report::TPreparedPage& Pagina)
+{
+    QStringList r;
+    for (const report::TPrimitive& p : Pagina.Items)
+        if (p.Kind == report::pkText && p.Text)
+            r << p.Text->Text;
+    return r;
+}
+
+// The printable area's edges on the paper, in units: A4 with margins of
+// 15 mm on the left and 10 mm elsewhere.
+inline constexpr double kIzquierda = 15 / 25.4 * 96;
+inline constexpr double kArriba = 10 / 25.4 * 96;
+inline constexpr double kAbajo = (297 - 10) / 25.4 * 96;
 
 } // namespace printoutstest
