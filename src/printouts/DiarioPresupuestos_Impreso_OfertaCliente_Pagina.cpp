@@ -111,8 +111,8 @@ TMembrete membrete(TBand& b, const TColores& c)
                     .SetFont(QStringLiteral("Arial"), 12, true)
                     .SetTextColor(c("TextoRes"))
                     .SetWordWrap(false);
-    m.Direccion = &b.Memo(QStringLiteral("EmpresaDireccion"), 0, 88, kColumnaIzq, 88, campoCab("CABDIREMPR"))
-                       .SetFont(QStringLiteral("Arial"), 8)
+    m.Direccion = &b.Memo(QStringLiteral("EmpresaDireccion"), 0, 88, kColumnaIzq, 94, campoCab("CABDIREMPR"))
+                       .SetFont(QStringLiteral("Arial"), 7.5)
                        .SetTextColor(c("TextoRes"));
     return m;
 }
