@@ -34,20 +34,9 @@ TColumnas Columnas(bool HayDescuentoLineas)
     return c;
 }
 
-void Parametros_Init(TParametros& P, TDatosDiario Diario)
-{
-    P = TParametros{};
-    P.Si = Diario >= dd_Presupuestos && Diario <= dd_Facturas;
-}
-
-void Parametros_Copia(TParametros& Target, const TParametros& Source)
-{
-    Target = Source;
-}
-
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = Diario >= dd_Presupuestos && Diario <= dd_Facturas;
+    const bool sirve = DiarioPresupuestos_Impreso::Sirve("OfertaClienteColu", Diario);
     return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, false, [&] {
         auto form = std::make_unique<TDiarioPresupuestos_Impreso_OfertaClienteColu_Form>();
         form->PonParametros(P);

@@ -4,20 +4,12 @@
 // discounts, the amount after them), headed on every page and closed by an
 // empty row that reaches down to the foot block.
 #include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
-
-struct TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros {
-    bool Si = false;
-    bool AjustarVentanilla = false;
-    bool MostrarCifCliente = false;
-    bool SepararPorVieneDe = false;
-};
+#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
 
 namespace talvex::DiarioPresupuestos_Impreso_OfertaClienteColu {
 
 using TParametros = TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros;
 
-void Parametros_Init(TParametros& P, Datos::TDatosDiario Diario);
-void Parametros_Copia(TParametros& Target, const TParametros& Source);
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, Datos::TDatosDiario Diario);
 
 // The column grid (units from the page's left margin).

@@ -4,25 +4,15 @@
 // measures, glass, series and structure code, units, price, amounts,
 // discounts), between the offers' shared page header and foot.
 #include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
+#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include <QString>
 #include <vector>
-
-struct TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros {
-    bool Si = false;
-    bool AjustarVentanilla = false;
-    bool MostrarCifCliente = false;
-    bool SepararPorVieneDe = false;
-    bool MostrarSerie = true;
-};
 
 namespace talvex::DiarioPresupuestos_Impreso_OfertaClienteNorm {
 
 using TParametros = TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros;
 
-// Si for journals 1 to 4, the three options off and MostrarSerie on.
-void Parametros_Init(TParametros& P, Datos::TDatosDiario Diario);
-void Parametros_Copia(TParametros& Target, const TParametros& Source);
 // Prints the document the journal's browser stands on (false at once when
 // the printout is not wanted).
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, Datos::TDatosDiario Diario);

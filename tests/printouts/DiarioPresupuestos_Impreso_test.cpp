@@ -2,6 +2,7 @@
 // print routine's checks and error handling, the run's variables and
 // functions, the logos by colour mode and the bitmap sizes.
 #include "OfertaTestSupport.h"
+#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include "ControlsTestSupport.h"
 #include "platform/base/Exceptions.h"
@@ -20,6 +21,56 @@ namespace {
 using namespace printoutstest;
 using namespace talvex::DiarioPresupuestos_Impreso;
 using Norm = TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form;
+
+// Si for the journals each printout serves (1 quotes .. 4 invoices), the
+// options at their defaults.
+TEST(ImpresoMarco, RegistrosDeParametros)
+{
+    const struct {
+        const char* Nombre;
+        std::function<bool(TDatosDiario)> Si;
+        int Ultimo;
+    } casos[] = {
+        {"OfertaClienteNorm", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros p; DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(p, d); return p.Si; }, 4},
+        {"OfertaClienteResu", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_OfertaClienteResu_Parametros p; DiarioPresupuestos_Impreso_OfertaClienteResu::Parametros_Init(p, d); return p.Si; }, 4},
+        {"OfertaClienteExte", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_OfertaClienteExte_Parametros p; DiarioPresupuestos_Impreso_OfertaClienteExte::Parametros_Init(p, d); return p.Si; }, 4},
+        {"OfertaClienteCons", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_OfertaClienteCons_Parametros p; DiarioPresupuestos_Impreso_OfertaClienteCons::Parametros_Init(p, d); return p.Si; }, 4},
+        {"OfertaClienteColu", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros p; DiarioPresupuestos_Impreso_OfertaClienteColu::Parametros_Init(p, d); return p.Si; }, 4},
+        {"UsoInterno", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_UsoInterno_Parametros p; DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(p, d); return p.Si; }, 3},
+        {"CostesReagrupa", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_CostesReagrupa_Parametros p; DiarioPresupuestos_Impreso_CostesReagrupa::Parametros_Init(p, d); return p.Si; }, 3},
+        {"CostesElemento", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_CostesElemento_Parametros p; DiarioPresupuestos_Impreso_CostesElemento::Parametros_Init(p, d); return p.Si; }, 3},
+        {"Despiece", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_Despiece_Parametros p; DiarioPresupuestos_Impreso_Despiece::Parametros_Init(p, d); return p.Si; }, 2},
+        {"HojaTaller", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_HojaTaller_Parametros p; DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init(p, d); return p.Si; }, 2},
+        {"HojaCortes", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_HojaCortes_Parametros p; DiarioPresupuestos_Impreso_HojaCortes::Parametros_Init(p, d); return p.Si; }, 2},
+        {"PedidoProveedor", [](TDatosDiario d) { TDiarioPresupuestos_Impreso_PedidoProveedor_Parametros p; DiarioPresupuestos_Impreso_PedidoProveedor::Parametros_Init(p, d); return p.Si; }, 2},
+    };
+    for (const auto& c : casos)
+        for (int d = 0; d <= 5; ++d)
+            EXPECT_EQ(c.Si(TDatosDiario(d)), d >= 1 && d <= c.Ultimo) << c.Nombre << " " << d;
+
+    TDiarioPresupuestos_Impreso_HojaTaller_Parametros taller;
+    taller.ImagenesSoloPer = false;
+    taller.Linea = 7;
+    DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init(taller, dd_Pedidos);
+    EXPECT_EQ(taller.QueElementos.Count(), 6u);
+    EXPECT_TRUE(taller.ImagenesSoloPer);
+    EXPECT_TRUE(taller.LineaXPagina);
+    EXPECT_EQ(taller.Linea, -1);
+    EXPECT_EQ(taller.Cotas, deqc_Pocas);
+    TDiarioPresupuestos_Impreso_PedidoProveedor_Parametros pedido;
+    DiarioPresupuestos_Impreso_PedidoProveedor::Parametros_Init(pedido, dd_Presupuestos);
+    EXPECT_EQ(pedido.SoloProveedor, "000000001");
+    EXPECT_TRUE(pedido.Ofertas);
+    EXPECT_EQ(pedido.DespunteModo, dpippd_Metros);
+    TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros norm, copia;
+    DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(norm, dd_Facturas);
+    EXPECT_TRUE(norm.Si && norm.MostrarSerie && !norm.AjustarVentanilla && !norm.MostrarCifCliente &&
+                !norm.SepararPorVieneDe);
+    norm.AjustarVentanilla = true;
+    norm.MostrarSerie = false;
+    DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Copia(copia, norm);
+    EXPECT_TRUE(copia.Si && copia.AjustarVentanilla && !copia.MostrarSerie);
+}
 
 TEST(ImpresoMarco, NombreDelFichero)
 {
