@@ -285,13 +285,16 @@ void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::Disenya()
     TMemo& cdto = celda("ImporteCDto", QStringLiteral("[IMPORTECDT]"), haRight);
     auto reglasLineas = std::make_shared<TFilaColumnas>(lineas, QStringLiteral("Lin"), color("LineasAtenuColumnas"), true);
     db::TDataSet* ds = &TmpLineas;
-    lineas.SetOnBeforePrint([=, &r, &punteada, &descuentos, &cdto](TEngine&) {
+    lineas.SetOnBeforePrint([=, &r, &descuentos, &cdto](TEngine&) {
         const TColumnas c = Columnas(DiarioPresupuestos_Impreso::VariableBool(r, QStringLiteral("HayDescuentoLineas")));
         colocaTextos(celdas, c);
         cdto.SetLeft(c.ImporteCDtoLeft + 3).SetWidth(c.ImporteCDtoWidth - 6).SetVisible(c.HayImporteCDto);
         reglasLineas->Coloca(c);
         descuentos.SetVisible(!ds->FieldByName(QStringLiteral("CONTENIDOD"))->AsString().isEmpty());
-        punteada.SetVisible(!estado->TrasCabecera);
+    });
+    // A row that does not fit moves to a new page, under the headings.
+    lineas.SetOnAfterCalcHeight([estado, &lineas, &punteada](TEngine& e) {
+        punteada.SetVisible(!estado->TrasCabecera && lineas.Height() <= e.FreeSpace());
     });
     lineas.SetOnAfterPrint([estado](TEngine&) { estado->TrasCabecera = false; });
 

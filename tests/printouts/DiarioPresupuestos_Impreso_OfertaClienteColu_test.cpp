@@ -104,6 +104,37 @@ TEST(OfertaClienteColumnas, ReglasPunteadas)
     }
 }
 
+// Over several pages: no dotted rule on the first row of a page either.
+TEST(OfertaClienteColumnas, ReglasPunteadasEnVariasPaginas)
+{
+    CarpetaPrograma p;
+    DocumentoPrueba d;
+    d.Lineas.clear();
+    for (int i = 1; i <= 70; ++i) {
+        LineaPrueba l;
+        l.Linea = i;
+        d.Lineas.push_back(l);
+    }
+    Guarda(p, d);
+    Colu f;
+    f.PonParametros(printoutstest::Columnas(dd_Presupuestos));
+    f.PonDiario(dd_Presupuestos);
+    ASSERT_TRUE(f.Prepara());
+    const report::TPreparedPages& pp = f.Report.PreparedPages();
+    ASSERT_GE(pp.Count(), 2);
+    int filas = 0;
+    for (int n = 0; n < pp.Count(); ++n) {
+        int enPagina = 0, punteadas = 0;
+        for (const QString& t : TextosDe(pp.Page(n)))
+            enPagina += t.size() == 4 && t.toInt() >= 1 && t.toInt() <= 70;
+        for (const report::TPrimitive& i : pp.Page(n).Items)
+            punteadas += i.Kind == report::pkLine && i.Frame.Style == report::lsDot;
+        EXPECT_EQ(punteadas, std::max(0, enPagina - 1)) << "page " << n + 1;
+        filas += enPagina;
+    }
+    EXPECT_EQ(filas, 70);
+}
+
 // A document with a few short lines draws the table's empty cells down to the
 // top of the totals block on its single page.
 TEST(OfertaClienteColumnas, FilaDeCierreHastaElPie)
