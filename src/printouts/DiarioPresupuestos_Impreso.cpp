@@ -12,7 +12,13 @@
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"
+#include "store/Datos_Configuracion.h"
 #include "store/Global_Permisos.h"
+#include "structure/Estructura.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPicture>
 
 namespace talvex::DiarioPresupuestos_Impreso {
 
@@ -81,6 +87,52 @@ void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto)
     }
 }
 
+namespace {
+std::shared_ptr<TDibujoEstructura>& dibujo()
+{
+    static std::shared_ptr<TDibujoEstructura> d;
+    return d;
+}
+} // namespace
+
+std::shared_ptr<TDibujoEstructura> SetDibujoEstructura(std::shared_ptr<TDibujoEstructura> Dibujo)
+{
+    std::swap(dibujo(), Dibujo);
+    return Dibujo;
+}
+
+bool HayDibujoEstructura()
+{
+    return dibujo() != nullptr;
+}
+
+QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opciones)
+{
+    const std::shared_ptr<TDibujoEstructura> d = dibujo();
+    if (!d || !Estructura || Estructura->IsNull() || Estructura->AsBytes().isEmpty())
+        return {};
+    TEstructura est;
+    if (!est.LoadFromField(Estructura, false, false))
+        throw EMessageAbort(QStringLiteral("No se puede leer la estructura de la línea."));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (Opciones.Bitmap) {
+        int ancho = 0, alto = 0;
+        TamanyoBitmap(Opciones, ancho, alto);
+        QImage img;
+        d->Bitmap(est, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        if (img.isNull() || !img.save(&buffer, "BMP"))
+            return {};
+    } else {
+        QPicture pic;
+        d->Metafile(est, pic, Opciones.Color, 0, 4.0f);
+        if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
+            return {};
+    }
+    return bytes;
+}
+
 // --- The form -------------------------------------------------------------------------------
 
 TImpreso_Form::TImpreso_Form(const QString& NombreInforme) : Report(NombreInforme)
@@ -103,6 +155,19 @@ void TImpreso_Form::PonParametrosFR(const GlobalFastReport::TFR_Parametros& FR)
 {
     GlobalFastReport::FR_Parametros_Copia(FParametrosFR, FR);
     FPaleta = PaletaDe(FParametrosFR.Color);
+}
+
+TImagenOpciones TImpreso_Form::ImagenOpciones(int AnchoBmp, int AltoBmp) const
+{
+    TImagenOpciones o;
+    o.Color = FParametrosFR.Color == dic_Color;
+    o.Fichero = FParametrosFR.Destino != GlobalFastReport::FR_Destino_Pantalla &&
+                FParametrosFR.Destino != GlobalFastReport::FR_Destino_Impresora;
+    const auto& c = Datos_Configuracion::Configuracion;
+    o.Bitmap = c && c->PrintBmp;
+    o.AnchoBmp = AnchoBmp;
+    o.AltoBmp = AltoBmp;
+    return o;
 }
 
 void TImpreso_Form::RehaceDataset(db::TClientDataSet& Dataset, const QStringList& Definiciones)

@@ -7,6 +7,7 @@
 #include "foundation/General_NumberText.h"
 #include "platform/db/Field.h"
 #include "report/ReportMarkup.h"
+#include "store/Datos_Configuracion.h"
 
 #include <QHash>
 
@@ -143,6 +144,13 @@ void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaLinea(const TLinea&
     t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Li.Tipo);
     PonTexto(t, QStringLiteral("DESCRIPCIO"), Li.Descripcio);
     GeneralTable::TablaCampo_CopiaBlob(Estructura, t.FieldByName(QStringLiteral("ESTRUCTURA")));
+    if (Li.Tipo == dtlNormal) {
+        const auto& c = Datos_Configuracion::Configuracion;
+        const QByteArray imagen = DiarioPresupuestos_Impreso::ImagenEstructura(
+            Estructura, ImagenOpciones(c ? c->PrintBmp_OfertaCliente_W : 1200, c ? c->PrintBmp_OfertaCliente_H : 600));
+        if (!imagen.isEmpty())
+            t.FieldByName(QStringLiteral("IMAGEN"))->SetAsBytes(imagen);
+    }
     PonTexto(t, QStringLiteral("SERIE"), Li.Serie);
     PonTexto(t, QStringLiteral("ESTRUCTU"), Li.Estructu);
     PonTexto(t, QStringLiteral("REFERENCIA"), Li.Referencia);
