@@ -15,6 +15,7 @@
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Permisos.h"
 #include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -87,29 +88,9 @@ void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto)
     }
 }
 
-namespace {
-std::shared_ptr<TDibujoEstructura>& dibujo()
-{
-    static std::shared_ptr<TDibujoEstructura> d;
-    return d;
-}
-} // namespace
-
-std::shared_ptr<TDibujoEstructura> SetDibujoEstructura(std::shared_ptr<TDibujoEstructura> Dibujo)
-{
-    std::swap(dibujo(), Dibujo);
-    return Dibujo;
-}
-
-bool HayDibujoEstructura()
-{
-    return dibujo() != nullptr;
-}
-
 QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opciones)
 {
-    const std::shared_ptr<TDibujoEstructura> d = dibujo();
-    if (!d || !Estructura || Estructura->IsNull() || Estructura->AsBytes().isEmpty())
+    if (!Estructura || Estructura->IsNull() || Estructura->AsBytes().isEmpty())
         return {};
     TEstructura est;
     if (!est.LoadFromField(Estructura, false, false))
@@ -121,12 +102,16 @@ QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opcio
         int ancho = 0, alto = 0;
         TamanyoBitmap(Opciones, ancho, alto);
         QImage img;
-        d->Bitmap(est, img, Opciones.Color, 0, 2.0f, ancho, alto);
-        if (img.isNull() || !img.save(&buffer, "BMP"))
+        Datos_Estructura_Control::EstructuraToBitmap(&est, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        if (img.isNull())
+            return {};
+        if (!Opciones.Color)
+            return Datos_Estructura_Control::BitmapToBmp1(img);
+        if (!img.save(&buffer, "BMP"))
             return {};
     } else {
         QPicture pic;
-        d->Metafile(est, pic, Opciones.Color, 0, 4.0f);
+        Datos_Estructura_Control::EstructuraToMetafile(&est, pic, Opciones.Color, 0, 4.0f);
         if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
             return {};
     }

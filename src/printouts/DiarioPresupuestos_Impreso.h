@@ -16,20 +16,12 @@
 
 #include <array>
 #include <functional>
-#include <memory>
-
-class QImage;
-class QPicture;
 
 namespace db {
 class TApolloTable;
 class TDataSet;
 class TField;
 } // namespace db
-
-namespace talvex {
-class TEstructura;
-}
 
 namespace talvex::DiarioPresupuestos_Impreso {
 
@@ -73,26 +65,11 @@ struct TImagenOpciones {
 // a colour export to a file.
 void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto);
 
-// The drawing of a structure for print, installed at start-up by the library
-// that draws structures (a higher one until the printouts link it).  The
-// arguments are those of its EstructuraToMetafile and EstructuraToBitmap.
-class TDibujoEstructura {
-public:
-    virtual ~TDibujoEstructura() = default;
-    virtual void Metafile(const TEstructura& Estructura, QPicture& Picture, bool Color, int NivelCotas,
-                          float PenWidth) = 0;
-    virtual void Bitmap(const TEstructura& Estructura, QImage& Bitmap, bool Color, int NivelCotas, float PenWidth,
-                        int Ancho, int Alto) = 0;
-};
-// Installs the drawing (nullptr uninstalls); returns the one it replaces.
-std::shared_ptr<TDibujoEstructura> SetDibujoEstructura(std::shared_ptr<TDibujoEstructura> Dibujo);
-bool HayDibujoEstructura();
-
 // The picture of a structure line (its ESTRUCTURA blob) without dimension
 // lines: with Opciones.Bitmap a bitmap of TamanyoBitmap's size, pen 2,
 // 32-bit in colour and 1-bit otherwise, as BMP bytes; else a vector picture,
-// pen 4, as a QPicture stream.  Empty for an empty blob, an empty drawing or
-// when no drawing is installed; a blob that cannot be read throws.
+// pen 4, as a QPicture stream.  Empty for an empty blob or an empty drawing;
+// a blob that cannot be read throws.
 QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opciones);
 
 // The form of a printout: its report, its in-memory datasets and the run's
