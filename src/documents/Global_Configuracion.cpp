@@ -8,6 +8,7 @@
 #include "store/Data_Schema.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Lookups.h"
+#include "store/Global_VersionDatos.h"
 
 namespace talvex::Global {
 
@@ -103,7 +104,7 @@ void aplicaReglas(TConfiguracionPrograma& c)
 
 QString VersionConfiguracionNueva()
 {
-    return QStringLiteral("2.69");
+    return VersionDatos();
 }
 
 void LeerConfiguracion(TData& data)
