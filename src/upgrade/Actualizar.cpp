@@ -114,6 +114,43 @@ bool reemplazaFichero(const QString& de, const QString& a)
     return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
 }
 
+// The fields a conversion copies, found once by name: the copy of a record
+// is then one typed copy per field.
+struct TCampoCopia {
+    db::TField* Origen;
+    db::TField* Destino;
+    bool Blob;
+};
+
+std::vector<TCampoCopia> planCopia(db::TApolloTable& viejo, db::TApolloTable& nuevo, const QStringList& excluidos,
+                                   const QStringList& blobs)
+{
+    std::vector<TCampoCopia> r;
+    for (int i = 0; i < viejo.FieldCount(); ++i) {
+        db::TField* fo = viejo.Fields(i);
+        const QString nombre = fo->FieldName();
+        if (excluidos.contains(nombre, Qt::CaseInsensitive))
+            continue;
+        if (db::TField* fd = nuevo.FindField(nombre))
+            r.push_back({fo, fd, blobs.contains(nombre, Qt::CaseInsensitive)});
+    }
+    return r;
+}
+
+// A new record starts blank: blank values are not copied.
+void copiaCampos(const std::vector<TCampoCopia>& campos, db::TApolloTable& viejo)
+{
+    for (const TCampoCopia& c : campos) {
+        if (c.Origen->IsNull())
+            continue;
+        const bool ok = c.Blob ? GeneralTable::TablaCampo_CopiaBlob(c.Origen, c.Destino)
+                               : GeneralTable::TablaCampo_Copia(c.Origen, c.Destino, false);
+        if (!ok)
+            throw EMessageAbort(QStringLiteral("No se ha podido copiar el campo '") + c.Origen->FieldName() +
+                                QStringLiteral("' de la tabla ") + viejo.TableName());
+    }
+}
+
 } // namespace
 
 double VersionValor(const QString& Version)
@@ -321,6 +358,8 @@ void TActualizar::ConvierteTabla(const TConversion& c)
             auto nuevo = GeneralTable::Tabla_Abre(d->CarpetaDatos, QFileInfo(temp).fileName(), clave, QString(), true,
                                                   false, false, blobs);
             auto viejo = GeneralTable::Tabla_Abre(d->CarpetaDatos, c.Tabla, clave, c.Indice, true, true, false, blobs);
+            const std::vector<TCampoCopia> campos = c.Copiar ? planCopia(*viejo, *nuevo, c.Excluidos, blobs)
+                                                             : std::vector<TCampoCopia>();
             const int total = viejo->RecCount();
             int n = 0;
             for (viejo->First(); !viejo->Eof(); viejo->Next(), ++n) {
@@ -328,8 +367,7 @@ void TActualizar::ConvierteTabla(const TConversion& c)
                 if (c.Incluir && !c.Incluir(*viejo))
                     continue;
                 nuevo->Append();
-                if (c.Copiar)
-                    GeneralTable::TablaRegistro_Copia(viejo.get(), nuevo.get(), c.Excluidos, blobs);
+                copiaCampos(campos, *viejo);
                 if (c.Registro)
                     c.Registro(*viejo, *nuevo);
                 nuevo->Post();
