@@ -15,6 +15,8 @@
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/SwapJournal.h"
+#include "catalogue/Datos_Perfil.h"
+#include "store/Data.h"
 #include "store/Data_Schema.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_VersionDatos.h"
@@ -381,6 +383,28 @@ void TActualizar::ConvierteTabla(const TConversion& c)
         throw;
     }
     Sustituye(c.Tabla, temp);
+}
+
+void TActualizar::CargaPerfiles()
+{
+    if (FPerfilesCargados)
+        return;
+    General::AbortMsgIf(!Data, QStringLiteral("No se pueden leer los datos de perfiles sin el módulo de datos"));
+    if (General::Folder_AddBackslash(Data->CarpetaDatos()) != d->CarpetaDatos)
+        Data->SetCarpetaDatos(d->CarpetaDatos);
+    Datos_Perfil::Crea();
+    GeneralApollo::TApolloTable2& korva = Data->KorvaData;
+    korva.Abre();
+    bool ok = false;
+    try {
+        ok = Datos_Perfil::LoadFromDatabase();
+    } catch (...) {
+        korva.Cierra();
+        throw;
+    }
+    korva.Cierra();
+    General::AbortMsgIf(!ok, QStringLiteral("No se han podido leer los datos de perfiles"));
+    FPerfilesCargados = true;
 }
 
 // --- Steps ----------------------------------------------------------------------------------

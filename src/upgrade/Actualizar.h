@@ -22,6 +22,9 @@
 namespace db {
 class TApolloTable;
 }
+namespace talvex {
+class TEstructura;
+}
 
 namespace talvex::Actualizar {
 
@@ -140,6 +143,14 @@ public:
     QString CreaTemporal(const QString& Tabla);
     // The temporary table's indexes built from the declared tags.
     void IndexaTemporal(const QString& Tabla, const QString& Temporal);
+    // The profile model read from KorvaData once per run (the data module's
+    // table, pointed at the data folder), for the steps that read and write
+    // structures.
+    void CargaPerfiles();
+    // The catalogue preview IMG of the new record: Estructura drawn in black
+    // and white, 400 x 300; without a structure (an unreadable blob) the old
+    // picture is kept.
+    void Previsualiza(const TEstructura* Estructura, db::TApolloTable& Viejo, db::TApolloTable& Nuevo);
     // When the step ends well, Temporal (a table's data file, or a plain
     // file) replaces Fichero of the data folder (a table without extension,
     // or a file name).
@@ -160,6 +171,7 @@ private:
     QString FOldVersion;
     QString FNewVersion;
     bool FHayCatalogo = false;
+    bool FPerfilesCargados = false;
 };
 
 } // namespace talvex::Actualizar
