@@ -4,8 +4,12 @@
 // Messages go to the standard error instead of message boxes.
 // TALVEX_PRUEBA_MATAR names where the process kills itself: "registro:N"
 // (the N-th customer converted) or a point of the upgrade ("construido:prueba",
-// "sustituido:CLIENTES", ...).
+// "sustituido:CLIENTES", ...).  TALVEX_PRUEBA_PASO=0 leaves the test step
+// out.  The journals, which this build does not convert, stand in as
+// layout-only steps that refuse a journal with documents.
 #include "controls/FormRuntime.h"
+#include "foundation/GeneralTable.h"
+#include "foundation/General_Abort.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -66,6 +70,23 @@ Actualizar::TPaso pasoPrueba()
             }};
 }
 
+// Layout only, for empty journals.
+void diariosVacios(std::vector<Actualizar::TPaso>& pasos)
+{
+    for (Actualizar::TPaso& p : pasos)
+        if (!p.Ejecuta)
+            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
+                for (const QString& t : tablas) {
+                    auto tabla = GeneralTable::Tabla_Abre(a.CarpetaDatos(), t, QString(), QString(), false, true,
+                                                          false, QStringList());
+                    const int n = tabla->RecordCount();
+                    tabla->Close();
+                    General::AbortMsgIf(n > 0, QStringLiteral("Diario con documentos: ") + t);
+                    a.CreaTablaVacia(t);
+                }
+            };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,7 +99,9 @@ int main(int argc, char** argv)
     o.Actualizar = [] {
         Actualizar::TActualizar_Opciones op;
         op.Pasos = Actualizar::Pasos();
-        op.Pasos.push_back(pasoPrueba());
+        diariosVacios(op.Pasos);
+        if (qEnvironmentVariable("TALVEX_PRUEBA_PASO") != QLatin1String("0"))
+            op.Pasos.push_back(pasoPrueba());
         op.Hito = mataSi;
         if (Data)
             op.ClavePerfiles = Data->ClavePerfiles();
