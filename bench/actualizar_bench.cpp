@@ -2,13 +2,21 @@
 // layout of PRESUPU1 plus an old field, a blob on every line) copied record by
 // record in the order of tag NUM into a new table in the declared layout,
 // with its tags built.  Goal: under 20 s.
+// The configuration and master steps on a folder of version 2.40 with 5,000
+// customers, 2,000 glasses and 10,000 accessories.  Goal: under 30 s.
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Paths.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data_Schema.h"
+#include "platform/base/Exceptions.h"
+#include "store/Data.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
 #include "upgrade/Actualizar.h"
+
+#include "../tests/upgrade/CamposViejos.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,6 +75,99 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
     state.counters["lineas"] = kLineas;
 }
 BENCHMARK(BM_ConviertePresupuestosLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("Cl4ve-Super");
+        return true;
+    }
+};
+
+// A first start's folder with the master tables of version 2.40.
+void CarpetaMaestros(const QString& carpeta)
+{
+    {
+        TData d(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r);
+        d.CierraTodas();
+    }
+    const QString version = QStringLiteral("2.40");
+    talvex::Global::ProgramaIniciado = true;
+    for (const char* t : {"CONFIGUR", "USUARIOS", "OPERARIO", "CONCEPTO", "PROVEEDO", "CLIENTES", "MATELIBR",
+                          "VIDRIOS", "ACCESORI"}) {
+        const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QLatin1String(t)).Fichero);
+        GeneralTable::Tabla_BorraFicheros(ruta);
+        const QStringList campos = upgradetest::CamposViejos(QLatin1String(t), version);
+        const bool conCodigo = campos.join(QLatin1Char('|')).contains(QLatin1String("CODIGO    ;"));
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos,
+                                               conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
+    }
+    GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    auto llena = [&](const char* tabla, int n, const std::function<void(db::TApolloTable&, int)>& registro) {
+        auto t = GeneralTable::Tabla_Abre(carpeta, QLatin1String(tabla), QString(), QString(), true, false, false,
+                                          QStringList());
+        for (int i = 0; i < n; ++i) {
+            t->Append();
+            registro(*t, i);
+            t->Post();
+        }
+        t->Close();
+    };
+    llena("CONFIGUR", 1, [&](db::TApolloTable& t, int) {
+        t.FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+        t.FieldByName(QStringLiteral("DEFPTJEBEN"))->SetAsFloat(-1);
+    });
+    llena("CLIENTES", 5000, [](db::TApolloTable& t, int i) {
+        t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cliente %1").arg(i));
+        t.FieldByName(QStringLiteral("CODPOS"))->SetAsString(QStringLiteral("28%1").arg(i % 1000, 3, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("PORDTO2"))->SetAsFloat(i % 7);
+    });
+    llena("VIDRIOS", 2000, [](db::TApolloTable& t, int i) {
+        t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("V%1").arg(i, 6, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Vidrio %1").arg(i));
+        t.FieldByName(QStringLiteral("COSTEM2"))->SetAsFloat(20 + i % 50);
+        t.FieldByName(QStringLiteral("NOTAS"))->SetAsString(QStringLiteral("{\\rtf1\\ansi Nota %1\\par}").arg(i));
+    });
+    llena("ACCESORI", 10000, [](db::TApolloTable& t, int i) {
+        t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("NOMBRE_ES"))->SetAsString(QStringLiteral("Accesorio %1").arg(i));
+        t.FieldByName(QStringLiteral("NOTAS_ES"))->SetAsString(QStringLiteral("{\\rtf1\\ansi Nota\\par}"));
+        t.FieldByName(QStringLiteral("PROVEEDOR"))->SetAsString(QStringLiteral("000000004"));
+    });
+}
+
+void BM_ConfiguracionYMaestros(benchmark::State& state)
+{
+    const QStringList maestros = {"configuracion", "usuarios",   "operarios", "conceptos", "proveedores",
+                                  "clientes",      "materiales", "vidrios",   "familias",  "accesorios"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+        CarpetaMaestros(carpeta);
+        talvex::Actualizar::TActualizar_Interfaz ui;
+        talvex::Actualizar::TActualizar_Opciones o;
+        o.CarpetaDatos = carpeta;
+        o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+        o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+        o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+        for (const talvex::Actualizar::TPaso& p : talvex::Actualizar::Pasos())
+            if (maestros.contains(p.Id))
+                o.Pasos.push_back(p);
+        state.ResumeTiming();
+        try {
+            talvex::Actualizar::TActualizar a(ui, o);
+            a.Actualizar();
+        } catch (const talvex::Exception& e) {
+            state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
+        }
+    }
+}
+BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 
