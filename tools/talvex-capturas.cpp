@@ -9,6 +9,7 @@
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
+#include "foundation/GeneralTable.h"
 #include "platform/db/Field.h"
 #include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
@@ -25,6 +26,9 @@
 
 #include <QTabWidget>
 #include "shell/Main.h"
+#include "shell/Utilidad_Actualizar.h"
+#include "store/PrimerInicio.h"
+#include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 
@@ -126,6 +130,68 @@ void anyadeDatos(TData& data)
     data.Usuarios.Cierra();
 }
 
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = kClave;
+        return true;
+    }
+};
+
+// The upgrade window at the end of an upgrade of a folder of version 2.40.
+void capturaActualizacion(TData& data)
+{
+    QTemporaryDir dir;
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+    {
+        TData nueva(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(nueva, r);
+        nueva.CierraTodas();
+    }
+    const QString version = QStringLiteral("2.40");
+    for (const char* t : {"CONFIGUR", "USUARIOS", "OPERARIO", "CONCEPTO", "PROVEEDO", "CLIENTES", "MATELIBR",
+                          "VIDRIOS", "ACCESORI", "ESTRUCTU"}) {
+        const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QLatin1String(t)).Fichero);
+        GeneralTable::Tabla_BorraFicheros(ruta);
+        const QStringList campos = upgradetest::CamposViejos(QLatin1String(t), version);
+        const bool conCodigo = campos.join(QLatin1Char('|')).contains(QLatin1String("CODIGO    ;"));
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos,
+                                               conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
+    }
+    GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    auto configur = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false,
+                                             false, QStringList());
+    configur->Append();
+    configur->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+    configur->Post();
+    configur->Close();
+    // The program's steps; the journals (empty here) as layout-only steps.
+    Actualizar::TActualizar_Opciones o;
+    o.CarpetaDatos = carpeta;
+    o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+    o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+    o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+    o.ClavePerfiles = data.ClavePerfiles();
+    o.Pasos = Actualizar::Pasos();
+    for (Actualizar::TPaso& p : o.Pasos)
+        if (!p.Ejecuta)
+            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
+                for (const QString& t : tablas)
+                    a.CreaTablaVacia(t);
+            };
+    o.Hito = [](const QString& h) {
+        if (h != QLatin1String("terminada"))
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Utilidad_Actualizar_Form") && w->isVisible())
+                guarda(w, QStringLiteral("Utilidad_Actualizar_Form"));
+    };
+    data.CierraTodas();
+    Utilidad_Actualizar::Abrir(o);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +254,7 @@ int main(int argc, char** argv)
         if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
             guarda(splash, QStringLiteral("Dlg_Splash_Form"));
         Dlg_Splash::Ocultar();
+        capturaActualizacion(data);
         resultado = 0;
     });
     for (const QString& m : informe->messages)

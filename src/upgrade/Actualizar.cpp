@@ -635,12 +635,16 @@ void TActualizar::Actualizar()
 
     Log(QString());
     Log(QStringLiteral("TODO CORRECTO"));
+    FUi.Estado1(QStringLiteral("TODO CORRECTO"));
+    FUi.Estado2(QString());
+    Porcentaje(100);
     General::Folder_Force(d->CarpetaActualizaciones);
     General::AbortMsgIf(!General::File_CanCreate(d->CarpetaActualizaciones + QStringLiteral("Ok")),
                         QStringLiteral("No se ha podido crear el fichero: ") + d->CarpetaActualizaciones +
                             QStringLiteral("Ok"));
     d->Diario.Estado = TDiarioActualizacion::kTerminada;
     d->escribeDiario();
+    d->hito(QStringLiteral("terminada"));
 }
 
 void TActualizar::cambiarFormato()

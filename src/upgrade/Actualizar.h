@@ -87,7 +87,8 @@ struct TActualizar_Opciones {
     QByteArray ClavePerfiles;       // the profiles table's password
     std::vector<TPaso> Pasos;       // empty: Pasos()
     // Tests: called at each point where a killed process must resume
-    // ("copia:<id>", "construido:<id>", "sustituido:<fichero>", "hecho:<id>").
+    // ("copia:<id>", "construido:<id>", "sustituido:<fichero>", "hecho:<id>"),
+    // and once the upgrade is recorded as finished ("terminada").
     std::function<void(const QString&)> Hito;
 };
 

@@ -289,6 +289,8 @@ TEST(Actualizar, StoppedAnywhereResumesAsOneCleanRun)
     }
     ASSERT_TRUE(hitos.contains(QStringLiteral("sustituido:PROVEEDO")));
     ASSERT_TRUE(hitos.contains(QStringLiteral("construido:doble")));
+    ASSERT_EQ(hitos.last(), QStringLiteral("terminada"));
+    hitos.removeLast();   // after it the upgrade is finished
     for (const QString& fallo : hitos) {
         SCOPED_TRACE(fallo.toStdString());
         CarpetaVieja c(QStringLiteral("3.00"));
