@@ -1,7 +1,8 @@
 // talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new demo
 // data folder with two users and saves pictures of the windows it shows (the
 // first-start form, the log-in form, the main window and its menus, the
-// users master) as PNG files.  scripts/screenshots.sh runs it under Xvfb.
+// users master, the masters' browses, record forms and dialogs, the report
+// preview) as PNG files.  scripts/screenshots.sh runs it under Xvfb.
 #include "controls/Application.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
@@ -23,6 +24,11 @@
 #include "controls/MyDrawGrid.h"
 #include "shell/Fichero_Usuarios.h"
 #include "shell/Opciones_Programa.h"
+#include "shell/Shell_Hooks.h"
+#include "controls/MyDbGrid.h"
+#include "masters_business/Fichero_Paises.h"
+#include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/Fichero_Cajones.h"
 
 #include <QTabWidget>
 #include "shell/Main.h"
@@ -31,6 +37,10 @@
 #include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "report_ui/GlobalFastReport.h"
+
+// The structure listing the report layer's tests print.
+#include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -113,7 +123,21 @@ private:
             f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
             return mrCancel;
         }
+        if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
+            if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigoA")))
+                e->setText(QStringLiteral("CAJ200"));
         guarda(&form, nombre);
+        // The masters' browses: their record form and, for the boxes, the copy
+        // and change-code dialogs.
+        if (nombre.startsWith(QLatin1String("Fichero_")) && !nombre.endsWith(QLatin1String("_Edit_Form")) &&
+            nombre != QLatin1String("Fichero_Usuarios_Form"))
+            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid"))) {
+                grid->RunButton(mdgb_Show);
+                if (nombre == QLatin1String("Fichero_Cajones_Form")) {
+                    grid->RunButton(mdgb_UserF3);
+                    grid->RunButton(mdgb_UserF4);
+                }
+            }
         return nombre == QLatin1String("DlgConfirmation_Form") ? mrOk : mrCancel;
     }
 };
@@ -250,10 +274,22 @@ int main(int argc, char** argv)
                               "de las estructuras.\\par Optimizaci\\'f3n de barras de los documentos.\\par}");
         }
         Dlg_UltimosCambios::Abrir(false);
+        Shell::InstallMaestros();
+        Fichero_Cajones::Abrir(General::tem_Edit);
+        Fichero_Acabados::Abrir(General::tem_Edit);
+        Fichero_Reagrupamientos::Abrir(General::tem_Edit);
+        Fichero_Paises::Abrir(General::tem_SelectOne);
         Dlg_Splash::Mostrar();
         if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
             guarda(splash, QStringLiteral("Dlg_Splash_Form"));
         Dlg_Splash::Ocultar();
+        {
+            reportdemo::EstructurasPorSerie informe;
+            informe.Llena(data);
+            informe.Disenya();
+            GlobalFastReport::TFR_Parametros pantalla;
+            GlobalFastReport::FR_Ejecutar(informe.Report, pantalla, QString(), true);
+        }
         capturaActualizacion(data);
         resultado = 0;
     });

@@ -3,6 +3,11 @@
 #include "controls/Filtros_Controls.h"
 #include "controls/General_Dialogs.h"
 #include "documents/Documento_Calcular.h"
+#include "masters_business/MastersBusiness.h"
+#include "masters_common/Maestros.h"
+#include "masters_profiles/MastersProfiles.h"
+#include "shell/Fichero_Usuarios.h"
+#include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 
 namespace Shell {
@@ -26,6 +31,14 @@ public:
 void InstallAvisosCalculoHook()
 {
     talvex::DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(std::make_shared<AvisosCalculoDialogo>());
+}
+
+void InstallMaestros()
+{
+    talvex::Maestros::InstalaPlanos();
+    talvex::MastersProfiles::Instala();
+    talvex::MastersBusiness::Instala();
+    talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

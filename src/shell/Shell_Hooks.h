@@ -8,5 +8,9 @@ namespace Shell {
 void InstallFiltrosHooks();
 // The document recalculation (documents) shows its warnings as warning lists.
 void InstallAvisosCalculoHook();
+// The choosers (store) open the masters' browse forms: each master's own,
+// the plain one of the pattern for a master whose forms are still to come,
+// the users' list for the users.
+void InstallMaestros();
 
 } // namespace Shell

@@ -37,6 +37,7 @@ int Programa(int argc, char** argv, const TProgramaOpciones& Opciones)
         General::Dialogs_InstallUiHooks();
         Shell::InstallFiltrosHooks();
         Shell::InstallAvisosCalculoHook();
+        Shell::InstallMaestros();
         General::Form_SetDesignSize(1024, 768);
         const std::function<bool()> actualizar =
             Opciones.Actualizar ? Opciones.Actualizar : std::function<bool()>([] { return Utilidad_Actualizar::Abrir(); });

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TData;
 
@@ -25,6 +26,17 @@ namespace PrimerInicio {
 // The superuser's code and name.
 QString CodigoSuperusuario();
 QString NombreSuperusuario();
+
+// A row of a code list written on first start: code and name (UTF-8).
+struct TFilaMaestro {
+    const char* Codigo;
+    const char* Nombre;
+};
+// The countries (PAISES) and the cost regroupings (REAGRUPA, "ACAJ" and
+// "AVAR", the defaults of new boxes, accessories and free materials) a new
+// folder gets: no form adds them.
+const std::vector<TFilaMaestro>& PaisesIniciales();
+const std::vector<TFilaMaestro>& ReagrupamientosIniciales();
 
 // True when none of the tables' data files exists in the data folder.
 bool CarpetaNueva(const TData& data);
