@@ -4,6 +4,10 @@
 // with its tags built.  Goal: under 20 s.
 // The configuration and master steps on a folder of version 2.40 with 5,000
 // customers, 2,000 glasses and 10,000 accessories.  Goal: under 30 s.
+// The structure catalogue step on a folder of version 2.66 with 1,000
+// structures, their blobs those of the demo catalogue.  Goal (with the
+// previews, which this build does not draw yet): under 60 s.
+#include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Paths.h"
@@ -21,6 +25,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -168,6 +174,100 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+constexpr int kEstructuras = 1000;
+
+// A demo folder whose catalogue structures are replaced by kEstructuras
+// records of version 2.66 carrying the demo's structure blobs in turn.
+void CarpetaEstructuras(const QString& carpeta)
+{
+    {
+        TData d(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r, [](TData& x) { talvex::Demo::Llena(x); });
+        d.CierraTodas();
+    }
+    const QStringList blobs = {QStringLiteral("ESTRUCTURA"), QStringLiteral("CONCEPTOS"),
+                               QStringLiteral("MATERIADDS"), QStringLiteral("IMG")};
+    std::vector<QByteArray> estructuras;
+    {
+        auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
+                                          false, blobs);
+        for (t->First(); !t->Eof(); t->Next())
+            estructuras.push_back(t->FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes());
+        t->Close();
+    }
+    if (estructuras.empty())
+        throw std::runtime_error("the demo catalogue has no structures");
+    const QString version = QStringLiteral("2.66");
+    const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QStringLiteral("ESTRUCTU")).Fichero);
+    GeneralTable::Tabla_BorraFicheros(ruta);
+    GeneralApollo::Apollo_CreaFicheroAbort(ruta, upgradetest::CamposViejos(QStringLiteral("ESTRUCTU"), version),
+                                           {QStringLiteral("COD; CODIGO")});
+    auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), true, false, false,
+                                      blobs);
+    const QByteArray imagen(4000, '\x55');
+    for (int i = 0; i < kEstructuras; ++i) {
+        t->Append();
+        t->FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("E%1").arg(i, 6, 10, QLatin1Char('0')));
+        t->FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Estructura %1").arg(i));
+        t->FieldByName(QStringLiteral("ESTRUCTURA"))->SetAsBytes(estructuras[i % estructuras.size()]);
+        t->FieldByName(QStringLiteral("IMG"))->SetAsBytes(imagen);
+        t->FieldByName(QStringLiteral("CANAL16"))->SetAsInteger(i % 3);
+        t->FieldByName(QStringLiteral("HORASELAB"))->SetAsFloat(1.5);
+        t->Post();
+    }
+    t->Close();
+    auto c = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false, false,
+                                      QStringList());
+    c->First();
+    c->Edit();
+    c->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+    c->Post();
+    c->Close();
+}
+
+void BM_CatalogoEstructuras(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+        CarpetaEstructuras(carpeta);
+        General::Folder_SetExe(carpeta);
+        talvex::Global::ProgramaIniciado = true;
+        TData data(carpeta);
+        talvex::Actualizar::TActualizar_Interfaz ui;
+        talvex::Actualizar::TActualizar_Opciones o;
+        o.CarpetaDatos = carpeta;
+        o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+        o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+        o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+        for (const talvex::Actualizar::TPaso& p : talvex::Actualizar::Pasos())
+            if (p.Id == QLatin1String("estructuras"))
+                o.Pasos.push_back(p);
+        state.ResumeTiming();
+        try {
+            talvex::Actualizar::TActualizar a(ui, o);
+            a.Actualizar();
+        } catch (const talvex::Exception& e) {
+            state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
+        }
+        state.PauseTiming();
+        data.CierraTodas();
+        // The table must now be in today's layout with every record.
+        auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
+                                          false, {QStringLiteral("ESTRUCTURA")});
+        const int n = t->RecordCount();
+        const bool nueva = t->FindField(QStringLiteral("DESCRIPCOP")) != nullptr;
+        t->Close();
+        if (n != kEstructuras || !nueva)
+            state.SkipWithError("the structure catalogue was not converted");
+        state.ResumeTiming();
+    }
+    state.counters["estructuras"] = kEstructuras;
+}
+BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 

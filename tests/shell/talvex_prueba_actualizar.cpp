@@ -7,13 +7,14 @@
 // "sustituido:CLIENTES", ...).  TALVEX_PRUEBA_PASO=0 leaves the test step
 // out.  The journals, which this build does not convert, stand in as
 // layout-only steps that refuse a journal with documents.
+#include "controls/Application.h"
 #include "controls/FormRuntime.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
-#include "shell/Shell_Programa.h"
+#include "shell/Programa.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Data.h"
 
@@ -91,7 +92,8 @@ void diariosVacios(std::vector<Actualizar::TPaso>& pasos)
 
 int main(int argc, char** argv)
 {
-    Shell::TProgramaOpciones o;
+    TalvexApplication app(argc, argv);
+    Programa::TOpciones o;
     o.Prepara = [] {
         Guard::setReporter(std::make_shared<ReporterError>());
         FormRuntime::SetModalRunner(std::make_shared<RunnerAcepta>());
@@ -107,5 +109,5 @@ int main(int argc, char** argv)
             op.ClavePerfiles = Data->ClavePerfiles();
         return Utilidad_Actualizar::Abrir(op);
     };
-    return Shell::Programa(argc, argv, o);
+    return Programa::Ejecuta(QCoreApplication::arguments().mid(1), QCoreApplication::applicationFilePath(), o);
 }
