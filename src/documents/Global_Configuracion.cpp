@@ -9,6 +9,7 @@
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_VersionDatos.h"
+#include "structure/Estructura.h"
 
 namespace talvex::Global {
 
@@ -100,6 +101,20 @@ void aplicaReglas(TConfiguracionPrograma& c)
     }
 }
 
+// What new structures take: the default glass and the seven options.
+void ponValoresDefectoEstructura(const TConfiguracionPrograma& c)
+{
+    TEstructuraValoresDefecto& v = ValoresDefectoEstructura;
+    v.Vidrio = c.Vidrio.trimmed();   // a code, as the glass fields hold it
+    v.Junquillos = c.Junquillos;
+    v.Sellado = c.Sellado;
+    v.JuntaCentral = c.AnguJuntaC;
+    v.TipoCierre = c.PuertaCerr;
+    v.Canal16 = c.Canal16;
+    v.Calidad = c.Calidad;
+    v.Microventilacion = c.MicroVenti;
+}
+
 } // namespace
 
 QString VersionConfiguracionNueva()
@@ -122,6 +137,7 @@ void LeerConfiguracion(TData& data)
         }
         TConfiguracionPrograma& c = Configuracion_Programa;
         leeCampos(TLector(t), c);
+        ponValoresDefectoEstructura(c);
         aplicaReglas(c);
         MedidasBarraConfiguracion = {double(c.DptMedBar), double(c.DptMedDes), double(c.DptMedSie)};
         TDatos_Optimizacion::SetNivelDefecto(c.DptOptNiv);
