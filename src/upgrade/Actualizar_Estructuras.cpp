@@ -11,18 +11,17 @@
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 
 namespace talvex::Actualizar {
 
-namespace {
-
-
-} // namespace
-
 void TActualizar::Previsualiza(const TEstructura* Estructura, db::TApolloTable& Viejo, db::TApolloTable& Nuevo)
 {
-    (void)Estructura;
-    // The old picture is kept until the preview can be drawn here.
+    // A structure that could not be read keeps its old picture.
+    if (Estructura) {
+        Datos_Estructura_Control::EstructuraToField(Estructura, Campo(Nuevo, "IMG"), 0, 0);
+        return;
+    }
     if (db::TField* img = Viejo.FindField(QStringLiteral("IMG")); img && !img->IsNull())
         Campo(Nuevo, "IMG")->SetAsBytes(img->AsBytes());
 }

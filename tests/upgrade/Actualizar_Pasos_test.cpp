@@ -9,6 +9,7 @@
 #include "platform/base/Exceptions.h"
 #include "store/Global_Direcciones.h"
 #include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 #include "upgrade/Actualizar_Pasos.h"
 #include "upgrade/Actualizar_Renombrar.h"
 
@@ -499,9 +500,14 @@ TEST(ActualizarEstructuras, CatalogueOf240And266)
         EXPECT_FALSE(e1.at(QStringLiteral("OKCALC")).toBool());   // a new structure is not calculated
         TEstructura leida;
         EXPECT_TRUE(leida.LoadFromBytes(e1.at(QStringLiteral("ESTRUCTURA")).toByteArray(), false, false));
-        // An unreadable blob keeps its bytes and its code is logged.
+        // Before 2.72 the preview is drawn again from the converted structure.
+        const QByteArray img = e1.at(QStringLiteral("IMG")).toByteArray();
+        EXPECT_TRUE(img.startsWith("BM"));
+        EXPECT_EQ(img, Datos_Estructura_Control::EstructuraToBmp(&leida, 0, 0));
+        // An unreadable blob keeps its bytes and its code is logged; no preview is drawn.
         const Valores e2 = f.Registro(QStringLiteral("ESTRUCTU"), QStringLiteral("E2"));
         EXPECT_EQ(e2.at(QStringLiteral("ESTRUCTURA")).toByteArray(), QByteArray("no es una estructura"));
+        EXPECT_TRUE(e2.at(QStringLiteral("IMG")).toByteArray().isEmpty());
         EXPECT_TRUE(f.Log().contains(QStringLiteral("Estructura ilegible, se conserva como estaba: E2")));
     }
     {
