@@ -3,6 +3,10 @@
 #include "ChildProcess.h"
 #include "IndexCheck.h"
 #include "XbaseTestSupport.h"
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/EngineLog.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
@@ -13,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <csignal>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -318,4 +324,251 @@ TEST(CrashSafety, KilledAtRandomMomentsTableAndIndexesAgree)
     for (const auto& [op, n] : inFlight)
         std::printf(" %c=%d", op == ' ' ? '-' : op, n);
     std::printf("; index marked unclean %d, rebuilt %d\n", marked, rebuilt);
+}
+
+namespace {
+
+// Codes that share little, so that leaves hold few and the root splits early.
+QString scattered(int i)
+{
+    return QStringLiteral("%1%2").arg(QChar('A' + (i * 7) % 26)).arg((i * 7919) % 100000, 8, 10, QLatin1Char('0'));
+}
+
+// Records the engine's log lines while alive.
+class LogRecorder : public EngineLog {
+public:
+    LogRecorder() = default;
+    void write(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+// A one-tag table; returns the tag header's page.
+quint32 createIndexedTable(const QString& path)
+{
+    Table::create(path, { { "CODIGO", 'C', 10, 0 } });
+    Table t;
+    t.open(path, { true, false, {} });
+    NsxIndex idx(t);
+    idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+    t.close();
+    return NsxFile::open(NsxIndex::structuralPath(path), true, false)->tagInfo(0).headerPage;
+}
+
+} // namespace
+
+// An exclusive appender is killed right after the tag header naming a new
+// root reaches the file (the next write of any file never happens).  The
+// index must open, and the next open alone set it right.
+TEST(CrashSafety, KilledRightAfterARootSplitsTagHeaderLeavesAnIndexThatOpens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/R.DBF";
+    const quint32 header = createIndexedTable(path);
+    ChildProcess child([&](const ChildProcess::Channel& ch) {
+        bool armed = false;
+        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+            if (armed)
+                ::raise(SIGKILL);
+            armed = p.endsWith(".NSX") && offset == header && size == NsxFile::kPageSize;
+            return 0;
+        });
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 400; ++i) {
+            t.append();
+            t.setString("CODIGO", scattered(i));
+            t.post();
+            ch.send('a');
+        }
+        t.close();
+        return 0;
+    });
+    int posted = 0;
+    while (child.receive() == 'a')
+        ++posted;
+    EXPECT_EQ(child.wait(), -SIGKILL);
+    ASSERT_GT(posted, 100); // past the first root split
+    Table t;
+    t.open(path, { false, false, {} });
+    ASSERT_NO_THROW({ NsxIndex idx(t); });
+    NsxIndex idx(t);
+    EXPECT_EQ(indexDisagreement(t), QString());
+    EXPECT_GE(t.recCount(), quint32(posted));
+}
+
+// An index the open cannot read (a tag header naming a root beyond the file)
+// is rebuilt from the records when the file is marked unclean and the table
+// is held alone, and the log says so; otherwise the open refuses it.
+TEST(CrashSafety, UnreadableIndexOfAnUncleanSessionIsRebuiltWhenHeldAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/U.DBF";
+    const QString nsx = dir.path() + "/U.NSX";
+    const quint32 header = createIndexedTable(path);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 50; ++i) {
+            t.append();
+            t.setString("CODIGO", scattered(i));
+            t.post();
+        }
+    }
+    QByteArray bytes = ReadFile(nsx);
+    const quint32 beyond = quint32(bytes.size()) + 64 * NsxFile::kPageSize;
+    for (int b = 0; b < 4; ++b)
+        bytes[qsizetype(header) + 2 + b] = char(beyond >> (8 * b));
+    const QByteArray unmarked = bytes;
+    bytes.replace(1020, 4, QByteArray("TVX\x01", 4));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool alone;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        { "marked, alone", bytes, true, true },
+        { "marked, another open", bytes, false, false },
+        { "not marked", unmarked, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(nsx, c.file);
+        auto log = std::make_shared<LogRecorder>();
+        auto previous = setEngineLog(log);
+        std::unique_ptr<Table> other;
+        if (!c.alone) {
+            other = std::make_unique<Table>();
+            other->open(path, { false, true, {} });
+        }
+        Table t;
+        t.open(path, { false, false, {} });
+        if (c.rebuilt) {
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            int n = 0;
+            for (t.first(); !t.eof(); t.next())
+                ++n;
+            EXPECT_EQ(n, 50);
+            EXPECT_EQ(indexDisagreement(t), QString());
+            ASSERT_EQ(log->lines.size(), 1);
+            EXPECT_TRUE(log->lines[0].contains("U.NSX") && log->lines[0].contains("regenerado"));
+        } else {
+            EXPECT_THROW({ NsxIndex idx(t); }, talvex::EMessageAbort);
+            EXPECT_EQ(ReadFile(nsx), c.file);
+        }
+        setEngineLog(previous);
+    }
+}
+
+namespace {
+
+// A shared writer appends and is killed before its keys reach the index
+// (the first index page write), leaving its session counted.
+void killWriterBeforeItsKeys(const QString& path, const QString& code)
+{
+    ChildProcess child([&](const ChildProcess::Channel&) {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        setWriteFault([](const QString& p, qint64 offset, qint64) {
+            if (p.endsWith(".NSX") && offset >= NsxFile::kPageSize)
+                ::raise(SIGKILL);
+            return 0;
+        });
+        t.append();
+        t.setString("CODIGO", code);
+        t.post();
+        return 0;
+    });
+    child.wait();
+}
+
+} // namespace
+
+// After a writer was killed, the survivors keep the table open, so the
+// repair waits.  Meanwhile a shared or read-only open checks the tags: a
+// stale one refuses the open with a message naming the table; once the
+// others close, the next open repairs.  A kill that left the tags right
+// opens as usual.
+TEST(CrashSafety, StaleIndexIsRefusedToSharedAndReadOnlyOpensUntilRepaired)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/S.DBF";
+    createIndexedTable(path);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 200; ++i) {
+            t.append();
+            t.setString("CODIGO", scattered(i));
+            t.post();
+        }
+    }
+    ChildProcess survivor([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        ch.send('o');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(survivor.receive(), 'o');
+    killWriterBeforeItsKeys(path, "PERDIDO");
+    for (const bool readOnly : { false, true }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "shared");
+        Table t;
+        t.open(path, { false, readOnly, {} });
+        EXPECT_EQ(t.recCount(), 201u);
+        try {
+            NsxIndex idx(t);
+            ADD_FAILURE() << "a stale index was opened";
+        } catch (const talvex::EMessageAbort& e) {
+            EXPECT_TRUE(e.message().contains("S.DBF")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("demás puestos")) << e.message().toStdString();
+        }
+    }
+    survivor.send('q');
+    survivor.wait();
+    {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek("PERDIDO"));
+        EXPECT_EQ(indexDisagreement(t), QString());
+    }
+
+    // A writer killed between two changes: the tags agree and shared opens go on.
+    ChildProcess again([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        t.append();
+        t.setString("CODIGO", "ENTERO");
+        t.post();
+        ch.send('p');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(again.receive(), 'p');
+    ChildProcess holder([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path, { false, true, {} });
+        ch.send('o');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(holder.receive(), 'o');
+    again.kill();
+    again.wait();
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek("ENTERO"));
+    holder.send('q');
 }
