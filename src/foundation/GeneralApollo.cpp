@@ -3,6 +3,7 @@
 #include "foundation/General_Abort.h"
 #include "foundation/General_Paths.h"
 #include "foundation/GeneralTable.h"
+#include "foundation/MyLog.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/EngineLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -270,22 +272,73 @@ bool TApolloTable2::AbreFn()
     }
 }
 
+namespace {
+
+// Closes the table and its twin; a failed close (the engine could not write
+// what it held) is logged and raised with the table layer's message once
+// both are closed.
+void cierraConAviso(db::TApolloTable* tabla, db::TApolloTable* aux)
+{
+    QString fallo;
+    for (db::TApolloTable* t : {tabla, aux}) {
+        if (!t)
+            continue;
+        try {
+            t->Close();
+        } catch (const talvex::EMessageAbort& e) {
+            if (fallo.isEmpty())
+                fallo = QStringLiteral("No se ha podido cerrar la tabla \"%1\": %2")
+                            .arg(Apollo_NombreFichero(t), e.message());
+        }
+    }
+    if (!fallo.isEmpty()) {
+        xbase::logEvent(fallo);
+        throw talvex::EMessageAbort(fallo);
+    }
+}
+
+class RegistroTablas final : public xbase::EngineLog {
+public:
+    explicit RegistroTablas(const QString& fichero)
+    {
+        FLog.SetFileName(fichero);
+    }
+    void write(const QString& line) override
+    {
+        const QFileInfo fi(FLog.FileName());
+        if (!fi.exists()) {
+            QDir().mkpath(fi.absolutePath());
+            FLog.Open();
+            FLog.Close();
+        }
+        FLog.AddLine(line);
+    }
+
+private:
+    talvex::TLogFile FLog;
+};
+
+} // namespace
+
+void Apollo_InstalaRegistro(const QString& Fichero)
+{
+    xbase::setEngineLog(Fichero.isEmpty() ? nullptr : std::make_shared<RegistroTablas>(Fichero));
+}
+
 void TApolloTable2::Cierra()
 {
     if (FOpens == 1) {
-        Close();
-        if (FTablaAux)
-            FTablaAux->Close();
+        FOpens = 0;
+        cierraConAviso(this, FTablaAux);
+        return;
     }
     --FOpens;
 }
 
 void TApolloTable2::CierraSiempre()
 {
-    Close();
-    if (FTablaAux)
-        FTablaAux->Close();
     FOpens = 0;
+    cierraConAviso(this, FTablaAux);
 }
 
 void TApolloTable2::PosicionaTablas(int Reg)

@@ -5,6 +5,7 @@
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
 #include "controls/General_FormScale.h"
+#include "foundation/GeneralApollo.h"
 #include "foundation/Global_Idioma.h"
 #include "foundation/General_System.h"
 #include "platform/base/Exceptions.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         General::Initialize();
         QApplication::setApplicationName(QStringLiteral("Carpinteria KORVA"));
         Guard::setReporter(std::make_shared<MessageBoxReporter>());
+        GeneralApollo::Apollo_InstalaRegistro(QDir(Global::CarpetaLogs()).filePath(QStringLiteral("Tablas.log")));
         General::Dialogs_InstallUiHooks();
         Shell::InstallFiltrosHooks();
         Shell::InstallAvisosCalculoHook();

@@ -193,14 +193,14 @@ void TApolloTable::InternalOpen()
 
 void TApolloTable::InternalClose()
 {
+    FRecNo = 0;
+    FRecord.clear();
     if (FTable->isOpen()) {
         FPendingIndexName = FIndex->indexName();
         if (FTable->state() != xbase::Table::State::Browse)
             FTable->cancel();
-        FTable->close();
+        FTable->close(); // closed even when it throws (a write that failed)
     }
-    FRecNo = 0;
-    FRecord.clear();
 }
 
 // --- Cursor -----------------------------------------------------------------------------------
@@ -444,8 +444,18 @@ void TApolloTable::WriteField(int slot, const QVariant& v)
 void TApolloTable::InternalEdit()
 {
     SyncEngine();
-    FTable->edit();
-    FRecord = FTable->currentRecord();
+    FTable->edit(); // locks the record and reads it again
+    // The edit must not land in a record another workstation deleted (or
+    // changed, when asked) since this dataset read it.
+    const QByteArray& now = FTable->currentRecord();
+    if (!FRecord.isEmpty() && now.size() == FRecord.size() && now != FRecord) {
+        const bool deleted = flagDeleted(now[0]) && !flagDeleted(FRecord[0]);
+        if (deleted || FEditRefusesChanged) {
+            FTable->cancel();
+            throw deleted ? Errors::RecordDeletedElsewhere(DisplayName()) : Errors::RecordChangedElsewhere(DisplayName());
+        }
+    }
+    FRecord = now;
 }
 
 void TApolloTable::InternalCancel()

@@ -329,6 +329,69 @@ TEST_F(ApolloTableTest, RecordEditedElsewhereRefusesEditThroughTheErrorEvent)
     EXPECT_EQ(other->State(), dsEdit);
 }
 
+// Two workstations on one table: one deletes (or changes) a record the other
+// still shows.  The other's edit is refused with a message that says so, and
+// nothing is written; a change is refused only where the dataset asks for
+// that check.
+TEST_F(ApolloTableTest, EditOfARecordDeletedOrChangedElsewhereIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool deleteIt;
+        bool refuseChanged;
+        bool refused;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"deleted elsewhere", true, false, true, "lo ha borrado"},
+        {"changed elsewhere, checked", false, true, true, "lo ha cambiado"},
+        {"changed elsewhere, not checked", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.reset();
+        QFile::remove(dir.path() + "/ARTICULO.DBF");
+        QFile::remove(dir.path() + "/ARTICULO.SMT");
+        createContractFile(dir.path());
+        t = openTable(dir.path());
+        add("U1", "Usuario");
+        auto mine = openTable(dir.path());
+        mine->SetEditRefusesChanged(c.refuseChanged);
+        mine->First();
+        ASSERT_EQ(mine->FieldByName("CODIGO")->AsString(), "U1");
+        t->First();
+        if (c.deleteIt) {
+            t->Delete();
+        } else {
+            t->Edit();
+            t->FieldByName("CANTIDAD")->SetAsInteger(5);
+            t->Post();
+        }
+        const QString message = MessageOrSilent([&] {
+            mine->Edit();
+            mine->FieldByName("NOMBRE")->SetAsString("Nuevo nombre");
+            mine->Post();
+        });
+        EXPECT_EQ(mine->State(), dsBrowse);
+        auto reader = openTable(dir.path(), true);
+        reader->Go(1);
+        if (c.refused) {
+            EXPECT_TRUE(message.contains(c.says)) << message.toStdString();
+            EXPECT_TRUE(message.contains("Articulos")) << message.toStdString();
+            EXPECT_EQ(reader->FieldByName("NOMBRE")->AsString(), "Usuario");
+        } else {
+            EXPECT_EQ(message, QString());
+            EXPECT_EQ(reader->FieldByName("NOMBRE")->AsString(), "Nuevo nombre");
+        }
+        // Nothing stays locked: the record can be edited once read again.
+        if (!c.deleteIt) {
+            mine->Refresh();
+            mine->Edit();
+            mine->Cancel();
+        }
+    }
+}
+
 TEST_F(ApolloTableTest, ReadingOtherRecordsDoesNotDisturbARecordBeingEdited)
 {
     add("A", "uno");

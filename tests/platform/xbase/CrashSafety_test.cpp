@@ -277,6 +277,11 @@ TEST(CrashSafety, KilledAtRandomMomentsTableAndIndexesAgree)
         struct stat before {};
         ::stat(QFile::encodeName(nsx).constData(), &before);
         marked += markBefore == "TVX";
+        if (qEnvironmentVariableIsSet("TALVEX_CRASH_WHY")) {
+            Table peek;
+            peek.open(path, { false, true, {} });
+            std::printf("round %d in flight %c: %s\n", round, current, qPrintable(indexDisagreement(peek)));
+        }
 
         Table t;
         t.open(path, { false, false, {} });
@@ -571,4 +576,205 @@ TEST(CrashSafety, StaleIndexIsRefusedToSharedAndReadOnlyOpensUntilRepaired)
     idx.setIndexName("COD");
     EXPECT_TRUE(idx.seek("ENTERO"));
     holder.send('q');
+}
+
+namespace {
+
+int crashRounds(int fallback)
+{
+    const int n = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    return n > 0 ? n : fallback;
+}
+
+// Long keys (a branch page holds four) and a zap every 60 appends: the
+// index root splits every few appends.  Reports "s a" before each append,
+// "a" after it, "s z" and "z" around each zap.
+int rootSplitWriter(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { true, false, {} });
+    NsxIndex idx(t);
+    std::mt19937 rng(seed);
+    say(ch, "o");
+    for (int i = 0;; ++i) {
+        if (t.recCount() >= 60) {
+            say(ch, "s z");
+            t.zap();
+            say(ch, "z");
+        }
+        say(ch, "s a");
+        t.append();
+        t.setString("CODIGO", QStringLiteral("%1 %2").arg(rng() % 1000000, 6, 10, QLatin1Char('0')).arg(i));
+        t.post();
+        say(ch, "a");
+    }
+}
+
+} // namespace
+
+// Root-split mode (scripts/crash-test.sh ROUNDS root-split): an exclusive
+// appender whose index root splits every few appends is killed at random
+// moments; every time the table and its index open and agree, with every
+// posted record.
+TEST(CrashSafety, KilledAppenderWhoseRootSplitsOftenLeavesAnIndexThatOpens)
+{
+    const int rounds = crashRounds(10);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/P.DBF";
+    Table::create(path, { { "CODIGO", 'C', 240, 0 } });
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+    }
+    std::mt19937 rng(424242);
+    quint32 expected = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        char current = 'o';
+        {
+            ChildProcess child([&](const ChildProcess::Channel& ch) { return rootSplitWriter(path, quint32(round), ch); });
+            auto apply = [&](const QByteArray& line) {
+                if (line.startsWith("s "))
+                    current = line[2];
+                else if (line == "a")
+                    ++expected, current = ' ';
+                else if (line == "z")
+                    expected = 0, current = ' ';
+                else if (line == "o")
+                    current = ' ';
+            };
+            const int waitFor = 1 + int(rng() % 150);
+            for (int m = 0; m < waitFor; ++m) {
+                const QByteArray line = readLine(child);
+                ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                apply(line);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
+            child.kill();
+            child.wait();
+            for (QByteArray line; !(line = readLine(child)).isEmpty();)
+                apply(line);
+        }
+        Table t;
+        t.open(path, { false, false, {} });
+        ASSERT_NO_THROW({ NsxIndex idx(t); }) << "in flight: " << current;
+        NsxIndex idx(t);
+        ASSERT_EQ(indexDisagreement(t), QString()) << "in flight: " << current;
+        if (current == 'z')
+            ASSERT_TRUE(t.recCount() == 0 || t.recCount() == expected);
+        else
+            ASSERT_TRUE(t.recCount() == expected || (current == 'a' && t.recCount() == expected + 1))
+                << t.recCount() << " records, " << expected << " posted";
+        expected = t.recCount();
+    }
+}
+
+namespace {
+
+// Appends, key changes and deletes in a shared table until killed.
+int sharedWriter(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    std::mt19937 rng(seed);
+    say(ch, "o");
+    for (int i = 0;; ++i) {
+        const int k = int(rng() % 10);
+        if (k < 5 || t.recCount() < 5) {
+            t.append();
+            t.setString("CODIGO", QStringLiteral("%1").arg(rng() % 100000000, 8, 10, QLatin1Char('0')));
+            t.setString("NOMBRE", entryName(rng() % 1000, i));
+            t.post();
+        } else {
+            t.go(1 + rng() % t.recCount());
+            if (k < 8) {
+                t.edit();
+                t.setString("NOMBRE", entryName(rng() % 1000, i));
+                t.post();
+            } else if (!t.deleted()) {
+                t.deleteRecord();
+            }
+        }
+        say(ch, "w");
+    }
+}
+
+} // namespace
+
+// Shared-survivor mode (scripts/crash-test.sh ROUNDS shared-survivor): a
+// shared writer is killed at random moments while another process keeps the
+// table open, so the repair must wait.  Every shared open meanwhile either
+// refuses the table (its index is stale) or sees tags that agree with the
+// records; when it was stale, and now and then, the survivor closes and the
+// next open repairs.
+TEST(CrashSafety, SharedOpensAfterAKilledWriterNeverUseAStaleIndex)
+{
+    const int rounds = crashRounds(12);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/V.DBF";
+    Table::create(path, { { "CODIGO", 'C', 8, 0 }, { "NOMBRE", 'C', 30, 0 } });
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+    }
+    auto startSurvivor = [&] {
+        auto s = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+            Table t;
+            t.open(path, { false, true, {} });
+            ch.send('o');
+            ch.receive();
+            return 0;
+        });
+        EXPECT_EQ(s->receive(), 'o');
+        return s;
+    };
+    std::mt19937 rng(777);
+    auto survivor = startSurvivor();
+    int refused = 0, agreed = 0, repaired = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        {
+            ChildProcess writer([&](const ChildProcess::Channel& ch) { return sharedWriter(path, quint32(round), ch); });
+            const int waitFor = 1 + int(rng() % 80);
+            for (int m = 0; m < waitFor; ++m)
+                ASSERT_FALSE(readLine(writer).isEmpty()) << "the writer stopped";
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 200));
+            writer.kill();
+            writer.wait();
+        }
+        bool stale = false;
+        {
+            Table t;
+            t.open(path, { false, false, {} });
+            try {
+                NsxIndex idx(t);
+                ASSERT_EQ(indexDisagreement(t), QString()) << "a stale index was opened";
+                ++agreed;
+            } catch (const talvex::EMessageAbort& e) {
+                ASSERT_TRUE(e.message().contains("demás puestos")) << e.message().toStdString();
+                ++refused;
+                stale = true;
+            }
+        }
+        // A stale index is refused to every open (the next writer's too)
+        // until the survivor closes.
+        if (stale || round % 4 == 3) {
+            survivor.reset();
+            Table t;
+            t.open(path, { false, false, {} });
+            NsxIndex idx(t);
+            ASSERT_EQ(indexDisagreement(t), QString());
+            ++repaired;
+            t.close();
+            survivor = startSurvivor();
+        }
+    }
+    std::printf("shared survivor: %d kills; stale index refused %d, agreed %d; repaired alone %d\n", rounds, refused,
+                agreed, repaired);
 }

@@ -86,3 +86,51 @@ TEST(SwapJournal, AJournalInUseIsLeftToItsWriter)
     j.end();
     EXPECT_FALSE(QFile::exists(SwapJournal::pathFor(dbf)));
 }
+
+// The copy a conversion builds is in the journal before it exists: killed
+// while building it, the next open removes it and keeps the old table.  Once
+// the swap's section is complete it is that one that plays; a section cut
+// short plays the one before.
+TEST(SwapJournal, TemporaryCopyIsRemovedUntilTheSwapSectionTakesOver)
+{
+    enum class Kill { WhileBuilding, SwapCutShort, AfterRenames };
+    for (const Kill kill : { Kill::WhileBuilding, Kill::SwapCutShort, Kill::AfterRenames }) {
+        SCOPED_TRACE(int(kill));
+        QTemporaryDir dir;
+        const QString dbf = dir.path() + "/T.DBF";
+        makeTable(dbf, "VIEJO", "memo viejo");
+        const QString tmp = dir.path() + "/TMP_X7.DBF";
+        const QString tmpMemo = dir.path() + "/TMP_X7.SMT";
+        const std::vector<SwapJournal::Step> swap {
+            { dbf, dir.path() + "/#OLD_1.DBF" },
+            { dir.path() + "/T.SMT", dir.path() + "/#OLD_1.SMT" },
+            { tmp, dbf },
+            { tmpMemo, dir.path() + "/T.SMT" },
+            { dir.path() + "/#OLD_1.DBF", {} },
+            { dir.path() + "/#OLD_1.SMT", {} },
+        };
+        ChildProcess child([&](const ChildProcess::Channel&) {
+            SwapJournal j;
+            j.beginTemporaries(dbf, { tmp, tmpMemo, dir.path() + "/TMP_X7.NSX" });
+            makeTable(tmp, "NUEVO", "memo nuevo");
+            if (kill == Kill::SwapCutShort) {
+                QFile f(SwapJournal::pathFor(dbf));
+                f.open(QIODevice::Append);
+                f.write(QFile::encodeName(dbf) + '\t' + QFile::encodeName(dir.path() + "/#OLD_1.DBF") + '\n');
+            } else if (kill == Kill::AfterRenames) {
+                j.begin(dbf, swap);
+                for (size_t i = 0; i < 4; ++i)
+                    std::rename(QFile::encodeName(swap[i].from).constData(), QFile::encodeName(swap[i].to).constData());
+                j.markRenamed();
+            }
+            ::_exit(0); // killed: the journal stays
+            return 0;
+        });
+        ASSERT_EQ(child.wait(), 0);
+        Table t;
+        t.open(dbf, { false, false, {} });
+        t.go(1);
+        EXPECT_EQ(t.getString("CODIGO").trimmed(), kill == Kill::AfterRenames ? "NUEVO" : "VIEJO");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({ "T.DBF", "T.SMT" }));
+    }
+}
