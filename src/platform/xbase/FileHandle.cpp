@@ -2,7 +2,10 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <QHash>
+
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
@@ -226,11 +229,24 @@ bool FileHandle::lockedElsewhere(qint64 start, qint64 length, LockKind kind) con
 
 bool FileHandle::tryWholeFileLock(LockKind kind)
 {
-    return xbase::tryWholeFileLock(fd_, kind);
+    return xbase::tryWholeFileLock(fd_, path_, kind);
 }
 
-bool tryWholeFileLock(int fd, FileHandle::LockKind kind)
+namespace {
+
+// Whether the folder's file system emulates flock with byte-range locks
+// (NFS, SMB), asked once per folder.
+bool flockEmulated(int fd, const QString& path)
 {
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : path.left(slash);
+    const std::lock_guard<std::mutex> guard(mutex);
+    const auto it = known.constFind(folder);
+    if (it != known.cend())
+        return *it;
+    bool emulated = false;
     struct statfs fs {};
     if (::fstatfs(fd, &fs) == 0) {
         switch (static_cast<unsigned long>(fs.f_type)) {
@@ -238,11 +254,23 @@ bool tryWholeFileLock(int fd, FileHandle::LockKind kind)
         case SMB_SUPER_MAGIC:
         case 0xFF534D42ul: // CIFS
         case 0xFE534D42ul: // SMB2
-            return true;
+            emulated = true;
+            break;
         default:
             break;
         }
     }
+    if (!folder.isEmpty())
+        known.insert(folder, emulated);
+    return emulated;
+}
+
+} // namespace
+
+bool tryWholeFileLock(int fd, const QString& path, FileHandle::LockKind kind)
+{
+    if (flockEmulated(fd, path))
+        return true;
     const int op = (kind == FileHandle::LockKind::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
     for (;;) {
         if (::flock(fd, op) == 0)

@@ -65,7 +65,8 @@ private:
 // with byte-range locks over the whole file (NFS, SMB) nothing is taken and
 // the answer is true: there another program's flock already meets our
 // fcntl locks, and a whole-file lock of ours would collide with record locks.
-bool tryWholeFileLock(int fd, FileHandle::LockKind kind);
+// path names the file (its folder's file system is looked at once).
+bool tryWholeFileLock(int fd, const QString& path, FileHandle::LockKind kind);
 
 // Test hook: runs before every write the engine makes to a data, memo or
 // index file, with its path, offset and size; a non-zero errno makes that

@@ -387,7 +387,7 @@ std::vector<NsxTagInfo> NsxFile::readDefinitions(const QString& path)
 
 void NsxFile::lockWholeFile()
 {
-    if (!tryWholeFileLock(fd_, shared_ ? FileHandle::LockKind::Read : FileHandle::LockKind::Write))
+    if (!tryWholeFileLock(fd_, path_, shared_ ? FileHandle::LockKind::Read : FileHandle::LockKind::Write))
         throw talvex::EMessageAbort(
             shared_ ? QStringLiteral("El índice \"%1\" está abierto en exclusiva por otro programa").arg(path_)
                     : QStringLiteral("No se puede abrir en exclusiva el índice \"%1\": está abierto por otro programa")

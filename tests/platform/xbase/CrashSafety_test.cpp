@@ -586,8 +586,8 @@ int crashRounds(int fallback)
     return n > 0 ? n : fallback;
 }
 
-// Long keys (a branch page holds four) and a zap every 60 appends: the
-// index root splits every few appends.  Reports "s a" before each append,
+// Long keys that do not compress (a page holds four) and a zap every 60
+// appends: the index root splits every few appends.  Reports "s a" before each append,
 // "a" after it, "s z" and "z" around each zap.
 int rootSplitWriter(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
 {
@@ -602,9 +602,13 @@ int rootSplitWriter(const QString& path, quint32 seed, const ChildProcess::Chann
             t.zap();
             say(ch, "z");
         }
+        // A key that neither compresses nor shares much with its neighbours.
+        QString code = QString::number(i).rightJustified(6, QLatin1Char('0'));
+        while (code.size() < 240)
+            code += QChar('A' + int(rng() % 26));
         say(ch, "s a");
         t.append();
-        t.setString("CODIGO", QStringLiteral("%1 %2").arg(rng() % 1000000, 6, 10, QLatin1Char('0')).arg(i));
+        t.setString("CODIGO", code);
         t.post();
         say(ch, "a");
     }
