@@ -1,7 +1,8 @@
 // talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new demo
 // data folder with two users and saves pictures of the windows it shows (the
 // first-start form, the log-in form, the main window and its menus, the
-// users master) as PNG files.  scripts/screenshots.sh runs it under Xvfb.
+// users master, the report preview) as PNG files.  scripts/screenshots.sh
+// runs it under Xvfb.
 #include "controls/Application.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
@@ -27,6 +28,10 @@
 #include "shell/Main.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "report_ui/GlobalFastReport.h"
+
+// The structure listing the report layer's tests print.
+#include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -188,6 +193,13 @@ int main(int argc, char** argv)
         if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
             guarda(splash, QStringLiteral("Dlg_Splash_Form"));
         Dlg_Splash::Ocultar();
+        {
+            reportdemo::EstructurasPorSerie informe;
+            informe.Llena(data);
+            informe.Disenya();
+            GlobalFastReport::TFR_Parametros pantalla;
+            GlobalFastReport::FR_Ejecutar(informe.Report, pantalla, QString(), true);
+        }
         resultado = 0;
     });
     for (const QString& m : informe->messages)
