@@ -183,7 +183,18 @@ void TApolloTable::InternalOpen()
     FTable->open(existingPath(path), options);
     try {
         FTable->setHardCommit(FCommitLevel == clFull);
-        FIndex->open();
+        try {
+            FIndex->open();
+        } catch (const xbase::StaleIndex&) {
+            if (!options.readOnly)
+                throw;
+            // A read-only open cannot repair: one of its own does when
+            // nobody else has the table open, then the open is made again.
+            FTable->close();
+            xbase::NsxIndex::repairAlone(existingPath(path), FPassword);
+            FTable->open(existingPath(path), options);
+            FIndex->open();
+        }
         BeginFieldLayout();
         for (const xbase::FieldInfo& f : FTable->fields()) {
             const TFieldType type = fieldTypeOf(f);

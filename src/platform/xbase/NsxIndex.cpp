@@ -75,6 +75,19 @@ QString NsxIndex::structuralPath(const QString& dbfPath)
     return base + (lower ? QStringLiteral(".nsx") : QStringLiteral(".NSX"));
 }
 
+void NsxIndex::repairAlone(const QString& dbfPath, const QByteArray& password)
+{
+    if (NsxFile::uncleanMarkOf(structuralPath(dbfPath)) == 0)
+        return;
+    try {
+        Table t;
+        t.open(dbfPath, { false, false, password });
+        NsxIndex index(t); // repairs when the table is held alone
+    } catch (const talvex::EMessageAbort&) {
+        // read-only files, or others have the table open
+    }
+}
+
 bool NsxIndex::isOpen() const
 {
     return file_ != nullptr;
@@ -435,7 +448,7 @@ void NsxIndex::checkWhileShared()
     logEvent(QStringLiteral("Índice \"%1\": la etiqueta %2 no está al día tras una sesión que no terminó; "
                             "la tabla está abierta en otro puesto y no se puede reparar.")
                  .arg(file_->path(), stale));
-    throw talvex::EMessageAbort(
+    throw StaleIndex(
         QStringLiteral("El índice de la tabla \"%1\" no está al día: otro puesto dejó de escribir en ella sin "
                        "terminar. Hay que cerrar la tabla en los demás puestos para que se pueda reparar al "
                        "abrirla de nuevo.")

@@ -7,6 +7,7 @@
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -537,4 +538,32 @@ TEST_F(ApolloTableTest, TableModelFollowsOrderAndScope)
     EXPECT_EQ(model.CurrentRow(), 1);
     t->SetScope("", "");
     EXPECT_EQ(model.rowCount(), 4);
+}
+
+// A read-only open (the twins, the format check at start-up) cannot repair an
+// index a dead writer left stale: it has one of its own repair it when nobody
+// else has the table open, and then opens with the index right.
+TEST_F(ApolloTableTest, ReadOnlyOpenAfterADeadWriterRepairsWhenAlone)
+{
+    ASSERT_GT(t->IndexTag("", "COD", "CODIGO", 0, false, ""), 0);
+    add("A", "uno");
+    t.reset();
+    {
+        // Written without its index (as a writer killed before its keys), the
+        // file marked as a session that did not end.
+        xbase::Table e;
+        e.open(dir.path() + "/ARTICULO.DBF", {false, false, {}});
+        e.append();
+        e.setString("CODIGO", "SINCLAVE");
+        e.post();
+    }
+    QFile nsx(dir.path() + "/ARTICULO.NSX");
+    ASSERT_TRUE(nsx.open(QIODevice::ReadWrite));
+    nsx.seek(1020);
+    nsx.write(QByteArray("TVX\x01", 4));
+    nsx.close();
+    auto reader = openTable(dir.path(), true);
+    reader->SetIndexName("COD");
+    EXPECT_TRUE(reader->Seek("SINCLAVE"));
+    EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "SINCLAVE");
 }
