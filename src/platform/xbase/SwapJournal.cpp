@@ -54,8 +54,12 @@ void SwapJournal::begin(const QString& dbfPath, const std::vector<Step>& steps)
         return;
     }
     end();
+    // A journal a killed process left is played first: removing it would
+    // leave its files behind.  One still there has a live writer.
+    recover(dbfPath);
+    if (QFile::exists(path))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear %1").arg(path));
     path_ = path;
-    QFile::remove(path_);
     file_.open(path_, FileHandle::Mode::CreateNew);
     if (!file_.tryLock(kJournalLock, 1, FileHandle::LockKind::Write))
         throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear %1").arg(path_));

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "XbaseTestSupport.h"
 
+#include "platform/base/Exceptions.h"
 #include "platform/xbase/SwapJournal.h"
 #include "platform/xbase/Table.h"
 
@@ -133,4 +134,47 @@ TEST(SwapJournal, TemporaryCopyIsRemovedUntilTheSwapSectionTakesOver)
         EXPECT_EQ(t.getString("CODIGO").trimmed(), kill == Kill::AfterRenames ? "NUEVO" : "VIEJO");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({ "T.DBF", "T.SMT" }));
     }
+}
+
+// A new replacement of a table's files first plays a journal a killed
+// process left: its copy is removed, not forgotten.
+TEST(SwapJournal, ANewJournalPlaysTheOneAKilledProcessLeft)
+{
+    QTemporaryDir dir;
+    const QString dbf = dir.path() + "/T.DBF";
+    makeTable(dbf, "VIEJO", "m");
+    const QString oldCopy = dir.path() + "/TMP_OLD1.DBF";
+    ChildProcess child([&](const ChildProcess::Channel&) {
+        SwapJournal j;
+        j.beginTemporaries(dbf, { oldCopy });
+        writeFile(oldCopy, "copia a medias");
+        ::_exit(0); // killed: the journal stays
+        return 0;
+    });
+    ASSERT_EQ(child.wait(), 0);
+    ASSERT_TRUE(QFile::exists(oldCopy));
+    SwapJournal next;
+    next.beginTemporaries(dbf, { dir.path() + "/TMP_NEW1.DBF" });
+    EXPECT_FALSE(QFile::exists(oldCopy));
+    next.end();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({ "T.DBF", "T.SMT" }));
+}
+
+// A replacement under way elsewhere keeps its journal: a second one on the
+// same table is refused instead of removing it.
+TEST(SwapJournal, ASecondJournalOnATableIsRefusedWhileTheFirstIsAtWork)
+{
+    QTemporaryDir dir;
+    const QString dbf = dir.path() + "/T.DBF";
+    makeTable(dbf, "VIEJO", "m");
+    const QString copy = dir.path() + "/TMP_A.DBF";
+    SwapJournal first;
+    first.beginTemporaries(dbf, { copy });
+    writeFile(copy, "copia");
+    SwapJournal second;
+    EXPECT_THROW(second.beginTemporaries(dbf, { dir.path() + "/TMP_B.DBF" }), talvex::EMessageAbort);
+    EXPECT_TRUE(QFile::exists(SwapJournal::pathFor(dbf)));
+    EXPECT_TRUE(QFile::exists(copy));
+    first.end();
+    EXPECT_FALSE(QFile::exists(SwapJournal::pathFor(dbf)));
 }
