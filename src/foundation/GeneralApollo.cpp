@@ -3,15 +3,14 @@
 #include "foundation/General_Abort.h"
 #include "foundation/General_Paths.h"
 #include "foundation/GeneralTable.h"
-#include "foundation/MyLog.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/Collation.h"
-#include "platform/xbase/EngineLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,8 +159,7 @@ TCursorEspera::~TCursorEspera()
 
 void MostrarError(const QString& message)
 {
-    if (auto reporter = talvex::Guard::reporter())
-        reporter->report(message);
+    talvex::Guard::report(message);
 }
 
 // --- Table object ----------------------------------------------------------------
@@ -292,38 +290,12 @@ void cierraConAviso(db::TApolloTable* tabla, db::TApolloTable* aux)
         }
     }
     if (!fallo.isEmpty()) {
-        xbase::logEvent(fallo);
+        talvex::ProgramLog::write(fallo);
         throw talvex::EMessageAbort(fallo);
     }
 }
 
-class RegistroTablas final : public xbase::EngineLog {
-public:
-    explicit RegistroTablas(const QString& fichero)
-    {
-        FLog.SetFileName(fichero);
-    }
-    void write(const QString& line) override
-    {
-        const QFileInfo fi(FLog.FileName());
-        if (!fi.exists()) {
-            QDir().mkpath(fi.absolutePath());
-            FLog.Open();
-            FLog.Close();
-        }
-        FLog.AddLine(line);
-    }
-
-private:
-    talvex::TLogFile FLog;
-};
-
 } // namespace
-
-void Apollo_InstalaRegistro(const QString& Fichero)
-{
-    xbase::setEngineLog(Fichero.isEmpty() ? nullptr : std::make_shared<RegistroTablas>(Fichero));
-}
 
 void TApolloTable2::Cierra()
 {
@@ -431,8 +403,10 @@ void Apollo_Abre(db::TApolloTable* Tabla)
         }
         const QString texto = QStringLiteral("NO PUEDO ABRIR EL FICHERO: \r\n") + Apollo_NombreFichero(Tabla) +
                               QStringLiteral("\r\nCausa posible del error: \r\n") + causa + QStringLiteral("\r\n");
-        if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Abriendo fichero"), texto, 10))
+        if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Abriendo fichero"), texto, 10)) {
+            talvex::ProgramLog::write(QStringLiteral("Apertura cancelada: ") + texto);
             General::AbortSilent();
+        }
     }
 }
 

@@ -243,9 +243,4 @@ private:
 // Shows an error to the user (the program's message reporter).
 void MostrarError(const QString& message);
 
-// The table engine's log (an index rebuilt after a crash, a close that
-// failed) goes to this file, one time-stamped line each (the folder and the
-// file are created when needed).  Empty: the engine's default.
-void Apollo_InstalaRegistro(const QString& Fichero);
-
 } // namespace GeneralApollo

@@ -2,7 +2,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
-#include "platform/xbase/EngineLog.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
@@ -55,7 +55,7 @@ NsxIndex::~NsxIndex()
         try {
             file_->endSession();
         } catch (const talvex::EMessageAbort& e) {
-            logEvent(e.message()); // the mark stays: the next sole opener checks
+            talvex::ProgramLog::write(e.message()); // the mark stays: the next sole opener checks
         } catch (...) {
         }
     }
@@ -164,7 +164,7 @@ bool NsxIndex::rebuildUnreadable(const QString& path, const QString& why)
         QFile::remove(tmp);
         return false;
     }
-    logEvent(QStringLiteral("Índice \"%1\" ilegible tras una sesión que no terminó (%2): "
+    talvex::ProgramLog::write(QStringLiteral("Índice \"%1\" ilegible tras una sesión que no terminó (%2): "
                             "regenerado a partir de los registros de la tabla.")
                  .arg(path, why));
     file_ = NsxFile::open(path, table_.isReadOnly(), !table_.isExclusive());
@@ -413,10 +413,13 @@ void NsxIndex::repairIfUnclean()
         if (!agree)
             break;
     }
-    if (agree)
+    if (agree) {
         file_->clearUncleanSessions();
-    else
-        reindex();
+        return;
+    }
+    reindex();
+    talvex::ProgramLog::write(QStringLiteral("Índice reconstruido al abrir la tabla tras un cierre incorrecto: %1")
+                                  .arg(structuralPath(table_.path())));
 }
 
 bool NsxIndex::tagAgrees(const Tag& t)
@@ -445,7 +448,7 @@ void NsxIndex::checkWhileShared()
     const QString stale = staleTag();
     if (stale.isEmpty())
         return;
-    logEvent(QStringLiteral("Índice \"%1\": la etiqueta %2 no está al día tras una sesión que no terminó; "
+    talvex::ProgramLog::write(QStringLiteral("Índice \"%1\": la etiqueta %2 no está al día tras una sesión que no terminó; "
                             "la tabla está abierta en otro puesto y no se puede reparar.")
                  .arg(file_->path(), stale));
     throw StaleIndex(

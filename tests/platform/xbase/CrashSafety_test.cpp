@@ -4,7 +4,7 @@
 #include "IndexCheck.h"
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
-#include "platform/xbase/EngineLog.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/xbase/FileHandle.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
@@ -339,8 +339,8 @@ QString scattered(int i)
     return QStringLiteral("%1%2").arg(QChar('A' + (i * 7) % 26)).arg((i * 7919) % 100000, 8, 10, QLatin1Char('0'));
 }
 
-// Records the engine's log lines while alive.
-class LogRecorder : public EngineLog {
+// Records the program log's lines while installed.
+class LogRecorder : public talvex::LogSink {
 public:
     LogRecorder() = default;
     void write(const QString& line) override { lines << line; }
@@ -442,7 +442,7 @@ TEST(CrashSafety, UnreadableIndexOfAnUncleanSessionIsRebuiltWhenHeldAlone)
         SCOPED_TRACE(c.name);
         writeFile(nsx, c.file);
         auto log = std::make_shared<LogRecorder>();
-        auto previous = setEngineLog(log);
+        auto previous = talvex::ProgramLog::setSink(log);
         std::unique_ptr<Table> other;
         if (!c.alone) {
             other = std::make_unique<Table>();
@@ -464,7 +464,7 @@ TEST(CrashSafety, UnreadableIndexOfAnUncleanSessionIsRebuiltWhenHeldAlone)
             EXPECT_THROW({ NsxIndex idx(t); }, talvex::EMessageAbort);
             EXPECT_EQ(ReadFile(nsx), c.file);
         }
-        setEngineLog(previous);
+        talvex::ProgramLog::setSink(previous);
     }
 }
 

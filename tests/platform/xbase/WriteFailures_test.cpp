@@ -6,7 +6,6 @@
 #include "XbaseTestSupport.h"
 
 #include "platform/base/Exceptions.h"
-#include "platform/xbase/EngineLog.h"
 #include "platform/xbase/FileHandle.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
@@ -52,12 +51,6 @@ QByteArray nsxMark(const QString& nsx)
 {
     return ReadFile(nsx).mid(1020, 4);
 }
-
-// Records the engine's log lines.
-struct RecordingLog : EngineLog {
-    QStringList lines;
-    void write(const QString& line) override { lines << line; }
-};
 
 // Records visible through the selected tag.
 int countInOrder(Table& t)
