@@ -5,8 +5,8 @@
 // The configuration and master steps on a folder of version 2.40 with 5,000
 // customers, 2,000 glasses and 10,000 accessories.  Goal: under 30 s.
 // The structure catalogue step on a folder of version 2.66 with 1,000
-// structures, their blobs those of the demo catalogue.  Goal (with the
-// previews, which this build does not draw yet): under 60 s.
+// structures, their blobs those of the demo catalogue, each preview drawn
+// again.  Goal: under 60 s.
 #include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
@@ -257,10 +257,14 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         data.CierraTodas();
         // The table must now be in today's layout with every record.
         auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
-                                          false, {QStringLiteral("ESTRUCTURA")});
+                                          false, {QStringLiteral("ESTRUCTURA"), QStringLiteral("IMG")});
         const int n = t->RecordCount();
         const bool nueva = t->FindField(QStringLiteral("DESCRIPCOP")) != nullptr;
+        t->Last();
+        const bool dibujada = t->FieldByName(QStringLiteral("IMG"))->AsBytes().startsWith("BM");
         t->Close();
+        if (!dibujada)
+            state.SkipWithError("the preview was not drawn");
         if (n != kEstructuras || !nueva)
             state.SkipWithError("the structure catalogue was not converted");
         state.ResumeTiming();
