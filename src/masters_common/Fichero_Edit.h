@@ -5,14 +5,21 @@
 // Save and Exit.  The field handlers (code, name, lookups, ranges) run while
 // FValidar holds and their control is writable; the before-post handler runs
 // them all in that order, then stamps the user.
+//
+// A master with per-finish rows (panels, glazing bars) also has their grid:
+// bound once the master's key is saved (GuardaClave stores a new master
+// before its first row), its buttons opening the row form.
 #include "controls/FormRuntime.h"
 #include "foundation/General_Types.h"
 
 #include <QHash>
 #include <memory>
+#include <vector>
 
+class QFrame;
 class QLabel;
 class QTabWidget;
+class QToolButton;
 
 namespace GeneralTable {
 class TTablesSaved;
@@ -27,6 +34,7 @@ namespace talvex {
 class TMaestro;
 class TMyButton;
 class TMyDbEdit;
+class TMyDbGrid;
 class TMyPanel;
 struct TMaestro_Referencia;
 struct TMaestro_Rango;
@@ -51,6 +59,15 @@ public:
     void Rango_OnValidate(const TMaestro_Rango& Rango);
     void Tabla_BeforePost(db::TDataSet* Sender);
 
+    // Masters with rows: stores a new master (every check run) and puts it
+    // back into editing, so that rows can be keyed to it; a failed re-edit
+    // leaves the form showing only.  Nothing once the key is saved.
+    void GuardaClave();
+    void Grid_OnButton(int Boton, bool& DefProc);
+    // The rows' grid or the notes memo entered and left.
+    void Control_OnEnter(QWidget* Control);
+    void Control_OnExit(QWidget* Control);
+
     // The control of a field (nullptr when the form has none).
     QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
     const TMaestro& Maestro() const { return FMaestro; }
@@ -59,16 +76,32 @@ public:
     bool FExitSaveDefaults = false;
     bool FCanCancel = false;
     bool FValidar = false;
+    bool FClaveGuardada = false;
 
     TMyPanel* PanelBotones = nullptr;
     TMyDbEdit* EdCodigo = nullptr;
     TMyDbEdit* EdNombre = nullptr;
+    QWidget* EdNotas = nullptr;
     QTabWidget* Paginas = nullptr;
     TMyButton* Button_Save = nullptr;
     TMyButton* Button_Exit = nullptr;
+    // The rows' grid and its frame and buttons (masters with rows).
+    QFrame* Grid_Panel = nullptr;
+    TMyDbGrid* Grid = nullptr;
+    QToolButton* Grid_Button_Add = nullptr;
+    QToolButton* Grid_Button_Delete = nullptr;
+    QToolButton* Grid_Button_Edit = nullptr;
+    QToolButton* Grid_Button_Show = nullptr;
+    QLabel* Grid_ControlState = nullptr;
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void Construye();
+    void ConstruyeFilas(QWidget* Pagina);
+    void ActualizaFilas();
+    void MarcoGrid(bool Dentro);
     QLabel* Panel(const QString& Campo) const { return FPaneles.value(Campo); }
     void MuestraNombre(const TMaestro_Referencia& Referencia);
 
@@ -77,6 +110,8 @@ private:
     QHash<QString, QWidget*> FControles;   // by field
     QHash<QString, QLabel*> FPaneles;      // name panels by field
     QList<QWidget*> FCostes;               // controls and labels seen only with the costs right
+    // The rows' column titles the form gave their fields, and the labels to put back.
+    std::vector<std::pair<db::TField*, QString>> FEtiquetas;
 };
 
 namespace Fichero_Edit {
