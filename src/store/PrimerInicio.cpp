@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 namespace PrimerInicio {
@@ -139,10 +140,19 @@ bool CarpetaNueva(const TData& data)
     return true;
 }
 
+void CompruebaCarpeta(const QString& carpeta)
+{
+    const QFileInfo info(General::Folder_RemoveBackslash(carpeta));
+    if (info.exists() && !info.isDir())
+        throw talvex::EMessageAbort(QStringLiteral("La carpeta de datos no es una carpeta, sino un fichero: ") +
+                                    info.filePath());
+}
+
 bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& Llena)
 {
     if (!CarpetaNueva(data))
         return false;
+    CompruebaCarpeta(data.CarpetaDatos());
     QString clave;
     if (!preguntas.PideClaveSuperusuario(clave))
         throw talvex::EAbort();

@@ -41,6 +41,10 @@ const std::vector<TFilaMaestro>& ReagrupamientosIniciales();
 // True when none of the tables' data files exists in the data folder.
 bool CarpetaNueva(const TData& data);
 
+// Raises the message abort when the data folder's path names something that
+// is not a folder (a plain file): no table could ever be created there.
+void CompruebaCarpeta(const QString& carpeta);
+
 // What fills a new folder after its tables, configuration and superuser were
 // written (the tables closed); raises on failure.
 using TLlena = std::function<void(TData&)>;
