@@ -36,6 +36,9 @@
 #include "masters_business/Fichero_Paises.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Cajones.h"
+#include "masters_profiles/Fichero_Paneles.h"
+#include "masters_profiles/Fichero_Series.h"
+#include "store/Global_Lookups.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 
@@ -168,6 +171,10 @@ private:
                     grid->RunButton(mdgb_UserF4);
                 }
             }
+        // A record form with per-finish rows: the first row's form.
+        if (nombre.endsWith(QLatin1String("_Edit_Form")))
+            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid")))
+                grid->RunButton(mdgb_Show);
         if (qobject_cast<TFichero_Usuarios_Form*>(&form) && Data) {
             // The other user: the superuser's permissions cannot be edited.
             GeneralApollo::Apollo_Busca(&Data->Usuarios, QStringLiteral("COD"), QStringLiteral("ANA     "));
@@ -300,6 +307,17 @@ int main(int argc, char** argv)
         Fichero_Acabados::Abrir(General::tem_Edit);
         Fichero_Reagrupamientos::Abrir(General::tem_Edit);
         Fichero_Paises::Abrir(General::tem_SelectOne);
+        Fichero_Paneles::Abrir(General::tem_Edit);
+        Fichero_Series::Abrir(General::tem_Edit);
+        {
+            // The two profile use queries: the frames with the PR60 series marked, the uses of its frame.
+            QString perfil, subutilizacion;
+            Datos::TDatosPerfil_Utilizacion utilizacion = Datos::dpuUnknow;
+            Global::AbrirPerfilesDeUtilizacion(Datos::dpuPriCerco, {}, {}, QStringLiteral("PR60"), perfil,
+                                               subutilizacion);
+            Global::AbrirPerfilYSusUtilizaciones(QStringLiteral("PR60-M"), Datos::dpuUnknow, {}, {}, utilizacion,
+                                                 subutilizacion);
+        }
         dialogosEstandar();
         Dlg_Splash::Mostrar();
         guarda(QStringLiteral("Dlg_Splash_Form"));
