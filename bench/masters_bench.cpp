@@ -8,6 +8,7 @@
 #include "../tests/catalogue/CatalogoGenerado.h"
 #include "controls/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
+#include "foundation/General_Text.h"
 #include "foundation/General_Paths.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Fichero_Edit.h"

@@ -159,6 +159,9 @@ private:
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigoA")))
                 e->setText(QStringLiteral("CAJ200"));
+        // A form laid out again once shown (the rows' grid bound) is painted before its picture.
+        form.repaint();
+        QApplication::processEvents();
         guarda(nombre);
         // The masters' browses: their record form and, for the boxes, the copy
         // and change-code dialogs.
