@@ -127,8 +127,9 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     Global::Sesion_Inicia(QStringLiteral("ANA"), QString(), QString(143, QLatin1Char('N')) + QLatin1Char('S'));
     w.Menu_AplicaPermisos();
     EXPECT_TRUE(w.Grupo(QStringLiteral("Menu_Ficheros"))->menuAction()->isVisible());
-    // Right 143 alone: the materials hold only the series.
-    EXPECT_TRUE(w.Grupo(QStringLiteral("Menu_Fic_Materiales"))->menuAction()->isVisible());
+    // Right 143 alone: the series entry is visible, but it does not count for
+    // the materials group it sits in, which stays hidden.
+    EXPECT_FALSE(w.Grupo(QStringLiteral("Menu_Fic_Materiales"))->menuAction()->isVisible());
     EXPECT_TRUE(w.Accion(QStringLiteral("Menu_Fic_Series"))->isVisible());
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Paneles"))->isVisible());
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Usuarios"))->isVisible());
