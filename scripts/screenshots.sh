@@ -2,7 +2,8 @@
 # Pictures of the program's windows (first start, log-in, main window and
 # menus, users master, program and user options, password change, about box,
 # latest changes, splash, progress window, standard dialogs, report preview),
-# each a picture of the whole screen, taken under Xvfb for each screen size
+# each a picture of the whole screen, and a sheet of the element insertion
+# dialog's pictures (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and
 # 1280x1024).
 #   scripts/screenshots.sh [OUTPUT] [WIDTHxHEIGHT ...]
