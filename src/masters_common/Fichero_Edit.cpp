@@ -6,6 +6,7 @@
 #include "controls/General_Focus.h"
 #include "controls/General_FormScale.h"
 #include "controls/General_Style.h"
+#include "controls/DbRichEditExt.h"
 #include "controls/MyButton.h"
 #include "controls/MyCheckBox.h"
 #include "controls/MyDbComboBox.h"
@@ -61,17 +62,6 @@ bool escribible(QWidget* control)
     return control && General::Control_GetWritable(control);
 }
 
-// The configuration's "stamp the user on every change" (USUACTMODI), read
-// from the one configuration record.
-bool sellaAlModificar()
-{
-    db::TApolloTable* c = Data ? &Data->ConfigurAUX : nullptr;
-    if (!c || !c->Active())
-        return false;
-    c->First();
-    return !c->Eof() && GeneralTable::TablaCampo_GetAsBoolean(c, QStringLiteral("USUACTMODI?"), false);
-}
-
 bool esNumero(const db::TField* f)
 {
     const db::TFieldType t = f->DataType();
@@ -125,6 +115,17 @@ void TFichero_Edit_Form::Construye()
         FControles.insert(campo, e);
         return e;
     };
+    // A combo of stored values, filled by its Llena when it has one.
+    const auto combo = [&](QWidget* parent, const TMaestro_Control& c) {
+        auto* k = new TMyDbComboBox(parent);
+        k->setObjectName(QLatin1String(c.Nombre));
+        if (c.Llena)
+            c.Llena(k);
+        k->SetDataSource(ds);
+        k->SetDataField(QLatin1String(c.Campo));
+        FControles.insert(QLatin1String(c.Campo), k);
+        return k;
+    };
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
@@ -142,8 +143,10 @@ void TFichero_Edit_Form::Construye()
     layout->addWidget(datos);
 
     // The pages and groups, made when a control first needs them.
-    QHash<QString, QGridLayout*> grupos;
-    QGridLayout* general = nullptr;
+    QHash<QString, QGridLayout*>& grupos = FGrupos;
+    QGridLayout*& general = FGeneral;
+    FCabecera = cab;
+    QGroupBox* ultimaCaja = nullptr;
     QWidget* notas = nullptr;
     const auto pagina = [&](TMaestro_Pagina p) -> QGridLayout* {
         if (p == mpg_Cabecera)
@@ -182,7 +185,22 @@ void TFichero_Edit_Form::Construye()
             auto* caja = new QGroupBox(titulo, g->parentWidget());
             caja->setObjectName(QStringLiteral("Panel") + QString::number(grupos.size() + 1));
             grupos.insert(titulo, new QGridLayout(caja));
-            g->addWidget(caja, g->rowCount(), 0, 1, 4);
+            QGroupBox* anterior = nullptr;
+            int fila = 0, col = 0, rs = 0, cs = 0;
+            if (c.Columna > 0 && ultimaCaja && ultimaCaja->parentWidget() == caja->parentWidget()) {
+                anterior = ultimaCaja;
+                g->getItemPosition(g->indexOf(anterior), &fila, &col, &rs, &cs);
+            }
+            if (anterior && cs == 4) {
+                // Two groups side by side, sharing the width.
+                g->removeWidget(anterior);
+                g->addWidget(anterior, fila, 0, 1, 2);
+                g->addWidget(caja, fila, 2, 1, 2);
+                g->setColumnStretch(1, 1);
+            } else {
+                g->addWidget(caja, g->rowCount(), 0, 1, 4);
+            }
+            ultimaCaja = caja;
         }
         return grupos.value(titulo);
     };
@@ -192,11 +210,33 @@ void TFichero_Edit_Form::Construye()
         const QString nombre = QLatin1String(c.Nombre);
         const QString campo = QLatin1String(c.Campo);
         const bool coste = c.Opciones & mco_Coste;
-        if (c.Tipo == mct_Memo) {
-            auto* m = new TDBMemo(this);
+        if (c.Opciones & mco_SinColocar) {
+            // Made and bound here; the master's own form places it (and
+            // fills a combo without Llena).
+            QWidget* w = c.Tipo == mct_Combo ? static_cast<QWidget*>(combo(this, c))
+                                              : edit(this, nombre, campo, c.Opciones & mco_Mayusculas);
+            if (auto* e = qobject_cast<TMyDbEdit*>(w))
+                e->SetLowerCase(c.Opciones & mco_Minusculas);
+            MaestroFormas::Hint(w, Utf8(c.Hint));
+            if (coste)
+                FCostes << w;
+            continue;
+        }
+        if (c.Tipo == mct_Memo || c.Tipo == mct_RichText) {
+            QWidget* m = nullptr;
+            if (c.Tipo == mct_Memo) {
+                auto* memo = new TDBMemo(this);
+                memo->SetDataSource(ds);
+                memo->SetDataField(campo);
+                m = memo;
+            } else {
+                auto* rico = new TDbRichEditExt(this);
+                rico->SetDataSource(ds);
+                rico->SetDataField(campo);
+                MaestroFormas::Hint(rico->Editor(), Utf8(c.Hint));
+                m = rico;
+            }
             m->setObjectName(nombre);
-            m->SetDataSource(ds);
-            m->SetDataField(campo);
             FControles.insert(campo, m);
             if (QGridLayout* g = destino(c))
                 g->addWidget(m, g->rowCount(), 0, 1, 4);
@@ -222,16 +262,11 @@ void TFichero_Edit_Form::Construye()
         }
         QWidget* control = nullptr;
         if (c.Tipo == mct_Combo) {
-            auto* k = new TMyDbComboBox(g->parentWidget());
-            k->setObjectName(nombre);
-            if (c.Llena)
-                c.Llena(k);
-            k->SetDataSource(ds);
-            k->SetDataField(campo);
-            FControles.insert(campo, k);
-            control = k;
+            control = combo(g->parentWidget(), c);
         } else {
-            control = edit(g->parentWidget(), nombre, campo, c.Opciones & mco_Mayusculas);
+            auto* e = edit(g->parentWidget(), nombre, campo, c.Opciones & mco_Mayusculas);
+            e->SetLowerCase(c.Opciones & mco_Minusculas);
+            control = e;
         }
         MaestroFormas::Hint(control, Utf8(c.Hint));
         QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), Utf8(c.Etiqueta));
@@ -381,6 +416,7 @@ void TFichero_Edit_Form::Form_OnShow()
         GeneralTable::TablaRegistro_Inicializa(t);
         for (const auto& [campo, valor] : FMaestro.Iniciales)
             t->FieldByName(QLatin1String(campo))->SetAsVariant(valor);
+        IniciaRegistro(t);
     } else if (FEditMode == General::rem_Edit) {
         GeneralTable::Tabla_EditReintentando(t, FMaestro.Caption, t->FieldByName(kCodigo)->AsString());
     }
@@ -410,6 +446,7 @@ void TFichero_Edit_Form::Form_OnShow()
         f->SetOnValidate([this, &r](db::TField*) { Rango_OnValidate(r); });
     }
     t->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });
+    InstalaEventos(t);
 
     if (const TMaestro_Filas* filas = FMaestro.FilasDetalle()) {
         // The rows' columns carry this form's titles while it is open.
@@ -457,6 +494,8 @@ void TFichero_Edit_Form::ActualizaControles()
             m->SetReadOnly(!escribe);
         else if (auto* k = qobject_cast<TMyDBCheckBox*>(it.value()))
             k->SetDbReadOnly(!escribe);
+        else if (auto* r = qobject_cast<TDbRichEditExt*>(it.value()))
+            r->SetReadOnly(!escribe);
         else if (auto* c = qobject_cast<TMyDbComboBox*>(it.value()))
             c->SetReadOnly(!escribe);
     }
@@ -674,9 +713,19 @@ void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
         Rango_OnValidate(r);
     if (FMaestro.RangosAntesQueReferencias)
         referencias();
+    SellaUsuario(Sender);
+}
+
+void TFichero_Edit_Form::SellaUsuario(db::TDataSet* Tabla)
+{
     const QString sello = FMaestro.CampoSello();
-    if (!sello.isEmpty() && (FEditMode == General::rem_Add || sellaAlModificar()))
-        Sender->FieldByName(sello)->SetAsString(Global::UsuarioActual);
+    if (!sello.isEmpty() && (FEditMode == General::rem_Add || MaestroFormas::SellaAlModificar()))
+        Tabla->FieldByName(sello)->SetAsString(Global::UsuarioActual);
+}
+
+QGridLayout* TFichero_Edit_Form::LayoutPagina(TMaestro_Pagina Pagina) const
+{
+    return Pagina == mpg_Cabecera ? FCabecera : Pagina == mpg_General ? FGeneral : nullptr;
 }
 
 bool TFichero_Edit_Form::Form_OnCloseQuery(int ModalResult)
@@ -720,7 +769,13 @@ bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
         // A master that is shown, never written, opens only to show.
         General::AbortIf(!Maestro.Escribe() && Modo != General::rem_Show);
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(Maestro, Modo), t);
-        auto form = Form_Create<TFichero_Edit_Form>(Maestro, Dlg_Owner());
+        FormPtr<TFichero_Edit_Form> form;
+        if (Maestro.CreaFicha) {
+            form.reset(Maestro.CreaFicha(Maestro, Dlg_Owner()));
+            form->Form_OnCreate();
+        } else {
+            form = Form_Create<TFichero_Edit_Form>(Maestro, Dlg_Owner());
+        }
         form->FEditMode = Modo;
         return form->ShowModal() == mrOk && Modo != General::rem_Show;
     });

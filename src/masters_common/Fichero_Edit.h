@@ -11,12 +11,14 @@
 // before its first row), its buttons opening the row form.
 #include "controls/FormRuntime.h"
 #include "foundation/General_Types.h"
+#include "masters_common/Maestro.h"
 
 #include <QHash>
 #include <memory>
 #include <vector>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -31,13 +33,10 @@ class TField;
 
 namespace talvex {
 
-class TMaestro;
 class TMyButton;
 class TMyDbEdit;
 class TMyDbGrid;
 class TMyPanel;
-struct TMaestro_Referencia;
-struct TMaestro_Rango;
 
 class TFichero_Edit_Form : public TForm {
     Q_OBJECT
@@ -49,7 +48,8 @@ public:
     void Form_OnDestroy() override;
     void Form_OnShow() override;
     bool Form_OnCloseQuery(int ModalResult) override;
-    void ActualizaControles();
+    // The read-only states, the buttons and the caption by mode.
+    virtual void ActualizaControles();
 
     // The field handlers; each does nothing unless FValidar holds and its
     // control can be written.
@@ -57,7 +57,8 @@ public:
     void Nombre_OnValidate(db::TField* Sender);
     void Referencia_OnChange(const TMaestro_Referencia& Referencia);
     void Rango_OnValidate(const TMaestro_Rango& Rango);
-    void Tabla_BeforePost(db::TDataSet* Sender);
+    // The checks in the pattern's order, then the stamp.
+    virtual void Tabla_BeforePost(db::TDataSet* Sender);
 
     // Masters with rows: stores a new master (every check run) and puts it
     // back into editing, so that rows can be keyed to it; a failed re-edit
@@ -97,13 +98,26 @@ public:
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
+    // What a master's own form adds to the pattern.
+    // A new record, after its empty values and the declared ones.
+    virtual void IniciaRegistro(db::TDataSet* Tabla) { (void)Tabla; }
+    // Its own handlers, after the pattern's and before FValidar is set.
+    virtual void InstalaEventos(db::TDataSet* Tabla) { (void)Tabla; }
+    // USUARIO (or ULTUSUARIO) := the logged-in user when adding, or on every
+    // change when the configuration's USUACTMODI is set.
+    void SellaUsuario(db::TDataSet* Tabla);
+    // The grid of a page (mpg_Cabecera or mpg_General) and the framed group
+    // of a heading, as the declared controls made them; nullptr when none.
+    QGridLayout* LayoutPagina(TMaestro_Pagina Pagina) const;
+    QGridLayout* LayoutGrupo(const QString& Titulo) const { return FGrupos.value(Titulo); }
+    QLabel* Panel(const QString& Campo) const { return FPaneles.value(Campo); }
+    void MuestraNombre(const TMaestro_Referencia& Referencia);
+
 private:
     void Construye();
     void ConstruyeFilas(QWidget* Pagina);
     void ActualizaFilas();
     void MarcoGrid(bool Dentro);
-    QLabel* Panel(const QString& Campo) const { return FPaneles.value(Campo); }
-    void MuestraNombre(const TMaestro_Referencia& Referencia);
 
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
@@ -112,6 +126,9 @@ private:
     QList<QWidget*> FCostes;               // controls and labels seen only with the costs right
     // The rows' column titles the form gave their fields, and the labels to put back.
     std::vector<std::pair<db::TField*, QString>> FEtiquetas;
+    QGridLayout* FCabecera = nullptr;
+    QGridLayout* FGeneral = nullptr;
+    QHash<QString, QGridLayout*> FGrupos;
 };
 
 namespace Fichero_Edit {

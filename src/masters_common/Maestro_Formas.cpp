@@ -1,9 +1,12 @@
 #include "masters_common/Maestro_Formas.h"
 
 #include "controls/General_Focus.h"
+#include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
 #include "masters_common/Maestro_Reglas.h"
+#include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
+#include "store/Data.h"
 #include "store/Global_Ajustes.h"
 
 #include <QColor>
@@ -49,6 +52,15 @@ void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado)
 QColor ColorWindows(qint32 Color)
 {
     return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+bool SellaAlModificar()
+{
+    db::TApolloTable* c = Data ? &Data->ConfigurAUX : nullptr;
+    if (!c || !c->Active())
+        return false;
+    c->First();
+    return !c->Eof() && GeneralTable::TablaCampo_GetAsBoolean(c, QStringLiteral("USUACTMODI?"), false);
 }
 
 } // namespace talvex::MaestroFormas

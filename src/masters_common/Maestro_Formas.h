@@ -27,6 +27,9 @@ inline QString Utf8(const char* texto)
 QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The hint of a control, shown only when the user wants hints.
 void Hint(QWidget* control, const QString& texto);
+// The configuration's "stamp the user on every change" (USUACTMODI), read
+// from the one configuration record.
+bool SellaAlModificar();
 
 // A number field typed and shown for editing with "," as the decimal point
 // (grouped and empty for 0 with Agrupado); a text that is not a number keeps

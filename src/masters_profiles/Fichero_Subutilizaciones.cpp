@@ -10,7 +10,10 @@ const TMaestro& Maestro_Subutilizaciones()
     static const TMaestro m = [] {
         TMaestro s = Maestro_Basico(Global::fm_Subutilizaciones);
         s.Clase = mcl_SoloMostrar;
-        s.EnGrid = true;
+        // Laid out for editing in the grid, whose Add, Edit and Delete a
+        // master that is only shown never enables.
+        s.EnRejilla = true;
+        s.NombresRejilla = {"Button_EdOk", "Button_EdCa"};
         s.BotonMostrar = false;
         s.Indices = {QStringLiteral("COD;Código"), QStringLiteral("NOM;Nombre")};
         return s;
