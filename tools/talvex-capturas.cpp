@@ -41,7 +41,10 @@
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Cajones.h"
+#include "masters_profiles/Fichero_Paneles.h"
+#include "masters_profiles/Fichero_Series.h"
 #include "shell/Utilidad_Actualizar.h"
+#include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
 #include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
@@ -166,6 +169,9 @@ private:
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigoA")))
                 e->setText(QStringLiteral("CAJ200"));
+        // A form laid out again once shown (the rows' grid bound) is painted before its picture.
+        form.repaint();
+        QApplication::processEvents();
         guarda(nombre);
         // The masters' browses: their record form and, for the boxes, the copy
         // and change-code dialogs.
@@ -186,6 +192,10 @@ private:
                     grid->RunButton(mdgb_UserF4);
                 }
             }
+        // A record form with per-finish rows: the first row's form.
+        if (nombre.endsWith(QLatin1String("_Edit_Form")))
+            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid")))
+                grid->RunButton(mdgb_Show);
         if (qobject_cast<TFichero_Usuarios_Form*>(&form) && Data) {
             // The other user: the superuser's permissions cannot be edited.
             GeneralApollo::Apollo_Busca(&Data->Usuarios, QStringLiteral("COD"), QStringLiteral("ANA     "));
@@ -435,6 +445,17 @@ int main(int argc, char** argv)
         Fichero_Acabados::Abrir(General::tem_Edit);
         Fichero_Reagrupamientos::Abrir(General::tem_Edit);
         Fichero_Paises::Abrir(General::tem_SelectOne);
+        Fichero_Paneles::Abrir(General::tem_Edit);
+        Fichero_Series::Abrir(General::tem_Edit);
+        {
+            // The two profile use queries: the frames with the PR60 series marked, the uses of its frame.
+            QString perfil, subutilizacion;
+            Datos::TDatosPerfil_Utilizacion utilizacion = Datos::dpuUnknow;
+            Global::AbrirPerfilesDeUtilizacion(Datos::dpuPriCerco, {}, {}, QStringLiteral("PR60"), perfil,
+                                               subutilizacion);
+            Global::AbrirPerfilYSusUtilizaciones(QStringLiteral("PR60-M"), Datos::dpuUnknow, {}, {}, utilizacion,
+                                                 subutilizacion);
+        }
         Fichero_Clientes::Abrir(General::tem_Edit);
         Fichero_Proveedores::Abrir(General::tem_Edit);
         Fichero_FormasPago::Abrir(General::tem_Edit);

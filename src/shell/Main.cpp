@@ -17,7 +17,11 @@
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/Fichero_Barrotillos.h"
 #include "masters_profiles/Fichero_Cajones.h"
+#include "masters_profiles/Fichero_Paneles.h"
+#include "masters_profiles/Fichero_Series.h"
+#include "masters_profiles/Fichero_Subutilizaciones.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Inicio.h"
@@ -59,6 +63,10 @@ void noDisponible()
 
 void usuarios() { Fichero_Usuarios::Abrir(General::tem_Edit); }
 void cajones() { Fichero_Cajones::Abrir(General::tem_Edit); }
+void paneles() { Fichero_Paneles::Abrir(General::tem_Edit); }
+void barrotillos() { Fichero_Barrotillos::Abrir(General::tem_Edit); }
+void series() { Fichero_Series::Abrir(General::tem_Edit); }
+void subutilizaciones() { Fichero_Subutilizaciones::Abrir(General::tem_Edit); }
 void acabados() { Fichero_Acabados::Abrir(General::tem_Edit); }
 void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
@@ -87,17 +95,17 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, nullptr},
         {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},
-        {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, nullptr},
-        {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, nullptr},
+        {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, &barrotillos},
+        {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, &paneles},
         {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, &cajones},
         {"Menu_Fic_Lamas", "Menu_Fic_Materiales", "Lamas", P, 216, false, nullptr},
         {"Menu_Fic_Fraileros", "Menu_Fic_Materiales", "Fraileros", P, 222, false, nullptr},
         {"Menu_Fic_Libres", "Menu_Fic_Materiales", "Materiales libres", P, 167, false, nullptr},
         {"Menu_Fic_Conceptos", "Menu_Fic_Materiales", "Conceptos", P, 119, false, nullptr},
         {"Menu_Fic_TabJunquillos", "Menu_Fic_Materiales", "Tablas de junquillos", P, 29, true, nullptr},
-        {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, nullptr},
+        {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, &subutilizaciones},
         {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, &reagrupamientos},
-        {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, nullptr},
+        {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, &series},
         {"Menu_Fic_Acabados", "Menu_Fic_Materiales", "Acabados", P, 149, false, &acabados},
         {"Menu_Fic_Clientes", "Menu_Ficheros", "Clientes", P, 107, false, &clientes},
         {"Menu_Fic_Proveedores", "Menu_Ficheros", "Proveedores", P, 113, false, &proveedores},
