@@ -53,12 +53,54 @@ TField* TDataSetTableModel::ColumnField(int column) const
     return column >= 0 && column < int(FColumns.size()) ? FColumns[column] : nullptr;
 }
 
+void TDataSetTableModel::SetColumnTitles(const QStringList& titles)
+{
+    FColumnTitles = titles;
+    if (!FColumns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+}
+
+void TDataSetTableModel::SetColumnAlignments(const QList<Qt::Alignment>& alignments)
+{
+    FColumnAlignments = alignments;
+    if (!FColumns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+}
+
+void TDataSetTableModel::SetRowFields(const QStringList& fieldNames)
+{
+    FRowFieldNames = fieldNames;
+    Reload();
+}
+
+QString TDataSetTableModel::RowField(int row, int index) const
+{
+    if (index < 0 || index >= int(FRowFields.size()) || !FLink->Active())
+        return {};
+    QString result;
+    talvex::Guard::run([&] {
+        if (IsCurrentRow(row) || row >= int(FRows.size())) {
+            if (TField* f = FRowFields[size_t(index)])
+                result = f->Text();
+            return;
+        }
+        auto it = FDisplayCache.find(row);
+        if (it == FDisplayCache.end())
+            it = FDisplayCache.insert(row, RowTexts(row, true));
+        result = it->value(int(FColumns.size()) + index);
+    });
+    return result;
+}
+
 void TDataSetTableModel::UpdateColumns()
 {
     FColumns.clear();
+    FRowFields.clear();
     TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
     if (!ds)
         return;
+    for (const QString& n : FRowFieldNames)
+        FRowFields.push_back(ds->FindField(n));
     if (FColumnNames.isEmpty()) {
         for (int i = 0; i < ds->FieldCount(); ++i)
             if (ds->Fields(i)->Visible())
@@ -154,6 +196,8 @@ QStringList TDataSetTableModel::RowTexts(int row, bool display) const
     auto read = [&] {
         for (TField* f : FColumns)
             texts << (display ? f->DisplayText() : f->Text());
+        for (TField* f : FRowFields)
+            texts << (f ? f->Text() : QString());
     };
     TDataSet* ds = FLink->DataSet();
     if (IsCurrentRow(row) || row >= int(FRows.size()))
@@ -190,6 +234,8 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
         return result;
     }
     case Qt::TextAlignmentRole:
+        if (col < FColumnAlignments.size() && FColumnAlignments[col] != Qt::Alignment())
+            return QVariant::fromValue(FColumnAlignments[col]);
         switch (FieldTypeFacts(f->DataType()).storage) {
         case TFieldStorage::Integer:
         case TFieldStorage::Float:
@@ -204,10 +250,15 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
 
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < FColumnAlignments.size() && FColumnAlignments[section] != Qt::Alignment())
+        return QVariant::fromValue(FColumnAlignments[section]);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
+    if (section < FColumnTitles.size() && !FColumnTitles[section].isEmpty())
+        return FColumnTitles[section];
     if (TField* f = ColumnField(section))
         return f->DisplayLabel();
     return {};

@@ -26,6 +26,15 @@ public:
     // Field names of the columns; empty: every visible field.
     void SetColumns(const QStringList& fieldNames);
     TField* ColumnField(int column) const;
+    // Titles of the columns (an empty entry keeps the field's label) and
+    // their alignment (an entry of 0 aligns by the field's type).
+    void SetColumnTitles(const QStringList& titles);
+    void SetColumnAlignments(const QList<Qt::Alignment>& alignments);
+    // Fields read with each row besides the columns, for what the view
+    // draws from them (a row's state, its priority); RowField gives one's
+    // text by its place in the list.
+    void SetRowFields(const QStringList& fieldNames);
+    QString RowField(int row, int index) const;
 
     // Row of the dataset's current record; -1 when none.
     int CurrentRow() const { return FCurrentRow; }
@@ -58,7 +67,11 @@ private:
 
     std::unique_ptr<Link> FLink;
     QStringList FColumnNames;
+    QStringList FColumnTitles;
+    QList<Qt::Alignment> FColumnAlignments;
+    QStringList FRowFieldNames;
     std::vector<TField*> FColumns;
+    std::vector<TField*> FRowFields;
     std::vector<TBookmark> FRows;
     QHash<QByteArray, int> FRowOf;
     bool FInsertRow = false;
