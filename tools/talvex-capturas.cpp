@@ -1,7 +1,9 @@
 // talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new demo
 // data folder with two users and saves pictures of the windows it shows (the
 // first-start form, the log-in form, the main window and its menus, the
-// users master) as PNG files.  scripts/screenshots.sh runs it under Xvfb.
+// users master, the options, the journal browsers with the example journals,
+// their search and paid-amount dialogs) as PNG files.  scripts/screenshots.sh
+// runs it under Xvfb.
 #include "controls/Application.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
@@ -22,6 +24,12 @@
 #include "controls/MyDrawGrid.h"
 #include "shell/Fichero_Usuarios.h"
 #include "shell/Opciones_Programa.h"
+#include "controls/MyDbGrid.h"
+#include "demo/Demo_Diarios.h"
+#include "demo/Demo_Maestros.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "store/Global_Carpetas.h"
+#include "foundation/GeneralApollo.h"
 
 #include <QTabWidget>
 #include "shell/Main.h"
@@ -109,6 +117,28 @@ private:
             f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
             return mrCancel;
         }
+        if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form")) {
+            if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
+                e->setText(QStringLiteral("puerta"));
+            guarda(&form, nombre);
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            QString foto = nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]);
+            if (!f->FDeCliente.isEmpty())
+                foto += QStringLiteral("_Cliente");
+            // A row in the middle, so that the selected colours show too.
+            f->Grid->RunButton(mdgb_Next);
+            guarda(&form, foto);
+            if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
+                f->Grid->RunButton(mdgb_UserF2);
+            if (f->FDiario == Datos::dd_Facturas) {
+                f->Grid->RunButton(mdgb_First);
+                f->Grid->RunButton(mdgb_UserF11);
+            }
+            return mrCancel;
+        }
         guarda(&form, nombre);
         return nombre == QLatin1String("DlgConfirmation_Form") ? mrOk : mrCancel;
     }
@@ -184,6 +214,17 @@ int main(int argc, char** argv)
                               "de las estructuras.\\par Optimizaci\\'f3n de barras de los documentos.\\par}");
         }
         Dlg_UltimosCambios::Abrir(false);
+        // The journals: the example documents of the demo customers.
+        Demo::LlenaDiarios(data);
+        {
+            QMenu* m = ventana.Grupo(QStringLiteral("Menu_Diarios"));
+            m->popup(ventana.mapToGlobal(QPoint(10, 30)));
+            guarda(m, QStringLiteral("Menu_Diarios"));
+            m->hide();
+        }
+        for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Pedidos, Datos::dd_Albaranes, Datos::dd_Facturas})
+            DiarioPresupuestos::Abrir(d, QString());
+        DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, Demo::kClienteParticular);
         Dlg_Splash::Mostrar();
         if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
             guarda(splash, QStringLiteral("Dlg_Splash_Form"));

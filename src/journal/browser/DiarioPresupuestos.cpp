@@ -229,11 +229,12 @@ void TDiarioPresupuestos_Form::Form_OnShow()
         alineaciones << (c.Marca ? Qt::AlignCenter : c.Derecha ? (Qt::AlignRight | Qt::AlignVCenter) : Qt::Alignment());
     }
     Grid->BeginUpdate();
-    Grid->SetDataSource(FDatasourceCab);
+    // Columns first: each change reloads the grid once it has its data source.
     Grid->SetColumns(campos);
     Grid->Model()->SetColumnTitles(titulos);
     Grid->Model()->SetColumnAlignments(alineaciones);
     Grid->Model()->SetRowFields({QStringLiteral("ESTADO"), QStringLiteral("PRIORIDAD")});
+    Grid->SetDataSource(FDatasourceCab);
     Grid->SetAutoEdit(false);
     Grid->SetSearchPad(0);
     Grid->SetTableEditMode(General::tem_Edit);

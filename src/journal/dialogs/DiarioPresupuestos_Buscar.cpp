@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 
 namespace talvex {
 
@@ -36,11 +37,6 @@ namespace {
 bool esBuscable(TDatosDiario d)
 {
     return d == dd_Presupuestos || d == dd_Pedidos || d == dd_Albaranes;
-}
-
-QString campo(db::TDataSet* t, const char* nombre)
-{
-    return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(nombre) + QLatin1Char('?'), QString());
 }
 
 } // namespace
@@ -139,13 +135,47 @@ TDiarioPresupuestos_Buscar_Parametros& Parametros()
 
 bool Coincide(const QString& BuscadoNormalizado, const QString& Campo)
 {
-    return !Campo.isEmpty() && General::Str_ToAscii(Campo).contains(BuscadoNormalizado);
+    // Str_ToAscii of the field, character by character, without building it
+    // (the walk reads every document).  A character outside 7-bit ASCII,
+    // a surrogate pair counting as one, is "?", as the routine maps it.
+    const qsizetype m = BuscadoNormalizado.size();
+    if (Campo.isEmpty() || m == 0)
+        return !Campo.isEmpty();
+    const QChar* b = BuscadoNormalizado.constData();
+    QVarLengthArray<char16_t, 256> texto;
+    texto.reserve(Campo.size());
+    for (qsizetype i = 0; i < Campo.size(); ++i) {
+        char16_t c = Campo[i].unicode();
+        if (c > 0x7F) {
+            if (QChar::isHighSurrogate(c) && i + 1 < Campo.size() && Campo[i + 1].isLowSurrogate())
+                ++i;
+            c = u'?';
+        } else if (c >= u'a' && c <= u'z') {
+            c = char16_t(c - u'a' + u'A');
+        }
+        texto.push_back(c);
+    }
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype j = 0;
+        while (j < m && texto[i + j] == b[j].unicode())
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
 }
 
 int Busca(db::TApolloTable* Tabla, const TDiarioPresupuestos_Buscar_Parametros& P, int Desde,
           const std::function<void()>& Procesa)
 {
     const QString buscado = General::Str_ToAscii(P.Buscar);
+    // The fields looked up once, not by name at every record.
+    std::vector<db::TField*> campos;
+    for (const char* nombre : {"OBSERVAC", "OBSERVAIMP", "NOTAS", "NOTASIMP"})
+        if (P.En == 1 || nombre[0] == 'O')
+            if (db::TField* f = Tabla->FindField(QLatin1String(nombre)))
+                campos.push_back(f);
     if (P.Continuar && Desde > 0) {
         Tabla->Go(Desde);
         Tabla->Next();
@@ -159,10 +189,9 @@ int Busca(db::TApolloTable* Tabla, const TDiarioPresupuestos_Buscar_Parametros& 
             Procesa();
             reloj.restart();
         }
-        if (Coincide(buscado, campo(Tabla, "OBSERVAC")) || Coincide(buscado, campo(Tabla, "OBSERVAIMP")))
-            return Tabla->RecNo();
-        if (P.En == 1 && (Coincide(buscado, campo(Tabla, "NOTAS")) || Coincide(buscado, campo(Tabla, "NOTASIMP"))))
-            return Tabla->RecNo();
+        for (db::TField* f : campos)
+            if (Coincide(buscado, f->AsString()))
+                return Tabla->RecNo();
     }
     return 0;
 }

@@ -266,10 +266,11 @@ void TDataSet::AddCalculatedField(const QString& name, TFieldType type, int size
 
 void TDataSet::InvalidateRecord()
 {
+    // The values stay until a read replaces them: only loaded slots are ever
+    // read (and written slots posted), so a walk over many records does not
+    // clear every field at every step.
     FLoaded.fill(false);
     FChanged.fill(false);
-    // A buffer still shared with the posted record is replaced, not copied.
-    FValues.fill(QVariant());
     FCalcValid = false;
 }
 
@@ -950,6 +951,35 @@ std::vector<TBookmark> TDataSet::CollectBookmarks()
             if (RecordAccepted())
                 marks.push_back(InternalGetBookmark());
             ok = InternalNext();
+        }
+    });
+    return marks;
+}
+
+std::vector<TBookmark> TDataSet::CollectBookmarks(const TBookmark& From, bool Forward, int Count, bool& ReachedEnd)
+{
+    std::vector<TBookmark> marks;
+    ReachedEnd = true;
+    if (!Active() || Count <= 0)
+        return marks;
+    WithCursorRestored([&] {
+        FState = dsBrowse;
+        InvalidateRecord();
+        bool ok = false;
+        if (From.isEmpty())
+            ok = Forward ? InternalFirst() : InternalLast();
+        else if (InternalGotoBookmark(From))
+            ok = Forward ? InternalNext() : InternalPrior();
+        while (ok) {
+            InvalidateRecord();
+            if (RecordAccepted()) {
+                if (int(marks.size()) == Count) {
+                    ReachedEnd = false;
+                    return;
+                }
+                marks.push_back(InternalGetBookmark());
+            }
+            ok = Forward ? InternalNext() : InternalPrior();
         }
     });
     return marks;

@@ -5,6 +5,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
+#include <algorithm>
+
 namespace db {
 
 class TDataSetTableModel::Link : public TDataLink {
@@ -119,17 +121,102 @@ void TDataSetTableModel::Reload()
     FRowOf.clear();
     FDisplayCache.clear();
     FInsertRow = false;
+    FAtStart = FAtEnd = true;
     UpdateColumns();
     TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
     if (ds) {
-        FRows = ds->CollectBookmarks();
+        // A window of rows around the current record; it grows as the view
+        // moves towards its edges, so a large table is never read whole.
+        FInsertRow = ds->State() == dsInsert;
+        const TBookmark ancla = FInsertRow ? TBookmark() : ds->GetBookmark();
+        if (ancla.isEmpty()) {
+            // From the first record; while inserting, the last ones, after
+            // which the new record shows.
+            FRows = ds->CollectBookmarks({}, !FInsertRow, kWindowRows, FInsertRow ? FAtStart : FAtEnd);
+            if (FInsertRow)
+                std::reverse(FRows.begin(), FRows.end());
+        } else {
+            std::vector<TBookmark> antes = ds->CollectBookmarks(ancla, false, kWindowRows, FAtStart);
+            const std::vector<TBookmark> despues = ds->CollectBookmarks(ancla, true, kWindowRows, FAtEnd);
+            FRows.reserve(antes.size() + 1 + despues.size());
+            FRows.assign(antes.rbegin(), antes.rend());
+            FRows.push_back(ancla);
+            FRows.insert(FRows.end(), despues.begin(), despues.end());
+        }
         for (int i = 0; i < int(FRows.size()); ++i)
             FRowOf.insert(FRows[i], i);
-        FInsertRow = ds->State() == dsInsert;
     }
     FCurrentRow = RowOfCurrent();
     endResetModel();
     emit currentRowChanged(FCurrentRow);
+}
+
+bool TDataSetTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !FAtEnd && !FInsertRow && FLink->Active();
+}
+
+void TDataSetTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        Extend(true);
+}
+
+int TDataSetTableModel::FetchBackward()
+{
+    return FAtStart || FInsertRow || !FLink->Active() ? 0 : Extend(false);
+}
+
+int TDataSetTableModel::Extend(bool forward)
+{
+    TDataSet* ds = FLink->DataSet();
+    if (!ds || FRows.empty() || FExtending)
+        return 0;
+    FExtending = true;
+    bool fin = true;
+    std::vector<TBookmark> mas;
+    talvex::Guard::run([&] { mas = ds->CollectBookmarks(forward ? FRows.back() : FRows.front(), forward, kWindowRows, fin); });
+    const int n = int(mas.size());
+    if (forward) {
+        FAtEnd = fin;
+        if (n > 0) {
+            const int desde = int(FRows.size());
+            beginInsertRows(QModelIndex(), desde, desde + n - 1);
+            for (int i = 0; i < n; ++i) {
+                FRowOf.insert(mas[size_t(i)], desde + i);
+                FRows.push_back(std::move(mas[size_t(i)]));
+            }
+            endInsertRows();
+        }
+    } else {
+        FAtStart = fin;
+        if (n > 0) {
+            beginInsertRows(QModelIndex(), 0, n - 1);
+            FRows.insert(FRows.begin(), mas.rbegin(), mas.rend());
+            FRowOf.clear();
+            for (int i = 0; i < int(FRows.size()); ++i)
+                FRowOf.insert(FRows[size_t(i)], i);
+            QHash<int, QStringList> cache;
+            for (auto it = FDisplayCache.cbegin(); it != FDisplayCache.cend(); ++it)
+                cache.insert(it.key() + n, it.value());
+            FDisplayCache = std::move(cache);
+            if (FCurrentRow >= 0)
+                FCurrentRow += n;
+            endInsertRows();
+        }
+    }
+    FExtending = false;
+    return n;
+}
+
+void TDataSetTableModel::KeepMargin()
+{
+    if (FCurrentRow < 0 || FInsertRow)
+        return;
+    if (FCurrentRow < kMarginRows && !FAtStart && Extend(false) > 0)
+        emit currentRowChanged(FCurrentRow);
+    if (FCurrentRow >= int(FRows.size()) - kMarginRows && !FAtEnd)
+        Extend(true);
 }
 
 int TDataSetTableModel::RowOfCurrent() const
@@ -156,10 +243,11 @@ void TDataSetTableModel::Scrolled()
         return;
     }
     const int row = RowOfCurrent();
-    if (row == FCurrentRow)
-        return;
-    FCurrentRow = row;
-    emit currentRowChanged(row);
+    if (row != FCurrentRow) {
+        FCurrentRow = row;
+        emit currentRowChanged(row);
+    }
+    KeepMargin();
 }
 
 void TDataSetTableModel::CurrentRecordChanged()
