@@ -3,6 +3,9 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "platform/db/Field.h"
+#include "platform/db/TableUndo.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -137,6 +140,73 @@ void BM_Convierte(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDocs * kLines);
 }
 BENCHMARK(BM_Convierte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 100-line document written and then every line changed (100 appends and
+// 100 edits, a conversion's writes), on a table opened shared, with and
+// without an undo scope around them (range 1: inside a scope that commits).
+void BM_CienLineasEnAmbito(benchmark::State& state)
+{
+    static SharedFixture f;
+    const bool scoped = state.range(0) != 0;
+    static int doc = kDocs;   // a new document each time, across runs
+    for (auto _ : state) {
+        const QString num = numero(doc++);
+        std::unique_ptr<GeneralTable::TUndoScope> scope;
+        if (scoped)
+            scope = std::make_unique<GeneralTable::TUndoScope>();
+        for (int l = 1; l <= 100; ++l) {
+            f.table.Append();
+            f.table.FieldByName("NUMERO")->SetAsString(num);
+            f.table.FieldByName("LINEA")->SetAsInteger(l);
+            f.table.FieldByName("DESCRIP")->SetAsString(QStringLiteral("Línea %1").arg(l));
+            f.table.FieldByName("NOTAS")->SetAsString(QStringLiteral("Observaciones de la línea %1").arg(l));
+            f.table.Post();
+        }
+        for (GeneralApollo::Apollo_Busca(&f.table, "NUM", num); !GeneralApollo::Apollo_ClaveEofODistinta(&f.table, num);
+             f.table.Next()) {
+            f.table.Edit();
+            f.table.FieldByName("IMPORTE")->SetAsFloat(f.table.FieldByName("LINEA")->AsInteger() * 2.5);
+            f.table.FieldByName("DESCRIP")->SetAsString(QStringLiteral("Servida ") + f.table.FieldByName("DESCRIP")->AsString());
+            f.table.Post();
+        }
+        if (scope)
+            scope->Commit();
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_CienLineasEnAmbito)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What every writable open adds: the look for journals left in the table's
+// folder (here 120 other files, none of them a journal).
+void BM_BuscaDiariosAlAbrir(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static const bool filled = [] {
+        for (int i = 0; i < 120; ++i) {
+            QFile f(dir.filePath(QStringLiteral("TABLA%1.DBF").arg(i)));
+            f.open(QIODevice::WriteOnly);
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(filled);
+    const QString table = dir.filePath("TABLA1.DBF");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::Undo::Recover(table, {}));
+}
+BENCHMARK(BM_BuscaDiariosAlAbrir)->Unit(benchmark::kMicrosecond);
+
+// A writable open and close of a table with its index, that look included.
+void BM_AbreCierra(benchmark::State& state)
+{
+    static SharedFixture f;
+    db::TApolloTable t{QStringLiteral("Otra")};
+    t.SetTableName(f.file);
+    for (auto _ : state) {
+        t.Open();
+        t.Close();
+    }
+}
+BENCHMARK(BM_AbreCierra)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -36,7 +36,8 @@ void ClientDataset_Initialize(db::TClientDataSet* ClientDataset, const QStringLi
 } // namespace GeneralTable
 
 // The rest of the table layer: field access, records, keys and ranges; files;
-// saved positions.
+// saved positions; the undo scope.
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Files.h"
 #include "foundation/GeneralTable_Saved.h"
+#include "foundation/GeneralTable_Undo.h"

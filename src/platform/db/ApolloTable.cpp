@@ -2,8 +2,11 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Field.h"
+#include "platform/db/TableUndo.h"
+#include "platform/db/TableUndoHook.h"
 #include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/SmtMemo.h"
@@ -96,6 +99,9 @@ void TApolloEnv::SetDeleted(bool value) { FEnv->deleted = value; }
 TApolloTable::TApolloTable(const QString& name)
     : TDataSet(name), FTable(std::make_unique<xbase::Table>())
 {
+    // The undo hook observes first: a change is journalled before the index
+    // does anything about it.
+    FUndoHook = std::make_unique<TableUndoHook>(*this, *FTable);
     FIndex = std::make_unique<xbase::NsxIndex>(*FTable);
 }
 
@@ -103,6 +109,7 @@ TApolloTable::~TApolloTable()
 {
     CloseForDestroy();
     FIndex.reset();
+    FUndoHook.reset();
 }
 
 void TApolloTable::CheckOpenForFiles(const char* operation) const
@@ -165,6 +172,14 @@ void TApolloTable::InternalOpen()
     options.readOnly = ReadOnly();
     options.password = FPassword;
     FTable->setEnvironment(FEnv ? &FEnv->Engine() : nullptr);
+    if (!options.readOnly) {
+        // What a scope of a process that is gone left half done.
+        const QStringList failures = Undo::Recover(existingPath(path), FPassword);
+        if (!failures.isEmpty())
+            if (auto reporter = talvex::Guard::reporter())
+                for (const QString& message : failures)
+                    reporter->report(message);
+    }
     FTable->open(existingPath(path), options);
     try {
         FTable->setHardCommit(FCommitLevel == clFull);
@@ -509,6 +524,27 @@ void TApolloTable::InternalDelete()
         return;
     FRecNo = 0;
     FRecord.clear();
+}
+
+void TApolloTable::ResyncAfterUndo()
+{
+    if (!Active() || State() != dsBrowse)
+        return;
+    UpdateCount();
+    const quint32 r = FRecNo;
+    if (r > FCount) {
+        FRecNo = 0;
+        FRecord.clear();
+    } else if (r != 0) {
+        QByteArray bytes = FTable->recordBytes(r);
+        if (Visible(r, bytes))
+            FRecord = std::move(bytes);
+        else if (!SeekVisible(OrderNext(r), true) && !SeekVisible(OrderPrior(r), false)) {
+            FRecNo = 0;
+            FRecord.clear();
+        }
+    }
+    Resync(true);
 }
 
 void TApolloTable::InternalRefresh()

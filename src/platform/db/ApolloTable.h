@@ -30,6 +30,8 @@ struct FieldDef;
 
 namespace db {
 
+class TableUndoHook;
+
 enum TApolloTableType { ttSXNSX };
 // What a seek that finds nothing leaves: eaEOF the end of file.
 enum TApolloEOFAction { eaEOF };
@@ -204,6 +206,9 @@ protected:
     void InternalRestorePosition(const QByteArray& token) override;
 
 private:
+    friend class TableUndoHook;
+    // After a rollback of the undo scope changed records under the cursor.
+    void ResyncAfterUndo();
     void UpdateCount();
     quint32 OrderFirst();
     quint32 OrderLast();
@@ -219,6 +224,8 @@ private:
 
     std::unique_ptr<xbase::Table> FTable;
     std::unique_ptr<xbase::NsxIndex> FIndex;
+    // Journals the table's changes in an undo scope (TableUndo.h).
+    std::unique_ptr<TableUndoHook> FUndoHook;
     QString FDatabaseName, FTableName;
     TApolloDatabase* FDatabase = nullptr;
     TApolloTableType FTableType = ttSXNSX;

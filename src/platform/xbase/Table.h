@@ -219,6 +219,8 @@ public:
     void putBlob(int field, const QByteArray& bytes);
     void setMemo(int field, const QString& text);
     void clearField(int field);              // blanks; a memo pointer back to "never set"
+    // Stores a field's bytes as they are (a saved value put back); not for memo fields.
+    void setRawField(int field, const QByteArray& bytes);
 
     // By-name forms (throw the parameter error for an unknown name).
     int requireField(const QString& name, const char* routine) const;

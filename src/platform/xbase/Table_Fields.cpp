@@ -295,4 +295,14 @@ void Table::clearField(int field)
     putField(field, QByteArray());
 }
 
+void Table::setRawField(int field, const QByteArray& bytes)
+{
+    requireEditing("Table::setRawField");
+    checkField(field, "Table::setRawField");
+    const FieldInfo& f = header_.fields[field];
+    if (isMemoType(f.type, f.width) || bytes.size() != f.width)
+        throw talvex::EParamError(QStringLiteral("Table::setRawField"), QStringLiteral("Campo=\"%1\"").arg(f.name));
+    putField(field, bytes);
+}
+
 } // namespace xbase

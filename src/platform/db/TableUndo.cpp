@@ -1,0 +1,496 @@
+#include "platform/db/TableUndo.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/TableUndoHook.h"
+#include "platform/db/UndoJournal.h"
+#include "platform/xbase/DbfHeader.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/SmtMemo.h"
+#include "platform/xbase/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+using undo::JournalContents;
+using undo::JournalFile;
+
+// A table named by a journal, with the open tables that wrote it.
+struct JournalTableRef {
+    QString path;
+    QByteArray password;
+    std::vector<TableUndoHook*> hooks;
+};
+
+struct FolderJournal {
+    QString folder;
+    JournalFile file;
+    std::vector<JournalTableRef> tables;   // by the journal's table number
+};
+
+struct ScopeState {
+    int level = 0;
+    bool doomed = false;
+    std::vector<std::unique_ptr<FolderJournal>> journals;
+    // Per open level: each journal's entry count when it began (journals
+    // created later start at 0).
+    std::vector<std::vector<int>> marks;
+    // Tables that wrote (or tried to) in the scope: a rollback ends their
+    // pending edits and puts their cursors right.
+    std::vector<TableUndoHook*> touched;
+    // Where each table's changes go, found once per scope.
+    struct Route {
+        TableUndoHook* hook;
+        QString path;
+        FolderJournal* journal;
+        int table;
+    };
+    std::vector<Route> routes;
+    // An append between its journal entry and its record number.
+    FolderJournal* appendJournal = nullptr;
+    int appendEntry = -1;
+};
+
+struct WriteCounter {
+    int failAt = 0;
+    int writes = 0;
+    bool fired = false;
+    bool counting = false;
+};
+
+// Plain thread-locals (nothing to destroy): tables that outlive the thread's
+// other objects (statics) still find them at their end.  The scope exists
+// only while one is open.
+thread_local ScopeState* tScope = nullptr;
+thread_local bool tUndoing = false;
+thread_local WriteCounter tCounter;
+
+class UndoingFlag {
+public:
+    UndoingFlag() : was_(tUndoing) { tUndoing = true; }
+    ~UndoingFlag() { tUndoing = was_; }
+
+private:
+    bool was_;
+};
+
+std::optional<xbase::SixCipher::Key> keyFor(bool encrypted, const QByteArray& password)
+{
+    if (!encrypted || password.isEmpty())
+        return std::nullopt;
+    return xbase::SixCipher::tableKey(password);
+}
+
+FolderJournal& journalFor(ScopeState& s, const QString& dbfPath)
+{
+    const QString folder = QFileInfo(dbfPath).absolutePath();
+    for (auto& j : s.journals)
+        if (j->folder == folder)
+            return *j;
+    auto j = std::make_unique<FolderJournal>();
+    j->folder = folder;
+    j->file.create(folder);
+    s.journals.push_back(std::move(j));
+    return *s.journals.back();
+}
+
+int tableFor(FolderJournal& j, TableUndoHook& hook)
+{
+    const QString path = hook.Engine().path();
+    const int number = j.file.table(QFileInfo(path).fileName(), hook.Engine().isEncrypted());
+    if (number >= int(j.tables.size()))
+        j.tables.resize(size_t(number) + 1);
+    JournalTableRef& ref = j.tables[size_t(number)];
+    ref.path = path;
+    ref.password = hook.Password();
+    if (std::find(ref.hooks.begin(), ref.hooks.end(), &hook) == ref.hooks.end())
+        ref.hooks.push_back(&hook);
+    return number;
+}
+
+// The journals in a folder (every writable open asks: a plain directory read).
+QStringList journalsIn(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    constexpr char kPrefix[] = "TVXUNDO_";
+    constexpr char kSuffix[] = ".UNJ";
+    while (const dirent* e = ::readdir(dir)) {
+        const size_t n = std::strlen(e->d_name);
+        if (n > sizeof kPrefix + sizeof kSuffix - 2 && std::strncmp(e->d_name, kPrefix, sizeof kPrefix - 1) == 0
+            && std::strcmp(e->d_name + n - (sizeof kSuffix - 1), kSuffix) == 0)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+QString failureText(const QString& path, const QString& why)
+{
+    return QStringLiteral("No se han podido deshacer los cambios de la tabla %1: %2. Se desharán al abrirla de nuevo.")
+        .arg(path, why);
+}
+
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const talvex::Exception& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("error desconocido");
+    }
+}
+
+// Undoes one table's pending entries on a table of its own (the tables that
+// wrote them are closed, or it is a journal of another process).
+QStringList undoOnOwnHandle(JournalFile& file, JournalContents& contents, int table, int from, const QString& path,
+                            const QByteArray& password)
+{
+    xbase::Table engine;
+    xbase::NsxIndex index(engine);
+    engine.open(path, { false, false, password });
+    index.open();
+    return undo::undoTable(file, contents, table, from, engine,
+                           keyFor(contents.tables[size_t(table)].encrypted, password));
+}
+
+// Undoes every entry of the scope's journals from the marks on.  Returns the
+// messages; failed[j] tells whether something stays to be undone in journal j.
+QStringList undoFrom(ScopeState& s, const std::vector<int>& marks, std::vector<bool>& failed)
+{
+    const UndoingFlag undoing;
+    QStringList messages;
+    failed.assign(s.journals.size(), false);
+    // A write that failed may have left its table editing.
+    for (TableUndoHook* h : s.touched)
+        h->CancelPending();
+    for (size_t ji = 0; ji < s.journals.size(); ++ji) {
+        FolderJournal& j = *s.journals[ji];
+        const int from = ji < marks.size() ? marks[ji] : 0;
+        if (j.file.entryCount() <= from)
+            continue;
+        try {
+            JournalContents contents = JournalContents::parse(j.file.readAll());
+            for (int t = 0; t < int(contents.tables.size()) && t < int(j.tables.size()); ++t) {
+                if (!contents.hasPending(t, from))
+                    continue;
+                const JournalTableRef& ref = j.tables[size_t(t)];
+                try {
+                    const auto live = std::find_if(ref.hooks.begin(), ref.hooks.end(),
+                                                   [](TableUndoHook* h) { return h->Writable(); });
+                    if (live != ref.hooks.end()) {
+                        (*live)->CancelPending();
+                        messages << undo::undoTable(j.file, contents, t, from, (*live)->Engine(),
+                                                    keyFor(contents.tables[size_t(t)].encrypted, ref.password));
+                    } else if (QFile::exists(ref.path)) {
+                        messages << undoOnOwnHandle(j.file, contents, t, from, ref.path, ref.password);
+                    }
+                } catch (...) {
+                    failed[ji] = true;
+                    messages << failureText(ref.path, currentExceptionText());
+                }
+            }
+        } catch (...) {
+            failed[ji] = true;
+            messages << failureText(j.file.path(), currentExceptionText());
+        }
+    }
+    for (TableUndoHook* h : s.touched)
+        h->Resync();
+    return messages;
+}
+
+void countWrite()
+{
+    WriteCounter& c = tCounter;
+    if (!c.counting)
+        return;
+    ++c.writes;
+    if (c.writes == c.failAt) {
+        c.fired = true;
+        throw talvex::EMessageAbort(QStringLiteral("Fallo provocado en la escritura %1").arg(c.writes));
+    }
+}
+
+} // namespace
+
+// --- Scope ------------------------------------------------------------------------
+
+namespace Undo {
+
+int Begin()
+{
+    if (!tScope)
+        tScope = new ScopeState;
+    ScopeState& s = *tScope;
+    std::vector<int> marks;
+    for (const auto& j : s.journals)
+        marks.push_back(j->file.entryCount());
+    s.marks.push_back(std::move(marks));
+    return ++s.level;
+}
+
+void Commit(int level)
+{
+    if (!tScope || level != tScope->level || level <= 0)
+        throw talvex::EParamError(QStringLiteral("Undo::Commit"), QStringLiteral("nivel %1 de %2").arg(level).arg(Level()));
+    ScopeState& s = *tScope;
+    if (s.doomed)
+        throw talvex::EMessageAbort(
+            QStringLiteral("No se pueden guardar los cambios: una parte de la operación no se ha podido deshacer"));
+    s.marks.pop_back();
+    if (--s.level > 0)
+        return;
+    for (auto& j : s.journals)
+        j->file.finish();
+    delete tScope;
+    tScope = nullptr;
+}
+
+QStringList Rollback(int level) noexcept
+{
+    if (!tScope || level <= 0 || level > tScope->level)
+        return {};
+    ScopeState& s = *tScope;
+    QStringList messages;
+    std::vector<bool> failed;
+    bool anyFailed = false;
+    try {
+        messages = undoFrom(s, s.marks[size_t(level - 1)], failed);
+        anyFailed = std::find(failed.begin(), failed.end(), true) != failed.end();
+    } catch (...) {
+        anyFailed = true;
+        failed.assign(s.journals.size(), true);
+    }
+    s.marks.resize(size_t(level - 1));
+    s.level = level - 1;
+    s.appendJournal = nullptr;
+    if (anyFailed)
+        s.doomed = true;
+    if (s.level > 0)
+        return messages;
+    for (size_t j = 0; j < s.journals.size(); ++j) {
+        // What could not be undone is left to the next open.
+        if (j < failed.size() && failed[j])
+            s.journals[j]->file.release();
+        else
+            s.journals[j]->file.finish();
+    }
+    delete tScope;
+    tScope = nullptr;
+    return messages;
+}
+
+int Level()
+{
+    return tScope ? tScope->level : 0;
+}
+
+QStringList Recover(const QString& dbfPath, const QByteArray& password)
+{
+    const QFileInfo info(dbfPath);
+    const QDir folder = info.absoluteDir();
+    const QStringList names = journalsIn(folder.path());
+    if (names.isEmpty())
+        return {};
+    const UndoingFlag undoing;
+    QStringList messages;
+    for (const QString& name : names) {
+        JournalFile file;
+        if (!file.openOrphan(folder.filePath(name)))
+            continue;   // its scope is at work
+        try {
+            JournalContents contents = JournalContents::parse(file.readAll());
+            if (contents.finished) {
+                file.finish();
+                continue;
+            }
+            const int table = contents.tableOf(info.fileName());
+            if (table >= 0 && !contents.tables[size_t(table)].played) {
+                if (contents.hasPending(table))
+                    messages << undoOnOwnHandle(file, contents, table, 0, dbfPath, password);
+                file.markPlayed(table);
+                contents.tables[size_t(table)].played = true;
+            }
+            bool left = false;
+            for (int t = 0; t < int(contents.tables.size()); ++t)
+                left = left || (!contents.tables[size_t(t)].played && contents.hasPending(t)
+                                && QFile::exists(folder.filePath(contents.tables[size_t(t)].fileName)));
+            if (left)
+                file.release();
+            else
+                file.finish();
+        } catch (...) {
+            messages << failureText(dbfPath, currentExceptionText());
+            file.release();
+        }
+    }
+    return messages;
+}
+
+} // namespace Undo
+
+// --- Hook -------------------------------------------------------------------------
+
+TableUndoHook::TableUndoHook(TApolloTable& owner, xbase::Table& engine) : FOwner(owner), FEngine(engine)
+{
+    FEngine.addObserver(this);
+}
+
+TableUndoHook::~TableUndoHook()
+{
+    FEngine.removeObserver(this);
+    if (!tScope)
+        return;
+    auto& touched = tScope->touched;
+    touched.erase(std::remove(touched.begin(), touched.end(), this), touched.end());
+    auto& routes = tScope->routes;
+    routes.erase(std::remove_if(routes.begin(), routes.end(), [this](const auto& r) { return r.hook == this; }),
+                 routes.end());
+    for (auto& j : tScope->journals)
+        for (JournalTableRef& ref : j->tables)
+            ref.hooks.erase(std::remove(ref.hooks.begin(), ref.hooks.end(), this), ref.hooks.end());
+}
+
+bool TableUndoHook::Writable() const
+{
+    return FOwner.Active() && FEngine.isOpen() && !FEngine.isReadOnly();
+}
+
+QByteArray TableUndoHook::Password() const
+{
+    return FOwner.Password();
+}
+
+void TableUndoHook::CancelPending() noexcept
+{
+    try {
+        if (FOwner.State() == dsEdit || FOwner.State() == dsInsert)
+            FOwner.Cancel();
+    } catch (...) {
+    }
+    try {
+        if (FEngine.isOpen() && FEngine.state() != xbase::Table::State::Browse)
+            FEngine.cancel();
+    } catch (...) {
+    }
+}
+
+void TableUndoHook::Resync() noexcept
+{
+    try {
+        FOwner.ResyncAfterUndo();
+    } catch (...) {
+    }
+}
+
+void TableUndoHook::beforeChange(xbase::Table& table, const xbase::RecordChange& c)
+{
+    if (tUndoing)
+        return;
+    if (tScope && std::find(tScope->touched.begin(), tScope->touched.end(), this) == tScope->touched.end())
+        tScope->touched.push_back(this);
+    countWrite();
+    if (!tScope)
+        return;
+    ScopeState& s = *tScope;
+    auto route = std::find_if(s.routes.begin(), s.routes.end(),
+                              [&](const auto& r) { return r.hook == this && r.path == table.path(); });
+    if (route == s.routes.end()) {
+        FolderJournal& j = journalFor(s, table.path());
+        s.routes.push_back({ this, table.path(), &j, tableFor(j, *this) });
+        route = s.routes.end() - 1;
+    }
+    FolderJournal& j = *route->journal;
+    const int number = route->table;
+    const auto key = keyFor(table.isEncrypted(), j.tables[size_t(number)].password);
+    switch (c.kind) {
+    case xbase::ChangeKind::Append:
+        s.appendEntry = j.file.addAppend(number, table.recCount(), undo::encipherImage(key, c.newRecord));
+        s.appendJournal = &j;
+        break;
+    case xbase::ChangeKind::Update: {
+        // The former contents of the memo fields the edit points elsewhere:
+        // their blocks are freed once the record is written.
+        std::vector<std::pair<int, QByteArray>> memos;
+        const QVector<xbase::FieldInfo>& fields = table.fields();
+        for (int i = 0; i < fields.size(); ++i) {
+            const xbase::FieldInfo& f = fields[i];
+            if (!xbase::isMemoType(f.type, f.width)
+                || std::equal(c.oldRecord.begin() + f.offset, c.oldRecord.begin() + f.offset + f.width,
+                              c.newRecord.begin() + f.offset))
+                continue;
+            const xbase::SmtPointer ptr = xbase::SmtPointer::decode(c.oldRecord.constData() + f.offset);
+            QByteArray contents;
+            if (ptr.state != xbase::SmtPointer::State::NeverSet && ptr.length > 0 && table.memo())
+                contents = table.memo()->read(ptr);
+            memos.emplace_back(i, std::move(contents));
+        }
+        j.file.addEdit(number, c.recNo, undo::encipherImage(key, c.oldRecord), undo::encipherImage(key, c.newRecord),
+                       memos);
+        break;
+    }
+    case xbase::ChangeKind::Delete:
+    case xbase::ChangeKind::Recall:
+        j.file.addFlag(c.kind == xbase::ChangeKind::Delete ? undo::EntryKind::Delete : undo::EntryKind::Recall, number,
+                       c.recNo);
+        break;
+    }
+}
+
+void TableUndoHook::afterChange(xbase::Table&, const xbase::RecordChange& c)
+{
+    if (c.kind != xbase::ChangeKind::Append || !tScope || !tScope->appendJournal)
+        return;
+    ScopeState& s = *tScope;
+    FolderJournal* j = s.appendJournal;
+    s.appendJournal = nullptr;
+    j->file.setRecNo(s.appendEntry, c.recNo);
+}
+
+void TableUndoHook::beforeRebuild(xbase::Table& table)
+{
+    if (tScope && !tUndoing)
+        throw talvex::EMessageAbort(
+            QStringLiteral("No se puede compactar ni vaciar la tabla %1 durante una operación que se puede deshacer")
+                .arg(table.path()));
+}
+
+// --- Test facility ------------------------------------------------------------------
+
+TWriteFailure::TWriteFailure(int failAt)
+{
+    tCounter = WriteCounter { failAt, 0, false, true };
+}
+
+TWriteFailure::~TWriteFailure()
+{
+    tCounter = WriteCounter {};
+}
+
+int TWriteFailure::Writes() const
+{
+    return tCounter.writes;
+}
+
+bool TWriteFailure::Fired() const
+{
+    return tCounter.fired;
+}
+
+} // namespace db
