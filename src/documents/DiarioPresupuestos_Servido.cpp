@@ -3,6 +3,7 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Saved.h"
+#include "foundation/GeneralTable_Undo.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Numbers.h"
 #include "foundation/General_Text.h"
@@ -227,6 +228,8 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
         anyadeDistinta(cabeceras, o.Cabecera);
         return true;
     });
+    // Every write from here on, or none.
+    GeneralTable::TUndoScope cambios;
     for (const TMovimiento& m : movimientos)
         if (buscaLinea(linPrevia, m.Linea))
             sumaServido(linPrevia, m.Cantidad);
@@ -245,6 +248,7 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
         });
         return otra;
     });
+    cambios.Commit();
 }
 
 void BorrarActual(TDatosDiario Diario)
@@ -254,6 +258,8 @@ void BorrarActual(TDatosDiario Diario)
     General::AbortIf(!cab || !lin);
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
     const QString clave = Global::Diario_ClaveCabecera(texto(cab, "NUMERO"), entero(cab, "VERSION"), Diario);
+    // The quantities taken back, the lines and the header: all or nothing.
+    GeneralTable::TUndoScope cambios;
     ActualizarServido(Diario, false);
     {
         TPosiciones posiciones;
@@ -261,6 +267,7 @@ void BorrarActual(TDatosDiario Diario)
         GeneralApollo::Apollo_BorraClave(lin, kNum, clave);
     }
     cab->Delete();
+    cambios.Commit();
 }
 
 void Previos_Guardar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
@@ -293,6 +300,8 @@ void Previos_Aplicar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
     posiciones.Guarda(cabPrevia);
     posiciones.Guarda(linPrevia);
 
+    // The caller's list changes only with the tables.
+    TDiarioPresupuestos_EtosPrevio etos = Etos;
     recorre(doc.Lineas, kNum, doc.Clave, [&] {
         const QString numero = texto(doc.Lineas, "VIENEDENUM");
         const double c = cantidad(doc.Lineas, "CANTIDAD");
@@ -300,17 +309,18 @@ void Previos_Aplicar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
             return true;
         const int version = entero(doc.Lineas, "VIENEDEVER");
         const int linea = entero(doc.Lineas, "VIENEDELIN");
-        for (TDiarioPresupuestos_EtoPrevio& e : Etos)
+        for (TDiarioPresupuestos_EtoPrevio& e : etos)
             if (e.Numero == numero && e.Version == version && e.Linea == linea) {
                 e.Cantidad += c;
                 return true;
             }
-        Etos.push_back({numero, version, linea, c});
+        etos.push_back({numero, version, linea, c});
         return true;
     });
 
     QStringList cabeceras;
-    for (const TDiarioPresupuestos_EtoPrevio& e : Etos) {
+    GeneralTable::TUndoScope cambios;
+    for (const TDiarioPresupuestos_EtoPrevio& e : etos) {
         if (e.Cantidad == 0)
             continue;
         const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
@@ -320,6 +330,8 @@ void Previos_Aplicar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
         anyadeDistinta(cabeceras, o.Cabecera);
     }
     reescribeEstados(previo, cabeceras, [&](const QString& clave) { return servidoPorLineas(linPrevia, clave); });
+    cambios.Commit();
+    Etos = std::move(etos);
 }
 
 TDatosDocumentoEstado EstadoSegunLineas(TDatosDiario Diario)

@@ -7,7 +7,8 @@
 // Every routine works on the current record of the journal's header table.
 // It moves the previous journal's header and line tables and the journal's
 // line twin, and puts back their order, scope and record before it returns.
-// A change that fails at any write leaves every table as it was.
+// A change that fails at any write leaves every table as it was (the undo
+// scope of the table layer), and the snapshot list too.
 #include "foundation/Enums_Documents.h"
 
 #include <QString>

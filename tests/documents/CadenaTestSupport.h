@@ -27,6 +27,8 @@ struct TLin {
 
 class Cadena : public documentostest::DiariosTest {
 public:
+    using DiariosTest::Cabecera;
+    using DiariosTest::Lineas;
     void SetUp() override
     {
         DiariosTest::SetUp();

@@ -1,7 +1,10 @@
 // The document chain: quantities passed on to the next journal and the served
 // state of the sources, when a document is created, deleted or edited.
 #include "CadenaTestSupport.h"
+#include "TestTables.h"
 #include "documents/DiarioPresupuestos_Servido.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TableUndo.h"
 
 #include <functional>
 
@@ -71,6 +74,11 @@ struct TCaso {
 void presupuesto(Chain& t, TDatosDocumentoEstado estado = dedPendiente, double servido1 = 0)
 {
     t.Documento(dd_Presupuestos, P1, 0, estado, {{1, 10, servido1}, {2, 5, 0}});
+}
+
+void PrintTo(const TCaso& c, std::ostream* os)
+{
+    *os << c.Id;
 }
 
 class ChainCases : public Chain, public ::testing::WithParamInterface<TCaso> {};
@@ -374,4 +382,121 @@ TEST_F(Chain, TablePositionsArePutBack)
     EXPECT_EQ(gemela->RecNo(), registroGemela);
     cab->SetScope(QString(), QString());
     EXPECT_EQ(Servido(dd_Presupuestos, P1, 0, 1), 4);
+}
+
+// ---- All or nothing ----------------------------------------------------------------
+// A failure injected at each write of a chain update and of a delete in
+// turn: after every failed run the journal tables are as before it (records
+// and indexes); the complete run then leaves the counts derived by hand.
+
+namespace {
+
+struct TTodoONada {
+    const char* Id;
+    std::function<void(Chain&)> Prepara;
+    std::function<void(Chain&)> Opera;
+    int Escrituras;   // at least
+    std::vector<TServido> Servidos;
+    std::vector<TEstado> Estados;
+};
+
+void PrintTo(const TTodoONada& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class ChainAllOrNothing : public Chain, public ::testing::WithParamInterface<TTodoONada> {};
+
+TDiarioPresupuestos_EtosPrevio previosA1;
+
+const TTodoONada kTodoONada[] = {
+    // P1 10 + 5; A1 takes 4 and 5: two quote lines and the quote's header.
+    {"OrderCreated",
+     [](Chain& t) {
+         presupuesto(t);
+         t.Documento(dd_Pedidos, A1, 0, dedPendiente, {{1, 4, 0, P1, 0, 1}, {2, 5, 0, P1, 0, 2}});
+     },
+     [](Chain& t) {
+         t.Actual(dd_Pedidos, A1);
+         DiarioPresupuestos::ActualizarServido(dd_Pedidos, true);
+     },
+     2, {{dd_Presupuestos, P1, 0, 1, 4}, {dd_Presupuestos, P1, 0, 2, 5}}, {{dd_Presupuestos, P1, 0, dedPendiente}}},
+    // The served order deleted: two quote lines, the quote's header, two
+    // order lines and the order's header.
+    {"ServedOrderDeleted",
+     [](Chain& t) {
+         t.Documento(dd_Presupuestos, P1, 0, dedServido, {{1, 10, 10}, {2, 5, 5}});
+         t.Documento(dd_Pedidos, A1, 0, dedServido, {{1, 10, 0, P1, 0, 1}, {2, 5, 0, P1, 0, 2}});
+     },
+     [](Chain& t) {
+         t.Actual(dd_Pedidos, A1);
+         DiarioPresupuestos::BorrarActual(dd_Pedidos);
+     },
+     6, {{dd_Presupuestos, P1, 0, 1, 0}, {dd_Presupuestos, P1, 0, 2, 0}},
+     {{dd_Presupuestos, P1, 0, dedPendiente}, {dd_Pedidos, A1, 0, dedUnknow}}},
+    // The last invoice of a delivery note deleted: its state, line and header.
+    {"LastInvoiceDeleted",
+     [](Chain& t) {
+         t.Documento(dd_Albaranes, D1, 0, dedServido, {{1, 5}});
+         t.Documento(dd_Facturas, F1, 0, dedUnknow, {{1, 2, 0, D1}, {2, 3, 0, D1}});
+     },
+     [](Chain& t) {
+         t.Actual(dd_Facturas, F1);
+         DiarioPresupuestos::BorrarActual(dd_Facturas);
+     },
+     4, {}, {{dd_Albaranes, D1, 0, dedPendiente}, {dd_Facturas, F1, 0, dedUnknow}}},
+    // A1 edited from 4 to 3 units: 10 - 4 + 3 on the quote line, which is
+    // pending again.
+    {"OrderEdited",
+     [](Chain& t) {
+         t.Documento(dd_Presupuestos, P1, 0, dedServido, {{1, 10, 10}});
+         t.Documento(dd_Pedidos, A1, 0, dedPendiente, {{1, 4, 0, P1, 0, 1}});
+         t.Documento(dd_Pedidos, A2, 0, dedPendiente, {{1, 6, 0, P1, 0, 1}});
+         previosA1.clear();
+         t.Actual(dd_Pedidos, A1);
+         DiarioPresupuestos::Previos_Guardar(dd_Pedidos, previosA1);
+         ASSERT_TRUE(GeneralApollo::Apollo_Busca(t.Lineas(dd_Pedidos), QStringLiteral("NUM"),
+                                                 Global::Diario_ClaveLinea(A1, 0, 1, dd_Pedidos)));
+         t.Lineas(dd_Pedidos)->Edit();
+         t.Lineas(dd_Pedidos)->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(3);
+         t.Lineas(dd_Pedidos)->Post();
+     },
+     [](Chain& t) {
+         TDiarioPresupuestos_EtosPrevio etos = previosA1;
+         t.Actual(dd_Pedidos, A1);
+         DiarioPresupuestos::Previos_Aplicar(dd_Pedidos, etos);
+     },
+     2, {{dd_Presupuestos, P1, 0, 1, 9}}, {{dd_Presupuestos, P1, 0, dedPendiente}}},
+};
+
+} // namespace
+
+TEST_P(ChainAllOrNothing, AFailureAtAnyWriteChangesNothing)
+{
+    const TTodoONada& c = GetParam();
+    c.Prepara(*this);
+    std::vector<db::TApolloTable*> tablas;
+    for (TDatosDiario d : documentostest::kDiarios)
+        tablas.insert(tablas.end(), {Cabecera(d), Lineas(d)});
+    const int escrituras = talvex_test::ExpectAllOrNothing(tablas, [&] { c.Opera(*this); });
+    EXPECT_GE(escrituras, c.Escrituras);
+    Comprueba(c.Servidos, c.Estados);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChainAllOrNothing, ::testing::ValuesIn(kTodoONada),
+                         [](const ::testing::TestParamInfo<TTodoONada>& i) { return std::string(i.param.Id); });
+
+TEST_F(Chain, FailedApplicationLeavesTheSnapshotListAlone)
+{
+    presupuesto(*this);
+    Documento(dd_Pedidos, A1, 0, dedPendiente, {{1, 4, 0, P1, 0, 1}});
+    TDiarioPresupuestos_EtosPrevio etos{{P1, 0, 1, -2}};
+    Actual(dd_Pedidos, A1);
+    {
+        db::TWriteFailure fallo(1);
+        EXPECT_THROW(DiarioPresupuestos::Previos_Aplicar(dd_Pedidos, etos), talvex::EMessageAbort);
+        EXPECT_TRUE(fallo.Fired());
+    }
+    EXPECT_EQ(etos, (TDiarioPresupuestos_EtosPrevio{{P1, 0, 1, -2}}));
+    EXPECT_EQ(Servido(dd_Presupuestos, P1, 0, 1), 0);
 }

@@ -11,6 +11,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 #include "platform/db/DataSetTableModel.h"
+#include "platform/db/TableUndo.h"
 #include "shell/Main.h"
 
 #include <QAction>
@@ -322,4 +323,27 @@ TEST_F(Diario, CommandsWithoutTheirFormsStayDisabled)
         QTest::keyClick(grid(f), Qt::Key_Escape);
     });
     DiarioPresupuestos::Abrir(dd_Pedidos, QString());
+}
+
+TEST_F(Diario, AFailedDeleteChangesNothing)
+{
+    // The third write of the delete (the quote's header, after its two
+    // lines) fails: the quote keeps its counts and state, the order stays.
+    dialogos.Then([&](TForm& f) {
+        Si();
+        Si();
+        Si();
+        db::TWriteFailure fallo(3);
+        QTest::keyClick(grid(f), Qt::Key_Delete);
+        EXPECT_TRUE(fallo.Fired());
+        EXPECT_EQ(filas(f), 2);
+        QTest::keyClick(grid(f), Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Pedidos, QString());
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Fallo provocado en la escritura 3")});
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 0, 1), 4);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 0, 2), 2);
+    EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoServido), dedServido);
+    EXPECT_EQ(c.Estado(dd_Pedidos, Demo::kPedidoServido), dedServido);
+    EXPECT_EQ(c.Servido(dd_Pedidos, Demo::kPedidoServido, 0, 1), 4);
 }

@@ -663,6 +663,8 @@ void TDataSet::StartInsert(bool append)
     FInsertOnRecord = FOnRecord;
     FInsertAppend = append;
     InvalidateRecord();
+    // A new record starts from empty values, not from the last one read.
+    FValues.fill(QVariant());
     InitNewRecord(FValues);
     FLoaded.fill(true);
     FModified = false;
