@@ -23,6 +23,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -277,12 +278,41 @@ void TDiarioPresupuestos_Form::Form_OnShow()
 
 void TDiarioPresupuestos_Form::anchosColumnas()
 {
+    // The design widths are for the original 8-point font; the grid's font is
+    // larger, so a column is also as wide as its title and as its longest
+    // text in bold (the pending rows).
+    QFont negrita = Grid->font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    const QFontMetrics titulos(Grid->horizontalHeader()->font());
+    const auto ancho = [&](const QStringList& textos) {
+        int w = 0;
+        for (const QString& t : textos)
+            w = std::max(w, fm.horizontalAdvance(t) + 10);
+        return w;
+    };
+    QStringList prioridades, estados;
+    for (int v = dpdBaja; v <= dpdAlta; ++v)
+        prioridades << DatosDocumentoPrioridad_Texto(TDatosDocumentoPrioridad(v), 3);
+    for (int v = dedNoValido; v <= dedServido; ++v)
+        estados << DatosDocumentoEstado_Texto(TDatosDocumentoEstado(v), FDiario, 3);
+    const QHash<QString, QStringList> muestras = {
+        {QStringLiteral("NUMERO"), {QStringLiteral("0000/00000")}},
+        {QStringLiteral("FECHA"), {QStringLiteral("00/00/0000")}},
+        {QStringLiteral("PrioridadStr"), prioridades},
+        {QStringLiteral("EstadoStr"), estados},
+        {QStringLiteral("TOTIMPCIVA"), {QStringLiteral("0.000.000,000")}},
+        {QStringLiteral("PendienteStr"), {QStringLiteral("0.000.000,00")}},
+    };
     int m = 100, d = 100;
     General::Form_GetScale(m, d);
     const std::vector<R::TColumna> columnas = R::Columnas(FDiario);
-    for (int i = 0; i < int(columnas.size()) && i < Grid->Model()->columnCount(); ++i)
-        if (columnas[size_t(i)].Ancho > 0)
-            Grid->setColumnWidth(i, columnas[size_t(i)].Ancho * m / std::max(d, 1));
+    for (int i = 0; i < int(columnas.size()) && i < Grid->Model()->columnCount(); ++i) {
+        const R::TColumna& c = columnas[size_t(i)];
+        const int titulo = titulos.horizontalAdvance(Grid->Model()->headerData(i, Qt::Horizontal).toString()) + 16;
+        const int diseno = c.Ancho * m / std::max(d, 1);
+        Grid->setColumnWidth(i, std::max({diseno, titulo, ancho(muestras.value(QLatin1String(c.Campo)))}));
+    }
 }
 
 void TDiarioPresupuestos_Form::Form_OnHide()
