@@ -2,7 +2,8 @@
 # Pictures of the program's windows (first start, log-in, main window and
 # menus, users master, program and user options, password change, about box,
 # latest changes, the journal browsers with their search and paid-amount
-# dialogs, splash) taken under Xvfb into OUTPUT (default build/capturas).
+# dialogs, splash, report preview) taken under Xvfb into OUTPUT (default
+# build/capturas).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/capturas}

@@ -2,7 +2,8 @@
 // data folder with two users and saves pictures of the windows it shows (the
 // first-start form, the log-in form, the main window and its menus, the
 // users master, the options, the journal browsers with the example journals,
-// their search and paid-amount dialogs) as PNG files.  scripts/screenshots.sh
+// their search and paid-amount dialogs, the report preview) as PNG files.
+// scripts/screenshots.sh
 // runs it under Xvfb.
 #include "controls/Application.h"
 #include "controls/FormRuntime.h"
@@ -35,6 +36,10 @@
 #include "shell/Main.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "report_ui/GlobalFastReport.h"
+
+// The structure listing the report layer's tests print.
+#include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -229,6 +234,13 @@ int main(int argc, char** argv)
         if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
             guarda(splash, QStringLiteral("Dlg_Splash_Form"));
         Dlg_Splash::Ocultar();
+        {
+            reportdemo::EstructurasPorSerie informe;
+            informe.Llena(data);
+            informe.Disenya();
+            GlobalFastReport::TFR_Parametros pantalla;
+            GlobalFastReport::FR_Ejecutar(informe.Report, pantalla, QString(), true);
+        }
         resultado = 0;
     });
     for (const QString& m : informe->messages)

@@ -1,0 +1,233 @@
+// The report engine's speed goals:
+//   BM_OfferToPdf        100 offer-like rows (a marked-up description, a
+//                        vector picture, six figures; about 25 pages),
+//                        prepared and written to PDF            < 1 s
+//   BM_FirstPreviewPage  the same report prepared and its first page drawn
+//                        at the preview's fit-to-width zoom     < 300 ms
+//   BM_PrepareRows       10,000 one-line rows prepared (two passes) < 1 s
+//   BM_PageAt100Dpi      one offer page drawn at 100 dpi        < 20 ms
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
+#include "report/PreparedPages.h"
+#include "report/Report.h"
+#include "report/ReportPdf.h"
+#include "report/ReportRender.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace report;
+
+// A window drawn as the structure pictures are: frame, sashes, glass, handles.
+QByteArray structurePicture(int n)
+{
+    QPicture picture;
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 4));
+    const double w = 1200 + 10 * (n % 7), h = 1000;
+    p.drawRect(QRectF(0, 0, w, h));
+    for (int sash = 0; sash < 2; ++sash) {
+        const QRectF r(sash * w / 2 + 40, 40, w / 2 - 80, h - 80);
+        p.setBrush(QColor(210, 230, 245));
+        p.drawRect(r);
+        p.setBrush(Qt::NoBrush);
+        for (int k = 0; k < 8; ++k)
+            p.drawLine(QPointF(r.left() + k * 10, r.top()), QPointF(r.left() + k * 10, r.bottom()));
+        p.drawEllipse(QPointF(sash ? r.left() + 30 : r.right() - 30, r.center().y()), 12, 12);
+        p.drawLine(r.topLeft(), r.center());
+        p.drawLine(r.bottomLeft(), r.center());
+    }
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer);
+    return bytes;
+}
+
+QByteArray logo()
+{
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.fill(QColor(30, 80, 160));
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.setFont(QFont("Liberation Sans", 60, QFont::Bold));
+    p.drawText(image.rect(), Qt::AlignCenter, "TALVEX");
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Offer {
+    db::TClientDataSet Lineas{"TmpLineas"};
+    TReport Report{"Oferta"};
+
+    Offer()
+    {
+        const char* fields[] = {"LINEASTR", "REFERENCIA", "ANCHO", "ALTO", "UNIDADES", "PRECIO", "IMPORTE"};
+        for (const char* f : fields)
+            Lineas.FieldDefs().Add(f, db::ftString, 20);
+        Lineas.FieldDefs().Add("DESCRIPCIO", db::ftMemo);
+        Lineas.FieldDefs().Add("IMAGEN", db::ftBlob);
+        Lineas.CreateDataSet();
+        for (int i = 1; i <= 100; ++i) {
+            Lineas.Append();
+            Lineas.FieldByName("LINEASTR")->SetAsString(QString::number(i));
+            Lineas.FieldByName("REFERENCIA")->SetAsString(QStringLiteral("SALON %1").arg(i));
+            Lineas.FieldByName("ANCHO")->SetAsString(QString::number(1200 + i));
+            Lineas.FieldByName("ALTO")->SetAsString("1.000");
+            Lineas.FieldByName("UNIDADES")->SetAsString(QString::number(1 + i % 3));
+            Lineas.FieldByName("PRECIO")->SetAsString(QStringLiteral("%1,50").arg(400 + i));
+            Lineas.FieldByName("IMPORTE")->SetAsString(QStringLiteral("1.%1,00").arg(200 + i));
+            Lineas.FieldByName("DESCRIPCIO")
+                ->SetAsString(QStringLiteral("<b>Ventana practicable 2 hojas PR60</b> con vidrio de cámara 4/16/4 "
+                                             "bajo emisivo, herrajes oscilobatientes, acabado <font "
+                                             "color=\"#804000\">blanco RAL 9016</font> y persiana número %1.")
+                                  .arg(i));
+            Lineas.FieldByName("IMAGEN")->SetAsBytes(structurePicture(i));
+            Lineas.Post();
+        }
+        Lineas.First();
+
+        Report.Page().LeftMargin = 15;
+        TBand& cab = Report.PageHeader().SetHeight(120);
+        cab.Picture("Logo", 0, 0, 240, 80).SetData(logo());
+        cab.Memo("Empresa", 250, 0, 250, 60, "Carpintería Demo, S.L.\r\nPolígono Norte, 12\r\n46000 Valencia")
+            .SetStretch(true);
+        cab.Memo("Titulo", 500, 0, 198, 24, "Presupuesto").SetFont("Arial", 16, true).SetHAlign(haRight);
+        cab.Memo("Pagina", 500, 30, 198, 18, "Página [PAGE#]/[TOTALPAGES]").SetHAlign(haRight);
+        cab.Box("Datos", 0, 90, 698, 26).SetFill(QColor(235, 240, 245));
+        cab.Memo("Numero", 4, 94, 300, 18, "Número 2026/00001   Fecha [DATE]");
+
+        TDataBand& lin = Report.Master(Lineas, "BandaLineas");
+        lin.SetHeight(190).SetStretch(true);
+        lin.Box("LinRec", 0, 2, 698, 184).SetStretchToBand(true).SetFrame(fsAll, Qt::darkGray);
+        lin.Picture("Imagen", 4, 6, 200, 176).SetField("IMAGEN");
+        lin.Memo("Descripcion", 210, 6, 484, 40, "[DESCRIPCIO]").SetMarkup(true).SetStretch(true);
+        const char* labels[] = {"Línea", "Referencia", "Ancho", "Alto", "Unidades", "Precio"};
+        const char* values[] = {"[LINEASTR]", "[REFERENCIA]", "[ANCHO]", "[ALTO]", "[UNIDADES]", "[PRECIO]"};
+        for (int k = 0; k < 6; ++k) {
+            const double x = 210 + (k % 3) * 161, y = 60 + (k / 3) * 44;
+            lin.Memo(QStringLiteral("Et%1").arg(k), x, y, 157, 16, labels[k]).SetFontSize(7).SetShiftMode(smAlways);
+            lin.Memo(QStringLiteral("Va%1").arg(k), x, y + 16, 157, 22, values[k])
+                .SetHAlign(haRight)
+                .SetFrame(fsBottom, Qt::gray)
+                .SetShiftMode(smAlways);
+        }
+        lin.Memo("Importe", 532, 150, 162, 24, "[IMPORTE] €")
+            .SetHAlign(haRight)
+            .SetBold(true)
+            .SetShiftMode(smAlways);
+
+        TBand& pie = Report.Summary().AtPageFoot().SetHeight(80);
+        pie.Box("Total", 400, 4, 298, 72).SetFill(QColor(235, 240, 245));
+        pie.Memo("Base", 404, 8, 290, 18, "Base imponible: 123.456,00 €").SetHAlign(haRight);
+        pie.Memo("Iva", 404, 28, 290, 18, "IVA 21%: 25.925,76 €").SetHAlign(haRight);
+        pie.Memo("TotalImp", 404, 50, 290, 20, "Total: 149.381,76 €").SetHAlign(haRight).SetBold(true);
+    }
+};
+
+struct Listing {
+    db::TClientDataSet Filas{"TablaTmp"};
+    TReport Report{"Listado"};
+    explicit Listing(int rows)
+    {
+        Filas.FieldDefs().Add("CODIGO", db::ftString, 15);
+        Filas.FieldDefs().Add("NOMBRE", db::ftString, 60);
+        Filas.FieldDefs().Add("COSTE", db::ftFloat);
+        Filas.CreateDataSet();
+        for (int i = 0; i < rows; ++i) {
+            Filas.Append();
+            Filas.FieldByName("CODIGO")->SetAsString(QStringLiteral("ACC%1").arg(i, 6, 10, QLatin1Char('0')));
+            Filas.FieldByName("NOMBRE")->SetAsString(QStringLiteral("Accesorio de prueba número %1").arg(i));
+            Filas.FieldByName("COSTE")->SetAsFloat(i * 1.25);
+            Filas.Post();
+        }
+        Filas.First();
+        Report.PageHeader().SetHeight(30).Memo("Titulo", 0, 0, 700, 20,
+                                                "Listado del fichero de accesorios - Pág. [PAGE#]/[TOTALPAGES]");
+        TDataBand& b = Report.Master(Filas);
+        b.SetHeight(16);
+        b.Memo("Codigo", 0, 0, 120, 16, "[CODIGO]");
+        b.Memo("Nombre", 120, 0, 460, 16, "[NOMBRE]");
+        b.Memo("Coste", 580, 0, 110, 16, "[COSTE]").SetDisplayFormat("#,##0.00").SetHAlign(haRight);
+    }
+};
+
+void BM_OfferToPdf(benchmark::State& state)
+{
+    Offer offer;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("oferta.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        if (!offer.Report.Prepare() || !ExportPdf(offer.Report.PreparedPages(), file, {}))
+            state.SkipWithError("no se ha podido generar");
+        pages = offer.Report.PreparedPages().Count();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPreviewPage(benchmark::State& state)
+{
+    Offer offer;
+    for (auto _ : state) {
+        offer.Report.Prepare();
+        // A 1366-pixel-wide preview fits the A4 page at about 1.6.
+        TRenderer renderer;
+        QImage image = renderer.RenderImage(offer.Report.PreparedPages().Page(0), 96 * 1.6);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareRows(benchmark::State& state)
+{
+    Listing listing(int(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        listing.Report.Prepare();
+        pages = listing.Report.PreparedPages().Count();
+    }
+    state.counters["pages"] = pages;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PrepareRows)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PageAt100Dpi(benchmark::State& state)
+{
+    Offer offer;
+    offer.Report.Prepare();
+    const TPreparedPage& page = offer.Report.PreparedPages().Page(1);
+    for (auto _ : state) {
+        TRenderer renderer;
+        QImage image = renderer.RenderImage(page, 100);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,766 @@
+// The band engine: passes, pages, bands, stretching and the prepared
+// primitives.
+#include "platform/base/Cp1252.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "report/PreparedPages.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportRun.h"
+#include "report/ReportText.h"
+
+#include <QPicture>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+// Restores the datasets of the data bands (position, controls) whatever
+// happens during the run.
+class DataSetGuard {
+public:
+    explicit DataSetGuard(TReport& report)
+    {
+        std::function<void(TDataBand&)> walk = [&](TDataBand& d) {
+            // A master of details keeps telling its data source, or the
+            // details would not follow it.
+            add(d.DataSet(), d.Kind() == bkMaster, d.Details().empty());
+            for (const auto& det : d.Details())
+                walk(*det);
+        };
+        for (const auto& m : report.Masters())
+            walk(*m);
+    }
+    ~DataSetGuard()
+    {
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+            try {
+                if (it->master && it->dataSet->Active() && !it->bookmark.isEmpty() &&
+                    it->dataSet->BookmarkValid(it->bookmark))
+                    it->dataSet->GotoBookmark(it->bookmark);
+            } catch (...) {
+            }
+            if (it->quiet)
+                it->dataSet->EnableControls();
+        }
+    }
+    DataSetGuard(const DataSetGuard&) = delete;
+    DataSetGuard& operator=(const DataSetGuard&) = delete;
+
+private:
+    void add(db::TDataSet* ds, bool master, bool quiet)
+    {
+        for (const auto& s : FSaved)
+            if (s.dataSet == ds)
+                return;
+        Saved s{ds, {}, master, quiet};
+        if (ds->Active())
+            s.bookmark = ds->GetBookmark();
+        if (quiet)
+            ds->DisableControls();
+        FSaved.push_back(s);
+    }
+    struct Saved {
+        db::TDataSet* dataSet;
+        db::TBookmark bookmark;
+        bool master;
+        bool quiet;
+    };
+    std::vector<Saved> FSaved;
+};
+
+QRectF keepAspect(const QRectF& box, const QSizeF& natural, bool keep, bool center, bool stretched)
+{
+    if (natural.isEmpty())
+        return {};
+    QSizeF size = natural;
+    if (stretched) {
+        size = box.size();
+        if (keep) {
+            const double k = std::min(box.width() / natural.width(), box.height() / natural.height());
+            size = natural * k;
+        }
+    }
+    QPointF at = box.topLeft();
+    if (center)
+        at += QPointF((box.width() - size.width()) / 2, (box.height() - size.height()) / 2);
+    return QRectF(at, size);
+}
+
+} // namespace
+
+TRun::TRun(TReport& report, TPreparedPages* pages, bool finalPass, int totalPages, double footBlockHeight,
+           bool footBlockKnown)
+    : FReport(report),
+      FEngine(report.Engine()),
+      FPages(pages),
+      FFinal(finalPass),
+      FTotalPages(totalPages),
+      FFootPrevious(footBlockHeight),
+      FFootKnown(footBlockKnown)
+{
+    const TPageSetup& p = report.Page();
+    FPaperWidth = MmToUnits(p.PaperWidth);
+    FPaperHeight = MmToUnits(p.PaperHeight);
+    FLeft = MmToUnits(p.LeftMargin);
+    FTop = MmToUnits(p.TopMargin);
+}
+
+TRun::~TRun() = default;
+
+double TRun::PageBottom() const
+{
+    return FEngine.PageHeight() - FPageFooterHeight;
+}
+
+void TRun::fire(const TEvent& event)
+{
+    if (event)
+        event(FEngine);
+}
+
+void TRun::Run()
+{
+    FEngine.FRun = this;
+    FEngine.FFinalPass = FFinal;
+    FEngine.FTotalPages = FTotalPages;
+    FEngine.FPageNo = 0;
+    FEngine.FCurY = 0;
+    FEngine.FFootBlockHeight = FFootKnown ? FFootPrevious : 0;
+    struct Detach {
+        TEngine& e;
+        ~Detach() { e.FRun = nullptr; }
+    } detach{FEngine};
+
+    fire(FReport.OnStartReport());
+    startPage();
+    for (const auto& m : FReport.Masters())
+        runData(*m);
+    runSummary();
+    endPage();
+}
+
+// --- Pages ----------------------------------------------------------------------------
+
+void TRun::startPage()
+{
+    ++FPageNo;
+    FEngine.FPageNo = FPageNo;
+    FEngine.FCurY = 0;
+    FPage = FPages ? &FPages->Add(FPaperWidth, FPaperHeight) : nullptr;
+    TBand* footer = FReport.PageFooterBand();
+    FPageFooterHeight = footer && footer->Visible() ? footer->Height() : 0;
+    FInPageFrame = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{FInPageFrame};
+    fire(FReport.OnStartPage());
+    if (FPageNo == 1 && FReport.ReportTitleBand())
+        showBand(*FReport.ReportTitleBand());
+    if (FReport.PageHeaderBand())
+        showBand(*FReport.PageHeaderBand());
+    if (FReport.ColumnHeaderBand())
+        showBand(*FReport.ColumnHeaderBand());
+    if (!FReprint.empty()) {
+        FEngine.FReprinting = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{FEngine.FReprinting};
+        for (TBand* b : std::vector<TBand*>(FReprint))
+            showBand(*b);
+    }
+    FPageTop = FEngine.FCurY;
+}
+
+void TRun::endPage()
+{
+    TBand* footer = FReport.PageFooterBand();
+    if (!footer)
+        return;
+    FInPageFrame = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{FInPageFrame};
+    FEngine.FCurY = FEngine.PageHeight() - FPageFooterHeight;
+    FPageFooterHeight = 0;
+    showBand(*footer);
+}
+
+bool TRun::pageEmpty() const
+{
+    return FEngine.FCurY <= FPageTop + kEpsilon;
+}
+
+void TRun::NewPage()
+{
+    if (FInPageFrame)
+        return;
+    // A kept block that does not start at the top of its page moves on with
+    // the band that broke it.
+    std::vector<TPrimitive> moved;
+    double movedHeight = 0;
+    const bool moving = FKeep.Depth > 0 && FKeep.Page == FPageNo && FKeep.Y > FPageTop + kEpsilon;
+    if (moving) {
+        movedHeight = FEngine.FCurY - FKeep.Y;
+        if (FPage && FKeep.Item < FPage->Items.size()) {
+            moved.assign(std::make_move_iterator(FPage->Items.begin() + std::ptrdiff_t(FKeep.Item)),
+                         std::make_move_iterator(FPage->Items.end()));
+            FPage->Items.resize(FKeep.Item);
+        }
+        FEngine.FCurY = FKeep.Y;
+    }
+    endPage();
+    startPage();
+    if (moving) {
+        const double dy = FEngine.FCurY - FKeep.Y;
+        FKeep.Page = FPageNo;
+        FKeep.Y = FEngine.FCurY;
+        FKeep.Item = FPage ? FPage->Items.size() : 0;
+        for (TPrimitive& p : moved) {
+            p.Rect.translate(0, dy);
+            p.Content.translate(0, dy);
+            FPage->Items.push_back(std::move(p));
+        }
+        FEngine.FCurY += movedHeight;
+    }
+}
+
+void TRun::beginKeep()
+{
+    if (FKeep.Depth++ == 0) {
+        FKeep.Page = FPageNo;
+        FKeep.Y = FEngine.FCurY;
+        FKeep.Item = FPage ? FPage->Items.size() : 0;
+    }
+}
+
+void TRun::endKeep()
+{
+    if (FKeep.Depth > 0)
+        --FKeep.Depth;
+}
+
+// --- Bands ----------------------------------------------------------------------------
+
+void TRun::showBand(TBand& band)
+{
+    fire(band.OnBeforePrint());
+    TBand* child = band.ChildBand();
+    if (!band.Visible()) {
+        if (child && band.PrintChildIfHidden())
+            showBand(*child);
+        return;
+    }
+    if (band.StartNewPage() && !pageEmpty() && !FInPageFrame)
+        NewPage();
+    const bool keep = child && band.KeepChild();
+    if (keep)
+        beginKeep();
+    printBand(band);
+    if (child)
+        showBand(*child);
+    if (keep)
+        endKeep();
+}
+
+void TRun::printBand(TBand& band)
+{
+    BandState state = measure(band);
+    struct Restore {
+        TRun& run;
+        BandState& state;
+        ~Restore() { run.restore(state); }
+    } restoreAtEnd{*this, state};
+    fire(band.OnAfterCalcHeight());
+    double height = band.Height();
+    if (!FInPageFrame && FEngine.FCurY + height > PageBottom() + kEpsilon && !pageEmpty())
+        NewPage();
+    if (band.StretchToFoot())
+        height = stretchToFoot(height);
+    output(state, height);
+    FEngine.FCurY += height;
+    restore(state);
+    fire(band.OnAfterPrint());
+}
+
+double TRun::stretchToFoot(double height)
+{
+    // The block's height comes from the previous pass, so only a final pass
+    // after another one knows it.
+    if (!FFinal || !FFootKnown)
+        return height;
+    const double free = PageBottom() - FEngine.FCurY;
+    if (height > free)
+        return height;
+    const double foot = FFootPrevious;
+    return height + foot <= free + kEpsilon ? std::max(height, free - foot) : free;
+}
+
+TRun::BandState TRun::measure(TBand& band)
+{
+    BandState st;
+    st.Band = &band;
+    st.DesignHeight = band.Height();
+    st.Views.reserve(band.Views().size());
+    double growth = 0;
+    double designBottom = 0, printedBottom = 0;
+    bool anyGrew = false;
+    for (const auto& vp : band.Views()) {
+        TView& v = *vp;
+        ViewState s;
+        s.View = &v;
+        s.DesignTop = v.Top();
+        s.DesignHeight = v.Height();
+        if (v.Visible() && v.Kind() == vkMemo) {
+            auto& memo = static_cast<TMemo&>(v);
+            if (FFinal || memo.Stretch()) {
+                measureMemo(s, memo);
+                if (memo.Stretch()) {
+                    const double textHeight =
+                        (s.Rich ? s.Rich->size().height() : s.Text ? s.Text->Height : 0) + 2 * memo.GapY();
+                    if (textHeight > v.Height() + kEpsilon) {
+                        v.SetHeight(textHeight);
+                        anyGrew = true;
+                    }
+                }
+            }
+        }
+        st.Views.push_back(std::move(s));
+    }
+    if (anyGrew) {
+        // Views below a grown one (and overlapping it across) move down with it.
+        std::vector<ViewState*> order;
+        for (auto& s : st.Views)
+            if (s.View->Visible())
+                order.push_back(&s);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const ViewState* a, const ViewState* b) { return a->DesignTop < b->DesignTop; });
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            TView& v = *order[i]->View;
+            if (v.ShiftMode() != smAlways)
+                continue;
+            double shift = 0;
+            for (std::size_t j = 0; j < order.size(); ++j) {
+                const ViewState& u = *order[j];
+                if (&u == order[i])
+                    continue;
+                const TView& uv = *u.View;
+                const double uDesignBottom = u.DesignTop + u.DesignHeight;
+                const bool above = uDesignBottom <= order[i]->DesignTop + kEpsilon;
+                const bool across = uv.Left() < v.Right() - kEpsilon && v.Left() < uv.Right() - kEpsilon;
+                if (above && across)
+                    shift = std::max(shift, uv.Bottom() - uDesignBottom);
+            }
+            if (shift > 0)
+                v.SetTop(order[i]->DesignTop + shift);
+        }
+    }
+    for (const auto& s : st.Views) {
+        if (!s.View->Visible())
+            continue;
+        designBottom = std::max(designBottom, s.DesignTop + s.DesignHeight);
+        printedBottom = std::max(printedBottom, s.View->Bottom());
+    }
+    growth = std::max(0.0, printedBottom - designBottom);
+    if (band.Stretch() && growth > 0)
+        band.SetHeight(st.DesignHeight + growth);
+    for (auto& s : st.Views)
+        if (s.View->Visible() && s.View->StretchToBand())
+            s.View->SetHeight(std::max(0.0, band.Height() - s.View->Top()));
+    return st;
+}
+
+void TRun::restore(BandState& state)
+{
+    if (!state.Band)
+        return;
+    state.Band->SetHeight(state.DesignHeight);
+    for (auto& s : state.Views) {
+        s.View->SetTop(s.DesignTop);
+        s.View->SetHeight(s.DesignHeight);
+    }
+    state.Band = nullptr;
+}
+
+void TRun::measureMemo(ViewState& s, TMemo& memo)
+{
+    TBand& band = memo.Band();
+    const QString text = memo.AllowExpressions() ? expand(memo.Text(), band, memo.DisplayFormat()) : memo.Text();
+    if (memo.AllowExpressions())
+        s.PageDependent = textTemplate(memo.Text()).UsesPage();
+    s.Measured = true;
+    const double width = std::max(1.0, memo.Width() - 2 * memo.GapX());
+    const QFont font = ReportFont(memo.Font());
+    if (memo.Rtf()) {
+        s.Rich = RichDocument(talvex::Cp1252::encode(text), width, font);
+        return;
+    }
+    auto block = std::make_shared<TTextBlock>();
+    if (memo.Markup()) {
+        TMarkupText m = ParseMarkup(text);
+        block->Text = std::move(m.Text);
+        block->Formats = std::move(m.Formats);
+    } else {
+        block->Text = PlainLines(text);
+    }
+    block->Font = font;
+    block->Color = memo.TextColor();
+    block->HAlign = memo.HAlign();
+    block->WordWrap = memo.WordWrap();
+    block->LineWidth = width;
+    MeasureTextBlock(*block);
+    s.Text = std::move(block);
+}
+
+void TRun::output(BandState& state, double height)
+{
+    if (!FPage)
+        return;
+    TBand& band = *state.Band;
+    const double x0 = FLeft;
+    const double y0 = FTop + FEngine.FCurY;
+    for (auto& s : state.Views) {
+        TView& v = *s.View;
+        if (!v.Visible())
+            continue;
+        if (v.StretchToBand())
+            v.SetHeight(std::max(0.0, height - v.Top()));
+        TPrimitive p;
+        p.Printable = v.Printable();
+        p.Rect = QRectF(x0 + v.Left(), y0 + v.Top(), v.Width(), v.Height());
+        p.Fill = v.Fill();
+        p.Frame = v.Frame();
+        if (!v.Hint().isEmpty())
+            p.Hint = expand(v.Hint(), band, QString());
+        if (!v.ClickCode().isEmpty())
+            p.ClickCode = expand(v.ClickCode(), band, QString());
+        switch (v.Kind()) {
+        case vkMemo: {
+            auto& memo = static_cast<TMemo&>(v);
+            // Shown by an after-calc-height event, or reading the page, which
+            // may have changed since it was measured.
+            if (!s.Measured || s.PageDependent)
+                measureMemo(s, memo);
+            const double textHeight = s.Rich ? s.Rich->size().height() : s.Text ? s.Text->Height : 0;
+            const double inner = v.Height() - 2 * memo.GapY();
+            double dy = 0;
+            if (memo.VAlign() == vaCenter)
+                dy = (inner - textHeight) / 2;
+            else if (memo.VAlign() == vaBottom)
+                dy = inner - textHeight;
+            p.Content = QRectF(p.Rect.left() + memo.GapX(), p.Rect.top() + memo.GapY() + std::max(0.0, dy),
+                               std::max(0.0, v.Width() - 2 * memo.GapX()), textHeight);
+            p.Clip = memo.Clipped() && !memo.Stretch();
+            if (s.Rich) {
+                p.Kind = pkRich;
+                p.Rich = s.Rich;
+            } else {
+                p.Kind = pkText;
+                if (s.Text && !s.Text->Text.isEmpty())
+                    p.Text = s.Text;
+            }
+            if (!p.Text && !p.Rich && !p.Fill.isValid() && p.Frame.Sides == fsNone && p.Hint.isEmpty() &&
+                p.ClickCode.isEmpty())
+                continue;
+            break;
+        }
+        case vkPicture: {
+            auto& pic = static_cast<TPicture&>(v);
+            const TDecodedPicture d = picture(pic, band);
+            p.Kind = d.Vector ? pkVector : pkImage;
+            p.Image = d.Image;
+            p.Vector = d.Vector;
+            p.Content = keepAspect(p.Rect, d.Size(), pic.KeepAspect(), pic.Center(), pic.Stretched());
+            p.Clip = true;
+            break;
+        }
+        case vkLine: {
+            auto& line = static_cast<TLine&>(v);
+            p.Kind = pkLine;
+            p.Fill = QColor();
+            p.Frame = TFrame{fsAll, line.PenWidth(), line.Color(), line.Style()};
+            break;
+        }
+        case vkBox:
+            p.Kind = pkRect;
+            p.Radius = static_cast<TBox&>(v).Radius();
+            break;
+        }
+        FPage->Items.push_back(std::move(p));
+    }
+}
+
+// --- Data bands ---------------------------------------------------------------------------
+
+bool TRun::allDetailsEmpty(TDataBand& data)
+{
+    for (const auto& d : data.Details()) {
+        db::TDataSet* ds = d->DataSet();
+        if (ds->Active() && !ds->IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+void TRun::showGroupFooters(TDataBand& data, int from)
+{
+    const auto& groups = data.Groups();
+    for (int g = int(groups.size()) - 1; g >= from; --g) {
+        TGroupBand& group = *groups[std::size_t(g)];
+        if (TBand* footer = group.FooterBand())
+            showBand(*footer);
+        FReprint.erase(std::remove(FReprint.begin(), FReprint.end(), &group), FReprint.end());
+    }
+}
+
+void TRun::runData(TDataBand& data)
+{
+    db::TDataSet& ds = *data.DataSet();
+    if (!ds.Active())
+        throw talvex::EMessageAbort(
+            QStringLiteral("Error en el informe: el conjunto de datos \"%1\" está cerrado.").arg(ds.Name()));
+    ds.First();
+    if (ds.Eof())
+        return;
+    FActive.push_back(&data);
+    struct Pop {
+        std::vector<TDataBand*>& active;
+        std::vector<TBand*>& reprint;
+        TDataBand& data;
+        ~Pop()
+        {
+            active.pop_back();
+            reprint.erase(std::remove_if(reprint.begin(), reprint.end(),
+                                         [&](TBand* b) { return b->Owner() == &data; }),
+                          reprint.end());
+        }
+    } pop{FActive, FReprint, data};
+
+    data.SetRowNo(0);
+    if (TBand* header = data.HeaderBand()) {
+        showBand(*header);
+        if (data.ReprintHeader())
+            FReprint.push_back(header);
+    }
+    const auto& groups = data.Groups();
+    const std::size_t n = groups.size();
+    std::vector<QVariant> keys(n);
+    db::TBookmark last;
+    bool started = false;
+    int rowNo = 0;
+    while (!ds.Eof()) {
+        if (!data.Details().empty() && !data.PrintIfDetailEmpty() && allDetailsEmpty(data)) {
+            ds.Next();
+            continue;
+        }
+        if (n > 0) {
+            std::vector<QVariant> now(n);
+            for (std::size_t g = 0; g < n; ++g)
+                now[g] = groups[g]->Key();
+            std::size_t changed = 0;
+            if (started) {
+                changed = n;
+                for (std::size_t g = 0; g < n; ++g)
+                    if (!(now[g] == keys[g])) {
+                        changed = g;
+                        break;
+                    }
+                if (changed < n) {
+                    // Footers show the group's last row.
+                    const db::TBookmark here = ds.GetBookmark();
+                    ds.GotoBookmark(last);
+                    showGroupFooters(data, int(changed));
+                    ds.GotoBookmark(here);
+                }
+            }
+            for (std::size_t g = changed; g < n; ++g) {
+                TGroupBand& group = *groups[g];
+                showBand(group);
+                if (group.ReprintOnNewPage())
+                    FReprint.push_back(&group);
+            }
+            keys = std::move(now);
+        }
+        started = true;
+        data.SetRowNo(++rowNo);
+        showBand(data);
+        for (const auto& d : data.Details())
+            runData(*d);
+        if (n > 0)
+            last = ds.GetBookmark();
+        ds.Next();
+    }
+    if (started && n > 0) {
+        ds.GotoBookmark(last);   // the last row printed, not one left out after it
+        showGroupFooters(data, 0);
+    }
+    if (TBand* footer = data.FooterBand())
+        showBand(*footer);
+}
+
+void TRun::runSummary()
+{
+    TBand* summary = FReport.SummaryBand();
+    if (!summary)
+        return;
+    if (!summary->IsAtPageFoot()) {
+        const int page = FPageNo;
+        const double top = FEngine.FCurY;
+        showBand(*summary);
+        FFootMeasured = FPageNo == page ? FEngine.FCurY - top : 0;
+        return;
+    }
+    // The block: the summary and its children, measured first, then placed so
+    // that it ends at the page's foot.
+    std::vector<BandState> block;
+    struct RestoreAll {
+        TRun& run;
+        std::vector<BandState>& block;
+        ~RestoreAll()
+        {
+            for (auto& s : block)
+                run.restore(s);
+        }
+    } restoreAll{*this, block};
+    std::vector<double> heights;
+    for (TBand* b = summary; b;) {
+        fire(b->OnBeforePrint());
+        if (!b->Visible()) {
+            if (!b->PrintChildIfHidden())
+                break;
+            b = b->ChildBand();
+            continue;
+        }
+        block.push_back(measure(*b));
+        fire(b->OnAfterCalcHeight());
+        heights.push_back(b->Height());
+        b = b->ChildBand();
+    }
+    double total = 0;
+    for (double h : heights)
+        total += h;
+    FFootMeasured = total;
+    const bool fitsAPage = total <= PageBottom() - FPageTop + kEpsilon;
+    if (fitsAPage) {
+        if (FEngine.FCurY + total > PageBottom() + kEpsilon)
+            NewPage();
+        FEngine.FCurY = std::max(FEngine.FCurY, PageBottom() - total);
+    }
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (!fitsAPage && FEngine.FCurY + heights[i] > PageBottom() + kEpsilon && !pageEmpty())
+            NewPage();
+        TBand& b = *block[i].Band;
+        output(block[i], heights[i]);
+        FEngine.FCurY += heights[i];
+        restore(block[i]);
+        fire(b.OnAfterPrint());
+    }
+}
+
+// --- Texts and pictures --------------------------------------------------------------------
+
+TExprScope TRun::scope(TBand& band) const
+{
+    TExprScope s;
+    s.Report = &FReport;
+    if (db::TDataSet* own = band.DataSet())
+        s.DataSets.push_back(own);
+    for (auto it = FActive.rbegin(); it != FActive.rend(); ++it)
+        if ((*it)->DataSet() != band.DataSet())
+            s.DataSets.push_back((*it)->DataSet());
+    s.PageNo = FPageNo;
+    s.TotalPages = FTotalPages;
+    s.LineNo = FActive.empty() ? 0 : FActive.back()->RowNo();
+    if (TBand* owner = band.Owner())
+        if (auto* d = dynamic_cast<TDataBand*>(owner))
+            s.LineNo = d->RowNo();
+    s.Now = FReport.Now();
+    return s;
+}
+
+const TTextTemplate& TRun::textTemplate(const QString& text)
+{
+    auto it = FTemplates.find(text);
+    if (it == FTemplates.end())
+        it = FTemplates.insert(text, std::make_shared<TTextTemplate>(text));
+    return **it;
+}
+
+QString TRun::expand(const QString& text, TBand& band, const QString& format)
+{
+    const TTextTemplate& t = textTemplate(text);
+    if (t.IsLiteral())
+        return text;
+    return t.Expand(scope(band), format);
+}
+
+TDecodedPicture TRun::picture(TPicture& view, TBand& band)
+{
+    TDecodedPicture d;
+    if (view.Image()) {
+        d.Image = view.Image();
+        return d;
+    }
+    if (view.Vector()) {
+        d.Vector = view.Vector();
+        return d;
+    }
+    if (!view.FieldName().isEmpty()) {
+        const QVariant v = textTemplate(QLatin1Char('[') + view.FieldName() + QLatin1Char(']')).Value(scope(band));
+        const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+        return bytes.isEmpty() ? d : FPictures.Get(bytes);
+    }
+    return view.Data().isEmpty() ? d : FPictures.Get(view.Data());
+}
+
+// --- Prepare ------------------------------------------------------------------------------------
+
+bool TReport::Prepare()
+{
+    FPages->Clear();
+    FRunNow = QDateTime::currentDateTime();
+    DataSetGuard guard(*this);
+    try {
+        int total = 0;
+        double foot = 0;
+        bool footKnown = false;
+        if (FTwoPass) {
+            TRun first(*this, nullptr, false, 0, 0, false);
+            first.Run();
+            total = first.Pages();
+            foot = first.FootBlockMeasured();
+            footKnown = true;
+        }
+        // A final pass whose page count differs from the one it printed runs
+        // again with the new count (at most twice more).
+        for (int attempt = 0;; ++attempt) {
+            FPages->Clear();
+            TRun run(*this, FPages.get(), true, total, foot, footKnown);
+            run.Run();
+            const int pages = run.Pages();
+            if (!FTwoPass || pages == total || attempt == 2)
+                break;
+            total = pages;
+            foot = run.FootBlockMeasured();
+        }
+    } catch (const talvex::Exception& e) {
+        FPages->Clear();
+        if (e.isSilent())
+            return false;
+        throw;
+    } catch (...) {
+        FPages->Clear();
+        throw;
+    }
+    return FPages->Count() > 0;
+}
+
+} // namespace report

@@ -1,0 +1,164 @@
+#include "report/ReportRender.h"
+
+#include "report/ReportText.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+Qt::PenStyle penStyle(TLineStyle s)
+{
+    switch (s) {
+    case lsDot:
+        return Qt::DotLine;
+    case lsDash:
+        return Qt::DashLine;
+    case lsSolid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+QPen penOf(const TFrame& f)
+{
+    QPen pen(f.Color, std::max(0.01, f.Width), penStyle(f.Style), Qt::FlatCap, Qt::MiterJoin);
+    return pen;
+}
+
+void drawFrame(QPainter& p, const QRectF& r, const TFrame& f)
+{
+    if (f.Sides == fsNone || f.Width <= 0)
+        return;
+    p.setPen(penOf(f));
+    p.setBrush(Qt::NoBrush);
+    if (f.Sides == fsAll && f.Style == lsSolid) {
+        p.drawRect(r);
+        return;
+    }
+    if (f.Sides & fsTop)
+        p.drawLine(r.topLeft(), r.topRight());
+    if (f.Sides & fsBottom)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (f.Sides & fsLeft)
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (f.Sides & fsRight)
+        p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void fill(QPainter& p, const QRectF& r, const QColor& c)
+{
+    if (c.isValid() && c.alpha() > 0)
+        p.fillRect(r, c);
+}
+
+} // namespace
+
+const QImage& TRenderer::scaledImage(const QImage& image, const QRectF& target)
+{
+    if (FOptions.MaxImageDpi <= 0 || target.width() <= 0 || target.height() <= 0)
+        return image;
+    const double maxW = target.width() / kUnitsPerInch * FOptions.MaxImageDpi;
+    const double maxH = target.height() / kUnitsPerInch * FOptions.MaxImageDpi;
+    if (image.width() <= maxW + 0.5 && image.height() <= maxH + 0.5)
+        return image;
+    const QSize size(std::max(1, int(std::lround(maxW))), std::max(1, int(std::lround(maxH))));
+    const auto key = std::make_pair(image.cacheKey(), (quint64(quint32(size.width())) << 32) | quint32(size.height()));
+    auto it = FScaled.find(key);
+    if (it == FScaled.end())
+        it = FScaled.insert(key, image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return *it;
+}
+
+void TRenderer::Render(QPainter& p, const TPreparedPage& page)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const TPrimitive& item : page.Items) {
+        if (FOptions.PrintableOnly && !item.Printable)
+            continue;
+        switch (item.Kind) {
+        case pkText:
+        case pkRich:
+            fill(p, item.Rect, item.Fill);
+            if (item.Text || item.Rich) {
+                p.save();
+                if (item.Clip)
+                    p.setClipRect(item.Rect, Qt::IntersectClip);
+                if (item.Text)
+                    DrawTextBlock(p, *item.Text, item.Content.topLeft());
+                else
+                    DrawRichDocument(p, *item.Rich, item.Content.topLeft());
+                p.restore();
+            }
+            drawFrame(p, item.Rect, item.Frame);
+            break;
+        case pkImage:
+            fill(p, item.Rect, item.Fill);
+            if (item.Image && !item.Content.isEmpty()) {
+                p.save();
+                p.setClipRect(item.Rect, Qt::IntersectClip);
+                p.drawImage(item.Content, scaledImage(*item.Image, item.Content));
+                p.restore();
+            }
+            drawFrame(p, item.Rect, item.Frame);
+            break;
+        case pkVector:
+            fill(p, item.Rect, item.Fill);
+            if (item.Vector && !item.Content.isEmpty()) {
+                const QRectF box = item.Vector->boundingRect();
+                if (!box.isEmpty()) {
+                    p.save();
+                    p.setClipRect(item.Rect, Qt::IntersectClip);
+                    p.translate(item.Content.topLeft());
+                    p.scale(item.Content.width() / box.width(), item.Content.height() / box.height());
+                    p.translate(-box.topLeft());
+                    p.drawPicture(0, 0, *item.Vector);
+                    p.restore();
+                }
+            }
+            drawFrame(p, item.Rect, item.Frame);
+            break;
+        case pkLine:
+            if (item.Frame.Width > 0) {
+                p.setPen(penOf(item.Frame));
+                p.drawLine(item.Rect.topLeft(), item.Rect.bottomRight());
+            }
+            break;
+        case pkRect: {
+            const bool frame = item.Frame.Sides != fsNone && item.Frame.Width > 0;
+            p.setPen(frame ? penOf(item.Frame) : QPen(Qt::NoPen));
+            p.setBrush(item.Fill.isValid() ? QBrush(item.Fill) : QBrush(Qt::NoBrush));
+            if (item.Radius > 0)
+                p.drawRoundedRect(item.Rect, item.Radius, item.Radius);
+            else
+                p.drawRect(item.Rect);
+            break;
+        }
+        }
+    }
+}
+
+QImage TRenderer::RenderImage(const TPreparedPage& page, double dpi)
+{
+    const double k = dpi / kUnitsPerInch;
+    QImage image(std::max(1, int(std::lround(page.Width * k))), std::max(1, int(std::lround(page.Height * k))),
+                 QImage::Format_ARGB32_Premultiplied);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(k, k);
+    Render(p, page);
+    p.end();
+    return image;
+}
+
+} // namespace report

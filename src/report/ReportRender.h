@@ -1,0 +1,40 @@
+#pragma once
+// Draws prepared pages with QPainter: the one renderer of the preview, the
+// page images and the PDF export.
+#include "report/PreparedPages.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <utility>
+
+class QPainter;
+
+namespace report {
+
+struct TRenderOptions {
+    // Exports and printing leave out views that are not printable.
+    bool PrintableOnly = false;
+    // Bitmaps that would print finer than this many dots per inch are scaled
+    // down first (0: as they are).
+    double MaxImageDpi = 0;
+};
+
+class TRenderer {
+public:
+    explicit TRenderer(const TRenderOptions& options = {}) : FOptions(options) {}
+    // Draws the page with the painter's coordinates in units (1/96 inch).
+    void Render(QPainter& painter, const TPreparedPage& page);
+    // The page as an image at dpi dots per inch on white.
+    QImage RenderImage(const TPreparedPage& page, double dpi);
+
+private:
+    const QImage& scaledImage(const QImage& image, const QRectF& target);
+
+    TRenderOptions FOptions;
+    // Scaled copies by source image and size, so that a picture shared by
+    // many primitives stays one image in the output.
+    QHash<std::pair<qint64, quint64>, QImage> FScaled;
+};
+
+} // namespace report
