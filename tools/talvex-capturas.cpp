@@ -3,8 +3,7 @@
 // first-start form, the log-in form, the main window and its menus, the
 // users master, the options, the journal browsers with the example journals,
 // their search and paid-amount dialogs, the report preview) as PNG files.
-// scripts/screenshots.sh
-// runs it under Xvfb.
+// scripts/screenshots.sh runs it under Xvfb.
 #include "controls/Application.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
