@@ -2,18 +2,25 @@
 // documents with 100,000 lines in the journals.  Measured: the start-up
 // sequence (folders, table check, opening every table, the user count, the
 // log-in with its password check, the user's and the program's settings, the
-// catalogue models) and building the main window with its menu.
+// catalogue models) and building the main window with its menu.  And the
+// program options form on the demo folder, from the menu's call to its first
+// paint on a 1366 x 768 screen (goal: under 150 ms).
+#include "controls/FormRuntime.h"
+#include "controls/General_FormScale.h"
+#include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"
 #include "platform/db/Field.h"
 #include "shell/Global_Inicio.h"
 #include "shell/Global_Tablas.h"
 #include "shell/Main.h"
+#include "shell/Opciones_Programa.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 #include "store/PrimerInicio.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -137,6 +144,68 @@ void BM_VerificaClave(benchmark::State& state)
         benchmark::DoNotOptimize(DatosClaves::Clave_Verifica(kClave, hash));
 }
 BENCHMARK(BM_VerificaClave)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Shows the form, waits for its first paint, notes the time and cancels it.
+class PrimeraPintura : public ModalRunner, public QObject {
+public:
+    explicit PrimeraPintura(const QElapsedTimer& reloj) : FReloj(reloj) {}
+    int Run(TForm& form) override
+    {
+        FPintado = false;
+        form.installEventFilter(this);
+        form.show();
+        for (int i = 0; i < 1000 && !FPintado; ++i)
+            QCoreApplication::processEvents();
+        Ms = FReloj.nsecsElapsed() / 1e6;
+        form.removeEventFilter(this);
+        form.SetModalResult(mrCancel);
+        return mrCancel;
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            FPintado = true;
+        return false;
+    }
+    double Ms = 0;
+
+private:
+    const QElapsedTimer& FReloj;
+    bool FPintado = false;
+};
+
+void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    {
+        TData d(dir.path());
+        Respuesta r;
+        if (PrimerInicio::CarpetaNueva(d))
+            PrimerInicio::Inicializa(d, r, &Demo::Llena);
+    }
+    General::Folder_SetExe(dir.path());
+    General::Form_SetDesignSize(1024, 768);
+    General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
+    TData data(dir.path());
+    Ui ui;
+    if (!Global::Inicio(data, ui, {}, QStringLiteral("talvex"))) {
+        state.SkipWithError("la secuencia de inicio falló");
+        return;
+    }
+    QElapsedTimer reloj;
+    auto runner = std::make_shared<PrimeraPintura>(reloj);
+    auto anterior = FormRuntime::SetModalRunner(runner);
+    for (auto _ : state) {
+        reloj.start();
+        Opciones_Programa::Abrir();
+        state.SetIterationTime(runner->Ms / 1000.0);
+    }
+    FormRuntime::SetModalRunner(anterior);
+    Global::CerrarTablas(data);
+    General::Screen_SetWorkAreaOverride(QRect());
+    General::Folder_SetExe(QString());
+}
+BENCHMARK(BM_OpcionesProgramaHastaPrimeraPintura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

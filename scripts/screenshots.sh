@@ -2,11 +2,25 @@
 # Pictures of the program's windows (first start, log-in, main window and
 # menus, users master, program and user options, password change, about box,
 # latest changes, the journal browsers with their search and paid-amount
-# dialogs, splash, report preview) taken under Xvfb into OUTPUT (default
-# build/capturas).
+# dialogs, splash, progress window, standard dialogs, report preview),
+# each a picture of the whole screen, taken under Xvfb for each screen size
+# into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and
+# 1280x1024).
+#   scripts/screenshots.sh [OUTPUT] [WIDTHxHEIGHT ...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/capturas}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(1366x768 1280x1024)
+for size in "${sizes[@]}"; do
+  if ! [[ $size =~ ^[0-9]+x[0-9]+$ ]]; then
+    echo "screenshots.sh: tamaño no válido: $size (ANCHOxALTO, p. ej. 1366x768)" >&2
+    exit 2
+  fi
+done
 cmake --build "$top/build" -j "${TALVEX_JOBS:-3}" --target talvex-capturas
-mkdir -p "$out"
-xvfb-run -a -s "-screen 0 1280x960x24" "$top/build/bin/talvex-capturas" "$out"
+for size in "${sizes[@]}"; do
+  mkdir -p "$out/$size"
+  xvfb-run -a -s "-screen 0 ${size}x24" "$top/build/bin/talvex-capturas" "$out/$size"
+done

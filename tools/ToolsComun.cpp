@@ -1,7 +1,9 @@
 #include "ToolsComun.h"
 
 #include "foundation/General_Paths.h"
+#include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 #include "store/Data.h"
 
 #include <QDir>
@@ -136,6 +138,38 @@ private:
     QString FClave;
 };
 
+// --- What the program would ask or show -------------------------------------
+
+// The program shows a table it cannot open or a locked record in a box that
+// offers to retry; a tool cannot wait for an answer: the box's text is the
+// failure's cause.
+class SinReintentos : public talvex::UiHooks::RetryAsker {
+public:
+    void Retry(const QString&, const QString& message, int) override { throw talvex::EMessageAbort(message); }
+    bool RetryCancel(const QString&, const QString& message, int) override
+    {
+        throw talvex::EMessageAbort(message);
+    }
+};
+
+// The lines the program would keep in its log; the last one names the cause
+// of an operation that stopped without a message of its own.
+class UltimaIncidencia : public talvex::LogSink {
+public:
+    void write(const QString& line) override { ultima = line; }
+    QString ultima;
+};
+
+// One line for the terminal.
+QString enUnaLinea(const QString& texto)
+{
+    QStringList partes;
+    for (const QString& p : QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+        if (!p.trimmed().isEmpty())
+            partes << p.trimmed();
+    return partes.join(QLatin1Char(' '));
+}
+
 // --- The folder -------------------------------------------------------------
 
 QString carpetaPedida(const QStringList& args, const QString& programa)
@@ -192,6 +226,9 @@ int CreaCarpeta(const QStringList& args, const TCarpetaNueva& herramienta)
         return 0;
     }
     QString carpeta;
+    talvex::UiHooks::SetRetryAsker(std::make_shared<SinReintentos>());
+    auto incidencias = std::make_shared<UltimaIncidencia>();
+    talvex::ProgramLog::setSink(incidencias);
     try {
         carpeta = carpetaPedida(args, QString::fromLatin1(herramienta.Programa));
         General::Folder_SetExe(carpeta);
@@ -207,9 +244,12 @@ int CreaCarpeta(const QStringList& args, const TCarpetaNueva& herramienta)
         falla(herramienta.Programa, f.texto);
         return f.codigo;
     } catch (const talvex::Exception& e) {
+        if (!e.isSilent())
+            return falla(herramienta.Programa, enUnaLinea(e.message()));
         return falla(herramienta.Programa,
-                     e.isSilent() ? QStringLiteral("la creación de las tablas se ha interrumpido sin mensaje")
-                                  : e.message());
+                     incidencias->ultima.isEmpty()
+                         ? QStringLiteral("la creación de la carpeta se ha cancelado: %1").arg(carpeta)
+                         : QStringLiteral("la creación de la carpeta se ha cancelado: %1").arg(incidencias->ultima));
     } catch (const std::exception& e) {
         return falla(herramienta.Programa, QString::fromLocal8Bit(e.what()));
     }

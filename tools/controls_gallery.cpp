@@ -157,7 +157,10 @@ int main(int argc, char** argv)
                        "Muestra un formulario hecho con los controles del programa y guarda una\n"
                        "captura de la pantalla en IMAGEN.png (sin ella, gallery.png en la carpeta\n"
                        "actual).  Con \"dialog\" muestra la lista de opciones de selección múltiple.\n"
-                       "Sin pantalla: QT_QPA_PLATFORM=offscreen o xvfb-run.\n",
+                       "Sin pantalla: QT_QPA_PLATFORM=offscreen o xvfb-run.\n"
+                       "\n"
+                       "Códigos de salida: 0 hecho; 1 no se ha podido escribir la imagen;\n"
+                       "2 argumentos no válidos.\n",
                        stdout);
             return 0;
         }
@@ -185,10 +188,17 @@ int main(int argc, char** argv)
         shown = form.get();
     }
     shown->show();
+    int result = 0;
     QTimer::singleShot(800, [&] {
         QScreen* screen = QGuiApplication::primaryScreen();
-        screen->grabWindow(0).save(output);
+        if (!screen || !screen->grabWindow(0).save(output, "PNG")) {
+            std::fprintf(stderr, "controls_gallery: no se ha podido escribir %s\n", qPrintable(output));
+            result = 1;
+        } else {
+            std::printf("%s\n", qPrintable(output));
+        }
         app.quit();
     });
-    return app.exec();
+    app.exec();
+    return result;
 }

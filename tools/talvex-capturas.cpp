@@ -1,73 +1,110 @@
-// talvex-capturas OUTPUT_FOLDER: runs the program's start-up on a new demo
-// data folder with two users and saves pictures of the windows it shows (the
-// first-start form, the log-in form, the main window and its menus, the
-// users master, the options, the journal browsers with the example journals,
-// their search and paid-amount dialogs, the report preview) as PNG files.
-// scripts/screenshots.sh runs it under Xvfb.
+// talvex-capturas CARPETA_SALIDA: runs the program's start-up on a new demo
+// data folder with two users and saves a picture of the whole screen for each
+// window the program shows (the first start, the log-in, the main window and
+// its menus, the users master with its edit form and permissions, the program
+// options page by page, the user options, the password change, the about
+// box, the latest changes, the splash, the progress window, the standard
+// dialogs, the masters' browses, record forms and dialogs, and the report
+// preview, the journal browsers with the example journals, their search and
+// paid-amount dialogs) as PNG files.  scripts/screenshots.sh runs it under
+// Xvfb, once per screen size.
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/Application.h"
+#include "controls/DlgWorking.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_Dialogs.h"
 #include "controls/General_FormScale.h"
+#include "controls/MyDrawGrid.h"
+#include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
+#include "shell/Dlg_PrimerInicio.h"
 #include "shell/Dlg_Splash.h"
 #include "shell/Dlg_UltimosCambios.h"
-#include "shell/Opciones_Clave.h"
-#include "shell/Opciones_Usuario.h"
-#include "shell/Dlg_PrimerInicio.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "controls/MyDrawGrid.h"
 #include "shell/Fichero_Usuarios.h"
+#include "shell/Main.h"
+#include "shell/Opciones_Clave.h"
 #include "shell/Opciones_Programa.h"
+#include "shell/Opciones_Usuario.h"
+#include "report_ui/GlobalFastReport.h"
+#include "shell/Shell_Hooks.h"
 #include "controls/MyDbGrid.h"
+#include "masters_business/Fichero_Paises.h"
+#include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/Fichero_Cajones.h"
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
-#include "store/Global_Carpetas.h"
-#include "foundation/GeneralApollo.h"
-
-#include <QTabWidget>
-#include "shell/Main.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
-#include "report_ui/GlobalFastReport.h"
 
 // The structure listing the report layer's tests print.
 #include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 using namespace talvex;
 
-QString salida;
+const char kUso[] =
+    "Uso: talvex-capturas CARPETA_SALIDA\n"
+    "\n"
+    "Inicia el programa sobre una carpeta de datos de demostración nueva y guarda\n"
+    "en CARPETA_SALIDA una captura de la pantalla (PNG) por cada ventana que\n"
+    "muestra: primer inicio, entrada, ventana principal y menús, usuarios, opciones,\n"
+    "clave, acerca de, últimos cambios, presentación, progreso, diálogos estándar y\n"
+    "vista previa de un listado.\n"
+    "Necesita una pantalla: scripts/screenshots.sh lo ejecuta con xvfb-run en cada\n"
+    "tamaño de pantalla.\n"
+    "\n"
+    "  --help  esta ayuda\n"
+    "\n"
+    "Códigos de salida: 0 hecho; 1 no se ha podido (el mensaje dice por qué);\n"
+    "2 argumentos no válidos.\n";
+
 const QString kClave = QStringLiteral("demo-1234");
 
-void guarda(QWidget* w, const QString& nombre)
+QString salida;
+QSet<QString> usados;
+QStringList fallos;
+
+// A picture of the whole screen: it shows where the window lies on it.
+void guarda(const QString& nombre)
 {
     QApplication::processEvents();
-    const QString f = QDir(salida).filePath(nombre + QStringLiteral(".png"));
-    w->grab().save(f);
+    QString base = nombre;
+    for (int n = 2; usados.contains(base); ++n)
+        base = nombre + QLatin1Char('_') + QString::number(n);
+    usados.insert(base);
+    const QString f = QDir(salida).filePath(base + QStringLiteral(".png"));
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla || !pantalla->grabWindow(0).save(f, "PNG")) {
+        fallos << f;
+        return;
+    }
     std::printf("%s\n", qPrintable(f));
 }
 
-// Shows each modal form, takes its picture and answers it.
+// Shows each modal form, takes its picture, opens what it leads to and
+// answers it.
 class Capturas : public ModalRunner {
 public:
     int Run(TForm& form) override
@@ -88,17 +125,16 @@ private:
                 demo->setChecked(true);
             f->EdClave1->setText(kClave);
             f->EdClave2->setText(kClave);
-            guarda(&form, nombre);
+            guarda(nombre);
             return mrOk;
         }
         if (auto* f = qobject_cast<TDlg_Entrada_Form*>(&form)) {
             f->EdUsuario->setText(QStringLiteral("SUPER"));
             f->EdClave->setText(kClave);
-            guarda(&form, nombre);
+            guarda(nombre);
             return mrOk;
         }
         if (auto* f = qobject_cast<TOpciones_Programa_Form*>(&form)) {
-            f->resize(1180, 900);
             // Example rows only where the data folder has none.
             if (f->Distancias().Items_Count() == 0) {
                 f->Distancias().Items_Add(QStringLiteral("Hojas"), QStringLiteral("HOJA1-HOJA9"), 14, 9);
@@ -116,17 +152,14 @@ private:
             f->Proveedores_Grid->UpdateAll();
             for (int i = 0; i < f->Paginas->count(); ++i) {
                 f->Paginas->setCurrentIndex(i);
-                guarda(&form, nombre + QLatin1Char('_') + f->Paginas->widget(i)->objectName());
+                guarda(nombre + QLatin1Char('_') + f->Paginas->widget(i)->objectName());
             }
             f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
             return mrCancel;
         }
-        if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form")) {
+        if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
                 e->setText(QStringLiteral("puerta"));
-            guarda(&form, nombre);
-            return mrCancel;
-        }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Form*>(&form)) {
             const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
             QString foto = nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]);
@@ -134,7 +167,8 @@ private:
                 foto += QStringLiteral("_Cliente");
             // A row in the middle, so that the selected colours show too.
             f->Grid->RunButton(mdgb_Next);
-            guarda(&form, foto);
+            guarda(foto);
+            // The quotes' search, the invoices' paid amount.
             if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
                 f->Grid->RunButton(mdgb_UserF2);
             if (f->FDiario == Datos::dd_Facturas) {
@@ -143,7 +177,28 @@ private:
             }
             return mrCancel;
         }
-        guarda(&form, nombre);
+        if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
+            if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigoA")))
+                e->setText(QStringLiteral("CAJ200"));
+        guarda(nombre);
+        // The masters' browses: their record form and, for the boxes, the copy
+        // and change-code dialogs.
+        if (nombre.startsWith(QLatin1String("Fichero_")) && !nombre.endsWith(QLatin1String("_Edit_Form")) &&
+            nombre != QLatin1String("Fichero_Usuarios_Form"))
+            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid"))) {
+                grid->RunButton(mdgb_Show);
+                if (nombre == QLatin1String("Fichero_Cajones_Form")) {
+                    grid->RunButton(mdgb_UserF3);
+                    grid->RunButton(mdgb_UserF4);
+                }
+            }
+        if (qobject_cast<TFichero_Usuarios_Form*>(&form) && Data) {
+            // The other user: the superuser's permissions cannot be edited.
+            GeneralApollo::Apollo_Busca(&Data->Usuarios, QStringLiteral("COD"), QStringLiteral("ANA     "));
+            Guard::run([] { Fichero_Usuarios_Edit::Abrir(1); });
+            Guard::run(&Fichero_Usuarios::EditaPermisos);
+            Guard::run(&Fichero_Usuarios::PonClave);
+        }
         return nombre == QLatin1String("DlgConfirmation_Form") ? mrOk : mrCancel;
     }
 };
@@ -160,17 +215,70 @@ void anyadeDatos(TData& data)
     data.Usuarios.Cierra();
 }
 
+void dialogosEstandar()
+{
+    General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?"));
+    General::Msg_Error(QStringLiteral("No se encuentra el fichero: /datos/TALVEX.rtf"));
+    General::Msg_WarningList(QStringLiteral("Avisos del cálculo"),
+                             {QStringLiteral("Línea 1: falta el precio del perfil PERF01"),
+                              QStringLiteral("Línea 3: el vidrio 4/16/4 no tiene tarifa para 2400 x 1600")});
+    General::Dialog_RetryCancel(QStringLiteral("Abriendo fichero"),
+                                QStringLiteral("NO PUEDO ABRIR EL FICHERO: \r\n/datos/CLIENTES.DBF\r\n"
+                                               "Causa posible del error: \r\nla tabla está abierta en exclusiva "
+                                               "por otro proceso\r\n"),
+                                -1);
+    int indice = 0;
+    General::Dialog_SelectOption(QStringLiteral("Elija el nuevo orden"),
+                                 {QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Fecha"),
+                                  QStringLiteral("Cliente"), QStringLiteral("Importe"), QStringLiteral("Estado"),
+                                  QStringLiteral("Usuario"), QStringLiteral("Serie")},
+                                 indice);
+    QString carpeta = General::Folder_Exe(), fichero;
+    General::Dialog_FileOpen(QStringLiteral(".RTF"), carpeta, fichero, true);
+    fichero = QStringLiteral("Notas.rtf");
+    General::Dialog_FileSave(QStringLiteral(".RTF"), carpeta, fichero, true);
+    TDlgWorking progreso(QStringLiteral("Reindexando los ficheros que faltan"), true);
+    progreso.SetSubTitle(QStringLiteral("Fichero: CLIENTES.DBF"));
+    progreso.SetPosition(40);
+    guarda(QStringLiteral("DlgWorking_Form"));
+}
+
+int uso(const char* texto)
+{
+    std::fprintf(stderr, "talvex-capturas: %s (talvex-capturas --help explica el uso)\n", texto);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    TalvexApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: talvex-capturas CARPETA_SALIDA\n");
-        return 2;
+    // The arguments are checked before the application needs a screen.
+    QStringList argumentos;
+    bool opciones = true;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (opciones && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
+            std::fputs(kUso, stdout);
+            return 0;
+        }
+        if (opciones && a == QLatin1String("--")) {
+            opciones = false;
+            continue;
+        }
+        if (opciones && a.startsWith(QLatin1Char('-')))
+            return uso((QStringLiteral("opción desconocida: ") + a).toLocal8Bit().constData());
+        argumentos << a;
     }
-    salida = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(salida);
+    if (argumentos.size() != 1)
+        return uso(argumentos.isEmpty() ? "falta la carpeta de salida" : "sobran argumentos: una sola carpeta");
+    salida = QDir::cleanPath(QDir::current().absoluteFilePath(argumentos.first()));
+    if (!QDir().mkpath(salida) || !QFileInfo(salida).isWritable()) {
+        std::fprintf(stderr, "talvex-capturas: no se puede escribir en la carpeta %s\n", qPrintable(salida));
+        return 1;
+    }
+
+    TalvexApplication app(argc, argv);
     QTemporaryDir carpeta;
     General::Folder_SetExe(carpeta.path());
     General::Form_SetDesignSize(1024, 768);
@@ -179,7 +287,7 @@ int main(int argc, char** argv)
     auto informe = std::make_shared<RecordingReporter>();
     Guard::setReporter(informe);
 
-    int resultado = 1;
+    bool hecho = false;
     Guard::run([&] {
         TData data(carpeta.path());
         if (!PrimerInicio_Ejecuta(data))
@@ -191,19 +299,18 @@ int main(int argc, char** argv)
         ventana.show();
         if (!ventana.MainForm_OnShow({}, QStringLiteral("talvex")))
             return;
-        ventana.showNormal();
-        ventana.resize(1024, 700);
-        guarda(&ventana, QStringLiteral("MainForm"));
-        for (const char* menu : {"Menu_Ficheros", "Menu_Opciones"}) {
+        guarda(QStringLiteral("MainForm"));
+        for (const char* menu : {"Menu_Diarios", "Menu_Ficheros", "Menu_Opciones", "Menu_Ayuda"}) {
             QMenu* m = ventana.Grupo(QLatin1String(menu));
-            m->popup(ventana.mapToGlobal(QPoint(40, 30)));
-            if (QString::fromLatin1(menu) == QLatin1String("Menu_Ficheros"))
-                ventana.Grupo(QStringLiteral("Menu_Fic_Materiales"))->popup(ventana.mapToGlobal(QPoint(260, 60)));
-            guarda(m, QLatin1String(menu));
+            ventana.menuBar()->setActiveAction(m->menuAction());
+            QApplication::processEvents();
             if (QString::fromLatin1(menu) == QLatin1String("Menu_Ficheros")) {
-                guarda(ventana.Grupo(QStringLiteral("Menu_Fic_Materiales")), QStringLiteral("Menu_Fic_Materiales"));
-                ventana.Grupo(QStringLiteral("Menu_Fic_Materiales"))->hide();
+                QMenu* materiales = ventana.Grupo(QStringLiteral("Menu_Fic_Materiales"));
+                m->setActiveAction(materiales->menuAction());
+                materiales->popup(m->geometry().topRight());
             }
+            guarda(QLatin1String(menu));
+            ventana.menuBar()->setActiveAction(nullptr);
             m->hide();
         }
         Fichero_Usuarios::Abrir(General::tem_Edit);
@@ -211,38 +318,36 @@ int main(int argc, char** argv)
         Opciones_Usuario::Abrir();
         Opciones_Clave::Abrir();
         Dlg_About::Abrir();
-        {
-            QFile cambios(QDir(General::Folder_Exe()).filePath(QStringLiteral("TALVEX.rtf")));
-            if (cambios.open(QIODevice::WriteOnly))
-                cambios.write("{\\rtf1\\ansi{\\b Versi\\'f3n 0.01}\\par C\\'e1lculo del despiece y del coste "
-                              "de las estructuras.\\par Optimizaci\\'f3n de barras de los documentos.\\par}");
-        }
         Dlg_UltimosCambios::Abrir(false);
         // The journals: the example documents of the demo customers.
         Demo::LlenaDiarios(data);
-        {
-            QMenu* m = ventana.Grupo(QStringLiteral("Menu_Diarios"));
-            m->popup(ventana.mapToGlobal(QPoint(10, 30)));
-            guarda(m, QStringLiteral("Menu_Diarios"));
-            m->hide();
-        }
         for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Pedidos, Datos::dd_Albaranes, Datos::dd_Facturas})
             DiarioPresupuestos::Abrir(d, QString());
         DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, Demo::kClienteParticular);
+        Shell::InstallMaestros();
+        Fichero_Cajones::Abrir(General::tem_Edit);
+        Fichero_Acabados::Abrir(General::tem_Edit);
+        Fichero_Reagrupamientos::Abrir(General::tem_Edit);
+        Fichero_Paises::Abrir(General::tem_SelectOne);
+        dialogosEstandar();
         Dlg_Splash::Mostrar();
-        if (TDlg_Splash_Form* splash = Dlg_Splash::Ventana())
-            guarda(splash, QStringLiteral("Dlg_Splash_Form"));
+        guarda(QStringLiteral("Dlg_Splash_Form"));
         Dlg_Splash::Ocultar();
         {
-            reportdemo::EstructurasPorSerie informe;
-            informe.Llena(data);
-            informe.Disenya();
+            reportdemo::EstructurasPorSerie listado;
+            listado.Llena(data);
+            listado.Disenya();
             GlobalFastReport::TFR_Parametros pantalla;
-            GlobalFastReport::FR_Ejecutar(informe.Report, pantalla, QString(), true);
+            GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
-        resultado = 0;
+        FormRuntime::SetMainForm(nullptr);
+        hecho = true;
     });
     for (const QString& m : informe->messages)
-        std::fprintf(stderr, "%s\n", qPrintable(m));
-    return resultado;
+        std::fprintf(stderr, "talvex-capturas: %s\n", qPrintable(m));
+    for (const QString& f : fallos)
+        std::fprintf(stderr, "talvex-capturas: no se ha podido escribir %s\n", qPrintable(f));
+    if (!hecho)
+        std::fprintf(stderr, "talvex-capturas: el programa no ha llegado a la ventana principal\n");
+    return hecho && fallos.isEmpty() && informe->messages.isEmpty() ? 0 : 1;
 }

@@ -6,11 +6,13 @@
 #include "controls/MyPanel.h"
 #include "platform/base/Guard.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +55,15 @@ QStringList extensionList(const QString& extensions)
     return list;
 }
 
+QLineEdit* folderField(QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("Panel_Folder"));
+    field->setToolTip(QStringLiteral("Muestra la carpeta actualmente seleccionada"));
+    field->setMinimumWidth(400);
+    return field;
+}
+
 QLabel* framedPanel(QWidget* parent, const QString& name)
 {
     auto* panel = new QLabel(parent);
@@ -93,7 +104,7 @@ TDlgFileBase_Form::TDlgFileBase_Form(QWidget* parent, bool save) : TDlgBaseForm(
     grid->setContentsMargins(8, 6, 8, 6);
     Label_Folder = new QLabel(QStringLiteral("Carpeta:"), top);
     Label_Folder->setObjectName(QStringLiteral("Label_Folder"));
-    Panel_Folder = framedPanel(top, QStringLiteral("Panel_Folder"));
+    Panel_Folder = folderField(top);
     Label_File = new QLabel(QStringLiteral("Fichero:"), top);
     Label_File->setObjectName(QStringLiteral("Label_File"));
     grid->addWidget(Label_Folder, 0, 0);
@@ -113,7 +124,8 @@ TDlgFileBase_Form::TDlgFileBase_Form(QWidget* parent, bool save) : TDlgBaseForm(
     Button_Carpeta->SetCaption(QStringLiteral("📁"));
     Button_Guardar = new TMyButton(top);
     Button_Guardar->setObjectName(QStringLiteral("Button_Guardar"));
-    Button_Guardar->SetCaption(QStringLiteral("📂 Guardar"));
+    // The open box opens: its button says so (the save box saves).
+    Button_Guardar->SetCaption(save ? QStringLiteral("📂 Guardar") : QStringLiteral("📂 Abrir"));
     Button_Guardar->SetDefault(true);
     Button_Guardar->SetModalResult(mrOk);
     Button_Salir = new TMyButton(top);
@@ -159,6 +171,9 @@ TDlgFileBase_Form::TDlgFileBase_Form(QWidget* parent, bool save) : TDlgBaseForm(
                 SetModalResult(mrOk);
         });
     });
+    // Enter in the folder field follows the folder instead of closing the box.
+    Panel_Folder->installEventFilter(this);
+    connect(Panel_Folder, &QLineEdit::editingFinished, this, [this] { Guard::run([this] { FollowTypedFolder(); }); });
     Button_Carpeta->SetOnClick([this] {
         const QString chosen = chooseFolder(this, FFolder);
         if (!chosen.isEmpty()) {
@@ -167,6 +182,38 @@ TDlgFileBase_Form::TDlgFileBase_Form(QWidget* parent, bool save) : TDlgBaseForm(
         }
     });
     SetDetails(false);
+}
+
+bool TDlgFileBase_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Panel_Folder && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Guard::run([this] {
+                if (FollowTypedFolder())
+                    ListView->setFocus();
+            });
+            return true;
+        }
+    }
+    return TDlgBaseForm::eventFilter(watched, event);
+}
+
+bool TDlgFileBase_Form::FollowTypedFolder()
+{
+    const QString typed = QDir::cleanPath(Panel_Folder->text().trimmed());
+    if (Panel_Folder->isReadOnly() || typed.isEmpty() || typed == QDir::cleanPath(FFolder)) {
+        Panel_Folder->setText(FFolder);
+        return false;
+    }
+    if (!QFileInfo(typed).isDir()) {
+        QApplication::beep();
+        Panel_Folder->setText(FFolder);
+        return false;
+    }
+    FFolder = typed;
+    FillList();
+    return true;
 }
 
 void TDlgFileBase_Form::SetDetails(bool details)
@@ -183,6 +230,7 @@ void TDlgFileBase_Form::Setup(const QString& extensions, const QString& folder, 
     FFolder = folder.trimmed();
     FFileName = fileName.trimmed();
     Button_Carpeta->setVisible(canChangeFolder);
+    Panel_Folder->setReadOnly(!canChangeFolder);
     FillList();
 }
 

@@ -18,7 +18,8 @@ public:
     bool IsSaveBox() const { return FSave; }
 
     QLabel* Label_Folder;
-    QLabel* Panel_Folder;
+    // The folder: typed (Enter or leaving the field) when it may be changed.
+    QLineEdit* Panel_Folder;
     QLabel* Label_File;
     QLabel* Panel_File = nullptr;  // open box
     QLineEdit* Edit_File = nullptr; // save box
@@ -37,6 +38,12 @@ public:
     QString Folder() const { return FFolder; }
     // True when the file name has one of the listed extensions (or none are listed).
     bool ExtensionListed(const QString& fileName) const;
+    // Follows the folder typed in Panel_Folder: an existing one is listed,
+    // anything else puts the current folder back.  True when it was followed.
+    bool FollowTypedFolder();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SelectionChanged();

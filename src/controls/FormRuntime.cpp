@@ -1,5 +1,6 @@
 #include "controls/FormRuntime.h"
 
+#include "controls/FormFit.h"
 #include "controls/MyButton.h"
 #include "platform/base/Guard.h"
 
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace talvex {
 namespace {
@@ -88,6 +90,17 @@ int TForm::ShowModal()
 void TForm::done(int r) { SetModalResult(r == QDialog::Accepted ? mrOk : r == QDialog::Rejected ? mrCancel : r); }
 void TForm::accept() { SetModalResult(mrOk); }
 void TForm::reject() { SetModalResult(mrCancel); }
+
+void TForm::setVisible(bool visible)
+{
+    const bool showing = visible && isWindow() && !isVisible();
+    if (showing)
+        Guard::run([this] { FormRuntime::FitToScreen(this); });
+    QDialog::setVisible(visible);
+    // The window system tells the real frame only once the window is up.
+    if (showing)
+        QTimer::singleShot(0, this, [this] { FormRuntime::KeepInside(this); });
+}
 
 void TForm::keyPressEvent(QKeyEvent* event)
 {

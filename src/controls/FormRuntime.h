@@ -46,6 +46,8 @@ public:
     void done(int r) override;
     void accept() override;
     void reject() override;
+    // Showing a window first fits it to the screen (FormFit.h).
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

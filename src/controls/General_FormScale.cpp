@@ -1,6 +1,7 @@
 #include "controls/General_FormScale.h"
 
 #include "controls/ControlsMath.h"
+#include "controls/FormFit.h"
 #include "controls/FormRuntime.h"
 #include "controls/MyButton.h"
 #include "controls/MyComboBox.h"
@@ -91,9 +92,11 @@ void scaleTree(QWidget* w, long long m, long long d, bool top)
     const QSize minimum = w->minimumSize();
     const QSize maximum = w->maximumSize();
     const bool fixed = fixedSize(w);
+    // A window's own layout gives its limits, from its scaled contents.
+    const bool byLayout = top && w->layout();
     if (fixed && !top) {
         w->setFixedSize(scaled(minimum.width(), m, d), scaled(minimum.height(), m, d));
-    } else {
+    } else if (!byLayout) {
         if (minimum.width() > 0 || minimum.height() > 0)
             w->setMinimumSize(scaled(minimum.width(), m, d), scaled(minimum.height(), m, d));
         if (maximum.width() < QWIDGETSIZE_MAX && maximum.width() > 0)
@@ -280,21 +283,53 @@ void Form_ScaleAndPlace(QWidget* form, int mode, int designWidth, int designHeig
         layout->invalidate();
         layout->activate();
     }
-    const TScaleFactor f = Form_CalcScale(form->width(), wa, w0, h0, state().zoomNumerator,
-                                          state().zoomDenominator);
-    QVector<int> heights;
-    Form_SaveComboHeights(form, heights);
-    Form_ScaleBy(form, f.M, f.D);
-    Form_SetComboItemHeights(form, heights, f.M, f.D);
-    Form_ScaleGlyphs(form, f.M, f.D);
+    // The width the form will take: never less than its layout's minimum, and
+    // its frame besides.
+    const QMargins frame = talvex::FormRuntime::FrameMargins(form);
+    const int width = std::max(form->width(), form->minimumSizeHint().width()) + frame.left() + frame.right();
+    const TScaleFactor f = Form_CalcScale(width, wa, w0, h0, state().zoomNumerator, state().zoomDenominator);
+    const auto scale = [form](long long m, long long d) {
+        QVector<int> heights;
+        Form_SaveComboHeights(form, heights);
+        Form_ScaleBy(form, m, d);
+        Form_SetComboItemHeights(form, heights, m, d);
+        Form_ScaleGlyphs(form, m, d);
+    };
+    scale(f.M, f.D);
 
     const bool isMain = form == talvex::FormRuntime::MainForm();
-    const QRect place = Form_CalcPlacement(mode, isMain, form->size(), wa);
+    const bool maximised = mode == 0 && isMain;
+    // Text grows more than the factor: a form that came out a little wider
+    // than the screen shrinks to its width instead of scrolling sideways (by
+    // at most 20 % in all; a form far too wide scrolls).  Each pass lands
+    // closer, as the text does not shrink in proportion either.
+    if (form->layout() && !maximised) {
+        // The placement leaves a form one pixel narrower than its room.
+        const int room = wa.width() - 1;
+        double shrunk = 1.0;
+        for (int pass = 0; pass < 4; ++pass) {
+            form->layout()->invalidate();
+            form->layout()->activate();
+            const int needed = form->minimumSizeHint().width() + frame.left() + frame.right();
+            if (needed <= room || shrunk * room / needed < 0.8)
+                break;
+            scale(room, needed);
+            shrunk = shrunk * room / needed;
+        }
+    }
+
+    // Other windows are placed in the room their frame leaves; centred ones on
+    // their owner.
+    const QRect place = Form_CalcPlacement(mode, isMain, form->size(), maximised ? wa : talvex::FormRuntime::Room(form));
     if (!place.isValid())
         return;
     form->setGeometry(place);
-    if (mode == 0 && isMain)
+    if (maximised) {
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    talvex::FormRuntime::SetPlaced(form, mode != 3);
+    talvex::FormRuntime::FitToScreen(form);
 }
 
 } // namespace General

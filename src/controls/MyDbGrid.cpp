@@ -200,8 +200,15 @@ void TMyDbGrid::ActiveOff()
     if (!FActive)
         return;
     FActive = false;
-    if (db::TDataSet* ds = DataSet(); ds && ds->Active() && !FIndexList.isEmpty())
-        Tabla_SetRango(ds, {});
+    // Dropping the key range keeps the record: a choice is read from it after the form closes.
+    db::TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || FIndexList.isEmpty() || Tabla_GetRango(ds).isEmpty())
+        return;
+    const bool valid = Tabla_EnRegistroValido(ds);
+    const db::TBookmark mark = valid ? ds->GetBookmark() : db::TBookmark();
+    Tabla_SetRango(ds, {});
+    if (valid && ds->BookmarkValid(mark))
+        ds->GotoBookmark(mark);
 }
 
 void TMyDbGrid::BeginUpdate()

@@ -19,10 +19,12 @@ class TApolloTable2;
 
 namespace talvex::Demo {
 
-// The suppliers every part refers to.
-inline const QString kProveedorPerfiles = QStringLiteral("PERFISUR");   // aluminium profiles, accessories
-inline const QString kProveedorVidrios = QStringLiteral("VIDRIOSA");    // glass
-inline const QString kProveedorHerrajes = QStringLiteral("HERRAJES");   // hardware, boxes, panels
+// The suppliers every part refers to, numbered as the supplier master numbers
+// them (nine digits).  "000000001" marks the catalogue delivered with the
+// program, whose accessories cannot be changed: the demo's own start at 2.
+inline const QString kProveedorPerfiles = QStringLiteral("000000002");   // aluminium profiles, accessories
+inline const QString kProveedorVidrios = QStringLiteral("000000003");    // glass
+inline const QString kProveedorHerrajes = QStringLiteral("000000004");   // hardware, boxes, panels
 // The VAT type and payment term the masters and the configuration start with.
 inline const QString kIvaGeneral = QStringLiteral("G21");
 inline const QString kFormaPagoContado = QStringLiteral("CON");
@@ -33,7 +35,7 @@ inline const QString kFormaPagoContado = QStringLiteral("CON");
 void Llena(TData& data);
 
 // The parts, in the order Llena runs them (each needs the tables open).
-void LlenaMaestros(TData& data);     // countries, VAT, payment terms, suppliers, customers, operators, concepts
+void LlenaMaestros(TData& data);     // VAT, payment terms, suppliers, customers, operators, concepts
 void LlenaCatalogo(TData& data);     // series, finishes, profiles, glass, panels, boxes, slats, accessories
 void LlenaEstructuras(TData& data);  // the catalogue structures, calculated and costed
 

@@ -1,4 +1,4 @@
-// The demo's business masters: countries, VAT types, payment terms, cost
+// The demo's business masters (the countries come with every new folder): VAT types, payment terms, cost
 // regroupings of the concepts, operators, concepts, the three suppliers and a
 // handful of customers, then the configuration record's business fields
 // (Demo_Configuracion.cpp).  Tax ids are fictitious but pass the program's
@@ -60,18 +60,6 @@ QString maeProvincia(const char* codigoPostal)
     QString provincia;
     Global::ProvinciaDeCodigoPostal(QString::fromLatin1(codigoPostal), provincia);
     return provincia;
-}
-
-void maePaises(TData& data)
-{
-    const std::pair<const QString&, const char*> paises[] = {
-        {kPaisEspanya, "España"}, {kPaisPortugal, "Portugal"}};
-    for (const auto& [codigo, nombre] : paises)
-        Alta(data.Paises, {{"CODIGO", codigo}, {"NOMBRE", maeTexto(nombre)}});
-    const char* const otros[][2] = {{"AD", "Andorra"}, {"FR", "Francia"}, {"DE", "Alemania"},
-                                    {"IT", "Italia"},  {"GB", "Reino Unido"}, {"MA", "Marruecos"}};
-    for (const auto& p : otros)
-        Alta(data.Paises, {{"CODIGO", QString::fromLatin1(p[0])}, {"NOMBRE", maeTexto(p[1])}});
 }
 
 void maeIvas(TData& data)
@@ -263,7 +251,6 @@ void maeClientes(TData& data)
 
 void LlenaMaestros(TData& data)
 {
-    maePaises(data);
     maeIvas(data);
     maeFormasPago(data);
     maeReagrupamientos(data);

@@ -7,6 +7,7 @@
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/Collation.h"
@@ -158,8 +159,7 @@ TCursorEspera::~TCursorEspera()
 
 void MostrarError(const QString& message)
 {
-    if (auto reporter = talvex::Guard::reporter())
-        reporter->report(message);
+    talvex::Guard::report(message);
 }
 
 // --- Table object ----------------------------------------------------------------
@@ -378,8 +378,10 @@ void Apollo_Abre(db::TApolloTable* Tabla)
         }
         const QString texto = QStringLiteral("NO PUEDO ABRIR EL FICHERO: \r\n") + Apollo_NombreFichero(Tabla) +
                               QStringLiteral("\r\nCausa posible del error: \r\n") + causa + QStringLiteral("\r\n");
-        if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Abriendo fichero"), texto, 10))
+        if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Abriendo fichero"), texto, 10)) {
+            talvex::ProgramLog::write(QStringLiteral("Apertura cancelada: ") + texto);
             General::AbortSilent();
+        }
     }
 }
 

@@ -14,10 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+static void initUltimosCambiosResource() { Q_INIT_RESOURCE(UltimosCambios); }
 
 namespace talvex {
 
@@ -43,6 +46,26 @@ namespace Dlg_UltimosCambios {
 QString Fichero()
 {
     return QDir(Global::CarpetaPrograma()).filePath(QStringLiteral("TALVEX.rtf"));
+}
+
+QByteArray Incluido()
+{
+    initUltimosCambiosResource();
+    QFile f(QStringLiteral(":/talvex/TALVEX.rtf"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Instala()
+{
+    const QByteArray propio = Incluido();
+    if (propio.isEmpty())
+        return false;
+    QFile actual(Fichero());
+    if (actual.open(QIODevice::ReadOnly) && actual.readAll() == propio)
+        return true;
+    actual.close();
+    QSaveFile f(Fichero());
+    return f.open(QIODevice::WriteOnly) && f.write(propio) == propio.size() && f.commit();
 }
 
 bool HayNuevos(General::TDateTime FechaFichero, General::TDateTime Vistos)
@@ -75,6 +98,8 @@ void Abrir(bool SoloSiNuevos)
         auto form = Form_Create<TDlg_UltimosCambios_Form>(Dlg_Owner());
         // Our own reader: bounded, no objects or fields, never HTML.
         Rtf::Read(f.read(16 * 1024 * 1024), *form->EdTexto->document());
+        // The newest changes are at the top.
+        form->EdTexto->moveCursor(QTextCursor::Start);
         Shell_Coloca(form.get());
         form->ShowModal();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The latest-changes window: TALVEX.rtf of the program folder, shown once
-// after each new file date and on request.
+// after each new file date and on request.  The program carries its own
+// TALVEX.rtf and installs it there as it starts.
 #include "controls/FormRuntime.h"
 #include "foundation/General_Types.h"
 
@@ -19,6 +20,13 @@ public:
 
 namespace Dlg_UltimosCambios {
 QString Fichero();
+// The change list this program carries.
+QByteArray Incluido();
+// Writes the carried change list as Fichero() when that is missing or
+// different (its new date then shows it once to every user); an older program
+// leaves a newer list alone only by being the same list.  False when it could
+// not be written.
+bool Instala();
 // New for a user who saw them on Vistos (0: never): the file's day is after
 // day zero and on or after Vistos.
 bool HayNuevos(General::TDateTime FechaFichero, General::TDateTime Vistos);

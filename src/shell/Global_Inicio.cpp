@@ -1,8 +1,11 @@
 #include "shell/Global_Inicio.h"
 
 #include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Guard.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/db/Field.h"
+#include "shell/Dlg_UltimosCambios.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Tablas.h"
@@ -43,9 +46,22 @@ void entra(TData& data, TInicio_Interfaz& Ui, bool varios)
 {
     for (int intento = 0; intento < kIntentosEntrada; ++intento) {
         QString codigo, clave;
-        if (Ui.Entrada(!varios, codigo, clave) && Login_Comprueba(data, varios, codigo, clave))
+        if (!Ui.Entrada(!varios, codigo, clave)) {
+            ProgramLog::write(QStringLiteral("Entrada cancelada"));
+            continue;
+        }
+        if (Login_Comprueba(data, varios, codigo, clave))
             return;
+        // A user's code, never what was typed: a password typed into the code
+        // box must not reach the log.
+        const bool conocido = varios && !General::Str_IsBlank(codigo) && !data.Usuarios.Eof()
+                              && data.Usuarios.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() ==
+                                     codigo.trimmed();
+        ProgramLog::write(!varios    ? QStringLiteral("Entrada fallida: clave incorrecta")
+                          : conocido ? QStringLiteral("Entrada fallida del usuario \"%1\"").arg(codigo.trimmed())
+                                     : QStringLiteral("Entrada fallida: usuario desconocido"));
     }
+    ProgramLog::write(QStringLiteral("%1 intentos de entrada fallidos: el programa termina").arg(kIntentosEntrada));
     General::AbortSilent();
 }
 
@@ -56,6 +72,9 @@ void secuencia(TData& data, TInicio_Interfaz& Ui, const QStringList& Parametros,
 
     Ui.Splash_Estado(QStringLiteral("CREANDO CARPETAS"));
     Carpetas_Crea();
+    // The latest changes this program carries, beside it for the viewer.
+    if (!Dlg_UltimosCambios::Instala())
+        ProgramLog::write(QStringLiteral("No se ha podido escribir ") + Dlg_UltimosCambios::Fichero());
 
     Ui.Splash_Estado(QStringLiteral("ACTUALIZANDO"));
     TerminarActualizacion(Parametros, Programa);

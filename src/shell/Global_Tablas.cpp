@@ -5,6 +5,7 @@
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
 #include "foundation/UiHooks.h"
+#include "platform/base/ProgramLog.h"
 #include "shell/Global_Usuario.h"
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
@@ -60,6 +61,12 @@ bool faltaIndice(const TApolloTable2* t)
     return !t->DefsTags().isEmpty() && !QFile::exists(GeneralApollo::Apollo_NombreFicheroNSX(t));
 }
 
+void indexa(TApolloTable2& t)
+{
+    t.Indexa(nullptr, nullptr, nullptr, nullptr);
+    ProgramLog::write(QStringLiteral("Índice creado de nuevo porque faltaba: ") + GeneralApollo::Apollo_NombreFicheroNSX(&t));
+}
+
 void modoNormal(TApolloTable2& t)
 {
     t.SetCommitLevel(db::clNormal);
@@ -112,7 +119,7 @@ void ReindexarQueFalten(TData& data)
 {
     for (TApolloTable2* t : data.Tablas())
         if (faltaIndice(t))
-            t->Indexa(nullptr, nullptr, nullptr, nullptr);
+            indexa(*t);
 }
 
 void ComprobarTablas(TData& data, const TConfirma& Confirma)
@@ -120,7 +127,7 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
     data.SetCarpetaDatos(CarpetaDatos());
     data.ComprobarFicheros();
     if (faltaIndice(&data.Usuarios))
-        data.Usuarios.Indexa(nullptr, nullptr, nullptr, nullptr);
+        indexa(data.Usuarios);
     for (TApolloTable2* t : data.Tablas()) {
         if (!indiceAPreguntar(t, data) || !faltaIndice(t))
             continue;

@@ -12,6 +12,9 @@
 #include "shell/Dlg_Splash.h"
 #include "shell/Dlg_UltimosCambios.h"
 #include "shell/Fichero_Usuarios.h"
+#include "masters_business/Fichero_Paises.h"
+#include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/Fichero_Cajones.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Inicio.h"
@@ -57,6 +60,10 @@ void presupuestos() { DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, QString(
 void pedidos() { DiarioPresupuestos::Abrir(Datos::dd_Pedidos, QString()); }
 void albaranes() { DiarioPresupuestos::Abrir(Datos::dd_Albaranes, QString()); }
 void facturas() { DiarioPresupuestos::Abrir(Datos::dd_Facturas, QString()); }
+void cajones() { Fichero_Cajones::Abrir(General::tem_Edit); }
+void acabados() { Fichero_Acabados::Abrir(General::tem_Edit); }
+void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
+void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
 void ultimosCambios() { Dlg_UltimosCambios::Abrir(false); }
 void programa() { Opciones_Programa::Abrir(); }
 
@@ -80,16 +87,16 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},
         {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, nullptr},
         {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, nullptr},
-        {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, nullptr},
+        {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, &cajones},
         {"Menu_Fic_Lamas", "Menu_Fic_Materiales", "Lamas", P, 216, false, nullptr},
         {"Menu_Fic_Fraileros", "Menu_Fic_Materiales", "Fraileros", P, 222, false, nullptr},
         {"Menu_Fic_Libres", "Menu_Fic_Materiales", "Materiales libres", P, 167, false, nullptr},
         {"Menu_Fic_Conceptos", "Menu_Fic_Materiales", "Conceptos", P, 119, false, nullptr},
         {"Menu_Fic_TabJunquillos", "Menu_Fic_Materiales", "Tablas de junquillos", P, 29, true, nullptr},
         {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, nullptr},
-        {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, nullptr},
+        {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, &reagrupamientos},
         {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, nullptr},
-        {"Menu_Fic_Acabados", "Menu_Fic_Materiales", "Acabados", P, 149, false, nullptr},
+        {"Menu_Fic_Acabados", "Menu_Fic_Materiales", "Acabados", P, 149, false, &acabados},
         {"Menu_Fic_Clientes", "Menu_Ficheros", "Clientes", P, 107, false, nullptr},
         {"Menu_Fic_Proveedores", "Menu_Ficheros", "Proveedores", P, 113, false, nullptr},
         {"Menu_Fic_Operarios", "Menu_Ficheros", "Operarios", P, 125, false, nullptr},
@@ -97,7 +104,7 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_TiposIva", "Menu_Ficheros", "Tipos de IVA", P, 161, false, nullptr},
         {"Menu_Fic_Idiomas", "Menu_Ficheros", "Idiomas", mv_Nunca, 0, false, &noDisponible},
         {"Menu_Fic_Usuarios", "Menu_Ficheros", "Usuarios", mv_Superusuario, 0, false, &usuarios},
-        {"Menu_Fic_Paises", "Menu_Ficheros", "Paises", mv_Nunca, 0, false, nullptr},
+        {"Menu_Fic_Paises", "Menu_Ficheros", "Paises", mv_Nunca, 0, false, &paises},
 
         {"Menu_LisDia_Presupuestos", "Menu_Lis_Diarios", "Presupuestos", P, 174, false, nullptr},
         {"Menu_LisDia_Pedidos", "Menu_Lis_Diarios", "Pedidos", P, 250, false, nullptr},

@@ -3,7 +3,18 @@
 #include "controls/Filtros_Controls.h"
 #include "controls/General_Dialogs.h"
 #include "documents/Documento_Calcular.h"
+#include "foundation/MyLog.h"
+#include "platform/base/ProgramLog.h"
+#include "masters_business/MastersBusiness.h"
+#include "masters_common/Maestros.h"
+#include "masters_profiles/MastersProfiles.h"
+#include "shell/Fichero_Usuarios.h"
+#include "store/Global_Lookups.h"
 #include "store/Filtros.h"
+#include "store/Global_Carpetas.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace Shell {
 
@@ -21,11 +32,41 @@ public:
     void Aviso(const QString& Titulo, const QStringList& Lineas) override { General::Msg_WarningList(Titulo, Lineas); }
 };
 
+// Opens, appends and closes the file for every line, so that a crash loses
+// nothing; the Logs folder is made when the data folder exists.
+class RegistroIncidencias : public talvex::LogSink {
+public:
+    void write(const QString& line) override
+    {
+        const QString fichero = FicheroIncidencias();
+        const QFileInfo carpeta(QFileInfo(fichero).absolutePath());
+        if (!carpeta.isDir() && !(QFileInfo(carpeta.absolutePath()).isDir() && QDir().mkdir(carpeta.filePath())))
+            return;
+        talvex::TLogFile log;
+        log.SetFileName(fichero);
+        log.Open();
+        log.AddLine(line);
+        log.Close();
+    }
+};
+
 } // namespace
+
+QString FicheroIncidencias() { return talvex::Global::CarpetaLogs() + QStringLiteral("Incidencias.txt"); }
+
+void InstallRegistroIncidencias() { talvex::ProgramLog::setSink(std::make_shared<RegistroIncidencias>()); }
 
 void InstallAvisosCalculoHook()
 {
     talvex::DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(std::make_shared<AvisosCalculoDialogo>());
+}
+
+void InstallMaestros()
+{
+    talvex::Maestros::InstalaPlanos();
+    talvex::MastersProfiles::Instala();
+    talvex::MastersBusiness::Instala();
+    talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

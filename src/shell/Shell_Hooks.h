@@ -1,6 +1,8 @@
 #pragma once
 // Hooks that need both a model library and the controls, installed here
-// because only the shell sees both.  docs/architecture.md: one hook style.
+// because only the shell sees both, and the program's log of incidents.
+// docs/architecture.md: one hook style.
+#include <QString>
 
 namespace Shell {
 
@@ -8,5 +10,14 @@ namespace Shell {
 void InstallFiltrosHooks();
 // The document recalculation (documents) shows its warnings as warning lists.
 void InstallAvisosCalculoHook();
+// The choosers (store) open the masters' browse forms: each master's own,
+// the plain one of the pattern for a master whose forms are still to come,
+// the users' list for the users.
+void InstallMaestros();
+
+// The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias
+// of the current data folder, each line with date and time.
+void InstallRegistroIncidencias();
+QString FicheroIncidencias();
 
 } // namespace Shell

@@ -86,6 +86,7 @@ enum TFicheroMaestro {
     fm_Usuarios, fm_TiposIva, fm_FormasPago, fm_Acabados, fm_Series, fm_Reagrupamientos,
     fm_Subutilizaciones, fm_Operarios, fm_Conceptos, fm_Proveedores, fm_Clientes, fm_Cajones,
     fm_Vidrios, fm_VidriosFam, fm_Accesorios, fm_Perfiles, fm_TablasJunquillos, fm_Estructuras,
+    fm_Paises, fm_MaterialesLibres, fm_Paneles, fm_Barrotillos, fm_Lamas, fm_Fraileros,
     fm_Cuantos
 };
 // Opens the master's browse form in Modo; True when the user accepted a record

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 namespace PrimerInicio {
@@ -94,6 +95,31 @@ void escribeSuperusuario(TData& data, const QString& clave)
     data.Usuarios.Cierra();
 }
 
+void escribeFilas(GeneralApollo::TApolloTable2& tabla, const std::vector<TFilaMaestro>& filas, bool conSello)
+{
+    tabla.Abre();
+    try {
+        for (const TFilaMaestro& f : filas) {
+            tabla.Append();
+            tabla.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QString::fromUtf8(f.Codigo));
+            tabla.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QString::fromUtf8(f.Nombre));
+            if (conSello)
+                tabla.FieldByName(QStringLiteral("USUARIO"))->SetAsString(CodigoSuperusuario());
+            tabla.Post();
+        }
+    } catch (...) {
+        tabla.CierraSiempre();
+        throw;
+    }
+    tabla.Cierra();
+}
+
+void escribeListas(TData& data)
+{
+    escribeFilas(data.Paises, PaisesIniciales(), false);
+    escribeFilas(data.Reagrupa, ReagrupamientosIniciales(), true);
+}
+
 } // namespace
 
 QString CodigoSuperusuario()
@@ -114,10 +140,19 @@ bool CarpetaNueva(const TData& data)
     return true;
 }
 
+void CompruebaCarpeta(const QString& carpeta)
+{
+    const QFileInfo info(General::Folder_RemoveBackslash(carpeta));
+    if (info.exists() && !info.isDir())
+        throw talvex::EMessageAbort(QStringLiteral("La carpeta de datos no es una carpeta, sino un fichero: ") +
+                                    info.filePath());
+}
+
 bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& Llena)
 {
     if (!CarpetaNueva(data))
         return false;
+    CompruebaCarpeta(data.CarpetaDatos());
     QString clave;
     if (!preguntas.PideClaveSuperusuario(clave))
         throw talvex::EAbort();
@@ -141,6 +176,7 @@ bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& L
             talvex::Idioma::InstallShippedBase(carpeta);
         escribeConfiguracion(data);
         escribeSuperusuario(data, clave);
+        escribeListas(data);
         if (Llena) {
             data.CierraTodas();
             Llena(data);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TData;
 
@@ -26,8 +27,23 @@ namespace PrimerInicio {
 QString CodigoSuperusuario();
 QString NombreSuperusuario();
 
+// A row of a code list written on first start: code and name (UTF-8).
+struct TFilaMaestro {
+    const char* Codigo;
+    const char* Nombre;
+};
+// The countries (PAISES) and the cost regroupings (REAGRUPA, "ACAJ" and
+// "AVAR", the defaults of new boxes, accessories and free materials) a new
+// folder gets: no form adds them.
+const std::vector<TFilaMaestro>& PaisesIniciales();
+const std::vector<TFilaMaestro>& ReagrupamientosIniciales();
+
 // True when none of the tables' data files exists in the data folder.
 bool CarpetaNueva(const TData& data);
+
+// Raises the message abort when the data folder's path names something that
+// is not a folder (a plain file): no table could ever be created there.
+void CompruebaCarpeta(const QString& carpeta);
 
 // What fills a new folder after its tables, configuration and superuser were
 // written (the tables closed); raises on failure.

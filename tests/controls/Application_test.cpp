@@ -1,8 +1,15 @@
+#include "TestPrint.h"
 #include "controls/Application.h"
 #include "platform/base/Exceptions.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,4 +54,37 @@ TEST(Application, NotifyReportsExceptionsAndKeepsTheLoopAlive)
     ASSERT_EQ(sink->messages.size(), 2);
     EXPECT_EQ(sink->messages[0], QStringLiteral("No se puede guardar"));
     EXPECT_EQ(sink->messages[1], QStringLiteral("fallo"));
+}
+
+// The application object speaks Spanish in Qt's own dialogs too: message-box
+// buttons, the file and folder chooser, the colour chooser.
+TEST(Application, QtsStandardDialogsSpeakSpanish)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("m"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Save);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sí"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("No"));
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("Guardar"));
+
+    QFileDialog carpeta;
+    carpeta.setOption(QFileDialog::DontUseNativeDialog);
+    carpeta.setFileMode(QFileDialog::Directory);
+    auto* buscarEn = carpeta.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(buscarEn, nullptr);
+    EXPECT_EQ(buscarEn->text(), QStringLiteral("Ver en:"));
+    auto* botones = carpeta.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(botones, nullptr);
+    EXPECT_EQ(botones->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+
+    QColorDialog color;
+    color.setOption(QColorDialog::DontUseNativeDialog);
+    EXPECT_EQ(color.windowTitle(), QStringLiteral("Selecciona color"));
+    auto* botonesColor = color.findChild<QDialogButtonBox*>();
+    ASSERT_NE(botonesColor, nullptr);
+    EXPECT_EQ(botonesColor->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Aceptar"));
+
+    // Installed once more: the translation is there to load.
+    EXPECT_TRUE(InstallQtSpanish(*QCoreApplication::instance()));
 }

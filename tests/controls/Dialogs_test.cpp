@@ -345,6 +345,52 @@ TEST(Dialogs, OpenBoxWithoutMatchingFilesCannotCloseWithOk)
     EXPECT_EQ(scope.Runner->Runs, 1);
 }
 
+TEST(Dialogs, OpenBoxSaysAbrirAndFollowsATypedFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("otra");
+    writeFile(dir.filePath("a.rtf"));
+    writeFile(dir.filePath("otra/b.rtf"));
+    DialogScope scope;
+    scope.Then([&](TForm& f) {
+        EXPECT_EQ(Find<TMyButton>(f, "Button_Guardar")->Caption(), "📂 Abrir");
+        auto* carpeta = Find<QLineEdit>(f, "Panel_Folder");
+        auto* list = Find<QTreeWidget>(f, "ListView");
+        EXPECT_EQ(carpeta->text(), dir.path());
+        carpeta->setFocus();
+        // A folder that does not exist: the field shows the current one again.
+        carpeta->setText(dir.filePath("no-existe"));
+        QTest::keyClick(carpeta, Qt::Key_Return);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(carpeta->text(), dir.path());
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "a.rtf");
+        // Enter in the field follows the folder; it does not open a file.
+        carpeta->setText(dir.filePath("otra") + "/");
+        QTest::keyClick(carpeta, Qt::Key_Return);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "b.rtf");
+        QTest::keyClick(&f, Qt::Key_Return);
+    });
+    QString folder = dir.path(), fileName;
+    EXPECT_TRUE(General::Dialog_FileOpen(".RTF", folder, fileName, true));
+    EXPECT_EQ(fileName, dir.filePath("otra/b.rtf"));
+    EXPECT_EQ(folder, dir.filePath("otra"));
+
+    // Without the folder button the folder cannot be typed either.
+    scope.Then([](TForm& f) {
+        EXPECT_TRUE(Find<QLineEdit>(f, "Panel_Folder")->isReadOnly());
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(General::Dialog_FileOpen(".RTF", folder, fileName, false));
+    // The save box keeps its own caption.
+    scope.Then([](TForm& f) {
+        EXPECT_EQ(Find<TMyButton>(f, "Button_Guardar")->Caption(), "📂 Guardar");
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(General::Dialog_FileSave(".RTF", folder, fileName, true));
+}
+
 TEST(Dialogs, SaveBoxTakesOnlyAFileName)
 {
     QTemporaryDir dir;

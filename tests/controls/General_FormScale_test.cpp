@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/ControlsMath.h"
+#include "controls/FormFit.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_FormScale.h"
 #include "controls/MyButton.h"
@@ -14,19 +15,22 @@ using namespace talvex;
 
 namespace {
 
-// Restores the module state and the work area after each test.
+// Restores the module state and the work area after each test.  Windows
+// have no frame here, as in the examples (FormFit_test has the frame).
 struct ScaleScope {
     ScaleScope(QRect workArea)
     {
         General::Form_GetScale(FNum, FDen);
         FDesign = General::Form_GetDesignSize();
         General::Screen_SetWorkAreaOverride(workArea);
+        FormRuntime::SetFrameMarginsOverride(QMargins());
     }
     ~ScaleScope()
     {
         General::Form_SetScale(FNum, FDen);
         General::Form_SetDesignSize(FDesign.width(), FDesign.height());
         General::Screen_SetWorkAreaOverride(QRect());
+        FormRuntime::ResetFrameMarginsOverride();
     }
     int FNum = 100, FDen = 100;
     QSize FDesign;

@@ -2,6 +2,7 @@
 // width, pages, zooms, goes full screen, shows hints, hands clicks over and
 // closes.
 #include "ControlsTestSupport.h"
+#include "FormFitTestSupport.h"
 
 #include "controls/General_FormScale.h"
 #include "controls/MyButton.h"
@@ -151,6 +152,14 @@ TEST(ReportPreview, TheFormNeverOpensLargerThanTheWorkArea)
         EXPECT_LE(f->minimumHeight(), area.height());
         General::Screen_SetWorkAreaOverride(QRect());
     }
+}
+
+// The program's fit check (frame and closing buttons on a small screen).
+TEST(ReportPreview, FitsTheSmallScreens)
+{
+    Informe i;
+    ASSERT_TRUE(i.r.Prepare());
+    talvex::test::ExpectFormsFit({{"ReportPreview_Form", [&] { FR_Previsualizar(i.r); }}});
 }
 
 TEST(ReportPreview, PagesAreDrawnOnceForAZoomAndAgainWhenItChanges)

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -121,6 +122,46 @@ TEST(UltimosCambios, ShownOnceAndMarkedSeen)
     EXPECT_EQ(Global::Glo_UltimosCambiosVistos, General::Date_Today());
     Dlg_UltimosCambios::Abrir(true);
     EXPECT_EQ(dialogos.Runner->Runs, 1);
+}
+
+// A new install has the program's own change list: installed beside the
+// program, kept (with its date) while it is the same, replaced when not.
+TEST(UltimosCambios, TheProgramInstallsItsOwnList)
+{
+    Carpeta c;
+    test::DialogScope dialogos;
+    Global::ProgramaIniciado = true;
+    ASSERT_TRUE(Dlg_UltimosCambios::Instala());
+    QFile f(Dlg_UltimosCambios::Fichero());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Dlg_UltimosCambios::Incluido());
+    f.close();
+    const QDateTime antes = QDateTime::currentDateTime().addDays(-3);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(antes, QFileDevice::FileModificationTime);
+    f.close();
+    ASSERT_TRUE(Dlg_UltimosCambios::Instala());
+    EXPECT_EQ(QFileInfo(f.fileName()).lastModified().date(), antes.date());
+
+    QString texto;
+    dialogos.Then([&](TForm& form) {
+        texto = test::Find<QTextEdit>(form, "EdTexto")->toPlainText();
+        form.SetModalResult(mrCancel);
+    });
+    Dlg_UltimosCambios::Abrir(false);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("TALVEX: últimos cambios del programa"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Versión 0.01"))) << texto.toStdString();
+
+    // Another program's list is replaced, and its new date shows it again.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{\\rtf1 otra}");
+    f.close();
+    ASSERT_TRUE(Dlg_UltimosCambios::Instala());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Dlg_UltimosCambios::Incluido());
+    EXPECT_EQ(QFileInfo(f.fileName()).lastModified().date(), QDate::currentDate());
+    Global::ProgramaIniciado = false;
 }
 
 TEST(OpcionesUsuario, ScaleChoices)

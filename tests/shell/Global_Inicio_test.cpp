@@ -55,6 +55,8 @@ TEST_F(Inicio, OneUserWithPasswordIsAskedOnlyThePassword)
                            "LEYENDO DATOS DE PERFILES", "LEYENDO DATOS DE TABLAS DE JUNQUILLOS", "-splash"}));
     for (const char* sub : {"Listados", "Logs", "Temp"})
         EXPECT_TRUE(QDir(c.Fichero(QLatin1String(sub))).exists()) << sub;
+    // The latest changes are there for the viewer.
+    EXPECT_TRUE(QFile::exists(c.Fichero(QStringLiteral("TALVEX.rtf"))));
     EXPECT_TRUE(c.data->Configur.Active());
 }
 

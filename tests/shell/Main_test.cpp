@@ -2,6 +2,8 @@
 // children, the dispatcher, and the window built from the table.
 #include "ShellTestSupport.h"
 #include "shell/Main.h"
+#include "shell/Shell_Hooks.h"
+#include "store/Global_Lookups.h"
 
 #include <QAction>
 #include <QMenu>
@@ -117,7 +119,9 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
         orden << (a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(orden.mid(0, 3), (QStringList{"Menu_Fic_Estructuras", "Menu_Fic_Materiales", "Menu_Fic_Clientes"}));
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_LisDia_Presupuestos"))->isEnabled());
-    for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Usuarios", "Menu_Opc_Usuario", "Menu_Opc_Clave", "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
+    for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Usuarios", "Menu_Fic_Cajones",
+                          "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos", "Menu_Opc_Usuario", "Menu_Opc_Clave",
+                          "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
         EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
 
     Global::Sesion_Inicia(QStringLiteral("ANA"), QString(), QString(143, QLatin1Char('N')) + QLatin1Char('S'));
@@ -126,4 +130,15 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     EXPECT_FALSE(w.Grupo(QStringLiteral("Menu_Fic_Materiales"))->menuAction()->isVisible());
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Usuarios"))->isVisible());
     EXPECT_FALSE(w.Grupo(QStringLiteral("Menu_Utilidades"))->menuAction()->isVisible());
+}
+
+TEST(Menu, EveryChooserOpensABrowseOnceTheShellHasStarted)
+{
+    for (int i = 0; i < Global::fm_Cuantos; ++i)
+        Global::SetAbrirFichero(Global::TFicheroMaestro(i), {});
+    Shell::InstallMaestros();
+    for (int i = 0; i < Global::fm_Cuantos; ++i)
+        EXPECT_TRUE(bool(Global::AbrirFichero(Global::TFicheroMaestro(i)))) << i;
+    for (int i = 0; i < Global::fm_Cuantos; ++i)
+        Global::SetAbrirFichero(Global::TFicheroMaestro(i), {});
 }

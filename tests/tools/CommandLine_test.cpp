@@ -12,7 +12,7 @@ using talvex_test::ToolRun;
 
 namespace {
 
-const char* const kTools[] = {"controls_gallery", "cutting-solve",    "talvex-demo",
+const char* const kTools[] = {"controls_gallery", "cutting-solve",    "talvex-capturas", "talvex-demo",
                               "talvex-init",      "talvex_idioma_es", "xbase-dump"};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/base/Guard.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 
 #include <QDebug>
 
@@ -37,13 +38,19 @@ void reportCurrentException()
     } catch (...) {
         text = QStringLiteral("Error desconocido");
     }
-    if (text.isEmpty())
+    report(text);
+}
+
+void report(const QString& message)
+{
+    if (message.isEmpty())
         return;
+    ProgramLog::write(QStringLiteral("Error: ") + message);
     auto r = current();
     if (r)
-        r->report(text);
+        r->report(message);
     else
-        qWarning().noquote() << text;
+        qWarning().noquote() << message;
 }
 
 bool run(const std::function<void()>& body)

@@ -34,6 +34,10 @@ bool run(const std::function<void()>& body);
 
 // Reports the exception currently being handled (call inside a catch block).
 void reportCurrentException();
+
+// Shows an error message through the reporter; like every error the guard
+// shows, it is written to the program's log.
+void report(const QString& message);
 } // namespace Guard
 
 } // namespace talvex

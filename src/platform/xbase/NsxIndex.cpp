@@ -2,6 +2,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
@@ -325,10 +326,13 @@ void NsxIndex::repairIfUnclean()
         if (!agree)
             break;
     }
-    if (agree)
+    if (agree) {
         file_->clearUncleanSessions();
-    else
-        reindex();
+        return;
+    }
+    reindex();
+    talvex::ProgramLog::write(QStringLiteral("Índice reconstruido al abrir la tabla tras un cierre incorrecto: %1")
+                                  .arg(structuralPath(table_.path())));
 }
 
 bool NsxIndex::tagAgrees(const Tag& t)

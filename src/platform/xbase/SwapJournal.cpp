@@ -1,6 +1,7 @@
 #include "platform/xbase/SwapJournal.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,7 @@ bool SwapJournal::recover(const QString& dbfPath)
                                             .arg(dbfPath, s.from));
     }
     QFile::remove(path);
+    talvex::ProgramLog::write(QStringLiteral("Sustitución de ficheros terminada al abrir la tabla: %1").arg(dbfPath));
     return true;
 }
 

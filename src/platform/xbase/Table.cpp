@@ -1,6 +1,7 @@
 #include "platform/xbase/Table.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/SwapJournal.h"
 
@@ -309,9 +310,17 @@ void Table::repairAfterCrash()
         const char eofByte = kEofByte;
         dbf_.writeAt(end, &eofByte, 1);
         dbf_.truncate(end + 1);
+        talvex::ProgramLog::write(QStringLiteral("Tabla reparada al abrirla: %1 (fin del fichero tras %2 registros)")
+                                      .arg(path_)
+                                      .arg(count));
     }
-    if (header_.recCount != count)
+    if (const quint32 stated = header_.recCount; stated != count) {
         writeHeaderCount(count);
+        talvex::ProgramLog::write(QStringLiteral("Tabla reparada al abrirla: %1 (cabecera con %2 registros, son %3)")
+                                      .arg(path_)
+                                      .arg(stated)
+                                      .arg(count));
+    }
     QFile::remove(packTempPath());
     QFile::remove(indexTempPath());
 }

@@ -1,6 +1,7 @@
 // Creating, writing and navigating tables.
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
@@ -27,6 +28,12 @@ protected:
         t.setEnvironment(&env);
         t.open(path(), { exclusive, false, pw });
     }
+};
+
+class LogLines : public talvex::LogSink {
+public:
+    void write(const QString& line) override { lines << line; }
+    QStringList lines;
 };
 
 } // namespace
@@ -199,4 +206,35 @@ TEST_F(TableTest, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals)
     t.go(1);
     EXPECT_EQ(t.getString(0), QString(299, QChar(u'é')) + "Z");
     EXPECT_EQ(t.getInteger(1), 42);
+}
+
+// A repair made at open is told to the program's log, once.
+TEST_F(TableTest, ARepairAtOpenIsToldToTheProgramLog)
+{
+    createDefault();
+    {
+        Table t;
+        open(t);
+        for (int i = 0; i < 2; ++i) {
+            t.append();
+            t.setString("CODIGO", QString::number(i));
+            t.post();
+        }
+        t.close();
+    }
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("PARCIAL"); // a record cut short by a crash
+    }
+    auto sink = std::make_shared<LogLines>();
+    auto old = talvex::ProgramLog::setSink(sink);
+    Table t;
+    open(t, false);
+    EXPECT_EQ(t.recCount(), 2u);
+    t.close();
+    open(t, false); // nothing left to repair: nothing told
+    t.close();
+    talvex::ProgramLog::setSink(old);
+    EXPECT_EQ(sink->lines, QStringList{"Tabla reparada al abrirla: " + path() + " (fin del fichero tras 2 registros)"});
 }

@@ -1,0 +1,238 @@
+// The master-file pattern on large tables: 100,000 shutter boxes browsed
+// (the form opened to its first painted page, End, one keystroke of the
+// incremental search), the record form opened, and the uses of a customer's
+// code sought over 100,000 quote headers (by the CLI tag) and of a payment
+// term read through them (no tag).
+#include "controls/MyDbGrid.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Paths.h"
+#include "masters_common/Fichero.h"
+#include "masters_common/Fichero_Edit.h"
+#include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Usos.h"
+#include "masters_profiles/Fichero_Cajones.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+using namespace talvex;
+
+constexpr int kCajones = 100000;
+constexpr int kCabeceras = 100000;
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("clave-de-prueba");
+        return true;
+    }
+};
+
+QString codigoCajon(int n) { return QStringLiteral("CAJ%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+QString carpetaGrande()
+{
+    static QTemporaryDir dir;
+    static bool hecha = false;
+    if (!hecha) {
+        TData d(dir.path());
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r);
+        d.Cajones.Abre();
+        for (int n = 0; n < kCajones; ++n) {
+            d.Cajones.Append();
+            d.Cajones.FieldByName(QStringLiteral("CODIGO"))->SetAsString(codigoCajon(n));
+            d.Cajones.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cajón de persiana %1").arg(n));
+            d.Cajones.FieldByName(QStringLiteral("PROVEEDOR"))->SetAsString(QStringLiteral("000000002"));
+            d.Cajones.FieldByName(QStringLiteral("ALTO"))->SetAsInteger(150 + n % 100);
+            d.Cajones.FieldByName(QStringLiteral("USUARIO"))->SetAsString(QStringLiteral("SUPER"));
+            d.Cajones.Post();
+        }
+        d.Cajones.Cierra();
+        d.Presupue.Abre();
+        for (int n = 1; n <= kCabeceras; ++n) {
+            d.Presupue.Append();
+            d.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(
+                QStringLiteral("%1/%2").arg(2000 + n / 99999).arg(n % 99999 + 1, 5, 10, QLatin1Char('0')));
+            d.Presupue.FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+            d.Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("%1").arg(1 + n % 5000, 9, 10, QLatin1Char('0')));
+            d.Presupue.FieldByName(QStringLiteral("FORMAPAGO"))->SetAsString(QStringLiteral("CON"));
+            d.Presupue.Post();
+        }
+        d.Presupue.Cierra();
+        d.CierraTodas();
+        hecha = true;
+    }
+    return dir.path();
+}
+
+// Shows each modal form and runs the benchmark's step on it.
+class Paso : public ModalRunner {
+public:
+    std::function<void(TForm&)> Accion;
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        if (Accion)
+            Accion(form);
+        return mrCancel;
+    }
+};
+
+struct Entorno {
+    Entorno() : data(carpetaGrande())
+    {
+        General::Folder_SetExe(data.CarpetaDatos());
+        Data = &data;
+        data.AbreTodas();
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("SUPER"), QString());
+        Global::ProgramaIniciado = true;
+        paso = std::make_shared<Paso>();
+        anterior = FormRuntime::SetModalRunner(paso);
+    }
+    ~Entorno()
+    {
+        FormRuntime::SetModalRunner(anterior);
+        Global::ProgramaIniciado = false;
+        Global::Sesion_Cierra();
+        data.CierraTodas();
+        Data = nullptr;
+        General::Folder_SetExe(QString());
+    }
+    TData data;
+    std::shared_ptr<Paso> paso;
+    std::shared_ptr<ModalRunner> anterior;
+};
+
+void pinta(QWidget* w)
+{
+    w->repaint();
+    QApplication::processEvents();
+}
+
+// From the entry call to the first page painted and the form closed again.
+void BM_Cajones_PrimeraPagina(benchmark::State& state)
+{
+    Entorno e;
+    int filas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        pinta(g->viewport());
+        filas = g->model()->rowCount();
+    };
+    for (auto _ : state)
+        Fichero_Cajones::Abrir(General::tem_Edit);
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Steps inside one open browse: End (the last page painted) and one
+// keystroke of the search (a code's next character, the page painted).
+void enElBrowse(benchmark::State& state, const std::function<void(TMyDbGrid*, benchmark::State&)>& mide)
+{
+    Entorno e;
+    e.paso->Accion = [&](TForm& f) { mide(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), state); };
+    Fichero_Cajones::Abrir(General::tem_Edit);
+}
+
+void BM_Cajones_Fin(benchmark::State& state)
+{
+    enElBrowse(state, [](TMyDbGrid* g, benchmark::State& s) {
+        for (auto _ : s) {
+            s.PauseTiming();
+            g->RunButton(mdgb_First);
+            pinta(g->viewport());
+            s.ResumeTiming();
+            g->RunButton(mdgb_Last);
+            pinta(g->viewport());
+        }
+        s.counters["ultimo"] = g->DataSet()->RecNo();
+    });
+}
+BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
+{
+    enElBrowse(state, [](TMyDbGrid* g, benchmark::State& s) {
+        int n = 0;
+        for (auto _ : s) {
+            s.PauseTiming();
+            // "CAJ0" typed, then the measured key: a different fifth character each time.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+            QApplication::sendEvent(g, &esc);
+            for (QChar c : QStringLiteral("CAJ0")) {
+                QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(g, &k);
+            }
+            pinta(g->viewport());
+            const QString tecla = QString::number(n++ % 10);
+            s.ResumeTiming();
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, tecla);
+            QApplication::sendEvent(g, &k);
+            pinta(g->viewport());
+        }
+        s.counters["registro"] = g->DataSet()->RecNo();
+    });
+}
+BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The record form of one box: opened, painted, closed.
+void BM_Cajones_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    GeneralApollo::Apollo_Busca(&e.data.Cajones, QStringLiteral("COD"), codigoCajon(54321));
+    for (auto _ : state)
+        Fichero_Cajones_Edit::Abrir(General::rem_Show);
+}
+BENCHMARK(BM_Cajones_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The uses of a customer's code over 100,000 quote headers, by tag.
+void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
+{
+    Entorno e;
+    const TMaestro& clientes = Maestro_Basico(Global::fm_Clientes);
+    int n = 0;
+    for (auto _ : state) {
+        const TMaestro_Usos u = Maestro_BuscaUsos(clientes, QStringLiteral("%1").arg(1 + (n++ * 37) % 5000, 9, 10, QLatin1Char('0')));
+        benchmark::DoNotOptimize(u.Documentos.size());
+    }
+    state.counters["cabeceras"] = e.data.Presupue.RecordCount();
+}
+BENCHMARK(BM_DondeSeUsa_ClienteEnCabeceras)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A payment term no header holds: every header read through (no tag).
+void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
+{
+    Entorno e;
+    const TMaestro& formas = Maestro_Basico(Global::fm_FormasPago);
+    for (auto _ : state) {
+        const TMaestro_Usos u = Maestro_BuscaUsos(formas, QStringLiteral("R30"));
+        benchmark::DoNotOptimize(u.Documentos.size());
+    }
+}
+BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The browse form of a master (TFichero_Cajones_Form and its like) and its
+// entry: the table in a grid with the bar of buttons, the title by mode, the
+// saved order, the status line, and the buttons dispatched to the routines
+// of the pattern (record entry, delete, copy, change of code).
+#include "controls/FormRuntime.h"
+#include "foundation/General_Types.h"
+
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace GeneralTable {
+class TTablesSaved;
+}
+namespace db {
+class TDataSource;
+class TField;
+} // namespace db
+
+namespace talvex {
+
+class TMaestro;
+class TMyDbGrid;
+class TMyPanel;
+
+class TFichero_Form : public TForm {
+    Q_OBJECT
+public:
+    TFichero_Form(const TMaestro& Maestro, QWidget* parent = nullptr);
+    ~TFichero_Form() override;
+
+    void Form_OnCreate() override;
+    void Form_OnDestroy() override;
+    void Form_OnShow() override;
+    void Form_OnHide() override;
+    void Grid_OnButton(int Boton, bool& DefProc);
+    void DS_OnDataChange(db::TDataSource* Sender, db::TField* Field);
+
+    const TMaestro& Maestro() const { return FMaestro; }
+
+    General::TTableEditMode FEditMode = General::tem_Show;
+    TMyPanel* PanelBotones = nullptr;
+    QLabel* LabTitulo = nullptr;
+    QLabel* ControlState = nullptr;
+    TMyDbGrid* Grid = nullptr;
+    QLabel* PanelInfo = nullptr;
+    TMyPanel* PanelEstado = nullptr;
+    QLabel* PanelUltUsuario = nullptr;
+    QLabel* PanelUltCuando = nullptr;
+    QLabel* PanelSobrante = nullptr;
+
+private:
+    QToolButton* boton(int Boton, const char* Nombre, const char* Glifo, const QString& Hint);
+    const TMaestro& FMaestro;
+    std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
+};
+
+namespace Fichero {
+// The browse entry of a master: False at once for a mode the master does not
+// offer or a table not open in browse state; the start-up guard and the open
+// right (silent in tem_SelectOne); True when the form closed with OK, and
+// then in tem_SelectOne the table and its twin stand on the chosen record.
+bool Abrir(const TMaestro& Maestro, General::TTableEditMode Modo);
+} // namespace Fichero
+
+} // namespace talvex

@@ -1,0 +1,94 @@
+#pragma once
+// The record form of a master (TFichero_Cajones_Edit_Form and its like),
+// built from its declaration: the code and name, the declared controls on
+// the header, "General" and "Notas", the name panels of looked-up codes,
+// Save and Exit.  The field handlers (code, name, lookups, ranges) run while
+// FValidar holds and their control is writable; the before-post handler runs
+// them all in that order, then stamps the user.
+#include "controls/FormRuntime.h"
+#include "foundation/General_Types.h"
+
+#include <QHash>
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+
+namespace GeneralTable {
+class TTablesSaved;
+}
+namespace db {
+class TDataSet;
+class TField;
+} // namespace db
+
+namespace talvex {
+
+class TMaestro;
+class TMyButton;
+class TMyDbEdit;
+class TMyPanel;
+struct TMaestro_Referencia;
+struct TMaestro_Rango;
+
+class TFichero_Edit_Form : public TForm {
+    Q_OBJECT
+public:
+    TFichero_Edit_Form(const TMaestro& Maestro, QWidget* parent = nullptr);
+    ~TFichero_Edit_Form() override;
+
+    void Form_OnCreate() override;
+    void Form_OnDestroy() override;
+    void Form_OnShow() override;
+    bool Form_OnCloseQuery(int ModalResult) override;
+    void ActualizaControles();
+
+    // The field handlers; each does nothing unless FValidar holds and its
+    // control can be written.
+    void Codigo_OnValidate(db::TField* Sender);
+    void Nombre_OnValidate(db::TField* Sender);
+    void Referencia_OnChange(const TMaestro_Referencia& Referencia);
+    void Rango_OnValidate(const TMaestro_Rango& Rango);
+    void Tabla_BeforePost(db::TDataSet* Sender);
+
+    // The control of a field (nullptr when the form has none).
+    QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
+    const TMaestro& Maestro() const { return FMaestro; }
+
+    General::TRecordEditMode FEditMode = General::rem_Show;
+    bool FExitSaveDefaults = false;
+    bool FCanCancel = false;
+    bool FValidar = false;
+
+    TMyPanel* PanelBotones = nullptr;
+    TMyDbEdit* EdCodigo = nullptr;
+    TMyDbEdit* EdNombre = nullptr;
+    QTabWidget* Paginas = nullptr;
+    TMyButton* Button_Save = nullptr;
+    TMyButton* Button_Exit = nullptr;
+
+private:
+    void Construye();
+    QLabel* Panel(const QString& Campo) const { return FPaneles.value(Campo); }
+    void MuestraNombre(const TMaestro_Referencia& Referencia);
+
+    const TMaestro& FMaestro;
+    std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
+    QHash<QString, QWidget*> FControles;   // by field
+    QHash<QString, QLabel*> FPaneles;      // name panels by field
+    QList<QWidget*> FCostes;               // controls and labels seen only with the costs right
+};
+
+namespace Fichero_Edit {
+// The record entry of a master: the master's own when it declares one, else
+// the generic record form.  False unless the table is open in browse state;
+// the start-up guard; a record for Show and Edit; a master that is not
+// maintained opens only to show; the rights of the mode; True when the form
+// closed with Save.
+bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo);
+// Shows the record of a code (padded to the width, sought on COD of the
+// table, which stays on it).  False for a blank or unknown code.
+bool AbrirCodigo(const TMaestro& Maestro, const QString& Codigo);
+} // namespace Fichero_Edit
+
+} // namespace talvex

@@ -1,0 +1,23 @@
+#include "masters_common/Maestro_Formas.h"
+
+#include "store/Global_Ajustes.h"
+
+#include <QLabel>
+
+namespace talvex::MaestroFormas {
+
+QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(texto);
+    return l;
+}
+
+void Hint(QWidget* control, const QString& texto)
+{
+    control->setToolTip(Global::Glo_MostrarHints ? texto : QString());
+}
+
+} // namespace talvex::MaestroFormas

@@ -1,0 +1,172 @@
+#include "masters_common/Maestro_Operaciones.h"
+
+#include "controls/General_Dialogs.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Undo.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
+#include "foundation/UiHooks.h"
+#include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Formas.h"
+#include "masters_common/Maestro_Reglas.h"
+#include "masters_common/Maestro_Usos.h"
+#include "platform/db/Field.h"
+#include "store/Global_Permisos.h"
+
+namespace talvex {
+
+namespace {
+
+using MaestroFormas::kCod;
+using MaestroFormas::kCodigo;
+
+GeneralApollo::TApolloTable2& principal(const TMaestro& m)
+{
+    GeneralApollo::TApolloTable2* t = m.TablaPrincipal();
+    General::AbortIf(!t || !t->Active());
+    return *t;
+}
+
+} // namespace
+
+void Maestro_CompruebaRequisitos(const std::vector<TMaestro_Requisito>& Requisitos, const db::TDataSet* Tabla)
+{
+    for (const TMaestro_Requisito& r : Requisitos) {
+        if (r.SoloAjeno)
+            Global::CompruebaPermisoSiAjeno(r.Permiso, Tabla);
+        else
+            Global::CompruebaPermiso(r.Permiso, false);
+    }
+}
+
+QStringList Maestro_BlobsCopia(const db::TDataSet* Tabla)
+{
+    static const char* const kBlobs[] = {"DIBBMP",     "DIBDWG",     "DIBINFO",    "IMG",
+                                         "PARAMETROS", "PROVEEDCON", "OPTIMIZCOR", "OFERTAS",
+                                         "ESTRUCTURA", "MATERIADDS", "CONCEPTOS"};
+    QStringList r;
+    for (const char* b : kBlobs)
+        if (Tabla && Tabla->FindField(QLatin1String(b)))
+            r << QLatin1String(b);
+    return r;
+}
+
+bool Maestro_Borrar(const TMaestro& Maestro)
+{
+    GeneralApollo::TApolloTable2& tabla = principal(Maestro);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
+    if (!Maestro.Escribe())
+        Global::OperacionNoDisponible();
+    Maestro_CompruebaRequisitos(Maestro_RequisitosBorrar(Maestro), &tabla);
+    const QString codigo = General::Str_TrimRight(tabla.FieldByName(kCodigo)->AsString());
+    const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro, codigo);
+    General::AbortMsgIf(!usos.Documentos.isEmpty(), QStringLiteral("No se puede borrar el registro: su código figura en ") +
+                                                        usos.Documentos.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
+        return false;
+    if (!usos.Otros.isEmpty() &&
+        !General::Msg_Confirm(QStringLiteral("El código figura en ") + usos.Otros.join(QStringLiteral(", ")) +
+                              QStringLiteral(", que lo seguirán teniendo.\n¿ Desea borrar el registro ?")))
+        return false;
+    const GeneralApollo::TCursorEspera cursor;
+    // The rows, the stamp and the record go together or not at all.
+    GeneralTable::TUndoScope todo;
+    if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle())
+        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro.Clave(codigo));
+    GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigo);
+    try {
+        const QString sello = Maestro.CampoSello();
+        if (!sello.isEmpty())
+            tabla.FieldByName(sello)->SetAsString(Global::UsuarioActual);
+        tabla.Post();
+    } catch (...) {
+        tabla.Cancel();
+        throw;
+    }
+    tabla.Delete();
+    todo.Commit();
+    return true;
+}
+
+void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QString& CodigoA)
+{
+    GeneralApollo::TApolloTable2& tabla = principal(Maestro);
+    db::TApolloTable* gemela = Maestro.TablaGemela();
+    General::AbortIf(!gemela || !gemela->Active());
+    const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(QStringLiteral("Copiando registro"), false);
+    General::AbortMsgIf(!GeneralApollo::Apollo_Busca(gemela, kCod, Maestro.Clave(CodigoDe)),
+                        QStringLiteral("No se encuentra el registro ") + General::Str_Trim(CodigoDe));
+    // The record and its rows go together or not at all.
+    GeneralTable::TUndoScope todo;
+    tabla.Append();
+    try {
+        GeneralTable::TablaRegistro_Copia(gemela, &tabla, {}, Maestro_BlobsCopia(&tabla));
+        tabla.FieldByName(kCodigo)->SetAsString(CodigoA);
+        tabla.Post();
+    } catch (...) {
+        tabla.Cancel();
+        throw;
+    }
+    GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle();
+    if (!detalle) {
+        todo.Commit();
+        return;
+    }
+    // The rows are read first: the new ones must not come under the twin's cursor.
+    db::TApolloTable* detalleGemela = detalle->TablaAux();
+    General::AbortIf(!detalleGemela || !detalleGemela->Active());
+    const QString clave = Maestro.Clave(CodigoDe);
+    std::vector<int> filas;
+    for (bool hay = GeneralApollo::Apollo_Busca(detalleGemela, kCod, clave); hay && !detalleGemela->Eof();
+         detalleGemela->Next()) {
+        if (!GeneralApollo::Apollo_ClaveEs(detalleGemela, clave))
+            break;
+        filas.push_back(detalleGemela->RecNo());
+    }
+    for (int fila : filas) {
+        detalleGemela->Go(fila);
+        detalle->Append();
+        try {
+            GeneralTable::TablaRegistro_Copia(detalleGemela, detalle, {}, {});
+            detalle->FieldByName(kCodigo)->SetAsString(CodigoA);
+            detalle->Post();
+        } catch (...) {
+            detalle->Cancel();
+            throw;
+        }
+    }
+    todo.Commit();
+}
+
+void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
+{
+    GeneralApollo::TApolloTable2& tabla = principal(Maestro);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
+    const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(QStringLiteral("Renombrando registro"), false);
+    const QString codigoDe = tabla.FieldByName(kCodigo)->AsString();
+    // The record and its rows take the new code together or not at all.
+    GeneralTable::TUndoScope todo;
+    GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigoDe);
+    try {
+        tabla.FieldByName(kCodigo)->SetAsString(CodigoA);
+        tabla.Post();
+    } catch (...) {
+        tabla.Cancel();
+        throw;
+    }
+    if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle()) {
+        const GeneralApollo::TCursorEspera cursor;
+        detalle->DisableControls();
+        try {
+            GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro.Clave(codigoDe), kCodigo, {CodigoA}, true);
+        } catch (...) {
+            detalle->EnableControls();
+            throw;
+        }
+        detalle->EnableControls();
+    }
+    todo.Commit();
+}
+
+} // namespace talvex

@@ -1,0 +1,42 @@
+#pragma once
+// What the browse forms do to records, each routine checking its own rights
+// where it runs (a key, a button or a direct call end alike): delete, copy
+// under a new code and change of code, each carrying the per-finish rows
+// and all or nothing.
+#include <QString>
+#include <vector>
+
+namespace db {
+class TDataSet;
+}
+
+namespace talvex {
+
+class TMaestro;
+struct TMaestro_Requisito;
+
+// "No tiene permiso para la operación." unless every right is held (a
+// SoloAjeno right only for a record another user stamped, or none stamped).
+void Maestro_CompruebaRequisitos(const std::vector<TMaestro_Requisito>& Requisitos, const db::TDataSet* Tabla);
+
+// Deletes the master table's current record (BorrarRegistro): silent abort
+// off a valid record or for a master that is not maintained; rights; the
+// uses of its code (refused when a journal header holds it, else named in a
+// question); "¿ Está seguro de borrar el registro ?"; the per-finish rows,
+// then the record stamped with the deleting user.  False when the user said
+// No.
+bool Maestro_Borrar(const TMaestro& Maestro);
+
+// The copy: appends a copy of the record of CodigoDe (every field, blobs as
+// raw bytes, the stamp kept) under CodigoA, with its per-finish rows.  The
+// master table is left on the new record.  Rights and the new code are the
+// dialog's to check (Dlg_CopiarEnFichero).
+void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QString& CodigoA);
+// The change of code of the current record to CodigoA, moving its rows; the
+// table stays on the record.
+void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA);
+
+// The blob fields the copy takes as raw bytes, those the table has.
+QStringList Maestro_BlobsCopia(const db::TDataSet* Tabla);
+
+} // namespace talvex

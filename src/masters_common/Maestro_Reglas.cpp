@@ -1,0 +1,151 @@
+#include "masters_common/Maestro_Reglas.h"
+
+#include "foundation/General_Text.h"
+#include "masters_common/Maestro.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace talvex {
+
+using namespace General;
+
+bool Maestro_ModoBrowseValido(const TMaestro& Maestro, TTableEditMode Modo)
+{
+    if (Maestro.Clase == mcl_SoloConsulta)
+        return Modo == tem_SelectOne;
+    return Modo == tem_SelectOne || Modo == tem_Edit;
+}
+
+TMaestro_Botones Maestro_Botones(const TMaestro& Maestro, TTableEditMode Modo, const TMaestro_Permiso& Permiso)
+{
+    const auto tiene = [&](int n) {
+        const int d = Maestro.Derecho(n);
+        return d < 0 || Permiso(d);
+    };
+    TMaestro_Botones b;
+    b.Show = Maestro.BotonMostrar && Maestro.TieneFicha() && tiene(5);
+    if (!Maestro.Escribe())
+        return b;
+    b.Add = tiene(1);
+    b.Edit = tiene(2);
+    b.Delete = tiene(4);
+    if (Maestro.CopiaRenombra != Datos::dateUnknow) {
+        b.Copia = tiene(1);
+        b.Renombra = tiene(2) && Modo == tem_Edit;
+    }
+    return b;
+}
+
+int Maestro_OrdenInicial(const TMaestro& Maestro, TTableEditMode Modo, int Guardado)
+{
+    if (Modo != tem_Edit || !Maestro.Orden)
+        return 0;
+    return std::clamp(Guardado, 0, std::max(0, int(Maestro.Indices.size()) - 1));
+}
+
+QString Maestro_Titulo(const TMaestro& Maestro, TTableEditMode Modo)
+{
+    return Maestro.Titulos.at(size_t(std::clamp(int(Modo), 0, 3)));
+}
+
+QString Maestro_CaptionFicha(const TMaestro& Maestro, TRecordEditMode Modo)
+{
+    return Maestro.CaptionsFicha.at(size_t(std::clamp(int(Modo), 0, 2)));
+}
+
+std::vector<TMaestro_Requisito> Maestro_RequisitosFicha(const TMaestro& Maestro, TRecordEditMode Modo)
+{
+    if (Maestro.Permiso < 0)
+        return {};
+    switch (Modo) {
+    case rem_Add: return {{Maestro.Derecho(1), false}};
+    case rem_Edit: return {{Maestro.Derecho(2), false}, {Maestro.Derecho(3), true}};
+    case rem_Show: return {{Maestro.Derecho(5), false}};
+    }
+    return {};
+}
+
+std::vector<TMaestro_Requisito> Maestro_RequisitosBorrar(const TMaestro& Maestro)
+{
+    if (Maestro.Permiso < 0)
+        return {};
+    return {{Maestro.Derecho(4), false}, {Maestro.Derecho(3), true}};
+}
+
+std::vector<TMaestro_Requisito> Maestro_RequisitosCopiar(const TMaestro& Maestro)
+{
+    if (Maestro.Permiso < 0)
+        return {};
+    return {{Maestro.Derecho(1), false}};
+}
+
+std::vector<TMaestro_Requisito> Maestro_RequisitosRenombrar(const TMaestro& Maestro)
+{
+    return Maestro_RequisitosFicha(Maestro, rem_Edit);
+}
+
+bool Maestro_CodigoNuevoValido(const QString& Nuevo, const QString& Viejo, int Ancho,
+                               const std::function<bool(const QString&)>& Existe)
+{
+    if (Nuevo.isEmpty() || Nuevo.size() > Ancho)
+        return false;
+    if (Nuevo != Str_Trim(Nuevo))
+        return false;
+    if (Nuevo == Str_TrimRight(Viejo))
+        return false;
+    return !Existe(Str_PadRight(Nuevo, Ancho));
+}
+
+QString Maestro_CodigoReferencia(const QString& Codigo, int Ancho, bool CerosIzquierda)
+{
+    const QString c = Str_Trim(Codigo);
+    if (CerosIzquierda && !c.isEmpty() && c.size() < Ancho)
+        return c.rightJustified(Ancho, QLatin1Char('0'));
+    return c;
+}
+
+QString Maestro_VBStr(bool Varios, bool Bicolor)
+{
+    return QString(Varios ? QLatin1Char('V') : QLatin1Char(' ')) + (Bicolor ? QLatin1Char('B') : QLatin1Char(' '));
+}
+
+} // namespace talvex
+
+namespace talvex {
+
+bool Maestro_LeeNumero(const QString& Texto, double& Valor)
+{
+    QString t;
+    for (QChar c : Texto) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('.'))
+            continue;
+        t += c == QLatin1Char(',') ? QLatin1Char('.') : c;
+    }
+    if (t.isEmpty()) {
+        Valor = 0;
+        return true;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    Valor = v;
+    return true;
+}
+
+QString Maestro_TextoNumero(double Valor, int Decimales)
+{
+    QString t = QString::number(Valor, 'f', std::max(0, Decimales));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace talvex

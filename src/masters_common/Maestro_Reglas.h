@@ -1,0 +1,74 @@
+#pragma once
+// The rules of the master forms as pure functions over a declaration, a
+// mode and the user's rights: which grid buttons are offered, the order a
+// browse starts in, titles and captions, the rights a record entry needs,
+// the checks of a new code and of a looked-up code.  No widgets.
+#include "foundation/General_Types.h"
+
+#include <QString>
+#include <functional>
+
+namespace talvex {
+
+class TMaestro;
+
+// Whether the user holds a right.
+using TMaestro_Permiso = std::function<bool(int Numero)>;
+
+// The grid buttons a browse form enables (exit, OK, navigation and order
+// always are).  Show needs a record form; the grid itself then limits each
+// button to the modes and records where it makes sense.
+struct TMaestro_Botones {
+    bool Show = false, Edit = false, Add = false, Delete = false, Copia = false, Renombra = false;
+    bool operator==(const TMaestro_Botones&) const = default;
+};
+TMaestro_Botones Maestro_Botones(const TMaestro& Maestro, General::TTableEditMode Modo,
+                                 const TMaestro_Permiso& Permiso);
+
+// Whether the browse entry opens in that mode at all.
+bool Maestro_ModoBrowseValido(const TMaestro& Maestro, General::TTableEditMode Modo);
+
+// The order a browse starts in: the saved one limited to the index list in
+// tem_Edit, else 0 (by code).
+int Maestro_OrdenInicial(const TMaestro& Maestro, General::TTableEditMode Modo, int Guardado);
+
+QString Maestro_Titulo(const TMaestro& Maestro, General::TTableEditMode Modo);
+QString Maestro_CaptionFicha(const TMaestro& Maestro, General::TRecordEditMode Modo);
+
+// The rights a record entry checks, in order: each is a right number and
+// whether it applies only to another user's record (B+3).
+struct TMaestro_Requisito {
+    int Permiso;
+    bool SoloAjeno;
+    bool operator==(const TMaestro_Requisito&) const = default;
+};
+std::vector<TMaestro_Requisito> Maestro_RequisitosFicha(const TMaestro& Maestro, General::TRecordEditMode Modo);
+// Delete (B+4, and B+3 for another user's record), copy (B+1), change of
+// code (B+2, and B+3).
+std::vector<TMaestro_Requisito> Maestro_RequisitosBorrar(const TMaestro& Maestro);
+std::vector<TMaestro_Requisito> Maestro_RequisitosCopiar(const TMaestro& Maestro);
+std::vector<TMaestro_Requisito> Maestro_RequisitosRenombrar(const TMaestro& Maestro);
+
+// A new code typed into the copy or change-code dialog is accepted when it
+// is not empty, has no leading or trailing blanks, differs from the old code
+// and no record has it (Existe is asked with the code padded to the width).
+bool Maestro_CodigoNuevoValido(const QString& Nuevo, const QString& Viejo, int Ancho,
+                               const std::function<bool(const QString& Clave)>& Existe);
+
+// A looked-up code as it is stored: trimmed; with CerosIzquierda a shorter
+// non-blank code is left-padded with "0" to the width.
+QString Maestro_CodigoReferencia(const QString& Codigo, int Ancho, bool CerosIzquierda);
+
+// The finishes' "VB" column: "V" or a blank, then "B" or a blank.
+QString Maestro_VBStr(bool Varios, bool Bicolor);
+
+} // namespace talvex
+
+namespace talvex {
+// A number as the user types it: blanks and "." dropped, "," the decimal
+// point; an empty text is 0.  False for anything else.
+bool Maestro_LeeNumero(const QString& Texto, double& Valor);
+// The text of a number for editing: "," as the decimal point, no grouping,
+// no trailing zeros.
+QString Maestro_TextoNumero(double Valor, int Decimales);
+} // namespace talvex

@@ -1,0 +1,137 @@
+#include "masters_common/Maestro_Usos.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Saved.h"
+#include "foundation/General_Text.h"
+#include "masters_common/Maestro.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+
+#include <array>
+
+namespace talvex {
+
+namespace {
+
+using namespace Global;
+
+constexpr const char* kSinTag = "";
+
+// The four journal headers hold customers, payment terms, VAT types and the
+// labour operator by code.
+std::vector<TMaestro_Uso> cabeceras(const char* campo, const char* tag)
+{
+    return {{&TData::PresupueAUX, campo, tag, true, "Presupuestos"},
+            {&TData::PedidosAUX, campo, tag, true, "Pedidos"},
+            {&TData::AlbaraneAUX, campo, tag, true, "Albaranes"},
+            {&TData::FacturasAUX, campo, tag, true, "Facturas"}};
+}
+
+std::vector<TMaestro_Uso> lineas(const char* campo)
+{
+    return {{&TData::Presupu1AUX, campo, kSinTag, false, "Líneas de presupuestos"},
+            {&TData::Pedidos1AUX, campo, kSinTag, false, "Líneas de pedidos"},
+            {&TData::Albaran1AUX, campo, kSinTag, false, "Líneas de albaranes"},
+            {&TData::Factura1AUX, campo, kSinTag, false, "Líneas de facturas"}};
+}
+
+std::vector<TMaestro_Uso> une(std::initializer_list<std::vector<TMaestro_Uso>> partes)
+{
+    std::vector<TMaestro_Uso> r;
+    for (const auto& p : partes)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
+{
+    std::array<std::vector<TMaestro_Uso>, fm_Cuantos> u;
+    u[fm_Clientes] = cabeceras("CLIENTE", "CLI");
+    u[fm_FormasPago] = une({cabeceras("FORMAPAGO", kSinTag),
+                            {{&TData::ClientesAUX, "FORMAPAGO", kSinTag, false, "Clientes"},
+                             {&TData::ProveedoAUX, "FORMAPAGO", kSinTag, false, "Proveedores"},
+                             {&TData::ConfigurAUX, "FORMAPAGO", kSinTag, false, "Configuración"}}});
+    u[fm_TiposIva] = une({cabeceras("TIPOIVA", kSinTag),
+                          {{&TData::ClientesAUX, "TIPOIVA", kSinTag, false, "Clientes"},
+                           {&TData::ProveedoAUX, "TIPOIVA", kSinTag, false, "Proveedores"},
+                           {&TData::ConfigurAUX, "TIPOIVA", kSinTag, false, "Configuración"}}});
+    u[fm_Operarios] = une({cabeceras("MANOCOPE", kSinTag), lineas("MANOCOPE"),
+                           {{&TData::ConfigurAUX, "MANOCOPE", kSinTag, false, "Configuración"}}});
+    u[fm_Paises] = {{&TData::ClientesAUX, "PAIS", kSinTag, false, "Clientes"},
+                    {&TData::ProveedoAUX, "PAIS", kSinTag, false, "Proveedores"},
+                    {&TData::ConfigurAUX, "EMPPAIS", kSinTag, false, "Configuración"}};
+    const auto articulos = [](const char* campo) -> std::vector<TMaestro_Uso> {
+        return {{&TData::SeriesAUX, campo, kSinTag, false, "Series"},
+                {&TData::PerfilesAUX, campo, kSinTag, false, "Perfiles"},
+                {&TData::AccesoriAUX, campo, kSinTag, false, "Accesorios"},
+                {&TData::PanelesAUX, campo, kSinTag, false, "Paneles"},
+                {&TData::CajonesAUX, campo, kSinTag, false, "Cajones"},
+                {&TData::BarrotilAUX, campo, kSinTag, false, "Barrotillos"},
+                {&TData::MateLibrAUX, campo, kSinTag, false, "Materiales libres"}};
+    };
+    u[fm_Proveedores] = articulos("PROVEEDOR");
+    std::vector<TMaestro_Uso> reagrupa = articulos("REAGRUPAMI");
+    reagrupa.erase(reagrupa.begin());   // series have no regrouping
+    reagrupa.push_back({&TData::ConceptoAUX, "REAGRUPAMI", kSinTag, false, "Conceptos"});
+    u[fm_Reagrupamientos] = une({reagrupa, lineas("CONCEPREAG")});
+    u[fm_Series] = une({{{&TData::PerfilesAUX, "SERIE", "SERCOD", false, "Perfiles"},
+                         {&TData::EstructuAUX, "SERIE", "SERCOD", false, "Estructuras"}},
+                        lineas("SERIE")});
+    u[fm_Conceptos] = lineas("CONCEPCODI");
+    u[fm_Vidrios] = une({{{&TData::EstructuAUX, "VIDRIO", kSinTag, false, "Estructuras"},
+                          {&TData::ConfigurAUX, "VIDRIO", kSinTag, false, "Configuración"}},
+                         lineas("VIDRIO")});
+    u[fm_VidriosFam] = {{&TData::VidriosAUX, "FAMILIA", "FAMCOD", false, "Vidrios"}};
+    u[fm_Estructuras] = lineas("ESTRUCTU");
+    u[fm_TablasJunquillos] = {{&TData::PerfilesAUX, "TABJUNQCOD", kSinTag, false, "Perfiles"}};
+    u[fm_Accesorios] = {{&TData::AccesoriAUX, "OFERTPACOD", kSinTag, false, "Accesorios"},
+                        {&TData::AccesoriAUX, "OFERTUDCO1", kSinTag, false, "Accesorios"},
+                        {&TData::AccesoriAUX, "OFERTUDCO2", kSinTag, false, "Accesorios"}};
+    return u;
+}
+
+// Whether the twin holds Codigo in the field; it is sought on the tag when
+// there is one, else read through.
+bool contiene(db::TApolloTable* t, const TMaestro_Uso& uso, const QString& codigo)
+{
+    const db::TField* f = t->FindField(QLatin1String(uso.Campo));
+    if (!f)
+        return false;
+    GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
+    if (*uso.Tag)
+        return GeneralApollo::Apollo_Busca(t, QLatin1String(uso.Tag), General::Str_PadRight(codigo, f->Size()));
+    t->SetIndexName(QString());
+    for (t->First(); !t->Eof(); t->Next())
+        if (General::Str_TrimRight(f->AsString()) == codigo)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const std::vector<TMaestro_Uso>& Maestro_TablaUsos(TFicheroMaestro Fichero)
+{
+    static const auto usos = construyeUsos();
+    static const std::vector<TMaestro_Uso> ninguno;
+    return Fichero >= 0 && Fichero < fm_Cuantos ? usos[size_t(Fichero)] : ninguno;
+}
+
+TMaestro_Usos Maestro_BuscaUsos(const TMaestro& Maestro, const QString& Codigo)
+{
+    TMaestro_Usos r;
+    const QString codigo = General::Str_Trim(Codigo);
+    if (!Data || codigo.isEmpty())
+        return r;
+    for (const TMaestro_Uso& uso : Maestro_TablaUsos(Maestro.Fichero)) {
+        db::TApolloTable* t = &(Data->*uso.Tabla);
+        const QString texto = QString::fromUtf8(uso.Texto);
+        QStringList& lista = uso.Documento ? r.Documentos : r.Otros;
+        if (!t->Active() || lista.contains(texto))
+            continue;
+        if (contiene(t, uso, codigo))
+            lista << texto;
+    }
+    return r;
+}
+
+} // namespace talvex

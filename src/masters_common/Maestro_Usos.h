@@ -1,0 +1,42 @@
+#pragma once
+// Where a master's code is used: the code fields of other tables that hold
+// it, sought by a tag that starts with the field where there is one.  A use
+// in a journal header refuses a delete or a change of code (the header keeps
+// nothing of the record but its code); other uses are named in a question.
+#include "store/Global_Lookups.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TData;
+
+namespace db {
+class TApolloTable;
+}
+
+namespace talvex {
+
+class TMaestro;
+
+struct TMaestro_Uso {
+    db::TApolloTable TData::*Tabla;   // the twin of the table that refers (searching never moves the main one)
+    const char* Campo;
+    const char* Tag;                  // a tag whose key starts with Campo; "": the table is read through
+    bool Documento;                   // a journal header
+    const char* Texto;                // how the use is named: "Presupuestos"
+};
+
+// The uses of a master's code (empty for a master no field refers to).
+const std::vector<TMaestro_Uso>& Maestro_TablaUsos(Global::TFicheroMaestro Fichero);
+
+struct TMaestro_Usos {
+    QStringList Documentos;   // texts of the journal headers that hold the code
+    QStringList Otros;        // texts of the other tables that hold it
+    bool Vacio() const { return Documentos.isEmpty() && Otros.isEmpty(); }
+};
+// The open tables that hold Codigo (trimmed; compared with the field's value
+// without its trailing blanks).  Each twin's order and position are put back.
+TMaestro_Usos Maestro_BuscaUsos(const TMaestro& Maestro, const QString& Codigo);
+
+} // namespace talvex

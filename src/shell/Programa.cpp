@@ -1,0 +1,126 @@
+#include "shell/Programa.h"
+
+#include "controls/Application.h"
+#include "controls/FormRuntime.h"
+#include "controls/General_Dialogs.h"
+#include "controls/General_FormScale.h"
+#include "foundation/Global_Idioma.h"
+#include "foundation/General_System.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
+#include "platform/base/ProgramLog.h"
+#include "shell/Dlg_PrimerInicio.h"
+#include "shell/Dlg_Splash.h"
+#include "shell/Main.h"
+#include "shell/Shell_Hooks.h"
+#include "store/Data.h"
+#include "store/Datos_Configuracion.h"
+#include "store/Global_Carpetas.h"
+#include "store/PrimerInicio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace talvex::Programa {
+
+namespace {
+
+int falla(const QString& causa)
+{
+    ProgramLog::write(QStringLiteral("El programa termina sin iniciarse: ") + causa);
+    QString linea = QStringLiteral("talvex: ") + causa;
+    if (QFileInfo::exists(Shell::FicheroIncidencias()))
+        linea += QStringLiteral(" (incidencias en %1)").arg(Shell::FicheroIncidencias());
+    std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
+    return kSalidaFallo;
+}
+
+} // namespace
+
+const char* Uso()
+{
+    return "Uso: talvex [ACTUALIZAR]\n"
+           "\n"
+           "Presupuestos y gestión de carpintería de aluminio y PVC.  Abre la carpeta de\n"
+           "datos de la variable TALVEX_DATOS o, sin ella, ~/.local/share/talvex; en una\n"
+           "carpeta nueva, el primer inicio crea las tablas (vacías o con el catálogo de\n"
+           "demostración) y pide la clave del superusuario (SUPER).\n"
+           "\n"
+           "  ACTUALIZAR  actualiza los datos a esta versión y termina (lo usa el\n"
+           "              instalador); cualquier otro argumento es un error en parámetros\n"
+           "  --help      esta ayuda\n"
+           "\n"
+           "Necesita una sesión gráfica.  Sin ella, xvfb-run -a talvex lo abre en una\n"
+           "pantalla virtual (no se ve; scripts/screenshots.sh toma fotos de sus ventanas).\n"
+           "Las incidencias (errores, entradas fallidas, tablas reparadas) se anotan con\n"
+           "fecha y hora en Logs/Incidencias.txt de la carpeta de datos.\n"
+           "\n"
+           "Códigos de salida: 0 el programa se ha cerrado; 1 no se ha podido iniciar (el\n"
+           "mensaje y el registro de incidencias dicen por qué).\n";
+}
+
+bool PideAyuda(const QStringList& Argumentos)
+{
+    return Argumentos.size() == 1
+           && (Argumentos.first() == QLatin1String("--help") || Argumentos.first() == QLatin1String("-h"));
+}
+
+int Ejecuta(const QStringList& Argumentos, const QString& Programa)
+{
+    General::Initialize();
+    QApplication::setApplicationName(QStringLiteral("Carpinteria KORVA"));
+    Shell::InstallRegistroIncidencias();
+    Guard::setReporter(std::make_shared<MessageBoxReporter>());
+    General::Dialogs_InstallUiHooks();
+    Shell::InstallFiltrosHooks();
+    Shell::InstallAvisosCalculoHook();
+    Shell::InstallMaestros();
+    General::Form_SetDesignSize(1024, 768);
+
+    bool iniciado = false;
+    int resultado = kSalidaNormal;
+    // An exception that reaches here ends the program.
+    try {
+        // A path that is no folder is refused before anything is shown or asked.
+        PrimerInicio::CompruebaCarpeta(Global::CarpetaDatos());
+        Dlg_Splash::Mostrar();
+        Dlg_Splash::Estado(QStringLiteral("Leyendo configuracion .INI"));
+        const QString ini = QDir(Global::CarpetaPrograma()).filePath(QStringLiteral("TALVEX.INI"));
+        Datos_Configuracion::Configuracion->LoadFrom_IniFile(ini);
+
+        TData data(Global::CarpetaDatos());
+        data.SetClavePerfiles(TData::ClavePerfilesDeIni(ini));
+        if (PrimerInicio::CarpetaNueva(data)) {
+            Dlg_Splash::Ocultar();
+            bool hecho = false;
+            if (!Guard::run([&] { hecho = PrimerInicio_Ejecuta(data); }) || !hecho)
+                return falla(QStringLiteral("no se ha completado el primer inicio de la carpeta de datos ") +
+                             data.CarpetaDatos());
+            Dlg_Splash::Mostrar();
+        }
+
+        Dlg_Splash::Estado(QStringLiteral("Cargando idioma"));
+        Global::CargarIdioma();
+
+        Dlg_Splash::Estado(QStringLiteral("Cargando formularios"));
+        TMainForm window(data);
+        FormRuntime::SetMainForm(&window);
+        window.show();
+        QTimer::singleShot(0, &window, [&] { iniciado = window.MainForm_OnShow(Argumentos, Programa); });
+        resultado = QApplication::exec();
+        FormRuntime::SetMainForm(nullptr);
+    } catch (...) {
+        Dlg_Splash::Ocultar();
+        FormRuntime::SetMainForm(nullptr);
+        Guard::reportCurrentException();
+        return falla(QStringLiteral("error al iniciar el programa"));
+    }
+    if (!iniciado)
+        return falla(QStringLiteral("no se ha completado el inicio del programa"));
+    return resultado;
+}
+
+} // namespace talvex::Programa

@@ -1,0 +1,142 @@
+#pragma once
+// The check every window of the program passes: opened on a small screen
+// (1366 x 768 and 1280 x 1024, each with a 40-pixel panel, and a window frame
+// of a 30-pixel title bar and 4-pixel borders), its frame lies inside the
+// screen's available area, the buttons that close it are wholly visible, and
+// no other button outside a scrolling page is cut.  A form library adds its
+// forms as rows of a table: the window's objectName and how the program opens
+// it; the check answers every modal form with Cancel.
+#include "ControlsTestSupport.h"
+#include "controls/FormFit.h"
+#include "controls/General_FormScale.h"
+#include "controls/MyButton.h"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace talvex::test {
+
+struct FitScreen {
+    const char* Name;
+    QRect WorkArea;
+};
+inline const FitScreen kFitScreens[] = {
+    {"1366x768", QRect(0, 0, 1366, 768 - 40)},
+    {"1280x1024", QRect(0, 0, 1280, 1024 - 40)},
+};
+inline const QMargins kFitFrame(4, 30, 4, 4);
+
+struct FormFitCase {
+    const char* Name;            // objectName of the window checked
+    std::function<void()> Open;  // opens it as the program does
+};
+
+// Checks the windows it is given against one screen; as the modal runner it
+// checks each form it runs and cancels it.
+class FitCheck : public ModalRunner {
+public:
+    explicit FitCheck(const FitScreen& screen) : FScreen(screen) {}
+
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        Check(form);
+        form.SetModalResult(mrCancel);
+        form.hide();
+        return mrCancel;
+    }
+
+    void Check(QWidget& w)
+    {
+        Seen << w.objectName();
+        const QString where = w.objectName() + QStringLiteral(" on ") + QLatin1String(FScreen.Name) + QStringLiteral(": ");
+        const QRect frame = w.geometry().marginsAdded(kFitFrame);
+        if (!FScreen.WorkArea.contains(frame))
+            Failures << where + QStringLiteral("frame %1,%2 %3x%4 outside the work area")
+                                    .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        for (QWidget* b : w.findChildren<QWidget*>()) {
+            if (b->window() != &w || !b->isVisible() || !(qobject_cast<TMyButton*>(b) || qobject_cast<QAbstractButton*>(b)))
+                continue;
+            const QRect inForm(b->mapTo(&w, QPoint(0, 0)), b->size());
+            if (closes(b)) {
+                if (b->visibleRegion().boundingRect() != b->rect() || !w.rect().contains(inForm))
+                    Failures << where + b->objectName() + QStringLiteral(" is not wholly visible");
+            } else if (!inScrollArea(b, &w) && !w.rect().contains(inForm)) {
+                Failures << where + b->objectName() + QStringLiteral(" lies outside the window");
+            }
+        }
+    }
+
+    QStringList Seen;
+    QStringList Failures;
+
+private:
+    static bool closes(QWidget* b)
+    {
+        auto* mine = qobject_cast<TMyButton*>(b);
+        return mine && (mine->ModalResult() != mrNone || mine->Default() || mine->Cancel());
+    }
+    static bool inScrollArea(QWidget* b, QWidget* window)
+    {
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QScrollArea*>(p))
+                return true;
+        return false;
+    }
+    FitScreen FScreen;
+};
+
+// The check for windows that are not modal forms (a case calls it on the
+// window it shows).
+inline FitCheck*& CurrentFitCheck()
+{
+    static FitCheck* check = nullptr;
+    return check;
+}
+inline QWidget* ShownWindow(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+inline void CheckShownWindow(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(CurrentFitCheck(), nullptr);
+    QApplication::processEvents();
+    CurrentFitCheck()->Check(*w);
+}
+
+// Every case on every screen.
+inline void ExpectFormsFit(const std::vector<FormFitCase>& cases)
+{
+    for (const FitScreen& screen : kFitScreens) {
+        General::Screen_SetWorkAreaOverride(screen.WorkArea);
+        FormRuntime::SetFrameMarginsOverride(kFitFrame);
+        for (const FormFitCase& c : cases) {
+            auto check = std::make_shared<FitCheck>(screen);
+            auto reporter = std::make_shared<RecordingReporter>();
+            auto oldRunner = FormRuntime::SetModalRunner(check);
+            auto oldReporter = Guard::setReporter(reporter);
+            CurrentFitCheck() = check.get();
+            Guard::run(c.Open);
+            CurrentFitCheck() = nullptr;
+            FormRuntime::SetModalRunner(oldRunner);
+            Guard::setReporter(oldReporter);
+            EXPECT_TRUE(check->Seen.contains(QLatin1String(c.Name)))
+                << c.Name << " was not shown on " << screen.Name << "; shown: "
+                << check->Seen.join(QStringLiteral(", ")).toStdString()
+                << "; reported: " << reporter->messages.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(check->Failures.isEmpty()) << check->Failures.join(QLatin1Char('\n')).toStdString();
+        }
+        FormRuntime::ResetFrameMarginsOverride();
+        General::Screen_SetWorkAreaOverride(QRect());
+    }
+}
+
+} // namespace talvex::test

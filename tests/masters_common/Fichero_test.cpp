@@ -1,0 +1,133 @@
+// The browse pattern: which calls open it, who is told what, the order it
+// starts in and keeps, the status line, and a choice left on the table and
+// on its twin, through a chooser of the store as the other forms use it.
+#include "MastersTestSupport.h"
+#include "../support/TestPrint.h"
+#include "controls/MyDbGrid.h"
+#include "demo/Demo_Codigos.h"
+#include "masters_common/Fichero.h"
+#include "masters_common/Maestro.h"
+
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace masterstest;
+
+namespace {
+
+struct Browse : ::testing::Test {
+    Carpeta c;
+    test::DialogScope d;
+    TData& data() { return *c.data; }
+    const TMaestro& cajones() { return Maestro_Basico(Global::fm_Cajones); }
+};
+
+} // namespace
+
+TEST_F(Browse, ModesStatesAndRightsThatKeepItShut)
+{
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Show));
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_SelectMultiple));
+    data().Cajones.Edit();
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
+    data().Cajones.Cancel();
+    Global::ProgramaIniciado = false;
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
+    Global::ProgramaIniciado = true;
+    EXPECT_TRUE(d.Reporter->messages.isEmpty());
+    // Without the open right: a chooser's call is silent, the menu's is told.
+    c.Entra(QStringLiteral("ANA"), Permisos({96, 97, 98, 99, 100}));
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_SelectOne));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty());
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
+    EXPECT_EQ(d.Reporter->messages, QStringList{"No tiene permiso para la operación."});
+    EXPECT_EQ(d.Runner->Runs, 0);
+    data().Cajones.CierraSiempre();
+    c.Entra(QStringLiteral("SUPER"), QString());
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
+    EXPECT_EQ(d.Runner->Runs, 0);
+}
+
+TEST_F(Browse, AChoiceIsLeftOnTheTableAndItsTwin)
+{
+    Demo::Alta(data().Cajones, {{"CODIGO", QStringLiteral("CAJ220")}, {"NOMBRE", QStringLiteral("Cajón 220")},
+                                {"OBSERVAC", QStringLiteral("Para huecos altos")}, {"USUARIO", QStringLiteral("ANA")}});
+    data().CajonesAUX.First();
+    QString usuario, info;
+    bool estado = false;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        // Typing searches by code; "CAJ2" stops on CAJ220.
+        QTest::keyClicks(g, QStringLiteral("caj2"));
+        usuario = test::Find<QLabel>(f, "PanelUltUsuario")->text();
+        info = test::Find<QLabel>(f, "PanelInfo")->text();
+        estado = test::Find<QWidget>(f, "PanelEstado")->isVisibleTo(&f);
+        QTest::keyClick(g, Qt::Key_Return);
+    });
+    QString codigo = QStringLiteral("CAJ1");
+    EXPECT_TRUE(Global::Cajones_Selecciona(&codigo));
+    EXPECT_EQ(codigo, QStringLiteral("CAJ220"));
+    EXPECT_EQ(Campo(data().Cajones, "CODIGO"), QStringLiteral("CAJ220"));
+    EXPECT_EQ(Campo(data().CajonesAUX, "CODIGO"), QStringLiteral("CAJ220"));
+    EXPECT_EQ(usuario, QStringLiteral(" ANA"));
+    EXPECT_EQ(info, QStringLiteral("Para huecos altos"));
+    EXPECT_TRUE(estado);
+}
+
+TEST_F(Browse, TheOrderIsKeptOnlyFromMaintenance)
+{
+    Global::Glo_FichCajonesOrden = 5;   // older settings may hold anything
+    int inicial = -1;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        inicial = g->IndexNo();
+        g->SetIndexNo(0);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
+    EXPECT_EQ(inicial, 1);
+    EXPECT_EQ(Global::Glo_FichCajonesOrden, 0);
+    Global::Glo_FichCajonesOrden = 1;
+    d.Then([&](TForm& f) {
+        test::Find<TMyDbGrid>(f, "Grid")->SetIndexNo(0);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_SelectOne));
+    EXPECT_EQ(Global::Glo_FichCajonesOrden, 1);
+}
+
+TEST_F(Browse, EveryChooserOpensABrowseForItsMaster)
+{
+    // The plain browse of a master whose forms are to come: code, name and
+    // its open right; it chooses and shows nothing else.
+    for (int i = 0; i < Global::fm_Cuantos; ++i) {
+        const auto f = Global::TFicheroMaestro(i);
+        if (f == Global::fm_Usuarios) {
+            EXPECT_FALSE(Global::AbrirFichero(f)) << "los usuarios son del programa";
+            continue;
+        }
+        ASSERT_TRUE(Global::AbrirFichero(f)) << i;
+        QString titulo;
+        QStringList habilitados;
+        d.Then([&](TForm& form) {
+            titulo = test::Find<QLabel>(form, "LabTitulo")->text();
+            for (const char* b : {"Button_Add", "Button_Edit", "Button_Delete", "Button_Show"})
+                if (test::Find<QToolButton>(form, b)->isEnabled())
+                    habilitados << QLatin1String(b);
+            form.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(Global::AbrirFichero(f)(General::tem_SelectOne)) << i;
+        EXPECT_TRUE(titulo.startsWith(Maestro_Basico(f).Titulos[General::tem_SelectOne])) << titulo.toStdString();
+        EXPECT_TRUE(habilitados.isEmpty()) << i << habilitados.join(' ').toStdString();
+    }
+    EXPECT_EQ(d.Runner->Runs, Global::fm_Cuantos - 1);
+    // A supplier chosen by a lookup: its code, nine digits.
+    d.Then([&](TForm& f) {
+        QTest::keyClicks(test::Find<TMyDbGrid>(f, "Grid"), QStringLiteral("000000003"));
+        QTest::keyClick(test::Find<TMyDbGrid>(f, "Grid"), Qt::Key_Return);
+    });
+    QString proveedor;
+    EXPECT_TRUE(Global::Proveedo_Selecciona(&proveedor));
+    EXPECT_EQ(proveedor, QStringLiteral("000000003"));
+}

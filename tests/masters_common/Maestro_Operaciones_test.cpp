@@ -1,0 +1,249 @@
+// Delete, copy and change of code on the demo folder: the rights each
+// routine checks where it runs, the per-finish rows carried along, blobs
+// copied raw, the uses of a code named or refusing, and the dialogs that
+// stay open on a code they cannot take.
+#include "MastersTestSupport.h"
+#include "../support/TestPrint.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Maestros.h"
+#include "masters_common/Dlg_CodigoNuevo.h"
+#include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Operaciones.h"
+#include "masters_common/Maestro_Usos.h"
+#include "platform/base/Exceptions.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace masterstest;
+
+namespace {
+
+const QString kSinPermiso = QStringLiteral("No tiene permiso para la operación.");
+
+struct Operaciones : ::testing::Test {
+    Carpeta c;
+    test::DialogScope d;
+    TData& data() { return *c.data; }
+
+    // The dialog's new code typed and Ok pressed; Abierto tells whether it stayed open.
+    void Teclea(const QString& codigo, bool* sigueAbierto = nullptr, bool cierraSiSigue = true)
+    {
+        d.Then([=](TForm& f) {
+            auto* e = test::Find<QLineEdit>(f, "EdCodigoA");
+            ASSERT_NE(e, nullptr);
+            e->setText(codigo);
+            f.SetModalResult(mrOk);
+            if (sigueAbierto)
+                *sigueAbierto = f.ModalResult() == mrNone;
+            if (f.ModalResult() == mrNone && cierraSiSigue)
+                f.SetModalResult(mrCancel);
+        });
+    }
+    QString MensajeLanzado(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const talvex::Exception& e) {
+            return e.isSilent() ? QStringLiteral("<silencio>") : e.message();
+        }
+        return QString();
+    }
+    // The stamp a deleted record was left with.
+    QString SelloBorrado(GeneralApollo::TApolloTable2& t, int registro)
+    {
+        GeneralApollo::Apollo_Env().SetDeleted(false);
+        t.Go(registro);
+        const QString sello = Campo(t, "USUARIO");
+        const bool borrado = t.Deleted();
+        GeneralApollo::Apollo_Env().SetDeleted(true);
+        return borrado ? sello : QStringLiteral("<no borrado>");
+    }
+};
+
+} // namespace
+
+TEST_F(Operaciones, DeleteChecksItsRightsWhereItRuns)
+{
+    const TMaestro& cajones = Maestro_Basico(Global::fm_Cajones);
+    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    // Without the delete right: refused, nothing asked.
+    c.Entra(QStringLiteral("ANA"), Permisos({95, 96, 97, 98, 100}));
+    EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(cajones); }), kSinPermiso);
+    // With it but the record was stamped by another user: the others' right too.
+    c.Entra(QStringLiteral("ANA"), Permisos({95, 99}));
+    EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(cajones); }), kSinPermiso);
+    EXPECT_EQ(d.Runner->Runs, 0);
+    EXPECT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+
+    // With both: asked; No keeps the record.
+    c.Entra(QStringLiteral("ANA"), Permisos({95, 98, 99}));
+    QString pregunta;
+    Responde(d, false, &pregunta);
+    EXPECT_FALSE(Maestro_Borrar(cajones));
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de borrar el registro ?"));
+    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    const int registro = data().Cajones.RecNo();
+    Responde(d, true);
+    EXPECT_TRUE(Maestro_Borrar(cajones));
+    EXPECT_FALSE(Busca(data().Cajones, Demo::kCajon, 13));
+    // The deleted record carries the deleting user's code.
+    EXPECT_EQ(SelloBorrado(data().Cajones, registro), QStringLiteral("ANA"));
+}
+
+TEST_F(Operaciones, DeleteOffARecordOrOfAShownMasterStopsSilently)
+{
+    TMaestro acabados = Maestro_Basico(Global::fm_Acabados);
+    acabados.Clase = mcl_SoloMostrar;
+    ASSERT_TRUE(Busca(data().Acabados, Demo::kAcabadoBlanco, 4));
+    EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(acabados); }), QStringLiteral("<silencio>"));
+    EXPECT_TRUE(Busca(data().Acabados, Demo::kAcabadoBlanco, 4));
+    // The demo has no glazing bars: no record to delete.
+    ASSERT_EQ(data().Barrotil.RecordCount(), 0);
+    EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(Maestro_Basico(Global::fm_Barrotillos)); }), QStringLiteral("<silencio>"));
+}
+
+TEST_F(Operaciones, DeleteTakesThePerFinishRowsAlong)
+{
+    ASSERT_TRUE(Busca(data().Paneles2, Demo::kPanel, 13));
+    ASSERT_TRUE(Busca(data().Paneles, Demo::kPanel, 13));
+    Responde(d, true);
+    EXPECT_TRUE(Maestro_Borrar(Maestro_Basico(Global::fm_Paneles)));
+    EXPECT_FALSE(Busca(data().Paneles, Demo::kPanel, 13));
+    EXPECT_FALSE(Busca(data().Paneles2, Demo::kPanel, 13));
+}
+
+TEST_F(Operaciones, AJournalHeaderHoldingTheCodeRefusesTheDeleteOtherUsesAreNamed)
+{
+    // A quote for a customer: the header keeps only the customer's code.
+    Demo::Alta(data().Presupue, {{"NUMERO", QStringLiteral("2027/00001")}, {"VERSION", 1},
+                                 {"CLIENTE", Demo::kClienteParticular}});
+    const TMaestro& clientes = Maestro_Basico(Global::fm_Clientes);
+    ASSERT_TRUE(Busca(data().Clientes, Demo::kClienteParticular, 9));
+    EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(clientes); }),
+              QStringLiteral("No se puede borrar el registro: su código figura en Presupuestos."));
+    EXPECT_EQ(d.Runner->Runs, 0);
+    EXPECT_TRUE(Busca(data().Clientes, Demo::kClienteParticular, 9));
+    // Another customer, in no document, goes after the usual question.
+    ASSERT_TRUE(Busca(data().Clientes, Demo::kClienteComunidad, 9));
+    Responde(d, true);
+    EXPECT_TRUE(Maestro_Borrar(clientes));
+
+    // A supplier of boxes, panels and accessories: named, then asked.
+    const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro_Basico(Global::fm_Proveedores), Demo::kProveedorHerrajes);
+    EXPECT_TRUE(usos.Documentos.isEmpty());
+    EXPECT_EQ(usos.Otros, (QStringList{"Accesorios", "Paneles", "Cajones"}));
+    ASSERT_TRUE(Busca(data().Proveedo, Demo::kProveedorHerrajes, 9));
+    QString segunda;
+    Responde(d, true);
+    Responde(d, false, &segunda);
+    EXPECT_FALSE(Maestro_Borrar(Maestro_Basico(Global::fm_Proveedores)));
+    EXPECT_EQ(segunda, QStringLiteral("El código figura en Accesorios, Paneles, Cajones, que lo seguirán teniendo.\n"
+                                      "¿ Desea borrar el registro ?"));
+    EXPECT_TRUE(Busca(data().Proveedo, Demo::kProveedorHerrajes, 9));
+}
+
+TEST_F(Operaciones, CopyAppendsTheRecordWithItsRowsAndRawBlobs)
+{
+    ASSERT_TRUE(Busca(data().Paneles, Demo::kPanel, 13));
+    const QStringList filasAntes = Volcado(data().Paneles2);
+    Teclea(QStringLiteral("PAN24B"));
+    EXPECT_TRUE(Dlg_CopiarEnFichero::Abrir(Datos::datePanel));
+    // The table stands on the copy; the source keeps its rows.
+    EXPECT_EQ(Campo(data().Paneles, "CODIGO"), QStringLiteral("PAN24B"));
+    EXPECT_EQ(Campo(data().Paneles, "NOMBRE"), QStringLiteral("Panel sándwich liso 24"));
+    EXPECT_EQ(Campo(data().Paneles, "USUARIO"), QStringLiteral("SUPER"));
+    const QStringList filasDespues = Volcado(data().Paneles2);
+    EXPECT_EQ(filasDespues.size(), filasAntes.size() + 4);
+    // Each row of the source once more under the new code, the rest equal.
+    QStringList copias, originales;
+    for (const QString& f : filasDespues)
+        if (f.section(QLatin1Char('|'), 0, 0).trimmed() == QStringLiteral("PAN24B"))
+            copias << f.section(QLatin1Char('|'), 1);
+    for (const QString& f : filasAntes)
+        if (f.section(QLatin1Char('|'), 0, 0).trimmed() == Demo::kPanel)
+            originales << f.section(QLatin1Char('|'), 1);
+    copias.sort();
+    originales.sort();
+    EXPECT_EQ(copias, originales);
+    EXPECT_EQ(originales.size(), 4);
+
+    // A catalogue structure: its structure blob comes over byte for byte.
+    ASSERT_TRUE(Busca(data().Estructu, QStringLiteral("V2H-CAJON"), 15));
+    const QByteArray blob = data().Estructu.FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes();
+    ASSERT_FALSE(blob.isEmpty());
+    Teclea(QStringLiteral("V2H-CAJON-2"));
+    EXPECT_TRUE(Dlg_CopiarEnFichero::Abrir(Datos::dateEstructura));
+    ASSERT_TRUE(Busca(data().Estructu, QStringLiteral("V2H-CAJON-2"), 15));
+    EXPECT_EQ(data().Estructu.FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes(), blob);
+}
+
+TEST_F(Operaciones, ChangeOfCodeMovesTheRows)
+{
+    ASSERT_TRUE(Busca(data().Paneles, Demo::kPanel, 13));
+    Teclea(QStringLiteral("PAN-NUEVO"));
+    EXPECT_TRUE(Dlg_ModificarCodigo::Abrir(Datos::datePanel));
+    EXPECT_EQ(Campo(data().Paneles, "CODIGO"), QStringLiteral("PAN-NUEVO"));
+    EXPECT_FALSE(Busca(data().Paneles, Demo::kPanel, 13));
+    EXPECT_FALSE(Busca(data().Paneles2, Demo::kPanel, 13));
+    int filas = 0;
+    for (bool hay = Busca(data().Paneles2, QStringLiteral("PAN-NUEVO"), 13);
+         hay && !data().Paneles2.Eof() && Campo(data().Paneles2, "CODIGO") == QStringLiteral("PAN-NUEVO");
+         data().Paneles2.Next())
+        ++filas;
+    EXPECT_EQ(filas, 4);
+}
+
+TEST_F(Operaciones, TheDialogsStayOpenOnACodeTheyCannotTake)
+{
+    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    const QStringList antes = Volcado(data().Cajones);
+    for (const char* codigo : {"", " CAJ200", "CAJ200 ", "CAJ180"}) {
+        bool abierto = false;
+        Teclea(QString::fromUtf8(codigo), &abierto);
+        EXPECT_FALSE(Dlg_CopiarEnFichero::Abrir(Datos::dateCajon)) << codigo;
+        EXPECT_TRUE(abierto) << codigo;
+    }
+    // A code that another box has.
+    Demo::Alta(data().Cajones, {{"CODIGO", QStringLiteral("OTRO")}, {"NOMBRE", QStringLiteral("Otro cajón")}});
+    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    bool abierto = false;
+    Teclea(QStringLiteral("OTRO"), &abierto);
+    EXPECT_FALSE(Dlg_ModificarCodigo::Abrir(Datos::dateCajon));
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    // A code longer than the width cannot be typed.
+    d.Then([](TForm& f) {
+        EXPECT_EQ(test::Find<QLineEdit>(f, "EdCodigoA")->maxLength(), 13);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Copiar cajón"));
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Dlg_CopiarEnFichero::Abrir(Datos::dateCajon));
+    EXPECT_FALSE(Dlg_CopiarEnFichero::Abrir(Datos::dateUnknow));
+}
+
+TEST_F(Operaciones, TheDialogsCheckTheRightsOfTheirMaster)
+{
+    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    c.Entra(QStringLiteral("ANA"), Permisos({95, 97, 98}));
+    EXPECT_FALSE(Dlg_CopiarEnFichero::Abrir(Datos::dateCajon));
+    c.Entra(QStringLiteral("ANA"), Permisos({95, 96, 97}));
+    // The box was stamped by SUPER: the others' right is needed to change its code.
+    EXPECT_FALSE(Dlg_ModificarCodigo::Abrir(Datos::dateCajon));
+    EXPECT_EQ(d.Runner->Runs, 0);
+    EXPECT_EQ(d.Reporter->messages, (QStringList{kSinPermiso, kSinPermiso}));
+    c.Entra(QStringLiteral("ANA"), Permisos({95, 96}));
+    Teclea(QStringLiteral("CAJ181"));
+    EXPECT_TRUE(Dlg_CopiarEnFichero::Abrir(Datos::dateCajon));
+}
+
+TEST_F(Operaciones, UsesInJournalHeadersAreSoughtByTheirTag)
+{
+    Demo::Alta(data().Facturas, {{"NUMERO", QStringLiteral("2027/00001")}, {"CLIENTE", Demo::kClienteVarios}});
+    Demo::Alta(data().Presupue, {{"NUMERO", QStringLiteral("2027/00002")}, {"VERSION", 1},
+                                 {"CLIENTE", Demo::kClienteVarios}});
+    const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro_Basico(Global::fm_Clientes), Demo::kClienteVarios);
+    EXPECT_EQ(usos.Documentos, (QStringList{"Presupuestos", "Facturas"}));
+    EXPECT_TRUE(Maestro_BuscaUsos(Maestro_Basico(Global::fm_Clientes), Demo::kClienteParticular).Vacio());
+}
