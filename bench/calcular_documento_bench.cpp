@@ -200,17 +200,26 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
 } // namespace
 
 // Level 0: the first fit alone, i.e. the calculation, costing and pricing;
-// level 1: three column-generation trials with greedy pricing.
+// level 1 (the default of a new folder): three column-generation trials with
+// greedy pricing. Wall-clock time, as the user waits for it; threads 0 is
+// the program's way (a group per core), threads 1 the groups one after
+// another. Goal: level 1 under a second. The higher levels take minutes
+// (level 8 about five): run them with --benchmark_filter.
+void nivelesCalculo(benchmark::internal::Benchmark* b)
+{
+    for (int nivel = 0; nivel <= 8; ++nivel)
+        b->Args({nivel, 0});
+    for (int nivel = 0; nivel <= 4; ++nivel)
+        b->Args({nivel, 1});
+}
 BENCHMARK(BM_CalcularPresupuestoDemo)
     ->ArgNames({"level", "threads"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({4, 1})
-    ->Args({4, 0})
-    ->Args({8, 1})
-    ->Args({8, 0})
+    ->Apply(nivelesCalculo)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {

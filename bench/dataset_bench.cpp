@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace db;
 
 namespace {
@@ -33,32 +35,53 @@ void fillLines(TClientDataSet& d, int rows, bool ordered = true)
     }
 }
 
-void BM_ClientDataSet_AppendOrdered(benchmark::State& state)
+double threadCpuMs()
 {
-    for (auto _ : state) {
-        TClientDataSet d;
-        fillLines(d, int(state.range(0)));
-        benchmark::DoNotOptimize(d.RecordCount());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
-// Three sizes a decade apart: the cost must grow as n log n at most (the
-// search alone: 12.5 times from 10 000 to 100 000 rows; the whole append,
-// fields and posts included, less), not as n².
-BENCHMARK(BM_ClientDataSet_AppendOrdered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The three sizes a decade apart in every iteration, in turns (forward, then
+// backward), each timed on this thread's CPU clock: a machine whose load
+// changes during the run slows all three alike, so the growth factors hold.
+// Counters: ms per size and the factors from 1 000 to 10 000 and from
+// 10 000 to 100 000 rows. Goal: n log n at most (the search alone grows 12.5
+// times from 10 000 to 100 000; the whole append, fields and posts included,
+// less), not n² (100 times).
+void appendScaling(benchmark::State& state, bool ordered)
+{
+    const int sizes[3] = {1000, 10000, 100000};
+    double ms[3] = {0, 0, 0};
+    bool forward = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int k = forward ? turn : 2 - turn;
+            const double t0 = threadCpuMs();
+            {
+                TClientDataSet d;
+                fillLines(d, sizes[k], ordered);
+                benchmark::DoNotOptimize(d.RecordCount());
+            }
+            ms[k] += threadCpuMs() - t0;
+        }
+        forward = !forward;
+    }
+    const double n = double(state.iterations());
+    state.counters["ms_1k"] = ms[0] / n;
+    state.counters["ms_10k"] = ms[1] / n;
+    state.counters["ms_100k"] = ms[2] / n;
+    state.counters["x_10k_1k"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+    state.counters["x_100k_10k"] = ms[1] > 0 ? ms[2] / ms[1] : 0;
+}
+
+void BM_ClientDataSet_AppendOrdered(benchmark::State& state) { appendScaling(state, true); }
+BENCHMARK(BM_ClientDataSet_AppendOrdered)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The same rows without an order: what the rows, fields and posts cost by
 // themselves, so that the ordered view's own share can be told apart.
-void BM_ClientDataSet_AppendUnordered(benchmark::State& state)
-{
-    for (auto _ : state) {
-        TClientDataSet d;
-        fillLines(d, int(state.range(0)), false);
-        benchmark::DoNotOptimize(d.RecordCount());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ClientDataSet_AppendUnordered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_ClientDataSet_AppendUnordered(benchmark::State& state) { appendScaling(state, false); }
+BENCHMARK(BM_ClientDataSet_AppendUnordered)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_ClientDataSet_Walk(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -30,17 +31,45 @@ std::string drawing(int n)
     return s + "0\nENDSEC\n0\nEOF\n";
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Three sizes a decade apart, all read in every iteration, in turns (forward,
+// then backward), each on this thread's CPU clock, so that a change of the
+// machine's load slows all three alike. Reading must stay linear (or
+// n log n): the factors x_10k_1k and x_100k_10k near 10, far from 100.
 void BM_ReadDxf(benchmark::State& state)
 {
-    const QByteArray bytes = QByteArray::fromStdString(drawing(static_cast<int>(state.range(0))));
+    const int sizes[3] = {1000, 10000, 100000};
+    QByteArray bytes[3];
+    for (int k = 0; k < 3; ++k)
+        bytes[k] = QByteArray::fromStdString(drawing(sizes[k]));
+    double ms[3] = {0, 0, 0};
+    bool forward = true;
     for (auto _ : state) {
-        Opendwgd::TAdModel model;
-        benchmark::DoNotOptimize(Opendwgd::ReadDxf(bytes, QString(), {}, model));
+        for (int turn = 0; turn < 3; ++turn) {
+            const int k = forward ? turn : 2 - turn;
+            const double t0 = threadCpuMs();
+            {
+                Opendwgd::TAdModel model;
+                benchmark::DoNotOptimize(Opendwgd::ReadDxf(bytes[k], QString(), {}, model));
+            }
+            ms[k] += threadCpuMs() - t0;
+        }
+        forward = !forward;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
+    const double n = double(state.iterations());
+    state.counters["ms_1k"] = ms[0] / n;
+    state.counters["ms_10k"] = ms[1] / n;
+    state.counters["ms_100k"] = ms[2] / n;
+    state.counters["x_10k_1k"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+    state.counters["x_100k_10k"] = ms[1] > 0 ? ms[2] / ms[1] : 0;
 }
-// Three sizes a decade apart: reading must stay linear (or n log n).
-BENCHMARK(BM_ReadDxf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_RenderBitmap(benchmark::State& state)
 {

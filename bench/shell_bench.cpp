@@ -2,9 +2,14 @@
 // documents with 100,000 lines in the journals.  Measured: the start-up
 // sequence (folders, table check, opening every table, the user count, the
 // log-in with its password check, the user's and the program's settings, the
-// catalogue models) and building the main window with its menu.  And the
-// program options form on the demo folder, from the menu's call to its first
-// paint on a 1366 x 768 screen (goal: under 150 ms).
+// catalogue models) and building the main window with its menu, in this
+// process (BM_ArranqueHastaVentanaPrincipal); the program itself from exec
+// to its main window ready (BM_ProcesoHastaVentanaPrincipal): the process
+// start, Qt and the X connection, the splash, the language, the same
+// sequence and the window, under an X server of its own (Xvfb) with the
+// log-in typed by xdotool as a user types it; and the program options form
+// on the demo folder, from the menu's call to its first paint on a
+// 1366 x 768 screen (goal: under 150 ms).
 #include "controls/FormRuntime.h"
 #include "controls/General_FormScale.h"
 #include "demo/Demo.h"
@@ -20,9 +25,17 @@
 #include "store/PrimerInicio.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -135,6 +148,148 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// --- The program as a process -------------------------------------------------
+
+double ahoraMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// An X server for the program's windows; its display (":N"), empty when
+// Xvfb could not start.
+class ServidorX {
+public:
+    ServidorX()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        // -displayfd 1: the server picks a free display and writes it on stdout.
+        FProceso.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x960x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!FProceso.waitForStarted(5000))
+            return;
+        for (int i = 0; i < 100 && !FProceso.canReadLine(); ++i)
+            FProceso.waitForReadyRead(100);
+        const QByteArray n = FProceso.readLine().trimmed();
+        if (!n.isEmpty())
+            FDisplay = QStringLiteral(":") + QString::fromLatin1(n);
+    }
+    ~ServidorX()
+    {
+        if (FProceso.state() != QProcess::NotRunning) {
+            FProceso.terminate();
+            if (!FProceso.waitForFinished(3000))
+                FProceso.kill();
+            FProceso.waitForFinished(3000);
+        }
+    }
+    const QString& Display() const { return FDisplay; }
+
+private:
+    QProcess FProceso;
+    QString FDisplay;
+};
+
+// xdotool on the display; its standard output.
+QByteArray xdotool(const QString& display, const QStringList& argumentos)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral("xdotool"), argumentos);
+    p.waitForFinished(10000);
+    return p.readAllStandardOutput().trimmed();
+}
+
+// Waits until a window whose name matches is shown; its id (empty after
+// SegundosMax or when the program ended).
+QByteArray esperaVentana(const QString& display, const QString& nombre, QProcess& programa, double SegundosMax)
+{
+    const double fin = ahoraMs() + SegundosMax * 1000;
+    while (ahoraMs() < fin && programa.state() == QProcess::Running) {
+        const QByteArray id =
+            xdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), nombre})
+                .split('\n')
+                .value(0);
+        if (!id.isEmpty())
+            return id;
+    }
+    return {};
+}
+
+// From exec to the main window ready: the start-up ends with the latest
+// changes shown (a TALVEX.rtf of today is new every time), so their window
+// marks the end. The log-in dialog's password is typed and confirmed as a
+// user does; the typing itself (xdotool) is not counted. Counters: ms to the
+// log-in dialog, ms from the log-in to the end. Each run is killed at the
+// end: nothing has been written to the tables by then.
+void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        state.SkipWithError("xdotool no está instalado (scripts/packages.txt)");
+        return;
+    }
+    const QString carpeta = carpetaDeTaller();
+    {
+        QFile rtf(QDir(carpeta).filePath(QStringLiteral("TALVEX.rtf")));
+        rtf.open(QIODevice::WriteOnly);
+        rtf.write("{\\rtf1\\ansi Cambios de la versi\\'f3n.\\par}");
+    }
+    ServidorX x;
+    if (x.Display().isEmpty()) {
+        state.SkipWithError("no se ha podido arrancar Xvfb");
+        return;
+    }
+    const QString talvex = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("talvex"));
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("DISPLAY"), x.Display());
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    entorno.insert(QStringLiteral("TALVEX_DATOS"), carpeta);
+    double hastaEntrada = 0, trasEntrada = 0;
+    for (auto _ : state) {
+        QProcess programa;
+        programa.setProcessEnvironment(entorno);
+        programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double t0 = ahoraMs();
+        programa.start(talvex, {});
+        programa.waitForStarted(10000);
+        const QByteArray entrada = esperaVentana(x.Display(), QStringLiteral("^Entrada al programa$"), programa, 60);
+        const double t1 = ahoraMs();
+        if (entrada.isEmpty()) {
+            qWarning() << "talvex:" << programa.state() << programa.exitCode() << programa.readAllStandardOutput()
+                       << xdotool(x.Display(), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
+            state.SkipWithError("no ha aparecido la entrada al programa");
+            programa.kill();
+            programa.waitForFinished(5000);
+            break;
+        }
+        xdotool(x.Display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(entrada)});
+        xdotool(x.Display(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), kClave});
+        xdotool(x.Display(), {QStringLiteral("key"), QStringLiteral("Return")});
+        const double t2 = ahoraMs();
+        const QByteArray fin = esperaVentana(x.Display(), QStringLiteral("cambios del programa$"), programa, 60);
+        const double t3 = ahoraMs();
+        programa.kill();
+        programa.waitForFinished(5000);
+        if (fin.isEmpty()) {
+            state.SkipWithError("la ventana principal no ha terminado de arrancar");
+            break;
+        }
+        hastaEntrada += t1 - t0;
+        trasEntrada += t3 - t2;
+        state.SetIterationTime((t1 - t0 + t3 - t2) / 1000);
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["hasta_entrada_ms"] = hastaEntrada / n;
+    state.counters["tras_entrada_ms"] = trasEntrada / n;
+}
+BENCHMARK(BM_ProcesoHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The password check alone (PBKDF2, 120,000 rounds): the share of the log-in.
 void BM_VerificaClave(benchmark::State& state)

@@ -3,7 +3,8 @@
 # menus, users master, program and user options, password change, about box,
 # latest changes, the journal browsers with their search and paid-amount
 # dialogs, splash, progress window, standard dialogs, report preview),
-# each a picture of the whole screen, taken under Xvfb for each screen size
+# each a picture of the whole screen, and a sheet of the element insertion
+# dialog's pictures (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and
 # 1280x1024).
 #   scripts/screenshots.sh [OUTPUT] [WIDTHxHEIGHT ...]

@@ -6,8 +6,9 @@
 // box, the latest changes, the splash, the progress window, the standard
 // dialogs, the masters' browses, record forms and dialogs, and the report
 // preview, the journal browsers with the example journals, their search and
-// paid-amount dialogs) as PNG files.  scripts/screenshots.sh runs it under
-// Xvfb, once per screen size.
+// paid-amount dialogs) as PNG files, and a sheet of the element insertion
+// dialog's pictures.  scripts/screenshots.sh runs it under Xvfb, once per
+// screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/Application.h"
@@ -42,6 +43,7 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "structure_display/Datos_Estructura_Imagenes.h"
 
 // The structure listing the report layer's tests print.
 #include "EstructurasPorSerie.h"
@@ -52,6 +54,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
@@ -203,6 +206,60 @@ private:
     }
 };
 
+// The element insertion dialog's pictures on one sheet: the fourteen forms,
+// then the openings of each sash kind, each with its number.
+void hojaImagenesInsercion()
+{
+    using namespace Datos;
+    namespace Img = Datos_Estructura_Imagenes;
+    const int kForma = 96, kGlifoW = 72, kGlifoH = 54, kMargen = 8, kTitulo = 18, kNumero = 14;
+    const TDatosEstructura_ElementoTipo tipos[] = {deetHojaCorredera, deetHojaAbisagrada, deetHojaOscilo,
+                                                   deetHojaPivotante, deetHojaVaiven};
+    const char* const nombres[] = {"Hoja corredera", "Hoja abisagrada", "Hoja oscilobatiente", "Hoja pivotante",
+                                   "Hoja vaiven"};
+    const int porFila = 12;
+    const int ancho = kMargen + porFila * (kGlifoW + kMargen);
+    int alto = kMargen + kTitulo + 2 * (kForma + kNumero + kMargen);
+    for (auto t : tipos)
+        alto += kTitulo + ((Img::AperturasOfrecidas(t) + porFila - 1) / porFila) * (kGlifoH + kNumero + kMargen);
+    QImage hoja(ancho, alto, QImage::Format_RGB32);
+    hoja.fill(Qt::lightGray);
+    QPainter p(&hoja);
+    p.setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    int y = kMargen;
+    auto titulo = [&](const QString& t) {
+        p.drawText(QRect(kMargen, y, ancho, kTitulo), Qt::AlignLeft | Qt::AlignVCenter, t);
+        y += kTitulo;
+    };
+    auto celda = [&](const QImage& img, int x, int yy, int n) {
+        p.drawImage(x, yy, img);
+        p.drawText(QRect(x, yy + img.height(), img.width(), kNumero), Qt::AlignCenter, QString::number(n));
+    };
+    titulo(QStringLiteral("Formas (ImagenesForma)"));
+    const int porFilaForma = (ancho - kMargen) / (kForma + kMargen);
+    for (int i = 0; i < Img::kFormasConImagen; ++i)
+        celda(Img::ImagenForma(TDatosEstructura_ElementoForma(deef_Relleno + i), kForma, kForma),
+              kMargen + (i % porFilaForma) * (kForma + kMargen), y + (i / porFilaForma) * (kForma + kNumero + kMargen),
+              i);
+    y += 2 * (kForma + kNumero + kMargen);
+    for (size_t k = 0; k < std::size(tipos); ++k) {
+        titulo(QString::fromLatin1(nombres[k]));
+        const int n = Img::AperturasOfrecidas(tipos[k]);
+        for (int a = 1; a <= n; ++a)
+            celda(Img::ImagenApertura(tipos[k], a, kGlifoW, kGlifoH),
+                  kMargen + ((a - 1) % porFila) * (kGlifoW + kMargen), y + ((a - 1) / porFila) * (kGlifoH + kNumero + kMargen),
+                  a);
+        y += ((n + porFila - 1) / porFila) * (kGlifoH + kNumero + kMargen);
+    }
+    p.end();
+    const QString f = QDir(salida).filePath(QStringLiteral("Insercion_Imagenes.png"));
+    if (!hoja.save(f, "PNG")) {
+        fallos << f;
+        return;
+    }
+    std::printf("%s\n", qPrintable(f));
+}
+
 void anyadeDatos(TData& data)
 {
     data.Usuarios.Abre();
@@ -287,6 +344,7 @@ int main(int argc, char** argv)
     auto informe = std::make_shared<RecordingReporter>();
     Guard::setReporter(informe);
 
+    hojaImagenesInsercion();
     bool hecho = false;
     Guard::run([&] {
         TData data(carpeta.path());

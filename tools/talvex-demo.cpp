@@ -2,6 +2,10 @@
 // catalogue (series, glass, accessories, customers, catalogue structures), as
 // talvex-init does for an empty one: the same arguments, password reading and
 // exit codes.  A failure leaves the folder without the files made so far.
+// The catalogue structures' previews are drawn into images without text,
+// which needs no GUI application: the tool stays a console program, whose
+// error output holds only its own messages (a GUI application started without
+// a session's runtime folder writes a warning there).
 #include "ToolsComun.h"
 #include "demo/Demo.h"
 

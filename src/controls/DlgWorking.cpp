@@ -132,6 +132,12 @@ void TDlgWorking::SetUsePosition(bool usePosition)
     QApplication::processEvents();
 }
 
+void TDlgWorking::ProcessEvents()
+{
+    if (FDlg)
+        QApplication::processEvents();
+}
+
 QProgressBar* TDlgWorking::ProgressBar() const { return FDlg ? FDlg->ProgressBar_State : nullptr; }
 
 } // namespace talvex

@@ -42,6 +42,9 @@ public:
     bool UsePosition() const { return FUsePosition; }
     void SetUsePosition(bool usePosition);
     QProgressBar* ProgressBar() const;
+    // Handles pending events (repaints, timers) while an operation waits on
+    // other threads; the window's modality keeps input to the others out.
+    void ProcessEvents();
     TDlgWorking_Form* Form() const { return FDlg; }
 
 private:

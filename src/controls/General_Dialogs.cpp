@@ -70,6 +70,7 @@ public:
         Progress::SetText(text);
         FWorking.SetSubTitle(text);
     }
+    void KeepAlive() override { FWorking.ProcessEvents(); }
 
 private:
     talvex::TDlgWorking FWorking;

@@ -131,13 +131,14 @@ void catalogoPerfiles(TData& d)
         {&kSoporteLamas, "Soporte de lamas 40", &kSeriePracticable, dpuUnknow, dptaNormal, dpusaIndiferente, &nada,
          20, 20, 0.180, 1.00},
     };
+    // Every profile takes its series' bar measures: the row and the model
+    // leave all three at 0, so a change of the series reaches its profiles.
     for (const TCatalogoPerfil& p : perfiles) {
         const QString nombre = QString::fromUtf8(p.Nombre);
         Alta(d.Perfiles, {{"CODIGO", *p.Codigo}, {"NOMBRE", nombre}, {"SERIE", *p.Serie}, {"ESTADO", int(daeOk)},
                           {"OK", true}, {"PROVEEDOR", kProveedorPerfiles}, {"DIBANCHO", p.Ancho}, {"DIBALTO", p.Alto},
-                          {"MATERIAL", int(dpmAluminio)}, {"TABJUNQCOD", *p.Tabla},
-                          {"DPTMEDBAR", *p.Serie == kSerieCorredera ? 6000 : 6500}, {"DPTMEDSIE", 4},
-                          {"DPTMEDDES", 10}, {"PESO", p.Peso}, {"USUARIO", kCatalogoUsuario}});
+                          {"MATERIAL", int(dpmAluminio)}, {"TABJUNQCOD", *p.Tabla}, {"DPTMEDBAR", 0},
+                          {"DPTMEDSIE", 0}, {"DPTMEDDES", 0}, {"PESO", p.Peso}, {"USUARIO", kCatalogoUsuario}});
         TDatos_Perfil_Basicos_Item b;
         b.Perfil = *p.Codigo;
         b.Nombre = nombre;
@@ -149,9 +150,9 @@ void catalogoPerfiles(TData& d)
         b.DibAlto = p.Alto;
         b.Material = dpmAluminio;
         b.TablaJunquillos = *p.Tabla;
-        b.MedidaBarra = *p.Serie == kSerieCorredera ? 6000 : 6500;
-        b.MedidaDescabezado = 10;
-        b.MedidaCorte = 4;
+        b.MedidaBarra = 0;
+        b.MedidaDescabezado = 0;
+        b.MedidaCorte = 0;
         b.Peso = p.Peso;
         b.Usuario = kCatalogoUsuario;
         catalogoExige(DP::DatosPerfilesBasicos->UpdateItem(b), QStringLiteral("perfil ") + b.Perfil);

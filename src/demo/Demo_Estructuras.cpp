@@ -1,6 +1,7 @@
 // The demo's catalogue structures, drawn with the structure's editing
 // operations as the design control draws them, calculated and costed, and
-// stored in ESTRUCTU as the structure editor stores a catalogue structure.
+// stored in ESTRUCTU with their preview as the structure editor stores a
+// catalogue structure.
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Estructuras.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 
 namespace talvex::Demo {
 
@@ -264,6 +266,8 @@ void LlenaEstructuras(TData& d)
         pon("OKCALC", true);
         pon("USUARIO", QStringLiteral("SUPER"));
         estructurasExige(est.SaveToField(t.FieldByName(QStringLiteral("ESTRUCTURA"))), def.Codigo);
+        // The preview at the configured size, as the structure editor saves it.
+        Datos_Estructura_Control::EstructuraToField(&est, t.FieldByName(QStringLiteral("IMG")), 0, 0);
         t.Post();
     }
     d.EstructuAUX.Refresh();

@@ -6,6 +6,7 @@
 #include "foundation/General_Abort.h"
 #include "foundation/Global_Idioma.h"
 #include "foundation/UiHooks.h"
+#include "optimiser/Datos_Optimizacion_Algoritmo0.h"
 #include "optimiser/Datos_Optimizacion_Nivel.h"
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -32,11 +34,22 @@ constexpr int kOptMaxCortesBarra = 200; // cut entries of one bar
 
 QString optTexto(int conjunto, int id) { return Global::Texto(conjunto, id); }
 
-// One group's lengths, longest first, with their demands, and the answer.
+// One group's lengths, longest first, with their demands, and the answer:
+// a group above the optimiser's limit of lengths gets the baseline without
+// limits instead of its level.
 struct OptGrupoTrabajo {
     std::vector<int> Medida, Cantidad;
     TOptimizacion_Resultado Resultado;
+    Datos_Optimizacion_Algoritmo0::TOptimizacion_ResultadoLibre Libre;
+    bool SinLimite = false;
     std::exception_ptr Error;
+
+    int Patrones() const { return SinLimite ? int(Libre.Patrones.size()) : Resultado.P(); }
+    int Unidades(int p) const { return SinLimite ? Libre.Unidades[size_t(p)] : Resultado.Unidades[size_t(p)]; }
+    int Piezas(int p, size_t i) const
+    {
+        return SinLimite ? Libre.Patrones[size_t(p)][i] : Resultado.Patrones[size_t(p)][i];
+    }
 };
 
 void optPreparaGrupo(const TDatos_Optimizacion_TmpPerfil& g, OptGrupoTrabajo& w)
@@ -51,8 +64,6 @@ void optPreparaGrupo(const TDatos_Optimizacion_TmpPerfil& g, OptGrupoTrabajo& w)
             w.Cantidad.push_back(c.Cantidad);
         }
     }
-    if (int(w.Medida.size()) > MaxTipos)
-        General::AbortMsg(optTexto(49, 15));
     std::vector<size_t> orden(w.Medida.size());
     for (size_t i = 0; i < orden.size(); ++i)
         orden[i] = i;
@@ -66,15 +77,21 @@ void optPreparaGrupo(const TDatos_Optimizacion_TmpPerfil& g, OptGrupoTrabajo& w)
     w.Cantidad = std::move(q);
 }
 
+// GrupoCount and GrupoIndex place the group's trials on the progress.
 void optOptimizaGrupo(const TDatos_Optimizacion_TmpPerfil& g, int nivel, int grupos, int indice, Progress* progreso,
                       OptGrupoTrabajo& w)
 {
     optPreparaGrupo(g, w);
+    const int util = g.MedBarra - 2 * g.MedDescCab;
+    if (int(w.Medida.size()) > MaxTipos && nivel != 9) {
+        w.SinLimite = true;
+        Datos_Optimizacion_Algoritmo0::Algoritmo0_OptimizarLibre(util, g.MedDescCor, w.Libre, w.Cantidad, w.Medida);
+        return;
+    }
     TOptimizacion_Enlaces enlaces;
     enlaces.Progreso = nivel >= 2 ? progreso : nullptr;
     enlaces.Texto = optTexto;
-    Optimizacion_Nivel(g.MedBarra - 2 * g.MedDescCab, g.MedDescCor, grupos, indice, enlaces, nivel, w.Resultado,
-                       w.Cantidad, w.Medida);
+    Optimizacion_Nivel(util, g.MedDescCor, grupos, indice, enlaces, nivel, w.Resultado, w.Cantidad, w.Medida);
 }
 
 bool optMismaBarra(const TDatos_Optimizacion_Barra& a, const TDatos_Optimizacion_Barra& b)
@@ -90,6 +107,62 @@ bool optBarraMenor(const TDatos_Optimizacion_Barra& a, const TDatos_Optimizacion
     if (const int c = QString::compare(a.Acabado, b.Acabado, Qt::CaseSensitive))
         return c < 0;
     return QString::compare(a.SubAcabado, b.SubAcabado, Qt::CaseSensitive) < 0;
+}
+
+// The groups on Hilos worker threads, each taking the next one; the answers
+// are the sequential run's (each group's answer depends on the group alone).
+// This thread waits without blocking its events: it shows how far the groups
+// are, trial by trial at levels 2 and above, and keeps the progress window
+// alive, whose modality keeps the rest of the program out of reach meanwhile.
+void optOptimizaEnHilos(const std::vector<TDatos_Optimizacion_TmpPerfil>& Grupos, int Nivel, int Hilos,
+                        Progress* Progreso, std::vector<OptGrupoTrabajo>& Trabajo)
+{
+    const int grupos = int(Grupos.size());
+    std::vector<std::atomic<int>> avance(Grupos.size());   // percent of each group
+    std::atomic<int> siguiente{0};
+    std::atomic<bool> parar{false};
+    std::mutex m;
+    std::condition_variable cv;
+    int hechos = 0;
+    auto trabaja = [&] {
+        for (int g; !parar && (g = siguiente++) < grupos;) {
+            std::atomic<int>& mio = avance[size_t(g)];
+            ProgressFunction ensayos([&mio](int p) { mio.store(std::clamp(p, 0, 100), std::memory_order_relaxed); });
+            try {
+                optOptimizaGrupo(Grupos[size_t(g)], Nivel, 1, 0, &ensayos, Trabajo[size_t(g)]);
+            } catch (...) {
+                Trabajo[size_t(g)].Error = std::current_exception();
+            }
+            mio.store(100, std::memory_order_relaxed);
+            std::lock_guard lock(m);
+            ++hechos;
+            cv.notify_one();
+        }
+    };
+    std::vector<std::jthread> pool;
+    // Whatever leaves this function early, no worker starts another group.
+    struct TParaAlSalir {
+        std::atomic<bool>& Parar;
+        ~TParaAlSalir() { Parar = true; }
+    } paraAlSalir{parar};
+    for (int t = 0; t < Hilos; ++t)
+        pool.emplace_back(trabaja);
+
+    int mostrado = -1;
+    for (bool todos = false; !todos;) {
+        {
+            std::unique_lock lock(m);
+            todos = cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return hechos == grupos; });
+        }
+        int suma = 0;
+        for (const std::atomic<int>& a : avance)
+            suma += a.load(std::memory_order_relaxed);
+        if (const int pos = suma / grupos; pos != mostrado) {
+            Progress_SetPosition(Progreso, pos);
+            mostrado = pos;
+        }
+        Progress_KeepAlive(Progreso);
+    }
 }
 
 } // namespace
@@ -116,6 +189,7 @@ void TDatos_Optimizacion::Clear()
     FTotMedidaDpt = 0;
     FTotCoste = 0;
     FTotCosteDpt = 0;
+    FAvisos.clear();
 }
 
 void TDatos_Optimizacion::SetCalcOk(bool Value)
@@ -268,6 +342,7 @@ void TDatos_Optimizacion::Calc()
     if (FNivel < 0 || FNivel > 9)
         General::AbortSilent();
     FCalcOk = false;
+    FAvisos.clear();
     std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(optTexto(49, 14), true);
     const int grupos = int(FTmpPerfiles.size());
     std::vector<OptGrupoTrabajo> trabajo(static_cast<size_t>(grupos));
@@ -286,36 +361,7 @@ void TDatos_Optimizacion::Calc()
                 }
             }
         } else {
-            // The groups are independent: each worker takes the next one. The
-            // progress belongs to this thread, which reports finished groups.
-            std::atomic<int> siguiente{0};
-            std::mutex m;
-            std::condition_variable cv;
-            int hechos = 0;
-            const int nivel = FNivel;
-            auto trabaja = [&] {
-                for (int g; (g = siguiente++) < grupos;) {
-                    try {
-                        optOptimizaGrupo(FTmpPerfiles[size_t(g)], nivel, grupos, g, nullptr, trabajo[size_t(g)]);
-                    } catch (...) {
-                        trabajo[size_t(g)].Error = std::current_exception();
-                    }
-                    std::lock_guard lock(m);
-                    ++hechos;
-                    cv.notify_one();
-                }
-            };
-            std::vector<std::jthread> pool;
-            for (int t = 0; t < hilos; ++t)
-                pool.emplace_back(trabaja);
-            std::unique_lock lock(m);
-            for (int visto = 0; visto < grupos;) {
-                cv.wait(lock, [&] { return hechos > visto; });
-                visto = hechos;
-                lock.unlock();
-                Progress_SetPosition(progreso.get(), visto * 100 / grupos);
-                lock.lock();
-            }
+            optOptimizaEnHilos(FTmpPerfiles, FNivel, hilos, progreso.get(), trabajo);
         }
 
         // The bars, group by group in creation order, as the sequential run builds them.
@@ -324,9 +370,16 @@ void TDatos_Optimizacion::Calc()
             if (w.Error)
                 std::rethrow_exception(w.Error);
             TDatos_Optimizacion_TmpPerfil& grupo = FTmpPerfiles[size_t(g)];
-            const TOptimizacion_Resultado& r = w.Resultado;
-            for (int p = 0; p < r.P(); ++p) {
-                for (int u = 0; u < r.Unidades[size_t(p)]; ++u) {
+            if (w.SinLimite && FNivel > 0)
+                FAvisos << QStringLiteral("El perfil %1 en acabado %2 tiene más de %3 medidas de corte distintas: sus "
+                                          "barras se han optimizado con el nivel 0.")
+                               .arg(grupo.Perfil.trimmed(),
+                                    grupo.Subacabado.trimmed().isEmpty()
+                                        ? grupo.Acabado.trimmed()
+                                        : grupo.Acabado.trimmed() + QLatin1Char(' ') + grupo.Subacabado.trimmed())
+                               .arg(MaxTipos);
+            for (int p = 0; p < w.Patrones(); ++p) {
+                for (int u = 0; u < w.Unidades(p); ++u) {
                     TDatos_Optimizacion_Barra b;
                     b.Perfil = grupo.Perfil;
                     b.Acabado = grupo.Acabado;
@@ -343,7 +396,7 @@ void TDatos_Optimizacion::Calc()
                     b.MedidaLibre = grupo.MedBarra - 2 * grupo.MedDescCab;
                     const int kerf = grupo.MedDescCor;
                     for (size_t i = 0; i < w.Medida.size(); ++i) {
-                        int e = r.Patrones[size_t(p)][i];
+                        int e = w.Piezas(p, i);
                         for (TDatos_Optimizacion_TmpCorte& pend : grupo.Cortes) {
                             if (e <= 0)
                                 break;

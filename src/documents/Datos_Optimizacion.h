@@ -113,9 +113,14 @@ public:
 
     // Turns every pending group into bars. A level outside 0..9 is the silent
     // abort with nothing changed; any failure clears the optimisation and
-    // reaches the caller. The groups are optimised in parallel (see Hilos);
-    // the result is the sequential one.
+    // reaches the caller. The groups are optimised on worker threads (see
+    // Hilos) while the calling thread keeps the progress window alive; the
+    // result is the sequential one. A group of more than 200 distinct
+    // lengths, beyond the optimiser, is cut by the baseline without limits
+    // and named in Avisos (at levels above 0); the other groups keep the level.
     void Calc();
+    // The warnings of the last Calc, for the document's warning list.
+    const QStringList& Avisos() const { return FAvisos; }
 
     // Reads OPTIMIZCOR: anything unreadable leaves the optimisation empty.
     void LoadFrom_BlobField(db::TField* Field);
@@ -157,6 +162,7 @@ private:
     int FTotMedidaDpt = 0;
     double FTotCoste = 0;
     double FTotCosteDpt = 0;
+    QStringList FAvisos;
 };
 
 } // namespace talvex

@@ -155,6 +155,14 @@ void calcularBeneficioLinea(const TDatos_DiarioCabecera& Cab, TDatos_DiarioLinea
     }
 }
 
+// Each text once: the same warning from several lines is shown once.
+void calcularAnadeAvisos(QStringList& Lista, const QStringList& Nuevos)
+{
+    for (const QString& t : Nuevos)
+        if (!Lista.contains(t))
+            Lista.append(t);
+}
+
 struct TCalcularAvisos {
     QStringList Excesivo;
     QStringList Errores;
@@ -294,6 +302,7 @@ void TCalcularRun::Ejecuta()
         const std::vector<TDatos_DiarioLinea*> lineas = punteros();
         Progress_SetText(FProgreso.get(), QStringLiteral("Optimizando material"));
         FOptimizacion.Calc();
+        calcularAnadeAvisos(FAvisos.Errores, FOptimizacion.Avisos());
         FOfertas.Calc(&FCondiciones);
         Progress_SetText(FProgreso.get(), QStringLiteral("Guardando optimización"));
         FAvisos.Excesivo = DespunteExcesivo(FCab, FOptimizacion.Barras(), FOpciones.PtjBarraExcesiva,
@@ -394,8 +403,12 @@ void TCalcularRun::calculaLineas()
         if (L.FTipo == Datos::dtlNormal && calcula) {
             TEstructura& e = L.Estructura();
             if (FRecalcular) {
-                e.Calcular(FAvisos.Errores);
-                e.CalcularPresupuesto(acabados, &FCondiciones, FAvisos.Errores, FAvisos.Listas, &FCache);
+                // The calculation starts its list afresh: each line gets its
+                // own, added to the document's after the lines before it.
+                QStringList errores;
+                e.Calcular(errores);
+                e.CalcularPresupuesto(acabados, &FCondiciones, errores, FAvisos.Listas, &FCache);
+                calcularAnadeAvisos(FAvisos.Errores, errores);
                 L.FManoM[lmmSeI] = e.MetrosSelladoInt();
                 L.FManoM[lmmSeE] = e.MetrosSelladoExt();
                 L.FManoM[lmmRec] = e.MetrosRecercado();

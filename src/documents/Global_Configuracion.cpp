@@ -8,6 +8,7 @@
 #include "store/Data_Schema.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
 
 namespace talvex::Global {
 
@@ -99,6 +100,20 @@ void aplicaReglas(TConfiguracionPrograma& c)
     }
 }
 
+// What new structures take: the default glass and the seven options.
+void ponValoresDefectoEstructura(const TConfiguracionPrograma& c)
+{
+    TEstructuraValoresDefecto& v = ValoresDefectoEstructura;
+    v.Vidrio = c.Vidrio.trimmed();   // a code, as the glass fields hold it
+    v.Junquillos = c.Junquillos;
+    v.Sellado = c.Sellado;
+    v.JuntaCentral = c.AnguJuntaC;
+    v.TipoCierre = c.PuertaCerr;
+    v.Canal16 = c.Canal16;
+    v.Calidad = c.Calidad;
+    v.Microventilacion = c.MicroVenti;
+}
+
 } // namespace
 
 QString VersionConfiguracionNueva()
@@ -121,6 +136,7 @@ void LeerConfiguracion(TData& data)
         }
         TConfiguracionPrograma& c = Configuracion_Programa;
         leeCampos(TLector(t), c);
+        ponValoresDefectoEstructura(c);
         aplicaReglas(c);
         MedidasBarraConfiguracion = {double(c.DptMedBar), double(c.DptMedDes), double(c.DptMedSie)};
         TDatos_Optimizacion::SetNivelDefecto(c.DptOptNiv);

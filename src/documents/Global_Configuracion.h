@@ -65,8 +65,9 @@ extern TConfiguracionPrograma Configuracion_Programa;
 // The version a new configuration record gets.
 QString VersionConfiguracionNueva();
 
-// Reads the record into Configuracion_Programa and its blobs into the
-// configuration and distances objects; an empty table first gets a record
+// Reads the record into Configuracion_Programa, the defaults of new
+// structures (ValoresDefectoEstructura) and its blobs into the configuration
+// and distances objects; an empty table first gets a record
 // with the new version.  An error is reported and ends the reading (what was
 // read keeps its new value, the rest its old one); it never raises.
 void LeerConfiguracion(TData& data);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -51,10 +52,25 @@ void measure(const QString& text, double h, bool vertical, double& wt, double& h
         wt = ht = 0;
         return;
     }
-    QFontMetricsF fm(refFont());
+    // Lay out each text once in the reference font: a drawing measures the
+    // same labels over and over (every rebuild of the design view, every
+    // label measured and then placed).
+    struct Medidas {
+        QHash<QString, double> avance;
+        double alto = -1;
+    };
+    static thread_local Medidas cache;
+    if (cache.alto < 0)
+        cache.alto = QFontMetricsF(refFont()).height();
+    auto it = cache.avance.constFind(text);
+    if (it == cache.avance.constEnd()) {
+        if (cache.avance.size() >= 4096)
+            cache.avance.clear();
+        it = cache.avance.insert(text, QFontMetricsF(refFont()).horizontalAdvance(text));
+    }
     const double k = h / kRefEm;
-    const double advance = fm.horizontalAdvance(text) * k;
-    const double line = fm.height() * k;
+    const double advance = *it * k;
+    const double line = cache.alto * k;
     wt = vertical ? line : advance;
     ht = vertical ? advance : line;
 }

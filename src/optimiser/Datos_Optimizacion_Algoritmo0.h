@@ -2,6 +2,8 @@
 // Baseline bar cutting: first fit, longest piece first.
 #include "optimiser/Datos_Optimizacion_Algoritmos.h"
 
+#include <vector>
+
 namespace Datos_Optimizacion_Algoritmo0 {
 
 using Datos_Optimizacion_Algoritmos::TOptimizacion_Enlaces;
@@ -14,5 +16,20 @@ using Datos_Optimizacion_Algoritmos::TOptimizacion_Resultado;
 void Algoritmo0_Optimizar(int L, int k, TOptimizacion_Resultado& Salida,
                           std::span<const int> Cantidad, std::span<const int> Medida,
                           const TOptimizacion_Enlaces& Enlaces = {});
+
+// An answer of any size: Patrones[p][i] pieces of type i (n entries per
+// pattern), Unidades[p] bars cut that way.
+struct TOptimizacion_ResultadoLibre {
+    std::vector<std::vector<int>> Patrones;
+    std::vector<int> Unidades;
+    int64_t Barras() const;
+};
+
+// The same first fit without the routines' limits on types and patterns,
+// for a group the other routines refuse (more than 200 lengths).  Gives the
+// answer Algoritmo0_Optimizar gives wherever that one has one.  n = 0 gives
+// no bars; the group's values are checked as CompruebaGrupo does.
+void Algoritmo0_OptimizarLibre(int L, int k, TOptimizacion_ResultadoLibre& Salida, std::span<const int> Cantidad,
+                               std::span<const int> Medida);
 
 } // namespace Datos_Optimizacion_Algoritmo0

@@ -845,7 +845,15 @@ void TOpciones_Programa_Form::Form_OnShow()
     Proveedores_Grid->UpdateAll();
     Distancias_Grid->SetLinesCount(FDistancias->Items_Count());
     Distancias_Grid->UpdateAll();
+    // The dialogs of other modules arrive as hooks: until one is installed
+    // its buttons and grid operations are off rather than doing nothing.
     ButtonDesglose->setEnabled(bool(gBeneficios));
+    const bool condicion = bool(gCondicion);
+    Proveedores_Grid->SetOperationsOk((1u << dgeoDelete) |
+                                      (condicion ? (1u << dgeoShow) | (1u << dgeoEdit) | (1u << dgeoAdd) : 0u));
+    for (const char* glifo : {"ADD", "EDIT", "SHOW"})
+        if (auto* b = findChild<TMyButton*>(Proveedores_Grid->objectName() + QLatin1Char('_') + QLatin1String(glifo)))
+            b->setEnabled(condicion);
 
     // Pages by permission; the first one left is active.
     const struct {

@@ -112,10 +112,11 @@ bool Usuario_VerificaClave(db::TDataSet* usuarios, const QString& clave)
     if (!hash.isEmpty())
         return Clave_Verifica(clave, hash);
     // No hash: CLAVE is empty (no password) or an older plain password,
-    // compared as it always was, padded with blanks to 8.
+    // compared as it always was: both cut or padded with blanks to 8.
     db::TField* plano = usuarios->FieldByName(QStringLiteral("CLAVE"));
     const QString guardada = plano->AsString();
-    const bool coincide = guardada.leftJustified(8, QLatin1Char(' ')) == clave.leftJustified(8, QLatin1Char(' '));
+    const auto a8 = [](const QString& t) { return t.leftJustified(8, QLatin1Char(' '), true); };
+    const bool coincide = a8(guardada) == a8(clave);
     if (!coincide || guardada.trimmed().isEmpty() || !campo(usuarios, DataSchema::CampoClaveHash))
         return coincide;
     usuarios->Edit();

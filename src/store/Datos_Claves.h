@@ -32,8 +32,10 @@ bool Usuario_TieneClave(db::TDataSet* usuarios);
 // older layout not yet converted): a password is never stored in clear.
 void Usuario_PonClave(db::TDataSet* usuarios, const QString& clave);
 // Whether clave is the user's password (a user without one accepts only an
-// empty clave).  A legacy plain password that matches is replaced by its
-// hash at once (the record is edited and posted).
+// empty clave).  A legacy plain password is compared as the older program
+// did, both texts cut or padded with blanks to 8 characters; one that
+// matches is replaced at once by the hash of the typed text (the record is
+// edited and posted).  A hash is compared in full.
 bool Usuario_VerificaClave(db::TDataSet* usuarios, const QString& clave);
 
 } // namespace DatosClaves

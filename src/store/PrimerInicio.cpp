@@ -38,7 +38,7 @@ const TValorDefecto kConfiguracion[] = {
     {"DPTPTJMED", 5.0},
     {"DPTOPTEXC", 20.0},
     {"DPTOPTEXTO", 25.0},
-    {"DPTOPTNIV", 5},
+    {"DPTOPTNIV", 1},   // a 100-line quote in well under a second (docs/cutting.md)
     {"DPTMEDBAR", 6500},
     {"DPTMEDSIE", 4},
     {"DPTMEDDES", 10},

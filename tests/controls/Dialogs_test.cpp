@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace talvex;
@@ -165,6 +166,30 @@ TEST(Dialogs, TheTableLayerAsksThroughTheInstalledHooks)
     UiHooks::SetRetryAsker(nullptr);
     UiHooks::SetProgressFactory(nullptr);
     EXPECT_FALSE(UiHooks::Retry().RetryCancel("Bloqueo", "x", -1));
+}
+
+// An operation waiting for worker threads keeps the progress window alive:
+// pending events (a timer here) are handled while the window, modal, keeps
+// every other window out of reach.
+TEST(Dialogs, TheProgressWindowHandlesEventsWhileAnOperationWaits)
+{
+    General::Dialogs_InstallUiHooks();
+    {
+        auto progress = UiHooks::OpenProgress("Optimizando barras...", true);
+        QString modal;
+        int veces = 0;
+        QTimer::singleShot(0, [&] {
+            ++veces;
+            if (QWidget* w = QApplication::activeModalWidget())
+                modal = w->objectName();
+        });
+        progress->KeepAlive();
+        EXPECT_EQ(veces, 1);
+        EXPECT_EQ(modal, QStringLiteral("DlgWorking_Form"));
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    UiHooks::SetRetryAsker(nullptr);
+    UiHooks::SetProgressFactory(nullptr);
 }
 
 TEST(Dialogs, SingleChoiceRefusesOkWithoutAChoice)

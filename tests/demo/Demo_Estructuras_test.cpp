@@ -8,6 +8,9 @@
 #include "demo/Demo_Estructuras.h"
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,11 @@ TEST(DemoEstructuras, CadaEstructuraDelCatalogoSeCalculaYCuestaSinAvisos)
         EXPECT_GT(est.DesPerfiles().Count(), 0);
         EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("ANCHO"))->AsFloat(), est.Ancho());
         EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("ALTO"))->AsFloat(), est.Alto());
+        // Its preview: the 1-bit drawing at the configured 400 x 300.
+        const QByteArray img = d.Estructu.FieldByName(QStringLiteral("IMG"))->AsBytes();
+        EXPECT_EQ(QImage::fromData(img, "BMP").size(), QSize(400, 300));
+        est.CalcularDibujo();
+        EXPECT_EQ(img, Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300));
     }
     QStringList esperados;
     for (const Demo::TEstructuraDemo& e : Demo::EstructurasDemo())

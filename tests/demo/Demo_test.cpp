@@ -4,6 +4,9 @@
 #include "TestPrint.h"
 #include "TestProcess.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_Perfiles_Basicos.h"
+#include "demo/Demo_Codigos.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
 #include "foundation/GeneralApollo.h"
@@ -15,11 +18,16 @@
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +123,24 @@ TEST_F(DemoFolder, TheToolSaysWhereAndTheSuperuserHasThePasswordGiven)
     EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&data->Usuarios, kClave));
 }
 
+// The console tool draws the previews as the program does: each is the 1-bit
+// picture this (painting) process draws of the structure stored beside it.
+TEST_F(DemoFolder, TheCatalogueStructuresCarryTheirPreviews)
+{
+    int vistas = 0;
+    for (data->Estructu.First(); !data->Estructu.Eof(); data->Estructu.Next()) {
+        SCOPED_TRACE(s(data->Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString()));
+        TEstructura est;
+        ASSERT_TRUE(est.LoadFromField(data->Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, false));
+        est.CalcularDibujo();
+        const QByteArray img = data->Estructu.FieldByName(QStringLiteral("IMG"))->AsBytes();
+        EXPECT_EQ(QImage::fromData(img, "BMP").size(), QSize(400, 300));
+        EXPECT_EQ(img, Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300));
+        ++vistas;
+    }
+    EXPECT_GT(vistas, 0);
+}
+
 TEST_F(DemoFolder, CustomersAndSuppliersReferToMastersThatExistWithTaxIdsThatCheck)
 {
     struct Ficha {
@@ -184,6 +210,7 @@ TEST_F(DemoFolder, TheOneConfigurationRecordPricesNewDocumentsWithTheDefaultOper
     Global::Formaspa_Nombre(campo("FORMAPAGO")->AsString(), nombre);
     EXPECT_FALSE(nombre.isEmpty());
     EXPECT_EQ(campo("PTJBENQUE")->AsInteger(), int(Datos::dpbqUnico));
+    EXPECT_EQ(campo("DPTOPTNIV")->AsInteger(), 1);   // the fast default level
     EXPECT_GT(campo("PTJBENUNI1")->AsFloat(), 0);
     // The labour rates are those of the operator named.
     const QString operario = campo("MANOCOPE")->AsString();
@@ -202,6 +229,36 @@ TEST_F(DemoFolder, TheOneConfigurationRecordPricesNewDocumentsWithTheDefaultOper
         Global::Proveedo_Nombre(condiciones.Items_Get(i)->Proveedor, nombre);
         EXPECT_FALSE(nombre.isEmpty()) << s(condiciones.Items_Get(i)->Proveedor);
     }
+}
+
+// The profile master table holds one row per profile of the model, as the
+// profiles browse and the chooser read it; the rows leave the bar measures
+// to their series (all three 0), so the optimisation finds each series' bar.
+TEST_F(DemoFolder, EveryProfileOfTheModelHasItsRowInTheProfileTable)
+{
+    TData* anterior = Data;
+    Data = data.get();
+    ASSERT_TRUE(Datos_Perfil::Inicia());
+    const TDatos_Perfiles_Basicos& modelo = *Datos_Perfil::DatosPerfilesBasicos;
+    ASSERT_GT(modelo.ItemsCount(), 0);
+    EXPECT_EQ(data->Perfiles.RecordCount(), modelo.ItemsCount());
+    for (int i = 0; i < modelo.ItemsCount(); ++i) {
+        const TDatos_Perfil_Basicos_Item& p = *modelo.Items(i);
+        SCOPED_TRACE(s(p.Perfil));
+        EXPECT_EQ(texto(data->Perfiles, p.Perfil, 13, "NOMBRE"), p.Nombre);
+        EXPECT_EQ(texto(data->Perfiles, p.Perfil, 13, "SERIE"), p.Serie);
+        EXPECT_EQ(texto(data->Perfiles, p.Perfil, 13, "PROVEEDOR"), p.Proveedor);
+        EXPECT_EQ(numero(data->Perfiles, p.Perfil, 13, "ESTADO"), double(p.Estado));
+        for (const char* medida : {"DPTMEDBAR", "DPTMEDSIE", "DPTMEDDES"})
+            EXPECT_EQ(numero(data->Perfiles, p.Perfil, 13, medida), 0) << medida;
+        EXPECT_EQ(std::make_tuple(p.MedidaBarra, p.MedidaDescabezado, p.MedidaCorte), std::make_tuple(0, 0, 0));
+        int barra = 0, descabezado = 0, corte = 0;
+        Global::Perfil_MedidasBarra(p.Perfil, barra, descabezado, corte);
+        EXPECT_EQ(barra, p.Serie == Demo::kSerieCorredera ? 6000 : 6500);
+        EXPECT_EQ(std::make_pair(descabezado, corte), std::make_pair(10, 4));
+    }
+    Datos_Perfil::Termina();
+    Data = anterior;
 }
 
 TEST_F(DemoFolder, TheFirstStartsFillerWritesTheSameTablesAsTheTool)

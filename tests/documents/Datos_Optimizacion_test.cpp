@@ -4,15 +4,20 @@
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "foundation/Idioma.h"
+#include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Lookups.h"
 #include "TestRender.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
 using namespace talvex;
@@ -182,7 +187,7 @@ TEST_F(OptimizacionTest, FailuresClearTheOptimisationAndALevelOutsideTheRangeCha
     };
     const Caso casos[] = {
         {"nivel 9", 9, 3, Global::Texto(49, 18)},
-        {"201 medidas", 0, 201, Global::Texto(49, 15)},
+        {"nivel 9, 201 medidas", 9, 201, Global::Texto(49, 18)},
     };
     for (const Caso& c : casos) {
         TDatos_Optimizacion o;
@@ -227,6 +232,154 @@ TEST_F(OptimizacionTest, ParallelGroupsGiveTheSequentialAnswer)
     ASSERT_TRUE(par.CalcOk());
     EXPECT_EQ(sec.SaveTo_Bytes(), par.SaveTo_Bytes());
     EXPECT_GT(sec.Barras_Count(), 6);
+}
+
+// Each bar holds what it says (length = trims, kerfs, free and pieces) and the
+// bars of a profile cut every piece collected for it, length by length.
+void compruebaBarras(const TDatos_Optimizacion& o, const QString& perfil, const std::map<int, int>& piezas)
+{
+    std::map<int, int> cortadas;
+    for (const TDatos_Optimizacion_Barra& b : o.Barras()) {
+        if (b.Perfil != perfil)
+            continue;
+        int largo = 0;
+        for (const TDatos_Optimizacion_Corte& c : b.Cortes) {
+            largo += c.Medida * c.Cantidad;
+            cortadas[c.Medida] += c.Cantidad * b.Unidades;
+        }
+        EXPECT_EQ(b.Medida, b.MedidaSob + b.MedidaLibre + largo);
+        EXPECT_GE(b.MedidaLibre, 0);
+        EXPECT_EQ(b.Medida, 6000);
+    }
+    EXPECT_EQ(cortadas, piezas) << perfil.toStdString();
+}
+
+// A group of 250 distinct lengths is past the optimiser's 200: it is cut by
+// the baseline without limits and named in the warnings; another group of
+// the same document keeps its level (its bars are those it gets alone).
+TEST_F(OptimizacionTest, AGroupOfMoreThan200LengthsIsCutByTheBaselineWithAWarning)
+{
+    std::map<int, int> grande, pequeno;
+    auto llena = [&](TDatos_Optimizacion& o, bool conGrande) {
+        if (conGrande)
+            for (int i = 0; i < 250; ++i) {
+                const int medida = 400 + 17 * i, cantidad = 1 + i % 2;
+                o.AddTmpCorte(1, 0, nullptr, "1", {}, QStringLiteral("GRANDE"), QStringLiteral("BL"),
+                              QStringLiteral("MATE"), QStringLiteral("PR"), medida, cantidad, dpc90, dpc90, 10, 0, 0);
+                grande[medida] += cantidad;
+            }
+        // A group whose first fit takes a bar more than the best cutting.
+        for (const auto& [medida, cantidad] : {std::pair{2410, 3}, {2290, 5}, {1230, 4}}) {
+            pieza(o, "2", medida, cantidad, dpc90, dpc90, QStringLiteral("PEQUENO"));
+            if (conGrande)
+                pequeno[medida] += cantidad;
+        }
+    };
+    for (const int nivel : {0, 2}) {
+        SCOPED_TRACE(nivel);
+        grande.clear();
+        pequeno.clear();
+        TDatos_Optimizacion solo;
+        solo.SetNivel(nivel);
+        llena(solo, false);
+        solo.Calc();
+
+        TDatos_Optimizacion o;
+        o.SetNivel(nivel);
+        llena(o, true);
+        ASSERT_NO_THROW(o.Calc());
+        ASSERT_TRUE(o.CalcOk());
+        compruebaBarras(o, QStringLiteral("GRANDE"), grande);
+        compruebaBarras(o, QStringLiteral("PEQUENO"), pequeno);
+        std::vector<TDatos_Optimizacion_Barra> suyas;
+        for (const TDatos_Optimizacion_Barra& b : o.Barras())
+            if (b.Perfil == QLatin1String("PEQUENO"))
+                suyas.push_back(b);
+        ASSERT_EQ(suyas.size(), solo.Barras().size());
+        for (size_t i = 0; i < suyas.size(); ++i) {
+            EXPECT_EQ(suyas[i].Cortes, solo.Barras()[i].Cortes);
+            EXPECT_EQ(suyas[i].Unidades, solo.Barras()[i].Unidades);
+        }
+        // At level 0 the baseline is what the group would get anyway.
+        if (nivel == 0)
+            EXPECT_TRUE(o.Avisos().isEmpty());
+        else
+            EXPECT_EQ(o.Avisos(), QStringList{QStringLiteral("El perfil GRANDE en acabado BL MATE tiene más de 200 "
+                                                             "medidas de corte distintas: sus barras se han "
+                                                             "optimizado con el nivel 0.")});
+    }
+    // On bars of 5980 with a kerf of 4 the first fit takes 5 bars where three
+    // of 2410 + 2290 + 1230 (5938) and one of 2290 x 2 + 1230 (5818) do: the
+    // group kept its level.
+    int barras0 = 0, barras2 = 0;
+    for (const int nivel : {0, 2}) {
+        TDatos_Optimizacion o;
+        o.SetNivel(nivel);
+        llena(o, false);
+        o.Calc();
+        for (const TDatos_Optimizacion_Barra& b : o.Barras())
+            (nivel == 0 ? barras0 : barras2) += b.Unidades;
+    }
+    EXPECT_LT(barras2, barras0);
+}
+
+// While the groups run on worker threads the calling thread keeps handling
+// its events through the progress, and the position moves with the trials,
+// not only when a whole group ends.
+TEST_F(OptimizacionTest, TheProgressMovesPerTrialAndItsWindowStaysAliveWhileThreadsWork)
+{
+    struct Ventana : UiHooks::ProgressFactory {
+        struct P : Progress {
+            Ventana* V;
+            explicit P(Ventana* v) : V(v) {}
+            void SetPosition(int p) override { V->Posiciones.push_back(p); }
+            void KeepAlive() override
+            {
+                ++V->Vivas;
+                QCoreApplication::processEvents();
+            }
+        };
+        std::vector<int> Posiciones;
+        int Vivas = 0;
+        std::unique_ptr<Progress> Open(const QString&, bool) override { return std::make_unique<P>(this); }
+    };
+    auto ventana = std::make_shared<Ventana>();
+    const auto previa = UiHooks::SetProgressFactory(ventana);
+    int eventos = 0;
+    bool calculando = false;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { eventos += calculando ? 1 : 0; });
+    reloj.start(1);
+
+    // Two workshop groups of 20 lengths whose 30 trials of level 2 all run (no
+    // bound stops them early): some tenths of a second each.
+    const std::vector<std::pair<int, int>> grupos[2] = {
+        {{2968, 2}, {2811, 38}, {2762, 17}, {2663, 20}, {2560, 27}, {2131, 13}, {2061, 12}, {1715, 8}, {1608, 38},
+         {1402, 34}, {1293, 37}, {1249, 4}, {1054, 21}, {1033, 40}, {874, 22}, {793, 17}, {626, 12}, {503, 26},
+         {498, 20}, {396, 33}},
+        {{2912, 27}, {2783, 16}, {2746, 5}, {2535, 7}, {2200, 27}, {2010, 21}, {1904, 9}, {1227, 12}, {1173, 33},
+         {1163, 34}, {1124, 18}, {1068, 40}, {1029, 15}, {967, 29}, {891, 9}, {842, 13}, {836, 1}, {835, 19},
+         {762, 17}, {413, 6}}};
+    TDatos_Optimizacion::SetHilos(2);
+    TDatos_Optimizacion o;
+    o.SetNivel(2);
+    for (int p = 0; p < 2; ++p)
+        for (const auto& [medida, cantidad] : grupos[p])
+            pieza(o, "1", medida, cantidad, dpc90, dpc90, QStringLiteral("P%1").arg(p));
+    calculando = true;
+    o.Calc();
+    calculando = false;
+    UiHooks::SetProgressFactory(previa);
+    ASSERT_TRUE(o.CalcOk());
+
+    EXPECT_GT(ventana->Vivas, 1);
+    EXPECT_GT(eventos, 1) << "the timer did not run while the groups were optimised";
+    ASSERT_FALSE(ventana->Posiciones.empty());
+    EXPECT_EQ(ventana->Posiciones.back(), 100);
+    EXPECT_TRUE(std::is_sorted(ventana->Posiciones.begin(), ventana->Posiciones.end()));
+    // Positions between the ends of the groups (0, 50, 100): trials counted.
+    EXPECT_TRUE(std::any_of(ventana->Posiciones.begin(), ventana->Posiciones.end(),
+                            [](int p) { return p % 50 != 0; }));
 }
 
 TEST_F(OptimizacionTest, XmlRoundTripKeepsEverythingButTheReferences)

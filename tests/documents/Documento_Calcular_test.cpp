@@ -4,6 +4,7 @@
 #include "DocumentoRegistrosTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Conceptos.h"
@@ -16,8 +17,10 @@
 #include "store/Global_Carpetas.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 using namespace talvex;
@@ -636,4 +639,159 @@ TEST_F(DocumentoCalcularTest, FixedDocumentTotalIsKept)
     // The lines keep their shares (30 : 50) of the amount before taxes.
     EXPECT_NEAR(LeeLinea(dd_Pedidos, 1)->FTotImpCDto, 75, 1e-3);
     EXPECT_NEAR(LeeLinea(dd_Pedidos, 2)->FTotImpCDto, 125, 1e-3);
+}
+
+// Every structure line's warnings reach the document's error list: the first
+// line's (a three-leaf hinged sash) survive the lines after it, the second's
+// (a variable-price kit to be added by hand) as well, and a third line
+// without warnings changes nothing. Each text once, sorted for the window.
+TEST(DocumentoCalcularEstructura, EveryLineKeepsItsWarnings)
+{
+    using namespace referencia::detalle_referencia;
+    referencia::CatalogoReferencia cat;
+    TData& d = *cat.D;
+    for (GeneralApollo::TApolloTable2* t : {&d.Presupue, &d.Presupu1}) {
+        t->Crea();
+        t->Abre();
+    }
+    const QString numero = QStringLiteral("2024/00010");
+    TDatos_DiarioCabecera c;
+    c.FNumero = numero;
+    d.Presupue.Append();
+    c.Save(&d.Presupue, dd_Presupuestos, true);
+    d.Presupue.Post();
+
+    const std::function<void(TEstructura&)> estructuras[] = {
+        [](TEstructura& e) {
+            e.SetModulos(1, {}, false, false, true, false, true, {moduloRef(1800, 1400)});
+            opcionesRef(e);
+            const int h = hojaRef(e, marcoRef(e, e.ElementoPrimero(), 0), 0, deetHojaAbisagrada, 3,
+                                  referencia::kHoja);
+            e.Elementos().Items(h)->Info.HojaAbi_Apertura = deha3HojasInt3;
+            terminaRef(e);
+        },
+        [](TEstructura& e) {
+            const referencia::TVentanaReferencia v = referencia::VentanaReferencia(e);
+            e.Accesorios().Add(v.Marco, 0, 3, QStringLiteral("KITVARIAB1"), 1, 0, 0, 0, 0, 0, true, false, false);
+        },
+        [](TEstructura& e) { referencia::VentanaReferencia(e); },
+    };
+    int n = 0;
+    for (const auto& dibuja : estructuras) {
+        TDatos_DiarioLinea l;
+        l.FNumero = numero;
+        l.FLinea = ++n;
+        l.FTipo = dtlNormal;
+        l.FCantidad = 1;
+        l.FAcab[laPer] = referencia::kAcabado;
+        dibuja(l.Estructura());
+        d.Presupu1.Append();
+        l.Save(&d.Presupu1, dd_Presupuestos, true);
+        d.Presupu1.Post();
+    }
+
+    auto avisos = std::make_shared<CalcularAvisosGrabados>();
+    const auto previos = Calc::SetAvisosCalculo(avisos);
+    TDatos_CondicionesProveedores condiciones;
+    TDatos_Optimizacion optimizacion;
+    TDatos_Ofertas ofertas;
+    d.Presupue.Edit();
+    Calc::CalcularDocumento(dd_Presupuestos, condiciones, optimizacion, ofertas, false, TEstructuraAcabadosDef{},
+                            true);
+    d.Presupue.Post();
+    Calc::SetAvisosCalculo(previos);
+
+    const QString titulo = QStringLiteral("Se han encontrado los siguientes errores");
+    const auto errores = std::find_if(avisos->Avisos.begin(), avisos->Avisos.end(),
+                                      [&](const auto& a) { return a.first == titulo; });
+    ASSERT_NE(errores, avisos->Avisos.end());
+    EXPECT_EQ(errores->second,
+              (QStringList{QStringLiteral("En alguna ventana el programa ha tenido que añadir herrajes de precio "
+                                          "variable, cuyo coste tiene que presupuestar KORVA. Tengalo en cuenta "
+                                          "para añadirlo manualmente."),
+                           QStringLiteral("Hay alguna ventana abisagrada de 3 o 4 hojas. En ellas conviene revisar "
+                                          "que el herraje y la inversora hoja-hoja sean los correctos.")}));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Presupue, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(numero, 0, dd_Presupuestos)));
+    TDatos_DiarioCabecera h;
+    h.Load(&d.Presupue, dd_Presupuestos, true, false);
+    EXPECT_TRUE(h.FOkCalc);
+}
+
+// A quote whose profile group has 250 distinct lengths still calculates: the
+// group is cut by the baseline, the warning names it, and its bars hold every
+// piece.
+TEST_F(DocumentoCalcularTest, AGroupOfMoreThan200LengthsStillCalculatesWithAWarning)
+{
+    TDatos_DiarioCabecera c;
+    c.FDptMedBar = 6000;
+    c.FDptOptNiv = 2;
+    GuardaCabecera(dd_Presupuestos, c);
+    TDatos_DiarioLinea& l = Linea(dtlMateriales, 1);
+    l.FAcab[laPer] = QStringLiteral("BL");
+    std::map<int, int> piezas;
+    for (int i = 0; i < 250; ++i) {
+        const int medida = 500 + 11 * i;
+        l.MateriAdds().Items_Add(i + 1, dmetPerfil, false, QStringLiteral("GRANDE"), dptaNormal, 2, medida / 1000.0,
+                                 0);
+        piezas[medida] += 2;
+    }
+    GuardaLineas(dd_Presupuestos);
+
+    Calcula(dd_Presupuestos);
+    EXPECT_TRUE(LeeCabecera(dd_Presupuestos)->FOkCalc);
+    const auto errores = std::find_if(Avisos->Avisos.begin(), Avisos->Avisos.end(), [](const auto& a) {
+        return a.first == QStringLiteral("Se han encontrado los siguientes errores");
+    });
+    ASSERT_NE(errores, Avisos->Avisos.end());
+    EXPECT_EQ(errores->second, QStringList{QStringLiteral("El perfil GRANDE en acabado BL tiene más de 200 medidas "
+                                                          "de corte distintas: sus barras se han optimizado con el "
+                                                          "nivel 0.")});
+    ASSERT_TRUE(Optimizacion.CalcOk());
+    std::map<int, int> cortadas;
+    for (const TDatos_Optimizacion_Barra& b : Optimizacion.Barras()) {
+        int largo = 0;
+        for (const TDatos_Optimizacion_Corte& k : b.Cortes) {
+            largo += k.Medida * k.Cantidad;
+            cortadas[k.Medida] += k.Cantidad * b.Unidades;
+        }
+        EXPECT_EQ(b.Perfil, QStringLiteral("GRANDE"));
+        EXPECT_EQ(b.Medida, 6000);
+        EXPECT_EQ(b.Medida, b.MedidaSob + b.MedidaLibre + largo);
+        EXPECT_GE(b.MedidaLibre, 0);
+    }
+    EXPECT_EQ(cortadas, piezas);
+    // The stored optimisation is that one.
+    EXPECT_EQ(LeeCabecera(dd_Presupuestos)->OptimizCor().Barras_Count(), Optimizacion.Barras_Count());
+}
+
+// The worked example of docs/document-pricing.md: an amount of 1,000.00
+// after discount, VAT 21 %, surcharge 5.2 %, withholding 15 %: 210.00 +
+// 52.00 - 150.00 = 1,112.00, whichever sign the withholding was stored with;
+// the header's breakdown shows the withholding as -150.00 (the printouts'
+// "+ Ret." row), so the rows add up to the total.
+TEST_F(DocumentoCalcularTest, TheWithholdingIsKeptBackFromTheTotal)
+{
+    for (const double ret : {15.0, -15.0}) {
+        SCOPED_TRACE(ret);
+        Numero = ret > 0 ? QStringLiteral("2024/00021") : QStringLiteral("2024/00022");
+        TDatos_DiarioCabecera c;
+        c.FPtjIva = 21;
+        c.FPtjRec = 5.2;
+        c.FPtjRet = ret;
+        GuardaCabecera(dd_Pedidos, c);
+        Linea(dtlConcepto, 4).FConcepCost = 250;
+        GuardaLineas(dd_Pedidos);
+
+        Calcula(dd_Pedidos);
+        const auto h = LeeCabecera(dd_Pedidos);
+        EXPECT_NEAR(h->FTotImpCDto, 1000, 1e-9);
+        EXPECT_NEAR(h->FTotImpCIva, 1112, 1e-9);
+        TDatos_DiarioCostesEImportesCabecera d;
+        d.Load(*h, true);
+        EXPECT_NEAR(d.FIva, 210, 1e-9);
+        EXPECT_NEAR(d.FRec, 52, 1e-9);
+        EXPECT_NEAR(d.FRet, -150, 1e-9);
+        EXPECT_NEAR(d.FImporteC[TDatos_DiarioCostesEImportesCabecera::kTotal] + d.FIva + d.FRec + d.FRet, 1112, 1e-9);
+    }
 }

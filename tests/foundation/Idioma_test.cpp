@@ -434,15 +434,32 @@ TEST_F(IdiomaTest, ShippedTextsCoverEveryReference)
     Idioma::ParseSource(Idioma::ShippedSource(), es);
     ASSERT_GT(es.GetConjuntosCount(), 0);
 
-    const QRegularExpression ref(
-        QStringLiteral(R"((?:IdiomaRef\s*\{|Global::Texto\s*\()\s*(\d+)\s*,\s*(\d+))"));
+    // IdiomaRef{set, text}, Global::Texto(set, text, ...) and every helper
+    // named ...Texto that passes a pair on, with or without an argument of
+    // its own first: AbortTexto(Enlaces, 49, 17), optTexto(49, 15); also in
+    // string literals (a report text's [Texto(8, 201, 0)]), not in comments.
+    const QRegularExpression ref(QStringLiteral(
+        R"((?:IdiomaRef\s*\{|\b\w*Texto\s*\(\s*(?:[A-Za-z_][\w:.>-]*\s*,\s*)?)(\d+)\s*,\s*(\d+)\s*[,)}])"));
+    const QRegularExpression comentarioOCadena(QStringLiteral(R"("(?:\\.|[^"\\\n])*"|//[^\n]*|/\*[\s\S]*?\*/)"));
     std::set<std::pair<int, int>> refs;
     QDirIterator it(QStringLiteral(TALVEX_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(f.readAll());
+        QString text = QString::fromUtf8(f.readAll());
+        // Comments out, string literals kept.
+        QString codigo;
+        qsizetype desde = 0;
+        for (auto m = comentarioOCadena.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            codigo += QStringView(text).mid(desde, hit.capturedStart() - desde);
+            if (hit.captured().startsWith(QLatin1Char('"')))
+                codigo += hit.captured();
+            desde = hit.capturedEnd();
+        }
+        codigo += QStringView(text).mid(desde);
+        text = codigo;
         for (auto m = ref.globalMatch(text); m.hasNext();) {
             const auto hit = m.next();
             refs.insert({hit.captured(1).toInt(), hit.captured(2).toInt()});

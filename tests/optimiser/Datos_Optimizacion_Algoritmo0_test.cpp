@@ -156,3 +156,64 @@ TEST(CotaInferior, LengthBoundAndLargePieces)
     // Five pieces over half a bar need five bars although their length fits in three.
     EXPECT_EQ(CotaInferior(1000, 0, std::vector<int>{5}, std::vector<int>{501}), 5);
 }
+
+// The first fit without limits gives the limited one's answer wherever that
+// one has one, and cuts groups of any size exactly.
+TEST(Algoritmo0Libre, SameAnswerAsTheBaselineWithinItsLimits)
+{
+    std::mt19937 rng(43);
+    for (int caso = 0; caso < 300; ++caso) {
+        const cutting_test::Grupo g = cutting_test::grupoAleatorio(rng, caso % 10 == 0 ? 200 : 40, 30);
+        TOptimizacion_Resultado r;
+        Algoritmo0_Optimizar(g.L, g.k, r, g.cantidad, g.medida);
+        Datos_Optimizacion_Algoritmo0::TOptimizacion_ResultadoLibre libre;
+        Datos_Optimizacion_Algoritmo0::Algoritmo0_OptimizarLibre(g.L, g.k, libre, g.cantidad, g.medida);
+        ASSERT_EQ(int(libre.Patrones.size()), r.P()) << "case " << caso;
+        for (int p = 0; p < r.P(); ++p) {
+            ASSERT_TRUE(std::equal(libre.Patrones[size_t(p)].begin(), libre.Patrones[size_t(p)].end(),
+                                   r.Patrones[size_t(p)].begin()))
+                << "case " << caso << ", pattern " << p;
+            ASSERT_EQ(libre.Unidades[size_t(p)], r.Unidades[size_t(p)]) << "case " << caso;
+        }
+    }
+}
+
+TEST(Algoritmo0Libre, GroupsAboveTheLimitsAreCutExactly)
+{
+    struct Caso {
+        int n, k, L;
+    } casos[] = {{250, 4, 5980}, {1000, 0, 6000}, {201, 6, 3000}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.n);
+        std::vector<int> medida, cantidad;
+        for (int i = 0; i < c.n; ++i) {
+            medida.push_back(c.L - 1 - i * (c.L / 2) / c.n);   // distinct, longest first
+            cantidad.push_back(1 + i % 3);
+        }
+        Datos_Optimizacion_Algoritmo0::TOptimizacion_ResultadoLibre r;
+        Datos_Optimizacion_Algoritmo0::Algoritmo0_OptimizarLibre(c.L, c.k, r, cantidad, medida);
+        std::vector<int64_t> cortadas(size_t(c.n), 0);
+        ASSERT_EQ(r.Patrones.size(), r.Unidades.size());
+        for (size_t p = 0; p < r.Patrones.size(); ++p) {
+            ASSERT_EQ(r.Patrones[p].size(), size_t(c.n));
+            ASSERT_GT(r.Unidades[p], 0);
+            int64_t ancho = 0;
+            for (size_t i = 0; i < size_t(c.n); ++i) {
+                ASSERT_GE(r.Patrones[p][i], 0);
+                ancho += int64_t(r.Patrones[p][i]) * (medida[i] + c.k);
+                cortadas[i] += int64_t(r.Patrones[p][i]) * r.Unidades[p];
+            }
+            EXPECT_GT(ancho, 0);
+            EXPECT_LE(ancho, c.L + c.k) << "pattern " << p;
+        }
+        for (size_t i = 0; i < size_t(c.n); ++i)
+            ASSERT_EQ(cortadas[i], cantidad[i]) << "type " << i;
+    }
+    // No types, no bars; a bad group is a parameter error.
+    Datos_Optimizacion_Algoritmo0::TOptimizacion_ResultadoLibre r;
+    Datos_Optimizacion_Algoritmo0::Algoritmo0_OptimizarLibre(6000, 0, r, {}, {});
+    EXPECT_EQ(r.Barras(), 0);
+    EXPECT_THROW(Datos_Optimizacion_Algoritmo0::Algoritmo0_OptimizarLibre(6000, 0, r, std::vector<int>{1},
+                                                                          std::vector<int>{6001}),
+                 talvex::EParamError);
+}

@@ -7,6 +7,7 @@
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "catalogue/Global_Perfiles.h"
+#include "structure/Estructura.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,40 @@ TEST_F(Inicio, TheStartLoadsTheProfileModelAndTheGlazingBeadTables)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
     ASSERT_TRUE(DatosTablasJunquillos);
     Global::DescargarModelosCatalogo();
+}
+
+// The structure defaults of the configuration record reach every new
+// structure once the start-up has read the record.
+TEST_F(Inicio, NewStructuresTakeTheConfiguredDefaults)
+{
+    const TEstructuraValoresDefecto antes = ValoresDefectoEstructura;
+    c.data->Configur.Abre();
+    c.data->Configur.First();
+    c.data->Configur.Edit();
+    const std::pair<const char*, QVariant> campos[] = {
+        {"VIDRIO", QStringLiteral("4-16-4")},
+        {"JUNQUILLOS", int(Datos::dejCurvoGrapa45)},
+        {"SELLADO", int(Datos::desSilicona)},
+        {"ANGUJUNTAC", int(Datos::dejcSinAngulo)},
+        {"PUERTACERR", int(Datos::dece_SinCerradura)},
+        {"CANAL16", int(Datos::dec16_IncluirDePletina)},
+        {"CALIDAD", int(Datos::deca_Alta)},
+        {"MICROVENTI", true}};
+    for (const auto& [campo, valor] : campos)
+        c.data->Configur.FieldByName(QLatin1String(campo))->SetAsVariant(valor);
+    c.data->Configur.Post();
+    c.data->Configur.Cierra();
+
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    const TEstructura e;
+    EXPECT_EQ(e.Vidrio(), QStringLiteral("4-16-4"));
+    EXPECT_EQ(e.Junquillos(), Datos::dejCurvoGrapa45);
+    EXPECT_EQ(e.Sellado(), Datos::desSilicona);
+    EXPECT_EQ(e.JuntaCentral(), Datos::dejcSinAngulo);
+    EXPECT_EQ(e.TipoCierre(), Datos::dece_SinCerradura);
+    EXPECT_EQ(e.Canal16(), Datos::dec16_IncluirDePletina);
+    EXPECT_EQ(e.Calidad(), Datos::deca_Alta);
+    EXPECT_TRUE(e.Microventilacion());
+    ValoresDefectoEstructura = antes;
 }

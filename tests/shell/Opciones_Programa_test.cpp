@@ -16,6 +16,7 @@
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,11 +168,13 @@ struct OpcionesPrograma : ::testing::Test {
             << dialogos.Reporter->messages.join('\n').toStdString();
         Opciones_Programa::SetElegirColor({});
         Opciones_Programa::SetAbrirCondicion({});
+        Opciones_Programa::SetAbrirBeneficios({});
     }
     void TearDown() override
     {
         Opciones_Programa::SetElegirColor({});
         Opciones_Programa::SetAbrirCondicion({});
+        Opciones_Programa::SetAbrirBeneficios({});
     }
     // Every file of the data folder with its bytes.
     QMap<QString, QByteArray> Ficheros() const
@@ -652,6 +655,87 @@ TEST_F(OpcionesPrograma, PagesFollowThePermissions)
     EXPECT_FALSE(Opciones_Programa::Abrir());
     EXPECT_EQ(dialogos.Reporter->messages, QStringList{QStringLiteral("No tiene permiso para la operación.")});
     EXPECT_EQ(dialogos.Runner->Runs, 2);
+}
+
+// The buttons of the other modules' dialogs: off until their hook is
+// installed (a click, a key or a grid operation then does nothing at all),
+// and with a hook each one calls it with its mode.
+TEST_F(OpcionesPrograma, ButtonsOfMissingDialogsAreOffAndCallTheirHookOnceInstalled)
+{
+    const struct {
+        const char* Boton;
+        int Modo;   // the supplier condition's mode; -1 the profit breakdown
+    } botones[] = {{"Proveedores_Grid_ADD", 2}, {"Proveedores_Grid_EDIT", 1}, {"Proveedores_Grid_SHOW", 0},
+                   {"ButtonDesglose", -1}};
+    std::vector<int> llamadas;
+    for (const bool conGanchos : {false, true}) {
+        SCOPED_TRACE(conGanchos ? "with the hooks" : "without the hooks");
+        llamadas.clear();
+        if (conGanchos) {
+            Opciones_Programa::SetAbrirCondicion([&](TDatos_CondicionesProveedores& l, int modo, int& item) {
+                llamadas.push_back(modo);
+                if (modo != 2 || l.Items_Count() > 0)
+                    return false;
+                item = l.Items_Add(Datos::dcptPerfilDescuento, "PROV", "PERF1", "S1", "", 12.5, 3);
+                return true;
+            });
+            Opciones_Programa::SetAbrirBeneficios([&](TValores&) {
+                llamadas.push_back(-1);
+                return false;
+            });
+        }
+        dialogos.Then([&](TForm& tf) {
+            auto& f = static_cast<TOpciones_Programa_Form&>(tf);
+            ponCombo(f, "PTJBENQUE", int(Datos::dpbqVarios));   // shows "Desglose"
+            for (const auto& b : botones) {
+                TMyButton* boton = Find<TMyButton>(f, b.Boton);
+                EXPECT_EQ(boton->isEnabled(), conGanchos) << b.Boton;
+                for (int i = 0; i < f.Paginas->count(); ++i)
+                    if (f.Paginas->widget(i)->isAncestorOf(boton))
+                        f.Paginas->setCurrentIndex(i);
+                f.Proveedores_Grid->SetLineSelected(0);
+                boton->Click();
+            }
+            // The keyboard's way: the grid's own operations.
+            f.Proveedores_Grid->RunOperation(dgeoAdd);
+            Responde(true);
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(Opciones_Programa::Abrir());
+        if (conGanchos)
+            EXPECT_EQ(llamadas, (std::vector<int>{2, 2, 1, 0, -1, 2}));
+        else
+            EXPECT_TRUE(llamadas.empty());
+        EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join("\n").toStdString();
+    }
+}
+
+// After the options are saved, new structures take the structure defaults
+// just stored.
+TEST_F(OpcionesPrograma, ASaveGivesNewStructuresTheNewDefaults)
+{
+    const TEstructuraValoresDefecto antes = ValoresDefectoEstructura;
+    dialogos.Then([&](TForm& tf) {
+        auto& f = static_cast<TOpciones_Programa_Form&>(tf);
+        ponCombo(f, "JUNQUILLOS", int(Datos::dejRectoClipar45));
+        ponCombo(f, "SELLADO", int(Datos::desSilicona));
+        ponCombo(f, "ANGUJUNTAC", int(Datos::dejcSinAngulo));
+        ponCombo(f, "PUERTACERR", int(Datos::dece_SinCerradura));
+        ponCombo(f, "CANAL16", int(Datos::dec16_NoIncluir));
+        ponCombo(f, "CALIDAD", int(Datos::deca_Alta));
+        Find<QCheckBox>(f, "Ed_MICROVENTI")->setChecked(true);
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Opciones_Programa::Abrir()) << dialogos.Reporter->messages.join('\n').toStdString();
+    const TEstructura e;
+    EXPECT_EQ(e.Junquillos(), Datos::dejRectoClipar45);
+    EXPECT_EQ(e.Sellado(), Datos::desSilicona);
+    EXPECT_EQ(e.JuntaCentral(), Datos::dejcSinAngulo);
+    EXPECT_EQ(e.TipoCierre(), Datos::dece_SinCerradura);
+    EXPECT_EQ(e.Canal16(), Datos::dec16_NoIncluir);
+    EXPECT_EQ(e.Calidad(), Datos::deca_Alta);
+    EXPECT_TRUE(e.Microventilacion());
+    ValoresDefectoEstructura = antes;
 }
 
 } // namespace

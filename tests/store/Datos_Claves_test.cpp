@@ -126,6 +126,33 @@ TEST_F(UsuariosTest, LegacyPlainPasswordIsVerifiedOnceAndReplaced)
     EXPECT_EQ(recs[0].toObject().value(QStringLiteral("CLAVE")).toString().trimmed(), MarcaClave());
 }
 
+// A legacy plain password compares on 8 characters, both sides cut or
+// padded with blanks; a hashed one in full.
+TEST_F(UsuariosTest, LegacyPlainPasswordComparesOnEightCharacters)
+{
+    const struct {
+        const char* Guardada;
+        const char* Tecleada;
+        bool Entra;
+    } casos[] = {
+        {"ABCDEFGH", "ABCDEFGHXYZ", true}, {"ABCDEFGH", "ABCDEFGH", true},  {"ABCDEFGH", "ABCDEFG", false},
+        {"ABCDEFGH", "ABCDEFGX", false},   {"ABCDEFGH", "abcdefghXYZ", false}, {"abc", "abc     extra", true},
+        {"abc", "abc", true},              {"abc", "abcd", false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Guardada) + " / " + c.Tecleada);
+        Alta(QStringLiteral("U%1").arg(++n), QString::fromLatin1(c.Guardada));   // the current record
+        EXPECT_EQ(Usuario_VerificaClave(&D->Usuarios, QString::fromLatin1(c.Tecleada)), c.Entra);
+        // Once hashed, the typed text is the password, in full.
+        EXPECT_EQ(Campo(DataSchema::CampoClaveHash).isEmpty(), !c.Entra);
+        if (c.Entra) {
+            EXPECT_TRUE(Usuario_VerificaClave(&D->Usuarios, QString::fromLatin1(c.Tecleada)));
+            EXPECT_FALSE(Usuario_VerificaClave(&D->Usuarios, QString::fromLatin1(c.Tecleada) + QLatin1Char('!')));
+        }
+    }
+}
+
 TEST(DatosClavesSinCampo, OlderLayoutVerifiesButNeverStoresInClear)
 {
     QTemporaryDir dir;

@@ -69,6 +69,8 @@ TEST(PrimerInicio, NewFolderGetsTablesLanguageConfigurationAndSuperuser)
     EXPECT_GT(entero("DPTMEDBAR"), 2 * (entero("DPTMEDDES") + entero("DPTMEDSIE")));
     EXPECT_GT(entero("DPTMEDSIE"), 0);
     EXPECT_GT(entero("DPTMEDDES"), 0);
+    // The fast level: a 100-line quote optimised in well under a second.
+    EXPECT_EQ(entero("DPTOPTNIV"), 1);
     EXPECT_NE(DatosManoObra_Donde_DeInteger(entero("MANOQUE")), dmodUnknow);
     d.CierraTodas();
 

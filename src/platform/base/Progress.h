@@ -19,6 +19,9 @@ public:
     virtual void SetText(const QString& text) { FText = text; }
     // The text last set.
     virtual QString Text() const { return FText; }
+    // Called now and then by an operation that waits for other threads, so
+    // that a window showing the progress handles its pending events.
+    virtual void KeepAlive() {}
 
 private:
     QString FText;
@@ -48,6 +51,11 @@ inline void Progress_SetText(Progress* progress, const QString& text)
 {
     if (progress)
         progress->SetText(text);
+}
+inline void Progress_KeepAlive(Progress* progress)
+{
+    if (progress)
+        progress->KeepAlive();
 }
 
 } // namespace talvex
