@@ -4,9 +4,10 @@
 // its menus, the users master with its edit form and permissions, the program
 // options page by page, the user options, the password change, the about
 // box, the latest changes, the splash, the progress window, the standard
-// dialogs, the masters' browses, record forms and dialogs, and the report
+// dialogs, the masters' browses, record forms and dialogs, the report
 // preview, the journal browsers with the example journals, their search and
-// paid-amount dialogs) as PNG files, and a sheet of the element insertion
+// paid-amount dialogs, and the data upgrade window at the end of an upgrade
+// of a 2.40 folder) as PNG files, and a sheet of the element insertion
 // dialog's pictures.  scripts/screenshots.sh runs it under Xvfb, once per
 // screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
@@ -21,6 +22,7 @@
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
+#include "foundation/GeneralTable.h"
 #include "platform/db/Field.h"
 #include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
@@ -35,12 +37,18 @@
 #include "report_ui/GlobalFastReport.h"
 #include "shell/Shell_Hooks.h"
 #include "controls/MyDbGrid.h"
+#include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Paises.h"
+#include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Cajones.h"
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "shell/Utilidad_Actualizar.h"
+#include "store/PrimerInicio.h"
+#include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 #include "structure_display/Datos_Estructura_Imagenes.h"
@@ -74,7 +82,7 @@ const char kUso[] =
     "en CARPETA_SALIDA una captura de la pantalla (PNG) por cada ventana que\n"
     "muestra: primer inicio, entrada, ventana principal y menús, usuarios, opciones,\n"
     "clave, acerca de, últimos cambios, presentación, progreso, diálogos estándar y\n"
-    "vista previa de un listado.\n"
+    "vista previa de un listado y ventana de actualización de datos.\n"
     "Necesita una pantalla: scripts/screenshots.sh lo ejecuta con xvfb-run en cada\n"
     "tamaño de pantalla.\n"
     "\n"
@@ -190,6 +198,14 @@ private:
             nombre != QLatin1String("Fichero_Usuarios_Form"))
             if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid"))) {
                 grid->RunButton(mdgb_Show);
+                if (nombre == QLatin1String("Fichero_Clientes_Form"))
+                    grid->RunButton(mdgb_UserF2);
+                if (nombre == QLatin1String("Fichero_TiposIva_Form")) {
+                    // A row edited in the grid.
+                    grid->RunButton(mdgb_Edit);
+                    guarda(nombre + QStringLiteral("_Edicion"));
+                    grid->RunButton(mdgb_EditCancel);
+                }
                 if (nombre == QLatin1String("Fichero_Cajones_Form")) {
                     grid->RunButton(mdgb_UserF3);
                     grid->RunButton(mdgb_UserF4);
@@ -270,6 +286,68 @@ void anyadeDatos(TData& data)
     DatosClaves::Usuario_PonClave(&data.Usuarios, QStringLiteral("ana-5678"));
     data.Usuarios.Post();
     data.Usuarios.Cierra();
+}
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = kClave;
+        return true;
+    }
+};
+
+// The upgrade window at the end of an upgrade of a folder of version 2.40.
+void capturaActualizacion(TData& data)
+{
+    QTemporaryDir dir;
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+    {
+        TData nueva(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(nueva, r);
+        nueva.CierraTodas();
+    }
+    const QString version = QStringLiteral("2.40");
+    for (const char* t : {"CONFIGUR", "USUARIOS", "OPERARIO", "CONCEPTO", "PROVEEDO", "CLIENTES", "MATELIBR",
+                          "VIDRIOS", "ACCESORI", "ESTRUCTU"}) {
+        const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QLatin1String(t)).Fichero);
+        GeneralTable::Tabla_BorraFicheros(ruta);
+        const QStringList campos = upgradetest::CamposViejos(QLatin1String(t), version);
+        const bool conCodigo = campos.join(QLatin1Char('|')).contains(QLatin1String("CODIGO    ;"));
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos,
+                                               conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
+    }
+    GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    auto configur = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false,
+                                             false, QStringList());
+    configur->Append();
+    configur->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+    configur->Post();
+    configur->Close();
+    // The program's steps; the journals (empty here) as layout-only steps.
+    Actualizar::TActualizar_Opciones o;
+    o.CarpetaDatos = carpeta;
+    o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+    o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+    o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+    o.ClavePerfiles = data.ClavePerfiles();
+    o.Pasos = Actualizar::Pasos();
+    for (Actualizar::TPaso& p : o.Pasos)
+        if (!p.Ejecuta)
+            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
+                for (const QString& t : tablas)
+                    a.CreaTablaVacia(t);
+            };
+    o.Hito = [](const QString& h) {
+        if (h != QLatin1String("terminada"))
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Utilidad_Actualizar_Form") && w->isVisible())
+                guarda(QStringLiteral("Utilidad_Actualizar_Form"));
+    };
+    data.CierraTodas();
+    Utilidad_Actualizar::Abrir(o);
 }
 
 void dialogosEstandar()
@@ -387,6 +465,10 @@ int main(int argc, char** argv)
         Fichero_Acabados::Abrir(General::tem_Edit);
         Fichero_Reagrupamientos::Abrir(General::tem_Edit);
         Fichero_Paises::Abrir(General::tem_SelectOne);
+        Fichero_Clientes::Abrir(General::tem_Edit);
+        Fichero_Proveedores::Abrir(General::tem_Edit);
+        Fichero_FormasPago::Abrir(General::tem_Edit);
+        Fichero_TiposIva::Abrir(General::tem_Edit);
         dialogosEstandar();
         Dlg_Splash::Mostrar();
         guarda(QStringLiteral("Dlg_Splash_Form"));
@@ -398,6 +480,7 @@ int main(int argc, char** argv)
             GlobalFastReport::TFR_Parametros pantalla;
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
+        capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);
         hecho = true;
     });

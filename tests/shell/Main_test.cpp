@@ -120,8 +120,9 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     EXPECT_EQ(orden.mid(0, 3), (QStringList{"Menu_Fic_Estructuras", "Menu_Fic_Materiales", "Menu_Fic_Clientes"}));
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_LisDia_Presupuestos"))->isEnabled());
     for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Usuarios", "Menu_Fic_Cajones",
-                          "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos", "Menu_Opc_Usuario", "Menu_Opc_Clave",
-                          "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
+                          "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos", "Menu_Fic_Clientes",
+                          "Menu_Fic_Proveedores", "Menu_Fic_FormasPago", "Menu_Fic_TiposIva", "Menu_Opc_Usuario",
+                          "Menu_Opc_Clave", "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
         EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
 
     Global::Sesion_Inicia(QStringLiteral("ANA"), QString(), QString(143, QLatin1Char('N')) + QLatin1Char('S'));

@@ -183,7 +183,18 @@ void TApolloTable::InternalOpen()
     FTable->open(existingPath(path), options);
     try {
         FTable->setHardCommit(FCommitLevel == clFull);
-        FIndex->open();
+        try {
+            FIndex->open();
+        } catch (const xbase::StaleIndex&) {
+            if (!options.readOnly)
+                throw;
+            // A read-only open cannot repair: one of its own does when
+            // nobody else has the table open, then the open is made again.
+            FTable->close();
+            xbase::NsxIndex::repairAlone(existingPath(path), FPassword);
+            FTable->open(existingPath(path), options);
+            FIndex->open();
+        }
         BeginFieldLayout();
         for (const xbase::FieldInfo& f : FTable->fields()) {
             const TFieldType type = fieldTypeOf(f);
@@ -208,14 +219,14 @@ void TApolloTable::InternalOpen()
 
 void TApolloTable::InternalClose()
 {
+    FRecNo = 0;
+    FRecord.clear();
     if (FTable->isOpen()) {
         FPendingIndexName = FIndex->indexName();
         if (FTable->state() != xbase::Table::State::Browse)
             FTable->cancel();
-        FTable->close();
+        FTable->close(); // closed even when it throws (a write that failed)
     }
-    FRecNo = 0;
-    FRecord.clear();
 }
 
 // --- Cursor -----------------------------------------------------------------------------------
@@ -467,8 +478,18 @@ void TApolloTable::WriteField(int slot, const QVariant& v)
 void TApolloTable::InternalEdit()
 {
     SyncEngine();
-    FTable->edit();
-    FRecord = FTable->currentRecord();
+    FTable->edit(); // locks the record and reads it again
+    // The edit must not land in a record another workstation deleted (or
+    // changed, when asked) since this dataset read it.
+    const QByteArray& now = FTable->currentRecord();
+    if (!FRecord.isEmpty() && now.size() == FRecord.size() && now != FRecord) {
+        const bool deleted = flagDeleted(now[0]) && !flagDeleted(FRecord[0]);
+        if (deleted || FEditRefusesChanged) {
+            FTable->cancel();
+            throw deleted ? Errors::RecordDeletedElsewhere(DisplayName()) : Errors::RecordChangedElsewhere(DisplayName());
+        }
+    }
+    FRecord = now;
 }
 
 void TApolloTable::InternalCancel()

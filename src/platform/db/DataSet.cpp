@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <exception>
 
 namespace db {
 
@@ -136,7 +137,14 @@ void TDataSet::Close()
     Fire(FBeforeClose);
     if (editMode(FState))
         InternalCancel();
-    InternalClose();
+    // A close whose last writes fail is still a close: the failure is told
+    // once the dataset is inactive.
+    std::exception_ptr failure;
+    try {
+        InternalClose();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     FState = dsInactive;
     FOnRecord = false;
     FBof = FEof = true;
@@ -145,6 +153,8 @@ void TDataSet::Close()
     FInsertReturn.clear();
     DataEvent(deUpdateState);
     Fire(FAfterClose);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool TDataSet::IsEmpty() const
