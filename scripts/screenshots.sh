@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the program's windows (first start, log-in, main window and
 # menus, users master, program and user options, password change, about box,
-# latest changes, splash, progress window, standard dialogs, report preview,
+# latest changes, the journal browsers with their search and paid-amount
+# dialogs, splash, progress window, standard dialogs, report preview,
 # the data upgrade after a 2.40 folder), each a picture of the whole screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size

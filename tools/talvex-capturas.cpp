@@ -5,9 +5,11 @@
 // options page by page, the user options, the password change, the about
 // box, the latest changes, the splash, the progress window, the standard
 // dialogs, the masters' browses, record forms and dialogs, the report
-// preview, and the data upgrade window at the end of an upgrade of a 2.40
-// folder) as PNG files, and a sheet of the element insertion dialog's
-// pictures.  scripts/screenshots.sh runs it under Xvfb, once per screen size.
+// preview, the journal browsers with the example journals, their search and
+// paid-amount dialogs, and the data upgrade window at the end of an upgrade
+// of a 2.40 folder) as PNG files, and a sheet of the element insertion
+// dialog's pictures.  scripts/screenshots.sh runs it under Xvfb, once per
+// screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/Application.h"
@@ -43,6 +45,9 @@
 #include "masters_profiles/Fichero_Cajones.h"
 #include "masters_profiles/Fichero_Paneles.h"
 #include "masters_profiles/Fichero_Series.h"
+#include "demo/Demo_Diarios.h"
+#include "demo/Demo_Maestros.h"
+#include "journal/browser/DiarioPresupuestos.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
@@ -164,6 +169,26 @@ private:
                 guarda(nombre + QLatin1Char('_') + f->Paginas->widget(i)->objectName());
             }
             f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
+            return mrCancel;
+        }
+        if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form"))
+            if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
+                e->setText(QStringLiteral("puerta"));
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            QString foto = nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]);
+            if (!f->FDeCliente.isEmpty())
+                foto += QStringLiteral("_Cliente");
+            // A row in the middle, so that the selected colours show too.
+            f->Grid->RunButton(mdgb_Next);
+            guarda(foto);
+            // The quotes' search, the invoices' paid amount.
+            if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
+                f->Grid->RunButton(mdgb_UserF2);
+            if (f->FDiario == Datos::dd_Facturas) {
+                f->Grid->RunButton(mdgb_First);
+                f->Grid->RunButton(mdgb_UserF11);
+            }
             return mrCancel;
         }
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
@@ -421,7 +446,7 @@ int main(int argc, char** argv)
         if (!ventana.MainForm_OnShow({}, QStringLiteral("talvex")))
             return;
         guarda(QStringLiteral("MainForm"));
-        for (const char* menu : {"Menu_Ficheros", "Menu_Opciones", "Menu_Ayuda"}) {
+        for (const char* menu : {"Menu_Diarios", "Menu_Ficheros", "Menu_Opciones", "Menu_Ayuda"}) {
             QMenu* m = ventana.Grupo(QLatin1String(menu));
             ventana.menuBar()->setActiveAction(m->menuAction());
             QApplication::processEvents();
@@ -440,6 +465,11 @@ int main(int argc, char** argv)
         Opciones_Clave::Abrir();
         Dlg_About::Abrir();
         Dlg_UltimosCambios::Abrir(false);
+        // The journals: the example documents of the demo customers.
+        Demo::LlenaDiarios(data);
+        for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Pedidos, Datos::dd_Albaranes, Datos::dd_Facturas})
+            DiarioPresupuestos::Abrir(d, QString());
+        DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, Demo::kClienteParticular);
         Shell::InstallMaestros();
         Fichero_Cajones::Abrir(General::tem_Edit);
         Fichero_Acabados::Abrir(General::tem_Edit);

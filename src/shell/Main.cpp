@@ -32,6 +32,7 @@
 #include "shell/Opciones_Clave.h"
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Usuario.h"
+#include "journal/browser/DiarioPresupuestos.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 
@@ -62,6 +63,10 @@ void noDisponible()
 }
 
 void usuarios() { Fichero_Usuarios::Abrir(General::tem_Edit); }
+void presupuestos() { DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, QString()); }
+void pedidos() { DiarioPresupuestos::Abrir(Datos::dd_Pedidos, QString()); }
+void albaranes() { DiarioPresupuestos::Abrir(Datos::dd_Albaranes, QString()); }
+void facturas() { DiarioPresupuestos::Abrir(Datos::dd_Facturas, QString()); }
 void cajones() { Fichero_Cajones::Abrir(General::tem_Edit); }
 void paneles() { Fichero_Paneles::Abrir(General::tem_Edit); }
 void barrotillos() { Fichero_Barrotillos::Abrir(General::tem_Edit); }
@@ -84,10 +89,10 @@ constexpr auto P = mv_Permiso;
 const QList<TMenuEntrada>& Entradas()
 {
     static const QList<TMenuEntrada> k = {
-        {"Menu_Dia_Presupuestos", "Menu_Diarios", "Presupuestos", P, 1, false, nullptr},
-        {"Menu_Dia_Pedidos", "Menu_Diarios", "Pedidos", P, 229, false, nullptr},
-        {"Menu_Dia_Albaranes", "Menu_Diarios", "Albaranes", P, 236, false, nullptr},
-        {"Menu_Dia_Facturas", "Menu_Diarios", "Facturas", P, 243, false, nullptr},
+        {"Menu_Dia_Presupuestos", "Menu_Diarios", "Presupuestos", P, 1, false, &presupuestos},
+        {"Menu_Dia_Pedidos", "Menu_Diarios", "Pedidos", P, 229, false, &pedidos},
+        {"Menu_Dia_Albaranes", "Menu_Diarios", "Albaranes", P, 236, false, &albaranes},
+        {"Menu_Dia_Facturas", "Menu_Diarios", "Facturas", P, 243, false, &facturas},
         {"Menu_Dia_Salir", "Menu_Diarios", "Salir", mv_Siempre, 0, true, &salir},
 
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, nullptr},

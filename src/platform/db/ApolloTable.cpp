@@ -249,6 +249,8 @@ quint32 TApolloTable::OrderNext(quint32 recNo)
 {
     if (xbase::RecordOrder* o = FTable->order())
         return o->next(*FTable, recNo);
+    if (recNo >= FCount)
+        UpdateCount();
     return recNo < FCount ? recNo + 1 : 0;
 }
 
@@ -274,7 +276,14 @@ bool TApolloTable::Visible(quint32 recNo, const QByteArray& bytes) const
 
 bool TApolloTable::SeekVisible(quint32 recNo, bool forward)
 {
-    while (recNo != 0 && recNo <= FCount) {
+    while (recNo != 0) {
+        // A record past the count read last was appended by another cursor
+        // since: the count is read again only then.
+        if (recNo > FCount) {
+            UpdateCount();
+            if (recNo > FCount)
+                break;
+        }
         QByteArray bytes = FTable->recordBytes(recNo);
         if (Visible(recNo, bytes)) {
             FRecNo = recNo;
@@ -298,8 +307,9 @@ void TApolloTable::Load(quint32 recNo)
     FRecord = FTable->recordBytes(recNo);
 }
 
-// Each move reads the record count once: records other cursors appended
-// become visible at the next move.
+// The record count is read at First and Last, and by a step that reaches
+// past it: records other cursors appended become visible at the next move
+// that goes to them, without a look at the file size at every step.
 void TApolloTable::UpdateCount()
 {
     FCount = FTable->recCount();
@@ -319,13 +329,11 @@ bool TApolloTable::InternalLast()
 
 bool TApolloTable::InternalNext()
 {
-    UpdateCount();
     return FRecNo != 0 && SeekVisible(OrderNext(FRecNo), true);
 }
 
 bool TApolloTable::InternalPrior()
 {
-    UpdateCount();
     return FRecNo != 0 && SeekVisible(OrderPrior(FRecNo), false);
 }
 
