@@ -18,13 +18,13 @@
 
 namespace talvex {
 
-namespace Reglas = DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota;
+namespace ReglasCota = DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota;
 using EstructuraEditor::Etiqueta;
 using EstructuraEditor::Hint;
 
 namespace {
 // The form's texts.
-const QString kCaption = QStringLiteral("Modificar cotas");
+const QString kCaptionCota = QStringLiteral("Modificar cotas");
 const QString kRelativa = QStringLiteral("Relativa");
 const QString kAbsoluta = QStringLiteral("Absoluta");
 const QString kDescripcion = QStringLiteral("Descripción");
@@ -41,7 +41,7 @@ TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::TDiarioPresupuestos_E
     : TForm(parent)
 {
     setObjectName(QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionCota);
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     g->setContentsMargins(16, 16, 16, 8);
@@ -103,10 +103,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::visibilidad()
 
 void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnShow()
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionCota);
     General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Save, true, true, true);
-    const Reglas::TPantalla p =
-        Reglas::Apertura({FEsRelativa, FValorAbs, FValorRel1, FValorRel2, FDescripcion}, FMin, FMax);
+    const ReglasCota::TPantalla p =
+        ReglasCota::Apertura({FEsRelativa, FValorAbs, FValorRel1, FValorRel2, FDescripcion}, FMin, FMax);
     EdRelativa->SetChecked(p.Relativa);
     EdAbsoluta->SetChecked(!p.Relativa);
     EdValorRel1->setText(p.ValorRel1);
@@ -127,12 +127,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::EdRelativaOAbsol
 {
     Sender->SetChecked(true);
     (Sender == EdRelativa ? EdAbsoluta : EdRelativa)->SetChecked(false);
-    Reglas::TPantalla p;
+    ReglasCota::TPantalla p;
     p.Relativa = EdRelativa->Checked();
     p.ValorRel1 = EdValorRel1->text();
     p.ValorRel2 = EdValorRel2->text();
     p.ValorAbs = EdValorAbs->text();
-    EdValorAbs->setText(Reglas::Cambio(p, FMin, FMax).ValorAbs);
+    EdValorAbs->setText(ReglasCota::Cambio(p, FMin, FMax).ValorAbs);
     visibilidad();
 }
 
@@ -140,13 +140,13 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnCloseQuer
 {
     if (ModalResult != mrOk)
         return true;
-    Reglas::TPantalla p;
+    ReglasCota::TPantalla p;
     p.Relativa = EdRelativa->Checked();
     p.ValorRel1 = EdValorRel1->text();
     p.ValorRel2 = EdValorRel2->text();
     p.ValorAbs = EdValorAbs->text();
     p.Descripcion = EdDescripcion->text();
-    const QString refusado = Reglas::Comprueba(p, FMin, FMax);
+    const QString refusado = ReglasCota::Comprueba(p, FMin, FMax);
     if (refusado.isEmpty())
         return true;
     EstructuraEditor::Enfoca(this, refusado);
@@ -157,13 +157,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnHide()
 {
     if (ModalResult() != mrOk)
         return;
-    Reglas::TPantalla p;
+    ReglasCota::TPantalla p;
     p.Relativa = EdRelativa->Checked();
     p.ValorRel1 = EdValorRel1->text();
     p.ValorRel2 = EdValorRel2->text();
     p.ValorAbs = EdValorAbs->text();
     p.Descripcion = EdDescripcion->text();
-    const Reglas::TValores v = Reglas::Resultado(p);
+    const ReglasCota::TValores v = ReglasCota::Resultado(p);
     FEsRelativa = v.EsRelativa;
     FValorAbs = v.ValorAbs;
     FValorRel1 = v.ValorRel1;
