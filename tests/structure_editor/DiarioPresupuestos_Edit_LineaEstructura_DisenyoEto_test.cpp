@@ -82,6 +82,11 @@ TEST(DisenyoEto, HingedSashShowsItsOpeningsWithTheDefaultPressed)
         EXPECT_EQ(e.AperturaElegida(), 9);
         EXPECT_TRUE(Find<TMyButton>(f, "Button_Apertura09")->Down());
         EXPECT_FALSE(Find<TMyButton>(f, "Button_Apertura09")->Glyph().isNull());
+        // With its 24 openings the dialog still fits a 1366 x 768 screen
+        // less a 40-pixel panel and a 30-pixel title bar.
+        const QSize hint = f.sizeHint();
+        EXPECT_LE(hint.width(), 1366);
+        EXPECT_LE(hint.height(), 768 - 40 - 30);
         f.SetModalResult(mrOk);
     });
     const Respuesta r = abre(deef_Recuadro);
