@@ -38,8 +38,8 @@ const QString kManetaIzq = QStringLiteral("Maneta a izqda. de la hoja");
 const QString kOk = QStringLiteral("Ok");
 
 constexpr int kImagenForma = 120;
-constexpr int kGlifo = 56;
-constexpr int kColumnasAperturas = 6;
+constexpr int kGlifo = 48;
+constexpr int kColumnasAperturas = 8;
 
 TMyCheckBox* casilla(QWidget* parent, const char* nombre, const QString& texto)
 {
@@ -118,11 +118,21 @@ TDiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form::TDiarioPresupuestos_Ed
         b->setFixedSize(kGlifo + 10, kGlifo + 10);
         b->setProperty("Tag", -1);
         b->installEventFilter(this);
+        QSizePolicy sp = b->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(sp);
         Button_Apertura[size_t(k)] = b;
         ga->addWidget(b, k / kColumnasAperturas, k % kColumnasAperturas);
     }
     ga->setColumnStretch(kColumnasAperturas, 1);
     layout->addWidget(PanelAperturas);
+    // The dialog keeps one size whatever the type shows, so that choosing a
+    // sash never pushes its buttons off the screen.
+    for (QWidget* w : {PanelDivisiones, PanelAperturas}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     layout->addStretch(1);
     EstructuraEditor::Botonera(this, layout, Button_Save, Button_Exit);
     Button_Save->SetCaption(kOk);

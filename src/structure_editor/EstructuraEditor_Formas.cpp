@@ -56,6 +56,8 @@ TMyPanel* Botonera(QWidget* Parent, QBoxLayout* Layout, TMyButton*& Save, TMyBut
     Layout->addWidget(panel);
     General::MyStyle_LoadPanel(panel);
     General::MyStyle_LoadButtons_ExitOk(Exit, Save, true);
+    // The row keeps its height when the dialog is short of room.
+    panel->setMinimumHeight(panel->sizeHint().height());
     return panel;
 }
 
