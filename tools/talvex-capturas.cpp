@@ -33,7 +33,10 @@
 #include "report_ui/GlobalFastReport.h"
 #include "shell/Shell_Hooks.h"
 #include "controls/MyDbGrid.h"
+#include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Paises.h"
+#include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Cajones.h"
 #include "store/Data.h"
@@ -184,6 +187,14 @@ private:
             nombre != QLatin1String("Fichero_Usuarios_Form"))
             if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid"))) {
                 grid->RunButton(mdgb_Show);
+                if (nombre == QLatin1String("Fichero_Clientes_Form"))
+                    grid->RunButton(mdgb_UserF2);
+                if (nombre == QLatin1String("Fichero_TiposIva_Form")) {
+                    // A row edited in the grid.
+                    grid->RunButton(mdgb_Edit);
+                    guarda(nombre + QStringLiteral("_Edicion"));
+                    grid->RunButton(mdgb_EditCancel);
+                }
                 if (nombre == QLatin1String("Fichero_Cajones_Form")) {
                     grid->RunButton(mdgb_UserF3);
                     grid->RunButton(mdgb_UserF4);
@@ -417,6 +428,10 @@ int main(int argc, char** argv)
         Fichero_Acabados::Abrir(General::tem_Edit);
         Fichero_Reagrupamientos::Abrir(General::tem_Edit);
         Fichero_Paises::Abrir(General::tem_SelectOne);
+        Fichero_Clientes::Abrir(General::tem_Edit);
+        Fichero_Proveedores::Abrir(General::tem_Edit);
+        Fichero_FormasPago::Abrir(General::tem_Edit);
+        Fichero_TiposIva::Abrir(General::tem_Edit);
         dialogosEstandar();
         Dlg_Splash::Mostrar();
         guarda(QStringLiteral("Dlg_Splash_Form"));

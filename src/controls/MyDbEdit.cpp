@@ -38,10 +38,11 @@ TMyDbEdit::TMyDbEdit(QWidget* parent)
         Guard::run([&] {
             if (FSetting)
                 return;
-            if (Upper() && typed != typed.toUpper()) {
+            const QString cased = Upper() ? typed.toUpper() : Lower() ? typed.toLower() : typed;
+            if (cased != typed) {
                 const int pos = cursorPosition();
                 FSetting = true;
-                setText(typed.toUpper());
+                setText(cased);
                 setCursorPosition(pos);
                 FSetting = false;
             }
@@ -67,6 +68,12 @@ bool TMyDbEdit::Upper() const
 {
     const db::TField* f = Field();
     return FUpperCase || (f && f->EditMask().startsWith(QLatin1Char('>')));
+}
+
+bool TMyDbEdit::Lower() const
+{
+    const db::TField* f = Field();
+    return FLowerCase || (f && f->EditMask().startsWith(QLatin1Char('<')));
 }
 
 void TMyDbEdit::UpdateLook()

@@ -22,6 +22,9 @@ public:
     // Typed letters become capitals (also when the field's mask starts with ">").
     bool UpperCase() const { return FUpperCase; }
     void SetUpperCase(bool value) { FUpperCase = value; }
+    // Typed letters become small letters (also when the field's mask starts with "<").
+    bool LowerCase() const { return FLowerCase; }
+    void SetLowerCase(bool value) { FLowerCase = value; }
     void DataChange();
     void UpdateData();
 
@@ -33,7 +36,9 @@ protected:
 private:
     void UpdateLook();
     bool Upper() const;
+    bool Lower() const;
     bool FUpperCase = false;
+    bool FLowerCase = false;
     bool FSetting = false;
 };
 

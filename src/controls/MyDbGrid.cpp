@@ -18,9 +18,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <climits>
+#include <utility>
 
 namespace talvex {
 
@@ -80,6 +82,14 @@ public:
         }
         if (defaultDraw)
             QStyledItemDelegate::paint(painter, option, index);
+    }
+    // A value the dataset refuses (a field check) is remembered, so that the
+    // grid keeps the editor open with the typed text.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        if (!property.isEmpty() && !model->setData(index, editor->property(property.constData()), Qt::EditRole))
+            FGrid->FRefused = true;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -157,6 +167,12 @@ void TMyDbGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 void TMyDbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // A refused value keeps its editor (and the focus) until it is mended or
+    // the edit is cancelled.
+    if (std::exchange(FRefused, false) && hint != QAbstractItemDelegate::RevertModelCache && editor) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
     // Esc in the in-place editor ends the record's edit as Esc in the grid does.
     if (hint == QAbstractItemDelegate::RevertModelCache && Editing() && !FClosingEditor)
@@ -545,9 +561,15 @@ void TMyDbGrid::AutoEditOff(bool save)
     try {
         if (state() == EditingState && QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) {
             QWidget* editor = QApplication::focusWidget();
-            FClosingEditor = true;
+            FRefused = false;
             if (save)
                 commitData(editor);
+            if (std::exchange(FRefused, false)) {
+                // The check that refused has spoken; the row stays in edit.
+                editor->setFocus(Qt::OtherFocusReason);
+                throw talvex::EAbort();
+            }
+            FClosingEditor = true;
             closeEditor(editor, QAbstractItemDelegate::NoHint);
             FClosingEditor = false;
         }

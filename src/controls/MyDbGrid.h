@@ -183,6 +183,7 @@ private:
     QLabel* FTitleControl = nullptr;
     int FUpdates = 0;
     bool FClosingEditor = false;
+    bool FRefused = false;   // the editor's last value was refused by the dataset
 };
 
 } // namespace talvex

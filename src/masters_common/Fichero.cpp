@@ -80,6 +80,7 @@ TFichero_Form::TFichero_Form(const TMaestro& Maestro, QWidget* parent) : TForm(p
     layout->addWidget(PanelEstado);
 
     const bool conCopia = Maestro.CopiaRenombra != Datos::dateUnknow;
+    const bool rejilla = Maestro.EnRejilla;
     struct TBoton {
         TMyDbGrid_Button Boton;
         const char* Nombre;
@@ -99,15 +100,24 @@ TFichero_Form::TFichero_Form(const TMaestro& Maestro, QWidget* parent) : TForm(p
         {mdgb_Order, "Button_Order", "ORDER", ""},
         {mdgb_UserF3, "Button_UserF3", "COPY", "Pulse para hacer una copia del registro (<F3>)"},
         {mdgb_UserF4, "Button_UserF4", "RENAME", "Pulse para renombrar el código (<F4>)"},
+        {mdgb_EditOk, "Button_EditOk", "EDITOK", ""},
+        {mdgb_EditCancel, "Button_EditCancel", "EDITCANCEL", ""},
     };
     for (const TBoton& b : botones) {
         if ((b.Boton == mdgb_UserF3 || b.Boton == mdgb_UserF4) && !conCopia)
+            continue;
+        // Edited in the grid: its own two buttons, no navigation, no record form.
+        const bool navegacion = b.Boton >= mdgb_First && b.Boton <= mdgb_Last;
+        const bool deRejilla = b.Boton == mdgb_EditOk || b.Boton == mdgb_EditCancel;
+        if (rejilla ? navegacion || b.Boton == mdgb_Show : deRejilla)
             continue;
         QToolButton* t = boton(b.Boton, b.Nombre, b.Glifo, QString::fromUtf8(b.Hint));
         barra->addWidget(t);
         if (b.Boton == mdgb_Show && !Maestro.BotonMostrar)
             t->hide();
     }
+    for (const TMaestro_BotonUsuario& u : Maestro.BotonesUsuario)
+        barra->addWidget(boton(u.Boton, u.Nombre, u.Glifo, QString::fromUtf8(u.Hint)));
     ControlState = ficheroEtiqueta(PanelBotones, "ControlState", QString());
     barra->addWidget(ControlState, 1, Qt::AlignCenter);
     barra->addWidget(boton(mdgb_Ok, "Button_Ok", "OK", QString()));
@@ -167,7 +177,12 @@ void TFichero_Form::Form_OnShow()
     Grid->BeginUpdate();
     Grid->SetDataSource(ds);
     Grid->SetColumns(FMaestro.Columnas);
-    Grid->SetAutoEdit(false);
+    Grid->SetAutoEdit(FMaestro.EnRejilla);
+    if (FMaestro.EnRejilla) {
+        Grid->SetButtonsEnabled(mdgb_EditOk, true);
+        Grid->SetButtonsEnabled(mdgb_EditCancel, true);
+        Rejilla_Instala();
+    }
     Grid->SetSearchPad(0);
     Grid->SetTableEditMode(FEditMode);
     Grid->SetTitle(Maestro_Titulo(FMaestro, FEditMode));
@@ -182,21 +197,29 @@ void TFichero_Form::Form_OnShow()
         for (QToolButton* t : PanelBotones->findChildren<QToolButton*>())
             t->setToolTip(QString());
     // Each column as wide as its field (names up to 40 characters); the name takes the spare width.
-    const int ancho = Grid->fontMetrics().averageCharWidth();
+    // Digits are wider than the average character: codes are digits.
+    const int ancho = std::max(Grid->fontMetrics().averageCharWidth(),
+                               Grid->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    int estirada = 1;
     for (int c = 0; c < FMaestro.Columnas.size(); ++c) {
         const db::TField* f = Grid->ColumnField(c);
         const int caracteres = f ? std::clamp(f->Size() > 0 ? f->Size() : 10, 2, 40) : 10;
-        const int titulo = Grid->horizontalHeader()->fontMetrics().horizontalAdvance(f ? f->DisplayLabel() : QString());
+        const int titulo =
+            Grid->horizontalHeader()->fontMetrics().horizontalAdvance(f ? f->DisplayLabel() : QString()) + 8;
         Grid->setColumnWidth(c, std::max(caracteres * ancho, titulo) + 12);
+        if (f && f->FieldName().compare(FMaestro.CampoNombre, Qt::CaseInsensitive) == 0)
+            estirada = c;
     }
     if (FMaestro.Columnas.size() > 1)
-        Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        Grid->horizontalHeader()->setSectionResizeMode(estirada, QHeaderView::Stretch);
     DS_OnDataChange(ds, nullptr);
     Grid->setFocus();
 }
 
 void TFichero_Form::Form_OnHide()
 {
+    if (FMaestro.EnRejilla)
+        Rejilla_Termina();
     Grid->ActiveOff();
     Grid->SetDataSource(nullptr);
     if (FEditMode == General::tem_Edit && FMaestro.Orden)
@@ -225,8 +248,18 @@ void TFichero_Form::DS_OnDataChange(db::TDataSource* Sender, db::TField* Field)
         PanelInfo->setText(valido ? General::Str_TrimRight(observac->AsString()) : QString());
 }
 
+bool TFichero_Form::Form_OnCloseQuery(int)
+{
+    return !Grid->Editing();
+}
+
 void TFichero_Form::Grid_OnButton(int Boton, bool& DefProc)
 {
+    if (FMaestro.EnRejilla) {
+        Rejilla_Boton(Boton, DefProc);
+        Grid->viewport()->update();
+        return;
+    }
     const auto b = TMyDbGrid_Button(Boton);
     if (b == mdgb_Edit || b == mdgb_Add || b == mdgb_Delete)
         DefProc = false;
@@ -248,6 +281,9 @@ void TFichero_Form::Grid_OnButton(int Boton, bool& DefProc)
         break;
     default: break;
     }
+    for (const TMaestro_BotonUsuario& u : FMaestro.BotonesUsuario)
+        if (u.Boton == Boton && u.Pulsado)
+            u.Pulsado();
     Grid->viewport()->update();
 }
 

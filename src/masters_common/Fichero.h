@@ -15,6 +15,7 @@ namespace GeneralTable {
 class TTablesSaved;
 }
 namespace db {
+class TDataSet;
 class TDataSource;
 class TField;
 } // namespace db
@@ -35,12 +36,17 @@ public:
     void Form_OnDestroy() override;
     void Form_OnShow() override;
     void Form_OnHide() override;
+    // No closing while a row is being edited in the grid.
+    bool Form_OnCloseQuery(int ModalResult) override;
     void Grid_OnButton(int Boton, bool& DefProc);
     void DS_OnDataChange(db::TDataSource* Sender, db::TField* Field);
 
     const TMaestro& Maestro() const { return FMaestro; }
 
     General::TTableEditMode FEditMode = General::tem_Show;
+    // Edited in the grid: the row checks run only while it holds (off while
+    // a new row gets its first values).
+    bool FValidar = false;
     TMyPanel* PanelBotones = nullptr;
     QLabel* LabTitulo = nullptr;
     QLabel* ControlState = nullptr;
@@ -51,10 +57,23 @@ public:
     QLabel* PanelUltCuando = nullptr;
     QLabel* PanelSobrante = nullptr;
 
+    // Editing in the grid (TMaestro::EnRejilla, Fichero_Rejilla.cpp).
+    // The checks of a row: the code only while inserting, the name while
+    // editing or inserting, the ranges; each refusal leaves the grid's
+    // in-place editor on the field.
+    void Rejilla_Codigo_OnValidate(db::TField* Sender);
+    void Rejilla_Nombre_OnValidate(db::TField* Sender);
+    void Rejilla_BeforePost(db::TDataSet* Sender);
+
 private:
     QToolButton* boton(int Boton, const char* Nombre, const char* Glifo, const QString& Hint);
+    void Rejilla_Instala();
+    void Rejilla_Boton(int Boton, bool& DefProc);
+    void Rejilla_Termina();
+    [[noreturn]] void Rejilla_Refusa(const QString& Campo, const QString& Mensaje);
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
+    bool FCodigoSoloLectura = false;   // the code field's read-only flag before the form
 };
 
 namespace Fichero {

@@ -5,8 +5,10 @@
 #include "controls/General_Focus.h"
 #include "controls/General_FormScale.h"
 #include "controls/General_Style.h"
+#include "controls/DbRichEditExt.h"
 #include "controls/MyButton.h"
 #include "controls/MyCheckBox.h"
+#include "controls/MyDbComboBox.h"
 #include "controls/MyDbEdit.h"
 #include "controls/MyPanel.h"
 #include "foundation/GeneralApollo.h"
@@ -62,17 +64,6 @@ private:
 bool escribible(QWidget* control)
 {
     return control && General::Control_GetWritable(control);
-}
-
-// The configuration's "stamp the user on every change" (USUACTMODI), read
-// from the one configuration record.
-bool sellaAlModificar()
-{
-    db::TApolloTable* c = Data ? &Data->ConfigurAUX : nullptr;
-    if (!c || !c->Active())
-        return false;
-    c->First();
-    return !c->Eof() && GeneralTable::TablaCampo_GetAsBoolean(c, QStringLiteral("USUACTMODI?"), false);
 }
 
 } // namespace
@@ -131,8 +122,10 @@ void TFichero_Edit_Form::Construye()
     layout->addWidget(datos);
 
     // The pages and groups, made when a control first needs them.
-    QHash<QString, QGridLayout*> grupos;
-    QGridLayout* general = nullptr;
+    QHash<QString, QGridLayout*>& grupos = FGrupos;
+    QGridLayout*& general = FGeneral;
+    FCabecera = cab;
+    QGroupBox* ultimaCaja = nullptr;
     QWidget* notas = nullptr;
     const auto pagina = [&](TMaestro_Pagina p) -> QGridLayout* {
         if (p == mpg_Cabecera)
@@ -169,7 +162,22 @@ void TFichero_Edit_Form::Construye()
             auto* caja = new QGroupBox(titulo, g->parentWidget());
             caja->setObjectName(QStringLiteral("Panel") + QString::number(grupos.size() + 1));
             grupos.insert(titulo, new QGridLayout(caja));
-            g->addWidget(caja, g->rowCount(), 0, 1, 4);
+            QGroupBox* anterior = nullptr;
+            int fila = 0, col = 0, rs = 0, cs = 0;
+            if (c.Columna > 0 && ultimaCaja && ultimaCaja->parentWidget() == caja->parentWidget()) {
+                anterior = ultimaCaja;
+                g->getItemPosition(g->indexOf(anterior), &fila, &col, &rs, &cs);
+            }
+            if (anterior && cs == 4) {
+                // Two groups side by side, sharing the width.
+                g->removeWidget(anterior);
+                g->addWidget(anterior, fila, 0, 1, 2);
+                g->addWidget(caja, fila, 2, 1, 2);
+                g->setColumnStretch(1, 1);
+            } else {
+                g->addWidget(caja, g->rowCount(), 0, 1, 4);
+            }
+            ultimaCaja = caja;
         }
         return grupos.value(titulo);
     };
@@ -178,11 +186,45 @@ void TFichero_Edit_Form::Construye()
         const QString nombre = QLatin1String(c.Nombre);
         const QString campo = QLatin1String(c.Campo);
         const bool coste = c.Opciones & mco_Coste;
-        if (c.Tipo == mct_Memo) {
-            auto* m = new TDBMemo(this);
+        if (c.Tipo == mct_Combo || (c.Opciones & mco_SinColocar)) {
+            QWidget* w = nullptr;
+            if (c.Tipo == mct_Combo) {
+                auto* k = new TMyDbComboBox(this);
+                k->SetDataSource(ds);
+                k->SetDataField(campo);
+                k->setObjectName(nombre);
+                FControles.insert(campo, k);
+                w = k;
+            } else {
+                w = edit(this, nombre, campo, c.Opciones & mco_Mayusculas);
+            }
+            MaestroFormas::Hint(w, utf8(c.Hint));
+            if (!(c.Opciones & mco_SinColocar)) {
+                QGridLayout* g = destino(c);
+                const int fila = g->rowCount();
+                QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), utf8(c.Etiqueta));
+                l->setBuddy(w);
+                w->setParent(g->parentWidget());
+                g->addWidget(l, fila, 0);
+                g->addWidget(w, fila, 1);
+            }
+            continue;
+        }
+        if (c.Tipo == mct_Memo || c.Tipo == mct_RichText) {
+            QWidget* m = nullptr;
+            if (c.Tipo == mct_Memo) {
+                auto* memo = new TDBMemo(this);
+                memo->SetDataSource(ds);
+                memo->SetDataField(campo);
+                m = memo;
+            } else {
+                auto* rico = new TDbRichEditExt(this);
+                rico->SetDataSource(ds);
+                rico->SetDataField(campo);
+                MaestroFormas::Hint(rico->Editor(), utf8(c.Hint));
+                m = rico;
+            }
             m->setObjectName(nombre);
-            m->SetDataSource(ds);
-            m->SetDataField(campo);
             FControles.insert(campo, m);
             if (QGridLayout* g = destino(c))
                 g->addWidget(m, g->rowCount(), 0, 1, 4);
@@ -205,6 +247,7 @@ void TFichero_Edit_Form::Construye()
             continue;
         }
         TMyDbEdit* e = edit(g->parentWidget(), nombre, campo, c.Opciones & mco_Mayusculas);
+        e->SetLowerCase(c.Opciones & mco_Minusculas);
         MaestroFormas::Hint(e, utf8(c.Hint));
         QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), utf8(c.Etiqueta));
         l->setBuddy(e);
@@ -276,6 +319,7 @@ void TFichero_Edit_Form::Form_OnShow()
         GeneralTable::TablaRegistro_Inicializa(t);
         for (const auto& [campo, valor] : FMaestro.Iniciales)
             t->FieldByName(QLatin1String(campo))->SetAsVariant(valor);
+        IniciaRegistro(t);
     } else if (FEditMode == General::rem_Edit) {
         GeneralTable::Tabla_EditReintentando(t, FMaestro.Caption, t->FieldByName(kCodigo)->AsString());
     }
@@ -320,6 +364,7 @@ void TFichero_Edit_Form::Form_OnShow()
         f->SetOnValidate([this, &r](db::TField*) { Rango_OnValidate(r); });
     }
     t->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });
+    InstalaEventos(t);
 
     FExitSaveDefaults = FCanCancel = FValidar = true;
     setWindowTitle(Maestro_CaptionFicha(FMaestro, FEditMode));
@@ -350,6 +395,10 @@ void TFichero_Edit_Form::ActualizaControles()
             m->SetReadOnly(!escribe);
         else if (auto* k = qobject_cast<TMyDBCheckBox*>(it.value()))
             k->SetDbReadOnly(!escribe);
+        else if (auto* r = qobject_cast<TDbRichEditExt*>(it.value()))
+            r->SetReadOnly(!escribe);
+        else if (auto* k = qobject_cast<TMyDbComboBox*>(it.value()))
+            k->SetReadOnly(!escribe);
     }
     const bool costes = Global::Permiso(kPermisoCostes);
     for (QWidget* w : FCostes)
@@ -431,9 +480,19 @@ void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
         Referencia_OnChange(r);
     for (const TMaestro_Rango& r : FMaestro.Rangos)
         Rango_OnValidate(r);
+    SellaUsuario(Sender);
+}
+
+void TFichero_Edit_Form::SellaUsuario(db::TDataSet* Tabla)
+{
     const QString sello = FMaestro.CampoSello();
-    if (!sello.isEmpty() && (FEditMode == General::rem_Add || sellaAlModificar()))
-        Sender->FieldByName(sello)->SetAsString(Global::UsuarioActual);
+    if (!sello.isEmpty() && (FEditMode == General::rem_Add || MaestroFormas::SellaAlModificar()))
+        Tabla->FieldByName(sello)->SetAsString(Global::UsuarioActual);
+}
+
+QGridLayout* TFichero_Edit_Form::LayoutPagina(TMaestro_Pagina Pagina) const
+{
+    return Pagina == mpg_Cabecera ? FCabecera : Pagina == mpg_General ? FGeneral : nullptr;
 }
 
 bool TFichero_Edit_Form::Form_OnCloseQuery(int ModalResult)
@@ -467,7 +526,13 @@ bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
         // A master that is shown, never written, opens only to show.
         General::AbortIf(!Maestro.Escribe() && Modo != General::rem_Show);
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(Maestro, Modo), t);
-        auto form = Form_Create<TFichero_Edit_Form>(Maestro, Dlg_Owner());
+        FormPtr<TFichero_Edit_Form> form;
+        if (Maestro.CreaFicha) {
+            form.reset(Maestro.CreaFicha(Maestro, Dlg_Owner()));
+            form->Form_OnCreate();
+        } else {
+            form = Form_Create<TFichero_Edit_Form>(Maestro, Dlg_Owner());
+        }
         form->FEditMode = Modo;
         return form->ShowModal() == mrOk && Modo != General::rem_Show;
     });

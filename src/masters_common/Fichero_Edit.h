@@ -7,10 +7,12 @@
 // them all in that order, then stamps the user.
 #include "controls/FormRuntime.h"
 #include "foundation/General_Types.h"
+#include "masters_common/Maestro.h"
 
 #include <QHash>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class QTabWidget;
 
@@ -24,12 +26,9 @@ class TField;
 
 namespace talvex {
 
-class TMaestro;
 class TMyButton;
 class TMyDbEdit;
 class TMyPanel;
-struct TMaestro_Referencia;
-struct TMaestro_Rango;
 
 class TFichero_Edit_Form : public TForm {
     Q_OBJECT
@@ -41,7 +40,8 @@ public:
     void Form_OnDestroy() override;
     void Form_OnShow() override;
     bool Form_OnCloseQuery(int ModalResult) override;
-    void ActualizaControles();
+    // The read-only states, the buttons and the caption by mode.
+    virtual void ActualizaControles();
 
     // The field handlers; each does nothing unless FValidar holds and its
     // control can be written.
@@ -49,7 +49,8 @@ public:
     void Nombre_OnValidate(db::TField* Sender);
     void Referencia_OnChange(const TMaestro_Referencia& Referencia);
     void Rango_OnValidate(const TMaestro_Rango& Rango);
-    void Tabla_BeforePost(db::TDataSet* Sender);
+    // The checks in the pattern's order, then the stamp.
+    virtual void Tabla_BeforePost(db::TDataSet* Sender);
 
     // The control of a field (nullptr when the form has none).
     QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
@@ -67,16 +68,33 @@ public:
     TMyButton* Button_Save = nullptr;
     TMyButton* Button_Exit = nullptr;
 
-private:
-    void Construye();
+protected:
+    // What a master's own form adds to the pattern.
+    // A new record, after its empty values and the declared ones.
+    virtual void IniciaRegistro(db::TDataSet* Tabla) { (void)Tabla; }
+    // Its own handlers, after the pattern's and before FValidar is set.
+    virtual void InstalaEventos(db::TDataSet* Tabla) { (void)Tabla; }
+    // USUARIO (or ULTUSUARIO) := the logged-in user when adding, or on every
+    // change when the configuration's USUACTMODI is set.
+    void SellaUsuario(db::TDataSet* Tabla);
+    // The grid of a page (mpg_Cabecera or mpg_General) and the framed group
+    // of a heading, as the declared controls made them; nullptr when none.
+    QGridLayout* LayoutPagina(TMaestro_Pagina Pagina) const;
+    QGridLayout* LayoutGrupo(const QString& Titulo) const { return FGrupos.value(Titulo); }
     QLabel* Panel(const QString& Campo) const { return FPaneles.value(Campo); }
     void MuestraNombre(const TMaestro_Referencia& Referencia);
+
+private:
+    void Construye();
 
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     QHash<QString, QWidget*> FControles;   // by field
     QHash<QString, QLabel*> FPaneles;      // name panels by field
     QList<QWidget*> FCostes;               // controls and labels seen only with the costs right
+    QGridLayout* FCabecera = nullptr;
+    QGridLayout* FGeneral = nullptr;
+    QHash<QString, QGridLayout*> FGrupos;
 };
 
 namespace Fichero_Edit {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
 class TData;
 
 namespace db {
@@ -41,12 +42,15 @@ enum TMaestro_Clase {
 // Where a control of the record form sits.
 enum TMaestro_Pagina { mpg_Cabecera, mpg_General, mpg_Notas };
 
-enum TMaestro_ControlTipo { mct_Edit, mct_Check, mct_Memo };
+// mct_Combo: a drop-down list of stored values, filled by the master's form.
+enum TMaestro_ControlTipo { mct_Edit, mct_Check, mct_Memo, mct_RichText, mct_Combo };
 
 enum TMaestro_ControlOpcion : unsigned {
     mco_Mayusculas = 1u << 0, // typed letters become capitals
     mco_Coste = 1u << 1,      // visible only with the right to see costs (7)
     mco_Ancho = 1u << 2,      // takes the row's spare width (names, remarks)
+    mco_Minusculas = 1u << 3, // typed letters become small letters (e-mail addresses)
+    mco_SinColocar = 1u << 4, // made and bound, placed by the master's own form
 };
 
 // One data-aware control of the record form.  Texts are UTF-8.
@@ -59,6 +63,7 @@ struct TMaestro_Control {
     TMaestro_ControlTipo Tipo = mct_Edit;
     unsigned Opciones = 0;
     const char* Grupo = "";      // controls with the same heading share a framed group
+    int Columna = 0;             // 1: its group stands beside the group before it
 };
 
 // A field holding another master's code: looked up when it changes and
@@ -80,9 +85,23 @@ struct TMaestro_Rango {
     double Max;
 };
 
+// A button of the browse's own (the grid's user buttons F2 .. F12), always
+// enabled; its routine checks its own rights.
+struct TMaestro_BotonUsuario {
+    int Boton;                   // a TMyDbGrid_Button, mdgb_UserF2 ..
+    const char* Nombre;          // "Button_UserF2"
+    const char* Glifo;           // "FIND"
+    const char* Hint;
+    std::function<void()> Pulsado;
+};
+
 class TMaestro;
+class TFichero_Edit_Form;
 // A record entry of its own (a master whose form is not the generic one).
 using TMaestro_AbrirFicha = std::function<bool(General::TRecordEditMode Modo)>;
+// A record form of the master's own class (derived from the generic one),
+// opened by the generic entry with its modes, rights and guards.
+using TMaestro_CreaFicha = std::function<TFichero_Edit_Form*(const TMaestro& Maestro, QWidget* Parent)>;
 
 class TMaestro {
 public:
@@ -114,6 +133,13 @@ public:
     bool BotonMostrar = true;                     // false: Show hidden and doing nothing
     db::TDataSetNotifyEvent OnCalcFields;         // the browse's calculated fields
     Datos::TDatosArticulo_TipoExtendido CopiaRenombra = Datos::dateUnknow;   // F3/F4; dateUnknow: none
+    // The browse edits the rows itself, with no record form (payment terms,
+    // VAT types): Show hidden, EditOk and EditCancel shown, no navigation
+    // buttons; the code column is written only on a new row.
+    bool EnRejilla = false;
+    // The code is trimmed as it is typed (payment terms).
+    bool RecortaCodigo = false;
+    std::vector<TMaestro_BotonUsuario> BotonesUsuario;
 
     // Per-finish rows keyed by CODIGO+ACABADO (tag COD).
     GeneralApollo::TApolloTable2 TData::*Detalle = nullptr;
@@ -127,6 +153,7 @@ public:
     std::vector<std::pair<const char*, QVariant>> Iniciales;   // rem_Add, besides empty texts and zeros
     bool BotonGuardar = true;                     // false: the record form has only Exit
     TMaestro_AbrirFicha AbrirFicha;               // empty: the generic record form
+    TMaestro_CreaFicha CreaFicha;                 // empty: the generic form's own class
 
     // --- What the pattern asks of a declaration ---
     GeneralApollo::TApolloTable2* TablaPrincipal() const;
@@ -136,7 +163,7 @@ public:
     // The right base + n (0 open … 5 show); -1 when none is checked.
     int Derecho(int n) const { return Permiso < 0 ? -1 : Permiso + n; }
     bool Escribe() const { return Clase == mcl_Mantenido; }
-    bool TieneFicha() const { return !CaptionsFicha[0].isEmpty() || bool(AbrirFicha); }
+    bool TieneFicha() const { return !EnRejilla && (!CaptionsFicha[0].isEmpty() || bool(AbrirFicha)); }
     // The stamp field of the table (USUARIO, else ULTUSUARIO); empty when none.
     QString CampoSello() const;
     // The code padded with blanks to the width.

@@ -15,5 +15,8 @@ inline const QString kCod = QStringLiteral("COD");
 QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The hint of a control, shown only when the user wants hints.
 void Hint(QWidget* control, const QString& texto);
+// The configuration's "stamp the user on every change" (USUACTMODI), read
+// from the one configuration record.
+bool SellaAlModificar();
 
 } // namespace talvex::MaestroFormas

@@ -62,7 +62,7 @@ bool Maestro_Borrar(const TMaestro& Maestro)
     const QString codigo = General::Str_TrimRight(tabla.FieldByName(kCodigo)->AsString());
     const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro, codigo);
     General::AbortMsgIf(!usos.Documentos.isEmpty(), QStringLiteral("No se puede borrar el registro: su código figura en ") +
-                                                        usos.Documentos.join(QStringLiteral(", ")) + QLatin1Char('.'));
+                                                        usos.TextoDocumentos() + QLatin1Char('.'));
     if (!General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
         return false;
     if (!usos.Otros.isEmpty() &&

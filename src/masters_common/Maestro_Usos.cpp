@@ -90,21 +90,34 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
     return u;
 }
 
-// Whether the twin holds Codigo in the field; it is sought on the tag when
-// there is one, else read through.
-bool contiene(db::TApolloTable* t, const TMaestro_Uso& uso, const QString& codigo)
+// How many records of the twin hold Codigo in the field (with Todos False,
+// 1 at the first); sought on the tag when there is one, else read through.
+int cuenta(db::TApolloTable* t, const TMaestro_Uso& uso, const QString& codigo, bool todos)
 {
     const db::TField* f = t->FindField(QLatin1String(uso.Campo));
     if (!f)
-        return false;
+        return 0;
     GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
-    if (*uso.Tag)
-        return GeneralApollo::Apollo_Busca(t, QLatin1String(uso.Tag), General::Str_PadRight(codigo, f->Size()));
+    int n = 0;
+    if (*uso.Tag) {
+        const QString clave = General::Str_PadRight(codigo, f->Size());
+        for (bool hay = GeneralApollo::Apollo_Busca(t, QLatin1String(uso.Tag), clave); hay && !t->Eof(); t->Next()) {
+            if (!GeneralApollo::Apollo_ClaveEs(t, clave))
+                break;
+            ++n;
+            if (!todos)
+                break;
+        }
+        return n;
+    }
     t->SetIndexName(QString());
     for (t->First(); !t->Eof(); t->Next())
-        if (General::Str_TrimRight(f->AsString()) == codigo)
-            return true;
-    return false;
+        if (General::Str_TrimRight(f->AsString()) == codigo) {
+            ++n;
+            if (!todos)
+                break;
+        }
+    return n;
 }
 
 } // namespace
@@ -128,10 +141,21 @@ TMaestro_Usos Maestro_BuscaUsos(const TMaestro& Maestro, const QString& Codigo)
         QStringList& lista = uso.Documento ? r.Documentos : r.Otros;
         if (!t->Active() || lista.contains(texto))
             continue;
-        if (contiene(t, uso, codigo))
+        if (const int n = cuenta(t, uso, codigo, uso.Documento)) {
             lista << texto;
+            if (uso.Documento)
+                r.CuentaDocumentos << n;
+        }
     }
     return r;
+}
+
+QString TMaestro_Usos::TextoDocumentos() const
+{
+    QStringList partes;
+    for (qsizetype i = 0; i < Documentos.size(); ++i)
+        partes << Documentos[i] + QStringLiteral(" (") + QString::number(CuentaDocumentos.value(i)) + QLatin1Char(')');
+    return partes.join(QStringLiteral(", "));
 }
 
 } // namespace talvex

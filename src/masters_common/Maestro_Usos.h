@@ -31,12 +31,16 @@ struct TMaestro_Uso {
 const std::vector<TMaestro_Uso>& Maestro_TablaUsos(Global::TFicheroMaestro Fichero);
 
 struct TMaestro_Usos {
-    QStringList Documentos;   // texts of the journal headers that hold the code
-    QStringList Otros;        // texts of the other tables that hold it
+    QStringList Documentos;       // texts of the journal headers that hold the code
+    QList<int> CuentaDocumentos;  // how many headers of each hold it
+    QStringList Otros;            // texts of the other tables that hold it
     bool Vacio() const { return Documentos.isEmpty() && Otros.isEmpty(); }
+    // "Presupuestos (3), Facturas (1)".
+    QString TextoDocumentos() const;
 };
 // The open tables that hold Codigo (trimmed; compared with the field's value
-// without its trailing blanks).  Each twin's order and position are put back.
+// without its trailing blanks), the journal headers counted.  Each twin's
+// order and position are put back.
 TMaestro_Usos Maestro_BuscaUsos(const TMaestro& Maestro, const QString& Codigo);
 
 } // namespace talvex

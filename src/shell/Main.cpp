@@ -12,7 +12,10 @@
 #include "shell/Dlg_Splash.h"
 #include "shell/Dlg_UltimosCambios.h"
 #include "shell/Fichero_Usuarios.h"
+#include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Paises.h"
+#include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Cajones.h"
 #include "shell/Global_Actualizacion.h"
@@ -59,6 +62,10 @@ void cajones() { Fichero_Cajones::Abrir(General::tem_Edit); }
 void acabados() { Fichero_Acabados::Abrir(General::tem_Edit); }
 void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
+void clientes() { Fichero_Clientes::Abrir(General::tem_Edit); }
+void proveedores() { Fichero_Proveedores::Abrir(General::tem_Edit); }
+void formasPago() { Fichero_FormasPago::Abrir(General::tem_Edit); }
+void tiposIva() { Fichero_TiposIva::Abrir(General::tem_Edit); }
 void ultimosCambios() { Dlg_UltimosCambios::Abrir(false); }
 void programa() { Opciones_Programa::Abrir(); }
 
@@ -92,11 +99,11 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, &reagrupamientos},
         {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, nullptr},
         {"Menu_Fic_Acabados", "Menu_Fic_Materiales", "Acabados", P, 149, false, &acabados},
-        {"Menu_Fic_Clientes", "Menu_Ficheros", "Clientes", P, 107, false, nullptr},
-        {"Menu_Fic_Proveedores", "Menu_Ficheros", "Proveedores", P, 113, false, nullptr},
+        {"Menu_Fic_Clientes", "Menu_Ficheros", "Clientes", P, 107, false, &clientes},
+        {"Menu_Fic_Proveedores", "Menu_Ficheros", "Proveedores", P, 113, false, &proveedores},
         {"Menu_Fic_Operarios", "Menu_Ficheros", "Operarios", P, 125, false, nullptr},
-        {"Menu_Fic_FormasPago", "Menu_Ficheros", "Formas de pago", P, 155, false, nullptr},
-        {"Menu_Fic_TiposIva", "Menu_Ficheros", "Tipos de IVA", P, 161, false, nullptr},
+        {"Menu_Fic_FormasPago", "Menu_Ficheros", "Formas de pago", P, 155, false, &formasPago},
+        {"Menu_Fic_TiposIva", "Menu_Ficheros", "Tipos de IVA", P, 161, false, &tiposIva},
         {"Menu_Fic_Idiomas", "Menu_Ficheros", "Idiomas", mv_Nunca, 0, false, &noDisponible},
         {"Menu_Fic_Usuarios", "Menu_Ficheros", "Usuarios", mv_Superusuario, 0, false, &usuarios},
         {"Menu_Fic_Paises", "Menu_Ficheros", "Paises", mv_Nunca, 0, false, &paises},

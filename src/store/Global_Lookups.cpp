@@ -136,14 +136,23 @@ bool codigoSiguiente(db::TApolloTable* tabla, QString& codigo)
         return false;
     constexpr long long kMaximo = 999999999;
     tabla->SetIndexName(kCod);
+    // The highest numeric code, read from the end of the code order: the key
+    // collation puts the blank before the digits and the digits in their
+    // order, so the first nine-digit code met is the highest of them, and no
+    // shorter numeric code further back can exceed it.  Codes that are not
+    // numbers (letters sort after the digits) are passed over.
     long long mayor = 0;
-    for (tabla->First(); !tabla->Eof(); tabla->Next()) {
+    tabla->Last();
+    for (bool hay = !(tabla->Bof() && tabla->Eof()); hay; hay = tabla->MoveBy(-1) == -1) {
         const QString c = General::Str_Trim(texto(tabla, kCodigo));
         bool ok = !c.isEmpty() && c.size() <= 9;
         for (const QChar ch : c)
             ok = ok && ch >= u'0' && ch <= u'9';
-        if (ok)
-            mayor = std::max(mayor, c.toLongLong());
+        if (!ok)
+            continue;
+        mayor = std::max(mayor, c.toLongLong());
+        if (c.size() == 9)
+            break;
     }
     for (long long n = mayor + 1; n <= kMaximo && n <= mayor + 1000; ++n) {
         const QString candidato = General::Int_ToStrZeros(n, 9);

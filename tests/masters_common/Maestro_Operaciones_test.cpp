@@ -122,7 +122,7 @@ TEST_F(Operaciones, AJournalHeaderHoldingTheCodeRefusesTheDeleteOtherUsesAreName
     const TMaestro& clientes = Maestro_Basico(Global::fm_Clientes);
     ASSERT_TRUE(Busca(data().Clientes, Demo::kClienteParticular, 9));
     EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(clientes); }),
-              QStringLiteral("No se puede borrar el registro: su código figura en Presupuestos."));
+              QStringLiteral("No se puede borrar el registro: su código figura en Presupuestos (1)."));
     EXPECT_EQ(d.Runner->Runs, 0);
     EXPECT_TRUE(Busca(data().Clientes, Demo::kClienteParticular, 9));
     // Another customer, in no document, goes after the usual question.
@@ -245,5 +245,6 @@ TEST_F(Operaciones, UsesInJournalHeadersAreSoughtByTheirTag)
                                  {"CLIENTE", Demo::kClienteVarios}});
     const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro_Basico(Global::fm_Clientes), Demo::kClienteVarios);
     EXPECT_EQ(usos.Documentos, (QStringList{"Presupuestos", "Facturas"}));
+    EXPECT_EQ(usos.TextoDocumentos(), QStringLiteral("Presupuestos (1), Facturas (1)"));
     EXPECT_TRUE(Maestro_BuscaUsos(Maestro_Basico(Global::fm_Clientes), Demo::kClienteParticular).Vacio());
 }

@@ -120,6 +120,7 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     EXPECT_EQ(orden.mid(0, 3), (QStringList{"Menu_Fic_Estructuras", "Menu_Fic_Materiales", "Menu_Fic_Clientes"}));
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Dia_Presupuestos"))->isEnabled());
     for (const char* n : {"Menu_Fic_Usuarios", "Menu_Fic_Cajones", "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos",
+                          "Menu_Fic_Clientes", "Menu_Fic_Proveedores", "Menu_Fic_FormasPago", "Menu_Fic_TiposIva",
                           "Menu_Opc_Usuario", "Menu_Opc_Clave", "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
         EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
 

@@ -150,6 +150,14 @@ TEST_F(Lookups, NextCodeTakesTheHighestNumericCode)
     Alta(D->Clientes, {{"CODIGO", "ZETA"}, {"NOMBRE", "c"}}); // not a number
     ASSERT_TRUE(Clientes_CodigoSiguiente(c));
     EXPECT_EQ(c, QStringLiteral("000000042"));
+    // Read from the end of the code order: the shorter codes after the
+    // nine-digit ones are still weighed.
+    Alta(D->Clientes, {{"CODIGO", "000000030"}, {"NOMBRE", "d"}});
+    ASSERT_TRUE(Clientes_CodigoSiguiente(c));
+    EXPECT_EQ(c, QStringLiteral("000000042"));
+    Alta(D->Clientes, {{"CODIGO", "000000050"}, {"NOMBRE", "e"}});
+    ASSERT_TRUE(Clientes_CodigoSiguiente(c));
+    EXPECT_EQ(c, QStringLiteral("000000051"));
 
     Alta(D->Proveedo, {{"CODIGO", "ABC"}, {"NOMBRE", "x"}});
     ASSERT_TRUE(Proveedo_CodigoSiguiente(c));

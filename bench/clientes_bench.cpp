@@ -1,0 +1,204 @@
+// The customers on large tables: 100,000 customers browsed (the form opened
+// to its first painted page), a search that finds nothing, the next code, the
+// duplicate tax-id check, and the delete's check of the customer's code over
+// 100,000 quote headers.
+#include "controls/FormRuntime.h"
+#include "controls/MyDbGrid.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Paths.h"
+#include "foundation/General_Text.h"
+#include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_Clientes_Buscar.h"
+#include "masters_business/MastersBusiness.h"
+#include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Usos.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Lookups.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+using namespace talvex;
+
+constexpr int kClientes = 100000;
+constexpr int kCabeceras = 100000;
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("clave-de-prueba");
+        return true;
+    }
+};
+
+QString codigo(int n) { return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')); }
+QString cif(int n) { return QStringLiteral("B%1").arg(n, 8, 10, QLatin1Char('0')); }
+
+QString carpetaGrande()
+{
+    static QTemporaryDir dir;
+    static bool hecha = false;
+    if (!hecha) {
+        TData d(dir.path());
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r);
+        d.Clientes.Abre();
+        for (int n = 1; n <= kClientes; ++n) {
+            d.Clientes.Append();
+            d.Clientes.FieldByName(QStringLiteral("CODIGO"))->SetAsString(codigo(n));
+            d.Clientes.FieldByName(QStringLiteral("CIFNIF"))->SetAsString(cif(n));
+            d.Clientes.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cliente número %1, S.L.").arg(n));
+            d.Clientes.FieldByName(QStringLiteral("DIRECC1"))->SetAsString(QStringLiteral("Calle Mayor, %1").arg(n % 300));
+            d.Clientes.FieldByName(QStringLiteral("POBLAC"))->SetAsString(QStringLiteral("Sevilla"));
+            d.Clientes.FieldByName(QStringLiteral("CODPOS"))->SetAsString(QStringLiteral("41%1").arg(n % 1000, 3, 10, QLatin1Char('0')));
+            d.Clientes.FieldByName(QStringLiteral("TFNO1"))->SetAsString(QStringLiteral("954 %1").arg(n, 6, 10, QLatin1Char('0')));
+            d.Clientes.FieldByName(QStringLiteral("PAIS"))->SetAsString(QStringLiteral("ES"));
+            d.Clientes.Post();
+        }
+        d.Clientes.Cierra();
+        d.Presupue.Abre();
+        for (int n = 1; n <= kCabeceras; ++n) {
+            d.Presupue.Append();
+            d.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(
+                QStringLiteral("%1/%2").arg(2000 + n / 99999).arg(n % 99999 + 1, 5, 10, QLatin1Char('0')));
+            d.Presupue.FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+            d.Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(codigo(1 + n % 5000));
+            d.Presupue.Post();
+        }
+        d.Presupue.Cierra();
+        d.CierraTodas();
+        hecha = true;
+    }
+    return dir.path();
+}
+
+// Shows each modal form and runs the benchmark's step on it.
+class Paso : public ModalRunner {
+public:
+    std::function<void(TForm&)> Accion;
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        if (Accion)
+            Accion(form);
+        return mrCancel;
+    }
+};
+
+struct Entorno {
+    Entorno() : data(carpetaGrande())
+    {
+        General::Folder_SetExe(data.CarpetaDatos());
+        Data = &data;
+        data.AbreTodas();
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("SUPER"), QString());
+        Global::ProgramaIniciado = true;
+        MastersBusiness::Instala();
+        paso = std::make_shared<Paso>();
+        anterior = FormRuntime::SetModalRunner(paso);
+    }
+    ~Entorno()
+    {
+        FormRuntime::SetModalRunner(anterior);
+        Global::ProgramaIniciado = false;
+        Global::Sesion_Cierra();
+        data.CierraTodas();
+        Data = nullptr;
+        General::Folder_SetExe(QString());
+    }
+    TData data;
+    std::shared_ptr<Paso> paso;
+    std::shared_ptr<ModalRunner> anterior;
+};
+
+// From the entry call to the first page painted and the form closed again.
+void BM_Clientes_PrimeraPagina(benchmark::State& state)
+{
+    Entorno e;
+    int filas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        g->viewport()->repaint();
+        QApplication::processEvents();
+        filas = g->model()->rowCount();
+    };
+    for (auto _ : state)
+        Fichero_Clientes::Abrir(General::tem_Edit);
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A name no customer holds: every customer compared, then "No encontrado".
+void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
+{
+    Entorno e;
+    TFichero_Clientes_Buscar_Parametros p;
+    p.En = 0;
+    p.Buscar = QStringLiteral("Carpintería inexistente");
+    bool encontrado = true;
+    for (auto _ : state)
+        encontrado = Fichero_Clientes_Buscar::Busca(p);
+    state.counters["encontrado"] = encontrado;
+}
+BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Clientes_CodigoSiguiente(benchmark::State& state)
+{
+    Entorno e;
+    QString c;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Global::Clientes_CodigoSiguiente(c));
+    state.counters["codigo"] = c.toDouble();
+}
+BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The tax id of another customer, sought on the CIF tag of the twin.
+void BM_Clientes_CifRepetido(benchmark::State& state)
+{
+    Entorno e;
+    // The record form's row in edit, as while its tax id is validated.
+    GeneralApollo::Apollo_Busca(&e.data.Clientes, QStringLiteral("COD"), codigo(50000));
+    e.data.Clientes.Edit();
+    int n = 0, repetidos = 0;
+    for (auto _ : state)
+        repetidos += GeneralApollo::Apollo_Repetido(&e.data.Clientes, &e.data.ClientesAUX, QStringLiteral("CIF"),
+                                                    General::Str_PadRight(cif(1 + (n++ * 37) % kClientes), 15));
+    e.data.Clientes.Cancel();
+    state.counters["repetidos"] = repetidos;
+}
+BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The delete's check: the quote headers holding the customer, counted by tag.
+void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
+{
+    Entorno e;
+    int n = 0, cabeceras = 0;
+    for (auto _ : state) {
+        const TMaestro_Usos u = Maestro_BuscaUsos(Maestro_Clientes(), codigo(1 + (n++ * 37) % 5000));
+        cabeceras = u.CuentaDocumentos.value(0);
+    }
+    state.counters["cabeceras"] = cabeceras;
+}
+BENCHMARK(BM_Clientes_BorrarCompruebaPresupuestos)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

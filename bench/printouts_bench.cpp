@@ -1,0 +1,125 @@
+// The customer offer's speed goals, on a 100-line quote of the demo folder
+// (its catalogue structures at workshop sizes, one to three units,
+// calculated) with the structures' vector pictures:
+//   BM_OfertaNormalPdf     normal layout, datasets included, to PDF  < 1 s
+//   BM_OfertaNormalVista   the same prepared and its first page drawn at
+//                          the preview's fit-to-width zoom            < 300 ms
+//   BM_OfertaColumnasPdf   by-columns layout to PDF                   < 0.5 s
+#include "PresupuestoDemo.h"
+
+#include "demo/Demo_Estructuras.h"
+#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "report/PreparedPages.h"
+#include "report/ReportRender.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using namespace printoutstest;
+
+const QString kNumero = QStringLiteral("2026/00100");
+
+struct Presupuesto100 : CarpetaPrograma {
+    Presupuesto100()
+    {
+        TDatos_DiarioCabecera c;
+        CabeceraNueva(c, dd_Presupuestos, kNumero, 0, Demo::kClienteParticular, QDate(2026, 3, 5));
+        GuardaCabecera(c);
+        std::mt19937 azar(2026);
+        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
+        for (int n = 1; n <= 100; ++n) {
+            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
+            TDatos_DiarioLinea l;
+            LineaEstructura(l, c, n, t.Codigo, 1 + int(azar() % 3), QStringLiteral("HUECO %1").arg(n));
+            l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
+            l.FAncho = int(l.Estructura().Ancho());
+            l.FAlto = int(l.Estructura().Alto());
+            GuardaLinea(l);
+        }
+        Calcula(dd_Presupuestos, kNumero);
+    }
+};
+
+std::unique_ptr<Presupuesto100> gPresupuesto;
+
+Presupuesto100& presupuesto()
+{
+    if (!gPresupuesto)
+        gPresupuesto = std::make_unique<Presupuesto100>();
+    gPresupuesto->Selecciona(dd_Presupuestos, kNumero);
+    return *gPresupuesto;
+}
+
+GlobalFastReport::TFR_Parametros aPdf()
+{
+    GlobalFastReport::TFR_Parametros fr;
+    GlobalFastReport::FR_Parametros_Init(fr);
+    fr.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+    fr.Color = dic_Color;
+    return fr;
+}
+
+void BM_OfertaNormalPdf(benchmark::State& state)
+{
+    presupuesto();
+    TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros P;
+    DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(P, dd_Presupuestos);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond);
+
+void BM_OfertaNormalVista(benchmark::State& state)
+{
+    presupuesto();
+    TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros P;
+    DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(P, dd_Presupuestos);
+    int paginas = 0;
+    for (auto _ : state) {
+        TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form f;
+        f.PonParametros(P);
+        f.PonParametrosFR(aPdf());
+        f.PonDiario(dd_Presupuestos);
+        if (!f.Prepara())
+            state.SkipWithError("no se ha podido preparar");
+        // A 1366-pixel-wide preview fits the A4 page at about 1.6.
+        report::TRenderer renderer;
+        QImage imagen = renderer.RenderImage(f.Report.PreparedPages().Page(0), 96 * 1.6);
+        benchmark::DoNotOptimize(imagen.bits());
+        paginas = f.Report.PreparedPages().Count();
+    }
+    state.counters["pages"] = paginas;
+}
+BENCHMARK(BM_OfertaNormalVista)->Unit(benchmark::kMillisecond);
+
+void BM_OfertaColumnasPdf(benchmark::State& state)
+{
+    presupuesto();
+    TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros P;
+    DiarioPresupuestos_Impreso_OfertaClienteColu::Parametros_Init(P, dd_Presupuestos);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_OfertaClienteColu::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gPresupuesto.reset();
+    return 0;
+}

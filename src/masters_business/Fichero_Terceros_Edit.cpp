@@ -1,0 +1,176 @@
+#include "masters_business/Fichero_Terceros_Edit.h"
+
+#include "controls/General_Controls.h"
+#include "controls/General_Dialogs.h"
+#include "controls/General_Focus.h"
+#include "controls/MyDbEdit.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
+#include "masters_business/Terceros_Reglas.h"
+#include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Formas.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Lookups.h"
+
+#include <utility>
+
+namespace talvex {
+
+namespace {
+
+using MaestroFormas::kCod;
+using MaestroFormas::kCodigo;
+
+const QString kCifNif = QStringLiteral("CIFNIF");
+const QString kCodPos = QStringLiteral("CODPOS");
+const QString kPais = QStringLiteral("PAIS");
+
+} // namespace
+
+bool Terceros_Escribible(QWidget* control)
+{
+    return control && General::Control_GetWritable(control);
+}
+
+QVariant Terceros_Configuracion(const QString& Campo, const QVariant& Defecto)
+{
+    db::TApolloTable* c = Data ? &Data->ConfigurAUX : nullptr;
+    if (!c || !c->Active())
+        return Defecto;
+    c->First();
+    const db::TField* f = c->Eof() ? nullptr : c->FindField(Campo);
+    return f ? f->AsVariant() : Defecto;
+}
+
+TFichero_Terceros_Edit_Form::TFichero_Terceros_Edit_Form(const TMaestro& Maestro, const QString& Palabra,
+                                                         QWidget* parent)
+    : TFichero_Edit_Form(Maestro, parent), FPalabra(Palabra)
+{
+}
+
+void TFichero_Terceros_Edit_Form::Form_OnCreate()
+{
+    TFichero_Edit_Form::Form_OnCreate();
+    FLast_CODPOS.clear();
+}
+
+bool TFichero_Terceros_Edit_Form::CodigoSiguiente(QString& Codigo) const
+{
+    return Maestro().Fichero == Global::fm_Clientes ? Global::Clientes_CodigoSiguiente(Codigo)
+                                                    : Global::Proveedo_CodigoSiguiente(Codigo);
+}
+
+void TFichero_Terceros_Edit_Form::IniciaRegistro(db::TDataSet* Tabla)
+{
+    QString codigo;
+    if (!CodigoSiguiente(codigo)) {
+        // Never a record without a code: the add is refused.
+        Tabla->Cancel();
+        General::AbortMsg(QStringLiteral("No se puede añadir: no queda ningún código libre de nueve dígitos."));
+    }
+    Tabla->FieldByName(kCodigo)->SetAsString(codigo);
+    Tabla->FieldByName(kPais)->SetAsString(Terceros_Configuracion(QStringLiteral("EMPPAIS")).toString().trimmed());
+    for (const char* campo : {"TIPOIVA", "FORMAPAGO"})
+        Tabla->FieldByName(QLatin1String(campo))
+            ->SetAsString(Terceros_Configuracion(QLatin1String(campo)).toString().trimmed());
+}
+
+void TFichero_Terceros_Edit_Form::InstalaEventos(db::TDataSet* Tabla)
+{
+    FLast_CODPOS = Tabla->FieldByName(kCodPos)->AsString();
+    db::TField* codigo = Tabla->FieldByName(kCodigo);
+    codigo->SetOnValidate(nullptr);
+    codigo->SetOnChange([this](db::TField* f) { Codigo_OnChange(f); });
+    Tabla->FieldByName(kCifNif)->SetOnValidate([this](db::TField* f) { CifNif_OnValidate(f); });
+    Tabla->FieldByName(kCodPos)->SetOnChange([this](db::TField* f) { CodPos_OnChange(f); });
+}
+
+void TFichero_Terceros_Edit_Form::Codigo_OnChange(db::TField* Sender)
+{
+    if (!FValidar || !Terceros_Escribible(EdCodigo))
+        return;
+    const TSinValidarTerceros sinValidar(FValidar);
+    QString siguiente;
+    if (General::Str_IsBlank(Sender->AsString()))
+        CodigoSiguiente(siguiente);
+    const Terceros::TCodigo c = Terceros::Codigo_Normaliza(Sender->AsString(), siguiente);
+    if (c.Codigo != General::Str_TrimRight(Sender->AsString()))
+        Sender->SetAsString(c.Codigo);
+    General::Control_AbortIf(EdCodigo, !c.Valido);
+    if (GeneralApollo::Apollo_Repetido(Maestro().TablaPrincipal(), Maestro().TablaGemela(), kCod,
+                                       Maestro().Clave(c.Codigo)))
+        General::Control_Error(EdCodigo, Maestro().MensajeDuplicado);
+}
+
+void TFichero_Terceros_Edit_Form::CifNif_OnValidate(db::TField* Sender)
+{
+    QWidget* control = ControlDe(kCifNif);
+    if (!FValidar || !Terceros_Escribible(control))
+        return;
+    const TSinValidarTerceros sinValidar(FValidar);
+    db::TDataSet* t = Sender->DataSet();
+    const Terceros::TCifNif r = Terceros::CifNif_Revisa(Sender->AsString(), t->FieldByName(kPais)->AsString());
+    if (r.Texto != Sender->AsString())
+        Sender->SetAsString(r.Texto);
+    // No keeps the focus on the box with the tax id as it was normalised,
+    // still to be written, so that the user mends it.
+    const auto rehusaSi = [&](bool no) {
+        if (!no)
+            return;
+        if (auto* e = qobject_cast<TMyDbEdit*>(control)) {
+            e->setText(r.Texto);
+            emit e->textEdited(r.Texto);   // pending, as if typed
+        }
+        General::Control_Abort(control);
+    };
+    if (r.Pregunta == Terceros::cnp_Vacio) {
+        rehusaSi(!General::Msg_Confirm(Terceros::kPreguntaCifNifVacio));
+        return;
+    }
+    if (r.Pregunta == Terceros::cnp_Incorrecto)
+        rehusaSi(!General::Msg_Confirm(Terceros::kPreguntaCifNifIncorrecto));
+    db::TApolloTable* gemela = Maestro().TablaGemela();
+    if (GeneralApollo::Apollo_Repetido(Maestro().TablaPrincipal(), gemela, QStringLiteral("CIF"),
+                                       General::Str_PadRight(r.Texto, Terceros::kAnchoCifNif))) {
+        const QString nombre = General::Str_TrimRight(gemela->FieldByName(Maestro().CampoNombre)->AsString());
+        rehusaSi(!General::Msg_Confirm(Terceros::PreguntaCifNifRepetido(FPalabra, nombre)));
+    }
+}
+
+void TFichero_Terceros_Edit_Form::CodPos_OnChange(db::TField* Sender)
+{
+    if (!FValidar || !Terceros_Escribible(ControlDe(kCodPos)))
+        return;
+    const TSinValidarTerceros sinValidar(FValidar);
+    db::TDataSet* t = Sender->DataSet();
+    const QString provincia =
+        Terceros::Provincia_DeCambio(FLast_CODPOS, Sender->AsString(), t->FieldByName(kPais)->AsString());
+    if (!provincia.isEmpty())
+        t->FieldByName(QStringLiteral("PROVIN"))->SetAsString(provincia);
+    FLast_CODPOS = Sender->AsString();
+}
+
+void TFichero_Terceros_Edit_Form::Referencia(const char* Campo)
+{
+    for (const TMaestro_Referencia& r : Maestro().Referencias)
+        if (qstrcmp(r.Campo, Campo) == 0)
+            Referencia_OnChange(r);
+}
+
+void TFichero_Terceros_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
+{
+    Codigo_OnChange(Sender->FieldByName(kCodigo));
+    Nombre_OnValidate(Sender->FieldByName(Maestro().CampoNombre));
+    Referencia("PAIS");
+    // The tax-id questions are asked again on every save that reaches them.
+    CifNif_OnValidate(Sender->FieldByName(kCifNif));
+    Referencia("TIPOIVA");
+    Referencia("FORMAPAGO");
+    ValidaResto(Sender);
+    SellaUsuario(Sender);
+}
+
+} // namespace talvex

@@ -1,0 +1,213 @@
+#pragma once
+// Documents of any journal written in code with their stored amounts (not
+// calculated), and the customer offer's datasets read back, for the tests of
+// the offer's data and layouts.
+#include "PresupuestoDemo.h"
+#include "TestPrint.h"
+
+#include "documents/Documento_Categorias.h"
+#include "platform/db/ClientDataSet.h"
+#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+
+#include <QVariantMap>
+
+#include <vector>
+
+namespace printoutstest {
+
+struct LineaPrueba {
+    int Linea = 1;
+    TDatosTipoLinea Tipo = dtlConcepto;
+    QString Descripcion = QStringLiteral("Concepto");
+    QString Referencia;
+    double Cantidad = 1;
+    double Importe = 100;     // the line's amount before discounts
+    double Descuento = 0;     // its discount
+    QString VieneDeNum;
+    int VieneDeVer = 0;
+    TDatosPtjDescuento_QueLin ModoDto = dpdqlSinDescuento;
+    double PtjDto = 0;
+};
+
+struct DocumentoPrueba {
+    TDatosDiario Diario = dd_Presupuestos;
+    QString Numero = QStringLiteral("2026/00050");
+    int Version = 0;
+    QString Cliente = Demo::kClienteParticular;
+    QDate Fecha{2026, 3, 1};
+    QDate FechaPrev;
+    int Prioridad = 0;
+    bool Abono = false;
+    TDatosPtjDescuento_QueCab ModoDto = dpdqcSinDescuento;
+    double PtjDto = 0;       // the header's single discount, taken off every line
+    double Despunte = 0;   // the visible trim and offers of the header
+    double Ofertas = 0;
+    double PtjIva = 21, PtjRec = 0;
+    QString LugarEnt, ObservaImp, NotasImp;
+    std::vector<LineaPrueba> Lineas = {LineaPrueba{}};
+};
+
+// Writes the document (header and lines) and stands the journal's header
+// table on it.
+inline void Guarda(CarpetaPrograma& p, const DocumentoPrueba& d)
+{
+    using namespace Documento;
+    TDatos_DiarioCabecera c;
+    p.CabeceraNueva(c, d.Diario, d.Numero, d.Version, d.Cliente, d.Fecha);
+    if (d.FechaPrev.isValid())
+        c.FFechaPrev = General::Date_FromQDate(d.FechaPrev);
+    c.FPrioridad = TDatosDocumentoPrioridad(d.Prioridad);
+    c.FAbono = d.Abono;
+    c.FPtjDtoQueC = d.ModoDto;
+    c.FPtjIva = d.PtjIva;
+    c.FPtjRec = d.PtjRec;
+    c.FLugarEnt = d.LugarEnt;
+    c.FObservaImp = d.ObservaImp;
+    c.FNotasImp = d.NotasImp;
+    c.SetPtjDto(ptjUni, 1, d.PtjDto);
+    double importe = d.Despunte + d.Ofertas, descuento = 0;
+    for (const LineaPrueba& l : d.Lineas) {
+        importe += l.Importe;
+        descuento += l.Descuento;
+    }
+    descuento += (importe - descuento) * d.PtjDto / 100;
+    c.FTotImpCat[catDpV] = d.Despunte;
+    c.FTotImpCat[catOfV] = d.Ofertas;
+    c.FTotImpCat[catCoV] = importe - d.Despunte - d.Ofertas;
+    c.FTotImp = importe;
+    c.FTotDtoVCat[catCoV] = descuento;
+    c.FTotDtoV = descuento;
+    c.FTotImpCDto = importe - descuento;
+    c.FTotImpCIva = (importe - descuento) * (1 + (d.PtjIva + d.PtjRec) / 100);
+    c.FOkCalc = true;
+    p.GuardaCabecera(c);
+    for (const LineaPrueba& lp : d.Lineas) {
+        TDatos_DiarioLinea l;
+        l.FDiario = d.Diario;
+        l.FNumero = d.Numero;
+        l.FVersion = c.FVersion;
+        l.FLinea = lp.Linea;
+        l.FTipo = lp.Tipo;
+        l.FDescripcio = lp.Descripcion;
+        l.FReferencia = lp.Referencia;
+        l.FCantidad = lp.Cantidad;
+        l.FVieneDeNum = lp.VieneDeNum;
+        l.FVieneDeVer = lp.VieneDeVer;
+        l.FPtjDtoQueL = lp.ModoDto;
+        l.SetPtjDto(ptjUni, 1, lp.PtjDto);
+        l.FTotImpCat[catCoV] = lp.Importe;
+        l.FTotImp = lp.Importe;
+        l.FTotDtoCat[catCoV] = lp.Descuento;
+        l.FTotDto = lp.Descuento;
+        l.FTotImpCDto = lp.Importe - lp.Descuento;
+        l.FOkCalc = true;
+        p.GuardaLinea(l);
+    }
+    p.Selecciona(d.Diario, d.Numero, c.FVersion);
+}
+
+// The rows of a dataset, each field by name as text.
+inline std::vector<QVariantMap> Filas(db::TClientDataSet& ds)
+{
+    std::vector<QVariantMap> r;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        QVariantMap m;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            m.insert(ds.Fields(i)->FieldName(), ds.Fields(i)->AsVariant());
+        r.push_back(m);
+    }
+    return r;
+}
+
+inline QString Campo(db::TClientDataSet& ds, const char* campo)
+{
+    ds.First();
+    return ds.FieldByName(QLatin1String(campo))->AsString();
+}
+
+// The offer's datasets for the journal's current document.
+template <class Form, class Parametros>
+std::unique_ptr<Form> GeneraDatos(TDatosDiario Diario, const Parametros& P,
+                                  GlobalFastReport::TFR_Parametros FR = {})
+{
+    auto f = std::make_unique<Form>();
+    f->PonParametros(P);
+    f->PonParametrosFR(FR);
+    f->PonDiario(Diario);
+    f->GeneraDatos();
+    return f;
+}
+
+inline TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros Normal(TDatosDiario Diario)
+{
+    TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros p;
+    DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(p, Diario);
+    return p;
+}
+
+inline TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros Columnas(TDatosDiario Diario)
+{
+    TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros p;
+    DiarioPresupuestos_Impreso_OfertaClienteColu::Parametros_Init(p, Diario);
+    return p;
+}
+
+inline GlobalFastReport::TFR_Parametros Pdf(Datos::TDatosImpreso_Color Color = dic_Gris)
+{
+    GlobalFastReport::TFR_Parametros fr;
+    GlobalFastReport::FR_Parametros_Init(fr);
+    fr.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+    fr.Color = Color;
+    return fr;
+}
+
+// The lines of a text with their blanks folded, empty lines left out.
+inline QStringList LineasTexto(const QString& texto)
+{
+    QStringList r;
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+        if (!l.simplified().isEmpty())
+            r << l.simplified();
+    return r;
+}
+
+} // namespace printoutstest
+
+#include "report/PreparedPages.h"
+
+namespace printoutstest {
+
+// The text items of a prepared page whose text is Texto.
+inline std::vector<const report::TPrimitive*> Textos(const report::TPreparedPage& Pagina, const QString& Texto)
+{
+    std::vector<const report::TPrimitive*> r;
+    for (const report::TPrimitive& p : Pagina.Items)
+        if (p.Kind == report::pkText && p.Text && p.Text->Text == Texto)
+            r.push_back(&p);
+    return r;
+}
+
+inline const report::TPrimitive* Texto(const report::TPreparedPage& Pagina, const QString& Texto)
+{
+    const auto r = Textos(Pagina, Texto);
+    return r.empty() ? nullptr : r.front();
+}
+
+// Every plain text of a page, one per item.
+inline QStringList TextosDe(const report::TPreparedPage& Pagina)
+{
+    QStringList r;
+    for (const report::TPrimitive& p : Pagina.Items)
+        if (p.Kind == report::pkText && p.Text)
+            r << p.Text->Text;
+    return r;
+}
+
+// The printable area's edges on the paper, in units: A4 with margins of
+// 15 mm on the left and 10 mm elsewhere.
+inline constexpr double kIzquierda = 15 / 25.4 * 96;
+inline constexpr double kArriba = 10 / 25.4 * 96;
+inline constexpr double kAbajo = (297 - 10) / 25.4 * 96;
+
+} // namespace printoutstest
