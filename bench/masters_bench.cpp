@@ -2,15 +2,22 @@
 // (the form opened to its first painted page, End, one keystroke of the
 // incremental search), the record form opened, and the uses of a customer's
 // code sought over 100,000 quote headers (by the CLI tag) and of a payment
-// term read through them (no tag).
+// term read through them (no tag).  A panel with 50 finish rows opened and
+// copied; the profiles of a use listed over a generated catalogue of 1,500
+// profiles, with and without the series filter.
+#include "../tests/catalogue/CatalogoGenerado.h"
 #include "controls/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
+#include "foundation/General_Text.h"
 #include "foundation/General_Paths.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Usos.h"
 #include "masters_profiles/Fichero_Cajones.h"
+#include "masters_profiles/Fichero_Paneles.h"
+#include "masters_profiles/Utilizaciones_Consultas.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
@@ -224,6 +231,87 @@ void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A panel with 50 finish rows, added once to the folder.
+const QString kPanel = QStringLiteral("PANBENCH");
+constexpr int kFilasPanel = 50;
+
+void panelConFilas(TData& d)
+{
+    if (GeneralApollo::Apollo_Busca(&d.Paneles, QStringLiteral("COD"), General::Str_PadRight(kPanel, 13)))
+        return;
+    d.Paneles.Append();
+    d.Paneles.FieldByName(QStringLiteral("CODIGO"))->SetAsString(kPanel);
+    d.Paneles.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Panel de 50 acabados"));
+    d.Paneles.FieldByName(QStringLiteral("PROVEEDOR"))->SetAsString(QStringLiteral("000000002"));
+    d.Paneles.Post();
+    for (int n = 0; n < kFilasPanel; ++n) {
+        d.Paneles2.Append();
+        d.Paneles2.FieldByName(QStringLiteral("CODIGO"))->SetAsString(kPanel);
+        d.Paneles2.FieldByName(QStringLiteral("ACABADO"))->SetAsString(QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0')));
+        d.Paneles2.FieldByName(QStringLiteral("COSTEM2"))->SetAsFloat(20 + n);
+        d.Paneles2.Post();
+    }
+}
+
+// The record form of the panel: opened with its rows' grid bound and painted, closed.
+void BM_Panel50Filas_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    panelConFilas(e.data);
+    int filas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        GeneralApollo::Apollo_Busca(&e.data.Paneles, QStringLiteral("COD"), General::Str_PadRight(kPanel, 13));
+        state.ResumeTiming();
+        Fichero_Paneles_Edit::Abrir(General::rem_Edit);
+    }
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The copy of the panel under a new code each time, with its 50 rows, in one undo scope.
+void BM_Panel50Filas_Copia(benchmark::State& state)
+{
+    Entorno e;
+    panelConFilas(e.data);
+    const TMaestro& paneles = Maestro_Basico(Global::fm_Paneles);
+    static int n = 0;
+    for (auto _ : state)
+        Maestro_Copiar(paneles, kPanel, QStringLiteral("PANCOPIA%1").arg(n++));
+    state.counters["paneles"] = e.data.Paneles.RecordCount();
+}
+BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The profiles of a use over 1,500 generated profiles (40 series): the list
+// with the series marked, and the list of that series alone (F3).
+void consultaPerfiles(benchmark::State& state, bool filtrado)
+{
+    Entorno e;
+    namespace DP = talvex::Datos_Perfil;
+    DP::Crea();
+    DP::DatosPerfilesBasicos->Clear();
+    DP::DatosPerfilesUtilizaciones->Clear();
+    catalogotest::Genera(1500);
+    int primera = -1;
+    std::size_t filas = 0;
+    for (auto _ : state) {
+        const auto r = ConsultasUtilizaciones::PerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion(3), {}, {},
+                                                                     QStringLiteral("S7"), filtrado, &primera);
+        filas = r.size();
+    }
+    state.counters["filas"] = double(filas);
+    state.counters["perfiles"] = DP::DatosPerfilesBasicos->ItemsCount();
+    DP::Libera();
+}
+void BM_PerfilesDeUtilizacion_Lista(benchmark::State& state) { consultaPerfiles(state, false); }
+void BM_PerfilesDeUtilizacion_F3(benchmark::State& state) { consultaPerfiles(state, true); }
+BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -1,11 +1,14 @@
 // The write path of a table with a memo and two tags as the program uses it:
 // append, key update and delete/recall, each posted alone, on a table opened
-// exclusive and shared (record, header and index locks).  The figures of
-// docs/xbase-index.md ("Crash safety") compare it before and after the
-// unclean-session mark and the longer record locks.
+// exclusive and shared (record, header and index locks); opening and closing
+// the table with its index; and the check of the tags a shared open makes
+// after a writer died, on 100,000 records.  The figures of
+// docs/xbase-crash-safety.md compare builds before and after a change, run
+// one after the other.
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -82,6 +85,70 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
     }
 }
 
+void openClose(benchmark::State& state, bool exclusive)
+{
+    for (auto _ : state) {
+        Table t;
+        t.open(bed().path, { exclusive, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        t.close();
+    }
+}
+
+// 100,000 records, two tags, marked unclean by a writer that died; another
+// process (here another open file) keeps the table open, so each shared open
+// checks the tags against the records.
+struct BigBed {
+    static constexpr int kBig = 100000;
+    QTemporaryDir dir;
+    QString path;
+    BigBed()
+    {
+        path = dir.filePath("G.DBF");
+        Table::create(path, { { "CODIGO", 'C', 10, 0 }, { "NOMBRE", 'C', 40, 0 } });
+        Table t;
+        t.open(path, { true, false, {} });
+        for (int i = 0; i < kBig; ++i) {
+            t.append();
+            t.setString(0, QStringLiteral("C%1").arg(i * 2654435761u % 100000000u));
+            t.setString(1, nameOf(i));
+        }
+        t.post();
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+    }
+    void mark(bool unclean)
+    {
+        QFile f(NsxIndex::structuralPath(path));
+        f.open(QIODevice::ReadWrite);
+        f.seek(1020);
+        f.write(unclean ? QByteArray("TVX\x01", 4) : QByteArray(4, '\0'));
+    }
+};
+
+BigBed& bigBed()
+{
+    static BigBed b;
+    return b;
+}
+
+void sharedOpen(benchmark::State& state, bool unclean)
+{
+    BigBed& b = bigBed();
+    b.mark(unclean);
+    Table other;
+    other.open(b.path, { false, true, {} }); // not alone: no repair, a check
+    for (auto _ : state) {
+        Table t;
+        t.open(b.path, { false, false, {} });
+        NsxIndex idx(t);
+        benchmark::DoNotOptimize(idx.tagCount());
+    }
+    b.mark(false);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(writes, AppendExclusive, true, Append)->Iterations(5000);
@@ -89,5 +156,9 @@ BENCHMARK_CAPTURE(writes, AppendShared, false, Append)->Iterations(5000);
 BENCHMARK_CAPTURE(writes, UpdateKeyExclusive, true, Update)->Iterations(5000);
 BENCHMARK_CAPTURE(writes, UpdateKeyShared, false, Update)->Iterations(5000);
 BENCHMARK_CAPTURE(writes, DeleteShared, false, Delete)->Iterations(5000);
+BENCHMARK_CAPTURE(openClose, Exclusive, true)->Iterations(500);
+BENCHMARK_CAPTURE(openClose, Shared, false)->Iterations(500);
+BENCHMARK_CAPTURE(sharedOpen, OfACleanTable100k, false)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sharedOpen, AfterADeadWriter100k, true)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

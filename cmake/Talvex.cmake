@@ -11,13 +11,17 @@ function(talvex_pch_holder name)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# talvex_library(NAME DEPS <libs...> [PCH <headers...>] [NO_UNITY <files...>])
-# One static library per source folder; every .cpp/.h in the folder belongs to it.
+# talvex_library(NAME DEPS <libs...> [SUBDIRS <folders...>] [PCH <headers...>] [NO_UNITY <files...>])
+# One static library per source folder; every .cpp/.h in the folder (and in
+# the sub-folders by concern it names) belongs to it.
 function(talvex_library name)
-  cmake_parse_arguments(L "" "" "DEPS;PCH;NO_UNITY" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(L "" "" "DEPS;SUBDIRS;PCH;NO_UNITY" ${ARGN})
+  set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(_d ${L_SUBDIRS})
+    list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.h)
+  endforeach()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${_patterns})
   list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
   if(NOT _srcs)
     # A folder whose code has not been written yet.

@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # Kills a table writer at random moments ROUNDS times (200 by default) and
-# checks table, memos and indexes after each kill; prints what was in flight
-# at the kills and how often the index was found unclean and rebuilt.
-# Usage: scripts/crash-test.sh [ROUNDS]   (after scripts/build.sh)
+# checks table, memos and indexes after each kill.
+# Usage: scripts/crash-test.sh [ROUNDS] [MODE]   (after scripts/build.sh)
+#   mixed            (default) an exclusive writer doing appends, updates,
+#                    deletes, pack, reindex and zap; prints what was in flight
+#                    and how often the index was found unclean and rebuilt
+#   root-split       an exclusive appender whose index root splits every few
+#                    appends
+#   shared-survivor  a shared writer killed while another process keeps the
+#                    table open; prints how often a shared open refused the
+#                    stale index
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-200}
+mode=${2:-mixed}
 bin="$top/build/bin/test_platform_xbase"
 [ -x "$bin" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+case "$mode" in
+  mixed) filter='CrashSafety.KilledAtRandomMomentsTableAndIndexesAgree' ;;
+  root-split) filter='CrashSafety.KilledAppenderWhoseRootSplitsOftenLeavesAnIndexThatOpens' ;;
+  shared-survivor) filter='CrashSafety.SharedOpensAfterAKilledWriterNeverUseAStaleIndex' ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor)" >&2; exit 2 ;;
+esac
 start=$(date +%s)
-TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter='CrashSafety.KilledAtRandomMomentsTableAndIndexesAgree'
-echo "$rounds kills in $(( $(date +%s) - start )) s"
+TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"
+echo "$rounds kills ($mode) in $(( $(date +%s) - start )) s"

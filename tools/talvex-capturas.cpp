@@ -5,8 +5,11 @@
 // options page by page, the user options, the password change, the about
 // box, the latest changes, the splash, the progress window, the standard
 // dialogs, the masters' browses, record forms and dialogs, the report
-// preview, the design control and the structure editor's dialogs) as PNG files, and a sheet of the element insertion dialog's
-// pictures.  scripts/screenshots.sh runs it under Xvfb, once per screen size.
+// preview, the journal browsers with the example journals, their search and
+// paid-amount dialogs, the data upgrade window at the end of an upgrade of a
+// 2.40 folder, the design control and the structure editor's dialogs) as PNG
+// files, and a sheet of the element insertion dialog's pictures.
+// scripts/screenshots.sh runs it under Xvfb, once per screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/Application.h"
@@ -19,6 +22,7 @@
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
+#include "foundation/GeneralTable.h"
 #include "platform/db/Field.h"
 #include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
@@ -39,6 +43,15 @@
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Cajones.h"
+#include "masters_profiles/Fichero_Paneles.h"
+#include "masters_profiles/Fichero_Series.h"
+#include "demo/Demo_Diarios.h"
+#include "demo/Demo_Maestros.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "shell/Utilidad_Actualizar.h"
+#include "store/Global_Lookups.h"
+#include "store/PrimerInicio.h"
+#include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 #include "structure/Estructura.h"
@@ -79,7 +92,7 @@ const char kUso[] =
     "en CARPETA_SALIDA una captura de la pantalla (PNG) por cada ventana que\n"
     "muestra: primer inicio, entrada, ventana principal y menús, usuarios, opciones,\n"
     "clave, acerca de, últimos cambios, presentación, progreso, diálogos estándar y\n"
-    "vista previa de un listado.\n"
+    "vista previa de un listado y ventana de actualización de datos.\n"
     "Necesita una pantalla: scripts/screenshots.sh lo ejecuta con xvfb-run en cada\n"
     "tamaño de pantalla.\n"
     "\n"
@@ -177,9 +190,32 @@ private:
         if (nombre == QLatin1String("DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form"))
             if (auto* r = form.findChild<TMyRadioButton*>(QStringLiteral("EdTipo_HojaAbisagrada")))
                 r->Click();
+        if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form"))
+            if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
+                e->setText(QStringLiteral("puerta"));
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            QString foto = nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]);
+            if (!f->FDeCliente.isEmpty())
+                foto += QStringLiteral("_Cliente");
+            // A row in the middle, so that the selected colours show too.
+            f->Grid->RunButton(mdgb_Next);
+            guarda(foto);
+            // The quotes' search, the invoices' paid amount.
+            if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
+                f->Grid->RunButton(mdgb_UserF2);
+            if (f->FDiario == Datos::dd_Facturas) {
+                f->Grid->RunButton(mdgb_First);
+                f->Grid->RunButton(mdgb_UserF11);
+            }
+            return mrCancel;
+        }
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigoA")))
                 e->setText(QStringLiteral("CAJ200"));
+        // A form laid out again once shown (the rows' grid bound) is painted before its picture.
+        form.repaint();
+        QApplication::processEvents();
         guarda(nombre);
         // The masters' browses: their record form and, for the boxes, the copy
         // and change-code dialogs.
@@ -200,6 +236,10 @@ private:
                     grid->RunButton(mdgb_UserF4);
                 }
             }
+        // A record form with per-finish rows: the first row's form.
+        if (nombre.endsWith(QLatin1String("_Edit_Form")))
+            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid")))
+                grid->RunButton(mdgb_Show);
         if (qobject_cast<TFichero_Usuarios_Form*>(&form) && Data) {
             // The other user: the superuser's permissions cannot be edited.
             GeneralApollo::Apollo_Busca(&Data->Usuarios, QStringLiteral("COD"), QStringLiteral("ANA     "));
@@ -318,6 +358,68 @@ void anyadeDatos(TData& data)
     data.Usuarios.Cierra();
 }
 
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = kClave;
+        return true;
+    }
+};
+
+// The upgrade window at the end of an upgrade of a folder of version 2.40.
+void capturaActualizacion(TData& data)
+{
+    QTemporaryDir dir;
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+    {
+        TData nueva(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(nueva, r);
+        nueva.CierraTodas();
+    }
+    const QString version = QStringLiteral("2.40");
+    for (const char* t : {"CONFIGUR", "USUARIOS", "OPERARIO", "CONCEPTO", "PROVEEDO", "CLIENTES", "MATELIBR",
+                          "VIDRIOS", "ACCESORI", "ESTRUCTU"}) {
+        const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QLatin1String(t)).Fichero);
+        GeneralTable::Tabla_BorraFicheros(ruta);
+        const QStringList campos = upgradetest::CamposViejos(QLatin1String(t), version);
+        const bool conCodigo = campos.join(QLatin1Char('|')).contains(QLatin1String("CODIGO    ;"));
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos,
+                                               conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
+    }
+    GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    auto configur = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false,
+                                             false, QStringList());
+    configur->Append();
+    configur->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+    configur->Post();
+    configur->Close();
+    // The program's steps; the journals (empty here) as layout-only steps.
+    Actualizar::TActualizar_Opciones o;
+    o.CarpetaDatos = carpeta;
+    o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+    o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+    o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+    o.ClavePerfiles = data.ClavePerfiles();
+    o.Pasos = Actualizar::Pasos();
+    for (Actualizar::TPaso& p : o.Pasos)
+        if (!p.Ejecuta)
+            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
+                for (const QString& t : tablas)
+                    a.CreaTablaVacia(t);
+            };
+    o.Hito = [](const QString& h) {
+        if (h != QLatin1String("terminada"))
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Utilidad_Actualizar_Form") && w->isVisible())
+                guarda(QStringLiteral("Utilidad_Actualizar_Form"));
+    };
+    data.CierraTodas();
+    Utilidad_Actualizar::Abrir(o);
+}
+
 void dialogosEstandar()
 {
     General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?"));
@@ -404,7 +506,7 @@ int main(int argc, char** argv)
         if (!ventana.MainForm_OnShow({}, QStringLiteral("talvex")))
             return;
         guarda(QStringLiteral("MainForm"));
-        for (const char* menu : {"Menu_Ficheros", "Menu_Opciones", "Menu_Ayuda"}) {
+        for (const char* menu : {"Menu_Diarios", "Menu_Ficheros", "Menu_Opciones", "Menu_Ayuda"}) {
             QMenu* m = ventana.Grupo(QLatin1String(menu));
             ventana.menuBar()->setActiveAction(m->menuAction());
             QApplication::processEvents();
@@ -423,11 +525,27 @@ int main(int argc, char** argv)
         Opciones_Clave::Abrir();
         Dlg_About::Abrir();
         Dlg_UltimosCambios::Abrir(false);
+        // The journals: the example documents of the demo customers.
+        Demo::LlenaDiarios(data);
+        for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Pedidos, Datos::dd_Albaranes, Datos::dd_Facturas})
+            DiarioPresupuestos::Abrir(d, QString());
+        DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, Demo::kClienteParticular);
         Shell::InstallMaestros();
         Fichero_Cajones::Abrir(General::tem_Edit);
         Fichero_Acabados::Abrir(General::tem_Edit);
         Fichero_Reagrupamientos::Abrir(General::tem_Edit);
         Fichero_Paises::Abrir(General::tem_SelectOne);
+        Fichero_Paneles::Abrir(General::tem_Edit);
+        Fichero_Series::Abrir(General::tem_Edit);
+        {
+            // The two profile use queries: the frames with the PR60 series marked, the uses of its frame.
+            QString perfil, subutilizacion;
+            Datos::TDatosPerfil_Utilizacion utilizacion = Datos::dpuUnknow;
+            Global::AbrirPerfilesDeUtilizacion(Datos::dpuPriCerco, {}, {}, QStringLiteral("PR60"), perfil,
+                                               subutilizacion);
+            Global::AbrirPerfilYSusUtilizaciones(QStringLiteral("PR60-M"), Datos::dpuUnknow, {}, {}, utilizacion,
+                                                 subutilizacion);
+        }
         Fichero_Clientes::Abrir(General::tem_Edit);
         Fichero_Proveedores::Abrir(General::tem_Edit);
         Fichero_FormasPago::Abrir(General::tem_Edit);
@@ -444,6 +562,7 @@ int main(int argc, char** argv)
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
         editorEstructura(data);
+        capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);
         hecho = true;
     });

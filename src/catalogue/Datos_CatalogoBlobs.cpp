@@ -5,6 +5,9 @@
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Numbers.h"
+#include "platform/base/Guard.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 
 #include <cmath>
 #include <limits>
@@ -111,8 +114,45 @@ bool LeeBinario(db::TField* Field, TFileCharFormat Formato, qint32 MaxLenStr,
         Lee(file);
         return true;
     } catch (...) {
+        if (file.Size() > 0)
+            AvisaIlegible(Field);
         return false;
     }
+}
+
+double Real(double Valor, double Min, double Max)
+{
+    General::AbortIf(!RealValido(Valor, Min, Max));
+    return Valor;
+}
+
+bool RealValido(double Valor, double Min, double Max)
+{
+    return std::isfinite(Valor) && Valor >= Min && Valor <= Max;
+}
+
+double LeeReal(TFileBinary& File, double Min, double Max)
+{
+    return Real(File.Read_Double(), Min, Max);
+}
+
+bool LeeRealValido(TFileBinary& File, double& Valor)
+{
+    return File.Read_Double(Valor) && RealValido(Valor);
+}
+
+void AvisaIlegible(db::TField* Field)
+{
+    if (!Field || !Field->DataSet() || Field->BlobSize() <= 0)
+        return;
+    const db::TDataSet* tabla = Field->DataSet();
+    QString donde = tabla->Name().isEmpty() ? QString() : QStringLiteral(" de la tabla \"%1\"").arg(tabla->Name());
+    if (tabla->RecNo() > 0)
+        donde += QStringLiteral(" (registro %1)").arg(tabla->RecNo());
+    if (auto reporter = Guard::reporter())
+        reporter->report(QStringLiteral("No se ha podido leer el campo \"%1\"%2: su contenido está dañado y se deja "
+                                        "vacío. Si se guarda, se perderá lo que tenía.")
+                             .arg(Field->FieldName(), donde));
 }
 
 void LeeFirma(TFileBinary& File, const QString& Firma, int Version)

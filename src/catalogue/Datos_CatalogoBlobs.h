@@ -56,7 +56,7 @@ bool CargaBinario(db::TField* Field, TFileBinary& File);
 // Loads the blob as a record in Formato with strings of at most MaxLenStr
 // characters (0: no limit) and runs Lee on it. False when Field is not a
 // byte blob of an open dataset or Lee fails (the caller then clears its
-// object).
+// object; a blob that was not empty is reported, AvisaIlegible).
 bool LeeBinario(db::TField* Field, TFileCharFormat Formato, qint32 MaxLenStr,
                 const std::function<void(TFileBinary&)>& Lee);
 // Reads the signature string and the Shortint version, both before checking
@@ -66,6 +66,23 @@ void LeeFirma(TFileBinary& File, const QString& Firma, int Version);
 // Value rounded half to even to a whole number, within the range of int
 // (a value that is not a number gives 0).
 int RedondeaEntero(double Value);
+
+// The largest magnitude a real of a stored record may have: beyond any
+// measure, cost or factor, and written back exactly by the XML writer.
+constexpr double kRealMaximo = 1e15;
+// A real read from a blob (binary or XML): the silent abort, which is the
+// readers' failure, when it is not finite or lies outside [Min, Max].
+double Real(double Valor, double Min = -kRealMaximo, double Max = kRealMaximo);
+// The Boolean form of the readers that return false instead.
+bool RealValido(double Valor, double Min = -kRealMaximo, double Max = kRealMaximo);
+// Read_Double and Real.
+double LeeReal(TFileBinary& File, double Min = -kRealMaximo, double Max = kRealMaximo);
+// Read_Double and RealValido, in the Boolean form.
+bool LeeRealValido(TFileBinary& File, double& Valor);
+
+// Tells the user (the program's message reporter) that the blob of Field
+// was refused and its list is left empty; nothing for an empty blob.
+void AvisaIlegible(db::TField* Field);
 
 } // namespace CatalogoBlobs
 } // namespace talvex

@@ -291,6 +291,7 @@ bool TDatos_CondicionesProveedores::LoadFrom_BlobField(db::TField* Field)
         return true;
     } catch (...) {
         Clear();
+        CatalogoBlobs::AvisaIlegible(Field);
         return false;
     }
 }
@@ -313,8 +314,8 @@ void TDatos_CondicionesProveedores::leeXml(TFileBinary& Blob)
         item.Serie = k->GetAttribute_Abort_String(kCondSerie);
         item.Codigo = k->GetAttribute_Abort_String(kCondCodigo);
         item.Acabados = k->GetAttribute_Abort_String(kCondAcabados);
-        item.Dato1 = k->GetAttribute_Abort_Double(kCondDato1);
-        item.Dato2 = k->GetAttribute_Abort_Double(kCondDato2);
+        item.Dato1 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(kCondDato1));
+        item.Dato2 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(kCondDato2));
         FItems.push_back(std::move(item));
     }
 }
@@ -341,8 +342,8 @@ void TDatos_CondicionesProveedores::leeBinario(TFileBinary& Blob)
         item.Codigo = Blob.Read_String();
         item.Acabados = Blob.Read_String();
         const bool esDescuento = version < 4 ? Blob.Read_Boolean() : false;
-        item.Dato1 = Blob.Read_Double();
-        item.Dato2 = Blob.Read_Double();
+        item.Dato1 = CatalogoBlobs::LeeReal(Blob);
+        item.Dato2 = CatalogoBlobs::LeeReal(Blob);
         if (version == 4 && codigo == 5) {
             // The withdrawn offers marker, not a condition.
             FOldHayOfertas = false;

@@ -72,16 +72,16 @@ void TDatos_Frailero::leeBlob(TFileBinary& Blob)
     CatalogoBlobs::LeeFirma(Blob, kFraFirma, kFraVersion);
     auto perfil = [&Blob](QString& cod, double& dif, TDatosPerfil_Corte& cor, TDatosPerfil_TipoAcabado& aca) {
         cod = Blob.Read_String();
-        dif = Blob.Read_Double();
+        dif = CatalogoBlobs::LeeReal(Blob);
         cor = DatosPerfil_Corte_DeInteger(Blob.Read_Shortint());
         aca = DatosPerfil_TipoAcabado_DeInteger(Blob.Read_Shortint());
     };
     perfil(Perfil_HojaHor_Cod, Perfil_HojaHor_Dif, Perfil_HojaHor_Cor, Perfil_HojaHor_Aca);
     perfil(Perfil_HojaVer_Cod, Perfil_HojaVer_Dif, Perfil_HojaVer_Cor, Perfil_HojaVer_Aca);
     Perfil_Fraile_Cod = Blob.Read_String();
-    Perfil_Fraile_DifH = Blob.Read_Double();
-    Perfil_Fraile_DifV = Blob.Read_Double();
-    Perfil_Fraile_Anc = Blob.Read_Double();
+    Perfil_Fraile_DifH = CatalogoBlobs::LeeReal(Blob);
+    Perfil_Fraile_DifV = CatalogoBlobs::LeeReal(Blob);
+    Perfil_Fraile_Anc = CatalogoBlobs::LeeReal(Blob);
     Perfil_Fraile_Cor = DatosPerfil_Corte_DeInteger(Blob.Read_Shortint());
     Perfil_Fraile_Aca = DatosPerfil_TipoAcabado_DeInteger(Blob.Read_Shortint());
     const int n = Blob.Read_Smallint();
@@ -90,7 +90,7 @@ void TDatos_Frailero::leeBlob(TFileBinary& Blob)
         TDatos_Frailero_Accesorio a;
         a.Codigo = Blob.Read_String();
         a.Cantidad = Blob.Read_Smallint();
-        a.Factor = Blob.Read_Double();
+        a.Factor = CatalogoBlobs::LeeReal(Blob);
         a.Horizontal = Blob.Read_Boolean();
         FAccesorios.push_back(std::move(a)); // stored order kept
     }

@@ -111,7 +111,7 @@ void TDatos_Lamas::leeBlob(TFileBinary& Blob)
         a.De = Blob.Read_Smallint();
         a.A = Blob.Read_Smallint();
         a.Cantidad = Blob.Read_Smallint();
-        a.Factor = Blob.Read_Double();
+        a.Factor = CatalogoBlobs::LeeReal(Blob);
         FAccesorios.push_back(std::move(a)); // stored order kept
     }
 }

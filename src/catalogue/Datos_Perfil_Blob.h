@@ -12,6 +12,21 @@ void EscribeCabecera(TFileBinary& f, const QString& firma, qint32 count);
 // the data ends.
 bool LeeCabecera(TFileBinary& f, const QString& firma, qint32& count);
 
+// A code of a profile part (a profile, finish, sub-use or accessory code),
+// as the look-ups take it: trimmed of blanks and control characters at both
+// ends (Recorta); false when a control character is left inside, which no
+// look-up could reach.
+inline bool LeeCodigo(TFileBinary& f, QString& code)
+{
+    if (!f.Read_String(code))
+        return false;
+    code = Recorta(code);
+    for (QChar c : code)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 // An enumeration byte (Shortint).
 inline bool LeeEnum(TFileBinary& f, int& value)
 {

@@ -1,5 +1,7 @@
 #include "catalogue/Datos_Perfiles_Acabados.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "catalogue/Datos_Perfil_Blob.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
@@ -90,8 +92,8 @@ bool TDatos_Perfiles_Acabados::LoadFromBytes(const QByteArray& Bytes)
     F.Clear();
     const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAcabados::kFirma), 12, F,
                             [](TFileBinary& f, Item& it) {
-                                return f.Read_String(it.Perfil) && f.Read_String(it.Acabado) &&
-                                       f.Read_Double(it.Coste) && ReglasAcabados::Valido(it);
+                                return LeeCodigo(f, it.Perfil) && LeeCodigo(f, it.Acabado) &&
+                                       CatalogoBlobs::LeeRealValido(f, it.Coste) && ReglasAcabados::Valido(it);
                             });
     F.CheckOrder(cmpAcabados);
     return ok;

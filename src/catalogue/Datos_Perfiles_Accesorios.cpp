@@ -1,5 +1,7 @@
 #include "catalogue/Datos_Perfiles_Accesorios.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "catalogue/Datos_Perfil_Blob.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
@@ -197,9 +199,10 @@ bool TDatos_Perfiles_Accesorios::LoadFromBytes(const QByteArray& Bytes)
     const bool ok = LeeBlob(
         Bytes, fcf_Ansi8, QString::fromLatin1(ReglasAccesorios::kFirma), 39, F, [](TFileBinary& f, Item& it) {
             int u = 0, t = 0, c[11] = {};
-            const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
-                               LeeEnum(f, t) && f.Read_String(it.TipoExtendido) && f.Read_String(it.Accesorio) &&
-                               LeeSmallint(f, it.Linea) && LeeSmallint(f, it.Unidades) && f.Read_Double(it.Factor) &&
+            const bool leido = LeeCodigo(f, it.Perfil) && LeeEnum(f, u) && LeeCodigo(f, it.Subutilizacion) &&
+                               LeeEnum(f, t) && f.Read_String(it.TipoExtendido) && LeeCodigo(f, it.Accesorio) &&
+                               LeeSmallint(f, it.Linea) && LeeSmallint(f, it.Unidades) &&
+                               CatalogoBlobs::LeeRealValido(f, it.Factor) &&
                                LeeSmallint(f, it.UnidadesMinimas) && LeeSmallint(f, it.SiMedidaDe) &&
                                LeeSmallint(f, it.SiMedidaA) && LeeEnum(f, c[0]) && LeeEnum(f, c[1]) &&
                                LeeEnum(f, c[2]) && LeeEnum(f, c[3]) && LeeEnum(f, c[4]) && LeeEnum(f, c[5]) &&

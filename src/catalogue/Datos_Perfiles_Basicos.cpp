@@ -1,5 +1,7 @@
 #include "catalogue/Datos_Perfiles_Basicos.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "catalogue/Datos_Perfil_Blob.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
@@ -151,15 +153,15 @@ bool TDatos_Perfiles_Basicos::LoadFromBytes(const QByteArray& Bytes)
                                 QString ignorado;
                                 int estado = 0, material = 0;
                                 const bool leido =
-                                    f.Read_String(it.Perfil) && f.Read_String(ignorado) && f.Read_String(it.Nombre) &&
+                                    LeeCodigo(f, it.Perfil) && f.Read_String(ignorado) && f.Read_String(it.Nombre) &&
                                     f.Read_String(ignorado) && f.Read_String(it.CodigoNue) &&
                                     f.Read_String(it.Serie) && LeeEnum(f, estado) && f.Read_Boolean(it.Ok) &&
-                                    f.Read_String(it.Proveedor) && f.Read_Double(it.DibAncho) &&
-                                    f.Read_Double(it.DibAlto) && f.Read_String(it.Observac) &&
+                                    f.Read_String(it.Proveedor) && CatalogoBlobs::LeeRealValido(f, it.DibAncho) &&
+                                    CatalogoBlobs::LeeRealValido(f, it.DibAlto) && f.Read_String(it.Observac) &&
                                     f.Read_String(it.Notas) && LeeEnum(f, material) &&
                                     f.Read_String(it.Reagrupamiento) && f.Read_String(it.TablaJunquillos) &&
                                     LeeSmallint(f, it.MedidaBarra) && LeeSmallint(f, it.MedidaDescabezado) &&
-                                    LeeSmallint(f, it.MedidaCorte) && f.Read_Double(it.Peso) &&
+                                    LeeSmallint(f, it.MedidaCorte) && CatalogoBlobs::LeeRealValido(f, it.Peso) &&
                                     f.Read_String(it.Usuario);
                                 it.Estado = Datos::DatosArticulo_Estado_DeInteger(estado);
                                 it.Material = Datos::DatosPerfil_Material_DeInteger(material);

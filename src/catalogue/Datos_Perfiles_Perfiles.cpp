@@ -184,9 +184,9 @@ bool TDatos_Perfiles_Perfiles::LoadFromBytes(const QByteArray& Bytes)
     const bool ok = LeeBlob(
         Bytes, fcf_Ansi8, QString::fromLatin1(ReglasPerfiles::kFirma), 21, F, [](TFileBinary& f, Item& it) {
             int u = 0, au = 0, c[9] = {};
-            const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
-                               f.Read_String(it.PerfilAsociadoCod) && LeeEnum(f, au) &&
-                               f.Read_String(it.PerfilAsociadoSub) && LeeSmallint(f, it.Linea) && LeeEnum(f, c[0]) &&
+            const bool leido = LeeCodigo(f, it.Perfil) && LeeEnum(f, u) && LeeCodigo(f, it.Subutilizacion) &&
+                               LeeCodigo(f, it.PerfilAsociadoCod) && LeeEnum(f, au) &&
+                               LeeCodigo(f, it.PerfilAsociadoSub) && LeeSmallint(f, it.Linea) && LeeEnum(f, c[0]) &&
                                LeeEnum(f, c[1]) && LeeEnum(f, c[2]) && LeeEnum(f, c[3]) && LeeEnum(f, c[4]) &&
                                LeeEnum(f, c[5]) && LeeEnum(f, c[6]) && LeeEnum(f, c[7]) && LeeEnum(f, c[8]);
             using namespace Datos;

@@ -1,5 +1,7 @@
 #include "catalogue/Datos_Perfiles_Puntos.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "catalogue/Datos_Perfil_Blob.h"
 #include "foundation/Enums_Routines.h"
 #include "foundation/General_Arrays.h"
@@ -208,10 +210,11 @@ bool TDatos_Perfiles_Puntos::LoadFromBytes(const QByteArray& Bytes, bool Old)
     const bool ok = LeeBlob(
         Bytes, fcf_UTF8, QString::fromLatin1(ReglasPuntos::kFirma), 39, F, [&](TFileBinary& f, Item& it) {
             int u = 0, caso = 0, ou = 0, sc = 0, sl = 0, rec = 0, giro = 0;
-            const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) && f.Read_String(it.Subutilizacion) &&
+            const bool leido = LeeCodigo(f, it.Perfil) && LeeEnum(f, u) && LeeCodigo(f, it.Subutilizacion) &&
                                LeeEnum(f, caso) && LeeEnum(f, ou) && f.Read_Boolean(it.OtroSubutilizacionSi) &&
-                               f.Read_String(it.OtroSubutilizacionCual) && LeeEnum(f, sc) && LeeEnum(f, sl) &&
-                               f.Read_Double(it.X) && f.Read_Double(it.Y) && LeeEnum(f, rec) && LeeEnum(f, giro) &&
+                               LeeCodigo(f, it.OtroSubutilizacionCual) && LeeEnum(f, sc) && LeeEnum(f, sl) &&
+                               CatalogoBlobs::LeeRealValido(f, it.X) && CatalogoBlobs::LeeRealValido(f, it.Y) &&
+                               LeeEnum(f, rec) && LeeEnum(f, giro) &&
                                f.Read_Boolean(it.OtrosTodos) && leeLista(f, it.OtrosSeries) &&
                                leeLista(f, it.OtrosCodigos);
             using namespace Datos;

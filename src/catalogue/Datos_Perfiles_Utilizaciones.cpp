@@ -133,8 +133,8 @@ bool TDatos_Perfiles_Utilizaciones::LoadFromBytes(const QByteArray& Bytes, bool 
     const bool ok = LeeBlob(Bytes, fcf_Ansi8, QString::fromLatin1(ReglasUtilizaciones::kFirma), 10, F,
                             [Old](TFileBinary& f, Item& it) {
                                 int u = 0, g = 0, ta = 0, sa = 0, sl = 0, c = 0;
-                                const bool leido = f.Read_String(it.Perfil) && LeeEnum(f, u) &&
-                                                   f.Read_String(it.Subutilizacion) && LeeEnum(f, g) &&
+                                const bool leido = LeeCodigo(f, it.Perfil) && LeeEnum(f, u) &&
+                                                   LeeCodigo(f, it.Subutilizacion) && LeeEnum(f, g) &&
                                                    LeeEnum(f, ta) && LeeEnum(f, sa) && LeeEnum(f, sl) &&
                                                    LeeEnum(f, c);
                                 it.Utilizacion = Datos::DatosPerfil_Utilizacion_DeInteger(u);

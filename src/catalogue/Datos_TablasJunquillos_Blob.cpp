@@ -28,7 +28,7 @@ QString tjLeeCodigo(TFileBinary& blob) { return tjLeeTexto(blob, TDatos_TablaJun
 // Rounded to one decimal, then 0..999 (a value that is not a number fails).
 double tjLeeEspesor(TFileBinary& blob)
 {
-    const double v = General::Float_Round(blob.Read_Double(), 1);
+    const double v = General::Float_Round(CatalogoBlobs::LeeReal(blob), 1);
     General::AbortIf(!(v >= 0 && v <= TDatos_TablaJunquillos::kMaxEspesor));
     return v;
 }

@@ -1,5 +1,7 @@
 #include "catalogue/Datos_VidrioFam.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "foundation/FileBinary.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
@@ -80,13 +82,13 @@ void TDatos_VidrioFam::lee(TFileBinary& f)
     FEspesorVidrio_Has = f.Read_Boolean();
     FEspesorVidrio = f.Read_Word();
     FPeso_Has = f.Read_Boolean();
-    FPeso = f.Read_Double();
+    FPeso = talvex::CatalogoBlobs::LeeReal(f);
     FTransmitancia_Has = f.Read_Boolean();
-    FTransmitancia = f.Read_Double();
+    FTransmitancia = talvex::CatalogoBlobs::LeeReal(f);
     // A flag and a Double.
     auto par = [&f](bool& has, double& valor) {
         has = f.Read_Boolean();
-        valor = f.Read_Double();
+        valor = talvex::CatalogoBlobs::LeeReal(f);
     };
     if (version == 3) {
         par(FCoste_M2_Has, FCoste_M2);
@@ -109,7 +111,7 @@ void TDatos_VidrioFam::lee(TFileBinary& f)
         par(FCoste_M2_Minimo_Has, FCoste_M2_Minimo);
         par(FCoste_M2_MultiplosHor_Has, FCoste_M2_MultiplosHor);
         FCoste_M2_MultiplosVer_Has = FCoste_M2_MultiplosHor_Has;
-        FCoste_M2_MultiplosVer = f.Read_Double();
+        FCoste_M2_MultiplosVer = talvex::CatalogoBlobs::LeeReal(f);
         par(FCoste_M_Pulido_Has, FCoste_M_Pulido);
         par(FCoste_M_Biselado_Has, FCoste_M_Biselado);
         // Every old step is kept, whatever the table's flag.
@@ -124,11 +126,11 @@ void TDatos_VidrioFam::lee(TFileBinary& f)
         FCoste_M2_MultiplosHor_Has = f.Read_Boolean();
         FCoste_M2_MultiplosVer_Has = FCoste_M2_MultiplosHor_Has;
         const bool mismoMultiplo = f.Read_Boolean();
-        FCoste_M2_MultiplosHor = f.Read_Double();
-        FCoste_M2_MultiplosVer = f.Read_Double();
+        FCoste_M2_MultiplosHor = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_MultiplosVer = talvex::CatalogoBlobs::LeeReal(f);
         FCoste_M_Pulido_Has = f.Read_Boolean();
         f.Read_Boolean();
-        FCoste_M_Pulido = f.Read_Double();
+        FCoste_M_Pulido = talvex::CatalogoBlobs::LeeReal(f);
         f.Read_Double();
         // The first record kept two tables: by area, and on polished edges
         // (a glass of the same age keeps its second one by sides instead).

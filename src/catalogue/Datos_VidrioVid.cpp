@@ -1,5 +1,7 @@
 #include "catalogue/Datos_VidrioVid.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "catalogue/Datos_VidrioFam.h"
 #include "foundation/FileBinary.h"
 #include "foundation/GeneralTable.h"
@@ -57,39 +59,39 @@ void TDatos_VidrioVid::lee(TFileBinary& f)
     FReagrupamiento = f.Read_String();
     FEspesorTotal = f.Read_Word();
     FEspesorVidrio = f.Read_Word();
-    FPeso = f.Read_Double();
-    FTransmitancia = f.Read_Double();
+    FPeso = talvex::CatalogoBlobs::LeeReal(f);
+    FTransmitancia = talvex::CatalogoBlobs::LeeReal(f);
     if (version == 3) {
-        FCoste_M2 = f.Read_Double();
-        FCoste_M2_Minimo = f.Read_Double();
-        FCoste_M2_MultiplosHor = f.Read_Double();
-        FCoste_M2_MultiplosVer = f.Read_Double();
-        FCoste_RecargoEnergetico = f.Read_Double();
-        FCoste_M_Pulido = f.Read_Double();
-        FCoste_M_Biselado = f.Read_Double();
-        FCoste_M_Intercalario = f.Read_Double();
+        FCoste_M2 = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_Minimo = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_MultiplosHor = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_MultiplosVer = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_RecargoEnergetico = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M_Pulido = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M_Biselado = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M_Intercalario = talvex::CatalogoBlobs::LeeReal(f);
         FCoste_M_IntercalarioUds = f.Read_Smallint();
         for (TDatos_Vidrio_CosteTramo_Etos& t : FTramos)
             VidTramos::Lee(f, t);
     } else if (version == 2) {
-        FCoste_RecargoEnergetico = f.Read_Double();
-        FCoste_M2 = f.Read_Double();
-        FCoste_M2_Minimo = f.Read_Double();
-        FCoste_M2_MultiplosHor = f.Read_Double();
-        FCoste_M2_MultiplosVer = f.Read_Double();
-        FCoste_M_Pulido = f.Read_Double();
-        FCoste_M_Biselado = f.Read_Double();
+        FCoste_RecargoEnergetico = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2 = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_Minimo = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_MultiplosHor = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_MultiplosVer = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M_Pulido = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M_Biselado = talvex::CatalogoBlobs::LeeReal(f);
         for (TDatos_Vidrio_Tramo t : {vtr_M2_M2, vtr_M2_M, vtr_M_Pulido, vtr_M_Biselado})
             VidTramos::LeeAntigua(f, Tramos(t));
     } else {
-        FCoste_RecargoEnergetico = f.Read_Double();
-        FCoste_M2 = f.Read_Double();
-        FCoste_M2_Minimo = f.Read_Double();
+        FCoste_RecargoEnergetico = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2 = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_Minimo = talvex::CatalogoBlobs::LeeReal(f);
         const bool mismoMultiplo = f.Read_Boolean();
-        FCoste_M2_MultiplosHor = f.Read_Double();
-        FCoste_M2_MultiplosVer = f.Read_Double();
+        FCoste_M2_MultiplosHor = talvex::CatalogoBlobs::LeeReal(f);
+        FCoste_M2_MultiplosVer = talvex::CatalogoBlobs::LeeReal(f);
         f.Read_Boolean();
-        FCoste_M_Pulido = f.Read_Double();
+        FCoste_M_Pulido = talvex::CatalogoBlobs::LeeReal(f);
         f.Read_Double();
         VidTramos::LeePares(f, Tramos(vtr_M2_M2), true);
         f.Read_Boolean();

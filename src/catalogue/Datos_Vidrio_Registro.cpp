@@ -1,5 +1,7 @@
 #include "catalogue/Datos_Vidrio_Registro.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "catalogue/Datos_Vidrio_Filas.h"
 #include "foundation/FileBinary.h"
 #include "foundation/General_Abort.h"
@@ -63,6 +65,7 @@ void TDatos_Vidrio_Registro::LoadFrom_BlobField(db::TField* Field)
         LoadFrom_FileBinary(&f);
     } catch (const talvex::Exception&) {
         Clear();
+        talvex::CatalogoBlobs::AvisaIlegible(Field);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "catalogue/Datos_Vidrio_Tramos.h"
 
+#include "catalogue/Datos_CatalogoBlobs.h"
+
 #include "foundation/FileBinary.h"
 #include "foundation/General_Abort.h"
 
@@ -89,8 +91,8 @@ void Lee(talvex::TFileBinary& f, TDatos_Vidrio_CosteTramo_Etos& tabla)
     const int n = f.Read_Word();
     for (int i = 0; i < n; ++i) {
         TDatos_Vidrio_CosteTramo_Eto t;
-        t.Desde = f.Read_Double();
-        t.Valor = f.Read_Double();
+        t.Desde = talvex::CatalogoBlobs::LeeReal(f);
+        t.Valor = talvex::CatalogoBlobs::LeeReal(f);
         t.EsPorcentaje = f.Read_Boolean();
         tabla.push_back(t);
     }
@@ -100,9 +102,9 @@ void LeeAntigua(talvex::TFileBinary& f, TDatos_Vidrio_CosteTramo_Etos& tabla)
 {
     const int n = f.Read_Word();
     for (int i = 0; i < n; ++i) {
-        const double umbral = f.Read_Double();
-        const double porcentaje = f.Read_Double();
-        const double importe = f.Read_Double();
+        const double umbral = talvex::CatalogoBlobs::LeeReal(f);
+        const double porcentaje = talvex::CatalogoBlobs::LeeReal(f);
+        const double importe = talvex::CatalogoBlobs::LeeReal(f);
         tabla.push_back(DeAntiguo(umbral, porcentaje, importe));
     }
 }
@@ -111,8 +113,8 @@ void LeePares(talvex::TFileBinary& f, TDatos_Vidrio_CosteTramo_Etos& tabla, bool
 {
     General::AbortIf(f.Read_Word() != 5);
     for (int i = 0; i < 5; ++i) {
-        const double umbral = f.Read_Double();
-        const double porcentaje = f.Read_Double();
+        const double umbral = talvex::CatalogoBlobs::LeeReal(f);
+        const double porcentaje = talvex::CatalogoBlobs::LeeReal(f);
         TDatos_Vidrio_CosteTramo_Eto t;
         if (Guarda && DePar(umbral, porcentaje, t))
             tabla.push_back(t);

@@ -107,8 +107,14 @@ void TMyDbEdit::UpdateData()
 void TMyDbEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!FDataLink->IsModified())
+    if (!FDataLink->IsModified()) {
         DataChange();
+        // Entered from the keyboard, the whole text is selected (as the line
+        // edit does), so typing replaces it; the new text dropped that.
+        const Qt::FocusReason r = event->reason();
+        if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)
+            selectAll();
+    }
 }
 
 void TMyDbEdit::focusOutEvent(QFocusEvent* event)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <climits>
 #include <utility>
@@ -120,6 +121,16 @@ TMyDbGrid::TMyDbGrid(QWidget* parent) : QTableView(parent), FModel(std::make_uni
     connect(FModel.get(), &db::TDataSetTableModel::currentRowChanged, this, &TMyDbGrid::FollowDataSet);
     connect(FModel.get(), &QAbstractItemModel::modelReset, this,
             [this] { FollowDataSet(FModel->CurrentRow()); });
+    // The model reads a window of the table: scrolled to its top, the rows
+    // before it are read and the view stays on the rows it showed.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != verticalScrollBar()->minimum() || FModel->AtStart())
+            return;
+        const int top = rowAt(0);
+        const int added = FModel->FetchBackward();
+        if (added > 0 && top >= 0)
+            scrollTo(FModel->index(top + added, 0), QAbstractItemView::PositionAtTop);
+    });
     UpdateStyle();
 }
 

@@ -34,7 +34,7 @@ using General::tem_Edit;
 
 enum TMyDbGrid_State { mdgs_Browsing, mdgs_Inserting, mdgs_Editing };
 
-enum TMyDbGrid_Button {
+enum TMyDbGrid_Button : int {
     mdgb_Exit, mdgb_Ok, mdgb_First, mdgb_Previous, mdgb_Next, mdgb_Last, mdgb_SelectUnselect,
     mdgb_SelectAll, mdgb_SelectNone, mdgb_EditCancel, mdgb_EditOk, mdgb_Show, mdgb_Edit, mdgb_Add,
     mdgb_Delete, mdgb_Order, mdgb_UserF2, mdgb_UserF3, mdgb_UserF4, mdgb_UserF5, mdgb_UserF6,

@@ -71,6 +71,11 @@ struct TDatos_Optimizacion_TmpPerfil {
 
 class TDatos_Optimizacion {
 public:
+    // The longest a bar or a piece can be, in mm (the width of the length
+    // fields): a stored length beyond it is refused, and a drawing never
+    // takes more.
+    static constexpr int kMedidaMaxima = 99999;
+
     TDatos_Optimizacion();
 
     void Clear();
@@ -149,7 +154,8 @@ public:
 
 private:
     void AddBarra(const TDatos_Optimizacion_Barra& Barra);
-    void LoadFrom_Binario(TFileBinary& Blob);
+    // False (the optimisation cleared) when the blob is refused.
+    bool LoadFrom_Binario(TFileBinary& Blob);
     void LoadFrom_Xml(TFileBinary& Blob);
     void EscribeXml(TFileXml& Xml) const;
     void OldLoadFrom_Binary(TFileBinary& Blob);

@@ -16,6 +16,13 @@ constexpr int kOptVersion = 1;
 constexpr char kOptFirma[] = "TALVEXOpt";
 constexpr qint32 kOptMaxLenStr = 4096;
 
+// A length outside 0..kMedidaMaxima (or a count below 0) is a damaged record.
+int optMedidaLeida(int medida)
+{
+    General::AbortIf(medida < 0 || medida > TDatos_Optimizacion::kMedidaMaxima);
+    return medida;
+}
+
 // A level outside 0..9 is a damaged record.
 int optNivelLeido(int nivel)
 {
@@ -36,8 +43,8 @@ void TDatos_Optimizacion::LoadFrom_BlobField(db::TField* Field)
     TFileBinary blob;
     blob.SetCharFormat(fcf_Ansi8);
     blob.SetMaxLenStr(kOptMaxLenStr);
-    if (CatalogoBlobs::CargaBinario(Field, blob))
-        LoadFrom_Binario(blob);
+    if (CatalogoBlobs::CargaBinario(Field, blob) && !LoadFrom_Binario(blob))
+        CatalogoBlobs::AvisaIlegible(Field);
 }
 
 void TDatos_Optimizacion::LoadFrom_Bytes(const QByteArray& Bytes)
@@ -50,7 +57,7 @@ void TDatos_Optimizacion::LoadFrom_Bytes(const QByteArray& Bytes)
     LoadFrom_Binario(blob);
 }
 
-void TDatos_Optimizacion::LoadFrom_Binario(TFileBinary& Blob)
+bool TDatos_Optimizacion::LoadFrom_Binario(TFileBinary& Blob)
 {
     try {
         switch (Blob.PeekHeader(kOptFirma)) {
@@ -58,8 +65,10 @@ void TDatos_Optimizacion::LoadFrom_Binario(TFileBinary& Blob)
         case TFileBinary::hk_Binary: OldLoadFrom_Binary(Blob); break;
         default: General::AbortSilent();
         }
+        return true;
     } catch (...) {
         Clear();
+        return false;
     }
 }
 
@@ -74,8 +83,8 @@ void TDatos_Optimizacion::LoadFrom_Xml(TFileBinary& Blob)
     const bool ok = cab->GetAttribute_Abort_Boolean(QStringLiteral("Ok"));
     const int totMedida = cab->GetAttribute_Abort_Integer(QStringLiteral("TotMedida"));
     const int totMedidaDpt = cab->GetAttribute_Abort_Integer(QStringLiteral("TotMedidaDpt"));
-    const double totCoste = cab->GetAttribute_Abort_Double(QStringLiteral("TotCoste"));
-    const double totCosteDpt = cab->GetAttribute_Abort_Double(QStringLiteral("TotCosteDpt"));
+    const double totCoste = CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(QStringLiteral("TotCoste")));
+    const double totCosteDpt = CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(QStringLiteral("TotCosteDpt")));
     const int nivel = optNivelLeido(cab->GetAttribute_Abort_Integer(QStringLiteral("Nivel")));
     std::vector<TDatos_Optimizacion_Barra> lista;
     if (ok) {
@@ -87,27 +96,29 @@ void TDatos_Optimizacion::LoadFrom_Xml(TFileBinary& Blob)
             b.Perfil = k->GetAttribute_Abort_String(QStringLiteral("Perfil"));
             b.Acabado = k->GetAttribute_Abort_String(QStringLiteral("Acabado"));
             b.SubAcabado = k->GetAttribute_Abort_String(QStringLiteral("SubAcabado"));
-            b.Medida = k->GetAttribute_Abort_Integer(QStringLiteral("Medida"));
-            b.MedidaSob = k->GetAttribute_Abort_Integer(QStringLiteral("MedidaSob"));
-            b.MedidaLibre = k->GetAttribute_Abort_Integer(QStringLiteral("MedidaLibre"));
-            b.MedidaDescCab = k->GetAttribute_Abort_Integer(QStringLiteral("MedidaDescCab"));
-            b.MedidaDescCor = k->GetAttribute_Abort_Integer(QStringLiteral("MedidaDescCor"));
+            b.Medida = optMedidaLeida(k->GetAttribute_Abort_Integer(QStringLiteral("Medida")));
+            b.MedidaSob = optMedidaLeida(k->GetAttribute_Abort_Integer(QStringLiteral("MedidaSob")));
+            b.MedidaLibre = optMedidaLeida(k->GetAttribute_Abort_Integer(QStringLiteral("MedidaLibre")));
+            b.MedidaDescCab = optMedidaLeida(k->GetAttribute_Abort_Integer(QStringLiteral("MedidaDescCab")));
+            b.MedidaDescCor = optMedidaLeida(k->GetAttribute_Abort_Integer(QStringLiteral("MedidaDescCor")));
             b.Unidades = k->GetAttribute_Abort_Integer(QStringLiteral("Unidades"));
+            General::AbortIf(b.Unidades < 0);
             b.Proveedor = k->GetAttribute_Abort_String(QStringLiteral("Proveedor"));
-            b.ProvCoste = k->GetAttribute_Abort_Double(QStringLiteral("ProvCoste"));
-            b.ProvDto1 = k->GetAttribute_Abort_Double(QStringLiteral("ProvDto1"));
-            b.ProvDto2 = k->GetAttribute_Abort_Double(QStringLiteral("ProvDto2"));
+            b.ProvCoste = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("ProvCoste")));
+            b.ProvDto1 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("ProvDto1")));
+            b.ProvDto2 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("ProvDto2")));
             const int cortes = k->GetAttribute_Abort_Integer(QStringLiteral("CortesCount"));
             General::AbortIf(cortes < 0);
             const CatalogoBlobs::Documento_Elementos subs(k);
             for (int j = 0; j < cortes; ++j) {
                 const TFileXml_Key* kc = subs.Get_Abort(QStringLiteral("Corte"), j);
                 TDatos_Optimizacion_Corte c;
-                c.Medida = kc->GetAttribute_Abort_Integer(QStringLiteral("Medida"));
+                c.Medida = optMedidaLeida(kc->GetAttribute_Abort_Integer(QStringLiteral("Medida")));
                 c.CorteI = Datos::DatosPerfil_Corte_DeInteger(kc->GetAttribute_Abort_Integer(QStringLiteral("CorteI")));
                 c.CorteD = Datos::DatosPerfil_Corte_DeInteger(kc->GetAttribute_Abort_Integer(QStringLiteral("CorteD")));
                 c.LineaOrigen = kc->GetAttribute_Abort_String(QStringLiteral("LineaOrigen"));
                 c.Cantidad = kc->GetAttribute_Abort_Integer(QStringLiteral("Cantidad"));
+                General::AbortIf(c.Cantidad < 0);
                 b.Cortes.push_back(std::move(c));
             }
             lista.push_back(std::move(b));
@@ -137,8 +148,8 @@ void TDatos_Optimizacion::OldLoadFrom_Binary(TFileBinary& Blob)
     const qint32 barras = Blob.Read_Longint();
     FTotMedida = Blob.Read_Longint();
     FTotMedidaDpt = Blob.Read_Longint();
-    FTotCoste = Blob.Read_Double();
-    FTotCosteDpt = Blob.Read_Double();
+    FTotCoste = CatalogoBlobs::LeeReal(Blob);
+    FTotCosteDpt = CatalogoBlobs::LeeReal(Blob);
     General::AbortIf(barras < 0 || FTotMedida < 0 || FTotMedidaDpt < 0 || FTotCoste < 0 || FTotCosteDpt < 0);
     FNivel = version >= 4 ? optNivelLeido(Blob.Read_Smallint()) : 0;
     for (qint32 i = 0; i < barras; ++i) {
@@ -162,9 +173,9 @@ void TDatos_Optimizacion::OldLoadFrom_Binary(TFileBinary& Blob)
         b.Unidades = Blob.Read_Smallint();
         General::AbortIf(b.Unidades < 0);
         b.Proveedor = Blob.Read_String();
-        b.ProvCoste = Blob.Read_Double();
-        b.ProvDto1 = Blob.Read_Double();
-        b.ProvDto2 = Blob.Read_Double();
+        b.ProvCoste = CatalogoBlobs::LeeReal(Blob);
+        b.ProvDto1 = CatalogoBlobs::LeeReal(Blob);
+        b.ProvDto2 = CatalogoBlobs::LeeReal(Blob);
         for (int j = 0; j < cortes; ++j) {
             TDatos_Optimizacion_Corte c;
             c.Medida = Blob.Read_Smallint();

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 namespace talvex {
 
@@ -50,7 +51,8 @@ void TDatos_Optimizacion::DisplayBarraToBitmap(int Barra, QImage& Bitmap) const
         for (const TDatos_Optimizacion_Corte& c : o.Cortes)
             etiquetas = etiquetas || !c.LineaOrigen.isEmpty();
     const int alto = etiquetas ? 2 * kDibBanda + 1 : kDibBanda;
-    const int ancho = b->Medida / kDibMmPorPixel;
+    // A length set in memory past the longest bar still draws no wider.
+    const int ancho = std::min(b->Medida, kMedidaMaxima) / kDibMmPorPixel;
     if (ancho <= 0)
         return;
 
@@ -103,6 +105,8 @@ void TDatos_Optimizacion::DisplayBarraToBitmap(int Barra, QImage& Bitmap) const
                     p.drawText(zona, Qt::AlignCenter, etiqueta);
                 }
                 x += w + kerf;
+                if (w + kerf <= 0)
+                    break; // pieces that take no width are drawn once
             }
         }
     }

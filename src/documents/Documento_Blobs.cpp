@@ -27,11 +27,12 @@ bool Lee(db::TField* Field, const char* Firma9, const std::function<void(TFileXm
             LeeBinario(blob);
             return true;
         default:
-            return false;
+            break;
         }
     } catch (...) {
-        return false;
     }
+    CatalogoBlobs::AvisaIlegible(Field);
+    return false;
 }
 
 TFileXml_Key* Raiz(TFileXml& Xml, const QString& Nombre, int Version)
@@ -55,7 +56,7 @@ int CuentaCabecera(TFileXml& Xml, TFileXml_Key* Raiz, const QString& Atributo, T
 
 void AbortSiNegativo(double Valor)
 {
-    General::AbortIf(!(Valor >= 0));
+    CatalogoBlobs::Real(Valor, 0);
 }
 
 } // namespace talvex::DocumentoBlobs

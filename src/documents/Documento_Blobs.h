@@ -25,7 +25,8 @@ namespace DocumentoBlobs {
 // its parsed document when it starts "<?xml ver", LeeBinario on the record
 // when it starts with Firma9 (the reader starts at byte 0). False when Field
 // is not a byte blob of an open dataset, the header is neither, or a reader
-// fails (throws); the caller then clears its object.
+// fails (throws); the caller then clears its object.  A blob that was not
+// empty and is refused is reported (CatalogoBlobs::AvisaIlegible).
 bool Lee(db::TField* Field, const char* Firma9, const std::function<void(TFileXml&)>& LeeXml,
          const std::function<void(TFileBinary&)>& LeeBinario);
 
@@ -36,7 +37,7 @@ TFileXml_Key* Raiz(TFileXml& Xml, const QString& Nombre, int Version);
 // or negative.
 int CuentaCabecera(TFileXml& Xml, TFileXml_Key* Raiz, const QString& Atributo, TFileXml_Key** Cabecera);
 
-// A Double that must not be negative (NaN is refused too).
+// A Double that must not be negative (NaN and infinity are refused too).
 void AbortSiNegativo(double Valor);
 
 // Lists ordered by ascending Linea (items with a member `Linea`).

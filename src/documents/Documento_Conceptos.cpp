@@ -164,7 +164,7 @@ void TDatos_Conceptos::leeXml(TFileXml& Xml)
     TFileXml_Key* cab = nullptr;
     const int count = DocumentoBlobs::CuentaCabecera(Xml, raiz, kConCount, &cab);
     const bool calcOk = cab->GetAttribute_Abort_Boolean(kConCalcOk);
-    const double total = calcOk ? cab->GetAttribute_Abort_Double(kConCalcCoste) : 0;
+    const double total = calcOk ? CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(kConCalcCoste)) : 0;
     const CatalogoBlobs::Documento_Elementos elementos(raiz);
     for (int n = 0; n < count; ++n) {
         const TFileXml_Key* k = elementos.Get_Abort(kConElemento, n);
@@ -172,10 +172,10 @@ void TDatos_Conceptos::leeXml(TFileXml& Xml)
         i.Linea = k->GetAttribute_Abort_Integer(kConLinea);
         i.Codigo = k->GetAttribute_Abort_String(kConCodigo);
         i.Descripcion = k->GetAttribute_Abort_String(kConDescripcion);
-        i.Unidades = k->GetAttribute_Abort_Double(kConUnidades);
+        i.Unidades = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(kConUnidades));
         i.Fijado = k->GetAttribute_Abort_Boolean(kConFijado);
         i.CalcReagrupa = k->GetAttribute_Abort_String(kConCalcReagrupa);
-        i.CalcCoste = k->GetAttribute_Abort_Double(kConCalcCoste);
+        i.CalcCoste = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(kConCalcCoste));
         FItems.push_back(std::move(i));
     }
     FCalcOk = calcOk;
@@ -188,7 +188,7 @@ void TDatos_Conceptos::leeBinario(TFileBinary& Blob)
     Blob.Read_Buffer(firma, 9);
     const int version = Blob.Read_Shortint();
     const qint32 count = Blob.Read_Longint();
-    double total = Blob.Read_Double();
+    double total = CatalogoBlobs::LeeReal(Blob);
     const bool calcOk = version == 4 ? Blob.Read_Boolean() : true;
     const bool euros = version == 1 ? Blob.Read_Boolean() : true;
     General::AbortIf(version != 1 && version != 3 && version != 4);
@@ -204,13 +204,13 @@ void TDatos_Conceptos::leeBinario(TFileBinary& Blob)
         i.Codigo = Blob.Read_String();
         i.Descripcion = Blob.Read_String();
         if (version == 4) {
-            i.Unidades = Blob.Read_Double();
+            i.Unidades = CatalogoBlobs::LeeReal(Blob);
             i.CalcReagrupa = Blob.Read_String();
-            i.CalcCoste = Blob.Read_Double();
+            i.CalcCoste = CatalogoBlobs::LeeReal(Blob);
             i.Fijado = Blob.Read_Boolean();
         } else {
-            i.CalcCoste = Blob.Read_Double();
-            i.Unidades = Blob.Read_Double();
+            i.CalcCoste = CatalogoBlobs::LeeReal(Blob);
+            i.Unidades = CatalogoBlobs::LeeReal(Blob);
             i.Fijado = true;
         }
         DocumentoBlobs::AbortSiNegativo(i.CalcCoste);

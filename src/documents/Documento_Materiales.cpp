@@ -273,7 +273,7 @@ void TDatos_MaterialesExtra::leeXml(TFileXml& Xml)
     double totales[8] = {};
     if (calcOk)
         for (int t = 0; t < 8; ++t)
-            totales[t] = cab->GetAttribute_Abort_Double(kMatTotales[t]);
+            totales[t] = CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(kMatTotales[t]));
     const CatalogoBlobs::Documento_Elementos elementos(raiz);
     for (int n = 0; n < count; ++n) {
         const TFileXml_Key* k = elementos.Get_Abort(kMatElemento, n);
@@ -286,8 +286,8 @@ void TDatos_MaterialesExtra::leeXml(TFileXml& Xml)
         i.TipoAcabado =
             DatosPerfil_TipoAcabado_DeInteger(k->GetAttribute_Abort_Integer(QStringLiteral("TipoAcabado")));
         i.Unidades = k->GetAttribute_Abort_Integer(QStringLiteral("Unidades"));
-        i.Medida1 = k->GetAttribute_Abort_Double(QStringLiteral("Medida1"));
-        i.Medida2 = k->GetAttribute_Abort_Double(QStringLiteral("Medida2"));
+        i.Medida1 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("Medida1")));
+        i.Medida2 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("Medida2")));
         General::AbortIf(i.Linea < 0 || i.MaterialExtraTipo == dmetUnknow || General::Str_IsBlank(i.Codigo) ||
                          i.Unidades < 0);
         DocumentoBlobs::AbortSiNegativo(i.Medida1);
@@ -301,10 +301,10 @@ void TDatos_MaterialesExtra::leeXml(TFileXml& Xml)
             i.CalcProveedor = k->GetAttribute_Abort_String(QStringLiteral("CalcProveedor"));
             i.CalcUnidad =
                 DatosAccesorio_Unidad_DeInteger(k->GetAttribute_Abort_Integer(QStringLiteral("CalcUnidad")));
-            i.CalcMedida = k->GetAttribute_Abort_Double(QStringLiteral("CalcMedida"));
-            i.CalcCoste = k->GetAttribute_Abort_Double(QStringLiteral("CalcCoste"));
-            i.CalcDto1 = k->GetAttribute_Abort_Double(QStringLiteral("CalcDto1"));
-            i.CalcDto2 = k->GetAttribute_Abort_Double(QStringLiteral("CalcDto2"));
+            i.CalcMedida = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("CalcMedida")));
+            i.CalcCoste = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("CalcCoste")));
+            i.CalcDto1 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("CalcDto1")));
+            i.CalcDto2 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("CalcDto2")));
             for (double v : {i.CalcMedida, i.CalcCoste, i.CalcDto1, i.CalcDto2})
                 DocumentoBlobs::AbortSiNegativo(v);
         }
@@ -328,13 +328,13 @@ void TDatos_MaterialesExtra::leeBinario(TFileBinary& Blob)
     Blob.Read_Buffer(firma, 9);
     const int version = Blob.Read_Shortint();
     const qint32 count = Blob.Read_Longint();
-    double coste = Blob.Read_Double();
-    double lib = Blob.Read_Double();
-    double per = Blob.Read_Double();
-    double acc = Blob.Read_Double();
-    double vid = Blob.Read_Double();
-    double pan = Blob.Read_Double();
-    double caj = Blob.Read_Double();
+    double coste = CatalogoBlobs::LeeReal(Blob);
+    double lib = CatalogoBlobs::LeeReal(Blob);
+    double per = CatalogoBlobs::LeeReal(Blob);
+    double acc = CatalogoBlobs::LeeReal(Blob);
+    double vid = CatalogoBlobs::LeeReal(Blob);
+    double pan = CatalogoBlobs::LeeReal(Blob);
+    double caj = CatalogoBlobs::LeeReal(Blob);
     const bool calcOk = Blob.Read_Boolean();
     General::AbortIf(version != 1 && version != 2);
     General::AbortIf(count < 0);
@@ -352,8 +352,8 @@ void TDatos_MaterialesExtra::leeBinario(TFileBinary& Blob)
         General::AbortIf(i.TipoAcabado == dptaUnknow);
         i.Unidades = Blob.Read_Longint();
         General::AbortIf(i.Unidades < 0);
-        i.Medida1 = Blob.Read_Double();
-        i.Medida2 = Blob.Read_Double();
+        i.Medida1 = CatalogoBlobs::LeeReal(Blob);
+        i.Medida2 = CatalogoBlobs::LeeReal(Blob);
         DocumentoBlobs::AbortSiNegativo(i.Medida1);
         DocumentoBlobs::AbortSiNegativo(i.Medida2);
         matLimpiaCalc(i);
@@ -364,10 +364,10 @@ void TDatos_MaterialesExtra::leeBinario(TFileBinary& Blob)
             i.CalcReagrupa = Blob.Read_String();
             i.CalcProveedor = Blob.Read_String();
             i.CalcUnidad = DatosAccesorio_Unidad_DeInteger(Blob.Read_Shortint() + base);
-            i.CalcMedida = Blob.Read_Double();
-            i.CalcCoste = Blob.Read_Double();
-            i.CalcDto1 = Blob.Read_Double();
-            i.CalcDto2 = Blob.Read_Double();
+            i.CalcMedida = CatalogoBlobs::LeeReal(Blob);
+            i.CalcCoste = CatalogoBlobs::LeeReal(Blob);
+            i.CalcDto1 = CatalogoBlobs::LeeReal(Blob);
+            i.CalcDto2 = CatalogoBlobs::LeeReal(Blob);
             for (double v : {i.CalcMedida, i.CalcCoste, i.CalcDto1, i.CalcDto2})
                 DocumentoBlobs::AbortSiNegativo(v);
         }

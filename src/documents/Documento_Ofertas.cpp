@@ -303,7 +303,7 @@ void TDatos_Ofertas::leeXml(TFileXml& Xml)
     TFileXml_Key* raiz = DocumentoBlobs::Raiz(Xml, kOfeNombreDocumento, kOfeVersion);
     TFileXml_Key* cab = nullptr;
     const int count = DocumentoBlobs::CuentaCabecera(Xml, raiz, kOfeCount, &cab);
-    const double total = cab->GetAttribute_Abort_Double(kOfeTotal);
+    const double total = CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(kOfeTotal));
     const CatalogoBlobs::Documento_Elementos elementos(raiz);
     for (int n = 0; n < count; ++n) {
         const TFileXml_Key* k = elementos.Get_Abort(kOfeElemento, n);
@@ -311,15 +311,17 @@ void TDatos_Ofertas::leeXml(TFileXml& Xml)
         o.PackCodigo = k->GetAttribute_Abort_String(QStringLiteral("PackCodigo"));
         o.PackAcabado = k->GetAttribute_Abort_String(QStringLiteral("PackAcabado"));
         o.PackUnidades = k->GetAttribute_Abort_Integer(QStringLiteral("PackUnidades"));
-        o.PackCosteUd = k->GetAttribute_Abort_Double(QStringLiteral("PackCosteUd"));
+        o.PackCosteUd = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("PackCosteUd")));
         o.PackReagrupamiento = k->GetAttribute_Abort_String(QStringLiteral("PackReagrupamiento"));
         o.PackProveedor = k->GetAttribute_Abort_String(QStringLiteral("PackProveedor"));
-        o.PackProveedorCosteUd = k->GetAttribute_Abort_Double(QStringLiteral("PackProveedorCosteUd"));
-        o.PackProveedorDto1 = k->GetAttribute_Abort_Double(QStringLiteral("PackProveedorDto1"));
-        o.PackProveedorDto2 = k->GetAttribute_Abort_Double(QStringLiteral("PackProveedorDto2"));
+        o.PackProveedorCosteUd =
+            CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("PackProveedorCosteUd")));
+        o.PackProveedorDto1 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("PackProveedorDto1")));
+        o.PackProveedorDto2 = CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("PackProveedorDto2")));
         o.ComponenteCodigo = k->GetAttribute_Abort_String(QStringLiteral("ComponenteCodigo"));
         o.ComponenteUnidades = k->GetAttribute_Abort_Integer(QStringLiteral("ComponenteUnidades"));
-        o.ComponenteCosteUd = k->GetAttribute_Abort_Double(QStringLiteral("ComponenteCosteUd"));
+        o.ComponenteCosteUd =
+            CatalogoBlobs::Real(k->GetAttribute_Abort_Double(QStringLiteral("ComponenteCosteUd")));
         // The units covered must be an int like the rest.
         General::AbortIf(!ofeCabe(qint64(o.PackUnidades) * o.ComponenteUnidades));
         Items_Add(std::move(o));
@@ -358,7 +360,7 @@ void TDatos_Ofertas::leeBinario(TFileBinary& Blob)
     Blob.Read_Buffer(firma, 9);
     const int version = Blob.Read_Shortint();
     const qint32 count = Blob.Read_Longint();
-    const double total = Blob.Read_Double();
+    const double total = CatalogoBlobs::LeeReal(Blob);
     General::AbortIf(version != 1);
     General::AbortIf(count < 0);
     for (qint32 n = 0; n < count; ++n) {
@@ -367,17 +369,17 @@ void TDatos_Ofertas::leeBinario(TFileBinary& Blob)
         o.PackAcabado = Blob.Read_String();
         o.PackUnidades = Blob.Read_Longint();
         General::AbortIf(o.PackUnidades < 0);
-        o.PackCosteUd = Blob.Read_Double();
+        o.PackCosteUd = CatalogoBlobs::LeeReal(Blob);
         DocumentoBlobs::AbortSiNegativo(o.PackCosteUd);
         o.PackReagrupamiento = Blob.Read_String();
         o.PackProveedor = Blob.Read_String();
-        o.PackProveedorCosteUd = Blob.Read_Double();
-        o.PackProveedorDto1 = Blob.Read_Double();
-        o.PackProveedorDto2 = Blob.Read_Double();
+        o.PackProveedorCosteUd = CatalogoBlobs::LeeReal(Blob);
+        o.PackProveedorDto1 = CatalogoBlobs::LeeReal(Blob);
+        o.PackProveedorDto2 = CatalogoBlobs::LeeReal(Blob);
         o.ComponenteCodigo = Blob.Read_String();
         o.ComponenteUnidades = Blob.Read_Longint();
         General::AbortIf(o.ComponenteUnidades < 0);
-        o.ComponenteCosteUd = Blob.Read_Double();
+        o.ComponenteCosteUd = CatalogoBlobs::LeeReal(Blob);
         DocumentoBlobs::AbortSiNegativo(o.ComponenteCosteUd);
         migra(o);
         General::AbortIf(!ofeCabe(qint64(o.PackUnidades) * o.ComponenteUnidades));

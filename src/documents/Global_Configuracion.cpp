@@ -8,6 +8,7 @@
 #include "store/Data_Schema.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Lookups.h"
+#include "store/Global_VersionDatos.h"
 #include "structure/Estructura.h"
 
 namespace talvex::Global {
@@ -118,7 +119,7 @@ void ponValoresDefectoEstructura(const TConfiguracionPrograma& c)
 
 QString VersionConfiguracionNueva()
 {
-    return QStringLiteral("2.69");
+    return VersionDatos();
 }
 
 void LeerConfiguracion(TData& data)

@@ -270,22 +270,47 @@ bool TApolloTable2::AbreFn()
     }
 }
 
+namespace {
+
+// Closes the table and its twin; a failed close (the engine could not write
+// what it held) is logged and raised with the table layer's message once
+// both are closed.
+void cierraConAviso(db::TApolloTable* tabla, db::TApolloTable* aux)
+{
+    QString fallo;
+    for (db::TApolloTable* t : {tabla, aux}) {
+        if (!t)
+            continue;
+        try {
+            t->Close();
+        } catch (const talvex::EMessageAbort& e) {
+            if (fallo.isEmpty())
+                fallo = QStringLiteral("No se ha podido cerrar la tabla \"%1\": %2")
+                            .arg(Apollo_NombreFichero(t), e.message());
+        }
+    }
+    if (!fallo.isEmpty()) {
+        talvex::ProgramLog::write(fallo);
+        throw talvex::EMessageAbort(fallo);
+    }
+}
+
+} // namespace
+
 void TApolloTable2::Cierra()
 {
     if (FOpens == 1) {
-        Close();
-        if (FTablaAux)
-            FTablaAux->Close();
+        FOpens = 0;
+        cierraConAviso(this, FTablaAux);
+        return;
     }
     --FOpens;
 }
 
 void TApolloTable2::CierraSiempre()
 {
-    Close();
-    if (FTablaAux)
-        FTablaAux->Close();
     FOpens = 0;
+    cierraConAviso(this, FTablaAux);
 }
 
 void TApolloTable2::PosicionaTablas(int Reg)

@@ -17,6 +17,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace xbase {
+class SwapJournal;
+}
+
 namespace GeneralApollo {
 
 // The long operations report to the one progress interface
@@ -74,7 +78,10 @@ public:
     // (Cancel: the silent abort).
     void Abre();
     bool AbreFn();
-    // Nested close: the table and the twin close when the count is 1.
+    // Nested close: the table and the twin close when the count is 1.  A
+    // close whose last writes fail (the index cannot be written) still
+    // closes; its message "No se ha podido cerrar la tabla ..." is logged
+    // and raised.
     void Cierra();
     void CierraSiempre();
 
@@ -180,12 +187,15 @@ QString Apollo_CompruebaFormato(const QString& FileName, const QStringList& Defs
 QString Apollo_CompruebaIndices(const QString& FileName, const QStringList& DefsTags);
 // Rebuilds the file in the new layout, keeping every record not marked
 // deleted.  The new files are built under a temporary name (in Carpeta when
-// given) and swapped in only when complete.
+// given), recorded in the table's swap journal before they exist (a process
+// killed meanwhile leaves them to the next open of the table to remove), and
+// swapped in only when complete.
 void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
                       const QByteArray& Password, Progress* Ptje1, Progress* Ptje2, Progress* Lab1,
                       Progress* Lab2, const QString& Carpeta);
 // Removes the records marked deleted: the engine's pack, or a copy through
-// "#TMP_" files for a table with blob or memo fields.
+// "#TMP_" files for a table with blob or memo fields (recorded in the swap
+// journal as the conversion's are).
 void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progress* Ptje, Progress* Lab);
 // Rebuilds the index file from DefsTags; leaves the table closed.  Raises a
 // message naming the tags that could not be built.
@@ -196,8 +206,10 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
 // the new files are brought in under temporary names, the old ones renamed
 // aside, the new ones renamed in, then the old ones deleted.  Any failure
 // puts the old files back and raises a message; Nuevo's files are then left
-// in place.
-void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo);
+// in place.  Diario: the journal that recorded Nuevo's files while they were
+// built (a conversion's), taken over for the swap; nullptr: a new one.
+void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo,
+                              xbase::SwapJournal* Diario = nullptr);
 
 // Definition strings rebuilt from an open table (empty strings for what
 // cannot be declared).

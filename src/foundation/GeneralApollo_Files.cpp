@@ -42,6 +42,16 @@ void borraTrio(const QString& ruta)
             QFile::remove(f);
 }
 
+// The names a table's files take (data, memo, index) from its data file's.
+QStringList trioDe(const QString& ruta)
+{
+    const QString base = Apollo_SinExtension(ruta);
+    QStringList out;
+    for (const QString& ext : Apollo_ExtensionesTabla())
+        out << base + ext;
+    return out;
+}
+
 // Byte blobs declared (B, P) among the definitions.
 QStringList blobsDeclarados(const QStringList& defs)
 {
@@ -393,7 +403,7 @@ QString Apollo_CompruebaIndices(const QString& FileName, const QStringList& Defs
 
 // --- Swapping files ------------------------------------------------------------------------
 
-void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
+void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo, xbase::SwapJournal* Diario)
 {
     const QString fallo = QStringLiteral("No se han podido sustituir los ficheros de la tabla: ") + Destino;
     const QString destBase = Apollo_SinExtension(Destino);
@@ -462,7 +472,8 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo)
         for (const QString& f : nuevos)
             if (!f.isEmpty())
                 pasos.push_back({f, QString()});
-    xbase::SwapJournal diario;
+    xbase::SwapJournal propio;
+    xbase::SwapJournal& diario = Diario ? *Diario : propio;
     try {
         diario.begin(dbfFinal, pasos);
     } catch (const talvex::EMessageAbort&) {
@@ -590,6 +601,12 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
     const QString temp = General::File_TempName(carpeta.isEmpty() ? QFileInfo(ruta).absolutePath() : carpeta,
                                                 QStringLiteral(".DBF"), QStringLiteral("TMP_"), true);
     General::AbortMsgIf(temp.isEmpty(), QStringLiteral("No se ha podido crear la tabla: ") + ruta);
+    // The copy is in the table's journal before it exists: a kill while it
+    // is built leaves it for the next open of the table to remove.
+    const QString existente = Apollo_FicheroExistente(ruta);
+    const QString tabla = existente.isEmpty() ? ruta : existente;
+    xbase::SwapJournal diario;
+    diario.beginTemporaries(tabla, trioDe(temp));
     try {
         Apollo_CreaFicheroAbort(temp, DefsCampos, QStringList(), Password);
         Apollo_Env().SetDeleted(true);
@@ -632,11 +649,11 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
         }
     } catch (...) {
         borraTrio(temp);
+        diario.end();
         throw;
     }
     // The new files replace the old ones only once complete.
-    const QString destino = Apollo_FicheroExistente(ruta);
-    Apollo_SustituyeFicheros(destino.isEmpty() ? ruta : destino, temp);
+    Apollo_SustituyeFicheros(tabla, temp, &diario);
 }
 
 // --- Pack ---------------------------------------------------------------------------------------
@@ -666,6 +683,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
     }
 
     QString temp;
+    xbase::SwapJournal diario;
     std::unique_ptr<db::TApolloTable> copia;
     std::unique_ptr<TApollo_GaugeHook> hook;
     auto restaura = [&]() {
@@ -676,6 +694,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
         }
         if (!temp.isEmpty() && !Apollo_FicheroExistente(temp).isEmpty())
             borraTrio(temp);
+        diario.end();
         env.SetDeleted(deleted);
         Tabla->Close();
         Tabla->SetExclusive(exclusiva);
@@ -714,6 +733,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
             temp = General::File_TempName(QFileInfo(dbf).absolutePath(), QStringLiteral(".DBF"),
                                           QStringLiteral("#TMP_"), true);
             General::AbortMsgIf(temp.isEmpty(), QStringLiteral("No se ha podido crear la tabla: ") + dbf);
+            diario.beginTemporaries(dbf, trioDe(temp));
             Apollo_CreaFicheroAbort(temp, Apollo_DefsCamposDeTabla(Tabla), Apollo_DefsTagsDeTabla(Tabla), Password);
             copia = std::make_unique<db::TApolloTable>();
             copia->SetTableName(temp);
@@ -745,7 +765,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
             copia->Close();
             copia.reset();
             Tabla->Close();
-            Apollo_SustituyeFicheros(dbf, temp);
+            Apollo_SustituyeFicheros(dbf, temp, &diario);
         }
     } catch (...) {
         restaura();

@@ -7,6 +7,7 @@
 #include "foundation/General_Dates.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
@@ -518,6 +519,8 @@ void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QS
             return;
         } catch (const talvex::EAbort&) {
             throw;
+        } catch (const db::ERecordChanged&) {
+            throw; // deleted or changed elsewhere: waiting does not help
         } catch (const talvex::EMessageAbort&) {
             // Locked by another user: ask below.
         }

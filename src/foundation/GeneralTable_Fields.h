@@ -102,7 +102,8 @@ bool Tabla_EnRegistroValido(db::TDataSet* Dataset);
 void Tabla_AbortSiNoEnRegistroValido(db::TDataSet* Dataset);
 // Puts the table in edit state; a locked record asks through the retry box
 // "Registro bloqueado" (automatic retry 5 s) until it is released or the
-// user cancels (the silent abort).
+// user cancels (the silent abort).  A record another workstation deleted
+// (db::ERecordChanged) is refused at once, without the box.
 void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
 
 // --- Index, range and key (engine tables and in-memory datasets) ---

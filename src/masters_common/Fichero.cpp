@@ -19,6 +19,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "store/Global_Ajustes.h"
+#include "store/Global_Direcciones.h"
 #include "store/Global_Permisos.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,22 +100,22 @@ TFichero_Form::TFichero_Form(const TMaestro& Maestro, QWidget* parent) : TForm(p
         {mdgb_Edit, "Button_Edit", "EDIT", ""},
         {mdgb_Show, "Button_Show", "SHOW", ""},
         {mdgb_Order, "Button_Order", "ORDER", ""},
+        {mdgb_EditOk, Maestro.NombresRejilla[0], "EDITOK", ""},
+        {mdgb_EditCancel, Maestro.NombresRejilla[1], "EDITCANCEL", ""},
         {mdgb_UserF3, "Button_UserF3", "COPY", "Pulse para hacer una copia del registro (<F3>)"},
         {mdgb_UserF4, "Button_UserF4", "RENAME", "Pulse para renombrar el código (<F4>)"},
-        {mdgb_EditOk, "Button_EditOk", "EDITOK", ""},
-        {mdgb_EditCancel, "Button_EditCancel", "EDITCANCEL", ""},
     };
+    const auto navegacion = [](TMyDbGrid_Button b) { return b >= mdgb_First && b <= mdgb_Last; };
     for (const TBoton& b : botones) {
         if ((b.Boton == mdgb_UserF3 || b.Boton == mdgb_UserF4) && !conCopia)
             continue;
-        // Edited in the grid: its own two buttons, no navigation, no record form.
-        const bool navegacion = b.Boton >= mdgb_First && b.Boton <= mdgb_Last;
+        // Edited in the grid: its own two buttons, no navigation, Show hidden.
         const bool deRejilla = b.Boton == mdgb_EditOk || b.Boton == mdgb_EditCancel;
-        if (rejilla ? navegacion || b.Boton == mdgb_Show : deRejilla)
+        if (rejilla ? navegacion(b.Boton) : deRejilla)
             continue;
         QToolButton* t = boton(b.Boton, b.Nombre, b.Glifo, QString::fromUtf8(b.Hint));
         barra->addWidget(t);
-        if (b.Boton == mdgb_Show && !Maestro.BotonMostrar)
+        if (b.Boton == mdgb_Show && (!Maestro.BotonMostrar || rejilla))
             t->hide();
     }
     for (const TMaestro_BotonUsuario& u : Maestro.BotonesUsuario)
@@ -165,7 +167,8 @@ void TFichero_Form::Form_OnShow()
 
     const TMaestro_Botones b =
         Maestro_Botones(FMaestro, FEditMode, [](int n) { return Global::Permiso(n); });
-    for (TMyDbGrid_Button s : {mdgb_Exit, mdgb_Ok, mdgb_First, mdgb_Previous, mdgb_Next, mdgb_Last, mdgb_Order})
+    for (TMyDbGrid_Button s : {mdgb_Exit, mdgb_Ok, mdgb_First, mdgb_Previous, mdgb_Next, mdgb_Last, mdgb_Order,
+                               mdgb_EditOk, mdgb_EditCancel})
         Grid->SetButtonsEnabled(s, true);
     Grid->SetButtonsEnabled(mdgb_Show, b.Show);
     Grid->SetButtonsEnabled(mdgb_Edit, b.Edit);
@@ -176,7 +179,10 @@ void TFichero_Form::Form_OnShow()
 
     Grid->BeginUpdate();
     Grid->SetDataSource(ds);
-    Grid->SetColumns(FMaestro.Columnas);
+    QStringList columnas = FMaestro.Columnas;
+    if (FMaestro.CampoEstado)
+        columnas << QLatin1String(FMaestro.CampoEstado);
+    Grid->SetColumns(columnas);
     Grid->SetAutoEdit(FMaestro.EnRejilla);
     if (FMaestro.EnRejilla) {
         Grid->SetButtonsEnabled(mdgb_EditOk, true);
@@ -212,6 +218,27 @@ void TFichero_Form::Form_OnShow()
     }
     if (FMaestro.Columnas.size() > 1)
         Grid->horizontalHeader()->setSectionResizeMode(estirada, QHeaderView::Stretch);
+    if (FMaestro.CampoEstado) {
+        // The state is read from its own column, never shown.
+        const int estado = int(FMaestro.Columnas.size());
+        Grid->setColumnHidden(estado, true);
+        Grid->SetOnDrawColumnCell([estado](TMyDbGrid* g, QPainter& p, const QRect& r, int fila, int columna,
+                                           const QString& texto, bool seleccionado, bool& defaultDraw) {
+            const TMaestro_Colores c =
+                Maestro_ColoresEstado(g->model()->index(fila, estado).data().toString().trimmed().toInt(), seleccionado);
+            p.fillRect(r, MaestroFormas::ColorWindows(c.Fondo));
+            QFont f = g->font();
+            f.setBold(c.Estilo & Global::fsBold);
+            f.setItalic(c.Estilo & Global::fsItalic);
+            f.setUnderline(c.Estilo & Global::fsUnderline);
+            f.setStrikeOut(c.Estilo & Global::fsStrikeOut);
+            p.setFont(f);
+            p.setPen(MaestroFormas::ColorWindows(c.Fuente));
+            const auto alineacion = Qt::Alignment(g->model()->index(fila, columna).data(Qt::TextAlignmentRole).toInt());
+            p.drawText(r.adjusted(3, 0, -3, 0), int(alineacion | Qt::AlignVCenter), texto);
+            defaultDraw = false;
+        });
+    }
     DS_OnDataChange(ds, nullptr);
     Grid->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "controls/DlgBase.h"
 #include "controls/General_Controls.h"
+#include "controls/General_Dialogs.h"
 #include "controls/General_Focus.h"
 #include "controls/General_FormScale.h"
 #include "controls/General_Style.h"
@@ -10,16 +11,20 @@
 #include "controls/MyCheckBox.h"
 #include "controls/MyDbComboBox.h"
 #include "controls/MyDbEdit.h"
+#include "controls/MyDbGrid.h"
 #include "controls/MyPanel.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Saved.h"
 #include "foundation/General_Abort.h"
+#include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
+#include "masters_common/Fichero_Edit_EditAcabado.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Reglas.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -27,12 +32,19 @@
 #include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
 
+#include <QFocusEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace talvex {
 
@@ -40,30 +52,28 @@ namespace {
 
 using MaestroFormas::kCod;
 using MaestroFormas::kCodigo;
-constexpr int kPermisoCostes = 7;
+using MaestroFormas::TSinValidar;
+using MaestroFormas::kPermisoCostes;
+using MaestroFormas::Utf8;
 
-QString utf8(const char* t)
-{
-    return QString::fromUtf8(t);
-}
-
-
-// FValidar off while a handler writes fields; back on however it ends.
-class TSinValidar {
-public:
-    explicit TSinValidar(bool& v) : FV(v), FAntes(v) { FV = false; }
-    ~TSinValidar() { FV = FAntes; }
-    TSinValidar(const TSinValidar&) = delete;
-    TSinValidar& operator=(const TSinValidar&) = delete;
-
-private:
-    bool& FV;
-    bool FAntes;
-};
 
 bool escribible(QWidget* control)
 {
     return control && General::Control_GetWritable(control);
+}
+
+bool esNumero(const db::TField* f)
+{
+    const db::TFieldType t = f->DataType();
+    return t == db::ftFloat || t == db::ftInteger || t == db::ftSmallint || t == db::ftLargeint;
+}
+
+// Focus that comes and goes with a window (a nested form, a menu) is no
+// entering or leaving of a control.
+bool focoDeVentana(const QEvent* e)
+{
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -105,6 +115,17 @@ void TFichero_Edit_Form::Construye()
         FControles.insert(campo, e);
         return e;
     };
+    // A combo of stored values, filled by its Llena when it has one.
+    const auto combo = [&](QWidget* parent, const TMaestro_Control& c) {
+        auto* k = new TMyDbComboBox(parent);
+        k->setObjectName(QLatin1String(c.Nombre));
+        if (c.Llena)
+            c.Llena(k);
+        k->SetDataSource(ds);
+        k->SetDataField(QLatin1String(c.Campo));
+        FControles.insert(QLatin1String(c.Campo), k);
+        return k;
+    };
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
@@ -112,10 +133,10 @@ void TFichero_Edit_Form::Construye()
     cab->setContentsMargins(12, 10, 12, 6);
     EdCodigo = edit(datos, QStringLiteral("EdCodigo"), kCodigo, true);
     EdNombre = edit(datos, QStringLiteral("EdNombre"), FMaestro.CampoNombre, false);
-    MaestroFormas::Hint(EdNombre, utf8(FMaestro.HintNombre));
+    MaestroFormas::Hint(EdNombre, Utf8(FMaestro.HintNombre));
     EdCodigo->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(FMaestro.Ancho, 13) / 2 + 24);
     EdNombre->setMinimumWidth(320);
-    cab->addWidget(MaestroFormas::Etiqueta(datos, QStringLiteral("LabCodigo"), utf8(FMaestro.EtiquetaCodigo)), 0, 0);
+    cab->addWidget(MaestroFormas::Etiqueta(datos, QStringLiteral("LabCodigo"), Utf8(FMaestro.EtiquetaCodigo)), 0, 0);
     cab->addWidget(EdCodigo, 0, 1);
     cab->addWidget(EdNombre, 0, 2, 1, 2);
     cab->setColumnStretch(3, 1);
@@ -133,6 +154,8 @@ void TFichero_Edit_Form::Construye()
         if (!Paginas) {
             Paginas = new QTabWidget(this);
             Paginas->setObjectName(QStringLiteral("Paginas"));
+            // Tab goes from the header to the page's controls.
+            Paginas->tabBar()->setFocusPolicy(Qt::NoFocus);
             layout->addWidget(Paginas, 1);
         }
         if (p == mpg_General) {
@@ -141,7 +164,7 @@ void TFichero_Edit_Form::Construye()
                 w->setObjectName(QStringLiteral("PaginaGeneral"));
                 general = new QGridLayout(w);
                 general->setColumnStretch(3, 1);
-                Paginas->insertTab(0, w, QStringLiteral("General"));
+                Paginas->insertTab(0, w, FMaestro.PaginaGeneral);
             }
             return general;
         }
@@ -157,7 +180,7 @@ void TFichero_Edit_Form::Construye()
         QGridLayout* g = pagina(c.Pagina);
         if (!*c.Grupo || !g)
             return g;
-        const QString titulo = utf8(c.Grupo);
+        const QString titulo = Utf8(c.Grupo);
         if (!grupos.contains(titulo)) {
             auto* caja = new QGroupBox(titulo, g->parentWidget());
             caja->setObjectName(QStringLiteral("Panel") + QString::number(grupos.size() + 1));
@@ -182,32 +205,21 @@ void TFichero_Edit_Form::Construye()
         return grupos.value(titulo);
     };
 
+    QList<QWidget*> ocultos;
     for (const TMaestro_Control& c : FMaestro.Controles) {
         const QString nombre = QLatin1String(c.Nombre);
         const QString campo = QLatin1String(c.Campo);
         const bool coste = c.Opciones & mco_Coste;
-        if (c.Tipo == mct_Combo || (c.Opciones & mco_SinColocar)) {
-            QWidget* w = nullptr;
-            if (c.Tipo == mct_Combo) {
-                auto* k = new TMyDbComboBox(this);
-                k->SetDataSource(ds);
-                k->SetDataField(campo);
-                k->setObjectName(nombre);
-                FControles.insert(campo, k);
-                w = k;
-            } else {
-                w = edit(this, nombre, campo, c.Opciones & mco_Mayusculas);
-            }
-            MaestroFormas::Hint(w, utf8(c.Hint));
-            if (!(c.Opciones & mco_SinColocar)) {
-                QGridLayout* g = destino(c);
-                const int fila = g->rowCount();
-                QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), utf8(c.Etiqueta));
-                l->setBuddy(w);
-                w->setParent(g->parentWidget());
-                g->addWidget(l, fila, 0);
-                g->addWidget(w, fila, 1);
-            }
+        if (c.Opciones & mco_SinColocar) {
+            // Made and bound here; the master's own form places it (and
+            // fills a combo without Llena).
+            QWidget* w = c.Tipo == mct_Combo ? static_cast<QWidget*>(combo(this, c))
+                                              : edit(this, nombre, campo, c.Opciones & mco_Mayusculas);
+            if (auto* e = qobject_cast<TMyDbEdit*>(w))
+                e->SetLowerCase(c.Opciones & mco_Minusculas);
+            MaestroFormas::Hint(w, Utf8(c.Hint));
+            if (coste)
+                FCostes << w;
             continue;
         }
         if (c.Tipo == mct_Memo || c.Tipo == mct_RichText) {
@@ -221,7 +233,7 @@ void TFichero_Edit_Form::Construye()
                 auto* rico = new TDbRichEditExt(this);
                 rico->SetDataSource(ds);
                 rico->SetDataField(campo);
-                MaestroFormas::Hint(rico->Editor(), utf8(c.Hint));
+                MaestroFormas::Hint(rico->Editor(), Utf8(c.Hint));
                 m = rico;
             }
             m->setObjectName(nombre);
@@ -230,7 +242,9 @@ void TFichero_Edit_Form::Construye()
                 g->addWidget(m, g->rowCount(), 0, 1, 4);
             else
                 notas->layout()->addWidget(m);
-            MaestroFormas::Hint(m, utf8(c.Hint));
+            MaestroFormas::Hint(m, Utf8(c.Hint));
+            if (campo == QLatin1String("NOTAS"))
+                EdNotas = m;
             continue;
         }
         QGridLayout* g = destino(c);
@@ -238,28 +252,36 @@ void TFichero_Edit_Form::Construye()
         if (c.Tipo == mct_Check) {
             auto* k = new TMyDBCheckBox(g->parentWidget());
             k->setObjectName(nombre);
-            k->SetCaption(utf8(c.Etiqueta));
+            k->SetCaption(Utf8(c.Etiqueta));
             k->SetDataSource(ds);
             k->SetDataField(campo);
             FControles.insert(campo, k);
-            MaestroFormas::Hint(k, utf8(c.Hint));
+            MaestroFormas::Hint(k, Utf8(c.Hint));
             g->addWidget(k, fila, 0, 1, 4);
             continue;
         }
-        TMyDbEdit* e = edit(g->parentWidget(), nombre, campo, c.Opciones & mco_Mayusculas);
-        e->SetLowerCase(c.Opciones & mco_Minusculas);
-        MaestroFormas::Hint(e, utf8(c.Hint));
-        QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), utf8(c.Etiqueta));
-        l->setBuddy(e);
+        QWidget* control = nullptr;
+        if (c.Tipo == mct_Combo) {
+            control = combo(g->parentWidget(), c);
+        } else {
+            auto* e = edit(g->parentWidget(), nombre, campo, c.Opciones & mco_Mayusculas);
+            e->SetLowerCase(c.Opciones & mco_Minusculas);
+            control = e;
+        }
+        MaestroFormas::Hint(control, Utf8(c.Hint));
+        QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), Utf8(c.Etiqueta));
+        l->setBuddy(control);
         g->addWidget(l, fila, 0);
         if (c.Opciones & mco_Ancho) {
-            g->addWidget(e, fila, 1, 1, 3);
+            g->addWidget(control, fila, 1, 1, 3);
         } else {
-            g->addWidget(e, fila, 1);
-            e->setMaximumWidth(180);
+            g->addWidget(control, fila, 1);
+            control->setMaximumWidth(c.Tipo == mct_Combo ? 260 : 180);
         }
         if (coste)
-            FCostes << l << e;
+            FCostes << l << control;
+        if (c.Opciones & mco_Oculto)
+            ocultos << l << control;
     }
     for (const TMaestro_Referencia& r : FMaestro.Referencias) {
         QWidget* e = FControles.value(QLatin1String(r.Campo));
@@ -274,10 +296,18 @@ void TFichero_Edit_Form::Construye()
         p->setMinimumWidth(260);
         g->addWidget(p, fila, 2, 1, 2);
         FPaneles.insert(QLatin1String(r.Campo), p);
+        if (ocultos.contains(e))
+            ocultos << p;
     }
-    // Spare height goes below the controls, not between the button bar and them.
-    if (general)
+    for (QWidget* w : ocultos)
+        w->hide();
+    if (FMaestro.FilasDetalle()) {
+        pagina(mpg_General);
+        ConstruyeFilas(general->parentWidget());
+    } else if (general) {
+        // Spare height goes below the controls, not between the button bar and them.
         general->setRowStretch(general->rowCount(), 1);
+    }
     if (!Paginas)
         layout->addStretch(1);
     PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -289,10 +319,70 @@ void TFichero_Edit_Form::Construye()
     MaestroFormas::Hint(Button_Save, QStringLiteral("Pulse para salir guardando los cambios"));
 }
 
+void TFichero_Edit_Form::ConstruyeFilas(QWidget* Pagina)
+{
+    const TMaestro_Filas& filas = *FMaestro.FilasDetalle();
+    auto* g = qobject_cast<QGridLayout*>(Pagina->layout());
+    Grid_Panel = new QFrame(Pagina);
+    Grid_Panel->setObjectName(QLatin1String(filas.Panel));
+    Grid_Panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Grid_Panel->setLineWidth(2);
+    auto* v = new QVBoxLayout(Grid_Panel);
+    v->setContentsMargins(3, 3, 3, 3);
+    v->setSpacing(2);
+    auto* botones = new QHBoxLayout;
+    botones->setContentsMargins(2, 0, 2, 0);
+    Grid = new TMyDbGrid(Grid_Panel);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    const auto boton = [&](TMyDbGrid_Button b, const char* nombre, const char* glifo) {
+        auto* t = new QToolButton(Grid_Panel);
+        t->setObjectName(QLatin1String(nombre));
+        t->setAutoRaise(true);
+        // Tab goes from the fields into the grid.
+        t->setFocusPolicy(Qt::NoFocus);
+        General::MyStyle_LoadButton(t, QLatin1String(glifo), TMyDbGrid::ButtonHint(b, false));
+        MaestroFormas::Hint(t, t->toolTip());
+        Grid->SetButton(b, t);
+        botones->addWidget(t);
+        return t;
+    };
+    Grid_Button_Add = boton(mdgb_Add, "Grid_Button_Add", "ADD");
+    Grid_Button_Delete = boton(mdgb_Delete, "Grid_Button_Delete", "DELETE");
+    Grid_Button_Edit = boton(mdgb_Edit, "Grid_Button_Edit", "EDIT");
+    Grid_Button_Show = boton(mdgb_Show, "Grid_Button_Show", "SHOW");
+    Grid_ControlState = MaestroFormas::Etiqueta(Grid_Panel, QStringLiteral("Grid_ControlState"), QString());
+    botones->addWidget(Grid_ControlState, 1, Qt::AlignCenter);
+    v->addLayout(botones);
+    v->addWidget(Grid, 1);
+    Grid->SetStateControl(Grid_ControlState);
+    // Only its own buttons act: Enter and Esc stay inside it (no Exit or OK).
+    for (int b = 0; b < MyDbGrid_ButtonCount; ++b)
+        Grid->SetButtonsEnabled(TMyDbGrid_Button(b), false);
+    Grid->SetOnButton([this](TMyDbGrid*, TMyDbGrid_Button b, bool& defProc) { Grid_OnButton(b, defProc); });
+    Grid->setMinimumHeight(fontMetrics().height() * 9);
+    const int fila = g->rowCount();
+    g->addWidget(Grid_Panel, fila, 0, 1, 4);
+    g->setRowStretch(fila, 1);
+    MarcoGrid(false);
+    Grid->installEventFilter(this);
+    if (EdNotas && filas.NotasSinDefectos)
+        EdNotas->installEventFilter(this);
+    // Esc in the notes of a master whose notes keep the defaults presses Exit.
+    if (EdNotas && !filas.NotasSinDefectos)
+        FormRuntime::SetWantsDialogKeys(EdNotas, false);
+}
+
+void TFichero_Edit_Form::MarcoGrid(bool Dentro)
+{
+    QPalette p = Grid_Panel->palette();
+    p.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : palette().color(QPalette::Button));
+    Grid_Panel->setPalette(p);
+}
+
 void TFichero_Edit_Form::Form_OnCreate()
 {
     FEditMode = General::rem_Show;
-    FExitSaveDefaults = FCanCancel = FValidar = false;
+    FExitSaveDefaults = FCanCancel = FValidar = FClaveGuardada = false;
     FSaved = std::make_unique<GeneralTable::TTablesSaved>();
     FSaved->Add(FMaestro.TablaPrincipal(), GeneralTable::tso_SetEdit);
     QList<db::TDataSet*> otras;
@@ -307,6 +397,13 @@ void TFichero_Edit_Form::Form_OnCreate()
 
 void TFichero_Edit_Form::Form_OnDestroy()
 {
+    if (Grid) {
+        Grid->ActiveOff();
+        Grid->SetDataSource(nullptr);
+    }
+    for (const auto& [campo, etiqueta] : FEtiquetas)
+        campo->SetDisplayLabel(etiqueta);
+    FEtiquetas.clear();
     // The handlers go, the looked-up tables get back their order and record.
     FSaved.reset();
 }
@@ -331,23 +428,8 @@ void TFichero_Edit_Form::Form_OnShow()
     // Numbers are typed and shown for editing with "," as the decimal point.
     for (const TMaestro_Control& c : FMaestro.Controles) {
         db::TField* f = t->FieldByName(QLatin1String(c.Campo));
-        if (c.Tipo != mct_Edit || (f->DataType() != db::ftFloat && f->DataType() != db::ftInteger &&
-                                   f->DataType() != db::ftSmallint && f->DataType() != db::ftLargeint))
-            continue;
-        const db::TFieldGetTextEvent mostrar = f->OnGetText();
-        f->SetOnGetText([mostrar](db::TField* f, QString& texto, bool display) {
-            if (display && mostrar)
-                mostrar(f, texto, display);
-            else if (!display)
-                texto = f->IsNull() ? QString() : Maestro_TextoNumero(f->AsFloat(), f->Decimals());
-        });
-        QWidget* control = FControles.value(QLatin1String(c.Campo));
-        f->SetOnSetText([control](db::TField* f, const QString& texto) {
-            double v = 0;
-            if (!Maestro_LeeNumero(texto, v))
-                General::Control_Abort(control);
-            f->SetAsFloat(v);
-        });
+        if (c.Tipo == mct_Edit && esNumero(f))
+            MaestroFormas::NumeroEditable(f, FControles.value(QLatin1String(c.Campo)), c.Opciones & mco_Agrupado);
     }
     for (const TMaestro_Rango& r : FMaestro.Rangos) {
         db::TField* f = t->FieldByName(QLatin1String(r.Campo));
@@ -366,7 +448,23 @@ void TFichero_Edit_Form::Form_OnShow()
     t->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });
     InstalaEventos(t);
 
+    if (const TMaestro_Filas* filas = FMaestro.FilasDetalle()) {
+        // The rows' columns carry this form's titles while it is open.
+        db::TDataSet* d = FMaestro.TablaDetalle();
+        QStringList campos;
+        for (const TMaestro_Columna& c : filas->Columnas) {
+            db::TField* f = d->FieldByName(QLatin1String(c.Campo));
+            FEtiquetas.emplace_back(f, f->DisplayLabel());
+            f->SetDisplayLabel(Utf8(c.Titulo));
+            if (esNumero(f))
+                f->SetOnGetText([](db::TField* f, QString& texto, bool) {
+                    texto = General::Float_FormatNumber(f->AsFloat(), 15, f->Decimals(), true);
+                });
+        }
+    }
+
     FExitSaveDefaults = FCanCancel = FValidar = true;
+    FClaveGuardada = FEditMode != General::rem_Add;
     setWindowTitle(Maestro_CaptionFicha(FMaestro, FEditMode));
     General::MyStyle_LoadPanel(PanelBotones);
     for (const TMaestro_Referencia& r : FMaestro.Referencias)
@@ -385,7 +483,8 @@ void TFichero_Edit_Form::ActualizaControles()
     const bool escribe = FEditMode != General::rem_Show;
     General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel, escribe);
     Button_Save->setVisible(FMaestro.BotonGuardar);
-    EdCodigo->SetReadOnly(FEditMode != General::rem_Add);
+    // With rows, the code is fixed once the key is saved.
+    EdCodigo->SetReadOnly(FEditMode != General::rem_Add || FClaveGuardada);
     for (auto it = FControles.cbegin(); it != FControles.cend(); ++it) {
         if (it.value() == EdCodigo)
             continue;
@@ -397,12 +496,140 @@ void TFichero_Edit_Form::ActualizaControles()
             k->SetDbReadOnly(!escribe);
         else if (auto* r = qobject_cast<TDbRichEditExt*>(it.value()))
             r->SetReadOnly(!escribe);
-        else if (auto* k = qobject_cast<TMyDbComboBox*>(it.value()))
-            k->SetReadOnly(!escribe);
+        else if (auto* c = qobject_cast<TMyDbComboBox*>(it.value()))
+            c->SetReadOnly(!escribe);
     }
     const bool costes = Global::Permiso(kPermisoCostes);
     for (QWidget* w : FCostes)
         w->setVisible(costes);
+    if (Grid)
+        ActualizaFilas();
+}
+
+void TFichero_Edit_Form::ActualizaFilas()
+{
+    const TMaestro_Filas& filas = *FMaestro.FilasDetalle();
+    const TMaestro_EstadoFilas e = Maestro_EstadoFilas(FEditMode, FClaveGuardada, Global::Permiso(kPermisoCostes));
+    for (TMyDbGrid_Button b : {mdgb_First, mdgb_Previous, mdgb_Next, mdgb_Last})
+        Grid->SetButtonsEnabled(b, true);
+    Grid->SetButtonsEnabled(mdgb_Show, e.Show);
+    Grid->SetButtonsEnabled(mdgb_Edit, e.Edit);
+    Grid->SetButtonsEnabled(mdgb_Add, e.Add);
+    Grid->SetButtonsEnabled(mdgb_Delete, e.Delete);
+    DbControl_SetReadOnlyLook(Grid, !e.Editable);
+    if (e.Enlazada && !Grid->Active()) {
+        QStringList campos;
+        for (const TMaestro_Columna& c : filas.Columnas)
+            campos << QLatin1String(c.Campo);
+        Grid->BeginUpdate();
+        Grid->SetDataSource(FMaestro.DataSourceDetalle());
+        Grid->SetColumns(campos);
+        Grid->SetAutoEdit(false);
+        Grid->SetTableEditMode(FEditMode == General::rem_Show ? General::tem_Show : General::tem_Edit);
+        Grid->SetTitle(QString());
+        Grid->SetTitleMode1(QString());
+        Grid->SetTitleMode2(QString());
+        Grid->SetIndexList({QStringLiteral("COD;")});
+        Grid->SetIndexNo(0);
+        Grid->SetFilter(Maestro_ClaveFilas(FMaestro.TablaPrincipal()->FieldByName(kCodigo)->AsString()));
+        Grid->EndUpdate();
+        Grid->ActiveOn(Global::Glo_MostrarHints);
+        const int ancho = Grid->fontMetrics().averageCharWidth();
+        for (int c = 0; c < int(filas.Columnas.size()); ++c)
+            Grid->setColumnWidth(c, std::max(10, int(std::strlen(filas.Columnas[size_t(c)].Titulo))) * ancho + 16);
+    }
+    for (int c = 0; c < int(filas.Columnas.size()); ++c)
+        Grid->setColumnHidden(c, filas.Columnas[size_t(c)].Coste && !e.Costes);
+    if (Grid->Active())
+        Grid->UpdateButtons();
+    else
+        // Unbound: nothing to act on.
+        for (QToolButton* b : {Grid_Button_Add, Grid_Button_Delete, Grid_Button_Edit, Grid_Button_Show})
+            b->setEnabled(false);
+}
+
+bool TFichero_Edit_Form::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    const bool entra = Evento->type() == QEvent::FocusIn;
+    if ((entra || Evento->type() == QEvent::FocusOut) && !focoDeVentana(Evento) &&
+        (Objeto == Grid || (Objeto == EdNotas && EdNotas))) {
+        auto* control = static_cast<QWidget*>(Objeto);
+        Guard::run([&] { entra ? Control_OnEnter(control) : Control_OnExit(control); });
+    }
+    return TForm::eventFilter(Objeto, Evento);
+}
+
+void TFichero_Edit_Form::Control_OnEnter(QWidget* Control)
+{
+    if (Control == Grid) {
+        MarcoGrid(true);
+        GuardaClave();
+    }
+    FExitSaveDefaults = false;
+    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
+                                         FEditMode != General::rem_Show);
+}
+
+void TFichero_Edit_Form::Control_OnExit(QWidget* Control)
+{
+    if (Control == Grid)
+        MarcoGrid(false);
+    FExitSaveDefaults = true;
+    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
+                                         FEditMode != General::rem_Show);
+}
+
+void TFichero_Edit_Form::GuardaClave()
+{
+    if (FClaveGuardada || !FMaestro.FilasDetalle() || FEditMode == General::rem_Show)
+        return;
+    GeneralApollo::TApolloTable2* t = FMaestro.TablaPrincipal();
+    // Every check runs on the post; a refusal keeps the key unsaved and the
+    // focus on the field it names.
+    t->UpdateRecord();
+    t->Post();
+    try {
+        t->Edit();
+    } catch (const talvex::Exception&) {
+        // Stored, but no longer ours to change: the form only shows it.
+        FEditMode = General::rem_Show;
+    }
+    FClaveGuardada = true;
+    ActualizaControles();
+}
+
+void TFichero_Edit_Form::Grid_OnButton(int Boton, bool& DefProc)
+{
+    const auto b = TMyDbGrid_Button(Boton);
+    if (b != mdgb_Show && b != mdgb_Edit && b != mdgb_Add && b != mdgb_Delete)
+        return;
+    DefProc = false;
+    if (FMaestro.FilasDetalle()->ClaveEnBotones)
+        GuardaClave();
+    if (!FClaveGuardada)
+        return;
+    const bool escribe = FEditMode != General::rem_Show;
+    switch (b) {
+    case mdgb_Show: Fichero_Edit_EditAcabado::Abrir(FMaestro, General::rem_Show, FEditMode); break;
+    case mdgb_Edit:
+        if (escribe)
+            Fichero_Edit_EditAcabado::Abrir(FMaestro, General::rem_Edit, FEditMode);
+        break;
+    case mdgb_Add:
+        if (escribe)
+            Fichero_Edit_EditAcabado::Abrir(FMaestro, General::rem_Add, FEditMode);
+        break;
+    case mdgb_Delete:
+        if (escribe) {
+            GeneralApollo::TApolloTable2* d = FMaestro.TablaDetalle();
+            GeneralTable::Tabla_AbortSiNoEnRegistroValido(d);
+            if (General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
+                d->Delete();
+        }
+        break;
+    default: break;
+    }
+    Grid->viewport()->update();
 }
 
 void TFichero_Edit_Form::Codigo_OnValidate(db::TField* Sender)
@@ -476,10 +703,16 @@ void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
 {
     Codigo_OnValidate(Sender->FieldByName(kCodigo));
     Nombre_OnValidate(Sender->FieldByName(FMaestro.CampoNombre));
-    for (const TMaestro_Referencia& r : FMaestro.Referencias)
-        Referencia_OnChange(r);
+    const auto referencias = [&] {
+        for (const TMaestro_Referencia& r : FMaestro.Referencias)
+            Referencia_OnChange(r);
+    };
+    if (!FMaestro.RangosAntesQueReferencias)
+        referencias();
     for (const TMaestro_Rango& r : FMaestro.Rangos)
         Rango_OnValidate(r);
+    if (FMaestro.RangosAntesQueReferencias)
+        referencias();
     SellaUsuario(Sender);
 }
 
@@ -500,14 +733,24 @@ bool TFichero_Edit_Form::Form_OnCloseQuery(int ModalResult)
     if (FEditMode == General::rem_Show)
         return true;
     GeneralApollo::TApolloTable2* t = FMaestro.TablaPrincipal();
-    if (ModalResult != mrOk) {
-        t->Cancel();
+    if (ModalResult == mrOk) {
+        return Guard::run([&] {
+            if (GeneralApollo::TApolloTable2* d = FMaestro.TablaDetalle();
+                d && FMaestro.FilasDetalle() && (d->State() == db::dsEdit || d->State() == db::dsInsert))
+                d->Post();
+            t->UpdateRecord();
+            t->Post();
+        });
+    }
+    if (FEditMode == General::rem_Add && FClaveGuardada) {
+        // The new master and the rows added to it go, together or not at all.
+        if (Grid)
+            Grid->ActiveOff();
+        Guard::run([&] { Maestro_BorraNuevo(FMaestro); });
         return true;
     }
-    return Guard::run([t] {
-        t->UpdateRecord();
-        t->Post();
-    });
+    t->Cancel();
+    return true;
 }
 
 namespace Fichero_Edit {

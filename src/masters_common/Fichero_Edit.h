@@ -5,16 +5,23 @@
 // Save and Exit.  The field handlers (code, name, lookups, ranges) run while
 // FValidar holds and their control is writable; the before-post handler runs
 // them all in that order, then stamps the user.
+//
+// A master with per-finish rows (panels, glazing bars) also has their grid:
+// bound once the master's key is saved (GuardaClave stores a new master
+// before its first row), its buttons opening the row form.
 #include "controls/FormRuntime.h"
 #include "foundation/General_Types.h"
 #include "masters_common/Maestro.h"
 
 #include <QHash>
 #include <memory>
+#include <vector>
 
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QTabWidget;
+class QToolButton;
 
 namespace GeneralTable {
 class TTablesSaved;
@@ -28,6 +35,7 @@ namespace talvex {
 
 class TMyButton;
 class TMyDbEdit;
+class TMyDbGrid;
 class TMyPanel;
 
 class TFichero_Edit_Form : public TForm {
@@ -52,6 +60,15 @@ public:
     // The checks in the pattern's order, then the stamp.
     virtual void Tabla_BeforePost(db::TDataSet* Sender);
 
+    // Masters with rows: stores a new master (every check run) and puts it
+    // back into editing, so that rows can be keyed to it; a failed re-edit
+    // leaves the form showing only.  Nothing once the key is saved.
+    void GuardaClave();
+    void Grid_OnButton(int Boton, bool& DefProc);
+    // The rows' grid or the notes memo entered and left.
+    void Control_OnEnter(QWidget* Control);
+    void Control_OnExit(QWidget* Control);
+
     // The control of a field (nullptr when the form has none).
     QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
     const TMaestro& Maestro() const { return FMaestro; }
@@ -60,15 +77,27 @@ public:
     bool FExitSaveDefaults = false;
     bool FCanCancel = false;
     bool FValidar = false;
+    bool FClaveGuardada = false;
 
     TMyPanel* PanelBotones = nullptr;
     TMyDbEdit* EdCodigo = nullptr;
     TMyDbEdit* EdNombre = nullptr;
+    QWidget* EdNotas = nullptr;
     QTabWidget* Paginas = nullptr;
     TMyButton* Button_Save = nullptr;
     TMyButton* Button_Exit = nullptr;
+    // The rows' grid and its frame and buttons (masters with rows).
+    QFrame* Grid_Panel = nullptr;
+    TMyDbGrid* Grid = nullptr;
+    QToolButton* Grid_Button_Add = nullptr;
+    QToolButton* Grid_Button_Delete = nullptr;
+    QToolButton* Grid_Button_Edit = nullptr;
+    QToolButton* Grid_Button_Show = nullptr;
+    QLabel* Grid_ControlState = nullptr;
 
 protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
     // What a master's own form adds to the pattern.
     // A new record, after its empty values and the declared ones.
     virtual void IniciaRegistro(db::TDataSet* Tabla) { (void)Tabla; }
@@ -86,12 +115,17 @@ protected:
 
 private:
     void Construye();
+    void ConstruyeFilas(QWidget* Pagina);
+    void ActualizaFilas();
+    void MarcoGrid(bool Dentro);
 
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     QHash<QString, QWidget*> FControles;   // by field
     QHash<QString, QLabel*> FPaneles;      // name panels by field
     QList<QWidget*> FCostes;               // controls and labels seen only with the costs right
+    // The rows' column titles the form gave their fields, and the labels to put back.
+    std::vector<std::pair<db::TField*, QString>> FEtiquetas;
     QGridLayout* FCabecera = nullptr;
     QGridLayout* FGeneral = nullptr;
     QHash<QString, QGridLayout*> FGrupos;

@@ -27,6 +27,11 @@ GeneralApollo::TApolloTable2* TMaestro::TablaDetalle() const
     return Data && Detalle ? &(Data->*Detalle) : nullptr;
 }
 
+db::TDataSource* TMaestro::DataSourceDetalle() const
+{
+    return Data && DetalleDS ? &(Data->*DetalleDS) : nullptr;
+}
+
 QString TMaestro::CampoSello() const
 {
     const GeneralApollo::TApolloTable2* t = TablaPrincipal();
@@ -110,13 +115,14 @@ struct TTipoDialogo {
     TFicheroMaestro Fichero;
     const char* Palabra;
     GeneralApollo::TApolloTable2 TData::*Detalle;
+    db::TDataSource TData::*DetalleDS;
 };
 const TTipoDialogo kTiposDialogo[] = {
-    {Datos::dateAccesorio, fm_Accesorios, "accesorio", &TData::Accesor2},
-    {Datos::datePanel, fm_Paneles, "panel", &TData::Paneles2},
-    {Datos::dateCajon, fm_Cajones, "cajón", nullptr},
-    {Datos::dateBarrotillo, fm_Barrotillos, "barrotillo", &TData::Barroti2},
-    {Datos::dateEstructura, fm_Estructuras, "estructura", nullptr},
+    {Datos::dateAccesorio, fm_Accesorios, "accesorio", &TData::Accesor2, &TData::Accesor2DS},
+    {Datos::datePanel, fm_Paneles, "panel", &TData::Paneles2, &TData::Paneles2DS},
+    {Datos::dateCajon, fm_Cajones, "cajón", nullptr, nullptr},
+    {Datos::dateBarrotillo, fm_Barrotillos, "barrotillo", &TData::Barroti2, &TData::Barroti2DS},
+    {Datos::dateEstructura, fm_Estructuras, "estructura", nullptr, nullptr},
 };
 
 std::vector<TMaestro> construyeBasicos()
@@ -146,11 +152,13 @@ std::vector<TMaestro> construyeBasicos()
         TMaestro& m = r[t.Fichero];
         m.CopiaRenombra = t.Tipo;
         m.Detalle = t.Detalle;
+        m.DetalleDS = t.DetalleDS;
         const QString palabra = QString::fromUtf8(t.Palabra);
         m.CaptionCopia = QStringLiteral("Copiar ") + palabra;
         m.CaptionRenombra = QStringLiteral("Renombrar ") + palabra;
     }
     r[fm_MaterialesLibres].Detalle = &TData::MateLib2;
+    r[fm_MaterialesLibres].DetalleDS = &TData::MateLib2DS;
     return r;
 }
 

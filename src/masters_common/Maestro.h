@@ -42,7 +42,8 @@ enum TMaestro_Clase {
 // Where a control of the record form sits.
 enum TMaestro_Pagina { mpg_Cabecera, mpg_General, mpg_Notas };
 
-// mct_Combo: a drop-down list of stored values, filled by the master's form.
+// mct_Combo: a drop-down list of stored values, filled by the control's Llena
+// or, when it has none, by the master's own form.
 enum TMaestro_ControlTipo { mct_Edit, mct_Check, mct_Memo, mct_RichText, mct_Combo };
 
 enum TMaestro_ControlOpcion : unsigned {
@@ -51,6 +52,8 @@ enum TMaestro_ControlOpcion : unsigned {
     mco_Ancho = 1u << 2,      // takes the row's spare width (names, remarks)
     mco_Minusculas = 1u << 3, // typed letters become small letters (e-mail addresses)
     mco_SinColocar = 1u << 4, // made and bound, placed by the master's own form
+    mco_Oculto = 1u << 5,     // never shown (its handlers then never act)
+    mco_Agrupado = 1u << 6,   // a whole number shown grouped, empty when 0
 };
 
 // One data-aware control of the record form.  Texts are UTF-8.
@@ -64,6 +67,37 @@ struct TMaestro_Control {
     unsigned Opciones = 0;
     const char* Grupo = "";      // controls with the same heading share a framed group
     int Columna = 0;             // 1: its group stands beside the group before it
+    // mct_Combo: its items and stored values; nullptr: the master's form fills it.
+    void (*Llena)(Datos::ComboTarget* Combo) = nullptr;
+};
+
+// A column of the grid of per-finish rows.
+struct TMaestro_Columna {
+    const char* Campo;
+    const char* Titulo;
+    bool Coste = false;          // seen only with the right to see costs (7)
+};
+
+// The per-finish rows of a master (PANELES2 and its like, keyed CODIGO+ACABADO
+// on tag COD), their grid on the record form and their row form.
+struct TMaestro_Filas {
+    std::vector<TMaestro_Columna> Columnas;       // ACABADO first
+    std::vector<TMaestro_Control> Controles;      // the row form's cost edits
+    const char* Panel = "Grid_Panel";             // objectName of the grid's frame
+    QString CaptionFicha;                         // "Acabado de panel"
+    std::array<QString, 3> CaptionsFicha;         // by TRecordEditMode
+    const char* EtiquetaCodigo = "Código";        // the row form's master code
+    const char* HintAcabado = "";
+    const char* HintPanAcabado = "";
+    QString MensajeDuplicado;                     // "Ya existe otro acabado del panel con este código de acabado"
+    // The duplicate finish is looked for only when adding (else: on any other row).
+    bool DuplicadoSoloAlAnadir = false;
+    // The row entry checks the master's edit right (add, edit) and show right.
+    bool Derechos = false;
+    // The grid buttons store a new master's key before acting.
+    bool ClaveEnBotones = false;
+    // Entering the notes memo also hands Enter and Esc to it.
+    bool NotasSinDefectos = false;
 };
 
 // A field holding another master's code: looked up when it changes and
@@ -134,15 +168,23 @@ public:
     db::TDataSetNotifyEvent OnCalcFields;         // the browse's calculated fields
     Datos::TDatosArticulo_TipoExtendido CopiaRenombra = Datos::dateUnknow;   // F3/F4; dateUnknow: none
     // The browse edits the rows itself, with no record form (payment terms,
-    // VAT types): Show hidden, EditOk and EditCancel shown, no navigation
-    // buttons; the code column is written only on a new row.
+    // VAT types; sub-uses, whose rights never let a row be edited): Show
+    // hidden, EditOk and EditCancel shown, no navigation buttons; the code
+    // column is written only on a new row.
     bool EnRejilla = false;
+    // The objectNames of the EditOk and EditCancel buttons (EnRejilla).
+    std::array<const char*, 2> NombresRejilla = {"Button_EditOk", "Button_EditCancel"};
     // The code is trimmed as it is typed (payment terms).
     bool RecortaCodigo = false;
     std::vector<TMaestro_BotonUsuario> BotonesUsuario;
 
     // Per-finish rows keyed by CODIGO+ACABADO (tag COD).
     GeneralApollo::TApolloTable2 TData::*Detalle = nullptr;
+    db::TDataSource TData::*DetalleDS = nullptr;
+    std::vector<TMaestro_Filas> Filas;            // one: the record form has the rows' grid
+
+    // Rows drawn in the colours of the state this field holds (ESTADO).
+    const char* CampoEstado = nullptr;
 
     // Record form.
     std::vector<TMaestro_Control> Controles;      // besides EdCodigo and EdNombre
@@ -150,6 +192,8 @@ public:
     const char* HintNombre = "";
     std::vector<TMaestro_Referencia> Referencias;
     std::vector<TMaestro_Rango> Rangos;
+    bool RangosAntesQueReferencias = false;       // the before-post order: ranges, then lookups
+    QString PaginaGeneral = QStringLiteral("General");
     std::vector<std::pair<const char*, QVariant>> Iniciales;   // rem_Add, besides empty texts and zeros
     bool BotonGuardar = true;                     // false: the record form has only Exit
     TMaestro_AbrirFicha AbrirFicha;               // empty: the generic record form
@@ -160,6 +204,8 @@ public:
     db::TApolloTable* TablaGemela() const;
     db::TDataSource* DataSource() const;
     GeneralApollo::TApolloTable2* TablaDetalle() const;
+    db::TDataSource* DataSourceDetalle() const;
+    const TMaestro_Filas* FilasDetalle() const { return Filas.empty() ? nullptr : &Filas.front(); }
     // The right base + n (0 open … 5 show); -1 when none is checked.
     int Derecho(int n) const { return Permiso < 0 ? -1 : Permiso + n; }
     bool Escribe() const { return Clase == mcl_Mantenido; }

@@ -1,11 +1,18 @@
 #include "masters_common/Maestro_Formas.h"
 
+#include "controls/General_Focus.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_NumberText.h"
+#include "masters_common/Maestro_Reglas.h"
 #include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
 
+#include <QColor>
 #include <QLabel>
+
+#include <cmath>
 
 namespace talvex::MaestroFormas {
 
@@ -21,6 +28,30 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
 void Hint(QWidget* control, const QString& texto)
 {
     control->setToolTip(Global::Glo_MostrarHints ? texto : QString());
+}
+
+void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado)
+{
+    const db::TFieldGetTextEvent mostrar = Campo->OnGetText();
+    Campo->SetOnGetText([mostrar, Agrupado](db::TField* f, QString& texto, bool display) {
+        if (Agrupado)
+            texto = General::Int_ToStrGroupedBlank(std::llround(f->AsFloat()));
+        else if (display && mostrar)
+            mostrar(f, texto, display);
+        else if (!display)
+            texto = f->IsNull() ? QString() : Maestro_TextoNumero(f->AsFloat(), f->Decimals());
+    });
+    Campo->SetOnSetText([Control](db::TField* f, const QString& texto) {
+        double v = 0;
+        if (!Maestro_LeeNumero(texto, v))
+            General::Control_Abort(Control);
+        f->SetAsFloat(v);
+    });
+}
+
+QColor ColorWindows(qint32 Color)
+{
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
 }
 
 bool SellaAlModificar()

@@ -3,13 +3,25 @@
 // tag, plain-text labels and hints that follow the user's setting.
 #include <QString>
 
+class QColor;
 class QLabel;
 class QWidget;
+
+namespace db {
+class TField;
+}
 
 namespace talvex::MaestroFormas {
 
 inline const QString kCodigo = QStringLiteral("CODIGO");
 inline const QString kCod = QStringLiteral("COD");
+// The right to see costs.
+inline constexpr int kPermisoCostes = 7;
+
+inline QString Utf8(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
 
 // A label that shows its text as plain text.
 QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
@@ -18,5 +30,26 @@ void Hint(QWidget* control, const QString& texto);
 // The configuration's "stamp the user on every change" (USUACTMODI), read
 // from the one configuration record.
 bool SellaAlModificar();
+
+// A number field typed and shown for editing with "," as the decimal point
+// (grouped and empty for 0 with Agrupado); a text that is not a number keeps
+// the focus on its control.
+void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado = false);
+// A Windows colour ($00BBGGRR).
+QColor ColorWindows(qint32 Color);
+
+// A flag (FValidar) cleared while a handler writes fields, put back however
+// the handler ends.
+class TSinValidar {
+public:
+    explicit TSinValidar(bool& v) : FV(v), FAntes(v) { FV = false; }
+    ~TSinValidar() { FV = FAntes; }
+    TSinValidar(const TSinValidar&) = delete;
+    TSinValidar& operator=(const TSinValidar&) = delete;
+
+private:
+    bool& FV;
+    bool FAntes;
+};
 
 } // namespace talvex::MaestroFormas

@@ -14,6 +14,8 @@
 #include "platform/db/Field.h"
 #include "store/Global_Permisos.h"
 
+#include <optional>
+
 namespace talvex {
 
 namespace {
@@ -69,11 +71,14 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         !General::Msg_Confirm(QStringLiteral("El código figura en ") + usos.Otros.join(QStringLiteral(", ")) +
                               QStringLiteral(", que lo seguirán teniendo.\n¿ Desea borrar el registro ?")))
         return false;
-    const GeneralApollo::TCursorEspera cursor;
-    // The rows, the stamp and the record go together or not at all.
+    GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle();
+    std::optional<GeneralApollo::TCursorEspera> cursor;
+    if (detalle)
+        cursor.emplace();
+    // The record is locked and stamped before its rows go, so that a record
+    // that cannot be taken keeps its rows; the stamp, the rows and the record
+    // go together or not at all.
     GeneralTable::TUndoScope todo;
-    if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle())
-        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro.Clave(codigo));
     GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigo);
     try {
         const QString sello = Maestro.CampoSello();
@@ -84,9 +89,29 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         tabla.Cancel();
         throw;
     }
+    if (detalle)
+        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro_ClaveFilas(codigo));
     tabla.Delete();
     todo.Commit();
     return true;
+}
+
+void Maestro_BorraNuevo(const TMaestro& Maestro)
+{
+    GeneralApollo::TApolloTable2& tabla = principal(Maestro);
+    if (tabla.State() == db::dsEdit || tabla.State() == db::dsInsert)
+        tabla.Cancel();
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
+    const QString codigo = tabla.FieldByName(kCodigo)->AsString();
+    // The rows and the record go together or not at all.
+    GeneralTable::TUndoScope todo;
+    if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle()) {
+        if (detalle->State() == db::dsEdit || detalle->State() == db::dsInsert)
+            detalle->Cancel();
+        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro_ClaveFilas(codigo));
+    }
+    tabla.Delete();
+    todo.Commit();
 }
 
 void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QString& CodigoA)
@@ -116,7 +141,7 @@ void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QStr
     // The rows are read first: the new ones must not come under the twin's cursor.
     db::TApolloTable* detalleGemela = detalle->TablaAux();
     General::AbortIf(!detalleGemela || !detalleGemela->Active());
-    const QString clave = Maestro.Clave(CodigoDe);
+    const QString clave = Maestro_ClaveFilas(CodigoDe);
     std::vector<int> filas;
     for (bool hay = GeneralApollo::Apollo_Busca(detalleGemela, kCod, clave); hay && !detalleGemela->Eof();
          detalleGemela->Next()) {
@@ -159,7 +184,7 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
         const GeneralApollo::TCursorEspera cursor;
         detalle->DisableControls();
         try {
-            GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro.Clave(codigoDe), kCodigo, {CodigoA}, true);
+            GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro_ClaveFilas(codigoDe), kCodigo, {CodigoA}, true);
         } catch (...) {
             detalle->EnableControls();
             throw;

@@ -27,6 +27,11 @@ void Maestro_CompruebaRequisitos(const std::vector<TMaestro_Requisito>& Requisit
 // No.
 bool Maestro_Borrar(const TMaestro& Maestro);
 
+// Removes a new master record whose key the record form saved, with the
+// rows added to it, when the form is left without saving: all or nothing.
+// Any edit of the record or of a row is cancelled first.
+void Maestro_BorraNuevo(const TMaestro& Maestro);
+
 // The copy: appends a copy of the record of CodigoDe (every field, blobs as
 // raw bytes, the stamp kept) under CodigoA, with its per-finish rows.  The
 // master table is left on the new record.  Rights and the new code are the

@@ -2,6 +2,8 @@
 
 #include "foundation/General_Text.h"
 #include "masters_common/Maestro.h"
+#include "store/Global_Direcciones.h"
+#include "store/Global_Lookups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +104,44 @@ QString Maestro_CodigoReferencia(const QString& Codigo, int Ancho, bool CerosIzq
     const QString c = Str_Trim(Codigo);
     if (CerosIzquierda && !c.isEmpty() && c.size() < Ancho)
         return c.rightJustified(Ancho, QLatin1Char('0'));
+    return c;
+}
+
+TMaestro_EstadoFilas Maestro_EstadoFilas(TRecordEditMode ModoFicha, bool ClaveGuardada, bool Costes)
+{
+    TMaestro_EstadoFilas e;
+    const bool escribe = ModoFicha != rem_Show;
+    e.Enlazada = ClaveGuardada;
+    e.Editable = escribe;
+    e.Show = true;
+    e.Add = e.Edit = e.Delete = escribe && ClaveGuardada;
+    e.Costes = Costes;
+    return e;
+}
+
+std::vector<TMaestro_Requisito> Maestro_RequisitosFila(const TMaestro& Maestro, TRecordEditMode Modo)
+{
+    const TMaestro_Filas* f = Maestro.FilasDetalle();
+    if (!f || !f->Derechos || Maestro.Permiso < 0)
+        return {};
+    return {{Maestro.Derecho(Modo == rem_Show ? 5 : 2), false}};
+}
+
+bool Maestro_ModoFilaValido(TRecordEditMode ModoFicha, TRecordEditMode Modo)
+{
+    return ModoFicha != rem_Show || Modo == rem_Show;
+}
+
+QString Maestro_ClaveFilas(const QString& Codigo)
+{
+    return Global::ClaveCodigo(Codigo, 13);
+}
+
+TMaestro_Colores Maestro_ColoresEstado(int Estado, bool Seleccionado)
+{
+    TMaestro_Colores c;
+    Global::Articulo_ColoresEstado(Datos::DatosArticulo_Estado_DeInteger(Estado), Seleccionado, c.Fuente, c.Fondo,
+                                   c.Estilo);
     return c;
 }
 

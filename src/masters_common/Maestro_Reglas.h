@@ -59,6 +59,38 @@ bool Maestro_CodigoNuevoValido(const QString& Nuevo, const QString& Viejo, int A
 // non-blank code is left-padded with "0" to the width.
 QString Maestro_CodigoReferencia(const QString& Codigo, int Ancho, bool CerosIzquierda);
 
+// The grid of per-finish rows on a record form, by the form's mode, whether
+// the master's key is saved (the master is in its table) and the right to see
+// costs: bound to the master's rows only once the key is saved; Show always
+// offered; Add, Edit and Delete only outside show mode with the key saved.
+struct TMaestro_EstadoFilas {
+    bool Enlazada = false;
+    bool Editable = false;    // the grid looks editable
+    bool Show = false, Edit = false, Add = false, Delete = false;
+    bool Costes = false;      // the cost columns
+    bool operator==(const TMaestro_EstadoFilas&) const = default;
+};
+TMaestro_EstadoFilas Maestro_EstadoFilas(General::TRecordEditMode ModoFicha, bool ClaveGuardada, bool Costes);
+
+// The rights the row entry checks where the master asks for them: its edit
+// right to add or change a row, its show right to show one.
+std::vector<TMaestro_Requisito> Maestro_RequisitosFila(const TMaestro& Maestro, General::TRecordEditMode Modo);
+// A record form that only shows opens its rows only to show.
+bool Maestro_ModoFilaValido(General::TRecordEditMode ModoFicha, General::TRecordEditMode Modo);
+// The key prefix of a master's rows: its code padded with blanks to 13.
+QString Maestro_ClaveFilas(const QString& Codigo);
+
+// The look of a row drawn in the colours of its state (the field's value;
+// outside 1 to 4 it counts as 0): Windows colours ($00BBGGRR) and the
+// font style bits of Global_Direcciones.
+struct TMaestro_Colores {
+    qint32 Fuente = 0;
+    qint32 Fondo = 0;
+    quint8 Estilo = 0;
+    bool operator==(const TMaestro_Colores&) const = default;
+};
+TMaestro_Colores Maestro_ColoresEstado(int Estado, bool Seleccionado);
+
 // The finishes' "VB" column: "V" or a blank, then "B" or a blank.
 QString Maestro_VBStr(bool Varios, bool Bicolor);
 

@@ -1,5 +1,7 @@
 #include "shell/Global_Tablas.h"
 
+#include "upgrade/Utilidad_Reformatear.h"
+
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"
 #include "foundation/General_Abort.h"
@@ -126,6 +128,8 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
 {
     data.SetCarpetaDatos(CarpetaDatos());
     data.ComprobarFicheros();
+    if constexpr (Utilidad_Reformatear::ReformatearTablas)
+        Utilidad_Reformatear::Reformatear(Confirma, data.CarpetaDatos());
     if (faltaIndice(&data.Usuarios))
         indexa(data.Usuarios);
     for (TApolloTable2* t : data.Tablas()) {

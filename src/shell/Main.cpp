@@ -17,7 +17,11 @@
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/Fichero_Barrotillos.h"
 #include "masters_profiles/Fichero_Cajones.h"
+#include "masters_profiles/Fichero_Paneles.h"
+#include "masters_profiles/Fichero_Series.h"
+#include "masters_profiles/Fichero_Subutilizaciones.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Inicio.h"
@@ -28,6 +32,7 @@
 #include "shell/Opciones_Clave.h"
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Usuario.h"
+#include "journal/browser/DiarioPresupuestos.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 
@@ -58,7 +63,15 @@ void noDisponible()
 }
 
 void usuarios() { Fichero_Usuarios::Abrir(General::tem_Edit); }
+void presupuestos() { DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, QString()); }
+void pedidos() { DiarioPresupuestos::Abrir(Datos::dd_Pedidos, QString()); }
+void albaranes() { DiarioPresupuestos::Abrir(Datos::dd_Albaranes, QString()); }
+void facturas() { DiarioPresupuestos::Abrir(Datos::dd_Facturas, QString()); }
 void cajones() { Fichero_Cajones::Abrir(General::tem_Edit); }
+void paneles() { Fichero_Paneles::Abrir(General::tem_Edit); }
+void barrotillos() { Fichero_Barrotillos::Abrir(General::tem_Edit); }
+void series() { Fichero_Series::Abrir(General::tem_Edit); }
+void subutilizaciones() { Fichero_Subutilizaciones::Abrir(General::tem_Edit); }
 void acabados() { Fichero_Acabados::Abrir(General::tem_Edit); }
 void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
@@ -76,10 +89,10 @@ constexpr auto P = mv_Permiso;
 const QList<TMenuEntrada>& Entradas()
 {
     static const QList<TMenuEntrada> k = {
-        {"Menu_Dia_Presupuestos", "Menu_Diarios", "Presupuestos", P, 1, false, nullptr},
-        {"Menu_Dia_Pedidos", "Menu_Diarios", "Pedidos", P, 229, false, nullptr},
-        {"Menu_Dia_Albaranes", "Menu_Diarios", "Albaranes", P, 236, false, nullptr},
-        {"Menu_Dia_Facturas", "Menu_Diarios", "Facturas", P, 243, false, nullptr},
+        {"Menu_Dia_Presupuestos", "Menu_Diarios", "Presupuestos", P, 1, false, &presupuestos},
+        {"Menu_Dia_Pedidos", "Menu_Diarios", "Pedidos", P, 229, false, &pedidos},
+        {"Menu_Dia_Albaranes", "Menu_Diarios", "Albaranes", P, 236, false, &albaranes},
+        {"Menu_Dia_Facturas", "Menu_Diarios", "Facturas", P, 243, false, &facturas},
         {"Menu_Dia_Salir", "Menu_Diarios", "Salir", mv_Siempre, 0, true, &salir},
 
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, nullptr},
@@ -87,17 +100,17 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, nullptr},
         {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},
-        {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, nullptr},
-        {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, nullptr},
+        {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, &barrotillos},
+        {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, &paneles},
         {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, &cajones},
         {"Menu_Fic_Lamas", "Menu_Fic_Materiales", "Lamas", P, 216, false, nullptr},
         {"Menu_Fic_Fraileros", "Menu_Fic_Materiales", "Fraileros", P, 222, false, nullptr},
         {"Menu_Fic_Libres", "Menu_Fic_Materiales", "Materiales libres", P, 167, false, nullptr},
         {"Menu_Fic_Conceptos", "Menu_Fic_Materiales", "Conceptos", P, 119, false, nullptr},
         {"Menu_Fic_TabJunquillos", "Menu_Fic_Materiales", "Tablas de junquillos", P, 29, true, nullptr},
-        {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, nullptr},
+        {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, &subutilizaciones},
         {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, &reagrupamientos},
-        {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, nullptr},
+        {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, &series},
         {"Menu_Fic_Acabados", "Menu_Fic_Materiales", "Acabados", P, 149, false, &acabados},
         {"Menu_Fic_Clientes", "Menu_Ficheros", "Clientes", P, 107, false, &clientes},
         {"Menu_Fic_Proveedores", "Menu_Ficheros", "Proveedores", P, 113, false, &proveedores},

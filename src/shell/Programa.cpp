@@ -11,8 +11,10 @@
 #include "platform/base/ProgramLog.h"
 #include "shell/Dlg_PrimerInicio.h"
 #include "shell/Dlg_Splash.h"
+#include "shell/Global_Actualizacion.h"
 #include "shell/Main.h"
 #include "shell/Shell_Hooks.h"
+#include "shell/Utilidad_Actualizar.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Carpetas.h"
@@ -20,9 +22,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace talvex::Programa {
 
@@ -68,7 +72,7 @@ bool PideAyuda(const QStringList& Argumentos)
            && (Argumentos.first() == QLatin1String("--help") || Argumentos.first() == QLatin1String("-h"));
 }
 
-int Ejecuta(const QStringList& Argumentos, const QString& Programa)
+int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpciones& Opciones)
 {
     General::Initialize();
     QApplication::setApplicationName(QStringLiteral("Carpinteria KORVA"));
@@ -79,6 +83,14 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa)
     Shell::InstallAvisosCalculoHook();
     Shell::InstallMaestros();
     General::Form_SetDesignSize(1024, 768);
+    // Set when ACTUALIZAR ran the upgrade: whether it ran to its end.
+    std::optional<bool> actualizado;
+    const std::function<bool()> actualizar =
+        Opciones.Actualizar ? Opciones.Actualizar : std::function<bool()>([] { return Utilidad_Actualizar::Abrir(); });
+    Global::SetActualizarDatos([&] { actualizado = actualizar(); });
+    const auto quitaActualizar = qScopeGuard([] { Global::SetActualizarDatos({}); });
+    if (Opciones.Prepara)
+        Opciones.Prepara();
 
     bool iniciado = false;
     int resultado = kSalidaNormal;
@@ -118,6 +130,10 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa)
         Guard::reportCurrentException();
         return falla(QStringLiteral("error al iniciar el programa"));
     }
+    // ACTUALIZAR ends the program once the upgrade has run; its failure was
+    // reported by the upgrade and is in its log.
+    if (actualizado)
+        return *actualizado ? kSalidaNormal : falla(QStringLiteral("no se ha completado la actualización de los datos"));
     if (!iniciado)
         return falla(QStringLiteral("no se ha completado el inicio del programa"));
     return resultado;

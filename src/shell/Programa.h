@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace talvex::Programa {
 
 // Exit codes: the program ran and was closed; it could not start (a failed
@@ -18,10 +20,20 @@ const char* Uso();
 // True when the arguments (without the program) ask for the usage.
 bool PideAyuda(const QStringList& Argumentos);
 
+struct TOpciones {
+    // Runs once the program's hooks are installed, before anything is shown
+    // (tests install their own reporter and runner here).
+    std::function<void()> Prepara;
+    // The data upgrade run by ACTUALIZAR; empty: the program's.  False when
+    // it did not run to its end.
+    std::function<bool()> Actualizar;
+};
+
 // Runs the program on the application object that exists; Argumentos are the
 // command line without the program.  A failure is shown (or, with no screen,
 // written to standard error), kept in the program's log, and gives
-// kSalidaFallo.
-int Ejecuta(const QStringList& Argumentos, const QString& Programa);
+// kSalidaFallo.  ACTUALIZAR ends the program after the data upgrade:
+// kSalidaNormal when it ran to its end, else kSalidaFallo.
+int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpciones& Opciones = {});
 
 } // namespace talvex::Programa

@@ -316,6 +316,55 @@ const TAbrirFichero& AbrirFichero(TFicheroMaestro Fichero)
     return Fichero >= 0 && Fichero < fm_Cuantos ? abridores()[size_t(Fichero)] : kNinguno;
 }
 
+namespace {
+
+TAbrirPerfilYSusUtilizaciones& abrirPerfilYSusUtilizaciones()
+{
+    static TAbrirPerfilYSusUtilizaciones a;
+    return a;
+}
+
+TAbrirPerfilesDeUtilizacion& abrirPerfilesDeUtilizacion()
+{
+    static TAbrirPerfilesDeUtilizacion a;
+    return a;
+}
+
+} // namespace
+
+void SetAbrirPerfilYSusUtilizaciones(TAbrirPerfilYSusUtilizaciones Abrir)
+{
+    abrirPerfilYSusUtilizaciones() = std::move(Abrir);
+}
+
+bool AbrirPerfilYSusUtilizaciones(QString Perfil, Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
+                                  Datos::TDatosPerfil_Utilizacion_SiAperturas SoloSiAperturas,
+                                  Datos::TDatosPerfil_Utilizacion_SiLados SoloSiLados,
+                                  Datos::TDatosPerfil_Utilizacion& Utilizacion, QString& Subutilizacion)
+{
+    // The filters are copies: the outputs may be the caller's filter variables.
+    Utilizacion = Datos::dpuUnknow;
+    Subutilizacion.clear();
+    const TAbrirPerfilYSusUtilizaciones& abrir = abrirPerfilYSusUtilizaciones();
+    return abrir && abrir(Perfil, SoloUtilizacion, SoloSiAperturas, SoloSiLados, Utilizacion, Subutilizacion);
+}
+
+void SetAbrirPerfilesDeUtilizacion(TAbrirPerfilesDeUtilizacion Abrir)
+{
+    abrirPerfilesDeUtilizacion() = std::move(Abrir);
+}
+
+bool AbrirPerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
+                                Datos::TDatosPerfil_Utilizacion_SiAperturas SoloSiAperturas,
+                                Datos::TDatosPerfil_Utilizacion_SiLados SoloSiLados, QString SoloSerie,
+                                QString& Perfil, QString& Subutilizacion)
+{
+    Perfil.clear();
+    Subutilizacion.clear();
+    const TAbrirPerfilesDeUtilizacion& abrir = abrirPerfilesDeUtilizacion();
+    return abrir && abrir(SoloUtilizacion, SoloSiAperturas, SoloSiLados, SoloSerie, Perfil, Subutilizacion);
+}
+
 bool Usuarios_Selecciona(QString* T) { return selecciona(T, &TData::Usuarios, 8, fm_Usuarios); }
 bool Ivas_Selecciona(QString* T) { return selecciona(T, &TData::Ivas, 4, fm_TiposIva); }
 bool Formaspa_Selecciona(QString* T) { return selecciona(T, &TData::Formaspa, 4, fm_FormasPago); }

@@ -95,6 +95,42 @@ using TAbrirFichero = std::function<bool(General::TTableEditMode Modo)>;
 void SetAbrirFichero(TFicheroMaestro Fichero, TAbrirFichero Abrir);
 const TAbrirFichero& AbrirFichero(TFicheroMaestro Fichero);
 
+// ---- Profile use queries ----
+
+// The two select-one forms over the uses of the profile model, installed by
+// the masters' library at start-up and called by the structure editor's
+// profile editors.  Each call clears its outputs first (so a caller may pass
+// the same variable as a filter and as an output) and gives False when the
+// user chose nothing, the form refused to open or none is installed.
+//
+// The uses of a profile: those of SoloUtilizacion (dpuUnknow: any use)
+// allowed for the openings and sides given (an empty set allows any); on
+// True, Utilizacion and Subutilizacion hold the chosen use.
+using TAbrirPerfilYSusUtilizaciones = std::function<bool(
+    const QString& Perfil, Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
+    const Datos::TDatosPerfil_Utilizacion_SiAperturas& SoloSiAperturas,
+    const Datos::TDatosPerfil_Utilizacion_SiLados& SoloSiLados, Datos::TDatosPerfil_Utilizacion& Utilizacion,
+    QString& Subutilizacion)>;
+void SetAbrirPerfilYSusUtilizaciones(TAbrirPerfilYSusUtilizaciones Abrir);
+bool AbrirPerfilYSusUtilizaciones(QString Perfil, Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
+                                  Datos::TDatosPerfil_Utilizacion_SiAperturas SoloSiAperturas,
+                                  Datos::TDatosPerfil_Utilizacion_SiLados SoloSiLados,
+                                  Datos::TDatosPerfil_Utilizacion& Utilizacion, QString& Subutilizacion);
+// The profiles of a use: those having SoloUtilizacion allowed for the
+// openings and sides given, available (state "Sin stock" or "Ok" with the
+// OK flag); the profiles of SoloSerie come first chosen and, on demand,
+// alone.  On True, Perfil and Subutilizacion hold the chosen profile's code
+// and sub-use.
+using TAbrirPerfilesDeUtilizacion = std::function<bool(
+    Datos::TDatosPerfil_Utilizacion SoloUtilizacion, const Datos::TDatosPerfil_Utilizacion_SiAperturas& SoloSiAperturas,
+    const Datos::TDatosPerfil_Utilizacion_SiLados& SoloSiLados, const QString& SoloSerie, QString& Perfil,
+    QString& Subutilizacion)>;
+void SetAbrirPerfilesDeUtilizacion(TAbrirPerfilesDeUtilizacion Abrir);
+bool AbrirPerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
+                                Datos::TDatosPerfil_Utilizacion_SiAperturas SoloSiAperturas,
+                                Datos::TDatosPerfil_Utilizacion_SiLados SoloSiLados, QString SoloSerie,
+                                QString& Perfil, QString& Subutilizacion);
+
 // Texto is the edit's text: the main table is put on that code, the browse form
 // opened, and on acceptance Texto becomes the chosen record's code (True).
 // A null Texto, a missing opener or a refused form give False, Texto unchanged.

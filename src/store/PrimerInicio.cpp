@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "store/Global_VersionDatos.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ struct TValorDefecto {
 // The configuration record of a new data folder: valid modes and bar
 // measures, so that a first document can be priced and saved.
 const TValorDefecto kConfiguracion[] = {
-    {"VERSION", QStringLiteral("2.69")},
+    {"VERSION", talvex::Global::VersionDatos()},
     {"PTJDTODETA", int(dpddSimple)},
     {"PTJDTOQUEC", int(dpdqcSinDescuento)},
     {"PTJBENDETA", int(dpbdUnPorcentaje)},

@@ -65,6 +65,12 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
     for (int i = 0; i < 12; ++i)
         f.Read_String();
 
+    // A list's count; a negative one is an error.
+    auto cuenta = [&f]() {
+        const int n = f.Read_Smallint();
+        AbortIf(n < 0);
+        return n;
+    };
     PresupMoneda moneda;
     auto perfil = [&](int linea, const QString& acabado, const QString& subacabado, const QString& reagrupa,
                       const QString& proveedor, double coste, double dto1, double dto2) {
@@ -107,7 +113,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
         FCalc.PresupCosteVid = moneda(f.Read_Double());
         FCalc.PresupCostePer = moneda(f.Read_Double());
         FCalc.PresupCosteAcc = moneda(f.Read_Double());
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             f.Read_String();
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             const int ancho = f.Read_Smallint(), alto = f.Read_Smallint();
@@ -125,7 +131,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
                 p->Presup_ProvDto2 = dto2;
             }
         }
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             f.Read_String();
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             const int medida = f.Read_Smallint();
@@ -139,7 +145,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             perfil(FDesPerfiles.IndexOfOldPresup2(codigo, ci, cd, medida, cantidad), acabado, subacabado, reagrupa,
                    proveedor, coste, dto1, dto2);
         }
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             f.Read_String();
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             f.Read_Double();
@@ -163,7 +169,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
         FCalc.PresupCostePan = v >= 4 ? f.Read_Double() : 0;
         FCalc.PresupCosteCaj = f.Read_Double();
 
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             const bool precerco = v >= 5 ? f.Read_Boolean() : false;
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             const int medida = f.Read_Smallint();
@@ -178,7 +184,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
                                      : FDesPerfiles.IndexOfOldPresup2(codigo, ci, cd, medida, cantidad);
             perfil(linea, acabado, subacabado, reagrupa, proveedor, coste, dto1, dto2);
         }
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             const bool precerco = v >= 5 ? f.Read_Boolean() : false;
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             if (v <= 5)
@@ -190,7 +196,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
                                      : FDesAccesorios.IndexOfOldPresup(codigo, unidades);
             accesorio(linea, acabado, subacabado, reagrupa, proveedor, coste, dto1, dto2);
         }
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             TDatosEstructura_DesPanelTipo tipo;
             if (v <= 5)
                 tipo = f.Read_Boolean() ? dedp_Vidrio : dedp_Panel;
@@ -254,7 +260,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             p->Presup_ProvDto1 = dto1;
             p->Presup_ProvDto2 = dto2;
         }
-        for (int n = f.Read_Smallint(); n > 0; --n) {
+        for (int n = cuenta(); n > 0; --n) {
             const QString codigo = f.Read_String();
             const int ancho = f.Read_Smallint(), alto = f.Read_Smallint();
             const int hueAncho = f.Read_Smallint(), hueAlto = f.Read_Smallint();
@@ -296,13 +302,15 @@ bool TEstructura::leeAntiguo(TFileBinary& Estructura, TFileBinary& Presup, bool 
     try {
         AbortIf(Estructura.Size() == 0);
         LoadFromFileBinary(Estructura, Loadeds);
+        // A broken quote blob never fails the load: the structure stays with
+        // the costing applied before the fault (never marked valid); only an
+        // unknown version is told.
         try {
             LoadPresupFromFileBinaryOld(Presup, Loadeds);
-        } catch (...) {
-            // Without errors shown, a broken quote blob keeps the structure
-            // with what was applied before the fault (never marked valid).
-            if (MostrarError)
-                throw;
+        } catch (const Exception& e) {
+            if (MostrarError && !e.isSilent())
+                GeneralApollo::MostrarError(e.message());
+        } catch (const std::exception&) {
         }
         return true;
     } catch (const Exception& e) {

@@ -2,6 +2,7 @@
 
 #include "CatalogueTestSupport.h"
 #include "foundation/FileBinary.h"
+#include "platform/base/Guard.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +373,46 @@ TEST(DatosCondicionesProveedores, FuzzedListsReadWholeOrEmpty)
             d.CorrigeCosteDe(datbPerfil, "P", "A1", "S", "BL", coste, d1, d2);
             d.CorrigeMedidaDePerfil("P", "A1", "S", "BL", m);
         }
+}
+
+// An old list (version 6) whose Dato1 is not a number or infinite is refused
+// whole, and the user is told; a finite one reads, and once saved (XML)
+// reads back the same.
+TEST(DatosCondicionesProveedores, OldListWithNotANumberOrInfinityIsRefusedAndTold)
+{
+    struct Caso {
+        const char* nombre;
+        double dato1;
+        bool leida;
+    };
+    const Caso casos[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+        {"+Inf", std::numeric_limits<double>::infinity(), false},
+        {"finito", 7.25, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto avisos = std::make_shared<RecordingReporter>();
+        const auto anterior = Guard::setReporter(avisos);
+        Antigua a;
+        a.codigo = int(dcptPerfilImporte);
+        a.codigo_ = "A1";
+        a.dato1 = c.dato1;
+        TDatos_CondicionesProveedores d;
+        EXPECT_EQ(Lee(d, Binaria(6, {a})), c.leida);
+        if (c.leida) {
+            EXPECT_TRUE(avisos->messages.isEmpty());
+            catalogotest::BlobRecord r;
+            ASSERT_TRUE(r.Guarda([&](db::TField* f) { return d.SaveTo_BlobField(f); }));
+            TDatos_CondicionesProveedores otra;
+            ASSERT_TRUE(otra.LoadFrom_BlobField(r.Blob()));
+            ASSERT_EQ(otra.Items_Count(), 1);
+            EXPECT_EQ(otra.Items_Get(0)->Dato1, c.dato1);
+        } else {
+            EXPECT_EQ(d.Items_Count(), 0);
+            ASSERT_EQ(avisos->messages.size(), 1);
+            EXPECT_TRUE(avisos->messages[0].contains("DATOS")) << avisos->messages[0].toStdString();
+        }
+        Guard::setReporter(anterior);
+    }
 }

@@ -524,3 +524,56 @@ TEST_F(PartesTest, ASetReadOutOfOrderIsWalkedLinearly)
     ASSERT_TRUE(leido.LoadFromBytes(s.SaveToBytes()));
     EXPECT_EQ(leido.ItemsCount(), 5);
 }
+
+// Codes read from a blob are trimmed of blanks and control characters as the
+// look-ups trim them, so that a look-up, a delete or a rename reaches them;
+// a control character inside a code refuses the blob.
+TEST_F(PartesTest, CodesReadFromABlobAreTrimmedAsLookUpsTrimThem)
+{
+    struct Caso {
+        const char* perfil;
+        const char* acabado;
+        bool leido;
+    };
+    const Caso casos[] = {
+        {" P1 ", "NEGRO\t", true},
+        {"\x01P1\r\n", " NEGRO", true},
+        {"P1", "NEGRO", true},
+        {"P\x01" "1", "NEGRO", false},
+        {"P1", "NE\tGRO", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QByteArray(c.perfil).toPercentEncoding().toStdString());
+        TFileBinary f;
+        f.SetCharFormat(fcf_Ansi8);
+        f.Write_String(QStringLiteral("TALVEX-DatosPerfilAcabados"));
+        f.Write_Shortint(1);
+        f.Write_Longint(1);
+        f.Write_String(QString::fromLatin1(c.perfil));
+        f.Write_String(QString::fromLatin1(c.acabado));
+        f.Write_Double(2);
+        TDatos_Perfiles_Acabados s;
+        ASSERT_EQ(s.LoadFromBytes(f.Bytes()), c.leido);
+        if (!c.leido) {
+            EXPECT_EQ(s.ItemsCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(s.ItemIndex(QStringLiteral("P1"), QStringLiteral("NEGRO")), 0);
+        EXPECT_EQ(s.ItemsCountOf(QStringLiteral("P1")), 1);
+        EXPECT_TRUE(s.ItemsRename(QStringLiteral("P1"), QStringLiteral("P2"), true));
+        EXPECT_EQ(s.ItemsCountOf(QStringLiteral("P2")), 1);
+        EXPECT_TRUE(s.ItemsDelete(QStringLiteral("P2")));
+        EXPECT_EQ(s.ItemsCount(), 0);
+    }
+    // The same in the basic data, keyed by the profile code alone.
+    TDatos_Perfiles_Basicos b;
+    ASSERT_TRUE(b.UpdateItem(QStringLiteral("B1"), QStringLiteral("Nombre"), {}, {}, Datos::daeOk, true, {}, 10,
+                             10, {}, {}, Datos::dpmAluminio, {}, {}, 6000, 0, 0, 1, {}));
+    QByteArray bytes = b.SaveToBytes();
+    const QByteArray codigo = QByteArray("\x02\x00", 2) + "B1";
+    ASSERT_TRUE(bytes.contains(codigo));
+    bytes.replace(codigo, QByteArray("\x04\x00", 2) + " B1 ");
+    TDatos_Perfiles_Basicos leidos;
+    ASSERT_TRUE(leidos.LoadFromBytes(bytes));
+    EXPECT_GE(leidos.IndexOfItem(QStringLiteral("B1")), 0);
+}

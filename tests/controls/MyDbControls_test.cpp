@@ -3,6 +3,7 @@
 #include "controls/MyCheckBox.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyDbComboBox.h"
+#include "controls/MyDbEdit.h"
 #include "foundation/Enums_Routines.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
@@ -182,4 +183,28 @@ TEST(ComboTargets, EnumerationFillersFillBothComboKinds)
     EXPECT_EQ(plain.count(), 3);
     Datos::Combo_LlenaDeTextos(&db, {"x"});
     EXPECT_EQ(db.count(), 2);
+}
+
+TEST(MyDbEdit, TabbingInSelectsTheTextSoThatTypingReplacesIt)
+{
+    Table t;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* antes = new QLineEdit(&window);
+    auto* edit = new TMyDbEdit(&window);
+    layout->addWidget(antes);
+    layout->addWidget(edit);
+    edit->SetDataSource(&t.source);
+    edit->SetDataField("MARCA");
+    t.cds.Edit();
+    t.cds.FieldByName("MARCA")->SetAsString("00000");
+    showActive(window);
+    antes->setFocus();
+    QTest::keyClick(antes, Qt::Key_Tab);
+    ASSERT_TRUE(edit->hasFocus());
+    // Five characters fill the field: without the selection "4" would be refused.
+    QTest::keyClicks(edit, "4");
+    EXPECT_EQ(edit->text(), "4");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(t.cds.FieldByName("MARCA")->AsString(), "4");
 }

@@ -1,5 +1,8 @@
 #include "documents/Datos_Optimizacion.h"
 
+#include "../catalogue/CatalogueTestSupport.h"
+#include "platform/base/Guard.h"
+
 #include "foundation/FileBinary.h"
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
@@ -13,6 +16,8 @@
 #include <QImage>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -594,3 +599,65 @@ TEST_F(OptimizacionTest, BarDrawingMatchesItsControlImage)
 }
 
 } // namespace
+
+// An old record (version 5) whose total cost is not a number or infinite is
+// refused, and the user is told (it would be written as "NAN"/"INF", which
+// no reader takes back); a finite one reads and round-trips.
+TEST_F(OptimizacionTest, OldRecordWithNotANumberOrInfinityIsRefusedAndTold)
+{
+    struct Caso {
+        const char* nombre;
+        double total;
+        bool leido;
+    };
+    const Caso casos[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+        {"+Inf", std::numeric_limits<double>::infinity(), false},
+        {"finito", 12.5, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QByteArray bytes = oldBlob(5, 0, {{2000, 2, 2, "1", 1}});
+        std::memcpy(bytes.data() + 23, &c.total, sizeof c.total); // TotCoste, after the three Longints
+        auto avisos = std::make_shared<RecordingReporter>();
+        const auto anterior = Guard::setReporter(avisos);
+        catalogotest::BlobRecord r;
+        r.Pon(bytes);
+        TDatos_Optimizacion o;
+        o.LoadFrom_BlobField(r.Blob());
+        EXPECT_EQ(o.CalcOk(), c.leido);
+        EXPECT_EQ(avisos->messages.size(), c.leido ? 0 : 1);
+        if (c.leido) {
+            EXPECT_EQ(o.TotCoste(), 12.5);
+            TDatos_Optimizacion l;
+            l.LoadFrom_Bytes(o.SaveTo_Bytes());
+            EXPECT_TRUE(l.CalcOk());
+            EXPECT_EQ(l.SaveTo_Bytes(), o.SaveTo_Bytes());
+        }
+        Guard::setReporter(anterior);
+    }
+}
+
+// A stored length is refused beyond the longest bar (99,999 mm), and the
+// drawing of a bar never takes more than that length's bitmap.
+TEST_F(OptimizacionTest, LengthsBeyondTheLongestBarAreRefusedAndTheDrawingIsCapped)
+{
+    TDatos_Optimizacion o;
+    pieza(o, QStringLiteral("1"), 2000, 1, dpc0, dpc0);
+    o.Calc();
+    const QByteArray bytes = o.SaveTo_Bytes();
+    const QByteArray medida = QByteArray("Medida=\"") + QByteArray::number(o.Barras_Get(0)->Medida) + '"';
+    ASSERT_TRUE(bytes.contains(medida));
+    for (const int m : {99999, 100000, 850000000}) {
+        SCOPED_TRACE(m);
+        QByteArray b = bytes;
+        b.replace(medida, QByteArray("Medida=\"") + QByteArray::number(m) + '"');
+        TDatos_Optimizacion l;
+        l.LoadFrom_Bytes(b);
+        EXPECT_EQ(l.CalcOk(), m <= TDatos_Optimizacion::kMedidaMaxima);
+    }
+    o.Barras_Get(0)->Medida = 5000000; // set in memory, never read
+    QImage img;
+    o.DisplayBarraToBitmap(0, img);
+    EXPECT_EQ(img.width(), TDatos_Optimizacion::kMedidaMaxima / 3);
+}

@@ -9,10 +9,12 @@
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
 #include "foundation/FileBinary.h"
+#include "platform/base/Guard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace talvex;
@@ -426,4 +428,42 @@ TEST(DatosMaterialesExtra, FuzzedBlobsNeverCrash)
                 EXPECT_FALSE(m.CalcOk());
             }
         }
+}
+
+// An old record (version 2) whose header total is not a number or infinite
+// is refused, and the user is told; a finite one reads and round-trips.
+TEST(DatosMaterialesExtra, OldRecordWithNotANumberOrInfinityIsRefusedAndTold)
+{
+    struct Caso {
+        const char* nombre;
+        double total;
+        bool leido;
+    };
+    const Caso casos[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+        {"+Inf", std::numeric_limits<double>::infinity(), false},
+        {"finito", 10.0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QByteArray bytes = BinarioMateriales(2, true, {MaterialAntiguo{}});
+        std::memcpy(bytes.data() + 14, &c.total, sizeof c.total); // the first total, after the count
+        auto avisos = std::make_shared<RecordingReporter>();
+        const auto anterior = Guard::setReporter(avisos);
+        TDatos_MaterialesExtra m;
+        m.SetLoadDescripciones(false);
+        EXPECT_EQ(LeeMateriales(m, bytes), c.leido);
+        EXPECT_EQ(avisos->messages.size(), c.leido ? 0 : 1);
+        if (c.leido) {
+            EXPECT_EQ(m.CalcCoste(), 10.0);
+            TDatos_MaterialesExtra otra;
+            otra.SetLoadDescripciones(false);
+            const QByteArray xml = GuardaMateriales(m);
+            ASSERT_TRUE(LeeMateriales(otra, xml));
+            EXPECT_EQ(GuardaMateriales(otra), xml);
+        } else {
+            EXPECT_EQ(m.Items_Count(), 0);
+        }
+        Guard::setReporter(anterior);
+    }
 }

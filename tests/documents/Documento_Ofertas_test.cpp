@@ -9,10 +9,12 @@
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Documento_Materiales.h"
 #include "foundation/FileBinary.h"
+#include "platform/base/Guard.h"
 #include "structure/Estructura.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 using namespace talvex;
@@ -456,4 +458,39 @@ TEST(DatosOfertas, FuzzedBlobsNeverCrash)
                               qint64(o.Items_Get(k)->PackUnidades) * o.Items_Get(k)->ComponenteUnidades);
             }
         }
+}
+
+// An old record (version 1) whose pack cost is not a number or infinite is
+// refused, and the user is told; a finite one reads and round-trips.
+TEST(DatosOfertas, OldRecordWithNotANumberOrInfinityIsRefusedAndTold)
+{
+    struct Caso {
+        const char* nombre;
+        double coste;
+        bool leido;
+    };
+    const Caso casos[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+        {"+Inf", std::numeric_limits<double>::infinity(), false},
+        {"finito", 10.0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OfertaAntigua a;
+        a.packCoste = c.coste;
+        auto avisos = std::make_shared<RecordingReporter>();
+        const auto anterior = Guard::setReporter(avisos);
+        TDatos_Ofertas o;
+        EXPECT_EQ(LeeOfertas(o, BinarioOfertas(1, 4, {a})), c.leido);
+        EXPECT_EQ(avisos->messages.size(), c.leido ? 0 : 1);
+        if (c.leido) {
+            const QByteArray xml = GuardaOfertas(o);
+            TDatos_Ofertas otra;
+            ASSERT_TRUE(LeeOfertas(otra, xml));
+            EXPECT_EQ(GuardaOfertas(otra), xml);
+        } else {
+            EXPECT_EQ(o.Items_Count(), 0);
+        }
+        Guard::setReporter(anterior);
+    }
 }

@@ -3,9 +3,13 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/Table.h"
 
 #include <QFile>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace GeneralApollo;
 using talvex_test::MessageOrSilent;
@@ -263,6 +267,37 @@ TEST_F(FilledTest, ConversionWithTheCopyInAnotherFolder)
     EXPECT_TRUE(QDir(other.path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(contents().size(), 4);
     EXPECT_FALSE(leftovers());
+}
+
+// A conversion killed while it builds its copy (in the table's folder or in
+// another) leaves the copy behind; the next open of the table removes it,
+// and the table is as it was.
+TEST_F(FilledTest, InterruptedConversionLeavesNoCopyAfterTheNextOpen)
+{
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "copy in another folder" : "copy beside the table");
+        QTemporaryDir other;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int writes = 0;
+            xbase::setWriteFault([&](const QString& p, qint64, qint64) {
+                if (QFileInfo(p).fileName().startsWith("TMP_") && p.endsWith(".DBF") && ++writes == 3)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            Apollo_Convierte(path("ARTICULO.DBF"), tabletest::defsArticulo(), tabletest::tagsArticulo(), {},
+                             nullptr, nullptr, nullptr, nullptr, elsewhere ? other.path() : QString());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const QString copies = elsewhere ? other.path() : dir.path();
+        ASSERT_FALSE(QDir(copies).entryList({"TMP_*"}, QDir::Files).isEmpty());
+        EXPECT_EQ(contents(), QStringList({"C1:100:nota 1", "C3:300:nota 3", "C4:400:nota 4", "C6:600:nota 6"}));
+        EXPECT_EQ(QDir(copies).entryList({"TMP_*"}, QDir::Files), QStringList());
+        EXPECT_FALSE(leftovers()) << files().join(",").toStdString();
+    }
 }
 
 TEST_F(FilledTest, PackWithBlobsCopiesThroughTemporaryFiles)

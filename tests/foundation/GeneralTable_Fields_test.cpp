@@ -405,6 +405,23 @@ protected:
     pid_t child = -1;
 };
 
+// A record another workstation deleted is not a lock to wait for: the edit
+// is refused at once with its message, without the retry box.
+TEST_F(FieldsTest, EditReintentandoOfARecordDeletedElsewhereIsRefusedWithoutRetry)
+{
+    db::TApolloTable other;
+    other.SetDatabaseName(dir.path());
+    other.SetTableName("ARTICULO");
+    other.Open();
+    t->First();
+    other.First();
+    other.Delete();
+    const QString message = MessageOrSilent([&] { Tabla_EditReintentando(t.get(), "Artículos", "A"); });
+    EXPECT_TRUE(message.contains("otro puesto lo ha borrado")) << message.toStdString();
+    EXPECT_EQ(retry->captions, QStringList());
+    EXPECT_EQ(t->State(), db::dsBrowse);
+}
+
 TEST_F(LockedRecordTest, CancelGivesUpWithTheSilentAbort)
 {
     t->Go(1);

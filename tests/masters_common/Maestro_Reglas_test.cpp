@@ -3,6 +3,7 @@
 // new code and of a looked-up code, numbers as typed.
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Reglas.h"
+#include "store/Global_Direcciones.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -202,4 +203,62 @@ TEST(MaestroReglas, EveryChooserHasItsMaster)
     EXPECT_EQ(Maestro_DeTipo(Datos::dateEstructura)->Ancho, 15);
     EXPECT_EQ(Maestro_DeTipo(Datos::datePanel)->CaptionRenombra, QStringLiteral("Renombrar panel"));
     EXPECT_EQ(Maestro_DeTipo(Datos::dateCajon)->Detalle, nullptr);
+}
+
+TEST(MaestroReglas, TheRowsGridByModeSavedKeyAndCostsRight)
+{
+    struct Caso {
+        const char* nombre;
+        TRecordEditMode modo;
+        bool clave, costes;
+        TMaestro_EstadoFilas esperado;   // {Enlazada, Editable, Show, Edit, Add, Delete, Costes}
+    };
+    const Caso casos[] = {
+        {"añadiendo, clave sin guardar", rem_Add, false, true, {false, true, true, false, false, false, true}},
+        {"añadiendo, clave guardada", rem_Add, true, true, {true, true, true, true, true, true, true}},
+        {"modificando", rem_Edit, true, false, {true, true, true, true, true, true, false}},
+        {"mostrando", rem_Show, true, true, {true, false, true, false, false, false, true}},
+        {"mostrando sin costes", rem_Show, true, false, {true, false, true, false, false, false, false}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Maestro_EstadoFilas(c.modo, c.clave, c.costes), c.esperado) << c.nombre;
+}
+
+TEST(MaestroReglas, RowRightsAndModes)
+{
+    using R = std::vector<TMaestro_Requisito>;
+    // Panels' rows: the panel's edit right (91) to add or change, its show right (94) to show.
+    TMaestro paneles = Maestro_Basico(Global::fm_Paneles);
+    TMaestro_Filas f;
+    f.Derechos = true;
+    paneles.Filas = {f};
+    EXPECT_EQ(Maestro_RequisitosFila(paneles, rem_Add), (R{{91, false}}));
+    EXPECT_EQ(Maestro_RequisitosFila(paneles, rem_Edit), (R{{91, false}}));
+    EXPECT_EQ(Maestro_RequisitosFila(paneles, rem_Show), (R{{94, false}}));
+    // Glazing bars' rows check no right of their own.
+    TMaestro barrotillos = Maestro_Basico(Global::fm_Barrotillos);
+    barrotillos.Filas = {TMaestro_Filas{}};
+    for (TRecordEditMode m : {rem_Add, rem_Edit, rem_Show})
+        EXPECT_TRUE(Maestro_RequisitosFila(barrotillos, m).empty()) << int(m);
+    // A record form that shows opens its rows only to show.
+    EXPECT_TRUE(Maestro_ModoFilaValido(rem_Show, rem_Show));
+    EXPECT_FALSE(Maestro_ModoFilaValido(rem_Show, rem_Add));
+    EXPECT_FALSE(Maestro_ModoFilaValido(rem_Show, rem_Edit));
+    EXPECT_TRUE(Maestro_ModoFilaValido(rem_Edit, rem_Add));
+    EXPECT_TRUE(Maestro_ModoFilaValido(rem_Add, rem_Edit));
+    // The rows' key: the code trimmed and padded with blanks to 13.
+    EXPECT_EQ(Maestro_ClaveFilas(QStringLiteral(" PAN24 ")), QStringLiteral("PAN24        "));
+}
+
+TEST(MaestroReglas, StateColoursCountAnythingOutsideOneToFourAsNone)
+{
+    const TMaestro_Colores ninguno = Maestro_ColoresEstado(0, false);
+    for (int e : {-1, 5, 9, 127})
+        EXPECT_EQ(Maestro_ColoresEstado(e, false), ninguno) << e;
+    EXPECT_EQ(Maestro_ColoresEstado(5, true), Maestro_ColoresEstado(0, true));
+    // Each state of 1 to 4 has its own look; "Desaparecido" is struck out.
+    for (int e = 1; e <= 4; ++e)
+        EXPECT_NE(Maestro_ColoresEstado(e, false), ninguno) << e;
+    EXPECT_TRUE(Maestro_ColoresEstado(1, false).Estilo & Global::fsStrikeOut);
+    EXPECT_NE(Maestro_ColoresEstado(3, false), Maestro_ColoresEstado(3, true));
 }

@@ -4,6 +4,7 @@
 #include "MastersTestSupport.h"
 #include "../support/TestTables.h"
 #include "demo/Demo_Codigos.h"
+#include "foundation/General_Abort.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
 
@@ -57,4 +58,36 @@ TEST_F(TodoONada, DeleteWithRows)
     EXPECT_GE(escrituras, 6);
     EXPECT_FALSE(Busca(data().Paneles, Demo::kPanel, 13));
     EXPECT_FALSE(Busca(data().Paneles2, Demo::kPanel, 13));
+}
+
+TEST_F(TodoONada, ANewPanelLeftGoesWithItsRows)
+{
+    // A new panel whose key was saved, with two rows, as the record form leaves it.
+    Demo::Alta(data().Paneles, {{"CODIGO", QStringLiteral("PAN60")}, {"NOMBRE", QStringLiteral("Panel 60")}});
+    for (const char* acabado : {"BL", "PL"})
+        Demo::Alta(data().Paneles2, {{"CODIGO", QStringLiteral("PAN60")}, {"ACABADO", QString::fromLatin1(acabado)}});
+    const int escrituras = talvex_test::ExpectAllOrNothing({&data().Paneles, &data().Paneles2}, [&] {
+        ASSERT_TRUE(Busca(data().Paneles, QStringLiteral("PAN60"), 13));
+        Maestro_BorraNuevo(paneles());
+    });
+    // Two rows and the record.
+    EXPECT_GE(escrituras, 3);
+    EXPECT_FALSE(Busca(data().Paneles, QStringLiteral("PAN60"), 13));
+    EXPECT_FALSE(Busca(data().Paneles2, QStringLiteral("PAN60"), 13));
+    // The other panel keeps its rows.
+    EXPECT_TRUE(Busca(data().Paneles2, Demo::kPanel, 13));
+}
+
+TEST_F(TodoONada, APanelThatCannotBeTakenKeepsItsRows)
+{
+    // Another workstation holds the panel and the user gives up waiting.
+    data().Paneles.SetBeforeEdit([](db::TDataSet*) { General::AbortSilent(); });
+    const auto antes = talvex_test::SnapshotTables({&data().Paneles, &data().Paneles2});
+    ASSERT_TRUE(Busca(data().Paneles, Demo::kPanel, 13));
+    Responde(d, true);
+    EXPECT_THROW(Maestro_Borrar(paneles()), talvex::EAbort);
+    data().Paneles.SetBeforeEdit({});
+    EXPECT_EQ(talvex_test::SnapshotDifference(antes, talvex_test::SnapshotTables({&data().Paneles, &data().Paneles2})),
+              QString());
+    EXPECT_EQ(data().Paneles.State(), db::dsBrowse);
 }

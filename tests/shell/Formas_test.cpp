@@ -49,7 +49,7 @@ TEST(Configuracion, EmptyTableGetsANewRecord)
     c.data->Configur.Delete();
     Global::LeerConfiguracion(*c.data);
     EXPECT_EQ(c.data->Configur.RecordCount(), 1);
-    EXPECT_EQ(c.data->Configur.FieldByName("VERSION")->AsString(), QStringLiteral("2.69"));
+    EXPECT_EQ(c.data->Configur.FieldByName("VERSION")->AsString(), QStringLiteral("3.19"));
     const Global::TConfiguracionPrograma& v = Global::Configuracion_Programa;
     EXPECT_EQ(v.PtjDtoDeta, Datos::dpddUnknow);
     EXPECT_EQ(v.DptMedBar, 0);

@@ -104,7 +104,7 @@ TEST(Menu, DispatcherIgnoresEverythingButSalirBeforeTheStart)
     EXPECT_EQ(dialogos.Runner->Runs, 0);
     EXPECT_TRUE(Main::MainMenu_Accion(QStringLiteral("Menu_Dia_Salir"), false));
     // An entry whose form the program lacks does nothing, even started.
-    EXPECT_FALSE(Main::MainMenu_Accion(QStringLiteral("Menu_Dia_Presupuestos"), true));
+    EXPECT_FALSE(Main::MainMenu_Accion(QStringLiteral("Menu_LisDia_Presupuestos"), true));
     EXPECT_FALSE(Main::MainMenu_Accion(QStringLiteral("Menu_Desconocido"), true));
 }
 
@@ -118,16 +118,22 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     for (QAction* a : ficheros->actions())
         orden << (a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(orden.mid(0, 3), (QStringList{"Menu_Fic_Estructuras", "Menu_Fic_Materiales", "Menu_Fic_Clientes"}));
-    EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Dia_Presupuestos"))->isEnabled());
-    for (const char* n : {"Menu_Fic_Usuarios", "Menu_Fic_Cajones", "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos",
-                          "Menu_Fic_Clientes", "Menu_Fic_Proveedores", "Menu_Fic_FormasPago", "Menu_Fic_TiposIva",
-                          "Menu_Opc_Usuario", "Menu_Opc_Clave", "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
+    EXPECT_FALSE(w.Accion(QStringLiteral("Menu_LisDia_Presupuestos"))->isEnabled());
+    for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Usuarios", "Menu_Fic_Cajones",
+                          "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos", "Menu_Fic_Paneles", "Menu_Fic_Barrotillos",
+                          "Menu_Fic_Series", "Menu_Fic_Subutilizaciones", "Menu_Fic_Clientes", "Menu_Fic_Proveedores",
+                          "Menu_Fic_FormasPago", "Menu_Fic_TiposIva", "Menu_Opc_Usuario", "Menu_Opc_Clave",
+                          "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
         EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
 
     Global::Sesion_Inicia(QStringLiteral("ANA"), QString(), QString(143, QLatin1Char('N')) + QLatin1Char('S'));
     w.Menu_AplicaPermisos();
     EXPECT_TRUE(w.Grupo(QStringLiteral("Menu_Ficheros"))->menuAction()->isVisible());
+    // Right 143 alone: the series entry is visible, but it does not count for
+    // the materials group it sits in, which stays hidden.
     EXPECT_FALSE(w.Grupo(QStringLiteral("Menu_Fic_Materiales"))->menuAction()->isVisible());
+    EXPECT_TRUE(w.Accion(QStringLiteral("Menu_Fic_Series"))->isVisible());
+    EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Paneles"))->isVisible());
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Usuarios"))->isVisible());
     EXPECT_FALSE(w.Grupo(QStringLiteral("Menu_Utilidades"))->menuAction()->isVisible());
 }

@@ -61,7 +61,7 @@ TEST(PrimerInicio, NewFolderGetsTablesLanguageConfigurationAndSuperuser)
     d.Configur.First();
     auto entero = [&](const char* n) { return d.Configur.FieldByName(QString::fromLatin1(n))->AsInteger(); };
     using namespace talvex::Datos;
-    EXPECT_EQ(d.Configur.FieldByName(QStringLiteral("VERSION"))->AsString(), QStringLiteral("2.69"));
+    EXPECT_EQ(d.Configur.FieldByName(QStringLiteral("VERSION"))->AsString(), QStringLiteral("3.19"));
     EXPECT_EQ(DatosPtjBeneficio_Que_DeInteger(entero("PTJBENQUE")), dpbqUnico);
     EXPECT_NE(DatosPtjDescuento_QueCab_DeInteger(entero("PTJDTOQUEC")), dpdqcUnknow);
     EXPECT_NE(DatosDptPerfiles_Que_DeInteger(entero("DPTPERTIP")), ddpqUnknow);

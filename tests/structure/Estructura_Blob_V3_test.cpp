@@ -1,6 +1,7 @@
 // Structures of versions 3 and 5 and the old quote blob, written by a
 // test-only writer of those layouts, read and converted to today's model.
 #include "foundation/FileBinary.h"
+#include "platform/base/Guard.h"
 #include "structure/Estructura.h"
 #include "TestMessages.h"
 
@@ -422,7 +423,7 @@ TEST(EstructuraBlobV3, HandedAccessoriesTakeTheirLeafsHand)
 }
 
 // Writer of the old quote blob, versions 1 and 3 to 8, with one profile line.
-QByteArray presup(int version, bool euros, double coste, bool precerco = true)
+QByteArray presup(int version, bool euros, double coste, bool precerco = true, bool sinPareja = false)
 {
     TFileBinary f;
     f.SetCharFormat(fcf_Ansi8);
@@ -431,12 +432,12 @@ QByteArray presup(int version, bool euros, double coste, bool precerco = true)
     f.Write_Boolean(true);
     for (int i = 0; i < 12; ++i)
         f.Write_String(QString());
-    auto perfilLinea = [&] {
+    auto perfilLinea = [&](const QString& codigo = QStringLiteral("PC")) {
         if (version >= 5)
             f.Write_Boolean(precerco);
         else if (version == 1)
             f.Write_String(QString());
-        f.Write_String(QStringLiteral("PC"));
+        f.Write_String(codigo);
         f.Write_String(QStringLiteral("BL"));
         f.Write_String(QString());
         f.Write_Smallint(1200);
@@ -457,7 +458,9 @@ QByteArray presup(int version, bool euros, double coste, bool precerco = true)
         f.Write_Double(16638.6);
         f.Write_Double(0);
         f.Write_Smallint(0);
-        f.Write_Smallint(1);
+        f.Write_Smallint(sinPareja ? 2 : 1);
+        if (sinPareja)
+            perfilLinea(QStringLiteral("ZZ"));
         perfilLinea();
         f.Write_Smallint(0);
     } else {
@@ -473,7 +476,9 @@ QByteArray presup(int version, bool euros, double coste, bool precerco = true)
         if (version >= 4)
             f.Write_Double(0);
         f.Write_Double(0);
-        f.Write_Smallint(1);
+        f.Write_Smallint(sinPareja ? 2 : 1);
+        if (sinPareja)
+            perfilLinea(QStringLiteral("ZZ"));
         perfilLinea();
         for (int i = 0; i < 3; ++i)
             f.Write_Smallint(0);
@@ -526,7 +531,19 @@ TEST(EstructuraBlobV3, TheOldQuoteBlobCostsTheCutList)
     }
 }
 
-TEST(EstructuraBlobV3, BrokenQuoteBlobsFailOnlyWhenErrorsAreShown)
+// What the program's reporter was given while alive.
+class MensajesPresup {
+public:
+    MensajesPresup() : previo(Guard::setReporter(grabador)) {}
+    ~MensajesPresup() { Guard::setReporter(previo); }
+    QStringList Mensajes() const { return grabador->messages; }
+
+private:
+    std::shared_ptr<RecordingReporter> grabador = std::make_shared<RecordingReporter>();
+    std::shared_ptr<Reporter> previo;
+};
+
+TEST(EstructuraBlobV3, BrokenQuoteBlobsKeepTheStructure)
 {
     const QByteArray v2 = [] {
         QByteArray b = presup(3, true, 12);
@@ -538,9 +555,13 @@ TEST(EstructuraBlobV3, BrokenQuoteBlobsFailOnlyWhenErrorsAreShown)
     EXPECT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), v2, false, true));
     EXPECT_FALSE(est.CalcPresupOk());
     EXPECT_EQ(est.DesPerfiles().Count(), 1);
-    // Shown: the version message fails the whole load.
-    EXPECT_FALSE(est.LoadFromBytesOld(estructuraConPrecerco(), v2, true, true));
-    EXPECT_EQ(est.DesPerfiles().Count(), 0);
+    // Shown: the version is told, and the structure still stays.
+    {
+        MensajesPresup mensajes;
+        EXPECT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), v2, true, true));
+        EXPECT_EQ(est.DesPerfiles().Count(), 1);
+        EXPECT_EQ(mensajes.Mensajes(), QStringList{QStringLiteral("Presupuesto en formato desconocido")});
+    }
 
     TFileBinary f;
     f.SetCharFormat(fcf_Ansi8);
@@ -548,13 +569,44 @@ TEST(EstructuraBlobV3, BrokenQuoteBlobsFailOnlyWhenErrorsAreShown)
     EXPECT_EQ(talvex_test::MessageOf([&] { est.LoadPresupFromFileBinaryOld(f, true); }),
               "Presupuesto en formato desconocido");
 
-    // Cut short after a few lines: the costing read so far is never valid.
+    // Cut short after a few lines: the costing read so far is never valid,
+    // and nothing but the version is told.
     const QByteArray corto = presup(7, true, 12).left(120);
-    ASSERT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), corto, false, true));
+    for (bool mostrar : {false, true}) {
+        MensajesPresup mensajes;
+        ASSERT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), corto, mostrar, true));
+        EXPECT_FALSE(est.CalcPresupOk());
+        EXPECT_FALSE(est.DesPerfiles().PresupOk());
+        EXPECT_EQ(est.DesPerfiles().Count(), 1);
+        EXPECT_TRUE(mensajes.Mensajes().isEmpty());
+    }
+    // A negative count of a version-1 list is an error: no costing.
+    TFileBinary n;
+    n.SetCharFormat(fcf_Ansi8);
+    n.Write_Buffer("TALVEXPre", 9);
+    n.Write_Shortint(1);
+    n.Write_Boolean(true);
+    for (int i = 0; i < 12; ++i)
+        n.Write_String(QString());
+    n.Write_Boolean(true);
+    for (int i = 0; i < 3; ++i)
+        n.Write_Double(1);
+    n.Write_Smallint(-1);
+    QByteArray negativo;
+    n.SaveTo_Bytes(negativo);
+    ASSERT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), negativo, false, true));
     EXPECT_FALSE(est.CalcPresupOk());
-    EXPECT_FALSE(est.DesPerfiles().PresupOk());
-    EXPECT_FALSE(est.LoadFromBytesOld(estructuraConPrecerco(), corto, true, true));
-    EXPECT_EQ(est.DesPerfiles().Count(), 0);
+}
+
+// An item the structure no longer has is skipped; the next one is still read.
+TEST(EstructuraBlobV3, UnmatchedItemsAreSkipped)
+{
+    for (int version : {1, 3, 5, 8}) {
+        TEstructura est;
+        ASSERT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), presup(version, true, 12, true, true), false, true));
+        EXPECT_TRUE(est.CalcPresupOk()) << version;
+        EXPECT_NEAR(est.DesPerfiles().Items(0)->Presup_ProvCoste, 12, 1e-9) << version;
+    }
 }
 
 TEST(EstructuraBlobV3, MutatedOldBlobsNeverCrash)

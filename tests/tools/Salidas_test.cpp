@@ -59,7 +59,7 @@ struct Caso {
     QByteArray Entrada;   // standard input
     int Codigo;
     const char* Salida;   // expected at the start of standard output ("" for nothing)
-    const char* Error;    // expected within standard error ("" for nothing)
+    const char* Error;    // expected within standard error ("" for nothing, nullptr: not checked)
 };
 
 const Caso kCasos[] = {
@@ -69,7 +69,9 @@ const Caso kCasos[] = {
     {"talvex", {"-h"}, nullptr, {}, 0, "Uso: talvex", ""},
     {"talvex", {"OTRA"}, "{iniciada}", {}, 1, "", "talvex: Error en parámetros"},
     {"talvex", {"--help", "OTRA"}, "{iniciada}", {}, 1, "", "talvex: Error en parámetros"},
-    {"talvex", {"actualizar"}, "{iniciada}", {}, 1, "", "no está disponible en esta versión"},
+    // ACTUALIZAR on a folder already in today's layouts: nothing to convert.
+    // Its window shows, and the platform plugin may talk on standard error.
+    {"talvex", {"actualizar"}, "{iniciada}", {}, 0, "", nullptr},
     {"talvex", {}, "{fichero}", {}, 1, "", "La carpeta de datos no es una carpeta, sino un fichero: {fichero}"},
 
     {"talvex-init", {"{nueva}"}, nullptr, "clave-1\nclave-1\n", 0, "Carpeta de datos inicializada: {nueva}", ""},
@@ -121,11 +123,13 @@ TEST(Salidas, EachToolExitsWithItsCodeAndNamesTheCause)
             EXPECT_TRUE(r.out.isEmpty()) << s(caso) << ": " << s(r.outText());
         else
             EXPECT_TRUE(r.outText().startsWith(salida)) << s(caso) << ": " << s(r.outText());
-        const QString error = l.expande(QString::fromUtf8(c.Error));
-        if (error.isEmpty())
-            EXPECT_TRUE(r.err.isEmpty()) << s(caso) << ": " << s(r.errText());
-        else
-            EXPECT_TRUE(r.errText().contains(error)) << s(caso) << ": " << s(r.errText());
+        if (c.Error) {
+            const QString error = l.expande(QString::fromUtf8(c.Error));
+            if (error.isEmpty())
+                EXPECT_TRUE(r.err.isEmpty()) << s(caso) << ": " << s(r.errText());
+            else
+                EXPECT_TRUE(r.errText().contains(error)) << s(caso) << ": " << s(r.errText());
+        }
         EXPECT_FALSE(r.errText().contains("sin mensaje")) << s(caso);
     }
 }

@@ -183,7 +183,18 @@ void TApolloTable::InternalOpen()
     FTable->open(existingPath(path), options);
     try {
         FTable->setHardCommit(FCommitLevel == clFull);
-        FIndex->open();
+        try {
+            FIndex->open();
+        } catch (const xbase::StaleIndex&) {
+            if (!options.readOnly)
+                throw;
+            // A read-only open cannot repair: one of its own does when
+            // nobody else has the table open, then the open is made again.
+            FTable->close();
+            xbase::NsxIndex::repairAlone(existingPath(path), FPassword);
+            FTable->open(existingPath(path), options);
+            FIndex->open();
+        }
         BeginFieldLayout();
         for (const xbase::FieldInfo& f : FTable->fields()) {
             const TFieldType type = fieldTypeOf(f);
@@ -208,14 +219,14 @@ void TApolloTable::InternalOpen()
 
 void TApolloTable::InternalClose()
 {
+    FRecNo = 0;
+    FRecord.clear();
     if (FTable->isOpen()) {
         FPendingIndexName = FIndex->indexName();
         if (FTable->state() != xbase::Table::State::Browse)
             FTable->cancel();
-        FTable->close();
+        FTable->close(); // closed even when it throws (a write that failed)
     }
-    FRecNo = 0;
-    FRecord.clear();
 }
 
 // --- Cursor -----------------------------------------------------------------------------------
@@ -238,6 +249,8 @@ quint32 TApolloTable::OrderNext(quint32 recNo)
 {
     if (xbase::RecordOrder* o = FTable->order())
         return o->next(*FTable, recNo);
+    if (recNo >= FCount)
+        UpdateCount();
     return recNo < FCount ? recNo + 1 : 0;
 }
 
@@ -263,7 +276,14 @@ bool TApolloTable::Visible(quint32 recNo, const QByteArray& bytes) const
 
 bool TApolloTable::SeekVisible(quint32 recNo, bool forward)
 {
-    while (recNo != 0 && recNo <= FCount) {
+    while (recNo != 0) {
+        // A record past the count read last was appended by another cursor
+        // since: the count is read again only then.
+        if (recNo > FCount) {
+            UpdateCount();
+            if (recNo > FCount)
+                break;
+        }
         QByteArray bytes = FTable->recordBytes(recNo);
         if (Visible(recNo, bytes)) {
             FRecNo = recNo;
@@ -287,8 +307,9 @@ void TApolloTable::Load(quint32 recNo)
     FRecord = FTable->recordBytes(recNo);
 }
 
-// Each move reads the record count once: records other cursors appended
-// become visible at the next move.
+// The record count is read at First and Last, and by a step that reaches
+// past it: records other cursors appended become visible at the next move
+// that goes to them, without a look at the file size at every step.
 void TApolloTable::UpdateCount()
 {
     FCount = FTable->recCount();
@@ -308,13 +329,11 @@ bool TApolloTable::InternalLast()
 
 bool TApolloTable::InternalNext()
 {
-    UpdateCount();
     return FRecNo != 0 && SeekVisible(OrderNext(FRecNo), true);
 }
 
 bool TApolloTable::InternalPrior()
 {
-    UpdateCount();
     return FRecNo != 0 && SeekVisible(OrderPrior(FRecNo), false);
 }
 
@@ -459,8 +478,18 @@ void TApolloTable::WriteField(int slot, const QVariant& v)
 void TApolloTable::InternalEdit()
 {
     SyncEngine();
-    FTable->edit();
-    FRecord = FTable->currentRecord();
+    FTable->edit(); // locks the record and reads it again
+    // The edit must not land in a record another workstation deleted (or
+    // changed, when asked) since this dataset read it.
+    const QByteArray& now = FTable->currentRecord();
+    if (!FRecord.isEmpty() && now.size() == FRecord.size() && now != FRecord) {
+        const bool deleted = flagDeleted(now[0]) && !flagDeleted(FRecord[0]);
+        if (deleted || FEditRefusesChanged) {
+            FTable->cancel();
+            throw deleted ? Errors::RecordDeletedElsewhere(DisplayName()) : Errors::RecordChangedElsewhere(DisplayName());
+        }
+    }
+    FRecord = now;
 }
 
 void TApolloTable::InternalCancel()

@@ -174,6 +174,12 @@ public:
     // Creates the files; false when the definitions are refused.
     bool CreateExec();
 
+    // An edit takes the record's lock and reads the record again: one that
+    // another workstation deleted since this dataset read it is refused
+    // (db::ERecordChanged), and so is one it changed when this is on.
+    bool EditRefusesChanged() const { return FEditRefusesChanged; }
+    void SetEditRefusesChanged(bool value) { FEditRefusesChanged = value; }
+
     // Progress of long engine operations (tag builds, reindex, pack), in
     // percent of the current step; 100 ends a step.  Not owned; nullptr: none.
     void SetProgress(talvex::Progress* progress) { FProgress = progress; }
@@ -239,6 +245,7 @@ private:
     TApolloEnv* FEnv = nullptr;
     QString FPendingIndexName;
     talvex::Progress* FProgress = nullptr;
+    bool FEditRefusesChanged = false;
 
     quint32 FRecNo = 0;        // 0: on no record
     quint32 FCount = 0;        // record count read at the last move

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <exception>
 
 namespace db {
 
@@ -136,7 +137,14 @@ void TDataSet::Close()
     Fire(FBeforeClose);
     if (editMode(FState))
         InternalCancel();
-    InternalClose();
+    // A close whose last writes fail is still a close: the failure is told
+    // once the dataset is inactive.
+    std::exception_ptr failure;
+    try {
+        InternalClose();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     FState = dsInactive;
     FOnRecord = false;
     FBof = FEof = true;
@@ -145,6 +153,8 @@ void TDataSet::Close()
     FInsertReturn.clear();
     DataEvent(deUpdateState);
     Fire(FAfterClose);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool TDataSet::IsEmpty() const
@@ -266,10 +276,11 @@ void TDataSet::AddCalculatedField(const QString& name, TFieldType type, int size
 
 void TDataSet::InvalidateRecord()
 {
+    // The values stay until a read replaces them: only loaded slots are ever
+    // read (and written slots posted), so a walk over many records does not
+    // clear every field at every step.
     FLoaded.fill(false);
     FChanged.fill(false);
-    // A buffer still shared with the posted record is replaced, not copied.
-    FValues.fill(QVariant());
     FCalcValid = false;
 }
 
@@ -662,6 +673,8 @@ void TDataSet::StartInsert(bool append)
     FInsertOnRecord = FOnRecord;
     FInsertAppend = append;
     InvalidateRecord();
+    // A new record starts from empty values, not from the last one read.
+    FValues.fill(QVariant());
     InitNewRecord(FValues);
     FLoaded.fill(true);
     FModified = false;
@@ -950,6 +963,35 @@ std::vector<TBookmark> TDataSet::CollectBookmarks()
             if (RecordAccepted())
                 marks.push_back(InternalGetBookmark());
             ok = InternalNext();
+        }
+    });
+    return marks;
+}
+
+std::vector<TBookmark> TDataSet::CollectBookmarks(const TBookmark& From, bool Forward, int Count, bool& ReachedEnd)
+{
+    std::vector<TBookmark> marks;
+    ReachedEnd = true;
+    if (!Active() || Count <= 0)
+        return marks;
+    WithCursorRestored([&] {
+        FState = dsBrowse;
+        InvalidateRecord();
+        bool ok = false;
+        if (From.isEmpty())
+            ok = Forward ? InternalFirst() : InternalLast();
+        else if (InternalGotoBookmark(From))
+            ok = Forward ? InternalNext() : InternalPrior();
+        while (ok) {
+            InvalidateRecord();
+            if (RecordAccepted()) {
+                if (int(marks.size()) == Count) {
+                    ReachedEnd = false;
+                    return;
+                }
+                marks.push_back(InternalGetBookmark());
+            }
+            ok = Forward ? InternalNext() : InternalPrior();
         }
     });
     return marks;

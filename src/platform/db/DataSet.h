@@ -125,6 +125,11 @@ public:
     // --- Reading other records without moving --------------------------
     // Bookmarks of every visible record in the current order (no events).
     std::vector<TBookmark> CollectBookmarks();
+    // Bookmarks of up to Count visible records after (Forward) or before the
+    // record of From, nearest first; from the first (or the last) record
+    // included when From is empty.  ReachedEnd: no visible record lies
+    // beyond the ones given.  No events; the cursor stays.
+    std::vector<TBookmark> CollectBookmarks(const TBookmark& From, bool Forward, int Count, bool& ReachedEnd);
     // Runs reader with the record of bookmark as the current record (fields
     // read its values, calculated fields included); fires no events and
     // leaves position, state and pending edits as they were.

@@ -5,6 +5,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
+#include <algorithm>
+
 namespace db {
 
 class TDataSetTableModel::Link : public TDataLink {
@@ -53,12 +55,54 @@ TField* TDataSetTableModel::ColumnField(int column) const
     return column >= 0 && column < int(FColumns.size()) ? FColumns[column] : nullptr;
 }
 
+void TDataSetTableModel::SetColumnTitles(const QStringList& titles)
+{
+    FColumnTitles = titles;
+    if (!FColumns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+}
+
+void TDataSetTableModel::SetColumnAlignments(const QList<Qt::Alignment>& alignments)
+{
+    FColumnAlignments = alignments;
+    if (!FColumns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+}
+
+void TDataSetTableModel::SetRowFields(const QStringList& fieldNames)
+{
+    FRowFieldNames = fieldNames;
+    Reload();
+}
+
+QString TDataSetTableModel::RowField(int row, int index) const
+{
+    if (index < 0 || index >= int(FRowFields.size()) || !FLink->Active())
+        return {};
+    QString result;
+    talvex::Guard::run([&] {
+        if (IsCurrentRow(row) || row >= int(FRows.size())) {
+            if (TField* f = FRowFields[size_t(index)])
+                result = f->Text();
+            return;
+        }
+        auto it = FDisplayCache.find(row);
+        if (it == FDisplayCache.end())
+            it = FDisplayCache.insert(row, RowTexts(row, true));
+        result = it->value(int(FColumns.size()) + index);
+    });
+    return result;
+}
+
 void TDataSetTableModel::UpdateColumns()
 {
     FColumns.clear();
+    FRowFields.clear();
     TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
     if (!ds)
         return;
+    for (const QString& n : FRowFieldNames)
+        FRowFields.push_back(ds->FindField(n));
     if (FColumnNames.isEmpty()) {
         for (int i = 0; i < ds->FieldCount(); ++i)
             if (ds->Fields(i)->Visible())
@@ -77,17 +121,102 @@ void TDataSetTableModel::Reload()
     FRowOf.clear();
     FDisplayCache.clear();
     FInsertRow = false;
+    FAtStart = FAtEnd = true;
     UpdateColumns();
     TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
     if (ds) {
-        FRows = ds->CollectBookmarks();
+        // A window of rows around the current record; it grows as the view
+        // moves towards its edges, so a large table is never read whole.
+        FInsertRow = ds->State() == dsInsert;
+        const TBookmark ancla = FInsertRow ? TBookmark() : ds->GetBookmark();
+        if (ancla.isEmpty()) {
+            // From the first record; while inserting, the last ones, after
+            // which the new record shows.
+            FRows = ds->CollectBookmarks({}, !FInsertRow, kWindowRows, FInsertRow ? FAtStart : FAtEnd);
+            if (FInsertRow)
+                std::reverse(FRows.begin(), FRows.end());
+        } else {
+            std::vector<TBookmark> antes = ds->CollectBookmarks(ancla, false, kWindowRows, FAtStart);
+            const std::vector<TBookmark> despues = ds->CollectBookmarks(ancla, true, kWindowRows, FAtEnd);
+            FRows.reserve(antes.size() + 1 + despues.size());
+            FRows.assign(antes.rbegin(), antes.rend());
+            FRows.push_back(ancla);
+            FRows.insert(FRows.end(), despues.begin(), despues.end());
+        }
         for (int i = 0; i < int(FRows.size()); ++i)
             FRowOf.insert(FRows[i], i);
-        FInsertRow = ds->State() == dsInsert;
     }
     FCurrentRow = RowOfCurrent();
     endResetModel();
     emit currentRowChanged(FCurrentRow);
+}
+
+bool TDataSetTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !FAtEnd && !FInsertRow && FLink->Active();
+}
+
+void TDataSetTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        Extend(true);
+}
+
+int TDataSetTableModel::FetchBackward()
+{
+    return FAtStart || FInsertRow || !FLink->Active() ? 0 : Extend(false);
+}
+
+int TDataSetTableModel::Extend(bool forward)
+{
+    TDataSet* ds = FLink->DataSet();
+    if (!ds || FRows.empty() || FExtending)
+        return 0;
+    FExtending = true;
+    bool fin = true;
+    std::vector<TBookmark> mas;
+    talvex::Guard::run([&] { mas = ds->CollectBookmarks(forward ? FRows.back() : FRows.front(), forward, kWindowRows, fin); });
+    const int n = int(mas.size());
+    if (forward) {
+        FAtEnd = fin;
+        if (n > 0) {
+            const int desde = int(FRows.size());
+            beginInsertRows(QModelIndex(), desde, desde + n - 1);
+            for (int i = 0; i < n; ++i) {
+                FRowOf.insert(mas[size_t(i)], desde + i);
+                FRows.push_back(std::move(mas[size_t(i)]));
+            }
+            endInsertRows();
+        }
+    } else {
+        FAtStart = fin;
+        if (n > 0) {
+            beginInsertRows(QModelIndex(), 0, n - 1);
+            FRows.insert(FRows.begin(), mas.rbegin(), mas.rend());
+            FRowOf.clear();
+            for (int i = 0; i < int(FRows.size()); ++i)
+                FRowOf.insert(FRows[size_t(i)], i);
+            QHash<int, QStringList> cache;
+            for (auto it = FDisplayCache.cbegin(); it != FDisplayCache.cend(); ++it)
+                cache.insert(it.key() + n, it.value());
+            FDisplayCache = std::move(cache);
+            if (FCurrentRow >= 0)
+                FCurrentRow += n;
+            endInsertRows();
+        }
+    }
+    FExtending = false;
+    return n;
+}
+
+void TDataSetTableModel::KeepMargin()
+{
+    if (FCurrentRow < 0 || FInsertRow)
+        return;
+    if (FCurrentRow < kMarginRows && !FAtStart && Extend(false) > 0)
+        emit currentRowChanged(FCurrentRow);
+    if (FCurrentRow >= int(FRows.size()) - kMarginRows && !FAtEnd)
+        Extend(true);
 }
 
 int TDataSetTableModel::RowOfCurrent() const
@@ -114,10 +243,11 @@ void TDataSetTableModel::Scrolled()
         return;
     }
     const int row = RowOfCurrent();
-    if (row == FCurrentRow)
-        return;
-    FCurrentRow = row;
-    emit currentRowChanged(row);
+    if (row != FCurrentRow) {
+        FCurrentRow = row;
+        emit currentRowChanged(row);
+    }
+    KeepMargin();
 }
 
 void TDataSetTableModel::CurrentRecordChanged()
@@ -154,6 +284,8 @@ QStringList TDataSetTableModel::RowTexts(int row, bool display) const
     auto read = [&] {
         for (TField* f : FColumns)
             texts << (display ? f->DisplayText() : f->Text());
+        for (TField* f : FRowFields)
+            texts << (f ? f->Text() : QString());
     };
     TDataSet* ds = FLink->DataSet();
     if (IsCurrentRow(row) || row >= int(FRows.size()))
@@ -190,6 +322,8 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
         return result;
     }
     case Qt::TextAlignmentRole:
+        if (col < FColumnAlignments.size() && FColumnAlignments[col] != Qt::Alignment())
+            return QVariant::fromValue(FColumnAlignments[col]);
         switch (FieldTypeFacts(f->DataType()).storage) {
         case TFieldStorage::Integer:
         case TFieldStorage::Float:
@@ -204,10 +338,15 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
 
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < FColumnAlignments.size() && FColumnAlignments[section] != Qt::Alignment())
+        return QVariant::fromValue(FColumnAlignments[section]);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
+    if (section < FColumnTitles.size() && !FColumnTitles[section].isEmpty())
+        return FColumnTitles[section];
     if (TField* f = ColumnField(section))
         return f->DisplayLabel();
     return {};

@@ -85,4 +85,17 @@ EMessageAbort BadBookmark(const QString& dataSet)
     return EMessageAbort(QStringLiteral("El registro marcado ya no está en la tabla %1").arg(q(dataSet)));
 }
 
+ERecordChanged RecordDeletedElsewhere(const QString& dataSet)
+{
+    return ERecordChanged(
+        QStringLiteral("No se puede modificar el registro: otro puesto lo ha borrado de la tabla %1").arg(q(dataSet)));
+}
+
+ERecordChanged RecordChangedElsewhere(const QString& dataSet)
+{
+    return ERecordChanged(QStringLiteral("No se puede modificar el registro: otro puesto lo ha cambiado en la tabla %1 "
+                                         "desde que se leyó. Vuelva a leerlo antes de modificarlo.")
+                              .arg(q(dataSet)));
+}
+
 } // namespace db::Errors

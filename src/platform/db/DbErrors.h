@@ -4,6 +4,17 @@
 
 #include <QString>
 
+namespace db {
+
+// An edit refused because another workstation deleted (or changed) the
+// record since this dataset read it: not a lock to wait for.
+class ERecordChanged : public talvex::EMessageAbort {
+public:
+    using talvex::EMessageAbort::EMessageAbort;
+};
+
+} // namespace db
+
 namespace db::Errors {
 
 // No se puede <operation>: la tabla "<name>" está cerrada
@@ -22,5 +33,9 @@ talvex::EMessageAbort Invalid(const QString& field, const QString& value, const 
 talvex::EMessageAbort Required(const QString& field);
 talvex::EMessageAbort NoRecord(const QString& dataSet);
 talvex::EMessageAbort BadBookmark(const QString& dataSet);
+// No se puede modificar el registro: otro puesto lo ha borrado de la tabla "<name>"
+ERecordChanged RecordDeletedElsewhere(const QString& dataSet);
+// No se puede modificar el registro: otro puesto lo ha cambiado en la tabla "<name>" ...
+ERecordChanged RecordChangedElsewhere(const QString& dataSet);
 
 } // namespace db::Errors

@@ -2,11 +2,17 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <QHash>
+
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace xbase {
@@ -23,7 +29,26 @@ QString errnoText(int err)
     throw talvex::EMessageAbort(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)));
 }
 
+WriteFault& faultHook()
+{
+    static WriteFault hook;
+    return hook;
+}
+
 } // namespace
+
+WriteFault setWriteFault(WriteFault fault)
+{
+    WriteFault old = std::move(faultHook());
+    faultHook() = std::move(fault);
+    return old;
+}
+
+int writeFault(const QString& path, qint64 offset, qint64 size)
+{
+    const WriteFault& hook = faultHook();
+    return hook ? hook(path, offset, size) : 0;
+}
 
 FileHandle::~FileHandle()
 {
@@ -103,6 +128,8 @@ void FileHandle::readExact(qint64 offset, char* data, qint64 size, const char* w
 
 void FileHandle::writeAt(qint64 offset, const char* data, qint64 size)
 {
+    if (const int err = writeFault(path_, offset, size))
+        fail(path_, QStringLiteral("error de escritura"), err);
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::pwrite(fd_, data + done, size_t(size - done), off_t(offset + done));
@@ -117,6 +144,8 @@ void FileHandle::writeAt(qint64 offset, const char* data, qint64 size)
 
 void FileHandle::truncate(qint64 size)
 {
+    if (const int err = writeFault(path_, size, 0))
+        fail(path_, QStringLiteral("no se puede cambiar el tamaño"), err);
     int r;
     do {
         r = ::ftruncate(fd_, off_t(size));
@@ -185,6 +214,71 @@ void FileHandle::downgrade(qint64 start, qint64 length) noexcept
         return;
     struct flock fl = makeLock(F_RDLCK, start, length);
     while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+    }
+}
+
+bool FileHandle::lockedElsewhere(qint64 start, qint64 length, LockKind kind) const
+{
+    struct flock fl = makeLock(kind == LockKind::Read ? F_RDLCK : F_WRLCK, start, length);
+    while (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) {
+        if (errno != EINTR)
+            fail(path_, QStringLiteral("no se puede consultar un bloqueo"), errno);
+    }
+    return fl.l_type != F_UNLCK;
+}
+
+bool FileHandle::tryWholeFileLock(LockKind kind)
+{
+    return xbase::tryWholeFileLock(fd_, path_, kind);
+}
+
+namespace {
+
+// Whether the folder's file system emulates flock with byte-range locks
+// (NFS, SMB), asked once per folder.
+bool flockEmulated(int fd, const QString& path)
+{
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : path.left(slash);
+    const std::lock_guard<std::mutex> guard(mutex);
+    const auto it = known.constFind(folder);
+    if (it != known.cend())
+        return *it;
+    bool emulated = false;
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case NFS_SUPER_MAGIC:
+        case SMB_SUPER_MAGIC:
+        case 0xFF534D42ul: // CIFS
+        case 0xFE534D42ul: // SMB2
+            emulated = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!folder.isEmpty())
+        known.insert(folder, emulated);
+    return emulated;
+}
+
+} // namespace
+
+bool tryWholeFileLock(int fd, const QString& path, FileHandle::LockKind kind)
+{
+    if (flockEmulated(fd, path))
+        return true;
+    const int op = (kind == FileHandle::LockKind::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    for (;;) {
+        if (::flock(fd, op) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // A file system without flock has nobody to keep out with it.
+        return errno != EWOULDBLOCK;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace xbase {
 
@@ -44,11 +45,37 @@ public:
     void unlock(qint64 start, qint64 length);
     // A write lock this file holds becomes a read lock (never waits).
     void downgrade(qint64 start, qint64 length) noexcept;
+    // Whether another open file holds a lock that conflicts with one of
+    // this kind (nothing is taken).
+    bool lockedElsewhere(qint64 start, qint64 length, LockKind kind) const;
+
+    // The whole-file lock (flock) other xBase programs take for their opens:
+    // shared or exclusive, taken or converted without waiting; false when
+    // another open file holds a conflicting one.  See tryWholeFileLock.
+    bool tryWholeFileLock(LockKind kind);
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;
     QString path_;
 };
+
+// Takes flock(LOCK_SH or LOCK_EX | LOCK_NB) on fd; false when another open
+// file holds a conflicting flock.  On file systems whose flock is emulated
+// with byte-range locks over the whole file (NFS, SMB) nothing is taken and
+// the answer is true: there another program's flock already meets our
+// fcntl locks, and a whole-file lock of ours would collide with record locks.
+// path names the file (its folder's file system is looked at once).
+bool tryWholeFileLock(int fd, const QString& path, FileHandle::LockKind kind);
+
+// Test hook: runs before every write the engine makes to a data, memo or
+// index file, with its path, offset and size; a non-zero errno makes that
+// write fail as the system call would.  Empty (the default): writes go
+// through.  Returns the hook it replaces.
+using WriteFault = std::function<int(const QString& path, qint64 offset, qint64 size)>;
+WriteFault setWriteFault(WriteFault fault);
+// The errno the installed hook gives for a write (0: go on).
+int writeFault(const QString& path, qint64 offset, qint64 size);
 
 // Releases a waiting lock on scope exit.
 class RangeLock {

@@ -3,6 +3,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/ByteOrder.h"
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/FileHandle.h"
 
 #include <QFile>
 #include <algorithm>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr quint32 kNoPage = 0xFFFFFFFF;
 constexpr off_t kLockOffset = 0x7FFFFFFE;
+// One byte per writing session, locked while its process has the file open
+// (beyond the 32-bit offsets the other engines lock).
+constexpr off_t kSessionSlots = 0x100000000LL;
+constexpr int kSessionSlotCount = 256;
 constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
@@ -309,6 +314,86 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
     return f;
 }
 
+namespace {
+
+// The file's first bytes (up to size), read without any check.
+QByteArray nsxFileStart(const QString& path, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray raw(int(size), '\0');
+    const ssize_t got = ::pread(fd, raw.data(), size_t(size), 0);
+    ::close(fd);
+    raw.truncate(got < 0 ? 0 : int(got));
+    return raw;
+}
+
+} // namespace
+
+int NsxFile::uncleanMarkOf(const QString& path)
+{
+    const QByteArray raw = nsxFileStart(path, kPageSize);
+    if (raw.size() < kPageSize || raw[0] != 'i' || raw.mid(kMarkOffset, 3) != "TVX")
+        return 0;
+    return uchar(raw[kMarkOffset + 3]);
+}
+
+std::vector<NsxTagInfo> NsxFile::readDefinitions(const QString& path)
+{
+    std::unique_ptr<NsxFile> f(new NsxFile);
+    f->path_ = path;
+    f->readOnly_ = true;
+    f->fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (f->fd_ < 0)
+        throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
+                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::fstat(f->fd_, &st) != 0 || st.st_size < kPageSize)
+        f->damaged(QStringLiteral("fichero demasiado corto"));
+    const QByteArray raw = f->readRaw(0);
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    if (p[0] != 'i' || p[1] != 0)
+        f->damaged(QStringLiteral("cabecera desconocida"));
+    const int count = le16(p + 2);
+    if (count > kMaxTags)
+        f->damaged(QStringLiteral("%1 etiquetas").arg(count));
+    std::vector<NsxTagInfo> tags;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* slot = p + 14 + 16 * i;
+        NsxTagInfo t;
+        t.name = QString::fromLatin1(reinterpret_cast<const char*>(slot), int(qstrnlen(reinterpret_cast<const char*>(slot), 12)));
+        t.headerPage = le32(slot + 12);
+        if (t.headerPage == 0 || t.headerPage % kPageSize || qint64(t.headerPage) + kPageSize > st.st_size)
+            f->damaged(QStringLiteral("etiqueta %1: cabecera en %2").arg(t.name).arg(t.headerPage));
+        const QByteArray h = f->readRaw(t.headerPage);
+        const auto* hp = reinterpret_cast<const unsigned char*>(h.constData());
+        if (hp[0] != 'i')
+            f->damaged(QStringLiteral("etiqueta %1: cabecera desconocida").arg(t.name));
+        t.keyType = le16(hp + 6);
+        t.keySize = le16(hp + 8);
+        t.unique = le16(hp + 10) != 0;
+        t.descending = le16(hp + 12) != 0;
+        t.expression = QString::fromLatin1(reinterpret_cast<const char*>(hp + 14),
+                                           int(qstrnlen(reinterpret_cast<const char*>(hp + 14), 256)));
+        t.condition = QString::fromLatin1(reinterpret_cast<const char*>(hp + 270),
+                                          int(qstrnlen(reinterpret_cast<const char*>(hp + 270), 256)));
+        if (t.name.trimmed().isEmpty() || t.expression.trimmed().isEmpty())
+            f->damaged(QStringLiteral("etiqueta %1 sin definición").arg(t.name));
+        tags.push_back(t);
+    }
+    return tags;
+}
+
+void NsxFile::lockWholeFile()
+{
+    if (!tryWholeFileLock(fd_, path_, shared_ ? FileHandle::LockKind::Read : FileHandle::LockKind::Write))
+        throw talvex::EMessageAbort(
+            shared_ ? QStringLiteral("El índice \"%1\" está abierto en exclusiva por otro programa").arg(path_)
+                    : QStringLiteral("No se puede abrir en exclusiva el índice \"%1\": está abierto por otro programa")
+                          .arg(path_));
+}
+
 QByteArray NsxFile::readRaw(quint32 offset) const
 {
     QByteArray buf(kPageSize, '\0');
@@ -338,6 +423,9 @@ void NsxFile::writeRaw(quint32 offset, const QByteArray& bytes)
 
 void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
 {
+    if (const int err = writeFault(path_, offset, size))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
+                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     qsizetype done = 0;
     while (done < size) {
         const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
@@ -441,12 +529,12 @@ void NsxFile::writeHeader()
     writeRaw(0, raw);
 }
 
-void NsxFile::writeMark()
+void NsxFile::writeMark(quint8 sessions)
 {
     QByteArray mark(4, '\0');
-    if (sessions_ > 0) {
+    if (sessions > 0) {
         mark = QByteArrayLiteral("TVX");
-        mark.append(char(sessions_));
+        mark.append(char(sessions));
     }
     writeRaw(kMarkOffset, mark);
 }
@@ -457,36 +545,89 @@ int NsxFile::uncleanSessions()
     return sessions_;
 }
 
+void NsxFile::takeSessionSlot()
+{
+    if (!shared_ || sessionSlot_ >= 0)
+        return;
+    for (int k = 0; k < kSessionSlotCount; ++k) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kSessionSlots + k;
+        fl.l_len = 1;
+        if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
+            sessionSlot_ = k;
+            return;
+        }
+    }
+    // Every slot taken: this session looks dead to others, who then check.
+}
+
+void NsxFile::releaseSessionSlot() noexcept
+{
+    if (sessionSlot_ < 0)
+        return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kSessionSlots + sessionSlot_;
+    fl.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    sessionSlot_ = -1;
+}
+
+void NsxFile::keepUnclean() noexcept
+{
+    failed_ = true;
+    releaseSessionSlot();
+}
+
+int NsxFile::liveSessions()
+{
+    const int counted = uncleanSessions();
+    int live = sessionCounted_ ? 1 : 0;
+    for (int k = 0; k < kSessionSlotCount && live < counted; ++k) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kSessionSlots + k;
+        fl.l_len = 1;
+        if (::fcntl(fd_, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK)
+            ++live;
+    }
+    return std::min(live, counted);
+}
+
 void NsxFile::beginSession()
 {
     if (sessionCounted_ || readOnly_)
         return;
     Lock lock(*this, true);
-    sessions_ = quint8(std::min(255, sessions_ + 1));
+    // Alive before counted: a checker never takes a live writer for a dead one.
+    takeSessionSlot();
+    const quint8 n = quint8(std::min(255, sessions_ + 1));
+    writeMark(n);
+    sessions_ = n;
     sessionCounted_ = true;
-    writeMark();
     lock.commit();
 }
 
 void NsxFile::clearUncleanSessions()
 {
     Lock lock(*this, true);
+    writeMark(0);
     sessions_ = 0;
     sessionCounted_ = false;
     failed_ = false;
-    writeMark();
+    releaseSessionSlot();
     lock.commit();
 }
 
-bool NsxFile::endSession() noexcept
+bool NsxFile::endSession()
 {
     if (!sessionCounted_ || fd_ < 0 || readOnly_)
         return true;
-    try {
-        flushPending();
-    } catch (...) {
-        return false;
-    }
+    flushPending();
     if (failed_ || stale_ || !dirty_.empty())
         return false;
     struct flock fl {};
@@ -497,23 +638,33 @@ bool NsxFile::endSession() noexcept
     if (shared_) {
         while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0)
             if (errno != EINTR)
-                return false;
+                throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
+                                                .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    unsigned char mark[4] = {};
-    bool ok = ::pread(fd_, mark, 4, kMarkOffset) == 4;
-    if (ok && mark[0] == 'T' && mark[1] == 'V' && mark[2] == 'X' && mark[3] > 0 && mark[3] < 255) {
-        --mark[3];
-        if (mark[3] == 0)
-            std::memset(mark, 0, 3);
-        ok = ::pwrite(fd_, mark, 4, kMarkOffset) == 4;
+    auto unlock = [&] {
+        if (shared_) {
+            fl.l_type = F_UNLCK;
+            ::fcntl(fd_, F_OFD_SETLK, &fl);
+        }
+    };
+    try {
+        unsigned char mark[4] = {};
+        if (::pread(fd_, mark, 4, kMarkOffset) != 4)
+            damaged(QStringLiteral("marca de sesión ilegible"));
+        if (mark[0] == 'T' && mark[1] == 'V' && mark[2] == 'X' && mark[3] > 0 && mark[3] < 255) {
+            --mark[3];
+            if (mark[3] == 0)
+                std::memset(mark, 0, 3);
+            writeRaw(kMarkOffset, mark, 4);
+        }
+    } catch (...) {
+        unlock();
+        throw;
     }
-    if (shared_) {
-        fl.l_type = F_UNLCK;
-        ::fcntl(fd_, F_OFD_SETLK, &fl);
-    }
-    if (ok)
-        sessionCounted_ = false;
-    return ok;
+    unlock();
+    sessionCounted_ = false;
+    releaseSessionSlot();
+    return true;
 }
 
 void NsxFile::writeTagHeader(const NsxTagInfo& t)
@@ -610,14 +761,12 @@ void NsxFile::confirmRead()
         actualSize_ = quint64(st.st_size);
 }
 
-NsxFile::Lock::Lock(NsxFile& file, bool write)
-    : file_(file), write_(false), uncaught_(std::uncaught_exceptions())
+NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
 {
     acquire(write);
 }
 
-NsxFile::Lock::Lock(NsxFile& file, Optimistic)
-    : file_(file), write_(false), uncaught_(std::uncaught_exceptions())
+NsxFile::Lock::Lock(NsxFile& file, Optimistic) : file_(file), write_(false)
 {
     // A cache past its bound is trimmed by the plain level first.
     if (file.optimisticReady() && file.cache_.size() <= file.cachePages_ && file.headerUnchanged()) {
@@ -642,7 +791,6 @@ void NsxFile::Lock::acquire(bool write)
             file.endWrite(true);
         if (file.cache_.size() > file.cachePages_ && file.dirty_.empty())
             file.trimCache();
-        heldAtStart_ = !file.dirty_.empty() || file.headerDirty_;
         file.lockFile(write);
         file.writeLocked_ = write;
         write_ = write;
@@ -658,15 +806,20 @@ void NsxFile::Lock::acquire(bool write)
                 throw;
             }
         }
+        if (write) {
+            file.beginUndo();
+            ownsUndo_ = true;
+        }
         return;
     }
-    heldAtStart_ = !file.dirty_.empty() || file.headerDirty_;
     if (write && !file.writeLocked_) {
         if (file.optimistic_)
             file.confirmRead();
         file.lockFile(true); // upgrade
         file.writeLocked_ = true;
         write_ = true;
+        file.beginUndo();
+        ownsUndo_ = true;
     }
     ++file.lockDepth_;
 }
@@ -681,15 +834,20 @@ void NsxFile::Lock::commit()
     if (flushLevel())
         file_.endWrite();
     committed_ = true;
+    if (ownsUndo_) {
+        file_.endUndo();
+        ownsUndo_ = false;
+    }
 }
 
 NsxFile::Lock::~Lock()
 {
-    // Changes held back from earlier commits are kept when this level
-    // changed nothing (returned early) and no exception is passing.
-    if (flushLevel() && !committed_ && (!file_.dirty_.empty() || file_.headerDirty_)
-        && (!heldAtStart_ || std::uncaught_exceptions() > uncaught_))
-        file_.abandonWrite();
+    // A level left without commit (an exception, a failed write, or an
+    // early return that changed nothing) puts back what it changed.
+    if (ownsUndo_) {
+        file_.rollback();
+        file_.endUndo();
+    }
     --file_.lockDepth_;
     if (file_.lockDepth_ == 0) {
         file_.writeLocked_ = false;
@@ -708,20 +866,169 @@ void NsxFile::abandonWrite() noexcept
     cache_.clear();
     dirty_.clear();
     headerDirty_ = false;
+    tagHeaders_.clear();
+    pendingFree_.clear();
     stale_ = true;
-    failed_ = true;
+    keepUnclean();
     ++generation_;
 }
 
+// ---------------------------------------------------------------- undo
+
+void NsxFile::beginUndo()
+{
+    Undo& u = undo_;
+    u.active = true;
+    u.flushed = false;
+    u.lost = false;
+    u.version = version_;
+    u.freePage = freePage_;
+    u.fileSize = fileSize_;
+    u.actualSize = actualSize_;
+    u.headerDirty = headerDirty_;
+    u.tags = tags_;
+    u.tagHeaders = tagHeaders_;
+    u.pendingFree = pendingFree_;
+    u.dirtyPages.clear();
+    for (const Page* p : dirty_)
+        u.dirtyPages.push_back(p->offset);
+}
+
+void NsxFile::endUndo() noexcept
+{
+    for (auto& e : undo_.pages)
+        if (e.second && spare_.size() < kSparePages)
+            spare_.push_back(std::move(e.second));
+    undo_.pages.clear();
+    undo_.active = false;
+}
+
+void NsxFile::loseUndo() noexcept
+{
+    if (!undo_.active)
+        return;
+    for (auto& e : undo_.pages)
+        if (e.second && spare_.size() < kSparePages)
+            spare_.push_back(std::move(e.second));
+    undo_.pages.clear();
+    undo_.lost = true;
+}
+
+void NsxFile::touch(const Page& p)
+{
+    if (!undo_.active || undo_.lost)
+        return;
+    for (const auto& e : undo_.pages)
+        if (e.first == p.offset)
+            return;
+    std::unique_ptr<Page> copy;
+    if (spare_.empty()) {
+        copy = std::make_unique<Page>();
+    } else {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    *copy = p;
+    undo_.pages.emplace_back(p.offset, std::move(copy));
+}
+
+void NsxFile::created(quint32 offset)
+{
+    if (!undo_.active || undo_.lost)
+        return;
+    for (const auto& e : undo_.pages)
+        if (e.first == offset)
+            return;
+    undo_.pages.emplace_back(offset, nullptr);
+}
+
+void NsxFile::rollback() noexcept
+{
+    Undo& u = undo_;
+    if (!u.active)
+        return;
+    if (u.lost) {
+        abandonWrite();
+        return;
+    }
+    std::vector<quint32> restored;
+    for (auto& [offset, image] : u.pages) {
+        if (image) {
+            cache_[offset] = std::move(image);
+            restored.push_back(offset);
+        } else {
+            cache_.erase(offset);
+        }
+    }
+    u.pages.clear();
+    version_ = u.version;
+    freePage_ = u.freePage;
+    fileSize_ = u.fileSize;
+    actualSize_ = u.actualSize;
+    headerDirty_ = u.headerDirty;
+    tags_ = u.tags;
+    tagHeaders_ = u.tagHeaders;
+    pendingFree_ = u.pendingFree;
+    dirty_.clear();
+    for (quint32 offset : u.dirtyPages) {
+        auto it = cache_.find(offset);
+        if (it != cache_.end() && it->second->dirty)
+            dirty_.push_back(it->second.get());
+    }
+    ++generation_;
+    if (!u.flushed)
+        return;
+    // Part of the level may be in the file: the pages it changed go back
+    // to what they were, with the headers.
+    keepUnclean();
+    if (shared_) {
+        try {
+            for (quint32 offset : restored) {
+                const Page& p = *cache_.at(offset);
+                const QByteArray bytes = p.encode();
+                writeRaw(offset, bytes);
+            }
+            writeHeader();
+            for (const NsxTagInfo& t : tags_)
+                writeTagHeader(t);
+        } catch (...) {
+            abandonWrite();
+        }
+        return;
+    }
+    for (quint32 offset : restored) {
+        Page& p = *cache_.at(offset);
+        if (!p.dirty) {
+            p.dirty = true;
+            dirty_.push_back(&p);
+        }
+    }
+    headerDirty_ = true;
+    for (const NsxTagInfo& t : tags_)
+        tagHeaderChanged(t);
+}
+
+void NsxFile::tagHeaderChanged(const NsxTagInfo& t)
+{
+    if (std::find(tagHeaders_.begin(), tagHeaders_.end(), t.headerPage) == tagHeaders_.end())
+        tagHeaders_.push_back(t.headerPage);
+}
+
+// Written in this order, so that every prefix opens: the pages (new ones
+// beyond the file size the header gives), the root header (file size, free
+// page, tags), the tag headers naming new roots, then the marks of freed
+// pages, which nothing names any more.
 void NsxFile::endWrite(bool force)
 {
-    if (dirty_.empty() && !headerDirty_)
+    if (dirty_.empty() && !headerDirty_ && tagHeaders_.empty() && pendingFree_.empty())
         return;
     try {
         if (!sessionCounted_) {
-            sessions_ = quint8(std::min(255, sessions_ + 1));
+            takeSessionSlot();
+            const quint8 n = quint8(std::min(255, sessions_ + 1));
+            writeMark(n);
+            sessions_ = n;
             sessionCounted_ = true;
-            writeMark();
         }
         // Alone with the file nobody else reads its pages: changed pages stay
         // in memory (updated in place) until a bound, a sync, a change of the
@@ -731,11 +1038,37 @@ void NsxFile::endWrite(bool force)
             ++generation_;
             return;
         }
+        if (undo_.active)
+            undo_.flushed = true;
         flushDirty();
+        const quint16 before = version_;
         version_ = quint16(version_ + 1);
-        writeHeader();
+        try {
+            writeHeader();
+        } catch (...) {
+            version_ = before;
+            throw;
+        }
+        for (quint32 page : tagHeaders_)
+            for (const NsxTagInfo& t : tags_)
+                if (t.headerPage == page)
+                    writeTagHeader(t);
+        tagHeaders_.clear();
+        for (const PendingFree& f : pendingFree_) {
+            unsigned char raw[kPageSize] = {};
+            raw[0] = 'f';
+            put32(raw + 6, f.next);
+            writeRaw(f.offset, raw, kPageSize);
+        }
+        pendingFree_.clear();
     } catch (...) {
-        abandonWrite();
+        keepUnclean();
+        if (!undo_.active && !shared_) {
+            // Outside a level (a bound reached): all of it is written again.
+            headerDirty_ = true;
+            for (const NsxTagInfo& t : tags_)
+                tagHeaderChanged(t);
+        }
         throw;
     }
     headerDirty_ = false;
@@ -762,6 +1095,7 @@ void NsxFile::splitOverflow(Page& over)
 
 void NsxFile::markDirty(Page& p)
 {
+    touch(p); // a page marked before any change keeps its image
     if (!p.dirty) {
         p.dirty = true;
         dirty_.push_back(&p);
@@ -787,10 +1121,11 @@ void NsxFile::flushDirty()
     encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
     for (size_t i = 0; i < dirty_.size(); ++i)
         dirty_[i]->encodeInto(encoded_.data() + i * kPageSize);
-    for (size_t i = 0; i < dirty_.size(); ++i) {
+    // A failed write leaves every page dirty: all are written again.
+    for (size_t i = 0; i < dirty_.size(); ++i)
         writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, kPageSize);
-        dirty_[i]->dirty = false;
-    }
+    for (Page* p : dirty_)
+        p->dirty = false;
     dirty_.clear();
     if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
         std::vector<unsigned char>().swap(encoded_);
@@ -799,6 +1134,16 @@ void NsxFile::flushDirty()
 quint32 NsxFile::allocPage()
 {
     headerDirty_ = true;
+    // A page freed since the last write: its mark is not in the file yet.
+    for (size_t i = pendingFree_.size(); i-- > 0;) {
+        if (pendingFree_[i].offset != freePage_)
+            continue;
+        const quint32 page = freePage_;
+        freePage_ = pendingFree_[i].next;
+        pendingFree_.erase(pendingFree_.begin() + ptrdiff_t(i));
+        created(page);
+        return page;
+    }
     if (freePage_ != kNoPage && freePage_ != 0 && freePage_ % kPageSize == 0 && freePage_ < fileSize_) {
         const quint32 page = freePage_;
         if (cache_.count(page))
@@ -808,6 +1153,7 @@ quint32 NsxFile::allocPage()
         if (p[0] == 'f') {
             freePage_ = le32(p + 6);
             cache_.erase(page);
+            created(page);
             return page;
         }
         freePage_ = kNoPage; // a broken chain is dropped, the space is lost
@@ -820,6 +1166,7 @@ quint32 NsxFile::allocPage()
         damaged(QStringLiteral("página nueva %1 en uso").arg(page));
     fileSize_ = page + kPageSize; // written when the page is flushed
     actualSize_ = std::max<quint64>(actualSize_, fileSize_);
+    created(page);
     return page;
 }
 
@@ -827,13 +1174,11 @@ void NsxFile::freePage(quint32 offset)
 {
     auto it = cache_.find(offset);
     if (it != cache_.end()) {
+        touch(*it->second);
         dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), it->second.get()), dirty_.end());
         cache_.erase(it);
     }
-    QByteArray raw(kPageSize, '\0');
-    raw[0] = 'f';
-    put32(reinterpret_cast<unsigned char*>(raw.data()) + 6, freePage_);
-    writeRaw(offset, raw);
+    pendingFree_.push_back({offset, freePage_});
     freePage_ = offset;
     headerDirty_ = true;
 }
@@ -1335,6 +1680,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     Lock lock(*this, true);
     beginSession();
     endWrite(true); // pages of other tags held in memory reach the file first
+    loseUndo();     // a whole tree is written from here: a failure drops what memory holds
     NsxTagInfo info = infoIn;
     info.name = info.name.trimmed().toUpper().left(11);
     const int existing = [&] {
@@ -1482,6 +1828,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     cache_.clear();
     dirty_.clear();
     ++generation_;
+    endWrite(true); // the tag is in the file once built
     lock.commit();
     return number;
 }
@@ -1527,6 +1874,9 @@ void NsxFile::removeTag(const QString& name)
     beginSession();
     endWrite(true);
     const QString n = name.trimmed().toUpper();
+    const bool present = std::any_of(tags_.begin(), tags_.end(), [&](const NsxTagInfo& t) { return t.name.toUpper() == n; });
+    if (present)
+        loseUndo();
     for (size_t i = 0; i < tags_.size(); ++i) {
         if (tags_[i].name.toUpper() != n)
             continue;
@@ -1537,6 +1887,7 @@ void NsxFile::removeTag(const QString& name)
         dirty_.clear();
         headerDirty_ = true;
         ++generation_;
+        endWrite(true);
         lock.commit();
         return;
     }
@@ -1610,6 +1961,7 @@ void NsxFile::insertKey(int tag, const QByteArray& key, quint32 recNo)
     if (!findPath(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo, path, true))
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
+    touch(leaf);
     leaf.insertAt(path.back().index, reinterpret_cast<const unsigned char*>(key.constData()), recNo);
     markDirty(leaf);
     splitIfNeeded(tag, path);
@@ -1624,6 +1976,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         Page& p = *cache_.at(path[level].page);
         if (p.encodedSize() <= kPageSize)
             return;
+        touch(p);
         const int n = p.count();
         const int m = n / 2;
         auto right = std::make_unique<Page>();
@@ -1663,11 +2016,12 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             Page& rr = *root;
             cache_[root->offset] = std::move(root);
             markDirty(rr);
-            writeTagHeader(t);
+            tagHeaderChanged(t);
             return;
         }
         Page& parent = *cache_.at(path[level - 1].page);
         const int j = path[level - 1].index;
+        touch(parent);
         parent.insertAt(j, sep.data(), sepRec);
         parent.children.insert(parent.children.begin() + j + 1, rightOffset);
         markDirty(parent);
@@ -1687,6 +2041,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         return false;
     Page& node = *cache_.at(path.back().page);
     const int i = path.back().index;
+    touch(node);
     if (node.leaf) {
         node.eraseAt(i);
         markDirty(node);
@@ -1734,6 +2089,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
             off = c.children.back();
         }
         Page& leaf = *cache_.at(path.back().page);
+        touch(leaf);
         std::memcpy(node.keys.data() + size_t(i) * ks, leaf.key(leaf.count() - 1), size_t(ks));
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
@@ -1762,10 +2118,11 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
                 const quint32 child = e.children[0];
                 const quint32 old = e.offset;
                 Page& c = page(tag, child, nullptr);
+                touch(c);
                 c.root = true;
                 markDirty(c);
                 t.rootPage = child;
-                writeTagHeader(t);
+                tagHeaderChanged(t);
                 freePage(old);
             }
             return;
@@ -1793,6 +2150,8 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
                                                  : (parentPred.empty() ? nullptr : parentPred.data());
             siblingOffset = parent.children[size_t(j - 1)];
             Page& s = page(tag, siblingOffset, ctx);
+            touch(s);
+            touch(parent);
             s.insertAt(s.count(), sep.data(), sepRec);
             if (!leaf)
                 s.children.push_back(lower);
@@ -1805,6 +2164,8 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
             sepRec = parent.recNos[0];
             siblingOffset = parent.children[1];
             Page& s = page(tag, siblingOffset, sep.data());
+            touch(s);
+            touch(parent);
             s.insertAt(0, sep.data(), sepRec);
             if (!leaf)
                 s.children.insert(s.children.begin(), lower);

@@ -92,26 +92,45 @@ public:
     static std::unique_ptr<NsxFile> open(const QString& path, bool readOnly, bool shared);
     // Creates an empty index file (no tags), replacing any file of that name.
     static std::unique_ptr<NsxFile> create(const QString& path, bool shared);
+    // The definitions of the tags (name, expression, condition, key, unique,
+    // descending) of a file whose trees may be unusable, read from the root
+    // and tag headers with only the checks those need.  Throws when they
+    // cannot be read.
+    static std::vector<NsxTagInfo> readDefinitions(const QString& path);
+    // The unclean-session count of a file as its root header holds it (0 when
+    // unmarked or unreadable), without opening it as an index.
+    static int uncleanMarkOf(const QString& path);
     ~NsxFile();
 
     const QString& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    // The whole-file lock other xBase programs meet (flock: exclusive for a
+    // file used alone, else shared); throws when another program holds a
+    // conflicting one.
+    void lockWholeFile();
     int tagCount();
     NsxTagInfo tagInfo(int tag);
     int findTag(const QString& name);   // -1 when absent
     quint16 version();
     // Sessions that wrote and did not end cleanly (this one included).
     int uncleanSessions();
+    // Of those, the ones whose process still has the file open (each counted
+    // session holds a lock of its own, which dies with its process); fewer
+    // than uncleanSessions() means a writer was killed or failed.
+    int liveSessions();
     // Counts this session in the header now (before a change of the table
     // that the index must follow reaches the disk).  Once per session.
     void beginSession();
-    // Uncounts this session when every change it made reached the file.
-    // Returns false when the mark stays (a failed write, an I/O error).
-    bool endSession() noexcept;
+    // Writes what is held in memory and uncounts this session.  Throws when
+    // that cannot be written (the mark stays, and the next sole opener
+    // checks the tags); false when the mark stays on purpose (a change could
+    // not be followed, or an earlier write failed).
+    bool endSession();
     // The index was checked against its table: no unclean session is left.
     void clearUncleanSessions();
-    // A change of the table could not be followed: the mark stays.
-    void keepUnclean() { failed_ = true; }
+    // A change of the table could not be followed: the mark stays, and this
+    // session no longer counts as alive (other openers check the tags).
+    void keepUnclean() noexcept;
     struct HeaderFields {
         quint16 version = 0;
         quint32 freePage = 0;
@@ -166,8 +185,13 @@ public:
     // RAII index lock; nests.  Writers take the write lock, cursors the read
     // lock.  Taking the first level re-reads the root header.  A writer ends
     // with commit(), which writes the changed pages and the header (and
-    // throws when that fails); a lock left without commit() (an exception)
-    // drops the changes held in memory and leaves the file marked unclean.
+    // throws when that fails).  The level that takes the write lock keeps the
+    // state of every page, tag root and header field before it changes them;
+    // left without commit() (an exception, a failed write) it puts them back,
+    // so the index is as before that level and changes of earlier levels
+    // still held in memory stay.  What a failed write may have put in the
+    // file is written back (shared) or written again later (used alone), and
+    // the file stays marked unclean.
     //
     // Optimistic: a read level of a shared file that takes no lock while the
     // root header (read without the lock) shows the version, free page and
@@ -192,8 +216,7 @@ public:
         NsxFile& file_;
         bool write_;
         bool committed_ = false;
-        bool heldAtStart_ = false; // changes of earlier commits held in memory
-        int uncaught_;
+        bool ownsUndo_ = false;    // the level that took the write lock
     };
 
     [[noreturn]] void damaged(const QString& detail) const;
@@ -244,7 +267,43 @@ private:
     static constexpr size_t kDeferredPages = 256;
     void abandonWrite() noexcept;
     void splitOverflow(Page& page);
-    void writeMark();
+    void writeMark(quint8 sessions);
+    void takeSessionSlot();
+    void releaseSessionSlot() noexcept;
+    // Tag headers are written after the pages and the root header they
+    // depend on (see endWrite).
+    void tagHeaderChanged(const NsxTagInfo& t);
+
+    // A freed page: its mark ('f' and the next free page) is written after
+    // the headers that stop naming it.
+    struct PendingFree {
+        quint32 offset;
+        quint32 next;
+    };
+    // What a write level changed, to put back when it fails.
+    struct Undo {
+        bool active = false;
+        bool flushed = false;   // a write of the level reached the file (maybe in part)
+        bool lost = false;      // a whole tree was written or freed: cannot be put back
+        quint16 version = 0;
+        quint32 freePage = 0;
+        quint32 fileSize = 0;
+        quint64 actualSize = 0;
+        bool headerDirty = false;
+        std::vector<NsxTagInfo> tags;
+        std::vector<quint32> tagHeaders;
+        std::vector<PendingFree> pendingFree;
+        std::vector<quint32> dirtyPages;
+        // Each page the level changed, as it was (nullptr: created by it).
+        std::vector<std::pair<quint32, std::unique_ptr<Page>>> pages;
+    };
+    void beginUndo();
+    void endUndo() noexcept;
+    void loseUndo() noexcept;
+    void rollback() noexcept;
+    void touch(const Page& p);
+    void created(quint32 offset);
+    void writeBack();
 
     // B-tree maintenance helpers
     struct PathFrame {
@@ -285,8 +344,12 @@ private:
     quint64 generation_ = 1;
     quint8 sessions_ = 0;          // unclean sessions in the header
     bool sessionCounted_ = false;  // this session is among them
+    int sessionSlot_ = -1;         // the lock showing this session alive
     bool failed_ = false;          // a change was lost: never uncount
     bool stale_ = false;           // memory dropped after a failed write
+    std::vector<quint32> tagHeaders_;     // header pages of tags to write
+    std::vector<PendingFree> pendingFree_;
+    Undo undo_;
 };
 
 struct NsxFile::Page {

@@ -51,8 +51,14 @@ NsxIndex::NsxIndex(Table& table) : table_(table)
 
 NsxIndex::~NsxIndex()
 {
-    if (file_)
-        file_->endSession();
+    if (file_) {
+        try {
+            file_->endSession();
+        } catch (const talvex::EMessageAbort& e) {
+            talvex::ProgramLog::write(e.message()); // the mark stays: the next sole opener checks
+        } catch (...) {
+        }
+    }
     table_.removeObserver(this);
     if (table_.order() == this)
         table_.setOrder(nullptr);
@@ -67,6 +73,19 @@ QString NsxIndex::structuralPath(const QString& dbfPath)
     // Keep the case of the data file's extension (CLIENTES.DBF -> CLIENTES.NSX).
     const bool lower = !fi.suffix().isEmpty() && fi.suffix() == fi.suffix().toLower();
     return base + (lower ? QStringLiteral(".nsx") : QStringLiteral(".NSX"));
+}
+
+void NsxIndex::repairAlone(const QString& dbfPath, const QByteArray& password)
+{
+    if (NsxFile::uncleanMarkOf(structuralPath(dbfPath)) == 0)
+        return;
+    try {
+        Table t;
+        t.open(dbfPath, { false, false, password });
+        NsxIndex index(t); // repairs when the table is held alone
+    } catch (const talvex::EMessageAbort&) {
+        // read-only files, or others have the table open
+    }
 }
 
 bool NsxIndex::isOpen() const
@@ -88,15 +107,69 @@ void NsxIndex::open()
     const QString path = structuralPath(table_.path());
     if (!QFile::exists(path))
         return;
-    file_ = NsxFile::open(path, table_.isReadOnly(), !table_.isExclusive());
     try {
+        file_ = NsxFile::open(path, table_.isReadOnly(), !table_.isExclusive());
         loadTags();
+    } catch (const talvex::EMessageAbort& e) {
+        tags_.clear();
+        file_.reset();
+        if (!rebuildUnreadable(path, e.message()))
+            throw;
+    }
+    try {
+        file_->lockWholeFile();
         repairIfUnclean();
     } catch (...) {
         tags_.clear();
         file_.reset();
         throw;
     }
+}
+
+// A writer killed in the middle of an index write can leave a file the
+// open refuses.  When the file says a session did not end and the table is
+// ours alone, the index is built again from the records, with the tags the
+// headers still define.
+bool NsxIndex::rebuildUnreadable(const QString& path, const QString& why)
+{
+    if (table_.isReadOnly() || NsxFile::uncleanMarkOf(path) == 0 || !table_.holdAlone())
+        return false;
+    struct Release {
+        Table& t;
+        ~Release() { t.releaseAlone(); }
+    } release{table_};
+    std::vector<NsxTagInfo> infos;
+    try {
+        infos = NsxFile::readDefinitions(path);
+    } catch (const talvex::EMessageAbort&) {
+        return false;
+    }
+    if (infos.empty())
+        return false;
+    std::vector<TagDef> defs;
+    std::vector<bool> unique, descending;
+    for (const NsxTagInfo& t : infos) {
+        defs.push_back({t.name, t.expression, t.condition});
+        unique.push_back(t.unique);
+        descending.push_back(t.descending);
+    }
+    const QString tmp = table_.indexTempPath();
+    try {
+        buildFile(tmp, defs, unique, descending, {});
+    } catch (const talvex::EMessageAbort&) {
+        QFile::remove(tmp);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(tmp);
+        return false;
+    }
+    talvex::ProgramLog::write(QStringLiteral("Índice \"%1\" ilegible tras una sesión que no terminó (%2): "
+                            "regenerado a partir de los registros de la tabla.")
+                 .arg(path, why));
+    file_ = NsxFile::open(path, table_.isReadOnly(), !table_.isExclusive());
+    loadTags();
+    return true;
 }
 
 void NsxIndex::loadTags()
@@ -129,8 +202,16 @@ void NsxIndex::close()
 {
     if (table_.order() == this)
         table_.setOrder(nullptr);
-    if (file_)
-        file_->endSession(); // a failure leaves the mark: the next open checks
+    // A failure to write what is held leaves the mark (the next sole opener
+    // repairs) and reaches the caller once the index is closed.
+    std::exception_ptr failure;
+    if (file_) {
+        try {
+            file_->endSession();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     cursor_.reset();
     tags_.clear();
     file_.reset();
@@ -139,6 +220,8 @@ void NsxIndex::close()
     scopeHigh_.clear();
     scopeLowText_.clear();
     scopeHighText_.clear();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 int NsxIndex::tagCount() const
@@ -310,8 +393,12 @@ size_t NsxIndex::buildMemory()
 
 void NsxIndex::repairIfUnclean()
 {
-    if (table_.isReadOnly() || file_->uncleanSessions() == 0 || !table_.holdAlone())
+    if (file_->uncleanSessions() == 0)
         return;
+    if (table_.isReadOnly() || !table_.holdAlone()) {
+        checkWhileShared();
+        return;
+    }
     struct Release {
         Table& t;
         ~Release() { t.releaseAlone(); }
@@ -347,6 +434,108 @@ bool NsxIndex::tagAgrees(const Tag& t)
         if (!keys->next(k, r) || e.recNo != r || std::memcmp(e.key.constData(), k, size_t(keys->keySize())) != 0)
             return false;
     return !keys->next(k, r);
+}
+
+// The table is not ours alone and the file says a session did not end.
+// Sessions whose process is still at work are not a crash; when one is
+// missing (a writer was killed or failed) its last change may be missing
+// from the tags, and they are checked against the records before use.
+void NsxIndex::checkWhileShared()
+{
+    const int counted = file_->uncleanSessions();
+    if (counted == 0 || file_->liveSessions() >= counted)
+        return;
+    const QString stale = staleTag();
+    if (stale.isEmpty())
+        return;
+    talvex::ProgramLog::write(QStringLiteral("Índice \"%1\": la etiqueta %2 no está al día tras una sesión que no terminó; "
+                            "la tabla está abierta en otro puesto y no se puede reparar.")
+                 .arg(file_->path(), stale));
+    throw StaleIndex(
+        QStringLiteral("El índice de la tabla \"%1\" no está al día: otro puesto dejó de escribir en ella sin "
+                       "terminar. Hay que cerrar la tabla en los demás puestos para que se pueda reparar al "
+                       "abrirla de nuevo.")
+            .arg(table_.path()));
+}
+
+// The first tag that disagrees with the records, or "".  Read-only: under
+// the index read lock (no key changes meanwhile), records another process
+// holds locked (a change in flight: its keys follow once it is written)
+// are left out.
+QString NsxIndex::staleTag()
+{
+    NsxFile::Lock lock(*file_, false);
+    const quint32 count = table_.recCount();
+    const bool encrypted = table_.isEncrypted();
+    const int recLen = table_.header().recordLength;
+    for (const auto& t : tags_) {
+        std::vector<NsxEntry> stored;
+        try {
+            file_->verify(t->fileTag);
+            stored = file_->walk(t->fileTag);
+        } catch (const talvex::EMessageAbort&) {
+            return t->info.name;
+        }
+        if (t->info.unique) {
+            // Which record of a key is in depends on all the others: checked whole.
+            bool agree = false;
+            try {
+                agree = tagAgrees(*t);
+            } catch (const talvex::EMessageAbort&) {
+            }
+            if (!agree)
+                return t->info.name;
+            continue;
+        }
+        auto inFlight = [&](quint32 r) { return r >= 1 && r <= count && table_.recordLockedElsewhere(r); };
+        std::vector<qint32> at(size_t(count) + 1, -1);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const quint32 r = stored[i].recNo;
+            if (r == 0 || r > count || at[r] >= 0) {
+                if (!inFlight(r))
+                    return t->info.name;
+                continue;
+            }
+            at[r] = qint32(i);
+        }
+        BulkReader direct(table_.path(), table_.header().headerLength, recLen);
+        bool bulk = !encrypted && recLen > 0 && direct.ok();
+        const quint32 chunk = quint32(std::max(1, (256 << 10) / std::max(1, recLen)));
+        QByteArray one, key;
+        char fixed[KeyExpr::kMaxKeySize];
+        const int ks = t->info.keySize;
+        for (quint32 r = 1; r <= count;) {
+            const quint32 m = std::min(chunk, count - r + 1);
+            const char* block = bulk ? direct.read(r, m) : nullptr;
+            bulk = block != nullptr;
+            for (quint32 j = 0; j < m; ++j) {
+                const quint32 rec = r + j;
+                const char* raw;
+                if (bulk) {
+                    raw = block + qsizetype(j) * recLen;
+                } else {
+                    one = table_.recordBytes(rec);
+                    raw = one.constData();
+                }
+                const RawView view(table_.fields(), raw, rec);
+                bool agrees;
+                if (t->includes(view)) {
+                    const char* k = fixed;
+                    if (!t->expr->keyFromRaw(raw, fixed)) {
+                        t->expr->key(view, key, raw);
+                        k = key.constData();
+                    }
+                    agrees = at[rec] >= 0 && std::memcmp(stored[size_t(at[rec])].key.constData(), k, size_t(ks)) == 0;
+                } else {
+                    agrees = at[rec] < 0;
+                }
+                if (!agrees && !inFlight(rec))
+                    return t->info.name;
+            }
+            r += m;
+        }
+    }
+    return {};
 }
 
 int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& expression, int option,
@@ -387,7 +576,9 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     const QString current = indexName();
     if (!file_) {
         cursor_.reset();
-        file_ = NsxFile::create(path, !table_.isExclusive());
+        auto created = NsxFile::create(path, !table_.isExclusive());
+        created->lockWholeFile();
+        file_ = std::move(created);
     }
     NsxTagInfo info;
     info.name = name;
@@ -399,7 +590,15 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     info.descending = descending;
     info.flags = 0; // 0x01 would make the other engines read a partial tag
     cursor_.reset();
-    const int fileTag = file_->addTag(info, *entries);
+    int fileTag;
+    try {
+        fileTag = file_->addTag(info, *entries);
+    } catch (...) {
+        // The tags are as before: so is the order.
+        if (!current.isEmpty())
+            setIndexName(current);
+        throw;
+    }
     if (!(table_.headerFlags() & 0x01) && !table_.isReadOnly())
         table_.setHeaderFlags(quint8(table_.headerFlags() | 0x01));
     loadTags();

@@ -12,6 +12,7 @@
 //
 // Lifetime: the index must be destroyed before its table.  Closing the table
 // closes the index; after opening the table again call open().
+#include "platform/base/Exceptions.h"
 #include "platform/xbase/TableObserver.h"
 
 #include <QByteArray>
@@ -29,6 +30,13 @@ class NsxCursor;
 class KeyExpr;
 class Query;
 class RecordView;
+
+// The open of an index a dead writer left stale, refused until an open that
+// holds the table alone repairs it (NsxIndex::open).
+class StaleIndex : public talvex::EMessageAbort {
+public:
+    using talvex::EMessageAbort::EMessageAbort;
+};
 
 class NsxIndex final : public TableObserver, public RecordOrder {
 public:
@@ -49,11 +57,22 @@ public:
 
     // The .NSX of the table's data file.
     static QString structuralPath(const QString& dbfPath);
+    // Repairs the index of a table left unclean through a writable open of
+    // its own, when nobody else has the table open (a read-only open cannot
+    // repair).  Does nothing when the files cannot be written or others have
+    // the table open.
+    static void repairAlone(const QString& dbfPath, const QByteArray& password);
 
     // Opens the structural index when the file exists.  Throws
     // talvex::EMessageAbort when it is damaged, of another format, or names a
-    // field the table lacks (the program then offers to reindex).
+    // field the table lacks (the program then offers to reindex).  After a
+    // session that did not end (docs/xbase-crash-safety.md): a sole writable
+    // opener checks the tags and rebuilds the file when one disagrees or the
+    // file cannot be read; any other opener checks the tags when a writer
+    // died and refuses the table when one is stale (StaleIndex).
     void open();
+    // Writes what is held and ends the session; a failure to do so throws
+    // once the index is closed (the file stays marked unclean).
     void close();
     bool isOpen() const;
 
@@ -120,9 +139,17 @@ private:
     void requireOpen(const char* routine) const;
     void loadTags();
     // After an unclean session, with the table to itself: every tag checked
-    // against the records, the file rebuilt when one disagrees.
+    // against the records, the file rebuilt when one disagrees.  Without it
+    // (other processes have it open, or read-only): checkWhileShared.
     void repairIfUnclean();
     bool tagAgrees(const Tag& tag);
+    // A dead writer's session in the mark: the tags are checked against the
+    // records and the open refused when one is stale.
+    void checkWhileShared();
+    QString staleTag();
+    // An index the open refuses, marked unclean, on a table held alone: built
+    // again from its tag definitions.  False when that cannot be done.
+    bool rebuildUnreadable(const QString& path, const QString& why);
     void updateKeys(Table& table, const RecordChange& change);
     bool positionOn(quint32 recNo);
     bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;

@@ -134,6 +134,12 @@ void SmtMemo::open(const QString& path, bool readOnly, bool shared)
     readOnly_ = readOnly;
     shared_ = shared;
     try {
+        // Other xBase programs lock the whole file (flock) for their opens.
+        if (!file_.tryWholeFileLock(shared ? FileHandle::LockKind::Read : FileHandle::LockKind::Write))
+            throw talvex::EMessageAbort(
+                shared ? QStringLiteral("%1: el fichero de memos está abierto en exclusiva por otro programa").arg(path)
+                       : QStringLiteral("%1: no se puede abrir en exclusiva: el fichero de memos está abierto por "
+                                        "otro programa").arg(path));
         refreshHeader();
     } catch (...) {
         file_.close();

@@ -53,7 +53,9 @@ struct SmtHeader {
 class SmtMemo {
 public:
     SmtMemo() = default;
-    // Opens an existing memo file (read-only or read-write) and reads its header.
+    // Opens an existing memo file (read-only or read-write) and reads its
+    // header.  Takes flock as other xBase programs do (shared when shared,
+    // else exclusive) and fails when one of them holds a conflicting one.
     void open(const QString& path, bool readOnly, bool shared);
     void create(const QString& path, quint32 blockSize);
     void close();

@@ -34,17 +34,36 @@ QString SwapJournal::pathFor(const QString& dbfPath)
     return base + QStringLiteral(".SWP");
 }
 
+void SwapJournal::beginTemporaries(const QString& dbfPath, const QStringList& files)
+{
+    std::vector<Step> steps;
+    for (const QString& f : files)
+        steps.push_back({ f, QString() });
+    begin(dbfPath, steps);
+}
+
 void SwapJournal::begin(const QString& dbfPath, const std::vector<Step>& steps)
 {
-    path_ = pathFor(dbfPath);
-    QFile::remove(path_);
-    file_.open(path_, FileHandle::Mode::CreateNew);
-    if (!file_.tryLock(kJournalLock, 1, FileHandle::LockKind::Write))
-        throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear %1").arg(path_));
     QByteArray text;
     for (const Step& s : steps)
         text += QFile::encodeName(s.from) + '\t' + QFile::encodeName(s.to) + '\n';
-    text += "END\n"; // a journal cut short by a crash is never played
+    text += "END\n"; // a section cut short by a crash is never played
+    const QString path = pathFor(dbfPath);
+    if (file_.isOpen() && path == path_) {
+        file_.writeAt(file_.size(), text.constData(), text.size());
+        file_.sync();
+        return;
+    }
+    end();
+    // A journal a killed process left is played first: removing it would
+    // leave its files behind.  One still there has a live writer.
+    recover(dbfPath);
+    if (QFile::exists(path))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear %1").arg(path));
+    path_ = path;
+    file_.open(path_, FileHandle::Mode::CreateNew);
+    if (!file_.tryLock(kJournalLock, 1, FileHandle::LockKind::Write))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear %1").arg(path_));
     file_.writeAt(0, text.constData(), text.size());
     file_.sync();
 }
@@ -75,13 +94,17 @@ bool SwapJournal::recover(const QString& dbfPath)
         return false; // its writer is at work
     QByteArray text(int(f.size()), '\0');
     text.truncate(int(f.readAt(0, text.data(), text.size())));
-    const QList<QByteArray> lines = text.split('\n');
-    if (!text.contains("END\n")) {
+    // The last complete section; what follows it is cut short or RENAMED.
+    const qsizetype end = text.startsWith("END\n") ? 0 : text.lastIndexOf("\nEND\n") + 1;
+    if (end <= 0 && !text.startsWith("END\n")) {
         // Killed while writing the journal: no step was taken yet.
         QFile::remove(path);
         return true;
     }
-    const bool renamed = lines.contains("RENAMED");
+    const qsizetype before = end > 0 ? text.lastIndexOf("\nEND\n", end - 2) : -1;
+    const qsizetype start = before < 0 ? 0 : before + 5;
+    const QList<QByteArray> lines = text.mid(start, end - start).split('\n');
+    const bool renamed = text.mid(end).split('\n').contains("RENAMED");
     for (const QByteArray& line : lines) {
         const qsizetype tab = line.indexOf('\t');
         if (tab < 0)

@@ -6,9 +6,14 @@
 // journal found without a live writer (a process killed in the middle) is
 // played to its end by the next open of the table: every new file was
 // complete before the journal was written, so finishing is always possible.
+//
+// Text: sections of lines "from<TAB>to" (to empty: remove), each ending in
+// "END"; the last complete section is the one played, and a line "RENAMED"
+// after it says its renames are done.
 #include "platform/xbase/FileHandle.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace xbase {
@@ -22,7 +27,14 @@ public:
 
     static QString pathFor(const QString& dbfPath);
 
-    // Writes and syncs the journal of the steps and keeps it locked.
+    // Files being built to replace the table's (a conversion's new trio
+    // under a temporary name), recorded before the first of them is
+    // created: a process killed while building them leaves a journal whose
+    // play removes them.  The journal stays locked; begin() takes it over.
+    void beginTemporaries(const QString& dbfPath, const QStringList& files);
+    // Writes and syncs the journal of the steps and keeps it locked.  On a
+    // journal this object holds, the steps are added as a new section: a
+    // kill before it is complete plays the section before.
     void begin(const QString& dbfPath, const std::vector<Step>& steps);
     // Every rename is done: only the removals are left (a rename replayed
     // after them could take a new file for an old one).

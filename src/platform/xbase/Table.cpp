@@ -175,6 +175,10 @@ void Table::open(const QString& path, const OpenOptions& options)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             opened = dbf_.tryLock(LockOffsets::kOpenMode, 1, kind);
         }
+        // Other xBase programs mark their opens with flock on the whole file
+        // (not seen by byte locks on a local disk): both are taken.
+        if (opened && !dbf_.tryWholeFileLock(kind))
+            opened = false;
         if (!opened) {
             damaged(options.exclusive ? QStringLiteral("no se puede abrir en exclusiva: la tabla está abierta por otro proceso")
                                       : QStringLiteral("la tabla está abierta en exclusiva por otro proceso"));
@@ -228,8 +232,17 @@ void Table::close()
         return;
     if (state_ == State::Edit || state_ == State::Insert)
         cancel();
-    for (TableObserver* o : std::vector<TableObserver*>(observers_))
-        o->tableClosing(*this);
+    // A write that fails while closing (the index's held pages, the count)
+    // is reported once the files are closed.
+    std::exception_ptr failure;
+    for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
+        try {
+            o->tableClosing(*this);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
     if (options_.exclusive && !options_.readOnly) {
         // Leave the file as other engines expect it: the records, one EOF
         // byte, the count in the header (a crash may have left a partial
@@ -245,7 +258,9 @@ void Table::close()
             }
             if (header_.recCount != count)
                 writeHeaderCount(count);
-        } catch (const talvex::EMessageAbort&) {
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
         }
     }
     if (memo_)
@@ -261,6 +276,8 @@ void Table::close()
     lockedRecord_ = 0;
     dropReadAhead();
     lastRead_ = 0;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool Table::holdAlone()
@@ -269,13 +286,28 @@ bool Table::holdAlone()
         return false;
     if (options_.exclusive)
         return true;
-    return dbf_.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write);
+    if (!dbf_.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write))
+        return false;
+    // Another xBase program's open shows only in its flock.
+    if (!dbf_.tryWholeFileLock(FileHandle::LockKind::Write)) {
+        dbf_.tryWholeFileLock(FileHandle::LockKind::Read); // a refused conversion drops the shared one
+        dbf_.downgrade(LockOffsets::kOpenMode, 1);
+        return false;
+    }
+    return true;
 }
 
 void Table::releaseAlone() noexcept
 {
-    if (!options_.exclusive && !options_.readOnly)
+    if (!options_.exclusive && !options_.readOnly) {
+        dbf_.tryWholeFileLock(FileHandle::LockKind::Read);
         dbf_.downgrade(LockOffsets::kOpenMode, 1);
+    }
+}
+
+bool Table::recordLockedElsewhere(quint32 recNo) const
+{
+    return !options_.exclusive && dbf_.lockedElsewhere(LockOffsets::record(recNo), 1, FileHandle::LockKind::Write);
 }
 
 QString Table::packTempPath() const
@@ -746,16 +778,22 @@ void Table::post()
         writeRecord(recNo_, record_);
         if (hardCommit_)
             dbf_.sync();
-        releaseUnreferenced(true);
-        state_ = State::Browse;
         // The record stays locked until the indexes follow it: another
         // process editing it now would remove keys not yet changed.
         try {
             notifyAfter(c);
         } catch (...) {
-            unlockRecord();
+            // All or nothing: the record's previous bytes go back (the
+            // indexes put back their own part) and the edit goes on; its new
+            // memo blocks are freed by cancel.
+            try {
+                writeRecord(recNo_, original_);
+            } catch (...) {
+            }
             throw;
         }
+        releaseUnreferenced(true);
+        state_ = State::Browse;
         unlockRecord();
         return;
     }
@@ -766,9 +804,11 @@ void Table::post()
     if (hardCommit_ && memo_)
         memo_->sync();
     quint32 recNo;
+    quint32 countBefore;
     {
         RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
-        recNo = (options_.exclusive ? recCount_ : countFromFile(true)) + 1;
+        countBefore = options_.exclusive ? recCount_ : countFromFile(true);
+        recNo = countBefore + 1;
         // Locked before anyone can see it, until its keys are in.
         if (!options_.exclusive) {
             if (!dbf_.tryLock(LockOffsets::record(recNo), 1, FileHandle::LockKind::Write))
@@ -789,16 +829,46 @@ void Table::post()
         }
     }
     recCount_ = recNo;
-    recNo_ = recNo;
-    state_ = State::Browse;
     c.recNo = recNo;
     try {
         notifyAfter(c);
     } catch (...) {
+        try {
+            withdrawAppend(recNo, countBefore);
+        } catch (...) {
+        }
         unlockRecord();
         throw;
     }
+    recNo_ = recNo;
+    state_ = State::Browse;
     unlockRecord();
+}
+
+// An append whose keys could not be put in: the record goes (cut off when
+// it is still the last one, else marked deleted), and the insert goes on;
+// its memo blocks are freed by cancel.
+void Table::withdrawAppend(quint32 recNo, quint32 countBefore)
+{
+    dropReadAhead();
+    {
+        RangeLock lock(dbf_, LockOffsets::kHeader, 1, FileHandle::LockKind::Write, !options_.exclusive);
+        if (countFromFile(true) == recNo) {
+            const char eofByte = kEofByte;
+            dbf_.writeAt(recordOffset(recNo), &eofByte, 1);
+            dbf_.truncate(recordOffset(recNo) + 1);
+            writeHeaderCount(countBefore);
+            recCount_ = countBefore;
+            return;
+        }
+    }
+    // Deleted, and pointing at no memo: cancel frees the blocks.
+    QByteArray gone = record_;
+    gone[0] = '*';
+    for (const FieldInfo& f : header_.fields)
+        if (isMemoType(f.type, f.width))
+            std::memset(gone.data() + f.offset, ' ', size_t(f.width));
+    writeRecord(recNo, gone);
 }
 
 void Table::cancel()
@@ -855,8 +925,18 @@ void Table::writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFla
         const char flag = c.newRecord[0];
         dropReadAhead();
         dbf_.writeAt(recordOffset(recNo_), &flag, 1);
+        try {
+            notifyAfter(c);
+        } catch (...) {
+            // The indexes did not follow: the flag goes back.
+            try {
+                const char was = c.oldRecord[0];
+                dbf_.writeAt(recordOffset(recNo_), &was, 1);
+            } catch (...) {
+            }
+            throw;
+        }
         record_ = c.newRecord;
-        notifyAfter(c);
         unlockRecord();
     } catch (...) {
         unlockRecord();
@@ -943,7 +1023,8 @@ void Table::pack(const std::function<void(int)>& progress)
     quint32 kept = 0;
     try {
         // The new file is ours alone before its name becomes the table's.
-        if (!tmp.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write))
+        if (!tmp.tryLock(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write)
+            || !tmp.tryWholeFileLock(FileHandle::LockKind::Write))
             damaged(QStringLiteral("no se puede bloquear %1").arg(tmpPath));
         DbfHeader h = header_;
         h.recCount = 0;

@@ -14,6 +14,9 @@
 //   memo header      byte 0 of the .SMT: read to read the header, write to change it
 //   open mode        0x7FFFFFFF in the .DBF: read lock = shared open,
 //                    write lock = exclusive open (tried, never waited for)
+//   whole file       flock on .DBF, .SMT and .NSX, shared or exclusive as the
+//                    open (what other xBase programs take); not on NFS or SMB,
+//                    where flock is a byte lock the open-mode lock already meets
 // An exclusive table takes no record, header or memo locks.
 //
 // Encrypted tables (version 0x06/0x86/0xE6/0xF6): record bodies are read and
@@ -103,7 +106,12 @@ public:
     // Creates PATH.DBF (and its .SMT when a memo field exists). Fails when
     // the .DBF exists. The files are left closed.
     static void create(const QString& path, const QVector<FieldDef>& fields, const CreateOptions& options = {});
+    // Takes the open-mode byte lock and flock on the data and memo files
+    // (other xBase programs lock whole files); refused when another process
+    // holds a conflicting one.
     void open(const QString& path, const OpenOptions& options = {});
+    // Closes the files; a write that fails on the way (the index's held
+    // pages, the header count) throws once they are closed.
     void close();
     bool isOpen() const { return state_ != State::Inactive; }
     bool isExclusive() const { return options_.exclusive; }
@@ -165,6 +173,8 @@ public:
     // never hold it.
     bool holdAlone();
     void releaseAlone() noexcept;
+    // Whether another process holds the record's lock (a change in flight).
+    bool recordLockedElsewhere(quint32 recNo) const;
     // Temporary files of an interrupted pack or reindex of this table.
     QString packTempPath() const;
     QString indexTempPath() const;
@@ -177,6 +187,9 @@ public:
     State state() const { return state_; }
     void append();                   // blank record in insert state
     void edit();                     // locks the record; fails when another process edits it
+    // All or nothing: when the observers (the indexes) cannot follow, the
+    // record's previous bytes go back (an append is withdrawn) and the table
+    // stays in its edit or insert state.
     void post();
     void cancel();
     void deleteRecord();             // marks the current record deleted
@@ -262,6 +275,7 @@ private:
     void releaseUnreferenced(bool posted);
     void putField(int field, const QByteArray& bytes);
     void writeHeaderCount(quint32 count);
+    void withdrawAppend(quint32 recNo, quint32 countBefore);
     void repairAfterCrash();
     void notifyBeforeRebuild();
     void unlockRecord();

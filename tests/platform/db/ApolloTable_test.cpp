@@ -7,6 +7,7 @@
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,6 +330,69 @@ TEST_F(ApolloTableTest, RecordEditedElsewhereRefusesEditThroughTheErrorEvent)
     EXPECT_EQ(other->State(), dsEdit);
 }
 
+// Two workstations on one table: one deletes (or changes) a record the other
+// still shows.  The other's edit is refused with a message that says so, and
+// nothing is written; a change is refused only where the dataset asks for
+// that check.
+TEST_F(ApolloTableTest, EditOfARecordDeletedOrChangedElsewhereIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool deleteIt;
+        bool refuseChanged;
+        bool refused;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"deleted elsewhere", true, false, true, "lo ha borrado"},
+        {"changed elsewhere, checked", false, true, true, "lo ha cambiado"},
+        {"changed elsewhere, not checked", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.reset();
+        QFile::remove(dir.path() + "/ARTICULO.DBF");
+        QFile::remove(dir.path() + "/ARTICULO.SMT");
+        createContractFile(dir.path());
+        t = openTable(dir.path());
+        add("U1", "Usuario");
+        auto mine = openTable(dir.path());
+        mine->SetEditRefusesChanged(c.refuseChanged);
+        mine->First();
+        ASSERT_EQ(mine->FieldByName("CODIGO")->AsString(), "U1");
+        t->First();
+        if (c.deleteIt) {
+            t->Delete();
+        } else {
+            t->Edit();
+            t->FieldByName("CANTIDAD")->SetAsInteger(5);
+            t->Post();
+        }
+        const QString message = MessageOrSilent([&] {
+            mine->Edit();
+            mine->FieldByName("NOMBRE")->SetAsString("Nuevo nombre");
+            mine->Post();
+        });
+        EXPECT_EQ(mine->State(), dsBrowse);
+        auto reader = openTable(dir.path(), true);
+        reader->Go(1);
+        if (c.refused) {
+            EXPECT_TRUE(message.contains(c.says)) << message.toStdString();
+            EXPECT_TRUE(message.contains("Articulos")) << message.toStdString();
+            EXPECT_EQ(reader->FieldByName("NOMBRE")->AsString(), "Usuario");
+        } else {
+            EXPECT_EQ(message, QString());
+            EXPECT_EQ(reader->FieldByName("NOMBRE")->AsString(), "Nuevo nombre");
+        }
+        // Nothing stays locked: the record can be edited once read again.
+        if (!c.deleteIt) {
+            mine->Refresh();
+            mine->Edit();
+            mine->Cancel();
+        }
+    }
+}
+
 TEST_F(ApolloTableTest, ReadingOtherRecordsDoesNotDisturbARecordBeingEdited)
 {
     add("A", "uno");
@@ -474,4 +538,32 @@ TEST_F(ApolloTableTest, TableModelFollowsOrderAndScope)
     EXPECT_EQ(model.CurrentRow(), 1);
     t->SetScope("", "");
     EXPECT_EQ(model.rowCount(), 4);
+}
+
+// A read-only open (the twins, the format check at start-up) cannot repair an
+// index a dead writer left stale: it has one of its own repair it when nobody
+// else has the table open, and then opens with the index right.
+TEST_F(ApolloTableTest, ReadOnlyOpenAfterADeadWriterRepairsWhenAlone)
+{
+    ASSERT_GT(t->IndexTag("", "COD", "CODIGO", 0, false, ""), 0);
+    add("A", "uno");
+    t.reset();
+    {
+        // Written without its index (as a writer killed before its keys), the
+        // file marked as a session that did not end.
+        xbase::Table e;
+        e.open(dir.path() + "/ARTICULO.DBF", {false, false, {}});
+        e.append();
+        e.setString("CODIGO", "SINCLAVE");
+        e.post();
+    }
+    QFile nsx(dir.path() + "/ARTICULO.NSX");
+    ASSERT_TRUE(nsx.open(QIODevice::ReadWrite));
+    nsx.seek(1020);
+    nsx.write(QByteArray("TVX\x01", 4));
+    nsx.close();
+    auto reader = openTable(dir.path(), true);
+    reader->SetIndexName("COD");
+    EXPECT_TRUE(reader->Seek("SINCLAVE"));
+    EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "SINCLAVE");
 }

@@ -832,6 +832,81 @@ TEST_P(DataSetContract, TableModelShowsRecordsAndFollowsTheCursor)
     EXPECT_EQ(F("CODIGO")->AsString(), "B");
 }
 
+TEST_P(DataSetContract, TableModelReadsAWindowAroundTheCurrentRecord)
+{
+    // More records than a window: the model holds the rows near the current
+    // record and reads more as the view goes towards an edge.
+    const int n = 2 * TDataSetTableModel::kWindowRows + 100;
+    QStringList codes;
+    for (int i = 0; i < n; ++i)
+        codes << QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+    AddCodes(codes);
+    ds->First();
+    TDataSource src(ds.get());
+    TDataSetTableModel model(&src);
+    model.SetColumns({"CODIGO"});
+    EXPECT_EQ(model.rowCount(), TDataSetTableModel::kWindowRows + 1);
+    EXPECT_TRUE(model.AtStart());
+    EXPECT_FALSE(model.AtEnd());
+    EXPECT_EQ(model.CurrentRow(), 0);
+    // The view scrolled to the bottom asks for more.
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 2 * TDataSetTableModel::kWindowRows + 1);
+    EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 0)).toString(),
+              QStringLiteral("R%1").arg(2 * TDataSetTableModel::kWindowRows, 4, 10, QLatin1Char('0')));
+    // The last record: a window around it, the start not read.
+    ds->Last();
+    EXPECT_TRUE(model.AtEnd());
+    EXPECT_FALSE(model.AtStart());
+    EXPECT_EQ(model.data(model.index(model.CurrentRow(), 0)).toString(), codes.last());
+    // Rows read before the window keep the current record on its row.
+    const int antes = model.CurrentRow();
+    const int anyadidas = model.FetchBackward();
+    EXPECT_GT(anyadidas, 0);
+    EXPECT_EQ(model.CurrentRow(), antes + anyadidas);
+    EXPECT_EQ(model.data(model.index(model.CurrentRow(), 0)).toString(), codes.last());
+    // Moving near the start of the window reads what lies before it.
+    model.SetCurrentRow(0);
+    EXPECT_EQ(model.data(model.index(model.CurrentRow(), 0)).toString(), F("CODIGO")->AsString());
+    EXPECT_TRUE(model.AtStart());
+    EXPECT_EQ(model.rowCount(), n);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+}
+
+TEST_P(DataSetContract, CollectFromABookmarkGivesTheNearestRecords)
+{
+    AddCodes({"A", "B", "C", "D", "E"});
+    const std::vector<TBookmark> all = ds->CollectBookmarks();
+    ASSERT_EQ(all.size(), 5u);
+    bool end = false;
+    const auto codes = [&](const std::vector<TBookmark>& marks) {
+        QStringList c;
+        for (const TBookmark& m : marks)
+            ds->PeekRecord(m, [&] { c << F("CODIGO")->AsString(); });
+        return c;
+    };
+    EXPECT_EQ(codes(ds->CollectBookmarks(all[1], true, 2, end)), (QStringList{"C", "D"}));
+    EXPECT_FALSE(end);
+    EXPECT_EQ(codes(ds->CollectBookmarks(all[1], false, 5, end)), (QStringList{"A"}));
+    EXPECT_TRUE(end);
+    EXPECT_EQ(codes(ds->CollectBookmarks({}, false, 2, end)), (QStringList{"E", "D"}));
+    EXPECT_FALSE(end);
+    EXPECT_EQ(codes(ds->CollectBookmarks({}, true, 5, end)), (QStringList{"A", "B", "C", "D", "E"}));
+    EXPECT_TRUE(end);
+}
+
+TEST_P(DataSetContract, ANewRecordStartsEmptyAfterAnotherWasRead)
+{
+    Add("A", "Uno", 7, 1.5);
+    ds->First();
+    ASSERT_EQ(F("NOMBRE")->AsString(), "Uno");
+    ds->Append();
+    EXPECT_EQ(F("NOMBRE")->AsString(), QString());
+    EXPECT_EQ(F("CODIGO")->AsString(), QString());
+    ds->Cancel();
+}
+
 TEST_P(DataSetContract, TableModelFollowsFilterAndEdits)
 {
     AddCodes({"A", "B", "C"});

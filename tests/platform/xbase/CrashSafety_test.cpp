@@ -3,6 +3,10 @@
 #include "ChildProcess.h"
 #include "IndexCheck.h"
 #include "XbaseTestSupport.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
@@ -13,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <csignal>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -271,6 +277,11 @@ TEST(CrashSafety, KilledAtRandomMomentsTableAndIndexesAgree)
         struct stat before {};
         ::stat(QFile::encodeName(nsx).constData(), &before);
         marked += markBefore == "TVX";
+        if (qEnvironmentVariableIsSet("TALVEX_CRASH_WHY")) {
+            Table peek;
+            peek.open(path, { false, true, {} });
+            std::printf("round %d in flight %c: %s\n", round, current, qPrintable(indexDisagreement(peek)));
+        }
 
         Table t;
         t.open(path, { false, false, {} });
@@ -318,4 +329,456 @@ TEST(CrashSafety, KilledAtRandomMomentsTableAndIndexesAgree)
     for (const auto& [op, n] : inFlight)
         std::printf(" %c=%d", op == ' ' ? '-' : op, n);
     std::printf("; index marked unclean %d, rebuilt %d\n", marked, rebuilt);
+}
+
+namespace {
+
+// Codes that share little, so that leaves hold few and the root splits early.
+QString scattered(int i)
+{
+    return QStringLiteral("%1%2").arg(QChar('A' + (i * 7) % 26)).arg((i * 7919) % 100000, 8, 10, QLatin1Char('0'));
+}
+
+// Records the program log's lines while installed.
+class LogRecorder : public talvex::LogSink {
+public:
+    LogRecorder() = default;
+    void write(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+// A one-tag table; returns the tag header's page.
+quint32 createIndexedTable(const QString& path)
+{
+    Table::create(path, { { "CODIGO", 'C', 10, 0 } });
+    Table t;
+    t.open(path, { true, false, {} });
+    NsxIndex idx(t);
+    idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+    t.close();
+    return NsxFile::open(NsxIndex::structuralPath(path), true, false)->tagInfo(0).headerPage;
+}
+
+} // namespace
+
+// An exclusive appender is killed right after the tag header naming a new
+// root reaches the file (the next write of any file never happens).  The
+// index must open, and the next open alone set it right.
+TEST(CrashSafety, KilledRightAfterARootSplitsTagHeaderLeavesAnIndexThatOpens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/R.DBF";
+    const quint32 header = createIndexedTable(path);
+    ChildProcess child([&](const ChildProcess::Channel& ch) {
+        bool armed = false;
+        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+            if (armed)
+                ::raise(SIGKILL);
+            armed = p.endsWith(".NSX") && offset == header && size == NsxFile::kPageSize;
+            return 0;
+        });
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 400; ++i) {
+            t.append();
+            t.setString("CODIGO", scattered(i));
+            t.post();
+            ch.send('a');
+        }
+        t.close();
+        return 0;
+    });
+    int posted = 0;
+    while (child.receive() == 'a')
+        ++posted;
+    EXPECT_EQ(child.wait(), -SIGKILL);
+    ASSERT_GT(posted, 100); // past the first root split
+    Table t;
+    t.open(path, { false, false, {} });
+    ASSERT_NO_THROW({ NsxIndex idx(t); });
+    NsxIndex idx(t);
+    EXPECT_EQ(indexDisagreement(t), QString());
+    EXPECT_GE(t.recCount(), quint32(posted));
+}
+
+// An index the open cannot read (a tag header naming a root beyond the file)
+// is rebuilt from the records when the file is marked unclean and the table
+// is held alone, and the log says so; otherwise the open refuses it.
+TEST(CrashSafety, UnreadableIndexOfAnUncleanSessionIsRebuiltWhenHeldAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/U.DBF";
+    const QString nsx = dir.path() + "/U.NSX";
+    const quint32 header = createIndexedTable(path);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 50; ++i) {
+            t.append();
+            t.setString("CODIGO", scattered(i));
+            t.post();
+        }
+    }
+    QByteArray bytes = ReadFile(nsx);
+    const quint32 beyond = quint32(bytes.size()) + 64 * NsxFile::kPageSize;
+    for (int b = 0; b < 4; ++b)
+        bytes[qsizetype(header) + 2 + b] = char(beyond >> (8 * b));
+    const QByteArray unmarked = bytes;
+    bytes.replace(1020, 4, QByteArray("TVX\x01", 4));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool alone;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        { "marked, alone", bytes, true, true },
+        { "marked, another open", bytes, false, false },
+        { "not marked", unmarked, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(nsx, c.file);
+        auto log = std::make_shared<LogRecorder>();
+        auto previous = talvex::ProgramLog::setSink(log);
+        std::unique_ptr<Table> other;
+        if (!c.alone) {
+            other = std::make_unique<Table>();
+            other->open(path, { false, true, {} });
+        }
+        Table t;
+        t.open(path, { false, false, {} });
+        if (c.rebuilt) {
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            int n = 0;
+            for (t.first(); !t.eof(); t.next())
+                ++n;
+            EXPECT_EQ(n, 50);
+            EXPECT_EQ(indexDisagreement(t), QString());
+            ASSERT_EQ(log->lines.size(), 1);
+            EXPECT_TRUE(log->lines[0].contains("U.NSX") && log->lines[0].contains("regenerado"));
+        } else {
+            EXPECT_THROW({ NsxIndex idx(t); }, talvex::EMessageAbort);
+            EXPECT_EQ(ReadFile(nsx), c.file);
+        }
+        talvex::ProgramLog::setSink(previous);
+    }
+}
+
+namespace {
+
+// A shared writer appends and is killed before its keys reach the index
+// (the first index page write), leaving its session counted.
+void killWriterBeforeItsKeys(const QString& path, const QString& code)
+{
+    ChildProcess child([&](const ChildProcess::Channel&) {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        setWriteFault([](const QString& p, qint64 offset, qint64) {
+            if (p.endsWith(".NSX") && offset >= NsxFile::kPageSize)
+                ::raise(SIGKILL);
+            return 0;
+        });
+        t.append();
+        t.setString("CODIGO", code);
+        t.post();
+        return 0;
+    });
+    child.wait();
+}
+
+} // namespace
+
+// After a writer was killed, the survivors keep the table open, so the
+// repair waits.  Meanwhile a shared or read-only open checks the tags: a
+// stale one refuses the open with a message naming the table; once the
+// others close, the next open repairs.  A kill that left the tags right
+// opens as usual.
+TEST(CrashSafety, StaleIndexIsRefusedToSharedAndReadOnlyOpensUntilRepaired)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/S.DBF";
+    createIndexedTable(path);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 200; ++i) {
+            t.append();
+            t.setString("CODIGO", scattered(i));
+            t.post();
+        }
+    }
+    ChildProcess survivor([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        ch.send('o');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(survivor.receive(), 'o');
+    killWriterBeforeItsKeys(path, "PERDIDO");
+    for (const bool readOnly : { false, true }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "shared");
+        Table t;
+        t.open(path, { false, readOnly, {} });
+        EXPECT_EQ(t.recCount(), 201u);
+        try {
+            NsxIndex idx(t);
+            ADD_FAILURE() << "a stale index was opened";
+        } catch (const talvex::EMessageAbort& e) {
+            EXPECT_TRUE(e.message().contains("S.DBF")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("demás puestos")) << e.message().toStdString();
+        }
+    }
+    survivor.send('q');
+    survivor.wait();
+    {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek("PERDIDO"));
+        EXPECT_EQ(indexDisagreement(t), QString());
+    }
+
+    // A writer killed between two changes: the tags agree and shared opens go on.
+    ChildProcess again([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        t.append();
+        t.setString("CODIGO", "ENTERO");
+        t.post();
+        ch.send('p');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(again.receive(), 'p');
+    ChildProcess holder([&](const ChildProcess::Channel& ch) {
+        Table t;
+        t.open(path, { false, true, {} });
+        ch.send('o');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(holder.receive(), 'o');
+    again.kill();
+    again.wait();
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek("ENTERO"));
+    holder.send('q');
+}
+
+namespace {
+
+int crashRounds(int fallback)
+{
+    const int n = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    return n > 0 ? n : fallback;
+}
+
+// Long keys that do not compress (a page holds four) and a zap every 60
+// appends: the index root splits every few appends.  Reports "s a" before each append,
+// "a" after it, "s z" and "z" around each zap.
+int rootSplitWriter(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { true, false, {} });
+    NsxIndex idx(t);
+    std::mt19937 rng(seed);
+    say(ch, "o");
+    for (int i = 0;; ++i) {
+        if (t.recCount() >= 60) {
+            say(ch, "s z");
+            t.zap();
+            say(ch, "z");
+        }
+        // A key that neither compresses nor shares much with its neighbours.
+        QString code = QString::number(i).rightJustified(6, QLatin1Char('0'));
+        while (code.size() < 240)
+            code += QChar('A' + int(rng() % 26));
+        say(ch, "s a");
+        t.append();
+        t.setString("CODIGO", code);
+        t.post();
+        say(ch, "a");
+    }
+}
+
+} // namespace
+
+// Root-split mode (scripts/crash-test.sh ROUNDS root-split): an exclusive
+// appender whose index root splits every few appends is killed at random
+// moments; every time the table and its index open and agree, with every
+// posted record.
+TEST(CrashSafety, KilledAppenderWhoseRootSplitsOftenLeavesAnIndexThatOpens)
+{
+    const int rounds = crashRounds(10);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/P.DBF";
+    Table::create(path, { { "CODIGO", 'C', 240, 0 } });
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+    }
+    std::mt19937 rng(424242);
+    quint32 expected = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        char current = 'o';
+        {
+            ChildProcess child([&](const ChildProcess::Channel& ch) { return rootSplitWriter(path, quint32(round), ch); });
+            auto apply = [&](const QByteArray& line) {
+                if (line.startsWith("s "))
+                    current = line[2];
+                else if (line == "a")
+                    ++expected, current = ' ';
+                else if (line == "z")
+                    expected = 0, current = ' ';
+                else if (line == "o")
+                    current = ' ';
+            };
+            const int waitFor = 1 + int(rng() % 150);
+            for (int m = 0; m < waitFor; ++m) {
+                const QByteArray line = readLine(child);
+                ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                apply(line);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
+            child.kill();
+            child.wait();
+            for (QByteArray line; !(line = readLine(child)).isEmpty();)
+                apply(line);
+        }
+        Table t;
+        t.open(path, { false, false, {} });
+        ASSERT_NO_THROW({ NsxIndex idx(t); }) << "in flight: " << current;
+        NsxIndex idx(t);
+        ASSERT_EQ(indexDisagreement(t), QString()) << "in flight: " << current;
+        if (current == 'z')
+            ASSERT_TRUE(t.recCount() == 0 || t.recCount() == expected);
+        else
+            ASSERT_TRUE(t.recCount() == expected || (current == 'a' && t.recCount() == expected + 1))
+                << t.recCount() << " records, " << expected << " posted";
+        expected = t.recCount();
+    }
+}
+
+namespace {
+
+// Appends, key changes and deletes in a shared table until killed.
+int sharedWriter(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    std::mt19937 rng(seed);
+    say(ch, "o");
+    for (int i = 0;; ++i) {
+        const int k = int(rng() % 10);
+        if (k < 5 || t.recCount() < 5) {
+            t.append();
+            t.setString("CODIGO", QStringLiteral("%1").arg(rng() % 100000000, 8, 10, QLatin1Char('0')));
+            t.setString("NOMBRE", entryName(rng() % 1000, i));
+            t.post();
+        } else {
+            t.go(1 + rng() % t.recCount());
+            if (k < 8) {
+                t.edit();
+                t.setString("NOMBRE", entryName(rng() % 1000, i));
+                t.post();
+            } else if (!t.deleted()) {
+                t.deleteRecord();
+            }
+        }
+        say(ch, "w");
+    }
+}
+
+} // namespace
+
+// Shared-survivor mode (scripts/crash-test.sh ROUNDS shared-survivor): a
+// shared writer is killed at random moments while another process keeps the
+// table open, so the repair must wait.  Every shared open meanwhile either
+// refuses the table (its index is stale) or sees tags that agree with the
+// records; when it was stale, and now and then, the survivor closes and the
+// next open repairs.
+TEST(CrashSafety, SharedOpensAfterAKilledWriterNeverUseAStaleIndex)
+{
+    const int rounds = crashRounds(12);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/V.DBF";
+    Table::create(path, { { "CODIGO", 'C', 8, 0 }, { "NOMBRE", 'C', 30, 0 } });
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+    }
+    auto startSurvivor = [&] {
+        auto s = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+            Table t;
+            t.open(path, { false, true, {} });
+            ch.send('o');
+            ch.receive();
+            return 0;
+        });
+        EXPECT_EQ(s->receive(), 'o');
+        return s;
+    };
+    std::mt19937 rng(777);
+    auto survivor = startSurvivor();
+    int refused = 0, agreed = 0, repaired = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        {
+            ChildProcess writer([&](const ChildProcess::Channel& ch) { return sharedWriter(path, quint32(round), ch); });
+            const int waitFor = 1 + int(rng() % 80);
+            for (int m = 0; m < waitFor; ++m)
+                ASSERT_FALSE(readLine(writer).isEmpty()) << "the writer stopped";
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 200));
+            writer.kill();
+            writer.wait();
+        }
+        bool stale = false;
+        {
+            Table t;
+            t.open(path, { false, false, {} });
+            try {
+                NsxIndex idx(t);
+                ASSERT_EQ(indexDisagreement(t), QString()) << "a stale index was opened";
+                ++agreed;
+            } catch (const talvex::EMessageAbort& e) {
+                ASSERT_TRUE(e.message().contains("demás puestos")) << e.message().toStdString();
+                ++refused;
+                stale = true;
+            }
+        }
+        // A stale index is refused to every open (the next writer's too)
+        // until the survivor closes.
+        if (stale || round % 4 == 3) {
+            survivor.reset();
+            Table t;
+            t.open(path, { false, false, {} });
+            NsxIndex idx(t);
+            ASSERT_EQ(indexDisagreement(t), QString());
+            ++repaired;
+            t.close();
+            survivor = startSurvivor();
+        }
+    }
+    std::printf("shared survivor: %d kills; stale index refused %d, agreed %d; repaired alone %d\n", rounds, refused,
+                agreed, repaired);
 }

@@ -129,7 +129,8 @@ TEST(IndexIntegrity, TagsWithAConditionAreWrittenAsPlainTags)
 }
 
 // A key that is not where the record's old value says is a damaged index:
-// the post fails, the mark stays, and the next open rebuilds.
+// the post fails and changes nothing (the record keeps its old bytes, the
+// edit goes on until cancelled), the mark stays, and the next open rebuilds.
 TEST(IndexIntegrity, KeyMissingFromATagFailsThePostAndIsRepairedAtTheNextOpen)
 {
     QTemporaryDir dir;
@@ -155,11 +156,15 @@ TEST(IndexIntegrity, KeyMissingFromATagFailsThePostAndIsRepairedAtTheNextOpen)
         t.edit();
         t.setString("CODIGO", "X");
         EXPECT_THROW(t.post(), talvex::EMessageAbort);
-        EXPECT_EQ(t.state(), Table::State::Browse);
-        // Not locked any more: another table on the file can edit it.
+        EXPECT_EQ(t.state(), Table::State::Edit);
         Table second;
         second.open(path, { false, false, {} });
         second.go(5);
+        EXPECT_EQ(second.getString("CODIGO").trimmed(), "C4");
+        EXPECT_THROW(second.edit(), talvex::EMessageAbort); // still being edited
+        t.cancel();
+        EXPECT_EQ(t.getString("CODIGO").trimmed(), "C4");
+        // Not locked any more: another table on the file can edit it.
         EXPECT_NO_THROW(second.edit());
         second.cancel();
     }

@@ -2,10 +2,12 @@
 #include "ChildProcess.h"
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
 #include <QSet>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 
 using namespace xbase;
@@ -249,4 +251,94 @@ TEST_F(LockTest, ConcurrentAppendsLoseNoRecord)
         ASSERT_EQ(t.getMemo(1), code.repeated(1 + i % 9)) << t.recNo();
     }
     EXPECT_EQ(codes.size(), 2 * kEach);
+}
+
+namespace {
+
+// Another xBase program's open as it is seen from outside: flock on one file
+// of the trio and nothing else.  'o' once taken, 'f' when refused.
+ChildProcess flockHolder(const QString& file, int operation)
+{
+    return ChildProcess([file, operation](const ChildProcess::Channel& ch) {
+        const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
+        ch.send(fd >= 0 && ::flock(fd, operation | LOCK_NB) == 0 ? 'o' : 'f');
+        ch.receive();
+        return 0;
+    });
+}
+
+} // namespace
+
+// Another program that marks its opens only with flock (exclusive or shared
+// on the table, memo or index file) and this engine keep each other out: an
+// exclusive open of either refuses the other's opens, shared beside shared
+// works.  Two copies of this program share the table as before.
+TEST_F(LockTest, WholeFileLocksOfAnotherProgramAndOursExcludeEachOther)
+{
+    {
+        Table t;
+        t.open(path(), { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+    }
+    const QString files[] = { path(), dir.path() + "/L.SMT", dir.path() + "/L.NSX" };
+    auto ourOpen = [&](bool exclusive) {
+        Table t;
+        try {
+            t.open(path(), { exclusive, false, {} });
+            NsxIndex idx(t);
+            return 's';
+        } catch (const talvex::EMessageAbort&) {
+            return 'f';
+        }
+    };
+    struct Theirs {
+        int operation;
+        char ourShared;
+        char ourExclusive;
+    };
+    const Theirs theirs[] = { { LOCK_EX, 'f', 'f' }, { LOCK_SH, 's', 'f' } };
+    for (const QString& file : files) {
+        for (const Theirs& c : theirs) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(file, c.operation == LOCK_EX ? "LOCK_EX" : "LOCK_SH").toStdString());
+            ChildProcess other = flockHolder(file, c.operation);
+            ASSERT_EQ(other.receive(), 'o');
+            EXPECT_EQ(ourOpen(false), c.ourShared);
+            EXPECT_EQ(ourOpen(true), c.ourExclusive);
+            other.send('q');
+            other.wait();
+        }
+    }
+    for (const bool exclusive : { true, false }) {
+        Table t;
+        t.open(path(), { exclusive, false, {} });
+        NsxIndex idx(t);
+        for (const QString& file : files) {
+            SCOPED_TRACE(QStringLiteral("%1 open %2").arg(exclusive ? "exclusive" : "shared", file).toStdString());
+            ChildProcess ex = flockHolder(file, LOCK_EX);
+            EXPECT_EQ(ex.receive(), 'f');
+            ex.send('q');
+            ChildProcess sh = flockHolder(file, LOCK_SH);
+            EXPECT_EQ(sh.receive(), exclusive ? 'f' : 'o');
+            sh.send('q');
+        }
+        if (!exclusive) {
+            // Another copy of this program shares the table, index included.
+            ChildProcess copy([&](const ChildProcess::Channel& ch) {
+                Table c;
+                c.open(path(), { false, false, {} });
+                NsxIndex ci(c);
+                c.go(1);
+                c.edit();
+                c.setString("CODIGO", "COPIA");
+                c.post();
+                ch.send('s');
+                return 0;
+            });
+            EXPECT_EQ(copy.receive(), 's');
+            EXPECT_EQ(copy.wait(), 0);
+            idx.setIndexName("COD");
+            EXPECT_TRUE(idx.seek("COPIA"));
+        }
+    }
 }

@@ -1,0 +1,278 @@
+// The data upgrade's conversion pattern: 100,000 quote lines (the declared
+// layout of PRESUPU1 plus an old field, a blob on every line) copied record by
+// record in the order of tag NUM into a new table in the declared layout,
+// with its tags built.  Goal: under 20 s.
+// The configuration and master steps on a folder of version 2.40 with 5,000
+// customers, 2,000 glasses and 10,000 accessories.  Goal: under 30 s.
+// The structure catalogue step on a folder of version 2.66 with 1,000
+// structures, their blobs those of the demo catalogue, each preview drawn
+// again.  Goal: under 60 s.
+#include "demo/Demo.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable.h"
+#include "foundation/General_Paths.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Data_Schema.h"
+#include "platform/base/Exceptions.h"
+#include "store/Data.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+#include "upgrade/Actualizar.h"
+
+#include "../tests/upgrade/CamposViejos.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kLineas = 100000;
+constexpr int kPorDocumento = 10;
+
+struct Carpeta {
+    Carpeta()
+    {
+        GeneralApollo::Apollo_Env().SetDeleted(true);
+        const DataSchema::TTabla& d = *DataSchema::Tabla(QStringLiteral("Presupu1"));
+        QStringList campos = DataSchema::DefsCampos(d);
+        campos << QStringLiteral("DATOSPRESU; B");
+        const QString ruta = QDir(dir.path()).filePath(d.Fichero);
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos, QStringList());
+        auto t = GeneralTable::Tabla_Abre(dir.path(), d.Fichero, QString(), QString(), true, false, false,
+                                          {QStringLiteral("CONCEPTOS"), QStringLiteral("DATOSPRESU")});
+        const QByteArray blob(120, 'x');
+        for (int i = 0; i < kLineas; ++i) {
+            t->Append();
+            t->FieldByName(QStringLiteral("NUMERO"))
+                ->SetAsString(QStringLiteral("2020/%1").arg(i / kPorDocumento, 5, 10, QLatin1Char('0')));
+            t->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+            t->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(i % kPorDocumento + 1);
+            t->FieldByName(QStringLiteral("CANTIDAD"))->SetAsInteger(1 + i % 7);
+            t->FieldByName(QStringLiteral("CONCEPTOS"))->SetAsBytes(blob);
+            t->Post();
+        }
+        t->Close();
+        db::TApolloTable idx;
+        idx.SetTableName(ruta);
+        GeneralApollo::Apollo_Indexa(&idx, DataSchema::DefsTags(d), nullptr, nullptr, nullptr, nullptr);
+    }
+    QTemporaryDir dir;
+};
+
+void BM_ConviertePresupuestosLineas(benchmark::State& state)
+{
+    static Carpeta carpeta;
+    talvex::Actualizar::TActualizar_Interfaz ui;
+    talvex::Actualizar::TActualizar_Opciones o;
+    o.CarpetaDatos = carpeta.dir.path();
+    o.CarpetaLogs = QDir(carpeta.dir.path()).filePath(QStringLiteral("Logs"));
+    o.CarpetaActualizaciones = QDir(carpeta.dir.path()).filePath(QStringLiteral("Actualizaciones"));
+    for (auto _ : state) {
+        talvex::Actualizar::TActualizar a(ui, o);
+        talvex::Actualizar::TConversion c;
+        c.Tabla = QStringLiteral("PRESUPU1");
+        c.Indice = QStringLiteral("NUM");
+        a.ConvierteTabla(c);
+    }
+    state.counters["lineas"] = kLineas;
+}
+BENCHMARK(BM_ConviertePresupuestosLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("Cl4ve-Super");
+        return true;
+    }
+};
+
+// A first start's folder with the master tables of version 2.40.
+void CarpetaMaestros(const QString& carpeta)
+{
+    {
+        TData d(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r);
+        d.CierraTodas();
+    }
+    const QString version = QStringLiteral("2.40");
+    talvex::Global::ProgramaIniciado = true;
+    for (const char* t : {"CONFIGUR", "USUARIOS", "OPERARIO", "CONCEPTO", "PROVEEDO", "CLIENTES", "MATELIBR",
+                          "VIDRIOS", "ACCESORI"}) {
+        const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QLatin1String(t)).Fichero);
+        GeneralTable::Tabla_BorraFicheros(ruta);
+        const QStringList campos = upgradetest::CamposViejos(QLatin1String(t), version);
+        const bool conCodigo = campos.join(QLatin1Char('|')).contains(QLatin1String("CODIGO    ;"));
+        GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos,
+                                               conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
+    }
+    GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    auto llena = [&](const char* tabla, int n, const std::function<void(db::TApolloTable&, int)>& registro) {
+        auto t = GeneralTable::Tabla_Abre(carpeta, QLatin1String(tabla), QString(), QString(), true, false, false,
+                                          QStringList());
+        for (int i = 0; i < n; ++i) {
+            t->Append();
+            registro(*t, i);
+            t->Post();
+        }
+        t->Close();
+    };
+    llena("CONFIGUR", 1, [&](db::TApolloTable& t, int) {
+        t.FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+        t.FieldByName(QStringLiteral("DEFPTJEBEN"))->SetAsFloat(-1);
+    });
+    llena("CLIENTES", 5000, [](db::TApolloTable& t, int i) {
+        t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cliente %1").arg(i));
+        t.FieldByName(QStringLiteral("CODPOS"))->SetAsString(QStringLiteral("28%1").arg(i % 1000, 3, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("PORDTO2"))->SetAsFloat(i % 7);
+    });
+    llena("VIDRIOS", 2000, [](db::TApolloTable& t, int i) {
+        t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("V%1").arg(i, 6, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Vidrio %1").arg(i));
+        t.FieldByName(QStringLiteral("COSTEM2"))->SetAsFloat(20 + i % 50);
+        t.FieldByName(QStringLiteral("NOTAS"))->SetAsString(QStringLiteral("{\\rtf1\\ansi Nota %1\\par}").arg(i));
+    });
+    llena("ACCESORI", 10000, [](db::TApolloTable& t, int i) {
+        t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')));
+        t.FieldByName(QStringLiteral("NOMBRE_ES"))->SetAsString(QStringLiteral("Accesorio %1").arg(i));
+        t.FieldByName(QStringLiteral("NOTAS_ES"))->SetAsString(QStringLiteral("{\\rtf1\\ansi Nota\\par}"));
+        t.FieldByName(QStringLiteral("PROVEEDOR"))->SetAsString(QStringLiteral("000000004"));
+    });
+}
+
+void BM_ConfiguracionYMaestros(benchmark::State& state)
+{
+    const QStringList maestros = {"configuracion", "usuarios",   "operarios", "conceptos", "proveedores",
+                                  "clientes",      "materiales", "vidrios",   "familias",  "accesorios"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+        CarpetaMaestros(carpeta);
+        talvex::Actualizar::TActualizar_Interfaz ui;
+        talvex::Actualizar::TActualizar_Opciones o;
+        o.CarpetaDatos = carpeta;
+        o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+        o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+        o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+        for (const talvex::Actualizar::TPaso& p : talvex::Actualizar::Pasos())
+            if (maestros.contains(p.Id))
+                o.Pasos.push_back(p);
+        state.ResumeTiming();
+        try {
+            talvex::Actualizar::TActualizar a(ui, o);
+            a.Actualizar();
+        } catch (const talvex::Exception& e) {
+            state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
+        }
+    }
+}
+BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+constexpr int kEstructuras = 1000;
+
+// A demo folder whose catalogue structures are replaced by kEstructuras
+// records of version 2.66 carrying the demo's structure blobs in turn.
+void CarpetaEstructuras(const QString& carpeta)
+{
+    {
+        TData d(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r, [](TData& x) { talvex::Demo::Llena(x); });
+        d.CierraTodas();
+    }
+    const QStringList blobs = {QStringLiteral("ESTRUCTURA"), QStringLiteral("CONCEPTOS"),
+                               QStringLiteral("MATERIADDS"), QStringLiteral("IMG")};
+    std::vector<QByteArray> estructuras;
+    {
+        auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
+                                          false, blobs);
+        for (t->First(); !t->Eof(); t->Next())
+            estructuras.push_back(t->FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes());
+        t->Close();
+    }
+    if (estructuras.empty())
+        throw std::runtime_error("the demo catalogue has no structures");
+    const QString version = QStringLiteral("2.66");
+    const QString ruta = QDir(carpeta).filePath(upgradetest::DeclaracionTabla(QStringLiteral("ESTRUCTU")).Fichero);
+    GeneralTable::Tabla_BorraFicheros(ruta);
+    GeneralApollo::Apollo_CreaFicheroAbort(ruta, upgradetest::CamposViejos(QStringLiteral("ESTRUCTU"), version),
+                                           {QStringLiteral("COD; CODIGO")});
+    auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), true, false, false,
+                                      blobs);
+    const QByteArray imagen(4000, '\x55');
+    for (int i = 0; i < kEstructuras; ++i) {
+        t->Append();
+        t->FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("E%1").arg(i, 6, 10, QLatin1Char('0')));
+        t->FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Estructura %1").arg(i));
+        t->FieldByName(QStringLiteral("ESTRUCTURA"))->SetAsBytes(estructuras[i % estructuras.size()]);
+        t->FieldByName(QStringLiteral("IMG"))->SetAsBytes(imagen);
+        t->FieldByName(QStringLiteral("CANAL16"))->SetAsInteger(i % 3);
+        t->FieldByName(QStringLiteral("HORASELAB"))->SetAsFloat(1.5);
+        t->Post();
+    }
+    t->Close();
+    auto c = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false, false,
+                                      QStringList());
+    c->First();
+    c->Edit();
+    c->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+    c->Post();
+    c->Close();
+}
+
+void BM_CatalogoEstructuras(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+        CarpetaEstructuras(carpeta);
+        General::Folder_SetExe(carpeta);
+        talvex::Global::ProgramaIniciado = true;
+        TData data(carpeta);
+        talvex::Actualizar::TActualizar_Interfaz ui;
+        talvex::Actualizar::TActualizar_Opciones o;
+        o.CarpetaDatos = carpeta;
+        o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+        o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+        o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+        for (const talvex::Actualizar::TPaso& p : talvex::Actualizar::Pasos())
+            if (p.Id == QLatin1String("estructuras"))
+                o.Pasos.push_back(p);
+        state.ResumeTiming();
+        try {
+            talvex::Actualizar::TActualizar a(ui, o);
+            a.Actualizar();
+        } catch (const talvex::Exception& e) {
+            state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
+        }
+        state.PauseTiming();
+        data.CierraTodas();
+        // The table must now be in today's layout with every record.
+        auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
+                                          false, {QStringLiteral("ESTRUCTURA"), QStringLiteral("IMG")});
+        const int n = t->RecordCount();
+        const bool nueva = t->FindField(QStringLiteral("DESCRIPCOP")) != nullptr;
+        t->Last();
+        const bool dibujada = t->FieldByName(QStringLiteral("IMG"))->AsBytes().startsWith("BM");
+        t->Close();
+        if (!dibujada)
+            state.SkipWithError("the preview was not drawn");
+        if (n != kEstructuras || !nueva)
+            state.SkipWithError("the structure catalogue was not converted");
+        state.ResumeTiming();
+    }
+    state.counters["estructuras"] = kEstructuras;
+}
+BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,271 @@
+// The journal browser and the document chain on a large folder: 100,000
+// quotes of 2,000 customers with 200,000 lines, written through the document
+// records, plus an order of 100 lines taken from one quote of 100 lines.
+// Measured: the browser's first page (form built, grid filled and painted),
+// End, Page Down and a change of order (each with the grid painted again), a
+// search that finds nothing (observations and notes of every quote) and
+// ActualizarServido of the 100-line order.
+//
+// The folder is written once into build/bench-data/diarios (a few minutes)
+// and reused while its marker file is there.
+#include "controls/General_FormScale.h"
+#include "controls/MyDbGrid.h"
+#include "documents/DiarioPresupuestos_Servido.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_Paths.h"
+#include "foundation/Global_Idioma.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "platform/db/DataSetTableModel.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Ajustes.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+constexpr int kPresupuestos = 100000;
+constexpr int kClientes = 2000;
+constexpr int kLineasGrande = 100;
+const QString kPedido = QStringLiteral("2026/99999");
+
+QString numero(int n)
+{
+    return QStringLiteral("%1/%2").arg(2020 + n / 20000).arg(n % 20000 + 1, 5, 10, QLatin1Char('0'));
+}
+
+class Clave : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("clave-de-prueba");
+        return true;
+    }
+};
+
+void escribeLinea(GeneralApollo::TApolloTable2& t, TDatosDiario d, const QString& num, int linea, double cantidad,
+                  const QString& de, int deLinea)
+{
+    TDatos_DiarioLinea lin;
+    lin.FNumero = num;
+    lin.FLinea = linea;
+    lin.FDescripcio = QStringLiteral("Ventana practicable dos hojas");
+    lin.FCantidad = cantidad;
+    lin.FVieneDeNum = de;
+    lin.FVieneDeLin = deLinea;
+    lin.FTotImp = 385 * cantidad;
+    lin.FOkCalc = true;
+    t.Append();
+    lin.Save(&t, d, false);
+    t.Post();
+}
+
+void llena(TData& d)
+{
+    d.AbreTodas();
+    for (int c = 1; c <= kClientes; ++c) {
+        d.Clientes.Append();
+        d.Clientes.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("%1").arg(c, 9, 10, QLatin1Char('0')));
+        d.Clientes.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cliente número %1").arg(c));
+        d.Clientes.Post();
+    }
+    TDatos_DiarioCabecera cab;
+    for (int n = 0; n < kPresupuestos; ++n) {
+        cab.Clear();
+        cab.FNumero = numero(n);
+        cab.FCliente = QStringLiteral("%1").arg(n % kClientes + 1, 9, 10, QLatin1Char('0'));
+        cab.FFecha = General::Date_Encode(2020 + n / 20000, 1 + n % 12, 1 + n % 28);
+        cab.FEstado = TDatosDocumentoEstado(1 + n % 4);
+        cab.FPrioridad = TDatosDocumentoPrioridad(1 + n % 3);
+        cab.FOkCalc = n % 5 != 0;
+        cab.FTotImpCIva = 465.85 * (1 + n % 7);
+        cab.FObservac = QStringLiteral("Obra %1: ventanas de la fachada").arg(n);
+        cab.FNotas = n % 3 == 0 ? QStringLiteral("Llamar antes de ir") : QString();
+        cab.FUsuario = QStringLiteral("SUPER");
+        d.Presupue.Append();
+        cab.Save(&d.Presupue, dd_Presupuestos, false);
+        d.Presupue.Post();
+        // One quote in 1,000 has 100 lines; the rest two each but a few
+        // (200,000 lines in all).
+        const int lineas = n == 0 ? kLineasGrande : (n % 1000 == 1 ? 0 : 2);
+        for (int l = 1; l <= lineas; ++l)
+            escribeLinea(d.Presupu1, dd_Presupuestos, cab.FNumero, l, 2, QString(), 0);
+    }
+    // The order of 100 lines, each from one line of quote 0.
+    cab.Clear();
+    cab.FNumero = kPedido;
+    cab.FCliente = QStringLiteral("000000001");
+    cab.FEstado = dedPendiente;
+    cab.FUsuario = QStringLiteral("SUPER");
+    d.Pedidos.Append();
+    cab.Save(&d.Pedidos, dd_Pedidos, false);
+    d.Pedidos.Post();
+    for (int l = 1; l <= kLineasGrande; ++l)
+        escribeLinea(d.Pedidos1, dd_Pedidos, kPedido, l, 1, numero(0), l);
+    d.CierraTodas();
+}
+
+QString carpeta()
+{
+    const QString dir = QStringLiteral(TALVEX_BENCH_DATA_DIR "/diarios");
+    const QString marca = QDir(dir).filePath(QStringLiteral("completo"));
+    if (QFile::exists(marca))
+        return dir;
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    std::fprintf(stderr, "Escribiendo %d presupuestos en %s ...\n", kPresupuestos, qPrintable(dir));
+    {
+        TData d(dir);
+        Data = &d;
+        Clave clave;
+        if (!PrimerInicio::Inicializa(d, clave, &llena))
+            std::abort();
+        Data = nullptr;
+    }
+    QFile f(marca);
+    f.open(QIODevice::WriteOnly);
+    return dir;
+}
+
+struct Entorno {
+    Entorno()
+    {
+        const QString dir = carpeta();
+        General::Folder_SetExe(dir);
+        General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
+        data = std::make_unique<TData>(dir);
+        Data = data.get();
+        data->AbreTodas();
+        Global::CargarIdioma();
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Superusuario"), QString());
+        Global::ProgramaIniciado = true;
+        Global::ResetAjustes(false);
+    }
+    std::unique_ptr<TData> data;
+};
+
+Entorno& entorno()
+{
+    static Entorno e;
+    return e;
+}
+
+// The browser as its entry routine shows it, without the modal loop.
+struct Navegador {
+    Navegador()
+    {
+        form = Form_Create<TDiarioPresupuestos_Form>(dd_Presupuestos, QString(), nullptr);
+        General::Form_ScaleAndPlace(form.get(), 0);
+        form->Form_OnShow();
+        form->show();
+        form->Grid->repaint();
+    }
+    ~Navegador() { form->Form_OnHide(); }
+    FormPtr<TDiarioPresupuestos_Form> form;
+};
+
+void pinta(TDiarioPresupuestos_Form& f)
+{
+    f.Grid->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+void BM_PrimeraPagina(benchmark::State& state)
+{
+    entorno();
+    for (auto _ : state) {
+        Navegador n;
+        pinta(*n.form);
+        state.PauseTiming();
+        n.form->Form_OnHide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FinYAvPag(benchmark::State& state)
+{
+    entorno();
+    Navegador n;
+    const Qt::Key tecla = state.range(0) == 0 ? Qt::Key_End : Qt::Key_PageDown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        n.form->Grid->RunButton(mdgb_First);
+        pinta(*n.form);
+        state.ResumeTiming();
+        QTest::keyClick(n.form->Grid, tecla);
+        pinta(*n.form);
+    }
+    state.SetLabel(state.range(0) == 0 ? "Fin" : "AvPag");
+}
+BENCHMARK(BM_FinYAvPag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CambioDeOrden(benchmark::State& state)
+{
+    entorno();
+    Navegador n;
+    int orden = 0;
+    for (auto _ : state) {
+        orden = (orden + 1) % 4;
+        n.form->Grid->SetIndexNo(orden);
+        pinta(*n.form);
+    }
+}
+BENCHMARK(BM_CambioDeOrden)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BusquedaSinResultado(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    TDiarioPresupuestos_Buscar_Parametros p;
+    p.En = 1;
+    p.Buscar = QStringLiteral("texto que no está");
+    for (auto _ : state) {
+        const int r = DiarioPresupuestos_Buscar::Busca(&e.data->PresupueAUX, p, 0, [] { QApplication::processEvents(); });
+        if (r != 0)
+            state.SkipWithError("encontrado");
+    }
+}
+BENCHMARK(BM_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ActualizarServido100(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GeneralApollo::Apollo_Busca(&e.data->Pedidos, QStringLiteral("NUM"), Global::Diario_ClaveNumero(kPedido));
+        state.ResumeTiming();
+        DiarioPresupuestos::ActualizarServido(dd_Pedidos, true);
+        state.PauseTiming();
+        DiarioPresupuestos::ActualizarServido(dd_Pedidos, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ActualizarServido100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

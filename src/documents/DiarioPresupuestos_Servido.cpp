@@ -1,0 +1,365 @@
+#include "documents/DiarioPresupuestos_Servido.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Saved.h"
+#include "foundation/GeneralTable_Undo.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Numbers.h"
+#include "foundation/General_Text.h"
+#include "store/Global_Carpetas.h"
+
+#include <memory>
+
+namespace talvex::DiarioPresupuestos {
+
+using namespace Datos;
+
+namespace {
+
+const QString kNum = QStringLiteral("NUM");
+const QString kDe = QStringLiteral("DE");
+
+// Columns a journal's table may lack read as 0.
+QString texto(db::TDataSet* t, const char* campo)
+{
+    return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(campo) + QLatin1Char('?'), QString());
+}
+
+int entero(db::TDataSet* t, const char* campo)
+{
+    return GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(campo) + QLatin1Char('?'), 0);
+}
+
+double cantidad(db::TDataSet* t, const char* campo)
+{
+    return GeneralTable::TablaCampo_GetAsFloat(t, QLatin1String(campo) + QLatin1Char('?'), 0);
+}
+
+TDatosDocumentoEstado estado(db::TDataSet* t)
+{
+    return DatosDocumentoEstado_DeInteger(entero(t, "ESTADO"));
+}
+
+bool esFuente(TDatosDiario d)
+{
+    return d == dd_Pedidos || d == dd_Albaranes || d == dd_Facturas;
+}
+
+TDatosDiario anterior(TDatosDiario d)
+{
+    return TDatosDiario(int(d) - 1);
+}
+
+// The keys, in the previous journal, of the source of a line of journal J:
+// an order line names a quote line, a delivery-note line an order line
+// (version 0), an invoice line a whole delivery note.
+struct TOrigen {
+    QString Cabecera;
+    QString Linea;
+};
+
+TOrigen origen(TDatosDiario J, const QString& numero, int version, int linea)
+{
+    const TDatosDiario previo = anterior(J);
+    const int v = J == dd_Pedidos ? version : 0;
+    TOrigen o;
+    o.Cabecera = Global::Diario_ClaveCabecera(numero, v, previo);
+    if (J != dd_Facturas)
+        o.Linea = Global::Diario_ClaveLinea(numero, v, linea, previo);
+    return o;
+}
+
+// Every record of Tabla whose Indice key starts with Clave, in key order,
+// until Cada answers False.
+template <class F>
+void recorre(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave, F Cada)
+{
+    if (!GeneralApollo::Apollo_Busca(Tabla, Indice, Clave))
+        return;
+    for (; !GeneralApollo::Apollo_ClaveEofODistinta(Tabla, Clave); Tabla->Next())
+        if (!Cada())
+            return;
+}
+
+// Edits the current record, lets Cambia write it and posts; a failure
+// cancels the edit and goes on.
+template <class F>
+void modifica(GeneralApollo::TApolloTable2* Tabla, F Cambia)
+{
+    GeneralTable::Tabla_EditReintentando(Tabla, Tabla->TableName(), GeneralApollo::Apollo_NombreFichero(Tabla));
+    try {
+        Cambia();
+        Tabla->Post();
+    } catch (...) {
+        if (Tabla->State() != db::dsBrowse)
+            Tabla->Cancel();
+        throw;
+    }
+}
+
+void anyadeDistinta(QStringList& lista, const QString& clave)
+{
+    if (!lista.contains(clave))
+        lista << clave;
+}
+
+// The order, scope, filter and record of the tables a routine moves, put
+// back when it ends (also on failure).
+class TPosiciones {
+public:
+    void Guarda(db::TDataSet* t)
+    {
+        if (t)
+            FGuardadas.Add(t, GeneralTable::tso_ClearFilter | GeneralTable::tso_RestoreIndexAndFilter |
+                                  GeneralTable::tso_RestorePosition);
+    }
+
+private:
+    GeneralTable::TTablesSaved FGuardadas;
+};
+
+// The header key of the current document of J, and its line twin.
+struct TActual {
+    QString Numero;
+    QString Clave;
+    db::TApolloTable* Lineas = nullptr;
+};
+
+TActual actual(TDatosDiario J)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(J);
+    db::TApolloTable* lin = Global::Diario_TablaLineasAux(J);
+    General::AbortIf(!cab || !lin);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+    TActual a;
+    a.Numero = texto(cab, "NUMERO");
+    a.Clave = Global::Diario_ClaveCabecera(a.Numero, entero(cab, "VERSION"), J);
+    a.Lineas = lin;
+    // Lines just written through the main table are read through the twin.
+    lin->Refresh();
+    return a;
+}
+
+// Walks the lines of the source header on the current record of Lineas
+// (index NUM): served unless a line has less passed on than its quantity.
+bool servidoPorLineas(db::TApolloTable* Lineas, const QString& Clave)
+{
+    bool servido = true;
+    recorre(Lineas, kNum, Clave, [&] {
+        if (General::Float_Less(cantidad(Lineas, "CANTIDADSE"), cantidad(Lineas, "CANTIDAD")))
+            servido = false;
+        return servido;
+    });
+    return servido;
+}
+
+// Rewrites the state of each listed source header that is pending or served.
+template <class F>
+void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Previo);
+    for (const QString& clave : Claves) {
+        if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))
+            continue;
+        const TDatosDocumentoEstado antes = estado(cab);
+        if (antes != dedPendiente && antes != dedServido)
+            continue;
+        const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
+        if (nuevo == antes)
+            continue;
+        modifica(cab, [&] { GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("ESTADO"), int(nuevo)); });
+    }
+}
+
+// The source line of a snapshot entry or a line, on the current record of
+// the previous journal's line table; False when it no longer exists.
+bool buscaLinea(GeneralApollo::TApolloTable2* Lineas, const QString& Clave)
+{
+    // The line key is the whole key of index NUM.
+    return GeneralApollo::Apollo_Busca(Lineas, kNum, Clave);
+}
+
+void sumaServido(GeneralApollo::TApolloTable2* Lineas, double Cantidad)
+{
+    modifica(Lineas, [&] {
+        GeneralTable::TablaCampo_AddAsFloat(Lineas, QStringLiteral("CANTIDADSE"), Cantidad);
+    });
+}
+
+} // namespace
+
+TDatosDocumentoEstado EstadoEncadenado(TDatosDocumentoEstado Actual, bool Servido)
+{
+    if (Actual != dedPendiente && Actual != dedServido)
+        return Actual;
+    return Servido ? dedServido : dedPendiente;
+}
+
+void ActualizarServido(TDatosDiario Diario, bool Sumar)
+{
+    if (!esFuente(Diario))
+        return;
+    const TDatosDiario previo = anterior(Diario);
+    GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
+    GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
+    General::AbortIf(!cabPrevia || !linPrevia);
+    TPosiciones posiciones;
+    const TActual doc = actual(Diario);
+    posiciones.Guarda(doc.Lineas);
+    posiciones.Guarda(cabPrevia);
+    posiciones.Guarda(linPrevia);
+
+    // The lines first (the walk reads the twin, the writes go to the
+    // previous journal), then the states of the sources they named.
+    struct TMovimiento {
+        QString Linea;
+        double Cantidad;
+    };
+    std::vector<TMovimiento> movimientos;
+    QStringList cabeceras;
+    recorre(doc.Lineas, kNum, doc.Clave, [&] {
+        const QString numero = texto(doc.Lineas, "VIENEDENUM");
+        if (General::Str_IsBlank(numero))
+            return true;
+        const TOrigen o = origen(Diario, numero, entero(doc.Lineas, "VIENEDEVER"), entero(doc.Lineas, "VIENEDELIN"));
+        if (Diario != dd_Facturas)
+            movimientos.push_back({o.Linea, cantidad(doc.Lineas, "CANTIDAD") * (Sumar ? 1 : -1)});
+        anyadeDistinta(cabeceras, o.Cabecera);
+        return true;
+    });
+    // Every write from here on, or none.
+    GeneralTable::TUndoScope cambios;
+    for (const TMovimiento& m : movimientos)
+        if (buscaLinea(linPrevia, m.Linea))
+            sumaServido(linPrevia, m.Cantidad);
+
+    reescribeEstados(previo, cabeceras, [&](const QString& clave) {
+        if (Diario != dd_Facturas)
+            return servidoPorLineas(linPrevia, clave);
+        if (Sumar)
+            return true;
+        // Taking an invoice back: the delivery note stays served while
+        // another invoice's line points to it.
+        bool otra = false;
+        recorre(doc.Lineas, kDe, clave, [&] {
+            otra = texto(doc.Lineas, "NUMERO") != doc.Numero;
+            return !otra;
+        });
+        return otra;
+    });
+    cambios.Commit();
+}
+
+void BorrarActual(TDatosDiario Diario)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
+    General::AbortIf(!cab || !lin);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+    const QString clave = Global::Diario_ClaveCabecera(texto(cab, "NUMERO"), entero(cab, "VERSION"), Diario);
+    // The quantities taken back, the lines and the header: all or nothing.
+    GeneralTable::TUndoScope cambios;
+    ActualizarServido(Diario, false);
+    {
+        TPosiciones posiciones;
+        posiciones.Guarda(lin);
+        GeneralApollo::Apollo_BorraClave(lin, kNum, clave);
+    }
+    cab->Delete();
+    cambios.Commit();
+}
+
+void Previos_Guardar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
+{
+    if (Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return;
+    TPosiciones posiciones;
+    const TActual doc = actual(Diario);
+    posiciones.Guarda(doc.Lineas);
+    recorre(doc.Lineas, kNum, doc.Clave, [&] {
+        const QString numero = texto(doc.Lineas, "VIENEDENUM");
+        const double c = cantidad(doc.Lineas, "CANTIDAD");
+        if (!General::Str_IsBlank(numero) && c > 0)
+            Etos.push_back({numero, entero(doc.Lineas, "VIENEDEVER"), entero(doc.Lineas, "VIENEDELIN"), -c});
+        return true;
+    });
+}
+
+void Previos_Aplicar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
+{
+    if (Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return;
+    const TDatosDiario previo = anterior(Diario);
+    GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
+    GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
+    General::AbortIf(!cabPrevia || !linPrevia);
+    TPosiciones posiciones;
+    const TActual doc = actual(Diario);
+    posiciones.Guarda(doc.Lineas);
+    posiciones.Guarda(cabPrevia);
+    posiciones.Guarda(linPrevia);
+
+    // The caller's list changes only with the tables.
+    TDiarioPresupuestos_EtosPrevio etos = Etos;
+    recorre(doc.Lineas, kNum, doc.Clave, [&] {
+        const QString numero = texto(doc.Lineas, "VIENEDENUM");
+        const double c = cantidad(doc.Lineas, "CANTIDAD");
+        if (General::Str_IsBlank(numero) || c <= 0)
+            return true;
+        const int version = entero(doc.Lineas, "VIENEDEVER");
+        const int linea = entero(doc.Lineas, "VIENEDELIN");
+        for (TDiarioPresupuestos_EtoPrevio& e : etos)
+            if (e.Numero == numero && e.Version == version && e.Linea == linea) {
+                e.Cantidad += c;
+                return true;
+            }
+        etos.push_back({numero, version, linea, c});
+        return true;
+    });
+
+    QStringList cabeceras;
+    GeneralTable::TUndoScope cambios;
+    for (const TDiarioPresupuestos_EtoPrevio& e : etos) {
+        if (e.Cantidad == 0)
+            continue;
+        const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
+        if (!buscaLinea(linPrevia, o.Linea))
+            continue;
+        sumaServido(linPrevia, e.Cantidad);
+        anyadeDistinta(cabeceras, o.Cabecera);
+    }
+    reescribeEstados(previo, cabeceras, [&](const QString& clave) { return servidoPorLineas(linPrevia, clave); });
+    cambios.Commit();
+    Etos = std::move(etos);
+}
+
+TDatosDocumentoEstado EstadoSegunLineas(TDatosDiario Diario)
+{
+    if (Diario != dd_Presupuestos && Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return dedUnknow;
+    TPosiciones posiciones;
+    const TActual doc = actual(Diario);
+    posiciones.Guarda(doc.Lineas);
+    bool hayLineas = false;
+    bool pendiente = false;
+    recorre(doc.Lineas, kNum, doc.Clave, [&] {
+        hayLineas = true;
+        if (Diario != dd_Albaranes &&
+            General::Float_Greater(cantidad(doc.Lineas, "CANTIDAD"), cantidad(doc.Lineas, "CANTIDADSE")))
+            pendiente = true;
+        return !pendiente;
+    });
+    if (!hayLineas || pendiente)
+        return dedPendiente;
+    if (Diario != dd_Albaranes)
+        return dedServido;
+    db::TApolloTable* facturas = Global::Diario_TablaLineasAux(dd_Facturas);
+    General::AbortIf(!facturas);
+    posiciones.Guarda(facturas);
+    facturas->Refresh();
+    return GeneralApollo::Apollo_Busca(facturas, kDe, Global::Diario_ClaveNumero(doc.Numero)) ? dedServido
+                                                                                             : dedPendiente;
+}
+
+} // namespace talvex::DiarioPresupuestos

@@ -1,0 +1,58 @@
+#include "journal/Diario_Formas.h"
+
+#include "controls/FormRuntime.h"
+#include "controls/General_FormScale.h"
+#include "controls/General_Style.h"
+#include "controls/MyButton.h"
+#include "controls/MyPanel.h"
+#include "store/Global_Ajustes.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace talvex {
+
+TDiarioBarra Diario_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk)
+{
+    auto* panel = new TMyPanel(form);
+    panel->setObjectName(QStringLiteral("PanelButtons"));
+    panel->SetAlign(alBottom);
+    auto* fila = new QHBoxLayout(panel);
+    TDiarioBarra b;
+    b.Save = new TMyButton(panel);
+    b.Save->setObjectName(QStringLiteral("Button_Save"));
+    b.Exit = new TMyButton(panel);
+    b.Exit->setObjectName(QStringLiteral("Button_Exit"));
+    fila->addStretch(1);
+    fila->addWidget(b.Save);
+    fila->addWidget(b.Exit);
+    layout->addWidget(panel);
+    General::MyStyle_LoadPanel(panel);
+    if (ConOk)
+        General::MyStyle_LoadButtons_ExitOk(b.Exit, b.Save, true);
+    else
+        General::MyStyle_LoadButtons_ExitSave(b.Exit, b.Save, true);
+    return b;
+}
+
+QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(texto);
+    return l;
+}
+
+void Diario_Hint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(Global::Glo_MostrarHints ? hint : QString());
+}
+
+void Diario_Coloca(TForm* form)
+{
+    form->adjustSize();
+    General::Form_ScaleAndPlace(form, 3);
+}
+
+} // namespace talvex

@@ -1,0 +1,29 @@
+#pragma once
+// What the journal dialogs share: the bottom bar with the exit and save (or
+// OK) buttons, plain-text labels, hints that follow the user's setting and
+// the placing of a dialog inside the screen.
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace talvex {
+class TForm;
+class TMyButton;
+
+struct TDiarioBarra {
+    TMyButton* Save = nullptr;
+    TMyButton* Exit = nullptr;
+};
+
+// "Button_Save" and "Button_Exit" on a button panel at the bottom of the
+// layout; ConOk styles the first as the OK button.
+TDiarioBarra Diario_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk);
+QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
+// The hint of a control, shown only when the user wants hints.
+void Diario_Hint(QWidget* control, const QString& hint);
+// Laid out, scaled and kept inside the screen.
+void Diario_Coloca(TForm* form);
+
+} // namespace talvex

@@ -1,0 +1,93 @@
+#pragma once
+// The journal browser: the document headers of one journal (quotes, orders,
+// delivery notes or invoices) in a grid, optionally restricted to one
+// customer, and the commands on the current document (delete, search, the
+// accepted and not-pending toggles, the paid amount of an invoice).
+#include "controls/FormRuntime.h"
+#include "foundation/Enums_Documents.h"
+
+#include <QString>
+
+#include <memory>
+
+class QLabel;
+class QPainter;
+class QToolButton;
+
+namespace db {
+class TApolloTable;
+class TDataSet;
+class TDataSource;
+class TField;
+} // namespace db
+namespace GeneralApollo {
+class TApolloTable2;
+}
+namespace GeneralTable {
+class TTablesSaved;
+}
+
+namespace talvex {
+class TMyDbGrid;
+class TMyPanel;
+enum TMyDbGrid_Button : int;
+
+class TDiarioPresupuestos_Form : public TForm {
+    Q_OBJECT
+public:
+    TDiarioPresupuestos_Form(Datos::TDatosDiario Diario, const QString& DeCliente, QWidget* parent = nullptr);
+    ~TDiarioPresupuestos_Form() override;
+
+    void Form_OnShow() override;
+    void Form_OnHide() override;
+
+    void Grid_OnButton(TMyDbGrid* Sender, TMyDbGrid_Button Button, bool& DefProc);
+    void Grid_OnDrawColumnCell(QPainter& Painter, const QRect& Rect, int Row, int Column, const QString& Text,
+                               bool Selected, bool& DefaultDraw);
+    void TablaCab_OnCalcFields(db::TDataSet* Tabla);
+    void DatasourceCab_OnDataChange(db::TDataSource* Source, db::TField* Field);
+
+    // The operations on the current document; each checks its rights.
+    void Borrar();
+    void CambiarAceptado();
+    void CambiarPendiente();
+    Datos::TDatosDocumentoEstado EstadoSegunLineas();
+
+    Datos::TDatosDiario FDiario;
+    QString FDeCliente;
+    GeneralApollo::TApolloTable2* FTablaCab = nullptr;
+    GeneralApollo::TApolloTable2* FTablaLin = nullptr;
+    db::TApolloTable* FTablaLin_Aux = nullptr;
+    db::TDataSource* FDatasourceCab = nullptr;
+
+    TMyPanel* ButtonsBarr = nullptr;
+    QToolButton *Button_Exit = nullptr, *Button_First = nullptr, *Button_Previous = nullptr, *Button_Next = nullptr,
+                *Button_Last = nullptr, *Button_Add = nullptr, *Button_Delete = nullptr, *Button_Edit = nullptr,
+                *Button_Show = nullptr, *Button_Order = nullptr, *Button_UserF2 = nullptr, *Button_UserF4 = nullptr,
+                *Button_UserF5 = nullptr, *Button_UserF6 = nullptr, *Button_UserF7 = nullptr,
+                *Button_UserF8 = nullptr, *Button_UserF9 = nullptr, *Button_UserF10 = nullptr,
+                *Button_UserF11 = nullptr;
+    QLabel* ControlState = nullptr;
+    QWidget* PanelEstado = nullptr;
+    QLabel* PanelUsuario = nullptr;
+    QLabel* PanelUsuarioNombre = nullptr;
+    QLabel* PanelSobrante = nullptr;
+    TMyDbGrid* Grid = nullptr;
+
+private:
+    QToolButton* boton(QWidget* barra, TMyDbGrid_Button Boton, const char* Nombre, const char* Glifo);
+    void conmuta(Datos::TDatosDocumentoEstado Marca);
+    void anchosColumnas();
+
+    std::unique_ptr<GeneralTable::TTablesSaved> FGuardadas;
+    int FColumnaPrioridad = -1;
+};
+
+namespace DiarioPresupuestos {
+// Runs the browser of a journal (1..4), restricted to the customer when
+// DeCliente is not blank; True when closed with OK.  Nothing (False) unless
+// the journal's header table is open and browsing.
+bool Abrir(Datos::TDatosDiario Diario, const QString& DeCliente);
+} // namespace DiarioPresupuestos
+
+} // namespace talvex

@@ -1,0 +1,165 @@
+#include "journal/dialogs/DiarioPresupuestos_Pagar.h"
+
+#include "controls/DlgBase.h"
+#include "controls/General_Controls.h"
+#include "controls/MyButton.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_NumberText.h"
+#include "journal/Diario_Formas.h"
+#include "journal/browser/DiarioPresupuestos_Reglas.h"
+#include "platform/base/Guard.h"
+#include "platform/db/Field.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Permisos.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace talvex {
+
+using namespace Datos;
+
+namespace {
+
+constexpr double kNunca = std::numeric_limits<double>::quiet_NaN();
+
+double importe(db::TDataSet* t, const char* campo)
+{
+    return GeneralTable::TablaCampo_GetAsFloat(t, QLatin1String(campo) + QLatin1Char('?'), 0);
+}
+
+} // namespace
+
+TDiarioPresupuestos_Pagar_Form::TDiarioPresupuestos_Pagar_Form(TDatosDiario Diario, QWidget* parent)
+    : TForm(parent), FDiario(Diario)
+{
+    setObjectName(QStringLiteral("DiarioPresupuestos_Pagar_Form"));
+    setWindowTitle(QStringLiteral("Deuda actual en factura"));
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QFormLayout;
+    campos->setContentsMargins(24, 20, 24, 12);
+    EdImporte = new QLineEdit(this);
+    EdImporte->setObjectName(QStringLiteral("EdImporte"));
+    EdImporte->setReadOnly(true);
+    EdImporte->setFocusPolicy(Qt::NoFocus);
+    EdImporte->setAlignment(Qt::AlignRight);
+    QFont cursiva = EdImporte->font();
+    cursiva.setItalic(true);
+    EdImporte->setFont(cursiva);
+    QPalette pal = EdImporte->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    pal.setColor(QPalette::Text, QColor(0, 0, 255));
+    EdImporte->setPalette(pal);
+    EdPagado = new QLineEdit(this);
+    EdPagado->setObjectName(QStringLiteral("EdPagado"));
+    EdPagado->setAlignment(Qt::AlignRight);
+    EdPagado->setMaxLength(16);
+    PanPendiente = Diario_Etiqueta(this, QStringLiteral("PanPendiente"), QString());
+    PanPendiente->setFrameShape(QFrame::Panel);
+    PanPendiente->setFrameShadow(QFrame::Sunken);
+    PanPendiente->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QWidget* w : {static_cast<QWidget*>(EdImporte), static_cast<QWidget*>(EdPagado),
+                       static_cast<QWidget*>(PanPendiente)})
+        w->setMinimumWidth(200);
+    campos->addRow(Diario_Etiqueta(this, QStringLiteral("LabImporte"), QStringLiteral("Importe")), EdImporte);
+    campos->addRow(Diario_Etiqueta(this, QStringLiteral("LabPagado"), QStringLiteral("Pagado")), EdPagado);
+    campos->addRow(Diario_Etiqueta(this, QStringLiteral("LabPendiente"), QStringLiteral("Pendiente")), PanPendiente);
+    layout->addLayout(campos);
+    const TDiarioBarra b = Diario_BarraBotones(this, layout, false);
+    Button_Save = b.Save;
+    Button_Exit = b.Exit;
+    connect(EdPagado, &QLineEdit::editingFinished, this, [this] { Guard::run([this] { EdPagado_OnExit(); }); });
+}
+
+void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
+{
+    FTablaCab = Global::Diario_TablaCabecera(FDiario);
+    FParametros.Importe = importe(FTablaCab, "TOTIMPCIVA");
+    FParametros.Pagado = importe(FTablaCab, "IMPPAGADO");
+    setWindowTitle(QStringLiteral("Modificando importe pagado del ") + QStringLiteral("factura"));
+    Diario_Hint(Button_Save, QStringLiteral("Pulse para guardar los cambios (<Intro>)"));
+    Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios (<Esc>)"));
+    General::ControlDeValor_Double(EdImporte, 3, FParametros.Importe, kNunca);
+    General::ControlDeValor_Double(EdPagado, 3, FParametros.Pagado, kNunca);
+    EdPagado_OnExit();
+    EdPagado->setFocus();
+    EdPagado->selectAll();
+}
+
+void TDiarioPresupuestos_Pagar_Form::EdPagado_OnExit()
+{
+    double total = 0, pagado = 0;
+    General::ControlAValor_Double(EdImporte, total, 2, 0);
+    General::ControlAValor_Double(EdPagado, pagado, 2, 0);
+    PanPendiente->setText(DiarioPresupuestos_Pagar::PendienteTexto(total, pagado));
+}
+
+bool TDiarioPresupuestos_Pagar_Form::Form_OnCloseQuery(int modalResult)
+{
+    if (modalResult != mrOk)
+        return true;
+    return Guard::run(
+        [this] { General::ControlAbortSiNo_Double(EdPagado, true, 0, DiarioPresupuestos_Pagar::kPagadoMaximo); });
+}
+
+void TDiarioPresupuestos_Pagar_Form::Form_OnHide()
+{
+    if (ModalResult() != mrOk)
+        return;
+    General::ControlAValor_Double(EdImporte, FParametros.Importe, 3, 0);
+    General::ControlAValor_Double(EdPagado, FParametros.Pagado, 3, 0);
+}
+
+namespace DiarioPresupuestos_Pagar {
+
+QString PendienteTexto(double Importe, double Pagado)
+{
+    return General::Float_ToStrShort0(0, 3, std::max(Importe - Pagado, 0.0));
+}
+
+void Guarda(GeneralApollo::TApolloTable2* TablaCab, double Pagado)
+{
+    GeneralTable::Tabla_EditReintentando(TablaCab, TablaCab->TableName(),
+                                         GeneralTable::TablaCampo_GetAsString(TablaCab, QStringLiteral("NUMERO"), {}));
+    try {
+        GeneralTable::TablaCampo_SetAsFloat(TablaCab, QStringLiteral("IMPPAGADO"), Pagado);
+        TablaCab->Post();
+    } catch (...) {
+        if (TablaCab->State() != db::dsBrowse)
+            TablaCab->Cancel();
+        throw;
+    }
+}
+
+bool Abrir(TDatosDiario Diario)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    if (Diario != dd_Facturas || !cab || !cab->Active() || cab->State() != db::dsBrowse)
+        return false;
+    return Dlg_Run([&] {
+        GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+        const DiarioPresupuestos_Reglas::TConstantes* k = DiarioPresupuestos_Reglas::Constantes(Diario);
+        Global::CompruebaPermiso(k->PermisoModificar, false);
+        Global::CompruebaPermisoSiAjeno(k->PermisoAjeno, cab);
+        double pagado = 0;
+        {
+            auto form = Form_Create<TDiarioPresupuestos_Pagar_Form>(Diario, Dlg_Owner());
+            Diario_Coloca(form.get());
+            if (form->ShowModal() != mrOk)
+                return false;
+            pagado = form->FParametros.Pagado;
+        }
+        Guarda(cab, pagado);
+        return true;
+    });
+}
+
+} // namespace DiarioPresupuestos_Pagar
+
+} // namespace talvex

@@ -1,0 +1,229 @@
+// The upgrade of the program configuration: three settings of TALVEX.INI
+// moved into the configuration record, and CONFIGUR rebuilt from its first
+// old record.
+#include "upgrade/Actualizar.h"
+#include "upgrade/Actualizar_Pasos.h"
+
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "foundation/FileIni.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_NumberText.h"
+#include "foundation/General_Numbers.h"
+#include "platform/base/Cp1252.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Datos_Configuracion.h"
+#include "store/Global_Direcciones.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace talvex::Actualizar {
+
+namespace {
+
+const QString kVarios = QStringLiteral("Varios");
+
+// New first profit percentage, its source from 2.25ß on and before.
+struct TBeneficio {
+    const char* Campo;
+    const char* Desde225b;
+    const char* Antes225b;   // nullptr: 0
+};
+const TBeneficio kBeneficios[] = {
+    {"PTJBENPRP1", "DEFPTJBPRE", "DEFPTJBPRE"}, {"PTJBENPRA1", "DEFPTJBPRE", "DEFPTJBPRE"},
+    {"PTJBENPER1", "DEFPTJBPER", "DEFPTJBPER"}, {"PTJBENACC1", "DEFPTJBACC", "DEFPTJBACC"},
+    {"PTJBENMIC1", "DEFPTJBACC", "DEFPTJBACC"}, {"PTJBENVID1", "DEFPTJBVID", "DEFPTJBVID"},
+    {"PTJBENPAN1", "DEFPTJBPAN", "DEFPTJBPAN"}, {"PTJBENCAJ1", "DEFPTJBCAJ", "DEFPTJBCAJ"},
+    {"PTJBENLIB1", "DEFPTJBLIB", nullptr},      {"PTJBENELA1", "DEFPTJBELA", "DEFPTJBELA"},
+    {"PTJBENCOL1", "DEFPTJBOBR", "DEFPTJBOBR"}, {"PTJBENSEI1", "DEFPTJBSEL", "DEFPTJBSEL"},
+    {"PTJBENSEE1", "DEFPTJBSEL", "DEFPTJBSEL"}, {"PTJBENREC1", "DEFPTJBSEL", "DEFPTJBSEL"},
+    {"PTJBENCOO1", "DEFPTJBCOO", "DEFPTJBCON"}, {"PTJBENCOV1", "DEFPTJBCOV", "DEFPTJBCOG"},
+    {"PTJBENDPT1", "DEFPTJBDPT", "DEFPTJBDPT"}, {"PTJBENOFE1", "DEFPTJBDPT", "DEFPTJBDPT"},
+};
+const char* const kSegundos[] = {"PTJBENUNI2", "PTJBENPRP2", "PTJBENPRA2", "PTJBENPER2", "PTJBENACC2",
+                                 "PTJBENMIC2", "PTJBENVID2", "PTJBENPAN2", "PTJBENCAJ2", "PTJBENLIB2",
+                                 "PTJBENELA2", "PTJBENCOL2", "PTJBENSEI2", "PTJBENSEE2", "PTJBENREC2",
+                                 "PTJBENMOT2", "PTJBENCOO2", "PTJBENCOV2", "PTJBENDPT2", "PTJBENOFE2"};
+
+// Settings read from TALVEX.INI before the change.
+struct TIniViejo {
+    int DespunteExcesivo = 0;
+    int ExcesivasTotales = 0;
+    bool ActualizarUsuarioModificar = false;
+};
+
+class TRegistro {
+public:
+    TRegistro(db::TApolloTable& viejo, db::TApolloTable& nuevo) : FViejo(viejo), FNuevo(nuevo) {}
+    // A missing old field raises (FieldByName).
+    db::TField* V(const char* n) const { return FViejo.FieldByName(QLatin1String(n)); }
+    db::TField* N(const char* n) const { return FNuevo.FieldByName(QLatin1String(n)); }
+    void Pon(const char* n, int v) const { N(n)->SetAsInteger(v); }
+    void PonD(const char* n, double v) const { N(n)->SetAsFloat(v); }
+    void PonL(const char* n, bool v) const { N(n)->SetAsBoolean(v); }
+    void PonC(const char* n, const QString& v) const { N(n)->SetAsString(v); }
+    void Copia(const char* nuevo, const char* viejo) const { N(nuevo)->SetAsVariant(V(viejo)->AsVariant()); }
+
+private:
+    db::TApolloTable& FViejo;
+    db::TApolloTable& FNuevo;
+};
+
+} // namespace
+
+int Canal16DeViejo(int Viejo)
+{
+    switch (Viejo) {
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 1;
+    default: return 2;
+    }
+}
+
+void Reformatear_Configuracion(TActualizar& A)
+{
+    const bool desde225b = A.VersionMayorOIgual(QStringLiteral("2.25") + QChar(0x00DF));
+
+    // TALVEX.INI: three settings taken, four keys removed; the new file
+    // replaces the old one together with the table.
+    TFileIni ini;
+    QByteArray bytesIni;
+    if (QFile f(A.FicheroIni()); f.exists()) {
+        General::AbortMsgIf(!f.open(QIODevice::ReadOnly),
+                            QStringLiteral("No se puede leer el fichero: ") + A.FicheroIni());
+        bytesIni = f.readAll();
+    }
+    ini.SetAsAnsiString(bytesIni);
+    TIniViejo viejoIni;
+    viejoIni.DespunteExcesivo = ini.GetValue_Integer(kVarios, QStringLiteral("DespunteExcesivo"));
+    viejoIni.ExcesivasTotales = ini.GetValue_Integer(kVarios, QStringLiteral("ExcesivasTotales"));
+    viejoIni.ActualizarUsuarioModificar = ini.GetValue_Boolean(kVarios, QStringLiteral("ActualizarUsuarioModificar"));
+    for (const char* k : {"CambiarFuenteMenus", "DespunteExcesivo", "ExcesivasTotales", "ActualizarUsuarioModificar"})
+        ini.DeleteItem(kVarios, QLatin1String(k));
+    if (A.VersionMenor(QStringLiteral("2.72"))) {
+        ini.SetValue_Integer(kVarios, QStringLiteral("PrevisualEstructuraX"), 400);
+        ini.SetValue_Integer(kVarios, QStringLiteral("PrevisualEstructuraY"), 300);
+    }
+    // The configuration blob: what the program reads from the INI before
+    // this change.
+    Datos_Configuracion::TDatos_Configuracion configuracion;
+    if (!bytesIni.isEmpty())
+        configuracion.LoadFrom_IniFile(A.FicheroIni());
+
+    TDatos_CondicionesProveedores condiciones;
+    TDatos_DistanciasVidrios distancias;
+    bool primero = true;
+    TConversion c;
+    c.Tabla = QStringLiteral("CONFIGUR");
+    c.Blobs = {QStringLiteral("PROVEEDCON"), QStringLiteral("CONCOSPROV"), QStringLiteral("DATOSAUX"),
+               QStringLiteral("DISTVIDPAN"), QStringLiteral("EMPLOGO"),    QStringLiteral("EMPLOGOBN"),
+               QStringLiteral("EMPLOGO2"),   QStringLiteral("EMPLOGO2BN"), QStringLiteral("CONFIGURAC")};
+    c.Incluir = [&primero](db::TApolloTable&) {
+        const bool r = primero;
+        primero = false;
+        return r;
+    };
+    c.Registro = [&](db::TApolloTable& viejo, db::TApolloTable& nuevo) {
+        const TRegistro r(viejo, nuevo);
+        // 1. Supplier conditions.
+        condiciones.LoadFrom_BlobField(r.V(desde225b ? "CONCOSPROV" : "DATOSAUX"));
+        // 2. Documents.
+        r.PonL("USUACTMODI", viejoIni.ActualizarUsuarioModificar);
+        r.Pon("PTJDTODETA", 1);
+        r.Pon("PTJDTOQUEC", r.V("PREPRODTO")->AsBoolean() ? 2 : 3);
+        r.Copia("FORMAPAGO", "DEFFORMAPA");
+        r.Copia("TIPOIVA", "DEFTIPOIVA");
+        // 3. Profit: -1 was the mark of one percentage per category.
+        const double p = r.V("DEFPTJEBEN")->AsFloat();
+        const bool varios = General::Float_Equal(p, -1);
+        r.Pon("PTJBENDETA", 1);
+        r.Pon("PTJBENQUE", varios ? 2 : 1);
+        r.PonD("PTJBENUNI1", varios ? 0 : p);
+        for (const TBeneficio& b : kBeneficios) {
+            const char* fuente = desde225b ? b.Desde225b : b.Antes225b;
+            r.PonD(b.Campo, varios && fuente ? r.V(fuente)->AsFloat() : 0);
+        }
+        r.PonD("PTJBENMOT1", 0);
+        for (const char* s : kSegundos)
+            r.PonD(s, 0);
+        // 4. Trim and offers.
+        int t, f;
+        if (desde225b) {
+            t = r.V("DEFDPTTIPO")->AsInteger() + 1;
+            f = r.V("PREOFETIPO")->AsInteger() + 1;
+        } else {
+            t = General::Str_ToInt(r.V("DEFDPTTIPO")->AsString()) + 1;
+            f = condiciones.OldHayOfertas() ? 2 : 1;
+        }
+        r.Pon("DPTPERTIP", t);
+        r.Copia("DPTPERPRO", "PREPRODPT");
+        r.Pon("DPTOFETIP", f);
+        r.Copia("DPTOFEPRO", "PREPROOFE");
+        r.Copia("DPTPROIMP", "PREPRODPTI");
+        r.Copia("DPTPTJMED", "DEFPTJEDPT");
+        r.PonD("DPTOPTEXC", viejoIni.DespunteExcesivo);
+        r.PonD("DPTOPTEXTO", viejoIni.ExcesivasTotales);
+        r.Copia("DPTOPTNIV", "DEFOPTNIVE");
+        r.Copia("DPTOPTSEP", "DEFOPTPORL");
+        r.Copia("DPTMEDBAR", "DEFMEDBAR");
+        r.Copia("DPTMEDSIE", "DEFMEDDECO");
+        r.Copia("DPTMEDDES", "DEFMEDDECA");
+        // 5. Labour.
+        for (const char* n : {"MANODETA", "MANOQUE", "MANOQSEI", "MANOQSEE", "MANOQREC"})
+            r.Pon(n, 1);
+        r.PonC("MANOCOPE", QString());
+        r.Copia("MANOCELA", "DEFCOSTEEL");
+        r.Copia("MANOCCOL", "DEFCOSTEOB");
+        for (const char* n : {"MANOCSEI", "MANOCSEE", "MANOCREC"})
+            r.Copia(n, "DEFCOSTESE");
+        r.PonD("MANOCOTR", 0);
+        // 6. Structure defaults.
+        r.Copia("VIDRIO", "DEFVIDRCOD");
+        if (A.VersionMayorOIgual(QStringLiteral("2.65"))) {
+            r.Copia("JUNQUILLOS", "DEFJUNQUIL");
+            r.Copia("SELLADO", "DEFSELLADO");
+            r.Copia("ANGUJUNTAC", "DEFJUNTACE");
+            r.Copia("PUERTACERR", "DEFTIPOCIE");
+            r.Copia("CALIDAD", "DEFCALIDAD");
+        } else {
+            for (const char* n : {"JUNQUILLOS", "SELLADO", "ANGUJUNTAC", "PUERTACERR", "CALIDAD"})
+                r.Pon(n, 1);
+        }
+        r.Pon("CANAL16",
+              A.VersionMayorOIgual(QStringLiteral("2.66")) ? Canal16DeViejo(r.V("DEFCANAL16")->AsInteger()) : 2);
+        r.PonL("MICROVENTI", false);
+        // 7, 8. Conditions and the default distances, in today's layouts.
+        General::AbortMsgIf(!condiciones.SaveTo_BlobField(r.N("PROVEEDCON")),
+                            QStringLiteral("No se han podido guardar las condiciones de los proveedores"));
+        distancias.Clear();
+        distancias.Items_Add(QStringLiteral("# General #"), 12, 18, QString());
+        General::AbortMsgIf(!distancias.SaveTo_BlobField(r.N("DISTVIDPAN")),
+                            QStringLiteral("No se han podido guardar las distancias de vidrios y paneles"));
+        // 9. Country and province.
+        if (A.VersionMenor(QStringLiteral("2.32"))) {
+            QString provincia;
+            Global::ProvinciaDeCodigoPostal(r.V("EMPCODPOS")->AsString(), provincia);
+            r.PonC("EMPPAIS", QStringLiteral("ES"));
+            r.PonC("EMPPROVIN", provincia);
+        }
+        // 10. Logo size.
+        r.Pon("EMPLOGOTAM", desde225b ? r.V("EMPLOGOTAM")->AsInteger() + 1 : (r.V("EMPLOGOBIG")->AsBoolean() ? 2 : 1));
+        // 11. The program configuration.
+        configuracion.SaveTo_BlobField(r.N("CONFIGURAC"));
+    };
+    A.ConvierteTabla(c);
+
+    const QString temp = A.CarpetaDatos() + QStringLiteral("#ACT_") + QFileInfo(A.FicheroIni()).fileName();
+    QSaveFile f(temp);
+    const QByteArray texto = ini.AsAnsiString();
+    General::AbortMsgIf(!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit(),
+                        QStringLiteral("No se ha podido escribir el fichero: ") + temp);
+    A.Sustituye(A.FicheroIni(), temp);
+}
+
+} // namespace talvex::Actualizar

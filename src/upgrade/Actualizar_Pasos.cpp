@@ -1,0 +1,45 @@
+// The step table of the data upgrade: one row per conversion step, in the
+// order they run.  A step of a later build is one more row here.
+#include "upgrade/Actualizar.h"
+#include "upgrade/Actualizar_Pasos.h"
+
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+
+namespace talvex::Actualizar {
+
+db::TField* Campo(db::TApolloTable& Tabla, const char* Nombre)
+{
+    return Tabla.FieldByName(QLatin1String(Nombre));
+}
+
+QString ProveedorCatalogo()
+{
+    return QStringLiteral("000000001");
+}
+
+const std::vector<TPaso>& Pasos()
+{
+    auto s = [](const char* t) { return QString::fromUtf8(t); };
+    static const std::vector<TPaso> pasos = {
+        {s("configuracion"), s("2.76"), s("» REFORMATEANDO CONFIGURACION"), {s("CONFIGUR"), s("TALVEX.INI")}, Reformatear_Configuracion},
+        {s("usuarios"), s("3.07"), s("» REFORMATEANDO USUARIOS"), {s("USUARIOS")}, Reformatear_Usuarios},
+        {s("operarios"), s("2.76"), s("» REFORMATEANDO OPERARIOS"), {s("OPERARIO")}, Reformatear_Operarios},
+        {s("conceptos"), s("2.49"), s("» REFORMATEANDO CONCEPTOS"), {s("CONCEPTO")}, Reformatear_Conceptos},
+        {s("proveedores"), s("2.76"), s("» REFORMATEANDO PROVEEDORES"), {s("PROVEEDO")}, Reformatear_Proveedores},
+        {s("clientes"), s("2.76"), s("» REFORMATEANDO CLIENTES"), {s("CLIENTES")}, Reformatear_Clientes},
+        {s("materiales"), s("2.49"), s("» REFORMATEANDO MATERIALES LIBRES"), {s("MATELIBR"), s("MATELIB2")}, Reformatear_MaterialesLibres},
+        {s("vidrios"), s("3.07"), s("» REFORMATEANDO VIDRIOS"), {s("VIDRIOS")}, Reformatear_Vidrios},
+        {s("familias"), s("3.16"), s("» REFORMATEANDO FAMILIAS DE VIDRIOS"), {s("VIDRIOSFAM")}, Reformatear_FamiliasVidrios},
+        {s("accesorios"), s("3.07"), s("» REFORMATEANDO ACCESORIOS"), {s("ACCESORI")}, Reformatear_Accesorios},
+        {s("previo"), s("2.76"), s("» REFORMATEANDO ESTRUCTURAS Y PRESUPUESTOS (PREVIO)"), {}, Reformatear_Previo},
+        {s("estructuras"), s("3.07"), s("» REFORMATEANDO ESTRUCTURAS"), {s("ESTRUCTU")}, Reformatear_Estructuras},
+        {s("presupuestos"), s("3.07"), s("» REFORMATEANDO PRESUPUESTOS"), {s("PRESUPUE"), s("PRESUPU1")}, {}},
+        {s("pedidos"), s("3.07"), s("» REFORMATEANDO PEDIDOS"), {s("PEDIDOS"), s("PEDIDOS1")}, {}},
+        {s("albaranes"), s("3.07"), s("» REFORMATEANDO ALBARANES"), {s("ALBARANE"), s("ALBARAN1")}, {}},
+        {s("facturas"), s("3.07"), s("» REFORMATEANDO FACTURAS"), {s("FACTURAS"), s("FACTURA1")}, {}},
+    };
+    return pasos;
+}
+
+} // namespace talvex::Actualizar

@@ -1,0 +1,141 @@
+// The search and the paid amount dialogs: their refusals and edge cases (the
+// walk of the browser drives their main paths).
+#include "JournalTestSupport.h"
+#include "TestPrint.h"
+#include "controls/MyButton.h"
+#include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/dialogs/DiarioPresupuestos_Pagar.h"
+#include "foundation/General_Text.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+
+namespace {
+
+class Dialogos : public ::testing::Test {
+protected:
+    void SetUp() override { DiarioPresupuestos_Buscar::Parametros() = {}; }
+    void TearDown() override { DiarioPresupuestos_Buscar::Parametros() = {}; }
+
+    Carpeta c;
+    test::DialogScope dialogos;
+    QStringList avisos;
+
+    void Guarda(TForm& f) { f.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click(); }
+    double Pagado()
+    {
+        return c.Cab(dd_Facturas)->FieldByName(QStringLiteral("IMPPAGADO"))->AsFloat();
+    }
+};
+
+} // namespace
+
+TEST(Busqueda, BothSidesNormalised)
+{
+    const struct {
+        const char* Buscado;
+        const char* Campo;
+        bool Coincide;
+    } casos[] = {{"puerta", "PUERTA de almacén", true},  {"Puerta", "la puerta", true},
+                 {"salón", "Ventanas del SALÓN", true},   {"salon", "Ventanas del salón", false},
+                 {"puerta", "", false},                   {"puerta", "puert", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(DiarioPresupuestos_Buscar::Coincide(General::Str_ToAscii(QString::fromUtf8(c.Buscado)),
+                                                      QString::fromUtf8(c.Campo)),
+                  c.Coincide)
+            << c.Buscado << " / " << c.Campo;
+}
+
+TEST_F(Dialogos, ObservationsAloneLeaveTheNotesOut)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+    dialogos.Then([this](TForm& f) {
+        f.findChild<QRadioButton*>(QStringLiteral("EdEn0"))->setChecked(true);
+        f.findChild<QLineEdit*>(QStringLiteral("EdBuscar"))->setText(QStringLiteral("terraza"));
+        Guarda(f);
+    });
+    dialogos.Then(journaltest::Responde(&avisos, mrOk));
+    EXPECT_FALSE(DiarioPresupuestos_Buscar::Abrir(dd_Presupuestos));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("No encontrado")});
+    // The browser's document stays where it was.
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "NUMERO"), Demo::kPresupuestoServido);
+    EXPECT_EQ(DiarioPresupuestos_Buscar::Parametros().Buscar, QStringLiteral("terraza"));
+}
+
+TEST_F(Dialogos, AnEmptyTextCannotBeConfirmed)
+{
+    dialogos.Then([this](TForm& f) {
+        auto* buscar = f.findChild<QLineEdit*>(QStringLiteral("EdBuscar"));
+        f.findChild<QRadioButton*>(QStringLiteral("EdEn1"))->setChecked(true);
+        buscar->setText(QStringLiteral("   "));
+        Guarda(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(buscar->hasFocus());
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Buscar::Abrir(dd_Pedidos));
+    EXPECT_EQ(dialogos.Runner->Runs, 1);
+    EXPECT_EQ(DiarioPresupuestos_Buscar::Parametros(), TDiarioPresupuestos_Buscar_Parametros{});
+}
+
+TEST_F(Dialogos, InvoicesAreNotSearchedNorQuotesPaid)
+{
+    EXPECT_FALSE(DiarioPresupuestos_Buscar::Abrir(dd_Facturas));
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes})
+        EXPECT_FALSE(DiarioPresupuestos_Pagar::Abrir(d));
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
+
+TEST_F(Dialogos, PaidAmountLimits)
+{
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    // Refused: negative, above 9.999.999,999; accepted: blank (stores 0).
+    dialogos.Then([this](TForm& f) {
+        auto* pagado = f.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
+        for (const char* malo : {"-1", "10.000.000", "abc"}) {
+            pagado->setText(QLatin1String(malo));
+            Guarda(f);
+            EXPECT_EQ(f.ModalResult(), mrNone) << malo;
+            EXPECT_TRUE(pagado->hasFocus());
+        }
+        pagado->clear();
+        Guarda(f);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
+    EXPECT_EQ(Pagado(), 0);
+
+    // Above the total is accepted; nothing is shown pending.
+    dialogos.Then([this](TForm& f) {
+        auto* pagado = f.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
+        pagado->setText(QStringLiteral("9.999.999,999"));
+        emit pagado->editingFinished();
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("0"));
+        Guarda(f);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
+    EXPECT_DOUBLE_EQ(Pagado(), 9999999.999);
+
+    // Exit stores nothing.
+    dialogos.Then([](TForm& f) {
+        f.findChild<QLineEdit*>(QStringLiteral("EdPagado"))->setText(QStringLiteral("5"));
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
+    EXPECT_DOUBLE_EQ(Pagado(), 9999999.999);
+}
+
+TEST_F(Dialogos, AnotherUsersInvoiceNeedsItsRight)
+{
+    Carpeta::Entra(QStringLiteral("ANA"), journaltest::PermisosSinAjenos());
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    EXPECT_FALSE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
+    EXPECT_EQ(dialogos.Reporter->messages, QStringList{QStringLiteral("No tiene permiso para la operación.")});
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_EQ(Pagado(), 1000);
+}

@@ -1,0 +1,272 @@
+// Writes that fail (a full disk, an I/O error) in the middle of a session:
+// a failed index write drops nothing else, a post is all or nothing, and a
+// failure at close reaches the caller with the file left for repair.
+#include "ChildProcess.h"
+#include "IndexCheck.h"
+#include "XbaseTestSupport.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/Table.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <functional>
+#include <random>
+
+using namespace xbase;
+using namespace xbase_test;
+
+namespace {
+
+// Makes the engine's writes fail while alive: those `when` picks, with ENOSPC.
+class FailWrites {
+public:
+    using When = std::function<bool(const QString& path, qint64 offset, qint64 size)>;
+    explicit FailWrites(When when)
+    {
+        old_ = setWriteFault([when](const QString& p, qint64 o, qint64 s) { return when(p, o, s) ? ENOSPC : 0; });
+    }
+    ~FailWrites() { setWriteFault(old_); }
+
+private:
+    WriteFault old_;
+};
+
+bool isIndex(const QString& path)
+{
+    return path.endsWith(QLatin1String(".NSX"));
+}
+
+// Codes that share little, so that a leaf holds few of them and the root
+// splits early.
+QString spreadCode(int i)
+{
+    return QStringLiteral("%1%2").arg(QChar('A' + (i * 7) % 26)).arg((i * 7919) % 100000, 8, 10, QLatin1Char('0'));
+}
+
+QByteArray nsxMark(const QString& nsx)
+{
+    return ReadFile(nsx).mid(1020, 4);
+}
+
+// Records visible through the selected tag.
+int countInOrder(Table& t)
+{
+    int n = 0;
+    for (t.first(); !t.eof(); t.next())
+        ++n;
+    return n;
+}
+
+class WriteFailureTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/W.DBF"; }
+    QString nsx() const { return dir.path() + "/W.NSX"; }
+    void SetUp() override
+    {
+        Table::create(path(), { { "CODIGO", 'C', 10, 0 }, { "NOTAS", 'M', 10, 0 } });
+        Table t;
+        t.open(path(), { true, false, {} });
+        NsxIndex idx(t);
+        ASSERT_EQ(idx.indexTag({}, "COD", "CODIGO", 0, false, {}), 1);
+    }
+    void append(Table& t, int i)
+    {
+        t.append();
+        t.setString("CODIGO", spreadCode(i));
+        t.post();
+    }
+};
+
+} // namespace
+
+// An exclusive session holds its index pages in memory; after a root split a
+// write fails (here when a new tag's build first writes what is held).  The
+// changes held before stay, the session goes on, and the close writes them.
+TEST_F(WriteFailureTest, FailedWriteAfterARootSplitKeepsEveryEarlierChange)
+{
+    {
+        Table t;
+        t.open(path(), { true, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        for (int i = 0; i < 300; ++i)
+            append(t, i);
+        {
+            FailWrites fail([](const QString& p, qint64, qint64) { return isIndex(p); });
+            EXPECT_THROW(idx.indexTag({}, "NOM", "UPPER(CODIGO)", 0, false, {}), talvex::EMessageAbort);
+        }
+        EXPECT_EQ(countInOrder(t), 300);
+        for (int i = 300; i < 320; ++i)
+            append(t, i);
+        EXPECT_EQ(countInOrder(t), 320);
+    }
+    Table t;
+    t.open(path(), { false, false, {} });
+    NsxIndex idx(t);
+    EXPECT_EQ(indexDisagreement(t), QString());
+    idx.setIndexName("COD");
+    EXPECT_EQ(countInOrder(t), 320);
+}
+
+// A shared post whose index write fails: the record keeps its old bytes and
+// the index its old keys (what reached the file is written back); the edit
+// goes on, and posted again once the disk takes writes it lands whole.
+TEST_F(WriteFailureTest, FailedIndexWriteOfAnEditChangesNothing)
+{
+    {
+        Table t;
+        t.open(path(), { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 300; ++i)
+            append(t, i);
+    }
+    Table t;
+    t.open(path(), { false, false, {} });
+    NsxIndex idx(t);
+    t.go(7);
+    const QString before = t.getString("CODIGO");
+    t.edit();
+    t.setString("CODIGO", "ZZZ");
+    t.setMemo(1, QStringLiteral("nota nueva"));
+    {
+        int pageWrites = 0;
+        FailWrites fail([&](const QString& p, qint64 offset, qint64) {
+            return isIndex(p) && offset >= NsxFile::kPageSize && ++pageWrites == 2;
+        });
+        EXPECT_THROW(t.post(), talvex::EMessageAbort);
+    }
+    EXPECT_EQ(t.state(), Table::State::Edit);
+    {
+        Table other;
+        other.open(path(), { false, true, {} });
+        other.go(7);
+        EXPECT_EQ(other.getString("CODIGO"), before);
+        EXPECT_TRUE(other.isBlobNull(1));
+        EXPECT_EQ(indexDisagreement(other), QString());
+    }
+    t.post();
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek("ZZZ"));
+    EXPECT_EQ(t.recNo(), 7u);
+    EXPECT_EQ(t.getMemo(1), QStringLiteral("nota nueva"));
+    EXPECT_EQ(indexDisagreement(t), QString());
+}
+
+// An append whose keys cannot be written is withdrawn: no record is left
+// without its keys, and its memo blocks go back at cancel.
+TEST_F(WriteFailureTest, FailedIndexWriteOfAnAppendLeavesNoRecord)
+{
+    Table t;
+    t.open(path(), { false, false, {} });
+    NsxIndex idx(t);
+    append(t, 1);
+    const quint32 memoEnd = t.memo()->header().nextFree;
+    t.append();
+    t.setString("CODIGO", "NUEVO");
+    t.setMemo(1, QStringLiteral("texto largo ").repeated(20));
+    {
+        FailWrites fail([](const QString& p, qint64 offset, qint64) { return isIndex(p) && offset >= NsxFile::kPageSize; });
+        EXPECT_THROW(t.post(), talvex::EMessageAbort);
+    }
+    EXPECT_EQ(t.state(), Table::State::Insert);
+    t.cancel();
+    EXPECT_EQ(t.recCount(), 1u);
+    EXPECT_EQ(t.memo()->header().nextFree, memoEnd); // the value's blocks are free again
+    Table other;
+    other.open(path(), { false, true, {} });
+    EXPECT_EQ(other.recCount(), 1u);
+    EXPECT_EQ(indexDisagreement(other), QString());
+}
+
+// Where the write fails in an exclusive session: the pages held until close,
+// the end-of-session mark itself, or the flush of a full page cache during a
+// post.  The failure reaches the caller (close or post), the file stays
+// marked unclean, and the next open repairs the index.
+TEST_F(WriteFailureTest, FailuresAtCloseAreToldAndTheNextOpenRepairs)
+{
+    enum class Where { HeldPagesAtClose, MarkAtClose, FullCacheMidSession };
+    struct Case {
+        const char* name;
+        Where where;
+    };
+    const Case cases[] = {
+        { "pages held until close", Where::HeldPagesAtClose },
+        { "end-of-session mark", Where::MarkAtClose },
+        { "full page cache during a post", Where::FullCacheMidSession },
+    };
+    {
+        // Enough keys that edits spread over more leaves than are held.
+        Table t;
+        t.open(path(), { true, false, {} });
+        for (int i = 0; i < 30000; ++i) {
+            t.append();
+            t.setString("CODIGO", spreadCode(i));
+        }
+        t.post();
+        NsxIndex idx(t);
+        idx.reindex();
+    }
+    const QByteArray clean = ReadFile(nsx());
+    const QByteArray data = ReadFile(path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(nsx(), clean);
+        writeFile(path(), data);
+        std::mt19937 rng(3);
+        int posted = 0;
+        bool failedPost = false;
+        {
+            Table t;
+            t.open(path(), { true, false, {} });
+            NsxIndex idx(t);
+            auto edit = [&] {
+                t.go(1 + rng() % t.recCount());
+                t.edit();
+                t.setString("CODIGO", spreadCode(int(rng() % 1000000)));
+                t.post();
+                ++posted;
+            };
+            if (c.where == Where::FullCacheMidSession) {
+                FailWrites fail([](const QString& p, qint64 offset, qint64) {
+                    return isIndex(p) && offset >= NsxFile::kPageSize;
+                });
+                try {
+                    for (int i = 0; i < 2000; ++i)
+                        edit();
+                } catch (const talvex::EMessageAbort& e) {
+                    failedPost = true;
+                    EXPECT_TRUE(e.message().contains("W.NSX")) << e.message().toStdString();
+                    t.cancel();
+                }
+                EXPECT_TRUE(failedPost);
+                EXPECT_THROW(t.close(), talvex::EMessageAbort);
+            } else {
+                for (int i = 0; i < 40; ++i)
+                    edit();
+                const bool mark = c.where == Where::MarkAtClose;
+                FailWrites fail([mark](const QString& p, qint64 offset, qint64) {
+                    return isIndex(p) && (mark ? offset == 1020 : offset >= NsxFile::kPageSize);
+                });
+                try {
+                    t.close();
+                    ADD_FAILURE() << "the close succeeded";
+                } catch (const talvex::EMessageAbort& e) {
+                    EXPECT_TRUE(e.message().contains("W.NSX")) << e.message().toStdString();
+                }
+                EXPECT_FALSE(t.isOpen());
+            }
+        }
+        EXPECT_EQ(nsxMark(nsx()).left(3), "TVX");
+        Table t;
+        t.open(path(), { false, false, {} });
+        NsxIndex idx(t);
+        EXPECT_EQ(nsxMark(nsx()), QByteArray(4, '\0'));
+        EXPECT_EQ(indexDisagreement(t), QString());
+        EXPECT_GT(posted, 0);
+    }
+}
