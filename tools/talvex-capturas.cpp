@@ -6,10 +6,10 @@
 // box, the latest changes, the splash, the progress window, the standard
 // dialogs, the masters' browses, record forms and dialogs, the report
 // preview, the journal browsers with the example journals, their search and
-// paid-amount dialogs, and the data upgrade window at the end of an upgrade
-// of a 2.40 folder) as PNG files, and a sheet of the element insertion
-// dialog's pictures.  scripts/screenshots.sh runs it under Xvfb, once per
-// screen size.
+// paid-amount dialogs, the data upgrade window at the end of an upgrade of a
+// 2.40 folder, the design control and the structure editor's dialogs) as PNG
+// files, and a sheet of the element insertion dialog's pictures.
+// scripts/screenshots.sh runs it under Xvfb, once per screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/Application.h"
@@ -54,13 +54,20 @@
 #include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Imagenes.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
+#include "structure_editor/EstructuraCtrl.h"
+#include "controls/MyRadioButton.h"
 
 // The structure listing the report layer's tests print.
 #include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -171,6 +178,18 @@ private:
             f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
             return mrCancel;
         }
+        // The structure dialogs open over the design window, which takes a
+        // while to paint: let the window system show them first.
+        if (nombre.startsWith(QLatin1String("DiarioPresupuestos_Edit_LineaEstructura_"))) {
+            QElapsedTimer espera;
+            espera.start();
+            while (espera.elapsed() < 300)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        // The insertion dialog with a hinged sash chosen: its 24 openings.
+        if (nombre == QLatin1String("DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form"))
+            if (auto* r = form.findChild<TMyRadioButton*>(QStringLiteral("EdTipo_HojaAbisagrada")))
+                r->Click();
         if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
                 e->setText(QStringLiteral("puerta"));
@@ -284,6 +303,47 @@ void hojaImagenesInsercion()
         return;
     }
     std::printf("%s\n", qPrintable(f));
+}
+
+// The design control in dimension mode on the demo's FIJO-MONT, then the
+// dimension editor on its transom, the insertion dialog for a frame and the
+// modules dialog on a three-module layout with a box.
+void editorEstructura(TData& data)
+{
+    TEstructura est;
+    data.Estructu.Abre();
+    for (data.Estructu.First(); !data.Estructu.Eof(); data.Estructu.Next())
+        if (data.Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() == QLatin1String("FIJO-MONT"))
+            est.LoadFromField(data.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), true, true);
+    est.CalcularDibujo();
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Diseño"));
+    auto* control = new TEstructuraCtrl(&ventana);
+    control->setScrollBars(true);
+    ventana.resize(760, 640);
+    control->setGeometry(8, 8, 744, 624);
+    ventana.show();
+    control->setEstructura(&est);
+    control->setModoGrafico(Datos::demgDisModCotas);
+    control->DisplayAll();
+    guarda(QStringLiteral("EstructuraCtrl_Cotas"));
+    bool relativa = true;
+    int abs = 0, n = 2, frac = 3;
+    QString descripcion = QStringLiteral("Travesaño");
+    DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::Abrir(relativa, abs, n, frac, descripcion, 0, 1500);
+    Datos::TDatosEstructura_ElementoTipo tipo = Datos::deetUnknow;
+    int zonas = 0;
+    bool hor = true;
+    TEstructuraElementoInfo info;
+    DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto::Abrir(Datos::deef_Recuadro, tipo, zonas, hor, info);
+    TEstructura tres;
+    std::vector<TEstructuraModulo> modulos(3);
+    for (int k = 0; k < 3; ++k) {
+        modulos[size_t(k)].Ancho = 800 + 100 * k;
+        modulos[size_t(k)].Alto = 1400 - 200 * k;
+    }
+    tres.SetModulos(3, {true, false}, true, true, false, true, true, modulos);
+    DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&tres);
 }
 
 void anyadeDatos(TData& data)
@@ -501,6 +561,7 @@ int main(int argc, char** argv)
             GlobalFastReport::TFR_Parametros pantalla;
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
+        editorEstructura(data);
         capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);
         hecho = true;

@@ -1,0 +1,14 @@
+#pragma once
+// The dimension editor ("Modificar cotas"): one separator's position as an
+// absolute coordinate or a fraction of the element's span, and its
+// description. It touches no structure; the caller writes the result.
+#include <QString>
+
+namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota {
+
+// On Save copies the five values back and returns True; Exit (or a failure,
+// which is reported) returns False and leaves them as they were.
+bool Abrir(bool& EsRelativa, int& ValorAbs, int& ValorRel1, int& ValorRel2, QString& Descripcion, int Min,
+           int Max);
+
+} // namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota

@@ -1,0 +1,49 @@
+#pragma once
+// The dimension editor's rules: what its edits show on opening, what a
+// switch between relative and absolute does, the checks of Save and the
+// values it gives back. Pure functions over the edits' texts.
+#include <QString>
+
+namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota {
+
+// One dimension as the caller passes it and gets it back.
+struct TValores {
+    bool EsRelativa = false;
+    int ValorAbs = 0;
+    int ValorRel1 = 0;
+    int ValorRel2 = 0;
+    QString Descripcion;
+    friend bool operator==(const TValores&, const TValores&) = default;
+};
+
+// The dialog's edits: which radio button is checked and the four texts.
+struct TPantalla {
+    bool Relativa = false;
+    QString ValorRel1, ValorRel2, ValorAbs, Descripcion;
+    friend bool operator==(const TPantalla&, const TPantalla&) = default;
+};
+
+// Min + (Max − Min) × N / Frac, halves to even; 0 when Frac is 0.
+int PosicionFraccion(int Min, int Max, long long N, long long Frac);
+
+// The edits on opening: the fraction for a relative dimension (0 / 0
+// otherwise), the absolute value, or for a relative one the position it
+// stands for.
+TPantalla Apertura(const TValores& Valores, int Min, int Max);
+// The fraction and its "/" are shown for a relative dimension, the absolute
+// edit for an absolute one.
+inline bool FraccionVisible(const TPantalla& P) { return P.Relativa; }
+inline bool AbsolutoVisible(const TPantalla& P) { return !P.Relativa; }
+// After a click on either radio button (P.Relativa already the new state):
+// turning absolute with a denominator above 1 puts the fraction's position
+// into the absolute edit, so the separator stays where it was.
+TPantalla Cambio(const TPantalla& P, int Min, int Max);
+// Save's checks, in order: numerator 1 … 99, denominator 2 … 99, absolute
+// value within Min … Max (any integer when they are equal), numerator not
+// above the denominator. Only shown edits are checked. The name of the first
+// edit refused, empty when all pass.
+QString Comprueba(const TPantalla& P, int Min, int Max);
+// What Save gives back: the other mode's values are 0.
+TValores Resultado(const TPantalla& P);
+
+} // namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota

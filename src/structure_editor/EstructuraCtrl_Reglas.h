@@ -1,0 +1,36 @@
+#pragma once
+// The design control's rules, without the widget: what each graphic mode
+// lets the mouse do, which editor a contents click opens and in which record
+// mode, and the bounds the dimension editor gets.
+#include "foundation/Enums_Structure.h"
+#include "foundation/General_Types.h"
+
+namespace talvex {
+
+class TEstructura;
+
+namespace EstructuraCtrl {
+
+// The drawing control's mode: 0 show only, 1 regions, 2 sizers.
+int ModoBase(Datos::TDatosEstructura_ModoGrafico Modo);
+// The fourteen modes whose click inserts the prepared element.
+bool EsModoInsertar(Datos::TDatosEstructura_ModoGrafico Modo);
+// The four modes whose click reaches the contents of a place.
+bool EsModoContenidos(Datos::TDatosEstructura_ModoGrafico Modo);
+// Contents kinds to which an item can be added (secondary profiles and accessories).
+bool ContenidoPermiteInsertar(Datos::TDatosEstructura_ModoContenidos Contenido);
+// The graphic mode kept for a contents kind: demgConInsertar becomes
+// demgConModificar for a kind that cannot be added to.
+Datos::TDatosEstructura_ModoGrafico ModoGraficoAjustado(Datos::TDatosEstructura_ModoGrafico Modo,
+                                                        Datos::TDatosEstructura_ModoContenidos Contenido);
+// The record mode in which a contents click opens its editor.
+General::TRecordEditMode ModoRegistro(Datos::TDatosEstructura_ModoGrafico Modo);
+
+// The span the dimension editor offers for the separators of element E:
+// zones side by side (S = 5) from the left of zone 0 to the right of the
+// last zone, stacked from the bottom of zone 0 to the top of the last;
+// each rounded, halves to even.
+void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max);
+
+} // namespace EstructuraCtrl
+} // namespace talvex

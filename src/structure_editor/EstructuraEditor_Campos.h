@@ -1,0 +1,28 @@
+#pragma once
+// What the editor's dialogs read from their edits, as plain values, so that
+// their checks are pure functions: an edit's text and whether it is shown
+// (a hidden edit is never checked and reads as 0).
+#include <QString>
+
+#include <optional>
+
+namespace talvex::EstructuraEditor {
+
+struct TCampo {
+    QString Texto;
+    bool Visible = true;
+};
+
+// The integer an edit holds, read as the controls read it: blanks and the
+// thousands "." dropped; nothing for a blank or non-numeric text.
+std::optional<long long> LeeEntero(const QString& Texto);
+// The value of a shown edit, else Defecto (hidden or not a number).
+long long ValorEntero(const TCampo& Campo, long long Defecto = 0);
+// The check of an integer edit: blank only when PermiteBlanco, a number, and
+// within Min … Max unless the two are equal. A hidden edit passes.
+bool EnteroValido(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max);
+
+// Nearest integer, halves to even, in extended precision.
+int RedondeaEntero(long double Valor);
+
+} // namespace talvex::EstructuraEditor
