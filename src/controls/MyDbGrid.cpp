@@ -184,6 +184,19 @@ void TMyDbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // Tab in the editor moves along the edited row only: past its last
+    // editable column the view would step onto another row mid-edit.
+    if (Editing() && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const int step = hint == QAbstractItemDelegate::EditNextItem ? 1 : -1;
+        for (int c = currentIndex().column() + step; c >= 0 && c < FModel->columnCount(); c += step)
+            if (ColumnEditable(c)) {
+                EnterColumn(c);
+                return;
+            }
+        EnterColumn(currentIndex().column());
+        return;
+    }
     QTableView::closeEditor(editor, hint);
     // Esc in the in-place editor ends the record's edit as Esc in the grid does.
     if (hint == QAbstractItemDelegate::RevertModelCache && Editing() && !FClosingEditor)

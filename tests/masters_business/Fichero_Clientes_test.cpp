@@ -1,12 +1,14 @@
 // Customers and VAT types on the demo folder, walked as a new user would:
 // adding a customer (the proposed code, the tax-id questions, the province
 // from the postal code, the discount modes), the search (F2), the delete
-// refused by a quote, and a VAT type edited in the grid.
+// refused by a quote, a VAT type edited in the grid, and the customer and
+// supplier forms opened on a code.
 #include "../masters_common/MastersTestSupport.h"
 #include "controls/MyDbComboBox.h"
 #include "controls/MyDbEdit.h"
 #include "controls/MyDbGrid.h"
 #include "controls/MyRadioButton.h"
+#include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
 #include "documents/Documento_Cabecera.h"
 #include "masters_business/Fichero_Clientes.h"
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace talvex;
 using namespace masterstest;
@@ -325,4 +329,48 @@ TEST_F(Clientes, ANewSupplierStartsFromTheConfigurationAndKeepsItsDiscountsInRan
     ASSERT_TRUE(Busca(data().Proveedo, QStringLiteral("000000042"), 9));
     EXPECT_EQ(Campo(data().Proveedo, "CIFNIF"), QStringLiteral("B12345674"));
     EXPECT_DOUBLE_EQ(data().Proveedo.FieldByName(QStringLiteral("PORDTO1"))->AsFloat(), 99.99);
+}
+
+TEST_F(Clientes, CustomersAndSuppliersOpenOnACodeInShowMode)
+{
+    struct Caso {
+        const char* Nombre;
+        std::function<bool(const QString&)> AbrirCodigo;
+        GeneralApollo::TApolloTable2* Tabla;
+        QString Codigo;
+        QString Esperado;
+    };
+    const Caso casos[] = {
+        {"clientes", Fichero_Clientes_Edit::AbrirCodigo, &data().Clientes, Demo::kClienteFerreteria,
+         QStringLiteral("Ferretería El Puente, C.B.")},
+        {"proveedores", Fichero_Proveedores_Edit::AbrirCodigo, &data().Proveedo, Demo::kProveedorVidrios,
+         QStringLiteral("Vidrios Andaluces, S.L.")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Nombre);
+        // Elsewhere in the table first: the form must show the code asked for.
+        k.Tabla->First();
+        QString codigo, nombre;
+        bool guardar = true, soloLectura = false;
+        d.Then([&](TForm& f) {
+            codigo = test::Find<TMyDbEdit>(f, "EdCodigo")->text().trimmed();
+            nombre = test::Find<TMyDbEdit>(f, "EdNombre")->text().trimmed();
+            soloLectura = test::Find<TMyDbEdit>(f, "EdNombre")->ReadOnly();
+            QWidget* guardarBoton = test::Find<QWidget>(f, "Button_Save");
+            guardar = guardarBoton->isVisibleTo(&f) && guardarBoton->isEnabled();
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(k.AbrirCodigo(k.Codigo));
+        EXPECT_EQ(codigo, k.Codigo);
+        EXPECT_EQ(nombre, k.Esperado);
+        // Shown, not edited.
+        EXPECT_FALSE(guardar);
+        EXPECT_TRUE(soloLectura);
+        // An unknown or blank code opens nothing.
+        const int runs = d.Runner->Runs;
+        EXPECT_FALSE(k.AbrirCodigo(QStringLiteral("999999998")));
+        EXPECT_FALSE(k.AbrirCodigo(QStringLiteral("   ")));
+        EXPECT_EQ(d.Runner->Runs, runs);
+    }
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }

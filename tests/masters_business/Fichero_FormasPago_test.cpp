@@ -1,0 +1,110 @@
+// Payment terms and VAT types edited in the grid on the demo folder: a row
+// added and chosen at once in select mode, the payment-term code trimmed.
+#include "../masters_common/MastersTestSupport.h"
+#include "controls/MyDbGrid.h"
+#include "demo/Demo_Maestros.h"
+#include "masters_business/Fichero_FormasPago.h"
+#include "masters_business/MastersBusiness.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace masterstest;
+
+namespace {
+
+struct Rejilla : ::testing::Test {
+    Carpeta c;
+    test::DialogScope d;
+    Rejilla() { MastersBusiness::Instala(); }
+    TData& data() { return *c.data; }
+
+    // Types into the grid's open editor and leaves the cell with Tab.
+    static void Teclea(const QString& texto)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << texto.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Ins, the cells typed in order, Enter posts (a new row opens at once),
+    // Esc drops that one, Enter on the posted row chooses it.
+    void AnadeYElige(const QStringList& celdas, int* estadoTrasPost)
+    {
+        d.Then([celdas, estadoTrasPost](TForm& f) {
+            TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+            QTest::keyClick(g, Qt::Key_Insert);
+            QApplication::processEvents();
+            for (const QString& c : celdas)
+                Teclea(c);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            *estadoTrasPost = int(g->State());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            QTest::keyClick(g, Qt::Key_Return);
+            QApplication::processEvents();
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(Rejilla, InSelectModeANewPaymentTermIsAddedAndChosenAtOnce)
+{
+    int estado = -1;
+    // The code typed with a leading blank is kept trimmed; Tab past the name,
+    // the last column, stays on the new row.
+    AnadeYElige({QStringLiteral(" P60"), QStringLiteral("Pagare a 60 dias")}, &estado);
+    ASSERT_TRUE(Fichero_FormasPago::Abrir(General::tem_SelectOne));
+    EXPECT_EQ(estado, int(mdgs_Inserting));
+    // The table is left on the new row: the caller reads its code.
+    EXPECT_EQ(Campo(data().Formaspa, "CODIGO"), QStringLiteral("P60"));
+    EXPECT_EQ(Campo(data().Formaspa, "NOMBRE"), QStringLiteral("Pagare a 60 dias"));
+    EXPECT_EQ(Campo(data().Formaspa, "USUARIO"), QStringLiteral("SUPER"));
+    EXPECT_TRUE(Busca(data().Formaspa, QStringLiteral("P60"), 4));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+TEST_F(Rejilla, InSelectModeANewVatTypeIsAddedAtZeroAndChosenAtOnce)
+{
+    int estado = -1;
+    AnadeYElige({QStringLiteral("S5"), QStringLiteral("Superreducido"), QStringLiteral("5,5")}, &estado);
+    ASSERT_TRUE(Fichero_TiposIva::Abrir(General::tem_SelectOne));
+    EXPECT_EQ(estado, int(mdgs_Inserting));
+    EXPECT_EQ(Campo(data().Ivas, "CODIGO"), QStringLiteral("S5"));
+    EXPECT_DOUBLE_EQ(data().Ivas.FieldByName(QStringLiteral("IVA"))->AsFloat(), 5.5);
+    // The percentages not typed start at 0.
+    EXPECT_DOUBLE_EQ(data().Ivas.FieldByName(QStringLiteral("REC"))->AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(data().Ivas.FieldByName(QStringLiteral("RET"))->AsFloat(), 0);
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+TEST_F(Rejilla, APaymentTermCodeIsTrimmedBeforeItsDuplicateCheck)
+{
+    // " R30" is "R30", which the demo has: refused, nothing written.
+    const QStringList antes = Volcado(data().Formaspa);
+    bool enEdicion = false;
+    int columna = -1;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        QTest::keyClick(g, Qt::Key_Insert);
+        QApplication::processEvents();
+        Teclea(QLatin1Char(' ') + Demo::kFormaPago30);
+        // The editor stays on the code.
+        enEdicion = g->Editing();
+        columna = g->currentIndex().column();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Fichero_FormasPago::Abrir(General::tem_Edit));
+    EXPECT_TRUE(enEdicion);
+    EXPECT_EQ(columna, 0);
+    EXPECT_EQ(d.Reporter->messages, QStringList{"Ya existe otra forma de pago con este código"})
+        << d.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(Volcado(data().Formaspa), antes);
+}
