@@ -83,7 +83,7 @@ TEST_F(Rejilla, InSelectModeANewVatTypeIsAddedAtZeroAndChosenAtOnce)
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
 
-TEST_F(Rejilla, APaymentTermCodeIsTrimmedBeforeItsDuplicateCheck)
+TEST_F(Rejilla, APaymentTermCodeTypedWithABlankIsStillADuplicate)
 {
     // " R30" is "R30", which the demo has: refused, nothing written.
     const QStringList antes = Volcado(data().Formaspa);
