@@ -9,11 +9,12 @@
 #include "controls/MyPanel.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/EstructuraEditor_Formas.h"
+#include "structure_editor/EstructuraEditor_Pasos.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -89,25 +90,23 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::Form_OnShow()
 void TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::EdCodigo_OnExit()
 {
     const QString codigo = General::Str_Upper(EdCodigo->text());
-    if (!codigo.trimmed().isEmpty() && Global::Estructu_Existe(codigo))
-        return;
-    QString elegido = codigo;
-    if (!Global::Estructu_Selecciona(&elegido))
-        General::Control_Abort(EdCodigo);
-    EdCodigo->setText(General::Str_Upper(elegido.trimmed()));
+    EstructuraEditor::PasoSeleccion(EdCodigo, Global::Estructu_Existe(codigo), [&] {
+        QString elegido = codigo;
+        if (!Global::Estructu_Selecciona(&elegido))
+            return false;
+        EdCodigo->setText(General::Str_Upper(elegido.trimmed()));
+        return true;
+    });
 }
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::Form_OnCloseQuery(int ModalResult)
 {
     if (ModalResult != mrOk)
         return true;
-    try {
+    return Guard::run([this] {
         EdCodigo_OnExit();
         General::ControlAbortSiNo_String(EdCodigo);
-    } catch (const EAbort&) {
-        return false;
-    }
-    return true;
+    });
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::Form_OnHide()

@@ -1,6 +1,7 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Reglas.h"
 
 #include "structure/Estructura.h"
+#include "structure_editor/EstructuraEditor_Cuales.h"
 
 namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj {
 
@@ -42,9 +43,7 @@ int CualesInicial(const TEstructura& Estructura, int E, const QString& Old)
         ++otros;
         identicos += mismaCaja(Estructura, i, Old) ? 1 : 0;
     }
-    if (identicos == otros)
-        return 2;
-    return identicos > 0 ? 1 : 0;
+    return EstructuraEditor::CualesInicial(otros, identicos);
 }
 
 void Aplica(TEstructura& Estructura, int E, const QString& Old, const TParametros& Nuevo)

@@ -1,6 +1,7 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Reglas.h"
 
 #include "structure/Estructura.h"
+#include "structure_editor/EstructuraEditor_Cuales.h"
 
 namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan {
 
@@ -68,9 +69,7 @@ int CualesInicial(const TEstructura& Estructura, int E, const TParametros& Old)
         ++otros;
         identicos += Identico(Estructura, i, Old) ? 1 : 0;
     }
-    if (identicos == otros)
-        return 2;
-    return identicos > 0 ? 1 : 0;
+    return EstructuraEditor::CualesInicial(otros, identicos);
 }
 
 TVisibilidad Visibilidad(TDatosEstructura_PanelTipo Tipo)
