@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "ControlsTestSupport.h"
+#include "FormFitTestSupport.h"
 #include "DemoTestSupport.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
@@ -11,12 +12,14 @@
 #include "controls/General_Focus.h"
 #include "controls/MyButton.h"
 #include "controls/MyCheckBox.h"
+#include "controls/MyComboBox.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "platform/db/Field.h"
 #include "store/Global_Lookups.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/EstructuraCtrl_Editores.h"
 #include "structure_editor/EstructuraEditor_Contenidos.h"
@@ -28,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using namespace editortest;
@@ -65,6 +69,8 @@ public:
         Global::SetAbrirFichero(Fichero, [this](General::TTableEditMode Modo) {
             EXPECT_EQ(Modo, General::tem_SelectOne);
             ++Aperturas;
+            if (Acepta && Elige)
+                Elige();
             return Acepta;
         });
     }
@@ -75,6 +81,7 @@ public:
     }
     int Aperturas = 0;
     bool Acepta = false;
+    std::function<void()> Elige;   // puts the master's table on the chosen record
 
 private:
     Global::TFicheroMaestro FFichero;
@@ -439,4 +446,165 @@ TEST(ContenidosDemo, LoadDialogWalk)
     Ventana v(e, demcPaneles, demgConMostrar);
     double x = 0, y = 0;
     EXPECT_TRUE(centroRegion(*v.c, EZSToRegionId(lamas[0], 0, 0), x, y));
+}
+
+TEST(ContenidosDemo, BoxEditorNeverTakesAnEmptyCode)
+{
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    Modelos modelos(d);
+    Editores editores(Global::fm_Cajones);
+    TEstructura e;
+    ASSERT_TRUE(cargaDemo(d, QStringLiteral("V2H-CAJON"), e));
+    e.CalcularDibujo();
+    const int caja = elementosTipo(e, deetModulosCajon).at(0);
+    using Form = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form;
+    DialogScope dialogos;
+
+    // Show mode: nothing to write, no scope, no Save.
+    dialogos.Then([&](TForm& f) {
+        auto& c = static_cast<Form&>(f);
+        EXPECT_EQ(f.windowTitle(), "Mostrando cajón");
+        EXPECT_EQ(c.EdCodigo->text(), "CAJ180");
+        EXPECT_EQ(c.PanCodigo->text(), "Cajón de persiana 180 PVC");
+        EXPECT_TRUE(c.EdCodigo->isReadOnly());
+        EXPECT_FALSE(c.FCuales->LabCuales->isVisible());
+        EXPECT_FALSE(c.FCuales->Button_CualesTodos->isVisible());
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Show, &e, caja));
+
+    // Edit: an emptied code opens the chooser; Cancel keeps the dialog with
+    // the focus in the code; a chosen box is taken.
+    bool abierto = false;
+    QString foco;
+    dialogos.Then([&](TForm& f) {
+        auto& c = static_cast<Form&>(f);
+        EXPECT_EQ(f.windowTitle(), "Modificando cajón");
+        EXPECT_TRUE(c.FCuales->Button_CualesTodos->Down());   // the only box: all are identical
+        c.EdCodigo->clear();
+        QTest::mouseClick(c.Button_Save, Qt::LeftButton);
+        abierto = f.ModalResult() == mrNone;
+        foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        editores.Acepta = true;
+        editores.Elige = [&] { d.Cajones.First(); };   // the demo's only box
+        QTest::mouseClick(c.Button_Save, Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Edit, &e, caja));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(foco, "EdCodigo");
+    EXPECT_EQ(editores.Aperturas, 2);
+    EXPECT_EQ(e.Cajones().Items(e.Cajones().IndexOf(caja))->Codigo, "CAJ180");
+    // Add mode and a glass element are refused before any dialog.
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Add, &e, caja));
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+}
+
+TEST(ContenidosDemo, FillEditorShowsSlats)
+{
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    Modelos modelos(d);
+    TEstructura e;
+    ASSERT_TRUE(cargaDemo(d, QStringLiteral("CELOSIA"), e));
+    e.CalcularDibujo();
+    const int lamas = elementosTipo(e, deetLamas).at(0);
+    using Form = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form;
+    DialogScope dialogos;
+    dialogos.Then([&](TForm& f) {
+        auto& p = static_cast<Form&>(f);
+        EXPECT_EQ(f.windowTitle(), "Mostrando panel/vidrio");
+        EXPECT_EQ(p.EdPanelTipo->currentText(), "Lama");
+        EXPECT_EQ(p.EdCodigo->text(), Demo::kLamas);
+        EXPECT_FALSE(p.PanCodigo->text().isEmpty());
+        EXPECT_TRUE(p.EdHorizontal->isVisible());
+        EXPECT_TRUE(p.EdHorizontal->Checked());
+        EXPECT_FALSE(p.EdCodigoBarrotillo->isVisible());
+        EXPECT_FALSE(p.EdBarrotillosHor->isVisible());
+        EXPECT_FALSE(p.EdCodigoFrailero->isVisible());
+        EXPECT_FALSE(p.FCuales->LabCuales->isVisible());
+        EXPECT_TRUE(p.EdCodigo->isReadOnly());
+        EXPECT_FALSE(p.Button_Save->isEnabled());
+        f.SetModalResult(mrOk);   // Save cannot close a shown fill
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Show, &e, lamas));
+    EXPECT_EQ(dialogos.Runner->Runs, 1);
+    // A fill without a code is not shown; add mode never opens.
+    e.Paneles().Items(e.Paneles().IndexOf(lamas))->Codigo.clear();
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Show, &e, lamas));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Add, &e, lamas));
+    EXPECT_EQ(dialogos.Runner->Runs, 1);
+}
+
+TEST(ContenidosDemo, AccessorySaveWantsQuantityOrFactor)
+{
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    Modelos modelos(d);
+    TEstructura e;
+    ASSERT_TRUE(cargaDemo(d, QStringLiteral("V2H-PR60"), e));
+    e.CalcularDibujo();
+    const int h = elementosTipo(e, deetHojaAbisagrada).at(0);
+    using Form = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form;
+    DialogScope dialogos;
+    QStringList focos;
+    dialogos.Then([&](TForm& f) {
+        auto& a = static_cast<Form&>(f);
+        auto foco = [&] {
+            focos << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        };
+        a.EdCodigo->setText(QStringLiteral("MAN-PR"));
+        a.EdFactor->setText(QStringLiteral("1,5"));   // a factor with the quantity still 1
+        QTest::mouseClick(a.Button_Save, Qt::LeftButton);
+        foco();
+        a.EdCantidad->setText(QStringLiteral("2"));
+        a.EdUnidadesMinimas->setText(QStringLiteral("2"));
+        a.EdFactor->setText(QStringLiteral("0"));   // minimum units without a factor
+        QTest::mouseClick(a.Button_Save, Qt::LeftButton);
+        foco();
+        a.EdCantidad->setText(QStringLiteral("0"));
+        a.EdFactor->setText(QStringLiteral("1,5"));
+        QTest::mouseClick(a.Button_Save, Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Abrir(General::rem_Add, &e, h, 0, 3, 0));
+    EXPECT_EQ(focos, (QStringList{"EdCantidad", "EdFactor"}));
+    const int n = e.Accesorios().CuantosHay(h, 0, 3) - 1;
+    const TEstructuraAccesorio* a = e.Accesorios().Items(e.Accesorios().IndexOf(h, 0, 3, n));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Codigo, "MAN-PR");
+    EXPECT_DOUBLE_EQ(a->Factor, 1.5);
+    EXPECT_EQ(a->UnidadesMinimas, 2);
+    EXPECT_EQ(a->Unidades, 0);
+}
+
+TEST(ContenidosDemo, DialogsFitSmallScreens)
+{
+    static demotest::CarpetaDemo carpeta;
+    static TEstructura v2h, cajon;
+    carpeta.D->AbreTodas();
+    ASSERT_TRUE(cargaDemo(*carpeta.D, QStringLiteral("V2H-PR60"), v2h));
+    ASSERT_TRUE(cargaDemo(*carpeta.D, QStringLiteral("V2H-CAJON"), cajon));
+    v2h.CalcularDibujo();
+    cajon.CalcularDibujo();
+    test::ExpectFormsFit({
+        {"DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form",
+         [] {
+             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Edit, &v2h,
+                                                                         elementosTipo(v2h, deetVidrio).at(0));
+         }},
+        {"DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form",
+         [] {
+             DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Edit, &cajon,
+                                                                         elementosTipo(cajon, deetModulosCajon).at(0));
+         }},
+        {"DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form",
+         [] {
+             DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Abrir(
+                 General::rem_Add, &v2h, elementosTipo(v2h, deetHojaAbisagrada).at(0), 0, 1, 0);
+         }},
+        {"DiarioPresupuestos_Edit_LineaEstructura_Cargar_Form",
+         [] { DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(&v2h); }},
+    });
 }
