@@ -9,10 +9,10 @@
 #include "masters_common/Maestros.h"
 #include "masters_profiles/MastersProfiles.h"
 #include "shell/Fichero_Usuarios.h"
-#include "structure_editor/EstructuraEditor_Contenidos.h"
 #include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
+#include "structure_editor/EstructuraEditor_Instala.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +68,7 @@ void InstallMaestros()
     talvex::MastersProfiles::Instala();
     talvex::MastersBusiness::Instala();
     talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
-    talvex::EstructuraEditor::InstalaContenidos();
+    talvex::EstructuraEditor::InstalaEditores();
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

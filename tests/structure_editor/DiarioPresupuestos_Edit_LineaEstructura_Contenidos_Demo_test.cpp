@@ -22,7 +22,7 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/EstructuraCtrl_Editores.h"
-#include "structure_editor/EstructuraEditor_Contenidos.h"
+#include "structure_editor/EstructuraEditor_Instala.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,7 +65,7 @@ public:
     explicit Editores(Global::TFicheroMaestro Fichero) : FFichero(Fichero), FAntes(Global::AbrirFichero(Fichero))
     {
         FTabla = EstructuraCtrl::SetEditoresContenido({});
-        EstructuraEditor::InstalaContenidos();
+        EstructuraEditor::InstalaEditores();
         Global::SetAbrirFichero(Fichero, [this](General::TTableEditMode Modo) {
             EXPECT_EQ(Modo, General::tem_SelectOne);
             ++Aperturas;
