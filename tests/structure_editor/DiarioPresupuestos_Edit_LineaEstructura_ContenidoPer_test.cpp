@@ -127,6 +127,26 @@ TEST_F(ContenidoPerForm, ShowModeOffersOnlyExitAndWritesNothing)
     EXPECT_EQ(d.Runner->Runs, 2);
 }
 
+TEST_F(ContenidoPerForm, SaveNeedsACutInEachGroup)
+{
+    // A side stored with a cut no button stands for.
+    e.Perfiles1().SetEtoCorteI(marco, 0, 2, dpc135);
+    DialogScope d;
+    d.Then([&](TForm& f) {
+        auto& p = static_cast<Per1&>(f);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_FALSE(p.Button_Corte[size_t(b)]->Down()) << b;
+        p.FCuales->Button_CualesEste->Click();
+        QTest::mouseClick(p.Button_Save, Qt::LeftButton);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        QTest::mouseClick(p.Button_Corte[3], Qt::LeftButton);   // 90-90 at the left end
+        QTest::mouseClick(p.Button_Save, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Abre1::Abrir(General::rem_Edit, &e, marco, 0, 2));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty());
+    EXPECT_EQ(e.Perfiles1().GetEtoCorteI(marco, 0, 2), dpc9090);
+}
+
 TEST_F(ContenidoPerForm, PositionMessagesKeepTheDialogOpen)
 {
     // A sash profile also given the frame's use, allowed only on hinged
