@@ -149,6 +149,8 @@ TMyButton* TDiarioPresupuestos_Edit_LineaEstructura_Form::NuevoBoton(QWidget* Pa
     General::MyStyle_LoadButton(b, Glyph, Caption, QString());
     EstructuraEditor::Hint(b, Hint);
     b->setMinimumSize(44, 44);
+    if (Reglas::Pulsado(Numero, {}).has_value())
+        b->SetBehaviour(mybtnb_Estado);
     b->SetOnClick([this, b] { Button_OnClick(b); });
     FBotones[size_t(Numero)] = b;
     return b;
@@ -739,7 +741,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaCalculo()
     if (!Editable() || !DiarioConOpciones())
         return;
     const TEstructura& e = *FEstructura;
-    escribe(FTabla, QStringLiteral("OKCALC"), (EsLinea() && logico(FTabla, "NOCALCULAR")) || e.CalcOk());
+    // A line of loose materials has no structure to calculate: it keeps its OKCALC.
+    if (FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal)
+        escribe(FTabla, QStringLiteral("OKCALC"), (EsLinea() && logico(FTabla, "NOCALCULAR")) || e.CalcOk());
     escribe(FTabla, QStringLiteral("MANOMSEI"), e.MetrosSelladoInt());
     escribe(FTabla, QStringLiteral("MANOMSEE"), e.MetrosSelladoExt());
     escribe(FTabla, QStringLiteral("MANOMREC"), e.MetrosRecercado());
@@ -882,12 +886,16 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
             ActualizaBotones(Reglas::BotonesDePagina(2));
             return false;
         }
+        // The mode first: setting it resets the element to insert.
+        FModoDisenyo = h->Modo;
+        FControlDise->setModoGrafico(h->Modo);
         FControlDise->DisInsForma = h->Forma;
         FControlDise->DisInsTipo = tipo;
         FControlDise->DisInsInfo = info;
         FControlDise->DisInsZonasCount = zonas;
         FControlDise->DisInsZonasHor = hor;
-        ModoDisenyo(h->Modo);
+        FControlDise->DisplayAll();
+        ActualizaBotones(Reglas::BotonesDePagina(2));
         Todo = false;
         return true;
     }
