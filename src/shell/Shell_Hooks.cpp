@@ -12,6 +12,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
+#include "structure_editor/EstructuraEditor_Instala.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +68,7 @@ void InstallMaestros()
     talvex::MastersProfiles::Instala();
     talvex::MastersBusiness::Instala();
     talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
+    talvex::EstructuraEditor::InstalaEditores();
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

@@ -1,0 +1,18 @@
+#include "structure_editor/EstructuraEditor_Instala.h"
+
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
+#include "structure_editor/EstructuraCtrl_Editores.h"
+
+#include <utility>
+
+namespace talvex::EstructuraEditor {
+
+void InstalaEditores()
+{
+    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
+    t.Perfiles1 = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir;
+    t.Perfiles2 = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir;
+    EstructuraCtrl::SetEditoresContenido(std::move(t));
+}
+
+} // namespace talvex::EstructuraEditor

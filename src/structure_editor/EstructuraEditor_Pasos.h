@@ -1,0 +1,45 @@
+#pragma once
+// The field steps of a content editor. Each writable edit, combo or check box
+// has a step run when the focus leaves it (Tab, a click on another control,
+// Save taking the focus) and again, in the form's order, when the user saves.
+// A step refuses by focusing its control and aborting (General::Control_Abort,
+// General::Control_Error, or Rechaza below): the focus stays there and the
+// form stays open.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+
+namespace talvex::EstructuraEditor {
+
+class TPasosCampo {
+public:
+    // Installs Paso as Control's exit check; Todos runs the steps in the
+    // order they were added.
+    void Agrega(QWidget* Control, std::function<void()> Paso);
+    // Runs Control's step when the control is writable (shown, enabled, not
+    // read-only); its exception goes through.
+    void Ejecuta(QWidget* Control) const;
+    // Every step in order, as Ejecuta; the first refusal goes through.
+    void Todos() const;
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> FPasos;
+};
+
+// Focuses Control and aborts silently.
+[[noreturn]] void Rechaza(QWidget* Control);
+// The step of a combo: nothing selected refuses.
+void PasoCombo(QComboBox* Combo);
+// The selection step of a field whose value is not valid: Elige opens the
+// selection form and, on OK, puts the chosen values into the edits and
+// gives True; False (Cancel) refuses on Control. Gives whether something was
+// chosen (nothing is opened when Valido).
+bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& Elige);
+
+} // namespace talvex::EstructuraEditor
