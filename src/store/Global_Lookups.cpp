@@ -252,6 +252,11 @@ bool Accesori_Existe(const QString& C) { return existe(twin(&TData::AccesoriAUX)
 bool Accesori_ExisteCodigo(const QString& C) { return Accesori_Existe(C); }
 bool Lamas_Existe(const QString& C) { return existe(twin(&TData::LamasAUX), 13, General::Str_Trim(C).left(13)); }
 bool Frailero_Existe(const QString& C) { return existe(twin(&TData::FraileroAUX), 13, General::Str_Trim(C).left(13)); }
+bool Vidrios_Existe(const QString& C) { return existe(twin(&TData::VidriosAUX), 13, C); }
+bool Paneles_Existe(const QString& C) { return existe(twin(&TData::PanelesAUX), 13, C); }
+bool Barrotil_Existe(const QString& C) { return existe(twin(&TData::BarrotilAUX), 13, C); }
+bool Cajones_Existe(const QString& C) { return existe(twin(&TData::CajonesAUX), 13, C); }
+bool Estructu_Existe(const QString& C) { return existe(twin(&TData::EstructuAUX), 15, C); }
 
 // ---- Fields ----
 
@@ -383,6 +388,10 @@ bool Accesori_Selecciona(QString* T) { return selecciona(T, &TData::Accesori, 13
 bool Perfiles_Selecciona(QString* T) { return selecciona(T, &TData::Perfiles, 13, fm_Perfiles); }
 bool Tabjunqu_Selecciona(QString* T) { return selecciona(T, &TData::Tabjunqu, 13, fm_TablasJunquillos); }
 bool Estructu_Selecciona(QString* T) { return selecciona(T, &TData::Estructu, 15, fm_Estructuras); }
+bool Paneles_Selecciona(QString* T) { return selecciona(T, &TData::Paneles, 13, fm_Paneles); }
+bool Barrotil_Selecciona(QString* T) { return selecciona(T, &TData::Barrotil, 13, fm_Barrotillos); }
+bool Lamas_Selecciona(QString* T) { return selecciona(T, &TData::Lamas, 13, fm_Lamas); }
+bool Frailero_Selecciona(QString* T) { return selecciona(T, &TData::Frailero, 13, fm_Fraileros); }
 
 // ---- Next code ----
 

@@ -68,6 +68,12 @@ bool Accesori_ExisteCodigo(const QString& Codigo);
 // A code longer than 13 is sought by its first 13 characters.
 bool Lamas_Existe(const QString& Codigo);
 bool Frailero_Existe(const QString& Codigo);
+bool Vidrios_Existe(const QString& Codigo);
+bool Paneles_Existe(const QString& Codigo);
+bool Barrotil_Existe(const QString& Codigo);
+bool Cajones_Existe(const QString& Codigo);
+// The structure catalogue: codes of 15.
+bool Estructu_Existe(const QString& Codigo);
 
 // ---- Field lookups ----
 Datos::TDatosPerfil_Material Series_Material(const QString& Codigo);
@@ -152,6 +158,10 @@ bool Accesori_Selecciona(QString* Texto);
 bool Perfiles_Selecciona(QString* Texto);
 bool Tabjunqu_Selecciona(QString* Texto);
 bool Estructu_Selecciona(QString* Texto);
+bool Paneles_Selecciona(QString* Texto);
+bool Barrotil_Selecciona(QString* Texto);
+bool Lamas_Selecciona(QString* Texto);
+bool Frailero_Selecciona(QString* Texto);
 
 // ---- Next free code ----
 

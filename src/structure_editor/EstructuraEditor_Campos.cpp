@@ -3,6 +3,7 @@
 #include "foundation/General_Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -40,6 +41,38 @@ bool EnteroValido(const TCampo& Campo, bool PermiteBlanco, long long Min, long l
     if (!v)
         return false;
     return Min == Max || (*v >= Min && *v <= Max);
+}
+
+std::optional<double> LeeReal(const QString& Texto)
+{
+    QString limpio;
+    for (QChar ch : Texto)
+        if (!ch.isSpace() && ch != QLatin1Char('.'))
+            limpio.append(ch == QLatin1Char(',') ? QLatin1Char('.') : ch);
+    if (limpio.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = limpio.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool RealValido(const TCampo& Campo, bool PermiteBlanco, double Min, double Max)
+{
+    if (!Campo.Visible)
+        return true;
+    if (Campo.Texto.trimmed().isEmpty())
+        return PermiteBlanco;
+    const std::optional<double> v = LeeReal(Campo.Texto);
+    return v && !General::Float_Less(*v, Min) && !General::Float_Greater(*v, Max);
+}
+
+double ValorReal(const TCampo& Campo, double Defecto)
+{
+    if (!Campo.Visible)
+        return Defecto;
+    return LeeReal(Campo.Texto).value_or(Defecto);
 }
 
 int RedondeaEntero(long double Valor)

@@ -22,6 +22,15 @@ long long ValorEntero(const TCampo& Campo, long long Defecto = 0);
 // within Min … Max unless the two are equal. A hidden edit passes.
 bool EnteroValido(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max);
 
+// The number an edit holds: blanks and the thousands "." dropped, "," the
+// decimal mark; nothing for a blank, non-numeric or non-finite text.
+std::optional<double> LeeReal(const QString& Texto);
+// The check of a decimal edit: blank when PermiteBlanco, else a number within
+// Min … Max. A hidden edit passes.
+bool RealValido(const TCampo& Campo, bool PermiteBlanco, double Min, double Max);
+// The value of a shown decimal edit, else Defecto.
+double ValorReal(const TCampo& Campo, double Defecto = 0);
+
 // Nearest integer, halves to even, in extended precision.
 int RedondeaEntero(long double Valor);
 

@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the fill, box and accessory editors share: the mode word of their
+// captions, the code edit with its name panel, writable or read-only
+// controls, and the one start-up call that installs the content editors.
+#include "foundation/General_Types.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace talvex::EstructuraEditor {
+
+// "Mostrando", "Modificando", "Añadiendo" followed by Que.
+QString Titulo(General::TRecordEditMode Modo, const QString& Que);
+// A code edit of at most Longitud characters.
+QLineEdit* EditCodigo(QWidget* Parent, const QString& Nombre, const QString& Hint, int Longitud);
+// The framed panel that shows a code's name.
+QLabel* PanelNombre(QWidget* Parent, const QString& Nombre);
+// An edit, check box or combo made writable or read-only.
+void SetEscribible(QWidget* Control, bool Escribible);
+
+// Focuses the first of Controles that can take the focus.
+void EnfocaPrimero(std::initializer_list<QWidget*> Controles);
+
+// Installs every content editor into the contents-click table.
+void InstalaContenidos();
+
+} // namespace talvex::EstructuraEditor
