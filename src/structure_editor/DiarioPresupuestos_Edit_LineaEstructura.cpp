@@ -23,6 +23,7 @@
 #include "store/Global_Permisos.h"
 #include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Control.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
@@ -49,85 +50,85 @@ using GeneralTable::TablaCampo_GetAsString;
 
 namespace {
 // The form's texts.
-const QString kCaption = QStringLiteral("Línea de estructura");
-const QString kHintVista = QStringLiteral("Muestra el dibujo de la ventana");
-const QString kHintDise =
+const QString kCaptionLE = QStringLiteral("Línea de estructura");
+const QString kHintVistaLE = QStringLiteral("Muestra el dibujo de la ventana");
+const QString kHintDiseLE =
     QStringLiteral("Es el dibujo de la ventana, en el cual puede ver y modificar su diseño y apariencia");
-const QString kHintCont = QStringLiteral("Es el dibujo de la ventana, en el cual puede ver y modificar los elementos "
+const QString kHintContLE = QStringLiteral("Es el dibujo de la ventana, en el cual puede ver y modificar los elementos "
                                          "finales que contiene (perfiles, accesorios, etc)");
-const QString kMsgSalir = QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?");
-const QString kTituloErrores = QStringLiteral("Se han encontrado los siguientes errores");
-const QString kMsgNoCalcularYFijado = QStringLiteral(
+const QString kMsgSalirLE = QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?");
+const QString kTituloErroresLE = QStringLiteral("Se han encontrado los siguientes errores");
+const QString kMsgNoCalcularYFijadoLE = QStringLiteral(
     "No puede activar al mismo tiempo el botón de no calcular desglose, y el botón de meter importe a mano. Con que "
     "active el de no calcular desglose es suficiente (incluye meter el importe a mano).");
-const QString kMsgCabFijadoNoCalcular =
+const QString kMsgCabFijadoNoCalcularLE =
     QStringLiteral("Si ya tiene en la cabecera marcado el botón de indicar importe total a mano, no puede también en "
                    "una linea marcar el botón de no calcular desglose");
-const QString kMsgCabFijadoFijado =
+const QString kMsgCabFijadoFijadoLE =
     QStringLiteral("Si ya tiene en la cabecera marcado el botón de indicar importe total a mano, no puede también en "
                    "una linea marcar el botón de meter a mano el importe");
-const QString kMsgDetalladoNoCalcular =
+const QString kMsgDetalladoNoCalcularLE =
     QStringLiteral("No puede indicar descuento desglosado si ha marcado el botón de no calcular desglose");
-const QString kMsgLineaRepetida = QStringLiteral("Ya existe otra linea con este número");
-const QString kMsgEstructuraIlegible = QStringLiteral(
+const QString kMsgLineaRepetidaLE = QStringLiteral("Ya existe otra linea con este número");
+const QString kMsgEstructuraIlegibleLE = QStringLiteral(
     "La estructura guardada en esta línea no se pudo leer, y se ha rehecho a partir de sus datos.\n\n"
     "¿ Desea sustituir la estructura y el dibujo guardados por los de la estructura rehecha ?");
 
-struct TPaginaDef {
+struct TPaginaDefLE {
     const char* Nombre;
     const char* Caption;
 };
-constexpr TPaginaDef kPaginasDef[] = {
+constexpr TPaginaDefLE kPaginasDefLE[] = {
     {"Dat0_Pagina", "Datos 0"},        {"Dat1_Pagina", "Datos 1"},          {"Dise_Pagina", "Diseño"},
     {"Cont_Pagina", "Contenido"},      {"Desp_Pagina", "Despiece"},         {"Mate_Pagina", "Materiales extra"},
     {"Conc_Pagina", "Conceptos extra"}, {"Nota_Pagina", "Notas"},
 };
 
-QString q(const char* s)
+QString qLE(const char* s)
 {
     return QString::fromUtf8(s);
 }
 
 // Optional-field name: a field the table lacks is skipped on write and read
 // as its default.
-QString opc(const QString& Campo)
+QString opcLE(const QString& Campo)
 {
     return Campo + GeneralTable::TablaCampo_MarcaOpcional();
 }
 
-void escribe(db::TDataSet* t, const QString& campo, const QVariant& v)
+void escribeLE(db::TDataSet* t, const QString& campo, const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool: GeneralTable::TablaCampo_SetAsBoolean(t, opc(campo), v.toBool()); break;
-    case QMetaType::Int: GeneralTable::TablaCampo_SetAsInteger(t, opc(campo), v.toInt()); break;
-    case QMetaType::Double: GeneralTable::TablaCampo_SetAsFloat(t, opc(campo), v.toDouble()); break;
-    default: GeneralTable::TablaCampo_SetAsString(t, opc(campo), v.toString()); break;
+    case QMetaType::Bool: GeneralTable::TablaCampo_SetAsBoolean(t, opcLE(campo), v.toBool()); break;
+    case QMetaType::Int: GeneralTable::TablaCampo_SetAsInteger(t, opcLE(campo), v.toInt()); break;
+    case QMetaType::Double: GeneralTable::TablaCampo_SetAsFloat(t, opcLE(campo), v.toDouble()); break;
+    default: GeneralTable::TablaCampo_SetAsString(t, opcLE(campo), v.toString()); break;
     }
 }
 
-int entero(db::TDataSet* t, const char* campo)
+int enteroLE(db::TDataSet* t, const char* campo)
 {
-    return TablaCampo_GetAsInteger(t, opc(q(campo)), 0);
+    return TablaCampo_GetAsInteger(t, opcLE(qLE(campo)), 0);
 }
 
-bool logico(db::TDataSet* t, const char* campo)
+bool logicoLE(db::TDataSet* t, const char* campo)
 {
-    return TablaCampo_GetAsBoolean(t, opc(q(campo)), false);
+    return TablaCampo_GetAsBoolean(t, opcLE(qLE(campo)), false);
 }
 
 // The configuration record's USUACTMODI.
-bool sellaAlModificar()
+bool sellaAlModificarLE()
 {
     db::TApolloTable* c = Data ? &Data->ConfigurAUX : nullptr;
     if (!c || !c->Active())
         return false;
     c->First();
-    return !c->Eof() && TablaCampo_GetAsBoolean(c, opc(QStringLiteral("USUACTMODI")), false);
+    return !c->Eof() && TablaCampo_GetAsBoolean(c, opcLE(QStringLiteral("USUACTMODI")), false);
 }
 
-db::TField* blob(db::TDataSet* t, const char* campo)
+db::TField* blobLE(db::TDataSet* t, const char* campo)
 {
-    return t->FindField(q(campo));
+    return t->FindField(qLE(campo));
 }
 } // namespace
 
@@ -158,7 +159,7 @@ TMyButton* TDiarioPresupuestos_Edit_LineaEstructura_Form::NuevoBoton(QWidget* Pa
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionLE);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     Paginas = new QTabWidget(this);
@@ -166,7 +167,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
     layout->addWidget(Paginas, 1);
     for (int p = 0; p < kPaginas; ++p) {
         auto* w = new QWidget(Paginas);
-        w->setObjectName(q(kPaginasDef[p].Nombre));
+        w->setObjectName(qLE(kPaginasDefLE[p].Nombre));
         FPaginas[size_t(p)] = w;
     }
     Dat0_Pagina = FPaginas[pDat0];
@@ -225,8 +226,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
                                                "LadosTRB", "LadosLR", "LadosTB", "LadosL", "LadosT",
                                                "LadosR", "LadosB", "DivisorV", "DivisorH"};
         for (const Reglas::THerramienta& h : Reglas::Herramientas())
-            lb->addWidget(NuevoBoton(barra, h.Numero, QStringLiteral("Dise_Button_") + q(kNombres[h.Numero - 17]),
-                                     q(h.Caption), q(h.Glyph), q(h.Hint)));
+            lb->addWidget(NuevoBoton(barra, h.Numero, QStringLiteral("Dise_Button_") + qLE(kNombres[h.Numero - 17]),
+                                     qLE(h.Caption), qLE(h.Glyph), qLE(h.Hint)));
         lb->addStretch(1);
         Dise_Panel_X = EstructuraEditor::Etiqueta(barra, QStringLiteral("Dise_Panel_X"), QString());
         Dise_Panel_Y = EstructuraEditor::Etiqueta(barra, QStringLiteral("Dise_Panel_Y"), QString());
@@ -279,8 +280,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
         for (const TDef& d : kCont) {
             if (d.Numero == 36 || d.Numero == 40)
                 lb->addSpacing(8);
-            lb->addWidget(NuevoBoton(barra, d.Numero, QStringLiteral("Cont_Ctrl_Button_") + q(d.Nombre), q(d.Caption),
-                                     q(d.Glyph), q(d.Hint)));
+            lb->addWidget(NuevoBoton(barra, d.Numero, QStringLiteral("Cont_Ctrl_Button_") + qLE(d.Nombre), qLE(d.Caption),
+                                     qLE(d.Glyph), qLE(d.Hint)));
         }
         lb->addStretch(1);
         lc->addWidget(barra);
@@ -362,9 +363,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::IniciaRegistro()
     o.Linea = SiguienteLinea();
     if (EsLinea()) {
         o.Numero = TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString());
-        o.Version = entero(FTablaCab, "VERSION");
-        o.CabeceraPtjDtoQueC = entero(FTablaCab, "PTJDTOQUEC");
-        o.ManoEnLineas = entero(FTablaCab, "MANOQUE") == dmodEnLineas;
+        o.Version = enteroLE(FTablaCab, "VERSION");
+        o.CabeceraPtjDtoQueC = enteroLE(FTablaCab, "PTJDTOQUEC");
+        o.ManoEnLineas = enteroLE(FTablaCab, "MANOQUE") == dmodEnLineas;
         const QString cliente = TablaCampo_GetAsString(FTablaCab, QStringLiteral("CLIENTE"), QString());
         if (o.CabeceraPtjDtoQueC == dpdqcIndicadoEnLineas && !General::Str_IsBlank(cliente) && Data &&
             Data->ClientesAUX.Active() &&
@@ -372,12 +373,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::IniciaRegistro()
                                         General::Str_PadRight(cliente, 9))) {
             db::TApolloTable* c = &Data->ClientesAUX;
             o.Cliente.Encontrado = true;
-            o.Cliente.PtjDtoQueC = entero(c, "PTJDTOQUEC");
-            o.Cliente.PtjDtoQueL = entero(c, "PTJDTOQUEL");
+            o.Cliente.PtjDtoQueC = enteroLE(c, "PTJDTOQUEC");
+            o.Cliente.PtjDtoQueL = enteroLE(c, "PTJDTOQUEL");
             QStringList campos = Reglas::CamposPtjDetallados();
             campos << QStringLiteral("PTJDTOUNI1") << QStringLiteral("PTJDTOUNI2");
             for (const QString& campo : campos)
-                o.ClientePtj.insert(campo, TablaCampo_GetAsFloat(c, opc(campo), 0));
+                o.ClientePtj.insert(campo, TablaCampo_GetAsFloat(c, opcLE(campo), 0));
         }
     }
     if (Data && Data->ConfigurAUX.Active()) {
@@ -402,7 +403,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::IniciaRegistro()
     FTabla->Append();
     GeneralTable::TablaRegistro_Inicializa(FTabla);
     for (const auto& [campo, valor] : Reglas::Defectos(o))
-        escribe(FTabla, campo, valor);
+        escribeLE(FTabla, campo, valor);
 }
 
 int TDiarioPresupuestos_Edit_LineaEstructura_Form::SiguienteLinea()
@@ -410,10 +411,10 @@ int TDiarioPresupuestos_Edit_LineaEstructura_Form::SiguienteLinea()
     if (!EsLinea())
         return 1;
     const QString clave = Global::Diario_ClaveCabecera(TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), {}),
-                                                       entero(FTablaCab, "VERSION"), Reglas::Diario(FDiarioLOE));
+                                                       enteroLE(FTablaCab, "VERSION"), Reglas::Diario(FDiarioLOE));
     std::optional<int> ultima;
     if (GeneralApollo::Apollo_BuscaUltimo(FTabla_Aux, QStringLiteral("NUM"), clave))
-        ultima = entero(FTabla_Aux, "LINEA");
+        ultima = enteroLE(FTabla_Aux, "LINEA");
     const std::optional<int> siguiente = Reglas::SiguienteLinea(ultima);
     General::AbortMsgIf(!siguiente, Reglas::kMsgLineaMaxima);
     return *siguiente;
@@ -423,7 +424,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::CargaBlobs()
 {
     FEstructuraIlegible = false;
     if (FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal) {
-        db::TField* f = blob(FTabla, "ESTRUCTURA");
+        db::TField* f = blobLE(FTabla, "ESTRUCTURA");
         if (!f || !FEstructura->LoadFromField(f, true, true)) {
             // An empty blob (a new record) fails without a message; anything
             // else stored there is kept until the user agrees to replace it.
@@ -433,12 +434,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::CargaBlobs()
         }
     }
     FMateriales->SetLoadDescripciones(true);
-    if (db::TField* f = blob(FTabla, "MATERIADDS"))
+    if (db::TField* f = blobLE(FTabla, "MATERIADDS"))
         FMateriales->LoadFrom_BlobField(f);
-    if (db::TField* f = blob(FTabla, "CONCEPTOS"))
+    if (db::TField* f = blobLE(FTabla, "CONCEPTOS"))
         FConceptos->LoadFrom_BlobField(f);
     const bool sinPrecios = FDiarioLOE == ddloe_Estructuras ||
-                            (EsLinea() && FDiarioLOE != ddloe_Facturas && !logico(FTablaCab, "OKCALC"));
+                            (EsLinea() && FDiarioLOE != ddloe_Facturas && !logicoLE(FTablaCab, "OKCALC"));
     if (sinPrecios) {
         FEstructura->ClearCalcsPresup();
         FMateriales->ClearCalcs();
@@ -467,13 +468,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
     if (FEditMode == General::rem_Add)
         IniciaRegistro();
     else if (FEditMode == General::rem_Edit)
-        GeneralTable::Tabla_EditReintentando(FTabla, kCaption, QString());
-    FOld_Estructu = TablaCampo_GetAsString(FTabla, opc(QStringLiteral("ESTRUCTU")), QString());
+        GeneralTable::Tabla_EditReintentando(FTabla, kCaptionLE, QString());
+    FOld_Estructu = TablaCampo_GetAsString(FTabla, opcLE(QStringLiteral("ESTRUCTU")), QString());
     CargaBlobs();
     FTabla->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });
     FValidar = true;
 
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionLE);
     General::MyStyle_LoadPanel(PanelBotones);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, Editable());
 
@@ -488,7 +489,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
                          : p == pCont || p == pDesp ? normal
                                       : true;
         if (hay)
-            Paginas->addTab(Pagina(TPagina(p)), q(kPaginasDef[p].Caption));
+            Paginas->addTab(Pagina(TPagina(p)), qLE(kPaginasDefLE[p].Caption));
     }
     Paginas->blockSignals(false);
 
@@ -496,16 +497,16 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
     CreaControles();
     if (EsLinea()) {
         double materiales = 0, conceptos = 0;
-        switch (DatosPtjBeneficio_Que_DeInteger(entero(FTablaCab, "PTJBENQUE"))) {
+        switch (DatosPtjBeneficio_Que_DeInteger(enteroLE(FTablaCab, "PTJBENQUE"))) {
         case dpbqUnico:
-            materiales = conceptos = TablaCampo_GetAsFloat(FTablaCab, opc(QStringLiteral("PTJBENUNI1")), 0) +
-                                     TablaCampo_GetAsFloat(FTablaCab, opc(QStringLiteral("PTJBENUNI2")), 0);
+            materiales = conceptos = TablaCampo_GetAsFloat(FTablaCab, opcLE(QStringLiteral("PTJBENUNI1")), 0) +
+                                     TablaCampo_GetAsFloat(FTablaCab, opcLE(QStringLiteral("PTJBENUNI2")), 0);
             break;
         case dpbqVarios:
-            materiales = TablaCampo_GetAsFloat(FTablaCab, opc(QStringLiteral("PTJBENLIB1")), 0) +
-                         TablaCampo_GetAsFloat(FTablaCab, opc(QStringLiteral("PTJBENLIB2")), 0);
-            conceptos = TablaCampo_GetAsFloat(FTablaCab, opc(QStringLiteral("PTJBENCOO1")), 0) +
-                        TablaCampo_GetAsFloat(FTablaCab, opc(QStringLiteral("PTJBENCOO2")), 0);
+            materiales = TablaCampo_GetAsFloat(FTablaCab, opcLE(QStringLiteral("PTJBENLIB1")), 0) +
+                         TablaCampo_GetAsFloat(FTablaCab, opcLE(QStringLiteral("PTJBENLIB2")), 0);
+            conceptos = TablaCampo_GetAsFloat(FTablaCab, opcLE(QStringLiteral("PTJBENCOO1")), 0) +
+                        TablaCampo_GetAsFloat(FTablaCab, opcLE(QStringLiteral("PTJBENCOO2")), 0);
             break;
         default: break;
         }
@@ -549,7 +550,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnCloseQuery(int ModalR
         return true;
     if (ModalResult == mrOk)
         return Guard::run([&] { FTabla->Post(); });
-    if (!General::Msg_Confirm(kMsgSalir))
+    if (!General::Msg_Confirm(kMsgSalirLE))
         return false;
     FTabla->Cancel();
     return true;
@@ -583,12 +584,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::CreaControles()
 {
     const bool normal = FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal;
     if (!EsLinea())
-        FControlDat0 = CreaControl(Dat0_PanelControl, kHintVista, demcPerfiles1, demgDisMostrar, false, false);
+        FControlDat0 = CreaControl(Dat0_PanelControl, kHintVistaLE, demcPerfiles1, demgDisMostrar, false, false);
     else if (normal)
-        FControlDat1 = CreaControl(Dat1_PanelControl, kHintVista, demcPerfiles1, demgDisMostrar, false, false);
+        FControlDat1 = CreaControl(Dat1_PanelControl, kHintVistaLE, demcPerfiles1, demgDisMostrar, false, false);
     if (normal) {
-        FControlDise = CreaControl(Dise_PanelControl, kHintDise, demcPerfiles1, demgDisMostrar, true, false);
-        FControlCont = CreaControl(Cont_Ctrl_Panel, kHintCont, FModoContenidoCon, FModoContenidoOpe, true, true);
+        FControlDise = CreaControl(Dise_PanelControl, kHintDiseLE, demcPerfiles1, demgDisMostrar, true, false);
+        FControlCont = CreaControl(Cont_Ctrl_Panel, kHintContLE, FModoContenidoCon, FModoContenidoOpe, true, true);
     }
 }
 
@@ -681,25 +682,25 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::TablaAEstructura()
 {
     TEstructura& e = *FEstructura;
     db::TDataSet* t = FTabla;
-    e.SetAnchoAltoSep(entero(t, "ANCHO"), entero(t, "ALTO"), e.SepVano());
-    e.SetSerie(TablaCampo_GetAsString(t, opc(QStringLiteral("SERIE")), QString()));
-    e.SetVidrio(TablaCampo_GetAsString(t, opc(QStringLiteral("VIDRIO")), QString()));
-    e.SetMetrosSelladoExtQue(DatosManoObra_Lados_DeInteger(entero(t, "MANOQSEE")));
-    e.SetMetrosRecercadoQue(DatosManoObra_Lados_DeInteger(entero(t, "MANOQREC")));
+    e.SetAnchoAltoSep(enteroLE(t, "ANCHO"), enteroLE(t, "ALTO"), e.SepVano());
+    e.SetSerie(TablaCampo_GetAsString(t, opcLE(QStringLiteral("SERIE")), QString()));
+    e.SetVidrio(TablaCampo_GetAsString(t, opcLE(QStringLiteral("VIDRIO")), QString()));
+    e.SetMetrosSelladoExtQue(DatosManoObra_Lados_DeInteger(enteroLE(t, "MANOQSEE")));
+    e.SetMetrosRecercadoQue(DatosManoObra_Lados_DeInteger(enteroLE(t, "MANOQREC")));
     if (!DiarioConOpciones())
         return;
-    e.SetAnchoAltoSep(e.Ancho(), e.Alto(), entero(t, "SEPVANO"));
-    e.SetVidrioCantos(DatosEstructura_VidrioCantos_DeInteger(entero(t, "VIDRIOCANT")));
-    e.SetVidrioIntercalario(logico(t, "VIDRIOINTE"));
-    e.SetVidrioInc(entero(t, "VIDRIOINC"));
-    e.SetPanelInc(entero(t, "PANELINC"));
-    e.SetJunquillos(DatosEstructura_Junquillos_DeInteger(entero(t, "JUNQUILLOS")));
-    e.SetSellado(DatosEstructura_Sellado_DeInteger(entero(t, "SELLADO")));
-    e.SetJuntaCentral(DatosEstructura_JuntaCentral_DeInteger(entero(t, "ANGUJUNTAC")));
-    e.SetTipoCierre(DatosEstructura_Cerradura_DeInteger(entero(t, "PUERTACERR")));
-    e.SetCanal16(DatosEstructura_Canal16_DeInteger(entero(t, "CANAL16")));
-    e.SetCalidad(DatosEstructura_Calidad_DeInteger(entero(t, "CALIDAD")));
-    e.SetMicroventilacion(logico(t, "MICROVENTI"));
+    e.SetAnchoAltoSep(e.Ancho(), e.Alto(), enteroLE(t, "SEPVANO"));
+    e.SetVidrioCantos(DatosEstructura_VidrioCantos_DeInteger(enteroLE(t, "VIDRIOCANT")));
+    e.SetVidrioIntercalario(logicoLE(t, "VIDRIOINTE"));
+    e.SetVidrioInc(enteroLE(t, "VIDRIOINC"));
+    e.SetPanelInc(enteroLE(t, "PANELINC"));
+    e.SetJunquillos(DatosEstructura_Junquillos_DeInteger(enteroLE(t, "JUNQUILLOS")));
+    e.SetSellado(DatosEstructura_Sellado_DeInteger(enteroLE(t, "SELLADO")));
+    e.SetJuntaCentral(DatosEstructura_JuntaCentral_DeInteger(enteroLE(t, "ANGUJUNTAC")));
+    e.SetTipoCierre(DatosEstructura_Cerradura_DeInteger(enteroLE(t, "PUERTACERR")));
+    e.SetCanal16(DatosEstructura_Canal16_DeInteger(enteroLE(t, "CANAL16")));
+    e.SetCalidad(DatosEstructura_Calidad_DeInteger(enteroLE(t, "CALIDAD")));
+    e.SetMicroventilacion(logicoLE(t, "MICROVENTI"));
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::EstructuraATabla()
@@ -709,7 +710,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EstructuraATabla()
     const bool validar = std::exchange(FValidar, false);
     const TEstructura& e = *FEstructura;
     db::TDataSet* t = FTabla;
-    const auto pon = [t](const char* campo, const QVariant& v) { escribe(t, q(campo), v); };
+    const auto pon = [t](const char* campo, const QVariant& v) { escribeLE(t, qLE(campo), v); };
     pon("ANCHO", int(std::lround(e.Ancho())));
     pon("ALTO", int(std::lround(e.Alto())));
     pon("SERIE", e.Serie());
@@ -743,36 +744,33 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaCalculo()
     const TEstructura& e = *FEstructura;
     // A line of loose materials has no structure to calculate: it keeps its OKCALC.
     if (FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal)
-        escribe(FTabla, QStringLiteral("OKCALC"), (EsLinea() && logico(FTabla, "NOCALCULAR")) || e.CalcOk());
-    escribe(FTabla, QStringLiteral("MANOMSEI"), e.MetrosSelladoInt());
-    escribe(FTabla, QStringLiteral("MANOMSEE"), e.MetrosSelladoExt());
-    escribe(FTabla, QStringLiteral("MANOMREC"), e.MetrosRecercado());
+        escribeLE(FTabla, QStringLiteral("OKCALC"), (EsLinea() && logicoLE(FTabla, "NOCALCULAR")) || e.CalcOk());
+    escribeLE(FTabla, QStringLiteral("MANOMSEI"), e.MetrosSelladoInt());
+    escribeLE(FTabla, QStringLiteral("MANOMSEE"), e.MetrosSelladoExt());
+    escribeLE(FTabla, QStringLiteral("MANOMREC"), e.MetrosRecercado());
     ActualizaControles();
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaControles()
 {
     const bool normal = FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal;
-    const bool noCalcular = EsLinea() && logico(FTabla, "NOCALCULAR");
+    const bool noCalcular = EsLinea() && logicoLE(FTabla, "NOCALCULAR");
     // The contents and cut-list pages follow NOCALCULAR.
     for (TPagina p : {pCont, pDesp}) {
         const bool hay = normal && !noCalcular;
         const int i = Paginas->indexOf(Pagina(p));
         if (hay && i < 0)
             Paginas->insertTab(Paginas->indexOf(Pagina(p == pCont ? pDise : pCont)) + 1, Pagina(p),
-                               q(kPaginasDef[p].Caption));
+                               qLE(kPaginasDefLE[p].Caption));
         else if (!hay && i >= 0)
             Paginas->removeTab(i);
     }
     Button_Calc->setVisible(DiarioConOpciones() && normal);
-    Button_Calc->SetEnabled(Editable() && !logico(FTabla, "OKCALC"));
+    Button_Calc->SetEnabled(Editable() && !logicoLE(FTabla, "OKCALC"));
     Button_Save->SetEnabled(Editable());
     for (int n = 11; n <= 30; ++n)
         if (FBotones[size_t(n)])
             FBotones[size_t(n)]->SetEnabled(Editable() || n == 14 || n == 15);
-    if (TMyButton* b = FBotones[12])
-        // The catalogue's load dialog is not installed in this build.
-        b->setVisible(false);
     FBotones[36]->SetEnabled(Reglas::AddHabilitado(Editable(), FModoContenidoCon));
     FBotones[37]->SetEnabled(Editable());
     FBotones[38]->SetEnabled(Editable());
@@ -783,8 +781,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaControles()
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaBotones(const std::vector<int>& Numeros)
 {
     Reglas::TEstadoBotones e;
-    e.NoCalcular = EsLinea() && logico(FTabla, "NOCALCULAR");
-    e.Fijado = EsLinea() && logico(FTabla, "FIJADO");
+    e.NoCalcular = EsLinea() && logicoLE(FTabla, "NOCALCULAR");
+    e.Fijado = EsLinea() && logicoLE(FTabla, "FIJADO");
     e.ModoDisenyo = FModoDisenyo;
     e.ModoContenidoCon = FModoContenidoCon;
     e.ModoContenidoOpe = FModoContenidoOpe;
@@ -845,7 +843,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
             throw;
         }
         if (!errores.isEmpty())
-            General::Msg_WarningList(kTituloErrores, errores);
+            General::Msg_WarningList(kTituloErroresLE, errores);
         ActualizaCalculo();
         ActualizaControles();
         return true;
@@ -857,12 +855,18 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
         FEstructura->Clear();
         EstructuraATabla();
         return true;
+    case 12:
+        if (!editable || !DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(FEstructura.get()))
+            return false;
+        Todo = true;
+        EstructuraATabla();
+        return true;
     case 13:
         if (!editable || !DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(FEstructura.get()))
             return false;
         Todo = true;
-        escribe(FTabla, QStringLiteral("ANCHO"), int(std::lround(FEstructura->Ancho())));
-        escribe(FTabla, QStringLiteral("ALTO"), int(std::lround(FEstructura->Alto())));
+        escribeLE(FTabla, QStringLiteral("ANCHO"), int(std::lround(FEstructura->Ancho())));
+        escribeLE(FTabla, QStringLiteral("ALTO"), int(std::lround(FEstructura->Alto())));
         ActualizaCalculo();
         return true;
     default: break;
@@ -951,47 +955,47 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Tabla_BeforePost(db::TDataSe
 {
     db::TDataSet* t = Sender;
     if (EsLinea()) {
-        const bool noCalcular = logico(t, "NOCALCULAR"), fijado = logico(t, "FIJADO");
-        const bool cabFijado = logico(FTablaCab, "FIJADO");
-        const int cabQue = entero(FTablaCab, "PTJDTOQUEC");
-        const int linQue = entero(t, "PTJDTOQUEL");
-        General::AbortMsgIf(noCalcular && fijado, kMsgNoCalcularYFijado);
-        General::AbortMsgIf(cabFijado && noCalcular, kMsgCabFijadoNoCalcular);
-        General::AbortMsgIf(cabFijado && fijado, kMsgCabFijadoFijado);
+        const bool noCalcular = logicoLE(t, "NOCALCULAR"), fijado = logicoLE(t, "FIJADO");
+        const bool cabFijado = logicoLE(FTablaCab, "FIJADO");
+        const int cabQue = enteroLE(FTablaCab, "PTJDTOQUEC");
+        const int linQue = enteroLE(t, "PTJDTOQUEL");
+        General::AbortMsgIf(noCalcular && fijado, kMsgNoCalcularYFijadoLE);
+        General::AbortMsgIf(cabFijado && noCalcular, kMsgCabFijadoNoCalcularLE);
+        General::AbortMsgIf(cabFijado && fijado, kMsgCabFijadoFijadoLE);
         General::AbortMsgIf(cabQue == dpdqcIndicadoEnLineas && Reglas::DescuentoDetallado(TDatosPtjDescuento_QueLin(
                                                                    DatosPtjDescuento_QueLin_DeInteger(linQue))) &&
                                 noCalcular,
-                            kMsgDetalladoNoCalcular);
+                            kMsgDetalladoNoCalcularLE);
         const QString clave = Global::Diario_ClaveLinea(TablaCampo_GetAsString(t, QStringLiteral("NUMERO"), {}),
-                                                        entero(t, "VERSION"), entero(t, "LINEA"),
+                                                        enteroLE(t, "VERSION"), enteroLE(t, "LINEA"),
                                                         Reglas::Diario(FDiarioLOE));
         General::AbortMsgIf(GeneralApollo::Apollo_Repetido(FTabla, FTabla_Aux, QStringLiteral("NUM"), clave),
-                            kMsgLineaRepetida);
+                            kMsgLineaRepetidaLE);
         if (cabQue != dpdqcIndicadoEnLineas) {
-            escribe(t, QStringLiteral("PTJDTOQUEL"), int(dpdqlSinDescuento));
-            escribe(t, QStringLiteral("PTJDTOUNI1"), 0.0);
-            escribe(t, QStringLiteral("PTJDTOUNI2"), 0.0);
+            escribeLE(t, QStringLiteral("PTJDTOQUEL"), int(dpdqlSinDescuento));
+            escribeLE(t, QStringLiteral("PTJDTOUNI1"), 0.0);
+            escribeLE(t, QStringLiteral("PTJDTOUNI2"), 0.0);
             for (const QString& c : Reglas::CamposPtjDetallados())
-                escribe(t, c, 0.0);
+                escribeLE(t, c, 0.0);
         }
     }
-    escribe(t, QStringLiteral("DESCRIPCOP"),
-            TablaCampo_GetAsString(t, opc(QStringLiteral("DESCRIPCIO")), QString()).left(200));
+    escribeLE(t, QStringLiteral("DESCRIPCOP"),
+            TablaCampo_GetAsString(t, opcLE(QStringLiteral("DESCRIPCIO")), QString()).left(200));
     if (FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal) {
         // A stored structure that could not be read is replaced only when the user agrees.
-        if (!FEstructuraIlegible || General::Msg_Confirm(kMsgEstructuraIlegible)) {
-            if (db::TField* f = blob(t, "ESTRUCTURA"))
+        if (!FEstructuraIlegible || General::Msg_Confirm(kMsgEstructuraIlegibleLE)) {
+            if (db::TField* f = blobLE(t, "ESTRUCTURA"))
                 FEstructura->SaveToField(f);
-            if (db::TField* f = blob(t, "IMG"))
+            if (db::TField* f = blobLE(t, "IMG"))
                 Datos_Estructura_Control::EstructuraToField(FEstructura.get(), f, 0, 0);
         }
     }
-    if (db::TField* f = blob(t, "MATERIADDS"))
+    if (db::TField* f = blobLE(t, "MATERIADDS"))
         FMateriales->SaveTo_BlobField(f);
-    if (db::TField* f = blob(t, "CONCEPTOS"))
+    if (db::TField* f = blobLE(t, "CONCEPTOS"))
         FConceptos->SaveTo_BlobField(f);
-    if (FDiarioLOE == ddloe_Estructuras && (FEditMode == General::rem_Add || sellaAlModificar()))
-        escribe(t, QStringLiteral("USUARIO"), Global::UsuarioActual);
+    if (FDiarioLOE == ddloe_Estructuras && (FEditMode == General::rem_Add || sellaAlModificarLE()))
+        escribeLE(t, QStringLiteral("USUARIO"), Global::UsuarioActual);
 }
 
 // ---- Entries ----
@@ -1020,7 +1024,7 @@ bool Abrir(TDatosDiarioLinOEstructura DiarioLOE, General::TRecordEditMode EditMo
                 General::AbortIf(GeneralTable::TablaCampo_DistintoAsString(
                                      tabla, QStringLiteral("NUMERO"),
                                      TablaCampo_GetAsString(cabecera, QStringLiteral("NUMERO"), {})) ||
-                                 entero(tabla, "VERSION") != entero(cabecera, "VERSION"));
+                                 enteroLE(tabla, "VERSION") != enteroLE(cabecera, "VERSION"));
             } else {
                 GeneralTable::Tabla_AbortSiNoEnRegistroValido(cabecera);
             }
@@ -1033,7 +1037,7 @@ bool Abrir(TDatosDiarioLinOEstructura DiarioLOE, General::TRecordEditMode EditMo
         form->FEditMode = EditMode;
         form->FTipoLinea = DiarioLOE == ddloe_Estructuras ? dtlNormal : TipoLinea;
         if (EditMode != General::rem_Add && DiarioLOE != ddloe_Estructuras)
-            form->FTipoLinea = DatosTipoLinea_DeInteger(entero(tabla, "TIPO"));
+            form->FTipoLinea = DatosTipoLinea_DeInteger(enteroLE(tabla, "TIPO"));
         return form->ShowModal() == mrOk && EditMode != General::rem_Show;
     });
 }
@@ -1054,7 +1058,7 @@ bool AbrirClave(TDatosDiarioLinOEstructura DiarioLOE, const QString& Numero, int
     if (!t || !t->Active() || t->State() != db::dsBrowse ||
         !GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveLinea(Numero, Version, Linea, d)))
         return false;
-    switch (DatosTipoLinea_DeInteger(entero(t, "TIPO"))) {
+    switch (DatosTipoLinea_DeInteger(enteroLE(t, "TIPO"))) {
     case dtlNormal: return Abrir(DiarioLOE, General::rem_Show, dtlNormal);
     case dtlMateriales: return Abrir(DiarioLOE, General::rem_Show, dtlMateriales);
     case dtlConcepto: return Diario_LineaConceptoVisible(DiarioLOE, General::rem_Show);

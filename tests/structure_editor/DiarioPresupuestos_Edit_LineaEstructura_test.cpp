@@ -11,6 +11,7 @@
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "controls/MyButton.h"
 #include "controls/MyRadioButton.h"
+#include "demo/Demo_Codigos.h"
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "foundation/GeneralApollo.h"
@@ -22,7 +23,12 @@
 #include "store/Global_Permisos.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form.h"
+#include "structure_editor/EstructuraCtrl_Editores.h"
+#include "structure_editor/EstructuraEditor_Contenidos.h"
+#include "structure_editor/EstructuraEditor_Instala.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +66,13 @@ public:
         Global::Sesion_Inicia(Permisos.isNull() ? QStringLiteral("SUPER") : QStringLiteral("ANA"),
                               QStringLiteral("Ana"), Permisos);
         Global::ProgramaIniciado = true;
+        EditoresAnteriores = EstructuraCtrl::EditoresContenido();
+        EstructuraEditor::InstalaEditores();
+        EstructuraEditor::InstalaContenidos();
     }
     ~Entorno()
     {
+        EstructuraCtrl::SetEditoresContenido(EditoresAnteriores);
         Global::ProgramaIniciado = false;
         Global::Sesion_Cierra();
         Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
@@ -79,6 +89,7 @@ public:
 
     demotest::CarpetaDemo Carpeta;
     std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
+    EstructuraCtrl::TEditoresContenido EditoresAnteriores;
 };
 
 template <class T>
@@ -96,14 +107,20 @@ void pulsa(QWidget& f, const char* boton)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// The design view redrawn at half a pixel per millimetre and a click on a
-// drawing point.
-void clic(TEstructuraCtrl* c, double x, double y)
+// A click on a drawing point of a view. Half a pixel per millimetre keeps
+// the design's narrow bars (a 10 mm bead) clickable; Ajusta keeps the zoom
+// that fits the drawing in the view.
+void clic(TEstructuraCtrl* c, double x, double y, bool Ajusta = false)
 {
     c->repaint();
-    c->setZoom(0.5f / c->Display().DisplayScale());
-    c->repaint();
-    QTest::mouseClick(c, Qt::LeftButton, {}, c->PixelDeMundo(x, y));
+    if (!Ajusta) {
+        c->setZoom(0.5f / c->Display().DisplayScale());
+        c->repaint();
+    }
+    const QPoint p = c->PixelDeMundo(x, y);
+    ASSERT_TRUE(c->rect().contains(p)) << x << ", " << y;
+    QTest::mouseMove(c, p);
+    QTest::mouseClick(c, Qt::LeftButton, {}, p);
 }
 
 int cuentaTipo(const TEstructura& e, TDatosEstructura_ElementoTipo tipo)
@@ -145,6 +162,18 @@ TEST(LineaEstructuraDemo, WalkOnTheCatalogueFixedLightWithFanlight)
     TData& d = entorno.D();
     ASSERT_TRUE(entorno.EnEstructura(kFijoMont));
     const int registros = d.Estructu.RecordCount();
+    // The stored design's transom cut.
+    int medidaTravesano = 0;
+    {
+        TEstructura original;
+        ASSERT_TRUE(original.LoadFromField(d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, true));
+        QStringList avisos;
+        original.Calcular(avisos);
+        for (int i = 0; i < original.DesPerfiles().Count(); ++i)
+            if (original.DesPerfiles().Items(i)->Codigo.trimmed() == Demo::kTravesanoPR)
+                medidaTravesano = original.DesPerfiles().Items(i)->Medida;
+        EXPECT_EQ(medidaTravesano, 870);
+    }
     DialogScope dialogos;
     QByteArray guardada;
     bool visto = false;
@@ -202,6 +231,47 @@ TEST(LineaEstructuraDemo, WalkOnTheCatalogueFixedLightWithFanlight)
         EXPECT_FALSE(k->EsRelativa);
         EXPECT_NEAR(k->ValorAbs, 1000, 0.01);
 
+        // Contenido. Per1, Edit, a click on the new transom (drawn at 1000):
+        // its profile PR60-T.
+        f.Paginas->setCurrentWidget(f.Cont_Pagina);
+        TEstructuraCtrl* cc = f.FControlCont;
+        pulsa(f, "Cont_Ctrl_Button_Perfiles1");
+        pulsa(f, "Cont_Ctrl_Button_Edit");
+        EXPECT_EQ(cc->ModoGrafico(), demgConModificar);
+        QString perfil;
+        dialogos.Then([&](TForm& per) {
+            auto& fp = static_cast<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form&>(per);
+            fp.EdPerfil->setText(Demo::kTravesanoPR);
+            fp.EdPerfil_OnExit();
+            perfil = fp.EdPerfil->text();
+            pulsa(per, "Button_Save");
+        });
+        const int antes = dialogos.Runner->Runs;
+        clic(cc, 500, 1000, true);
+        EXPECT_EQ(dialogos.Runner->Runs, antes + 1);
+        EXPECT_EQ(perfil.trimmed(), Demo::kTravesanoPR);
+        // Vid, a click on the upper glass (1000 … 1470): 4MATE-16-4.
+        pulsa(f, "Cont_Ctrl_Button_Paneles");
+        dialogos.Then([&](TForm& pan) {
+            auto& fp = static_cast<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form&>(pan);
+            // Both glasses are alike: the editor offers all of them; only this one.
+            pulsa(pan, "Button_CualesEste");
+            fp.EdCodigo->setText(Demo::kVidrioMate);
+            pulsa(pan, "Button_Save");
+        });
+        const TEstructuraElemento* arriba = nullptr;
+        for (int i = 0; i < f.FEstructura->Elementos().Count(); ++i)
+            if (const TEstructuraElemento* el = f.FEstructura->Elementos().EnUso(i); el && el->Tipo == deetVidrio)
+                if (!arriba || el->DibY1 > arriba->DibY1)
+                    arriba = el;
+        ASSERT_NE(arriba, nullptr);
+        clic(cc, (arriba->DibX1 + arriba->DibX2) / 2, (arriba->DibY1 + arriba->DibY2) / 2, true);
+        EXPECT_EQ(dialogos.Runner->Runs, antes + 2);
+        int vidrioMate = 0;
+        for (int i = 0; i < f.FEstructura->Paneles().Count(); ++i)
+            vidrioMate += f.FEstructura->Paneles().Items(i)->Codigo.trimmed() == Demo::kVidrioMate ? 1 : 0;
+        EXPECT_EQ(vidrioMate, 1);
+
         // Calcular. As the stored layout shows (864 × 926 and 864 × 432 at
         // 2/3), the frame takes (1000 − 864) / 2 = 68 mm off each side of a
         // light and the transom 3 mm off each light from its centre line:
@@ -220,6 +290,22 @@ TEST(LineaEstructuraDemo, WalkOnTheCatalogueFixedLightWithFanlight)
                 marco[p->Medida] += p->Cantidad;
         }
         EXPECT_EQ(marco, (std::map<int, int>{{1000, 2}, {1500, 2}}));
+        // The transom PR60-T, one bar cut as the stored design's own transom
+        // between the same frame bars.
+        std::vector<std::pair<QString, int>> travesanos;
+        for (int i = 0; i < f.FEstructura->DesPerfiles().Count(); ++i)
+            if (const TEstructuraDesPerfil* p = f.FEstructura->DesPerfiles().Items(i); p->Codigo.trimmed() == Demo::kTravesanoPR)
+                travesanos.emplace_back(p->Codigo.trimmed(), p->Medida * 100 + p->Cantidad);
+        EXPECT_EQ(travesanos, (std::vector<std::pair<QString, int>>{{Demo::kTravesanoPR, medidaTravesano * 100 + 1}}));
+        // The glass lines: the lower one as it was, the upper one matt.
+        std::vector<std::pair<QString, std::pair<int, int>>> lineas;
+        for (int i = 0; i < f.FEstructura->DesPaneles().Count(); ++i) {
+            const TEstructuraDesPanel* p = f.FEstructura->DesPaneles().Items(i);
+            lineas.push_back({p->PanelCodigo.trimmed(), {p->PanelAncho, p->PanelAlto}});
+        }
+        std::sort(lineas.begin(), lineas.end());
+        EXPECT_EQ(lineas, (std::vector<std::pair<QString, std::pair<int, int>>>{
+                              {Demo::kVidrioCamara, {864, 929}}, {Demo::kVidrioMate, {864, 429}}}));
 
         guardada = f.FEstructura->SaveToBytes();
         pulsa(f, "Button_Save");
