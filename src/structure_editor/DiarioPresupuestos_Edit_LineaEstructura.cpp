@@ -30,7 +30,6 @@
 #include "structure_editor/EstructuraCtrl.h"
 #include "structure_editor/EstructuraEditor_Formas.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -229,12 +228,14 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
             lb->addWidget(NuevoBoton(barra, h.Numero, QStringLiteral("Dise_Button_") + qLE(kNombres[h.Numero - 17]),
                                      qLE(h.Caption), qLE(h.Glyph), qLE(h.Hint)));
         lb->addStretch(1);
+        lb->addSpacing(8);
         Dise_Panel_X = EstructuraEditor::Etiqueta(barra, QStringLiteral("Dise_Panel_X"), QString());
         Dise_Panel_Y = EstructuraEditor::Etiqueta(barra, QStringLiteral("Dise_Panel_Y"), QString());
         for (QLabel* e : {Dise_Panel_X, Dise_Panel_Y}) {
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Ancho=99.999")) + 8);
             lb->addWidget(e);
         }
+        barra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         l->addWidget(barra);
         Dise_PanelControl = new QWidget(Dise_Pagina);
         Dise_PanelControl->setObjectName(QStringLiteral("Dise_PanelControl"));
@@ -284,6 +285,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
                                      qLE(d.Glyph), qLE(d.Hint)));
         }
         lb->addStretch(1);
+        barra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         lc->addWidget(barra);
         Cont_Grid_Panel = new QWidget(Cont_Splitter);
         Cont_Grid_Panel->setObjectName(QStringLiteral("Cont_Grid_Panel"));
@@ -565,7 +567,8 @@ TEstructuraCtrl* TDiarioPresupuestos_Edit_LineaEstructura_Form::CreaControl(QWid
 {
     auto* c = new TEstructuraCtrl(Panel);
     c->setObjectName(Panel->objectName() + QStringLiteral("_Estructura"));
-    Panel->layout()->addWidget(c);
+    if (auto* l = qobject_cast<QBoxLayout*>(Panel->layout()))
+        l->addWidget(c, 1);
     EstructuraEditor::Hint(c, Hint);
     c->setSelNone(false);
     c->setScrollBars(Eventos);

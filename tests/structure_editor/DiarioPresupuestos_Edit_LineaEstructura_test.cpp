@@ -5,6 +5,7 @@
 #include "EditorTestSupport.h"
 
 #include "ControlsTestSupport.h"
+#include "FormFitTestSupport.h"
 #include "DemoTestSupport.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
@@ -367,6 +368,11 @@ TEST(LineaEstructuraDemo, QuoteLineForASingleVisibleDiscountCustomer)
         }
     ASSERT_GT(lineas, 0);
     const int total = lin->RecordCount();
+    // The caller's own before-post handler and record, put back when the editor closes.
+    int propios = 0;
+    lin->SetBeforePost([&](db::TDataSet*) { ++propios; });
+    lin->First();
+    const int recno = lin->RecNo();
 
     DialogScope dialogos;
     dialogos.Then([&](TForm& forma) {
@@ -393,6 +399,11 @@ TEST(LineaEstructuraDemo, QuoteLineForASingleVisibleDiscountCustomer)
     EXPECT_EQ(dialogos.Runner->Runs, 3);
     EXPECT_EQ(lin->RecordCount(), total);
     EXPECT_EQ(lin->State(), db::dsBrowse);
+    EXPECT_EQ(lin->RecNo(), recno);
+    lin->Edit();
+    lin->Post();
+    EXPECT_EQ(propios, 1);
+    lin->SetBeforePost(nullptr);
 }
 
 TEST(LineaEstructuraDemo, MaterialsLineSavesWithoutStructurePages)
@@ -675,4 +686,14 @@ TEST(LineaEstructuraDemo, ContentsAddFallsBackToEditForKindsThatCannotBeAdded)
     ASSERT_TRUE(LE::Abrir(ddloe_Estructuras, General::rem_Edit, dtlNormal));
     EXPECT_EQ(Global::Glo_EditEstructuraConGrid, !conGrid);
     Global::Glo_EditEstructuraConGrid = conGrid;
+}
+
+TEST(LineaEstructuraDemo, FitsSmallScreens)
+{
+    Entorno entorno;
+    ASSERT_TRUE(entorno.EnEstructura(kFijoMont));
+    test::ExpectFormsFit({
+        {"DiarioPresupuestos_Edit_LineaEstructura_Form",
+         [] { LE::Abrir(ddloe_Estructuras, General::rem_Show, dtlNormal); }},
+    });
 }
