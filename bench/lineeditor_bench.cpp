@@ -150,6 +150,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The folder is written before any timing.
+    carpeta();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
