@@ -57,6 +57,7 @@
 #include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Imagenes.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
@@ -316,8 +317,9 @@ void hojaImagenesInsercion()
 }
 
 // The design control in dimension mode on the demo's FIJO-MONT, then the
-// dimension editor on its transom, the insertion dialog for a frame and the
-// modules dialog on a three-module layout with a box.
+// dimension editor on its transom, the insertion dialog for a frame, the
+// primary and secondary profile editors on the frame's top and left sides and
+// the modules dialog on a three-module layout with a box.
 void editorEstructura(TData& data)
 {
     TEstructura est;
@@ -346,6 +348,16 @@ void editorEstructura(TData& data)
     bool hor = true;
     TEstructuraElementoInfo info;
     DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto::Abrir(Datos::deef_Recuadro, tipo, zonas, hor, info);
+    // The profile editors on the frame's top and left sides (the cut groups
+    // swap on the left side).
+    int marco = -1;
+    for (int i = 0; i < est.Elementos().Count(); ++i)
+        if (const TEstructuraElemento* el = est.Elementos().EnUso(i); el && el->Tipo == Datos::deetCerco)
+            marco = i;
+    for (int lado : {2, 1}) {
+        DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir(General::rem_Edit, &est, marco, 0, lado);
+        DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir(General::rem_Add, &est, marco, 0, lado, 0);
+    }
     TEstructura tres;
     std::vector<TEstructuraModulo> modulos(3);
     for (int k = 0; k < 3; ++k) {

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace talvex {
@@ -104,21 +105,30 @@ TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::TDiarioPresupuestos_
     campos->addWidget(Etiqueta(this, QStringLiteral("LabCortes"), QStringLiteral("Cortes")), 4, 0,
                       Qt::AlignTop);
 
-    // The cut selector: the two groups between the corner pictures.
+    // The cut selector: the two groups, and the four corners of the side
+    // beside them showing how its ends are cut.
     PanelCortes = new QFrame(this);
     PanelCortes->setObjectName(QStringLiteral("PanelCortes"));
     auto* gc = new QGridLayout(PanelCortes);
+    gc->setContentsMargins(0, 0, 0, 0);
+    auto* esquinas = new QFrame(PanelCortes);
+    esquinas->setObjectName(QStringLiteral("PanelEsquinas"));
+    esquinas->setFrameShape(QFrame::StyledPanel);
+    esquinas->setFrameShadow(QFrame::Sunken);
+    auto* ge = new QGridLayout(esquinas);
+    ge->setSpacing(2);
     for (int k = 0; k < 4; ++k) {
-        auto* img = new QLabel(PanelCortes);
+        auto* img = new QLabel(esquinas);
         img->setObjectName(QStringLiteral("ImgCortes%1").arg(k + 1));
-        img->setFixedSize(40, 40);
+        img->setFixedSize(36, 36);
         img->setAlignment(Qt::AlignCenter);
+        QSizePolicy sp = img->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        img->setSizePolicy(sp);
         ImgCortes[size_t(k)] = img;
+        ge->addWidget(img, k / 2, k % 2);
     }
-    gc->addWidget(ImgCortes[0], 0, 0);
-    gc->addWidget(ImgCortes[1], 0, 3);
-    gc->addWidget(ImgCortes[2], 2, 0);
-    gc->addWidget(ImgCortes[3], 2, 3);
+    gc->addWidget(esquinas, 0, 2, Qt::AlignTop);
     for (int g = 0; g < 2; ++g) {
         auto* grupo = new QWidget(PanelCortes);
         grupo->setObjectName(g == 0 ? QStringLiteral("GrupoCortesI") : QStringLiteral("GrupoCortesD"));
@@ -140,9 +150,9 @@ TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::TDiarioPresupuestos_
         lab->setAlignment(Qt::AlignCenter);
         v->addWidget(lab);
         (g == 0 ? LabCortesI : LabCortesD) = lab;
-        gc->addWidget(grupo, 0, 1 + g, 3, 1);
+        gc->addWidget(grupo, 0, g);
     }
-    gc->setColumnStretch(4, 1);
+    gc->setColumnStretch(3, 1);
     campos->addWidget(PanelCortes, 4, 1, 1, 2);
     campos->setColumnStretch(2, 1);
     layout->addLayout(campos);
@@ -189,7 +199,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Form_OnShow()
         DatosPerfil_UtilizacionSecundaria_LlenaCombo(EdUtilizacion, false);
     else
         DatosPerfil_UtilizacionPrimaria_LlenaCombo(EdUtilizacion, false);
-    DatosPerfil_TipoAcabado_LlenaCombo(EdTipoAcabado, false);
+    // The four finishes by name (the enumeration's own text for the first
+    // one is a placeholder).
+    EdTipoAcabado->ClearItemsAndValues();
+    EdTipoAcabado->addItems({QStringLiteral("Normal"), QStringLiteral("Interno"), QStringLiteral("Externo"),
+                             QStringLiteral("Madera")});
     EdUtilizacion->SetItemIndex(
         (FSecundario ? int(DatosPerfil_Utilizacion_ASecundaria(FParametros.Utilizacion))
                      : int(DatosPerfil_Utilizacion_APrimaria(FParametros.Utilizacion)))

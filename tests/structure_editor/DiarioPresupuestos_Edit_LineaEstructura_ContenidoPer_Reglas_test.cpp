@@ -120,6 +120,45 @@ TEST(ContenidoPerReglas, IrregularPiecesAreThePlaces)
     EXPECT_EQ(sinVecino, 2);
 }
 
+TEST(ContenidoPerReglas, ApplyOnIrregularPiecesSetsTurnedEndsAndStraightOpenEnds)
+{
+    TEstructura e;
+    e.SetModulos(2, {false}, false, true, false, false, false, {modulo(800, 1000), modulo(600, 1200)});
+    int tapa = -1;
+    for (int i = 0; i < e.Elementos().Count(); ++i)
+        if (const TEstructuraElemento* el = e.Elementos().EnUso(i); el && el->Forma == deef_Irregular)
+            tapa = i;
+    ASSERT_GE(tapa, 0);
+    const std::vector<TEstructuraElementoTrozo> trozos = e.Elementos().Items(tapa)->Trozos;
+    // Mark the second piece's right end as turned, as the layers of another
+    // layout would, and save the first piece with "Todos".
+    e.Elementos().Items(tapa)->Trozos[1].CD = 2;
+    const TEstructuraElementoTrozo& t0 = trozos[0];
+    TAplicaPrimario a;
+    a.Valores = perfil(QStringLiteral("PR60-TJ"), dpc45, dpc45, dpuPriTapajuntas);
+    a.Cuales = cuTodos;
+    AplicaPrimario(e, tapa, t0.Z, t0.S, PrimarioInicial(e, tapa, t0.Z, t0.S), a);
+    const std::vector<TEstructuraElementoTrozo>& tr = e.Elementos().Items(tapa)->Trozos;
+    int abiertos = 0;
+    for (size_t k = 0; k < tr.size(); ++k) {
+        const TEstructuraPerfil1* p = e.Perfiles1().Items(e.Perfiles1().IndexOf(tapa, tr[k].Z, tr[k].S));
+        ASSERT_NE(p, nullptr) << k;
+        EXPECT_EQ(p->Codigo, "PR60-TJ") << k;
+        EXPECT_EQ(p->InversoI, tr[k].CI == 2) << k;
+        EXPECT_EQ(p->InversoD, tr[k].CD == 2) << k;
+        if (tr[k].CI == 1) {
+            EXPECT_EQ(p->CorteI, dpc0) << k;
+            ++abiertos;
+        }
+        if (tr[k].CD == 1) {
+            EXPECT_EQ(p->CorteD, dpc0) << k;
+            ++abiertos;
+        }
+    }
+    EXPECT_TRUE(e.Perfiles1().GetEtoInversoD(tapa, tr[1].Z, tr[1].S));
+    EXPECT_EQ(abiertos, 2);
+}
+
 TEST(ContenidoPerReglas, EmptySideProposesTheTypesUseAndTheNeighboursCuts)
 {
     struct Caso {
