@@ -61,6 +61,10 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/EstructuraCtrl.h"
 #include "controls/MyRadioButton.h"
 
@@ -201,6 +205,10 @@ private:
         if (nombre == QLatin1String("DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form"))
             if (auto* r = form.findChild<TMyRadioButton*>(QStringLiteral("EdTipo_HojaAbisagrada")))
                 r->Click();
+        // The load dialog with a catalogue code typed.
+        if (nombre == QLatin1String("DiarioPresupuestos_Edit_LineaEstructura_Cargar_Form"))
+            if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigo")))
+                e->setText(QStringLiteral("CELOSIA"));
         if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
                 e->setText(QStringLiteral("puerta"));
@@ -370,6 +378,42 @@ void editorEstructura(TData& data)
     // The line editor on FIJO-MONT; leaving it asks, and the answer is yes.
     if (GeneralApollo::Apollo_Busca(&data.Estructu, QStringLiteral("COD"), QStringLiteral("FIJO-MONT").leftJustified(15)))
         DiarioPresupuestos_Edit_LineaEstructura::Abrir(Datos::ddloe_Estructuras, General::rem_Edit, Datos::dtlNormal);
+}
+
+// The content editors on demo structures: the left glass of V2H-PR60, the box of V2H-CAJON, a wheel by factor on the left leaf's
+// hinge side, and the load dialog.
+void contenidosEstructura(TData& data)
+{
+    data.AbreTodas();
+    auto carga = [&](const char* codigo, TEstructura& est) {
+        for (data.Estructu.First(); !data.Estructu.Eof(); data.Estructu.Next())
+            if (data.Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() == QLatin1String(codigo))
+                est.LoadFromField(data.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), true, true);
+        est.CalcularDibujo();
+    };
+    auto primero = [](const TEstructura& est, Datos::TDatosEstructura_ElementoTipo tipo) {
+        for (int i = 0; i < est.Elementos().Count(); ++i)
+            if (const TEstructuraElemento* el = est.Elementos().EnUso(i); el && el->Tipo == tipo)
+                return i;
+        return -1;
+    };
+    TEstructura v2h;
+    carga("V2H-PR60", v2h);
+    const int vidrio = primero(v2h, Datos::deetVidrio);
+    DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Edit, &v2h, vidrio);
+    TEstructura cajon;
+    carga("V2H-CAJON", cajon);
+    DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Edit, &cajon,
+                                                                primero(cajon, Datos::deetModulosCajon));
+    const int hoja = primero(v2h, Datos::deetHojaAbisagrada);
+    int lado = 1;
+    for (const TEstructuraAccesorio& a : v2h.Accesorios().Lista())
+        if (a.E == hoja && a.Z == 0 && a.Codigo.trimmed() == QLatin1String("BIS-PR"))
+            lado = a.S;
+    v2h.Accesorios().Add(hoja, 0, lado, QStringLiteral("RUEDA"), 0, 2, 3, 0, 0, -1, true, false, true);
+    DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Abrir(General::rem_Edit, &v2h, hoja, 0, lado,
+                                                                v2h.Accesorios().CuantosHay(hoja, 0, lado) - 1);
+    DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(&v2h);
 }
 
 void anyadeDatos(TData& data)
@@ -588,6 +632,7 @@ int main(int argc, char** argv)
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
         editorEstructura(data);
+        contenidosEstructura(data);
         capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);
         hecho = true;

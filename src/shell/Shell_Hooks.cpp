@@ -9,7 +9,6 @@
 #include "masters_common/Maestros.h"
 #include "masters_profiles/MastersProfiles.h"
 #include "shell/Fichero_Usuarios.h"
-#include "structure_editor/EstructuraEditor_Contenidos.h"
 #include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
@@ -70,7 +69,6 @@ void InstallMaestros()
     talvex::MastersBusiness::Instala();
     talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
     talvex::EstructuraEditor::InstalaEditores();
-    talvex::EstructuraEditor::InstalaContenidos();
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

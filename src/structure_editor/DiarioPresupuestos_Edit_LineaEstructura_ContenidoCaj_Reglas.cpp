@@ -1,5 +1,6 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Reglas.h"
 
+#include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/EstructuraEditor_Cuales.h"
 
@@ -48,6 +49,8 @@ int CualesInicial(const TEstructura& Estructura, int E, const QString& Old)
 
 void Aplica(TEstructura& Estructura, int E, const QString& Old, const TParametros& Nuevo)
 {
+    // One name read per code, however many fills and beads take it.
+    Global::TCacheConsultas cache;
     Estructura.ClearCalcs();
     TEstructuraCajones& cajones = Estructura.Cajones();
     for (int i = 0; i < Estructura.Elementos().Count(); ++i) {

@@ -1,5 +1,6 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Reglas.h"
 
+#include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/EstructuraEditor_Cuales.h"
 
@@ -116,6 +117,8 @@ void Aplica(TEstructura& Estructura, int E, const TParametros& Old, const TParam
     if (!el)
         return;
     const TDatosEstructura_ElementoTipo tipo = el->Tipo;
+    // One name read per code, however many fills and beads take it.
+    Global::TCacheConsultas cache;
     Estructura.ClearCalcs();
     const bool manual = EsManual(Nuevo.PanelTipo);
     TEstructuraPaneles& paneles = Estructura.Paneles();

@@ -4,9 +4,6 @@
 #include "controls/General_Focus.h"
 #include "controls/MyCheckBox.h"
 #include "controls/MyComboBox.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/EstructuraEditor_Formas.h"
 
 #include <QLabel>
@@ -62,13 +59,6 @@ void EnfocaPrimero(std::initializer_list<QWidget*> Controles)
 {
     if (QWidget* w = General::Control_GetFirstFocusable(std::vector<QWidget*>(Controles)))
         General::Control_SetFocus(w);
-}
-
-void InstalaContenidos()
-{
-    DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Instala();
-    DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Instala();
-    DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Instala();
 }
 
 } // namespace talvex::EstructuraEditor

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the fill, box and accessory editors share: the mode word of their
 // captions, the code edit with its name panel, writable or read-only
-// controls, and the one start-up call that installs the content editors.
+// controls.
 #include "foundation/General_Types.h"
 
 #include <QString>
@@ -25,8 +25,5 @@ void SetEscribible(QWidget* Control, bool Escribible);
 
 // Focuses the first of Controles that can take the focus.
 void EnfocaPrimero(std::initializer_list<QWidget*> Controles);
-
-// Installs every content editor into the contents-click table.
-void InstalaContenidos();
 
 } // namespace talvex::EstructuraEditor

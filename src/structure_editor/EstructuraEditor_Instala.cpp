@@ -1,5 +1,8 @@
 #include "structure_editor/EstructuraEditor_Instala.h"
 
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/EstructuraCtrl_Editores.h"
 
@@ -13,6 +16,9 @@ void InstalaEditores()
     t.Perfiles1 = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir;
     t.Perfiles2 = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir;
     EstructuraCtrl::SetEditoresContenido(std::move(t));
+    DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Instala();
+    DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Instala();
+    DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Instala();
 }
 
 } // namespace talvex::EstructuraEditor

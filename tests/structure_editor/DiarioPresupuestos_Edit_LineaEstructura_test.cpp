@@ -28,7 +28,6 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form.h"
 #include "structure_editor/EstructuraCtrl_Editores.h"
-#include "structure_editor/EstructuraEditor_Contenidos.h"
 #include "structure_editor/EstructuraEditor_Instala.h"
 
 #include <QLabel>
@@ -69,7 +68,6 @@ public:
         Global::ProgramaIniciado = true;
         EditoresAnteriores = EstructuraCtrl::EditoresContenido();
         EstructuraEditor::InstalaEditores();
-        EstructuraEditor::InstalaContenidos();
     }
     ~Entorno()
     {

@@ -1,0 +1,169 @@
+// The content editors: each opened on a demo structure (built, shown and
+// closed through a runner that cancels at once) and "Todos" of the fill
+// editor over 50 glass fills with their beads. Goals: an editor open under
+// 50 ms; "Todos" over 50 fills, beads included, under 5 ms.
+#include "DemoTestSupport.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "controls/FormRuntime.h"
+#include "demo/Demo_Codigos.h"
+#include "platform/db/Field.h"
+#include "structure/Estructura.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+namespace {
+
+// Shows the form, lets it paint, and cancels it.
+class Cancela : public ModalRunner {
+public:
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        form.hide();
+        return mrCancel;
+    }
+};
+
+// The demo folder and its catalogue models, once for the program.
+struct Carpeta {
+    demotest::CarpetaDemo C;
+    Carpeta()
+    {
+        C.D->AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        FormRuntime::SetModalRunner(std::make_shared<Cancela>());
+    }
+    void carga(const char* codigo, TEstructura& e)
+    {
+        TData& d = *C.D;
+        for (d.Estructu.First(); !d.Estructu.Eof(); d.Estructu.Next())
+            if (d.Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() == QLatin1String(codigo))
+                e.LoadFromField(d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, true);
+        e.CalcularDibujo();
+    }
+};
+
+Carpeta& carpeta()
+{
+    static Carpeta c;
+    return c;
+}
+
+int primero(const TEstructura& e, TDatosEstructura_ElementoTipo tipo)
+{
+    for (int i = 0; i < e.Elementos().Count(); ++i)
+        if (const TEstructuraElemento* el = e.Elementos().EnUso(i); el && el->Tipo == tipo)
+            return i;
+    return -1;
+}
+
+void BM_AbrirEditor(benchmark::State& state)
+{
+    Carpeta& c = carpeta();
+    TEstructura e;
+    const int cual = int(state.range(0));
+    c.carga(cual == 1 ? "V2H-CAJON" : "V2H-PR60", e);
+    const char* const nombres[] = {"vidrio/panel", "cajón", "accesorio", "cargar"};
+    state.SetLabel(nombres[cual]);
+    const int vidrio = primero(e, deetVidrio), cajon = primero(e, deetModulosCajon), hoja = primero(e, deetHojaAbisagrada);
+    for (auto _ : state) {
+        switch (cual) {
+        case 0:
+            DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Edit, &e, vidrio);
+            break;
+        case 1:
+            DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Edit, &e, cajon);
+            break;
+        case 2:
+            DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Abrir(General::rem_Add, &e, hoja, 0, 1, 0);
+            break;
+        default:
+            DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(&e);
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights.
+void cincuentaVidrios(TEstructura& e)
+{
+    TEstructuraModulo m;
+    m.Ancho = 5000;
+    m.Alto = 2500;
+    e.SetSerie(Demo::kSeriePracticable);
+    e.SetModulos(1, {}, false, false, false, false, false, {m});
+    auto hijo = [&](int P, int Z) { return e.Elementos().Items(P)->Childs[size_t(Z)]; };
+    auto pon = [&](int P, int Z, TDatosEstructura_ElementoForma f, TDatosEstructura_ElementoTipo t, int zonas,
+                   bool hor) {
+        e.ElementoAdd(hijo(P, Z), f, t, {}, zonas, hor);
+        return hijo(P, Z);
+    };
+    const int marco = pon(e.ElementoPrimero(), 0, deef_Recuadro, deetCerco, 1, true);
+    for (int s = 1; s <= 4; ++s)
+        e.Perfiles1().Modifica(e.Perfiles1().IndexOf(marco, 0, s), Demo::kMarcoPR, dpuPriCerco, QString(), dpc45,
+                               dpc45, false, false, dptaNormal, false, true);
+    const int columnas = pon(marco, 0, deef_DivisorV, deetDivisor, 10, true);
+    for (int c = 0; c < 10; ++c) {
+        const int filas = pon(columnas, c, deef_DivisorH, deetDivisor, 5, false);
+        for (int f = 0; f < 5; ++f) {
+            const int j = pon(filas, f, deef_Recuadro, deetJunquillo, 1, true);
+            pon(j, 0, deef_Relleno, deetVidrio, 0, false);
+        }
+    }
+    e.CalcularDibujo();
+    e.SetVidrio(Demo::kVidrioCamara);
+    e.ActualizaJunquillos();
+}
+
+void BM_TodosCincuentaRellenos(benchmark::State& state)
+{
+    carpeta();
+    namespace Pan = DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan;
+    TEstructura e;
+    cincuentaVidrios(e);
+    const int v = primero(e, deetVidrio);
+    int vidrios = 0;
+    for (int i = 0; i < e.Elementos().Count(); ++i)
+        vidrios += e.Elementos().EnUso(i) && e.Elementos().Items(i)->Tipo == deetVidrio ? 1 : 0;
+    state.counters["rellenos"] = vidrios;
+    int junquillos = 0;
+    for (const TEstructuraPerfil1& q : e.Perfiles1().Lista())
+        junquillos += e.Perfiles1().EsJunquilloCalculado(q.E, q.Z, q.S) ? 1 : 0;
+    state.counters["junquillos"] = junquillos;
+    Pan::TParametros p = Pan::ParametrosDe(e, v);
+    p.Cuales = 2;
+    bool mate = false;
+    for (auto _ : state) {
+        const Pan::TParametros old = Pan::ParametrosDe(e, v);
+        p.Codigo = (mate = !mate) ? Demo::kVidrioMate : Demo::kVidrioCamara;
+        Pan::Aplica(e, v, old, p);
+    }
+}
+BENCHMARK(BM_TodosCincuentaRellenos)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
