@@ -27,6 +27,7 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 #include "structure_editor/EstructuraCtrl_Editores.h"
 #include "structure_editor/EstructuraEditor_Instala.h"
 
@@ -694,4 +695,70 @@ TEST(LineaEstructuraDemo, FitsSmallScreens)
         {"DiarioPresupuestos_Edit_LineaEstructura_Form",
          [] { LE::Abrir(ddloe_Estructuras, General::rem_Show, dtlNormal); }},
     });
+}
+
+TEST(LineaEstructuraDemo, SaveResetsLineDiscountsUnlessTheHeaderLeavesThemToTheLines)
+{
+    Entorno entorno;
+    const TDatosDiario dd = dd_Presupuestos;
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(dd);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0, dd)));
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcUnicoVisible);
+    cab->Post();
+    DialogScope dialogos;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        db::TDataSet* t = f.FTabla;
+        t->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
+        t->FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(10);
+        t->FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(4);
+        t->FieldByName(QStringLiteral("PTJDTONOC2"))->SetAsFloat(2);
+        pulsa(f, "Button_Save");
+    });
+    ASSERT_TRUE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->AsInteger(), int(dpdqlSinDescuento));
+    for (const char* c : {"PTJDTOUNI1", "PTJDTOVID1", "PTJDTONOC2"})
+        EXPECT_EQ(lin->FieldByName(QLatin1String(c))->AsFloat(), 0) << c;
+}
+
+TEST(LineaEstructuraDemo, ClearAndModulesWriteTheMeasuresExitDropsThem)
+{
+    Entorno entorno;
+    TData& d = entorno.D();
+    ASSERT_TRUE(entorno.EnEstructura(kFijoMont));
+    const QByteArray antes = d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes();
+    DialogScope dialogos;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        db::TDataSet* t = f.FTabla;
+        f.Paginas->setCurrentWidget(f.Dise_Pagina);
+        // Clear: the new structure's single 1000 × 1000 opening, into the record.
+        pulsa(f, "Dise_Button_Clear");
+        EXPECT_EQ(t->FieldByName(QStringLiteral("ANCHO"))->AsInteger(), 1000);
+        EXPECT_EQ(t->FieldByName(QStringLiteral("ALTO"))->AsInteger(), 1000);
+        EXPECT_EQ(f.Dise_Panel_Y->text(), "Alto=1.000");
+        EXPECT_EQ(f.FPaginaOkDise, 0);
+        EXPECT_EQ(f.FPaginaOkCont, 2);   // not the active page: refreshed when shown
+        // Modules: 600 + 500 side by side, 1000 high: ANCHO 1100.
+        dialogos.Then([](TForm& m) {
+            m.findChild<QLineEdit*>(QStringLiteral("EdCount"))->setText(QStringLiteral("2"));
+            static_cast<TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form&>(m).Refresca();
+            m.findChild<QLineEdit*>(QStringLiteral("EdAncho0"))->setText(QStringLiteral("600"));
+            m.findChild<QLineEdit*>(QStringLiteral("EdAncho1"))->setText(QStringLiteral("500"));
+            QTest::keyClick(&m, Qt::Key_Return);
+        });
+        pulsa(f, "Dise_Button_Modulos");
+        EXPECT_EQ(t->FieldByName(QStringLiteral("ANCHO"))->AsInteger(), 1100);
+        EXPECT_EQ(f.Dise_Panel_X->text(), "Ancho=1.100");
+        dialogos.Then([](TForm& m) { QTest::keyClick(&m, Qt::Key_Return); });
+        pulsa(f, "Button_Exit");
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Estructuras, General::rem_Edit, dtlNormal));
+    EXPECT_EQ(dialogos.Runner->Runs, 3);
+    // Left without saving: the record as it was.
+    EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("ALTO"))->AsInteger(), 1500);
+    EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes(), antes);
 }
