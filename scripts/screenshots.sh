@@ -4,7 +4,8 @@
 # latest changes, the journal browsers with their search and paid-amount
 # dialogs, splash, progress window, standard dialogs, report preview,
 # the data upgrade after a 2.40 folder, the design control in dimension mode
-# and the structure editor's dialogs, the profile editors among them), each a picture of the whole screen,
+# the structure editor's dialogs, the profile editors among them, and the line
+# editor's design and contents pages), each a picture of the whole screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and

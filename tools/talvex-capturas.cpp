@@ -56,6 +56,7 @@
 #include "store/Datos_Claves.h"
 #include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Imagenes.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
@@ -190,6 +191,15 @@ private:
             espera.start();
             while (espera.elapsed() < 300)
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        // The line editor: its design and contents pages.
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaEstructura_Form*>(&form)) {
+            for (QWidget* pagina : {f->Dise_Pagina, f->Cont_Pagina}) {
+                f->Paginas->setCurrentWidget(pagina);
+                form.repaint();
+                guarda(nombre + QLatin1Char('_') + pagina->objectName());
+            }
+            return mrCancel;
         }
         // The insertion dialog with a hinged sash chosen: its 24 openings.
         if (nombre == QLatin1String("DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form"))
@@ -364,6 +374,10 @@ void editorEstructura(TData& data)
     }
     tres.SetModulos(3, {true, false}, true, true, false, true, true, modulos);
     DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&tres);
+    ventana.hide();
+    // The line editor on FIJO-MONT; leaving it asks, and the answer is yes.
+    if (GeneralApollo::Apollo_Busca(&data.Estructu, QStringLiteral("COD"), QStringLiteral("FIJO-MONT").leftJustified(15)))
+        DiarioPresupuestos_Edit_LineaEstructura::Abrir(Datos::ddloe_Estructuras, General::rem_Edit, Datos::dtlNormal);
 }
 
 // The content editors on demo structures: the left glass of V2H-PR60, the box of V2H-CAJON, a wheel by factor on the left leaf's

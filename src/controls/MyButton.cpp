@@ -69,7 +69,7 @@ void TMyButton::SetDefault(bool value)
 
 void TMyButton::SetDown(bool value)
 {
-    if (value == FDown || (FBehaviour != mybtnb_OnOff && FBehaviour != mybtnb_Option))
+    if (value == FDown || FBehaviour == mybtnb_Click)
         return;
     FDown = value;
     update();

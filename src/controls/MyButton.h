@@ -11,7 +11,9 @@
 
 namespace talvex {
 
-enum TMyButton_Behaviour : unsigned char { mybtnb_Click = 0, mybtnb_OnOff = 1, mybtnb_Option = 2 };
+// mybtnb_Estado: a mode button whose pressed state only its owner sets
+// (SetDown); a click runs the handler and leaves Down alone.
+enum TMyButton_Behaviour : unsigned char { mybtnb_Click = 0, mybtnb_OnOff = 1, mybtnb_Option = 2, mybtnb_Estado = 3 };
 enum TButtonLayout : unsigned char { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 class TMyButton : public QWidget {

@@ -143,6 +143,24 @@ TEST(MyButton, OnOffEndsOppositeToItsStateBeforeTheClick)
     EXPECT_FALSE(button.Down());
 }
 
+TEST(MyButton, StateButtonKeepsTheStateItsOwnerSets)
+{
+    TMyButton button;
+    button.SetBehaviour(mybtnb_Estado);
+    bool pulsado = true;
+    button.SetOnClick([&] { button.SetDown(pulsado); });
+    button.Click();
+    EXPECT_TRUE(button.Down());
+    button.Click(); // down before the click, and still
+    EXPECT_TRUE(button.Down());
+    pulsado = false;
+    button.Click();
+    EXPECT_FALSE(button.Down());
+    button.SetOnClick({});
+    button.Click(); // nobody sets it: unchanged
+    EXPECT_FALSE(button.Down());
+}
+
 TEST(MyButton, DisabledAndReadOnlyButtonsIgnoreClicks)
 {
     TMyButton button;

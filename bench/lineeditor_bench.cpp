@@ -1,0 +1,158 @@
+// The structure line editor on a demo folder's catalogue structures: opening
+// one to edit (the blobs read, the four views made, the active page drawn),
+// Save (the structure's blob, its preview, the post) and Calcular with the
+// design page's refresh. Goals: opening < 150 ms, Save < 50 ms, Calcular and
+// refresh < 30 ms.
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "controls/MyButton.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Estructuras.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Datos_Configuracion.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/EstructuraCtrl.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using Form = TDiarioPresupuestos_Edit_LineaEstructura_Form;
+
+namespace {
+
+class Clave : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench-clave");
+        return true;
+    }
+};
+
+// One demo folder for the run, every table open, the catalogue models
+// loaded and the superuser logged in.
+class Carpeta {
+public:
+    Carpeta() : D(Dir.path())
+    {
+        Data = &D;
+        Clave clave;
+        PrimerInicio::Inicializa(D, clave, &Demo::Llena);
+        D.AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D.Configur.First();
+        DatosDistanciasVidrios_Lee(D.Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+        Datos_Configuracion::Configuracion = std::make_unique<Datos_Configuracion::TDatos_Configuracion>();
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Super"), QString());
+        Global::ProgramaIniciado = true;
+    }
+    QTemporaryDir Dir;
+    TData D;
+};
+
+Carpeta& carpeta()
+{
+    static Carpeta c;
+    return c;
+}
+
+// The editor open to edit the catalogue structure of demo number N, shown
+// on its design page; nullptr when the code is not in the catalogue.
+std::unique_ptr<Form, FormRuntime::FormDeleter> abre(int N, benchmark::State& state)
+{
+    const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[size_t(N)];
+    state.SetLabel(def.Codigo.toStdString());
+    Carpeta& c = carpeta();
+    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15)))
+        return nullptr;
+    auto f = Form_Create<Form>();
+    f->FDiarioLOE = ddloe_Estructuras;
+    f->FEditMode = General::rem_Edit;
+    f->FTipoLinea = dtlNormal;
+    f->resize(1366, 740);
+    f->show();
+    f->Form_OnShow();
+    f->Paginas->setCurrentWidget(f->Dise_Pagina);
+    benchmark::DoNotOptimize(f->grab());
+    return f;
+}
+
+void cierra(std::unique_ptr<Form, FormRuntime::FormDeleter>& f)
+{
+    f->FTabla->Cancel();
+    f.reset();
+}
+
+void BM_Abrir(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto f = abre(int(state.range(0)), state);
+        if (!f) {
+            state.SkipWithError("no está en el catálogo");
+            return;
+        }
+        state.PauseTiming();
+        cierra(f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void BM_Guardar(benchmark::State& state)
+{
+    auto f = abre(int(state.range(0)), state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    for (auto _ : state) {
+        f->FTabla->Post();
+        state.PauseTiming();
+        f->FTabla->Edit();
+        state.ResumeTiming();
+    }
+    cierra(f);
+}
+BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void BM_CalcularYRefrescar(benchmark::State& state)
+{
+    auto f = abre(int(state.range(0)), state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    for (auto _ : state) {
+        f->Button_OnClick(f->Button_Calc);
+        benchmark::DoNotOptimize(f->FControlDise->grab());
+    }
+    cierra(f);
+}
+BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // The folder is written before any timing.
+    carpeta();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The structure line editor: one modal form on the current record of a
+// journal's lines table or of the structure catalogue. It keeps the record's
+// structure, extra materials and hidden concepts in memory and writes them
+// back into the blobs in the table's before-post handler, so that one post
+// stores the whole line. Pages: data (0 catalogue, 1 journal line), design,
+// contents, cut list, extra materials, extra concepts, notes.
+#include "controls/FormRuntime.h"
+#include "foundation/Enums_Documents.h"
+#include "foundation/Enums_Structure.h"
+#include "foundation/General_Types.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QWidget;
+
+namespace GeneralApollo {
+class TApolloTable2;
+}
+namespace GeneralTable {
+class TTablesSaved;
+}
+namespace db {
+class TApolloTable;
+class TDataSet;
+class TDataSource;
+} // namespace db
+
+namespace talvex {
+
+class TDatos_Conceptos;
+class TDatos_MaterialesExtra;
+class TEstructura;
+class TEstructuraCtrl;
+class TMyButton;
+class TMyPanel;
+
+class TDiarioPresupuestos_Edit_LineaEstructura_Form : public TForm {
+    Q_OBJECT
+public:
+    explicit TDiarioPresupuestos_Edit_LineaEstructura_Form(QWidget* parent = nullptr);
+    ~TDiarioPresupuestos_Edit_LineaEstructura_Form() override;
+
+    void Form_OnCreate() override;
+    void Form_OnShow() override;
+    void Form_OnHide() override;
+    void Form_OnDestroy() override;
+    bool Form_OnCloseQuery(int ModalResult) override;
+
+    // ---- Operations of the pages ----
+    void TablaAEstructura();
+    void EstructuraATabla();
+    void PaginasCambiadas(bool Todo);
+    void Paginas_OnChange();
+    void ActualizaCalculo();
+    void ActualizaControles();
+    // Empty: every mode button.
+    void ActualizaBotones(const std::vector<int>& Numeros);
+    // The line number of a new journal line; raises the message when the
+    // document already has its last possible line.
+    int SiguienteLinea();
+    void Tabla_BeforePost(db::TDataSet* Sender);
+
+    // ---- Buttons and views ----
+    int BotonANumero(const QObject* Boton) const;
+    TMyButton* NumeroABoton(int Numero) const;
+    void Button_OnClick(QObject* Sender);
+    void Control_OnChange(TEstructuraCtrl* Sender);
+    void ControlCont_OnChangeSel(TEstructuraCtrl* Sender);
+
+    // ---- State ----
+    Datos::TDatosDiarioLinOEstructura FDiarioLOE = Datos::ddloe_Unknow;
+    General::TRecordEditMode FEditMode = General::rem_Show;
+    Datos::TDatosTipoLinea FTipoLinea = Datos::dtlUnknow;
+    GeneralApollo::TApolloTable2* FTabla = nullptr;
+    db::TApolloTable* FTabla_Aux = nullptr;
+    db::TDataSource* FDatasource = nullptr;
+    GeneralApollo::TApolloTable2* FTablaCab = nullptr;
+    std::unique_ptr<TEstructura> FEstructura;
+    std::unique_ptr<TDatos_MaterialesExtra> FMateriales;
+    std::unique_ptr<TDatos_Conceptos> FConceptos;
+    bool FValidar = false;
+    bool FExitSaveDefaults = true;
+    QString FOld_Estructu;
+    int FPaginaOkDat0 = 2, FPaginaOkDat1 = 2, FPaginaOkDise = 2, FPaginaOkCont = 2;
+    bool FPaginaOkDesp = false, FPaginaOkMate = false, FPaginaOkConc = false, FPaginaOkNota = false;
+    TEstructuraCtrl* FControlDat0 = nullptr;
+    TEstructuraCtrl* FControlDat1 = nullptr;
+    TEstructuraCtrl* FControlDise = nullptr;
+    TEstructuraCtrl* FControlCont = nullptr;
+    bool FVerGridCont = true;
+    Datos::TDatosEstructura_ModoGrafico FModoDisenyo = Datos::demgDisMostrar;
+    Datos::TDatosEstructura_ModoContenidos FModoContenidoCon = Datos::demcPerfiles1;
+    Datos::TDatosEstructura_ModoGrafico FModoContenidoOpe = Datos::demgConMostrar;
+    Datos::TDatosEstructura_ModoDespiece FModoDespiece = Datos::demdPerfiles;
+    bool FMateriales_IncluirBeneficio = false;
+    double FMateriales_PtjBeneficio = 0;
+    bool FMateriales_MostrarCalculos = false;
+    bool FConceptos_IncluirBeneficio = false;
+    double FConceptos_PtjBeneficio = 0;
+    bool FConceptos_MostrarCalculos = false;
+    // The stored ESTRUCTURA could not be read (it was not empty): Save keeps
+    // the stored structure and picture unless the user agrees to replace them.
+    bool FEstructuraIlegible = false;
+
+    // ---- Components ----
+    QTabWidget* Paginas = nullptr;
+    QWidget* Dat0_Pagina = nullptr;
+    QWidget* Dat1_Pagina = nullptr;
+    QWidget* Dise_Pagina = nullptr;
+    QWidget* Cont_Pagina = nullptr;
+    QWidget* Desp_Pagina = nullptr;
+    QWidget* Mate_Pagina = nullptr;
+    QWidget* Conc_Pagina = nullptr;
+    QWidget* Nota_Pagina = nullptr;
+    QWidget* Dat0_PanelControl = nullptr;
+    QWidget* Dat1_PanelControl = nullptr;
+    QWidget* Dise_PanelControl = nullptr;
+    QLabel* Dise_Panel_X = nullptr;
+    QLabel* Dise_Panel_Y = nullptr;
+    QWidget* Cont_Ctrl_Panel = nullptr;
+    QWidget* Cont_Grid_Panel = nullptr;
+    QSplitter* Cont_Splitter = nullptr;
+    TMyPanel* PanelBotones = nullptr;
+    TMyButton* Button_Exit = nullptr;
+    TMyButton* Button_Save = nullptr;
+    TMyButton* Button_Calc = nullptr;
+
+    // The page of each data member, in refresh order.
+    enum TPagina { pDat0, pDat1, pDise, pCont, pDesp, pMate, pConc, pNota, kPaginas };
+    QWidget* Pagina(TPagina P) const;
+    bool PaginaVisible(TPagina P) const;
+
+private:
+    void Construye();
+    TMyButton* NuevoBoton(QWidget* Parent, int Numero, const QString& Nombre, const QString& Caption,
+                          const QString& Glyph, const QString& Hint);
+    void CreaControles();
+    TEstructuraCtrl* CreaControl(QWidget* Panel, const QString& Hint, Datos::TDatosEstructura_ModoContenidos Con,
+                                 Datos::TDatosEstructura_ModoGrafico Modo, bool Eventos, bool SelOnMove);
+    void RefrescaPagina(TPagina P);
+    void RefrescaControl(TEstructuraCtrl* Control, int& Estado);
+    void ModoDisenyo(Datos::TDatosEstructura_ModoGrafico Modo);
+    // The action of a button; True when the pages must be marked, Todo how.
+    bool Accion(int Numero, bool& Todo);
+    void IniciaRegistro();
+    void CargaBlobs();
+    bool Editable() const { return FEditMode != General::rem_Show; }
+    bool DiarioConOpciones() const { return FDiarioLOE != Datos::ddloe_Facturas; }
+    bool EsLinea() const;
+
+    std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
+    std::array<TMyButton*, DiarioPresupuestos_Edit_LineaEstructura::kBotones + 1> FBotones{};
+    std::array<QWidget*, kPaginas> FPaginas{};
+};
+
+namespace DiarioPresupuestos_Edit_LineaEstructura {
+// Runs the editor on the current record (show, edit) or a new one (add) of
+// the table of DiarioLOE. True when the user saved and the record was
+// posted; the table then stands on it.
+bool Abrir(Datos::TDatosDiarioLinOEstructura DiarioLOE, General::TRecordEditMode EditMode,
+           Datos::TDatosTipoLinea TipoLinea);
+// Shows the line of a journal found by its key, or the catalogue record of
+// a code; a visible-concept line opens the journal's concept line editor.
+bool AbrirClave(Datos::TDatosDiarioLinOEstructura DiarioLOE, const QString& Numero, int Version, int Linea);
+} // namespace DiarioPresupuestos_Edit_LineaEstructura
+
+} // namespace talvex
