@@ -450,4 +450,51 @@ TEST(EditRules, ServedDocumentsAskTwiceButInvoicesNever)
     EXPECT_EQ(R::MensajeDuplicado(dd_Facturas), QStringLiteral("Ya existe otro factura con esta numeración"));
 }
 
+TEST(EditRules, WhatThePageShowsAndLetsWrite)
+{
+    R::TEstadoVista e;
+    e.Diario = dd_Presupuestos;
+    e.Modo = General::rem_Edit;
+    e.ManoQue = dmodEnCabecera;
+    e.ManoQSeI = e.ManoQSeE = e.ManoQRec = dmocPorHora;
+    e.PtjBenQue = dpbqUnico;
+    e.PtjDtoQueC = dpdqcUnicoVisible;
+    e.ManoDeta = e.PtjBenDeta = 1;
+    // Without right 7: no costs, profit or labour rates; the amounts stay.
+    for (const char* n : {"PanelPrincipal_Costes", "EdPtjBenQue", "EdPtjBenUni1", "EdManoCEla", "LabManoCOtr",
+                          "Button_PtjBeneficio", "EdTotBen"})
+        EXPECT_FALSE(R::Visible(e, QLatin1String(n))) << n;
+    for (const char* n : {"EdTotImpCIva", "EdManoCOpe", "EdPtjDtoUni1", "Button_Importes"})
+        EXPECT_TRUE(R::Visible(e, QLatin1String(n))) << n;
+    e.VerCostes = true;
+    for (const char* n : {"PanelPrincipal_Costes", "EdPtjBenQue", "EdPtjBenUni1", "EdManoCEla"})
+        EXPECT_TRUE(R::Visible(e, QLatin1String(n))) << n;
+    EXPECT_FALSE(R::Visible(e, QStringLiteral("EdPtjBenUni2")));   // one profit percentage
+    // Simple labour: the place combo only once labour is in the lines.
+    EXPECT_FALSE(R::Visible(e, QStringLiteral("EdManoQue")));
+    e.ManoQue = dmodEnLineas;
+    EXPECT_TRUE(R::Visible(e, QStringLiteral("EdManoQue")));
+    EXPECT_FALSE(R::Visible(e, QStringLiteral("EdManoCOpe")));
+    // Writable: the number only while adding and not stored; invoices only
+    // the date, observations, place of delivery and notes.
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdNumero")));
+    EXPECT_TRUE(R::Escribible(e, QStringLiteral("EdCliente")));
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdTotImpCIva")));
+    e.Fijado = true;
+    EXPECT_TRUE(R::Escribible(e, QStringLiteral("EdTotImpCIva")));
+    e.Modo = General::rem_Add;
+    EXPECT_TRUE(R::Escribible(e, QStringLiteral("EdNumero")));
+    e.ClaveGuardada = true;
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdNumero")));
+    e.Diario = dd_Facturas;
+    e.Modo = General::rem_Edit;
+    for (const char* n : {"EdFecha", "EdObservac", "EdLugarEnt", "EdNotas"})
+        EXPECT_TRUE(R::Escribible(e, QLatin1String(n))) << n;
+    for (const char* n : {"EdCliente", "EdFormaPago", "EdPtjDtoUni1", "EdManoCEla", "EdUsuario", "EdPtjIva"})
+        EXPECT_FALSE(R::Escribible(e, QLatin1String(n))) << n;
+    e.Modo = General::rem_Show;
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdFecha")));
+    EXPECT_EQ(R::ControlDeCampo(QStringLiteral("MANOCOTR")), QStringLiteral("EdManoCOtr"));
+}
+
 } // namespace

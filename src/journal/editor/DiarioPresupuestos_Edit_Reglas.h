@@ -37,6 +37,29 @@ QString Palabra(TDatosDiario Diario);
 QString HintNumero(TDatosDiario Diario);
 QString MensajeDuplicado(TDatosDiario Diario);
 
+// What decides the controls of the page "Principal": the journal, the mode,
+// the user's right 7 (costs), the configuration's detail options and the
+// header's modes.
+struct TEstadoVista {
+    TDatosDiario Diario = Datos::dd_Presupuestos;
+    General::TRecordEditMode Modo = General::rem_Show;
+    bool ClaveGuardada = false;
+    bool VerCostes = false;
+    bool VariosUsuarios = false;
+    int ManoDeta = 0, PtjBenDeta = 0;   // 2: details may be given
+    int ManoQue = 0, ManoQSeI = 0, ManoQSeE = 0, ManoQRec = 0;
+    int PtjBenQue = 0, PtjDtoQueC = 0;
+    double PtjBenUni2 = 0;
+    bool Fijado = false;
+};
+// Shown for the journal, the rights and the header (a control the rules do
+// not name is shown).
+bool Visible(const TEstadoVista& E, const QString& Control);
+// Writable in the mode (a control the rules do not name is read-only).
+bool Escribible(const TEstadoVista& E, const QString& Control);
+// The control of a header column ("CLIENTE": "EdCliente"); empty when none.
+QString ControlDeCampo(const QString& Campo);
+
 // Ranges of the header's values.
 inline constexpr int kVersionMaxima = 99;
 inline constexpr double kTarifaMaxima = 999.999;      // labour rates
