@@ -119,6 +119,8 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     Button_Exit = new TMyButton(PanelCabecera);
     Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
+    for (TMyButton* b : {Button_Calc, Button_Save, Button_Exit})
+        b->setMinimumSize(112, 40);
     g->addWidget(LabNumero, 0, 0);
     g->addWidget(EdNumero, 0, 1);
     g->addWidget(EdVersion, 0, 2);
@@ -140,6 +142,7 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     Paginas = new QTabWidget(this);
     Paginas->setObjectName(QStringLiteral("Paginas"));
     raiz->addWidget(Paginas, 1);
+    resize(1180, 640);
 
     // Page "Principal".
     PagPrincipal = new QWidget;
@@ -272,6 +275,7 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     gi->addWidget(EdTotImpCIva, fila++, 1);
     Button_Importes = new TMyButton(importes);
     Button_Importes->setObjectName(QStringLiteral("Button_Importes"));
+    Button_Importes->setMinimumSize(40, 32);
     General::MyStyle_LoadButton(Button_Importes, QStringLiteral("SHOW"),
                                 QStringLiteral("Pulse para ver el desglose completo de costes e importes"));
     gi->addWidget(Button_Importes, fila++, 1);
