@@ -12,6 +12,7 @@
 #include "documents/Global_Configuracion.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "platform/base/Exceptions.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -223,6 +224,27 @@ TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
     EXPECT_EQ(foco, QStringLiteral("EdNumero"));
     ASSERT_TRUE(c.Ve(dd_Presupuestos, QStringLiteral("2026/00777")));
     EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteFerreteria);
+}
+
+TEST_F(Editor, AnExceptionInsideTheEditorPutsTheTablesBack)
+{
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Pedidos);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    const int registros = cab->RecordCount();
+    bool antesDelFallo = false;
+    dialogos.Then([&](TForm&) {
+        antesDelFallo = cab->State() == db::dsInsert && bool(cab->BeforePost()) &&
+                        bool(cab->FieldByName(QStringLiteral("CLIENTE"))->OnChange());
+        throw talvex::EMessageAbort(QStringLiteral("Fallo de prueba"));
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Add));
+    EXPECT_TRUE(antesDelFallo);
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Fallo de prueba")});
+    EXPECT_EQ(cab->State(), db::dsBrowse);
+    EXPECT_EQ(cab->RecordCount(), registros);
+    EXPECT_FALSE(cab->BeforePost());
+    EXPECT_FALSE(cab->FieldByName(QStringLiteral("CLIENTE"))->OnChange());
+    EXPECT_FALSE(cab->FieldByName(QStringLiteral("MANOQUE"))->OnValidate());
 }
 
 TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
