@@ -5,6 +5,7 @@
 #include "JournalTestSupport.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "documents/Global_Configuracion.h"
+#include "foundation/General_Dates.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
@@ -236,6 +237,62 @@ TEST_F(Cabecera, AnUnknownCustomerOpensTheChooserOrIsRefusedByName)
     EXPECT_EQ(F(dd_Presupuestos, "TIPOIVA")->AsString().trimmed(), Demo::kIvaRecargo);
     EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 5);
     Global::SetAbrirFichero(Global::fm_Clientes, antes);
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+// What marks the document as not calculated, and what the toggles do.
+TEST_F(Cabecera, CodesAndTogglesMarkOnlyWhatChangesTheAmounts)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoNoPendiente);
+    db::TField* ok = F(dd_Presupuestos, "OKCALC");
+    auto calculado = [&] {
+        ok->SetAsBoolean(true);   // FValidar stays on: OKCALC has no validator
+    };
+    calculado();
+    F(dd_Presupuestos, "FORMAPAGO")->SetAsString(Demo::kFormaPago30);   // never marks
+    EXPECT_TRUE(ok->AsBoolean());
+    e->ConmutaImprimirSinIva();
+    EXPECT_TRUE(F(dd_Presupuestos, "IMPRISIVA")->AsBoolean());
+    EXPECT_TRUE(ok->AsBoolean());
+    F(dd_Presupuestos, "TIPOIVA")->SetAsString(Demo::kIvaRecargo);   // marks
+    EXPECT_FALSE(ok->AsBoolean());
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJREC")->AsFloat(), 5.2);
+    calculado();
+    e->ConmutaFijado();
+    EXPECT_TRUE(F(dd_Presupuestos, "FIJADO")->AsBoolean());
+    EXPECT_FALSE(ok->AsBoolean());
+
+    // An unknown payment term or operator is refused by name (no chooser).
+    const Global::TAbrirFichero fp = Global::AbrirFichero(Global::fm_FormasPago);
+    const Global::TAbrirFichero op = Global::AbrirFichero(Global::fm_Operarios);
+    Global::SetAbrirFichero(Global::fm_FormasPago, nullptr);
+    Global::SetAbrirFichero(Global::fm_Operarios, nullptr);
+    EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "FORMAPAGO")->SetAsString(QStringLiteral("ZZZ")); }),
+              QStringLiteral("No existe la forma de pago ZZZ"));
+    EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "MANOCOPE")->SetAsString(QStringLiteral("XX")); }),
+              QStringLiteral("No existe el operario XX"));
+    // The other operator brings his rates; a blank one the configuration's.
+    F(dd_Presupuestos, "MANOCOPE")->SetAsString(Demo::kOperarioEncargado);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&c.data->OperarioAUX, QStringLiteral("COD"),
+                                            Global::ClaveCodigo(Demo::kOperarioEncargado, 4)));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(),
+                     c.data->OperarioAUX.FieldByName(QStringLiteral("MANOCELA"))->AsFloat());
+    F(dd_Presupuestos, "MANOCOPE")->SetAsString(QString());
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(), Global::Configuracion_Programa.ManoCEla);
+    Global::SetAbrirFichero(Global::fm_FormasPago, fp);
+    Global::SetAbrirFichero(Global::fm_Operarios, op);
+
+    // The discount mode: several discounts zero the single pair.
+    F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcUnicoVisible);
+    F(dd_Presupuestos, "PTJDTOUNI1")->SetAsFloat(12);
+    F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcVariosVisibles);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 0);
+
+    // The planned date: spaces ignored, a bad text leaves no date.
+    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("03/ 02/2027"));
+    EXPECT_EQ(F(dd_Presupuestos, "FECHAPREV")->AsDateTime().date(), QDate(2027, 2, 3));
+    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("31/02/2027"));
+    EXPECT_TRUE(F(dd_Presupuestos, "FECHAPREV")->IsNull());
     c.Cab(dd_Presupuestos)->Cancel();
 }
 
