@@ -4,7 +4,8 @@
 // Measured: the browser's first page (form built, grid filled and painted),
 // End, Page Down and a change of order (each with the grid painted again), a
 // search that finds nothing (observations and notes of every quote) and
-// ActualizarServido of the 100-line order.
+// ActualizarServido of the 100-line order; the document editor's first paint
+// on the 100-line quote and a customer change that rewrites its 100 lines.
 //
 // The folder is written once into build/bench-data/diarios (a few minutes)
 // and reused while its marker file is there.
@@ -19,6 +20,8 @@
 #include "foundation/Global_Idioma.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -257,6 +260,74 @@ void BM_ActualizarServido100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ActualizarServido100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+bool buscaPresupuesto(Entorno& e, const QString& num)
+{
+    return GeneralApollo::Apollo_Busca(&e.data->Presupue, QStringLiteral("NUM"),
+                                       Global::Diario_ClaveCabecera(num, 0, dd_Presupuestos));
+}
+
+void BM_EditorPrimeraPintura(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    for (auto _ : state) {
+        state.PauseTiming();
+        buscaPresupuesto(e, numero(0));
+        state.ResumeTiming();
+        auto form = Form_Create<TDiarioPresupuestos_Edit_Form>(nullptr);
+        form->FDiario = dd_Presupuestos;
+        form->FEditMode = General::rem_Edit;
+        General::Form_ScaleAndPlace(form.get(), 3);
+        form->Form_OnShow();
+        form->show();
+        form->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        form->FCabecera->SalirSinGuardar();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorPrimeraPintura)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Customer 1 gives its discounts in the lines, customer 2 none: every change
+// between them rewrites the quote's 100 lines.
+void BM_EditorCambioCliente100(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    GeneralApollo::TApolloTable2& cli = e.data->Clientes;
+    for (int c : {1, 2}) {
+        GeneralApollo::Apollo_Busca(&cli, QStringLiteral("COD"), QStringLiteral("%1").arg(c, 9, 10, QLatin1Char('0')));
+        cli.Edit();
+        cli.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(c == 1 ? dpdqcIndicadoEnLineas : dpdqcSinDescuento);
+        cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoVisible);
+        cli.FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(c == 1 ? 5 : 0);
+        cli.Post();
+    }
+    e.data->ClientesAUX.Refresh();
+    buscaPresupuesto(e, numero(0));
+    e.data->Presupue.Edit();
+    TDiarioPresupuestos_Edit_Cabecera editor(dd_Presupuestos, General::rem_Edit);
+    editor.Carga();
+    editor.Engancha();
+    int cliente = 1;
+    int64_t lineas = 0;
+    for (auto _ : state) {
+        e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QString::number(cliente));
+        cliente = 3 - cliente;
+        lineas += kLineasGrande;
+    }
+    state.counters["lineas"] = double(lineas);
+    // The lines did take the first customer's discount.
+    e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("1"));
+    db::TApolloTable* lin = &e.data->Presupu1AUX;
+    lin->Refresh();
+    GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos));
+    if (lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->AsFloat() != 5)
+        state.SkipWithError("las lineas no se han reescrito");
+    editor.SalirSinGuardar();
+}
+BENCHMARK(BM_EditorCambioCliente100)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -48,8 +48,11 @@
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "shell/Utilidad_Actualizar.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"
+#include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
 #include "../tests/upgrade/CamposViejos.h"
 #include "store/Data.h"
@@ -227,6 +230,17 @@ private:
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
             }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form)) {
+            // The page "Principal" in each mode; "_SinCostes" for a user without right 7.
+            const char* const kModos[] = {"Mostrar", "Modificar", "Anyadir"};
+            QString foto = nombre + QLatin1Char('_') + QLatin1String(kModos[f->FEditMode]);
+            if (!Global::Permiso(7))
+                foto += QStringLiteral("_SinCostes");
+            form.repaint();
+            QApplication::processEvents();
+            guarda(foto);
             return mrCancel;
         }
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
@@ -600,6 +614,29 @@ int main(int argc, char** argv)
         for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Pedidos, Datos::dd_Albaranes, Datos::dd_Facturas})
             DiarioPresupuestos::Abrir(d, QString());
         DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, Demo::kClienteParticular);
+        {
+            // The document editor on a quote: shown, edited and added by the
+            // superuser, then shown and edited by a user who may not see costs.
+            auto* cab = Global::Diario_TablaCabecera(Datos::dd_Presupuestos);
+            const QString clave =
+                Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0, Datos::dd_Presupuestos);
+            for (General::TRecordEditMode m : {General::rem_Show, General::rem_Edit, General::rem_Add}) {
+                GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
+                DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, m);
+            }
+            const QString usuario = Global::UsuarioActual, nombreUsuario = Global::UsuarioNombre;
+            const auto permisos = Global::Permisos;
+            QString sinCostes(Global::kPermisos, QLatin1Char('S'));
+            sinCostes[7] = u'N';
+            Global::Sesion_Inicia(QStringLiteral("ANA"), QStringLiteral("Ana"), sinCostes);
+            for (General::TRecordEditMode m : {General::rem_Show, General::rem_Add}) {
+                GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
+                DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, m);
+            }
+            Global::UsuarioActual = usuario;
+            Global::UsuarioNombre = nombreUsuario;
+            Global::Permisos = permisos;
+        }
         Shell::InstallMaestros();
         Fichero_Cajones::Abrir(General::tem_Edit);
         Fichero_Acabados::Abrir(General::tem_Edit);

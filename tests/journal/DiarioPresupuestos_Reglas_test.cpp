@@ -69,7 +69,8 @@ TEST(DiarioReglas, ButtonsByJournalRightsAndRestriction)
     EXPECT_TRUE(pre.F2.Habilitado);
     EXPECT_TRUE(pre.F9.Habilitado && pre.F10.Habilitado);
     EXPECT_TRUE(pre.Orden.Habilitado);
-    for (const R::TBoton& b : {pre.Anyadir, pre.Modificar, pre.Mostrar, pre.F4, pre.F5, pre.F6, pre.F7, pre.F8})
+    EXPECT_TRUE(pre.Anyadir.Habilitado && pre.Modificar.Habilitado && pre.Mostrar.Habilitado);
+    for (const R::TBoton& b : {pre.F4, pre.F5, pre.F6, pre.F7, pre.F8})
         EXPECT_TRUE(b.Visible && !b.Habilitado);
     EXPECT_FALSE(pre.F11.Visible);
 
@@ -82,6 +83,7 @@ TEST(DiarioReglas, ButtonsByJournalRightsAndRestriction)
 
     const R::TBotones sin = R::Botones(dd_Pedidos, nada, true);
     EXPECT_FALSE(sin.Borrar.Habilitado);
+    EXPECT_FALSE(sin.Anyadir.Habilitado || sin.Modificar.Habilitado || sin.Mostrar.Habilitado);
     EXPECT_FALSE(sin.F9.Habilitado || sin.F10.Habilitado || sin.F11.Habilitado);
     EXPECT_FALSE(sin.Orden.Habilitado);   // restricted to a customer
     EXPECT_TRUE(sin.F2.Habilitado);

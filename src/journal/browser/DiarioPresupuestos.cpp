@@ -14,6 +14,7 @@
 #include "foundation/General_Text.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
@@ -342,10 +343,14 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
         DefProc = false;
         Borrar();
         break;
+    case mdgb_Show:
     case mdgb_Edit:
     case mdgb_Add:
         // The document editor's own: the grid does not edit headers.
         DefProc = false;
+        DiarioPresupuestos_Edit::Abrir(FDiario, Button == mdgb_Show   ? General::rem_Show
+                                                : Button == mdgb_Edit ? General::rem_Edit
+                                                                      : General::rem_Add);
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
     case mdgb_UserF9: CambiarAceptado(); break;

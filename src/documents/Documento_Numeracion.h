@@ -1,0 +1,34 @@
+#pragma once
+// Document numbers "aaaa/nnnnn": the year, a slash and a sequence that runs
+// per calendar year. One routine proposes the number of a new document for
+// the editor, the conversion down the chain and the copy.
+#include "foundation/Enums_Documents.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace talvex::Documento {
+
+inline constexpr int kSecuenciaMaxima = 99999;
+
+// The year text of a proposal: Anyo left-padded with "0" to 4 characters
+// (its last 4 when longer); an empty Anyo gives Hoy's year.
+QString NumeracionAnyo(const QString& Anyo, const QDate& Hoy);
+
+// The number proposed for a new document of Diario in the year of Anyo:
+// "aaaa/00001" in a year without documents, else one above the highest
+// sequence of the year (gaps are not filled). Read on the journal's header
+// twin, so the editor's cursor stays where it is. None when the highest
+// sequence is already 99999: the user has to type a number.
+std::optional<QString> NumeroNuevo(Datos::TDatosDiario Diario, const QString& Anyo,
+                                   const QDate& Hoy = QDate::currentDate());
+
+// A typed number: split at the first "/", both parts trimmed, non-empty and
+// decimal digits only, the year's value within 4 digits and the sequence's
+// within 5; rewritten zero-padded ("24/7" gives "0024/00007"). None when
+// refused.
+std::optional<QString> NumeroNormaliza(const QString& Texto);
+
+} // namespace talvex::Documento

@@ -1,0 +1,883 @@
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Numeracion.h"
+#include "documents/Documento_Ofertas.h"
+#include "documents/Global_Configuracion.h"
+#include "foundation/Enums_Routines.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Undo.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_NumberText.h"
+#include "foundation/General_Text.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Data_Schema.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
+#include "store/Global_Permisos.h"
+
+#include <QDate>
+
+namespace talvex {
+
+using namespace Datos;
+using namespace DiarioPresupuestos_Edit_Reglas;
+using General::TRecordEditMode;
+
+namespace {
+
+const QString kNum = QStringLiteral("NUM");
+const QString kCod = QStringLiteral("COD");
+
+const char* const kTarifas[] = {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"};
+const char* const kManoComo[] = {"MANOQSEI", "MANOQSEE", "MANOQREC"};
+
+QString S(const char* c)
+{
+    return QLatin1String(c);
+}
+
+// The per-category keys: profit (categories, DPT, OFE) and discount
+// (categories, NOC, DPT, OFE), in the order the checks walk them.
+QStringList clavesCategoria(bool Descuento)
+{
+    const QStringList& b = DataSchema::ClavesBeneficio();   // UNI, categories, DPT, OFE
+    QStringList r = b.mid(1, b.size() - 3);
+    if (Descuento)
+        r << QStringLiteral("NOC");
+    r << QStringLiteral("DPT") << QStringLiteral("OFE");
+    return r;
+}
+
+QStringList columnasCategoria(const char* Familia, bool Descuento)
+{
+    QStringList r;
+    for (const QString& k : clavesCategoria(Descuento))
+        r << QLatin1String(Familia) + k + u'1' << QLatin1String(Familia) + k + u'2';
+    return r;
+}
+
+db::TField* campo(db::TDataSet* t, const QString& c)
+{
+    return t->FindField(c);
+}
+
+QString texto(db::TDataSet* t, const QString& c)
+{
+    db::TField* f = campo(t, c);
+    return f ? f->AsString() : QString();
+}
+
+double numero(db::TDataSet* t, const QString& c)
+{
+    db::TField* f = campo(t, c);
+    return f ? f->AsFloat() : 0;
+}
+
+int entero(db::TDataSet* t, const QString& c)
+{
+    db::TField* f = campo(t, c);
+    return f ? f->AsInteger() : 0;
+}
+
+// Writes only when the column exists and the value differs.
+void pon(db::TDataSet* t, const QString& c, const QVariant& v)
+{
+    db::TField* f = campo(t, c);
+    if (!f)
+        return;
+    switch (v.typeId()) {
+    case QMetaType::Bool: if (f->AsBoolean() != v.toBool()) f->SetAsBoolean(v.toBool()); break;
+    case QMetaType::Int: if (f->AsInteger() != v.toInt()) f->SetAsInteger(v.toInt()); break;
+    case QMetaType::Double: if (f->AsFloat() != v.toDouble()) f->SetAsFloat(v.toDouble()); break;
+    default: if (f->AsString() != v.toString()) f->SetAsString(v.toString()); break;
+    }
+}
+
+bool fueraDe(double v, double maximo)
+{
+    return !(v >= 0 && v <= maximo);
+}
+
+// A master's twin on a code padded to its width.
+bool busca(db::TApolloTable* twin, const QString& codigo, int ancho)
+{
+    return twin && GeneralApollo::Apollo_Busca(twin, kCod, Global::ClaveCodigo(codigo, ancho));
+}
+
+// The chooser of a master for a code that is not there; False when none is
+// installed or nothing was chosen.
+bool elige(Global::TFicheroMaestro fichero, bool (*selecciona)(QString*), QString& codigo)
+{
+    if (!Global::AbrirFichero(fichero))
+        return false;
+    QString t = codigo;
+    if (!selecciona(&t))
+        return false;
+    codigo = t.trimmed();
+    return true;
+}
+
+} // namespace
+
+TDiarioPresupuestos_Edit_Cabecera::TDiarioPresupuestos_Edit_Cabecera(TDatosDiario Diario, TRecordEditMode Modo)
+    : FDiario(Diario), FEditMode(Modo), FTablaCab(Global::Diario_TablaCabecera(Diario)),
+      FTablaCab_Aux(Global::Diario_TablaCabeceraAux(Diario)), FTablaLin(Global::Diario_TablaLineas(Diario)),
+      FOptimizacion(std::make_unique<TDatos_Optimizacion>()), FOfertas(std::make_unique<TDatos_Ofertas>()),
+      FCondiciones(std::make_unique<TDatos_CondicionesProveedores>())
+{
+}
+
+TDiarioPresupuestos_Edit_Cabecera::~TDiarioPresupuestos_Edit_Cabecera()
+{
+    if (!FEnganchado || !FTablaCab)
+        return;
+    for (auto it = FAnterioresValidate.begin(); it != FAnterioresValidate.end(); ++it)
+        if (db::TField* f = campo(FTablaCab, it.key()))
+            f->SetOnValidate(it.value());
+    for (auto it = FAnterioresChange.begin(); it != FAnterioresChange.end(); ++it)
+        if (db::TField* f = campo(FTablaCab, it.key()))
+            f->SetOnChange(it.value());
+    if (db::TField* f = campo(FTablaCab, QStringLiteral("FECHAPREV")))
+        f->SetOnSetText(FAnteriorSetText);
+    FTablaCab->SetBeforePost(FAnteriorBeforePost);
+}
+
+QString TDiarioPresupuestos_Edit_Cabecera::Clave() const
+{
+    return Global::Diario_ClaveCabecera(texto(FTablaCab, QStringLiteral("NUMERO")),
+                                        entero(FTablaCab, QStringLiteral("VERSION")), FDiario);
+}
+
+// ---- New document, loading, attaching ----
+
+void TDiarioPresupuestos_Edit_Cabecera::Nuevo()
+{
+    const Global::TConfiguracionPrograma& c = Global::Configuracion_Programa;
+    FCondiciones->Clear();
+    if (Data && Data->ConfigurAUX.Active()) {
+        Data->ConfigurAUX.First();
+        if (!Data->ConfigurAUX.Eof())
+            FCondiciones->LoadFrom_BlobField(campo(&Data->ConfigurAUX, QStringLiteral("PROVEEDCON")));
+    }
+    double iva = 0, rec = 0, ret = 0;
+    if (db::TApolloTable* ivas = Data ? &Data->IvasAUX : nullptr; busca(ivas, c.TipoIva, 4)) {
+        iva = numero(ivas, QStringLiteral("IVA"));
+        rec = numero(ivas, QStringLiteral("REC"));
+        ret = numero(ivas, QStringLiteral("RET"));
+    }
+    const bool enCabecera = c.ManoQue == dmodEnCabecera;
+    db::TDataSet* t = FTablaCab;
+    t->Append();
+    pon(t, S("NUMERO"), Documento::NumeroNuevo(FDiario, QString()).value_or(QString()));
+    pon(t, S("VERSION"), 0);
+    for (const char* n : {"CLIENTE", "LUGARENT", "OBSERVAC", "OBSERVAIMP"})
+        pon(t, S(n), QString());
+    GeneralTable::TablaCampo_SetAsDate(t, QStringLiteral("FECHA"), General::Date_Today());
+    GeneralTable::TablaCampo_SetAsDate(t, QStringLiteral("FECHAPREV?"), 0);
+    pon(t, S("FORMAPAGO"), c.FormaPago);
+    pon(t, S("TIPOIVA"), c.TipoIva);
+    for (const char* n : {"ABONO", "FIJADO", "IMPRISIVA", "OKCALC"})
+        pon(t, S(n), false);
+    pon(t, S("PTJBENQUE"), int(c.PtjBenQue));
+    const QStringList& kb = DataSchema::ClavesBeneficio();
+    for (int i = 0; i < kb.size() && i < Global::kClavesBeneficio; ++i) {
+        pon(t, QStringLiteral("PTJBEN") + kb[i] + u'1', c.PtjBen1[size_t(i)]);
+        pon(t, QStringLiteral("PTJBEN") + kb[i] + u'2', c.PtjBen2[size_t(i)]);
+    }
+    pon(t, S("PTJDTOQUEC"), int(c.PtjDtoQueC));
+    for (const QString& k : DataSchema::ClavesDescuento()) {
+        pon(t, QStringLiteral("PTJDTO") + k + u'1', 0.0);
+        pon(t, QStringLiteral("PTJDTO") + k + u'2', 0.0);
+    }
+    pon(t, S("PTJIVA"), iva);
+    pon(t, S("PTJREC"), rec);
+    pon(t, S("PTJRET"), ret);
+    pon(t, S("DPTPERTIP"), int(c.DptPerTip));
+    pon(t, S("DPTPERPRO"), c.DptPerPro);
+    pon(t, S("DPTOFETIP"), int(c.DptOfeTip));
+    pon(t, S("DPTOFEPRO"), c.DptOfePro);
+    pon(t, S("DPTPROIMP"), c.DptProImp);
+    pon(t, S("DPTPTJMED"), c.DptPtjMed);
+    pon(t, S("DPTOPTNIV"), c.DptOptNiv);
+    pon(t, S("DPTMEDBAR"), 0);
+    pon(t, S("MANOQUE"), int(c.ManoQue));
+    pon(t, S("MANOQSEI"), int(c.ManoQSeI));
+    pon(t, S("MANOQSEE"), int(c.ManoQSeE));
+    pon(t, S("MANOQREC"), int(c.ManoQRec));
+    pon(t, S("MANOCOPE"), enCabecera ? c.ManoCOpe : QString());
+    const double tarifas[] = {c.ManoCEla, c.ManoCCol, c.ManoCSeI, c.ManoCSeE, c.ManoCRec, c.ManoCOtr};
+    for (int i = 0; i < 6; ++i)
+        pon(t, S(kTarifas[i]), enCabecera ? tarifas[i] : 0.0);
+    for (int i = 0; i < t->FieldCount(); ++i) {
+        db::TField* f = t->Fields(i);
+        const QString n = f->FieldName();
+        if (f->IsBlob() || f->FieldKind() != db::fkData)
+            continue;
+        if (n.startsWith(QLatin1String("TOTCOS")) || n.startsWith(QLatin1String("TOTIMP")) ||
+            n.startsWith(QLatin1String("TOTDTOO")) || n.startsWith(QLatin1String("TOTDTOV")) ||
+            n == QLatin1String("IMPPAGADO"))
+            pon(t, n, 0.0);
+    }
+    pon(t, S("PRIORIDAD"), int(dpdMedia));
+    pon(t, S("ESTADO"), int(dedNoValido));
+    if (db::TField* f = campo(t, QStringLiteral("PROVEEDCON")))
+        FCondiciones->SaveTo_BlobField(f);
+}
+
+namespace {
+// The validated columns whose last value is kept.
+const char* const kUltimos[] = {"NUMERO", "VERSION", "CLIENTE", "MANOQUE", "MANOQSEI", "MANOQSEE", "MANOQREC",
+                                "MANOCOPE", "MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC",
+                                "MANOCOTR", "PTJBENQUE", "PTJBENUNI1", "PTJBENUNI2", "PTJDTOQUEC", "PTJDTOUNI1",
+                                "PTJDTOUNI2", "FORMAPAGO", "TIPOIVA", "FIJADO"};
+} // namespace
+
+void TDiarioPresupuestos_Edit_Cabecera::Carga()
+{
+    FLast.clear();
+    for (const char* n : kUltimos)
+        if (db::TField* f = campo(FTablaCab, S(n)))
+            FLast.insert(S(n), f->AsVariant());
+    if (FDiario == dd_Facturas)
+        return;
+    FOptimizacion->LoadFrom_BlobField(campo(FTablaCab, QStringLiteral("OPTIMIZCOR")));
+    FOfertas->LoadFrom_BlobField(campo(FTablaCab, QStringLiteral("OFERTAS")));
+    FCondiciones->LoadFrom_BlobField(campo(FTablaCab, QStringLiteral("PROVEEDCON")));
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::Engancha()
+{
+    db::TDataSet* t = FTablaCab;
+    auto change = [&](const char* c, std::function<void()> v) {
+        if (!campo(t, S(c)))
+            return;
+        std::function<void(db::TField*)> anterior;
+        GeneralTable::TablaCampo_SetOnchange(t, S(c), anterior, [v](db::TField*) { v(); });
+        FAnterioresChange.insert(S(c), anterior);
+    };
+    auto validate = [&](const char* c, std::function<void()> v) {
+        if (!campo(t, S(c)))
+            return;
+        std::function<void(db::TField*)> anterior;
+        GeneralTable::TablaCampo_SetOnValidate(t, S(c), anterior, [v](db::TField*) { v(); });
+        FAnterioresValidate.insert(S(c), anterior);
+    };
+    change("NUMERO", [this] { Numero_OnChange(); });
+    change("VERSION", [this] { Version_OnChange(); });
+    change("CLIENTE", [this] { Cliente_OnChange(); });
+    change("MANOCOPE", [this] { ManoCOpe_OnChange(); });
+    change("FORMAPAGO", [this] { FormaPago_OnChange(); });
+    change("TIPOIVA", [this] { TipoIva_OnChange(); });
+    validate("ABONO", [this] { Abono_OnValidate(); });
+    validate("MANOQUE", [this] { ManoQue_OnValidate(); });
+    for (const char* c : kManoComo)
+        validate(c, [this, c] { ManoComo_OnValidate(S(c)); });
+    for (const char* c : kTarifas)
+        validate(c, [this, c] { ManoCTarifa_OnValidate(S(c)); });
+    validate("PTJBENQUE", [this] { PtjBenQue_OnValidate(); });
+    validate("PTJBENUNI1", [this] { PtjBenUni_OnValidate(QStringLiteral("PTJBENUNI1")); });
+    validate("PTJBENUNI2", [this] { PtjBenUni_OnValidate(QStringLiteral("PTJBENUNI2")); });
+    validate("PTJDTOQUEC", [this] { PtjDtoQueC_OnValidate(); });
+    validate("PTJDTOUNI1", [this] { PtjDtoUni_OnValidate(QStringLiteral("PTJDTOUNI1")); });
+    validate("PTJDTOUNI2", [this] { PtjDtoUni_OnValidate(QStringLiteral("PTJDTOUNI2")); });
+    if (campo(t, QStringLiteral("FECHAPREV")))
+        GeneralTable::TablaCampo_SetOnSetText(t, QStringLiteral("FECHAPREV"), FAnteriorSetText,
+                                              [this](db::TField*, const QString& s) { FechaPrev_OnSetText(s); });
+    FAnteriorBeforePost = t->BeforePost();
+    t->SetBeforePost([this](db::TDataSet*) { TablaCab_BeforePost(); });
+    FEnganchado = true;
+    FClaveGuardada = FEditMode != General::rem_Add;
+    FValidar = true;
+}
+
+// ---- The common frame ----
+
+bool TDiarioPresupuestos_Edit_Cabecera::escribible(const QString& Campo) const
+{
+    if (!campo(FTablaCab, Campo))
+        return false;
+    return !Escribible || Escribible(Campo);
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::rechaza(const QString& Campo, const QString& Mensaje) const
+{
+    throw ERechazo(Campo, Mensaje);
+}
+
+template <class F> void TDiarioPresupuestos_Edit_Cabecera::valida(const char* Campo, bool EsClave, F&& Cuerpo)
+{
+    const QString c = S(Campo);
+    if (!FValidar || !escribible(c) || (EsClave && FClaveGuardada))
+        return;
+    struct Fin {
+        TDiarioPresupuestos_Edit_Cabecera* e;
+        QString c;
+        ~Fin()
+        {
+            e->FValidar = true;
+            if (db::TField* f = campo(e->FTablaCab, c))
+                e->FLast.insert(c, f->AsVariant());
+        }
+    } fin{this, c};
+    FValidar = false;
+    Cuerpo();
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::marca()
+{
+    MarcaSinCalcular();
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::MarcaSinCalcular()
+{
+    if (FDiario == dd_Facturas)
+        return;
+    const bool validar = FValidar;
+    FValidar = false;
+    pon(FTablaCab, S("OKCALC"), false);
+    FValidar = validar;
+    FOptimizacion->Clear();
+    FOfertas->Clear();
+    if (OnRefresca)
+        OnRefresca();
+}
+
+// ---- Validators ----
+
+void TDiarioPresupuestos_Edit_Cabecera::Numero_OnChange()
+{
+    valida("NUMERO", true, [&] {
+        const QString n = texto(FTablaCab, S("NUMERO")).trimmed();
+        if (n.isEmpty()) {
+            const std::optional<QString> nuevo = Documento::NumeroNuevo(FDiario, QString());
+            pon(FTablaCab, S("VERSION"), 0);
+            if (!nuevo)
+                rechaza(S("NUMERO"), QStringLiteral("No quedan números libres este año: escriba el número (aaaa/nnnnn)"));
+            pon(FTablaCab, S("NUMERO"), *nuevo);
+            rechaza(S("NUMERO"), QStringLiteral("Se propone el número ") + *nuevo);
+        }
+        const std::optional<QString> bien = Documento::NumeroNormaliza(n);
+        if (!bien)
+            rechaza(S("NUMERO"), QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de hasta 4 "
+                                                "cifras y un número de hasta 5"));
+        pon(FTablaCab, S("NUMERO"), *bien);
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::Version_OnChange()
+{
+    valida("VERSION", true, [&] {
+        const int v = entero(FTablaCab, S("VERSION"));
+        if (v < 0 || v > kVersionMaxima)
+            rechaza(S("VERSION"), QStringLiteral("La versión debe estar entre 0 y 99"));
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::FechaPrev_OnSetText(const QString& Texto)
+{
+    db::TField* f = campo(FTablaCab, S("FECHAPREV"));
+    if (!f || (FDiario != dd_Presupuestos && FDiario != dd_Pedidos))
+        return;
+    QString t = Texto;
+    t.remove(u' ');
+    GeneralTable::TablaCampo_SetAsDate(FTablaCab, S("FECHAPREV"), t.isEmpty() ? 0 : General::Str_ToDate(t, false));
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ponIva(const QString& Codigo)
+{
+    db::TApolloTable* ivas = &Data->IvasAUX;
+    const bool hay = busca(ivas, Codigo, 4);
+    pon(FTablaCab, S("PTJIVA"), hay ? numero(ivas, S("IVA")) : 0.0);
+    pon(FTablaCab, S("PTJREC"), hay ? numero(ivas, S("REC")) : 0.0);
+    pon(FTablaCab, S("PTJRET"), hay ? numero(ivas, S("RET")) : 0.0);
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::Cliente_OnChange()
+{
+    valida("CLIENTE", false, [&] {
+        QString c = texto(FTablaCab, S("CLIENTE")).trimmed();
+        bool reemplazado = false;
+        if (c.size() < 9) {
+            c = QString(9 - c.size(), u'0') + c;
+            pon(FTablaCab, S("CLIENTE"), c);
+            reemplazado = true;
+        }
+        db::TApolloTable* clientes = &Data->ClientesAUX;
+        if (!busca(clientes, c, 9)) {
+            if (!elige(Global::fm_Clientes, &Global::Clientes_Selecciona, c) || !busca(clientes, c, 9))
+                rechaza(S("CLIENTE"), QStringLiteral("No existe el cliente ") + c);
+            pon(FTablaCab, S("CLIENTE"), c);
+            reemplazado = true;
+        }
+        if (!reemplazado && c == FLast.value(S("CLIENTE")).toString().trimmed())
+            return;
+        pon(FTablaCab, S("FORMAPAGO"), texto(clientes, S("FORMAPAGO")));
+        pon(FTablaCab, S("TIPOIVA"), texto(clientes, S("TIPOIVA")));
+        ponIva(texto(FTablaCab, S("TIPOIVA")));
+        AplicaDescuentosCliente();
+        if (AplicaDescuentosClienteALineas())
+            FCanCancel = false;
+        marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::AplicaDescuentosCliente()
+{
+    db::TApolloTable* cli = &Data->ClientesAUX;
+    const QString codigo = texto(FTablaCab, S("CLIENTE")).trimmed();
+    const bool hay = !codigo.isEmpty() && busca(cli, codigo, 9);
+    TDatosPtjDescuento_QueCab modo = hay ? DatosPtjDescuento_QueCab_DeInteger(entero(cli, S("PTJDTOQUEC")))
+                                         : dpdqcSinDescuento;
+    if (modo == dpdqcUnknow)
+        modo = dpdqcSinDescuento;
+    const bool validar = FValidar;
+    FValidar = false;
+    pon(FTablaCab, S("PTJDTOQUEC"), int(modo));
+    const bool unico = modo == dpdqcUnicoOculto || modo == dpdqcUnicoVisible;
+    const bool varios = modo == dpdqcVariosOcultos || modo == dpdqcVariosVisibles;
+    for (const char* n : {"PTJDTOUNI1", "PTJDTOUNI2"})
+        pon(FTablaCab, S(n), unico ? numero(cli, S(n)) : 0.0);
+    for (const QString& n : columnasCategoria("PTJDTO", true))
+        pon(FTablaCab, n, varios ? numero(cli, n) : 0.0);
+    FValidar = validar;
+}
+
+bool TDiarioPresupuestos_Edit_Cabecera::enLineas(const std::function<bool(db::TDataSet*)>& Reescribe)
+{
+    GeneralApollo::TApolloTable2* lin = FTablaLin;
+    if (!lin || !lin->Active())
+        return false;
+    const QString clave = Clave();
+    bool escrito = false;
+    GeneralTable::TUndoScope scope;
+    if (GeneralApollo::Apollo_Busca(lin, kNum, clave)) {
+        while (!lin->Eof() && GeneralApollo::Apollo_ClaveEs(lin, clave)) {
+            lin->Edit();
+            if (Reescribe(lin)) {
+                lin->Post();
+                escrito = true;
+            } else {
+                lin->Cancel();
+            }
+            lin->Next();
+        }
+    }
+    scope.Commit();
+    return escrito;
+}
+
+bool TDiarioPresupuestos_Edit_Cabecera::AplicaDescuentosClienteALineas()
+{
+    db::TApolloTable* cli = &Data->ClientesAUX;
+    const QString codigo = texto(FTablaCab, S("CLIENTE")).trimmed();
+    TDatosPtjDescuento_QueLin modo = dpdqlSinDescuento;
+    if (DatosPtjDescuento_QueCab_DeInteger(entero(FTablaCab, S("PTJDTOQUEC"))) == dpdqcIndicadoEnLineas &&
+        !codigo.isEmpty() && busca(cli, codigo, 9)) {
+        const TDatosPtjDescuento_QueCab suyo = DatosPtjDescuento_QueCab_DeInteger(entero(cli, S("PTJDTOQUEC")));
+        modo = suyo == dpdqcIndicadoEnLineas ? DatosPtjDescuento_QueLin_DeInteger(entero(cli, S("PTJDTOQUEL")))
+                                             : DatosPtjDescuento_QueCab_AQueLin(suyo);
+        if (modo == dpdqlUnknow)
+            modo = dpdqlSinDescuento;
+    }
+    const bool unico = modo == dpdqlUnicoOculto || modo == dpdqlUnicoVisible;
+    const bool varios = modo == dpdqlVariosOcultos || modo == dpdqlVariosVisibles;
+    QHash<QString, double> quiere;
+    for (const char* n : {"PTJDTOUNI1", "PTJDTOUNI2"})
+        quiere.insert(S(n), unico ? numero(cli, S(n)) : 0.0);
+    for (const QString& n : columnasCategoria("PTJDTO", true))
+        quiere.insert(n, varios ? numero(cli, n) : 0.0);
+    return enLineas([&](db::TDataSet* l) {
+        bool distinto = entero(l, S("PTJDTOQUEL")) != int(modo);
+        for (auto it = quiere.cbegin(); it != quiere.cend() && !distinto; ++it)
+            distinto = numero(l, it.key()) != it.value();
+        if (!distinto)
+            return false;
+        pon(l, S("PTJDTOQUEL"), int(modo));
+        for (auto it = quiere.cbegin(); it != quiere.cend(); ++it)
+            pon(l, it.key(), it.value());
+        return true;
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::Abono_OnValidate()
+{
+    valida("ABONO", false, [&] {
+        if (OnRefresca)
+            OnRefresca();
+    });
+}
+
+bool TDiarioPresupuestos_Edit_Cabecera::manoObraALineas(bool EnCabecera)
+{
+    const Global::TConfiguracionPrograma& c = Global::Configuracion_Programa;
+    const double conf[] = {c.ManoCEla, c.ManoCCol, c.ManoCSeI, c.ManoCSeE, c.ManoCRec, c.ManoCOtr};
+    // The lines get the opposite of the header.
+    const QString operario = EnCabecera ? QString() : c.ManoCOpe;
+    return enLineas([&](db::TDataSet* l) {
+        bool distinto = texto(l, S("MANOCOPE")).trimmed() != operario.trimmed();
+        for (int i = 0; i < 6 && !distinto; ++i)
+            distinto = numero(l, S(kTarifas[i])) != (EnCabecera ? 0.0 : conf[i]);
+        if (!distinto)
+            return false;
+        pon(l, S("MANOCOPE"), operario);
+        for (int i = 0; i < 6; ++i)
+            pon(l, S(kTarifas[i]), EnCabecera ? 0.0 : conf[i]);
+        return true;
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ManoQue_OnValidate()
+{
+    valida("MANOQUE", false, [&] {
+        const int v = entero(FTablaCab, S("MANOQUE"));
+        if (DatosManoObra_Donde_DeInteger(v) == dmodUnknow)
+            rechaza(S("MANOQUE"), QStringLiteral("Indique dónde se calcula la mano de obra"));
+        if (v == FLast.value(S("MANOQUE")).toInt())
+            return;
+        const bool enCabecera = v == dmodEnCabecera;
+        const Global::TConfiguracionPrograma& c = Global::Configuracion_Programa;
+        const double conf[] = {c.ManoCEla, c.ManoCCol, c.ManoCSeI, c.ManoCSeE, c.ManoCRec, c.ManoCOtr};
+        pon(FTablaCab, S("MANOCOPE"), enCabecera ? c.ManoCOpe : QString());
+        for (int i = 0; i < 6; ++i)
+            pon(FTablaCab, S(kTarifas[i]), enCabecera ? conf[i] : 0.0);
+        if (manoObraALineas(enCabecera))
+            FCanCancel = false;
+        marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ManoComo_OnValidate(const QString& Campo)
+{
+    valida(Campo.toLatin1().constData(), false, [&] {
+        const int v = entero(FTablaCab, Campo);
+        if (DatosManoObra_Como_DeInteger(v) == dmocUnknow)
+            rechaza(Campo, QStringLiteral("Indique cómo se cobra este trabajo: por hora o por metro"));
+        if (v != FLast.value(Campo).toInt())
+            marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ManoCOpe_OnChange()
+{
+    valida("MANOCOPE", false, [&] {
+        QString c = texto(FTablaCab, S("MANOCOPE")).trimmed();
+        bool reemplazado = false;
+        db::TApolloTable* ope = &Data->OperarioAUX;
+        if (!c.isEmpty() && !busca(ope, c, 4)) {
+            if (!elige(Global::fm_Operarios, &Global::Operario_Selecciona, c) || !busca(ope, c, 4))
+                rechaza(S("MANOCOPE"), QStringLiteral("No existe el operario ") + c);
+            pon(FTablaCab, S("MANOCOPE"), c);
+            reemplazado = true;
+        }
+        if (!reemplazado && c == FLast.value(S("MANOCOPE")).toString().trimmed())
+            return;
+        db::TApolloTable* origen = ope;
+        if (c.isEmpty()) {
+            origen = &Data->ConfigurAUX;
+            origen->First();
+        }
+        for (const char* n : kTarifas)
+            pon(FTablaCab, S(n), origen->Eof() ? 0.0 : numero(origen, S(n)));
+        marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ManoCTarifa_OnValidate(const QString& Campo)
+{
+    valida(Campo.toLatin1().constData(), false, [&] {
+        const double v = numero(FTablaCab, Campo);
+        if (fueraDe(v, kTarifaMaxima))
+            rechaza(Campo, QStringLiteral("El coste de mano de obra debe estar entre 0 y 999,999"));
+        if (v != FLast.value(Campo).toDouble())
+            marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::PtjBenQue_OnValidate()
+{
+    valida("PTJBENQUE", false, [&] {
+        const TDatosPtjBeneficio_Que q = DatosPtjBeneficio_Que_DeInteger(entero(FTablaCab, S("PTJBENQUE")));
+        if (q != dpbqUnico)
+            for (const char* n : {"PTJBENUNI1", "PTJBENUNI2"})
+                pon(FTablaCab, S(n), 0.0);
+        if (q != dpbqVarios)
+            for (const QString& n : columnasCategoria("PTJBEN", false))
+                pon(FTablaCab, n, 0.0);
+        if (q == dpbqUnknow)
+            rechaza(S("PTJBENQUE"), QStringLiteral("Indique cómo se calcula el beneficio"));
+        if (int(q) != FLast.value(S("PTJBENQUE")).toInt())
+            marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::PtjBenUni_OnValidate(const QString& Campo)
+{
+    valida(Campo.toLatin1().constData(), false, [&] {
+        const double v = numero(FTablaCab, Campo);
+        if (fueraDe(v, kBeneficioMaximo))
+            rechaza(Campo, QStringLiteral("El porcentaje de beneficio debe estar entre 0 y 999,99"));
+        if (v != FLast.value(Campo).toDouble())
+            marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::PtjDtoQueC_OnValidate()
+{
+    valida("PTJDTOQUEC", false, [&] {
+        const TDatosPtjDescuento_QueCab q = DatosPtjDescuento_QueCab_DeInteger(entero(FTablaCab, S("PTJDTOQUEC")));
+        if (q != dpdqcUnicoOculto && q != dpdqcUnicoVisible)
+            for (const char* n : {"PTJDTOUNI1", "PTJDTOUNI2"})
+                pon(FTablaCab, S(n), 0.0);
+        if (q != dpdqcVariosOcultos && q != dpdqcVariosVisibles)
+            for (const QString& n : columnasCategoria("PTJDTO", true))
+                pon(FTablaCab, n, 0.0);
+        if (q == dpdqcUnknow)
+            rechaza(S("PTJDTOQUEC"), QStringLiteral("Indique cómo se aplica el descuento"));
+        if (int(q) == FLast.value(S("PTJDTOQUEC")).toInt())
+            return;
+        if (AplicaDescuentosClienteALineas())
+            FCanCancel = false;
+        marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::PtjDtoUni_OnValidate(const QString& Campo)
+{
+    valida(Campo.toLatin1().constData(), false, [&] {
+        const double v = numero(FTablaCab, Campo);
+        if (fueraDe(v, kDescuentoMaximo))
+            rechaza(Campo, QStringLiteral("El porcentaje de descuento debe estar entre 0 y 100"));
+        if (v != FLast.value(Campo).toDouble())
+            marca();
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::FormaPago_OnChange()
+{
+    valida("FORMAPAGO", false, [&] {
+        QString c = texto(FTablaCab, S("FORMAPAGO")).trimmed();
+        db::TApolloTable* fp = &Data->FormaspaAUX;
+        if (c.isEmpty() || !busca(fp, c, 4)) {
+            if (!elige(Global::fm_FormasPago, &Global::Formaspa_Selecciona, c) || !busca(fp, c, 4))
+                rechaza(S("FORMAPAGO"), c.isEmpty() ? QStringLiteral("Indique la forma de pago")
+                                                    : QStringLiteral("No existe la forma de pago ") + c);
+            pon(FTablaCab, S("FORMAPAGO"), c);
+        }
+    });
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::TipoIva_OnChange()
+{
+    valida("TIPOIVA", false, [&] {
+        QString c = texto(FTablaCab, S("TIPOIVA")).trimmed();
+        bool reemplazado = false;
+        db::TApolloTable* ivas = &Data->IvasAUX;
+        if (c.isEmpty() || !busca(ivas, c, 4)) {
+            if (!elige(Global::fm_TiposIva, &Global::Ivas_Selecciona, c) || !busca(ivas, c, 4))
+                rechaza(S("TIPOIVA"), c.isEmpty() ? QStringLiteral("Indique el tipo de IVA")
+                                                  : QStringLiteral("No existe el tipo de IVA ") + c);
+            pon(FTablaCab, S("TIPOIVA"), c);
+            reemplazado = true;
+        }
+        if (!reemplazado && c == FLast.value(S("TIPOIVA")).toString().trimmed())
+            return;
+        ponIva(c);
+        marca();
+    });
+}
+
+// ---- Checks before posting ----
+
+namespace {
+bool editando(db::TDataSet* t)
+{
+    return t->State() == db::dsEdit || t->State() == db::dsInsert;
+}
+} // namespace
+
+void TDiarioPresupuestos_Edit_Cabecera::Despunte_Valida()
+{
+    if (FDiario == dd_Facturas || !editando(FTablaCab))
+        return;
+    db::TDataSet* t = FTablaCab;
+    if (DatosDptPerfiles_Que_DeInteger(entero(t, S("DPTPERTIP"))) == ddpqUnknow)
+        rechaza(S("DPTPERTIP"), QStringLiteral("Despunte: indique cómo se cobra el despunte de los perfiles"));
+    if (DatosDptOfertas_Que_DeInteger(entero(t, S("DPTOFETIP"))) == ddoqUnknow)
+        rechaza(S("DPTOFETIP"), QStringLiteral("Despunte: indique si se descuentan las ofertas"));
+    if (fueraDe(numero(t, S("DPTPTJMED")), kDespuntePtjMaximo))
+        rechaza(S("DPTPTJMED"), QStringLiteral("Despunte: el porcentaje debe estar entre 0 y 999,99"));
+    if (fueraDe(entero(t, S("DPTOPTNIV")), kNivelMaximo))
+        rechaza(S("DPTOPTNIV"), QStringLiteral("Despunte: el nivel de optimización debe estar entre 0 y 8"));
+    if (fueraDe(entero(t, S("DPTMEDBAR")), kMedidaBarraMaxima))
+        rechaza(S("DPTMEDBAR"), QStringLiteral("Despunte: la medida de barra debe estar entre 0 y 9999"));
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
+{
+    if (FDiario == dd_Facturas || !editando(FTablaCab) ||
+        DatosPtjBeneficio_Que_DeInteger(entero(FTablaCab, S("PTJBENQUE"))) != dpbqVarios)
+        return;
+    for (const QString& n : columnasCategoria("PTJBEN", false))
+        if (fueraDe(numero(FTablaCab, n), kBeneficioMaximo))
+            rechaza(n, QStringLiteral("Beneficio por componentes: ") + n +
+                           QStringLiteral(" debe estar entre 0 y 999,99"));
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::PtjDtoDetalle_Valida()
+{
+    if (!editando(FTablaCab))
+        return;
+    const TDatosPtjDescuento_QueCab q = DatosPtjDescuento_QueCab_DeInteger(entero(FTablaCab, S("PTJDTOQUEC")));
+    if (q != dpdqcVariosOcultos && q != dpdqcVariosVisibles)
+        return;
+    for (const QString& n : columnasCategoria("PTJDTO", true))
+        if (fueraDe(numero(FTablaCab, n), kDescuentoMaximo))
+            rechaza(n, QStringLiteral("Descuento por componentes: ") + n +
+                           QStringLiteral(" debe estar entre 0 y 100"));
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::CompruebaIncompatibles()
+{
+    db::TDataSet* t = FTablaCab;
+    if (campo(t, S("FIJADO")) && t->FieldByName(S("FIJADO"))->AsBoolean() && FTablaLin && FTablaLin->Active()) {
+        const QString clave = Clave();
+        db::TApolloTable* lin = Global::Diario_TablaLineasAux(FDiario);
+        lin->Refresh();
+        if (GeneralApollo::Apollo_Busca(lin, kNum, clave))
+            for (; !lin->Eof() && GeneralApollo::Apollo_ClaveEs(lin, clave); lin->Next())
+                if ((campo(lin, S("NOCALCULAR")) && lin->FieldByName(S("NOCALCULAR"))->AsBoolean()) ||
+                    (campo(lin, S("FIJADO")) && lin->FieldByName(S("FIJADO"))->AsBoolean()))
+                    throw EMessageAbort(QStringLiteral(
+                        "Ha marcado en cabecera importe total a mano, y al mismo tiempo tambien ha marcado en "
+                        "alguna linea el botón de meter el importe a mano. No puede hacer las dos cosas"));
+    }
+    if (DatosPtjDescuento_QueCab_DeInteger(entero(t, S("PTJDTOQUEC"))) == dpdqcIndicadoEnLineas &&
+        !(GeneralTable::TablaCampo_GetAsBoolean(t, S("DPTPERPRO"), false) &&
+          GeneralTable::TablaCampo_GetAsBoolean(t, S("DPTOFEPRO"), false)))
+        throw EMessageAbort(QStringLiteral(
+            "Ha marcado en cabecera que el descuento se indica en las lineas, y al mismo tiempo que se pueda ver el "
+            "despunte u ofertas. No puede hacerlo ya que no se podría indicar el descuento del despunte u ofertas"));
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
+{
+    db::TDataSet* t = FTablaCab;
+    if (!editando(t))
+        return;
+    Numero_OnChange();
+    Version_OnChange();
+    Cliente_OnChange();
+    Abono_OnValidate();
+    ManoQue_OnValidate();
+    for (const char* c : kManoComo)
+        ManoComo_OnValidate(S(c));
+    ManoCOpe_OnChange();
+    for (const char* c : kTarifas)
+        ManoCTarifa_OnValidate(S(c));
+    Despunte_Valida();
+    PtjBenQue_OnValidate();
+    PtjBenUni_OnValidate(S("PTJBENUNI1"));
+    PtjBenUni_OnValidate(S("PTJBENUNI2"));
+    PtjBenDetalle_Valida();
+    PtjDtoQueC_OnValidate();
+    PtjDtoUni_OnValidate(S("PTJDTOUNI1"));
+    PtjDtoUni_OnValidate(S("PTJDTOUNI2"));
+    PtjDtoDetalle_Valida();
+    FormaPago_OnChange();
+    TipoIva_OnChange();
+    FTablaCab_Aux->Refresh();
+    if (GeneralApollo::Apollo_Repetido(FTablaCab, FTablaCab_Aux, kNum, Clave()))
+        rechaza(S("NUMERO"), MensajeDuplicado(FDiario));
+    CompruebaIncompatibles();
+    const bool validar = FValidar;
+    FValidar = false;
+    if (FDiario != dd_Facturas) {
+        FOptimizacion->SaveTo_BlobField(campo(t, S("OPTIMIZCOR")));
+        FOfertas->SaveTo_BlobField(campo(t, S("OFERTAS")));
+        FCondiciones->SaveTo_BlobField(campo(t, S("PROVEEDCON")));
+    }
+    if (FEditMode == General::rem_Add || Global::Configuracion_Programa.UsuActModi)
+        pon(t, S("USUARIO"), Global::UsuarioActual.trimmed());
+    FValidar = validar;
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::Guarda()
+{
+    if (editando(FTablaCab))
+        FTablaCab->Post();
+    FClaveGuardada = true;
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
+{
+    if (FClaveGuardada)
+        return;
+    FTablaCab->Post();
+    FClaveGuardada = true;
+    FTablaCab->Edit();
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
+{
+    db::TDataSet* t = FTablaCab;
+    const bool validar = FValidar;
+    FValidar = false;
+    if (FEditMode == General::rem_Add && FClaveGuardada && FCanCancel) {
+        const QString clave = Clave();
+        if (editando(t))
+            t->Cancel();
+        GeneralTable::TUndoScope scope;
+        GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, clave);
+        if (GeneralApollo::Apollo_Busca(FTablaCab, kNum, clave))
+            FTablaCab->Delete();
+        scope.Commit();
+    } else {
+        if (editando(t))
+            t->Cancel();
+        if (!FCanCancel && FClaveGuardada && FDiario != dd_Facturas && GeneralTable::Tabla_EnRegistroValido(t)) {
+            // Lines were written but the header could not be posted: the
+            // header stays as last stored, no longer calculated.
+            const auto antes = t->BeforePost();
+            t->SetBeforePost(nullptr);
+            try {
+                t->Edit();
+                pon(t, S("OKCALC"), false);
+                t->Post();
+            } catch (...) {
+                if (editando(t))
+                    t->Cancel();
+                t->SetBeforePost(antes);
+                FValidar = validar;
+                throw;
+            }
+            t->SetBeforePost(antes);
+        }
+    }
+    FValidar = validar;
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ConmutaImprimirSinIva()
+{
+    if (FDiario == dd_Facturas || !editando(FTablaCab))
+        return;
+    pon(FTablaCab, S("IMPRISIVA"), !FTablaCab->FieldByName(S("IMPRISIVA"))->AsBoolean());
+    if (OnRefresca)
+        OnRefresca();
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::ConmutaFijado()
+{
+    if (FDiario == dd_Facturas || !editando(FTablaCab))
+        return;
+    pon(FTablaCab, S("FIJADO"), !FTablaCab->FieldByName(S("FIJADO"))->AsBoolean());
+    FLast.insert(S("FIJADO"), FTablaCab->FieldByName(S("FIJADO"))->AsBoolean());
+    marca();
+}
+
+} // namespace talvex

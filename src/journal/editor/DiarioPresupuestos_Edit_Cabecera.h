@@ -1,0 +1,157 @@
+#pragma once
+// The document editor's header without widgets: the defaults of a new
+// document, the field validators, the checks and completions made before the
+// header is posted, marking as not calculated and leaving without saving.
+// It works on the journal's header table (its record buffer in edit or
+// insert state) and line table, so it runs with or without the form: the
+// form only tells it which controls are writable and refreshes itself.
+#include "foundation/Enums_Documents.h"
+#include "foundation/General_Types.h"
+#include "platform/base/Exceptions.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+class TApolloTable;
+class TDataSet;
+class TField;
+} // namespace db
+namespace GeneralApollo {
+class TApolloTable2;
+}
+
+namespace talvex {
+
+class TDatos_CondicionesProveedores;
+class TDatos_Optimizacion;
+class TDatos_Ofertas;
+
+// A refused value: the column whose control takes the focus and what to fix.
+class ERechazo : public EMessageAbort {
+public:
+    ERechazo(QString Campo, QString Mensaje) : EMessageAbort(std::move(Mensaje)), FCampo(std::move(Campo)) {}
+    const QString& Campo() const { return FCampo; }
+
+private:
+    QString FCampo;
+};
+
+class TDiarioPresupuestos_Edit_Cabecera {
+public:
+    // On the journal's tables of the data module.
+    TDiarioPresupuestos_Edit_Cabecera(Datos::TDatosDiario Diario, General::TRecordEditMode Modo);
+    // Detaches the validators and the before-post handler (the previous ones
+    // are put back).
+    ~TDiarioPresupuestos_Edit_Cabecera();
+    TDiarioPresupuestos_Edit_Cabecera(const TDiarioPresupuestos_Edit_Cabecera&) = delete;
+    TDiarioPresupuestos_Edit_Cabecera& operator=(const TDiarioPresupuestos_Edit_Cabecera&) = delete;
+
+    Datos::TDatosDiario Diario() const { return FDiario; }
+    General::TRecordEditMode Modo() const { return FEditMode; }
+    GeneralApollo::TApolloTable2* TablaCab() const { return FTablaCab; }
+    GeneralApollo::TApolloTable2* TablaLin() const { return FTablaLin; }
+
+    // Whether the control of a column is writable (enabled, visible and
+    // editable); the form's answer. Without it: the column exists.
+    std::function<bool(const QString& Campo)> Escribible;
+    // After the document was marked as not calculated, and after the credit
+    // note or "Imp" changed: the form refreshes itself.
+    std::function<void()> OnRefresca;
+
+    // Appends the new header with the defaults (add mode).
+    void Nuevo();
+    // Takes the last accepted values and loads the three blobs; in add mode
+    // the supplier conditions come from the configuration.
+    void Carga();
+    // Attaches the validators and the before-post handler; validating starts.
+    void Engancha();
+
+    // The validators (a refusal raises ERechazo with the column).
+    void Numero_OnChange();
+    void Version_OnChange();
+    void FechaPrev_OnSetText(const QString& Texto);
+    void Cliente_OnChange();
+    void Abono_OnValidate();
+    void ManoQue_OnValidate();
+    void ManoComo_OnValidate(const QString& Campo);   // MANOQSEI, MANOQSEE, MANOQREC
+    void ManoCOpe_OnChange();
+    void ManoCTarifa_OnValidate(const QString& Campo); // MANOCELA .. MANOCOTR
+    void PtjBenQue_OnValidate();
+    void PtjBenUni_OnValidate(const QString& Campo);   // PTJBENUNI1, PTJBENUNI2
+    void PtjDtoQueC_OnValidate();
+    void PtjDtoUni_OnValidate(const QString& Campo);   // PTJDTOUNI1, PTJDTOUNI2
+    void FormaPago_OnChange();
+    void TipoIva_OnChange();
+    // Checks made before posting.
+    void Despunte_Valida();
+    void PtjBenDetalle_Valida();
+    void PtjDtoDetalle_Valida();
+    void CompruebaIncompatibles();
+
+    // The header table's before-post handler: every validator in order, the
+    // duplicate number, the incompatibilities, the blobs and the user stamp.
+    void TablaCab_BeforePost();
+    // Posts the header; stored from then on.
+    void Guarda();
+    // Posts a new header so that lines can be attached; back in edit state.
+    void GuardaClave();
+
+    // Leaving without saving. A new header already stored is deleted with
+    // its lines (one undo scope); otherwise the pending changes are dropped.
+    // When lines were written (FCanCancel False) the header keeps what was
+    // last stored, marked as not calculated.
+    void SalirSinGuardar();
+
+    // OKCALC False, the optimisation and offers emptied (not for invoices).
+    void MarcaSinCalcular();
+    // The toggles "Imp" (IMPRISIVA) and "Lock" (FIJADO, marks).
+    void ConmutaImprimirSinIva();
+    void ConmutaFijado();
+
+    // The customer's discounts into the header; into the lines (True when a
+    // line was written).
+    void AplicaDescuentosCliente();
+    bool AplicaDescuentosClienteALineas();
+
+    bool FValidar = false;
+    bool FCanCancel = true;
+    bool FClaveGuardada = false;
+    // The last accepted value of each validated column (FLast_NUMERO ...).
+    QHash<QString, QVariant> FLast;
+
+    TDatos_Optimizacion& Optimizacion() { return *FOptimizacion; }
+    TDatos_Ofertas& Ofertas() { return *FOfertas; }
+    TDatos_CondicionesProveedores& Condiciones() { return *FCondiciones; }
+
+    // The header key of the current record.
+    QString Clave() const;
+
+private:
+    template <class F> void valida(const char* Campo, bool EsClave, F&& Cuerpo);
+    bool escribible(const QString& Campo) const;
+    [[noreturn]] void rechaza(const QString& Campo, const QString& Mensaje) const;
+    bool enLineas(const std::function<bool(db::TDataSet*)>& Reescribe);
+    bool manoObraALineas(bool EnCabecera);
+    void ponIva(const QString& Codigo);
+    void marca();
+
+    Datos::TDatosDiario FDiario;
+    General::TRecordEditMode FEditMode;
+    GeneralApollo::TApolloTable2* FTablaCab = nullptr;
+    db::TApolloTable* FTablaCab_Aux = nullptr;
+    GeneralApollo::TApolloTable2* FTablaLin = nullptr;
+    std::unique_ptr<TDatos_Optimizacion> FOptimizacion;
+    std::unique_ptr<TDatos_Ofertas> FOfertas;
+    std::unique_ptr<TDatos_CondicionesProveedores> FCondiciones;
+    bool FEnganchado = false;
+    QHash<QString, std::function<void(db::TField*)>> FAnterioresValidate, FAnterioresChange;
+    std::function<void(db::TField*, const QString&)> FAnteriorSetText;
+    std::function<void(db::TDataSet*)> FAnteriorBeforePost;
+};
+
+} // namespace talvex

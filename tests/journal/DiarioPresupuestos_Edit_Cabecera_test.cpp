@@ -1,0 +1,557 @@
+// The document editor's header without the form: the defaults of a new
+// document, the validators over the header's record buffer, the checks and
+// completions before posting, leaving without saving and the rights of
+// each mode. On the example journals of the demo folder.
+#include "JournalTestSupport.h"
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "documents/Global_Configuracion.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_NumberText.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "store/Global_Lookups.h"
+
+#include <QDate>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using General::TRecordEditMode;
+using journaltest::Carpeta;
+namespace R = talvex::DiarioPresupuestos_Edit_Reglas;
+
+namespace {
+
+const QString kNum = QStringLiteral("NUM");
+
+class Cabecera : public ::testing::Test {
+protected:
+    Carpeta c;
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        hoy = General::Int_ToStrZeros(QDate::currentDate().year(), 4);
+    }
+    void TearDown() override { Global::Configuracion_Programa = {}; }
+
+    // An editor as the form drives it: a new document, or the header of an
+    // existing one put in edit state.
+    std::unique_ptr<TDiarioPresupuestos_Edit_Cabecera> Abre(TDatosDiario d, TRecordEditMode modo,
+                                                            const QString& numero = QString(), int version = 0)
+    {
+        auto e = std::make_unique<TDiarioPresupuestos_Edit_Cabecera>(d, modo);
+        if (modo == General::rem_Add) {
+            e->Nuevo();
+        } else {
+            EXPECT_TRUE(c.Ve(d, numero, version)) << numero.toStdString();
+            if (modo == General::rem_Edit)
+                c.Cab(d)->Edit();
+        }
+        e->Carga();
+        e->Engancha();
+        return e;
+    }
+    db::TField* F(TDatosDiario d, const char* campo) { return c.Cab(d)->FieldByName(QLatin1String(campo)); }
+    // Every line of a document, by a column.
+    QStringList Lineas(TDatosDiario d, const QString& numero, int version, const char* campo)
+    {
+        QStringList r;
+        db::TApolloTable* l = Global::Diario_TablaLineasAux(d);
+        l->Refresh();
+        const QString clave = Global::Diario_ClaveCabecera(numero, version, d);
+        if (GeneralApollo::Apollo_Busca(l, kNum, clave))
+            for (; !l->Eof() && GeneralApollo::Apollo_ClaveEs(l, clave); l->Next())
+                r << l->FieldByName(QLatin1String(campo))->AsString().trimmed();
+        return r;
+    }
+    QString hoy;
+};
+
+// The message of a refusal, or empty when accepted.
+template <class F> QString Rechazo(F&& f, QString* campo = nullptr)
+{
+    try {
+        f();
+    } catch (const ERechazo& e) {
+        if (campo)
+            *campo = e.Campo();
+        return e.message();
+    } catch (const Exception& e) {   // the table layer's own refusal (too wide)
+        if (campo)
+            *campo = QStringLiteral("(tabla)");
+        return e.message();
+    }
+    return QString();
+}
+
+TEST_F(Cabecera, ANewQuoteTakesTheConfigurationsDefaults)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    db::TApolloTable* t = c.Cab(dd_Presupuestos);
+    EXPECT_EQ(t->State(), db::dsInsert);
+    // The demo's quotes of this year are 2026/00001..00005.
+    EXPECT_EQ(F(dd_Presupuestos, "NUMERO")->AsString(),
+              hoy == QLatin1String("2026") ? QStringLiteral("2026/00006") : hoy + QStringLiteral("/00001"));
+    EXPECT_EQ(F(dd_Presupuestos, "FORMAPAGO")->AsString().trimmed(), Demo::kFormaPagoContado);
+    EXPECT_EQ(F(dd_Presupuestos, "TIPOIVA")->AsString().trimmed(), Demo::kIvaGeneral);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJIVA")->AsFloat(), 21);
+    EXPECT_EQ(F(dd_Presupuestos, "PTJBENQUE")->AsInteger(), int(dpbqUnico));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJBENUNI1")->AsFloat(), 30);
+    EXPECT_EQ(F(dd_Presupuestos, "PTJDTOQUEC")->AsInteger(), int(dpdqcUnicoVisible));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "DPTPTJMED")->AsFloat(), 8);
+    // Labour in the header: the configuration's operator and its rates.
+    EXPECT_EQ(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed(), Demo::kOperarioOficial);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(), Global::Configuracion_Programa.ManoCEla);
+    EXPECT_GT(F(dd_Presupuestos, "MANOCELA")->AsFloat(), 0);
+    EXPECT_EQ(F(dd_Presupuestos, "PRIORIDAD")->AsInteger(), int(dpdMedia));
+    EXPECT_EQ(F(dd_Presupuestos, "ESTADO")->AsInteger(), int(dedNoValido));
+    EXPECT_FALSE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+    // The supplier conditions of the configuration record.
+    c.data->ConfigurAUX.First();
+    EXPECT_FALSE(F(dd_Presupuestos, "PROVEEDCON")->AsBytes().isEmpty());
+    EXPECT_EQ(F(dd_Presupuestos, "PROVEEDCON")->AsBytes(),
+              c.data->ConfigurAUX.FieldByName(QStringLiteral("PROVEEDCON"))->AsBytes());
+    EXPECT_GT(e->Condiciones().Items_Count(), 0);
+    t->Cancel();
+}
+
+TEST_F(Cabecera, LabourInTheLinesLeavesTheHeaderWithoutOperatorAndRates)
+{
+    Global::Configuracion_Programa.ManoQue = dmodEnLineas;
+    auto e = Abre(dd_Pedidos, General::rem_Add);
+    EXPECT_EQ(F(dd_Pedidos, "MANOQUE")->AsInteger(), int(dmodEnLineas));
+    EXPECT_TRUE(F(dd_Pedidos, "MANOCOPE")->AsString().trimmed().isEmpty());
+    EXPECT_DOUBLE_EQ(F(dd_Pedidos, "MANOCOTR")->AsFloat(), 0);
+    c.Cab(dd_Pedidos)->Cancel();
+}
+
+// Each validator over the record buffer: the typed value, then what the
+// column holds (an on-change validator keeps a refused value for
+// correction; an on-validate one does not store it).
+TEST_F(Cabecera, ValidatorsTable)
+{
+    struct Caso {
+        const char* Campo;
+        QVariant Valor;
+        bool Acepta;
+        QVariant Queda;
+        bool Capa = false;   // refused by the table layer before the validator
+    };
+    const Caso casos[] = {
+        {"NUMERO", "24/7", true, "0024/00007"},
+        {"NUMERO", "2024/7", true, "2024/00007"},
+        {"NUMERO", "2024-7", false, "2024-7"},
+        {"NUMERO", "2024/", false, "2024/"},
+        {"NUMERO", "12345/1", false, "12345/1"},
+        {"NUMERO", "24/100000", false, "24/100000"},   // a sequence over 5 digits
+        {"VERSION", 99, true, 99},
+        {"VERSION", 100, false, QVariant(), true},   // two positions
+        {"VERSION", -1, false, -1},
+        {"MANOCELA", 999.999, true, 999.999},
+        {"MANOCELA", -0.001, false, QVariant()},
+        {"MANOCELA", 1000.0, false, QVariant(), true},
+        {"MANOQUE", 0, false, QVariant()},
+        {"MANOQSEI", 0, false, QVariant()},
+        {"PTJBENQUE", 0, false, QVariant()},
+        {"PTJBENUNI1", 999.99, true, 999.99},
+        {"PTJBENUNI1", -1.0, false, QVariant()},
+        {"PTJDTOQUEC", 0, false, QVariant()},
+        {"PTJDTOUNI1", 100.0, true, 100.0},
+        {"PTJDTOUNI1", 150.0, false, QVariant()},   // every discount is 0..100
+        {"PTJDTOUNI2", -5.0, false, QVariant()},
+    };
+    for (const Caso& k : casos) {
+        auto e = Abre(dd_Presupuestos, General::rem_Add);
+        db::TField* f = F(dd_Presupuestos, k.Campo);
+        const QVariant antes = f->AsVariant();
+        QString campo;
+        const QString m = Rechazo([&] { f->SetAsVariant(k.Valor); }, &campo);
+        EXPECT_EQ(m.isEmpty(), k.Acepta) << k.Campo << " " << k.Valor.toString().toStdString() << ": "
+                                         << m.toStdString();
+        if (!k.Acepta) {
+            EXPECT_EQ(campo, k.Capa ? QStringLiteral("(tabla)") : QLatin1String(k.Campo));
+        }
+        const QVariant queda = k.Queda.isValid() ? k.Queda : antes;
+        if (queda.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(f->AsFloat(), queda.toDouble()) << k.Campo;
+        else
+            EXPECT_EQ(f->AsString().trimmed(), queda.toString()) << k.Campo;
+        c.Cab(dd_Presupuestos)->Cancel();
+    }
+}
+
+TEST_F(Cabecera, ABlankNumberIsGivenTheProposalAndStopsThere)
+{
+    auto e = Abre(dd_Albaranes, General::rem_Add);
+    const QString propuesta = F(dd_Albaranes, "NUMERO")->AsString();
+    QString campo;
+    const QString m = Rechazo([&] { F(dd_Albaranes, "NUMERO")->SetAsString(QString()); }, &campo);
+    EXPECT_EQ(campo, QStringLiteral("NUMERO"));
+    EXPECT_TRUE(m.contains(propuesta)) << m.toStdString();
+    EXPECT_EQ(F(dd_Albaranes, "NUMERO")->AsString(), propuesta);
+    c.Cab(dd_Albaranes)->Cancel();
+}
+
+TEST_F(Cabecera, ACustomerCodeIsPaddedAndBringsItsConditions)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("3"));
+    EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteParticular);
+    EXPECT_EQ(F(dd_Presupuestos, "FORMAPAGO")->AsString().trimmed(), Demo::kFormaPagoContado);
+    EXPECT_EQ(F(dd_Presupuestos, "TIPOIVA")->AsString().trimmed(), Demo::kIvaReducido);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJIVA")->AsFloat(), 10);
+    // Her mode is no discount: the configuration's single discount goes.
+    EXPECT_EQ(F(dd_Presupuestos, "PTJDTOQUEC")->AsInteger(), int(dpdqcSinDescuento));
+
+    // The builder: withholding VAT, a visible single discount of 10 %.
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("000000002"));
+    EXPECT_EQ(F(dd_Presupuestos, "TIPOIVA")->AsString().trimmed(), Demo::kIvaRetencion);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJRET")->AsFloat(), 1);
+    EXPECT_EQ(F(dd_Presupuestos, "PTJDTOQUEC")->AsInteger(), int(dpdqcUnicoVisible));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 10);
+
+    // The same customer again copies nothing.
+    F(dd_Presupuestos, "PTJDTOUNI1")->SetAsFloat(4);
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("000000002"));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 4);
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+TEST_F(Cabecera, AnUnknownCustomerOpensTheChooserOrIsRefusedByName)
+{
+    const Global::TAbrirFichero antes = Global::AbrirFichero(Global::fm_Clientes);
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    Global::SetAbrirFichero(Global::fm_Clientes, nullptr);
+    QString campo;
+    EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("77")); }, &campo),
+              QStringLiteral("No existe el cliente 000000077"));
+    EXPECT_EQ(campo, QStringLiteral("CLIENTE"));
+    EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), QStringLiteral("000000077"));   // kept for correction
+
+    // A chooser that picks the hardware shop.
+    Global::SetAbrirFichero(Global::fm_Clientes, [this](General::TTableEditMode) {
+        return GeneralApollo::Apollo_Busca(&c.data->Clientes, QStringLiteral("COD"), Demo::kClienteFerreteria);
+    });
+    EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("78")); }), QString());
+    EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteFerreteria);
+    EXPECT_EQ(F(dd_Presupuestos, "TIPOIVA")->AsString().trimmed(), Demo::kIvaRecargo);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 5);
+    Global::SetAbrirFichero(Global::fm_Clientes, antes);
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+// What marks the document as not calculated, and what the toggles do.
+TEST_F(Cabecera, CodesAndTogglesMarkOnlyWhatChangesTheAmounts)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoNoPendiente);
+    db::TField* ok = F(dd_Presupuestos, "OKCALC");
+    auto calculado = [&] {
+        ok->SetAsBoolean(true);   // FValidar stays on: OKCALC has no validator
+    };
+    calculado();
+    F(dd_Presupuestos, "FORMAPAGO")->SetAsString(Demo::kFormaPago30);   // never marks
+    EXPECT_TRUE(ok->AsBoolean());
+    e->ConmutaImprimirSinIva();
+    EXPECT_TRUE(F(dd_Presupuestos, "IMPRISIVA")->AsBoolean());
+    EXPECT_TRUE(ok->AsBoolean());
+    F(dd_Presupuestos, "TIPOIVA")->SetAsString(Demo::kIvaRecargo);   // marks
+    EXPECT_FALSE(ok->AsBoolean());
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJREC")->AsFloat(), 5.2);
+    calculado();
+    e->ConmutaFijado();
+    EXPECT_TRUE(F(dd_Presupuestos, "FIJADO")->AsBoolean());
+    EXPECT_FALSE(ok->AsBoolean());
+
+    // An unknown payment term or operator is refused by name (no chooser).
+    const Global::TAbrirFichero fp = Global::AbrirFichero(Global::fm_FormasPago);
+    const Global::TAbrirFichero op = Global::AbrirFichero(Global::fm_Operarios);
+    Global::SetAbrirFichero(Global::fm_FormasPago, nullptr);
+    Global::SetAbrirFichero(Global::fm_Operarios, nullptr);
+    EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "FORMAPAGO")->SetAsString(QStringLiteral("ZZZ")); }),
+              QStringLiteral("No existe la forma de pago ZZZ"));
+    EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "MANOCOPE")->SetAsString(QStringLiteral("XX")); }),
+              QStringLiteral("No existe el operario XX"));
+    // The other operator brings his rates; a blank one the configuration's.
+    F(dd_Presupuestos, "MANOCOPE")->SetAsString(Demo::kOperarioEncargado);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&c.data->OperarioAUX, QStringLiteral("COD"),
+                                            Global::ClaveCodigo(Demo::kOperarioEncargado, 4)));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(),
+                     c.data->OperarioAUX.FieldByName(QStringLiteral("MANOCELA"))->AsFloat());
+    F(dd_Presupuestos, "MANOCOPE")->SetAsString(QString());
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(), Global::Configuracion_Programa.ManoCEla);
+    Global::SetAbrirFichero(Global::fm_FormasPago, fp);
+    Global::SetAbrirFichero(Global::fm_Operarios, op);
+
+    // The discount mode: several discounts zero the single pair.
+    F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcUnicoVisible);
+    F(dd_Presupuestos, "PTJDTOUNI1")->SetAsFloat(12);
+    F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcVariosVisibles);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 0);
+
+    // The planned date: spaces ignored, a bad text leaves no date.
+    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("03/ 02/2027"));
+    EXPECT_EQ(F(dd_Presupuestos, "FECHAPREV")->AsDateTime().date(), QDate(2027, 2, 3));
+    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("31/02/2027"));
+    EXPECT_TRUE(F(dd_Presupuestos, "FECHAPREV")->IsNull());
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)
+{
+    const QString num = Demo::kPresupuestoPendiente;
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, num);
+    const QStringList antes = Lineas(dd_Presupuestos, num, 0, "MANOCOPE");
+    ASSERT_FALSE(antes.isEmpty());
+    F(dd_Presupuestos, "MANOQUE")->SetAsInteger(dmodEnLineas);
+    EXPECT_TRUE(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed().isEmpty());
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(), 0);
+    EXPECT_FALSE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+    for (const QString& o : Lineas(dd_Presupuestos, num, 0, "MANOCOPE"))
+        EXPECT_EQ(o, Demo::kOperarioOficial);
+    for (const QString& r : Lineas(dd_Presupuestos, num, 0, "MANOCELA"))
+        EXPECT_DOUBLE_EQ(r.toDouble(), Global::Configuracion_Programa.ManoCEla);
+    EXPECT_FALSE(e->FCanCancel);   // lines were written
+
+    F(dd_Presupuestos, "MANOQUE")->SetAsInteger(dmodEnCabecera);
+    EXPECT_EQ(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed(), Demo::kOperarioOficial);
+    for (const QString& o : Lineas(dd_Presupuestos, num, 0, "MANOCOPE"))
+        EXPECT_TRUE(o.isEmpty());
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+TEST_F(Cabecera, SavingANewQuoteStampsTheUserAndKeepsTheNumberUnique)
+{
+    Carpeta::Entra(QStringLiteral("ANA"), journaltest::PermisosSinAjenos());
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("3"));
+    const QString numero = F(dd_Presupuestos, "NUMERO")->AsString();
+
+    // Another program stores the same number meanwhile.
+    {
+        TData otro(c.dir.path());
+        otro.Presupue.Abre();
+        otro.Presupue.Append();
+        otro.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+        otro.Presupue.Post();
+        otro.CierraTodas();
+    }
+    QString campo;
+    EXPECT_EQ(Rechazo([&] { e->Guarda(); }, &campo), QStringLiteral("Ya existe otro presupuesto con esta numeración"));
+    EXPECT_EQ(campo, QStringLiteral("NUMERO"));
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsInsert);   // still open with the typed data
+    EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteParticular);
+
+    const QString siguiente = numero.left(5) + General::Int_ToStrZeros(numero.mid(5).toInt() + 1, 5);
+    F(dd_Presupuestos, "NUMERO")->SetAsString(siguiente);
+    e->Guarda();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, siguiente));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "USUARIO").trimmed(), QStringLiteral("ANA"));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteParticular);
+}
+
+TEST_F(Cabecera, EditingKeepsTheCreatorUnlessStampingOnChanges)
+{
+    for (bool modifica : {false, true}) {
+        Global::Configuracion_Programa.UsuActModi = modifica;
+        auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoFijado);   // another user's
+        const QString autor = c.Campo(dd_Presupuestos, "USUARIO").trimmed();
+        ASSERT_NE(autor, QStringLiteral("SUPER"));
+        F(dd_Presupuestos, "OBSERVAC")->SetAsString(QStringLiteral("Cambiado"));
+        e->Guarda();
+        EXPECT_EQ(c.Campo(dd_Presupuestos, "USUARIO").trimmed(), modifica ? QStringLiteral("SUPER") : autor);
+    }
+}
+
+TEST_F(Cabecera, ChecksBeforePostingNameWhatToFix)
+{
+    struct Caso {
+        const char* Campo;
+        QVariant Valor;
+        const char* Foco;
+    };
+    const Caso casos[] = {
+        {"DPTOPTNIV", 9, "DPTOPTNIV"},     // the optimiser has no level 9
+        {"DPTPERTIP", 0, "DPTPERTIP"},
+        {"DPTMEDBAR", -1, "DPTMEDBAR"},
+        {"DPTPTJMED", -0.5, "DPTPTJMED"},
+    };
+    for (const Caso& k : casos) {
+        auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoNoPendiente);
+        F(dd_Presupuestos, k.Campo)->SetAsVariant(k.Valor);
+        QString campo;
+        const QString m = Rechazo([&] { e->Guarda(); }, &campo);
+        EXPECT_EQ(campo, QLatin1String(k.Foco));
+        EXPECT_FALSE(m.isEmpty());
+        EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsEdit);
+        c.Cab(dd_Presupuestos)->Cancel();
+    }
+    // Per-category discounts: one range, 0..100, as the single ones.
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoNoPendiente);
+    F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcVariosVisibles);
+    F(dd_Presupuestos, "PTJDTOVID1")->SetAsFloat(150);
+    QString campo;
+    EXPECT_FALSE(Rechazo([&] { e->Guarda(); }, &campo).isEmpty());
+    EXPECT_EQ(campo, QStringLiteral("PTJDTOVID1"));
+    F(dd_Presupuestos, "PTJDTOVID1")->SetAsFloat(100);
+    F(dd_Presupuestos, "PTJBENQUE")->SetAsInteger(dpbqVarios);
+    F(dd_Presupuestos, "PTJBENPER2")->SetAsFloat(-1);
+    EXPECT_FALSE(Rechazo([&] { e->Guarda(); }, &campo).isEmpty());
+    EXPECT_EQ(campo, QStringLiteral("PTJBENPER2"));
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+TEST_F(Cabecera, IncompatibleChoicesStopTheSave)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoPendiente);
+    F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcIndicadoEnLineas);
+    F(dd_Presupuestos, "DPTPERPRO")->SetAsBoolean(false);
+    try {
+        e->Guarda();
+        ADD_FAILURE() << "saved";
+    } catch (const EMessageAbort& x) {
+        EXPECT_TRUE(x.message().startsWith(QStringLiteral("Ha marcado en cabecera que el descuento se indica")));
+    }
+    c.Cab(dd_Presupuestos)->Cancel();
+
+    // A fixed total in the header and a line with its amount typed.
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(
+        lin, kNum, Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0, dd_Presupuestos)));
+    lin->Edit();
+    lin->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(true);
+    lin->Post();
+    auto f = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoPendiente);
+    f->ConmutaFijado();
+    try {
+        f->Guarda();
+        ADD_FAILURE() << "saved";
+    } catch (const EMessageAbort& x) {
+        EXPECT_TRUE(x.message().startsWith(QStringLiteral("Ha marcado en cabecera importe total a mano")));
+    }
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
+TEST_F(Cabecera, CancellingAStoredNewHeaderRemovesItAndItsLines)
+{
+    auto e = Abre(dd_Pedidos, General::rem_Add);
+    F(dd_Pedidos, "CLIENTE")->SetAsString(QStringLiteral("5"));
+    e->GuardaClave();
+    const QString numero = c.Campo(dd_Pedidos, "NUMERO");
+    EXPECT_EQ(c.Cab(dd_Pedidos)->State(), db::dsEdit);
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Pedidos);
+    lin->Append();
+    lin->FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+    lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(1);
+    lin->Post();
+    ASSERT_EQ(Lineas(dd_Pedidos, numero, 0, "LINEA").size(), 1);
+
+    e->SalirSinGuardar();
+    EXPECT_FALSE(c.Ve(dd_Pedidos, numero));
+    EXPECT_TRUE(Lineas(dd_Pedidos, numero, 0, "LINEA").isEmpty());
+}
+
+TEST_F(Cabecera, LeavingAfterLinesWereWrittenKeepsTheStoredHeaderNotCalculated)
+{
+    const QString num = Demo::kPresupuestoNoPendiente;
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, num);
+    F(dd_Presupuestos, "MANOQUE")->SetAsInteger(dmodEnLineas);   // rewrites the lines
+    ASSERT_FALSE(e->FCanCancel);
+    F(dd_Presupuestos, "OBSERVAC")->SetAsString(QStringLiteral("No guardado"));
+    F(dd_Presupuestos, "DPTOPTNIV")->SetAsInteger(9);
+    EXPECT_FALSE(Rechazo([&] { e->Guarda(); }).isEmpty());
+    e->SalirSinGuardar();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, num));
+    EXPECT_NE(c.Campo(dd_Presupuestos, "OBSERVAC").trimmed(), QStringLiteral("No guardado"));
+    EXPECT_FALSE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
+}
+
+TEST(EditRules, RightsPerJournalAndMode)
+{
+    struct Caso {
+        TDatosDiario Diario;
+        TRecordEditMode Modo;
+        int Permiso;
+    };
+    const Caso casos[] = {
+        {dd_Presupuestos, General::rem_Add, 2},  {dd_Presupuestos, General::rem_Edit, 3},
+        {dd_Presupuestos, General::rem_Show, 6}, {dd_Pedidos, General::rem_Add, 230},
+        {dd_Pedidos, General::rem_Edit, 231},    {dd_Pedidos, General::rem_Show, 234},
+        {dd_Albaranes, General::rem_Add, 237},   {dd_Albaranes, General::rem_Edit, 238},
+        {dd_Albaranes, General::rem_Show, 241},  {dd_Facturas, General::rem_Add, 0},
+        {dd_Facturas, General::rem_Edit, 245},   {dd_Facturas, General::rem_Show, 248},
+    };
+    for (const Caso& k : casos) {
+        EXPECT_EQ(R::PermisoModo(k.Diario, k.Modo), k.Permiso) << k.Diario << " " << k.Modo;
+        // Only that right: enough for one's own document.
+        auto solo = [&](int p) { return p == k.Permiso; };
+        EXPECT_EQ(R::PermiteEntrar(k.Diario, k.Modo, false, solo), k.Permiso != 0);
+        // Another user's document in edit mode needs the right on others' too.
+        EXPECT_EQ(R::PermiteEntrar(k.Diario, k.Modo, true, solo), k.Permiso != 0 && k.Modo != General::rem_Edit);
+    }
+    EXPECT_EQ(R::PermisoAjeno(dd_Presupuestos), 4);
+    EXPECT_EQ(R::PermisoAjeno(dd_Facturas), 246);
+    EXPECT_TRUE(R::PermiteEntrar(dd_Albaranes, General::rem_Edit, true, [](int p) { return p == 238 || p == 239; }));
+}
+
+TEST(EditRules, ServedDocumentsAskTwiceButInvoicesNever)
+{
+    const QStringList p = R::PreguntasServido(dd_Albaranes, dedServido);
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(p[0], QStringLiteral("No debería modificar un albarán que se ha facturado ya\n¿ Está seguro de hacerlo ?"));
+    EXPECT_EQ(p[1], QStringLiteral(
+                        "No debería modificar un albarán que se ha facturado ya\n¿ Está realmente seguro de hacerlo ?"));
+    EXPECT_TRUE(R::PreguntasServido(dd_Facturas, dedServido).isEmpty());
+    EXPECT_TRUE(R::PreguntasServido(dd_Presupuestos, dedPendiente).isEmpty());
+    EXPECT_EQ(R::Titulo(dd_Albaranes, General::rem_Add), QStringLiteral("Añadiendo  albarán"));
+    EXPECT_EQ(R::MensajeDuplicado(dd_Facturas), QStringLiteral("Ya existe otro factura con esta numeración"));
+}
+
+TEST(EditRules, WhatThePageShowsAndLetsWrite)
+{
+    R::TEstadoVista e;
+    e.Diario = dd_Presupuestos;
+    e.Modo = General::rem_Edit;
+    e.ManoQue = dmodEnCabecera;
+    e.ManoQSeI = e.ManoQSeE = e.ManoQRec = dmocPorHora;
+    e.PtjBenQue = dpbqUnico;
+    e.PtjDtoQueC = dpdqcUnicoVisible;
+    e.ManoDeta = e.PtjBenDeta = 1;
+    // Without right 7: no costs, profit or labour rates; the amounts stay.
+    for (const char* n : {"PanelPrincipal_Costes", "EdPtjBenQue", "EdPtjBenUni1", "EdManoCEla", "LabManoCOtr",
+                          "Button_PtjBeneficio", "EdTotBen"})
+        EXPECT_FALSE(R::Visible(e, QLatin1String(n))) << n;
+    for (const char* n : {"EdTotImpCIva", "EdManoCOpe", "EdPtjDtoUni1", "Button_Importes"})
+        EXPECT_TRUE(R::Visible(e, QLatin1String(n))) << n;
+    e.VerCostes = true;
+    for (const char* n : {"PanelPrincipal_Costes", "EdPtjBenQue", "EdPtjBenUni1", "EdManoCEla"})
+        EXPECT_TRUE(R::Visible(e, QLatin1String(n))) << n;
+    EXPECT_FALSE(R::Visible(e, QStringLiteral("EdPtjBenUni2")));   // one profit percentage
+    // Simple labour: the place combo only once labour is in the lines.
+    EXPECT_FALSE(R::Visible(e, QStringLiteral("EdManoQue")));
+    e.ManoQue = dmodEnLineas;
+    EXPECT_TRUE(R::Visible(e, QStringLiteral("EdManoQue")));
+    EXPECT_FALSE(R::Visible(e, QStringLiteral("EdManoCOpe")));
+    // Writable: the number only while adding and not stored; invoices only
+    // the date, observations, place of delivery and notes.
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdNumero")));
+    EXPECT_TRUE(R::Escribible(e, QStringLiteral("EdCliente")));
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdTotImpCIva")));
+    e.Fijado = true;
+    EXPECT_TRUE(R::Escribible(e, QStringLiteral("EdTotImpCIva")));
+    e.Modo = General::rem_Add;
+    EXPECT_TRUE(R::Escribible(e, QStringLiteral("EdNumero")));
+    e.ClaveGuardada = true;
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdNumero")));
+    e.Diario = dd_Facturas;
+    e.Modo = General::rem_Edit;
+    for (const char* n : {"EdFecha", "EdObservac", "EdLugarEnt", "EdNotas"})
+        EXPECT_TRUE(R::Escribible(e, QLatin1String(n))) << n;
+    for (const char* n : {"EdCliente", "EdFormaPago", "EdPtjDtoUni1", "EdManoCEla", "EdUsuario", "EdPtjIva"})
+        EXPECT_FALSE(R::Escribible(e, QLatin1String(n))) << n;
+    e.Modo = General::rem_Show;
+    EXPECT_FALSE(R::Escribible(e, QStringLiteral("EdFecha")));
+    EXPECT_EQ(R::ControlDeCampo(QStringLiteral("MANOCOTR")), QStringLiteral("EdManoCOtr"));
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The document editor driven as a user would, from the journal browser on
+// the example journals: a quote added (number proposed, customer typed,
+// labour place switched, saved), opened in edit mode without the right on
+// other users' documents, and shown to a user who may not see costs; the
+// questions and silent refusals of the entry routines.
+#include "JournalTestSupport.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbComboBox.h"
+#include "controls/MyDbEdit.h"
+#include "controls/MyDbGrid.h"
+#include "documents/Documento_Numeracion.h"
+#include "documents/Global_Configuracion.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "platform/base/Exceptions.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+
+namespace {
+
+void Teclea(QWidget* w, const QString& texto)
+{
+    for (QChar ch : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Types into an edit and leaves it with Tab; true when the edit let go.
+bool TecleaYSale(TMyDbEdit* e, const QString& texto)
+{
+    e->setFocus();
+    QApplication::processEvents();
+    e->selectAll();
+    Teclea(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    return !e->hasFocus();
+}
+
+template <class T> T* Ctl(TForm& f, const char* n)
+{
+    T* w = f.findChild<T*>(QLatin1String(n));
+    EXPECT_TRUE(w) << n;
+    return w;
+}
+
+QString Texto(TForm& f, const char* n)
+{
+    return Ctl<QLabel>(f, n)->text();
+}
+
+// Every permission but those listed.
+QString PermisosSin(std::initializer_list<int> sin)
+{
+    QString p(256, QLatin1Char('S'));
+    for (int n : sin)
+        p[n] = u'N';
+    return p;
+}
+
+class Editor : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+    QStringList preguntas;
+
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        // Labour details may be given: the labour-place combo is shown.
+        Global::Configuracion_Programa.ManoDeta = dmodtDetallado;
+    }
+    void TearDown() override { Global::Configuracion_Programa = {}; }
+    void Responde(int resultado) { dialogos.Then(journaltest::Responde(&preguntas, resultado)); }
+    QStringList Mensajes() const { return dialogos.Reporter->messages; }
+};
+
+TEST_F(Editor, AQuoteAddedFromTheBrowserEditedAndShownByRights)
+{
+    const QString propuesta = Documento::NumeroNuevo(dd_Presupuestos, QString()).value();
+    // 1. Ins in the browser adds a quote.
+    QString titulo, numero, cliente, iva, ptjIva;
+    bool operarioAntes = false, operarioDespues = true;
+    dialogos.Then([&](TForm& b) {
+        dialogos.Then([&](TForm& e) {
+            titulo = e.windowTitle();
+            numero = Ctl<TMyDbEdit>(e, "EdNumero")->text();
+            // Customer "3": nine digits, her payment term and VAT type.
+            EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdCliente"), QStringLiteral("3")));
+            cliente = Texto(e, "PanCliente");
+            iva = Ctl<TMyDbEdit>(e, "EdTipoIva")->text().trimmed();
+            ptjIva = Ctl<TMyDbEdit>(e, "EdPtjIva")->text().trimmed();
+            // Labour moved to the lines: the header's operator goes away.
+            operarioAntes = Ctl<QWidget>(e, "EdManoCOpe")->isVisible();
+            auto* donde = Ctl<TMyDbComboBox>(e, "EdManoQue");
+            donde->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(donde, Qt::Key_Down);
+            QTest::keyClick(donde, Qt::Key_Tab);
+            QApplication::processEvents();
+            operarioDespues = Ctl<QWidget>(e, "EdManoCOpe")->isVisible();
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        });
+        QTest::keyClick(Ctl<TMyDbGrid>(b, "Grid"), Qt::Key_Insert);
+        QTest::keyClick(Ctl<TMyDbGrid>(b, "Grid"), Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_EQ(titulo, QStringLiteral("Añadiendo  presupuesto"));
+    EXPECT_EQ(numero, propuesta);
+    EXPECT_EQ(cliente, QStringLiteral("María López García"));
+    EXPECT_EQ(iva, Demo::kIvaReducido);
+    EXPECT_EQ(ptjIva, QStringLiteral("10,00"));
+    EXPECT_TRUE(operarioAntes);
+    EXPECT_FALSE(operarioDespues);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, propuesta));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteParticular);
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "FORMAPAGO").trimmed(), Demo::kFormaPagoContado);
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("MANOQUE"))->AsInteger(), int(dmodEnLineas));
+    EXPECT_TRUE(c.Campo(dd_Presupuestos, "MANOCOPE").trimmed().isEmpty());
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "USUARIO").trimmed(), QStringLiteral("SUPER"));
+
+    // 2. Ana has no right 4: editing the superuser's quote is refused.
+    Carpeta::Entra(QStringLiteral("ANA"), journaltest::PermisosSinAjenos());
+    const int antes = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("No tiene permiso para la operación.")});
+
+    // 3. Bea may not see costs: no costs, profit or labour rates.
+    Carpeta::Entra(QStringLiteral("BEA"), PermisosSin({7}));
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));   // labour in the header
+    QStringList vistos, ocultos;
+    dialogos.Then([&](TForm& e) {
+        for (const char* n : {"PanelPrincipal_Costes", "EdPtjBenQue", "EdPtjBenUni1", "EdManoCEla", "EdManoCOtr",
+                              "EdTotBen"})
+            (Ctl<QWidget>(e, n)->isVisible() ? vistos : ocultos) << QLatin1String(n);
+        for (const char* n : {"EdTotImpCIva", "EdTotImp", "EdManoCOpe", "EdCliente"})
+            (Ctl<QWidget>(e, n)->isVisible() ? vistos : ocultos) << QLatin1String(n);
+        EXPECT_TRUE(Ctl<TMyDbEdit>(e, "EdCliente")->ReadOnly());
+        EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Save")->isEnabled());
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show));
+    EXPECT_EQ(vistos, (QStringList{"EdTotImpCIva", "EdTotImp", "EdManoCOpe", "EdCliente"}));
+    EXPECT_EQ(ocultos.size(), 6);
+}
+
+TEST_F(Editor, ServedDocumentsAskTwiceInvoicesNeverAndNoInvoiceIsAdded)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+    Responde(mrOk);
+    Responde(mrCancel);   // "No" to the second question
+    const int antes = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(dialogos.Runner->Runs, antes + 2);
+    ASSERT_EQ(preguntas.size(), 2);
+    EXPECT_EQ(preguntas[1], QStringLiteral("No debería modificar un presupuesto que se ha pedido ya.\n"
+                                           "¿ Está realmente seguro de hacerlo ?"));
+
+    // An invoice opens in edit mode without questions: only the date, the
+    // observations, the place of delivery and the notes are writable.
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    bool clienteSoloLectura = false, observacEscribible = false, calcular = true;
+    dialogos.Then([&](TForm& e) {
+        clienteSoloLectura = Ctl<TMyDbEdit>(e, "EdCliente")->ReadOnly();
+        observacEscribible = !Ctl<TMyDbEdit>(e, "EdObservac")->ReadOnly();
+        calcular = Ctl<QWidget>(e, "Button_Calc")->isVisible();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Facturas, General::rem_Edit));
+    EXPECT_TRUE(clienteSoloLectura);
+    EXPECT_TRUE(observacEscribible);
+    EXPECT_FALSE(calcular);
+
+    const int ahora = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Facturas, General::rem_Add));
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(TDatosDiario(7), General::rem_Show));
+    EXPECT_EQ(dialogos.Runner->Runs, ahora);
+    EXPECT_TRUE(Mensajes().isEmpty());
+}
+
+TEST_F(Editor, LeavingANewQuoteAsksAndStoresNothing)
+{
+    const QString propuesta = Documento::NumeroNuevo(dd_Presupuestos, QString()).value();
+    dialogos.Then([&](TForm& e) {
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdCliente"), QStringLiteral("2")));
+        Responde(mrCancel);   // "No": stays
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible() || e.ModalResult() == mrNone);
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_EQ(preguntas, (QStringList{QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?"),
+                                      QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")}));
+    EXPECT_FALSE(c.Ve(dd_Presupuestos, propuesta));
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
+}
+
+TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
+{
+    QString foco;
+    dialogos.Then([&](TForm& e) {
+        auto* numero = Ctl<TMyDbEdit>(e, "EdNumero");
+        EXPECT_TRUE(TecleaYSale(numero, Demo::kPresupuestoPendiente));
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdCliente"), QStringLiteral("4")));
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        EXPECT_EQ(e.ModalResult(), mrNone);
+        EXPECT_TRUE(TecleaYSale(numero, QStringLiteral("2026/00777")));
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Ya existe otro presupuesto con esta numeración")});
+    EXPECT_EQ(foco, QStringLiteral("EdNumero"));
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, QStringLiteral("2026/00777")));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteFerreteria);
+}
+
+TEST_F(Editor, AnExceptionInsideTheEditorPutsTheTablesBack)
+{
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Pedidos);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    const int registros = cab->RecordCount();
+    bool antesDelFallo = false;
+    dialogos.Then([&](TForm&) {
+        antesDelFallo = cab->State() == db::dsInsert && bool(cab->BeforePost()) &&
+                        bool(cab->FieldByName(QStringLiteral("CLIENTE"))->OnChange());
+        throw talvex::EMessageAbort(QStringLiteral("Fallo de prueba"));
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Add));
+    EXPECT_TRUE(antesDelFallo);
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Fallo de prueba")});
+    EXPECT_EQ(cab->State(), db::dsBrowse);
+    EXPECT_EQ(cab->RecordCount(), registros);
+    EXPECT_FALSE(cab->BeforePost());
+    EXPECT_FALSE(cab->FieldByName(QStringLiteral("CLIENTE"))->OnChange());
+    EXPECT_FALSE(cab->FieldByName(QStringLiteral("MANOQUE"))->OnValidate());
+}
+
+TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
+{
+    int vistos = 0;
+    QString titulo;
+    auto muestra = [&](TForm& e) {
+        ++vistos;
+        titulo = e.windowTitle() + u' ' + Ctl<TMyDbEdit>(e, "EdNumero")->text() + u'.' +
+                 Ctl<TMyDbEdit>(e, "EdVersion")->text();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    };
+    dialogos.Then(muestra);
+    EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Presupuestos, Demo::kPresupuestoPendiente, 1));
+    EXPECT_EQ(titulo, QStringLiteral("Mostrando  presupuesto ") + Demo::kPresupuestoPendiente + QStringLiteral(".1"));
+    EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Presupuestos, Demo::kPresupuestoPendiente, 7));
+    dialogos.Then(muestra);
+    EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, Demo::kPedidoPendiente, 7));
+    EXPECT_EQ(vistos, 2);
+    EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, QStringLiteral("  "), 0));
+}
+
+} // namespace
