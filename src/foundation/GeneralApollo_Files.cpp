@@ -538,6 +538,18 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
     talvex::Progress_SetText(Lab2, QString());
     ProcessMessages();
     Tabla->Close();
+    // The table opens in natural order (a tag selected before, applied at the
+    // next open, is not there yet); the selection comes back afterwards.
+    struct TIndiceElegido {
+        db::TApolloTable* Tabla;
+        QString Indice;
+        ~TIndiceElegido()
+        {
+            if (!Tabla->Active())
+                Tabla->SetIndexName(Indice);
+        }
+    } elegido{Tabla, Tabla->IndexName()};
+    Tabla->SetIndexName(QString());
     // The old index is kept aside until the new one is built.
     const QString viejo = Apollo_FicheroExistente(nsx);
     QString apartado;
