@@ -7,7 +7,9 @@
 // dialogs, the masters' browses, record forms and dialogs, the report
 // preview, the journal browsers with the example journals, their search and
 // paid-amount dialogs, the data upgrade window at the end of an upgrade of a
-// 2.40 folder, the design control and the structure editor's dialogs) as PNG
+// 2.40 folder, the internal check ready, running and done, packing and the
+// emptying of journals, the design control and the structure editor's
+// dialogs) as PNG
 // files, and a sheet of the element insertion dialog's pictures.
 // scripts/screenshots.sh runs it under Xvfb, once per screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
@@ -49,6 +51,8 @@
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "shell/Utilidad_Actualizar.h"
+#include "shell/Utilidad_Chequeo.h"
+#include "shell/Utilidad_VaciarDiarios.h"
 #include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
 #include "../tests/upgrade/CamposViejos.h"
@@ -69,6 +73,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,6 +82,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -208,6 +214,26 @@ private:
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
             }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TUtilidad_Chequeo_Form*>(&form)) {
+            const QString foto = nombre + QLatin1Char('_') + QString::number(int(f->Operacion()));
+            guarda(foto + QStringLiteral("_Listo"));
+            if (f->Operacion() != uco_Chequeo)
+                return mrCancel;
+            // Running: the picture once the rebuild of the relations is under way.
+            QTimer vigia;
+            bool tomada = false;
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (!tomada && f->LabPorcentaje1Ctrl->text().startsWith(QLatin1String("5/10"))) {
+                    tomada = true;
+                    guarda(foto + QStringLiteral("_Trabajando"));
+                }
+            });
+            vigia.start(0);
+            f->Ejecutar();
+            vigia.stop();
+            guarda(foto + QStringLiteral("_Hecho"));
             return mrCancel;
         }
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
@@ -561,6 +587,11 @@ int main(int argc, char** argv)
             GlobalFastReport::TFR_Parametros pantalla;
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
+        // The maintenance windows: the check run (ready, running, done),
+        // packing and the emptying of journals only shown.
+        Utilidad_Chequeo::Abrir(uco_Chequeo);
+        Utilidad_Chequeo::Abrir(uco_Comprimir);
+        Utilidad_VaciarDiarios::Abrir();
         editorEstructura(data);
         capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);

@@ -145,6 +145,7 @@ TUtilidad_VaciarDiarios_Form::TUtilidad_VaciarDiarios_Form(QWidget* parent) : TF
 
 void TUtilidad_VaciarDiarios_Form::Form_OnShow()
 {
+    General::MyStyle_LoadPanel(PaneDatos);
     Shell_Hint(EdFecha, QStringLiteral("Es la fecha a partir de la cual se queda lo que hay, y se elimina todo lo anterior"));
     for (QCheckBox* c : {EdDiarioPresupuestos, EdDiarioPedidos, EdDiarioAlbaranes, EdDiarioFacturas}) {
         Shell_Hint(c, QStringLiteral("Indica si quiere que la eliminación afecte a este diario"));
