@@ -146,6 +146,26 @@ private:
         form.show();
         QApplication::processEvents();
         const QString nombre = form.objectName();
+        if (auto* f = qobject_cast<TUtilidad_Chequeo_Form*>(&form)) {
+            const QString foto = nombre + QLatin1Char('_') + QString::number(int(f->Operacion()));
+            guarda(foto + QStringLiteral("_Listo"));
+            if (f->Operacion() != uco_Chequeo)
+                return mrCancel;
+            // Running: the picture once the rebuild of the relations is under way.
+            QTimer vigia;
+            bool tomada = false;
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (!tomada && f->LabPorcentaje1Ctrl->text().startsWith(QLatin1String("5/10"))) {
+                    tomada = true;
+                    guarda(foto + QStringLiteral("_Trabajando"));
+                }
+            });
+            vigia.start(0);
+            f->Ejecutar();
+            vigia.stop();
+            guarda(foto + QStringLiteral("_Hecho"));
+            return mrCancel;
+        }
         if (auto* f = qobject_cast<TDlg_PrimerInicio_Form*>(&form)) {
             // The demo folder, so that the later windows show its data.
             if (auto* demo = f->findChild<QAbstractButton*>(QStringLiteral("EdContenidoDemo")))
@@ -214,26 +234,6 @@ private:
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
             }
-            return mrCancel;
-        }
-        if (auto* f = qobject_cast<TUtilidad_Chequeo_Form*>(&form)) {
-            const QString foto = nombre + QLatin1Char('_') + QString::number(int(f->Operacion()));
-            guarda(foto + QStringLiteral("_Listo"));
-            if (f->Operacion() != uco_Chequeo)
-                return mrCancel;
-            // Running: the picture once the rebuild of the relations is under way.
-            QTimer vigia;
-            bool tomada = false;
-            QObject::connect(&vigia, &QTimer::timeout, [&] {
-                if (!tomada && f->LabPorcentaje1Ctrl->text().startsWith(QLatin1String("5/10"))) {
-                    tomada = true;
-                    guarda(foto + QStringLiteral("_Trabajando"));
-                }
-            });
-            vigia.start(0);
-            f->Ejecutar();
-            vigia.stop();
-            guarda(foto + QStringLiteral("_Hecho"));
             return mrCancel;
         }
         if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
@@ -576,6 +576,11 @@ int main(int argc, char** argv)
         Fichero_Proveedores::Abrir(General::tem_Edit);
         Fichero_FormasPago::Abrir(General::tem_Edit);
         Fichero_TiposIva::Abrir(General::tem_Edit);
+        // The maintenance windows: the check run (ready, running, done),
+        // packing and the emptying of journals only shown.
+        Utilidad_Chequeo::Abrir(uco_Chequeo);
+        Utilidad_Chequeo::Abrir(uco_Comprimir);
+        Utilidad_VaciarDiarios::Abrir();
         dialogosEstandar();
         Dlg_Splash::Mostrar();
         guarda(QStringLiteral("Dlg_Splash_Form"));
@@ -587,11 +592,6 @@ int main(int argc, char** argv)
             GlobalFastReport::TFR_Parametros pantalla;
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
-        // The maintenance windows: the check run (ready, running, done),
-        // packing and the emptying of journals only shown.
-        Utilidad_Chequeo::Abrir(uco_Chequeo);
-        Utilidad_Chequeo::Abrir(uco_Comprimir);
-        Utilidad_VaciarDiarios::Abrir();
         editorEstructura(data);
         capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);
