@@ -7,7 +7,9 @@
 // dialogs, the masters' browses, record forms and dialogs, the report
 // preview, the journal browsers with the example journals, their search and
 // paid-amount dialogs, the data upgrade window at the end of an upgrade of a
-// 2.40 folder, the design control and the structure editor's dialogs) as PNG
+// 2.40 folder, the internal check ready, running and done, packing and the
+// emptying of journals, the design control and the structure editor's
+// dialogs) as PNG
 // files, and a sheet of the element insertion dialog's pictures.
 // scripts/screenshots.sh runs it under Xvfb, once per screen size.
 #include "catalogue/Datos_CondicionesProveedores.h"
@@ -51,6 +53,8 @@
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Global_Carpetas.h"
+#include "shell/Utilidad_Chequeo.h"
+#include "shell/Utilidad_VaciarDiarios.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
@@ -78,6 +82,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,6 +91,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -149,6 +155,26 @@ private:
         form.show();
         QApplication::processEvents();
         const QString nombre = form.objectName();
+        if (auto* f = qobject_cast<TUtilidad_Chequeo_Form*>(&form)) {
+            const QString foto = nombre + QLatin1Char('_') + QString::number(int(f->Operacion()));
+            guarda(foto + QStringLiteral("_Listo"));
+            if (f->Operacion() != uco_Chequeo)
+                return mrCancel;
+            // Running: the picture once the rebuild of the relations is under way.
+            QTimer vigia;
+            bool tomada = false;
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (!tomada && f->LabPorcentaje1Ctrl->text().startsWith(QLatin1String("5/10"))) {
+                    tomada = true;
+                    guarda(foto + QStringLiteral("_Trabajando"));
+                }
+            });
+            vigia.start(0);
+            f->Ejecutar();
+            vigia.stop();
+            guarda(foto + QStringLiteral("_Hecho"));
+            return mrCancel;
+        }
         if (auto* f = qobject_cast<TDlg_PrimerInicio_Form*>(&form)) {
             // The demo folder, so that the later windows show its data.
             if (auto* demo = f->findChild<QAbstractButton*>(QStringLiteral("EdContenidoDemo")))
@@ -657,6 +683,11 @@ int main(int argc, char** argv)
         Fichero_Proveedores::Abrir(General::tem_Edit);
         Fichero_FormasPago::Abrir(General::tem_Edit);
         Fichero_TiposIva::Abrir(General::tem_Edit);
+        // The maintenance windows: the check run (ready, running, done),
+        // packing and the emptying of journals only shown.
+        Utilidad_Chequeo::Abrir(uco_Chequeo);
+        Utilidad_Chequeo::Abrir(uco_Comprimir);
+        Utilidad_VaciarDiarios::Abrir();
         dialogosEstandar();
         Dlg_Splash::Mostrar();
         guarda(QStringLiteral("Dlg_Splash_Form"));

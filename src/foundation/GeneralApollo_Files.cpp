@@ -538,6 +538,18 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
     talvex::Progress_SetText(Lab2, QString());
     ProcessMessages();
     Tabla->Close();
+    // The table opens in natural order (a tag selected before, applied at the
+    // next open, is not there yet); the selection comes back afterwards.
+    struct TIndiceElegido {
+        db::TApolloTable* Tabla;
+        QString Indice;
+        ~TIndiceElegido()
+        {
+            if (!Tabla->Active())
+                Tabla->SetIndexName(Indice);
+        }
+    } elegido{Tabla, Tabla->IndexName()};
+    Tabla->SetIndexName(QString());
     // The old index is kept aside until the new one is built.
     const QString viejo = Apollo_FicheroExistente(nsx);
     QString apartado;
@@ -743,23 +755,31 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
             copia->Open();
             ponBlobs(*copia, blobs);
             const int total = Tabla->RecCount();
+            // The fields of the copy, matched by name once.
+            std::vector<std::pair<db::TField*, db::TField*>> pares;
+            for (int i = 0; i < Tabla->FieldCount(); ++i) {
+                db::TField* ori = Tabla->Fields(i);
+                if (db::TField* des = copia->FindField(ori->FieldName()))
+                    pares.emplace_back(ori, des);
+            }
             int k = 0;
+            int mostrado = -1;
             for (Tabla->First(); !Tabla->Eof(); Tabla->Next()) {
                 ++k;
                 if (Ptje && total > 0) {
-                    Ptje->SetPosition(int(std::lround(double(k) * 100.0 / total)));
-                    ProcessMessages();
+                    const int p = int(std::lround(double(k) * 100.0 / total));
+                    if (p != mostrado) {
+                        mostrado = p;
+                        Ptje->SetPosition(p);
+                        ProcessMessages();
+                    }
                 }
                 copia->Append();
-                for (int i = 0; i < Tabla->FieldCount(); ++i) {
-                    db::TField* ori = Tabla->Fields(i);
-                    if (db::TField* des = copia->FindField(ori->FieldName()))
-                        if (!GeneralTable::TablaCampo_Copia(ori, des, false))
-                            throw talvex::EMessageAbort(QStringLiteral("No se ha podido copiar el campo '") +
-                                                        ori->FieldName() + QStringLiteral("' del registro ") +
-                                                        QString::number(Tabla->RecNo()) + QStringLiteral(" de ") +
-                                                        dbf);
-                }
+                for (const auto& [ori, des] : pares)
+                    if (!GeneralTable::TablaCampo_Copia(ori, des, false))
+                        throw talvex::EMessageAbort(QStringLiteral("No se ha podido copiar el campo '") +
+                                                    ori->FieldName() + QStringLiteral("' del registro ") +
+                                                    QString::number(Tabla->RecNo()) + QStringLiteral(" de ") + dbf);
                 copia->Post();
             }
             copia->Close();

@@ -6,9 +6,9 @@
 #include "foundation/General_Paths.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
-#include "foundation/UiHooks.h"
 #include "platform/base/ProgramLog.h"
 #include "shell/Global_Usuario.h"
+#include "shell/Utilidad_Chequeo.h"
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
 
@@ -117,13 +117,6 @@ void Fichero_SiFalta(const QString& Fichero, QString& Faltante)
     Faltante = QFile::exists(Fichero) ? QString() : Fichero;
 }
 
-void ReindexarQueFalten(TData& data)
-{
-    for (TApolloTable2* t : data.Tablas())
-        if (faltaIndice(t))
-            indexa(*t);
-}
-
 void ComprobarTablas(TData& data, const TConfirma& Confirma)
 {
     data.SetCarpetaDatos(CarpetaDatos());
@@ -139,8 +132,8 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
                                 General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t)) +
                                 QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?");
         General::AbortIf(!Confirma || !Confirma(mensaje));
-        auto progreso = UiHooks::OpenProgress(QStringLiteral("Reindexando los ficheros que faltan"), false);
-        ReindexarQueFalten(data);
+        // The utility reports its own failure; the start-up then ends.
+        General::AbortIf(!Utilidad_Chequeo::Abrir(data, uco_IndexarEliminados));
         return;
     }
 }
@@ -157,8 +150,9 @@ void AbrirTablas(TData& data)
     }
     data.Usuarios.SetIndexName(QStringLiteral("COD"));
     data.Usuarios.First();
+    // A table the maintenance utility already reopened is not opened twice.
     for (TApolloTable2* t : data.Tablas())
-        if (t != &data.Configur && t != &data.Usuarios)
+        if (t != &data.Configur && t != &data.Usuarios && t->Opens() == 0)
             t->Abre();
 }
 

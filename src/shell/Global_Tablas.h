@@ -21,12 +21,10 @@ void Fichero_SiFalta(const QString& Fichero, QString& Faltante);
 
 // The start-up check: a missing data or memo file raises "No existe el
 // fichero:"; a missing users index is rebuilt at once; another missing index
-// is named in a question (Confirma) and, when accepted, every missing index
-// is rebuilt; refused, the silent abort.
+// is named in a question (Confirma) and, when accepted, the maintenance
+// window rebuilds every missing index; refused or failed, the silent abort.
 using TConfirma = std::function<bool(const QString& Mensaje)>;
 void ComprobarTablas(TData& data, const TConfirma& Confirma);
-// Rebuilds the indexes of every table whose index file is missing.
-void ReindexarQueFalten(TData& data);
 
 // Opens every table: CONFIGUR on its first record, USUARIOS on index COD,
 // the rest in table order.

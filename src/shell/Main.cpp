@@ -32,6 +32,8 @@
 #include "shell/Opciones_Clave.h"
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Usuario.h"
+#include "shell/Utilidad_Chequeo.h"
+#include "shell/Utilidad_VaciarDiarios.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
@@ -78,6 +80,8 @@ void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
 void clientes() { Fichero_Clientes::Abrir(General::tem_Edit); }
 void proveedores() { Fichero_Proveedores::Abrir(General::tem_Edit); }
 void formasPago() { Fichero_FormasPago::Abrir(General::tem_Edit); }
+void chequeo() { Utilidad_Chequeo::Abrir(uco_Chequeo); }
+void comprimir() { Utilidad_Chequeo::Abrir(uco_Comprimir); }
 void tiposIva() { Fichero_TiposIva::Abrir(General::tem_Edit); }
 void ultimosCambios() { Dlg_UltimosCambios::Abrir(false); }
 void programa() { Opciones_Programa::Abrir(); }
@@ -148,11 +152,12 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Opc_Usuario", "Menu_Opciones", "Opciones del usuario", mv_Siempre, 0, false, &Opciones_Usuario::Abrir},
         {"Menu_Opc_Clave", "Menu_Opciones", "Clave de entrada", P, 203, false, &Opciones_Clave::Abrir},
 
-        {"Menu_Uti_Indexar", "Menu_Utilidades", "Chequeo interno", P, 207, false, nullptr},
-        {"Menu_Uti_Comprimir", "Menu_Utilidades", "Comprimir", P, 208, false, nullptr},
+        {"Menu_Uti_Indexar", "Menu_Utilidades", "Chequeo interno", P, 207, false, &chequeo},
+        {"Menu_Uti_Comprimir", "Menu_Utilidades", "Comprimir", P, 208, false, &comprimir},
         {"Menu_Uti_ImportarGestion", "Menu_Utilidades", "Importar desde la Gestion", mv_Nunca, 0, false,
          &noDisponible},
-        {"Menu_Uti_VaciarDiarios", "Menu_Utilidades", "Vaciar diarios hasta una fecha", P, 255, false, nullptr},
+        {"Menu_Uti_VaciarDiarios", "Menu_Utilidades", "Vaciar diarios hasta una fecha", P, 255, false,
+         &Utilidad_VaciarDiarios::Abrir},
 
         {"Menu_Ayu_Ayuda", "Menu_Ayuda", "Ayuda", mv_Nunca, 0, false, nullptr},
         {"Menu_Ayu_Acercade", "Menu_Ayuda", "Acerca de", mv_Siempre, 0, false, &Dlg_About::Abrir},

@@ -374,6 +374,23 @@ TEST_F(FilledTest, ReindexRebuildsTheDeclaredTags)
     EXPECT_FALSE(leftovers());
 }
 
+// A table closed with a tag selected (applied at its next open) is reindexed
+// all the same, and opens on that tag afterwards.
+TEST_F(FilledTest, ReindexOfATableClosedOnATag)
+{
+    t->SetDefsTags({"COD; CODIGO", "NOM; UPPER(NOMBRE)", "CAN; STR(CANTIDAD,5)"});
+    t->Abre();
+    t->SetIndexName("NOM");
+    t->CierraSiempre();
+    ASSERT_EQ(t->IndexName(), QString("NOM"));
+    t->Indexa(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(t->DistintoIndices(), QString());
+    t->Abre();
+    EXPECT_EQ(t->IndexName(), QString("NOM"));
+    t->Cierra();
+    EXPECT_FALSE(leftovers());
+}
+
 TEST_F(FilledTest, ReindexWithNoTagsLeavesTheIndexFile)
 {
     QFile nsx(path("ARTICULO.NSX"));

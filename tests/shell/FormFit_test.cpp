@@ -6,6 +6,8 @@
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "controls/DlgWorking.h"
 #include "controls/General_Dialogs.h"
+#include "shell/Utilidad_Chequeo.h"
+#include "shell/Utilidad_VaciarDiarios.h"
 #include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"
 #include "shell/Dlg_PrimerInicio.h"
@@ -134,5 +136,7 @@ TEST(FormFit, FormsOfTheStartedProgram)
         {"Opciones_Clave_Form", [] { Opciones_Clave::Abrir(); }},
         {"Dlg_About_Form", [] { Dlg_About::Abrir(); }},
         {"Dlg_UltimosCambios_Form", [] { Dlg_UltimosCambios::Abrir(false); }},
+        {"Utilidad_Chequeo_Form", [] { Utilidad_Chequeo::Abrir(uco_Chequeo); }},
+        {"Utilidad_VaciarDiarios_Form", [] { Utilidad_VaciarDiarios::Abrir(); }},
     });
 }
