@@ -404,8 +404,11 @@ void capturaActualizacion(TData& data)
     o.ClavePerfiles = data.ClavePerfiles();
     o.Pasos = Actualizar::Pasos();
     for (Actualizar::TPaso& p : o.Pasos)
-        if (!p.Ejecuta)
-            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
+        if (!p.Ejecuta || p.Admite)
+            p.Ejecuta = [tablas = p.Ficheros, propio = p.Ejecuta,
+                         admite = std::exchange(p.Admite, {})](Actualizar::TActualizar& a) {
+                if (propio && admite(a))
+                    return propio(a);
                 for (const QString& t : tablas)
                     a.CreaTablaVacia(t);
             };

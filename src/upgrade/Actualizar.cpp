@@ -267,6 +267,11 @@ bool TActualizar::VersionMayorOIgual(const QString& v) const
     return General::Float_GreaterOrEqual(VersionValor(FOldVersion), VersionValor(v));
 }
 
+void TActualizar::Hito(const QString& Punto)
+{
+    d->hito(Punto);
+}
+
 void TActualizar::Log(const QString& Linea)
 {
     d->LogFile.AddLine(Linea);
@@ -591,7 +596,8 @@ void TActualizar::Actualizar()
 
     // A step this build lacks refuses the folder before anything changes.
     for (const TPaso& p : d->Opciones.Pasos)
-        Error(VersionMenor(p.Umbral) && !p.Ejecuta && !d->Diario.Hechos.contains(p.Id),
+        Error(VersionMenor(p.Umbral) && (!p.Ejecuta || (p.Admite && !p.Admite(*this))) &&
+                  !d->Diario.Hechos.contains(p.Id),
               QStringLiteral("Esta versión del programa no puede convertir los datos de la versión ") + FOldVersion +
                   QStringLiteral(": falta el paso ") + p.Titulo);
 

@@ -60,6 +60,9 @@ struct TPaso {
     // empty: this build cannot do the step, and a folder that needs it is
     // refused before anything is touched.
     std::function<void(TActualizar&)> Ejecuta;
+    // The old versions Ejecuta can convert; empty: every one below Umbral.
+    // A folder it cannot convert is refused like a missing step.
+    std::function<bool(const TActualizar&)> Admite = {};
 };
 
 // The steps of the program, in the order they run.
@@ -88,7 +91,8 @@ struct TActualizar_Opciones {
     std::vector<TPaso> Pasos;       // empty: Pasos()
     // Tests: called at each point where a killed process must resume
     // ("copia:<id>", "construido:<id>", "sustituido:<fichero>", "hecho:<id>"),
-    // and once the upgrade is recorded as finished ("terminada").
+    // once the upgrade is recorded as finished ("terminada"), and where a
+    // step reports a point of its own (Hito).
     std::function<void(const QString&)> Hito;
 };
 
@@ -133,6 +137,8 @@ public:
     void ProcesaMensajes();
     // Logs "        **** MENSAJE ****" and raises Mensaje, when Condicion.
     void Error(bool Condicion, const QString& Mensaje);
+    // A point inside a step, for the tests' Hito ("registro:<tabla>:<n>").
+    void Hito(const QString& Punto);
 
     // The table-conversion pattern; the new table replaces the old one when
     // the step ends well.

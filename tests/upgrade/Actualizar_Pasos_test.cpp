@@ -19,14 +19,16 @@ using namespace upgradetest;
 
 namespace {
 
-// The program's steps; the journals, not converted by this build, stand in
-// as layout-only steps that refuse a journal with documents.
+// The program's steps; a journal in a version this build does not convert
+// stands in as a layout-only step that refuses a journal with documents.
 std::vector<TPaso> PasosDePrueba()
 {
     std::vector<TPaso> pasos = Pasos();
     for (TPaso& p : pasos)
-        if (!p.Ejecuta)
-            p.Ejecuta = [tablas = p.Ficheros](TActualizar& a) {
+        if (!p.Ejecuta || p.Admite)
+            p.Ejecuta = [tablas = p.Ficheros, propio = p.Ejecuta, admite = std::exchange(p.Admite, {})](TActualizar& a) {
+                if (propio && admite(a))
+                    return propio(a);
                 for (const QString& t : tablas) {
                     auto tabla = GeneralTable::Tabla_Abre(a.CarpetaDatos(), t, QString(), QString(), false, true,
                                                           false, QStringList());

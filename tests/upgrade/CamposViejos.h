@@ -150,6 +150,15 @@ inline QStringList CamposViejos(const QString& tabla, const QString& version)
             c.Quita({"MICROVENTI"}).QuitaPrefijo("OFERT").Pon("SUSTICOD", "C; 13").Pon("SUSTIUDS", "N; 4");
         return c.Defs();
     }
+    // Journal lines from 2.77 (older layouts belong to the full conversion).
+    if (t == QLatin1String("PRESUPU1") || t == QLatin1String("PEDIDOS1") || t == QLatin1String("ALBARAN1")) {
+        Campos c(t);
+        if (v < 3.07 - 1e-9)
+            c.Quita({"VIDRIOINTE"});
+        if (v < 3.02 - 1e-9)
+            c.Quita({"VIDRIOCANT"});
+        return c.Defs();
+    }
     if (t == QLatin1String("ESTRUCTU")) {
         if (v >= 3.07 - 1e-9)
             return Campos(t).Defs();
