@@ -389,6 +389,7 @@ void capturaActualizacion(TData& data)
                                                conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
     }
     GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    upgradetest::EscribeDiariosViejos(carpeta, version);
     auto configur = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false,
                                              false, QStringList());
     configur->Append();
@@ -404,11 +405,8 @@ void capturaActualizacion(TData& data)
     o.ClavePerfiles = data.ClavePerfiles();
     o.Pasos = Actualizar::Pasos();
     for (Actualizar::TPaso& p : o.Pasos)
-        if (!p.Ejecuta || p.Admite)
-            p.Ejecuta = [tablas = p.Ficheros, propio = p.Ejecuta,
-                         admite = std::exchange(p.Admite, {})](Actualizar::TActualizar& a) {
-                if (propio && admite(a))
-                    return propio(a);
+        if (!p.Ejecuta)
+            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
                 for (const QString& t : tablas)
                     a.CreaTablaVacia(t);
             };

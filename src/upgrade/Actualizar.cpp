@@ -596,8 +596,7 @@ void TActualizar::Actualizar()
 
     // A step this build lacks refuses the folder before anything changes.
     for (const TPaso& p : d->Opciones.Pasos)
-        Error(VersionMenor(p.Umbral) && (!p.Ejecuta || (p.Admite && !p.Admite(*this))) &&
-                  !d->Diario.Hechos.contains(p.Id),
+        Error(VersionMenor(p.Umbral) && !p.Ejecuta && !d->Diario.Hechos.contains(p.Id),
               QStringLiteral("Esta versión del programa no puede convertir los datos de la versión ") + FOldVersion +
                   QStringLiteral(": falta el paso ") + p.Titulo);
 

@@ -60,9 +60,6 @@ struct TPaso {
     // empty: this build cannot do the step, and a folder that needs it is
     // refused before anything is touched.
     std::function<void(TActualizar&)> Ejecuta;
-    // The old versions Ejecuta can convert; empty: every one below Umbral.
-    // A folder it cannot convert is refused like a missing step.
-    std::function<bool(const TActualizar&)> Admite = {};
 };
 
 // The steps of the program, in the order they run.

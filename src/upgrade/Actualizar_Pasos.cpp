@@ -24,8 +24,7 @@ const std::vector<TPaso>& Pasos()
     auto diario = [](const QString& id, const QString& titulo, const QString& cabecera, const QString& lineas,
                      int n) {
         return TPaso{id, QStringLiteral("3.07"), titulo, {cabecera, lineas},
-                     [n](TActualizar& a) { Reformatear_Diario(a, n); },
-                     [n](const TActualizar& a) { return Admite_Diario(a, n); }};
+                     [n](TActualizar& a) { Reformatear_Diario(a, n); }};
     };
     static const std::vector<TPaso> pasos = {
         {s("configuracion"), s("2.76"), s("» REFORMATEANDO CONFIGURACION"), {s("CONFIGUR"), s("TALVEX.INI")}, Reformatear_Configuracion},

@@ -30,11 +30,8 @@ void Reformatear_Accesorios(TActualizar& A);
 void Reformatear_Previo(TActualizar& A);
 void Reformatear_Estructuras(TActualizar& A);
 // The journal Diario (1 quotes, 2 orders, 3 delivery notes, 4 invoices):
-// its header and lines tables, replaced together.  Admite_Diario: the old
-// versions this build converts (a journal created empty below 2.25ß, the
-// lines' structures from 2.77).
+// its header and lines tables, replaced together.
 void Reformatear_Diario(TActualizar& A, int Diario);
-bool Admite_Diario(const TActualizar& A, int Diario);
 
 // The CANAL16 codes before 2.76 (1, 2, 3) as today's; anything else 2.
 int Canal16DeViejo(int Viejo);

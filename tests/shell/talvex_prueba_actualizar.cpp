@@ -71,15 +71,12 @@ Actualizar::TPaso pasoPrueba()
             }};
 }
 
-// Layout only, for empty journals of versions the program does not convert.
+// Layout only, for empty journals.
 void diariosVacios(std::vector<Actualizar::TPaso>& pasos)
 {
     for (Actualizar::TPaso& p : pasos)
-        if (!p.Ejecuta || p.Admite)
-            p.Ejecuta = [tablas = p.Ficheros, propio = p.Ejecuta,
-                         admite = std::exchange(p.Admite, {})](Actualizar::TActualizar& a) {
-                if (propio && admite(a))
-                    return propio(a);
+        if (!p.Ejecuta)
+            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
                 for (const QString& t : tablas) {
                     auto tabla = GeneralTable::Tabla_Abre(a.CarpetaDatos(), t, QString(), QString(), false, true,
                                                           false, QStringList());

@@ -1,7 +1,8 @@
-// The journal steps: the journals older versions lacked start empty, the
-// lines of 2.77 and later get their structures rewritten, the versions this
-// build does not convert are refused up front, and a journal that fails half
-// way keeps both of its tables and resumes.
+// The journal steps on folders written by the test writer of old layouts:
+// the journals older versions lacked start empty, documents older than 2.77
+// are converted whole, the lines of 2.77 and later get their structures
+// rewritten, and a journal that fails half way keeps both of its tables and
+// resumes.
 #include "EscritorViejo.h"
 
 #include "platform/base/Exceptions.h"
@@ -87,22 +88,6 @@ struct CarpetaDiarios {
     std::unique_ptr<TData> data;
 };
 
-// The program's steps with the quotes stood in by a layout-only step (the
-// full conversion of quotes is not in this build).
-std::vector<TPaso> PasosSinPresupuestos()
-{
-    std::vector<TPaso> pasos = Pasos();
-    for (TPaso& p : pasos)
-        if (p.Id == QLatin1String("presupuestos")) {
-            p.Admite = {};
-            p.Ejecuta = [](TActualizar& a) {
-                a.CreaTablaVacia(QStringLiteral("PRESUPUE"));
-                a.CreaTablaVacia(QStringLiteral("PRESUPU1"));
-            };
-        }
-    return pasos;
-}
-
 // A structure with something in it, in today's stored form.
 QByteArray EstructuraDeLinea()
 {
@@ -136,19 +121,6 @@ QStringList HuellaTabla(const CarpetaDiarios& f, const QString& tabla)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         r << tabla + ext + QLatin1Char(' ') +
-                 QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
-    }
-    return r;
-}
-
-// Each file of the data folder itself with its digest.
-QStringList HuellaCarpeta(const CarpetaDiarios& f)
-{
-    QStringList r;
-    for (const QString& e : QDir(f.Datos()).entryList(QDir::Files)) {
-        QFile file(f.Fichero(e));
-        file.open(QIODevice::ReadOnly);
-        r << e + QLatin1Char(' ') +
                  QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
     }
     return r;
@@ -207,7 +179,7 @@ TEST(ActualizarDiarios, BelowTwoTwentyFiveBetaTheNewJournalsStartEmpty)
     CarpetaDiarios f(QStringLiteral("2.20"));
     f.data->CierraTodas();
     ASSERT_TRUE(GeneralApollo::Apollo_FicheroExistente(f.Fichero(QStringLiteral("PEDIDOS.DBF"))).isEmpty());
-    ASSERT_EQ(f.Actualiza(PasosSinPresupuestos()), QString());
+    ASSERT_EQ(f.Actualiza(), QString());
     for (const char* t : {"PEDIDOS", "PEDIDOS1", "ALBARANE", "ALBARAN1", "FACTURAS", "FACTURA1"}) {
         SCOPED_TRACE(t);
         const DataSchema::TTabla& d = Declaracion(QLatin1String(t));
@@ -216,21 +188,6 @@ TEST(ActualizarDiarios, BelowTwoTwentyFiveBetaTheNewJournalsStartEmpty)
         for (const DataSchema::TCampo& c : d.Campos)
             declarados << c.Nombre;
         EXPECT_EQ(f.CamposDe(QLatin1String(t)), declarados);
-    }
-}
-
-// The full conversion of older documents is not in this build: such a
-// folder is refused before any file changes.
-TEST(ActualizarDiarios, OlderDocumentsAreRefusedBeforeAnyChange)
-{
-    for (const char* version : {"2.20", "2.50", "2.76"}) {
-        SCOPED_TRACE(version);
-        CarpetaDiarios f(QString::fromLatin1(version));
-        f.data->CierraTodas();
-        const QStringList antes = HuellaCarpeta(f);
-        const QString error = f.Actualiza();
-        EXPECT_TRUE(error.contains(QStringLiteral("falta el paso » REFORMATEANDO PRESUPUESTOS"))) << error.toStdString();
-        EXPECT_EQ(HuellaCarpeta(f), antes);
     }
 }
 

@@ -36,19 +36,7 @@ inline void EscribeCarpetaVieja(const QString& carpeta, const QString& version)
                                                conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
     }
     Anyade(carpeta, QStringLiteral("CONFIGUR"), {{{QStringLiteral("VERSION"), version}}});
-    // The journals: below 2.25ß only quotes existed; the lines of 2.77 and
-    // later in their layouts, with the declared tags.
-    const double v = V(version);
-    for (const char* t : {"PEDIDOS", "PEDIDOS1", "ALBARANE", "ALBARAN1", "FACTURAS", "FACTURA1"})
-        if (v < V(Beta()) - 1e-9)
-            GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(Declaracion(QLatin1String(t)).Fichero));
-    if (v >= 2.77 - 1e-9 && v < 3.07 - 1e-9)
-        for (const char* t : {"PRESUPU1", "PEDIDOS1", "ALBARAN1"}) {
-            const DataSchema::TTabla& d = Declaracion(QLatin1String(t));
-            const QString ruta = QDir(carpeta).filePath(d.Fichero);
-            GeneralTable::Tabla_BorraFicheros(ruta);
-            GeneralApollo::Apollo_CreaFicheroAbort(ruta, CamposViejos(QLatin1String(t), version), DataSchema::DefsTags(d));
-        }
+    EscribeDiariosViejos(carpeta, version);
 }
 
 } // namespace upgradetest
