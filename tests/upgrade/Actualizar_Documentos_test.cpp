@@ -5,6 +5,7 @@
 // resumes.
 #include "EscritorViejo.h"
 
+#include "documents/Documento_Conceptos.h"
 #include "platform/base/Exceptions.h"
 #include "structure/Estructura.h"
 #include "upgrade/Actualizar_Pasos.h"
@@ -126,7 +127,168 @@ QStringList HuellaTabla(const CarpetaDiarios& f, const QString& tabla)
     return r;
 }
 
+// Adds records to a table of an old layout, blobs by the old fields' names.
+void AnyadeViejo(const QString& carpeta, const QString& tabla, const std::vector<Valores>& filas)
+{
+    auto t = GeneralTable::Tabla_Abre(carpeta, tabla, QString(), QString(), true, false, false,
+                                      {QStringLiteral("ESTRUCTURA"), QStringLiteral("DATOSPRESU"),
+                                       QStringLiteral("CONCEPTOS"), QStringLiteral("IMG"), QStringLiteral("DATOSAUX"),
+                                       QStringLiteral("CONCOSPROV"), QStringLiteral("MATERIADDS")});
+    for (const Valores& v : filas) {
+        t->Append();
+        for (const auto& [campo, valor] : v)
+            t->FieldByName(campo)->SetAsVariant(valor);
+        t->Post();
+    }
+    t->Close();
+}
+
+double Numero(const Valores& v, const char* campo)
+{
+    return v.at(QLatin1String(campo)).toDouble();
+}
+
 } // namespace
+
+// A quote of 2.20: profit by category, a hidden prorated 10 % whose 90 of
+// profiles become 100 with 10 of hidden discount (the header grows by 10),
+// the two concepts its header carried after lines 1 to 4 become lines 5 and
+// 6, and the journals 2.20 lacked start empty.
+TEST(ActualizarDiarios, QuoteOf220)
+{
+    CarpetaDiarios f(QStringLiteral("2.20"));
+    f.data->CierraTodas();
+    TDatos_Conceptos conceptos;
+    conceptos.Items_Add(0, QStringLiteral("TRAN"), QStringLiteral("Transporte"), 2, QStringLiteral("R1"), 5, true);
+    conceptos.Items_Add(1, QStringLiteral("MONT"), QStringLiteral("Montaje"), 1, QStringLiteral("R2"), 30, true);
+    {
+        auto t = GeneralTable::Tabla_Abre(f.Datos(), QStringLiteral("PRESUPUE"), QString(), QString(), true, false,
+                                          false, {QStringLiteral("CONCEPTOS")});
+        t->Append();
+        t->FieldByName(QStringLiteral("PRESUPUEST"))->SetAsString(QStringLiteral("2010/00012"));
+        for (const auto& [campo, valor] :
+             std::vector<std::pair<const char*, QVariant>>{{"PTJEBEN", -1}, {"PTJEBENPRE", 5}, {"PTJEDTO1", 10},
+                                                            {"PRORRADTO", true}, {"TOTIMPPER", 90}, {"ESTADO", "1"},
+                                                            {"TOTCOSCOG", 50}, {"IMPCONCEPT", 60}})
+            t->FieldByName(QLatin1String(campo))->SetAsVariant(valor);
+        ASSERT_TRUE(conceptos.SaveTo_BlobField(t->FieldByName(QStringLiteral("CONCEPTOS"))));
+        t->Post();
+        t->Close();
+    }
+    std::vector<Valores> lineas;
+    for (int i = 1; i <= 4; ++i)
+        lineas.push_back({{QStringLiteral("PRESUPUEST"), QStringLiteral("2010/00012")},
+                          {QStringLiteral("LINEA"), i},
+                          {QStringLiteral("IMPORTEPER"), i == 1 ? 90 : 0},
+                          {QStringLiteral("IMPORTEFIN"), i == 1 ? 90 : 0},
+                          {QStringLiteral("ESTRUCTURA"), EstructuraDeLinea()}});
+    AnyadeViejo(f.Datos(), QStringLiteral("PRESUPU1"), lineas);
+
+    ASSERT_EQ(f.Actualiza(), QString());
+    const std::vector<Valores> cab = f.Registros(QStringLiteral("PRESUPUE"));
+    ASSERT_EQ(cab.size(), 1u);
+    EXPECT_EQ(Texto(cab[0], "NUMERO"), QStringLiteral("2010/00012"));
+    EXPECT_EQ(Numero(cab[0], "PTJBENQUE"), 2);
+    EXPECT_EQ(Numero(cab[0], "PTJBENPRP1"), 5);
+    EXPECT_EQ(Numero(cab[0], "PTJDTOQUEC"), 2);
+    EXPECT_EQ(Numero(cab[0], "ESTADO"), 3);
+    EXPECT_DOUBLE_EQ(Numero(cab[0], "TOTIMPPER"), 100);
+    EXPECT_DOUBLE_EQ(Numero(cab[0], "TOTDTOOPER"), 10);
+    const std::vector<Valores> lin = f.Registros(QStringLiteral("PRESUPU1"));
+    ASSERT_EQ(lin.size(), 6u);
+    EXPECT_DOUBLE_EQ(Numero(lin[0], "TOTIMPPER"), 100);
+    EXPECT_DOUBLE_EQ(Numero(lin[0], "TOTDTOPER"), 10);
+    EXPECT_DOUBLE_EQ(Numero(lin[0], "TOTIMPCDTO"), 90);
+    EXPECT_TRUE(lin[0].at(QStringLiteral("IMG")).toByteArray().startsWith("BM"));   // drawn before 2.72
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Numero(lin[i], "TIPO"), 1) << i;
+    // The concepts: cost by units, amount by the header's ratio 60 / 50.
+    EXPECT_EQ(Numero(lin[4], "LINEA"), 5);
+    EXPECT_EQ(Numero(lin[4], "TIPO"), 2);
+    EXPECT_EQ(Texto(lin[4], "CONCEPCODI"), QStringLiteral("TRAN"));
+    EXPECT_DOUBLE_EQ(Numero(lin[4], "TOTCOS"), 10);
+    EXPECT_DOUBLE_EQ(Numero(lin[4], "TOTIMP"), 12);
+    EXPECT_EQ(Numero(lin[5], "LINEA"), 6);
+    EXPECT_EQ(Texto(lin[5], "CONCEPCODI"), QStringLiteral("MONT"));
+    EXPECT_EQ(Texto(lin[5], "NUMERO"), QStringLiteral("2010/00012"));
+    for (const char* t : {"PEDIDOS", "PEDIDOS1", "ALBARANE", "ALBARAN1", "FACTURAS", "FACTURA1"})
+        EXPECT_TRUE(f.Registros(QLatin1String(t)).empty()) << t;
+    // The data module opens the converted folder.
+    TData data(f.Datos());
+    EXPECT_NO_THROW(data.AbreTodas());
+    data.CierraTodas();
+}
+
+// Data of 2.50: TIPO 8 is a structure line of an order and a trim line of
+// an invoice (its cost visible trim); the profit's only percentage; the
+// state with its blocked mark; an unreadable structure keeps its bytes.
+TEST(ActualizarDiarios, OrderAndInvoiceOf250)
+{
+    CarpetaDiarios f(QStringLiteral("2.50"));
+    f.data->CierraTodas();
+    AnyadeViejo(f.Datos(), QStringLiteral("PEDIDOS"),
+                {{{QStringLiteral("PEDIDO"), QStringLiteral("P1")}, {QStringLiteral("PTJEBEN"), 10},
+                  {QStringLiteral("ESTADO"), 2}, {QStringLiteral("ESTADOBLO"), true}, {QStringLiteral("PRIORIDAD"), 0}}});
+    AnyadeViejo(f.Datos(), QStringLiteral("PEDIDOS1"),
+                {{{QStringLiteral("PEDIDO"), QStringLiteral("P1")}, {QStringLiteral("LINEA"), 1},
+                  {QStringLiteral("TIPO"), 8}, {QStringLiteral("ESTRUCTURA"), EstructuraDeLinea()}},
+                 {{QStringLiteral("PEDIDO"), QStringLiteral("P1")}, {QStringLiteral("LINEA"), 2},
+                  {QStringLiteral("TIPO"), 0}, {QStringLiteral("ESTRUCTURA"), QByteArray("no es una estructura")}}});
+    AnyadeViejo(f.Datos(), QStringLiteral("FACTURAS"), {{{QStringLiteral("FACTURA"), QStringLiteral("F1")}}});
+    AnyadeViejo(f.Datos(), QStringLiteral("FACTURA1"),
+                {{{QStringLiteral("FACTURA"), QStringLiteral("F1")}, {QStringLiteral("LINEA"), 1},
+                  {QStringLiteral("TIPO"), 8}, {QStringLiteral("COSTE"), 12}, {QStringLiteral("IMPORTEFIN"), 15}}});
+
+    ASSERT_EQ(f.Actualiza(), QString());
+    const std::vector<Valores> pedido = f.Registros(QStringLiteral("PEDIDOS"));
+    ASSERT_EQ(pedido.size(), 1u);
+    EXPECT_EQ(Texto(pedido[0], "NUMERO"), QStringLiteral("P1"));
+    EXPECT_EQ(Numero(pedido[0], "PTJBENQUE"), 1);
+    EXPECT_EQ(Numero(pedido[0], "PTJBENUNI1"), 10);
+    EXPECT_EQ(Numero(pedido[0], "ESTADO"), 3);
+    EXPECT_EQ(Numero(pedido[0], "PRIORIDAD"), 3);
+    const std::vector<Valores> lineas = f.Registros(QStringLiteral("PEDIDOS1"));
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(Numero(lineas[0], "TIPO"), 1);
+    TEstructura leida;
+    EXPECT_TRUE(leida.LoadFromBytes(lineas[0].at(QStringLiteral("ESTRUCTURA")).toByteArray(), false, false));
+    EXPECT_EQ(lineas[1].at(QStringLiteral("ESTRUCTURA")).toByteArray(), QByteArray("no es una estructura"));
+    EXPECT_TRUE(f.Log().contains(
+        QStringLiteral("Estructura ilegible, se conserva como estaba: PEDIDOS1 documento P1 línea 2")))
+        << f.Log().toStdString();
+    const std::vector<Valores> factura = f.Registros(QStringLiteral("FACTURA1"));
+    ASSERT_EQ(factura.size(), 1u);
+    EXPECT_EQ(Numero(factura[0], "TIPO"), 4);
+    EXPECT_EQ(Numero(factura[0], "TOTCOSDPV"), 12);
+    EXPECT_EQ(Numero(factura[0], "TOTIMPDPV"), 15);
+    EXPECT_EQ(Texto(f.Registros(QStringLiteral("FACTURAS"))[0], "NUMERO"), QStringLiteral("F1"));
+}
+
+// Data of 2.30: quote 2010/00012 version 3 finds its lines under the number
+// padded to ten, a blank and the 3, not those of its version 2.
+TEST(ActualizarDiarios, QuoteVersionFoundByItsKey)
+{
+    CarpetaDiarios f(QStringLiteral("2.30"));
+    f.data->CierraTodas();
+    AnyadeViejo(f.Datos(), QStringLiteral("PRESUPUE"),
+                {{{QStringLiteral("PRESUPUEST"), QStringLiteral("2010/00012")}, {QStringLiteral("VERSION"), 2}},
+                 {{QStringLiteral("PRESUPUEST"), QStringLiteral("2010/00012")}, {QStringLiteral("VERSION"), 3}}});
+    std::vector<Valores> lineas;
+    for (const auto& [version, linea] : {std::pair{2, 1}, std::pair{3, 1}, std::pair{3, 2}})
+        lineas.push_back({{QStringLiteral("PRESUPUEST"), QStringLiteral("2010/00012")},
+                          {QStringLiteral("VERSION"), version},
+                          {QStringLiteral("LINEA"), linea},
+                          {QStringLiteral("TIPO"), 1},
+                          {QStringLiteral("DESCRIPCIO"), QStringLiteral("v%1 l%2").arg(version).arg(linea)}});
+    AnyadeViejo(f.Datos(), QStringLiteral("PRESUPU1"), lineas);
+
+    ASSERT_EQ(f.Actualiza(), QString());
+    QStringList r;
+    for (const Valores& l : f.Registros(QStringLiteral("PRESUPU1")))
+        r << Texto(l, "NUMERO") + QLatin1Char('/') + Texto(l, "VERSION") + QLatin1Char('/') + Texto(l, "LINEA") +
+                 QLatin1Char(' ') + Texto(l, "DESCRIPCOP");
+    EXPECT_EQ(r, (QStringList{"2010/00012/2/1 v2 l1", "2010/00012/3/1 v3 l1", "2010/00012/3/2 v3 l2"}));
+}
 
 // Data of 2.80 and 2.99: only the lines are rewritten (structures in today's
 // form, glass options set), the header table stays byte for byte; an
