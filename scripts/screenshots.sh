@@ -3,7 +3,8 @@
 # menus, users master, program and user options, password change, about box,
 # latest changes, the journal browsers with their search and paid-amount
 # dialogs, splash, progress window, standard dialogs, report preview,
-# the data upgrade after a 2.40 folder, the design control in dimension mode
+# the data upgrade after a 2.40 folder, the quotes browser on a folder whose
+# quotes were converted from 2.30, the design control in dimension mode
 # and the structure editor's dialogs), each a picture of the whole screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size
