@@ -403,7 +403,7 @@ void capturaActualizacion(TData& data)
     configur->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
     configur->Post();
     configur->Close();
-    // The program's steps; the journals (empty here) as layout-only steps.
+    // The program's steps; the journals empty, in the old layouts.
     Actualizar::TActualizar_Opciones o;
     o.CarpetaDatos = carpeta;
     o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
@@ -411,12 +411,6 @@ void capturaActualizacion(TData& data)
     o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
     o.ClavePerfiles = data.ClavePerfiles();
     o.Pasos = Actualizar::Pasos();
-    for (Actualizar::TPaso& p : o.Pasos)
-        if (!p.Ejecuta)
-            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
-                for (const QString& t : tablas)
-                    a.CreaTablaVacia(t);
-            };
     o.Hito = [](const QString& h) {
         if (h != QLatin1String("terminada"))
             return;
