@@ -7,6 +7,11 @@
 // The structure catalogue step on a folder of version 2.66 with 1,000
 // structures, their blobs those of the demo catalogue, each preview drawn
 // again.  Goal: under 60 s.
+// The quotes step on a folder of version 2.50 with 2,000 quotes of 10
+// structure lines each (the demo catalogue's blobs), every document
+// converted whole and every preview drawn.  Goal: under 60 s.
+// The quotes step on a folder of version 2.99 with 100,000 lines, each
+// structure rewritten.  Goal: under 60 s.
 #include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
@@ -272,6 +277,138 @@ void BM_CatalogoEstructuras(benchmark::State& state)
     state.counters["estructuras"] = kEstructuras;
 }
 BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+constexpr int kDocumentos = 2000;
+constexpr int kLineasDocumento = 10;
+constexpr int kLineasSoloLineas = 100000;
+
+// A demo folder of Version whose journals are in that version's layouts and
+// whose quotes hold Documentos documents of LineasDocumento structure lines
+// carrying the demo catalogue's blobs in turn.
+void CarpetaDiarios(const QString& carpeta, const QString& version, int documentos, int lineasDocumento)
+{
+    {
+        TData d(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(d, r, [](TData& x) { talvex::Demo::Llena(x); });
+        d.CierraTodas();
+    }
+    std::vector<QByteArray> estructuras;
+    {
+        auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
+                                          false, {QStringLiteral("ESTRUCTURA")});
+        for (t->First(); !t->Eof(); t->Next())
+            estructuras.push_back(t->FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes());
+        t->Close();
+    }
+    if (estructuras.empty())
+        throw std::runtime_error("the demo catalogue has no structures");
+    upgradetest::EscribeDiariosViejos(carpeta, version);
+    const bool antes276 = talvex::Actualizar::VersionValor(version) < 2.76;
+    const QString numero = antes276 ? QStringLiteral("PRESUPUEST") : QStringLiteral("NUMERO");
+    const QStringList blobs = {QStringLiteral("ESTRUCTURA"), QStringLiteral("CONCOSPROV"), QStringLiteral("IMG")};
+    auto cab = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPUE"), QString(), QString(), true, false, false,
+                                        blobs);
+    auto lin = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPU1"), QString(), QString(), true, false, false,
+                                        blobs);
+    const QByteArray imagen(4000, '\x55');
+    for (int n = 0; n < documentos; ++n) {
+        const QString num = QStringLiteral("2020/%1").arg(n, 5, 10, QLatin1Char('0'));
+        cab->Append();
+        cab->FieldByName(numero)->SetAsString(num);
+        cab->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(1);
+        if (antes276) {
+            cab->FieldByName(QStringLiteral("PTJEBEN"))->SetAsFloat(n % 2 ? -1 : 20);
+            cab->FieldByName(QStringLiteral("PTJEDTO1"))->SetAsFloat(10);
+            cab->FieldByName(QStringLiteral("PRORRADTO"))->SetAsBoolean(n % 3 == 0);
+        }
+        cab->Post();
+        for (int l = 1; l <= lineasDocumento; ++l) {
+            lin->Append();
+            lin->FieldByName(numero)->SetAsString(num);
+            lin->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(1);
+            lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(l);
+            lin->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(antes276 ? 0 : 1);
+            lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsInteger(1 + l % 3);
+            lin->FieldByName(QStringLiteral("ESTRUCTURA"))->SetAsBytes(estructuras[(n + l) % estructuras.size()]);
+            lin->FieldByName(QStringLiteral("IMG"))->SetAsBytes(imagen);
+            if (antes276) {
+                lin->FieldByName(QStringLiteral("IMPORTEPER"))->SetAsFloat(90);
+                lin->FieldByName(QStringLiteral("IMPORTEFIN"))->SetAsFloat(150);
+                lin->FieldByName(QStringLiteral("COSTE"))->SetAsFloat(100);
+            }
+            lin->Post();
+        }
+    }
+    cab->Close();
+    lin->Close();
+    auto c = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false, false,
+                                      QStringList());
+    c->First();
+    c->Edit();
+    c->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+    c->Post();
+    c->Close();
+}
+
+void diarios(benchmark::State& state, const QString& version, int documentos, int lineasDocumento)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+        CarpetaDiarios(carpeta, version, documentos, lineasDocumento);
+        General::Folder_SetExe(carpeta);
+        talvex::Global::ProgramaIniciado = true;
+        TData data(carpeta);
+        talvex::Actualizar::TActualizar_Interfaz ui;
+        talvex::Actualizar::TActualizar_Opciones o;
+        o.CarpetaDatos = carpeta;
+        o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+        o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+        o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+        for (const talvex::Actualizar::TPaso& p : talvex::Actualizar::Pasos())
+            if (p.Id == QLatin1String("presupuestos"))
+                o.Pasos.push_back(p);
+        state.ResumeTiming();
+        try {
+            talvex::Actualizar::TActualizar a(ui, o);
+            a.Actualizar();
+        } catch (const talvex::Exception& e) {
+            state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
+        }
+        state.PauseTiming();
+        data.CierraTodas();
+        // Every line converted, the last one's structure in today's form and
+        // its preview drawn (before 2.72) or kept.
+        auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPU1"), QString(), QString(), false, true,
+                                          false, {QStringLiteral("ESTRUCTURA"), QStringLiteral("IMG")});
+        const int n = t->RecordCount();
+        t->Last();
+        const bool dibujada = t->FieldByName(QStringLiteral("IMG"))->AsBytes().startsWith("BM");
+        const bool nueva = t->FindField(QStringLiteral("VIDRIOINTE")) != nullptr;
+        t->Close();
+        if (n != documentos * lineasDocumento || !nueva)
+            state.SkipWithError("the quote lines were not converted");
+        if (talvex::Actualizar::VersionValor(version) < 2.72 && !dibujada)
+            state.SkipWithError("the preview was not drawn");
+        state.ResumeTiming();
+    }
+    state.counters["documentos"] = documentos;
+    state.counters["lineas"] = documentos * lineasDocumento;
+}
+
+void BM_DiariosCompletos(benchmark::State& state)
+{
+    diarios(state, QStringLiteral("2.50"), kDocumentos, kLineasDocumento);
+}
+BENCHMARK(BM_DiariosCompletos)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+
+void BM_DiariosSoloLineas(benchmark::State& state)
+{
+    diarios(state, QStringLiteral("2.99"), kLineasSoloLineas / kLineasDocumento, kLineasDocumento);
+}
+BENCHMARK(BM_DiariosSoloLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 } // namespace
 

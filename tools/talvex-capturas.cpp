@@ -79,6 +79,7 @@
 #include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -121,6 +122,8 @@ const QString kClave = QStringLiteral("demo-1234");
 QString salida;
 QSet<QString> usados;
 QStringList fallos;
+// The quotes browser is showing a folder converted by the upgrade.
+bool diariosActualizados = false;
 
 // A picture of the whole screen: it shows where the window lies on it.
 void guarda(const QString& nombre)
@@ -241,6 +244,10 @@ private:
         if (nombre == QLatin1String("DiarioPresupuestos_Buscar_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdBuscar")))
                 e->setText(QStringLiteral("puerta"));
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Form*>(&form); f && diariosActualizados) {
+            guarda(QStringLiteral("DiarioPresupuestos_Form_Actualizado"));
+            return mrCancel;
+        }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Form*>(&form)) {
             const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
             QString foto = nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]);
@@ -499,13 +506,14 @@ void capturaActualizacion(TData& data)
                                                conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
     }
     GeneralTable::Tabla_BorraFicheros(QDir(carpeta).filePath(QStringLiteral("VIDRIOSFAM.DBF")));
+    upgradetest::EscribeDiariosViejos(carpeta, version);
     auto configur = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true, false,
                                              false, QStringList());
     configur->Append();
     configur->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
     configur->Post();
     configur->Close();
-    // The program's steps; the journals (empty here) as layout-only steps.
+    // The program's steps; the journals empty, in the old layouts.
     Actualizar::TActualizar_Opciones o;
     o.CarpetaDatos = carpeta;
     o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
@@ -513,12 +521,6 @@ void capturaActualizacion(TData& data)
     o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
     o.ClavePerfiles = data.ClavePerfiles();
     o.Pasos = Actualizar::Pasos();
-    for (Actualizar::TPaso& p : o.Pasos)
-        if (!p.Ejecuta)
-            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
-                for (const QString& t : tablas)
-                    a.CreaTablaVacia(t);
-            };
     o.Hito = [](const QString& h) {
         if (h != QLatin1String("terminada"))
             return;
@@ -528,6 +530,90 @@ void capturaActualizacion(TData& data)
     };
     data.CierraTodas();
     Utilidad_Actualizar::Abrir(o);
+}
+
+// The quotes browser on a new folder whose quotes (with structures of the
+// demo catalogue) were written in the layouts of version 2.30 and converted
+// by the upgrade's quotes step.
+void capturaDiariosActualizados(TData& demo)
+{
+    std::vector<QByteArray> estructuras;
+    for (demo.Estructu.First(); !demo.Estructu.Eof() && estructuras.size() < 3; demo.Estructu.Next())
+        estructuras.push_back(demo.Estructu.FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes());
+    QTemporaryDir dir;
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
+    {
+        TData nueva(carpeta);
+        Respuesta r;
+        PrimerInicio::Inicializa(nueva, r);
+        nueva.CierraTodas();
+    }
+    const QString version = QStringLiteral("2.30");
+    upgradetest::EscribeDiariosViejos(carpeta, version);
+    {
+        auto clientes = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CLIENTES"), QString(), QString(), true,
+                                                 false, false, QStringList());
+        clientes->Append();
+        clientes->FieldByName(QStringLiteral("CODIGO"))->SetAsString(Demo::kClienteParticular);
+        clientes->FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Carmen Ortega Ruiz"));
+        clientes->Post();
+        clientes->Close();
+        auto cab = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPUE"), QString(), QString(), true, false,
+                                            false, QStringList());
+        auto lin = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPU1"), QString(), QString(), true, false,
+                                            false, {QStringLiteral("ESTRUCTURA")});
+        for (int n = 1; n <= 3; ++n) {
+            const QString numero = QStringLiteral("2010/%1").arg(10 + n, 5, 10, QLatin1Char('0'));
+            cab->Append();
+            cab->FieldByName(QStringLiteral("PRESUPUEST"))->SetAsString(numero);
+            cab->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(n == 2 ? 3 : 1);
+            cab->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteParticular);
+            cab->FieldByName(QStringLiteral("FECHA"))->SetAsVariant(QDate(2010, 3, 10 + n));
+            cab->FieldByName(QStringLiteral("IMPLINEAS"))->SetAsFloat(1000.0 * n);
+            cab->FieldByName(QStringLiteral("IMPCDTO"))->SetAsFloat(1000.0 * n);
+            cab->FieldByName(QStringLiteral("IMPCIVA"))->SetAsFloat(1160.0 * n);
+            cab->FieldByName(QStringLiteral("ESTADO"))->SetAsInteger(n);
+            cab->Post();
+            for (int l = 0; l < int(estructuras.size()); ++l) {
+                lin->Append();
+                lin->FieldByName(QStringLiteral("PRESUPUEST"))->SetAsString(numero);
+                lin->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(n == 2 ? 3 : 1);
+                lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(l + 1);
+                lin->FieldByName(QStringLiteral("ESTRUCTURA"))->SetAsBytes(estructuras[size_t(l)]);
+                lin->FieldByName(QStringLiteral("IMPORTEFIN"))->SetAsFloat(1000.0 * n / 3);
+                lin->Post();
+            }
+        }
+        cab->Close();
+        lin->Close();
+        auto configur = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CONFIGUR"), QString(), QString(), true,
+                                                 false, false, QStringList());
+        configur->First();
+        configur->Edit();
+        configur->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
+        configur->Post();
+        configur->Close();
+    }
+    Actualizar::TActualizar_Interfaz ui;
+    Actualizar::TActualizar_Opciones o;
+    o.CarpetaDatos = carpeta;
+    o.CarpetaLogs = QDir(carpeta).filePath(QStringLiteral("Logs"));
+    o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
+    o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
+    for (const Actualizar::TPaso& p : Actualizar::Pasos())
+        if (p.Id == QLatin1String("presupuestos"))
+            o.Pasos.push_back(p);
+    Actualizar::TActualizar(ui, o).Actualizar();
+
+    TData convertida(carpeta);
+    TData* anterior = Data;
+    Data = &convertida;
+    convertida.AbreTodas();
+    diariosActualizados = true;
+    DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, QString());
+    diariosActualizados = false;
+    convertida.CierraTodas();
+    Data = anterior;
 }
 
 void dialogosEstandar()
@@ -701,6 +787,7 @@ int main(int argc, char** argv)
         }
         editorEstructura(data);
         contenidosEstructura(data);
+        capturaDiariosActualizados(data);
         capturaActualizacion(data);
         FormRuntime::SetMainForm(nullptr);
         hecho = true;

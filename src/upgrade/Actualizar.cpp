@@ -22,6 +22,7 @@
 #include "store/Global_VersionDatos.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -196,6 +197,7 @@ struct TActualizar::Impl {
     // The replacements the running step registered: (file, temporary).
     std::vector<std::pair<QString, QString>> Sustituciones;
     int UltimoPorcentaje = -2;
+    QElapsedTimer Mensajes;
 
     void hito(const QString& h) const
     {
@@ -267,6 +269,11 @@ bool TActualizar::VersionMayorOIgual(const QString& v) const
     return General::Float_GreaterOrEqual(VersionValor(FOldVersion), VersionValor(v));
 }
 
+void TActualizar::Hito(const QString& Punto)
+{
+    d->hito(Punto);
+}
+
 void TActualizar::Log(const QString& Linea)
 {
     d->LogFile.AddLine(Linea);
@@ -284,6 +291,10 @@ void TActualizar::Porcentaje(int Valor)
 
 void TActualizar::ProcesaMensajes()
 {
+    // At most ten times a second: steps call it for every record.
+    if (d->Mensajes.isValid() && d->Mensajes.elapsed() < 100)
+        return;
+    d->Mensajes.start();
     FUi.ProcesaMensajes();
 }
 

@@ -88,7 +88,8 @@ struct TActualizar_Opciones {
     std::vector<TPaso> Pasos;       // empty: Pasos()
     // Tests: called at each point where a killed process must resume
     // ("copia:<id>", "construido:<id>", "sustituido:<fichero>", "hecho:<id>"),
-    // and once the upgrade is recorded as finished ("terminada").
+    // once the upgrade is recorded as finished ("terminada"), and where a
+    // step reports a point of its own (Hito).
     std::function<void(const QString&)> Hito;
 };
 
@@ -133,6 +134,8 @@ public:
     void ProcesaMensajes();
     // Logs "        **** MENSAJE ****" and raises Mensaje, when Condicion.
     void Error(bool Condicion, const QString& Mensaje);
+    // A point inside a step, for the tests' Hito ("registro:<tabla>:<n>").
+    void Hito(const QString& Punto);
 
     // The table-conversion pattern; the new table replaces the old one when
     // the step ends well.

@@ -3,6 +3,7 @@
 // old record.
 #include "upgrade/Actualizar.h"
 #include "upgrade/Actualizar_Pasos.h"
+#include "upgrade/Actualizar_Documentos_Reglas.h"
 
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
@@ -27,23 +28,6 @@ namespace {
 
 const QString kVarios = QStringLiteral("Varios");
 
-// New first profit percentage, its source from 2.25ß on and before.
-struct TBeneficio {
-    const char* Campo;
-    const char* Desde225b;
-    const char* Antes225b;   // nullptr: 0
-};
-const TBeneficio kBeneficios[] = {
-    {"PTJBENPRP1", "DEFPTJBPRE", "DEFPTJBPRE"}, {"PTJBENPRA1", "DEFPTJBPRE", "DEFPTJBPRE"},
-    {"PTJBENPER1", "DEFPTJBPER", "DEFPTJBPER"}, {"PTJBENACC1", "DEFPTJBACC", "DEFPTJBACC"},
-    {"PTJBENMIC1", "DEFPTJBACC", "DEFPTJBACC"}, {"PTJBENVID1", "DEFPTJBVID", "DEFPTJBVID"},
-    {"PTJBENPAN1", "DEFPTJBPAN", "DEFPTJBPAN"}, {"PTJBENCAJ1", "DEFPTJBCAJ", "DEFPTJBCAJ"},
-    {"PTJBENLIB1", "DEFPTJBLIB", nullptr},      {"PTJBENELA1", "DEFPTJBELA", "DEFPTJBELA"},
-    {"PTJBENCOL1", "DEFPTJBOBR", "DEFPTJBOBR"}, {"PTJBENSEI1", "DEFPTJBSEL", "DEFPTJBSEL"},
-    {"PTJBENSEE1", "DEFPTJBSEL", "DEFPTJBSEL"}, {"PTJBENREC1", "DEFPTJBSEL", "DEFPTJBSEL"},
-    {"PTJBENCOO1", "DEFPTJBCOO", "DEFPTJBCON"}, {"PTJBENCOV1", "DEFPTJBCOV", "DEFPTJBCOG"},
-    {"PTJBENDPT1", "DEFPTJBDPT", "DEFPTJBDPT"}, {"PTJBENOFE1", "DEFPTJBDPT", "DEFPTJBDPT"},
-};
 const char* const kSegundos[] = {"PTJBENUNI2", "PTJBENPRP2", "PTJBENPRA2", "PTJBENPER2", "PTJBENACC2",
                                  "PTJBENMIC2", "PTJBENVID2", "PTJBENPAN2", "PTJBENCAJ2", "PTJBENLIB2",
                                  "PTJBENELA2", "PTJBENCOL2", "PTJBENSEI2", "PTJBENSEE2", "PTJBENREC2",
@@ -144,9 +128,10 @@ void Reformatear_Configuracion(TActualizar& A)
         r.Pon("PTJBENDETA", 1);
         r.Pon("PTJBENQUE", varios ? 2 : 1);
         r.PonD("PTJBENUNI1", varios ? 0 : p);
-        for (const TBeneficio& b : kBeneficios) {
+        for (const Documentos::TBeneficioViejo& b : Documentos::BeneficiosViejos()) {
             const char* fuente = desde225b ? b.Desde225b : b.Antes225b;
-            r.PonD(b.Campo, varios && fuente ? r.V(fuente)->AsFloat() : 0);
+            const QByteArray campo = Documento::Columna(QStringLiteral("PTJBEN"), b.Clave, 1).toLatin1();
+            r.PonD(campo.constData(), varios && fuente ? r.V((QByteArray("DEFPTJB") + fuente).constData())->AsFloat() : 0);
         }
         r.PonD("PTJBENMOT1", 0);
         for (const char* s : kSegundos)

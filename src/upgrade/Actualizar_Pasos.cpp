@@ -21,6 +21,11 @@ QString ProveedorCatalogo()
 const std::vector<TPaso>& Pasos()
 {
     auto s = [](const char* t) { return QString::fromUtf8(t); };
+    auto diario = [](const QString& id, const QString& titulo, const QString& cabecera, const QString& lineas,
+                     int n) {
+        return TPaso{id, QStringLiteral("3.07"), titulo, {cabecera, lineas},
+                     [n](TActualizar& a) { Reformatear_Diario(a, n); }};
+    };
     static const std::vector<TPaso> pasos = {
         {s("configuracion"), s("2.76"), s("» REFORMATEANDO CONFIGURACION"), {s("CONFIGUR"), s("TALVEX.INI")}, Reformatear_Configuracion},
         {s("usuarios"), s("3.07"), s("» REFORMATEANDO USUARIOS"), {s("USUARIOS")}, Reformatear_Usuarios},
@@ -34,10 +39,10 @@ const std::vector<TPaso>& Pasos()
         {s("accesorios"), s("3.07"), s("» REFORMATEANDO ACCESORIOS"), {s("ACCESORI")}, Reformatear_Accesorios},
         {s("previo"), s("2.76"), s("» REFORMATEANDO ESTRUCTURAS Y PRESUPUESTOS (PREVIO)"), {}, Reformatear_Previo},
         {s("estructuras"), s("3.07"), s("» REFORMATEANDO ESTRUCTURAS"), {s("ESTRUCTU")}, Reformatear_Estructuras},
-        {s("presupuestos"), s("3.07"), s("» REFORMATEANDO PRESUPUESTOS"), {s("PRESUPUE"), s("PRESUPU1")}, {}},
-        {s("pedidos"), s("3.07"), s("» REFORMATEANDO PEDIDOS"), {s("PEDIDOS"), s("PEDIDOS1")}, {}},
-        {s("albaranes"), s("3.07"), s("» REFORMATEANDO ALBARANES"), {s("ALBARANE"), s("ALBARAN1")}, {}},
-        {s("facturas"), s("3.07"), s("» REFORMATEANDO FACTURAS"), {s("FACTURAS"), s("FACTURA1")}, {}},
+        diario(s("presupuestos"), s("» REFORMATEANDO PRESUPUESTOS"), s("PRESUPUE"), s("PRESUPU1"), 1),
+        diario(s("pedidos"), s("» REFORMATEANDO PEDIDOS"), s("PEDIDOS"), s("PEDIDOS1"), 2),
+        diario(s("albaranes"), s("» REFORMATEANDO ALBARANES"), s("ALBARANE"), s("ALBARAN1"), 3),
+        diario(s("facturas"), s("» REFORMATEANDO FACTURAS"), s("FACTURAS"), s("FACTURA1"), 4),
     };
     return pasos;
 }

@@ -29,6 +29,9 @@ void Reformatear_FamiliasVidrios(TActualizar& A);
 void Reformatear_Accesorios(TActualizar& A);
 void Reformatear_Previo(TActualizar& A);
 void Reformatear_Estructuras(TActualizar& A);
+// The journal Diario (1 quotes, 2 orders, 3 delivery notes, 4 invoices):
+// its header and lines tables, replaced together.
+void Reformatear_Diario(TActualizar& A, int Diario);
 
 // The CANAL16 codes before 2.76 (1, 2, 3) as today's; anything else 2.
 int Canal16DeViejo(int Viejo);

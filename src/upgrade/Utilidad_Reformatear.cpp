@@ -4,6 +4,7 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
+#include "foundation/General_Files.h"
 #include "foundation/General_Paths.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Cp1252.h"

@@ -19,27 +19,6 @@ using namespace upgradetest;
 
 namespace {
 
-// The program's steps; the journals, not converted by this build, stand in
-// as layout-only steps that refuse a journal with documents.
-std::vector<TPaso> PasosDePrueba()
-{
-    std::vector<TPaso> pasos = Pasos();
-    for (TPaso& p : pasos)
-        if (!p.Ejecuta)
-            p.Ejecuta = [tablas = p.Ficheros](TActualizar& a) {
-                for (const QString& t : tablas) {
-                    auto tabla = GeneralTable::Tabla_Abre(a.CarpetaDatos(), t, QString(), QString(), false, true,
-                                                          false, QStringList());
-                    const int n = tabla->RecordCount();
-                    tabla->Close();
-                    if (n > 0)
-                        throw EMessageAbort(QStringLiteral("diario con documentos"));
-                    a.CreaTablaVacia(t);
-                }
-            };
-    return pasos;
-}
-
 struct Carpeta {
     explicit Carpeta(const QString& version)
     {
@@ -75,8 +54,7 @@ struct Carpeta {
         o.CarpetaActualizaciones = Fichero(QStringLiteral("Actualizaciones"));
         o.CarpetaLogs = Fichero(QStringLiteral("Logs"));
         o.FicheroIni = Fichero(QStringLiteral("TALVEX.INI"));
-        o.Pasos = PasosDePrueba();
-        if (conCatalogo) {
+                if (conCatalogo) {
             QDir().mkpath(o.CarpetaActualizaciones);
             for (const char* t : {"ACCESORI", "ACCESOR2", "SERIES"}) {
                 const DataSchema::TTabla& d = Declaracion(QLatin1String(t));

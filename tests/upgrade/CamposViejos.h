@@ -4,9 +4,11 @@
 // fields it reads in the version's band.  Used by the test writer of old
 // folders and the upgrade's benchmark.
 #include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable.h"
 #include "store/Data_Schema.h"
 #include "upgrade/Actualizar.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -47,8 +49,10 @@ public:
         FDefs.removeIf([&](const QString& d) { return d.trimmed().startsWith(QLatin1String(prefijo)); });
         return *this;
     }
+    // A field of that name already there is replaced.
     Campos& Pon(const char* nombre, const char* tipo)
     {
+        Quita({nombre});
         FDefs << QString::fromLatin1(nombre).leftJustified(10) + QStringLiteral("; ") + QLatin1String(tipo);
         return *this;
     }
@@ -175,6 +179,168 @@ inline QStringList CamposViejos(const QString& tabla, const QString& version)
         return c.Defs();
     }
     return Campos(t).Defs();
+}
+
+// --- The journals ---------------------------------------------------------------------------
+
+// 1 quotes, 2 orders, 3 delivery notes, 4 invoices.
+inline const char* TablaCabecera(int diario)
+{
+    static const char* const t[] = {"PRESUPUE", "PEDIDOS", "ALBARANE", "FACTURAS"};
+    return t[diario - 1];
+}
+inline const char* TablaLineas(int diario)
+{
+    static const char* const t[] = {"PRESUPU1", "PEDIDOS1", "ALBARAN1", "FACTURA1"};
+    return t[diario - 1];
+}
+inline const char* NumeroViejo(int diario)
+{
+    static const char* const t[] = {"PRESUPUEST", "PEDIDO", "ALBARAN", "FACTURA"};
+    return t[diario - 1];
+}
+
+// The header of a journal as a version laid it out (from 2.77, today's).
+inline QStringList CamposCabeceraVieja(int diario, const QString& version)
+{
+    const double v = V(version);
+    const bool beta = v >= V(Beta()) - 1e-9;
+    const bool factura = diario == 4;
+    Campos c(QLatin1String(TablaCabecera(diario)));
+    if (v >= 2.76 - 1e-9)
+        return c.Defs();
+    c.Quita({"NUMERO", "PROVEEDCON", "ESTADO", "IMPRISIVA"}).QuitaPrefijo("PTJBEN").QuitaPrefijo("PTJDTO")
+        .QuitaPrefijo("DPT").QuitaPrefijo("MANO").QuitaPrefijo("TOTDTO");
+    c.Pon(NumeroViejo(diario), "C; 10");
+    if (diario == 1 && !beta)
+        c.Quita({"VERSION"});
+    c.Pon("PTJEDTO1", "N; 6; 2").Pon("PTJEDTO2", "N; 6; 2").Pon("PRORRADTO", "L").Pon("PTJEIVA", "N; 6; 2")
+        .Pon("PTJEREC", "N; 6; 2").Pon("PTJERET", "N; 6; 2").Pon("TOTCOSOBR", "N; 12; 3").Pon("TOTCOSSEL", "N; 12; 3")
+        .Pon("TOTIMPOBR", "N; 12; 3").Pon("TOTIMPSEL", "N; 12; 3").Pon("IMPCDTO", "N; 12; 3")
+        .Pon("IMPCIVA", "N; 12; 3");
+    if (!beta)
+        c.Pon("TOTCOSCON", "N; 12; 3").Pon("TOTCOSCOG", "N; 12; 3").Pon("TOTIMPCON", "N; 12; 3")
+            .Pon("IMPCONCEPT", "N; 12; 3");
+    if (v >= 2.26 - 1e-9)
+        c.Pon("IMPLINEAS", "N; 12; 3");
+    if (v >= 2.29 - 1e-9)
+        c.Pon("CALCULARLI", "L");
+    if (diario == 1 || diario == 2)
+        c.Pon("PRIORIDAD", "N; 1");
+    if (factura) {
+        c.Pon("DTOPORLIN", "L");
+        for (const char* n : {"TOTCOSDPTL", "TOTCOSDPTG", "TOTCOSOFEL", "TOTCOSOFEG", "TOTIMPDPTL", "TOTIMPDPTG",
+                              "TOTIMPOFEL", "TOTIMPOFEG"})
+            c.Pon(n, "N; 12; 3");
+        return c.Defs();
+    }
+    c.Pon("PTJEBEN", "N; 6; 2");
+    for (const char* n : {"PTJEBENPRE", "PTJEBENPER", "PTJEBENACC", "PTJEBENVID", "PTJEBENPAN", "PTJEBENCAJ",
+                          "PTJEBENELA", "PTJEBENOBR", "PTJEBENSEL", "PTJEBENDPT"})
+        c.Pon(n, "N; 6; 2");
+    const QStringList porVersion = beta ? QStringList{"PTJEBENLIB", "PTJEBENCOO", "PTJEBENCOV"}
+                                        : QStringList{"PTJEBENCON", "PTJEBENCOG"};
+    for (const QString& n : porVersion)
+        c.Pon(n.toLatin1().constData(), "N; 6; 2");
+    c.Pon("DPTTIPO", beta ? "N; 1" : "C; 1").Pon("PRORRADPT", "L").Pon("PRORRAOFE", "L").Pon("PRORRADPTI", "L")
+        .Pon("DPTPTJE", "N; 6; 2").Pon("OPERARIO", "C; 4").Pon("COSTEELAB", "N; 8; 3").Pon("COSTEOBRA", "N; 8; 3")
+        .Pon("COSTESELLA", "N; 8; 3").Pon("TOTCOSDPT", "N; 12; 3").Pon("TOTCOSOFE", "N; 12; 3");
+    if (beta)
+        c.Pon("OFETIPO", "N; 1").Pon("TOTIMPDPT", "N; 12; 3").Pon("TOTIMPOFE", "N; 12; 3").Pon("ESTADO", "N; 1")
+            .Pon("ESTADOBLO", "L").Pon("CONCOSPROV", "B");
+    else
+        c.Pon("IMPOPTIMIZ", "N; 12; 3").Pon("IMPOFERTAS", "N; 12; 3").Pon("ESTADO", "C; 1").Pon("DATOSAUX", "B")
+            .Pon("CONCEPTOS", "B");
+    if (v >= 2.25 - 1e-9)
+        c.Pon("DPTNIVEL", "N; 1");
+    if (v >= 2.29 - 1e-9)
+        c.Pon("VERIVA", "L");
+    return c.Defs();
+}
+
+// The lines of a journal as a version laid them out.
+inline QStringList CamposLineasViejas(int diario, const QString& version)
+{
+    const double v = V(version);
+    const bool beta = v >= V(Beta()) - 1e-9;
+    const bool factura = diario == 4;
+    Campos c(QLatin1String(TablaLineas(diario)));
+    if (v >= 3.07 - 1e-9)
+        return c.Defs();
+    if (!factura) {
+        c.Quita({"VIDRIOINTE"});
+        if (v < 3.02 - 1e-9)
+            c.Quita({"VIDRIOCANT"});
+    }
+    if (v >= 2.76 - 1e-9)
+        return c.Defs();
+    c.Quita({"NUMERO", "DESCRIPCOP", "VIDRIOINC", "PANELINC", "ANGUJUNTAC", "PUERTACERR", "CANAL16", "MICROVENTI"})
+        .QuitaPrefijo("MANO").QuitaPrefijo("PTJDTO").QuitaPrefijo("TOTCOS").QuitaPrefijo("TOTIMP")
+        .QuitaPrefijo("TOTDTO");
+    c.Pon(NumeroViejo(diario), "C; 10");
+    if (diario == 1 && !beta)
+        c.Quita({"VERSION"});
+    c.Pon("HORASELAB", "N; 6; 2").Pon("HORASOBRA", "N; 6; 2").Pon("HORASSELLA", "N; 6; 2").Pon("COSTE", "N; 12; 3")
+        .Pon("IMPORTEFIN", "N; 12; 3").Pon("IMPCDTO", "N; 12; 3");
+    for (const char* s : {"PRP", "PRA", "PER", "ACC", "VID", "PAN", "CAJ", "ELA", "OBR", "SEL", "DPT", "OFE"}) {
+        c.Pon((QByteArray("COSTE") + s).constData(), "N; 12; 3");
+        c.Pon((QByteArray("IMPORTE") + s).constData(), "N; 12; 3");
+    }
+    for (const QString& s : beta ? QStringList{"LIB", "COO", "COV"} : QStringList{"CON"}) {
+        c.Pon(("COSTE" + s.toLatin1()).constData(), "N; 12; 3");
+        c.Pon(("IMPORTE" + s.toLatin1()).constData(), "N; 12; 3");
+    }
+    if (factura)
+        c.Pon("PTJEDTO1", "N; 6; 2").Pon("PTJEDTO2", "N; 6; 2").Pon("PRORRADTO", "L");
+    if (v >= 2.65 - 1e-9)
+        c.Pon("JUNTACENTR", "N; 1").Pon("TIPOCIERRE", "N; 1");
+    if (v >= 2.66 - 1e-9)
+        c.Pon("CANAL16", "N; 1");
+    if (v < 2.49 - 1e-9) {
+        c.Quita({"VIDRIO", "JUNQUILLOS", "SELLADO"}).Pon("VIDRIOCOD", "C; 13");
+        if (!factura)
+            c.Quita({"ESTRUCTU"}).Pon(beta ? "ESTRUCCODI" : "ESTRUCCOD", "C; 10").Pon("TIPOJUN", "C; 2")
+                .Pon("USAGOMA", "C; 1");
+    }
+    if (!beta) {
+        c.Quita({"MATERIADDS", "SERIE"}).Pon("ESTRUCSER", "C; 10").Pon("OKCALCEST", "L").Pon("DATOSPRESU", "B");
+    }
+    return c.Defs();
+}
+
+// The tags of the header (Lineas false) or lines of a journal in a version:
+// before 2.76 the old tag on the old number field.
+inline QStringList TagsDiarioViejo(int diario, bool lineas, const QString& version)
+{
+    const double v = V(version);
+    const DataSchema::TTabla& d = DeclaracionTabla(QLatin1String(lineas ? TablaLineas(diario) : TablaCabecera(diario)));
+    if (v >= 2.76 - 1e-9)
+        return DataSchema::DefsTags(d);
+    static const char* const tags[] = {"PRE", "PED", "ALB", "FAC"};
+    QString k = QLatin1String(NumeroViejo(diario));
+    if (diario == 1 && v >= V(Beta()) - 1e-9)
+        k += QStringLiteral("+STR(VERSION,2)");
+    if (lineas)
+        k += QStringLiteral("+STR(LINEA,4)");
+    return {QLatin1String(tags[diario - 1]) + QStringLiteral("; ") + k};
+}
+
+// The four journals of a folder rewritten empty in a version's layouts;
+// below 2.25ß only quotes existed.
+inline void EscribeDiariosViejos(const QString& carpeta, const QString& version)
+{
+    for (int diario = 1; diario <= 4; ++diario)
+        for (bool lineas : {false, true}) {
+            const DataSchema::TTabla& d =
+                DeclaracionTabla(QLatin1String(lineas ? TablaLineas(diario) : TablaCabecera(diario)));
+            const QString ruta = QDir(carpeta).filePath(d.Fichero);
+            GeneralTable::Tabla_BorraFicheros(ruta);
+            if (diario > 1 && V(version) < V(Beta()) - 1e-9)
+                continue;
+            GeneralApollo::Apollo_CreaFicheroAbort(
+                ruta, lineas ? CamposLineasViejas(diario, version) : CamposCabeceraVieja(diario, version),
+                TagsDiarioViejo(diario, lineas, version));
+        }
 }
 
 } // namespace upgradetest

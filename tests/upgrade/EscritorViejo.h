@@ -36,6 +36,7 @@ inline void EscribeCarpetaVieja(const QString& carpeta, const QString& version)
                                                conCodigo ? QStringList{QStringLiteral("COD; CODIGO")} : QStringList());
     }
     Anyade(carpeta, QStringLiteral("CONFIGUR"), {{{QStringLiteral("VERSION"), version}}});
+    EscribeDiariosViejos(carpeta, version);
 }
 
 } // namespace upgradetest
