@@ -165,6 +165,13 @@ void BM_Nsx_BuildNTag(benchmark::State& state)
 }
 BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A key over 16 bytes (the 30-byte name).
+void BM_Nsx_BuildC30Tag(benchmark::State& state)
+{
+    buildOneTag(state, "NOM", "NOMBRE");
+}
+BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Both tags rebuilt by reindex (one pass over the records).
 void BM_Nsx_ReindexBothTags(benchmark::State& state)
 {
@@ -202,6 +209,12 @@ void BM_Sqlite_BuildNIndex(benchmark::State& state)
     sqliteBuild(state, "importe");
 }
 BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Sqlite_BuildC30Index(benchmark::State& state)
+{
+    sqliteBuild(state, "nombre");
+}
+BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Nsx_ExactSeek(benchmark::State& state)
 {
