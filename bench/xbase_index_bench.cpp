@@ -2,7 +2,8 @@
 // (default 1,000,000; TALVEX_BENCH_RECORDS overrides) of a C 10 code, an
 // N 10 amount and a C 30 name, with a tag on the code and one on the amount.
 // SQLite gets the same rows with the same two indexes.  The peak resident
-// memory of the whole run is printed at the end.
+// memory of the whole run is printed at the end; TALVEX_BENCH_ENGINE_ONLY=1
+// leaves SQLite out (its benchmarks are skipped), for the engine's own peak.
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
@@ -86,6 +87,8 @@ struct Fixture {
             }
             t.close();
         }
+        if (std::getenv("TALVEX_BENCH_ENGINE_ONLY"))
+            return;
         sqlite3_open(dir.filePath("bench.sqlite").toLocal8Bit().constData(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "CREATE TABLE t(code TEXT, nombre TEXT, nombre_up TEXT, importe REAL)", nullptr, nullptr,
@@ -165,6 +168,13 @@ void BM_Nsx_BuildNTag(benchmark::State& state)
 }
 BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A key over 16 bytes (the 30-byte name).
+void BM_Nsx_BuildC30Tag(benchmark::State& state)
+{
+    buildOneTag(state, "NOM", "NOMBRE");
+}
+BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Both tags rebuilt by reindex (one pass over the records).
 void BM_Nsx_ReindexBothTags(benchmark::State& state)
 {
@@ -183,6 +193,10 @@ BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 void sqliteBuild(benchmark::State& state, const char* column)
 {
     Fixture& f = fixture();
+    if (!f.db) {
+        state.SkipWithError("SQLite left out");
+        return;
+    }
     const std::string create = std::string("CREATE INDEX ib ON t(") + column + ")";
     for (auto _ : state) {
         sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
@@ -202,6 +216,12 @@ void BM_Sqlite_BuildNIndex(benchmark::State& state)
     sqliteBuild(state, "importe");
 }
 BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Sqlite_BuildC30Index(benchmark::State& state)
+{
+    sqliteBuild(state, "nombre");
+}
+BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Nsx_ExactSeek(benchmark::State& state)
 {
@@ -226,6 +246,10 @@ BENCHMARK(BM_Nsx_ExactSeek);
 void BM_Sqlite_ExactSeek(benchmark::State& state)
 {
     Fixture& f = fixture();
+    if (!f.db) {
+        state.SkipWithError("SQLite left out");
+        return;
+    }
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
     std::mt19937 rng(1);
@@ -285,6 +309,10 @@ BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
 void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
 {
     Fixture& f = fixture();
+    if (!f.db) {
+        state.SkipWithError("SQLite left out");
+        return;
+    }
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
     int i = 0;
@@ -306,6 +334,10 @@ BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(20000);
 void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
 {
     Fixture& f = fixture();
+    if (!f.db) {
+        state.SkipWithError("SQLite left out");
+        return;
+    }
     sqlite3_exec(f.db, "CREATE INDEX IF NOT EXISTS ic ON t(code); CREATE INDEX IF NOT EXISTS ia ON t(importe);",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr);

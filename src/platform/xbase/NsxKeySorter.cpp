@@ -33,6 +33,7 @@ public:
 
     size_t size() const { return n_; }
     Item* data() { return data_; }
+    const Item* data() const { return data_; }
     Item* begin() { return data_; }
     Item* end() { return data_ + n_; }
     Item& operator[](size_t i) { return data_[i]; }
@@ -77,6 +78,7 @@ private:
 // character keys, so that runs merge by plain bytes) and the record number,
 // little-endian.
 struct NsxKeySorter::Run {
+    bool inMemory = false; // the keys still held (offset: the next one)
     qint64 offset = 0;   // next unread byte in the file
     quint64 left = 0;    // entries not yet read into buf
     std::vector<unsigned char> buf;
@@ -88,20 +90,16 @@ struct NsxKeySorter::Run {
 NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool descending, bool unique, size_t memoryBudget,
                            const QString& tempDir)
     : keySize_(keySize), keyType_(keyType), descending_(descending), unique_(unique),
-      tempDir_(tempDir), list_(keySize)
+      tempDir_(tempDir)
 {
     const size_t per = bytesPerKey(keySize);
-    if (keySize > 16) {
-        scratchItems_ = 0;
-        capacity_ = std::max<size_t>(2, memoryBudget / per);
-        return;
-    }
     // Packed keys: the radix sort's room comes out of the budget too (at
     // most an eighth of it); what is left holds the keys.
     const size_t scratchBytes = std::min(kRadixScratch * sizeof(Packed1), memoryBudget / 8);
     scratchItems_ = scratchBytes / per;
     capacity_ = std::max<size_t>(2, (memoryBudget - scratchBytes) / per);
-    const size_t room = std::max(memoryBudget - scratchBytes, capacity_ * per);
+    const size_t room = keySize > 16 ? capacity_ * sizeof(Packed2)
+                                     : std::max(memoryBudget - scratchBytes, capacity_ * per);
     if (keySize <= 8)
         packed1_ = std::make_unique<PackedKeys<Packed1>>(room);
     else
@@ -115,15 +113,15 @@ void NsxKeySorter::reserve(size_t n)
     n = std::min(n, capacity_);
     if (keySize_ <= 8)
         packed1_->reserve(n);
-    else if (keySize_ <= 16)
-        packed2_->reserve(n);
     else
-        list_.reserve(n);
+        packed2_->reserve(n);
+    if (keySize_ > 16)
+        tails_.reserve(n * size_t(keySize_ - 16));
 }
 
 size_t NsxKeySorter::held() const
 {
-    return keySize_ <= 8 ? packed1_->size() : keySize_ <= 16 ? packed2_->size() : list_.size();
+    return keySize_ <= 8 ? packed1_->size() : packed2_->size();
 }
 
 template <class Item>
@@ -160,7 +158,28 @@ void NsxKeySorter::add(const char* key, quint32 recNo)
     else if (keySize_ <= 16)
         addPacked(*packed2_, key, recNo);
     else
-        list_.add(key, recNo);
+        addLong(key, recNo);
+}
+
+void NsxKeySorter::addLong(const char* key, quint32 recNo)
+{
+    const size_t at = packed2_->size();
+    addPacked(*packed2_, key, recNo);
+    (*packed2_)[at].tail = quint32(at);
+    const size_t n = size_t(keySize_ - 16);
+    if (tails_.size() < (at + 1) * n)
+        tails_.resize((at + 1) * n); // within the room reserve() gave
+    const auto* k = reinterpret_cast<const unsigned char*>(key) + 16;
+    unsigned char* t = tails_.data() + at * n;
+    const unsigned char flip = descending_ ? 0xFF : 0;
+    if (keyType_ == 0x0400) {
+        const unsigned char* w = Collation::weights();
+        for (size_t b = 0; b < n; ++b)
+            t[b] = w[k[b]] ^ flip;
+    } else {
+        for (size_t b = 0; b < n; ++b)
+            t[b] = k[b] ^ flip;
+    }
 }
 
 namespace {
@@ -333,22 +352,6 @@ void NsxKeySorter::openTemp()
         throw talvex::EMessageAbort(QStringLiteral("No se puede crear el fichero temporal de ordenación en \"%1\"").arg(dir));
 }
 
-// Appends a run of entries to the temporary file; fill adds them to the
-// buffer it is given and writes it with flushRunBuffer.
-void NsxKeySorter::writeRun(quint64 entries, const std::function<void(std::vector<unsigned char>&)>& fill)
-{
-    openTemp();
-    auto run = std::make_unique<Run>();
-    run->offset = temp_->size();
-    run->left = entries;
-    temp_->seek(run->offset);
-    std::vector<unsigned char> out;
-    out.reserve(kRunBuffer + size_t(keySize_) + 4);
-    fill(out);
-    runs_.push_back(std::move(run));
-    ++spilled_;
-}
-
 template <class Item>
 void NsxKeySorter::spillPacked(PackedKeys<Item>& items)
 {
@@ -367,38 +370,89 @@ void NsxKeySorter::spill()
         spillPacked(*packed2_);
         return;
     }
-    list_.sort(keyType_, descending_);
-    if (unique_)
-        list_.dropDuplicateKeys();
-    const int ks = keySize_;
-    const unsigned char* w = keyType_ == 0x0400 ? Collation::weights() : nullptr;
-    writeRun(list_.size(), [&](std::vector<unsigned char>& out) {
-        for (size_t i = 0; i < list_.size(); ++i) {
-            const unsigned char* k = list_.key(i);
-            if (w)
-                for (int b = 0; b < ks; ++b)
-                    out.push_back(w[k[b]]);
-            else
-                out.insert(out.end(), k, k + ks);
-            const quint32 r = list_.recNo(i);
-            const unsigned char rb[4] = {uchar(r), uchar(r >> 8), uchar(r >> 16), uchar(r >> 24)};
-            out.insert(out.end(), rb, rb + 4);
-            if (out.size() >= kRunBuffer)
-                flushRunBuffer(out);
-        }
-        flushRunBuffer(out);
-    });
-    const size_t held = list_.size();
-    list_ = NsxKeyList(keySize_);
-    list_.reserve(held);
+    spillLong();
 }
 
-void NsxKeySorter::flushRunBuffer(std::vector<unsigned char>& out)
+// Keys over 16 bytes: radix sorted by their first 16 bytes and record
+// number, then the keys that share those bytes put in the order of the rest
+// (few and mostly in order already).
+void NsxKeySorter::sortLong()
 {
-    if (temp_->write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size()))
+    PackedKeys<Packed2>& items = *packed2_;
+    scratch2_.resize(std::min(items.size(), scratchItems_));
+    sorterRadix(items.data(), items.size(), 0, 16, scratch2_.data(), scratch2_.size());
+    const size_t n = size_t(keySize_ - 16);
+    auto tailCmp = [&](const Packed2& a, const Packed2& b) { return std::memcmp(tailOf(a), tailOf(b), n); };
+    auto less = [&](const Packed2& a, const Packed2& b) {
+        const int c = tailCmp(a, b);
+        return c != 0 ? c < 0 : a.rec < b.rec;
+    };
+    const size_t count = items.size();
+    for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        bool ordered = true;
+        for (; j < count && sorterKeyEqual(items[j], items[i]); ++j)
+            ordered = ordered && tailCmp(items[j - 1], items[j]) <= 0;
+        if (!ordered)
+            std::sort(items.begin() + i, items.begin() + j, less);
+        i = j;
+    }
+    if (unique_) // the first record of each key
+        items.truncate(size_t(std::unique(items.begin(), items.end(),
+                                          [&](const Packed2& a, const Packed2& b) {
+                                              return sorterKeyEqual(a, b) && tailCmp(a, b) == 0;
+                                          })
+                              - items.begin()));
+}
+
+// Keys over 16 bytes as run entries: collation ranks (as bytes, not
+// complemented) and the record number, little-endian; items first ..
+// first+count-1 of the keys held into out.
+void NsxKeySorter::encodeLong(size_t first, size_t count, unsigned char* out) const
+{
+    const PackedKeys<Packed2>& items = *packed2_;
+    const size_t ks = size_t(keySize_);
+    const size_t n = ks - 16;
+    const quint64 flip = descending_ ? ~quint64(0) : 0;
+    const unsigned char flipByte = descending_ ? 0xFF : 0;
+    for (size_t i = first; i < first + count; ++i, out += ks + 4) {
+        const Packed2& it = items.data()[i];
+        qToBigEndian<quint64>(it.p1 ^ flip, out);
+        qToBigEndian<quint64>(it.p2 ^ flip, out + 8);
+        const unsigned char* t = tailOf(it);
+        if (flipByte)
+            for (size_t b = 0; b < n; ++b)
+                out[16 + b] = t[b] ^ flipByte;
+        else
+            std::memcpy(out + 16, t, n);
+        qToLittleEndian<quint32>(it.rec, out + ks);
+    }
+}
+
+void NsxKeySorter::spillLong()
+{
+    sortLong();
+    PackedKeys<Packed2>& items = *packed2_;
+    const size_t entry = size_t(keySize_) + 4;
+    const size_t block = std::max<size_t>(1, kRunBuffer / entry);
+    std::vector<unsigned char> out(block * entry);
+    openTemp();
+    auto run = std::make_unique<Run>();
+    run->offset = temp_->size();
+    run->left = items.size();
+    if (!temp_->seek(run->offset))
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el fichero temporal de ordenación \"%1\"")
                                         .arg(temp_->fileName()));
-    out.clear();
+    for (size_t i = 0; i < items.size(); i += block) {
+        const size_t m = std::min(block, items.size() - i);
+        encodeLong(i, m, out.data());
+        if (temp_->write(reinterpret_cast<const char*>(out.data()), qint64(m * entry)) != qint64(m * entry))
+            throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el fichero temporal de ordenación \"%1\"")
+                                            .arg(temp_->fileName()));
+    }
+    runs_.push_back(std::move(run));
+    ++spilled_;
+    items.clear(); // the room stays for the next run
 }
 
 void NsxKeySorter::writeRunBytes(quint64 entries, const void* data, size_t size)
@@ -438,9 +492,17 @@ void NsxKeySorter::unpack(const Item& it)
     }
     if constexpr (std::is_same_v<Item, Packed2>) {
         const quint64 p2 = it.p2 ^ flip;
-        for (int b = 8; b < keySize_; ++b) {
+        for (int b = 8; b < keySize_ && b < 16; ++b) {
             const unsigned char v = uchar(p2 >> (56 - 8 * (b - 8)));
             o[b] = s ? s[v] : v;
+        }
+        if (keySize_ > 16) {
+            const unsigned char* t = tailOf(it);
+            const unsigned char flipByte = descending_ ? 0xFF : 0;
+            for (int b = 16; b < keySize_; ++b) {
+                const unsigned char v = t[b - 16] ^ flipByte;
+                o[b] = s ? s[v] : v;
+            }
         }
     }
 }
@@ -559,14 +621,19 @@ void NsxKeySorter::readInto(Run& run)
     const size_t entry = size_t(keySize_) + 4;
     const quint64 n = std::min<quint64>(run.left, std::max<size_t>(1, kRunBuffer / entry));
     run.buf.resize(size_t(n) * entry);
+    run.at = 0;
+    run.held = size_t(n);
+    run.left -= n;
+    if (run.inMemory) {
+        encodeLong(size_t(run.offset), size_t(n), run.buf.data());
+        run.offset += qint64(n);
+        return;
+    }
     if (!temp_->seek(run.offset)
         || temp_->read(reinterpret_cast<char*>(run.buf.data()), qint64(run.buf.size())) != qint64(run.buf.size()))
         throw talvex::EMessageAbort(QStringLiteral("No se puede leer el fichero temporal de ordenación \"%1\"")
                                         .arg(temp_->fileName()));
     run.offset += qint64(run.buf.size());
-    run.left -= n;
-    run.at = 0;
-    run.held = size_t(n);
 }
 
 bool NsxKeySorter::runLess(int a, int b) const
@@ -595,14 +662,16 @@ void NsxKeySorter::finish()
         return;
     }
     if (runs_.empty()) {
-        list_.sort(keyType_, descending_);
-        if (unique_)
-            list_.dropDuplicateKeys();
+        sortLong();
         return;
     }
-    if (held() > 0)
-        spill();
-    list_ = NsxKeyList(keySize_);
+    // The keys still held are the last run, read from memory.
+    sortLong();
+    std::vector<Packed2>().swap(scratch2_);
+    auto last = std::make_unique<Run>();
+    last->inMemory = true;
+    last->left = packed2_->size();
+    runs_.push_back(std::move(last));
     temp_->flush();
     heap_.clear();
     for (size_t i = 0; i < runs_.size(); ++i) {
@@ -628,11 +697,12 @@ bool NsxKeySorter::next(const unsigned char*& key, quint32& recNo)
         return more;
     }
     if (runs_.empty()) {
-        if (pos_ >= list_.size())
+        if (pos_ >= packed2_->size())
             return false;
-        key = list_.key(pos_);
-        recNo = list_.recNo(pos_);
-        ++pos_;
+        const Packed2& it = (*packed2_)[pos_++];
+        unpack(it);
+        recNo = it.rec;
+        key = out_.data();
         return true;
     }
     const size_t entry = size_t(keySize_) + 4;

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,13 +19,13 @@ namespace xbase {
 
 class NsxKeySorter final : public NsxKeyStream {
 public:
-    // Bytes per key held in memory while gathering.  Keys of up to 16 bytes
-    // are held packed in one or two integers beside the record number and
-    // radix sorted; longer ones as key, record number and the sort's own
-    // arrays.
+    // Bytes per key held in memory while gathering.  Keys are held packed:
+    // their first 16 bytes in one or two integers beside the record number,
+    // radix sorted; the bytes of longer keys past the 16th apart, compared
+    // only between keys whose first 16 bytes are equal.
     static size_t bytesPerKey(int keySize)
     {
-        return keySize <= 8 ? 16 : keySize <= 16 ? 24 : size_t(keySize) + 36;
+        return keySize <= 8 ? 16 : keySize <= 16 ? 24 : size_t(keySize) + 8;
     }
     // Packed keys the radix sort moves through at once (its own room, taken
     // from the budget).
@@ -64,7 +63,7 @@ public:
         quint64 p1;
         quint64 p2;
         quint32 rec;
-        quint32 zero;
+        quint32 tail; // keys over 16 bytes: their rest in the tail block (else 0)
     };
 
 private:
@@ -89,12 +88,18 @@ private:
     bool nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge, quint32& recNo);
     template <class Item>
     void unpack(const Item& item);
+    void addLong(const char* key, quint32 recNo);
+    void sortLong();
+    void spillLong();
+    void encodeLong(size_t first, size_t count, unsigned char* out) const;
+    const unsigned char* tailOf(const Packed2& item) const
+    {
+        return tails_.data() + size_t(item.tail) * size_t(keySize_ - 16);
+    }
     size_t held() const;
     void spill();
     void openTemp();
-    void writeRun(quint64 entries, const std::function<void(std::vector<unsigned char>&)>& fill);
     void writeRunBytes(quint64 entries, const void* data, size_t size);
-    void flushRunBuffer(std::vector<unsigned char>& out);
     void readAt(qint64 offset, void* data, size_t size);
     void readInto(Run& run);
     bool runLess(int a, int b) const;
@@ -106,14 +111,16 @@ private:
     size_t capacity_;      // keys held before a run is written
     size_t scratchItems_;  // room of the radix sort (packed keys)
     QString tempDir_;
-    NsxKeyList list_;      // keys over 16 bytes
     std::unique_ptr<PackedKeys<Packed1>> packed1_; // keys of up to 8 bytes
-    std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys of 9 to 16 bytes
+    std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys over 8 bytes (their first 16)
+    // Keys over 16 bytes: the bytes past the 16th (collation ranks for
+    // character keys, complemented for descending tags), keySize - 16 each.
+    std::vector<unsigned char> tails_;
     std::vector<Packed1> scratch1_; // the radix sort's room (kRadixScratch items)
     std::vector<Packed2> scratch2_;
     std::unique_ptr<PackedMerge<Packed1>> merge1_;
     std::unique_ptr<PackedMerge<Packed2>> merge2_;
-    size_t pos_ = 0;       // in-memory result: next index of list_ or the packed keys
+    size_t pos_ = 0;       // in-memory result: next index of the packed keys
     bool finished_ = false;
     std::unique_ptr<QTemporaryFile> temp_;
     std::vector<std::unique_ptr<Run>> runs_;

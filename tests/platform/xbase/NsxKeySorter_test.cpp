@@ -25,7 +25,7 @@ struct SortCase {
     quint16 keyType;
     bool descending;
     bool unique;
-    int keySize; // up to 8 and up to 16 bytes are held packed
+    int keySize; // up to 8, up to 16 and longer keys are held differently
 };
 
 std::vector<std::pair<std::string, quint32>> drain(NsxKeySorter& s)
@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Orders, SorterCases,
                                            SortCase{"CharacterTwelveUniqueDescending", 0x0400, true, true, 12},
                                            SortCase{"CharacterSixteen", 0x0400, false, true, 16},
                                            SortCase{"CharacterLong", 0x0400, false, false, 20},
-                                           SortCase{"CharacterLongUniqueDescending", 0x0400, true, true, 20}),
+                                           SortCase{"CharacterLongUniqueDescending", 0x0400, true, true, 20},
+                                           SortCase{"CharacterSeventeen", 0x0400, false, false, 17},
+                                           SortCase{"CharacterSeventeenUniqueDescending", 0x0400, true, true, 17},
+                                           SortCase{"BytesSeventeenDescending", 0x0008, true, false, 17},
+                                           SortCase{"Character240", 0x0400, false, false, 240},
+                                           SortCase{"Character240UniqueDescending", 0x0400, true, true, 240}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What the tag holds for the keys given: the file's own sort, the first
@@ -181,6 +186,56 @@ TEST(NsxKeySorter, OneKeyPastTheBudgetWritesOneRun)
             s.finish();
             EXPECT_EQ(s.runs(), int(extra)) << ks;
             EXPECT_EQ(drain(s), expectedOrder(given, 0x0400, false, false)) << ks;
+        }
+    }
+}
+
+// One key whose records fall on both sides of a run's end, the later run
+// holding the lower record numbers: its records come out ascending, and a
+// unique tag keeps the lowest one.
+TEST(NsxKeySorter, EqualKeysAcrossARunBoundaryKeepRecordOrder)
+{
+    QTemporaryDir dir;
+    for (int ks : {8, 16, 17, 240}) {
+        for (bool unique : {false, true}) {
+            for (bool descending : {false, true}) {
+                SCOPED_TRACE(testing::Message() << ks << (unique ? " unique" : "") << (descending ? " descending" : ""));
+                const size_t budget = 200 * NsxKeySorter::bytesPerKey(ks);
+                NsxKeySorter s(ks, 0x0400, descending, unique, budget, dir.path());
+                const size_t cap = s.capacity();
+                ASSERT_GT(cap, 10u);
+                const std::string same(size_t(ks), 'M');
+                std::vector<NsxEntry> given;
+                auto add = [&](const std::string& key, quint32 rec) {
+                    s.add(key.data(), rec);
+                    given.push_back({QByteArray::fromStdString(key), rec});
+                };
+                quint32 low = 1, high = 100000;
+                // The first run ends with the shared key at high record numbers ...
+                for (size_t i = 0; i + 3 < cap; ++i)
+                    add(QByteArray::number(quint32(i * 37 % 97)).leftJustified(ks, 'a').toStdString(), high++);
+                for (int i = 0; i < 6; ++i)
+                    add(same, high++);
+                // ... and the next ones hold it at lower ones.
+                for (int i = 0; i < 6; ++i)
+                    add(same, low++);
+                for (size_t i = 0; i < cap; ++i)
+                    add(QByteArray::number(quint32(i * 53 % 89)).rightJustified(ks, 'z').toStdString(), low++);
+                add(same, low++);
+                s.finish();
+                EXPECT_GE(s.runs(), 2);
+                const auto out = drain(s);
+                EXPECT_EQ(out, expectedOrder(given, 0x0400, descending, unique));
+                std::vector<quint32> sameRecs;
+                for (const auto& [key, rec] : out)
+                    if (key == same)
+                        sameRecs.push_back(rec);
+                if (unique)
+                    EXPECT_EQ(sameRecs, std::vector<quint32>{1});
+                else
+                    EXPECT_EQ(sameRecs.size(), 13u);
+                EXPECT_TRUE(std::is_sorted(sameRecs.begin(), sameRecs.end()));
+            }
         }
     }
 }
