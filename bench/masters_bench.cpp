@@ -23,6 +23,8 @@
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
 
+#include "MaestrosBench.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -37,15 +39,6 @@ using namespace talvex;
 constexpr int kCajones = 100000;
 constexpr int kCabeceras = 100000;
 
-class Respuesta : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("clave-de-prueba");
-        return true;
-    }
-};
-
 QString codigoCajon(int n) { return QStringLiteral("CAJ%1").arg(n, 6, 10, QLatin1Char('0')); }
 
 QString carpetaGrande()
@@ -54,8 +47,7 @@ QString carpetaGrande()
     static bool hecha = false;
     if (!hecha) {
         TData d(dir.path());
-        Respuesta r;
-        PrimerInicio::Inicializa(d, r);
+        bench::InicializaCarpeta(d);
         d.Cajones.Abre();
         for (int n = 0; n < kCajones; ++n) {
             d.Cajones.Append();
@@ -67,60 +59,15 @@ QString carpetaGrande()
             d.Cajones.Post();
         }
         d.Cajones.Cierra();
-        d.Presupue.Abre();
-        for (int n = 1; n <= kCabeceras; ++n) {
-            d.Presupue.Append();
-            d.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(
-                QStringLiteral("%1/%2").arg(2000 + n / 99999).arg(n % 99999 + 1, 5, 10, QLatin1Char('0')));
-            d.Presupue.FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
-            d.Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("%1").arg(1 + n % 5000, 9, 10, QLatin1Char('0')));
-            d.Presupue.FieldByName(QStringLiteral("FORMAPAGO"))->SetAsString(QStringLiteral("CON"));
-            d.Presupue.Post();
-        }
-        d.Presupue.Cierra();
+        bench::EscribeCabecerasPresupuesto(d, kCabeceras);
         d.CierraTodas();
         hecha = true;
     }
     return dir.path();
 }
 
-// Shows each modal form and runs the benchmark's step on it.
-class Paso : public ModalRunner {
-public:
-    std::function<void(TForm&)> Accion;
-    int Run(TForm& form) override
-    {
-        form.show();
-        QApplication::processEvents();
-        if (Accion)
-            Accion(form);
-        return mrCancel;
-    }
-};
-
-struct Entorno {
-    Entorno() : data(carpetaGrande())
-    {
-        General::Folder_SetExe(data.CarpetaDatos());
-        Data = &data;
-        data.AbreTodas();
-        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("SUPER"), QString());
-        Global::ProgramaIniciado = true;
-        paso = std::make_shared<Paso>();
-        anterior = FormRuntime::SetModalRunner(paso);
-    }
-    ~Entorno()
-    {
-        FormRuntime::SetModalRunner(anterior);
-        Global::ProgramaIniciado = false;
-        Global::Sesion_Cierra();
-        data.CierraTodas();
-        Data = nullptr;
-        General::Folder_SetExe(QString());
-    }
-    TData data;
-    std::shared_ptr<Paso> paso;
-    std::shared_ptr<ModalRunner> anterior;
+struct Entorno : bench::Entorno {
+    Entorno() : bench::Entorno(carpetaGrande()) {}
 };
 
 void pinta(QWidget* w)

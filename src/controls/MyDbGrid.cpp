@@ -786,6 +786,17 @@ void TMyDbGrid::mousePressEvent(QMouseEvent* e)
     if (!Ready())
         return;
     ClearSearch();
+    // While a record is edited a click stays on its row: on another row it
+    // only opens the clicked column (when editable) on the edited one.
+    if (Editing()) {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (at.isValid() && at.row() != FModel->CurrentRow()) {
+            if (e->button() == Qt::LeftButton && ColumnEditable(at.column()))
+                EnterColumn(at.column());
+            e->accept();
+            return;
+        }
+    }
     QTableView::mousePressEvent(e);
 }
 

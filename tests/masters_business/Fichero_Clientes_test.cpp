@@ -41,22 +41,6 @@ struct Clientes : ::testing::Test {
     TData& data() { return *c.data; }
 
     static TMyDbEdit* Edit(TForm& f, const char* n) { return test::Find<TMyDbEdit>(f, n); }
-    // Types into an edit and leaves it with Tab; the focus tells whether it was taken.
-    static bool TecleaYSale(TMyDbEdit* e, const QString& texto)
-    {
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        Teclea(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-        // A question in between took the activation: the form gets it back
-        // with its focus where the refusal left it.
-        e->window()->activateWindow();
-        QApplication::setActiveWindow(e->window());
-        QApplication::processEvents();
-        return !e->hasFocus();
-    }
     // Chooses the item of a mode combo as the user does, then leaves it.
     static void Elige(TMyDbComboBox* combo, const QString& texto)
     {

@@ -108,3 +108,47 @@ TEST_F(Rejilla, APaymentTermCodeTypedWithABlankIsStillADuplicate)
         << d.Reporter->messages.join('\n').toStdString();
     EXPECT_EQ(Volcado(data().Formaspa), antes);
 }
+
+TEST_F(Rejilla, AClickOnAnotherRowWhileANewRowIsEditedStaysOnTheNewRow)
+{
+    // Ins, the code typed, then a click on the first row's name: the new row
+    // keeps its edit and the click's column opens on it; the other rows are
+    // left as they were and the new one posts whole.
+    const QStringList antes = Volcado(data().Formaspa);
+    int estado = -1, fila = -1, filaNueva = -1, columna = -1;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        QTest::keyClick(g, Qt::Key_Insert);
+        QApplication::processEvents();
+        filaNueva = g->currentIndex().row();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("P90"));
+        const int otra = filaNueva == 0 ? 1 : 0;
+        const QRect celda = g->visualRect(g->model()->index(otra, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
+        QApplication::processEvents();
+        estado = int(g->State());
+        fila = g->currentIndex().row();
+        columna = g->currentIndex().column();
+        auto* nombre = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(nombre, nullptr);
+        QTest::keyClicks(nombre, QStringLiteral("Pagare a 90 dias"));
+        QTest::keyClick(nombre, Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Fichero_FormasPago::Abrir(General::tem_Edit));
+    EXPECT_EQ(estado, int(mdgs_Inserting));
+    EXPECT_EQ(fila, filaNueva);
+    EXPECT_EQ(columna, 1);
+    ASSERT_TRUE(Busca(data().Formaspa, QStringLiteral("P90"), 4));
+    EXPECT_EQ(Campo(data().Formaspa, "NOMBRE"), QStringLiteral("Pagare a 90 dias"));
+    const QStringList despues = Volcado(data().Formaspa);
+    EXPECT_EQ(despues.size(), antes.size() + 1);
+    for (const QString& r : antes)
+        EXPECT_TRUE(despues.contains(r)) << r.toStdString();
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}

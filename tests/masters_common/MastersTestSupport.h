@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <initializer_list>
@@ -122,6 +123,23 @@ inline void Teclea(QWidget* w, const QString& texto)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Types into an edit and leaves it with Tab; the focus tells whether it was
+// taken.  A question in between took the activation: the form gets it back
+// with its focus where the refusal left it.
+inline bool TecleaYSale(QLineEdit* e, const QString& texto)
+{
+    e->setFocus();
+    QApplication::processEvents();
+    e->selectAll();
+    Teclea(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    e->window()->activateWindow();
+    QApplication::setActiveWindow(e->window());
+    QApplication::processEvents();
+    return !e->hasFocus();
 }
 
 // Seeks a code on COD of a table (its main cursor).

@@ -35,17 +35,6 @@ struct Cajones : ::testing::Test {
     static TMyDbGrid* GridDe(TForm& f) { return test::Find<TMyDbGrid>(f, "Grid"); }
     static TMyDbEdit* Edit(TForm& f, const char* n) { return test::Find<TMyDbEdit>(f, n); }
     static QString Texto(TForm& f, const char* n) { return test::Find<QLabel>(f, n)->text(); }
-    // Types into an edit and leaves it with Tab; the focus tells whether it was taken.
-    static bool TecleaYSale(TMyDbEdit* e, const QString& texto)
-    {
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        Teclea(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-        return !e->hasFocus();
-    }
 };
 
 } // namespace

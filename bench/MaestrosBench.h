@@ -1,0 +1,99 @@
+// Shared scaffolding of the master-file benchmarks: a first start answered
+// without a user, a modal runner that shows each form and runs one step on it,
+// a session over a data folder, and the quote headers the delete checks read.
+#pragma once
+
+#include "controls/FormRuntime.h"
+#include "foundation/General_Paths.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+namespace talvex::bench {
+
+class Respuesta : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("clave-de-prueba");
+        return true;
+    }
+};
+
+// Creates the tables of a new data folder.
+inline void InicializaCarpeta(TData& d)
+{
+    Respuesta r;
+    PrimerInicio::Inicializa(d, r);
+}
+
+// Shows each modal form and runs the benchmark's step on it.
+class Paso : public ModalRunner {
+public:
+    std::function<void(TForm&)> Accion;
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        if (Accion)
+            Accion(form);
+        return mrCancel;
+    }
+};
+
+// A superuser's session over the folder, with every modal form run by `paso`.
+struct Entorno {
+    explicit Entorno(const QString& carpeta, const std::function<void()>& instala = {}) : data(carpeta)
+    {
+        General::Folder_SetExe(data.CarpetaDatos());
+        Data = &data;
+        data.AbreTodas();
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("SUPER"), QString());
+        Global::ProgramaIniciado = true;
+        if (instala)
+            instala();
+        paso = std::make_shared<Paso>();
+        anterior = FormRuntime::SetModalRunner(paso);
+    }
+    ~Entorno()
+    {
+        FormRuntime::SetModalRunner(anterior);
+        Global::ProgramaIniciado = false;
+        Global::Sesion_Cierra();
+        data.CierraTodas();
+        Data = nullptr;
+        General::Folder_SetExe(QString());
+    }
+    Entorno(const Entorno&) = delete;
+    Entorno& operator=(const Entorno&) = delete;
+
+    TData data;
+    std::shared_ptr<Paso> paso;
+    std::shared_ptr<ModalRunner> anterior;
+};
+
+// Appends `n` quote headers, numbered in order, for customers 1 to 5,000 in
+// turn, all on payment term "CON".
+inline void EscribeCabecerasPresupuesto(TData& d, int n)
+{
+    d.Presupue.Abre();
+    for (int i = 1; i <= n; ++i) {
+        d.Presupue.Append();
+        d.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(
+            QStringLiteral("%1/%2").arg(2000 + i / 99999).arg(i % 99999 + 1, 5, 10, QLatin1Char('0')));
+        d.Presupue.FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+        d.Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(
+            QStringLiteral("%1").arg(1 + i % 5000, 9, 10, QLatin1Char('0')));
+        d.Presupue.FieldByName(QStringLiteral("FORMAPAGO"))->SetAsString(QStringLiteral("CON"));
+        d.Presupue.Post();
+    }
+    d.Presupue.Cierra();
+}
+
+} // namespace talvex::bench
