@@ -265,6 +265,12 @@ private:
             }
             return mrCancel;
         }
+        if (qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form) && diariosActualizados) {
+            form.repaint();
+            QApplication::processEvents();
+            guarda(QStringLiteral("DiarioPresupuestos_Edit_Form_Actualizado"));
+            return mrCancel;
+        }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form)) {
             // The page "Principal" in each mode; "_SinCostes" for a user without right 7.
             const char* const kModos[] = {"Mostrar", "Modificar", "Anyadir"};
@@ -611,6 +617,8 @@ void capturaDiariosActualizados(TData& demo)
     convertida.AbreTodas();
     diariosActualizados = true;
     DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, QString());
+    // The quote of version 3 shown in the document editor.
+    DiarioPresupuestos_Edit::AbrirClave(Datos::dd_Presupuestos, QStringLiteral("2010/00012"), 3);
     diariosActualizados = false;
     convertida.CierraTodas();
     Data = anterior;

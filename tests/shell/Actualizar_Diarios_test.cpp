@@ -2,7 +2,8 @@
 // documents in every journal they had, written by the test writer of old
 // layouts; the converted documents then open: every header and line loads
 // strictly, each quote, order and delivery note is recalculated, and the
-// journal browser lists the quotes of the 2.30 folder.
+// journal browser lists the quotes of the 2.30 folder and the document
+// editor shows one; the internal check completes on each converted folder.
 #include "../controls/ControlsTestSupport.h"
 #include "../support/TestProcess.h"
 #include "../upgrade/EscritorViejo.h"
@@ -15,7 +16,11 @@
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/Global_Idioma.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbEdit.h"
+#include "documents/Utilidad_Chequeo.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "platform/db/DataSetTableModel.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
@@ -152,6 +157,16 @@ TEST(ActualizarDiarios, ProcessOnFoldersOfOlderVersions)
                 << n;
             cab->Post();
         }
+        // The internal check completes on the converted folder and finds
+        // nothing to mend: every line keeps its document.
+        std::vector<int> lineas;
+        for (int n = 1; n <= 4; ++n)
+            lineas.push_back(Global::Diario_TablaLineas(Datos::TDatosDiario(n))->RecordCount());
+        p.data.CierraTodas();
+        EXPECT_NO_THROW(Utilidad_Chequeo::Procesa(p.data, uco_Chequeo, nullptr));
+        p.data.AbreTodas();
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(Global::Diario_TablaLineas(Datos::TDatosDiario(n))->RecordCount(), lineas[n - 1]) << n;
     }
 }
 
@@ -185,4 +200,16 @@ TEST(ActualizarDiarios, BrowserListsTheConvertedQuotes)
     EXPECT_EQ(filas, 1);
     EXPECT_EQ(numero, kNumero);
     EXPECT_EQ(version.trimmed(), QStringLiteral("3"));
+
+    // The document editor shows the converted quote found by its key.
+    QString enEditor, clienteEnEditor;
+    dialogos.Then([&](TForm& e) {
+        enEditor = e.findChild<TMyDbEdit*>(QStringLiteral("EdNumero"))->text() + u'.' +
+                   e.findChild<TMyDbEdit*>(QStringLiteral("EdVersion"))->text();
+        clienteEnEditor = e.findChild<TMyDbEdit*>(QStringLiteral("EdCliente"))->text().trimmed();
+        QTest::mouseClick(e.findChild<TMyButton*>(QStringLiteral("Button_Exit")), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::AbrirClave(Datos::dd_Presupuestos, kNumero, 3);
+    EXPECT_EQ(enEditor, kNumero + QStringLiteral(".3"));
+    EXPECT_EQ(clienteEnEditor, QStringLiteral("000000001"));
 }
