@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,32 @@ double ahoraMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// CPU time (user + system, every thread) a running process has used so far,
+// in ms; -1 when it cannot be read.
+double cpuMs(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // The fields after the command's name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return -1;
+    // utime and stime are the 14th and 15th fields of the line, 12th and 13th here.
+    const double ticks = campos[11].toDouble() + campos[12].toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 // An X server for the program's windows; its display (":N"), empty when
 // Xvfb could not start.
 class ServidorX {
@@ -227,8 +255,11 @@ QByteArray esperaVentana(const QString& display, const QString& nombre, QProcess
 // changes shown (a TALVEX.rtf of today is new every time), so their window
 // marks the end. The log-in dialog's password is typed and confirmed as a
 // user does; the typing itself (xdotool) is not counted. Counters: ms to the
-// log-in dialog, ms from the log-in to the end. Each run is killed at the
-// end: nothing has been written to the tables by then.
+// log-in dialog, ms from the log-in to the end, and the program's own CPU
+// time (user + system, read from /proc before it is killed; medians of the
+// runs): to the log-in dialog and in all, the password check included (it
+// is measured alone by BM_VerificaClave). Each run is killed at the end:
+// nothing has been written to the tables by then.
 void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
@@ -252,6 +283,7 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     entorno.insert(QStringLiteral("TALVEX_DATOS"), carpeta);
     double hastaEntrada = 0, trasEntrada = 0;
+    std::vector<double> cpuEntrada, cpuTotal;
     for (auto _ : state) {
         QProcess programa;
         programa.setProcessEnvironment(entorno);
@@ -261,6 +293,7 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         programa.waitForStarted(10000);
         const QByteArray entrada = esperaVentana(x.Display(), QStringLiteral("^Entrada al programa$"), programa, 60);
         const double t1 = ahoraMs();
+        const double cpu1 = cpuMs(programa.processId());
         if (entrada.isEmpty()) {
             qWarning() << "talvex:" << programa.state() << programa.exitCode() << programa.readAllStandardOutput()
                        << xdotool(x.Display(), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
@@ -275,6 +308,7 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         const double t2 = ahoraMs();
         const QByteArray fin = esperaVentana(x.Display(), QStringLiteral("cambios del programa$"), programa, 60);
         const double t3 = ahoraMs();
+        const double cpu3 = cpuMs(programa.processId());
         programa.kill();
         programa.waitForFinished(5000);
         if (fin.isEmpty()) {
@@ -283,11 +317,15 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         }
         hastaEntrada += t1 - t0;
         trasEntrada += t3 - t2;
+        cpuEntrada.push_back(cpu1);
+        cpuTotal.push_back(cpu3);
         state.SetIterationTime((t1 - t0 + t3 - t2) / 1000);
     }
     const double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["hasta_entrada_ms"] = hastaEntrada / n;
     state.counters["tras_entrada_ms"] = trasEntrada / n;
+    state.counters["cpu_hasta_entrada_ms"] = mediana(cpuEntrada);
+    state.counters["cpu_total_ms"] = mediana(cpuTotal);
 }
 BENCHMARK(BM_ProcesoHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
