@@ -5,12 +5,9 @@
 // TALVEX_PRUEBA_MATAR names where the process kills itself: "registro:N"
 // (the N-th customer converted) or a point of the upgrade ("construido:prueba",
 // "sustituido:CLIENTES", ...).  TALVEX_PRUEBA_PASO=0 leaves the test step
-// out.  The journals, which this build does not convert, stand in as
-// layout-only steps that refuse a journal with documents.
+// out.
 #include "controls/Application.h"
 #include "controls/FormRuntime.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Abort.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -71,23 +68,6 @@ Actualizar::TPaso pasoPrueba()
             }};
 }
 
-// Layout only, for empty journals.
-void diariosVacios(std::vector<Actualizar::TPaso>& pasos)
-{
-    for (Actualizar::TPaso& p : pasos)
-        if (!p.Ejecuta)
-            p.Ejecuta = [tablas = p.Ficheros](Actualizar::TActualizar& a) {
-                for (const QString& t : tablas) {
-                    auto tabla = GeneralTable::Tabla_Abre(a.CarpetaDatos(), t, QString(), QString(), false, true,
-                                                          false, QStringList());
-                    const int n = tabla->RecordCount();
-                    tabla->Close();
-                    General::AbortMsgIf(n > 0, QStringLiteral("Diario con documentos: ") + t);
-                    a.CreaTablaVacia(t);
-                }
-            };
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +81,6 @@ int main(int argc, char** argv)
     o.Actualizar = [] {
         Actualizar::TActualizar_Opciones op;
         op.Pasos = Actualizar::Pasos();
-        diariosVacios(op.Pasos);
         if (qEnvironmentVariable("TALVEX_PRUEBA_PASO") != QLatin1String("0"))
             op.Pasos.push_back(pasoPrueba());
         op.Hito = mataSi;
