@@ -320,21 +320,19 @@ private:
     std::vector<char> buf_;
 };
 
-// Keys of every record for several tags in one pass over the records;
-// progress from 0 to 90.  Plain tables are read straight from the data file
-// in large blocks; keys of one field are made from the record bytes.
-void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
+// Calls each(rec, raw) for every record in order: plain tables read straight
+// from the data file in large blocks, others record by record.  each returns
+// false to stop the walk (forEachRecord then returns false); afterBlock(next)
+// runs after each block with the next record's number.
+template <class Each, class AfterBlock>
+bool forEachRecord(Table& table, Each&& each, AfterBlock&& afterBlock)
 {
     const quint32 count = table.recCount();
-    for (const KeyCollect& t : tags)
-        t.sorter->reserve(count);
     const int recLen = table.header().recordLength;
     BulkReader direct(table.path(), table.header().headerLength, recLen);
     bool bulk = !table.isEncrypted() && recLen > 0 && direct.ok();
     const quint32 chunk = quint32(std::max(1, (256 << 10) / std::max(1, recLen)));
-    QByteArray one, key;
-    char fixed[KeyExpr::kMaxKeySize];
-    int shown = -1;
+    QByteArray one;
     for (quint32 r = 1; r <= count;) {
         const quint32 m = std::min(chunk, count - r + 1);
         const char* block = bulk ? direct.read(r, m) : nullptr;
@@ -348,6 +346,29 @@ void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxInd
                 one = table.recordBytes(rec);
                 raw = one.constData();
             }
+            if (!each(rec, raw))
+                return false;
+        }
+        r += m;
+        afterBlock(r);
+    }
+    return true;
+}
+
+// Keys of every record for several tags in one pass over the records;
+// progress from 0 to 90.  Plain tables are read straight from the data file
+// in large blocks; keys of one field are made from the record bytes.
+void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
+{
+    const quint32 count = table.recCount();
+    for (const KeyCollect& t : tags)
+        t.sorter->reserve(count);
+    QByteArray key;
+    char fixed[KeyExpr::kMaxKeySize];
+    int shown = -1;
+    forEachRecord(
+        table,
+        [&](quint32 rec, const char* raw) {
             const RawView view(table.fields(), raw, rec);
             for (const KeyCollect& t : tags) {
                 if (t.condition && !t.condition->matches(view))
@@ -359,16 +380,17 @@ void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxInd
                     t.sorter->add(key.constData(), rec);
                 }
             }
-        }
-        r += m;
-        if (progress) {
-            const int pct = int(quint64(r - 1) * 90 / count);
+            return true;
+        },
+        [&](quint32 next) {
+            if (!progress)
+                return;
+            const int pct = int(quint64(next - 1) * 90 / count);
             if (pct != shown) {
                 shown = pct;
                 progress(pct);
             }
-        }
-    }
+        });
     for (const KeyCollect& t : tags)
         t.sorter->finish();
 }
@@ -466,8 +488,6 @@ QString NsxIndex::staleTag()
 {
     NsxFile::Lock lock(*file_, false);
     const quint32 count = table_.recCount();
-    const bool encrypted = table_.isEncrypted();
-    const int recLen = table_.header().recordLength;
     for (const auto& t : tags_) {
         std::vector<NsxEntry> stored;
         try {
@@ -498,25 +518,12 @@ QString NsxIndex::staleTag()
             }
             at[r] = qint32(i);
         }
-        BulkReader direct(table_.path(), table_.header().headerLength, recLen);
-        bool bulk = !encrypted && recLen > 0 && direct.ok();
-        const quint32 chunk = quint32(std::max(1, (256 << 10) / std::max(1, recLen)));
-        QByteArray one, key;
+        QByteArray key;
         char fixed[KeyExpr::kMaxKeySize];
         const int ks = t->info.keySize;
-        for (quint32 r = 1; r <= count;) {
-            const quint32 m = std::min(chunk, count - r + 1);
-            const char* block = bulk ? direct.read(r, m) : nullptr;
-            bulk = block != nullptr;
-            for (quint32 j = 0; j < m; ++j) {
-                const quint32 rec = r + j;
-                const char* raw;
-                if (bulk) {
-                    raw = block + qsizetype(j) * recLen;
-                } else {
-                    one = table_.recordBytes(rec);
-                    raw = one.constData();
-                }
+        const bool agree = forEachRecord(
+            table_,
+            [&](quint32 rec, const char* raw) {
                 const RawView view(table_.fields(), raw, rec);
                 bool agrees;
                 if (t->includes(view)) {
@@ -529,11 +536,11 @@ QString NsxIndex::staleTag()
                 } else {
                     agrees = at[rec] < 0;
                 }
-                if (!agrees && !inFlight(rec))
-                    return t->info.name;
-            }
-            r += m;
-        }
+                return agrees || inFlight(rec);
+            },
+            [](quint32) {});
+        if (!agree)
+            return t->info.name;
     }
     return {};
 }
