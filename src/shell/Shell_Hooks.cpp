@@ -4,6 +4,7 @@
 #include "controls/General_Dialogs.h"
 #include "documents/Documento_Calcular.h"
 #include "foundation/MyLog.h"
+#include "journal/Diario_Instala.h"
 #include "platform/base/ProgramLog.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Maestros.h"
@@ -69,6 +70,7 @@ void InstallMaestros()
     talvex::MastersBusiness::Instala();
     talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
     talvex::EstructuraEditor::InstalaEditores();
+    talvex::Diario::InstalaDialogos();
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

@@ -12,7 +12,7 @@ void InstallFiltrosHooks();
 void InstallAvisosCalculoHook();
 // The choosers (store) open the masters' browse forms: each master's own,
 // the plain one of the pattern for a master whose forms are still to come,
-// the users' list for the users.
+// the users' list for the users; the journal's dialogs of the line editor.
 void InstallMaestros();
 
 // The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias

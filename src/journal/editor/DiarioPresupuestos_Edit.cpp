@@ -7,6 +7,9 @@
 #include "controls/General_FormScale.h"
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"
+#include "controls/MyDbGrid.h"
+#include "controls/MyDrawGrid.h"
+#include "documents/Documento_Ofertas.h"
 #include "controls/MyCheckBox.h"
 #include "controls/MyDbComboBox.h"
 #include "controls/MyDbEdit.h"
@@ -30,6 +33,7 @@
 #include "store/Global_Permisos.h"
 
 #include <QGridLayout>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -202,6 +206,25 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     go->addWidget(combo(obs, "EdPrioridad", "PRIORIDAD", 100), 3, 1);
     go->addWidget(etiqueta(obs, "LabEstado", "Estado"), 3, 2);
     go->addWidget(combo(obs, "EdEstado", "ESTADO", 120), 3, 3);
+    // The documents this one comes from and those it is in.
+    auto caja = [&](const char* nombre) {
+        auto* c = etiqueta(obs, nombre, "");
+        c->setFrameShape(QFrame::Panel);
+        c->setFrameShadow(QFrame::Sunken);
+        c->setMinimumSize(170, 2 * c->fontMetrics().height() + 6);
+        c->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return c;
+    };
+    EdVieneDe1 = caja("EdVieneDe1");
+    EdVieneDe2 = caja("EdVieneDe2");
+    EdFiguraEn1 = caja("EdFiguraEn1");
+    EdFiguraEn2 = caja("EdFiguraEn2");
+    go->addWidget(etiqueta(obs, "LabVieneDe", "Viene de"), 4, 0);
+    go->addWidget(EdVieneDe1, 4, 1);
+    go->addWidget(EdVieneDe2, 4, 2, 1, 2);
+    go->addWidget(etiqueta(obs, "LabFiguraEn", "Figura en"), 5, 0);
+    go->addWidget(EdFiguraEn1, 5, 1);
+    go->addWidget(EdFiguraEn2, 5, 2, 1, 2);
 
     QGroupBox* ptj = grupo("PanelPrincipal_Porcentajes", "Despunte / beneficio / descuento / forma pago / IVA");
     auto* gp = new QGridLayout(ptj);
@@ -214,6 +237,10 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     gp->addWidget(etiqueta(ptj, "LabDespunte", "Despunte"), 0, 0);
     Button_Despunte = boton("Button_Despunte", "EDIT", "Pulse para indicar como se calcula el despunte");
     gp->addWidget(Button_Despunte, 0, 1);
+    PanDespunte = etiqueta(ptj, "PanDespunte", "");
+    PanDespunte->setFrameShape(QFrame::Panel);
+    PanDespunte->setFrameShadow(QFrame::Sunken);
+    gp->addWidget(PanDespunte, 0, 2, 1, 3);
     gp->addWidget(etiqueta(ptj, "LabPtjBen", "Beneficio"), 1, 0);
     gp->addWidget(combo(ptj, "EdPtjBenQue", "PTJBENQUE", 150), 1, 1);
     gp->addWidget(edit(ptj, "EdPtjBenUni1", "PTJBENUNI1", 70), 1, 2);
@@ -303,14 +330,17 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
         l->addWidget(ed);
         Paginas->addTab(pagina, QString::fromUtf8(titulo));
     };
+    construyeLineas();
+    construyeListas();
     nota(PagNotas, "PagNotas", " Notas ", "EdNotas", "NOTAS");
     nota(PagNotasImp, "PagNotasImp", "Notas impresas", "EdNotasimp", "NOTASIMP");
     findChild<QWidget*>(QStringLiteral("EdNotas"))->setToolTip(QStringLiteral("Puede escribir unas notas sobre el presupuesto"));
 
-    // Not in this form yet: the recalculation and the breakdown and detail
-    // dialogs; their buttons are shown disabled.
-    for (TMyButton* b : {Button_Calc, Button_Despunte, Button_PtjBeneficio, Button_PtjDescuento, Button_Importes})
+    // Not in this form yet: the breakdown and detail dialogs; their buttons
+    // are shown disabled.
+    for (TMyButton* b : {Button_Despunte, Button_PtjBeneficio, Button_PtjDescuento, Button_Importes})
         b->setEnabled(false);
+    connect(Button_Calc, &TMyButton::clicked, this, [this] { Guard::run([this] { Calcular(); }); });
     connect(Button_ImprimirSinIva, &TMyButton::clicked, this, [this] {
         Guard::run([this] {
             if (FCabecera && FEditMode != General::rem_Show)
@@ -353,6 +383,9 @@ void TDiarioPresupuestos_Edit_Form::Form_OnCreate()
     FEditMode = General::rem_Show;
     FListaPrevios.clear();
     FGuardarFallido = false;
+    FExitSaveDefaults = true;
+    FCached_Listas = false;
+    FLineasEnganchadas = false;
 }
 
 QString TDiarioPresupuestos_Edit_Form::NumeroNuevo(const QString& Anyo) const
@@ -502,7 +535,8 @@ void TDiarioPresupuestos_Edit_Form::Refresca()
             General::Control_SetReadOnly(w, ER::Escribible(e, n), pal.color(QPalette::Button),
                                          pal.color(QPalette::Base));
     }
-    for (const char* n : {"PanelPrincipal_ManoObra", "PanelPrincipal_Costes"})
+    for (const char* n : {"PanelPrincipal_ManoObra", "PanelPrincipal_Costes", "Lineas_LabelViene", "Lineas_PanelViene",
+                          "Lineas_LabelFigura", "Lineas_PanelFigura"})
         findChild<QWidget*>(QLatin1String(n))->setVisible(ER::Visible(e, QLatin1String(n)));
     db::TDataSet* t = Global::Diario_TablaCabecera(FDiario);
     const bool calculado =
@@ -511,12 +545,37 @@ void TDiarioPresupuestos_Edit_Form::Refresca()
         b->setEnabled(ER::Escribible(e, b->objectName()));
     Button_ImprimirSinIva->SetDown(GeneralTable::TablaCampo_GetAsBoolean(t, QStringLiteral("IMPRISIVA?"), false));
     Button_Fijado->SetDown(e.Fijado);
+    Button_Calc->setEnabled(e.Modo != General::rem_Show && !calculado);
     colorTexto(Button_Calc, Button_Calc->isEnabled() ? kRojo : kAzul);
+    for (QWidget* w : {PagOptimizacion, PagProveedores}) {
+        const int i = Paginas->indexOf(w);
+        Paginas->setTabVisible(i, ER::Visible(e, w->objectName()));
+    }
+    for (QWidget* w : {Optimizacion_Label_Barras, Optimizacion_Label_Barra})
+        colorTexto(w, calculado ? kTeal : kRojo);
     colorTexto(EdAbono, GeneralTable::TablaCampo_GetAsBoolean(t, QStringLiteral("ABONO?"), false) ? kRojo : kAzul);
     const bool salir = FEditMode == General::rem_Show || FCabecera->FCanCancel || FGuardarFallido;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, true, salir, FEditMode != General::rem_Show);
+    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, salir,
+                                         FEditMode != General::rem_Show);
     nombres();
+    // 1. The line grid, once the key is stored.
+    bindLineas();
+    // 2. The offers shown with their profit to a user who may not see costs.
+    if (FDiario != dd_Facturas) {
+        TDatos_Ofertas& o = FCabecera->Ofertas();
+        const int que = GeneralTable::TablaCampo_GetAsInteger(t, QStringLiteral("PTJBENQUE?"), 0);
+        auto n = [t](const char* c) { return GeneralTable::TablaCampo_GetAsFloat(t, QLatin1String(c) + u'?', 0); };
+        o.FPtjBeneficio = que == dpbqUnico   ? n("PTJBENUNI1") + n("PTJBENUNI2")
+                          : que == dpbqVarios ? n("PTJBENOFE1") + n("PTJBENOFE2")
+                                              : 0;
+        o.FIncluirBeneficio = !e.VerCostes;
+    }
+    // 3. The list grids and the displays.
+    GridsVirtuales_Refresca(0, true, -1);
+    Despunte_Muestra();
     totales(calculado);
+    VieneYFigura_Muestra();
+    Optimizacion_MuestraTotales();
 }
 
 void TDiarioPresupuestos_Edit_Form::enfoca(const QString& Campo)
@@ -562,6 +621,7 @@ bool TDiarioPresupuestos_Edit_Form::Form_OnCloseQuery(int modalResult)
 
 void TDiarioPresupuestos_Edit_Form::Form_OnHide()
 {
+    engancheLineas(false);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);
@@ -572,8 +632,9 @@ void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()
     Form_OnHide();
     FCabecera.reset();
     FSaved.reset();
+    // Saved or not, also after an exception: the lines are stored at once.
     if (FEditMode == General::rem_Edit || FEditMode == General::rem_Add)
-        DiarioPresupuestos::Previos_Aplicar(FDiario, FListaPrevios);
+        Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FListaPrevios); });
     FListaPrevios.clear();
 }
 

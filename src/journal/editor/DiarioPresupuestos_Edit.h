@@ -9,11 +9,19 @@
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QLabel;
 class QTabWidget;
+class QToolButton;
+
+namespace db {
+class TDataSet;
+class TDataSource;
+class TField;
+} // namespace db
 
 namespace GeneralTable {
 class TTablesSaved;
@@ -26,6 +34,9 @@ class TMyButton;
 class TMyDbComboBox;
 class TMyDbEdit;
 class TMyDBCheckBox;
+class TMyDbGrid;
+class TMyDrawGrid;
+class TMyImage;
 class TMyPanel;
 
 class TDiarioPresupuestos_Edit_Form : public TForm {
@@ -45,6 +56,25 @@ public:
     // The proposal for a new document of the form's journal (none at 99999).
     QString NumeroNuevo(const QString& Anyo) const;
 
+    // ---- Lines and list pages ----
+    // The header key stored before the first line (entering the line grid).
+    void GuardaClave();
+    bool Editando() const;
+    // OKCALC off, the optimisation and offers emptied, the form refreshed.
+    void MarcaSinCalcular();
+    // "Calcular": the header checked, the document recalculated, OKCALC on.
+    void Calcular();
+    // A command of the line grid, as its button or key runs it.
+    void Lineas_OnButton(int Boton, bool& DefProc);
+    void TablaLin_OnCalcFields(db::TDataSet* Tabla);
+    void DatasourceLin_OnDataChange(db::TDataSource* Source, db::TField* Field);
+    // Grids: 1 optimisation, 2 offers, 3 supplier conditions (0: all).
+    void GridsVirtuales_Refresca(int Grid, bool Rehacer, int Linea);
+    void Despunte_Muestra();
+    void VieneYFigura_Muestra();
+    void Optimizacion_MuestraTotales();
+    DiarioPresupuestos_Edit_Reglas::TEstadoVista estado() const;
+
     Datos::TDatosDiario FDiario = Datos::dd_Unknow;
     General::TRecordEditMode FEditMode = General::rem_Show;
     TDiarioPresupuestos_EtosPrevio FListaPrevios;
@@ -58,20 +88,41 @@ public:
     TMyDbEdit *EdNumero = nullptr, *EdVersion = nullptr, *EdCliente = nullptr, *EdFecha = nullptr,
               *EdFechaprev = nullptr, *EdUsuario = nullptr, *EdObservac = nullptr, *EdTotImpCIva = nullptr;
     TMyDBCheckBox* EdAbono = nullptr;
+    QWidget *PagLineas = nullptr, *PagOptimizacion = nullptr, *PagOfertas = nullptr, *PagProveedores = nullptr;
+    TMyDbGrid* Lineas_Grid = nullptr;
+    TMyImage* Lineas_Imagen = nullptr;
+    QLabel *Lineas_PanelViene = nullptr, *Lineas_PanelFigura = nullptr, *PanDespunte = nullptr;
+    QLabel *EdVieneDe1 = nullptr, *EdVieneDe2 = nullptr, *EdFiguraEn1 = nullptr, *EdFiguraEn2 = nullptr;
+    TMyDrawGrid *Optimizacion_Grid = nullptr, *Ofertas_Grid = nullptr, *Proveedores_Grid = nullptr;
+    QLabel *Optimizacion_Label_Barras = nullptr, *Optimizacion_Label_Barra = nullptr, *Ofertas_Panel_Pack = nullptr,
+           *Ofertas_Panel_Componente = nullptr;
     TMyButton *Button_Save = nullptr, *Button_Exit = nullptr, *Button_Calc = nullptr, *Button_ImprimirSinIva = nullptr,
               *Button_Fijado = nullptr, *Button_Despunte = nullptr, *Button_PtjBeneficio = nullptr,
               *Button_PtjDescuento = nullptr, *Button_Importes = nullptr;
 
+protected:
+    // Entering and leaving the line grid: Intro and Esc act on the grid, and
+    // a new document's key is stored.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+    void construyeLineas();
+    void construyeListas();
+    void engancheLineas(bool Enganchar);
+    void bindLineas();
+    QToolButton* botonLineas(QWidget* Barra, int Boton, const char* Nombre, const char* Glifo);
     TMyDbEdit* edit(QWidget* parent, const char* Nombre, const char* Campo, int Ancho);
     TMyDbComboBox* combo(QWidget* parent, const char* Nombre, const char* Campo, int Ancho);
-    DiarioPresupuestos_Edit_Reglas::TEstadoVista estado() const;
     void enfoca(const QString& Campo);
     void nombres();
     void totales(bool Calculado);
 
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     bool FGuardarFallido = false;
+    bool FExitSaveDefaults = true;
+    bool FCached_Listas = false;
+    QStringList FListaViene, FListaFigura;
+    bool FLineasEnganchadas = false;
 };
 
 namespace DiarioPresupuestos_Edit {

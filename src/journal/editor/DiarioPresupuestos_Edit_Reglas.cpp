@@ -179,6 +179,15 @@ bool Visible(const TEstadoVista& E, const QString& c)
         return E.PtjDtoQueC == Datos::dpdqcVariosOcultos || E.PtjDtoQueC == Datos::dpdqcVariosVisibles;
     if (es(c, {"PanelPrincipal_Costes", "LabTotBen", "EdTotBen", "LabTotBenC", "EdTotBenC"}))
         return C && j13;
+    if (c == QLatin1String("PagOptimizacion"))
+        return j13;
+    // The supplier conditions are costs: shown only to who may see costs.
+    if (c == QLatin1String("PagProveedores"))
+        return C && j13;
+    if (es(c, {"LabVieneDe", "EdVieneDe1", "EdVieneDe2", "Lineas_LabelViene", "Lineas_PanelViene"}))
+        return J >= 2 && J <= 4;
+    if (es(c, {"LabFiguraEn", "EdFiguraEn1", "EdFiguraEn2", "Lineas_LabelFigura", "Lineas_PanelFigura"}))
+        return j13;
     return true;
 }
 

@@ -1,0 +1,174 @@
+#include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+
+#include "controls/DlgBase.h"
+#include "controls/General_Controls.h"
+#include "controls/MyButton.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Abort.h"
+#include "journal/Diario_Formas.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "platform/base/Guard.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Global_Carpetas.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+using namespace Datos;
+
+namespace copialinea {
+
+const QString kNum = QStringLiteral("NUM");
+const QStringList kBlobs = {QStringLiteral("ESTRUCTURA"), QStringLiteral("MATERIADDS"), QStringLiteral("CONCEPTOS"),
+                            QStringLiteral("IMG")};
+
+QString texto(db::TDataSet* t, const char* c)
+{
+    return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(c) + u'?', {});
+}
+int entero(db::TDataSet* t, const char* c)
+{
+    return GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(c) + u'?', 0);
+}
+
+} // namespace copialinea
+
+TDiarioPresupuestos_Edit_CopiarLinea_Form::TDiarioPresupuestos_Edit_CopiarLinea_Form(TDatosDiario Diario,
+                                                                                     QWidget* parent)
+    : TForm(parent), FDiario(Diario)
+{
+    setObjectName(QStringLiteral("DiarioPresupuestos_Edit_CopiarLinea_Form"));
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QFormLayout;
+    campos->setContentsMargins(24, 20, 24, 12);
+    EdDeLinea = new QLineEdit(this);
+    EdDeLinea->setObjectName(QStringLiteral("EdDeLinea"));
+    EdDeLinea->setReadOnly(true);
+    EdDeLinea->setFocusPolicy(Qt::NoFocus);
+    EdALinea = new QLineEdit(this);
+    EdALinea->setObjectName(QStringLiteral("EdALinea"));
+    EdALinea->setMaxLength(4);
+    for (QLineEdit* e : {EdDeLinea, EdALinea}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(90);
+    }
+    campos->addRow(Diario_Etiqueta(this, QStringLiteral("LabDeLinea"), QStringLiteral("De linea")), EdDeLinea);
+    campos->addRow(Diario_Etiqueta(this, QStringLiteral("LabALinea"), QStringLiteral("A linea")), EdALinea);
+    layout->addLayout(campos);
+    const TDiarioBarra b = Diario_BarraBotones(this, layout, true);
+    Button_Save = b.Save;
+    Button_Exit = b.Exit;
+}
+
+void TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnShow()
+{
+    setWindowTitle(QStringLiteral("Copiar linea de ") + DiarioPresupuestos_Edit_Reglas::Palabra(FDiario));
+    EdDeLinea->setText(QString::number(FParametros.DeLinea));
+    EdALinea->setText(QString::number(FParametros.ALinea));
+    EdALinea->setFocus();
+    EdALinea->selectAll();
+}
+
+bool TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnCloseQuery(int modalResult)
+{
+    if (modalResult != mrOk)
+        return true;
+    const bool ok = Guard::run([this] {
+        General::ControlAbortSiNo_Integer(EdALinea, true, 0, DiarioPresupuestos_Edit_CopiarLinea::kLineaMaxima);
+        long long a = 0;
+        General::ControlAValor_Integer(EdALinea, a, 0);
+        if (DiarioPresupuestos_Edit_CopiarLinea::LineaExiste(FDiario, FParametros.Numero, FParametros.Version, int(a)))
+            General::AbortSilent();
+    });
+    if (!ok)
+        EdALinea->setFocus();
+    return ok;
+}
+
+void TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnHide()
+{
+    if (ModalResult() != mrOk)
+        return;
+    long long a = 0;
+    General::ControlAValor_Integer(EdALinea, a, 0);
+    FParametros.ALinea = int(a);
+}
+
+namespace DiarioPresupuestos_Edit_CopiarLinea {
+
+int LineaPropuesta(TDatosDiario Diario, const QString& Numero, int Version)
+{
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
+    aux->Refresh();
+    if (!GeneralApollo::Apollo_BuscaUltimo(aux, copialinea::kNum, Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+        return 1;
+    return copialinea::entero(aux, "LINEA") + 1;
+}
+
+bool LineaExiste(TDatosDiario Diario, const QString& Numero, int Version, int Linea)
+{
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
+    aux->Refresh();
+    return GeneralApollo::Apollo_Busca(aux, copialinea::kNum, Global::Diario_ClaveLinea(Numero, Version, Linea, Diario));
+}
+
+bool Copia(TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Parametros& P)
+{
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
+    aux->Refresh();
+    if (!GeneralApollo::Apollo_Busca(aux, copialinea::kNum, Global::Diario_ClaveLinea(P.Numero, P.Version, P.DeLinea, Diario)))
+        return false;
+    // Appended on the line table itself, so that the editor's grid stands on
+    // the copy; the source is read from the twin.
+    lin->Append();
+    try {
+        GeneralTable::TablaRegistro_Copia(aux, lin, {}, copialinea::kBlobs);
+        GeneralTable::TablaCampo_SetAsInteger(lin, QStringLiteral("LINEA"), P.ALinea);
+        // Nothing of the copy has been passed on yet.
+        GeneralTable::TablaCampo_SetAsFloat(lin, QStringLiteral("CANTIDADSE?"), 0);
+        lin->Post();
+    } catch (...) {
+        if (lin->State() != db::dsBrowse)
+            lin->Cancel();
+        throw;
+    }
+    return true;
+}
+
+bool Abrir(TDatosDiario Diario)
+{
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    if (Diario < dd_Presupuestos || Diario > dd_Albaranes || !lin || !lin->Active() || lin->State() != db::dsBrowse)
+        return false;
+    return Dlg_Run([&] {
+        GeneralTable::Tabla_AbortSiNoEnRegistroValido(lin);
+        TDiarioPresupuestos_Edit_CopiarLinea_Parametros p;
+        p.Numero = copialinea::texto(cab, "NUMERO");
+        p.Version = copialinea::entero(cab, "VERSION");
+        if (copialinea::texto(lin, "NUMERO") != p.Numero || copialinea::entero(lin, "VERSION") != p.Version)
+            General::AbortSilent();
+        p.DeLinea = copialinea::entero(lin, "LINEA");
+        p.ALinea = LineaPropuesta(Diario, p.Numero, p.Version);
+        {
+            auto form = Form_Create<TDiarioPresupuestos_Edit_CopiarLinea_Form>(Diario, Dlg_Owner());
+            form->FParametros = p;
+            Diario_Coloca(form.get());
+            if (form->ShowModal() != mrOk)
+                return false;
+            p = form->FParametros;
+        }
+        Copia(Diario, p);
+        return true;
+    });
+}
+
+} // namespace DiarioPresupuestos_Edit_CopiarLinea
+
+} // namespace talvex
