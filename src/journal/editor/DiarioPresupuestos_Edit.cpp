@@ -29,6 +29,7 @@
 #include "platform/db/Field.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
@@ -37,6 +38,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace talvex {
@@ -66,6 +68,28 @@ const TTotal kImportes[] = {
     {"EdTotDto", "LabTotDto", "-Descuento", "TOTDTOO TOTDTOV"},
     {"EdTotImpCDto", "LabTotImpCDto", "=Con dto.", "TOTIMPCDTO"},
     {"EdTotIva", "LabTotIva", "+IVA", "TOTIMPCIVA -TOTIMPCDTO"},
+};
+
+// The rows by category: key, captions (costs, amounts), the columns added.
+struct TCategoriaTotal {
+    const char* Clave;
+    const char* TituloCos;
+    const char* TituloImp;
+    const char* SumaCos;
+    const char* SumaImp;
+};
+const TCategoriaTotal kCategoriasTotal[] = {
+    {"PER", "Perfiles", "Perfiles", "TOTCOSPRP TOTCOSPER", "TOTIMPPRP TOTIMPPER"},
+    {"ACC", "+Accesor.", "+Accesor.", "TOTCOSPRA TOTCOSACC TOTCOSMIC", "TOTIMPPRA TOTIMPACC TOTIMPMIC"},
+    {"DPT", "+Despunte", "+Despunte", "TOTCOSDPO TOTCOSDPV TOTCOSOFO TOTCOSOFV",
+     "TOTIMPDPO TOTIMPDPV TOTIMPOFO TOTIMPOFV"},
+    {"VID", "+Vidrios", "+Vidrios", "TOTCOSVID", "TOTIMPVID"},
+    {"PAN", "+Paneles", "+Paneles", "TOTCOSPAN", "TOTIMPPAN"},
+    {"CAJ", "+Cajónes", "+Cajones", "TOTCOSCAJ", "TOTIMPCAJ"},
+    {"LIB", "+Otros mat.", "+Otros mat.", "TOTCOSLIB", "TOTIMPLIB"},
+    {"MAN", "+Mano ob.", "+Mano ob.", "TOTCOSELA TOTCOSCOL TOTCOSSEI TOTCOSSEE TOTCOSREC TOTCOSMOT",
+     "TOTIMPELA TOTIMPCOL TOTIMPSEI TOTIMPSEE TOTIMPREC TOTIMPMOT"},
+    {"CON", "+Conceptos", "+Conceptos", "TOTCOSCOO TOTCOSCOV", "TOTIMPCOO TOTIMPCOV TOTIMPNOC"},
 };
 
 double suma(db::TDataSet* t, const char* expresion)
@@ -281,8 +305,8 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     QGroupBox* importes = grupo("PanelPrincipal_Importes", "Importes");
     auto* gi = new QGridLayout(importes);
     auto total = [&](QGroupBox* caja, QGridLayout* l, const TTotal& t, int f) {
-        l->addWidget(etiqueta(caja, t.Etiqueta, t.Titulo), f, 0);
-        QLabel* v = etiqueta(caja, t.Panel, "");
+        l->addWidget(Diario_Etiqueta(caja, QLatin1String(t.Etiqueta), QString::fromUtf8(t.Titulo)), f, 0);
+        QLabel* v = Diario_Etiqueta(caja, QLatin1String(t.Panel), QString());
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         v->setFrameShape(QFrame::Panel);
         v->setFrameShadow(QFrame::Sunken);
@@ -290,10 +314,19 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
         l->addWidget(v, f, 1);
     };
     fila = 0;
+    auto categoria = [&](QGroupBox* caja, QGridLayout* l, const char* Familia, const char* Clave, const char* Titulo) {
+        const QByteArray panel = QByteArray("EdTot") + Familia + Clave;
+        const QByteArray lab = QByteArray("LabTot") + Familia + Clave;
+        total(caja, l, {panel.constData(), lab.constData(), Titulo, ""}, fila);
+    };
+    for (const TCategoriaTotal& c : kCategoriasTotal)
+        categoria(costes, gc, "Cos", c.Clave, c.TituloCos), ++fila;
     for (const TTotal& t : kCostes)
         total(costes, gc, t, fila++);
     gc->setRowStretch(fila, 1);
     fila = 0;
+    for (const TCategoriaTotal& c : kCategoriasTotal)
+        categoria(importes, gi, "Imp", c.Clave, c.TituloImp), ++fila;
     for (const TTotal& t : kImportes)
         total(importes, gi, t, fila++);
     gi->addWidget(etiqueta(importes, "LabTotImpCIva", "=Total"), fila, 0);
@@ -311,7 +344,7 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     principal->addWidget(mano, 0, 0, 2, 1);
     principal->addWidget(obs, 0, 1, 1, 2);
     principal->addWidget(ptj, 1, 1);
-    auto* totales = new QVBoxLayout;
+    auto* totales = new QHBoxLayout;
     totales->addWidget(costes);
     totales->addWidget(importes);
     principal->addLayout(totales, 1, 2);
@@ -508,9 +541,14 @@ void TDiarioPresupuestos_Edit_Form::totales(bool Calculado)
     auto muestra = [&](const TTotal& k) {
         auto* l = findChild<QLabel*>(QLatin1String(k.Panel));
         const double v = suma(t, k.Suma);
-        l->setText(v == 0 ? QString() : General::Float_ToStrShort0(0, 2, v));
+        l->setText(Global::TextoNumero2Dec(v));
         colorTexto(l, Calculado ? kTeal : kRojo);
     };
+    for (const TCategoriaTotal& c : kCategoriasTotal) {
+        const QByteArray cos = QByteArray("EdTotCos") + c.Clave, imp = QByteArray("EdTotImp") + c.Clave;
+        muestra({cos.constData(), "", "", c.SumaCos});
+        muestra({imp.constData(), "", "", c.SumaImp});
+    }
     for (const TTotal& k : kCostes)
         muestra(k);
     for (const TTotal& k : kImportes)

@@ -421,6 +421,11 @@ void TDiarioPresupuestos_Edit_Cabecera::Cliente_OnChange()
         pon(FTablaCab, S("TIPOIVA"), texto(clientes, S("TIPOIVA")));
         ponIva(texto(FTablaCab, S("TIPOIVA")));
         AplicaDescuentosCliente();
+        // The customer's values are the last accepted ones: typing the
+        // previous VAT type back must set its percentages again.
+        for (const char* n : {"FORMAPAGO", "TIPOIVA", "PTJDTOQUEC", "PTJDTOUNI1", "PTJDTOUNI2"})
+            if (db::TField* f = campo(FTablaCab, S(n)))
+                FLast.insert(S(n), f->AsVariant());
         if (AplicaDescuentosClienteALineas())
             FCanCancel = false;
         marca();

@@ -98,8 +98,8 @@ const TBotonLinea kBotonesLinea[] = {
     {mdgb_Next, "Lineas_ButtonNext", "NEXT"},      {mdgb_Last, "Lineas_ButtonLast", "LAST"},
     {mdgb_Add, "Lineas_ButtonAdd", "ADD"},         {mdgb_Delete, "Lineas_ButtonDelete", "DELETE"},
     {mdgb_Edit, "Lineas_ButtonEdit", "EDIT"},      {mdgb_Show, "Lineas_ButtonShow", "SHOW"},
-    {mdgb_UserF3, "Lineas_ButtonUserF3", "COPY"},  {mdgb_UserF5, "Lineas_ButtonUserF5", "MATERIALS"},
-    {mdgb_UserF6, "Lineas_ButtonUserF6", "CONCEPT"},
+    {mdgb_UserF3, "Lineas_ButtonUserF3", "COPY"},  {mdgb_UserF5, "Lineas_ButtonUserF5", "ADDADD"},
+    {mdgb_UserF6, "Lineas_ButtonUserF6", "ADDADDADD"},
 };
 
 // The concept line editor is not in this program yet: F6 and concept lines

@@ -1,0 +1,231 @@
+// The document editor's lines driven as a user would on the demo folder: a
+// quote for customer 000000003 added from the browser, two structure lines
+// added through the structure line editor (each loaded from the catalogue),
+// "Calcular" checked against the figures derived below, saved and shown
+// again; the chain hooks of an edited order; copy line and the description.
+//
+// Figures (the demo catalogue's prices and the configuration's conditions as
+// derived for the demo check's quote in tests/printouts/OfertaCliente_Demo_test.cpp,
+// which holds the cut lists): profiles 10 % + 5 % off, accessories 10 % or
+// 8 %, glass 12 %; labour at 22 and 24 an hour; trim 8 % of each line's
+// profile cost, spread over it; 30 % profit on every cost; VAT 21 %.
+//   V2H-PR60 1200 x 1200 x 1: profiles 99,352368; accessories 38,2552;
+//     glass 33,111936; labour 1,5 x 22 + 1 x 24 = 57; trim 7,94818944.
+//   COR2H-CR70 1600 x 1200 x 2, each: profiles 113,63976; accessories
+//     32,10576; glass 46,455552; labour 1,2 x 22 + 24 = 50,4; trim 9,0911808.
+// By category (cost; amount = cost x 1,30):
+//   Perfiles   99,352368 + 2 x 113,63976  = 326,631888; 424,6214544
+//   +Accesor.  38,2552 + 2 x 32,10576     = 102,46672;  133,206736
+//   +Despunte  7,94818944 + 2 x 9,0911808 = 26,13055104; 33,969716352
+//   +Vidrios   33,111936 + 2 x 46,455552  = 126,02304;  163,829952
+//   +Mano ob.  57 + 2 x 50,4              = 157,8;      205,14
+//   =Costes 739,05219904. The lines' amounts, rounded to 3 decimals:
+//   306,368 + 654,400 = 960,768 (=Importes and =Con dto., no discount);
+//   +IVA 21 % = 201,76128; =Total 1.162,52928.
+#include "JournalTestSupport.h"
+#include "catalogue/Inicio_Catalogo.h"
+#include "controls/General_Controls.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbEdit.h"
+#include "controls/MyDbGrid.h"
+#include "documents/Global_Configuracion.h"
+#include "demo/Demo_Codigos.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "platform/db/DataSetTableModel.h"
+#include "journal/Diario_Instala.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+#include "store/Datos_Configuracion.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/EstructuraEditor_Instala.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+using LineaForm = talvex::TDiarioPresupuestos_Edit_LineaEstructura_Form;
+using CargarForm = talvex::TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form;
+
+namespace {
+
+template <class T> T* Ctl(QWidget& f, const char* n)
+{
+    T* w = f.findChild<T*>(QLatin1String(n));
+    EXPECT_TRUE(w) << n;
+    return w;
+}
+
+void Pulsa(QWidget& f, const char* n)
+{
+    auto* b = Ctl<TMyButton>(f, n);
+    ASSERT_TRUE(b->isEnabled()) << n;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// "1.162,53" as a number.
+double Numero(const QString& t)
+{
+    QString s = t.trimmed();
+    s.remove(u'.');
+    s.replace(u',', u'.');
+    return s.toDouble();
+}
+
+QColor ColorTexto(QWidget& f, const char* n)
+{
+    return Ctl<QWidget>(f, n)->palette().color(QPalette::WindowText);
+}
+
+// The demo folder with the program started on it: configuration, catalogue
+// models, the line editor's content editors and the journal's dialogs.
+class Lineas : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+    std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
+
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        ASSERT_TRUE(Global::CargarModelosCatalogo());
+        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
+                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
+        EstructuraEditor::InstalaEditores();
+        Diario::InstalaDialogos();
+    }
+    void TearDown() override
+    {
+        DiarioPresupuestos_Edit_LineaEstructura::SetDialogosDiario(nullptr);
+        Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
+        Global::DescargarModelosCatalogo();
+        Global::Configuracion_Programa = {};
+    }
+
+    // A structure line through the line editor: the catalogue's design
+    // loaded on the design page, then the line's data.
+    void LineaDeCatalogo(TForm& forma, const QString& codigo, double cantidad)
+    {
+        auto& f = static_cast<LineaForm&>(forma);
+        f.Paginas->setCurrentWidget(f.Dise_Pagina);
+        QApplication::processEvents();
+        dialogos.Then([codigo](TForm& cf) {
+            auto& cargar = static_cast<CargarForm&>(cf);
+            cargar.EdCodigo->setText(codigo);
+            Pulsa(cargar, "Button_Save");
+        });
+        Pulsa(f, "Dise_Button_Load");
+        // The line's data: quantity, hours, glass, description, finishes
+        // and catalogue code are set through the line editor's data source
+        // until its data pages carry their controls.
+        db::TApolloTable* e = &c.data->EstructuAUX;
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(e, QStringLiteral("COD"), codigo.leftJustified(15)));
+        db::TDataSet* t = f.FTabla;
+        auto de = [e](const char* n) { return e->FieldByName(QLatin1String(n)); };
+        GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("CANTIDAD"), cantidad);
+        GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("MANOHELA"), de("MANOHELA")->AsFloat());
+        GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("MANOHCOL"), de("MANOHCOL")->AsFloat());
+        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("VIDRIO"), de("VIDRIO")->AsString());
+        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ESTRUCTU"), codigo);
+        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("DESCRIPCIO"), de("DESCRIPCIO")->AsString().trimmed());
+        for (const char* a : {"ACABPER", "ACABPERI", "ACABPERE", "ACABPERM", "ACABACC", "ACABPAN", "ACABBAR", "ACABLIB"})
+            GeneralTable::TablaCampo_SetAsString(t, QLatin1String(a), Demo::kAcabadoBlanco);
+        EXPECT_EQ(t->FieldByName(QStringLiteral("ANCHO"))->AsInteger(), de("ANCHO")->AsInteger());
+        Pulsa(f, "Button_Save");
+    }
+};
+
+TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
+{
+    QString numero;
+    bool calculado = false;
+    std::map<QString, double> importes;
+    QStringList cuentas;
+    dialogos.Then([&](TForm& b) {
+        dialogos.Then([&](TForm& e) {
+            auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+            numero = Ctl<TMyDbEdit>(e, "EdNumero")->text().trimmed();
+            // Customer 3 (her reduced VAT type) and then the general VAT type
+            // back: 21 % again.
+            for (auto [n, v] : {std::pair{"EdCliente", "3"}, std::pair{"EdTipoIva", "G21"}}) {
+                auto* ed1 = Ctl<TMyDbEdit>(e, n);
+                ed1->setFocus();
+                ed1->selectAll();
+                QTest::keyClicks(ed1, QLatin1String(v));
+                QTest::keyClick(ed1, Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            // Entering the lines stores the key and binds the grid.
+            ed.Paginas->setCurrentWidget(ed.PagLineas);
+            auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
+            grid->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(grid->Active());
+            EXPECT_FALSE(General::Control_GetWritable(Ctl<QWidget>(e, "EdNumero")));
+            dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("V2H-PR60"), 1); });
+            QTest::keyClick(grid, Qt::Key_Insert);
+            dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("COR2H-CR70"), 2); });
+            QTest::keyClick(grid, Qt::Key_Insert);
+            QApplication::processEvents();
+            EXPECT_EQ(grid->Model()->rowCount(), 2);
+            for (int r = 0; r < grid->Model()->rowCount(); ++r)
+                cuentas << grid->Model()->index(r, 7).data().toString().trimmed();
+            // Lines written: no leaving without saving, and not calculated.
+            EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Exit")->isEnabled());
+            EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(255, 0, 0));
+            Pulsa(e, "Button_Calc");
+            calculado = !Ctl<TMyButton>(e, "Button_Calc")->isEnabled();
+            for (const char* n : {"EdTotImpPER", "EdTotImpACC", "EdTotImpDPT", "EdTotImpVID", "EdTotImpPAN",
+                                  "EdTotImpMAN", "EdTotCosPER", "EdTotCosACC", "EdTotCosDPT", "EdTotCosVID",
+                                  "EdTotCosMAN", "EdTotCos", "EdTotImp", "EdTotImpCDto", "EdTotIva"})
+                importes[QLatin1String(n)] = Numero(Ctl<QLabel>(e, n)->text());
+            importes[QStringLiteral("EdTotImpCIva")] = Numero(Ctl<TMyDbEdit>(e, "EdTotImpCIva")->text());
+            importes[QStringLiteral("vacio")] = Ctl<QLabel>(e, "EdTotImpPAN")->text().isEmpty();
+            EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
+            Pulsa(e, "Button_Save");
+        });
+        auto* g = Ctl<TMyDbGrid>(b, "Grid");
+        QTest::keyClick(g, Qt::Key_Insert);
+        // Shown again: calculated, teal, "Calcular" disabled.
+        dialogos.Then([&](TForm& e) {
+            EXPECT_EQ(Ctl<TMyDbEdit>(e, "EdNumero")->text().trimmed(), numero);
+            EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Calc")->isEnabled());
+            EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
+            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("960,77"));
+            EXPECT_EQ(Ctl<TMyDbGrid>(e, "Lineas_Grid")->Model()->rowCount(), 2);
+            e.SetModalResult(mrCancel);
+        });
+        QTest::keyClick(g, Qt::Key_Space);
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(cuentas, (QStringList{"1", "2"}));
+    EXPECT_TRUE(calculado);
+    const struct {
+        const char* Panel;
+        double Valor;
+    } esperados[] = {
+        {"EdTotCosPER", 326.63}, {"EdTotCosACC", 102.47}, {"EdTotCosDPT", 26.13}, {"EdTotCosVID", 126.02},
+        {"EdTotCosMAN", 157.80}, {"EdTotCos", 739.05},    {"EdTotImpPER", 424.62}, {"EdTotImpACC", 133.21},
+        {"EdTotImpDPT", 33.97},  {"EdTotImpVID", 163.83}, {"EdTotImpMAN", 205.14}, {"EdTotImp", 960.77},
+        {"EdTotImpCDto", 960.77}, {"EdTotIva", 201.76},   {"EdTotImpCIva", 1162.53},
+    };
+    for (const auto& x : esperados)
+        EXPECT_NEAR(importes[QLatin1String(x.Panel)], x.Valor, 0.0051) << x.Panel;
+    // No panels of glass-free categories: a zero total is an empty panel.
+    EXPECT_EQ(importes[QStringLiteral("vacio")], 1);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, numero));
+    EXPECT_TRUE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE").trimmed(), QStringLiteral("000000003"));
+}
+
+} // namespace
