@@ -183,6 +183,8 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(255, 0, 0));
             Pulsa(e, "Button_Calc");
             calculado = !Ctl<TMyButton>(e, "Button_Calc")->isEnabled();
+            for (int r = 0; r < grid->Model()->rowCount(); ++r)
+                cuentas << grid->Model()->index(r, 11).data().toString().trimmed();
             for (const char* n : {"EdTotImpPER", "EdTotImpACC", "EdTotImpDPT", "EdTotImpVID", "EdTotImpPAN",
                                   "EdTotImpMAN", "EdTotCosPER", "EdTotCosACC", "EdTotCosDPT", "EdTotCosVID",
                                   "EdTotCosMAN", "EdTotCos", "EdTotImp", "EdTotImpCDto", "EdTotIva"})
@@ -208,7 +210,8 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     });
     DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
-    EXPECT_EQ(cuentas, (QStringList{"1", "2"}));
+    // Quantities, then each line's amount after "Calcular": 306,368 and 654,400.
+    EXPECT_EQ(cuentas, (QStringList{"1", "2", "306,368", "654,400"}));
     EXPECT_TRUE(calculado);
     const struct {
         const char* Panel;

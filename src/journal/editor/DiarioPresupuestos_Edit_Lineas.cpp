@@ -424,7 +424,8 @@ void TDiarioPresupuestos_Edit_Form::TablaLin_OnCalcFields(db::TDataSet* t)
     lineas::ponCalculado(t, "OkCalcStr", DiarioPresupuestos_Reglas::OkCalcStr(lineas::logico(t, "OKCALC")));
     lineas::ponCalculado(t, "FijadoStr", DiarioPresupuestos_Reglas::FijadoStr(lineas::logico(t, "FIJADO")));
     const bool oculto = LR::DescuentoOculto(lineas::entero(cab, "PTJDTOQUEC"), lineas::entero(t, "PTJDTOQUEL"));
-    lineas::ponCalculado(t, "ImporteStr", LR::ImporteStr(lineas::numero(t, "TOTIMP"), lineas::numero(t, "TOTIMPCDTO"), oculto));
+    if (db::TField* f = t->FindField(QStringLiteral("ImporteStr")))
+        f->SetAsFloat(LR::ImporteValor(lineas::numero(t, "TOTIMP"), lineas::numero(t, "TOTIMPCDTO"), oculto));
 }
 
 void TDiarioPresupuestos_Edit_Form::DatasourceLin_OnDataChange(db::TDataSource*, db::TField* Field)
@@ -480,11 +481,15 @@ void TDiarioPresupuestos_Edit_Form::engancheLineas(bool Enganchar)
     FLineasEnganchadas = Enganchar;
     if (Enganchar) {
         lin->SetOnCalcFields([this](db::TDataSet* t) { TablaLin_OnCalcFields(t); });
+        if (db::TField* f = lin->FindField(QStringLiteral("ImporteStr")))
+            f->SetOnGetText([](db::TField* c, QString& t, bool) { t = LR::ImporteTexto(c->AsFloat()); });
         ds->SetOnDataChange([this](db::TDataSource* s, db::TField* f) { DatasourceLin_OnDataChange(s, f); });
     } else {
         Lineas_Grid->ActiveOff();
         Lineas_Grid->SetDataSource(nullptr);
         lin->SetOnCalcFields(nullptr);
+        if (db::TField* f = lin->FindField(QStringLiteral("ImporteStr")))
+            f->SetOnGetText(nullptr);
         ds->SetOnDataChange(nullptr);
     }
 }

@@ -31,9 +31,19 @@ bool DescuentoOculto(int PtjDtoQueC, int PtjDtoQueL)
     return PtjDtoQueC == dpdqcIndicadoEnLineas && (PtjDtoQueL == dpdqlUnicoOculto || PtjDtoQueL == dpdqlVariosOcultos);
 }
 
+double ImporteValor(double TotImp, double TotImpCDto, bool Oculto)
+{
+    return Oculto ? TotImpCDto : TotImp;
+}
+
+QString ImporteTexto(double Importe)
+{
+    return General::Float_ToStrFixedBlank(0, 3, Importe);
+}
+
 QString ImporteStr(double TotImp, double TotImpCDto, bool Oculto)
 {
-    return General::Float_ToStrFixedBlank(0, 3, Oculto ? TotImpCDto : TotImp);
+    return ImporteTexto(ImporteValor(TotImp, TotImpCDto, Oculto));
 }
 
 TAccionLinea AccionLinea(TBotonLinea Boton, bool Escribible, TDatosTipoLinea TipoLinea, bool ConceptoDisponible)

@@ -30,7 +30,10 @@ QString NoCalcularStr(bool NoCalcular);
 // Whether a line's amount is shown after its discount: the header hides the
 // discount, or leaves it to the lines and this line hides it.
 bool DescuentoOculto(int PtjDtoQueC, int PtjDtoQueL);
-// The amount shown: three decimals with thousands separators, blank for 0.
+// The amount of the line's column (a number): after discount when hidden.
+double ImporteValor(double TotImp, double TotImpCDto, bool Oculto);
+// Its text: three decimals with thousands separators, blank for 0.
+QString ImporteTexto(double Importe);
 QString ImporteStr(double TotImp, double TotImpCDto, bool Oculto);
 
 // ---- Commands of the line grid ----

@@ -1,0 +1,202 @@
+// The editor's chain hooks and line dialogs on the example journals: an
+// order line lowered through the line editor gives the quote line back its
+// units; leaving without changes leaves every count; a copied line starts
+// with nothing passed on and is counted on its source when the editor ends;
+// the description dialog shows or edits the current line's memo.
+#include "JournalTestSupport.h"
+#include "catalogue/Inicio_Catalogo.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbGrid.h"
+#include "documents/Global_Configuracion.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "journal/Diario_Instala.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_Linea_Descripcion.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "platform/db/DataSetTableModel.h"
+#include "store/Datos_Configuracion.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/EstructuraEditor_Instala.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+using LineaForm = talvex::TDiarioPresupuestos_Edit_LineaEstructura_Form;
+
+namespace {
+
+template <class T> T* Ctl(QWidget& f, const char* n)
+{
+    T* w = f.findChild<T*>(QLatin1String(n));
+    EXPECT_TRUE(w) << n;
+    return w;
+}
+
+class Cadena : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+    QStringList preguntas;
+    std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
+
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        ASSERT_TRUE(Global::CargarModelosCatalogo());
+        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
+                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
+        EstructuraEditor::InstalaEditores();
+        Diario::InstalaDialogos();
+    }
+    void TearDown() override
+    {
+        DiarioPresupuestos_Edit_LineaEstructura::SetDialogosDiario(nullptr);
+        Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
+        Global::DescargarModelosCatalogo();
+        Global::Configuracion_Programa = {};
+    }
+    void Responde(int resultado) { dialogos.Then(journaltest::Responde(&preguntas, resultado)); }
+
+    // The editor's line grid entered, on its first line.
+    static TMyDbGrid* EntraEnLineas(TForm& e)
+    {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        ed.Paginas->setCurrentWidget(ed.PagLineas);
+        auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
+        grid->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->Active());
+        QTest::keyClick(grid, Qt::Key_Home);
+        return grid;
+    }
+};
+
+TEST_F(Cadena, AnOrderLineLoweredGivesTheQuoteLineItsUnitsBack)
+{
+    // Order 1 came whole from quote 1: its line 1 (4 windows) is quote line
+    // 1, which counts 4 passed on; the quote is served.
+    ASSERT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 0, 1), 4);
+    ASSERT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoServido), dedServido);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoServido));
+    // The served order asks twice before editing.
+    Responde(mrOk);
+    Responde(mrOk);
+    dialogos.Then([&](TForm& e) {
+        TMyDbGrid* grid = EntraEnLineas(e);
+        dialogos.Then([&](TForm& forma) {
+            auto& f = static_cast<LineaForm&>(forma);
+            EXPECT_EQ(f.FTabla->FieldByName(QStringLiteral("LINEA"))->AsInteger(), 1);
+            // The quantity through the line editor's data source (its data
+            // page carries the control).
+            GeneralTable::TablaCampo_SetAsFloat(f.FTabla, QStringLiteral("CANTIDAD"), 2);
+            QTest::mouseClick(Ctl<TMyButton>(f, "Button_Save"), Qt::LeftButton);
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Exit")->isEnabled());
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Edit));
+    EXPECT_EQ(preguntas.size(), 2);
+    // 4 - 2: two windows back on the quote line, which is pending again.
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 0, 1), 2);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 0, 2), 2);
+    EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoServido), dedPendiente);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
+TEST_F(Cadena, LeavingWithoutChangesLeavesEveryCount)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    dialogos.Then([&](TForm& e) {
+        EntraEnLineas(e);
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Edit));
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 1);
+    EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoPendiente), dedPendiente);
+}
+
+TEST_F(Cadena, ACopiedLineStartsWithNothingPassedOnAndCountsOnItsSource)
+{
+    // Order 2 has one line, one unit of quote 2's line 1 (1 of 3 passed on).
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    QString propuesta;
+    bool rechazada = false;
+    int filas = 0;
+    dialogos.Then([&](TForm& e) {
+        TMyDbGrid* grid = EntraEnLineas(e);
+        dialogos.Then([&](TForm& d) {
+            auto* a = Ctl<QLineEdit>(d, "EdALinea");
+            propuesta = a->text();
+            EXPECT_EQ(Ctl<QLineEdit>(d, "EdDeLinea")->text(), QStringLiteral("1"));
+            // A used number is refused; the dialog stays.
+            a->setText(QStringLiteral("1"));
+            d.SetModalResult(mrOk);
+            rechazada = d.ModalResult() == mrNone;
+            a->setText(QStringLiteral("7"));
+            d.SetModalResult(mrOk);
+        });
+        QTest::keyClick(grid, Qt::Key_F3);
+        QApplication::processEvents();
+        filas = grid->Model()->rowCount();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Edit));
+    EXPECT_EQ(propuesta, QStringLiteral("2"));
+    EXPECT_TRUE(rechazada);
+    EXPECT_EQ(filas, 2);
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(dd_Pedidos);
+    aux->Refresh();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 7, dd_Pedidos)));
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("CANTIDADSE"))->AsFloat(), 0);
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("VIENEDENUM"))->AsString().trimmed(), Demo::kPresupuestoPendiente);
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("VIENEDELIN"))->AsInteger(), 1);
+    // The copy's unit is counted on quote 2's line 1: 1 + 1.
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 2);
+}
+
+TEST_F(Cadena, TheDescriptionDialogShowsOrEditsTheCurrentLinesMemo)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd_Presupuestos)));
+    const QString antes = lin->FieldByName(QStringLiteral("DESCRIPCIO"))->AsString();
+    bool soloLectura = false;
+    dialogos.Then([&](TForm& d) {
+        soloLectura = Ctl<QPlainTextEdit>(d, "EdDescripcio")->isReadOnly();
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Edición de la descripción"));
+        EXPECT_EQ(Ctl<QPlainTextEdit>(d, "EdDescripcio")->toPlainText(), antes);
+        QTest::keyClick(Ctl<QPlainTextEdit>(d, "EdDescripcio"), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(ddloe_Presupuestos, false));
+    EXPECT_TRUE(soloLectura);
+    // Editing writes into the record being edited; posting is the caller's.
+    lin->Edit();
+    dialogos.Then([&](TForm& d) {
+        auto* m = Ctl<QPlainTextEdit>(d, "EdDescripcio");
+        EXPECT_FALSE(m->isReadOnly());
+        m->setPlainText(QStringLiteral("Corredera con mosquitera"));
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(ddloe_Presupuestos, true));
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("DESCRIPCIO"))->AsString(), QStringLiteral("Corredera con mosquitera"));
+    lin->Cancel();
+    // A line of another document opens nothing.
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoServido, 0, 1, dd_Presupuestos)));
+    const int antesRuns = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit_Linea_Descripcion::Abrir(ddloe_Presupuestos, true));
+    EXPECT_EQ(dialogos.Runner->Runs, antesRuns);
+}
+
+} // namespace
