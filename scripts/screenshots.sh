@@ -3,6 +3,8 @@
 # menus, users master, program and user options, password change, about box,
 # latest changes, the journal browsers with their search and paid-amount
 # dialogs, splash, progress window, standard dialogs, report preview,
+# the document editor's lines, optimisation, offers and suppliers pages of a
+# calculated quote with its copy-line and description dialogs,
 # the data upgrade after a 2.40 folder, the quotes browser on a folder whose
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's

@@ -21,6 +21,7 @@
 #include "controls/General_FormScale.h"
 #include "controls/MyDrawGrid.h"
 #include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Guard.h"
@@ -50,7 +51,10 @@
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "journal/Diario_Instala.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "controls/MyDrawGrid.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Global_Carpetas.h"
 #include "shell/Utilidad_Chequeo.h"
@@ -124,6 +128,11 @@ QSet<QString> usados;
 QStringList fallos;
 // The quotes browser is showing a folder converted by the upgrade.
 bool diariosActualizados = false;
+// The document editor takes its lines through the line editor (the
+// catalogue code of the line being added), then its calculated pages.
+bool editorConLineas = false;
+QString lineaDeCatalogo;
+double cantidadLinea = 1;
 
 // A picture of the whole screen: it shows where the window lies on it.
 void guarda(const QString& nombre)
@@ -224,6 +233,28 @@ private:
             while (espera.elapsed() < 300)
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
+        // A line added by the document editor's picture: a catalogue design
+        // with its data, saved.
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaEstructura_Form*>(&form);
+            f && !lineaDeCatalogo.isEmpty()) {
+            DiarioPresupuestos_Edit_LineaEstructura_Cargar::Carga(*f->FEstructura, lineaDeCatalogo);
+            f->EstructuraATabla();
+            db::TApolloTable* e = &Data->EstructuAUX;
+            if (GeneralApollo::Apollo_Busca(e, QStringLiteral("COD"), lineaDeCatalogo.leftJustified(15))) {
+                db::TDataSet* t = f->FTabla;
+                GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("CANTIDAD"), cantidadLinea);
+                for (const char* c : {"MANOHELA", "MANOHCOL"})
+                    GeneralTable::TablaCampo_SetAsFloat(t, QLatin1String(c), e->FieldByName(QLatin1String(c))->AsFloat());
+                for (const char* c : {"VIDRIO", "DESCRIPCIO"})
+                    GeneralTable::TablaCampo_SetAsString(t, QLatin1String(c),
+                                                         e->FieldByName(QLatin1String(c))->AsString().trimmed());
+                GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ESTRUCTU"), lineaDeCatalogo);
+                for (const char* a : {"ACABPER", "ACABPERI", "ACABPERE", "ACABPERM", "ACABACC", "ACABPAN", "ACABBAR",
+                                      "ACABLIB"})
+                    GeneralTable::TablaCampo_SetAsString(t, QLatin1String(a), QStringLiteral("BL"));
+            }
+            return mrOk;
+        }
         // The line editor: its design and contents pages.
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaEstructura_Form*>(&form)) {
             for (QWidget* pagina : {f->Dise_Pagina, f->Cont_Pagina}) {
@@ -270,6 +301,36 @@ private:
             QApplication::processEvents();
             guarda(QStringLiteral("DiarioPresupuestos_Edit_Form_Actualizado"));
             return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form); f && editorConLineas) {
+            // A new quote for customer 3 with two catalogue lines, calculated:
+            // its pages, the copy-line and the description dialogs.
+            editorConLineas = false;
+            db::TDataSet* cab = Global::Diario_TablaCabecera(Datos::dd_Presupuestos);
+            GeneralTable::TablaCampo_SetAsString(cab, QStringLiteral("CLIENTE"), QStringLiteral("000000003"));
+            GeneralTable::TablaCampo_SetAsString(cab, QStringLiteral("TIPOIVA"), QStringLiteral("G21"));
+            f->Paginas->setCurrentWidget(f->PagLineas);
+            f->GuardaClave();
+            for (const auto& [codigo, cantidad] : {std::pair{"V2H-PR60", 1.0}, std::pair{"COR2H-CR70", 2.0}}) {
+                lineaDeCatalogo = QLatin1String(codigo);
+                cantidadLinea = cantidad;
+                f->Lineas_Grid->RunButton(mdgb_Add);
+            }
+            lineaDeCatalogo.clear();
+            f->Calcular();
+            f->Optimizacion_Grid->SetLineSelected(0);
+            f->Ofertas_Grid->SetLineSelected(0);
+            for (QWidget* p : {f->PagPrincipal, f->PagLineas, f->PagOptimizacion, f->PagOfertas, f->PagProveedores}) {
+                f->Paginas->setCurrentWidget(p);
+                form.repaint();
+                QApplication::processEvents();
+                guarda(nombre + QStringLiteral("_Calculado_") + p->objectName());
+            }
+            f->Paginas->setCurrentWidget(f->PagLineas);
+            f->Lineas_Grid->RunButton(mdgb_First);
+            f->Lineas_Grid->RunButton(mdgb_UserF3);
+            DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(Datos::ddloe_Presupuestos, false);
+            return mrOk;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form)) {
             // The page "Principal" in each mode; "_SinCostes" for a user without right 7.
@@ -756,6 +817,10 @@ int main(int argc, char** argv)
             Global::UsuarioActual = usuario;
             Global::UsuarioNombre = nombreUsuario;
             Global::Permisos = permisos;
+            // A quote with lines, calculated in the editor.
+            talvex::Diario::InstalaDialogos();
+            editorConLineas = true;
+            DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, General::rem_Add);
         }
         Shell::InstallMaestros();
         Fichero_Cajones::Abrir(General::tem_Edit);

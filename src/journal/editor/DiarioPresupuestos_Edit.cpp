@@ -264,6 +264,9 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     PanDespunte = etiqueta(ptj, "PanDespunte", "");
     PanDespunte->setFrameShape(QFrame::Panel);
     PanDespunte->setFrameShadow(QFrame::Sunken);
+    PanDespunte->setWordWrap(true);
+    PanDespunte->setMinimumWidth(200);
+    PanDespunte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     gp->addWidget(PanDespunte, 0, 2, 1, 3);
     gp->addWidget(etiqueta(ptj, "LabPtjBen", "Beneficio"), 1, 0);
     gp->addWidget(combo(ptj, "EdPtjBenQue", "PTJBENQUE", 150), 1, 1);
@@ -341,13 +344,13 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     gi->addWidget(Button_Importes, fila++, 1);
     gi->setRowStretch(fila, 1);
 
-    principal->addWidget(mano, 0, 0, 2, 1);
-    principal->addWidget(obs, 0, 1, 1, 2);
-    principal->addWidget(ptj, 1, 1);
+    principal->addWidget(mano, 0, 0);
+    principal->addWidget(obs, 0, 1);
+    principal->addWidget(ptj, 1, 0);
     auto* totales = new QHBoxLayout;
     totales->addWidget(costes);
     totales->addWidget(importes);
-    principal->addLayout(totales, 1, 2);
+    principal->addLayout(totales, 1, 1);
     principal->setColumnStretch(1, 1);
     Paginas->addTab(PagPrincipal, QStringLiteral("Principal"));
 

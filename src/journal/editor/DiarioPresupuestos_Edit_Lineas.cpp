@@ -178,7 +178,7 @@ void TDiarioPresupuestos_Edit_Form::construyeLineas()
     Lineas_Grid->setPalette(p);
     Lineas_Grid->SetOnButton([this](TMyDbGrid*, TMyDbGrid_Button b, bool& def) { Lineas_OnButton(int(b), def); });
     Lineas_Grid->installEventFilter(this);
-    Paginas->insertTab(1, PagLineas, QStringLiteral("Lineas"));
+    Paginas->addTab(PagLineas, QStringLiteral("Lineas"));
 }
 
 void TDiarioPresupuestos_Edit_Form::construyeListas()
@@ -186,8 +186,7 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     auto pagina = [&](QWidget*& w, const char* nombre, const char* titulo) {
         w = new QWidget;
         w->setObjectName(QLatin1String(nombre));
-        Paginas->insertTab(Paginas->indexOf(PagLineas) + 1 + (Paginas->count() - 2 - Paginas->indexOf(PagLineas)),
-                           w, QString::fromUtf8(titulo));
+        Paginas->addTab(w, QString::fromUtf8(titulo));
         return new QVBoxLayout(w);
     };
     auto etiqueta = [](QWidget* padre, const char* nombre) {

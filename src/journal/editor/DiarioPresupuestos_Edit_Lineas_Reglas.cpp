@@ -217,7 +217,7 @@ QString DatoCondicion(const TDatos_CondicionesProveedores_Item& C)
 QString CeldaCondicion(const TDatos_CondicionesProveedores_Item& C, int Columna, const QString& NombreProveedor)
 {
     switch (Columna) {
-    case 0: return DatosCondicionesProveedores_Tipo_Texto(C.Tipo, 1);
+    case 0: return DatosCondicionesProveedores_Tipo_Texto(C.Tipo, 0);
     case 1: return NombreProveedor;
     case 2: return C.Codigo;
     case 3: return C.Serie;

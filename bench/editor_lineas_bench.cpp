@@ -1,0 +1,194 @@
+// The document editor on a quote of 100 structure lines drawn from the demo
+// catalogue's structures (widths 600-2400, heights 800-2200, one to three
+// units): "Calcular" with the refresh that follows it, one whole refresh, and
+// the lines page shown and painted.
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "controls/FormRuntime.h"
+#include "controls/General_FormScale.h"
+#include "controls/MyDbGrid.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+#include "platform/db/DataSetTableModel.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Ajustes.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+namespace {
+
+const QString kNumero = QStringLiteral("2026/00100");
+
+class ClaveBench : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench");
+        return true;
+    }
+};
+
+struct Entorno {
+    QTemporaryDir Dir;
+    std::unique_ptr<TData> D;
+
+    Entorno()
+    {
+        D = std::make_unique<TData>(Dir.path());
+        Data = D.get();
+        ClaveBench clave;
+        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
+        D->AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D->Configur.First();
+        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+        Global::Sesion_Inicia(PrimerInicio::CodigoSuperusuario(), QStringLiteral("Superusuario"), QString());
+
+        TDatos_DiarioCabecera c;
+        c.FNumero = kNumero;
+        c.FCliente = QStringLiteral("000000003");
+        c.FPtjBenQue = dpbqUnico;
+        c.FPtjDtoQueC = dpdqcSinDescuento;
+        D->Presupue.Append();
+        c.Save(&D->Presupue, dd_Presupuestos, true);
+        D->Presupue.Post();
+        std::mt19937 azar(2026);
+        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
+        for (int n = 1; n <= 100; ++n) {
+            TDatos_DiarioLinea l;
+            l.FNumero = kNumero;
+            l.FLinea = n;
+            l.FTipo = dtlNormal;
+            l.FCantidad = 1 + int(azar() % 3);
+            l.FAcab[laPer] = Demo::kAcabadoBlanco;
+            l.FAcab[laAcc] = l.FAcab[laPer];
+            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
+            t.Dibuja(l.Estructura());
+            l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
+            l.FSerie = t.Serie;
+            D->Presupu1.Append();
+            l.Save(&D->Presupu1, dd_Presupuestos, true);
+            D->Presupu1.Post();
+        }
+        D->Presupu1AUX.Refresh();
+        D->PresupueAUX.Refresh();
+    }
+    ~Entorno()
+    {
+        Global::Sesion_Cierra();
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+        D->CierraTodas();
+        Data = nullptr;
+    }
+
+    // The editor in edit mode on the quote, shown.
+    FormPtr<TDiarioPresupuestos_Edit_Form> Editor()
+    {
+        GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos));
+        auto form = Form_Create<TDiarioPresupuestos_Edit_Form>(nullptr);
+        form->FDiario = dd_Presupuestos;
+        form->FEditMode = General::rem_Edit;
+        General::Form_ScaleAndPlace(form.get(), 3);
+        form->Form_OnShow();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    static void Cierra(FormPtr<TDiarioPresupuestos_Edit_Form>& form)
+    {
+        form->FCabecera->SalirSinGuardar();
+        form->Form_OnHide();
+        form.reset();
+    }
+};
+
+Entorno& entorno()
+{
+    static Entorno e;
+    return e;
+}
+
+void BM_CalcularEnEditor(benchmark::State& state)
+{
+    auto form = entorno().Editor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->MarcaSinCalcular();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        form->Calcular();
+        form->repaint();
+        QApplication::processEvents();
+    }
+    if (!GeneralTable::TablaCampo_GetAsBoolean(&entorno().D->Presupue, QStringLiteral("OKCALC"), false) ||
+        GeneralTable::TablaCampo_GetAsFloat(&entorno().D->Presupue, QStringLiteral("TOTIMP"), 0) <= 0)
+        state.SkipWithError("el presupuesto no se ha calculado");
+    Entorno::Cierra(form);
+}
+BENCHMARK(BM_CalcularEnEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Refresca(benchmark::State& state)
+{
+    auto form = entorno().Editor();
+    for (auto _ : state)
+        form->Refresca();
+    Entorno::Cierra(form);
+}
+BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_PaginaLineas(benchmark::State& state)
+{
+    auto form = entorno().Editor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Paginas->setCurrentWidget(form->PagPrincipal);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        form->Paginas->setCurrentWidget(form->PagLineas);
+        form->repaint();
+        QApplication::processEvents();
+    }
+    if (form->Lineas_Grid->Model()->rowCount() != 100)
+        state.SkipWithError("la rejilla no muestra las 100 lineas");
+    Entorno::Cierra(form);
+}
+BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
