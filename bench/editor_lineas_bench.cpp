@@ -11,6 +11,9 @@
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Estructuras.h"
+#include "demo/Demo_Maestros.h"
+#include "documents/Global_Configuracion.h"
+#include "foundation/General_Dates.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
 #include "foundation/GeneralApollo.h"
@@ -68,11 +71,34 @@ struct Entorno {
         DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
         Global::Sesion_Inicia(PrimerInicio::CodigoSuperusuario(), QStringLiteral("Superusuario"), QString());
 
+        // A new quote's header as the editor makes it: the configuration's
+        // pricing, trim and labour, the demo customer, VAT 21 %.
+        Global::LeerConfiguracion(*D);
+        const Global::TConfiguracionPrograma& cfg = Global::Configuracion_Programa;
         TDatos_DiarioCabecera c;
+        c.FDiario = dd_Presupuestos;
         c.FNumero = kNumero;
         c.FCliente = QStringLiteral("000000003");
-        c.FPtjBenQue = dpbqUnico;
+        c.FFecha = General::Date_Today();
+        c.FFormaPago = Demo::kFormaPagoContado;
+        c.FTipoIva = Demo::kIvaGeneral;
+        c.FPtjIva = 21;
+        c.FPtjBenQue = cfg.PtjBenQue;
+        c.SetPtjBen(Documento::ptjUni, 1, cfg.PtjBen1[0]);
         c.FPtjDtoQueC = dpdqcSinDescuento;
+        c.FDptPerTip = cfg.DptPerTip;
+        c.FDptPerPro = cfg.DptPerPro;
+        c.FDptOfeTip = cfg.DptOfeTip;
+        c.FDptOfePro = cfg.DptOfePro;
+        c.FDptProImp = cfg.DptProImp;
+        c.FDptPtjMed = cfg.DptPtjMed;
+        c.FManoQue = cfg.ManoQue;
+        c.FManoQSeI = cfg.ManoQSeI;
+        c.FManoQSeE = cfg.ManoQSeE;
+        c.FManoQRec = cfg.ManoQRec;
+        c.FManoCOpe = cfg.ManoCOpe;
+        c.FManoC = {cfg.ManoCEla, cfg.ManoCCol, cfg.ManoCSeI, cfg.ManoCSeE, cfg.ManoCRec, cfg.ManoCOtr};
+        c.FUsuario = PrimerInicio::CodigoSuperusuario();
         D->Presupue.Append();
         c.Save(&D->Presupue, dd_Presupuestos, true);
         D->Presupue.Post();

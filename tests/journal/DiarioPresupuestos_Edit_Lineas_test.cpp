@@ -149,6 +149,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     bool calculado = false;
     std::map<QString, double> importes;
     QStringList cuentas;
+    QString descripcion;
     dialogos.Then([&](TForm& b) {
         dialogos.Then([&](TForm& e) {
             auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
@@ -192,6 +193,13 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             importes[QStringLiteral("EdTotImpCIva")] = Numero(Ctl<TMyDbEdit>(e, "EdTotImpCIva")->text());
             importes[QStringLiteral("vacio")] = Ctl<QLabel>(e, "EdTotImpPAN")->text().isEmpty();
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
+            // The current line's description, shown through the line editor's hook.
+            dialogos.Then([&](TForm& d) {
+                descripcion = Ctl<QPlainTextEdit>(d, "EdDescripcio")->toPlainText();
+                d.SetModalResult(mrCancel);
+            });
+            QTest::keyClick(grid, Qt::Key_Home);
+            DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(ddloe_Presupuestos, false);
             Pulsa(e, "Button_Save");
         });
         auto* g = Ctl<TMyDbGrid>(b, "Grid");
@@ -213,6 +221,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // Quantities, then each line's amount after "Calcular": 306,368 and 654,400.
     EXPECT_EQ(cuentas, (QStringList{"1", "2", "306,368", "654,400"}));
     EXPECT_TRUE(calculado);
+    EXPECT_EQ(descripcion, QStringLiteral("Ventana practicable 2 hojas PR60"));
     const struct {
         const char* Panel;
         double Valor;

@@ -103,11 +103,10 @@ bool Abrir(TDatosDiarioLinOEstructura DiarioLOE, bool Modificar)
         if (DiarioLOE != ddloe_Estructuras) {
             const TDatosDiario d = TDatosDiario(int(DiarioLOE));
             db::TDataSet* cab = Global::Diario_TablaCabecera(d);
-            const auto igual = [&](const char* c) {
-                return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(c), {}) ==
-                       GeneralTable::TablaCampo_GetAsString(cab, QLatin1String(c), {});
-            };
-            if (!igual("NUMERO") || !igual("VERSION"))
+            const QString n = QStringLiteral("NUMERO"), v = QStringLiteral("VERSION");
+            if (GeneralTable::TablaCampo_GetAsString(t, n, {}).trimmed() !=
+                    GeneralTable::TablaCampo_GetAsString(cab, n, {}).trimmed() ||
+                GeneralTable::TablaCampo_GetAsInteger(t, v, 0) != GeneralTable::TablaCampo_GetAsInteger(cab, v, 0))
                 General::AbortSilent();
         }
         auto form = Form_Create<TDiarioPresupuestos_Edit_Linea_Descripcion_Form>(t, Modificar, Dlg_Owner());
