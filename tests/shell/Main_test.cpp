@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Main.h"
 #include "shell/Shell_Hooks.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "store/Global_Lookups.h"
 
 #include <QAction>
@@ -147,4 +148,6 @@ TEST(Menu, EveryChooserOpensABrowseOnceTheShellHasStarted)
         EXPECT_TRUE(bool(Global::AbrirFichero(Global::TFicheroMaestro(i)))) << i;
     for (int i = 0; i < Global::fm_Cuantos; ++i)
         Global::SetAbrirFichero(Global::TFicheroMaestro(i), {});
+    // The line editor reaches the journal's dialogs through the installed hook.
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura::SetDialogosDiario(nullptr) != nullptr);
 }
