@@ -326,6 +326,11 @@ private:
                 QApplication::processEvents();
                 guarda(nombre + QStringLiteral("_Calculado_") + p->objectName());
             }
+            // The bar and offer views.
+            f->Paginas->setCurrentWidget(f->PagOptimizacion);
+            f->Optimizacion_Grid->RunOperation(dgeoShow);
+            f->Paginas->setCurrentWidget(f->PagOfertas);
+            f->Ofertas_Grid->RunOperation(dgeoShow);
             f->Paginas->setCurrentWidget(f->PagLineas);
             f->Lineas_Grid->RunButton(mdgb_First);
             f->Lineas_Grid->RunButton(mdgb_UserF3);

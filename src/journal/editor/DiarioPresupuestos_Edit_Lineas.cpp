@@ -22,6 +22,7 @@
 #include "foundation/General_Abort.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_Vistas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Lineas_Reglas.h"
 #include "platform/base/Guard.h"
@@ -288,12 +289,21 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
             Global::Proveedo_Nombre(c.Proveedor, nombre);
         t = LR::CeldaCondicion(c, col, nombre);
     });
-    // The bar and offer views are not in this program yet: the show
-    // commands of those grids do nothing.
-    for (QWidget* b : {static_cast<QWidget*>(bo), static_cast<QWidget*>(bf)})
-        b->setEnabled(false);
-    for (TMyDrawGrid* g : {Optimizacion_Grid, Ofertas_Grid, Proveedores_Grid})
-        g->SetOperationsOk(0);
+    // Show opens the bar or offer view; the supplier conditions' dialog is
+    // not in this program yet.
+    Optimizacion_Grid->SetOperationsOk(1u << dgeoShow);
+    Ofertas_Grid->SetOperationsOk(1u << dgeoShow);
+    Proveedores_Grid->SetOperationsOk(0);
+    Optimizacion_Grid->SetOnOperation([this](TMyDrawGrid*, TMyDrawGrid_Operation op, int linea) {
+        if (op == dgeoShow && FCabecera)
+            DiarioPresupuestos_Edit_EditOptimizacionBarra::Abrir(&FCabecera->Optimizacion(), linea);
+    });
+    Ofertas_Grid->SetOnOperation([this](TMyDrawGrid*, TMyDrawGrid_Operation op, int linea) {
+        if (op == dgeoShow && FCabecera)
+            DiarioPresupuestos_Edit_EditOferta::Abrir(&FCabecera->Ofertas(), General::rem_Show, linea);
+    });
+    connect(bo, &TMyButton::clicked, this, [this] { Optimizacion_Grid->RunOperation(dgeoShow); });
+    connect(bf, &TMyButton::clicked, this, [this] { Ofertas_Grid->RunOperation(dgeoShow); });
 }
 
 bool TDiarioPresupuestos_Edit_Form::eventFilter(QObject* Watched, QEvent* Event)
