@@ -21,6 +21,8 @@ namespace talvex {
 
 namespace LR = DiarioPresupuestos_Edit_Lineas_Reglas;
 
+constexpr int kAnchoCortes = 900;
+
 TDiarioPresupuestos_Edit_Vista_Form::TDiarioPresupuestos_Edit_Vista_Form(const QString& Nombre, QWidget* parent)
     : TForm(parent)
 {
@@ -174,7 +176,11 @@ bool Abrir(const TDatos_Optimizacion* Optimizacion, int Item)
         form->Fila("Unidades", QStringLiteral("Unidades"), QString::number(p.Unidades));
         form->ImgCortes = new QLabel(form.get());
         form->ImgCortes->setObjectName(QStringLiteral("ImgCortes"));
-        form->ImgCortes->setPixmap(QPixmap::fromImage(p.Cortes));
+        // The drawing is one pixel per 3 mm: a 6 m bar is shown narrowed to fit.
+        QPixmap cortes = QPixmap::fromImage(p.Cortes);
+        if (cortes.width() > kAnchoCortes)
+            cortes = cortes.scaledToWidth(kAnchoCortes, Qt::SmoothTransformation);
+        form->ImgCortes->setPixmap(cortes);
         form->Rejilla->addWidget(form->ImgCortes, form->Rejilla->rowCount(), 0, 1, 3);
         Diario_Coloca(form.get());
         return form->ShowModal() == mrOk;
