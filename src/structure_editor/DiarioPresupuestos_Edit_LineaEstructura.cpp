@@ -495,6 +495,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
         if (hay)
             Paginas->addTab(Pagina(TPagina(p)), qLE(kPaginasDefLE[p].Caption));
     }
+    // A page the record does not have stays out of sight.
+    for (int p = 0; p < kPaginas; ++p)
+        if (!PaginaVisible(TPagina(p)))
+            Pagina(TPagina(p))->hide();
     Paginas->blockSignals(false);
 
     FModoContenidoOpe = Editable() ? demgConModificar : demgConMostrar;
@@ -768,8 +772,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaControles()
         if (hay && i < 0)
             Paginas->insertTab(Paginas->indexOf(Pagina(p == pCont ? pDise : pCont)) + 1, Pagina(p),
                                qLE(kPaginasDefLE[p].Caption));
-        else if (!hay && i >= 0)
+        else if (!hay && i >= 0) {
             Paginas->removeTab(i);
+            Pagina(p)->hide();
+        }
     }
     AplicaAspecto(Reglas::Aspecto(EstadoDatos()));
     for (int n = 11; n <= 30; ++n)

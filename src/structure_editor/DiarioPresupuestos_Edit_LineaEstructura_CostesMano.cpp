@@ -7,9 +7,9 @@
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"
 #include "controls/MyDbEdit.h"
-#include "foundation/General_Abort.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
@@ -36,8 +36,8 @@ const QString kCaptionCM = QStringLiteral("Costes/hora de mano de obra indicados
 db::TDataSource* fuenteCM(Datos::TDatosDiarioLinOEstructura d)
 {
     return d >= Datos::ddloe_Presupuestos && d <= Datos::ddloe_Facturas
-               ? Global::Diario_DataSourceLineas(Datos::TDatosDiario(int(d)))
-               : nullptr;
+        ? Global::Diario_DataSourceLineas(Datos::TDatosDiario(int(d)))
+        : nullptr;
 }
 } // namespace
 
@@ -52,10 +52,10 @@ TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::TDiarioPresupuestos_Ed
     setWindowTitle(kCaptionCM);
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    static const char* const kNombres[] = {"EdManoCOpe", "EdManoCEla", "EdManoCCol", "EdManoCSeI",
-                                           "EdManoCSeE", "EdManoCRec", "EdManoCOtr"};
-    static const char* const kEtiquetas[] = {"Operario",     "Coste hora elabor.", "Colocación", "Sellado int.",
-                                             "Sellado ext.", "Recercado",          "Otros"};
+    static const char* const kNombres[] = {
+        "EdManoCOpe", "EdManoCEla", "EdManoCCol", "EdManoCSeI", "EdManoCSeE", "EdManoCRec", "EdManoCOtr"};
+    static const char* const kEtiquetas[] = {
+        "Operario", "Coste hora elabor.", "Colocación", "Sellado int.", "Sellado ext.", "Recercado", "Otros"};
     for (size_t i = 0; i < kCampos.size(); ++i) {
         auto* e = new TMyDbEdit(this);
         e->setObjectName(QLatin1String(kNombres[i]));
@@ -66,9 +66,9 @@ TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::TDiarioPresupuestos_Ed
         else
             e->setAlignment(Qt::AlignRight);
         FEdits[i] = e;
-        g->addWidget(Etiqueta(this, QStringLiteral("Lab") + QLatin1String(kNombres[i] + 2),
-                              QString::fromUtf8(kEtiquetas[i])),
-                     int(i), 0);
+        g->addWidget(
+            Etiqueta(this, QStringLiteral("Lab") + QLatin1String(kNombres[i] + 2), QString::fromUtf8(kEtiquetas[i])),
+            int(i), 0);
         g->addWidget(e, int(i), 1);
     }
     auto* pan = new QLabel(this);
@@ -96,8 +96,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Operario_OnValida
     QString codigo = f->AsString().trimmed();
     bool elegido = false;
     const auto busca = [](const QString& c) {
-        return Data && GeneralApollo::Apollo_Busca(&Data->OperarioAUX, QStringLiteral("COD"),
-                                                   General::Str_PadRight(c.trimmed(), 4));
+        return Data &&
+            GeneralApollo::Apollo_Busca(
+                &Data->OperarioAUX, QStringLiteral("COD"), General::Str_PadRight(c.trimmed(), 4));
     };
     if (!codigo.isEmpty() && !busca(codigo)) {
         QString t = codigo;
@@ -120,8 +121,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Operario_OnValida
         for (size_t i = 1; i < kCampos.size(); ++i) {
             const QString n = QLatin1String(kCampos[i]);
             const double v = origen && !origen->Eof()
-                                 ? GeneralTable::TablaCampo_GetAsFloat(origen, n + GeneralTable::TablaCampo_MarcaOpcional(), 0)
-                                 : 0;
+                ? GeneralTable::TablaCampo_GetAsFloat(origen, n + GeneralTable::TablaCampo_MarcaOpcional(), 0)
+                : 0;
             FTabla->FieldByName(n)->SetAsFloat(v);
         }
         static_cast<QLabel*>(PanManoCOpe)->setText(nombre);
@@ -229,9 +230,8 @@ bool Abrir(Datos::TDatosDiarioLinOEstructura DiarioLOE, bool Modificar, const QS
     // The caller's validators come back whatever happens while the dialog is open.
     std::array<db::TFieldNotifyEvent, 7> previos;
     for (size_t i = 0; i < previos.size(); ++i)
-        previos[i] =
-            t->FieldByName(QLatin1String(TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::kCampos[i]))
-                ->OnValidate();
+        previos[i] = t->FieldByName(QLatin1String(TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::kCampos[i]))
+                         ->OnValidate();
     const auto restaura = qScopeGuard([&] {
         for (size_t i = 0; i < previos.size(); ++i)
             t->FieldByName(QLatin1String(TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::kCampos[i]))

@@ -4,9 +4,9 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include "controls/DbRichEditExt.h"
+#include "controls/General_Controls.h"
 #include "controls/General_Dialogs.h"
 #include "controls/General_Focus.h"
-#include "controls/General_Controls.h"
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"
 #include "controls/MyCheckBox.h"
@@ -15,9 +15,9 @@
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
 #include "foundation/Enums_Structure.h"
-#include "foundation/General_Abort.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSet.h"
@@ -61,7 +61,7 @@ QString qD(const char* s)
 class TConstructor {
 public:
     TConstructor(QWidget* Parent, QHash<QString, QWidget*>& Datos,
-                 std::vector<std::pair<QWidget*, QStringList>>& Etiquetas, QString Prefijo)
+        std::vector<std::pair<QWidget*, QStringList>>& Etiquetas, QString Prefijo)
         : FParent(Parent), FDatos(Datos), FEtiquetas(Etiquetas), FPrefijo(std::move(Prefijo))
     {
     }
@@ -81,7 +81,7 @@ public:
         if (derecha)
             e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * caracteres / 2 +
-                         e->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
+            e->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
         return e;
     }
     TMyDbComboBox* Combo(const char* n, const char* campo)
@@ -155,10 +155,14 @@ QGridLayout* rejilla(QWidget* w)
 QColor colorDe(Reglas::TColorDatos c)
 {
     switch (c) {
-    case Reglas::cdTeal: return QColor(0, 128, 128);
-    case Reglas::cdRojo: return QColor(255, 0, 0);
-    case Reglas::cdAzul: return QColor(0, 0, 255);
-    default: return {};
+    case Reglas::cdTeal:
+        return QColor(0, 128, 128);
+    case Reglas::cdRojo:
+        return QColor(255, 0, 0);
+    case Reglas::cdAzul:
+        return QColor(0, 0, 255);
+    default:
+        return {};
     }
 }
 
@@ -166,8 +170,8 @@ void ponColor(QWidget* w, Reglas::TColorDatos c)
 {
     QPalette p = w->palette();
     const QColor color = c != Reglas::cdNinguno ? colorDe(c)
-                         : w->parentWidget()   ? w->parentWidget()->palette().color(QPalette::Text)
-                                               : QColor(Qt::black);
+        : w->parentWidget()                     ? w->parentWidget()->palette().color(QPalette::Text)
+                                                : QColor(Qt::black);
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::WindowText, color);
     w->setPalette(p);
@@ -180,7 +184,7 @@ void ponColor(QWidget* w, Reglas::TColorDatos c)
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
 {
     const auto boton = [this](QWidget* p, int n, const char* nombre, const char* caption, const char* glyph,
-                              const char* hint) {
+                           const char* hint) {
         TMyButton* b = NuevoBoton(p, n, QLatin1String(nombre), qD(caption), QLatin1String(glyph), qD(hint));
         b->setMinimumSize(28, 24);
         b->setMaximumHeight(26);
@@ -207,39 +211,40 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
         desc->SetDataField(QStringLiteral("DESCRIPCIO"));
         desc->setFixedHeight(52);
         c.Fila(g, c.Etiqueta("LabDescripcio", "Descripción", {"EdDescripcio"}),
-               {desc, boton(campos, 2, "Dat0_Button_EditDescripcio", "", "BUTTON_EDIT",
-                            "Pulse para modificar la descripción")},
-               false);
+            {desc,
+                boton(
+                    campos, 2, "Dat0_Button_EditDescripcio", "", "BUTTON_EDIT", "Pulse para modificar la descripción")},
+            false);
         c.Fila(g, c.Etiqueta("LabObservac", "Observac.", {"EdObservac"}), {c.Edit("EdObservac", "OBSERVAC", 40)});
         c.Fila(g, c.Etiqueta("LabAncho", "Ancho", {"EdAncho"}),
-               {c.Edit("EdAncho", "ANCHO", 6, true), c.Etiqueta("LabAlto", "Alto", {"EdAlto"}),
+            {c.Edit("EdAncho", "ANCHO", 6, true), c.Etiqueta("LabAlto", "Alto", {"EdAlto"}),
                 c.Edit("EdAlto", "ALTO", 6, true), c.Etiqueta("LabSepvano", "Sep.vano", {"EdSepvano"}),
                 c.Edit("EdSepvano", "SEPVANO", 6, true)});
         c.Fila(g, c.Etiqueta("LabVidrio", "Vidrio", {"EdVidrio", "EdVidrioCant", "EdVidrioInte"}),
-               {c.Edit("EdVidrio", "VIDRIO", 13),
+            {c.Edit("EdVidrio", "VIDRIO", 13),
                 boton(campos, 3, "Dat0_Button_Vidrio", "", "BUTTON_EDIT",
-                      "Pulse para modificar el vidrio mas detalladamente"),
+                    "Pulse para modificar el vidrio mas detalladamente"),
                 c.Combo("EdVidrioCant", "VIDRIOCANT"), c.Check("EdVidrioInte", "VIDRIOINTE", "Int.")});
         c.Fila(g, c.Etiqueta("LabJunquillos", "Junquillos", {"EdJunquillos"}),
-               {c.Combo("EdJunquillos", "JUNQUILLOS"), c.Etiqueta("LabSellado", "Sellado", {"EdSellado"}),
+            {c.Combo("EdJunquillos", "JUNQUILLOS"), c.Etiqueta("LabSellado", "Sellado", {"EdSellado"}),
                 c.Combo("EdSellado", "SELLADO")});
         c.Fila(g, c.Etiqueta("LabAnguJuntaC", "Junta central", {"EdAnguJuntaC"}),
-               {c.Combo("EdAnguJuntaC", "ANGUJUNTAC"), c.Etiqueta("LabPuertaCerr", "Cierre", {"EdPuertaCerr"}),
+            {c.Combo("EdAnguJuntaC", "ANGUJUNTAC"), c.Etiqueta("LabPuertaCerr", "Cierre", {"EdPuertaCerr"}),
                 c.Combo("EdPuertaCerr", "PUERTACERR")});
         c.Fila(g, c.Etiqueta("LabCanal16", "Canal 16", {"EdCanal16"}),
-               {c.Combo("EdCanal16", "CANAL16"), c.Etiqueta("LabCalidad", "Calidad", {"EdCalidad"}),
+            {c.Combo("EdCanal16", "CANAL16"), c.Etiqueta("LabCalidad", "Calidad", {"EdCalidad"}),
                 c.Combo("EdCalidad", "CALIDAD"), c.Check("EdMicroventi", "MICROVENTI", "Microventil.")});
         c.Fila(g, c.Etiqueta("LabManoHEla", "Elaboración", {"EdManoHEla"}),
-               {c.Edit("EdManoHEla", "MANOHELA", 7, true), c.Etiqueta("LabManoHCol", "Colocación", {"EdManoHCol"}),
+            {c.Edit("EdManoHEla", "MANOHELA", 7, true), c.Etiqueta("LabManoHCol", "Colocación", {"EdManoHCol"}),
                 c.Edit("EdManoHCol", "MANOHCOL", 7, true), c.Etiqueta("LabManoHOtr", "Otros", {"EdManoHOtr"}),
                 c.Edit("EdManoHOtr", "MANOHOTR", 7, true)});
         c.Fila(g, c.Etiqueta("LabManoHSeI", "Sellado int.", {"EdManoHSeI"}),
-               {c.Edit("EdManoHSeI", "MANOHSEI", 7, true), c.Edit("EdManoMSeI", "MANOMSEI", 8, true)});
+            {c.Edit("EdManoHSeI", "MANOHSEI", 7, true), c.Edit("EdManoMSeI", "MANOMSEI", 8, true)});
         c.Fila(g, c.Etiqueta("LabManoHSeE", "Sellado ext.", {"EdManoHSeE"}),
-               {c.Edit("EdManoHSeE", "MANOHSEE", 7, true), c.Edit("EdManoMSeE", "MANOMSEE", 8, true),
+            {c.Edit("EdManoHSeE", "MANOHSEE", 7, true), c.Edit("EdManoMSeE", "MANOMSEE", 8, true),
                 c.Combo("EdManoQSeE", "MANOQSEE")});
         c.Fila(g, c.Etiqueta("LabManoHRec", "Recercado", {"EdManoHRec"}),
-               {c.Edit("EdManoHRec", "MANOHREC", 7, true), c.Edit("EdManoMRec", "MANOMREC", 8, true),
+            {c.Edit("EdManoHRec", "MANOHREC", 7, true), c.Edit("EdManoMRec", "MANOMREC", 8, true),
                 c.Combo("EdManoQRec", "MANOQREC")});
         g->setRowStretch(g->rowCount(), 1);
         ponCampos(Dat0_Pagina, campos);
@@ -260,39 +265,39 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
         QGridLayout* g = rejilla(izq);
         TConstructor c(izq, FDatos, FEtiquetas, QStringLiteral("Dat1_"));
         c.Fila(g, c.Etiqueta("LabNumero", "Presupuesto", {"EdNumero", "EdVersion", "EdLinea"}),
-               {c.Edit("EdNumero", "NUMERO", 10), c.Edit("EdVersion", "VERSION", 2, true),
+            {c.Edit("EdNumero", "NUMERO", 10), c.Edit("EdVersion", "VERSION", 2, true),
                 c.Edit("EdLinea", "LINEA", 4, true),
                 c.Etiqueta("LabVieneDe", "Viene de", {"EdVieneDeNum", "EdVieneDeVer", "EdVieneDeLin"}),
                 c.Edit("EdVieneDeNum", "VIENEDENUM", 10), c.Edit("EdVieneDeVer", "VIENEDEVER", 2, true),
                 c.Edit("EdVieneDeLin", "VIENEDELIN", 4, true)});
         c.Fila(g, c.Etiqueta("LabReferencia", "Referen.obra", {"EdReferencia"}),
-               {c.Edit("EdReferencia", "REFERENCIA", 14), c.Etiqueta("LabSerie", "Serie", {"EdSerie"}),
+            {c.Edit("EdReferencia", "REFERENCIA", 14), c.Etiqueta("LabSerie", "Serie", {"EdSerie"}),
                 c.Edit("EdSerie", "SERIE", 10), c.Etiqueta("LabEstructu", "Estructura", {"EdEstructu"}),
                 c.Edit("EdEstructu", "ESTRUCTU", 15)});
         auto* desc = c.Nuevo<TDBMemo>("EdDescripcio");
         desc->SetDataField(QStringLiteral("DESCRIPCIO"));
         desc->setFixedHeight(44);
         c.Fila(g, c.Etiqueta("LabDescripcio", "Descripción", {"EdDescripcio"}),
-               {desc, boton(izq, 4, "Dat1_Button_EditDescripcio", "", "BUTTON_EDIT",
-                            "Pulse para modificar la descripción")},
-               false);
+            {desc,
+                boton(izq, 4, "Dat1_Button_EditDescripcio", "", "BUTTON_EDIT", "Pulse para modificar la descripción")},
+            false);
         c.Fila(g, c.Etiqueta("LabAncho", "Ancho", {"EdAncho"}),
-               {c.Edit("EdAncho", "ANCHO", 6, true), c.Etiqueta("LabAlto", "Alto", {"EdAlto"}),
+            {c.Edit("EdAncho", "ANCHO", 6, true), c.Etiqueta("LabAlto", "Alto", {"EdAlto"}),
                 c.Edit("EdAlto", "ALTO", 6, true), c.Etiqueta("LabSepvano", "Sep.vano", {"EdSepvano"}),
                 c.Edit("EdSepvano", "SEPVANO", 6, true)});
         c.Fila(g, c.Etiqueta("LabVidrio", "Vidrio", {"EdVidrio", "Button_Vidrio", "EdVidrioCant", "EdVidrioInte"}),
-               {c.Edit("EdVidrio", "VIDRIO", 13),
+            {c.Edit("EdVidrio", "VIDRIO", 13),
                 boton(izq, 5, "Dat1_Button_Vidrio", "", "BUTTON_EDIT",
-                      "Pulse para modificar el vidrio mas detalladamente"),
+                    "Pulse para modificar el vidrio mas detalladamente"),
                 c.Combo("EdVidrioCant", "VIDRIOCANT"), c.Check("EdVidrioInte", "VIDRIOINTE", "Int.")});
         c.Fila(g, c.Etiqueta("LabJunquillos", "Junquillos", {"EdJunquillos"}),
-               {c.Combo("EdJunquillos", "JUNQUILLOS"), c.Etiqueta("LabSellado", "Sellado", {"EdSellado"}),
+            {c.Combo("EdJunquillos", "JUNQUILLOS"), c.Etiqueta("LabSellado", "Sellado", {"EdSellado"}),
                 c.Combo("EdSellado", "SELLADO")});
         c.Fila(g, c.Etiqueta("LabAnguJuntaC", "Junta central", {"EdAnguJuntaC"}),
-               {c.Combo("EdAnguJuntaC", "ANGUJUNTAC"), c.Etiqueta("LabPuertaCerr", "Cierre", {"EdPuertaCerr"}),
+            {c.Combo("EdAnguJuntaC", "ANGUJUNTAC"), c.Etiqueta("LabPuertaCerr", "Cierre", {"EdPuertaCerr"}),
                 c.Combo("EdPuertaCerr", "PUERTACERR")});
         c.Fila(g, c.Etiqueta("LabCanal16", "Canal 16", {"EdCanal16"}),
-               {c.Combo("EdCanal16", "CANAL16"), c.Etiqueta("LabCalidad", "Calidad", {"EdCalidad"}),
+            {c.Combo("EdCanal16", "CANAL16"), c.Etiqueta("LabCalidad", "Calidad", {"EdCalidad"}),
                 c.Combo("EdCalidad", "CALIDAD"), c.Check("EdMicroventi", "MICROVENTI", "Microventil.")});
         struct TAcab {
             const char* Lab;
@@ -316,12 +321,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
             const TAcab& a = kAcabados[i];
             const TAcab& b = kAcabados[i + 1];
             c.Fila(g, c.Etiqueta(a.Lab, a.Texto, {QLatin1String(a.Acab), QLatin1String(a.Sub)}),
-                   {c.Edit(a.Acab, a.Campo, 5), c.Edit(a.Sub, a.CampoSub, 5),
+                {c.Edit(a.Acab, a.Campo, 5), c.Edit(a.Sub, a.CampoSub, 5),
                     c.Etiqueta(b.Lab, b.Texto, {QLatin1String(b.Acab), QLatin1String(b.Sub)}),
                     c.Edit(b.Acab, b.Campo, 5), c.Edit(b.Sub, b.CampoSub, 5)});
         }
         c.Fila(g, c.Etiqueta("LabManoHEla", "Elaboración", {"EdManoHEla"}),
-               {c.Edit("EdManoHEla", "MANOHELA", 7, true), c.Etiqueta("LabManoHCol", "Colocación", {"EdManoHCol"}),
+            {c.Edit("EdManoHEla", "MANOHELA", 7, true), c.Etiqueta("LabManoHCol", "Colocación", {"EdManoHCol"}),
                 c.Edit("EdManoHCol", "MANOHCOL", 7, true), c.Etiqueta("LabManoHOtr", "Otros", {"EdManoHOtr"}),
                 c.Edit("EdManoHOtr", "MANOHOTR", 7, true),
                 boton(izq, 6, "Dat1_Button_CostesHoraMano", "", "BUTTON_EDIT", "Costes por hora o metro")});
@@ -331,13 +336,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
             return l;
         };
         c.Fila(g, c.Etiqueta("LabManoHSeI", "Sellado int.", {"EdManoHSeI"}),
-               {c.Edit("EdManoHSeI", "MANOHSEI", 7, true), horas("Dat1_LabHorasSeI"),
+            {c.Edit("EdManoHSeI", "MANOHSEI", 7, true), horas("Dat1_LabHorasSeI"),
                 c.Edit("EdManoMSeI", "MANOMSEI", 8, true)});
         c.Fila(g, c.Etiqueta("LabManoHSeE", "Sellado ext.", {"EdManoHSeE"}),
-               {c.Edit("EdManoHSeE", "MANOHSEE", 7, true), horas("Dat1_LabHorasSeE"),
+            {c.Edit("EdManoHSeE", "MANOHSEE", 7, true), horas("Dat1_LabHorasSeE"),
                 c.Edit("EdManoMSeE", "MANOMSEE", 8, true), c.Combo("EdManoQSeE", "MANOQSEE")});
         c.Fila(g, c.Etiqueta("LabManoHRec", "Recercado", {"EdManoHRec"}),
-               {c.Edit("EdManoHRec", "MANOHREC", 7, true), horas("Dat1_LabHorasRec"),
+            {c.Edit("EdManoHRec", "MANOHREC", 7, true), horas("Dat1_LabHorasRec"),
                 c.Edit("EdManoMRec", "MANOMREC", 8, true), c.Combo("EdManoQRec", "MANOQREC")});
         g->setRowStretch(g->rowCount(), 1);
 
@@ -348,17 +353,16 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
         k.Fila(t, k.Etiqueta("LabCantidadSe", "Pedidas", {"PanCantidadSe"}), {k.Panel("PanCantidadSe", 8)});
         k.Fila(t, k.Etiqueta("LabCantidadPn", "Pendientes", {"PanCantidadPn"}), {k.Panel("PanCantidadPn", 8)});
         k.Fila(t, k.Etiqueta("LabPtjDto", "Descuento", {"EdPtjDtoQueL", "EdPtjDtoUni1", "Button_PtjDto"}),
-               {k.Combo("EdPtjDtoQueL", "PTJDTOQUEL")});
+            {k.Combo("EdPtjDtoQueL", "PTJDTOQUEL")});
         k.Fila(t, nullptr,
-               {boton(der, 7, "Dat1_Button_PtjDto", "Desc.", "BUTTON_EDIT", "Desc."),
+            {boton(der, 7, "Dat1_Button_PtjDto", "Desc.", "BUTTON_EDIT", "Desc."),
                 k.Edit("EdPtjDtoUni1", "PTJDTOUNI1", 6, true), k.Edit("EdPtjDtoUni2", "PTJDTOUNI2", 6, true)});
-        static const std::pair<const char*, const char*> kPaneles[] = {
-            {"PanTotCosPer", "Perfiles"},   {"PanTotCosAcc", "+Accesorios"}, {"PanTotCosVid", "+Vidrios"},
-            {"PanTotCosPan", "+Paneles"},   {"PanTotCosCaj", "+Cajones"},    {"PanTotCosMat", "+Otros mat"},
-            {"PanTotCosMan", "+Mano obra"}, {"PanTotCosCon", "+Conceptos"},  {"PanTotCosPro", "+Prorrateo"}};
+        static const std::pair<const char*, const char*> kPaneles[] = {{"PanTotCosPer", "Perfiles"},
+            {"PanTotCosAcc", "+Accesorios"}, {"PanTotCosVid", "+Vidrios"}, {"PanTotCosPan", "+Paneles"},
+            {"PanTotCosCaj", "+Cajones"}, {"PanTotCosMat", "+Otros mat"}, {"PanTotCosMan", "+Mano obra"},
+            {"PanTotCosCon", "+Conceptos"}, {"PanTotCosPro", "+Prorrateo"}};
         for (const auto& [p, texto] : kPaneles)
-            k.Fila(t, k.Etiqueta((QByteArray("Lab") + (p + 3)).constData(), texto, {QLatin1String(p)}),
-                   {k.Panel(p)});
+            k.Fila(t, k.Etiqueta((QByteArray("Lab") + (p + 3)).constData(), texto, {QLatin1String(p)}), {k.Panel(p)});
         // "=Costes" and "Sin cálculos" share the row.
         QLabel* sin = k.Panel("PanSinCalculos");
         sin->setText(QStringLiteral("Sin cálculos"));
@@ -370,18 +374,18 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeDatos()
         k.Fila(t, k.Etiqueta("LabTotDto", "-Descuento", {"PanTotDto"}), {k.Panel("PanTotDto")});
         FFilaTotImpCDto = t->rowCount();
         k.Fila(t, k.Etiqueta("LabTotImpCDto", "=Imp.c.dto.", {"EdTotImpCDto"}),
-               {k.Edit("EdTotImpCDto", "TOTIMPCDTO", 12, true)});
+            {k.Edit("EdTotImpCDto", "TOTIMPCDTO", 12, true)});
         k.Fila(t, k.Etiqueta("LabTotUni", "(Imp.unit.)", {"PanTotUni"}), {k.Panel("PanTotUni")});
         k.Fila(t, k.Etiqueta("LabTotBenC", "(Ben.c.dto.)", {"PanTotBenC"}), {k.Panel("PanTotBenC")});
         auto* fila = new QHBoxLayout;
         fila->addWidget(boton(der, 8, "Dat1_Button_NoCalcular", "Calc", "BUTTON_CALC",
-                              "Pulse para activar/desactivar que no se calcule el despiece"));
-        fila->addWidget(boton(der, 10, "Dat1_Button_Importes", "Show", "BUTTON_SHOW",
-                              "Pulse para ver los importes mas detalladamente"));
+            "Pulse para activar/desactivar que no se calcule el despiece"));
+        fila->addWidget(boton(
+            der, 10, "Dat1_Button_Importes", "Show", "BUTTON_SHOW", "Pulse para ver los importes mas detalladamente"));
         fila->addStretch(1);
         t->addLayout(fila, t->rowCount(), 0, 1, 2);
         TMyButton* fijado = boton(der, 9, "Dat1_Button_Fijado", "Lock", "BUTTON_LOCK",
-                                  "Pulse para activar/desactivar que el importe se meta a mano");
+            "Pulse para activar/desactivar que el importe se meta a mano");
         t->addWidget(fijado, FFilaTotImp, 2);
         t->setRowStretch(t->rowCount(), 1);
         ponCampos(Dat1_Pagina, campos);
@@ -432,7 +436,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
     }
     // The option combos from their enumerations.
     for (const QString& p : {QStringLiteral("Dat0_"), QStringLiteral("Dat1_")}) {
-        const auto combo = [&](const char* n) { return qobject_cast<TMyDbComboBox*>(ControlDatos(p + QLatin1String(n))); };
+        const auto combo = [&](const char* n) {
+            return qobject_cast<TMyDbComboBox*>(ControlDatos(p + QLatin1String(n)));
+        };
         DatosEstructura_VidrioCantos_LlenaCombo(combo("EdVidrioCant"), false);
         DatosEstructura_Junquillos_LlenaCombo(combo("EdJunquillos"), false);
         DatosEstructura_Sellado_LlenaCombo(combo("EdSellado"), false);
@@ -451,8 +457,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
                 deta = GeneralTable::TablaCampo_GetAsInteger(
                     &Data->ConfigurAUX, QStringLiteral("PTJDTODETA") + GeneralTable::TablaCampo_MarcaOpcional(), 0);
         }
-        const int queC = EsLinea() ? GeneralTable::TablaCampo_GetAsInteger(
-                                         FTablaCab, QStringLiteral("PTJDTOQUEC") + GeneralTable::TablaCampo_MarcaOpcional(), 0)
+        const int queC = EsLinea() ? GeneralTable::TablaCampo_GetAsInteger(FTablaCab,
+                                         QStringLiteral("PTJDTOQUEC") + GeneralTable::TablaCampo_MarcaOpcional(), 0)
                                    : 0;
         const int queL = GeneralTable::TablaCampo_GetAsInteger(
             FTabla, QStringLiteral("PTJDTOQUEL") + GeneralTable::TablaCampo_MarcaOpcional(), 0);
@@ -467,7 +473,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
             f->SetOnSetText([this](db::TField* s, const QString& texto) {
                 const std::optional<long long> n = Reglas::CantidadDeTexto(texto);
                 General::Control_AbortIf(ControlDatos(QStringLiteral("Dat1_EdCantidad")),
-                                         !n || !Reglas::EnRango(double(*n), 0, 999999, true));
+                    !n || !Reglas::EnRango(double(*n), 0, 999999, true));
                 if (!n)
                     General::AbortSilent();
                 s->SetAsFloat(double(*n));
@@ -553,9 +559,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         const QString codigo = f->AsString();
         General::Control_AbortIf(c, General::Str_IsBlank(codigo));
         General::Control_ErrorIf(c,
-                                 GeneralApollo::Apollo_Repetido(FTabla, FTabla_Aux, QStringLiteral("COD"),
-                                                                General::Str_PadRight(codigo.trimmed(), 15)),
-                                 Reglas::kMsgCodigoRepetido);
+            GeneralApollo::Apollo_Repetido(
+                FTabla, FTabla_Aux, QStringLiteral("COD"), General::Str_PadRight(codigo.trimmed(), 15)),
+            Reglas::kMsgCodigoRepetido);
         return;
     }
     case Reglas::trDescripcion:
@@ -583,8 +589,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         General::Control_AbortIf(c, !Reglas::EnRango(v, 0, 99999, true));
         const auto medida = [&] {
             return Regla.Campo == QLatin1String("ANCHO") ? e.Ancho()
-                   : Regla.Campo == QLatin1String("ALTO") ? e.Alto()
-                                                          : e.SepVano();
+                : Regla.Campo == QLatin1String("ALTO")   ? e.Alto()
+                                                         : e.SepVano();
         };
         if (std::lround(v) == std::lround(medida()))
             return;
@@ -611,28 +617,28 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
     }
     case Reglas::trOpcion: {
         const QString& n = Regla.Campo;
-        const int v = n == QLatin1String("VIDRIOINTE") || n == QLatin1String("MICROVENTI") ? int(f->AsBoolean())
-                                                                                             : f->AsInteger();
+        const int v =
+            n == QLatin1String("VIDRIOINTE") || n == QLatin1String("MICROVENTI") ? int(f->AsBoolean()) : f->AsInteger();
         if (n == QLatin1String("VIDRIOINTE"))
             cambiada(bool(v) != e.VidrioIntercalario(), [&] { e.SetVidrioIntercalario(v); });
         else if (n == QLatin1String("JUNQUILLOS"))
             cambiada(DatosEstructura_Junquillos_DeInteger(v) != e.Junquillos(),
-                     [&] { e.SetJunquillos(DatosEstructura_Junquillos_DeInteger(v)); });
+                [&] { e.SetJunquillos(DatosEstructura_Junquillos_DeInteger(v)); });
         else if (n == QLatin1String("SELLADO"))
             cambiada(DatosEstructura_Sellado_DeInteger(v) != e.Sellado(),
-                     [&] { e.SetSellado(DatosEstructura_Sellado_DeInteger(v)); });
+                [&] { e.SetSellado(DatosEstructura_Sellado_DeInteger(v)); });
         else if (n == QLatin1String("ANGUJUNTAC"))
             cambiada(DatosEstructura_JuntaCentral_DeInteger(v) != e.JuntaCentral(),
-                     [&] { e.SetJuntaCentral(DatosEstructura_JuntaCentral_DeInteger(v)); });
+                [&] { e.SetJuntaCentral(DatosEstructura_JuntaCentral_DeInteger(v)); });
         else if (n == QLatin1String("PUERTACERR"))
             cambiada(DatosEstructura_Cerradura_DeInteger(v) != e.TipoCierre(),
-                     [&] { e.SetTipoCierre(DatosEstructura_Cerradura_DeInteger(v)); });
+                [&] { e.SetTipoCierre(DatosEstructura_Cerradura_DeInteger(v)); });
         else if (n == QLatin1String("CANAL16"))
             cambiada(DatosEstructura_Canal16_DeInteger(v) != e.Canal16(),
-                     [&] { e.SetCanal16(DatosEstructura_Canal16_DeInteger(v)); });
+                [&] { e.SetCanal16(DatosEstructura_Canal16_DeInteger(v)); });
         else if (n == QLatin1String("CALIDAD"))
             cambiada(DatosEstructura_Calidad_DeInteger(v) != e.Calidad(),
-                     [&] { e.SetCalidad(DatosEstructura_Calidad_DeInteger(v)); });
+                [&] { e.SetCalidad(DatosEstructura_Calidad_DeInteger(v)); });
         else if (n == QLatin1String("MICROVENTI"))
             cambiada(bool(v) != e.Microventilacion(), [&] { e.SetMicroventilacion(v); });
         return;
@@ -644,8 +650,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
             if (codigo.trimmed().isEmpty() || !Global::Acabados_Existe(codigo))
                 return false;
             return bandera.isEmpty() ||
-                   GeneralTable::TablaCampo_GetAsBoolean(&Data->AcabadosAUX,
-                                                         bandera + GeneralTable::TablaCampo_MarcaOpcional(), false);
+                GeneralTable::TablaCampo_GetAsBoolean(
+                    &Data->AcabadosAUX, bandera + GeneralTable::TablaCampo_MarcaOpcional(), false);
         };
         const QString codigo = f->AsString().trimmed();
         if ((codigo.isEmpty() && !Reglas::AcabadoObligatorio(Regla.Campo)) || permitido(codigo))
@@ -656,7 +662,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         f->SetAsString(t.trimmed());
         return;
     }
-    case Reglas::trSubacabado: return;
+    case Reglas::trSubacabado:
+        return;
     case Reglas::trHoras:
     case Reglas::trPtjDtoUni:
     case Reglas::trTotal:
@@ -698,11 +705,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
             return;
         const QString operario = Campo(QStringLiteral("MANOCOPE")).trimmed();
         const bool existe = !operario.isEmpty() && Data &&
-                            GeneralApollo::Apollo_Busca(&Data->OperarioAUX, QStringLiteral("COD"),
-                                                        General::Str_PadRight(operario, 4));
+            GeneralApollo::Apollo_Busca(&Data->OperarioAUX, QStringLiteral("COD"), General::Str_PadRight(operario, 4));
         QHash<QString, double> costes;
         for (const QString& n : Reglas::CamposCostesMano())
-            costes.insert(n, GeneralTable::TablaCampo_GetAsFloat(FTabla, n + GeneralTable::TablaCampo_MarcaOpcional(), 0));
+            costes.insert(
+                n, GeneralTable::TablaCampo_GetAsFloat(FTabla, n + GeneralTable::TablaCampo_MarcaOpcional(), 0));
         const QString malo = Reglas::CampoManoErroneo(operario, existe, costes);
         if (malo.isEmpty())
             return;
@@ -721,8 +728,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         const QString malo = Reglas::CampoDetalladoErroneo(ptj);
         if (malo.isEmpty())
             return;
-        static constexpr TDatosDiarioCabLinOCliente kQue[] = {ddcloc_Presupuestos_Lin, ddcloc_Pedidos_Lin,
-                                                              ddcloc_Albaranes_Lin, ddcloc_Facturas_Lin};
+        static constexpr TDatosDiarioCabLinOCliente kQue[] = {
+            ddcloc_Presupuestos_Lin, ddcloc_Pedidos_Lin, ddcloc_Albaranes_Lin, ddcloc_Facturas_Lin};
         if (Reglas::Diario_DescuentoPorcentajes(kQue[FDiarioLOE - ddloe_Presupuestos], true, malo))
             ActualizaControles();
         General::AbortSilent();
@@ -768,10 +775,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Estructu_OnChange()
     TDatos_Conceptos conceptos;
     materiales.SetLoadDescripciones(true);
     const auto lee = [](db::TField* b, const auto& Lee) { return b && (b->BlobSize() == 0 || Lee(b)); };
-    const bool ok =
-        estructura.LoadFromField(cat->FindField(QStringLiteral("ESTRUCTURA")), true, true) &&
-        lee(cat->FindField(QStringLiteral("MATERIADDS")), [&](db::TField* b) { return materiales.LoadFrom_BlobField(b); }) &&
-        lee(cat->FindField(QStringLiteral("CONCEPTOS")), [&](db::TField* b) { return conceptos.LoadFrom_BlobField(b); });
+    const bool ok = estructura.LoadFromField(cat->FindField(QStringLiteral("ESTRUCTURA")), true, true) &&
+        lee(cat->FindField(QStringLiteral("MATERIADDS")),
+            [&](db::TField* b) { return materiales.LoadFrom_BlobField(b); }) &&
+        lee(cat->FindField(QStringLiteral("CONCEPTOS")),
+            [&](db::TField* b) { return conceptos.LoadFrom_BlobField(b); });
     if (!ok) {
         // The line keeps its code, structure and measures.
         f->SetAsString(FOld_Estructu);
@@ -780,8 +788,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Estructu_OnChange()
     *FEstructura = std::move(estructura);
     *FMateriales = std::move(materiales);
     *FConceptos = std::move(conceptos);
-    for (const char* n : {"DESCRIPCIO", "MANOHELA", "MANOHCOL", "MANOHSEI", "MANOHSEE", "MANOHREC", "MANOHOTR",
-                          "MANOQSEE", "MANOQREC"})
+    for (const char* n :
+        {"DESCRIPCIO", "MANOHELA", "MANOHCOL", "MANOHSEI", "MANOHSEE", "MANOHREC", "MANOHOTR", "MANOQSEE", "MANOQREC"})
         if (db::TField* d = FTabla->FindField(QLatin1String(n)); d && cat->FindField(QLatin1String(n)))
             d->Assign(*cat->FindField(QLatin1String(n)));
     FEstructura->SetSerie(GeneralTable::TablaCampo_GetAsString(cat, QStringLiteral("SERIE"), QString()).trimmed());
@@ -795,12 +803,14 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Estructu_OnChange()
 Reglas::TEstadoDatos TDiarioPresupuestos_Edit_LineaEstructura_Form::EstadoDatos() const
 {
     const auto entero = [](db::TDataSet* t, const char* n) {
-        return t ? GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(n) + GeneralTable::TablaCampo_MarcaOpcional(), 0)
-                 : 0;
+        return t
+            ? GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(n) + GeneralTable::TablaCampo_MarcaOpcional(), 0)
+            : 0;
     };
     const auto logico = [](db::TDataSet* t, const char* n) {
-        return t && GeneralTable::TablaCampo_GetAsBoolean(t, QLatin1String(n) + GeneralTable::TablaCampo_MarcaOpcional(),
-                                                          false);
+        return t &&
+            GeneralTable::TablaCampo_GetAsBoolean(
+                t, QLatin1String(n) + GeneralTable::TablaCampo_MarcaOpcional(), false);
     };
     Reglas::TEstadoDatos s;
     s.DiarioLOE = FDiarioLOE;
@@ -891,7 +901,9 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::AccionDatos(int Numero, bool
     Todo = false;
     switch (Numero) {
     case 2:
-    case 4: Reglas::Diario_Descripcion(FDiarioLOE, editable); return false;
+    case 4:
+        Reglas::Diario_Descripcion(FDiarioLOE, editable);
+        return false;
     case 3:
     case 5:
         if (!DiarioPresupuestos_Edit_LineaEstructura_VidrioDef::Abrir(FDiarioLOE, editable, QString()))
@@ -907,8 +919,8 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::AccionDatos(int Numero, bool
     case 7: {
         if (!EsLinea())
             return false;
-        static constexpr TDatosDiarioCabLinOCliente kQue[] = {ddcloc_Presupuestos_Lin, ddcloc_Pedidos_Lin,
-                                                              ddcloc_Albaranes_Lin, ddcloc_Facturas_Lin};
+        static constexpr TDatosDiarioCabLinOCliente kQue[] = {
+            ddcloc_Presupuestos_Lin, ddcloc_Pedidos_Lin, ddcloc_Albaranes_Lin, ddcloc_Facturas_Lin};
         if (Reglas::Diario_DescuentoPorcentajes(kQue[FDiarioLOE - ddloe_Presupuestos], editable, QString()))
             ActualizaControles();
         return false;
@@ -940,7 +952,8 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::AccionDatos(int Numero, bool
         if (EsLinea())
             Reglas::Diario_CostesEImportes(Reglas::Diario(FDiarioLOE));
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 

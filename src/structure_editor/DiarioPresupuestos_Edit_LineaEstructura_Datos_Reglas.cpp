@@ -27,19 +27,17 @@ QStringList prefijados(const char* Prefijo, std::initializer_list<const char*> N
 
 const QStringList& acabadosDat1()
 {
-    static const QStringList l = prefijados(
-        "Dat1_Ed", {"AcabPer", "SubacaPer", "AcabPerI", "SubacaPerI", "AcabPerE", "SubacaPerE", "AcabPerM",
-                    "SubacaPerM", "AcabAcc", "SubacaAcc", "AcabPan", "SubacaPan", "AcabBar", "SubacaBar", "AcabLib",
-                    "SubacaLib"});
+    static const QStringList l = prefijados("Dat1_Ed",
+        {"AcabPer", "SubacaPer", "AcabPerI", "SubacaPerI", "AcabPerE", "SubacaPerE", "AcabPerM", "SubacaPerM",
+            "AcabAcc", "SubacaAcc", "AcabPan", "SubacaPan", "AcabBar", "SubacaBar", "AcabLib", "SubacaLib"});
     return l;
 }
 
 const QStringList& opcionesDat1()
 {
-    static const QStringList l =
-        prefijados("Dat1_", {"EdEstructu", "EdSepvano", "Button_Vidrio", "EdVidrioCant", "EdVidrioInte",
-                             "EdJunquillos", "EdSellado", "EdAnguJuntaC", "EdPuertaCerr", "EdCanal16", "EdCalidad",
-                             "EdMicroventi"});
+    static const QStringList l = prefijados("Dat1_",
+        {"EdEstructu", "EdSepvano", "Button_Vidrio", "EdVidrioCant", "EdVidrioInte", "EdJunquillos", "EdSellado",
+            "EdAnguJuntaC", "EdPuertaCerr", "EdCanal16", "EdCalidad", "EdMicroventi"});
     return l;
 }
 
@@ -67,34 +65,34 @@ const TControlDatos& TAspectoDatos::operator[](const QString& Nombre) const
 
 const QStringList& PanelesCategorias()
 {
-    static const QStringList l = prefijados(
-        "Dat1_PanTotCos", {"Per", "Acc", "Vid", "Pan", "Caj", "Mat", "Man", "Con", "Pro"});
+    static const QStringList l =
+        prefijados("Dat1_PanTotCos", {"Per", "Acc", "Vid", "Pan", "Caj", "Mat", "Man", "Con", "Pro"});
     return l;
 }
 
 const QStringList& ControlesDat0()
 {
-    static const QStringList l = prefijados(
-        "Dat0_", {"EdCodigo", "EdSerie", "EdDescripcio", "EdObservac", "EdAncho", "EdAlto", "EdSepvano", "EdVidrio",
-                  "EdVidrioCant", "EdVidrioInte", "EdJunquillos", "EdSellado", "EdAnguJuntaC", "EdPuertaCerr",
-                  "EdCanal16", "EdCalidad", "EdMicroventi", "EdManoHEla", "EdManoHCol", "EdManoHSeI", "EdManoHSeE",
-                  "EdManoHRec", "EdManoHOtr", "EdManoMSeI", "EdManoMSeE", "EdManoMRec", "EdManoQSeE", "EdManoQRec"});
+    static const QStringList l = prefijados("Dat0_",
+        {"EdCodigo", "EdSerie", "EdDescripcio", "EdObservac", "EdAncho", "EdAlto", "EdSepvano", "EdVidrio",
+            "EdVidrioCant", "EdVidrioInte", "EdJunquillos", "EdSellado", "EdAnguJuntaC", "EdPuertaCerr", "EdCanal16",
+            "EdCalidad", "EdMicroventi", "EdManoHEla", "EdManoHCol", "EdManoHSeI", "EdManoHSeE", "EdManoHRec",
+            "EdManoHOtr", "EdManoMSeI", "EdManoMSeE", "EdManoMRec", "EdManoQSeE", "EdManoQRec"});
     return l;
 }
 
 const QStringList& ControlesDat1()
 {
     static const QStringList l = [] {
-        QStringList r = prefijados("Dat1_", {"EdNumero", "EdVersion", "EdLinea", "EdVieneDeNum", "EdVieneDeVer",
-                                             "EdVieneDeLin", "EdReferencia", "EdSerie", "EdDescripcio", "EdAncho",
-                                             "EdAlto", "EdVidrio"});
+        QStringList r = prefijados("Dat1_",
+            {"EdNumero", "EdVersion", "EdLinea", "EdVieneDeNum", "EdVieneDeVer", "EdVieneDeLin", "EdReferencia",
+                "EdSerie", "EdDescripcio", "EdAncho", "EdAlto", "EdVidrio"});
         r << opcionesDat1() << acabadosDat1() << horasDat1();
-        r << prefijados("Dat1_", {"EdManoMSeI", "EdManoMSeE", "EdManoMRec", "EdManoQSeE", "EdManoQRec",
-                                  "Button_CostesHoraMano", "EdCantidad", "PanCantidadSe", "PanCantidadPn",
-                                  "EdPtjDtoQueL", "EdPtjDtoUni1", "EdPtjDtoUni2", "Button_PtjDto", "EdTotImp",
-                                  "EdTotImpCDto", "PanTotCos", "PanTotUni", "PanTotDto", "PanTotBenC",
-                                  "PanSinCalculos", "Button_NoCalcular", "Button_Fijado", "Button_Importes",
-                                  "LabHorasSeI", "LabHorasSeE", "LabHorasRec"});
+        r << prefijados("Dat1_",
+            {"EdManoMSeI", "EdManoMSeE", "EdManoMRec", "EdManoQSeE", "EdManoQRec", "Button_CostesHoraMano",
+                "EdCantidad", "PanCantidadSe", "PanCantidadPn", "EdPtjDtoQueL", "EdPtjDtoUni1", "EdPtjDtoUni2",
+                "Button_PtjDto", "EdTotImp", "EdTotImpCDto", "PanTotCos", "PanTotUni", "PanTotDto", "PanTotBenC",
+                "PanSinCalculos", "Button_NoCalcular", "Button_Fijado", "Button_Importes", "LabHorasSeI", "LabHorasSeE",
+                "LabHorasRec"});
         r << PanelesCategorias();
         return r;
     }();
@@ -104,9 +102,8 @@ const QStringList& ControlesDat1()
 TAspectoDatos Aspecto(const TEstadoDatos& s)
 {
     TAspectoDatos a;
-    const TDatosDiario d = s.DiarioLOE >= ddloe_Presupuestos && s.DiarioLOE <= ddloe_Facturas
-                               ? TDatosDiario(int(s.DiarioLOE))
-                               : dd_Unknow;
+    const TDatosDiario d =
+        s.DiarioLOE >= ddloe_Presupuestos && s.DiarioLOE <= ddloe_Facturas ? TDatosDiario(int(s.DiarioLOE)) : dd_Unknow;
     const bool diario = d != dd_Unknow;
     const bool catalogo = s.DiarioLOE == ddloe_Estructuras;
     const bool j123 = diario && d != dd_Facturas;
@@ -119,19 +116,19 @@ TAspectoDatos Aspecto(const TEstadoDatos& s)
     const bool enLineas = s.CabPtjDtoQueC == dpdqcIndicadoEnLineas;
     const int modoLinea = enLineas ? s.LinPtjDtoQueL : -1;
     const bool oculto = s.CabPtjDtoQueC == dpdqcUnicoOculto || s.CabPtjDtoQueC == dpdqcVariosOcultos ||
-                        modoLinea == dpdqlUnicoOculto || modoLinea == dpdqlVariosOcultos;
+        modoLinea == dpdqlUnicoOculto || modoLinea == dpdqlVariosOcultos;
     const bool unico = modoLinea == dpdqlUnicoOculto || modoLinea == dpdqlUnicoVisible;
     const bool detallado = modoLinea == dpdqlVariosOcultos || modoLinea == dpdqlVariosVisibles;
 
     // 1. Caption.
     static const char* const kModos[] = {"Mostrando ", "Modificando ", "Añadiendo "};
     static const char* const kTipos[] = {"linea de presupuesto con concepto", "linea de pedido con concepto",
-                                         "linea de albarán con concepto", "linea de factura con concepto"};
+        "linea de albarán con concepto", "linea de factura con concepto"};
     a.Caption = QString::fromUtf8(kModos[std::clamp(int(s.EditMode), 0, 2)]);
     if (diario)
         a.Caption += porDiario(d, kTipos) +
-                     (s.TipoLinea == dtlNormal ? QStringLiteral(" con una estructura")
-                                               : QStringLiteral(" con materiales sueltos"));
+            (s.TipoLinea == dtlNormal ? QStringLiteral(" con una estructura")
+                                      : QStringLiteral(" con materiales sueltos"));
     else
         a.Caption += QStringLiteral("estructura");
     // 2, 3.
@@ -197,9 +194,10 @@ TAspectoDatos Aspecto(const TEstadoDatos& s)
     pon(QStringLiteral("Dat1_PanSinCalculos"), diario && nc);
     // Never editable; always.
     for (const char* c : {"Dat1_EdNumero", "Dat1_EdVersion", "Dat1_EdLinea", "Dat1_EdVieneDeNum", "Dat1_EdVieneDeVer",
-                          "Dat1_EdVieneDeLin", "Dat1_EdManoMSeI", "Dat1_EdManoMSeE", "Dat1_EdManoMRec"})
+             "Dat1_EdVieneDeLin", "Dat1_EdManoMSeI", "Dat1_EdManoMSeE", "Dat1_EdManoMRec"})
         a.Controles[QLatin1String(c)].Editable = false;
-    for (const char* c : {"Dat1_Button_CostesHoraMano", "Dat1_Button_PtjDto", "Dat1_Button_Importes"})
+    for (const char* c :
+        {"Dat1_Button_CostesHoraMano", "Dat1_Button_PtjDto", "Dat1_Button_Importes", "Dat1_Button_Vidrio"})
         a.Controles[QLatin1String(c)].Editable = true;
     a.Controles[QStringLiteral("Dat1_EdTotImp")].Editable = edit && (fij || nc) && !oculto;
     a.Controles[QStringLiteral("Dat1_EdTotImpCDto")].Editable = edit && (fij || nc) && oculto;
@@ -220,16 +218,15 @@ TAspectoDatos Aspecto(const TEstadoDatos& s)
 
     // 9. Texts by journal.
     static const char* const kNumero[] = {"Presupuesto", "Pedido", "Albarán", "Factura"};
-    static const char* const kHintNumero[] = {
-        "Es el presupuesto y versión al que pertenece está linea", "Es el pedido al que pertenece está linea",
-        "Es el albarán al que pertenece está linea", "Es la factura al que pertenece está linea"};
+    static const char* const kHintNumero[] = {"Es el presupuesto y versión al que pertenece está linea",
+        "Es el pedido al que pertenece está linea", "Es el albarán al que pertenece está linea",
+        "Es la factura al que pertenece está linea"};
     static const char* const kHintViene[] = {"*", "Es el presupuesto y versión del que viene la linea",
-                                             "Es el pedido del que viene la linea",
-                                             "Es el albarán del que viene la linea"};
+        "Es el pedido del que viene la linea", "Es el albarán del que viene la linea"};
     static const char* const kCantidadSe[] = {"Pedidas", "Servidas", "Facturadas", "*"};
     static const char* const kHintCantidadSe[] = {"Muestra cuantas unidades presupuestadas nos han pedido ya",
-                                                  "Muestra cuantas unidades pedidas hemos servido ya",
-                                                  "Muestra cuantas unidades servidas hemos facturado ya", "*"};
+        "Muestra cuantas unidades pedidas hemos servido ya", "Muestra cuantas unidades servidas hemos facturado ya",
+        "*"};
     if (diario) {
         a.Textos[QStringLiteral("Dat1_LabNumero")] = porDiario(d, kNumero);
         a.Textos[QStringLiteral("Dat1_LabVieneDe")] = QStringLiteral("Viene de");
@@ -241,29 +238,29 @@ TAspectoDatos Aspecto(const TEstadoDatos& s)
         a.Hints[QStringLiteral("Dat1_PanCantidadSe")] = porDiario(d, kHintCantidadSe);
     }
     // 10. Panel hints.
-    static const char* const kQue[] = {"de los perfiles", "de los accesorios", "de los vidrios",
-                                       "de los paneles", "de los cajones", "de los materiales libres",
-                                       "de la mano de obra", "de los conceptos ocultos", "del prorrateo (despunte)"};
+    static const char* const kQue[] = {"de los perfiles", "de los accesorios", "de los vidrios", "de los paneles",
+        "de los cajones", "de los materiales libres", "de la mano de obra", "de los conceptos ocultos",
+        "del prorrateo (despunte)"};
     for (int i = 0; i < PanelesCategorias().size(); ++i)
-        a.Hints[PanelesCategorias()[i]] = (s.Costes ? QStringLiteral("Muestra el coste ")
-                                                    : QStringLiteral("Muestra el importe ")) +
-                                          QString::fromUtf8(kQue[i]);
+        a.Hints[PanelesCategorias()[i]] =
+            (s.Costes ? QStringLiteral("Muestra el coste ") : QStringLiteral("Muestra el importe ")) +
+            QString::fromUtf8(kQue[i]);
     a.Hints[QStringLiteral("Dat1_PanTotCos")] =
         QStringLiteral("Muestra el coste final (la suma de todos los costes anteriores)");
-    a.Hints[QStringLiteral("Dat1_EdTotImp")] =
-        s.Costes ? QStringLiteral("Muestra el importe final antes de descuentos")
-                 : QStringLiteral("Muestra el importe final antes de descuentos (la suma de todos los importes "
-                                  "anteriores)");
+    a.Hints[QStringLiteral("Dat1_EdTotImp")] = s.Costes
+        ? QStringLiteral("Muestra el importe final antes de descuentos")
+        : QStringLiteral("Muestra el importe final antes de descuentos (la suma de todos los importes "
+                         "anteriores)");
     return a;
 }
 
-bool OfreceDescuentoDetallado(TDatosDiarioLinOEstructura DiarioLOE, int ConfPtjDtoDeta, int CabPtjDtoQueC,
-                              int LinPtjDtoQueL)
+bool OfreceDescuentoDetallado(
+    TDatosDiarioLinOEstructura DiarioLOE, int ConfPtjDtoDeta, int CabPtjDtoQueC, int LinPtjDtoQueL)
 {
     if (DiarioLOE < ddloe_Presupuestos || DiarioLOE > ddloe_Facturas)
         return false;
     return ConfPtjDtoDeta == dmodtDetallado ||
-           (CabPtjDtoQueC == dpdqcIndicadoEnLineas &&
+        (CabPtjDtoQueC == dpdqcIndicadoEnLineas &&
             (LinPtjDtoQueL == dpdqlVariosOcultos || LinPtjDtoQueL == dpdqlVariosVisibles));
 }
 
@@ -288,22 +285,20 @@ const std::vector<TReglaCampo>& ReglasCampos()
         add("VIDRIOCANT", "EdVidrioCant", trVidrioCant, false);
         add("VIDRIOINTE", "EdVidrioInte", trOpcion, false);
         for (const auto& [c, e] : {std::pair{"JUNQUILLOS", "EdJunquillos"}, {"SELLADO", "EdSellado"},
-                                   {"ANGUJUNTAC", "EdAnguJuntaC"}, {"PUERTACERR", "EdPuertaCerr"},
-                                   {"CANAL16", "EdCanal16"}, {"CALIDAD", "EdCalidad"}, {"MICROVENTI", "EdMicroventi"}})
+                 {"ANGUJUNTAC", "EdAnguJuntaC"}, {"PUERTACERR", "EdPuertaCerr"}, {"CANAL16", "EdCanal16"},
+                 {"CALIDAD", "EdCalidad"}, {"MICROVENTI", "EdMicroventi"}})
             add(c, e, trOpcion, false);
-        for (const auto& [c, e] :
-             {std::pair{"ACABPER", "EdAcabPer"}, {"ACABPERI", "EdAcabPerI"}, {"ACABPERE", "EdAcabPerE"},
-              {"ACABPERM", "EdAcabPerM"}, {"ACABACC", "EdAcabAcc"}, {"ACABPAN", "EdAcabPan"},
-              {"ACABBAR", "EdAcabBar"}, {"ACABLIB", "EdAcabLib"}})
+        for (const auto& [c, e] : {std::pair{"ACABPER", "EdAcabPer"}, {"ACABPERI", "EdAcabPerI"},
+                 {"ACABPERE", "EdAcabPerE"}, {"ACABPERM", "EdAcabPerM"}, {"ACABACC", "EdAcabAcc"},
+                 {"ACABPAN", "EdAcabPan"}, {"ACABBAR", "EdAcabBar"}, {"ACABLIB", "EdAcabLib"}})
             add(c, e, trAcabado, true);
-        for (const auto& [c, e] :
-             {std::pair{"SUBACAPER", "EdSubacaPer"}, {"SUBACAPERI", "EdSubacaPerI"}, {"SUBACAPERE", "EdSubacaPerE"},
-              {"SUBACAPERM", "EdSubacaPerM"}, {"SUBACAACC", "EdSubacaAcc"}, {"SUBACAPAN", "EdSubacaPan"},
-              {"SUBACABAR", "EdSubacaBar"}, {"SUBACALIB", "EdSubacaLib"}})
+        for (const auto& [c, e] : {std::pair{"SUBACAPER", "EdSubacaPer"}, {"SUBACAPERI", "EdSubacaPerI"},
+                 {"SUBACAPERE", "EdSubacaPerE"}, {"SUBACAPERM", "EdSubacaPerM"}, {"SUBACAACC", "EdSubacaAcc"},
+                 {"SUBACAPAN", "EdSubacaPan"}, {"SUBACABAR", "EdSubacaBar"}, {"SUBACALIB", "EdSubacaLib"}})
             add(c, e, trSubacabado, false);
-        for (const auto& [c, e] : {std::pair{"MANOHELA", "EdManoHEla"}, {"MANOHCOL", "EdManoHCol"},
-                                   {"MANOHSEI", "EdManoHSeI"}, {"MANOHSEE", "EdManoHSeE"},
-                                   {"MANOHREC", "EdManoHRec"}, {"MANOHOTR", "EdManoHOtr"}})
+        for (const auto& [c, e] :
+            {std::pair{"MANOHELA", "EdManoHEla"}, {"MANOHCOL", "EdManoHCol"}, {"MANOHSEI", "EdManoHSeI"},
+                {"MANOHSEE", "EdManoHSeE"}, {"MANOHREC", "EdManoHRec"}, {"MANOHOTR", "EdManoHOtr"}})
             add(c, e, trHoras, false, 0, 999.99);
         add("MANOQSEE", "EdManoQSeE", trLados, false);
         add("MANOQREC", "EdManoQRec", trLados, false);
@@ -367,7 +362,7 @@ TCambioPtjDto CambioPtjDtoQueL(int Modo)
 const QStringList& CamposCostesMano()
 {
     static const QStringList l = {QStringLiteral("MANOCELA"), QStringLiteral("MANOCCOL"), QStringLiteral("MANOCSEI"),
-                                  QStringLiteral("MANOCSEE"), QStringLiteral("MANOCREC"), QStringLiteral("MANOCOTR")};
+        QStringLiteral("MANOCSEE"), QStringLiteral("MANOCREC"), QStringLiteral("MANOCOTR")};
     return l;
 }
 
@@ -385,8 +380,8 @@ QString CampoDetalladoErroneo(const QHash<QString, double>& Ptj)
 {
     static const QStringList orden = [] {
         QStringList l;
-        for (const char* c : {"PRP", "PRA", "PER", "ACC", "MIC", "VID", "PAN", "CAJ", "LIB", "ELA", "COL", "SEI",
-                              "SEE", "REC", "MOT", "COO", "COV", "DPT", "OFE", "NOC"})
+        for (const char* c : {"PRP", "PRA", "PER", "ACC", "MIC", "VID", "PAN", "CAJ", "LIB", "ELA", "COL", "SEI", "SEE",
+                 "REC", "MOT", "COO", "COV", "DPT", "OFE", "NOC"})
             for (int k = 1; k <= 2; ++k)
                 l << QStringLiteral("PTJDTO%1%2").arg(QLatin1String(c)).arg(k);
         return l;
@@ -434,8 +429,8 @@ QHash<QString, QString> Totales(const std::function<double(const QString&)>& Val
     const auto texto = [](double x, int decimales) { return General::Float_ToStrFixedBlank(0, decimales, x); };
     QHash<QString, QString> r;
     const double categorias[] = {suma({"PRP", "PER"}), suma({"PRA", "ACC", "MIC"}), suma({"VID"}), suma({"PAN"}),
-                                 suma({"CAJ"}), suma({"LIB"}), suma({"ELA", "COL", "SEI", "SEE", "REC", "MOT"}),
-                                 suma({"COO", "COV"}), suma({"DPO", "DPV", "OFO", "OFV"})};
+        suma({"CAJ"}), suma({"LIB"}), suma({"ELA", "COL", "SEI", "SEE", "REC", "MOT"}), suma({"COO", "COV"}),
+        suma({"DPO", "DPV", "OFO", "OFV"})};
     for (int i = 0; i < PanelesCategorias().size(); ++i)
         r.insert(PanelesCategorias()[i], texto(categorias[i], 3));
     const double cos = Valor(QStringLiteral("TOTCOS")), cdto = Valor(QStringLiteral("TOTIMPCDTO"));

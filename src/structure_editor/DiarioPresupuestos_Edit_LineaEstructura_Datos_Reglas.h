@@ -23,15 +23,15 @@ struct TEstadoDatos {
     Datos::TDatosDiarioLinOEstructura DiarioLOE = Datos::ddloe_Unknow;
     Datos::TDatosTipoLinea TipoLinea = Datos::dtlNormal;
     General::TRecordEditMode EditMode = General::rem_Show;
-    bool NoCalcular = false;  // the record's NOCALCULAR
-    bool Fijado = false;      // the record's FIJADO
+    bool NoCalcular = false; // the record's NOCALCULAR
+    bool Fijado = false; // the record's FIJADO
     bool OkCalcLinea = false; // the record's OKCALC
-    bool OkCalcCab = false;   // the header's OKCALC
-    int CabPtjDtoQueC = 0;    // the header's PTJDTOQUEC
-    int LinPtjDtoQueL = 0;    // the record's PTJDTOQUEL
-    int ManoQue = 0;          // the header's MANOQUE
+    bool OkCalcCab = false; // the header's OKCALC
+    int CabPtjDtoQueC = 0; // the header's PTJDTOQUEC
+    int LinPtjDtoQueL = 0; // the record's PTJDTOQUEL
+    int ManoQue = 0; // the header's MANOQUE
     int ManoQSeI = 0, ManoQSeE = 0, ManoQRec = 0; // the header's charging modes
-    bool Costes = false;      // permission 7
+    bool Costes = false; // permission 7
 };
 
 // Font colours.
@@ -52,7 +52,7 @@ struct TAspectoDatos {
     // Dat1_Button_Fijado at the height of Dat1_EdTotImpCDto (else Dat1_EdTotImp).
     bool FijadoEnCDto = false;
     QHash<QString, TControlDatos> Controles;
-    QHash<QString, QString> Hints;  // by control
+    QHash<QString, QString> Hints; // by control
     QHash<QString, QString> Textos; // labels' captions
     const TControlDatos& operator[](const QString& Nombre) const;
 };
@@ -67,37 +67,37 @@ const QStringList& PanelesCategorias();
 // The line modes offered by the discount-mode combo: the detailed ones only
 // with a detailed configuration, or when the header leaves the discount to
 // the lines and the line already has one; never for a catalogue record.
-bool OfreceDescuentoDetallado(Datos::TDatosDiarioLinOEstructura DiarioLOE, int ConfPtjDtoDeta, int CabPtjDtoQueC,
-                              int LinPtjDtoQueL);
+bool OfreceDescuentoDetallado(
+    Datos::TDatosDiarioLinOEstructura DiarioLOE, int ConfPtjDtoDeta, int CabPtjDtoQueC, int LinPtjDtoQueL);
 
 // ---- Field rules ----
 
 enum TTipoRegla {
-    trCodigo,      // CODIGO: not blank, not on another record
+    trCodigo, // CODIGO: not blank, not on another record
     trDescripcion, // DESCRIPCIO: not blank for a catalogue record
-    trSerie,       // SERIE: series lookup
-    trEstructura,  // ESTRUCTU: loads a catalogue structure into the line
-    trMedida,      // ANCHO, ALTO, SEPVANO: 0..99999 and kept by the structure
-    trVidrio,      // VIDRIO: glass lookup, blank accepted
-    trVidrioCant,  // VIDRIOCANT: a known edge finish
-    trOpcion,      // the structure's options: set in the structure, no check
-    trAcabado,     // ACABxxx: finish lookup and its flag
-    trSubacabado,  // SUBACAxxx: free text
-    trHoras,       // MANOHxxx: 0..999.99
-    trLados,       // MANOQSEE, MANOQREC: a known side value
-    trCostesMano,  // post only: the line's labour rates
-    trCantidad,    // CANTIDAD: whole 0..999999
-    trPtjDtoQueL,  // PTJDTOQUEL: zeroes what the mode does not use
-    trPtjDtoUni,   // PTJDTOUNI1, PTJDTOUNI2: 0..999.99
+    trSerie, // SERIE: series lookup
+    trEstructura, // ESTRUCTU: loads a catalogue structure into the line
+    trMedida, // ANCHO, ALTO, SEPVANO: 0..99999 and kept by the structure
+    trVidrio, // VIDRIO: glass lookup, blank accepted
+    trVidrioCant, // VIDRIOCANT: a known edge finish
+    trOpcion, // the structure's options: set in the structure, no check
+    trAcabado, // ACABxxx: finish lookup and its flag
+    trSubacabado, // SUBACAxxx: free text
+    trHoras, // MANOHxxx: 0..999.99
+    trLados, // MANOQSEE, MANOQREC: a known side value
+    trCostesMano, // post only: the line's labour rates
+    trCantidad, // CANTIDAD: whole 0..999999
+    trPtjDtoQueL, // PTJDTOQUEL: zeroes what the mode does not use
+    trPtjDtoUni, // PTJDTOUNI1, PTJDTOUNI2: 0..999.99
     trDescDetallados, // post only: the forty detailed percentages
-    trTotal,       // TOTIMP, TOTIMPCDTO: ±9999999.99
+    trTotal, // TOTIMP, TOTIMPCDTO: ±9999999.99
 };
 
 struct TReglaCampo {
-    QString Campo;    // empty for the post-only rules
-    QString Control;  // its control's name without the page prefix ("EdAncho")
+    QString Campo; // empty for the post-only rules
+    QString Control; // its control's name without the page prefix ("EdAncho")
     TTipoRegla Tipo;
-    bool AlCambiar;   // change handler (else validate)
+    bool AlCambiar; // change handler (else validate)
     double Min = 0, Max = 0;
 };
 // In the order the post runs them again.

@@ -36,11 +36,16 @@ db::TDataSource* fuenteVD(Datos::TDatosDiarioLinOEstructura d)
     if (!Data)
         return nullptr;
     switch (d) {
-    case Datos::ddloe_Presupuestos: return &Data->Presupu1DS;
-    case Datos::ddloe_Pedidos: return &Data->Pedidos1DS;
-    case Datos::ddloe_Albaranes: return &Data->Albaran1DS;
-    case Datos::ddloe_Estructuras: return &Data->EstructuDS;
-    default: return nullptr;
+    case Datos::ddloe_Presupuestos:
+        return &Data->Presupu1DS;
+    case Datos::ddloe_Pedidos:
+        return &Data->Pedidos1DS;
+    case Datos::ddloe_Albaranes:
+        return &Data->Albaran1DS;
+    case Datos::ddloe_Estructuras:
+        return &Data->EstructuDS;
+    default:
+        return nullptr;
     }
 }
 } // namespace
@@ -69,7 +74,8 @@ TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::TDiarioPresupuestos_Edi
     EdVidrioCant = new TMyDbComboBox(this);
     EdVidrioCant->setObjectName(QStringLiteral("EdVidrioCant"));
     EdVidrioCant->SetDataField(QStringLiteral("VIDRIOCANT"));
-    Hint(EdVidrioCant, QStringLiteral("Indica si queremos que el vidrio lleve algún tipo de rectificado de sus cantos"));
+    Hint(
+        EdVidrioCant, QStringLiteral("Indica si queremos que el vidrio lleve algún tipo de rectificado de sus cantos"));
     EdVidrioInte = new TMyDBCheckBox(this);
     EdVidrioInte->setObjectName(QStringLiteral("EdVidrioInte"));
     EdVidrioInte->SetDataField(QStringLiteral("VIDRIOINTE"));
@@ -86,11 +92,11 @@ TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::TDiarioPresupuestos_Edi
         return e;
     };
     EdVidrioInc = entero("EdVidrioInc", "VIDRIOINC",
-                         "Indica que distancia (en mm.) entra el vidrio en las hojas o cercos. Es opcional para "
-                         "saltarse la que trae el programa");
+        "Indica que distancia (en mm.) entra el vidrio en las hojas o cercos. Es opcional para "
+        "saltarse la que trae el programa");
     EdPanelInc = entero("EdPanelInc", "PANELINC",
-                        "Indica que distancia (en mm.) entra el panel en las hojas o cercos. Es opcional para "
-                        "saltarse la que trae el programa");
+        "Indica que distancia (en mm.) entra el panel en las hojas o cercos. Es opcional para "
+        "saltarse la que trae el programa");
     g->addWidget(Etiqueta(this, QStringLiteral("LabVidrio"), QStringLiteral("Vidrio")), 0, 0);
     g->addWidget(EdVidrio, 0, 1);
     g->addWidget(PanVidrio, 0, 2, 1, 2);
@@ -113,11 +119,16 @@ TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::~TDiarioPresupuestos_Ed
 QWidget* TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::ControlDe(int Campo) const
 {
     switch (Campo) {
-    case 0: return EdVidrio;
-    case 1: return EdVidrioCant;
-    case 2: return EdVidrioInte;
-    case 3: return EdVidrioInc;
-    default: return EdPanelInc;
+    case 0:
+        return EdVidrio;
+    case 1:
+        return EdVidrioCant;
+    case 2:
+        return EdVidrioInte;
+    case 3:
+        return EdVidrioInc;
+    default:
+        return EdPanelInc;
     }
 }
 
@@ -140,9 +151,14 @@ void TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::Valida(int Campo)
         static_cast<QLabel*>(PanVidrio)->setText(nombre);
         return;
     }
-    case 1: General::Control_AbortIf(c, f->AsInteger() < 1 || f->AsInteger() > 3); return;
-    case 2: return;
-    default: General::Control_AbortIf(c, f->AsInteger() < 0 || f->AsInteger() > 999); return;
+    case 1:
+        General::Control_AbortIf(c, f->AsInteger() < 1 || f->AsInteger() > 3);
+        return;
+    case 2:
+        return;
+    default:
+        General::Control_AbortIf(c, f->AsInteger() < 0 || f->AsInteger() > 999);
+        return;
     }
 }
 

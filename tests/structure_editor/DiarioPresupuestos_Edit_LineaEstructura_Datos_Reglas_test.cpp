@@ -25,8 +25,8 @@ struct TFila {
     std::vector<TEsperado> Esperado;
 };
 
-LE::TEstadoDatos estado(TDatosDiarioLinOEstructura d, General::TRecordEditMode m = General::rem_Edit,
-                        TDatosTipoLinea t = dtlNormal)
+LE::TEstadoDatos estado(
+    TDatosDiarioLinOEstructura d, General::TRecordEditMode m = General::rem_Edit, TDatosTipoLinea t = dtlNormal)
 {
     LE::TEstadoDatos s;
     s.DiarioLOE = d;
@@ -52,80 +52,76 @@ LE::TEstadoDatos con(LE::TEstadoDatos s, F f)
 TEST(LineaEstructuraDatosReglas, VisibilityAndEditabilityFollowTheState)
 {
     const std::vector<TFila> filas = {
-        {"quote line, calculated",
-         estado(ddloe_Presupuestos),
-         {{"Dat1_PanTotCosPer", V, true}, {"Dat1_PanTotCos", V, true}, {"Dat1_PanSinCalculos", V, false},
-          {"Dat1_EdTotImp", E, false}, {"Dat1_EdVersion", V, true}, {"Dat1_EdVieneDeNum", V, false},
-          {"Dat1_EdEstructu", V, true}, {"Dat1_EdManoHEla", V, true}, {"Dat1_PanCantidadSe", V, true},
-          {"Dat1_EdNumero", E, false}, {"Dat1_EdAncho", E, true}, {"Dat1_Button_NoCalcular", E, true},
-          {"Dat1_Button_CostesHoraMano", V, false}, {"Dat0_EdCodigo", V, false}}},
+        {"quote line, calculated", estado(ddloe_Presupuestos),
+            {{"Dat1_PanTotCosPer", V, true}, {"Dat1_PanTotCos", V, true}, {"Dat1_PanSinCalculos", V, false},
+                {"Dat1_EdTotImp", E, false}, {"Dat1_EdVersion", V, true}, {"Dat1_EdVieneDeNum", V, false},
+                {"Dat1_EdEstructu", V, true}, {"Dat1_EdManoHEla", V, true}, {"Dat1_PanCantidadSe", V, true},
+                {"Dat1_EdNumero", E, false}, {"Dat1_EdAncho", E, true}, {"Dat1_Button_NoCalcular", E, true},
+                {"Dat1_Button_CostesHoraMano", V, false}, {"Dat0_EdCodigo", V, false}}},
         {"no calculation: panels give way, the amount is typed",
-         con(estado(ddloe_Presupuestos), [](auto& s) { s.NoCalcular = true; }),
-         {{"Dat1_PanTotCosPer", V, false}, {"Dat1_PanTotCosPro", V, false}, {"Dat1_PanTotCos", V, false},
-          {"Dat1_PanSinCalculos", V, true}, {"Dat1_EdTotImp", E, true}, {"Dat1_EdTotImpCDto", E, false},
-          {"Dat1_EdManoHEla", V, false}, {"Dat1_LabHorasSeI", V, false}}},
+            con(estado(ddloe_Presupuestos), [](auto& s) { s.NoCalcular = true; }),
+            {{"Dat1_PanTotCosPer", V, false}, {"Dat1_PanTotCosPro", V, false}, {"Dat1_PanTotCos", V, false},
+                {"Dat1_PanSinCalculos", V, true}, {"Dat1_EdTotImp", E, true}, {"Dat1_EdTotImpCDto", E, false},
+                {"Dat1_EdManoHEla", V, false}, {"Dat1_LabHorasSeI", V, false}}},
         {"fixed amount with a hidden header discount: the amount after discount is typed",
-         con(estado(ddloe_Presupuestos), [](auto& s) {
-             s.Fijado = true;
-             s.CabPtjDtoQueC = dpdqcUnicoOculto;
-         }),
-         {{"Dat1_EdTotImp", E, false}, {"Dat1_EdTotImpCDto", E, true}, {"Dat1_PanTotCosPer", V, true}}},
+            con(estado(ddloe_Presupuestos),
+                [](auto& s) {
+                    s.Fijado = true;
+                    s.CabPtjDtoQueC = dpdqcUnicoOculto;
+                }),
+            {{"Dat1_EdTotImp", E, false}, {"Dat1_EdTotImpCDto", E, true}, {"Dat1_PanTotCosPer", V, true}}},
         {"fixed amount shown in show mode stays read-only",
-         con(estado(ddloe_Presupuestos, General::rem_Show), [](auto& s) { s.Fijado = true; }),
-         {{"Dat1_EdTotImp", E, false}, {"Dat1_EdAncho", E, false}, {"Dat1_Button_Importes", E, true},
-          {"Dat1_Button_Fijado", E, false}}},
-        {"order line: its source number, version and line",
-         estado(ddloe_Pedidos),
-         {{"Dat1_EdVieneDeNum", V, true}, {"Dat1_EdVieneDeVer", V, true}, {"Dat1_EdVieneDeLin", V, true},
-          {"Dat1_EdVersion", V, false}, {"Dat1_PanCantidadSe", V, true}}},
-        {"delivery-note line: number and line",
-         estado(ddloe_Albaranes),
-         {{"Dat1_EdVieneDeNum", V, true}, {"Dat1_EdVieneDeVer", V, false}, {"Dat1_EdVieneDeLin", V, true},
-          {"Dat1_PanCantidadSe", V, false}, {"Dat1_EdCantidad", V, true}}},
-        {"invoice line: the number only, no options, no quantity",
-         estado(ddloe_Facturas, General::rem_Show),
-         {{"Dat1_EdVieneDeNum", V, true}, {"Dat1_EdVieneDeVer", V, false}, {"Dat1_EdVieneDeLin", V, false},
-          {"Dat1_EdEstructu", V, false}, {"Dat1_EdSepvano", V, false}, {"Dat1_EdSerie", V, true},
-          {"Dat1_EdCantidad", V, false}, {"Dat1_Button_Fijado", V, false}}},
-        {"without permission 7 no costs",
-         con(estado(ddloe_Presupuestos), [](auto& s) { s.Costes = false; }),
-         {{"Dat1_PanTotCos", V, false}, {"Dat1_PanTotBenC", V, false}, {"Dat1_PanTotCosPer", V, true},
-          {"Dat1_PanTotDto", V, true}}},
+            con(estado(ddloe_Presupuestos, General::rem_Show), [](auto& s) { s.Fijado = true; }),
+            {{"Dat1_EdTotImp", E, false}, {"Dat1_EdAncho", E, false}, {"Dat1_Button_Importes", E, true},
+                {"Dat1_Button_Fijado", E, false}}},
+        {"order line: its source number, version and line", estado(ddloe_Pedidos),
+            {{"Dat1_EdVieneDeNum", V, true}, {"Dat1_EdVieneDeVer", V, true}, {"Dat1_EdVieneDeLin", V, true},
+                {"Dat1_EdVersion", V, false}, {"Dat1_PanCantidadSe", V, true}}},
+        {"delivery-note line: number and line", estado(ddloe_Albaranes),
+            {{"Dat1_EdVieneDeNum", V, true}, {"Dat1_EdVieneDeVer", V, false}, {"Dat1_EdVieneDeLin", V, true},
+                {"Dat1_PanCantidadSe", V, false}, {"Dat1_EdCantidad", V, true}}},
+        {"invoice line: the number only, no options, no quantity", estado(ddloe_Facturas, General::rem_Show),
+            {{"Dat1_EdVieneDeNum", V, true}, {"Dat1_EdVieneDeVer", V, false}, {"Dat1_EdVieneDeLin", V, false},
+                {"Dat1_EdEstructu", V, false}, {"Dat1_EdSepvano", V, false}, {"Dat1_EdSerie", V, true},
+                {"Dat1_EdCantidad", V, false}, {"Dat1_Button_Fijado", V, false}}},
+        {"without permission 7 no costs", con(estado(ddloe_Presupuestos), [](auto& s) { s.Costes = false; }),
+            {{"Dat1_PanTotCos", V, false}, {"Dat1_PanTotBenC", V, false}, {"Dat1_PanTotCosPer", V, true},
+                {"Dat1_PanTotDto", V, true}}},
         {"single discount of the line",
-         con(estado(ddloe_Presupuestos), [](auto& s) {
-             s.CabPtjDtoQueC = dpdqcIndicadoEnLineas;
-             s.LinPtjDtoQueL = dpdqlUnicoVisible;
-         }),
-         {{"Dat1_EdPtjDtoQueL", V, true}, {"Dat1_EdPtjDtoUni1", V, true}, {"Dat1_EdPtjDtoUni2", V, true},
-          {"Dat1_Button_PtjDto", V, false}}},
+            con(estado(ddloe_Presupuestos),
+                [](auto& s) {
+                    s.CabPtjDtoQueC = dpdqcIndicadoEnLineas;
+                    s.LinPtjDtoQueL = dpdqlUnicoVisible;
+                }),
+            {{"Dat1_EdPtjDtoQueL", V, true}, {"Dat1_EdPtjDtoUni1", V, true}, {"Dat1_EdPtjDtoUni2", V, true},
+                {"Dat1_Button_PtjDto", V, false}}},
         {"detailed discount of the line",
-         con(estado(ddloe_Presupuestos), [](auto& s) {
-             s.CabPtjDtoQueC = dpdqcIndicadoEnLineas;
-             s.LinPtjDtoQueL = dpdqlVariosOcultos;
-         }),
-         {{"Dat1_EdPtjDtoUni1", V, false}, {"Dat1_Button_PtjDto", V, true}, {"Dat1_Button_PtjDto", E, true}}},
+            con(estado(ddloe_Presupuestos),
+                [](auto& s) {
+                    s.CabPtjDtoQueC = dpdqcIndicadoEnLineas;
+                    s.LinPtjDtoQueL = dpdqlVariosOcultos;
+                }),
+            {{"Dat1_EdPtjDtoUni1", V, false}, {"Dat1_Button_PtjDto", V, true}, {"Dat1_Button_PtjDto", E, true}}},
         {"a line mode without the header leaving it to the lines counts for nothing",
-         con(estado(ddloe_Presupuestos), [](auto& s) { s.LinPtjDtoQueL = dpdqlVariosVisibles; }),
-         {{"Dat1_EdPtjDtoQueL", V, false}, {"Dat1_Button_PtjDto", V, false}}},
-        {"materials line: no structure fields",
-         estado(ddloe_Presupuestos, General::rem_Edit, dtlMateriales),
-         {{"Dat1_EdSerie", V, false}, {"Dat1_EdEstructu", V, false}, {"Dat1_EdVidrio", V, false},
-          {"Dat1_EdAcabPer", V, true}, {"Dat1_EdCantidad", V, true}}},
+            con(estado(ddloe_Presupuestos), [](auto& s) { s.LinPtjDtoQueL = dpdqlVariosVisibles; }),
+            {{"Dat1_EdPtjDtoQueL", V, false}, {"Dat1_Button_PtjDto", V, false}}},
+        {"materials line: no structure fields", estado(ddloe_Presupuestos, General::rem_Edit, dtlMateriales),
+            {{"Dat1_EdSerie", V, false}, {"Dat1_EdEstructu", V, false}, {"Dat1_EdVidrio", V, false},
+                {"Dat1_EdAcabPer", V, true}, {"Dat1_EdCantidad", V, true}}},
         {"labour in the lines, sealing outside per metre",
-         con(estado(ddloe_Pedidos), [](auto& s) {
-             s.ManoQue = dmodEnLineas;
-             s.ManoQSeE = dmocPorMetro;
-         }),
-         {{"Dat1_Button_CostesHoraMano", V, true}, {"Dat1_EdManoMSeE", V, true}, {"Dat1_EdManoQSeE", V, true},
-          {"Dat1_EdManoMSeE", E, false}, {"Dat1_LabHorasSeE", V, false}, {"Dat1_LabHorasSeI", V, true},
-          {"Dat1_EdManoMSeI", V, false}}},
-        {"catalogue record added: its code is typed, the metres never",
-         estado(ddloe_Estructuras, General::rem_Add),
-         {{"Dat0_EdCodigo", E, true}, {"Dat0_EdCodigo", V, true}, {"Dat0_EdManoMSeI", E, false},
-          {"Dat0_EdAncho", E, true}, {"Dat1_EdAncho", V, false}}},
-        {"catalogue record edited keeps its code",
-         estado(ddloe_Estructuras, General::rem_Edit),
-         {{"Dat0_EdCodigo", E, false}, {"Dat0_EdSerie", E, true}}},
+            con(estado(ddloe_Pedidos),
+                [](auto& s) {
+                    s.ManoQue = dmodEnLineas;
+                    s.ManoQSeE = dmocPorMetro;
+                }),
+            {{"Dat1_Button_CostesHoraMano", V, true}, {"Dat1_EdManoMSeE", V, true}, {"Dat1_EdManoQSeE", V, true},
+                {"Dat1_EdManoMSeE", E, false}, {"Dat1_LabHorasSeE", V, false}, {"Dat1_LabHorasSeI", V, true},
+                {"Dat1_EdManoMSeI", V, false}}},
+        {"catalogue record added: its code is typed, the metres never", estado(ddloe_Estructuras, General::rem_Add),
+            {{"Dat0_EdCodigo", E, true}, {"Dat0_EdCodigo", V, true}, {"Dat0_EdManoMSeI", E, false},
+                {"Dat0_EdAncho", E, true}, {"Dat1_EdAncho", V, false}}},
+        {"catalogue record edited keeps its code", estado(ddloe_Estructuras, General::rem_Edit),
+            {{"Dat0_EdCodigo", E, false}, {"Dat0_EdSerie", E, true}}},
     };
     for (const TFila& f : filas) {
         const LE::TAspectoDatos a = LE::Aspecto(f.Estado);
@@ -144,9 +140,10 @@ TEST(LineaEstructuraDatosReglas, CaptionsColoursPlacementAndTexts)
         LE::TEstadoDatos Estado;
         const char* Caption;
     } casos[] = {
-        {estado(ddloe_Presupuestos, General::rem_Add), "Añadiendo linea de presupuesto con concepto con una estructura"},
+        {estado(ddloe_Presupuestos, General::rem_Add),
+            "Añadiendo linea de presupuesto con concepto con una estructura"},
         {estado(ddloe_Albaranes, General::rem_Edit, dtlMateriales),
-         "Modificando linea de albarán con concepto con materiales sueltos"},
+            "Modificando linea de albarán con concepto con materiales sueltos"},
         {estado(ddloe_Estructuras, General::rem_Show), "Mostrando estructura"},
     };
     for (const TCaso& c : casos)
@@ -186,7 +183,8 @@ TEST(LineaEstructuraDatosReglas, CaptionsColoursPlacementAndTexts)
     const LE::TAspectoDatos ped = LE::Aspecto(estado(ddloe_Pedidos));
     EXPECT_EQ(ped.Textos.value(QStringLiteral("Dat1_LabNumero")), "Pedido");
     EXPECT_EQ(ped.Textos.value(QStringLiteral("Dat1_LabCantidadSe")), "Servidas");
-    EXPECT_EQ(ped.Hints.value(QStringLiteral("Dat1_EdVieneDeNum")), "Es el presupuesto y versión del que viene la linea");
+    EXPECT_EQ(
+        ped.Hints.value(QStringLiteral("Dat1_EdVieneDeNum")), "Es el presupuesto y versión del que viene la linea");
     EXPECT_EQ(ped.Hints.value(QStringLiteral("Dat1_PanTotCosPro")), "Muestra el coste del prorrateo (despunte)");
     LE::TEstadoDatos sinCostes = estado(ddloe_Albaranes);
     sinCostes.Costes = false;
@@ -194,7 +192,7 @@ TEST(LineaEstructuraDatosReglas, CaptionsColoursPlacementAndTexts)
     EXPECT_EQ(alb.Textos.value(QStringLiteral("Dat1_LabNumero")), QString::fromUtf8("Albarán"));
     EXPECT_EQ(alb.Hints.value(QStringLiteral("Dat1_PanTotCosPer")), "Muestra el importe de los perfiles");
     EXPECT_EQ(alb.Hints.value(QStringLiteral("Dat1_EdTotImp")),
-              "Muestra el importe final antes de descuentos (la suma de todos los importes anteriores)");
+        "Muestra el importe final antes de descuentos (la suma de todos los importes anteriores)");
 }
 
 TEST(LineaEstructuraDatosReglas, DetailedDiscountModesOfferedOnlyWhereAllowed)
@@ -234,11 +232,21 @@ TEST(LineaEstructuraDatosReglas, FieldRulesRangesInPostOrder)
         double Valor;
         bool Vale;
     } casos[] = {
-        {"ANCHO", 0, true},        {"ANCHO", 99999, true},       {"ANCHO", 100000, false},
-        {"ANCHO", -1, false},      {"SEPVANO", 12.5, false},     {"MANOHELA", 999.99, true},
-        {"MANOHOTR", 1000, false}, {"MANOHSEI", -0.01, false},   {"CANTIDAD", 999999, true},
-        {"CANTIDAD", 1000000, false}, {"CANTIDAD", 2.5, false},  {"PTJDTOUNI1", 999.99, true},
-        {"PTJDTOUNI2", 1000, false}, {"TOTIMP", -9999999.99, true}, {"TOTIMPCDTO", 10000000, false},
+        {"ANCHO", 0, true},
+        {"ANCHO", 99999, true},
+        {"ANCHO", 100000, false},
+        {"ANCHO", -1, false},
+        {"SEPVANO", 12.5, false},
+        {"MANOHELA", 999.99, true},
+        {"MANOHOTR", 1000, false},
+        {"MANOHSEI", -0.01, false},
+        {"CANTIDAD", 999999, true},
+        {"CANTIDAD", 1000000, false},
+        {"CANTIDAD", 2.5, false},
+        {"PTJDTOUNI1", 999.99, true},
+        {"PTJDTOUNI2", 1000, false},
+        {"TOTIMP", -9999999.99, true},
+        {"TOTIMPCDTO", 10000000, false},
     };
     for (const auto& c : casos) {
         const LE::TReglaCampo* r = LE::ReglaDeCampo(QLatin1String(c.Campo));
@@ -254,10 +262,9 @@ TEST(LineaEstructuraDatosReglas, FinishFlagsAndTheRequiredProfileFinish)
         const char* Campo;
         const char* Bandera;
         bool Obligatorio;
-    } casos[] = {{"ACABPER", "ENPERFILES", true},  {"ACABPERI", "ENPERFILEI", false},
-                 {"ACABPERE", "ENPERFILEI", false}, {"ACABPERM", "ENPERFILEM", false},
-                 {"ACABACC", "ENACCESORI", false},  {"ACABPAN", "ENPANELES", false},
-                 {"ACABBAR", "", false},            {"ACABLIB", "", false}};
+    } casos[] = {{"ACABPER", "ENPERFILES", true}, {"ACABPERI", "ENPERFILEI", false}, {"ACABPERE", "ENPERFILEI", false},
+        {"ACABPERM", "ENPERFILEM", false}, {"ACABACC", "ENACCESORI", false}, {"ACABPAN", "ENPANELES", false},
+        {"ACABBAR", "", false}, {"ACABLIB", "", false}};
     for (const auto& c : casos) {
         EXPECT_EQ(LE::BanderaAcabado(QLatin1String(c.Campo)), QLatin1String(c.Bandera)) << c.Campo;
         EXPECT_EQ(LE::AcabadoObligatorio(QLatin1String(c.Campo)), c.Obligatorio) << c.Campo;
@@ -271,9 +278,12 @@ TEST(LineaEstructuraDatosReglas, LineDiscountModeZeroesWhatItDoesNotUse)
         int Modo;
         bool Unicos, Detallados, Rechazado;
     } casos[] = {
-        {dpdqlSinDescuento, true, true, false},   {dpdqlUnicoOculto, false, true, false},
-        {dpdqlUnicoVisible, false, true, false},  {dpdqlVariosOcultos, true, false, false},
-        {dpdqlVariosVisibles, true, false, false}, {dpdqlUnknow, true, true, true},
+        {dpdqlSinDescuento, true, true, false},
+        {dpdqlUnicoOculto, false, true, false},
+        {dpdqlUnicoVisible, false, true, false},
+        {dpdqlVariosOcultos, true, false, false},
+        {dpdqlVariosVisibles, true, false, false},
+        {dpdqlUnknow, true, true, true},
     };
     for (const auto& c : casos) {
         const LE::TCambioPtjDto r = LE::CambioPtjDtoQueL(c.Modo);
@@ -324,12 +334,28 @@ TEST(LineaEstructuraDatosReglas, TotalsAreTheSumsOfTheirCategories)
     // Amount after discount 300 over 4 units = 75; benefit 300 - 120 = 180.
     // Pending 4 - 1 = 3.
     QHash<QString, double> v = {
-        {"TOTCOSPRP", 2},     {"TOTCOSPER", 10.5},   {"TOTCOSPRA", 1},    {"TOTCOSACC", 2},
-        {"TOTCOSMIC", 0.25},  {"TOTCOSELA", 1},      {"TOTCOSCOL", 2},    {"TOTCOSSEI", 3},
-        {"TOTCOSSEE", 4},     {"TOTCOSREC", 5},      {"TOTCOSMOT", 6},    {"TOTCOSDPO", 0.1},
-        {"TOTCOSDPV", 0.2},   {"TOTCOSOFO", 0.3},    {"TOTCOSOFV", 0.4},  {"TOTCOSCOO", 7},
-        {"TOTCOS", 120},      {"TOTIMPCDTO", 300},   {"TOTDTO", 1234.5},  {"CANTIDAD", 4},
-        {"CANTIDADSE", 1},    {"TOTIMPPER", 99},
+        {"TOTCOSPRP", 2},
+        {"TOTCOSPER", 10.5},
+        {"TOTCOSPRA", 1},
+        {"TOTCOSACC", 2},
+        {"TOTCOSMIC", 0.25},
+        {"TOTCOSELA", 1},
+        {"TOTCOSCOL", 2},
+        {"TOTCOSSEI", 3},
+        {"TOTCOSSEE", 4},
+        {"TOTCOSREC", 5},
+        {"TOTCOSMOT", 6},
+        {"TOTCOSDPO", 0.1},
+        {"TOTCOSDPV", 0.2},
+        {"TOTCOSOFO", 0.3},
+        {"TOTCOSOFV", 0.4},
+        {"TOTCOSCOO", 7},
+        {"TOTCOS", 120},
+        {"TOTIMPCDTO", 300},
+        {"TOTDTO", 1234.5},
+        {"CANTIDAD", 4},
+        {"CANTIDADSE", 1},
+        {"TOTIMPPER", 99},
     };
     const auto valor = [&](const QString& n) { return v.value(n); };
     QHash<QString, QString> t = LE::Totales(valor, true);

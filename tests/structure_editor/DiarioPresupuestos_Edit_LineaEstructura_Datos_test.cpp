@@ -14,6 +14,7 @@
 #include "store/Global_Lookups.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_CostesMano.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_VidrioDef.h"
 
 #include <QApplication>
@@ -72,8 +73,8 @@ TEST(LineaEstructuraDatosDemo, WalkAddsAQuoteLineFromTheCatalogue)
     presupuesto();
     GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd_Presupuestos);
     // The operator's rates as its record holds them.
-    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.OperarioAUX, QStringLiteral("COD"),
-                                            Global::ClaveCodigo(Demo::kOperarioOficial, 4)));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(
+        &d.OperarioAUX, QStringLiteral("COD"), Global::ClaveCodigo(Demo::kOperarioOficial, 4)));
     std::vector<double> tarifas;
     for (const char* c : {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"})
         tarifas.push_back(real(&d.OperarioAUX, c));
@@ -212,8 +213,8 @@ TEST(LineaEstructuraDatosDemo, LoadingACatalogueStructureChangesTheLineOnlyWhenE
         escribe(estructu, kV1H);
         ASSERT_EQ(dialogos.Reporter->messages.size(), 1u);
         EXPECT_EQ(dialogos.Reporter->messages[0],
-                  "No se ha podido leer la estructura V1H-PR60 del fichero de estructuras: la línea no se ha "
-                  "cambiado.");
+            "No se ha podido leer la estructura V1H-PR60 del fichero de estructuras: la línea no se ha "
+            "cambiado.");
         EXPECT_EQ(texto(t, "ESTRUCTU"), kV2H);
         EXPECT_EQ(f.FEstructura->Ancho(), 1500);
         EXPECT_EQ(real(t, "ANCHO"), 1500);
@@ -238,17 +239,17 @@ TEST(LineaEstructuraDatosDemo, PostRunsTheFieldRulesAgainAndTheTotalsShowTheReco
     GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd_Presupuestos);
     // An existing line of the quote, with totals written by hand.
     lin->First();
-    while (!lin->Eof() && (texto(lin, "NUMERO") != Demo::kPresupuestoPendiente ||
-                           lin->FieldByName(QStringLiteral("TIPO"))->AsInteger() != dtlNormal))
+    while (!lin->Eof() &&
+        (texto(lin, "NUMERO") != Demo::kPresupuestoPendiente ||
+            lin->FieldByName(QStringLiteral("TIPO"))->AsInteger() != dtlNormal))
         lin->Next();
     ASSERT_FALSE(lin->Eof());
     lin->Edit();
     // Costs: profiles 10 + 5 = 15; labour 1.5 + 2.5 = 4; 600 after discount over
     // 3 units = 200; benefit 600 - 450 = 150; 1 ordered of 3: 2 pending.
-    const std::pair<const char*, double> campos[] = {
-        {"TOTCOSPRP", 5},   {"TOTCOSPER", 10},   {"TOTCOSELA", 1.5}, {"TOTCOSMOT", 2.5}, {"TOTCOS", 450},
-        {"TOTIMPCDTO", 600}, {"TOTDTO", 30},     {"CANTIDAD", 3},    {"CANTIDADSE", 1},  {"MANOCELA", -5},
-        {"OKCALC", 1}};
+    const std::pair<const char*, double> campos[] = {{"TOTCOSPRP", 5}, {"TOTCOSPER", 10}, {"TOTCOSELA", 1.5},
+        {"TOTCOSMOT", 2.5}, {"TOTCOS", 450}, {"TOTIMPCDTO", 600}, {"TOTDTO", 30}, {"CANTIDAD", 3}, {"CANTIDADSE", 1},
+        {"MANOCELA", -5}, {"OKCALC", 1}};
     for (const auto& [c, v] : campos)
         lin->FieldByName(QLatin1String(c))->SetAsFloat(v);
     lin->FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(true);
@@ -377,4 +378,81 @@ TEST(LineaEstructuraDatosDemo, DialogsPutBackTheFieldsAndTheirHandlers)
     const int runs = dialogos.Runner->Runs;
     EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_CostesMano::Abrir(ddloe_Presupuestos, true, QString()));
     EXPECT_EQ(dialogos.Runner->Runs, runs);
+}
+
+TEST(LineaEstructuraDatosDemo, DataButtonsReachTheJournalsDialogsAndFinishesNeedTheirFlag)
+{
+    Entorno entorno;
+    TData& d = entorno.D();
+    GeneralApollo::TApolloTable2* cab = presupuesto();
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+    cab->Post();
+    // The white finish may not go on wood profiles.
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Acabados, QStringLiteral("COD"),
+                                            Global::ClaveCodigo(Demo::kAcabadoBlanco, 4)));
+    d.Acabados.Edit();
+    d.Acabados.FieldByName(QStringLiteral("ENPERFILEM"))->SetAsBoolean(false);
+    d.Acabados.Post();
+    d.AcabadosAUX.Refresh();
+    class Dialogos : public LE::TDialogosDiario {
+    public:
+        bool LineaConceptoVisible(TDatosDiarioLinOEstructura, General::TRecordEditMode) override { return false; }
+        bool Descripcion(TDatosDiarioLinOEstructura D, bool E) override
+        {
+            Llamadas << QStringLiteral("descripcion %1 %2").arg(int(D)).arg(E);
+            return true;
+        }
+        bool DescuentoPorcentajes(TDatosDiarioCabLinOCliente Q, bool E, const QString& Campo) override
+        {
+            Llamadas << QStringLiteral("descuento %1 %2 %3").arg(int(Q)).arg(E).arg(Campo);
+            return false;
+        }
+        void CostesEImportes(TDatosDiario D) override { Llamadas << QStringLiteral("importes %1").arg(int(D)); }
+        QStringList Llamadas;
+    };
+    auto diario = std::make_shared<Dialogos>();
+    auto anteriores = LE::SetDialogosDiario(diario);
+    DialogScope dialogos;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        db::TDataSet* t = f.FTabla;
+        pulsa(f, "Dat1_Button_EditDescripcio");
+        pulsa(f, "Dat1_Button_Importes");
+        // A detailed mode of the line shows its button; a percentage over 100 is named at Save.
+        t->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
+        EXPECT_TRUE(hijo<QWidget>(f, "Dat1_Button_PtjDto")->isVisible());
+        EXPECT_FALSE(hijo<QWidget>(f, "Dat1_EdPtjDtoUni1")->isVisible());
+        pulsa(f, "Dat1_Button_PtjDto");
+        t->FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(100.5);
+        escribe(hijo<QWidget>(f, "Dat1_EdEstructu"), kV2H);
+        escribe(hijo<QWidget>(f, "Dat1_EdAcabPer"), Demo::kAcabadoBlanco);
+        pulsa(f, "Button_Save");
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        // Back to a single visible mode: the detailed percentages go, the single ones stay.
+        t->FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(4);
+        t->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoVisible);
+        EXPECT_EQ(real(t, "PTJDTOVID1"), 0);
+        EXPECT_EQ(real(t, "PTJDTOUNI1"), 4);
+        EXPECT_TRUE(hijo<QWidget>(f, "Dat1_EdPtjDtoUni1")->isVisible());
+        // Interior and exterior profiles take the same finishes; wood needs its flag.
+        escribe(hijo<QWidget>(f, "Dat1_EdAcabPerI"), Demo::kAcabadoBlanco);
+        escribe(hijo<QWidget>(f, "Dat1_EdAcabPerE"), Demo::kAcabadoBlanco);
+        EXPECT_EQ(texto(t, "ACABPERE"), Demo::kAcabadoBlanco);
+        QWidget* madera = hijo<QWidget>(f, "Dat1_EdAcabPerM");
+        escribe(madera, Demo::kAcabadoBlanco);
+        EXPECT_EQ(f.focusWidget(), madera);
+        escribe(madera, Demo::kAcabadoMadera);
+        EXPECT_EQ(texto(t, "ACABPERM"), Demo::kAcabadoMadera);
+        // A blank free-materials finish is accepted.
+        escribe(hijo<QWidget>(f, "Dat1_EdAcabLib"), QString());
+        EXPECT_NE(f.focusWidget(), hijo<QWidget>(f, "Dat1_EdAcabLib"));
+        pulsa(f, "Button_Save");
+        EXPECT_EQ(f.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    LE::SetDialogosDiario(anteriores);
+    EXPECT_EQ(diario->Llamadas, (QStringList{QStringLiteral("descripcion 1 1"), QStringLiteral("importes 1"),
+                                             QStringLiteral("descuento 5 1 "),
+                                             QStringLiteral("descuento 5 1 PTJDTOVID1")}));
 }

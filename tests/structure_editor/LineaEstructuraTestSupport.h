@@ -38,10 +38,10 @@ public:
         EXPECT_TRUE(DatosTablasJunquillos->Load().isEmpty());
         d.Configur.First();
         EXPECT_EQ(DatosDistanciasVidrios_Lee(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))), QString());
-        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
-                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
-        Global::Sesion_Inicia(Permisos.isNull() ? QStringLiteral("SUPER") : QStringLiteral("ANA"),
-                              QStringLiteral("Ana"), Permisos);
+        ConfigAnterior = std::exchange(
+            Datos_Configuracion::Configuracion, std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
+        Global::Sesion_Inicia(
+            Permisos.isNull() ? QStringLiteral("SUPER") : QStringLiteral("ANA"), QStringLiteral("Ana"), Permisos);
         Global::ProgramaIniciado = true;
         EditoresAnteriores = EstructuraCtrl::EditoresContenido();
         EstructuraEditor::InstalaEditores();
@@ -82,6 +82,5 @@ inline void pulsa(QWidget& f, const char* boton)
     ASSERT_TRUE(b->isEnabled()) << boton;
     QTest::mouseClick(b, Qt::LeftButton);
 }
-
 
 } // namespace lineatest
