@@ -19,6 +19,7 @@
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure/Estructura.h"
 #include "structure_editor/EstructuraCtrl.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace talvex;
@@ -156,6 +158,7 @@ void BM_ActualizaControles(benchmark::State& state)
         return;
     }
     f->Paginas->setCurrentWidget(f->Dat0_Pagina);
+    QApplication::processEvents();
     for (auto _ : state)
         f->ActualizaControles();
     cierra(f);
@@ -184,6 +187,8 @@ void BM_AnchoAVista(benchmark::State& state)
         return;
     }
     f->Paginas->setCurrentWidget(f->Dat0_Pagina);
+    // The page's controls show once the events run (a page fitted to the screen shows its scroll area then).
+    QApplication::processEvents();
     db::TField* ancho = f->FTabla->FieldByName(QStringLiteral("ANCHO"));
     const int base = ancho->AsInteger();
     int n = 0;
@@ -191,6 +196,8 @@ void BM_AnchoAVista(benchmark::State& state)
         ancho->SetAsInteger(base + (++n % 2) * 10);
         benchmark::DoNotOptimize(f->FControlDat0->grab());
     }
+    if (std::lround(f->FEstructura->Ancho()) != ancho->AsInteger())
+        state.SkipWithError("la estructura no tomó el ancho");
     cierra(f);
 }
 BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);

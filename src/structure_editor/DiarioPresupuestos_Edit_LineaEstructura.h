@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGridLayout;
@@ -190,6 +191,8 @@ private:
     QHash<QString, QWidget*> FDatos;
     std::vector<std::pair<QWidget*, QStringList>> FEtiquetas;
     QGridLayout* FRejillaTotales = nullptr;
+    // What AplicaAspecto last gave the controls: only differences are applied.
+    std::optional<DiarioPresupuestos_Edit_LineaEstructura::TAspectoDatos> FAspecto;
     int FFilaTotImp = 0, FFilaTotImpCDto = 0;
 };
 

@@ -832,15 +832,23 @@ Reglas::TEstadoDatos TDiarioPresupuestos_Edit_LineaEstructura_Form::EstadoDatos(
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::AplicaAspecto(const Reglas::TAspectoDatos& a)
 {
-    setWindowTitle(a.Caption);
+    const Reglas::TAspectoDatos* antes = FAspecto ? &*FAspecto : nullptr;
+    if (!antes || antes->Caption != a.Caption)
+        setWindowTitle(a.Caption);
     Button_Calc->setVisible(a.CalcVisible);
     Button_Calc->SetEnabled(a.CalcEnabled);
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, true, a.SaveEnabled);
+    if (!antes || antes->SaveEnabled != a.SaveEnabled)
+        General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, true, a.SaveEnabled);
     for (auto i = a.Controles.constBegin(); i != a.Controles.constEnd(); ++i) {
+        const Reglas::TControlDatos& x = i.value();
+        if (antes) {
+            const Reglas::TControlDatos& y = (*antes)[i.key()];
+            if (y.Visible == x.Visible && y.Editable == x.Editable && y.Color == x.Color)
+                continue;
+        }
         QWidget* w = ControlDatos(i.key());
         if (!w)
             continue;
-        const Reglas::TControlDatos& x = i.value();
         w->setVisible(x.Visible);
         if (auto* b = qobject_cast<TMyButton*>(w))
             b->SetEnabled(x.Editable);
@@ -854,28 +862,34 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::AplicaAspecto(const Reglas::
             cb->SetReadOnly(!x.Editable);
         else if (auto* ck = qobject_cast<TMyDBCheckBox*>(w))
             ck->SetDbReadOnly(!x.Editable);
-        if (x.Color != Reglas::cdNinguno || !qobject_cast<TMyButton*>(w))
+        if (!qobject_cast<TMyButton*>(w))
             ponColor(w, x.Color);
     }
     for (auto i = a.Hints.constBegin(); i != a.Hints.constEnd(); ++i)
-        if (QWidget* w = ControlDatos(i.key()))
-            EstructuraEditor::Hint(w, i.value());
+        if (!antes || antes->Hints.value(i.key()) != i.value())
+            if (QWidget* w = ControlDatos(i.key()))
+                EstructuraEditor::Hint(w, i.value());
     for (auto i = a.Textos.constBegin(); i != a.Textos.constEnd(); ++i)
-        if (auto* l = qobject_cast<QLabel*>(ControlDatos(i.key())))
-            l->setText(i.value());
+        if (!antes || antes->Textos.value(i.key()) != i.value())
+            if (auto* l = qobject_cast<QLabel*>(ControlDatos(i.key())))
+                l->setText(i.value());
     for (const auto& [etiqueta, de] : FEtiquetas) {
         bool visible = false;
         for (const QString& n : de)
             if (QWidget* w = ControlDatos(n); w && !w->isHidden())
                 visible = true;
-        etiqueta->setVisible(visible);
+        if (etiqueta->isHidden() == visible)
+            etiqueta->setVisible(visible);
     }
-    if (QWidget* fijado = ControlDatos(QStringLiteral("Dat1_Button_Fijado"))) {
-        FRejillaTotales->removeWidget(fijado);
-        FRejillaTotales->addWidget(fijado, a.FijadoEnCDto ? FFilaTotImpCDto : FFilaTotImp, 2);
-    }
-    if (auto* notas = qobject_cast<TDbRichEditExt*>(ControlDatos(QStringLiteral("Nota_Editor"))))
-        notas->SetReadOnly(!a.NotasEditable);
+    if (!antes || antes->FijadoEnCDto != a.FijadoEnCDto)
+        if (QWidget* fijado = ControlDatos(QStringLiteral("Dat1_Button_Fijado"))) {
+            FRejillaTotales->removeWidget(fijado);
+            FRejillaTotales->addWidget(fijado, a.FijadoEnCDto ? FFilaTotImpCDto : FFilaTotImp, 2);
+        }
+    if (!antes || antes->NotasEditable != a.NotasEditable)
+        if (auto* notas = qobject_cast<TDbRichEditExt*>(ControlDatos(QStringLiteral("Nota_Editor"))))
+            notas->SetReadOnly(!a.NotasEditable);
+    FAspecto = a;
 }
 
 // ---- Totals ----
