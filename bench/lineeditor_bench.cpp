@@ -1,8 +1,10 @@
 // The structure line editor on a demo folder's catalogue structures: opening
 // one to edit (the blobs read, the four views made, the active page drawn),
 // Save (the structure's blob, its preview, the post) and Calcular with the
-// design page's refresh. Goals: opening < 150 ms, Save < 50 ms, Calcular and
-// refresh < 30 ms.
+// design page's refresh; the data pages' ActualizaControles and a width
+// typed to the redrawn preview. Goals: opening < 150 ms, Save (every field
+// rule run again) < 50 ms, Calcular and refresh < 30 ms, ActualizaControles
+// < 1 ms, width to preview < 16 ms.
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -11,11 +13,13 @@
 #include "demo/Demo_Estructuras.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/Field.h"
+#include "platform/db/DataSet.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure/Estructura.h"
 #include "structure_editor/EstructuraCtrl.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace talvex;
@@ -142,6 +147,60 @@ void BM_CalcularYRefrescar(benchmark::State& state)
     cierra(f);
 }
 BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// ActualizaControles on the "Datos 0" page: the state read, the rules, every
+// control of the data pages set. Goal < 1 ms.
+void BM_ActualizaControles(benchmark::State& state)
+{
+    auto f = abre(int(state.range(0)), state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    f->Paginas->setCurrentWidget(f->Dat0_Pagina);
+    QApplication::processEvents();
+    for (auto _ : state)
+        f->ActualizaControles();
+    cierra(f);
+}
+BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The rules alone for a quote line.
+void BM_AspectoLinea(benchmark::State& state)
+{
+    DiarioPresupuestos_Edit_LineaEstructura::TEstadoDatos e;
+    e.DiarioLOE = ddloe_Presupuestos;
+    e.EditMode = General::rem_Edit;
+    e.Costes = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DiarioPresupuestos_Edit_LineaEstructura::Aspecto(e));
+}
+BENCHMARK(BM_AspectoLinea)->Unit(benchmark::kMicrosecond);
+
+// A width typed on "Datos 0": the field rule, the structure's new width and
+// the redrawn preview. Goal < 16 ms.
+void BM_AnchoAVista(benchmark::State& state)
+{
+    auto f = abre(int(state.range(0)), state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    f->Paginas->setCurrentWidget(f->Dat0_Pagina);
+    // The page's controls show once the events run (a page fitted to the screen shows its scroll area then).
+    QApplication::processEvents();
+    db::TField* ancho = f->FTabla->FieldByName(QStringLiteral("ANCHO"));
+    const int base = ancho->AsInteger();
+    int n = 0;
+    for (auto _ : state) {
+        ancho->SetAsInteger(base + (++n % 2) * 10);
+        benchmark::DoNotOptimize(f->FControlDat0->grab());
+    }
+    if (std::lround(f->FEstructura->Ancho()) != ancho->AsInteger())
+        state.SkipWithError("la estructura no tomó el ancho");
+    cierra(f);
+}
+BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

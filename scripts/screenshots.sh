@@ -9,7 +9,8 @@
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's
 # dialogs, the profile editors among them, and the line editor's design and
-# contents pages), each a picture of the whole screen,
+# contents pages, its data pages and its default glass and labour
+# dialogs), each a picture of the whole screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and

@@ -73,6 +73,8 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_CostesMano.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_VidrioDef.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
@@ -257,7 +259,9 @@ private:
         }
         // The line editor: its design and contents pages.
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaEstructura_Form*>(&form)) {
-            for (QWidget* pagina : {f->Dise_Pagina, f->Cont_Pagina}) {
+            for (QWidget* pagina : {f->Dat0_Pagina, f->Dat1_Pagina, f->Dise_Pagina, f->Cont_Pagina}) {
+                if (f->Paginas->indexOf(pagina) < 0)
+                    continue;
                 f->Paginas->setCurrentWidget(pagina);
                 form.repaint();
                 guarda(nombre + QLatin1Char('_') + pagina->objectName());
@@ -497,6 +501,48 @@ void editorEstructura(TData& data)
     // The line editor on FIJO-MONT; leaving it asks, and the answer is yes.
     if (GeneralApollo::Apollo_Busca(&data.Estructu, QStringLiteral("COD"), QStringLiteral("FIJO-MONT").leftJustified(15)))
         DiarioPresupuestos_Edit_LineaEstructura::Abrir(Datos::ddloe_Estructuras, General::rem_Edit, Datos::dtlNormal);
+}
+
+// The line editor's "Datos 1" on a line of the pending quote carrying
+// V2H-PR60 (labour kept in the lines), then the default glass and labour
+// rates dialogs on that line.
+void lineaEstructura(TData& data)
+{
+    auto* cab = Global::Diario_TablaCabecera(Datos::dd_Presupuestos);
+    auto* lin = Global::Diario_TablaLineas(Datos::dd_Presupuestos);
+    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                     Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0,
+                                                                  Datos::dd_Presupuestos)) ||
+        !GeneralApollo::Apollo_Busca(&data.Estructu, QStringLiteral("COD"), QStringLiteral("V2H-PR60").leftJustified(15)) ||
+        !GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                     Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1,
+                                                               Datos::dd_Presupuestos)))
+        return;
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("MANOQUE"))->SetAsInteger(Datos::dmodEnLineas);
+    cab->FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(true);
+    cab->Post();
+    lin->Edit();
+    for (const char* c : {"ESTRUCTURA", "ANCHO", "ALTO", "SERIE", "VIDRIO", "MANOHELA", "MANOHCOL"})
+        lin->FieldByName(QLatin1String(c))->Assign(*data.Estructu.FieldByName(QLatin1String(c)));
+    lin->FieldByName(QStringLiteral("ESTRUCTU"))->SetAsString(QStringLiteral("V2H-PR60"));
+    lin->FieldByName(QStringLiteral("ACABPER"))->SetAsString(QStringLiteral("BL"));
+    lin->FieldByName(QStringLiteral("MANOCOPE"))->SetAsString(Demo::kOperarioOficial);
+    if (GeneralApollo::Apollo_Busca(&data.OperarioAUX, QStringLiteral("COD"),
+                                    Global::ClaveCodigo(Demo::kOperarioOficial, 4)))
+        for (const char* c : {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"})
+            lin->FieldByName(QLatin1String(c))->Assign(*data.OperarioAUX.FieldByName(QLatin1String(c)));
+    const std::pair<const char*, double> totales[] = {
+        {"TOTCOSPER", 182.4}, {"TOTCOSACC", 64.1}, {"TOTCOSVID", 96.3}, {"TOTCOSELA", 45}, {"TOTCOSCOL", 30},
+        {"TOTCOS", 417.8},    {"TOTIMP", 585},     {"TOTDTO", 29.25},   {"TOTIMPCDTO", 555.75}};
+    for (const auto& [c, v] : totales)
+        lin->FieldByName(QLatin1String(c))->SetAsFloat(v);
+    lin->Post();
+    DiarioPresupuestos_Edit_LineaEstructura::Abrir(Datos::ddloe_Presupuestos, General::rem_Edit, Datos::dtlNormal);
+    lin->Edit();
+    DiarioPresupuestos_Edit_LineaEstructura_VidrioDef::Abrir(Datos::ddloe_Presupuestos, true, QString());
+    DiarioPresupuestos_Edit_LineaEstructura_CostesMano::Abrir(Datos::ddloe_Presupuestos, true, QString());
+    lin->Cancel();
 }
 
 // The content editors on demo structures: the left glass of V2H-PR60, the box of V2H-CAJON, a wheel by factor on the left leaf's
@@ -864,6 +910,7 @@ int main(int argc, char** argv)
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
         editorEstructura(data);
+        lineaEstructura(data);
         contenidosEstructura(data);
         capturaDiariosActualizados(data);
         capturaActualizacion(data);

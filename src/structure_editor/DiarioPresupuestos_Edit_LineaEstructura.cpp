@@ -310,6 +310,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
     lb->addWidget(Button_Exit);
     lb->addWidget(Button_Save);
     layout->addWidget(PanelBotones);
+    ConstruyeDatos();
     connect(Paginas, &QTabWidget::currentChanged, this, [this] {
         if (FValidar)
             Paginas_OnChange();
@@ -474,6 +475,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
     FOld_Estructu = TablaCampo_GetAsString(FTabla, opcLE(QStringLiteral("ESTRUCTU")), QString());
     CargaBlobs();
     FTabla->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });
+    EnlazaDatos();
     FValidar = true;
 
     setWindowTitle(kCaptionLE);
@@ -493,6 +495,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
         if (hay)
             Paginas->addTab(Pagina(TPagina(p)), qLE(kPaginasDefLE[p].Caption));
     }
+    // A page the record does not have stays out of sight.
+    for (int p = 0; p < kPaginas; ++p)
+        if (!PaginaVisible(TPagina(p)))
+            Pagina(TPagina(p))->hide();
     Paginas->blockSignals(false);
 
     FModoContenidoOpe = Editable() ? demgConModificar : demgConMostrar;
@@ -655,6 +661,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::RefrescaPagina(TPagina P)
         RefrescaControl(FControlDat0, FPaginaOkDat0);
         break;
     case pDat1:
+        RefrescaTotales();
         ActualizaBotones(Reglas::BotonesDePagina(1));
         RefrescaControl(FControlDat1, FPaginaOkDat1);
         break;
@@ -765,12 +772,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaControles()
         if (hay && i < 0)
             Paginas->insertTab(Paginas->indexOf(Pagina(p == pCont ? pDise : pCont)) + 1, Pagina(p),
                                qLE(kPaginasDefLE[p].Caption));
-        else if (!hay && i >= 0)
+        else if (!hay && i >= 0) {
             Paginas->removeTab(i);
+            Pagina(p)->hide();
+        }
     }
-    Button_Calc->setVisible(DiarioConOpciones() && normal);
-    Button_Calc->SetEnabled(Editable() && !logicoLE(FTabla, "OKCALC"));
-    Button_Save->SetEnabled(Editable());
+    AplicaAspecto(Reglas::Aspecto(EstadoDatos()));
     for (int n = 11; n <= 30; ++n)
         if (FBotones[size_t(n)])
             FBotones[size_t(n)]->SetEnabled(Editable() || n == 14 || n == 15);
@@ -874,6 +881,8 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
         return true;
     default: break;
     }
+    if (Numero >= 2 && Numero <= 10)
+        return AccionDatos(Numero, Todo);
     if (Numero >= 14 && Numero <= 30) {
         if (!FControlDise)
             return false;
@@ -957,6 +966,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Button_OnClick(QObject* Send
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::Tabla_BeforePost(db::TDataSet* Sender)
 {
     db::TDataSet* t = Sender;
+    ReglasEnPost();
     if (EsLinea()) {
         const bool noCalcular = logicoLE(t, "NOCALCULAR"), fijado = logicoLE(t, "FIJADO");
         const bool cabFijado = logicoLE(FTablaCab, "FIJADO");

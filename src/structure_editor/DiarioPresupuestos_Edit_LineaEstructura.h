@@ -9,13 +9,18 @@
 #include "foundation/Enums_Documents.h"
 #include "foundation/Enums_Structure.h"
 #include "foundation/General_Types.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -31,6 +36,7 @@ namespace db {
 class TApolloTable;
 class TDataSet;
 class TDataSource;
+class TField;
 } // namespace db
 
 namespace talvex {
@@ -74,6 +80,21 @@ public:
     void Button_OnClick(QObject* Sender);
     void Control_OnChange(TEstructuraCtrl* Sender);
     void ControlCont_OnChangeSel(TEstructuraCtrl* Sender);
+
+    // ---- Data pages ("Datos 0", "Datos 1", "Notas") ----
+    // The control of a name on the data pages (nullptr when none).
+    QWidget* ControlDatos(const QString& Nombre) const;
+    // The control a field rule stands on: "Datos 0" for a catalogue record,
+    // "Datos 1" for a journal line.
+    QWidget* ControlDeRegla(const DiarioPresupuestos_Edit_LineaEstructura::TReglaCampo& Regla) const;
+    // The state ActualizaControles gives the data pages.
+    DiarioPresupuestos_Edit_LineaEstructura::TEstadoDatos EstadoDatos() const;
+    // Runs one field rule (a change or validate handler, and the post).
+    void ReglaCampo(const DiarioPresupuestos_Edit_LineaEstructura::TReglaCampo& Regla, bool EnPost);
+    // A catalogue structure typed into ESTRUCTU, loaded into the line.
+    void Estructu_OnChange();
+    // The totals and quantities of "Datos 1".
+    void RefrescaTotales();
 
     // ---- State ----
     Datos::TDatosDiarioLinOEstructura FDiarioLOE = Datos::ddloe_Unknow;
@@ -152,6 +173,13 @@ private:
     bool Accion(int Numero, bool& Todo);
     void IniciaRegistro();
     void CargaBlobs();
+    void ConstruyeDatos();
+    void EnlazaDatos();
+    void AplicaAspecto(const DiarioPresupuestos_Edit_LineaEstructura::TAspectoDatos& Aspecto);
+    void InstalaReglas();
+    void ReglasEnPost();
+    bool AccionDatos(int Numero, bool& Todo);
+    QString Campo(const QString& Nombre) const;
     bool Editable() const { return FEditMode != General::rem_Show; }
     bool DiarioConOpciones() const { return FDiarioLOE != Datos::ddloe_Facturas; }
     bool EsLinea() const;
@@ -159,6 +187,13 @@ private:
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     std::array<TMyButton*, DiarioPresupuestos_Edit_LineaEstructura::kBotones + 1> FBotones{};
     std::array<QWidget*, kPaginas> FPaginas{};
+    // The data pages' controls by name, their labels and the totals' grid.
+    QHash<QString, QWidget*> FDatos;
+    std::vector<std::pair<QWidget*, QStringList>> FEtiquetas;
+    QGridLayout* FRejillaTotales = nullptr;
+    // What AplicaAspecto last gave the controls: only differences are applied.
+    std::optional<DiarioPresupuestos_Edit_LineaEstructura::TAspectoDatos> FAspecto;
+    int FFilaTotImp = 0, FFilaTotImpCDto = 0;
 };
 
 namespace DiarioPresupuestos_Edit_LineaEstructura {

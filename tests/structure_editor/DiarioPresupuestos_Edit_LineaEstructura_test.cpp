@@ -3,6 +3,7 @@
 // quote line added for a customer with a single visible discount; the
 // entries' refusals; an unreadable stored structure; the wheel.
 #include "EditorTestSupport.h"
+#include "LineaEstructuraTestSupport.h"
 
 #include "ControlsTestSupport.h"
 #include "FormFitTestSupport.h"
@@ -40,6 +41,7 @@
 #include <QtEndian>
 
 using namespace editortest;
+using namespace lineatest;
 using talvex::test::DialogScope;
 namespace LE = talvex::DiarioPresupuestos_Edit_LineaEstructura;
 using Form = talvex::TDiarioPresupuestos_Edit_LineaEstructura_Form;
@@ -47,65 +49,6 @@ using Form = talvex::TDiarioPresupuestos_Edit_LineaEstructura_Form;
 namespace {
 
 const QString kFijoMont = QStringLiteral("FIJO-MONT");
-
-// A demo folder with its journals, every table open, the catalogue models
-// loaded, the program started with a user logged in and the configured
-// picture sizes (400 × 300).
-class Entorno {
-public:
-    explicit Entorno(const QString& Permisos = QString())
-    {
-        TData& d = *Carpeta.D;
-        d.AbreTodas();
-        Demo::LlenaDiarios(d);
-        EXPECT_TRUE(Datos_Perfil::Inicia());
-        EXPECT_TRUE(DatosTablasJunquillos->Load().isEmpty());
-        d.Configur.First();
-        EXPECT_EQ(DatosDistanciasVidrios_Lee(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))), QString());
-        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
-                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
-        Global::Sesion_Inicia(Permisos.isNull() ? QStringLiteral("SUPER") : QStringLiteral("ANA"),
-                              QStringLiteral("Ana"), Permisos);
-        Global::ProgramaIniciado = true;
-        EditoresAnteriores = EstructuraCtrl::EditoresContenido();
-        EstructuraEditor::InstalaEditores();
-    }
-    ~Entorno()
-    {
-        EstructuraCtrl::SetEditoresContenido(EditoresAnteriores);
-        Global::ProgramaIniciado = false;
-        Global::Sesion_Cierra();
-        Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
-        Datos_Perfil::Termina();
-        DatosTablasJunquillos->Clear();
-        DatosDistanciasVidrios->Clear();
-    }
-    TData& D() { return *Carpeta.D; }
-    // The catalogue table on a code.
-    bool EnEstructura(const QString& Codigo)
-    {
-        return GeneralApollo::Apollo_Busca(&D().Estructu, QStringLiteral("COD"), Codigo.leftJustified(15));
-    }
-
-    demotest::CarpetaDemo Carpeta;
-    std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
-    EstructuraCtrl::TEditoresContenido EditoresAnteriores;
-};
-
-template <class T>
-T* hijo(QWidget& f, const char* nombre)
-{
-    T* w = f.findChild<T*>(QLatin1String(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-}
-
-void pulsa(QWidget& f, const char* boton)
-{
-    TMyButton* b = hijo<TMyButton>(f, boton);
-    ASSERT_TRUE(b->isEnabled()) << boton;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // A click on a drawing point of a view. Half a pixel per millimetre keeps
 // the design's narrow bars (a 10 mm bead) clickable; Ajusta keeps the zoom
@@ -147,6 +90,15 @@ std::vector<std::pair<int, int>> vidrios(const TEstructura& e)
         r.emplace_back(e.DesPaneles().Items(i)->PanelAncho, e.DesPaneles().Items(i)->PanelAlto);
     std::sort(r.begin(), r.end(), [](auto a, auto b) { return a.second > b.second; });
     return r;
+}
+
+// A new line's required codes (its series and profile finish): a blank one
+// opens the master's browse at save.
+void codigosObligatorios(db::TDataSet* t, bool Serie)
+{
+    if (Serie)
+        t->FieldByName(QStringLiteral("SERIE"))->SetAsString(Demo::kSeriePracticable);
+    t->FieldByName(QStringLiteral("ACABPER"))->SetAsString(Demo::kAcabadoBlanco);
 }
 
 qint32 le32(const QByteArray& b, int at)
@@ -422,6 +374,7 @@ TEST(LineaEstructuraDemo, MaterialsLineSavesWithoutStructurePages)
         EXPECT_LT(f.Paginas->indexOf(f.Desp_Pagina), 0);
         EXPECT_EQ(f.FControlDise, nullptr);
         EXPECT_FALSE(hijo<TMyButton>(f, "Button_Calc")->isVisible());
+        codigosObligatorios(f.FTabla, false);
         // A description over 200 characters.
         f.FTabla->FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(QString(250, u'x') + u'y');
         linea = f.FTabla->FieldByName(QStringLiteral("LINEA"))->AsInteger();
@@ -450,6 +403,7 @@ TEST(LineaEstructuraDemo, SaveRefusesFlagConflictsAndDuplicateLines)
     dialogos.Then([&](TForm& forma) {
         auto& f = static_cast<Form&>(forma);
         db::TDataSet* t = f.FTabla;
+        codigosObligatorios(t, true);
         t->FieldByName(QStringLiteral("NOCALCULAR"))->SetAsBoolean(true);
         t->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(true);
         pulsa(f, "Button_Save");
@@ -712,6 +666,7 @@ TEST(LineaEstructuraDemo, SaveResetsLineDiscountsUnlessTheHeaderLeavesThemToTheL
     dialogos.Then([&](TForm& forma) {
         auto& f = static_cast<Form&>(forma);
         db::TDataSet* t = f.FTabla;
+        codigosObligatorios(t, true);
         t->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
         t->FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(10);
         t->FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(4);
