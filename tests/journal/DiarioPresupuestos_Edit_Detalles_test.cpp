@@ -11,6 +11,9 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "controls/MyComboBox.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 
@@ -189,6 +192,42 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     EXPECT_EQ(CeI::ColorNormal(true), QColor(0, 0, 0));
 }
 
+TEST(CondicionReglas, LayoutOfEachKind)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    const struct {
+        TDatosCondicionesProveedores_Tipo Tipo;
+        const char* Codigo;
+        bool Serie, Acabados, Dato2;
+        const char* Dato1;
+        int Decimales;
+        double Maximo;
+    } casos[] = {
+        {dcptPerfilDescuento, "Perfil", true, true, true, "%Dcto.1", 2, 99.99},
+        {dcptPerfilImporte, "Perfil", true, true, false, "Coste", 3, 999999.999},
+        {dcptPerfilMedida, "Perfil", true, true, false, "Medida", 0, 9999},
+        {dcptAccesorioDescuento, "Accesorio", false, true, true, "%Dcto.1", 2, 99.99},
+        {dcptAccesorioImporte, "Accesorio", false, true, false, "Coste", 3, 999999.999},
+        {dcptVidrioDescuento, "Vidrio", false, false, true, "%Dcto.1", 2, 99.99},
+        {dcptVidrioImporte, "Vidrio", false, false, false, "Coste", 3, 999999.999},
+        {dcptPanelDescuento, "Panel", false, true, true, "%Dcto.1", 2, 99.99},
+        {dcptPanelImporte, "Panel", false, true, false, "Coste", 3, 999999.999},
+        {dcptCajonDescuento, "Cajón", false, false, true, "%Dcto.1", 2, 99.99},
+        {dcptCajonImporte, "Cajón", false, false, false, "Coste", 3, 999999.999},
+    };
+    for (const auto& k : casos) {
+        const C::TDisposicion d = C::Disposicion(k.Tipo);
+        EXPECT_EQ(QString::fromUtf8(d.EtiquetaCodigo), QString::fromUtf8(k.Codigo)) << int(k.Tipo);
+        EXPECT_EQ(d.Serie, k.Serie) << int(k.Tipo);
+        EXPECT_EQ(d.Acabados, k.Acabados) << int(k.Tipo);
+        EXPECT_EQ(d.Dato2, k.Dato2) << int(k.Tipo);
+        EXPECT_STREQ(d.EtiquetaDato1, k.Dato1);
+        EXPECT_EQ(d.Decimales, k.Decimales) << int(k.Tipo);
+        EXPECT_DOUBLE_EQ(d.Maximo, k.Maximo);
+        EXPECT_EQ(d.Precio, QString::fromLatin1(k.Dato1) == QLatin1String("Coste")) << int(k.Tipo);
+    }
+}
+
 // ---- Dialogs ----
 
 void Teclea(QWidget* w, const QString& texto)
@@ -207,6 +246,8 @@ void Escribe(QWidget* e, const QString& texto, Qt::Key tecla)
     e->setFocus();
     QApplication::processEvents();
     static_cast<QLineEdit*>(e)->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
     Teclea(e, texto);
     QTest::keyClick(e, tecla);
     QApplication::processEvents();
@@ -568,6 +609,84 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
         Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 1, 1, dd_Presupuestos)));
     const int antes = dialogos.Runner->Runs;
     DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Presupuestos);
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    TDatos_CondicionesProveedores lista;
+    ASSERT_EQ(lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 10, 5), 0);
+    ASSERT_EQ(lista.Items_Add(dcptCajonImporte, Demo::kProveedorHerrajes, {}, {}, {}, 40, 0), 1);
+
+    // 1. Adding a condition equal to the first cannot be confirmed; switched
+    // to glass price, the series and second-datum rows go and no second
+    // datum is stored.
+    bool abiertoIgual = true, serieAntes = false, serieDespues = true, dato2Despues = true;
+    QString etiqueta;
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdProveedor"), Demo::kProveedorPerfiles, Qt::Key_Tab);
+        Escribe(Ctl<QLineEdit>(d, "EdDato1"), QStringLiteral("12"), Qt::Key_Tab);
+        Escribe(Ctl<QLineEdit>(d, "EdDato2"), QStringLiteral("3"), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        abiertoIgual = d.ModalResult() == mrNone;
+        serieAntes = Ctl<QWidget>(d, "EdSerie")->isVisible();
+        Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(dcptVidrioImporte) - 1);
+        serieDespues = Ctl<QWidget>(d, "EdSerie")->isVisible();
+        dato2Despues = Ctl<QWidget>(d, "EdDato2")->isVisible();
+        etiqueta = Ctl<QLabel>(d, "LabDato1")->text();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    int item = -1;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Add, item));
+    EXPECT_TRUE(abiertoIgual);
+    EXPECT_TRUE(serieAntes);
+    EXPECT_FALSE(serieDespues);
+    EXPECT_FALSE(dato2Despues);
+    EXPECT_EQ(etiqueta, QStringLiteral("Coste"));
+    ASSERT_EQ(lista.Items_Count(), 3);
+    EXPECT_EQ(item, 1);   // kind 7 between kinds 1 and 11
+    EXPECT_EQ(lista.Items_Get(1)->Tipo, dcptVidrioImporte);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(1)->Dato1, 12);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(1)->Dato2, 0);
+
+    // 2. Only the data changed: same place.  A blank first datum is 0.
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdDato1"), QString(), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    item = 0;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(item, 0);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(0)->Dato1, 0);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(0)->Dato2, 5);
+
+    // 3. The key changed (kind to shutter-box discount): the condition moves
+    // to its sorted place and the index follows it.
+    dialogos.Then([&](TForm& d) {
+        Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(dcptCajonDescuento) - 1);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(lista.Items_Get(1)->Tipo, dcptCajonDescuento);
+    EXPECT_EQ(lista.Items_Get(0)->Tipo, dcptVidrioImporte);
+    EXPECT_EQ(lista.Items_Count(), 3);
+
+    // 4. Shown: nothing changes, False; an item that is not there opens nothing.
+    QString titulo;
+    dialogos.Then([&](TForm& d) {
+        titulo = d.windowTitle();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(C::Abrir(&lista, General::rem_Show, item));
+    EXPECT_EQ(titulo, QStringLiteral("Mostrando condición de proveedor"));
+    const int antes = dialogos.Runner->Runs;
+    item = 7;
+    EXPECT_FALSE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_FALSE(C::Abrir(nullptr, General::rem_Add, item));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
