@@ -1,6 +1,7 @@
 // The editor's detail dialogs: the rules as tables, then the profit and
 // discount percentages, the trim settings and the breakdowns driven from the
 // document editor on the example journals, as a user would.
+#include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
 #include "controls/MyButton.h"
 #include "controls/MyDbComboBox.h"
@@ -689,6 +690,35 @@ TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
     EXPECT_FALSE(C::Abrir(nullptr, General::rem_Add, item));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, EveryDialogFitsTheScreen)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    Pon(dd_Presupuestos, {{"PTJBENQUE", dpbqVarios}, {"PTJDTOQUEC", dpdqcVariosOcultos}});
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(
+        c.Lin(dd_Presupuestos), QStringLiteral("NUM"),
+        Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd_Presupuestos)));
+    Global::Configuracion_Programa.PtjBenDeta = dpbdDosPorcentajes;   // both columns: the widest
+    TDatos_CondicionesProveedores lista;
+    lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 10, 5);
+    test::ExpectFormsFit({
+        {"DiarioPresupuestos_Edit_BeneficioPorcentajes_Form",
+         [] { DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Presupuestos, false, QString()); }},
+        {"DiarioPresupuestos_Edit_DescuentoPorcentajes_Form",
+         [] { DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Presupuestos_Cab, false, QString()); }},
+        {"DiarioPresupuestos_Edit_DespunteModo_Form",
+         [] { DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, false, QString()); }},
+        {"DiarioPresupuestos_Edit_CostesEImportes_Form", [] { CeI::Abrir(dd_Presupuestos); }},
+        {"DiarioPresupuestos_Edit_Linea_CostesEImportes_Form",
+         [] { DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Presupuestos); }},
+        {"DiarioPresupuestos_Edit_EditCondicionProveedor_Form",
+         [&lista] {
+             int i = 0;
+             C::Abrir(&lista, General::rem_Edit, i);
+         }},
+    });
 }
 
 } // namespace

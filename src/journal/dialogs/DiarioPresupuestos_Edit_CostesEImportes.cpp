@@ -332,6 +332,8 @@ void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnShow()
             ceiColor(e, suma ? estado : normal);
             e->setText(CeI::CeldaImpuestos(*FCostes, QLatin1String(n)));
         }
+    // The buttons stay whole when the rows below have to scroll.
+    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
     adjustSize();
     General::Form_ScaleAndPlace(this, 3);
     Button_Exit->setFocus();

@@ -140,6 +140,8 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     for (int n = 0; n <= int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo); ++n)
         niveles << QString::number(n);
     nivel->SetItems(niveles);
+    // The combo matches the field's display text, which is blank for 0.
+    niveles[0].clear();
     nivel->SetValues(niveles);
     // A stored 9 is shown, and kept on OK, as the highest level offered.
     db::TField* niv = FFields[7];
@@ -158,6 +160,8 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     const QPalette pal = palette();
     for (QWidget* w : Controles)
         General::Control_SetReadOnly(w, FModificar, pal.color(QPalette::Button), pal.color(QPalette::Base));
+    // The buttons stay whole when the rows below have to scroll.
+    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
     adjustSize();
     General::Form_ScaleAndPlace(this, 3);
 

@@ -230,6 +230,8 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnShow()
         General::Control_SetReadOnly(w, escribible(), pal.color(QPalette::Button), pal.color(QPalette::Base));
     Disposicion();
     nombres();
+    // The buttons stay whole when the rows below have to scroll.
+    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
     adjustSize();
     General::Form_ScaleAndPlace(this, 3);
     General::Control_SetFocus(std::vector<QWidget*>{EdTipo, EdProveedor, Button_Exit});

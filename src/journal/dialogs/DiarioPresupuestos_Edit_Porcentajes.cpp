@@ -150,6 +150,8 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnShow()
         EtiquetasMas[f]->setVisible(FSegundoVisible);
         Edits[2 * f + 1]->setVisible(FSegundoVisible);
     }
+    // The buttons stay whole when the rows below have to scroll.
+    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
     adjustSize();
     General::Form_ScaleAndPlace(this, 3);
 
