@@ -17,6 +17,9 @@
 #include "controls/MyComboBox.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "shell/Opciones_Programa.h"
+#include "shell/Shell_Hooks.h"
+#include "store/Global_DiarioHooks.h"
 
 #include <QApplication>
 
@@ -719,6 +722,56 @@ TEST_F(Detalles, EveryDialogFitsTheScreen)
              C::Abrir(&lista, General::rem_Edit, i);
          }},
     });
+}
+
+TEST_F(Detalles, AnInvoiceLineAndACustomerThroughTheInstalledHooks)
+{
+    Shell::InstallDiarioDialogos();
+    // An invoice whose header gives the discount in the lines: its line,
+    // with its own mode several, shows its own percentages.
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
+    Pon(dd_Facturas, {{"PTJDTOQUEC", dpdqcIndicadoEnLineas}});
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Facturas);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kFacturaSobrepagada, 0, 1, dd_Facturas)));
+    lin->Edit();
+    lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
+    lin->FieldByName(QStringLiteral("PTJDTOCOV1"))->SetAsFloat(8);
+    QString texto;
+    dialogos.Then([&](TForm& d) {
+        texto = Ctl<TMyDbEdit>(d, "EdPtjDtoCoV1")->text();
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjDtoCoV2"), QStringLiteral("2"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Facturas_Lin, true, QString()));
+    EXPECT_EQ(texto, QStringLiteral("8,00"));
+    EXPECT_DOUBLE_EQ(lin->FieldByName(QStringLiteral("PTJDTOCOV2"))->AsFloat(), 2);
+    lin->Cancel();
+    // As a header, the same invoice opens nothing.
+    const int antes = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Facturas_Cab, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+
+    // The customer master's call: modes 6 and 2 refused, 6 and 4 accepted.
+    GeneralApollo::TApolloTable2& cli = c.data->Clientes;
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&cli, QStringLiteral("COD"), Demo::kClienteConstructora));
+    cli.Edit();
+    cli.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+    cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoOculto);
+    EXPECT_FALSE(Global::DescuentoPorcentajes_Abrir(Global::kDescuentoPorcentajes_Cliente, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosOcultos);
+    QString foco;
+    dialogos.Then([&](TForm& d) {
+        foco = Foco();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Global::DescuentoPorcentajes_Abrir(Global::kDescuentoPorcentajes_Cliente, true, "PTJDTOMOT2"));
+    EXPECT_EQ(foco, QStringLiteral("EdPtjDtoMOt2"));
+    cli.Cancel();
+    Global::SetDiarioHooks(nullptr);
+    Opciones_Programa::SetAbrirBeneficios({});
+    Opciones_Programa::SetAbrirCondicion({});
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
 } // namespace
