@@ -8,9 +8,10 @@
 # the data upgrade after a 2.40 folder, the quotes browser on a folder whose
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's
-# dialogs, the profile editors among them, and the line editor's design and
-# contents pages, its data pages and its default glass and labour
-# dialogs), each a picture of the whole screen,
+# dialogs, the profile editors among them, the document editor's detail
+# dialogs and breakdowns, the supplier-condition dialog, and the line
+# editor's design and contents pages, its data pages and its default glass
+# and labour dialogs), each a picture of the whole screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and

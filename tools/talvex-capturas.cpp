@@ -52,6 +52,8 @@
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
+#include "controls/MyButton.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "controls/MyDrawGrid.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
@@ -225,6 +227,7 @@ private:
                 guarda(nombre + QLatin1Char('_') + f->Paginas->widget(i)->objectName());
             }
             f->Grid_Operacion(f->Distancias_Grid, dgeoEdit, 0);
+            f->Grid_Operacion(f->Proveedores_Grid, dgeoEdit, 0);
             return mrCancel;
         }
         // The structure dialogs open over the design window, which takes a
@@ -347,6 +350,41 @@ private:
             QString foto = nombre + QLatin1Char('_') + QLatin1String(kModos[f->FEditMode]);
             if (!Global::Permiso(7))
                 foto += QStringLiteral("_SinCostes");
+            form.repaint();
+            QApplication::processEvents();
+            guarda(foto);
+            // The detail dialogs of an edited quote with its percentages
+            // broken down; the breakdowns of the header (calculated or not, by
+            // right 7) and, when shown, of its first line.
+            auto* cab = Global::Diario_TablaCabecera(f->FDiario);
+            if (f->FEditMode == General::rem_Edit) {
+                Guard::run([cab] {
+                    cab->FieldByName(QStringLiteral("PTJBENQUE"))->SetAsInteger(Datos::dpbqVarios);
+                    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(Datos::dpdqcVariosVisibles);
+                    cab->FieldByName(QStringLiteral("PTJBENPER1"))->SetAsFloat(35);
+                    cab->FieldByName(QStringLiteral("PTJDTOPER1"))->SetAsFloat(10);
+                    cab->FieldByName(QStringLiteral("PTJDTOPER2"))->SetAsFloat(5);
+                });
+                f->Refresca();
+                for (TMyButton* b : {f->Button_Despunte, f->Button_PtjBeneficio, f->Button_PtjDescuento})
+                    b->Click();
+            }
+            f->Button_Importes->Click();
+            if (f->FEditMode == General::rem_Show &&
+                GeneralApollo::Apollo_Busca(Global::Diario_TablaLineas(f->FDiario), QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1,
+                                                                      f->FDiario)))
+                DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(f->FDiario);
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_CostesEImportes_Form*>(&form)) {
+            QString foto = nombre;
+            if (!Global::Permiso(7))
+                foto += QStringLiteral("_SinCostes");
+            const bool calculado = f->FLinea ? DiarioPresupuestos_Edit_CostesEImportes::Calculado(*f->FCostesLinea)
+                                             : DiarioPresupuestos_Edit_CostesEImportes::Calculado(*f->FCostes);
+            if (!calculado)
+                foto += QStringLiteral("_SinCalcular");
             form.repaint();
             QApplication::processEvents();
             guarda(foto);
@@ -836,6 +874,7 @@ int main(int argc, char** argv)
             m->hide();
         }
         Fichero_Usuarios::Abrir(General::tem_Edit);
+        Shell::InstallDiarioDialogos();
         Opciones_Programa::Abrir();
         Opciones_Usuario::Abrir();
         Opciones_Clave::Abrir();

@@ -5,6 +5,8 @@
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"
 #include "controls/MyPanel.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "platform/db/DataSet.h"
 #include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
@@ -47,6 +49,14 @@ QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& t
 void Diario_Hint(QWidget* control, const QString& hint)
 {
     control->setToolTip(Global::Glo_MostrarHints ? hint : QString());
+}
+
+void Diario_AbortSiNoEnRegistro(db::TDataSet* Tabla)
+{
+    const bool editando =
+        Tabla && Tabla->Active() && (Tabla->State() == db::dsEdit || Tabla->State() == db::dsInsert);
+    if (!editando)
+        GeneralTable::Tabla_AbortSiNoEnRegistroValido(Tabla);
 }
 
 void Diario_Coloca(TForm* form)

@@ -7,6 +7,9 @@
 class QBoxLayout;
 class QLabel;
 class QWidget;
+namespace db {
+class TDataSet;
+}
 
 namespace talvex {
 class TForm;
@@ -23,6 +26,9 @@ TDiarioBarra Diario_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk);
 QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The hint of a control, shown only when the user wants hints.
 void Diario_Hint(QWidget* control, const QString& hint);
+// The silent abort unless the table stands on a record, a stored one or
+// one being added or edited.
+void Diario_AbortSiNoEnRegistro(db::TDataSet* Tabla);
 // Laid out, scaled and kept inside the screen.
 void Diario_Coloca(TForm* form);
 

@@ -82,6 +82,7 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
     Shell::InstallFiltrosHooks();
     Shell::InstallAvisosCalculoHook();
     Shell::InstallMaestros();
+    Shell::InstallDiarioDialogos();
     General::Form_SetDesignSize(1024, 768);
     // Set when ACTUALIZAR ran the upgrade: whether it ran to its end.
     std::optional<bool> actualizado;

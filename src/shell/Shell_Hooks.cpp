@@ -5,14 +5,19 @@
 #include "documents/Documento_Calcular.h"
 #include "foundation/MyLog.h"
 #include "journal/Diario_Instala.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 #include "platform/base/ProgramLog.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Maestros.h"
 #include "masters_profiles/MastersProfiles.h"
 #include "shell/Fichero_Usuarios.h"
+#include "shell/Opciones_Programa.h"
 #include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_DiarioHooks.h"
 #include "structure_editor/EstructuraEditor_Instala.h"
 
 #include <QDir>
@@ -52,7 +57,35 @@ public:
     }
 };
 
+class DiarioDialogos : public talvex::Global::TDiarioHooks {
+public:
+    bool Diario_AbrirCliente(talvex::Datos::TDatosDiario Diario, const QString& Cliente) override
+    {
+        return talvex::DiarioPresupuestos::Abrir(Diario, Cliente);
+    }
+    bool DescuentoPorcentajes_Abrir(int Caso, bool Modificar, const QString& Campo) override
+    {
+        return talvex::DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(
+            talvex::Datos::TDatosDiarioCabLinOCliente(Caso), Modificar, Campo);
+    }
+};
+
 } // namespace
+
+void InstallDiarioDialogos()
+{
+    using namespace talvex;
+    Opciones_Programa::SetAbrirBeneficios([](Opciones_Programa::TValores& Valores) {
+        return DiarioPresupuestos_Edit_BeneficioPorcentajes::AbrirValores(Valores, true, QString());
+    });
+    Opciones_Programa::SetAbrirCondicion([](TDatos_CondicionesProveedores& Condiciones, int Modo, int& Item) {
+        if (Modo < General::rem_Show || Modo > General::rem_Add)
+            return false;
+        return DiarioPresupuestos_Edit_EditCondicionProveedor::Abrir(&Condiciones, General::TRecordEditMode(Modo),
+                                                                     Item);
+    });
+    Global::SetDiarioHooks(std::make_shared<DiarioDialogos>());
+}
 
 QString FicheroIncidencias() { return talvex::Global::CarpetaLogs() + QStringLiteral("Incidencias.txt"); }
 

@@ -14,6 +14,10 @@ void InstallAvisosCalculoHook();
 // the plain one of the pattern for a master whose forms are still to come,
 // the users' list for the users; the journal's dialogs of the line editor.
 void InstallMaestros();
+// The journal's dialogs other modules open: the profit percentages and the
+// supplier condition of the program options, the customer's discount
+// percentages and journals of the customer master.
+void InstallDiarioDialogos();
 
 // The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias
 // of the current data folder, each line with date and time.

@@ -22,6 +22,9 @@
 #include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
 #include "journal/Diario_Formas.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
@@ -372,11 +375,30 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     nota(PagNotasImp, "PagNotasImp", "Notas impresas", "EdNotasimp", "NOTASIMP");
     findChild<QWidget*>(QStringLiteral("EdNotas"))->setToolTip(QStringLiteral("Puede escribir unas notas sobre el presupuesto"));
 
-    // Not in this form yet: the breakdown and detail dialogs; their buttons
-    // are shown disabled.
-    for (TMyButton* b : {Button_Despunte, Button_PtjBeneficio, Button_PtjDescuento, Button_Importes})
-        b->setEnabled(false);
     connect(Button_Calc, &TMyButton::clicked, this, [this] { Guard::run([this] { Calcular(); }); });
+    // The detail dialogs: a change marks the document as not calculated.
+    const auto detalle = [this](TMyButton* b, std::function<bool()> abre) {
+        connect(b, &TMyButton::clicked, this, [this, abre] {
+            Guard::run([this, &abre] {
+                if (FCabecera && abre())
+                    FCabecera->MarcaSinCalcular();
+                Refresca();
+            });
+        });
+    };
+    detalle(Button_Despunte, [this] {
+        return DiarioPresupuestos_Edit_DespunteModo::Abrir(FDiario, FEditMode != General::rem_Show, {});
+    });
+    detalle(Button_PtjBeneficio, [this] {
+        return DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(TDatosDiarioCabOConfiguracion(int(FDiario)),
+                                                                  FEditMode != General::rem_Show, {});
+    });
+    detalle(Button_PtjDescuento, [this] {
+        return DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(TDatosDiarioCabLinOCliente(int(FDiario)),
+                                                                  FEditMode != General::rem_Show, {});
+    });
+    connect(Button_Importes, &TMyButton::clicked, this,
+            [this] { Guard::run([this] { DiarioPresupuestos_Edit_CostesEImportes::Abrir(FDiario); }); });
     connect(Button_ImprimirSinIva, &TMyButton::clicked, this, [this] {
         Guard::run([this] {
             if (FCabecera && FEditMode != General::rem_Show)
@@ -476,6 +498,18 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
         return ER::Visible(e, control) && ER::Escribible(e, control);
     };
     FCabecera->OnRefresca = [this] { Refresca(); };
+    FCabecera->AbreDetalle = [this](TDiarioPresupuestos_Edit_Cabecera::TDetalle d, const QString& Campo) {
+        switch (d) {
+        case TDiarioPresupuestos_Edit_Cabecera::detDespunte:
+            return DiarioPresupuestos_Edit_DespunteModo::Abrir(FDiario, true, Campo);
+        case TDiarioPresupuestos_Edit_Cabecera::detBeneficio:
+            return DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(TDatosDiarioCabOConfiguracion(int(FDiario)),
+                                                                      true, Campo);
+        default:
+            return DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(TDatosDiarioCabLinOCliente(int(FDiario)),
+                                                                      true, Campo);
+        }
+    };
     if (FEditMode != General::rem_Show)
         FCabecera->Engancha();
     else

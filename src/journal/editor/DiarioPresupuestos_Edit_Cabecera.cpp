@@ -9,6 +9,7 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Undo.h"
+#include "foundation/General_Abort.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
@@ -308,6 +309,18 @@ bool TDiarioPresupuestos_Edit_Cabecera::escribible(const QString& Campo) const
 void TDiarioPresupuestos_Edit_Cabecera::rechaza(const QString& Campo, const QString& Mensaje) const
 {
     throw ERechazo(Campo, Mensaje);
+}
+
+// The dialog opens on the column; a change marks the document; the save
+// stops silently and the user saves again.
+void TDiarioPresupuestos_Edit_Cabecera::rechazaDetalle(TDetalle Detalle, const QString& Campo,
+                                                        const QString& Mensaje)
+{
+    if (!AbreDetalle)
+        rechaza(Campo, Mensaje);
+    if (AbreDetalle(Detalle, Campo))
+        marca();
+    General::AbortSilent();
 }
 
 template <class F> void TDiarioPresupuestos_Edit_Cabecera::valida(const char* Campo, bool EsClave, F&& Cuerpo)
@@ -712,15 +725,20 @@ void TDiarioPresupuestos_Edit_Cabecera::Despunte_Valida()
         return;
     db::TDataSet* t = FTablaCab;
     if (DatosDptPerfiles_Que_DeInteger(entero(t, S("DPTPERTIP"))) == ddpqUnknow)
-        rechaza(S("DPTPERTIP"), QStringLiteral("Despunte: indique cómo se cobra el despunte de los perfiles"));
+        rechazaDetalle(detDespunte, S("DPTPERTIP"),
+                       QStringLiteral("Despunte: indique cómo se cobra el despunte de los perfiles"));
     if (DatosDptOfertas_Que_DeInteger(entero(t, S("DPTOFETIP"))) == ddoqUnknow)
-        rechaza(S("DPTOFETIP"), QStringLiteral("Despunte: indique si se descuentan las ofertas"));
+        rechazaDetalle(detDespunte, S("DPTOFETIP"),
+                       QStringLiteral("Despunte: indique si se descuentan las ofertas"));
     if (fueraDe(numero(t, S("DPTPTJMED")), kDespuntePtjMaximo))
-        rechaza(S("DPTPTJMED"), QStringLiteral("Despunte: el porcentaje debe estar entre 0 y 999,99"));
+        rechazaDetalle(detDespunte, S("DPTPTJMED"),
+                       QStringLiteral("Despunte: el porcentaje debe estar entre 0 y 999,99"));
     if (fueraDe(entero(t, S("DPTOPTNIV")), kNivelMaximo))
-        rechaza(S("DPTOPTNIV"), QStringLiteral("Despunte: el nivel de optimización debe estar entre 0 y 8"));
+        rechazaDetalle(detDespunte, S("DPTOPTNIV"),
+                       QStringLiteral("Despunte: el nivel de optimización debe estar entre 0 y 8"));
     if (fueraDe(entero(t, S("DPTMEDBAR")), kMedidaBarraMaxima))
-        rechaza(S("DPTMEDBAR"), QStringLiteral("Despunte: la medida de barra debe estar entre 0 y 9999"));
+        rechazaDetalle(detDespunte, S("DPTMEDBAR"),
+                       QStringLiteral("Despunte: la medida de barra debe estar entre 0 y 9999"));
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
@@ -730,7 +748,7 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
         return;
     for (const QString& n : columnasCategoria("PTJBEN", false))
         if (fueraDe(numero(FTablaCab, n), kBeneficioMaximo))
-            rechaza(n, QStringLiteral("Beneficio por componentes: ") + n +
+            rechazaDetalle(detBeneficio, n, QStringLiteral("Beneficio por componentes: ") + n +
                            QStringLiteral(" debe estar entre 0 y 999,99"));
 }
 
@@ -743,7 +761,7 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjDtoDetalle_Valida()
         return;
     for (const QString& n : columnasCategoria("PTJDTO", true))
         if (fueraDe(numero(FTablaCab, n), kDescuentoMaximo))
-            rechaza(n, QStringLiteral("Descuento por componentes: ") + n +
+            rechazaDetalle(detDescuento, n, QStringLiteral("Descuento por componentes: ") + n +
                            QStringLiteral(" debe estar entre 0 y 100"));
 }
 

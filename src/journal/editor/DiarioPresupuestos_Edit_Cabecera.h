@@ -62,6 +62,11 @@ public:
     // After the document was marked as not calculated, and after the credit
     // note or "Imp" changed: the form refreshes itself.
     std::function<void()> OnRefresca;
+    // The detail dialog a failed detail check opens on its column (modify
+    // mode); True when it changed something.  Without it the check refuses
+    // with a message naming the column and its range.
+    enum TDetalle { detDespunte, detBeneficio, detDescuento };
+    std::function<bool(TDetalle Detalle, const QString& Campo)> AbreDetalle;
 
     // Appends the new header with the defaults (add mode).
     void Nuevo();
@@ -135,6 +140,7 @@ private:
     template <class F> void valida(const char* Campo, bool EsClave, F&& Cuerpo);
     bool escribible(const QString& Campo) const;
     [[noreturn]] void rechaza(const QString& Campo, const QString& Mensaje) const;
+    [[noreturn]] void rechazaDetalle(TDetalle Detalle, const QString& Campo, const QString& Mensaje);
     bool enLineas(const std::function<bool(db::TDataSet*)>& Reescribe);
     bool manoObraALineas(bool EnCabecera);
     void ponIva(const QString& Codigo);

@@ -1,0 +1,388 @@
+#include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
+
+#include "controls/DlgBase.h"
+#include "controls/General_FormScale.h"
+#include "controls/General_Style.h"
+#include "controls/MyButton.h"
+#include "controls/MyPanel.h"
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
+#include "documents/Datos_DiarioCostesEImportesLinea.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_NumberText.h"
+#include "journal/Diario_Formas.h"
+#include "platform/db/DataSet.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Permisos.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+using namespace Datos;
+
+namespace DiarioPresupuestos_Edit_CostesEImportes {
+
+namespace {
+
+const TColumna kColumnasCab[] = {
+    {"Cos", "Coste", 3, true, true},          {"Pbe", "%Benef.", 0, true, false},
+    {"Ben", "Beneficio", 3, true, false},     {"Imp", "Importe", 3, false, false},
+    {"Pdt", "%Dto", 0, false, false},         {"Dto", "Descuento", 3, false, false},
+    {"Imc", "Importe final", 3, false, true}, {"Pbc", "%Ben.c.", 0, true, false},
+    {"Bec", "Beneficio c.dto.", 3, true, false},
+};
+const TColumna kColumnasLin[] = {
+    {"Cos", "Coste", 3, true, true},          {"Pbe", "%Ben.", 0, true, false},
+    {"Ben", "Beneficio", 3, true, false},     {"Imp", "Importe", 3, false, false},
+    {"Pdt", "%Dto.", 0, false, false},        {"Dto", "Descuento", 3, false, false},
+    {"Imc", "Importe final", 3, false, true}, {"Pbc", "%Bn.c", 0, true, false},
+    {"Bec", "Beneficio c.dto.", 3, true, false}, {"Icu", "Importe final/ud", 3, false, false},
+};
+
+#define TALVEX_FILAS_COMUNES(MAT)                                                                                     \
+    {"PrP", "Precercos perf.", MAT}, {"PrA", "Precercos acc.", MAT}, {"Per", "Perfiles", MAT},                        \
+        {"Acc", "Accesorios", MAT}, {"Mic", "Acc. microvent.", MAT}, {"Vid", "Vidrios", MAT},                         \
+        {"Pan", "Paneles", MAT}, {"Caj", "Cajones", MAT}, {"Lib", "Materiales libres", MAT},                          \
+        {"Ela", "Mano x elaborac.", "PanelMano"}, {"Col", "Mano x colocación", "PanelMano"},                          \
+        {"SeI", "Mano x sella.int.", "PanelMano"}, {"SeE", "Mano x sella.ext.", "PanelMano"},                         \
+        {"Rec", "Mano x recercado", "PanelMano"}, {"MOt", "Mano x otros", "PanelMano"},                               \
+        {"CoO", "Conceptos ocultos", "PanelConceptos"}, {"CoV", "Conceptos visibles", "PanelConceptos"},              \
+        {"NoC", "No calculado", "PanelConceptos"}
+
+const TFila kFilasCab[] = {
+    TALVEX_FILAS_COMUNES("PanelMateriales"),
+    {"DpO", "Despunte oculto", "PanelDespunte"},
+    {"DpV", "Despunte visible", "PanelDespunte"},
+    {"OfO", "Ofertas ocultas", "PanelDespunte"},
+    {"OfV", "Ofertas visibles", "PanelDespunte"},
+    {"Tot", "TOTAL", "PanelTotal"},
+};
+const TFila kFilasLin[] = {
+    TALVEX_FILAS_COMUNES("PanelMateriaes"),
+    {"Dpt", "Despunte", "PanelDespunte"},
+    {"Ofe", "Ofertas", "PanelDespunte"},
+    {"Tot", "TOTAL", "PanelTotal"},
+};
+#undef TALVEX_FILAS_COMUNES
+
+constexpr int kFilaNoC = 17;
+
+const TColumna* busca(std::span<const TColumna> Columnas, const QString& Clave)
+{
+    for (const TColumna& c : Columnas)
+        if (Clave == QLatin1String(c.Clave))
+            return &c;
+    return nullptr;
+}
+
+template <class D> const typename D::TFamilia* familiaComun(const D& d, const QString& c)
+{
+    if (c == QLatin1String("Cos")) return &d.FCoste;
+    if (c == QLatin1String("Pbe")) return &d.FPtjBen;
+    if (c == QLatin1String("Ben")) return &d.FBeneficio;
+    if (c == QLatin1String("Imp")) return &d.FImporte;
+    if (c == QLatin1String("Pdt")) return &d.FPtjDto;
+    if (c == QLatin1String("Dto")) return &d.FDescuento;
+    if (c == QLatin1String("Imc")) return &d.FImporteC;
+    if (c == QLatin1String("Pbc")) return &d.FPtjBenC;
+    if (c == QLatin1String("Bec")) return &d.FBeneficioC;
+    return nullptr;
+}
+
+QString numero(double v, int decimales)
+{
+    return General::Float_ToStrFixedBlank(0, decimales, v);
+}
+
+// The cost, profit (and per-unit) cells of the not-calculated row: unknown
+// when the document or line carries such amounts.
+bool esDesconocida(const QString& c, bool Linea)
+{
+    return c == QLatin1String("Cos") || c == QLatin1String("Ben") || c == QLatin1String("Bec") ||
+           (Linea && c == QLatin1String("Icu"));
+}
+bool esPorcentajeDesconocido(const QString& c)
+{
+    return c == QLatin1String("Pbe") || c == QLatin1String("Pbc");
+}
+
+} // namespace
+
+std::span<const TColumna> ColumnasCabecera() { return kColumnasCab; }
+std::span<const TFila> FilasCabecera() { return kFilasCab; }
+std::span<const TColumna> ColumnasLinea() { return kColumnasLin; }
+std::span<const TFila> FilasLinea() { return kFilasLin; }
+
+QString Celda(const TDatos_DiarioCostesEImportesCabecera& D, const QString& Columna, int Fila)
+{
+    const TColumna* c = busca(kColumnasCab, Columna);
+    if (!c || Fila < 0 || Fila > TDatos_DiarioCostesEImportesCabecera::kTotal)
+        return {};
+    if (Fila == kFilaNoC && esDesconocida(Columna, false))
+        return D.FHayLineasNoCalcular ? QStringLiteral("*Desconocido*") : QString();
+    if (Fila == kFilaNoC && esPorcentajeDesconocido(Columna))
+        return D.FHayLineasNoCalcular ? QStringLiteral("*Des*") : QString();
+    return numero((*familiaComun(D, Columna))[std::size_t(Fila)], c->Decimales);
+}
+
+QString Celda(const TDatos_DiarioCostesEImportesLinea& D, const QString& Columna, int Fila)
+{
+    const TColumna* c = busca(kColumnasLin, Columna);
+    if (!c || Fila < 0 || Fila > TDatos_DiarioCostesEImportesLinea::kTotal)
+        return {};
+    if (Fila == kFilaNoC && esDesconocida(Columna, true))
+        return D.FNoCalcular ? QStringLiteral("*Desconoci*") : QString();
+    if (Fila == kFilaNoC && esPorcentajeDesconocido(Columna))
+        return D.FNoCalcular ? QStringLiteral("*De*") : QString();
+    const auto* f = Columna == QLatin1String("Icu") ? &D.FImporteCU : familiaComun(D, Columna);
+    return numero((*f)[std::size_t(Fila)], c->Decimales);
+}
+
+QString CeldaImpuestos(const TDatos_DiarioCostesEImportesCabecera& D, const QString& Celda)
+{
+    if (Celda == QLatin1String("EdPtjIva")) return numero(D.FPtjIva, 2);
+    if (Celda == QLatin1String("EdPtjRec")) return numero(D.FPtjRec, 2);
+    if (Celda == QLatin1String("EdPtjRet")) return numero(D.FPtjRet, 2);
+    if (Celda == QLatin1String("EdTotIvas")) return numero(D.FIva + D.FRec + D.FRet, 3);
+    if (Celda == QLatin1String("EdTotImpCIva")) return numero(D.FTotal, 3);
+    return {};
+}
+
+bool Calculado(const TDatos_DiarioCostesEImportesCabecera& D) { return D.FOkCalc; }
+bool Calculado(const TDatos_DiarioCostesEImportesLinea& D) { return D.FOkCalc && D.FOkCalc_Cab; }
+QColor ColorEstado(bool Calculado) { return Calculado ? QColor(0, 0, 255) : QColor(255, 0, 0); }
+QColor ColorNormal(bool Calculado) { return Calculado ? QColor(0, 0, 0) : QColor(255, 0, 0); }
+
+} // namespace DiarioPresupuestos_Edit_CostesEImportes
+
+namespace CeI = DiarioPresupuestos_Edit_CostesEImportes;
+
+namespace {
+
+void ceiColor(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+constexpr int kAnchoCelda = 92;
+constexpr int kAnchoEtiqueta = 150;
+
+} // namespace
+
+TDiarioPresupuestos_Edit_CostesEImportes_Form::TDiarioPresupuestos_Edit_CostesEImportes_Form(bool Linea,
+                                                                                             QWidget* parent)
+    : TForm(parent), FLinea(Linea)
+{
+    setObjectName(Linea ? QStringLiteral("DiarioPresupuestos_Edit_Linea_CostesEImportes_Form")
+                        : QStringLiteral("DiarioPresupuestos_Edit_CostesEImportes_Form"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(4);
+    PanelBotones = new TMyPanel(this);
+    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
+    auto* fila = new QHBoxLayout(PanelBotones);
+    Button_Exit = new TMyButton(PanelBotones);
+    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
+    fila->addWidget(Button_Exit);
+    fila->addStretch(1);
+    raiz->addWidget(PanelBotones);
+
+    const auto columnas = Linea ? CeI::ColumnasLinea() : CeI::ColumnasCabecera();
+    const auto filas = Linea ? CeI::FilasLinea() : CeI::FilasCabecera();
+    const int ancho = Linea ? kAnchoCelda - 8 : kAnchoCelda;
+    // The column captions over the first panel.
+    auto* titulos = new QGridLayout;
+    titulos->setContentsMargins(8, 0, 8, 0);
+    titulos->setHorizontalSpacing(2);
+    titulos->setColumnMinimumWidth(0, kAnchoEtiqueta);
+    for (int c = 0; c < int(columnas.size()); ++c) {
+        QLabel* l = Diario_Etiqueta(this, QStringLiteral("Lab") + QLatin1String(columnas[std::size_t(c)].Clave),
+                                    QString::fromUtf8(columnas[std::size_t(c)].Titulo));
+        l->setFixedWidth(ancho);
+        l->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        l->setWordWrap(true);
+        titulos->addWidget(l, 0, c + 1);
+    }
+    titulos->setColumnStretch(int(columnas.size()) + 1, 1);
+    raiz->addLayout(titulos);
+
+    QWidget* panel = nullptr;
+    QGridLayout* g = nullptr;
+    int r = 0;
+    for (const CeI::TFila& f : filas) {
+        if (!panel || panel->objectName() != QLatin1String(f.Panel)) {
+            panel = new QFrame(this);
+            static_cast<QFrame*>(panel)->setFrameShape(QFrame::StyledPanel);
+            panel->setObjectName(QLatin1String(f.Panel));
+            g = new QGridLayout(panel);
+            g->setContentsMargins(8, 4, 8, 4);
+            g->setHorizontalSpacing(2);
+            g->setVerticalSpacing(1);
+            g->setColumnMinimumWidth(0, kAnchoEtiqueta - 8);
+            g->setColumnStretch(int(columnas.size()) + 1, 1);
+            raiz->addWidget(panel);
+            r = 0;
+        }
+        const QString k = QLatin1String(f.Clave);
+        QLabel* l = Diario_Etiqueta(panel, QStringLiteral("Lab") + k, QString::fromUtf8(f.Titulo));
+        if (k == QLatin1String("Tot")) {
+            QFont b = l->font();
+            b.setBold(true);
+            l->setFont(b);
+        }
+        g->addWidget(l, r, 0);
+        for (int c = 0; c < int(columnas.size()); ++c) {
+            QLabel* e = celda(QStringLiteral("Ed") + QLatin1String(columnas[std::size_t(c)].Clave) + k);
+            e->setFixedWidth(ancho);
+            g->addWidget(e, r, c + 1);
+        }
+        ++r;
+    }
+    if (!Linea) {
+        // The tax line under the total.
+        auto* h = new QHBoxLayout;
+        h->addStretch(1);
+        h->addWidget(Diario_Etiqueta(panel, QStringLiteral("LabPtjIva"), QStringLiteral("%IVA")));
+        for (const char* n : {"EdPtjIva", "EdPtjRec", "EdPtjRet"}) {
+            QLabel* e = celda(QLatin1String(n));
+            e->setFixedWidth(60);
+            h->addWidget(e);
+        }
+        h->addWidget(Diario_Etiqueta(panel, QStringLiteral("LabTotIvas"), QStringLiteral("+IVA")));
+        QLabel* ivas = celda(QStringLiteral("EdTotIvas"));
+        ivas->setFixedWidth(kAnchoCelda);
+        h->addWidget(ivas);
+        h->addWidget(Diario_Etiqueta(panel, QStringLiteral("LabTotImpCIva"), QStringLiteral("=TOTAL")));
+        QLabel* total = celda(QStringLiteral("EdTotImpCIva"));
+        total->setFixedWidth(kAnchoCelda + 20);
+        h->addWidget(total);
+        g->addLayout(h, r, 0, 1, int(columnas.size()) + 1);
+    }
+    raiz->addStretch(1);
+}
+
+TDiarioPresupuestos_Edit_CostesEImportes_Form::~TDiarioPresupuestos_Edit_CostesEImportes_Form() = default;
+
+QLabel* TDiarioPresupuestos_Edit_CostesEImportes_Form::celda(const QString& Nombre)
+{
+    auto* l = new QLabel(this);
+    l->setObjectName(Nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMargin(1);
+    return l;
+}
+
+void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnCreate()
+{
+    FDiario = dd_Unknow;
+    if (FLinea)
+        FCostesLinea = std::make_unique<TDatos_DiarioCostesEImportesLinea>();
+    else
+        FCostes = std::make_unique<TDatos_DiarioCostesEImportesCabecera>();
+}
+
+void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnShow()
+{
+    db::TDataSet* cab = Global::Diario_TablaCabecera(FDiario);
+    const auto columnas = FLinea ? CeI::ColumnasLinea() : CeI::ColumnasCabecera();
+    const auto filas = FLinea ? CeI::FilasLinea() : CeI::FilasCabecera();
+    bool calculado = false;
+    if (FLinea) {
+        FCostesLinea->Load(cab, Global::Diario_TablaLineas(FDiario), FDiario, false);
+        calculado = CeI::Calculado(*FCostesLinea);
+        setWindowTitle(QStringLiteral("Desglose de costes e importes de la linea"));
+    } else {
+        FCostes->Load(cab, FDiario, false);
+        calculado = CeI::Calculado(*FCostes);
+        static const char* const kPalabra[] = {"presupuesto", "pedido", "albarán", "factura"};
+        setWindowTitle(QStringLiteral("Desglose de costes e importes del ") +
+                       QString::fromUtf8(kPalabra[int(FDiario) - 1]));
+    }
+    General::MyStyle_LoadPanel(PanelBotones);
+    General::MyStyle_LoadButton_Exit(Button_Exit, true);
+    Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir (<Esc>)"));
+
+    const bool costes = Global::Permiso(7);
+    const QColor estado = CeI::ColorEstado(calculado), normal = CeI::ColorNormal(calculado);
+    for (const CeI::TColumna& c : columnas) {
+        const QString col = QLatin1String(c.Clave);
+        if (auto* l = findChild<QLabel*>(QStringLiteral("Lab") + col))
+            l->setVisible(costes || !c.SoloCostes);
+        for (int f = 0; f < int(filas.size()); ++f) {
+            auto* e = findChild<QLabel*>(QStringLiteral("Ed") + col + QLatin1String(filas[std::size_t(f)].Clave));
+            e->setVisible(costes || !c.SoloCostes);
+            ceiColor(e, c.ColorEstado ? estado : normal);
+            e->setText(FLinea ? CeI::Celda(*FCostesLinea, col, f) : CeI::Celda(*FCostes, col, f));
+        }
+    }
+    if (!FLinea)
+        for (const char* n : {"EdPtjIva", "EdPtjRec", "EdPtjRet", "EdTotIvas", "EdTotImpCIva"}) {
+            auto* e = findChild<QLabel*>(QLatin1String(n));
+            const bool suma = QLatin1String(n) == QLatin1String("EdTotIvas") ||
+                              QLatin1String(n) == QLatin1String("EdTotImpCIva");
+            ceiColor(e, suma ? estado : normal);
+            e->setText(CeI::CeldaImpuestos(*FCostes, QLatin1String(n)));
+        }
+    // The buttons stay whole when the rows below have to scroll.
+    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
+    adjustSize();
+    General::Form_ScaleAndPlace(this, 3);
+    Button_Exit->setFocus();
+}
+
+void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnDestroy()
+{
+    FCostes.reset();
+    FCostesLinea.reset();
+}
+
+namespace {
+
+void ceiMuestra(TDatosDiario Diario, bool Linea)
+{
+    if (Diario < dd_Presupuestos || Diario > dd_Facturas)
+        return;
+    Dlg_Run([&] {
+        db::TDataSet* cab = Global::Diario_TablaCabecera(Diario);
+        if (Linea) {
+            db::TDataSet* lin = Global::Diario_TablaLineas(Diario);
+            Diario_AbortSiNoEnRegistro(lin);
+            const auto texto = [](db::TDataSet* t, const char* c) {
+                return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(c) + u'?', {});
+            };
+            const auto version = [](db::TDataSet* t) {
+                return GeneralTable::TablaCampo_GetAsInteger(t, QStringLiteral("VERSION?"), 0);
+            };
+            General::AbortIf(texto(cab, "NUMERO") != texto(lin, "NUMERO") || version(cab) != version(lin));
+        } else {
+            Diario_AbortSiNoEnRegistro(cab);
+        }
+        auto form = Form_Create<TDiarioPresupuestos_Edit_CostesEImportes_Form>(Linea, Dlg_Owner());
+        form->FDiario = Diario;
+        form->ShowModal();
+        return true;
+    });
+}
+
+} // namespace
+
+void DiarioPresupuestos_Edit_CostesEImportes::Abrir(TDatosDiario Diario)
+{
+    ceiMuestra(Diario, false);
+}
+
+void DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(TDatosDiario Diario)
+{
+    ceiMuestra(Diario, true);
+}
+
+} // namespace talvex

@@ -1,0 +1,777 @@
+// The editor's detail dialogs: the rules as tables, then the profit and
+// discount percentages, the trim settings and the breakdowns driven from the
+// document editor on the example journals, as a user would.
+#include "../controls/FormFitTestSupport.h"
+#include "JournalTestSupport.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbComboBox.h"
+#include "controls/MyDbEdit.h"
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
+#include "documents/Datos_DiarioCostesEImportesLinea.h"
+#include "documents/Global_Configuracion.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "controls/MyComboBox.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "shell/Opciones_Programa.h"
+#include "shell/Shell_Hooks.h"
+#include "store/Global_DiarioHooks.h"
+
+#include <QApplication>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+namespace P = DiarioPresupuestos_Edit_Porcentajes;
+namespace CeI = DiarioPresupuestos_Edit_CostesEImportes;
+
+namespace {
+
+// ---- Rules ----
+
+TEST(PorcentajesReglas, KindsAndModesThatOpenTheDiscountDialog)
+{
+    const struct {
+        TDatosDiarioCabLinOCliente Caso;
+        int QueCab, QueLin;
+        bool Abre;
+    } casos[] = {
+        {ddcloc_Presupuestos_Cab, dpdqcVariosOcultos, 0, true},
+        {ddcloc_Facturas_Cab, dpdqcVariosVisibles, 0, true},   // invoices as the others
+        {ddcloc_Pedidos_Cab, dpdqcIndicadoEnLineas, dpdqlVariosOcultos, false},   // given in the lines
+        {ddcloc_Albaranes_Cab, dpdqcUnicoOculto, 0, false},
+        {ddcloc_Presupuestos_Lin, dpdqcIndicadoEnLineas, dpdqlVariosVisibles, true},
+        {ddcloc_Facturas_Lin, dpdqcIndicadoEnLineas, dpdqlVariosOcultos, true},
+        {ddcloc_Pedidos_Lin, dpdqcVariosOcultos, dpdqlVariosOcultos, false},   // header not "in the lines"
+        {ddcloc_Albaranes_Lin, dpdqcIndicadoEnLineas, dpdqlUnicoVisible, false},
+        {ddcloc_Clientes, dpdqcVariosOcultos, 0, true},
+        {ddcloc_Clientes, dpdqcIndicadoEnLineas, dpdqlUnicoOculto, false},
+        {ddcloc_Clientes, dpdqcIndicadoEnLineas, dpdqlUnicoVisible, false},
+        {ddcloc_Clientes, dpdqcIndicadoEnLineas, dpdqlVariosVisibles, true},
+        {ddcloc_Clientes, 99, 0, false},   // clamped to unknown
+        {ddcloc_Unknow, dpdqcVariosOcultos, dpdqlVariosOcultos, false},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(P::Descuento_Abre(k.Caso, k.QueCab, k.QueLin), k.Abre)
+            << int(k.Caso) << " " << k.QueCab << " " << k.QueLin;
+}
+
+TEST(PorcentajesReglas, KindsThatOpenTheProfitDialog)
+{
+    for (TDatosDiarioCabOConfiguracion c : {ddcoc_Presupuestos, ddcoc_Pedidos, ddcoc_Albaranes, ddcoc_Configuracion}) {
+        EXPECT_TRUE(P::Beneficio_Abre(c, dpbqVarios)) << int(c);
+        EXPECT_FALSE(P::Beneficio_Abre(c, dpbqUnico)) << int(c);
+    }
+    EXPECT_FALSE(P::Beneficio_Abre(ddcoc_Facturas, dpbqVarios));   // invoices carry no profit
+    EXPECT_FALSE(P::Beneficio_Abre(ddcoc_Unknow, dpbqVarios));
+}
+
+TEST(PorcentajesReglas, RangesFieldListsAndTypedNumbers)
+{
+    const struct {
+        P::TLista Lista;
+        double Valor;
+        bool Bien;
+    } rangos[] = {
+        {P::plBeneficio, 0, true},      {P::plBeneficio, 999.99, true}, {P::plBeneficio, 1000, false},
+        {P::plBeneficio, -0.01, false}, {P::plDescuento, 100, true},    {P::plDescuento, 100.01, false},
+        {P::plDescuento, 150, false},   {P::plDescuento, -1, false},
+    };
+    for (const auto& r : rangos)
+        EXPECT_EQ(P::EnRango(r.Lista, r.Valor), r.Bien) << int(r.Lista) << " " << r.Valor;
+
+    const QStringList ben = P::Campos(P::plBeneficio), dto = P::Campos(P::plDescuento);
+    EXPECT_EQ(ben.size(), 38);
+    EXPECT_EQ(dto.size(), 40);
+    EXPECT_EQ(ben.first(), QStringLiteral("PTJBENPRP1"));
+    EXPECT_EQ(ben.last(), QStringLiteral("PTJBENOFE2"));
+    // NoC comes before the trim and the offers, as in the save's check.
+    EXPECT_EQ(dto.mid(34, 3), (QStringList{"PTJDTONOC1", "PTJDTONOC2", "PTJDTODPT1"}));
+    EXPECT_EQ(P::Control(P::plBeneficio, 14, 2), QStringLiteral("EdPtjBenMOt2"));
+
+    const struct {
+        const char* Texto;
+        bool Ok;
+        double Valor;
+    } numeros[] = {{"", true, 0}, {"12,5", true, 12.5}, {"999.99", true, 999.99}, {"1.000,25", true, 1000.25},
+                   {"-3", true, -3}, {"1.2.3", false, 0}, {"abc", false, 0}};
+    for (const auto& n : numeros) {
+        double v = -77;
+        EXPECT_EQ(P::LeeNumero(QString::fromLatin1(n.Texto), v), n.Ok) << n.Texto;
+        if (n.Ok) {
+            EXPECT_DOUBLE_EQ(v, n.Valor) << n.Texto;
+        }
+    }
+}
+
+TEST(PorcentajesReglas, TheSecondProfitColumn)
+{
+    const std::vector<double> ceros(20, 0.0);
+    std::vector<double> uno = ceros;
+    uno[7] = 2.5;
+    std::vector<double> soloUni2 = ceros;
+    soloUni2[0] = 1;   // PTJBENUNI2
+    EXPECT_FALSE(P::SegundoPorcentajeVisible(dpbdUnPorcentaje, ceros));
+    EXPECT_TRUE(P::SegundoPorcentajeVisible(dpbdDosPorcentajes, ceros));
+    EXPECT_TRUE(P::SegundoPorcentajeVisible(dpbdUnPorcentaje, uno));
+    EXPECT_TRUE(P::SegundoPorcentajeVisible(dpbdUnPorcentaje, soloUni2));
+    EXPECT_FALSE(P::SegundoPorcentajeVisible(7, ceros));   // clamped to unknown
+}
+
+TEST(DespunteReglas, EachFieldsRange)
+{
+    namespace D = DiarioPresupuestos_Edit_DespunteModo;
+    const struct {
+        const char* Campo;
+        double Valor;
+        bool Bien;
+    } casos[] = {
+        {"DPTPERTIP", 0, false},  {"DPTPERTIP", 1, true},     {"DPTPERTIP", 3, false},
+        {"DPTOFETIP", 2, true},   {"DPTOFETIP", 0, false},    {"DPTPTJMED", 0, true},
+        {"DPTPTJMED", 999.99, true},   // the program options' range
+        {"DPTPTJMED", 1000, false},    {"DPTPTJMED", -1, false}, {"DPTMEDBAR", 9999, true},
+        {"DPTMEDBAR", 10000, false},   {"DPTOPTNIV", 8, true},
+        {"DPTOPTNIV", 9, false},   // the optimiser never finishes level 9
+        {"DPTPERPRO", 5, true},    // the check boxes have no check
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(D::Valido(QLatin1String(k.Campo), k.Valor), k.Bien) << k.Campo << " " << k.Valor;
+    EXPECT_EQ(D::Campos().size(), 8u);
+}
+
+TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
+{
+    TDatos_DiarioCostesEImportesCabecera cab;
+    const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
+    cab.FCoste[Documento::catPer] = 1234.5;
+    cab.FPtjBen[Documento::catPer] = 33.4;
+    cab.FImporte[tot] = 0;
+    cab.FImporte[Documento::catNoC] = 80;
+    cab.FIva = 21;
+    cab.FRec = 5.2;
+    cab.FRet = -15;
+    cab.FPtjIva = 21;
+    const struct {
+        const char* Columna;
+        int Fila;
+        const char* Texto;
+    } casos[] = {
+        {"Cos", Documento::catPer, "1.234,500"},
+        {"Pbe", Documento::catPer, "33"},        // no decimals
+        {"Imp", tot, ""},                        // 0 is an empty cell
+        {"Imp", Documento::catNoC, "80,000"},    // the amounts of the row as any other
+        {"Cos", Documento::catNoC, ""},          // no lines left out of the calculation
+        {"Pbe", Documento::catNoC, ""},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(CeI::Celda(cab, QLatin1String(k.Columna), k.Fila), QString::fromUtf8(k.Texto))
+            << k.Columna << " " << k.Fila;
+    // +IVA adds the three as stored, the withholding negative: 21 + 5,2 - 15.
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("11,200"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdPtjIva")), QStringLiteral("21,00"));
+    cab.FHayLineasNoCalcular = true;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Cos"), Documento::catNoC), QStringLiteral("*Desconocido*"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Bec"), Documento::catNoC), QStringLiteral("*Desconocido*"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Pbc"), Documento::catNoC), QStringLiteral("*Des*"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), Documento::catNoC), QStringLiteral("80,000"));
+
+    TDatos_DiarioCostesEImportesLinea lin;
+    lin.FImporteCU[TDatos_DiarioCostesEImportesLinea::kDpt] = 2.5;
+    EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Icu"), TDatos_DiarioCostesEImportesLinea::kDpt),
+              QStringLiteral("2,500"));
+    EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Icu"), Documento::catNoC), QString());
+    lin.FNoCalcular = true;
+    EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Icu"), Documento::catNoC), QStringLiteral("*Desconoci*"));
+    EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Pbe"), Documento::catNoC), QStringLiteral("*De*"));
+
+    // A line counts as calculated only with its header.
+    lin.FOkCalc = true;
+    lin.FOkCalc_Cab = false;
+    EXPECT_FALSE(CeI::Calculado(lin));
+    EXPECT_EQ(CeI::ColorEstado(false), QColor(255, 0, 0));
+    EXPECT_EQ(CeI::ColorNormal(true), QColor(0, 0, 0));
+}
+
+TEST(CondicionReglas, LayoutOfEachKind)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    const struct {
+        TDatosCondicionesProveedores_Tipo Tipo;
+        const char* Codigo;
+        bool Serie, Acabados, Dato2;
+        const char* Dato1;
+        int Decimales;
+        double Maximo;
+    } casos[] = {
+        {dcptPerfilDescuento, "Perfil", true, true, true, "%Dcto.1", 2, 99.99},
+        {dcptPerfilImporte, "Perfil", true, true, false, "Coste", 3, 999999.999},
+        {dcptPerfilMedida, "Perfil", true, true, false, "Medida", 0, 9999},
+        {dcptAccesorioDescuento, "Accesorio", false, true, true, "%Dcto.1", 2, 99.99},
+        {dcptAccesorioImporte, "Accesorio", false, true, false, "Coste", 3, 999999.999},
+        {dcptVidrioDescuento, "Vidrio", false, false, true, "%Dcto.1", 2, 99.99},
+        {dcptVidrioImporte, "Vidrio", false, false, false, "Coste", 3, 999999.999},
+        {dcptPanelDescuento, "Panel", false, true, true, "%Dcto.1", 2, 99.99},
+        {dcptPanelImporte, "Panel", false, true, false, "Coste", 3, 999999.999},
+        {dcptCajonDescuento, "Cajón", false, false, true, "%Dcto.1", 2, 99.99},
+        {dcptCajonImporte, "Cajón", false, false, false, "Coste", 3, 999999.999},
+    };
+    for (const auto& k : casos) {
+        const C::TDisposicion d = C::Disposicion(k.Tipo);
+        EXPECT_EQ(QString::fromUtf8(d.EtiquetaCodigo), QString::fromUtf8(k.Codigo)) << int(k.Tipo);
+        EXPECT_EQ(d.Serie, k.Serie) << int(k.Tipo);
+        EXPECT_EQ(d.Acabados, k.Acabados) << int(k.Tipo);
+        EXPECT_EQ(d.Dato2, k.Dato2) << int(k.Tipo);
+        EXPECT_STREQ(d.EtiquetaDato1, k.Dato1);
+        EXPECT_EQ(d.Decimales, k.Decimales) << int(k.Tipo);
+        EXPECT_DOUBLE_EQ(d.Maximo, k.Maximo);
+        EXPECT_EQ(d.Precio, QString::fromLatin1(k.Dato1) == QLatin1String("Coste")) << int(k.Tipo);
+    }
+}
+
+// ---- Dialogs ----
+
+void Teclea(QWidget* w, const QString& texto)
+{
+    for (QChar ch : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Replaces the text of an edit and presses a key in it.
+void Escribe(QWidget* e, const QString& texto, Qt::Key tecla)
+{
+    e->setFocus();
+    QApplication::processEvents();
+    static_cast<QLineEdit*>(e)->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    Teclea(e, texto);
+    QTest::keyClick(e, tecla);
+    QApplication::processEvents();
+}
+
+template <class T> T* Ctl(QWidget& f, const char* n)
+{
+    T* w = f.findChild<T*>(QLatin1String(n));
+    EXPECT_TRUE(w) << n;
+    return w;
+}
+
+QString Foco()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+class Detalles : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+
+    void SetUp() override { Global::LeerConfiguracion(*c.data); }
+    void TearDown() override { Global::Configuracion_Programa = {}; }
+    QStringList Mensajes() const { return dialogos.Reporter->messages; }
+
+    // Writes stored values into the current header.
+    void Pon(TDatosDiario d, std::initializer_list<std::pair<const char*, double>> valores)
+    {
+        GeneralApollo::TApolloTable2* t = c.Cab(d);
+        t->Edit();
+        for (const auto& [campo, v] : valores)
+            t->FieldByName(QLatin1String(campo))->SetAsFloat(v);
+        t->Post();
+    }
+    double Valor(TDatosDiario d, const char* campo) const
+    {
+        return c.Cab(d)->FieldByName(QLatin1String(campo))->AsFloat();
+    }
+};
+
+TEST_F(Detalles, ProfitPercentagesFromTheEditor)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    Pon(dd_Presupuestos, {{"PTJBENQUE", dpbqVarios}, {"PTJBENPER1", 30}, {"OKCALC", 1}});
+    bool abiertoTras1000 = false, abiertoTras99999 = false;
+    QString focoTras1000, textoTras1000;
+    double trasAceptar = 0, trasEsc = 0, trasOkSinCambios = 0;
+    bool calculadoTrasOkSinCambios = false, calculadoTrasCambio = true;
+    dialogos.Then([&](TForm& e) {
+        // 1. 1000 is refused: the dialog stays open with the focus in the edit.
+        // 999.99 is accepted into the record; Esc puts 30 back.
+        dialogos.Then([&](TForm& d) {
+            auto* per = Ctl<TMyDbEdit>(d, "EdPtjBenPer1");
+            Escribe(per, QStringLiteral("1000"), Qt::Key_Return);
+            abiertoTras1000 = d.ModalResult() == mrNone;
+            focoTras1000 = Foco();
+            Escribe(per, QStringLiteral("999,99"), Qt::Key_Tab);
+            trasAceptar = Valor(dd_Presupuestos, "PTJBENPER1");
+            abiertoTras99999 = d.ModalResult() == mrNone;
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_PtjBeneficio"), Qt::LeftButton);
+        trasEsc = Valor(dd_Presupuestos, "PTJBENPER1");
+        // 2. OK without changes: False, the document stays calculated.
+        dialogos.Then([&](TForm& d) { QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton); });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_PtjBeneficio"), Qt::LeftButton);
+        trasOkSinCambios = Valor(dd_Presupuestos, "PTJBENPER1");
+        calculadoTrasOkSinCambios = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+        // 3. A change confirmed: the document is no longer calculated.
+        dialogos.Then([&](TForm& d) {
+            Escribe(Ctl<TMyDbEdit>(d, "EdPtjBenPer1"), QStringLiteral("35"), Qt::Key_Return);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_PtjBeneficio"), Qt::LeftButton);
+        calculadoTrasCambio = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_TRUE(abiertoTras1000);
+    EXPECT_EQ(focoTras1000, QStringLiteral("EdPtjBenPer1"));
+    EXPECT_DOUBLE_EQ(trasAceptar, 999.99);
+    EXPECT_TRUE(abiertoTras99999);
+    EXPECT_DOUBLE_EQ(trasEsc, 30);
+    EXPECT_DOUBLE_EQ(trasOkSinCambios, 30);
+    EXPECT_TRUE(calculadoTrasOkSinCambios);
+    EXPECT_FALSE(calculadoTrasCambio);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "PTJBENPER1"), 35);
+    EXPECT_FALSE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PTJBENPER1"))->OnValidate());
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, ADiscountOf150IsRefusedAndTheSaveOpensTheDialogOnAStoredOne)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    Pon(dd_Pedidos, {{"PTJDTOQUEC", dpdqcVariosVisibles}, {"PTJDTOVID2", 150}});
+    bool abiertoTras150 = false;
+    QString focoTras150, focoAlGuardar;
+    double trasCorregir = 0;
+    dialogos.Then([&](TForm& e) {
+        dialogos.Then([&](TForm& d) {
+            Escribe(Ctl<TMyDbEdit>(d, "EdPtjDtoAcc1"), QStringLiteral("150"), Qt::Key_Return);
+            abiertoTras150 = d.ModalResult() == mrNone;
+            focoTras150 = Foco();
+            Escribe(Ctl<TMyDbEdit>(d, "EdPtjDtoAcc1"), QStringLiteral("12"), Qt::Key_Tab);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_PtjDescuento"), Qt::LeftButton);
+        // Saving with the stored 150 opens the dialog on that column; once
+        // corrected, the save stops silently and the second one stores.
+        dialogos.Then([&](TForm& d) {
+            focoAlGuardar = Foco();
+            Escribe(Ctl<TMyDbEdit>(d, "EdPtjDtoVid2"), QStringLiteral("15"), Qt::Key_Return);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        trasCorregir = Valor(dd_Pedidos, "PTJDTOVID2");
+        EXPECT_EQ(e.ModalResult(), mrNone);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Edit));
+    EXPECT_TRUE(abiertoTras150);
+    EXPECT_EQ(focoTras150, QStringLiteral("EdPtjDtoAcc1"));
+    EXPECT_EQ(focoAlGuardar, QStringLiteral("EdPtjDtoVid2"));
+    EXPECT_DOUBLE_EQ(trasCorregir, 15);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    EXPECT_DOUBLE_EQ(Valor(dd_Pedidos, "PTJDTOACC1"), 0);   // Esc put it back
+    EXPECT_DOUBLE_EQ(Valor(dd_Pedidos, "PTJDTOVID2"), 15);
+    EXPECT_FALSE(c.Cab(dd_Pedidos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, AStoredValueOutOfRangeIsShownRefusedOnOkAndPutBackOnCancel)
+{
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    Pon(dd_Facturas, {{"PTJDTOQUEC", dpdqcVariosOcultos}, {"PTJDTOPAN1", 150}, {"PTJDTOPAN2", 5}});
+    c.Cab(dd_Facturas)->Edit();
+    QString texto, foco;
+    bool abierto = false;
+    dialogos.Then([&](TForm& d) {
+        texto = Ctl<TMyDbEdit>(d, "EdPtjDtoPan1")->text();
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjDtoPan2"), QStringLiteral("7"), Qt::Key_Tab);   // accepted
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        abierto = d.ModalResult() == mrNone;
+        foco = Foco();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Facturas_Cab, true, QString()));
+    EXPECT_EQ(texto, QStringLiteral("150,00"));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(foco, QStringLiteral("EdPtjDtoPan1"));
+    EXPECT_DOUBLE_EQ(Valor(dd_Facturas, "PTJDTOPAN1"), 150);
+    EXPECT_DOUBLE_EQ(Valor(dd_Facturas, "PTJDTOPAN2"), 5);   // the accepted 7 went back
+    c.Cab(dd_Facturas)->Cancel();
+}
+
+TEST_F(Detalles, ReadOnlyHiddenSecondColumnAndTheOldValueTypedBack)
+{
+    ASSERT_TRUE(c.Ve(dd_Albaranes, Demo::kAlbaranPendiente));
+    Pon(dd_Albaranes, {{"PTJBENQUE", dpbqVarios}, {"PTJBENVID1", 20}});
+    Global::Configuracion_Programa.PtjBenDeta = dpbdUnPorcentaje;
+    // Read-only: the exit button has the focus and the result is False.
+    bool soloLectura = false, guardar = true, segundo = true;
+    QString foco;
+    dialogos.Then([&](TForm& d) {
+        soloLectura = Ctl<TMyDbEdit>(d, "EdPtjBenVid1")->ReadOnly();
+        guardar = Ctl<TMyButton>(d, "Button_Save")->isEnabled();
+        segundo = Ctl<QWidget>(d, "EdPtjBenVid2")->isVisible() || Ctl<QWidget>(d, "LabPtjBenVid_M")->isVisible();
+        foco = Foco();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Albaranes, false, "PTJBENVID1"));
+    EXPECT_TRUE(soloLectura);
+    EXPECT_FALSE(guardar);
+    EXPECT_FALSE(segundo);
+    EXPECT_EQ(foco, QStringLiteral("Button_Exit"));
+
+    // A focus field naming a hidden second edit: the exit button.  A value
+    // changed and typed back gives False.
+    c.Cab(dd_Albaranes)->Edit();
+    dialogos.Then([&](TForm& d) {
+        foco = Foco();
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjBenVid1"), QStringLiteral("25"), Qt::Key_Tab);
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjBenVid1"), QStringLiteral("20"), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Albaranes, true, "PTJBENVID2"));
+    EXPECT_EQ(foco, QStringLiteral("Button_Exit"));
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+
+    // A single stored second percentage brings the column back.
+    c.Cab(dd_Albaranes)->FieldByName(QStringLiteral("PTJBENOFE2"))->SetAsFloat(1);
+    dialogos.Then([&](TForm& d) {
+        segundo = Ctl<QWidget>(d, "EdPtjBenVid2")->isVisible();
+        foco = Foco();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Albaranes, true, "PTJBENVID2");
+    EXPECT_TRUE(segundo);
+    EXPECT_EQ(foco, QStringLiteral("EdPtjBenVid2"));
+    c.Cab(dd_Albaranes)->Cancel();
+
+    // Invoices and modes other than several open nothing.
+    const int antes = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Facturas, true, QString()));
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Presupuestos, true, QString()));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Presupuestos_Cab, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, TheProgramOptionsValuesAreEditedInACopy)
+{
+    QMap<QString, QVariant> valores{{"PTJBENQUE", int(dpbqVarios)}, {"PTJBENDETA", int(dpbdDosPorcentajes)},
+                                    {"PTJBENCAJ1", 12.5}};
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjBenCaj2"), QStringLiteral("3"), Qt::Key_Tab);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_BeneficioPorcentajes::AbrirValores(valores, true, QString()));
+    EXPECT_FALSE(valores.contains(QStringLiteral("PTJBENCAJ2")));
+    QString texto;
+    dialogos.Then([&](TForm& d) {
+        texto = Ctl<TMyDbEdit>(d, "EdPtjBenCaj1")->text();
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjBenCaj2"), QStringLiteral("3"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_BeneficioPorcentajes::AbrirValores(valores, true, QString()));
+    EXPECT_EQ(texto, QStringLiteral("12,50"));
+    EXPECT_DOUBLE_EQ(valores.value(QStringLiteral("PTJBENCAJ2")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(valores.value(QStringLiteral("PTJBENCAJ1")).toDouble(), 12.5);
+}
+
+TEST_F(Detalles, TrimSettingsFromTheEditor)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    Pon(dd_Presupuestos, {{"DPTMEDBAR", 6000}, {"DPTOPTNIV", 9}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}});
+    QString focoNivel, nivelMostrado;
+    bool abiertoTras10000 = false;
+    double medidaAceptada = 0, medidaTrasEsc = 0, nivelTrasEsc = 0;
+    dialogos.Then([&](TForm& e) {
+        // The save's check opens the dialog on the level: 9 is shown as 8,
+        // the highest offered, which counts as a change.
+        dialogos.Then([&](TForm& d) {
+            focoNivel = Foco();
+            nivelMostrado = Ctl<TMyDbComboBox>(d, "EdDptOptNiv")->currentText();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        nivelTrasEsc = Valor(dd_Presupuestos, "DPTOPTNIV");
+        // The button: 10000 mm is refused, 6500 accepted; Esc puts back all.
+        dialogos.Then([&](TForm& d) {
+            auto* barra = Ctl<TMyDbEdit>(d, "EdDptMedBar");
+            Escribe(barra, QStringLiteral("10000"), Qt::Key_Return);
+            abiertoTras10000 = d.ModalResult() == mrNone && Foco() == QLatin1String("EdDptMedBar");
+            Escribe(barra, QStringLiteral("6500"), Qt::Key_Tab);
+            medidaAceptada = Valor(dd_Presupuestos, "DPTMEDBAR");
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Despunte"), Qt::LeftButton);
+        medidaTrasEsc = Valor(dd_Presupuestos, "DPTMEDBAR");
+        // Level 8 chosen and saved: the document is stored.
+        dialogos.Then([&](TForm& d) { QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton); });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Despunte"), Qt::LeftButton);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(focoNivel, QStringLiteral("EdDptOptNiv"));
+    EXPECT_EQ(nivelMostrado, QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(nivelTrasEsc, 9);
+    EXPECT_TRUE(abiertoTras10000);
+    EXPECT_DOUBLE_EQ(medidaAceptada, 6500);
+    EXPECT_DOUBLE_EQ(medidaTrasEsc, 6000);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "DPTOPTNIV"), 8);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+
+    // Focus on a named field; invoices open nothing.
+    c.Cab(dd_Presupuestos)->Edit();
+    QString foco;
+    dialogos.Then([&](TForm& d) {
+        foco = Foco();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, true, "DPTMEDBAR"));
+    EXPECT_EQ(foco, QStringLiteral("EdDptMedBar"));
+    c.Cab(dd_Presupuestos)->Cancel();
+    const int antes = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Facturas, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+}
+
+TEST_F(Detalles, TheBreakdownsByRightAndState)
+{
+    // Quote 4 is not calculated: 2 x 950 = 1.900,000; with 21 % VAT 2.299,000.
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+    QString titulo, total, conIva;
+    bool costeVisible = false;
+    QColor color;
+    dialogos.Then([&](TForm& e) {
+        dialogos.Then([&](TForm& d) {
+            titulo = d.windowTitle();
+            total = Ctl<QLabel>(d, "EdImpTot")->text();
+            conIva = Ctl<QLabel>(d, "EdTotImpCIva")->text();
+            costeVisible = Ctl<QLabel>(d, "EdCosPer")->isVisible();
+            color = Ctl<QLabel>(d, "EdImpTot")->palette().color(QPalette::WindowText);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Importes"), Qt::LeftButton);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+    EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes del presupuesto"));
+    EXPECT_EQ(total, QStringLiteral("1.900,000"));
+    EXPECT_EQ(conIva, QStringLiteral("2.299,000"));
+    EXPECT_TRUE(costeVisible);
+    EXPECT_EQ(color, QColor(255, 0, 0));   // not calculated
+
+    // Without right 7 the five cost and profit columns go; an invoice is
+    // always calculated.
+    Carpeta::Entra(QStringLiteral("BEA"), [] {
+        QString p(256, QLatin1Char('S'));
+        p[7] = u'N';
+        return p;
+    }());
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
+    QStringList ocultos;
+    dialogos.Then([&](TForm& d) {
+        titulo = d.windowTitle();
+        for (const char* n : {"LabCos", "EdCosTot", "EdPbePer", "EdBenTot", "EdPbcTot", "EdBecNoC", "EdImpTot",
+                              "EdPdtTot", "EdDtoTot", "EdImcTot", "EdTotImpCIva"})
+            if (!Ctl<QWidget>(d, n)->isVisible())
+                ocultos << QLatin1String(n);
+        color = Ctl<QLabel>(d, "EdImcTot")->palette().color(QPalette::WindowText);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    CeI::Abrir(dd_Facturas);
+    EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes del factura"));
+    EXPECT_EQ(ocultos, (QStringList{"LabCos", "EdCosTot", "EdPbePer", "EdBenTot", "EdPbcTot", "EdBecNoC"}));
+    EXPECT_EQ(color, QColor(0, 0, 255));
+
+    // The line breakdown: 35,000 a unit; a line of another version opens nothing.
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Facturas);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kFacturaSobrepagada, 0, 1, dd_Facturas)));
+    QString unidad;
+    dialogos.Then([&](TForm& d) {
+        titulo = d.windowTitle();
+        unidad = Ctl<QLabel>(d, "EdIcuTot")->text();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Facturas);
+    EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes de la linea"));
+    EXPECT_EQ(unidad, QStringLiteral("35,000"));
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente, 0));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(
+        c.Lin(dd_Presupuestos), QStringLiteral("NUM"),
+        Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 1, 1, dd_Presupuestos)));
+    const int antes = dialogos.Runner->Runs;
+    DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Presupuestos);
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    TDatos_CondicionesProveedores lista;
+    ASSERT_EQ(lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 10, 5), 0);
+    ASSERT_EQ(lista.Items_Add(dcptCajonImporte, Demo::kProveedorHerrajes, {}, {}, {}, 40, 0), 1);
+
+    // 1. Adding a condition equal to the first cannot be confirmed; switched
+    // to glass price, the series and second-datum rows go and no second
+    // datum is stored.
+    bool abiertoIgual = true, serieAntes = false, serieDespues = true, dato2Despues = true;
+    QString etiqueta;
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdProveedor"), Demo::kProveedorPerfiles, Qt::Key_Tab);
+        Escribe(Ctl<QLineEdit>(d, "EdDato1"), QStringLiteral("12"), Qt::Key_Tab);
+        Escribe(Ctl<QLineEdit>(d, "EdDato2"), QStringLiteral("3"), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        abiertoIgual = d.ModalResult() == mrNone;
+        serieAntes = Ctl<QWidget>(d, "EdSerie")->isVisible();
+        Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(dcptVidrioImporte) - 1);
+        serieDespues = Ctl<QWidget>(d, "EdSerie")->isVisible();
+        dato2Despues = Ctl<QWidget>(d, "EdDato2")->isVisible();
+        etiqueta = Ctl<QLabel>(d, "LabDato1")->text();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    int item = -1;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Add, item));
+    EXPECT_TRUE(abiertoIgual);
+    EXPECT_TRUE(serieAntes);
+    EXPECT_FALSE(serieDespues);
+    EXPECT_FALSE(dato2Despues);
+    EXPECT_EQ(etiqueta, QStringLiteral("Coste"));
+    ASSERT_EQ(lista.Items_Count(), 3);
+    EXPECT_EQ(item, 1);   // kind 7 between kinds 1 and 11
+    EXPECT_EQ(lista.Items_Get(1)->Tipo, dcptVidrioImporte);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(1)->Dato1, 12);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(1)->Dato2, 0);
+
+    // 2. Only the data changed: same place.  A blank first datum is 0.
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdDato1"), QString(), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    item = 0;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(item, 0);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(0)->Dato1, 0);
+    EXPECT_DOUBLE_EQ(lista.Items_Get(0)->Dato2, 5);
+
+    // 3. The key changed (kind to shutter-box discount): the condition moves
+    // to its sorted place and the index follows it.
+    dialogos.Then([&](TForm& d) {
+        Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(dcptCajonDescuento) - 1);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(lista.Items_Get(1)->Tipo, dcptCajonDescuento);
+    EXPECT_EQ(lista.Items_Get(0)->Tipo, dcptVidrioImporte);
+    EXPECT_EQ(lista.Items_Count(), 3);
+
+    // 4. Shown: nothing changes, False; an item that is not there opens nothing.
+    QString titulo;
+    dialogos.Then([&](TForm& d) {
+        titulo = d.windowTitle();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(C::Abrir(&lista, General::rem_Show, item));
+    EXPECT_EQ(titulo, QStringLiteral("Mostrando condición de proveedor"));
+    const int antes = dialogos.Runner->Runs;
+    item = 7;
+    EXPECT_FALSE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_FALSE(C::Abrir(nullptr, General::rem_Add, item));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, EveryDialogFitsTheScreen)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    Pon(dd_Presupuestos, {{"PTJBENQUE", dpbqVarios}, {"PTJDTOQUEC", dpdqcVariosOcultos}});
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(
+        c.Lin(dd_Presupuestos), QStringLiteral("NUM"),
+        Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd_Presupuestos)));
+    Global::Configuracion_Programa.PtjBenDeta = dpbdDosPorcentajes;   // both columns: the widest
+    TDatos_CondicionesProveedores lista;
+    lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 10, 5);
+    test::ExpectFormsFit({
+        {"DiarioPresupuestos_Edit_BeneficioPorcentajes_Form",
+         [] { DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Presupuestos, false, QString()); }},
+        {"DiarioPresupuestos_Edit_DescuentoPorcentajes_Form",
+         [] { DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Presupuestos_Cab, false, QString()); }},
+        {"DiarioPresupuestos_Edit_DespunteModo_Form",
+         [] { DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, false, QString()); }},
+        {"DiarioPresupuestos_Edit_CostesEImportes_Form", [] { CeI::Abrir(dd_Presupuestos); }},
+        {"DiarioPresupuestos_Edit_Linea_CostesEImportes_Form",
+         [] { DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Presupuestos); }},
+        {"DiarioPresupuestos_Edit_EditCondicionProveedor_Form",
+         [&lista] {
+             int i = 0;
+             C::Abrir(&lista, General::rem_Edit, i);
+         }},
+    });
+}
+
+TEST_F(Detalles, AnInvoiceLineAndACustomerThroughTheInstalledHooks)
+{
+    Shell::InstallDiarioDialogos();
+    // An invoice whose header gives the discount in the lines: its line,
+    // with its own mode several, shows its own percentages.
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
+    Pon(dd_Facturas, {{"PTJDTOQUEC", dpdqcIndicadoEnLineas}});
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Facturas);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kFacturaSobrepagada, 0, 1, dd_Facturas)));
+    lin->Edit();
+    lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
+    lin->FieldByName(QStringLiteral("PTJDTOCOV1"))->SetAsFloat(8);
+    QString texto;
+    dialogos.Then([&](TForm& d) {
+        texto = Ctl<TMyDbEdit>(d, "EdPtjDtoCoV1")->text();
+        Escribe(Ctl<TMyDbEdit>(d, "EdPtjDtoCoV2"), QStringLiteral("2"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Facturas_Lin, true, QString()));
+    EXPECT_EQ(texto, QStringLiteral("8,00"));
+    EXPECT_DOUBLE_EQ(lin->FieldByName(QStringLiteral("PTJDTOCOV2"))->AsFloat(), 2);
+    lin->Cancel();
+    // As a header, the same invoice opens nothing.
+    const int antes = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Facturas_Cab, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+
+    // The customer master's call: modes 6 and 2 refused, 6 and 4 accepted.
+    GeneralApollo::TApolloTable2& cli = c.data->Clientes;
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&cli, QStringLiteral("COD"), Demo::kClienteConstructora));
+    cli.Edit();
+    cli.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+    cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoOculto);
+    EXPECT_FALSE(Global::DescuentoPorcentajes_Abrir(Global::kDescuentoPorcentajes_Cliente, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosOcultos);
+    QString foco;
+    dialogos.Then([&](TForm& d) {
+        foco = Foco();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Global::DescuentoPorcentajes_Abrir(Global::kDescuentoPorcentajes_Cliente, true, "PTJDTOMOT2"));
+    EXPECT_EQ(foco, QStringLiteral("EdPtjDtoMOt2"));
+    cli.Cancel();
+    Global::SetDiarioHooks(nullptr);
+    Opciones_Programa::SetAbrirBeneficios({});
+    Opciones_Programa::SetAbrirCondicion({});
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+} // namespace
