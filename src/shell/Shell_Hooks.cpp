@@ -13,6 +13,7 @@
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
 #include "structure_editor/EstructuraEditor_Instala.h"
+#include "structure_editor/Fichero_Estructuras.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ void InstallMaestros()
     talvex::MastersBusiness::Instala();
     talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
     talvex::EstructuraEditor::InstalaEditores();
+    talvex::Fichero_Estructuras::Instala();
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

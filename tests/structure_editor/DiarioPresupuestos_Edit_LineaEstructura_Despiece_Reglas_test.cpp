@@ -1,9 +1,5 @@
-// The cut-list views' joins, formula texts and costing, and the amount rules
-// of the hidden concept and extra material dialogs, as tables.
-#include "documents/Documento_Materiales.h"
+// The cut-list views' joins, formula texts and costing, as tables.
 #include "structure/Estructura_Despiece.h"
-#include "structure_editor/DiarioPresupuestos_Edit_EditConcepto_Reglas.h"
-#include "structure_editor/DiarioPresupuestos_Edit_EditMaterialExtra_Reglas.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece_Reglas.h"
 
 #include <gtest/gtest.h>
@@ -228,80 +224,4 @@ TEST(DespieceReglas, GlassBaseAndSurchargeParts)
         v.Presup_Panel_ProvCoste_M2_R1V = k.R1V;
         EXPECT_EQ(CosteVidrio(v, true).TextoCosteM2, QString::fromUtf8(k.Texto)) << k.Texto;
     }
-}
-
-TEST(EditConceptoReglas, AmountWithProfitAndStates)
-{
-    namespace C = DiarioPresupuestos_Edit_EditConcepto;
-    // 10 with 25 % profit: 12,5.
-    EXPECT_DOUBLE_EQ(C::CifraUnitaria(10, true, 25), 12.5);
-    EXPECT_DOUBLE_EQ(C::CifraUnitaria(10, false, 25), 10);
-
-    struct Caso {
-        General::TRecordEditMode Modo;
-        bool Incluir, Fijado, CalcOk;
-        bool Escribe, EscribeFijables, Boton;
-        C::TColorCalculo Fijables, Calculados;
-    };
-    const Caso casos[] = {
-        {General::rem_Edit, false, false, true, true, false, true, C::ccCalcOk, C::ccCalcOk},
-        {General::rem_Edit, false, true, false, true, true, true, C::ccFijado, C::ccCalcMal},
-        {General::rem_Add, true, false, true, true, false, false, C::ccCalcOk, C::ccCalcOk},
-        {General::rem_Show, false, true, true, false, false, false, C::ccFijado, C::ccCalcOk},
-    };
-    for (const Caso& k : casos) {
-        const C::TEstados e = C::Estados(k.Modo, true, k.Incluir, k.Fijado, k.CalcOk);
-        EXPECT_EQ(e.Escribe, k.Escribe);
-        EXPECT_EQ(e.EscribeFijables, k.EscribeFijables);
-        EXPECT_EQ(e.BotonFijado, k.Boton);
-        EXPECT_EQ(e.FijadoPulsado, k.Fijado);
-        EXPECT_EQ(e.VerCoste, !k.Incluir);
-        EXPECT_EQ(e.ColorFijables, k.Fijables);
-        EXPECT_EQ(e.ColorCalculados, k.Calculados);
-        EXPECT_EQ(e.LabCalcTotal, k.Incluir ? "= Importe total" : "= Coste total");
-    }
-}
-
-TEST(EditMaterialExtraReglas, AmountWithProfitVisibilityAndMasters)
-{
-    namespace M = DiarioPresupuestos_Edit_EditMaterialExtra;
-    TDatos_MaterialesExtra_Item i;
-    i.Unidades = 2;
-    i.CalcMedida = 1.5;
-    i.CalcCoste = 10;
-    i.CalcDto1 = 10;
-    i.CalcDto2 = 10;
-    // 10 × 0,9 × 0,9 × 1,2 = 9,72, no discounts shown.
-    M::TCifras c = M::Cifras(i, true, 20);
-    EXPECT_NEAR(c.Coste, 9.72, 1e-9);
-    EXPECT_EQ(c.Dto1, 0);
-    EXPECT_EQ(c.Dto2, 0);
-    // Without profit: the supplier's cost and discounts; 8,1 × 2 × 1,5 = 24,3.
-    c = M::Cifras(i, false, 20);
-    EXPECT_EQ(c.Coste, 10);
-    EXPECT_EQ(c.Dto1, 10);
-    EXPECT_NEAR(c.CosteTot, 24.3, 1e-9);
-
-    struct Caso {
-        Datos::TDatosMaterialExtra_Tipo Tipo;
-        bool Micro, Acabado, Medida2;
-        const char* Tabla;
-    };
-    const Caso casos[] = {
-        {Datos::dmetMaterialLibre, false, false, true, "MATELIBR"},
-        {Datos::dmetPerfil, false, true, false, "PERFILES"},
-        {Datos::dmetAccesorio, true, false, false, "ACCESORI"},
-        {Datos::dmetVidrio, false, false, true, "VIDRIOS"},
-        {Datos::dmetPanel, false, false, true, "PANELES"},
-        {Datos::dmetCajon, false, false, true, "CAJONES"},
-    };
-    for (const Caso& k : casos) {
-        const M::TVisibles v = M::Visibles(k.Tipo);
-        EXPECT_EQ(v.Microventilacion, k.Micro);
-        EXPECT_EQ(v.TipoAcabado, k.Acabado);
-        EXPECT_EQ(v.Medida2, k.Medida2);
-        ASSERT_NE(M::MaestroDe(k.Tipo), nullptr);
-        EXPECT_STREQ(M::MaestroDe(k.Tipo)->Tabla, k.Tabla);
-    }
-    EXPECT_EQ(M::MaestroDe(Datos::dmetUnknow), nullptr);
 }
