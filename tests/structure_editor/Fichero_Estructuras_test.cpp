@@ -11,9 +11,14 @@
 #include "platform/db/Field.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QtEndian>
+
+#include <map>
 
 using namespace catalogotest;
 using talvex::test::DialogScope;
@@ -188,4 +193,42 @@ TEST(FicheroEstructuras, RenameOnlyWhenMaintaining)
     Fichero_Estructuras::Abrir(General::tem_Edit);
     EXPECT_FALSE(f4Seleccion);
     EXPECT_TRUE(f4Edicion);
+}
+
+TEST(FicheroEstructuras, PreviewOfOldBitmapsEmptyAndDamagedBlobs)
+{
+    Entorno e;
+    TData& d = e.D();
+    // V1H-PR60 with a plain 40-byte-header BMP as older versions wrote it;
+    // CELOSIA with no picture; FIJO-MONT with a damaged one.
+    QImage imagen(60, 40, QImage::Format_RGB888);
+    imagen.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer b(&bmp);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(imagen.save(&b, "BMP"));
+    ASSERT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 14), 40u);
+    const std::pair<const char*, QByteArray> imagenes[] = {
+        {"V1H-PR60", bmp}, {"CELOSIA", QByteArray()}, {"FIJO-MONT", QByteArray("BM\x10\x00roto", 8)}};
+    for (const auto& [cod, bytes] : imagenes) {
+        ASSERT_TRUE(e.EnEstructura(QLatin1String(cod)));
+        d.Estructu.Edit();
+        d.Estructu.FieldByName(QStringLiteral("IMG"))->SetAsBytes(bytes);
+        d.Estructu.Post();
+    }
+    DialogScope dialogos;
+    std::map<QString, bool> vacia;
+    dialogos.Then([&](TForm& f) {
+        for (const char* cod : {"V2H-PR60", "V1H-PR60", "CELOSIA", "FIJO-MONT", "V2H-PR60"}) {
+            ASSERT_TRUE(vaA(f, d, QLatin1String(cod)));
+            vacia[QLatin1String(cod)] = hijo<TMyImage>(f, "Imagen")->Picture().Empty();
+        }
+        f.SetModalResult(mrCancel);
+    });
+    Fichero_Estructuras::Abrir(General::tem_Edit);
+    EXPECT_FALSE(vacia["V1H-PR60"]);
+    EXPECT_TRUE(vacia["CELOSIA"]);
+    EXPECT_TRUE(vacia["FIJO-MONT"]);
+    EXPECT_FALSE(vacia["V2H-PR60"]);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
 }
