@@ -54,7 +54,24 @@ TDiarioPresupuestos_Edit_LineaEstructura_Despiece_Form::TDiarioPresupuestos_Edit
 {
     setObjectName(Nombre);
     setWindowTitle(Caption);
-    FLayout = new QVBoxLayout(this);
+    auto* todo = new QVBoxLayout(this);
+    FLayout = new QVBoxLayout;
+    todo->addLayout(FLayout);
+    todo->addStretch(1);
+    auto* panel = new TMyPanel(this);
+    panel->setObjectName(QStringLiteral("PanelBotones"));
+    auto* fila = new QHBoxLayout(panel);
+    fila->addStretch(1);
+    Button_Exit = new TMyButton(panel);
+    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
+    fila->addWidget(Button_Exit);
+    todo->addWidget(panel);
+    General::MyStyle_LoadPanel(panel);
+    General::MyStyle_LoadButton_Exit(Button_Exit, true);
+    Button_Exit->SetModalResult(mrCancel);
+    Button_Exit->SetCancel(true);
+    Button_Exit->SetDefault(true);
+    panel->setMinimumHeight(panel->sizeHint().height());
 }
 
 TDiarioPresupuestos_Edit_LineaEstructura_Despiece_Form::~TDiarioPresupuestos_Edit_LineaEstructura_Despiece_Form() =
@@ -182,20 +199,6 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Despiece_Form::MuestraAcabado(cons
 void TDiarioPresupuestos_Edit_LineaEstructura_Despiece_Form::Form_OnShow()
 {
     setWindowTitle(Titulo());
-    auto* panel = new TMyPanel(this);
-    panel->setObjectName(QStringLiteral("PanelBotones"));
-    auto* fila = new QHBoxLayout(panel);
-    fila->addStretch(1);
-    Button_Exit = new TMyButton(panel);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    fila->addWidget(Button_Exit);
-    FLayout->addStretch(1);
-    FLayout->addWidget(panel);
-    General::MyStyle_LoadPanel(panel);
-    General::MyStyle_LoadButton_Exit(Button_Exit, true);
-    Button_Exit->SetModalResult(mrCancel);
-    Button_Exit->SetCancel(true);
-    Button_Exit->SetDefault(true);
 
     FCostes = ReglasDes::MuestraCostes(FEstructura->CalcPresupOk(), Global::Permiso(kDesPermisoCostes));
     for (QGroupBox* s : findChildren<QGroupBox*>())
@@ -244,7 +247,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DespiecePer_Form::Muestra()
     Texto("EdCodigo", l.Codigo);
     Texto("PanCodigo", Global::Perfil_Nombre(l.Codigo));
     Entero("EdMedida", l.Medida);
-    Texto("EdTipoAcabado", Datos::DatosPerfil_TipoAcabado_Texto(l.TipoAcabado, 0));
+    // The finish kinds by name (the enumeration's text of the first is a placeholder).
+    static const char* const kTiposAcabado[] = {"", "Normal", "Interno", "Externo", "Madera"};
+    const int tipo = int(l.TipoAcabado);
+    Texto("EdTipoAcabado", QLatin1String(tipo >= 0 && tipo < 5 ? kTiposAcabado[tipo] : ""));
     Texto("EdCorteI", Datos::DatosPerfil_Corte_Texto(l.CorteI, 0));
     Texto("EdCorteD", Datos::DatosPerfil_Corte_Texto(l.CorteD, 0));
     Si("EdEsPrecerco", l.EsPrecerco);

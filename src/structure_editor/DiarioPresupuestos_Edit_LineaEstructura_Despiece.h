@@ -65,7 +65,7 @@ protected:
     void MuestraAcabado(const char* Edit, const char* Panel, const char* Sub, const QString& Acabado,
                         const QString& Subacabado);
 
-    QVBoxLayout* FLayout = nullptr;
+    QVBoxLayout* FLayout = nullptr;   // the sections, over the button panel
     bool FCostes = false;
     QString FCaptionFinal;
 };

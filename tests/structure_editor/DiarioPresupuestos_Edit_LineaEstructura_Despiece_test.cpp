@@ -72,6 +72,8 @@ TEST(DespieceVistas, FrameProfileOfACostedStructure)
         EXPECT_EQ(f.windowTitle(), "Mostrando datos de despiece de un perfil");
         EXPECT_EQ(texto(f, "PanCodigo"), "Marco PR60");
         EXPECT_EQ(texto(f, "EdMedida"), "1.200");
+        EXPECT_EQ(texto(f, "EdTipoAcabado"), "Normal");
+        EXPECT_TRUE(visible(f, "Button_Exit"));
         EXPECT_TRUE(visible(f, "PanCoste"));
         EXPECT_EQ(texto(f, "EdCosteM"), "8,400");
         EXPECT_EQ(texto(f, "EdMedidaM"), "1,200");
