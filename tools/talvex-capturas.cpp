@@ -503,8 +503,19 @@ void catalogoYLinea(TData& data)
         if (est.DesPerfiles().Items(i)->Codigo.trimmed() == QLatin1String("PR60-M"))
             DiarioPresupuestos_Edit_LineaEstructura_DespiecePer::Abrir(&est, est.DesPerfiles().Items(i));
     for (int i = 0; i < est.DesPaneles().Count(); ++i)
-        if (est.DesPaneles().Items(i)->DesPanelTipo == Datos::dedp_Vidrio) {
-            DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, est.DesPaneles().Items(i));
+        if (TEstructuraDesPanel* v = est.DesPaneles().Items(i); v->DesPanelTipo == Datos::dedp_Vidrio) {
+            DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, v);
+            // The same glass with a glazing bar of two crosses.
+            v->BarroCodigo = QStringLiteral("BARR-18");
+            v->BarroHor = 1;
+            v->BarroVer = 1;
+            v->BarroMilim = 1616;
+            v->BarroCruces = 1;
+            v->Presup_Barro_Acabado = QStringLiteral("BL");
+            v->Presup_Barro_Metros = 1.616;
+            v->Presup_Barro_ProvCoste_M = 3.2;
+            v->Presup_Barro_ProvCoste_C = 1.5;
+            DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, v);
             break;
         }
 }

@@ -429,6 +429,22 @@ TDiarioPresupuestos_Edit_LineaEstructura_DespieceVid_Form::TDiarioPresupuestos_E
     Fila(PanBarC, "= Coste/ud.", {{"EdBarC_CosteUd", cEdit}, {"PanBarC_CosteUd", cFormula}});
     SeccionFinal("PanFin");
     PanFin = findChild<QGroupBox*>(QStringLiteral("PanFin"));
+    // The glazing bar beside the glass, so that both fit a 768-pixel screen.
+    auto* columnas = new QHBoxLayout;
+    auto* izquierda = new QVBoxLayout;
+    auto* derecha = new QVBoxLayout;
+    for (QGroupBox* s : {PanVidD, PanVidC, PanBarD, PanBarC, PanFin})
+        FLayout->removeWidget(s);
+    izquierda->addWidget(PanVidD);
+    izquierda->addWidget(PanVidC);
+    izquierda->addStretch(1);
+    derecha->addWidget(PanBarD);
+    derecha->addWidget(PanBarC);
+    derecha->addStretch(1);
+    columnas->addLayout(izquierda);
+    columnas->addLayout(derecha);
+    FLayout->addLayout(columnas);
+    FLayout->addWidget(PanFin);
 }
 
 QString TDiarioPresupuestos_Edit_LineaEstructura_DespieceVid_Form::Titulo() const

@@ -140,6 +140,26 @@ TEST(DespieceVistas, GlassViewAndTheWrongKind)
     DiarioPresupuestos_Edit_LineaEstructura_DespiecePan::Abrir(&est, vid);
     EXPECT_EQ(dialogos.Runner->Runs, 1);
 
+    // With a glazing bar both of its sections show, beside the glass, and the
+    // dialog still fits a 1366 × 768 screen.
+    vid->BarroCodigo = QStringLiteral("BAR-18");
+    vid->BarroCruces = 2;
+    vid->Presup_Barro_Metros = 2;
+    vid->Presup_Barro_ProvCoste_M = 3;
+    QSize tamano;
+    bool barD = false, barC = false;
+    dialogos.Then([&](TForm& f) {
+        barD = visible(f, "PanBarD");
+        barC = visible(f, "PanBarC");
+        tamano = f.sizeHint();
+        f.SetModalResult(mrCancel);
+    });
+    DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vid);
+    EXPECT_TRUE(barD);
+    EXPECT_TRUE(barC);
+    EXPECT_LE(tamano.height(), 728);
+    EXPECT_LE(tamano.width(), 1366);
+
     // Costing cleared: data only, the final section hidden too.
     est.ClearCalcsPresup();
     bool vidC = true, fin = true;
