@@ -6,8 +6,10 @@
 # the data upgrade after a 2.40 folder, the quotes browser on a folder whose
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's
-# dialogs, the profile editors among them, and the line editor's design and
-# contents pages), each a picture of the whole screen,
+# dialogs, the profile editors among them, the line editor's design and
+# contents pages, the structure catalogue, the hidden concept and extra
+# material dialogs, the profile and glass cut-list views), each a picture of
+# the whole screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and
