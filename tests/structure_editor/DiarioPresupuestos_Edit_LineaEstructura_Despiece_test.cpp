@@ -3,9 +3,14 @@
 // without the right to see costs or without costing, the refused entries.
 #include "CatalogoTestSupport.h"
 #include "ControlsTestSupport.h"
+#include "FormFitTestSupport.h"
 
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Estructuras.h"
+#include "documents/Documento_Conceptos.h"
+#include "documents/Documento_Materiales.h"
+#include "structure_editor/DiarioPresupuestos_Edit_EditConcepto.h"
+#include "structure_editor/DiarioPresupuestos_Edit_EditMaterialExtra.h"
 #include "structure/Estructura.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece.h"
 
@@ -171,4 +176,37 @@ TEST(DespieceVistas, GlassViewAndTheWrongKind)
     DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vid);
     EXPECT_FALSE(vidC);
     EXPECT_FALSE(fin);
+}
+
+TEST(DespieceVistas, TheLinesDialogsFitSmallScreens)
+{
+    Entorno e;
+    TEstructura est;
+    costeada(e, est);
+    TEstructuraDesPanel* vid = nullptr;
+    for (int i = 0; i < est.DesPaneles().Count(); ++i)
+        if (est.DesPaneles().Items(i)->DesPanelTipo == Datos::dedp_Vidrio)
+            vid = est.DesPaneles().Items(i);
+    ASSERT_NE(vid, nullptr);
+    vid->BarroCodigo = QStringLiteral("BAR-18");
+    TDatos_Conceptos conceptos;
+    conceptos.Items_Add(1, QStringLiteral("COLO"), QStringLiteral("Colocación"), 2, QStringLiteral("MONT"), 35, false);
+    TDatos_MaterialesExtra materiales;
+    materiales.Items_Add(1, Datos::dmetVidrio, false, Demo::kVidrioCamara, Datos::dptaUnknow, 2, 1, 1);
+    test::ExpectFormsFit({
+        {"DiarioPresupuestos_Edit_EditConcepto_Form",
+         [&] {
+             int i = 0;
+             DiarioPresupuestos_Edit_EditConcepto::Abrir(General::rem_Edit, &conceptos, i, true, 0, false);
+         }},
+        {"DiarioPresupuestos_Edit_EditMaterialExtra_Form",
+         [&] {
+             int i = 0;
+             DiarioPresupuestos_Edit_EditMaterialExtra::Abrir(General::rem_Edit, &materiales, i, true, 0, false);
+         }},
+        {"DiarioPresupuestos_Edit_LineaEstructura_DespiecePer_Form",
+         [&] { DiarioPresupuestos_Edit_LineaEstructura_DespiecePer::Abrir(&est, est.DesPerfiles().Items(0)); }},
+        {"DiarioPresupuestos_Edit_LineaEstructura_DespieceVid_Form",
+         [&] { DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vid); }},
+    });
 }
