@@ -9,9 +9,11 @@
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's
 # dialogs, the profile editors among them, the document editor's detail
-# dialogs and breakdowns, the supplier-condition dialog, and the line
-# editor's design and contents pages, its data pages and its default glass
-# and labour dialogs), each a picture of the whole screen,
+# dialogs and breakdowns, the supplier-condition dialog, the line editor's
+# design and contents pages, its data pages and its default glass and labour
+# dialogs, the structure catalogue, the hidden concept and extra material
+# dialogs, the profile and glass cut-list views), each a picture of the whole
+# screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size
 # into OUTPUT/WIDTHxHEIGHT (default build/capturas, sizes 1366x768 and

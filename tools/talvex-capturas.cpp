@@ -81,6 +81,13 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/EstructuraCtrl.h"
+#include "structure_editor/DiarioPresupuestos_Edit_EditConcepto.h"
+#include "structure_editor/DiarioPresupuestos_Edit_EditMaterialExtra.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece.h"
+#include "structure_editor/Fichero_Estructuras.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Documento_Conceptos.h"
+#include "documents/Documento_Materiales.h"
 #include "controls/MyRadioButton.h"
 
 // The structure listing the report layer's tests print.
@@ -619,6 +626,50 @@ void contenidosEstructura(TData& data)
     DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(&v2h);
 }
 
+// The structure catalogue on V2H-PR60, a line's hidden concept and extra
+// material dialogs, and the profile and glass views of its costed cut list.
+void catalogoYLinea(TData& data)
+{
+    const QString v2h = QStringLiteral("V2H-PR60").leftJustified(15);
+    GeneralApollo::Apollo_Busca(&data.Estructu, QStringLiteral("COD"), v2h);
+    Fichero_Estructuras::Abrir(General::tem_Edit);
+    TDatos_Conceptos conceptos;
+    conceptos.Items_Add(1, QStringLiteral("COLO"), QStringLiteral("Colocación en obra"), 2, QStringLiteral("MONT"), 35,
+                        false);
+    conceptos.Calc();
+    int item = 0;
+    DiarioPresupuestos_Edit_EditConcepto::Abrir(General::rem_Edit, &conceptos, item, true, 0, false);
+    TDatos_MaterialesExtra materiales;
+    item = materiales.Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2, 1500, 0);
+    DiarioPresupuestos_Edit_EditMaterialExtra::Abrir(General::rem_Edit, &materiales, item, true, 0, false);
+    if (!GeneralApollo::Apollo_Busca(&data.Estructu, QStringLiteral("COD"), v2h))
+        return;
+    TEstructura est;
+    if (!est.LoadFromField(data.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, true))
+        return;
+    QStringList avisos;
+    Demo::CalculaEstructuraDemo(est, avisos);
+    for (int i = 0; i < est.DesPerfiles().Count(); ++i)
+        if (est.DesPerfiles().Items(i)->Codigo.trimmed() == QLatin1String("PR60-M"))
+            DiarioPresupuestos_Edit_LineaEstructura_DespiecePer::Abrir(&est, est.DesPerfiles().Items(i));
+    for (int i = 0; i < est.DesPaneles().Count(); ++i)
+        if (TEstructuraDesPanel* v = est.DesPaneles().Items(i); v->DesPanelTipo == Datos::dedp_Vidrio) {
+            DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, v);
+            // The same glass with a glazing bar of two crosses.
+            v->BarroCodigo = QStringLiteral("BARR-18");
+            v->BarroHor = 1;
+            v->BarroVer = 1;
+            v->BarroMilim = 1616;
+            v->BarroCruces = 1;
+            v->Presup_Barro_Acabado = QStringLiteral("BL");
+            v->Presup_Barro_Metros = 1.616;
+            v->Presup_Barro_ProvCoste_M = 3.2;
+            v->Presup_Barro_ProvCoste_C = 1.5;
+            DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, v);
+            break;
+        }
+}
+
 void anyadeDatos(TData& data)
 {
     data.Usuarios.Abre();
@@ -919,6 +970,7 @@ int main(int argc, char** argv)
         Fichero_Paises::Abrir(General::tem_SelectOne);
         Fichero_Paneles::Abrir(General::tem_Edit);
         Fichero_Series::Abrir(General::tem_Edit);
+        catalogoYLinea(data);
         {
             // The two profile use queries: the frames with the PR60 series marked, the uses of its frame.
             QString perfil, subutilizacion;

@@ -2,6 +2,8 @@
 
 #include "controls/DlgBase.h"
 #include "controls/General_FormScale.h"
+#include "controls/General_Pictures.h"
+#include "controls/ImageExt.h"
 #include "controls/General_Style.h"
 #include "controls/MyDbGrid.h"
 #include "controls/MyPanel.h"
@@ -15,6 +17,7 @@
 #include "masters_common/Maestro_Formas.h"
 #include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Reglas.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -54,7 +57,23 @@ TFichero_Form::TFichero_Form(const TMaestro& Maestro, QWidget* parent) : TForm(p
     PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
     auto* barra = new QHBoxLayout(PanelBotones);
     barra->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(PanelBotones);
+    // With a picture: the buttons over the remarks, the picture at their right.
+    QVBoxLayout* arriba = layout;
+    if (Maestro.CampoImagen) {
+        auto* cabecera = new QHBoxLayout;
+        arriba = new QVBoxLayout;
+        arriba->setSpacing(0);
+        cabecera->addLayout(arriba, 1);
+        Imagen = new TMyImage(this);
+        Imagen->setObjectName(QStringLiteral("Imagen"));
+        Imagen->setFixedSize(150, 100);
+        Imagen->setProportional(true);
+        Imagen->setCenter(true);
+        Imagen->setStretch(true);
+        cabecera->addWidget(Imagen);
+        layout->addLayout(cabecera);
+    }
+    arriba->addWidget(PanelBotones);
     LabTitulo = ficheroEtiqueta(this, "LabTitulo", QString());
     LabTitulo->setContentsMargins(8, 4, 8, 4);
     QFont f = LabTitulo->font();
@@ -66,7 +85,12 @@ TFichero_Form::TFichero_Form(const TMaestro& Maestro, QWidget* parent) : TForm(p
     layout->addWidget(Grid, 1);
     PanelInfo = ficheroEtiqueta(this, "PanelInfo", QStringLiteral("Observaciones..."));
     PanelInfo->setContentsMargins(8, 3, 8, 3);
-    layout->addWidget(PanelInfo);
+    if (Imagen) {
+        arriba->addWidget(PanelInfo);
+        arriba->addStretch(1);
+    } else {
+        layout->addWidget(PanelInfo);
+    }
     PanelEstado = new TMyPanel(this);
     PanelEstado->setObjectName(QStringLiteral("PanelEstado"));
     auto* estado = new QHBoxLayout(PanelEstado);
@@ -273,6 +297,15 @@ void TFichero_Form::DS_OnDataChange(db::TDataSource* Sender, db::TField* Field)
     PanelInfo->setVisible(observac != nullptr);
     if (observac)
         PanelInfo->setText(valido ? General::Str_TrimRight(observac->AsString()) : QString());
+    if (Imagen) {
+        const db::TField* img = valido ? t->FindField(QLatin1String(FMaestro.CampoImagen)) : nullptr;
+        // A damaged picture shows nothing rather than a message at every row.
+        try {
+            General::Image_LoadField(Imagen, img);
+        } catch (const talvex::Exception&) {
+            General::Image_Clear(Imagen);
+        }
+    }
 }
 
 bool TFichero_Form::Form_OnCloseQuery(int)

@@ -24,6 +24,7 @@ namespace talvex {
 
 class TMaestro;
 class TMyDbGrid;
+class TMyImage;
 class TMyPanel;
 
 class TFichero_Form : public TForm {
@@ -56,6 +57,7 @@ public:
     QLabel* PanelUltUsuario = nullptr;
     QLabel* PanelUltCuando = nullptr;
     QLabel* PanelSobrante = nullptr;
+    TMyImage* Imagen = nullptr;      // TMaestro::CampoImagen only
 
     // Editing in the grid (TMaestro::EnRejilla, Fichero_Rejilla.cpp).
     // The checks of a row: the code only while inserting, the name while

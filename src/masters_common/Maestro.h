@@ -165,6 +165,9 @@ public:
     QStringList Columnas = {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")};
     QStringList Indices = {QStringLiteral("COD;código"), QStringLiteral("NOM;nombre")};
     bool BotonMostrar = true;                     // false: Show hidden and doing nothing
+    // A blob holding the record's picture, shown at the right of the button bar
+    // and the remarks; nullptr: none.
+    const char* CampoImagen = nullptr;
     db::TDataSetNotifyEvent OnCalcFields;         // the browse's calculated fields
     Datos::TDatosArticulo_TipoExtendido CopiaRenombra = Datos::dateUnknow;   // F3/F4; dateUnknow: none
     // The browse edits the rows itself, with no record form (payment terms,

@@ -19,6 +19,7 @@
 #include "store/Global_Carpetas.h"
 #include "store/Global_DiarioHooks.h"
 #include "structure_editor/EstructuraEditor_Instala.h"
+#include "structure_editor/Fichero_Estructuras.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +105,7 @@ void InstallMaestros()
     talvex::Global::SetAbrirFichero(talvex::Global::fm_Usuarios, &talvex::Fichero_Usuarios::Abrir);
     talvex::EstructuraEditor::InstalaEditores();
     talvex::Diario::InstalaDialogos();
+    talvex::Fichero_Estructuras::Instala();
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

@@ -392,6 +392,7 @@ bool Paneles_Selecciona(QString* T) { return selecciona(T, &TData::Paneles, 13, 
 bool Barrotil_Selecciona(QString* T) { return selecciona(T, &TData::Barrotil, 13, fm_Barrotillos); }
 bool Lamas_Selecciona(QString* T) { return selecciona(T, &TData::Lamas, 13, fm_Lamas); }
 bool Frailero_Selecciona(QString* T) { return selecciona(T, &TData::Frailero, 13, fm_Fraileros); }
+bool MateLibr_Selecciona(QString* T) { return selecciona(T, &TData::MateLibr, 13, fm_MaterialesLibres); }
 
 // ---- Next code ----
 

@@ -162,6 +162,7 @@ bool Paneles_Selecciona(QString* Texto);
 bool Barrotil_Selecciona(QString* Texto);
 bool Lamas_Selecciona(QString* Texto);
 bool Frailero_Selecciona(QString* Texto);
+bool MateLibr_Selecciona(QString* Texto);
 
 // ---- Next free code ----
 
