@@ -12,6 +12,14 @@
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "platform/base/Exceptions.h"
 
+#include "controls/MyButton.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSetTableModel.h"
+#include "platform/db/Field.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace talvex;
@@ -173,6 +181,169 @@ TEST_F(PasarDocumentos, TheLastNumberOfAYearIsToldNotOverflowed)
     Si();
     EXPECT_THROW(F::PasarActual(dd_Presupuestos), EMessageAbort);
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0);
+}
+
+// ---- The conversion form (F8) ------------------------------------------------
+
+TEST(FacturarReglas, NumbersCustomersAndQuantities)
+{
+    const struct {
+        const char* Texto;
+        const char* Esperado;   // nullptr: refused
+    } numeros[] = {{"26/7", "0026/00007"}, {" 2026/00041 ", "2026/00041"}, {"2026/123456", nullptr},
+                   {"20260/1", nullptr}, {"2026-1", nullptr}, {"a/1", nullptr}, {"", nullptr}};
+    for (const auto& n : numeros) {
+        const std::optional<QString> v = F::NumeroValido(QString::fromLatin1(n.Texto), false);
+        EXPECT_EQ(v.has_value(), n.Esperado != nullptr) << n.Texto;
+        if (v && n.Esperado) {
+            EXPECT_EQ(*v, QLatin1String(n.Esperado));
+        }
+    }
+    EXPECT_EQ(F::NumeroValido(QStringLiteral("  "), true), QString());
+    EXPECT_EQ(F::ClienteRelleno(QStringLiteral("123")), QStringLiteral("000000123"));
+    EXPECT_EQ(F::ClienteRelleno(QStringLiteral(" ")), QString());
+    EXPECT_EQ(F::ClienteRelleno(QStringLiteral("ABCDEFGHI")), QStringLiteral("ABCDEFGHI"));
+    EXPECT_EQ(F::CantidadTexto(0), QString());
+    EXPECT_EQ(F::CantidadTexto(3), QStringLiteral("3"));
+    EXPECT_EQ(F::CantidadTexto(2.5), QStringLiteral("2,50"));
+    EXPECT_EQ(F::CantidadTecleada(QString()), 0.0);
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("0,555")), 0.56);
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("250")), 250.0);   // no upper bound
+    EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("-1")));
+    EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("x")));
+    EXPECT_EQ(F::ColorMarca(true, false), 0xFF8000u);
+    EXPECT_EQ(F::ColorMarca(false, true), 0x00FF00u);
+}
+
+TEST(FacturarReglas, TheFirstFilterGivenChoosesTheIndex)
+{
+    TFiltros_Date fecha;
+    TFiltros_StringFormateado numero(QStringLiteral("C010.N002"));
+    auto r = F::Recorrido(dd_Presupuestos, fecha, numero, QStringLiteral("123"), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("CLI"));
+    EXPECT_EQ(r.Desde, QStringLiteral("123      "));
+    EXPECT_EQ(r.Hasta, r.Desde);
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QString(), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("EST"));
+    EXPECT_EQ(r.Desde, QStringLiteral("2"));
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QString(), false);
+    EXPECT_EQ(r.Indice, QStringLiteral("NUM"));
+    EXPECT_TRUE(r.Desde.isEmpty() && r.Hasta.isEmpty());
+    numero.SetTexto(QStringLiteral("2026/00003.0"));
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QStringLiteral("123"), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("NUM"));
+    EXPECT_EQ(r.Desde, QStringLiteral("2026/00003 0"));
+    fecha.SetTexto(QStringLiteral("01/11/2026..30/11/2026"));
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QStringLiteral("123"), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("FEC"));
+    EXPECT_FALSE(r.Desde.isEmpty());
+}
+
+TMyDbGrid* rejilla(TForm& f, const char* nombre)
+{
+    return f.findChild<TMyDbGrid*>(QLatin1String(nombre));
+}
+
+// F8 on quote 2026/00003 (set aside, 1 door at 480): opened with that quote
+// preselected though "Solo pdts." hides it; the filter turned off drops the
+// choice and lists it; ticked, its line unticked and ticked again, then 0,5
+// typed (a negative quantity is refused); an existing order number typed
+// gives the next free one. Ok writes the order: half of every amount, 240
+// and 290.40 with VAT; the quote counts 0.5 passed on.
+TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
+{
+    const QString siguiente = F::SiguienteNumero(dd_Presupuestos);
+    TDatos_DiarioSeleccion* seleccion = nullptr;
+    dialogos.Then([&](TForm& navegador) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+        dialogos.Then([&](TForm& f) {
+            auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+            seleccion = form.FParametros.Seleccion.get();
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Creando pedido a partir de presupuestos"));
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
+            EXPECT_EQ(form.EdFilNumero->text(), Demo::kPresupuestoNoPendiente + QStringLiteral(".0"));
+            EXPECT_EQ(form.EdFilCliente->text(), Demo::kClienteFerreteria.trimmed());
+            EXPECT_EQ(seleccion->CabecerasCount(), 1);
+            EXPECT_EQ(form.TmpCabeceras->RecordCount(), 0);
+
+            form.EdFilPendientes->setChecked(false);
+            EXPECT_EQ(seleccion->CabecerasCount(), 0);
+            ASSERT_EQ(form.TmpCabeceras->RecordCount(), 1);
+            form.Cabeceras_Grid->setFocus();
+            QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+            EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelTodas);
+            EXPECT_EQ(form.TmpCabeceras->FieldByName(QStringLiteral("SelectedStr"))->AsString().isEmpty(), false);
+
+            form.Paginas->setCurrentIndex(1);
+            ASSERT_EQ(form.TmpLineas->RecordCount(), 1);
+            EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("PendientesStr"))->AsString(), QStringLiteral("1"));
+            QTest::keyClick(form.Lineas_Grid, Qt::Key_Space);
+            EXPECT_EQ(seleccion->CabecerasCount(), 0);
+            EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->AsString(), QString());
+            QTest::keyClick(form.Lineas_Grid, Qt::Key_Space);
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 1);
+            for (const char* tecleado : {"0,5", "-1"}) {
+                form.TmpLineas->Edit();
+                form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->SetAsString(QLatin1String(tecleado));
+                form.TmpLineas->Post();
+            }
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+            EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->AsString(), QStringLiteral("0,50"));
+            EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelAlgunas);
+
+            form.EdNumero->setText(Demo::kPedidoServido);
+            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
+            form.EdNumero->setText(QStringLiteral("26/7"));
+            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(form.EdNumero->text(), QStringLiteral("0026/00007"));
+            form.EdNumero->setText(siguiente);
+            emit form.EdNumero->editingFinished();
+            form.Button_Save->Click();
+        });
+        QTest::keyClick(rejilla(navegador, "Grid"), Qt::Key_F8);
+        QTest::keyClick(rejilla(navegador, "Grid"), Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    TDatos_DiarioCabecera cab;
+    ASSERT_TRUE(Lee(dd_Pedidos, siguiente, cab));
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 240);
+    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 290.4);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+}
+
+// Nothing chosen keeps the form open with its message; two orders of
+// different customers are an error, shown, and the form stays open.
+TEST_F(PasarDocumentos, F8RefusesNothingChosenAndIncompatibleDocuments)
+{
+    const int pedidos = Cuenta(dd_Albaranes);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+        form.EdFilNumero->setText(QString());
+        emit form.EdFilNumero->editingFinished();
+        form.EdFilCliente->setText(QString());
+        emit form.EdFilCliente->editingFinished();
+        form.EdFilPendientes->setChecked(false);
+        EXPECT_EQ(form.TmpCabeceras->RecordCount(), 2);
+        form.Button_Save->Click();
+        EXPECT_TRUE(f.isVisible());
+        form.Cabeceras_Grid->setFocus();
+        QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+        QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Down);
+        QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+        EXPECT_EQ(form.FParametros.Seleccion->CabecerasCount(), 2);
+        form.Button_Save->Click();
+        EXPECT_TRUE(f.isVisible());
+        form.Button_Exit->Click();
+    });
+    EXPECT_FALSE(F::Abrir(dd_Pedidos));
+    ASSERT_EQ(Mensajes().size(), 2);
+    EXPECT_EQ(Mensajes()[0], QStringLiteral("No ha seleccionado nada"));
+    EXPECT_EQ(Mensajes()[1], QStringLiteral("No se puede generar el albarán porque hay varios pedidos con errores\n") +
+                                 Global::Texto(14, 251));
+    EXPECT_EQ(Cuenta(dd_Albaranes), pedidos);
 }
 
 } // namespace

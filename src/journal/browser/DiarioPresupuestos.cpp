@@ -355,6 +355,7 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
     case mdgb_UserF7: DiarioPresupuestos_Facturar::PasarActual(FDiario); break;
+    case mdgb_UserF8: DiarioPresupuestos_Facturar::Abrir(FDiario); break;
     case mdgb_UserF9: CambiarAceptado(); break;
     case mdgb_UserF10: CambiarPendiente(); break;
     case mdgb_UserF11: DiarioPresupuestos_Pagar::Abrir(FDiario); break;

@@ -11,7 +11,12 @@
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
+#include "foundation/General_NumberText.h"
+#include "foundation/General_Numbers.h"
+
 #include <QDate>
+
+#include <cmath>
 
 namespace talvex::DiarioPresupuestos_Facturar {
 
@@ -103,6 +108,71 @@ bool PasarActual(TDatosDiario Diario)
     const GeneralApollo::TCursorEspera cursor;
     FacturarProceso_Ejecutar(SiguienteNumero(Diario), true, seleccion);
     return true;
+}
+
+std::optional<QString> NumeroValido(const QString& Numero, bool PermitirVacio)
+{
+    if (Numero.trimmed().isEmpty())
+        return PermitirVacio ? std::optional<QString>(QString()) : std::nullopt;
+    return Documento::NumeroNormaliza(Numero.trimmed());
+}
+
+QString ClienteRelleno(const QString& Codigo)
+{
+    const QString c = Codigo.trimmed();
+    if (c.isEmpty() || c.size() >= 9)
+        return c;
+    return QString(9 - c.size(), u'0') + c;
+}
+
+QString CantidadTexto(double Cantidad)
+{
+    return General::Float_ToStrFmt(0, 2, true, Cantidad, true);
+}
+
+std::optional<double> CantidadTecleada(const QString& Texto)
+{
+    QString t = Texto.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0)
+        return std::nullopt;
+    return General::Float_Round(v, 2);
+}
+
+QRgb ColorMarca(bool Parcial, bool Seleccionada)
+{
+    if (Parcial)
+        return Seleccionada ? 0xFFCB97 : 0xFF8000;
+    return Seleccionada ? 0x00FF00 : 0x008000;
+}
+
+TRecorrido Recorrido(TDatosDiario Diario, const TFiltros_Date& Fecha, const TFiltros_StringFormateado& Numero,
+                     const QString& Cliente, bool Pendientes)
+{
+    Q_UNUSED(Diario);
+    TRecorrido r;
+    if (!Fecha.Vacio()) {
+        r.Indice = QStringLiteral("FEC");
+        if (!Fecha.AddEnApolloScopes(r.Desde, r.Hasta))
+            r.Desde = r.Hasta = QString();
+    } else if (!Numero.Vacio()) {
+        r.Indice = QStringLiteral("NUM");
+        if (!Numero.AddEnApolloScopes(r.Desde, r.Hasta))
+            r.Desde = r.Hasta = QString();
+    } else if (!Cliente.trimmed().isEmpty()) {
+        r.Indice = QStringLiteral("CLI");
+        r.Desde = r.Hasta = Cliente.trimmed().leftJustified(9, u' ');
+    } else if (Pendientes) {
+        r.Indice = QStringLiteral("EST");
+        r.Desde = r.Hasta = QStringLiteral("2");
+    } else {
+        r.Indice = QStringLiteral("NUM");
+    }
+    return r;
 }
 
 } // namespace talvex::DiarioPresupuestos_Facturar
