@@ -2,6 +2,7 @@
 // journals: the walk quote -> order -> delivery note -> invoice with the
 // totals derived by hand, the questions, and the rights the routine checks
 // itself.
+#include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
 #include "controls/MyDbGrid.h"
 #include "documents/Datos_DiarioSeleccion.h"
@@ -321,6 +322,11 @@ TEST_F(PasarDocumentos, F8RefusesNothingChosenAndIncompatibleDocuments)
     ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
     dialogos.Then([&](TForm& f) {
         auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+        // A short customer code is zero-filled and names its customer.
+        form.EdFilCliente->setText(QStringLiteral("3"));
+        emit form.EdFilCliente->editingFinished();
+        EXPECT_EQ(form.EdFilCliente->text(), Demo::kClienteParticular);
+        EXPECT_EQ(form.PanFilCliente->text(), QStringLiteral("María López García"));
         form.EdFilNumero->setText(QString());
         emit form.EdFilNumero->editingFinished();
         form.EdFilCliente->setText(QString());
@@ -344,6 +350,13 @@ TEST_F(PasarDocumentos, F8RefusesNothingChosenAndIncompatibleDocuments)
     EXPECT_EQ(Mensajes()[1], QStringLiteral("No se puede generar el albarán porque hay varios pedidos con errores\n") +
                                  Global::Texto(14, 251));
     EXPECT_EQ(Cuenta(dd_Albaranes), pedidos);
+}
+
+TEST(FacturarForma, FitsTheScreen)
+{
+    Carpeta c;
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    test::ExpectFormsFit({{"DiarioPresupuestos_Facturar_Form", [] { F::Abrir(dd_Presupuestos); }}});
 }
 
 } // namespace

@@ -162,6 +162,7 @@ private:
     void refrescaLinea();
     void cargaLineas();
     void soloLectura(bool Valor);
+    void anchosColumnas(TMyDbGrid* Grid);
     QWidget* pagina(TMyDbGrid*& Grid, const char* Nombre, const char* Barra, bool ConEditar);
 };
 

@@ -33,6 +33,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -149,7 +150,10 @@ TDiarioPresupuestos_Facturar_Form::TDiarioPresupuestos_Facturar_Form(TDatosDiari
     const TDiarioBarra b = Diario_BarraBotones(this, layout, true);
     Button_Save = b.Save;
     Button_Exit = b.Exit;
-    resize(1000, 620);
+    for (TMyDbGrid* g : {Cabeceras_Grid, Lineas_Grid}) {
+        g->setMinimumSize(940, 200);
+        connect(g->Model(), &QAbstractItemModel::modelReset, this, [this, g] { anchosColumnas(g); });
+    }
 
     // The two lists in memory.
     TmpCabeceras = std::make_unique<db::TClientDataSet>(QStringLiteral("TmpCabeceras"));
@@ -202,6 +206,30 @@ TDiarioPresupuestos_Facturar_Form::~TDiarioPresupuestos_Facturar_Form()
 {
     for (TMyDbGrid* g : {Cabeceras_Grid, Lineas_Grid})
         g->SetDataSource(nullptr);
+}
+
+// The design widths, each at least as wide as its title in the grid's font.
+void TDiarioPresupuestos_Facturar_Form::anchosColumnas(TMyDbGrid* Grid)
+{
+    static const QHash<QString, int> kAnchos = {
+        {QStringLiteral("SelectedStr"), 26}, {QStringLiteral("NUMERO"), 90},     {QStringLiteral("VERSION"), 30},
+        {QStringLiteral("FECHA"), 85},       {QStringLiteral("CLIENTENOM"), 230}, {QStringLiteral("IMPORTE"), 90},
+        {QStringLiteral("PrioridadStr"), 36}, {QStringLiteral("EstadoStr"), 36},  {QStringLiteral("OkCalcStr"), 26},
+        {QStringLiteral("OBSERVAC"), 260},   {QStringLiteral("PendientesStr"), 70}, {QStringLiteral("TotalesStr"), 70},
+        {QStringLiteral("LINEA"), 45},       {QStringLiteral("ANCHO"), 60},      {QStringLiteral("ALTO"), 60},
+        {QStringLiteral("ACABADO"), 55},     {QStringLiteral("DESCRIPCIO"), 330}};
+    db::TDataSetTableModel* m = Grid->Model();
+    const QFontMetrics titulos(Grid->horizontalHeader()->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        db::TField* f = m->ColumnField(c);
+        if (!f)
+            continue;
+        int ancho = kAnchos.value(f->FieldName(), 80);
+        if (Grid == Lineas_Grid && f->FieldName() == QLatin1String("SelectedStr"))
+            ancho = 70;
+        const QString titulo = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        Grid->setColumnWidth(c, std::max(ancho, titulos.horizontalAdvance(titulo) + 14));
+    }
 }
 
 QWidget* TDiarioPresupuestos_Facturar_Form::pagina(TMyDbGrid*& Grid, const char* Nombre, const char* Barra,
@@ -258,7 +286,9 @@ void TDiarioPresupuestos_Facturar_Form::Form_OnShow()
     // 1. From the current document: it is the number filter, so it is
     // preselected.
     FValidar = false;
-    FParametros.Numero = DiarioPresupuestos_Facturar::SiguienteNumero(FDiario);
+    // A year whose sequence is used up leaves the number to the user.
+    const std::optional<QString> siguiente = Documento::NumeroNuevo(hacia, QString());
+    FParametros.Numero = siguiente.value_or(QString());
     FParametros.DarValidez = true;
     FParametros.FilFecha.SetTexto(QString());
     const bool hay = GeneralTable::Tabla_EnRegistroValido(actual);
