@@ -500,6 +500,8 @@ void TConversion::Ejecuta()
     GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |
                                                             GeneralTable::tso_RestoreIndexAndFilter |
                                                             GeneralTable::tso_RestorePosition);
+    GeneralTable::TTableSaved posicionLineas(FSel.TablaLin(), GeneralTable::tso_RestoreIndexAndFilter |
+                                                                  GeneralTable::tso_RestorePosition);
     prepara();
 
     // Every write from here on, or none: the number is checked inside.

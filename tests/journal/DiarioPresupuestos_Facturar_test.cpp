@@ -352,6 +352,31 @@ TEST_F(PasarDocumentos, F8RefusesNothingChosenAndIncompatibleDocuments)
     EXPECT_EQ(Cuenta(dd_Albaranes), pedidos);
 }
 
+// F8 checks the other user's right on each chosen document after OK; without
+// the next journal's add right the form does not open.
+TEST_F(PasarDocumentos, F8ChecksTheRightsOfTheRoutine)
+{
+    const int pedidos = Cuenta(dd_Pedidos);
+    QString permisos(256, QLatin1Char('S'));
+    permisos[4] = u'N';
+    Carpeta::Entra(QStringLiteral("LUIS"), permisos);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+        EXPECT_EQ(form.FParametros.Seleccion->CabecerasCount(), 1);
+        form.Button_Save->Click();
+    });
+    EXPECT_FALSE(F::Abrir(dd_Presupuestos));
+    permisos[4] = u'S';
+    permisos[230] = u'N';
+    Carpeta::Entra(QStringLiteral("LUIS"), permisos);
+    const int formas = dialogos.Runner->Runs;
+    EXPECT_FALSE(F::Abrir(dd_Presupuestos));
+    EXPECT_EQ(dialogos.Runner->Runs, formas);
+    EXPECT_EQ(Mensajes(), QStringList(2, QStringLiteral("No tiene permiso para la operación.")));
+    EXPECT_EQ(Cuenta(dd_Pedidos), pedidos);
+}
+
 TEST(FacturarForma, FitsTheScreen)
 {
     Carpeta c;
