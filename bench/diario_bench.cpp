@@ -20,6 +20,8 @@
 #include "foundation/Global_Idioma.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "platform/db/ClientDataSet.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/db/DataSetTableModel.h"
@@ -328,6 +330,32 @@ void BM_EditorCambioCliente100(benchmark::State& state)
     editor.SalirSinGuardar();
 }
 BENCHMARK(BM_EditorCambioCliente100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The conversion form (F8) of the quotes: the list of one customer (50 of
+// the 100,000 quotes) after the customer filter is typed, the grid painted.
+// Goal: under 300 ms.
+void BM_F8ListaDeUnCliente(benchmark::State& state)
+{
+    entorno();
+    GeneralApollo::Apollo_Busca(&entorno().data->Presupue, QStringLiteral("NUM"),
+                                Global::Diario_ClaveCabecera(numero(6), 0, dd_Presupuestos));
+    auto form = Form_Create<TDiarioPresupuestos_Facturar_Form>(dd_Presupuestos, nullptr);
+    General::Form_ScaleAndPlace(form.get(), 0);
+    form->Form_OnShow();
+    form->show();
+    int filas = 0;
+    for (auto _ : state) {
+        form->FParametros.FilNumero.SetTexto(QString());
+        form->FParametros.FilCliente = QStringLiteral("000000007");
+        form->FParametros.FilPendientes = false;
+        form->Filtrar(false);
+        form->Cabeceras_Grid->viewport()->repaint();
+        QApplication::processEvents();
+        filas = form->TmpCabeceras->RecordCount();
+    }
+    state.counters["rows"] = filas;
+}
+BENCHMARK(BM_F8ListaDeUnCliente)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 # Pictures of the program's windows (first start, log-in, main window and
 # menus, users master, program and user options, password change, about box,
 # latest changes, the journal browsers with their search and paid-amount
-# dialogs, splash, progress window, standard dialogs, report preview,
+# dialogs, their pass-on question (F7) and conversion form (F8), splash,
+# progress window, standard dialogs, report preview,
 # the document editor's lines, optimisation, offers and suppliers pages of a
 # calculated quote with its copy-line and description dialogs,
 # the data upgrade after a 2.40 folder, the quotes browser on a folder whose

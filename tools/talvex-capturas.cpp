@@ -54,6 +54,7 @@
 #include "journal/Diario_Instala.h"
 #include "controls/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
+#include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "controls/MyDrawGrid.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
@@ -99,6 +100,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,6 +146,9 @@ bool diariosActualizados = false;
 bool editorConLineas = false;
 QString lineaDeCatalogo;
 double cantidadLinea = 1;
+// While set: the pass-on question (F7) is pictured under this name and
+// answered no, so the example journals stay as they are.
+QString preguntaPasar;
 
 // A picture of the whole screen: it shows where the window lies on it.
 void guarda(const QString& nombre)
@@ -178,6 +183,37 @@ private:
         form.show();
         QApplication::processEvents();
         const QString nombre = form.objectName();
+        if (!preguntaPasar.isEmpty() && nombre == QLatin1String("DlgConfirmation_Form")) {
+            form.repaint();
+            QApplication::processEvents();
+            guarda(preguntaPasar);
+            return mrCancel;
+        }
+        // The conversion form (F8): the whole journal listed, the second
+        // document ticked, both pages.
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Facturar_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            const QString foto = nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]);
+            f->EdFilNumero->setText(QString());
+            emit f->EdFilNumero->editingFinished();
+            f->EdFilCliente->setText(QString());
+            emit f->EdFilCliente->editingFinished();
+            f->EdFilPendientes->setChecked(false);
+            f->Cabeceras_Grid->RunButton(mdgb_Next);
+            f->Cabeceras_Grid->RunButton(mdgb_SelectUnselect);
+            f->Cabeceras_Grid->RunButton(mdgb_Next);
+            form.repaint();
+            QApplication::processEvents();
+            guarda(foto + QStringLiteral("_PagCabeceras"));
+            if (f->Paginas->isTabVisible(1)) {
+                f->Cabeceras_Grid->RunButton(mdgb_Previous);
+                f->Paginas->setCurrentIndex(1);
+                form.repaint();
+                QApplication::processEvents();
+                guarda(foto + QStringLiteral("_PagLineas"));
+            }
+            return mrCancel;
+        }
         if (auto* f = qobject_cast<TUtilidad_Chequeo_Form*>(&form)) {
             const QString foto = nombre + QLatin1Char('_') + QString::number(int(f->Operacion()));
             guarda(foto + QStringLiteral("_Listo"));
@@ -307,6 +343,13 @@ private:
             if (f->FDiario == Datos::dd_Facturas) {
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
+            }
+            // Passing on: the F7 question (answered no) and the F8 form.
+            if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas) {
+                preguntaPasar = QStringLiteral("DiarioPresupuestos_PasarActual_") + QLatin1String(kDiarios[f->FDiario]);
+                f->Grid->RunButton(mdgb_UserF7);
+                preguntaPasar.clear();
+                f->Grid->RunButton(mdgb_UserF8);
             }
             return mrCancel;
         }

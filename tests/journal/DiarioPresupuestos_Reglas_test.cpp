@@ -70,8 +70,14 @@ TEST(DiarioReglas, ButtonsByJournalRightsAndRestriction)
     EXPECT_TRUE(pre.F9.Habilitado && pre.F10.Habilitado);
     EXPECT_TRUE(pre.Orden.Habilitado);
     EXPECT_TRUE(pre.Anyadir.Habilitado && pre.Modificar.Habilitado && pre.Mostrar.Habilitado);
-    for (const R::TBoton& b : {pre.F4, pre.F5, pre.F6, pre.F7, pre.F8})
+    for (const R::TBoton& b : {pre.F4, pre.F5, pre.F6})
         EXPECT_TRUE(b.Visible && !b.Habilitado);
+    // Passing on needs the edit right here and the add right in the next journal.
+    EXPECT_TRUE(pre.F7.Visible && pre.F7.Habilitado && pre.F8.Visible && pre.F8.Habilitado);
+    const R::TBotones sinSiguiente = R::Botones(dd_Presupuestos, {true, true, true, true, false}, false);
+    const R::TBotones sinModificar = R::Botones(dd_Presupuestos, {true, true, false, true, true}, false);
+    EXPECT_FALSE(sinSiguiente.F7.Habilitado || sinSiguiente.F8.Habilitado);
+    EXPECT_FALSE(sinModificar.F7.Habilitado || sinModificar.F8.Habilitado);
     EXPECT_FALSE(pre.F11.Visible);
 
     const R::TBotones fac = R::Botones(dd_Facturas, todo, false);

@@ -15,6 +15,7 @@
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
@@ -353,6 +354,8 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
                                                                       : General::rem_Add);
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
+    case mdgb_UserF7: DiarioPresupuestos_Facturar::PasarActual(FDiario); break;
+    case mdgb_UserF8: DiarioPresupuestos_Facturar::Abrir(FDiario); break;
     case mdgb_UserF9: CambiarAceptado(); break;
     case mdgb_UserF10: CambiarPendiente(); break;
     case mdgb_UserF11: DiarioPresupuestos_Pagar::Abrir(FDiario); break;

@@ -32,7 +32,7 @@ struct TDisponibles {
     bool Mostrar = false, Modificar = false, Anyadir = false, F4 = false, F5 = false, F6 = false, F7 = false,
          F8 = false;
 };
-constexpr TDisponibles kDisponibles{.Mostrar = true, .Modificar = true, .Anyadir = true};
+constexpr TDisponibles kDisponibles{.Mostrar = true, .Modificar = true, .Anyadir = true, .F7 = true, .F8 = true};
 
 bool esDiario(TDatosDiario d)
 {

@@ -1,0 +1,173 @@
+// The conversion down the chain on the demo catalogue: a quote of 100
+// structure lines drawn from the demo structures (widths 600-2400, heights
+// 800-2200, one to three units), calculated once at optimisation level 1.
+//  - BM_PedidoEnteroAAlbaran: an order made of it passed whole to a delivery
+//    note (the whole copy and the chain update). Goal: under 200 ms.
+//  - BM_MitadPresupuestoAPedido: every line of the quote taken at half its
+//    quantity, the quote marked not calculated, so the order is recalculated
+//    (structures recosted, level 1 optimisation). Goal: under 1.5 s.
+// Wall-clock time, as the user waits for it; each run writes a new number.
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Datos_DiarioSeleccion.h"
+#include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Calcular.h"
+#include "documents/Documento_Linea.h"
+#include "documents/Documento_Ofertas.h"
+#include "documents/FacturarProceso.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+#include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+namespace {
+
+const QString kPresupuesto = QStringLiteral("2026/00100");
+const QString kPedido = QStringLiteral("2026/00100");
+
+class ClaveBench : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench");
+        return true;
+    }
+};
+
+struct Carpeta {
+    QTemporaryDir Dir;
+    std::unique_ptr<TData> D;
+    int Siguiente = 1000;
+
+    Carpeta()
+    {
+        D = std::make_unique<TData>(Dir.path());
+        Data = D.get();
+        ClaveBench clave;
+        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
+        D->AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D->Configur.First();
+        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+
+        TDatos_DiarioCabecera c;
+        c.FNumero = kPresupuesto;
+        c.FDptOptNiv = 1;
+        c.FEstado = dedPendiente;
+        D->Presupue.Append();
+        c.Save(&D->Presupue, dd_Presupuestos, true);
+        D->Presupue.Post();
+        std::mt19937 azar(2026);
+        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
+        for (int n = 1; n <= 100; ++n) {
+            TDatos_DiarioLinea l;
+            l.FNumero = kPresupuesto;
+            l.FLinea = n;
+            l.FTipo = dtlNormal;
+            l.FCantidad = 1 + int(azar() % 3);
+            l.FAcab[laPer] = azar() % 5 == 0 ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
+            l.FAcab[laAcc] = l.FAcab[laPer];
+            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
+            t.Dibuja(l.Estructura());
+            l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
+            l.FSerie = t.Serie;
+            D->Presupu1.Append();
+            l.Save(&D->Presupu1, dd_Presupuestos, true);
+            D->Presupu1.Post();
+        }
+        // Calculated once, then passed whole to the order.
+        TDatos_CondicionesProveedores condiciones;
+        TDatos_Optimizacion o;
+        TDatos_Ofertas ofertas;
+        vePresupuesto();
+        D->Presupue.Edit();
+        DiarioPresupuestos_Edit_Calcular::CalcularDocumento(dd_Presupuestos, condiciones, o, ofertas, false,
+                                                            TEstructuraAcabadosDef{}, true);
+        D->Presupue.Post();
+        TDatos_DiarioSeleccion s(dd_Presupuestos);
+        s.CabeceraAdd(kPresupuesto, 0, true);
+        FacturarProceso_Ejecutar(kPedido, true, s);
+    }
+    ~Carpeta()
+    {
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+        D->CierraTodas();
+        Data = nullptr;
+    }
+    void vePresupuesto()
+    {
+        GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(kPresupuesto, 0, dd_Presupuestos));
+    }
+    QString Numero() { return QStringLiteral("2026/%1").arg(++Siguiente, 5, 10, QLatin1Char('0')); }
+};
+
+Carpeta& carpeta()
+{
+    static Carpeta c;
+    return c;
+}
+
+void BM_PedidoEnteroAAlbaran(benchmark::State& state)
+{
+    Carpeta& c = carpeta();
+    for (auto _ : state) {
+        TDatos_DiarioSeleccion s(dd_Pedidos);
+        s.CabeceraAdd(kPedido, 0, true);
+        FacturarProceso_Ejecutar(c.Numero(), true, s);
+    }
+}
+BENCHMARK(BM_PedidoEnteroAAlbaran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_MitadPresupuestoAPedido(benchmark::State& state)
+{
+    Carpeta& c = carpeta();
+    c.vePresupuesto();
+    c.D->Presupue.Edit();
+    c.D->Presupue.FieldByName(QStringLiteral("OKCALC"))->SetAsVariant(false);
+    c.D->Presupue.Post();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TDatos_DiarioSeleccion s(dd_Presupuestos);
+        s.CabeceraAdd(kPresupuesto, 0, true);
+        for (const TDatos_DiarioSeleccion_EtoLinea& l : std::vector(s.Lineas()))
+            s.LineaSetCantidad(l.Numero, l.Version, l.Linea, l.Cantidad / 2);
+        state.ResumeTiming();
+        FacturarProceso_Ejecutar(c.Numero(), true, s);
+    }
+}
+BENCHMARK(BM_MitadPresupuestoAPedido)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,264 @@
+#include "documents/Datos_DiarioSeleccion.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "store/Global_Carpetas.h"
+
+#include <algorithm>
+
+namespace talvex {
+
+using namespace Datos;
+
+namespace {
+
+const QString kNum = QStringLiteral("NUM");
+
+// The lines of a document on the line twin, in key order, until Cada
+// answers False.
+template <class F>
+void recorreLineas(db::TApolloTable* Lineas, const QString& Clave, F Cada)
+{
+    if (!Lineas || !GeneralApollo::Apollo_Busca(Lineas, kNum, Clave))
+        return;
+    for (; !GeneralApollo::Apollo_ClaveEofODistinta(Lineas, Clave); Lineas->Next())
+        if (!Cada())
+            return;
+}
+
+double campo(db::TApolloTable* t, const char* nombre)
+{
+    return GeneralTable::TablaCampo_GetAsFloat(t, QLatin1String(nombre) + QLatin1Char('?'), 0);
+}
+
+int entero(db::TApolloTable* t, const char* nombre)
+{
+    return GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(nombre) + QLatin1Char('?'), 0);
+}
+
+// Ordinal order of (number, version[, line]).
+int comparaClave(const QString& N1, int V1, const QString& N2, int V2)
+{
+    const int c = QString::compare(N1, N2, Qt::CaseSensitive);
+    if (c != 0)
+        return c;
+    return V1 < V2 ? -1 : (V1 > V2 ? 1 : 0);
+}
+
+} // namespace
+
+double TDatos_DiarioSeleccion::Pendiente(double Cantidad, double CantidadSe)
+{
+    return std::max(Cantidad - std::max(CantidadSe, 0.0), 0.0);
+}
+
+void TDatos_DiarioSeleccion::Clear()
+{
+    FCabeceras.clear();
+    FLineas.clear();
+}
+
+void TDatos_DiarioSeleccion::SetDiario(TDatosDiario Value)
+{
+    if (Value == FDiario)
+        return;
+    FDiario = Value;
+    FTablaCab = Global::Diario_TablaCabecera(Value);
+    FTablaCabAux = Global::Diario_TablaCabeceraAux(Value);
+    FTablaLin = Global::Diario_TablaLineas(Value);
+    FTablaLinAux = Global::Diario_TablaLineasAux(Value);
+    const bool siguiente = Value == dd_Presupuestos || Value == dd_Pedidos || Value == dd_Albaranes;
+    const TDatosDiario s = TDatosDiario(int(Value) + 1);
+    FTablaCabSiguiente = siguiente ? Global::Diario_TablaCabecera(s) : nullptr;
+    FTablaCabSiguienteAux = siguiente ? Global::Diario_TablaCabeceraAux(s) : nullptr;
+    FTablaLinSiguiente = siguiente ? Global::Diario_TablaLineas(s) : nullptr;
+    FTablaLinSiguienteAux = siguiente ? Global::Diario_TablaLineasAux(s) : nullptr;
+    Clear();
+}
+
+bool TDatos_DiarioSeleccion::conLineas() const
+{
+    return FDiario == dd_Presupuestos || FDiario == dd_Pedidos;
+}
+
+int TDatos_DiarioSeleccion::version(int Version) const
+{
+    return FDiario == dd_Presupuestos ? Version : 0;
+}
+
+QString TDatos_DiarioSeleccion::CabecerasClave(int Ind) const
+{
+    if (Ind < 0 || Ind >= CabecerasCount())
+        return QString();
+    const TDatos_DiarioSeleccion_EtoCabecera& e = FCabeceras[size_t(Ind)];
+    return Global::Diario_ClaveCabecera(e.Numero, e.Version, FDiario);
+}
+
+TDatos_DiarioSeleccion_EstadoLineas TDatos_DiarioSeleccion::CabeceraGetEstado(const QString& Numero,
+                                                                              int Version) const
+{
+    const int i = cabeceraIndice(Numero, version(Version));
+    return i < 0 ? sdelNinguna : FCabeceras[size_t(i)].EstadoLineas;
+}
+
+void TDatos_DiarioSeleccion::CabeceraAdd(const QString& Numero, int Version, bool Integra)
+{
+    const int v = version(Version);
+    CabeceraSup(Numero, v);
+    TDatos_DiarioSeleccion_EstadoLineas estado = sdelNinguna;
+    if (FTablaLinAux) {
+        FTablaLinAux->Refresh();
+        bool hay = false;
+        recorreLineas(FTablaLinAux, Global::Diario_ClaveCabecera(Numero, v, FDiario), [&] {
+            hay = true;
+            if (!conLineas())
+                return false;
+            const double total = campo(FTablaLinAux, "CANTIDAD");
+            const double c = Integra ? total : Pendiente(total, campo(FTablaLinAux, "CANTIDADSE"));
+            if (c > 0) {
+                lineaInserta(Numero, v, entero(FTablaLinAux, "LINEA"), c);
+                estado = sdelTodas;
+            }
+            return true;
+        });
+        if (hay && !conLineas())
+            estado = sdelTodas;
+    }
+    cabeceraInserta(Numero, v, estado);
+}
+
+void TDatos_DiarioSeleccion::CabeceraSup(const QString& Numero, int Version)
+{
+    const int v = version(Version);
+    cabeceraQuita(Numero, v);
+    if (conLineas())
+        lineasQuita(Numero, v);
+}
+
+double TDatos_DiarioSeleccion::LineaGetCantidad(const QString& Numero, int Version, int Linea) const
+{
+    if (!conLineas())
+        return 0;
+    const int i = lineaIndice(Numero, version(Version), Linea);
+    return i < 0 ? 0 : FLineas[size_t(i)].Cantidad;
+}
+
+void TDatos_DiarioSeleccion::LineaSetCantidad(const QString& Numero, int Version, int Linea, double Cantidad)
+{
+    if (!conLineas())
+        return;
+    const int v = version(Version);
+    if (!(Cantidad > 0)) {
+        lineaQuita(Numero, v, Linea);
+    } else {
+        const int i = lineaIndice(Numero, v, Linea);
+        if (i >= 0)
+            FLineas[size_t(i)].Cantidad = Cantidad;
+        else
+            lineaInserta(Numero, v, Linea, Cantidad);
+    }
+    cabeceraRecalculaEstado(Numero, v);
+}
+
+int TDatos_DiarioSeleccion::cabeceraIndice(const QString& Numero, int Version) const
+{
+    for (size_t i = 0; i < FCabeceras.size(); ++i)
+        if (FCabeceras[i].Numero == Numero && FCabeceras[i].Version == Version)
+            return int(i);
+    return -1;
+}
+
+void TDatos_DiarioSeleccion::cabeceraInserta(const QString& Numero, int Version,
+                                             TDatos_DiarioSeleccion_EstadoLineas Estado)
+{
+    cabeceraQuita(Numero, Version);
+    auto donde = std::find_if(FCabeceras.begin(), FCabeceras.end(), [&](const TDatos_DiarioSeleccion_EtoCabecera& e) {
+        return comparaClave(e.Numero, e.Version, Numero, Version) > 0;
+    });
+    FCabeceras.insert(donde, {Numero, Version, Estado});
+}
+
+void TDatos_DiarioSeleccion::cabeceraQuita(const QString& Numero, int Version)
+{
+    const int i = cabeceraIndice(Numero, Version);
+    if (i >= 0)
+        FCabeceras.erase(FCabeceras.begin() + i);
+}
+
+bool TDatos_DiarioSeleccion::cabeceraTieneLineas(const QString& Numero, int Version) const
+{
+    return std::any_of(FLineas.begin(), FLineas.end(), [&](const TDatos_DiarioSeleccion_EtoLinea& e) {
+        return e.Numero == Numero && e.Version == Version;
+    });
+}
+
+void TDatos_DiarioSeleccion::cabeceraRecalculaEstado(const QString& Numero, int Version)
+{
+    if (!cabeceraTieneLineas(Numero, Version)) {
+        cabeceraQuita(Numero, Version);
+        return;
+    }
+    bool alguna = false;
+    bool falta = false;
+    if (FTablaLinAux) {
+        FTablaLinAux->Refresh();
+        recorreLineas(FTablaLinAux, Global::Diario_ClaveCabecera(Numero, Version, FDiario), [&] {
+            const double p = Pendiente(campo(FTablaLinAux, "CANTIDAD"), campo(FTablaLinAux, "CANTIDADSE"));
+            const int i = lineaIndice(Numero, Version, entero(FTablaLinAux, "LINEA"));
+            const double s = i < 0 ? 0 : FLineas[size_t(i)].Cantidad;
+            if (i >= 0)
+                alguna = true;
+            if (p > s)
+                falta = true;
+            return true;
+        });
+    }
+    if (!alguna) {
+        cabeceraQuita(Numero, Version);
+        return;
+    }
+    const TDatos_DiarioSeleccion_EstadoLineas estado = falta ? sdelAlgunas : sdelTodas;
+    const int i = cabeceraIndice(Numero, Version);
+    if (i >= 0)
+        FCabeceras[size_t(i)].EstadoLineas = estado;
+    else
+        cabeceraInserta(Numero, Version, estado);
+}
+
+int TDatos_DiarioSeleccion::lineaIndice(const QString& Numero, int Version, int Linea) const
+{
+    for (size_t i = 0; i < FLineas.size(); ++i)
+        if (FLineas[i].Numero == Numero && FLineas[i].Version == Version && FLineas[i].Linea == Linea)
+            return int(i);
+    return -1;
+}
+
+int TDatos_DiarioSeleccion::lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad)
+{
+    lineaQuita(Numero, Version, Linea);
+    if (!(Cantidad > 0))
+        return -1;
+    auto donde = std::find_if(FLineas.begin(), FLineas.end(), [&](const TDatos_DiarioSeleccion_EtoLinea& e) {
+        const int c = comparaClave(e.Numero, e.Version, Numero, Version);
+        return c > 0 || (c == 0 && e.Linea > Linea);
+    });
+    const auto pos = donde - FLineas.begin();
+    FLineas.insert(donde, {Numero, Version, Linea, Cantidad});
+    return int(pos);
+}
+
+void TDatos_DiarioSeleccion::lineaQuita(const QString& Numero, int Version, int Linea)
+{
+    const int i = lineaIndice(Numero, Version, Linea);
+    if (i >= 0)
+        FLineas.erase(FLineas.begin() + i);
+}
+
+void TDatos_DiarioSeleccion::lineasQuita(const QString& Numero, int Version)
+{
+    std::erase_if(FLineas, [&](const TDatos_DiarioSeleccion_EtoLinea& e) {
+        return e.Numero == Numero && e.Version == Version;
+    });
+}
+
+} // namespace talvex

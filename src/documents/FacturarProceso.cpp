@@ -1,0 +1,614 @@
+#include "documents/FacturarProceso.h"
+
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "documents/Datos_DiarioSeleccion.h"
+#include "documents/Datos_Optimizacion.h"
+#include "documents/DiarioPresupuestos_Servido.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Calcular.h"
+#include "documents/Documento_Linea.h"
+#include "documents/Documento_Numeracion.h"
+#include "documents/Documento_Ofertas.h"
+#include "documents/Global_Configuracion.h"
+#include "foundation/Enums_Routines.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Saved.h"
+#include "foundation/GeneralTable_Undo.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_Numbers.h"
+#include "foundation/Global_Idioma.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Permisos.h"
+#include "structure/Estructura.h"
+
+#include <QDate>
+
+#include <memory>
+#include <vector>
+
+namespace talvex {
+
+using namespace Datos;
+using Documento::TCategoria;
+
+namespace {
+
+const QString kNum = QStringLiteral("NUM");
+
+bool esOrigen(TDatosDiario d)
+{
+    return d == dd_Presupuestos || d == dd_Pedidos || d == dd_Albaranes;
+}
+
+template <class F>
+void recorre(db::TApolloTable* Tabla, const QString& Clave, F Cada)
+{
+    if (!GeneralApollo::Apollo_Busca(Tabla, kNum, Clave))
+        return;
+    for (; !GeneralApollo::Apollo_ClaveEofODistinta(Tabla, Clave); Tabla->Next())
+        if (!Cada())
+            return;
+}
+
+// The chosen header Ind loaded from the journal's header twin; False when
+// it no longer exists.
+bool cargaCabecera(const TDatos_DiarioSeleccion& Sel, int Ind, TDatos_DiarioCabecera& Cab, bool Blobs)
+{
+    db::TApolloTable* aux = Sel.TablaCabAux();
+    if (!GeneralApollo::Apollo_Busca(aux, kNum, Sel.CabecerasClave(Ind)))
+        return false;
+    Cab.Load(aux, Sel.Diario(), Blobs, true);
+    return true;
+}
+
+struct TDiferencias {
+    bool Cliente = false, Pago = false, Iva = false, Abono = false, Beneficio = false, Despunte = false;
+    bool Mano = false, ManoComo = false, Fijado = false, ImpriSIva = false, Descuentos = false;
+};
+
+void compara(TDatosDiario J, const TDatos_DiarioCabecera& R, const TDatos_DiarioCabecera& C, TDiferencias& D)
+{
+    D.Cliente |= R.FCliente != C.FCliente;
+    D.Pago |= R.FFormaPago != C.FFormaPago;
+    D.Iva |= R.FTipoIva != C.FTipoIva;
+    D.Descuentos |= R.FPtjDtoQueC != C.FPtjDtoQueC || R.FPtjDto != C.FPtjDto;
+    D.Fijado |= R.FFijado != C.FFijado;
+    D.ImpriSIva |= R.FImpriSIva != C.FImpriSIva;
+    if (J == dd_Albaranes)
+        D.Abono |= R.FAbono != C.FAbono;
+    if (J == dd_Presupuestos || J == dd_Pedidos) {
+        D.Beneficio |= R.FPtjBenQue != C.FPtjBenQue || R.FPtjBen != C.FPtjBen;
+        D.Despunte |= R.FDptPerTip != C.FDptPerTip || R.FDptPerPro != C.FDptPerPro || R.FDptOfeTip != C.FDptOfeTip ||
+                      R.FDptOfePro != C.FDptOfePro || R.FDptProImp != C.FDptProImp ||
+                      R.FDptPtjMed != C.FDptPtjMed || R.FDptMedBar != C.FDptMedBar;
+        D.Mano |= R.FManoQue != C.FManoQue || R.FManoCOpe != C.FManoCOpe || R.FManoC != C.FManoC;
+        D.ManoComo |= R.FManoQSeI != C.FManoQSeI || R.FManoQSeE != C.FManoQSeE || R.FManoQRec != C.FManoQRec;
+    }
+}
+
+// The line mode of the same name as a header mode.
+TDatosPtjDescuento_QueLin modoLinea(TDatosPtjDescuento_QueCab Que)
+{
+    switch (Que) {
+    case dpdqcSinDescuento: return dpdqlSinDescuento;
+    case dpdqcUnicoOculto: return dpdqlUnicoOculto;
+    case dpdqcUnicoVisible: return dpdqlUnicoVisible;
+    case dpdqcVariosOcultos: return dpdqlVariosOcultos;
+    case dpdqcVariosVisibles: return dpdqlVariosVisibles;
+    default: return dpdqlUnknow;
+    }
+}
+
+void escala(TDatos_DiarioLinea& L, double F)
+{
+    for (double& v : L.FTotCosCat)
+        v *= F;
+    for (double& v : L.FTotImpCat)
+        v *= F;
+    for (double& v : L.FTotDtoCat)
+        v *= F;
+    L.FTotCos *= F;
+    L.FTotImp *= F;
+    L.FTotDto *= F;
+    L.FTotImpCDto *= F;
+}
+
+// A line's costs, amounts and discounts added to the new header.
+void sumaLinea(TDatos_DiarioCabecera& N, const TDatos_DiarioLinea& L)
+{
+    for (int c = 0; c < Documento::kNumCategorias; ++c) {
+        N.FTotCosCat[size_t(c)] += L.FTotCosCat[size_t(c)];
+        N.FTotImpCat[size_t(c)] += L.FTotImpCat[size_t(c)];
+    }
+    N.FTotCos += L.FTotCos;
+    N.FTotImp += L.FTotImp;
+    TDatos_DiarioCabecera::TCategorias* dto = nullptr;
+    double* total = nullptr;
+    if (DatosPtjDescuento_EsOculto(N.FPtjDtoQueC, L.FPtjDtoQueL)) {
+        dto = &N.FTotDtoOCat;
+        total = &N.FTotDtoO;
+    } else if (DatosPtjDescuento_EsVisible(N.FPtjDtoQueC, L.FPtjDtoQueL)) {
+        dto = &N.FTotDtoVCat;
+        total = &N.FTotDtoV;
+    }
+    if (!dto)
+        return;
+    for (int c = 0; c < Documento::kNumCategorias; ++c)
+        (*dto)[size_t(c)] += L.FTotDtoCat[size_t(c)];
+    *total += L.FTotDto;
+}
+
+// S's share of a category kept on the header (trim or offers not prorated),
+// with its totals so that the categories still add up.
+void sumaParte(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S, TCategoria Cat, double Parte)
+{
+    const size_t c = size_t(Cat);
+    const double cos = S.FTotCosCat[c] * Parte, imp = S.FTotImpCat[c] * Parte;
+    const double dtoO = S.FTotDtoOCat[c] * Parte, dtoV = S.FTotDtoVCat[c] * Parte;
+    N.FTotCosCat[c] += cos;
+    N.FTotImpCat[c] += imp;
+    N.FTotDtoOCat[c] += dtoO;
+    N.FTotDtoVCat[c] += dtoV;
+    N.FTotCos += cos;
+    N.FTotImp += imp;
+    N.FTotDtoO += dtoO;
+    N.FTotDtoV += dtoV;
+}
+
+void sumaTotales(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S)
+{
+    for (size_t c = 0; c < size_t(Documento::kNumCategorias); ++c) {
+        N.FTotCosCat[c] += S.FTotCosCat[c];
+        N.FTotImpCat[c] += S.FTotImpCat[c];
+        N.FTotDtoOCat[c] += S.FTotDtoOCat[c];
+        N.FTotDtoVCat[c] += S.FTotDtoVCat[c];
+    }
+    N.FTotCos += S.FTotCos;
+    N.FTotImp += S.FTotImp;
+    N.FTotDtoO += S.FTotDtoO;
+    N.FTotDtoV += S.FTotDtoV;
+    N.FTotImpCDto += S.FTotImpCDto;
+    N.FTotImpCIva += S.FTotImpCIva;
+}
+
+void copiaImagen(db::TDataSet* Desde, db::TDataSet* Hacia)
+{
+    db::TField* d = Desde->FindField(QStringLiteral("IMG"));
+    db::TField* h = Hacia->FindField(QStringLiteral("IMG"));
+    if (d && h)
+        h->SetAsBytes(d->AsBytes());
+}
+
+// Pending edits of the tables cancelled when the conversion ends, before
+// the undo scope decides.
+class TCancelaEdiciones {
+public:
+    explicit TCancelaEdiciones(std::vector<db::TApolloTable*> Tablas) : FTablas(std::move(Tablas)) {}
+    ~TCancelaEdiciones()
+    {
+        for (db::TApolloTable* t : FTablas)
+            if (t && (t->State() == db::dsEdit || t->State() == db::dsInsert)) {
+                try {
+                    t->Cancel();
+                } catch (...) {
+                }
+            }
+    }
+
+private:
+    std::vector<db::TApolloTable*> FTablas;
+};
+
+class TConversion {
+public:
+    TConversion(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Sel)
+        : FNumero(Numero), FDarValidez(DarValidez), FSel(Sel), J(Sel.Diario()), K(TDatosDiario(int(J) + 1))
+    {
+    }
+    void Ejecuta();
+
+private:
+    void prepara();
+    void copiaEntera();
+    void conversionGeneral();
+    void lineaNueva(TDatos_DiarioLinea& L, db::TApolloTable* Desde);
+    void nuevoHeader(TDatos_DiarioCabecera& N);
+
+    QString FNumero;
+    bool FDarValidez;
+    const TDatos_DiarioSeleccion& FSel;
+    TDatosDiario J, K;
+    GeneralApollo::TApolloTable2* FCabK = nullptr;
+    GeneralApollo::TApolloTable2* FLinK = nullptr;
+    bool FAllOk = true, FAllFull = true, FTrimOrOffers = false;
+    bool FManoDif = false, FDtoDif = false, FOtrosDif = false;
+    int FContador = 0;
+};
+
+void TConversion::prepara()
+{
+    for (db::TApolloTable* t : {static_cast<db::TApolloTable*>(FSel.TablaCab()), FSel.TablaCabAux(),
+                                static_cast<db::TApolloTable*>(FSel.TablaLin()), FSel.TablaLinAux(),
+                                static_cast<db::TApolloTable*>(FCabK), static_cast<db::TApolloTable*>(FLinK)})
+        t->SetIndexName(kNum);
+    FSel.TablaCabAux()->Refresh();
+    FSel.TablaLinAux()->Refresh();
+
+    db::TApolloTable* cabAux = FSel.TablaCabAux();
+    db::TApolloTable* linAux = FSel.TablaLinAux();
+    for (int i = 0; i < FSel.CabecerasCount(); ++i) {
+        const TDatos_DiarioSeleccion_EtoCabecera& e = FSel.Cabeceras()[size_t(i)];
+        if (!GeneralApollo::Apollo_Busca(cabAux, kNum, FSel.CabecerasClave(i)))
+            throw EMessageAbort(Global::Texto(14, 204, int(J)));
+        if (J == dd_Albaranes) {
+            if (FTrimOrOffers)
+                continue;
+            const bool dpt = !GeneralTable::TablaCampo_GetAsBoolean(cabAux, QStringLiteral("DPTPERPRO"), false) &&
+                             GeneralTable::TablaCampo_GetAsFloat(cabAux, QStringLiteral("TOTIMPDPV"), 0) != 0;
+            const bool ofe = !GeneralTable::TablaCampo_GetAsBoolean(cabAux, QStringLiteral("DPTOFEPRO"), false) &&
+                             GeneralTable::TablaCampo_GetAsFloat(cabAux, QStringLiteral("TOTIMPOFV"), 0) != 0;
+            FTrimOrOffers = dpt || ofe;
+            continue;
+        }
+        if (!GeneralTable::TablaCampo_GetAsBoolean(cabAux, QStringLiteral("OKCALC"), false))
+            FAllOk = false;
+        recorre(linAux, FSel.CabecerasClave(i), [&] {
+            const double c = GeneralTable::TablaCampo_GetAsFloat(linAux, QStringLiteral("CANTIDAD"), 0);
+            const int linea = GeneralTable::TablaCampo_GetAsInteger(linAux, QStringLiteral("LINEA"), 0);
+            if (FSel.LineaGetCantidad(e.Numero, e.Version, linea) != c)
+                FAllFull = false;
+            return FAllFull;
+        });
+    }
+    if (FSel.CabecerasCount() >= 2) {
+        int nivel = 0;
+        QString mensaje;
+        FacturarProceso_ComprobarCompatibles(FSel, nivel, mensaje, FManoDif, FDtoDif, FOtrosDif);
+    }
+}
+
+void TConversion::nuevoHeader(TDatos_DiarioCabecera& N)
+{
+    N.FNumero = FNumero;
+    N.FVersion = 0;
+    N.FFecha = General::Date_FromQDate(QDate::currentDate());
+    N.FEstado = FDarValidez ? dedPendiente : dedNoValido;
+    N.FUsuario = Global::UsuarioActual.trimmed();
+}
+
+// A source line (on Desde, the line twin of J) written as line ++counter of
+// the new document.
+void TConversion::lineaNueva(TDatos_DiarioLinea& L, db::TApolloTable* Desde)
+{
+    L.FNumero = FNumero;
+    L.FVersion = 0;
+    L.FLinea = ++FContador;
+    L.FCantidadSe = 0;
+    FLinK->Append();
+    L.Save(FLinK, K, true);
+    copiaImagen(Desde, FLinK);
+    FLinK->Post();
+}
+
+void TConversion::copiaEntera()
+{
+    TDatos_DiarioCabecera S;
+    cargaCabecera(FSel, 0, S, true);
+    nuevoHeader(S);
+    FCabK->Append();
+    S.Save(FCabK, K, true);
+    FCabK->Post();
+
+    const bool mano = S.FManoQue == dmodEnLineas;
+    const bool dto = S.FPtjDtoQueC == dpdqcIndicadoEnLineas;
+    db::TApolloTable* linAux = FSel.TablaLinAux();
+    TDatos_DiarioLinea L;
+    recorre(linAux, FSel.CabecerasClave(0), [&] {
+        L.Load(linAux, J, true, true, mano, dto);
+        L.FVieneDeNum = L.FNumero;
+        L.FVieneDeVer = L.FVersion;
+        L.FVieneDeLin = L.FLinea;
+        lineaNueva(L, linAux);
+        return true;
+    });
+}
+
+void TConversion::conversionGeneral()
+{
+    // 1. The new header's record first: the lines hang from its key.
+    const QString claveNueva = Global::Diario_ClaveCabecera(FNumero, 0, K);
+    FCabK->Append();
+    GeneralTable::TablaCampo_SetAsString(FCabK, QStringLiteral("NUMERO"), FNumero);
+    FCabK->Post();
+    GeneralApollo::Apollo_BorraClave(FLinK, kNum, claveNueva);
+
+    // 2-5. The header from the first source, harmonised and emptied.
+    TDatos_DiarioCabecera N;
+    cargaCabecera(FSel, 0, N, true);
+    nuevoHeader(N);
+    if (FManoDif && J != dd_Albaranes) {
+        N.FManoQue = dmodEnLineas;
+        N.FManoQSeI = N.FManoQSeE = N.FManoQRec = dmocPorHora;
+        N.FManoCOpe.clear();
+        N.FManoC = {};
+    }
+    if (FDtoDif) {
+        N.FPtjDtoQueC = dpdqcIndicadoEnLineas;
+        N.FPtjDto = {};
+    }
+    N.ClearParcial(true, true, true, true);
+    N.OptimizCor().SetNivel(N.FDptOptNiv);
+
+    const bool mano = N.FManoQue == dmodEnLineas;
+    const bool dto = N.FPtjDtoQueC == dpdqcIndicadoEnLineas;
+    const bool separadas = Global::Configuracion_Programa.DptOptSep;
+    db::TApolloTable* linAux = FSel.TablaLinAux();
+    TDatos_DiarioCabecera S;
+    TDatos_DiarioLinea L;
+    for (int i = 0; i < FSel.CabecerasCount(); ++i) {
+        const TDatos_DiarioSeleccion_EtoCabecera& e = FSel.Cabeceras()[size_t(i)];
+        if (!cargaCabecera(FSel, i, S, false))
+            throw EMessageAbort(Global::Texto(14, 204, int(J)));
+        double pa = 0, aa = 0;
+        recorre(linAux, FSel.CabecerasClave(i), [&] {
+            const int linea = GeneralTable::TablaCampo_GetAsInteger(linAux, QStringLiteral("LINEA"), 0);
+            const double elegida = FSel.LineaGetCantidad(e.Numero, e.Version, linea);
+            if (!FAllFull && !(elegida > 0))
+                return true;
+            L.Load(linAux, J, true, true, mano, dto);
+            const double q = FAllFull ? L.FCantidad : elegida;
+            const double f = FAllFull ? 1 : (L.FCantidad == 0 ? 0 : q / L.FCantidad);
+            L.FVieneDeNum = L.FNumero;
+            L.FVieneDeVer = L.FVersion;
+            L.FVieneDeLin = L.FLinea;
+            L.FCantidad = q;
+            if (FManoDif && S.FManoQue != dmodEnLineas && J != dd_Albaranes) {
+                L.FManoCOpe = S.FManoCOpe;
+                L.FManoC = S.FManoC;
+            }
+            if (FDtoDif && S.FPtjDtoQueC != dpdqcIndicadoEnLineas) {
+                L.FPtjDtoQueL = modoLinea(S.FPtjDtoQueC);
+                L.FPtjDto = S.FPtjDto;
+            }
+            if (f != 1)
+                escala(L, f);
+            if (!FAllFull) {
+                sumaLinea(N, L);
+                pa += L.FTotImpCat[Documento::catPrP] + L.FTotImpCat[Documento::catPer];
+                aa += L.FTotImpCat[Documento::catPrA] + L.FTotImpCat[Documento::catAcc] +
+                      L.FTotImpCat[Documento::catMic];
+            }
+            if (J != dd_Albaranes && !L.FNoCalcular) {
+                const int veces = DiarioPresupuestos_Edit_Calcular::VecesDeCantidad(q);
+                const QString origen = separadas ? QString::number(FContador + 1) : QString();
+                const QString referencia = separadas ? L.FReferencia : QString();
+                if (L.FTipo == dtlNormal) {
+                    N.OptimizCor().AddItemsFrom_Estructura(&L.Estructura(), veces, N.FDptMedBar, &N.ProveedCon(),
+                                                           origen, referencia);
+                    N.Ofertas().AddItemsFrom_Estructura(&L.Estructura(), veces);
+                }
+                if (L.FTipo == dtlNormal || L.FTipo == dtlMateriales) {
+                    N.OptimizCor().AddItemsFrom_MaterialesExtra(&L.MateriAdds(), veces, N.FDptMedBar,
+                                                                &N.ProveedCon(), origen, referencia);
+                    N.Ofertas().AddItemsFrom_MaterialesExtra(&L.MateriAdds(), veces);
+                }
+            }
+            lineaNueva(L, linAux);
+            return true;
+        });
+        if (!FAllFull) {
+            if (!S.FDptPerPro) {
+                const double base = S.FTotImpCat[Documento::catPrP] + S.FTotImpCat[Documento::catPer];
+                sumaParte(N, S, Documento::catDpV, base == 0 ? 0 : pa / base);
+            }
+            if (!S.FDptOfePro) {
+                const double base = S.FTotImpCat[Documento::catPrA] + S.FTotImpCat[Documento::catAcc] +
+                                    S.FTotImpCat[Documento::catMic];
+                sumaParte(N, S, Documento::catOfV, base == 0 ? 0 : aa / base);
+            }
+            N.FTotImpCDto = N.FTotImp - N.FTotDtoO - N.FTotDtoV;
+            // The withholding is taken off, as the recalculation does.
+            N.FTotImpCIva = (N.PtjImpuestosTotal() / 100 + 1) * N.FTotImpCDto;
+        } else {
+            sumaTotales(N, S);
+        }
+        if (J == dd_Albaranes) {
+            for (const TDatosTipoLinea tipo : {dtlDespunte, dtlOfertas}) {
+                const bool esDpt = tipo == dtlDespunte;
+                const double imp = esDpt ? S.FTotImpCat[Documento::catDpV] : S.FTotImpCat[Documento::catOfV];
+                if ((esDpt ? S.FDptPerPro : S.FDptOfePro) || imp == 0)
+                    continue;
+                L.Clear();
+                L.FVieneDeNum = S.FNumero;
+                L.FVieneDeVer = S.FVersion;
+                L.FVieneDeLin = 0;
+                L.FNumero = FNumero;
+                L.FVersion = 0;
+                L.FLinea = ++FContador;
+                L.FTipo = tipo;
+                L.FDescripcio = Global::Texto(0, esDpt ? 35 : 36);
+                L.FCantidad = 1;
+                if (FDtoDif && S.FPtjDtoQueC != dpdqcIndicadoEnLineas) {
+                    L.FPtjDtoQueL = modoLinea(S.FPtjDtoQueC);
+                    for (const Documento::TClavePtj k : {Documento::ptjUni, Documento::ptjDpt, Documento::ptjOfe})
+                        L.FPtjDto[size_t(k)] = S.FPtjDto[size_t(k)];
+                }
+                L.FTotCos = esDpt ? S.FTotCosCat[Documento::catDpV] : S.FTotCosCat[Documento::catOfV];
+                L.FTotImp = imp;
+                const Documento::TClavePtj par = esDpt ? Documento::ptjDpt : Documento::ptjOfe;
+                const double p = FacturarProceso_DescuentoCombinado(L.FPtjDtoQueL, L.PtjDto(par, 1), L.PtjDto(par, 2),
+                                                                    L.PtjDto(Documento::ptjUni, 1),
+                                                                    L.PtjDto(Documento::ptjUni, 2));
+                if (L.FPtjDtoQueL == dpdqlUnicoOculto || L.FPtjDtoQueL == dpdqlVariosOcultos)
+                    L.FTotImp = (1 - p / 100) * L.FTotImp;
+                else if (L.FPtjDtoQueL == dpdqlUnicoVisible || L.FPtjDtoQueL == dpdqlVariosVisibles)
+                    L.FTotDto = L.FTotImp * p / 100;
+                L.FTotImpCDto = L.FTotImp - L.FTotDto;
+                FLinK->Append();
+                L.Save(FLinK, K, false);
+                FLinK->Post();
+            }
+        }
+    }
+
+    // 7-8. Rounded totals, then either the recalculation or the optimisation.
+    N.FOkCalc = FAllOk;
+    for (double* v : {&N.FTotImpCat[Documento::catDpV], &N.FTotImpCat[Documento::catOfV], &N.FTotImp,
+                      &N.FTotImpCDto, &N.FTotImpCIva})
+        *v = General::Float_Round(*v, 2);
+    const bool recalcula = J != dd_Albaranes && (!FAllOk || FManoDif || FDtoDif || FOtrosDif);
+    if (J != dd_Albaranes && !recalcula) {
+        N.OptimizCor().Calc();
+        N.Ofertas().Calc(&N.ProveedCon());
+    }
+    if (!GeneralApollo::Apollo_Busca(FCabK, kNum, claveNueva))
+        throw EAbort();
+    FCabK->Edit();
+    N.Save(FCabK, K, true);
+    if (recalcula) {
+        GeneralTable::TablaCampo_SetAsBoolean(FCabK, QStringLiteral("OKCALC"), false);
+        DiarioPresupuestos_Edit_Calcular::TCalcularOpciones opciones;
+        opciones.OptimizarLineasSeparadas = separadas;
+        opciones.PtjBarraExcesiva = Global::Configuracion_Programa.DptOptExc;
+        opciones.PtjAvisoExcesivo = Global::Configuracion_Programa.DptOptExTo;
+        DiarioPresupuestos_Edit_Calcular::CalcularDocumento(K, N.ProveedCon(), N.OptimizCor(), N.Ofertas(), false,
+                                                            TEstructuraAcabadosDef{}, !FAllOk, opciones);
+        GeneralTable::TablaCampo_SetAsBoolean(FCabK, QStringLiteral("OKCALC"), true);
+    }
+    FCabK->Post();
+}
+
+void TConversion::Ejecuta()
+{
+    if (!esOrigen(J))
+        throw EMessageAbort(QStringLiteral("Solo se pueden pasar presupuestos, pedidos o albaranes"));
+    FCabK = Global::Diario_TablaCabecera(K);
+    FLinK = Global::Diario_TablaLineas(K);
+    General::AbortIf(!FSel.TablaCab() || !FSel.TablaCabAux() || !FSel.TablaLin() || !FSel.TablaLinAux() || !FCabK ||
+                     !FLinK);
+    const std::optional<QString> numero = Documento::NumeroNormaliza(FNumero);
+    if (!numero)
+        throw EMessageAbort(QStringLiteral("El número de documento \"%1\" no es válido").arg(FNumero));
+    FNumero = *numero;
+    if (FSel.CabecerasCount() == 0)
+        throw EMessageAbort(QStringLiteral("No ha seleccionado nada"));
+
+    GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |
+                                                            GeneralTable::tso_RestoreIndexAndFilter |
+                                                            GeneralTable::tso_RestorePosition);
+    GeneralTable::TTableSaved posicionLineas(FSel.TablaLin(), GeneralTable::tso_RestoreIndexAndFilter |
+                                                                  GeneralTable::tso_RestorePosition);
+    prepara();
+
+    // Every write from here on, or none: the number is checked inside.
+    GeneralTable::TUndoScope cambios;
+    TCancelaEdiciones cancela({FSel.TablaCab(), FSel.TablaLin(), FCabK, FLinK});
+    if (GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K)))
+        throw EMessageAbort(Global::Texto(14, 203) + QLatin1Char(' ') + FNumero);
+    if (FSel.CabecerasCount() == 1 && FAllFull && !FTrimOrOffers)
+        copiaEntera();
+    else
+        conversionGeneral();
+    if (!GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K)))
+        throw EAbort();
+    DiarioPresupuestos::ActualizarServido(K, true);
+    cambios.Commit();
+    // The new document stays the current record.
+    GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K));
+}
+
+} // namespace
+
+void FacturarProceso_ComprobarCompatibles(const TDatos_DiarioSeleccion& Sel, int& Nivel, QString& Mensaje,
+                                          bool& ManoDistinta, bool& DescuentosDistintos, bool& OtrosDistintos)
+{
+    Nivel = 0;
+    Mensaje.clear();
+    ManoDistinta = DescuentosDistintos = OtrosDistintos = false;
+    const TDatosDiario J = Sel.Diario();
+    if (Sel.CabecerasCount() == 0 || !Sel.TablaCabAux())
+        return;
+    Sel.TablaCabAux()->Refresh();
+    TDatos_DiarioCabecera ref, otra;
+    if (!cargaCabecera(Sel, 0, ref, false))
+        return;
+    TDiferencias d;
+    for (int i = 1; i < Sel.CabecerasCount(); ++i)
+        if (cargaCabecera(Sel, i, otra, false))
+            compara(J, ref, otra, d);
+    ManoDistinta = d.Mano;
+    DescuentosDistintos = d.Descuentos;
+    OtrosDistintos = d.Cliente || d.Pago || d.Iva || d.Abono || d.Beneficio || d.Despunte || d.ManoComo || d.Fijado ||
+                     d.ImpriSIva;
+
+    const int nivelPres = J == dd_Presupuestos ? 1 : 2;
+    const struct {
+        bool Hay;
+        int Nivel;
+        int Texto;
+    } tabla[] = {
+        {d.Fijado, 1, 260},        {d.ImpriSIva, 1, 261},         {d.Descuentos, 1, 256},
+        {d.Mano, 1, 258},          {d.Pago, nivelPres, 252},      {d.Iva, nivelPres, 253},
+        {d.Beneficio, nivelPres, 255}, {d.Despunte, nivelPres, 257}, {d.ManoComo, nivelPres, 259},
+        {d.Cliente, 2, 251},       {d.Abono, 2, 254},
+    };
+    for (const auto& t : tabla)
+        if (t.Hay && t.Nivel > Nivel) {
+            Nivel = t.Nivel;
+            Mensaje = Global::Texto(14, t.Texto);
+        }
+}
+
+void FacturarProceso_Comprobar(const TDatos_DiarioSeleccion& Sel, int& Nivel, QString& Mensaje)
+{
+    Nivel = 0;
+    Mensaje.clear();
+    db::TApolloTable* aux = Sel.TablaCabAux();
+    if (!aux)
+        return;
+    GeneralTable::TTableSaved posicion(aux, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
+    aux->Refresh();
+    aux->SetIndexName(kNum);
+    if (Sel.Diario() == dd_Albaranes) {
+        for (int i = 0; i < Sel.CabecerasCount(); ++i) {
+            if (!GeneralApollo::Apollo_Busca(aux, kNum, Sel.CabecerasClave(i)))
+                continue;
+            if (!GeneralTable::TablaCampo_GetAsBoolean(aux, QStringLiteral("OKCALC"), false)) {
+                Nivel = 2;
+                Mensaje = Global::Texto(14, 201);
+                return;
+            }
+            if (GeneralTable::TablaCampo_GetAsBoolean(aux, QStringLiteral("IMPRISIVA"), false)) {
+                Nivel = 2;
+                Mensaje = Global::Texto(14, 202);
+                return;
+            }
+        }
+    }
+    if (Sel.CabecerasCount() > 1) {
+        bool m = false, d = false, o = false;
+        FacturarProceso_ComprobarCompatibles(Sel, Nivel, Mensaje, m, d, o);
+    }
+}
+
+double FacturarProceso_DescuentoCombinado(TDatosPtjDescuento_QueLin Que, double P1, double P2, double U1, double U2)
+{
+    switch (Que) {
+    case dpdqlUnicoOculto:
+    case dpdqlUnicoVisible: return 100 - (1 - U1 / 100) * 100 * (1 - U2 / 100);
+    case dpdqlVariosOcultos:
+    case dpdqlVariosVisibles: return 100 - (1 - P1 / 100) * 100 * (1 - P2 / 100);
+    default: return 0;
+    }
+}
+
+void FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
+{
+    TConversion(Numero, DarValidez, Seleccion).Ejecuta();
+}
+
+} // namespace talvex

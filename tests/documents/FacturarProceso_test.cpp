@@ -1,0 +1,467 @@
+// The conversion down the chain: the checks before it, the combined
+// discount, and the new document it writes (whole copy and general
+// conversion), all or nothing.
+#include "ConversionTestSupport.h"
+#include "TestTables.h"
+#include "documents/Datos_DiarioSeleccion.h"
+#include "documents/FacturarProceso.h"
+#include "foundation/General_Dates.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TableUndo.h"
+
+#include <QDate>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using namespace talvex::Documento;
+using conversiontest::TLinImp;
+using conversiontest::TPreparaCab;
+
+namespace facturartest {
+namespace {
+
+const QString P1 = QStringLiteral("2026/00001");
+const QString P2 = QStringLiteral("2026/00002");
+const QString N7 = QStringLiteral("2026/00007");
+
+class Facturar : public conversiontest::Conversion {};
+
+// ---- Combined discount ------------------------------------------------------
+
+TEST(FacturarDescuento, TwoSuccessiveDiscountsByLineMode)
+{
+    struct {
+        TDatosPtjDescuento_QueLin Que;
+        double Esperado;
+    } casos[] = {
+        // P 10 and 5: 100 - 0.9 x 100 x 0.95 = 14.5; U 20 and 0: 20.
+        {dpdqlUnicoOculto, 20}, {dpdqlUnicoVisible, 20}, {dpdqlVariosOcultos, 14.5},
+        {dpdqlVariosVisibles, 14.5}, {dpdqlSinDescuento, 0}, {dpdqlUnknow, 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_NEAR(FacturarProceso_DescuentoCombinado(c.Que, 10, 5, 20, 0), c.Esperado, 1e-9) << int(c.Que);
+}
+
+// ---- Checks -----------------------------------------------------------------
+
+struct TCompat {
+    const char* Id;
+    TDatosDiario J;
+    TPreparaCab Primero;   // the first header
+    TPreparaCab Segundo;   // the second header
+    int Nivel;
+    int Texto;             // 0: no message
+    bool Mano, Dto, Otros;
+};
+
+void PrintTo(const TCompat& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class FacturarCompatibles : public conversiontest::Conversion, public ::testing::WithParamInterface<TCompat> {};
+
+auto cliente = [](TDatos_DiarioCabecera& c) { c.FCliente = QStringLiteral("000000002"); };
+auto pago = [](TDatos_DiarioCabecera& c) { c.FFormaPago = QStringLiteral("60D"); };
+auto fijado = [](TDatos_DiarioCabecera& c) { c.FFijado = true; };
+auto siva = [](TDatos_DiarioCabecera& c) { c.FImpriSIva = true; };
+
+const TCompat kCompat[] = {
+    {"Same", dd_Presupuestos, {}, {}, 0, 0, false, false, false},
+    {"QuotesCustomer", dd_Presupuestos, {}, cliente, 2, 251, false, false, true},
+    {"OrdersPayment", dd_Pedidos, {}, pago, 2, 252, false, false, true},
+    {"QuotesPayment", dd_Presupuestos, {}, pago, 1, 252, false, false, true},
+    // Level 1 each: the first of the table wins.
+    {"QuotesFixedAndPayment", dd_Presupuestos, {}, [](TDatos_DiarioCabecera& c) { fijado(c); pago(c); }, 1, 260,
+     false, false, true},
+    // The higher level wins whatever comes first.
+    {"QuotesPaymentAndCustomer", dd_Presupuestos, {}, [](TDatos_DiarioCabecera& c) { pago(c); cliente(c); }, 2, 251,
+     false, false, true},
+    {"OrdersVatAndProfit", dd_Pedidos, {},
+     [](TDatos_DiarioCabecera& c) {
+         c.FTipoIva = QStringLiteral("R");
+         c.SetPtjBen(ptjUni, 1, 30);
+     },
+     2, 253, false, false, true},
+    {"QuotesPrintedWithoutVat", dd_Presupuestos, {}, siva, 1, 261, false, false, true},
+    {"QuotesDiscounts", dd_Presupuestos,
+     [](TDatos_DiarioCabecera& c) {
+         c.FPtjDtoQueC = dpdqcUnicoOculto;
+         c.SetPtjDto(ptjUni, 1, 10);
+     },
+     [](TDatos_DiarioCabecera& c) {
+         c.FPtjDtoQueC = dpdqcUnicoOculto;
+         c.SetPtjDto(ptjUni, 1, 12);
+     },
+     1, 256, false, true, false},
+    {"QuotesLabourRate", dd_Presupuestos, {}, [](TDatos_DiarioCabecera& c) { c.FManoC[0] = 25; }, 1, 258, true, false,
+     false},
+    {"OrdersTrim", dd_Pedidos, {}, [](TDatos_DiarioCabecera& c) { c.FDptPerPro = false; }, 2, 257, false, false, true},
+    {"OrdersLabourCharging", dd_Pedidos, {}, [](TDatos_DiarioCabecera& c) { c.FManoQSeI = dmocPorMetro; }, 2, 259,
+     false, false, true},
+    {"DeliveryNotesCreditNote", dd_Albaranes, {}, [](TDatos_DiarioCabecera& c) { c.FAbono = true; }, 2, 254, false,
+     false, true},
+    // Profit is not compared for delivery notes.
+    {"DeliveryNotesProfit", dd_Albaranes, {}, [](TDatos_DiarioCabecera& c) { c.SetPtjBen(ptjUni, 1, 30); }, 0, 0,
+     false, false, false},
+    // Found before any comparison, and stops it.
+    {"DeliveryNoteNotCalculated", dd_Albaranes, {},
+     [](TDatos_DiarioCabecera& c) {
+         c.FOkCalc = false;
+         cliente(c);
+     },
+     2, 201, false, false, true},
+    {"DeliveryNotePrintedWithoutVat", dd_Albaranes, {}, siva, 2, 202, false, false, true},
+};
+
+TEST_P(FacturarCompatibles, LevelAndMessageOfTheFirstFindingOfTheHighestLevel)
+{
+    const TCompat& c = GetParam();
+    Doc(c.J, P1, 0, {{1, 1, 100}}, c.Primero);
+    Doc(c.J, P2, 0, {{1, 1, 100}}, c.Segundo);
+    TDatos_DiarioSeleccion s(c.J);
+    s.CabeceraAdd(P1, 0, false);
+    s.CabeceraAdd(P2, 0, false);
+    int nivel = -1;
+    QString mensaje;
+    FacturarProceso_Comprobar(s, nivel, mensaje);
+    EXPECT_EQ(nivel, c.Nivel);
+    EXPECT_EQ(mensaje, c.Texto ? Global::Texto(14, c.Texto) : QString());
+    EXPECT_FALSE(mensaje.isEmpty() && c.Texto);
+    bool mano = false, dto = false, otros = false;
+    FacturarProceso_ComprobarCompatibles(s, nivel, mensaje, mano, dto, otros);
+    EXPECT_EQ(mano, c.Mano);
+    EXPECT_EQ(dto, c.Dto);
+    EXPECT_EQ(otros, c.Otros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FacturarCompatibles, ::testing::ValuesIn(kCompat),
+                         [](const ::testing::TestParamInfo<TCompat>& i) { return std::string(i.param.Id); });
+
+// ---- The new document ------------------------------------------------------
+
+double hoy()
+{
+    return General::Date_FromQDate(QDate::currentDate());
+}
+
+// Quote P1 (in state served, a stale state) of 2 x 300 and 4 x 500 passed
+// whole: the order is its copy, pending (valid at once), today's, stamped
+// with the user; 800 + 21 % = 968; the quote's lines are served in full.
+TEST_F(Facturar, AWholeQuoteBecomesACopyOfIt)
+{
+    Doc(dd_Presupuestos, P1, 2, {{1, 2, 300}, {2, 4, 500}},
+        [](TDatos_DiarioCabecera& c) { c.FEstado = dedServido; c.FObservac = QStringLiteral("Obra"); });
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.CabeceraAdd(P1, 2, true);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_EQ(Cabecera(dd_Pedidos)->FieldByName(QStringLiteral("NUMERO"))->AsString().trimmed(), N7);
+    EXPECT_EQ(o.FVersion, 0);
+    EXPECT_EQ(o.FFecha, hoy());
+    EXPECT_EQ(o.FEstado, dedPendiente);
+    EXPECT_EQ(o.FUsuario, QStringLiteral("ANA"));
+    EXPECT_EQ(o.FObservac, QStringLiteral("Obra"));
+    EXPECT_TRUE(o.FOkCalc);
+    EXPECT_DOUBLE_EQ(o.FTotImp, 800);
+    EXPECT_DOUBLE_EQ(o.FTotCos, 400);
+    EXPECT_DOUBLE_EQ(o.FTotImpCIva, 968);
+    const auto l = LeeLineas(dd_Pedidos, N7);
+    ASSERT_EQ(l.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(l[size_t(i)]->FLinea, i + 1);
+        EXPECT_EQ(l[size_t(i)]->FVieneDeNum, P1);
+        EXPECT_EQ(l[size_t(i)]->FVieneDeVer, 2);
+        EXPECT_EQ(l[size_t(i)]->FVieneDeLin, i + 1);
+        EXPECT_EQ(l[size_t(i)]->FCantidadSe, 0);
+    }
+    EXPECT_DOUBLE_EQ(l[1]->FCantidad, 4);
+    EXPECT_DOUBLE_EQ(l[1]->FTotImp, 500);
+    EXPECT_EQ(Servido(dd_Presupuestos, P1, 2, 1), 2);
+    EXPECT_EQ(Servido(dd_Presupuestos, P1, 2, 2), 4);
+    EXPECT_EQ(Estado(dd_Presupuestos, P1, 2), dedServido);
+    // Not valid at once.
+    s.CabeceraAdd(P1, 2, true);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/8"), false, s);
+    ASSERT_TRUE(LeeCab(dd_Pedidos, QStringLiteral("2026/00008"), 0, o));
+    EXPECT_EQ(o.FEstado, dedNoValido);
+}
+
+struct TParcial {
+    const char* Id;
+    TPreparaCab Prepara;
+    double Imp, Cos, ImpDpV, CIva;
+};
+
+void PrintTo(const TParcial& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class FacturarParcial : public conversiontest::Conversion, public ::testing::WithParamInterface<TParcial> {};
+
+// Line 2 (4 x 500) taken at 2: the order line has half of every amount
+// (250, cost 125). Trim prorated: 250, with VAT 302.5. Trim of 80 (cost
+// 40) not prorated: the profiles taken are 250 of the quote's 800, so
+// 80 x 0.3125 = 25 (cost 12.5) comes along: 275, with VAT 332.75.
+const TParcial kParcial[] = {
+    {"TrimProrated", {}, 250, 125, 0, 302.5},
+    {"TrimNotProrated",
+     [](TDatos_DiarioCabecera& c) {
+         c.FDptPerPro = false;
+         c.FTotImpCat[catDpV] = 80;
+         c.FTotCosCat[catDpV] = 40;
+         c.FTotImp += 80;
+         c.FTotCos += 40;
+     },
+     275, 137.5, 25, 332.75},
+};
+
+TEST_P(FacturarParcial, HalfALineTakesHalfOfEveryAmount)
+{
+    const TParcial& c = GetParam();
+    Doc(dd_Presupuestos, P1, 0, {{1, 2, 300}, {2, 4, 500}}, c.Prepara);
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 2, 2);
+    EXPECT_EQ(s.CabeceraGetEstado(P1, 0), sdelAlgunas);
+    FacturarProceso_Ejecutar(N7, true, s);
+
+    const auto l = LeeLineas(dd_Pedidos, N7);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0]->FLinea, 1);
+    EXPECT_EQ(l[0]->FVieneDeLin, 2);
+    EXPECT_DOUBLE_EQ(l[0]->FCantidad, 2);
+    EXPECT_DOUBLE_EQ(l[0]->FTotImp, 250);
+    EXPECT_DOUBLE_EQ(l[0]->FTotImpCat[catPer], 250);
+    EXPECT_DOUBLE_EQ(l[0]->FTotCos, 125);
+    EXPECT_DOUBLE_EQ(l[0]->FTotImpCDto, 250);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImp, c.Imp);
+    EXPECT_DOUBLE_EQ(o.FTotCos, c.Cos);
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catDpV], c.ImpDpV);
+    EXPECT_DOUBLE_EQ(o.FTotImpCDto, c.Imp);
+    EXPECT_DOUBLE_EQ(o.FTotImpCIva, c.CIva);
+    EXPECT_TRUE(o.FOkCalc);
+    EXPECT_EQ(Servido(dd_Presupuestos, P1, 0, 1), 0);
+    EXPECT_EQ(Servido(dd_Presupuestos, P1, 0, 2), 2);
+    EXPECT_EQ(Estado(dd_Presupuestos, P1), dedPendiente);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FacturarParcial, ::testing::ValuesIn(kParcial),
+                         [](const ::testing::TestParamInfo<TParcial>& i) { return std::string(i.param.Id); });
+
+// A line of quantity 0 taken at 1: factor 0, nothing of its amounts.
+TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
+{
+    Doc(dd_Pedidos, P1, 0, {{1, 0, 100}, {2, 2, 300}});
+    TDatos_DiarioSeleccion s(dd_Pedidos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(N7, true, s);
+    const auto l = LeeLineas(dd_Albaranes, N7);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0]->FCantidad, 1);
+    EXPECT_DOUBLE_EQ(l[0]->FTotImp, 0);
+    EXPECT_DOUBLE_EQ(l[0]->FTotCos, 0);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Albaranes, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImpCIva, 0);
+}
+
+// Two quotes with different discounts: the order leaves discounts to its
+// lines, each carrying its quote's mode and percentages, and is
+// recalculated.
+TEST_F(Facturar, TwoDiscountSettingsGoToTheLines)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 1, 100}}, [](TDatos_DiarioCabecera& c) {
+        c.FPtjDtoQueC = dpdqcUnicoOculto;
+        c.SetPtjDto(ptjUni, 1, 10);
+    });
+    Doc(dd_Presupuestos, P2, 0, {{1, 1, 200}});
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.CabeceraAdd(P1, 0, false);
+    s.CabeceraAdd(P2, 0, false);
+    FacturarProceso_Ejecutar(N7, true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_EQ(o.FPtjDtoQueC, dpdqcIndicadoEnLineas);
+    EXPECT_EQ(o.PtjDto(ptjUni, 1), 0);
+    EXPECT_TRUE(o.FOkCalc);
+    const auto l = LeeLineas(dd_Pedidos, N7);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0]->FPtjDtoQueL, dpdqlUnicoOculto);
+    EXPECT_EQ(l[0]->PtjDto(ptjUni, 1), 10);
+    EXPECT_EQ(l[1]->FPtjDtoQueL, dpdqlSinDescuento);
+    EXPECT_EQ(l[1]->FVieneDeNum, P2);
+    EXPECT_EQ(Estado(dd_Presupuestos, P1), dedServido);
+    EXPECT_EQ(Estado(dd_Presupuestos, P2), dedServido);
+}
+
+struct TDespunte {
+    const char* Id;
+    TDatosPtjDescuento_QueCab Modo;
+    bool Segundo;   // a second note without discount beside it
+    TDatosPtjDescuento_QueLin ModoLinea;
+    double Imp, Dto;
+};
+
+void PrintTo(const TDespunte& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class FacturarDespunte : public conversiontest::Conversion, public ::testing::WithParamInterface<TDespunte> {};
+
+// Delivery note: 1000 of lines, 200 of trim not prorated (cost 100), a
+// discount of 10 %. The trim becomes one more invoice line of quantity 1:
+// alone, the line keeps no discount of its own (200); beside a note
+// without discount, the line takes the note's: hidden 200 x 0.9 = 180,
+// visible 200 with 20 off. The invoice's totals are the notes' sums.
+const TDespunte kDespunte[] = {
+    {"Alone", dpdqcUnicoOculto, false, dpdqlSinDescuento, 200, 0},
+    {"HiddenDiscount", dpdqcUnicoOculto, true, dpdqlUnicoOculto, 180, 0},
+    {"VisibleDiscount", dpdqcUnicoVisible, true, dpdqlUnicoVisible, 200, 20},
+};
+
+TEST_P(FacturarDespunte, TrimNotProratedBecomesAnInvoiceLine)
+{
+    const TDespunte& c = GetParam();
+    Doc(dd_Albaranes, P1, 0, {{1, 1, 1000}}, [&](TDatos_DiarioCabecera& h) {
+        h.FPtjDtoQueC = c.Modo;
+        h.SetPtjDto(ptjUni, 1, 10);
+        h.FDptPerPro = false;
+        h.FTotImpCat[catDpV] = 200;
+        h.FTotCosCat[catDpV] = 100;
+        h.FTotImp += 200;
+        h.FTotCos += 100;
+        (c.Modo == dpdqcUnicoOculto ? h.FTotDtoO : h.FTotDtoV) = 120;
+    });
+    if (c.Segundo)
+        Doc(dd_Albaranes, P2, 0, {{1, 1, 500}});
+    TDatos_DiarioSeleccion s(dd_Albaranes);
+    s.CabeceraAdd(P1, 0, false);
+    if (c.Segundo)
+        s.CabeceraAdd(P2, 0, false);
+    int nivel = 0;
+    QString mensaje;
+    FacturarProceso_Comprobar(s, nivel, mensaje);
+    EXPECT_EQ(nivel, c.Segundo ? 1 : 0) << mensaje.toStdString();
+    FacturarProceso_Ejecutar(N7, true, s);
+
+    const auto l = LeeLineas(dd_Facturas, N7);
+    ASSERT_EQ(l.size(), c.Segundo ? 3u : 2u);
+    EXPECT_EQ(l[0]->FVieneDeNum, P1);   // an invoice line names the whole note
+    const TDatos_DiarioLinea& d = *l[1];
+    EXPECT_EQ(d.FTipo, dtlDespunte);
+    EXPECT_EQ(d.FLinea, 2);
+    EXPECT_EQ(d.FDescripcio, Global::Texto(0, 35));
+    EXPECT_FALSE(d.FDescripcio.isEmpty());
+    EXPECT_EQ(d.FVieneDeNum, P1);
+    EXPECT_EQ(d.FVieneDeLin, 0);
+    EXPECT_DOUBLE_EQ(d.FCantidad, 1);
+    EXPECT_EQ(d.FPtjDtoQueL, c.ModoLinea);
+    EXPECT_DOUBLE_EQ(d.FTotCos, 100);
+    EXPECT_DOUBLE_EQ(d.FTotImp, c.Imp);
+    EXPECT_DOUBLE_EQ(d.FTotDto, c.Dto);
+    EXPECT_DOUBLE_EQ(d.FTotImpCDto, 180 + (c.Segundo ? 0 : 20));
+    // 1200 - 120 = 1080, with VAT 1306.8; with the second 1580 and 1911.8.
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Facturas, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImp, c.Segundo ? 1700 : 1200);
+    EXPECT_DOUBLE_EQ(o.FTotImpCDto, c.Segundo ? 1580 : 1080);
+    EXPECT_NEAR(o.FTotImpCIva, c.Segundo ? 1911.8 : 1306.8, 1e-9);
+    EXPECT_EQ(Estado(dd_Albaranes, P1), dedServido);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FacturarDespunte, ::testing::ValuesIn(kDespunte),
+                         [](const ::testing::TestParamInfo<TDespunte>& i) { return std::string(i.param.Id); });
+
+// ---- Refusals and all or nothing ---------------------------------------------
+
+TEST_F(Facturar, AnExistingOrInvalidNumberOrAVanishedSourceWritesNothing)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 2, 300}});
+    Doc(dd_Pedidos, N7, 0, {});
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.CabeceraAdd(P1, 0, true);
+    const auto antes = talvex_test::SnapshotTables(Todas());
+    auto mensaje = [&](const QString& numero) {
+        try {
+            FacturarProceso_Ejecutar(numero, true, s);
+        } catch (const EMessageAbort& e) {
+            return e.message();
+        }
+        return QStringLiteral("sin error");
+    };
+    EXPECT_EQ(mensaje(QStringLiteral("2026/7")), Global::Texto(14, 203) + QLatin1Char(' ') + N7);
+    EXPECT_NE(mensaje(QStringLiteral("2026/123456")), QStringLiteral("sin error"));
+    EXPECT_NE(mensaje(QStringLiteral("20260/1")), QStringLiteral("sin error"));
+    EXPECT_NE(mensaje(QStringLiteral("")), QStringLiteral("sin error"));
+    Quita(dd_Presupuestos, P1);
+    const auto sinP1 = talvex_test::SnapshotTables(Todas());
+    EXPECT_EQ(mensaje(QStringLiteral("2026/8")), Global::Texto(14, 204, 1));
+    EXPECT_EQ(talvex_test::SnapshotDifference(sinP1, talvex_test::SnapshotTables(Todas())), QString());
+    Q_UNUSED(antes);
+}
+
+struct TFallo {
+    const char* Id;
+    TDatosDiario J;
+    std::function<void(conversiontest::Conversion&, TDatos_DiarioSeleccion&)> Prepara;
+    int Escrituras;   // at least
+};
+
+void PrintTo(const TFallo& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class FacturarTodoONada : public conversiontest::Conversion, public ::testing::WithParamInterface<TFallo> {};
+
+const TFallo kFallos[] = {
+    // Header, three lines, three quote lines and the quote's state.
+    {"WholeCopy", dd_Presupuestos,
+     [](conversiontest::Conversion& t, TDatos_DiarioSeleccion& s) {
+         t.Doc(dd_Presupuestos, P1, 0, {{1, 1, 100}, {2, 2, 200}, {3, 3, 300}});
+         s.CabeceraAdd(P1, 0, true);
+     },
+     8},
+    // Header appended and rewritten, three lines, three quote lines.
+    {"ThreeLinesPartly", dd_Presupuestos,
+     [](conversiontest::Conversion& t, TDatos_DiarioSeleccion& s) {
+         t.Doc(dd_Presupuestos, P1, 0, {{1, 2, 100}, {2, 2, 200}, {3, 2, 300}});
+         for (int l = 1; l <= 3; ++l)
+             s.LineaSetCantidad(P1, 0, l, 1);
+     },
+     8},
+    // Invoice with the trim line: header twice, two lines, the note's state.
+    {"DeliveryNoteWithTrim", dd_Albaranes,
+     [](conversiontest::Conversion& t, TDatos_DiarioSeleccion& s) {
+         t.Doc(dd_Albaranes, P1, 0, {{1, 1, 1000}}, [](TDatos_DiarioCabecera& h) {
+             h.FDptPerPro = false;
+             h.FTotImpCat[catDpV] = 200;
+             h.FTotImp += 200;
+         });
+         s.CabeceraAdd(P1, 0, false);
+     },
+     5},
+};
+
+TEST_P(FacturarTodoONada, AFailureAtAnyWriteLeavesNoTrace)
+{
+    const TFallo& c = GetParam();
+    TDatos_DiarioSeleccion s(c.J);
+    c.Prepara(*this, s);
+    const int escrituras = talvex_test::ExpectAllOrNothing(Todas(), [&] { FacturarProceso_Ejecutar(N7, true, s); });
+    EXPECT_GE(escrituras, c.Escrituras);
+    EXPECT_TRUE(GeneralApollo::Apollo_Busca(Cabecera(TDatosDiario(int(c.J) + 1)), QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(N7, 0, TDatosDiario(int(c.J) + 1))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FacturarTodoONada, ::testing::ValuesIn(kFallos),
+                         [](const ::testing::TestParamInfo<TFallo>& i) { return std::string(i.param.Id); });
+
+} // namespace
+} // namespace facturartest

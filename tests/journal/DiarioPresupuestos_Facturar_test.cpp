@@ -1,0 +1,388 @@
+// Passing documents on (F7) from the journal browser, on the example
+// journals: the walk quote -> order -> delivery note -> invoice with the
+// totals derived by hand, the questions, and the rights the routine checks
+// itself.
+#include "../controls/FormFitTestSupport.h"
+#include "JournalTestSupport.h"
+#include "controls/MyDbGrid.h"
+#include "documents/Datos_DiarioSeleccion.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
+#include "documents/FacturarProceso.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "platform/base/Exceptions.h"
+
+#include "controls/MyButton.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSetTableModel.h"
+#include "platform/db/Field.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+namespace F = talvex::DiarioPresupuestos_Facturar;
+
+namespace facturartest {
+namespace {
+
+class PasarDocumentos : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+    QStringList preguntas;
+
+    void Si() { dialogos.Then(journaltest::Responde(&preguntas, mrOk)); }
+    void No() { dialogos.Then(journaltest::Responde(&preguntas, mrCancel)); }
+    QStringList Mensajes() const { return dialogos.Reporter->messages; }
+
+    // The header of a document read through the twin.
+    bool Lee(TDatosDiario d, const QString& numero, TDatos_DiarioCabecera& cab, int version = 0)
+    {
+        db::TApolloTable* t = Global::Diario_TablaCabeceraAux(d);
+        t->Refresh();
+        if (!GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(numero, version, d)))
+            return false;
+        cab.Load(t, d, false, false);
+        return true;
+    }
+    int Cuenta(TDatosDiario d)
+    {
+        db::TApolloTable* t = Global::Diario_TablaCabeceraAux(d);
+        t->Refresh();
+        int n = 0;
+        for (t->First(); !t->Eof(); t->Next())
+            ++n;
+        return n;
+    }
+    // F7 in the browser of D on document Numero, with the answers queued.
+    void F7(TDatosDiario d, const QString& numero, int respuestas)
+    {
+        dialogos.Then([&, respuestas](TForm& f) {
+            ASSERT_TRUE(c.Ve(d, numero));
+            for (int i = 0; i < respuestas; ++i)
+                Si();
+            QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_F7);
+            QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_Escape);
+        });
+        DiarioPresupuestos::Abrir(d, QString());
+    }
+};
+
+// Quote 2026/00002: 3 sliding windows at 540 = 1,620, 1,960.20 with 21 %
+// VAT, one unit already ordered. F7 asks twice and passes all 3 units: the
+// order has 1,620 and 1,960.20, the quote line counts 1 + 3 = 4 passed on
+// and the quote is served. The order goes on whole to a delivery note (one
+// question), the note to an invoice (one question): the same totals at each
+// step, each source served, one more document in each journal.
+TEST_F(PasarDocumentos, AQuoteReachesAnInvoiceThroughF7)
+{
+    const int pedidos = Cuenta(dd_Pedidos), albaranes = Cuenta(dd_Albaranes), facturas = Cuenta(dd_Facturas);
+    const QString pedido = F::SiguienteNumero(dd_Presupuestos);
+    F7(dd_Presupuestos, Demo::kPresupuestoPendiente, 2);
+    ASSERT_EQ(preguntas.size(), 2);
+    EXPECT_EQ(preguntas[0], QStringLiteral("¿ Está seguro de pasar este presupuesto a pedido ?"));
+    EXPECT_TRUE(preguntas[1].startsWith(QStringLiteral("Hay lineas que ya figuran en otro pedido")));
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 4);
+    EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoPendiente), dedServido);
+
+    const QString albaran = F::SiguienteNumero(dd_Pedidos);
+    F7(dd_Pedidos, pedido, 1);
+    EXPECT_EQ(c.Estado(dd_Pedidos, pedido), dedServido);
+    EXPECT_EQ(c.Servido(dd_Pedidos, pedido, 0, 1), 3);
+
+    const QString factura = F::SiguienteNumero(dd_Albaranes);
+    F7(dd_Albaranes, albaran, 1);
+    EXPECT_EQ(preguntas.size(), 4);
+    EXPECT_EQ(preguntas[3], QStringLiteral("¿ Está seguro de pasar este albarán a factura ?"));
+    EXPECT_EQ(c.Estado(dd_Albaranes, albaran), dedServido);
+
+    for (const auto& [d, numero] : {std::pair{dd_Pedidos, pedido}, std::pair{dd_Albaranes, albaran},
+                                    std::pair{dd_Facturas, factura}}) {
+        TDatos_DiarioCabecera cab;
+        ASSERT_TRUE(Lee(d, numero, cab)) << numero.toStdString();
+        EXPECT_DOUBLE_EQ(cab.FTotImp, 1620) << int(d);
+        EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 1960.2) << int(d);
+        EXPECT_EQ(cab.FCliente.trimmed(), Demo::kClienteParticular.trimmed());
+        EXPECT_EQ(cab.FUsuario, QStringLiteral("SUPER"));
+    }
+    EXPECT_EQ(Cuenta(dd_Pedidos), pedidos + 1);
+    EXPECT_EQ(Cuenta(dd_Albaranes), albaranes + 1);
+    EXPECT_EQ(Cuenta(dd_Facturas), facturas + 1);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+}
+
+// Half of the one line of quote 2026/00003 (a door at 480): an order of
+// 0.5 units, 240 and 290.40 with VAT; the quote is still pending.
+TEST_F(PasarDocumentos, HalfALineOfASecondQuote)
+{
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(Demo::kPresupuestoNoPendiente, 0, 1, 0.5);
+    const QString pedido = F::SiguienteNumero(dd_Presupuestos);
+    FacturarProceso_Ejecutar(pedido, true, s);
+    TDatos_DiarioCabecera cab;
+    ASSERT_TRUE(Lee(dd_Pedidos, pedido, cab));
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 240);
+    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 290.4);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+    EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoNoPendiente), dedNoPendiente);
+}
+
+TEST_F(PasarDocumentos, AnsweringNoOrLackingARightPassesNothing)
+{
+    const int pedidos = Cuenta(dd_Pedidos);
+    // No to the first question, then no to the second.
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    No();
+    EXPECT_FALSE(F::PasarActual(dd_Presupuestos));
+    Si();
+    No();
+    EXPECT_FALSE(F::PasarActual(dd_Presupuestos));
+    EXPECT_EQ(preguntas.size(), 3);
+
+    // Without the edit right of quotes, the add right of orders, or the
+    // right on another user's document: refused before any question.
+    const struct {
+        const char* Usuario;
+        int Falta;
+        QString Numero;
+    } casos[] = {{"LUIS", 3, Demo::kPresupuestoPendiente},
+                 {"LUIS", 230, Demo::kPresupuestoPendiente},
+                 {"LUIS", 4, Demo::kPresupuestoFijado}};
+    for (const auto& k : casos) {
+        QString permisos(256, QLatin1Char('S'));
+        permisos[k.Falta] = u'N';
+        Carpeta::Entra(QLatin1String(k.Usuario), permisos);
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, k.Numero));
+        EXPECT_THROW(F::PasarActual(dd_Presupuestos), EMessageAbort) << k.Falta;
+    }
+    EXPECT_EQ(preguntas.size(), 3);
+    EXPECT_EQ(Cuenta(dd_Pedidos), pedidos);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 1);
+    // Invoices do not pass on.
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    EXPECT_FALSE(F::PasarActual(dd_Facturas));
+}
+
+TEST_F(PasarDocumentos, TheLastNumberOfAYearIsToldNotOverflowed)
+{
+    const QString anyo = QString::number(QDate::currentDate().year());
+    TDatos_DiarioCabecera cab;
+    cab.FNumero = anyo + QStringLiteral("/99999");
+    c.Cab(dd_Pedidos)->Append();
+    cab.Save(c.Cab(dd_Pedidos), dd_Pedidos, false);
+    c.Cab(dd_Pedidos)->Post();
+    EXPECT_THROW(F::SiguienteNumero(dd_Presupuestos), EMessageAbort);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    Si();
+    EXPECT_THROW(F::PasarActual(dd_Presupuestos), EMessageAbort);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0);
+}
+
+// ---- The conversion form (F8) ------------------------------------------------
+
+TEST(FacturarReglas, NumbersCustomersAndQuantities)
+{
+    const struct {
+        const char* Texto;
+        const char* Esperado;   // nullptr: refused
+    } numeros[] = {{"26/7", "0026/00007"}, {" 2026/00041 ", "2026/00041"}, {"2026/123456", nullptr},
+                   {"20260/1", nullptr}, {"2026-1", nullptr}, {"a/1", nullptr}, {"", nullptr}};
+    for (const auto& n : numeros) {
+        const std::optional<QString> v = F::NumeroValido(QString::fromLatin1(n.Texto), false);
+        EXPECT_EQ(v.has_value(), n.Esperado != nullptr) << n.Texto;
+        if (v && n.Esperado) {
+            EXPECT_EQ(*v, QLatin1String(n.Esperado));
+        }
+    }
+    EXPECT_EQ(F::NumeroValido(QStringLiteral("  "), true), QString());
+    EXPECT_EQ(F::ClienteRelleno(QStringLiteral("123")), QStringLiteral("000000123"));
+    EXPECT_EQ(F::ClienteRelleno(QStringLiteral(" ")), QString());
+    EXPECT_EQ(F::ClienteRelleno(QStringLiteral("ABCDEFGHI")), QStringLiteral("ABCDEFGHI"));
+    EXPECT_EQ(F::CantidadTexto(0), QString());
+    EXPECT_EQ(F::CantidadTexto(3), QStringLiteral("3"));
+    EXPECT_EQ(F::CantidadTexto(2.5), QStringLiteral("2,50"));
+    EXPECT_EQ(F::CantidadTecleada(QString()), 0.0);
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("0,555")), 0.56);
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("250")), 250.0);   // no upper bound
+    EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("-1")));
+    EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("x")));
+    EXPECT_EQ(F::ColorMarca(true, false), 0xFF8000u);
+    EXPECT_EQ(F::ColorMarca(false, true), 0x00FF00u);
+}
+
+TEST(FacturarReglas, TheFirstFilterGivenChoosesTheIndex)
+{
+    TFiltros_Date fecha;
+    TFiltros_StringFormateado numero(QStringLiteral("C010.N002"));
+    auto r = F::Recorrido(dd_Presupuestos, fecha, numero, QStringLiteral("123"), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("CLI"));
+    EXPECT_EQ(r.Desde, QStringLiteral("123      "));
+    EXPECT_EQ(r.Hasta, r.Desde);
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QString(), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("EST"));
+    EXPECT_EQ(r.Desde, QStringLiteral("2"));
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QString(), false);
+    EXPECT_EQ(r.Indice, QStringLiteral("NUM"));
+    EXPECT_TRUE(r.Desde.isEmpty() && r.Hasta.isEmpty());
+    numero.SetTexto(QStringLiteral("2026/00003.0"));
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QStringLiteral("123"), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("NUM"));
+    EXPECT_EQ(r.Desde, QStringLiteral("2026/00003 0"));
+    fecha.SetTexto(QStringLiteral("01/11/2026..30/11/2026"));
+    r = F::Recorrido(dd_Presupuestos, fecha, numero, QStringLiteral("123"), true);
+    EXPECT_EQ(r.Indice, QStringLiteral("FEC"));
+    EXPECT_FALSE(r.Desde.isEmpty());
+}
+
+TMyDbGrid* rejilla(TForm& f, const char* nombre)
+{
+    return f.findChild<TMyDbGrid*>(QLatin1String(nombre));
+}
+
+// F8 on quote 2026/00003 (set aside, 1 door at 480): opened with that quote
+// preselected though "Solo pdts." hides it; the filter turned off drops the
+// choice and lists it; ticked, its line unticked and ticked again, then 0,5
+// typed (a negative quantity is refused); an existing order number typed
+// gives the next free one. Ok writes the order: half of every amount, 240
+// and 290.40 with VAT; the quote counts 0.5 passed on.
+TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
+{
+    const QString siguiente = F::SiguienteNumero(dd_Presupuestos);
+    TDatos_DiarioSeleccion* seleccion = nullptr;
+    dialogos.Then([&](TForm& navegador) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+        dialogos.Then([&](TForm& f) {
+            auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+            seleccion = form.FParametros.Seleccion.get();
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Creando pedido a partir de presupuestos"));
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
+            EXPECT_EQ(form.EdFilNumero->text(), Demo::kPresupuestoNoPendiente + QStringLiteral(".0"));
+            EXPECT_EQ(form.EdFilCliente->text(), Demo::kClienteFerreteria.trimmed());
+            EXPECT_EQ(seleccion->CabecerasCount(), 1);
+            EXPECT_EQ(form.TmpCabeceras->RecordCount(), 0);
+
+            form.EdFilPendientes->setChecked(false);
+            EXPECT_EQ(seleccion->CabecerasCount(), 0);
+            ASSERT_EQ(form.TmpCabeceras->RecordCount(), 1);
+            form.Cabeceras_Grid->setFocus();
+            QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+            EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelTodas);
+            EXPECT_EQ(form.TmpCabeceras->FieldByName(QStringLiteral("SelectedStr"))->AsString().isEmpty(), false);
+
+            form.Paginas->setCurrentIndex(1);
+            ASSERT_EQ(form.TmpLineas->RecordCount(), 1);
+            EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("PendientesStr"))->AsString(), QStringLiteral("1"));
+            QTest::keyClick(form.Lineas_Grid, Qt::Key_Space);
+            EXPECT_EQ(seleccion->CabecerasCount(), 0);
+            EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->AsString(), QString());
+            QTest::keyClick(form.Lineas_Grid, Qt::Key_Space);
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 1);
+            for (const char* tecleado : {"0,5", "-1"}) {
+                form.TmpLineas->Edit();
+                form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->SetAsString(QLatin1String(tecleado));
+                form.TmpLineas->Post();
+            }
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+            EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->AsString(), QStringLiteral("0,50"));
+            EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelAlgunas);
+
+            form.EdNumero->setText(Demo::kPedidoServido);
+            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
+            form.EdNumero->setText(QStringLiteral("26/7"));
+            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(form.EdNumero->text(), QStringLiteral("0026/00007"));
+            form.EdNumero->setText(siguiente);
+            emit form.EdNumero->editingFinished();
+            form.Button_Save->Click();
+        });
+        QTest::keyClick(rejilla(navegador, "Grid"), Qt::Key_F8);
+        QTest::keyClick(rejilla(navegador, "Grid"), Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    TDatos_DiarioCabecera cab;
+    ASSERT_TRUE(Lee(dd_Pedidos, siguiente, cab));
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 240);
+    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 290.4);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+}
+
+// Nothing chosen keeps the form open with its message; two orders of
+// different customers are an error, shown, and the form stays open.
+TEST_F(PasarDocumentos, F8RefusesNothingChosenAndIncompatibleDocuments)
+{
+    const int pedidos = Cuenta(dd_Albaranes);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+        // A short customer code is zero-filled and names its customer.
+        form.EdFilCliente->setText(QStringLiteral("3"));
+        emit form.EdFilCliente->editingFinished();
+        EXPECT_EQ(form.EdFilCliente->text(), Demo::kClienteParticular);
+        EXPECT_EQ(form.PanFilCliente->text(), QStringLiteral("María López García"));
+        form.EdFilNumero->setText(QString());
+        emit form.EdFilNumero->editingFinished();
+        form.EdFilCliente->setText(QString());
+        emit form.EdFilCliente->editingFinished();
+        form.EdFilPendientes->setChecked(false);
+        EXPECT_EQ(form.TmpCabeceras->RecordCount(), 2);
+        form.Button_Save->Click();
+        EXPECT_TRUE(f.isVisible());
+        form.Cabeceras_Grid->setFocus();
+        QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+        QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Down);
+        QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+        EXPECT_EQ(form.FParametros.Seleccion->CabecerasCount(), 2);
+        form.Button_Save->Click();
+        EXPECT_TRUE(f.isVisible());
+        form.Button_Exit->Click();
+    });
+    EXPECT_FALSE(F::Abrir(dd_Pedidos));
+    ASSERT_EQ(Mensajes().size(), 2);
+    EXPECT_EQ(Mensajes()[0], QStringLiteral("No ha seleccionado nada"));
+    EXPECT_EQ(Mensajes()[1], QStringLiteral("No se puede generar el albarán porque hay varios pedidos con errores\n") +
+                                 Global::Texto(14, 251));
+    EXPECT_EQ(Cuenta(dd_Albaranes), pedidos);
+}
+
+// F8 checks the other user's right on each chosen document after OK; without
+// the next journal's add right the form does not open.
+TEST_F(PasarDocumentos, F8ChecksTheRightsOfTheRoutine)
+{
+    const int pedidos = Cuenta(dd_Pedidos);
+    QString permisos(256, QLatin1Char('S'));
+    permisos[4] = u'N';
+    Carpeta::Entra(QStringLiteral("LUIS"), permisos);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+        EXPECT_EQ(form.FParametros.Seleccion->CabecerasCount(), 1);
+        form.Button_Save->Click();
+    });
+    EXPECT_FALSE(F::Abrir(dd_Presupuestos));
+    permisos[4] = u'S';
+    permisos[230] = u'N';
+    Carpeta::Entra(QStringLiteral("LUIS"), permisos);
+    const int formas = dialogos.Runner->Runs;
+    EXPECT_FALSE(F::Abrir(dd_Presupuestos));
+    EXPECT_EQ(dialogos.Runner->Runs, formas);
+    EXPECT_EQ(Mensajes(), QStringList(2, QStringLiteral("No tiene permiso para la operación.")));
+    EXPECT_EQ(Cuenta(dd_Pedidos), pedidos);
+}
+
+TEST(FacturarForma, FitsTheScreen)
+{
+    Carpeta c;
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    test::ExpectFormsFit({{"DiarioPresupuestos_Facturar_Form", [] { F::Abrir(dd_Presupuestos); }}});
+}
+
+} // namespace
+} // namespace facturartest
