@@ -70,8 +70,9 @@ TEST(DiarioReglas, ButtonsByJournalRightsAndRestriction)
     EXPECT_TRUE(pre.F9.Habilitado && pre.F10.Habilitado);
     EXPECT_TRUE(pre.Orden.Habilitado);
     EXPECT_TRUE(pre.Anyadir.Habilitado && pre.Modificar.Habilitado && pre.Mostrar.Habilitado);
-    for (const R::TBoton& b : {pre.F4, pre.F5, pre.F6, pre.F7, pre.F8})
+    for (const R::TBoton& b : {pre.F4, pre.F7, pre.F8})
         EXPECT_TRUE(b.Visible && !b.Habilitado);
+    EXPECT_TRUE(pre.F5.Visible && pre.F5.Habilitado && pre.F6.Visible && pre.F6.Habilitado);
     EXPECT_FALSE(pre.F11.Visible);
 
     const R::TBotones fac = R::Botones(dd_Facturas, todo, false);

@@ -14,6 +14,8 @@
 #include "foundation/General_Text.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
+#include "journal/dialogs/DiarioPresupuestos_Copiar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 #include "platform/db/DataSetTableModel.h"
@@ -353,6 +355,8 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
                                                                       : General::rem_Add);
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
+    case mdgb_UserF5: DiarioPresupuestos_Copiar::Abrir(FDiario); break;
+    case mdgb_UserF6: DiarioPresupuestos_ChangeColor::Abrir(FDiario); break;
     case mdgb_UserF9: CambiarAceptado(); break;
     case mdgb_UserF10: CambiarPendiente(); break;
     case mdgb_UserF11: DiarioPresupuestos_Pagar::Abrir(FDiario); break;

@@ -11,6 +11,7 @@
 #include "foundation/General_Text.h"
 #include "journal/Diario_Formas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "store/Global_Carpetas.h"
@@ -28,16 +29,7 @@ namespace DP = DiarioPresupuestos;
 
 namespace {
 
-QString palabra(TDatosDiario d)
-{
-    switch (d) {
-    case dd_Presupuestos: return QStringLiteral("presupuesto");
-    case dd_Pedidos: return QStringLiteral("pedido");
-    default: return QStringLiteral("albarán");
-    }
-}
-
-QLineEdit* edicion(QWidget* parent, const char* nombre, int ancho, bool soloLectura)
+QLineEdit* edicionCopia(QWidget* parent, const char* nombre, int ancho, bool soloLectura)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(nombre));
@@ -64,11 +56,11 @@ TDiarioPresupuestos_Copiar_Form::TDiarioPresupuestos_Copiar_Form(TDatosDiario Di
     auto* rejilla = new QGridLayout;
     rejilla->setContentsMargins(24, 20, 24, 12);
     rejilla->setHorizontalSpacing(10);
-    EdDeNumero = edicion(this, "EdDeNumero", 110, true);
-    EdDeVersion = edicion(this, "EdDeVersion", 40, true);
-    EdANumero = edicion(this, "EdANumero", 110, false);
+    EdDeNumero = edicionCopia(this, "EdDeNumero", 110, true);
+    EdDeVersion = edicionCopia(this, "EdDeVersion", 40, true);
+    EdANumero = edicionCopia(this, "EdANumero", 110, false);
     EdANumero->setMaxLength(10);
-    EdAVersion = edicion(this, "EdAVersion", 40, false);
+    EdAVersion = edicionCopia(this, "EdAVersion", 40, false);
     EdAVersion->setMaxLength(2);
     auto* labVersionDe = Diario_Etiqueta(this, QStringLiteral("LabDeVersion"), QStringLiteral("Versión"));
     auto* labVersionA = Diario_Etiqueta(this, QStringLiteral("LabAVersion"), QStringLiteral("Versión"));
@@ -100,7 +92,7 @@ TDiarioPresupuestos_Copiar_Form::TDiarioPresupuestos_Copiar_Form(TDatosDiario Di
 
 void TDiarioPresupuestos_Copiar_Form::Form_OnShow()
 {
-    setWindowTitle(QStringLiteral("Copiar ") + palabra(FDiario));
+    setWindowTitle(QStringLiteral("Copiar ") + DiarioPresupuestos_Edit_Reglas::Palabra(FDiario));
     Diario_Hint(Button_Save, QStringLiteral("Pulse para hacer la copia (<Intro>)"));
     Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin copiar (<Esc>)"));
     Diario_Hint(Button_Select, QStringLiteral("Pulse para elegir las líneas que se copian"));
