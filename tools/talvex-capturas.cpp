@@ -50,6 +50,7 @@
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_Copiar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Global_Carpetas.h"
@@ -259,10 +260,22 @@ private:
             // The quotes' search, the invoices' paid amount.
             if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
                 f->Grid->RunButton(mdgb_UserF2);
+            // The copy (quotes and orders) and the change of finish.
+            if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas && f->FDiario != Datos::dd_Albaranes)
+                f->Grid->RunButton(mdgb_UserF5);
+            if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
+                f->Grid->RunButton(mdgb_UserF6);
             if (f->FDiario == Datos::dd_Facturas) {
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
             }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Copiar_Form*>(&form)) {
+            form.repaint();
+            QApplication::processEvents();
+            guarda(nombre + (f->FDiario == Datos::dd_Presupuestos ? QStringLiteral("_Presupuestos")
+                                                                   : QStringLiteral("_Pedidos")));
             return mrCancel;
         }
         if (qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form) && diariosActualizados) {

@@ -124,7 +124,7 @@ TEST_F(CambioAcabado, WindowProfilesToBlack)
 {
     Ventana();
     const auto antes = Linea();
-    ASSERT_GT(antes->FTotCosCat[catPer], 0);
+    ASSERT_GT(antes->FTotCosCat[Documento::catPer], 0);
     dialogos.Then([&](TForm& f) {
         ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
         QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_F6);
@@ -146,8 +146,8 @@ TEST_F(CambioAcabado, WindowProfilesToBlack)
     const auto despues = Linea();
     EXPECT_EQ(despues->FAcab[laPer], Demo::kAcabadoNegro);
     EXPECT_EQ(despues->FAcab[laAcc], Demo::kAcabadoBlanco);
-    EXPECT_NEAR(despues->FTotCosCat[catPer] / antes->FTotCosCat[catPer], 1.15, 0.005);
-    EXPECT_DOUBLE_EQ(despues->FTotCosCat[catAcc], antes->FTotCosCat[catAcc]);
+    EXPECT_NEAR(despues->FTotCosCat[Documento::catPer] / antes->FTotCosCat[Documento::catPer], 1.15, 0.005);
+    EXPECT_DOUBLE_EQ(despues->FTotCosCat[Documento::catAcc], antes->FTotCosCat[Documento::catAcc]);
     EXPECT_TRUE(OkCalc(kVentana));
 }
 

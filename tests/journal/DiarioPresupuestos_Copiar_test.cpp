@@ -129,18 +129,18 @@ TEST_F(Copiar, RefusalsKeepTheDialogOpen)
         version->setText(QStringLiteral("1"));
         ok(f);
         EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_TRUE(numero->hasFocus());
-        // Out of range.
-        version->setText(QStringLiteral("100"));
+        EXPECT_TRUE(f.focusWidget() == numero);
+        // Out of range (two characters at most).
+        version->setText(QStringLiteral("-1"));
         ok(f);
         EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_TRUE(version->hasFocus());
+        EXPECT_TRUE(f.focusWidget() == version);
         // Not a number; then a short suffix, written in its normal form.
         version->setText(QStringLiteral("0"));
         numero->setText(QStringLiteral("2026-7"));
         ok(f);
         EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_TRUE(numero->hasFocus());
+        EXPECT_TRUE(f.focusWidget() == numero);
         numero->setText(QStringLiteral("2026/7"));
         ok(f);
     });
@@ -158,7 +158,8 @@ TEST_F(Copiar, NoLineChosenIsRefused)
         f.findChild<TMyButton*>(QStringLiteral("Button_Select"))->Click();
         ok(f);
         EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_TRUE(edicion(f, "EdANumero")->hasFocus());
+        // The list's dialog took the activation: the number is the form's focus.
+        EXPECT_EQ(f.focusWidget(), edicion(f, "EdANumero"));
         f.SetModalResult(mrCancel);
     });
     dialogos.Then([](TForm& f) {
