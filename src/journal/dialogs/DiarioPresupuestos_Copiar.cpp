@@ -62,6 +62,8 @@ TDiarioPresupuestos_Copiar_Form::TDiarioPresupuestos_Copiar_Form(TDatosDiario Di
     EdANumero->setMaxLength(10);
     EdAVersion = edicionCopia(this, "EdAVersion", 40, false);
     EdAVersion->setMaxLength(2);
+    EdDeVersion->setFixedWidth(50);
+    EdAVersion->setFixedWidth(50);
     auto* labVersionDe = Diario_Etiqueta(this, QStringLiteral("LabDeVersion"), QStringLiteral("Versión"));
     auto* labVersionA = Diario_Etiqueta(this, QStringLiteral("LabAVersion"), QStringLiteral("Versión"));
     rejilla->addWidget(Diario_Etiqueta(this, QStringLiteral("LabDeNumero"), QStringLiteral("Copiar de")), 0, 0);
