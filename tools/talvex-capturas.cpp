@@ -52,6 +52,7 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Copiar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Global_Carpetas.h"
 #include "shell/Utilidad_Chequeo.h"
@@ -269,6 +270,18 @@ private:
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
             }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {
+            const char* const kModos[] = {"Mostrar", "Modificar", "Anyadir"};
+            QString foto = nombre + QLatin1Char('_') + QLatin1String(kModos[f->FEditMode]);
+            if (!Global::Permiso(7))
+                foto += QStringLiteral("_SinCostes");
+            form.repaint();
+            QApplication::processEvents();
+            guarda(foto);
+            if (f->FTabla && f->FTabla->State() != db::dsBrowse)
+                f->FTabla->Cancel();
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Copiar_Form*>(&form)) {
@@ -757,6 +770,16 @@ int main(int argc, char** argv)
                 GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
                 DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, m);
             }
+            // The visible-concept line editor on the same quote: added, and
+            // its first line edited and shown.
+            const auto conceptoVisible = [&](General::TRecordEditMode m) {
+                GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
+                GeneralApollo::Apollo_Busca(Global::Diario_TablaLineas(Datos::dd_Presupuestos), QStringLiteral("NUM"),
+                                            clave);
+                DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(Datos::dd_Presupuestos, m);
+            };
+            for (General::TRecordEditMode m : {General::rem_Show, General::rem_Edit, General::rem_Add})
+                conceptoVisible(m);
             const QString usuario = Global::UsuarioActual, nombreUsuario = Global::UsuarioNombre;
             const auto permisos = Global::Permisos;
             QString sinCostes(Global::kPermisos, QLatin1Char('S'));
@@ -766,6 +789,7 @@ int main(int argc, char** argv)
                 GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
                 DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, m);
             }
+            conceptoVisible(General::rem_Add);
             Global::UsuarioActual = usuario;
             Global::UsuarioNombre = nombreUsuario;
             Global::Permisos = permisos;
