@@ -154,6 +154,9 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
     EdTotImpCDto = edit("EdTotImpCDto", "TOTIMPCDTO", 110);
     for (TMyDbEdit* e : {EdConcepCost, EdCantidad, EdPtjDtoUni1, EdPtjDtoUni2, EdTotImp, EdTotImpCDto})
         e->setAlignment(Qt::AlignRight);
+    for (TMyDbEdit* e : {EdNumero, EdVersion, EdLinea, EdVieneDeNum, EdVieneDeVer, EdVieneDeLin, EdConcepCodi,
+                         EdConcepReag, EdConcepCost, EdCantidad, EdPtjDtoUni1, EdPtjDtoUni2})
+        e->setFixedWidth(e->minimumWidth());
     PanConcepReag = Diario_Etiqueta(this, QStringLiteral("PanConcepReag"), QString());
     PanConcepReag->setFrameShape(QFrame::Panel);
     PanConcepReag->setFrameShadow(QFrame::Sunken);
