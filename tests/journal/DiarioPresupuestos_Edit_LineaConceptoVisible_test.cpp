@@ -306,3 +306,34 @@ TEST_F(ConceptoVisible, EntryChecks)
     EXPECT_EQ(dialogos.Runner->Runs, 0);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
 }
+
+// COLO (35, MONT) locked, then DESM (30) typed: the description follows,
+// the cost stays; unlocked with a code no longer in the master: empty, 0.
+TEST_F(ConceptoVisible, LockedConceptKeepsItsCost)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f);
+        const auto campo = [&](const char* n) { return form.FTabla->FieldByName(QLatin1String(n)); };
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoColocacion);
+        form.ConcepCodi_OnExit();
+        EXPECT_TRUE(edit(f, "EdConcepCost")->ReadOnly());   // shown, written by the master
+        boton(f, "Button_ConcepFija")->Click();
+        EXPECT_TRUE(boton(f, "Button_ConcepFija")->Down());
+        EXPECT_TRUE(campo("CONCEPFIJA")->AsBoolean());
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoDesmontaje);
+        form.ConcepCodi_OnExit();
+        EXPECT_TRUE(campo("DESCRIPCIO")->AsString().startsWith(QStringLiteral("Desmontaje")));
+        EXPECT_DOUBLE_EQ(campo("CONCEPCOST")->AsFloat(), 35);
+        EXPECT_EQ(campo("CONCEPREAG")->AsString().trimmed(), Demo::kReagrupaMontaje);
+        campo("CONCEPCODI")->SetAsString(QStringLiteral("ZZZZ"));
+        boton(f, "Button_ConcepFija")->Click();
+        EXPECT_FALSE(campo("CONCEPFIJA")->AsBoolean());
+        EXPECT_DOUBLE_EQ(campo("CONCEPCOST")->AsFloat(), 0);
+        EXPECT_EQ(campo("CONCEPREAG")->AsString().trimmed(), QString());
+        form.FTabla->Cancel();
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
