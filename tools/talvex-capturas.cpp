@@ -58,6 +58,8 @@
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "controls/MyDrawGrid.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "journal/dialogs/DiarioPresupuestos_Copiar.h"
+#include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "shell/Utilidad_Actualizar.h"
 #include "store/Global_Carpetas.h"
 #include "shell/Utilidad_Chequeo.h"
@@ -340,6 +342,11 @@ private:
             // The quotes' search, the invoices' paid amount.
             if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
                 f->Grid->RunButton(mdgb_UserF2);
+            // The copy (quotes and orders) and the change of finish.
+            if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas && f->FDiario != Datos::dd_Albaranes)
+                f->Grid->RunButton(mdgb_UserF5);
+            if (f->FDeCliente.isEmpty() && f->FDiario == Datos::dd_Presupuestos)
+                f->Grid->RunButton(mdgb_UserF6);
             if (f->FDiario == Datos::dd_Facturas) {
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
@@ -351,6 +358,25 @@ private:
                 preguntaPasar.clear();
                 f->Grid->RunButton(mdgb_UserF8);
             }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {
+            const char* const kModos[] = {"Mostrar", "Modificar", "Anyadir"};
+            QString foto = nombre + QLatin1Char('_') + QLatin1String(kModos[f->FEditMode]);
+            if (!Global::Permiso(7))
+                foto += QStringLiteral("_SinCostes");
+            form.repaint();
+            QApplication::processEvents();
+            guarda(foto);
+            if (f->FTabla && f->FTabla->State() != db::dsBrowse)
+                f->FTabla->Cancel();
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Copiar_Form*>(&form)) {
+            form.repaint();
+            QApplication::processEvents();
+            guarda(nombre + (f->FDiario == Datos::dd_Presupuestos ? QStringLiteral("_Presupuestos")
+                                                                   : QStringLiteral("_Pedidos")));
             return mrCancel;
         }
         if (qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form) && diariosActualizados) {
@@ -989,6 +1015,16 @@ int main(int argc, char** argv)
                 GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
                 DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, m);
             }
+            // The visible-concept line editor on the same quote: added, and
+            // its first line edited and shown.
+            const auto conceptoVisible = [&](General::TRecordEditMode m) {
+                GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
+                GeneralApollo::Apollo_Busca(Global::Diario_TablaLineas(Datos::dd_Presupuestos), QStringLiteral("NUM"),
+                                            clave);
+                DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(Datos::dd_Presupuestos, m);
+            };
+            for (General::TRecordEditMode m : {General::rem_Show, General::rem_Edit, General::rem_Add})
+                conceptoVisible(m);
             const QString usuario = Global::UsuarioActual, nombreUsuario = Global::UsuarioNombre;
             const auto permisos = Global::Permisos;
             QString sinCostes(Global::kPermisos, QLatin1Char('S'));
@@ -998,6 +1034,7 @@ int main(int argc, char** argv)
                 GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), clave);
                 DiarioPresupuestos_Edit::Abrir(Datos::dd_Presupuestos, m);
             }
+            conceptoVisible(General::rem_Add);
             Global::UsuarioActual = usuario;
             Global::UsuarioNombre = nombreUsuario;
             Global::Permisos = permisos;

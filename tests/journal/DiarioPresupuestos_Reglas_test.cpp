@@ -70,8 +70,8 @@ TEST(DiarioReglas, ButtonsByJournalRightsAndRestriction)
     EXPECT_TRUE(pre.F9.Habilitado && pre.F10.Habilitado);
     EXPECT_TRUE(pre.Orden.Habilitado);
     EXPECT_TRUE(pre.Anyadir.Habilitado && pre.Modificar.Habilitado && pre.Mostrar.Habilitado);
-    for (const R::TBoton& b : {pre.F4, pre.F5, pre.F6})
-        EXPECT_TRUE(b.Visible && !b.Habilitado);
+    EXPECT_TRUE(pre.F4.Visible && !pre.F4.Habilitado);
+    EXPECT_TRUE(pre.F5.Visible && pre.F5.Habilitado && pre.F6.Visible && pre.F6.Habilitado);
     // Passing on needs the edit right here and the add right in the next journal.
     EXPECT_TRUE(pre.F7.Visible && pre.F7.Habilitado && pre.F8.Visible && pre.F8.Habilitado);
     const R::TBotones sinSiguiente = R::Botones(dd_Presupuestos, {true, true, true, true, false}, false);

@@ -308,17 +308,17 @@ TEST_F(Diario, AnotherUsersDocumentNeedsItsRight)
 TEST_F(Diario, CommandsWithoutTheirFormsStayDisabled)
 {
     dialogos.Then([&](TForm& f) {
-        for (const char* n : {"Button_UserF4", "Button_UserF5", "Button_UserF6"}) {
+        for (const char* n : {"Button_UserF4"}) {
             auto* b = f.findChild<QToolButton*>(QLatin1String(n));
             EXPECT_TRUE(b->isVisible()) << n;
             EXPECT_FALSE(b->isEnabled()) << n;
         }
         for (const char* n : {"Button_Show", "Button_Edit", "Button_Add", "Button_Delete", "Button_Order",
-                              "Button_UserF2", "Button_UserF7", "Button_UserF8", "Button_UserF9",
-                              "Button_UserF10"})
+                              "Button_UserF2", "Button_UserF5", "Button_UserF6", "Button_UserF7",
+                              "Button_UserF8", "Button_UserF9", "Button_UserF10"})
             EXPECT_TRUE(f.findChild<QToolButton*>(QLatin1String(n))->isEnabled()) << n;
         const int antes = dialogos.Runner->Runs;
-        for (int tecla : {int(Qt::Key_F4), int(Qt::Key_F5), int(Qt::Key_F6)})
+        for (int tecla : {int(Qt::Key_F4)})
             QTest::keyClick(grid(f), Qt::Key(tecla));
         EXPECT_EQ(dialogos.Runner->Runs, antes);
         QTest::keyClick(grid(f), Qt::Key_Escape);

@@ -14,6 +14,8 @@
 #include "foundation/General_Text.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
+#include "journal/dialogs/DiarioPresupuestos_Copiar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
@@ -354,6 +356,8 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
                                                                       : General::rem_Add);
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
+    case mdgb_UserF5: DiarioPresupuestos_Copiar::Abrir(FDiario); break;
+    case mdgb_UserF6: DiarioPresupuestos_ChangeColor::Abrir(FDiario); break;
     case mdgb_UserF7: DiarioPresupuestos_Facturar::PasarActual(FDiario); break;
     case mdgb_UserF8: DiarioPresupuestos_Facturar::Abrir(FDiario); break;
     case mdgb_UserF9: CambiarAceptado(); break;

@@ -1,0 +1,166 @@
+// The copy of a document and the change of finish on a quote of 100
+// structure lines drawn from the demo catalogue (widths 600-2400, heights
+// 800-2200, one to three units, white), calculated once. Goals: the copy
+// of the whole quote under 200 ms; the change of finish, recalculated at
+// optimisation level 1, under 1.5 s.
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Documento_CambiarAcabados.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Copiar.h"
+#include "documents/Documento_Linea.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_NumberText.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+#include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+namespace {
+
+const QString kNumero = QStringLiteral("2026/00100");
+
+class ClaveBench : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench");
+        return true;
+    }
+};
+
+struct PresupuestoDemo {
+    QTemporaryDir Dir;
+    std::unique_ptr<TData> D;
+
+    PresupuestoDemo()
+    {
+        D = std::make_unique<TData>(Dir.path());
+        Data = D.get();
+        ClaveBench clave;
+        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
+        D->AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D->Configur.First();
+        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+
+        TDatos_DiarioCabecera c;
+        c.FNumero = kNumero;
+        c.FDptOptNiv = 1;
+        D->Presupue.Append();
+        c.Save(&D->Presupue, dd_Presupuestos, true);
+        D->Presupue.Post();
+
+        std::mt19937 azar(2026);
+        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
+        for (int n = 1; n <= 100; ++n) {
+            TDatos_DiarioLinea l;
+            l.FNumero = kNumero;
+            l.FLinea = n;
+            l.FTipo = dtlNormal;
+            l.FCantidad = 1 + int(azar() % 3);
+            l.FAcab[laPer] = Demo::kAcabadoBlanco;
+            l.FAcab[laAcc] = Demo::kAcabadoBlanco;
+            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
+            t.Dibuja(l.Estructura());
+            l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
+            l.FSerie = t.Serie;
+            D->Presupu1.Append();
+            l.Save(&D->Presupu1, dd_Presupuestos, true);
+            D->Presupu1.Post();
+        }
+        Actual();
+        DiarioPresupuestos::CambiarAcabados(dd_Presupuestos, Acabados(Demo::kAcabadoBlanco));
+    }
+    ~PresupuestoDemo()
+    {
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+        D->CierraTodas();
+        Data = nullptr;
+    }
+
+    void Actual()
+    {
+        GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos));
+    }
+    static TEstructuraAcabadosDef Acabados(const QString& Perfiles)
+    {
+        TEstructuraAcabadosDef a;
+        a.AcabadoPer = Perfiles;
+        a.AcabadoAcc = Demo::kAcabadoBlanco;
+        return a;
+    }
+};
+
+PresupuestoDemo& presupuesto()
+{
+    static PresupuestoDemo p;
+    return p;
+}
+
+// The whole quote (header, 100 lines with their structure blobs) copied to
+// a new number each time.
+void BM_CopiarPresupuesto100(benchmark::State& state)
+{
+    PresupuestoDemo& p = presupuesto();
+    p.Actual();
+    TDiarioPresupuestos_Copiar_Parametros par = DiarioPresupuestos::Copiar_Propuesta(dd_Presupuestos);
+    static int siguiente = 1000;   // repetitions go on numbering
+    for (auto _ : state) {
+        par.ANumero = QStringLiteral("2026/") + General::Int_ToStrZeros(++siguiente, 5);
+        par.AVersion = 0;
+        DiarioPresupuestos::Copiar(dd_Presupuestos, par);
+    }
+    state.counters["lines"] = double(par.DeLineas_Sel.size());
+}
+BENCHMARK(BM_CopiarPresupuesto100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+
+// Profiles to black and back, each a whole recalculation at level 1.
+void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
+{
+    PresupuestoDemo& p = presupuesto();
+    bool negro = false;
+    for (auto _ : state) {
+        negro = !negro;
+        p.Actual();
+        DiarioPresupuestos::CambiarAcabados(
+            dd_Presupuestos, PresupuestoDemo::Acabados(negro ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco));
+    }
+}
+BENCHMARK(BM_CambiarAcabadosPresupuesto100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "documents/Documento_Copiar.h"
+
+#include "documents/DiarioPresupuestos_Servido.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Numeracion.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Saved.h"
+#include "foundation/GeneralTable_Undo.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_NumberText.h"
+#include "foundation/General_Text.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+#include "store/Global_Carpetas.h"
+
+#include <vector>
+
+namespace talvex::DiarioPresupuestos {
+
+using namespace Datos;
+
+namespace {
+
+const QString kIndiceNum = QStringLiteral("NUM");
+const QStringList kBlobsCabecera{QStringLiteral("PROVEEDCON"), QStringLiteral("OPTIMIZCOR"), QStringLiteral("OFERTAS")};
+const QStringList kBlobsLinea{QStringLiteral("ESTRUCTURA"), QStringLiteral("MATERIADDS"), QStringLiteral("CONCEPTOS"),
+                              QStringLiteral("IMG")};
+
+QString campoTexto(db::TDataSet* t, const char* campo)
+{
+    return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(campo) + QLatin1Char('?'), QString());
+}
+
+int campoEntero(db::TDataSet* t, const char* campo)
+{
+    return GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(campo) + QLatin1Char('?'), 0);
+}
+
+bool copiable(TDatosDiario d)
+{
+    return d == dd_Presupuestos || d == dd_Pedidos || d == dd_Albaranes;
+}
+
+QString palabra(TDatosDiario d)
+{
+    switch (d) {
+    case dd_Presupuestos: return QStringLiteral("presupuesto");
+    case dd_Pedidos: return QStringLiteral("pedido");
+    default: return QStringLiteral("albarán");
+    }
+}
+
+// The record numbers of the source lines, in key order, read on the twin.
+std::vector<int> lineasFuente(TDatosDiario d, const QString& clave)
+{
+    db::TApolloTable* lin = Global::Diario_TablaLineasAux(d);
+    lin->Refresh();
+    std::vector<int> r;
+    if (!GeneralApollo::Apollo_Busca(lin, kIndiceNum, clave))
+        return r;
+    for (; !GeneralApollo::Apollo_ClaveEofODistinta(lin, clave); lin->Next())
+        r.push_back(lin->RecNo());
+    return r;
+}
+
+bool existeCabecera(TDatosDiario d, const QString& numero, int version)
+{
+    db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(d);
+    aux->Refresh();
+    return GeneralApollo::Apollo_Busca(aux, kIndiceNum, Global::Diario_ClaveCabecera(numero, version, d));
+}
+
+} // namespace
+
+QString Copiar_TextoLinea(int Linea, int Ancho, int Alto, const QString& Serie, const QString& Descripcio)
+{
+    QString descripcion = Descripcio;
+    descripcion.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString t = General::Int_ToStrZeros(Linea, 4) + u' ' + General::Int_ToStrRight(Ancho, 5) + u'X' +
+                      General::Int_ToStrRight(Alto, 5) + u' ' + General::Str_PadRight(Serie.left(10), 10) + u' ' +
+                      General::Str_PadRight(descripcion.left(40), 40);
+    return General::Str_TrimRight(t);
+}
+
+TDiarioPresupuestos_Copiar_Parametros Copiar_Propuesta(TDatosDiario Diario, const QDate& Hoy)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    General::AbortIf(!copiable(Diario) || !cab);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+    TDiarioPresupuestos_Copiar_Parametros p;
+    p.DeNumero = campoTexto(cab, "NUMERO");
+    if (Diario == dd_Presupuestos) {
+        p.DeVersion = campoEntero(cab, "VERSION");
+        p.ANumero = p.DeNumero;
+        db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(Diario);
+        aux->Refresh();
+        int ultima = -1;
+        if (GeneralApollo::Apollo_BuscaUltimo(aux, kIndiceNum, Global::Diario_ClaveNumero(p.DeNumero)))
+            ultima = campoEntero(aux, "VERSION");
+        if (ultima >= kCopiarVersionMaxima)
+            throw EMessageAbort(QStringLiteral("El presupuesto ") + p.DeNumero.trimmed() +
+                                QStringLiteral(" ya tiene la versión 99: no quedan versiones libres"));
+        p.AVersion = ultima + 1;
+    } else {
+        p.ANumero = Documento::NumeroNuevo(Diario, QString(), Hoy).value_or(QString());
+    }
+    db::TApolloTable* lin = Global::Diario_TablaLineasAux(Diario);
+    for (int recno : lineasFuente(Diario, Global::Diario_ClaveCabecera(p.DeNumero, p.DeVersion, Diario))) {
+        lin->Go(recno);
+        p.DeLineas_Sel << true;
+        p.DeLineas_Text << Copiar_TextoLinea(campoEntero(lin, "LINEA"), campoEntero(lin, "ANCHO"), campoEntero(lin, "ALTO"),
+                                             campoTexto(lin, "SERIE"), campoTexto(lin, "DESCRIPCIO"));
+    }
+    return p;
+}
+
+TCopiarRechazo Copiar_Comprueba(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P)
+{
+    const std::optional<QString> numero = Documento::NumeroNormaliza(P.ANumero);
+    if (!numero || *numero != P.ANumero)
+        return TCopiarRechazo::NumeroNoValido;
+    const int version = Diario == dd_Presupuestos ? P.AVersion : 0;
+    if (version < 0 || version > kCopiarVersionMaxima)
+        return TCopiarRechazo::VersionNoValida;
+    if (existeCabecera(Diario, P.ANumero, version))
+        return TCopiarRechazo::ClaveExiste;
+    if (!P.DeLineas_Sel.contains(true))
+        return TCopiarRechazo::SinLineas;
+    return TCopiarRechazo::Ninguno;
+}
+
+QString Copiar_TextoRechazo(TCopiarRechazo Rechazo)
+{
+    switch (Rechazo) {
+    case TCopiarRechazo::Ninguno: return {};
+    case TCopiarRechazo::NumeroNoValido:
+        return QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de hasta 4 cifras y un número de "
+                              "hasta 5");
+    case TCopiarRechazo::VersionNoValida: return QStringLiteral("La versión debe estar entre 0 y 99");
+    case TCopiarRechazo::ClaveExiste: return QStringLiteral("Ya existe un documento con esta numeración");
+    case TCopiarRechazo::SinLineas: return QStringLiteral("No hay ninguna línea seleccionada para copiar");
+    }
+    return {};
+}
+
+void Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P, const QDate& Hoy)
+{
+    General::AbortIf(!copiable(Diario));
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
+    db::TApolloTable* cabAux = Global::Diario_TablaCabeceraAux(Diario);
+    db::TApolloTable* linAux = Global::Diario_TablaLineasAux(Diario);
+    General::AbortIf(!cab || !lin || !cabAux || !linAux);
+    const TCopiarRechazo rechazo = Copiar_Comprueba(Diario, P);
+    if (rechazo != TCopiarRechazo::Ninguno)
+        throw EMessageAbort(Copiar_TextoRechazo(rechazo));
+
+    const bool presupuesto = Diario == dd_Presupuestos;
+    const int version = presupuesto ? P.AVersion : 0;
+    const QString claveDe = Global::Diario_ClaveCabecera(P.DeNumero, P.DeVersion, Diario);
+
+    // Positions first: they come back after the scope has undone a failure.
+    GeneralTable::TTablesSaved posiciones;
+    for (db::TDataSet* t : {static_cast<db::TDataSet*>(cab), static_cast<db::TDataSet*>(lin),
+                            static_cast<db::TDataSet*>(cabAux), static_cast<db::TDataSet*>(linAux)})
+        posiciones.Add(t, GeneralTable::tso_ClearFilter | GeneralTable::tso_RestoreIndexAndFilter |
+                              GeneralTable::tso_RestorePosition);
+
+    cabAux->Refresh();
+    if (!GeneralApollo::Apollo_Busca(cabAux, kIndiceNum, claveDe))
+        throw EMessageAbort(QStringLiteral("No existe el ") + palabra(Diario) + u' ' + P.DeNumero.trimmed());
+    const int recnoCab = cabAux->RecNo();
+
+    // The chosen lines by the line number heading their text.
+    QStringList elegidas;
+    for (qsizetype i = 0; i < P.DeLineas_Text.size() && i < P.DeLineas_Sel.size(); ++i)
+        if (P.DeLineas_Sel[i])
+            elegidas << P.DeLineas_Text[i].left(4);
+    std::vector<int> copiar;
+    int fuente = 0;
+    for (int recno : lineasFuente(Diario, claveDe)) {
+        ++fuente;
+        linAux->Go(recno);
+        if (elegidas.contains(General::Int_ToStrZeros(campoEntero(linAux, "LINEA"), 4)))
+            copiar.push_back(recno);
+    }
+    if (copiar.empty())
+        throw EMessageAbort(Copiar_TextoRechazo(TCopiarRechazo::SinLineas));
+    const bool todas = int(copiar.size()) == fuente;
+
+    GeneralTable::TUndoScope scope;
+    for (int recno : copiar) {
+        linAux->Go(recno);
+        lin->Append();
+        try {
+            GeneralTable::TablaRegistro_Copia(linAux, lin, {}, kBlobsLinea);
+            GeneralTable::TablaCampo_SetAsString(lin, QStringLiteral("NUMERO"), P.ANumero);
+            if (presupuesto)
+                GeneralTable::TablaCampo_SetAsInteger(lin, QStringLiteral("VERSION"), version);
+            if (Diario != dd_Albaranes)
+                GeneralTable::TablaCampo_SetAsFloat(lin, QStringLiteral("CANTIDADSE"), 0);
+            lin->Post();
+        } catch (...) {
+            lin->Cancel();
+            throw;
+        }
+    }
+
+    cabAux->Go(recnoCab);
+    cab->Append();
+    try {
+        GeneralTable::TablaRegistro_Copia(cabAux, cab, {}, kBlobsCabecera);
+        GeneralTable::TablaCampo_SetAsString(cab, QStringLiteral("NUMERO"), P.ANumero);
+        if (presupuesto)
+            GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("VERSION"), version);
+        GeneralTable::TablaCampo_SetAsDate(cab, QStringLiteral("FECHA"), General::Date_FromQDate(Hoy));
+        GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("ESTADO"), int(dedNoValido));
+        if (!todas) {
+            // The source's totals include lines the copy lacks.
+            TDatos_DiarioCabecera totales;
+            totales.Load(cab, Diario, false, false);
+            totales.ClearParcial(true, true, true, true);
+            totales.SaveParcial(cab, Diario, true, true, true, true);
+        }
+        cab->Post();
+    } catch (...) {
+        cab->Cancel();
+        throw;
+    }
+
+    // The copy's lines keep their sources: what they pass on is counted.
+    if (Diario != dd_Presupuestos)
+        ActualizarServido(Diario, true);
+    scope.Commit();
+}
+
+} // namespace talvex::DiarioPresupuestos

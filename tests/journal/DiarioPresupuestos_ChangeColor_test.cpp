@@ -1,0 +1,218 @@
+// The change of finish (F6 of the browser) on the example folder: a quote of
+// one PR60 window in white given black profiles, the served-document
+// questions, the required profile finish and the rights.
+#include "JournalTestSupport.h"
+#include "TestPrint.h"
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbGrid.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Documento_CambiarAcabados.h"
+#include "foundation/General_Text.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Categorias.h"
+#include "documents/Documento_Linea.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
+#include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+namespace DP = talvex::DiarioPresupuestos;
+
+namespace {
+
+const QString kVentana = QStringLiteral("2026/00050");
+
+QLineEdit* edicion(TForm& f, const char* nombre)
+{
+    return f.findChild<QLineEdit*>(QLatin1String(nombre));
+}
+
+void ok(TForm& f)
+{
+    f.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click();
+}
+
+class CambioAcabado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        c.data->Configur.First();
+        DatosDistanciasVidrios_Lee(c.data->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+    }
+    void TearDown() override
+    {
+        Global::SetAbrirFichero(Global::fm_Acabados, {});
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+    }
+
+    // Quote kVentana: one PR60 one-leaf window 1200 x 1200 in white,
+    // calculated.
+    void Ventana()
+    {
+        TDatos_DiarioCabecera h;
+        h.FNumero = kVentana;
+        h.FCliente = Demo::kClienteParticular;
+        h.FEstado = dedPendiente;
+        h.FUsuario = QStringLiteral("SUPER");
+        c.Cab(dd_Presupuestos)->Append();
+        h.Save(c.Cab(dd_Presupuestos), dd_Presupuestos, true);
+        c.Cab(dd_Presupuestos)->Post();
+        TDatos_DiarioLinea l;
+        l.FNumero = kVentana;
+        l.FLinea = 1;
+        l.FTipo = dtlNormal;
+        l.FCantidad = 1;
+        l.FAcab[laPer] = Demo::kAcabadoBlanco;
+        l.FAcab[laAcc] = Demo::kAcabadoBlanco;
+        const Demo::TEstructuraDemo& t = Demo::EstructurasDemo()[0];
+        t.Dibuja(l.Estructura());
+        l.Estructura().SetAnchoAltoSep(1200, 1200, 0);
+        l.FSerie = t.Serie;
+        c.Lin(dd_Presupuestos)->Append();
+        l.Save(c.Lin(dd_Presupuestos), dd_Presupuestos, true);
+        c.Lin(dd_Presupuestos)->Post();
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
+        TEstructuraAcabadosDef blanco;
+        blanco.AcabadoPer = blanco.AcabadoAcc = Demo::kAcabadoBlanco;
+        DP::CambiarAcabados(dd_Presupuestos, blanco);
+    }
+    std::unique_ptr<TDatos_DiarioLinea> Linea()
+    {
+        db::TApolloTable* t = Global::Diario_TablaLineasAux(dd_Presupuestos);
+        t->Refresh();
+        EXPECT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(kVentana, 0, 1, dd_Presupuestos)));
+        auto l = std::make_unique<TDatos_DiarioLinea>();
+        l->Load(t, dd_Presupuestos, true, false, false, false);
+        return l;
+    }
+    bool OkCalc(const QString& numero)
+    {
+        db::TApolloTable* t = Global::Diario_TablaCabeceraAux(dd_Presupuestos);
+        t->Refresh();
+        EXPECT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveCabecera(numero, 0, dd_Presupuestos)));
+        return t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+    }
+
+    Carpeta c;
+    test::DialogScope dialogos;
+    QStringList preguntas;
+};
+
+} // namespace
+
+// Black's price factor in the demo catalogue is 1,15 over white: the
+// window's profile cost follows it (the same bars, each metre 15 % dearer,
+// prices rounded to cents); its accessories stay white.
+TEST_F(CambioAcabado, WindowProfilesToBlack)
+{
+    Ventana();
+    const auto antes = Linea();
+    ASSERT_GT(antes->FTotCosCat[Documento::catPer], 0);
+    dialogos.Then([&](TForm& f) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
+        QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_F6);
+        QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_Escape);
+    });
+    dialogos.Then([](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modificación de acabados del presupuesto"));
+        QLineEdit* perfiles = edicion(f, "EdAcabadoPerfiles");
+        EXPECT_EQ(perfiles->text(), Demo::kAcabadoBlanco);
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PanAcabadoPerfiles"))->text(),
+                  QStringLiteral("Lacado blanco"));
+        EXPECT_EQ(edicion(f, "EdAcabadoAccesorios")->text(), Demo::kAcabadoBlanco);
+        EXPECT_EQ(edicion(f, "EdAcabadoPaneles")->text(), QString());
+        perfiles->setText(Demo::kAcabadoNegro);
+        ok(f);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+    const auto despues = Linea();
+    EXPECT_EQ(despues->FAcab[laPer], Demo::kAcabadoNegro);
+    EXPECT_EQ(despues->FAcab[laAcc], Demo::kAcabadoBlanco);
+    EXPECT_NEAR(despues->FTotCosCat[Documento::catPer] / antes->FTotCosCat[Documento::catPer], 1.15, 0.005);
+    EXPECT_DOUBLE_EQ(despues->FTotCosCat[Documento::catAcc], antes->FTotCosCat[Documento::catAcc]);
+    EXPECT_TRUE(OkCalc(kVentana));
+}
+
+// Answering no to the second question leaves the served quote untouched.
+TEST_F(CambioAcabado, ServedQuoteAsksTwice)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+    dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+    dialogos.Then(journaltest::Responde(&preguntas, mrCancel));
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+    const QString aviso = QStringLiteral("No debería modificar un presupuesto que se ha pedido ya.\n");
+    EXPECT_EQ(preguntas, (QStringList{aviso + QStringLiteral("¿ Está seguro de hacerlo ?"),
+                                      aviso + QStringLiteral("¿ Está realmente seguro de hacerlo ?")}));
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+    EXPECT_TRUE(OkCalc(Demo::kPresupuestoServido));
+}
+
+// The demo quotes' lines have no finishes: the dialog opens empty and the
+// profile finish is asked for through the finishes browse form; cancelled,
+// the focus stays; chosen, its code and name are shown.
+TEST_F(CambioAcabado, ProfileFinishIsRequired)
+{
+    int elecciones = 0;
+    bool elige = false;
+    Global::SetAbrirFichero(Global::fm_Acabados, [&](General::TTableEditMode) {
+        ++elecciones;
+        if (elige)
+            GeneralApollo::Apollo_Busca(&c.data->Acabados, QStringLiteral("COD"),
+                                        General::Str_PadRight(Demo::kAcabadoPlata, 4));
+        return elige;
+    });
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        QLineEdit* perfiles = edicion(f, "EdAcabadoPerfiles");
+        EXPECT_EQ(perfiles->text(), QString());
+        ok(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(perfiles->hasFocus());
+        EXPECT_EQ(elecciones, 1);
+        // An unknown code opens it too.
+        perfiles->setText(QStringLiteral("XX"));
+        elige = true;
+        static_cast<TDiarioPresupuestos_ChangeColor_Form&>(f).EdAcabado_OnExit(0);
+        EXPECT_EQ(elecciones, 2);
+        EXPECT_EQ(perfiles->text(), Demo::kAcabadoPlata);
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PanAcabadoPerfiles"))->text(),
+                  QStringLiteral("Anodizado plata"));
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+}
+
+TEST_F(CambioAcabado, RightsAndJournals)
+{
+    // Another user's quote without the right on others' documents.
+    Carpeta::Entra(QStringLiteral("ANA"), journaltest::PermisosSinAjenos());
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+    EXPECT_EQ(dialogos.Reporter->messages, QStringList{QStringLiteral("No tiene permiso para la operación.")});
+    // Invoices, and a header being edited: nothing at all.
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Facturas));
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoServido));
+    c.Cab(dd_Pedidos)->Edit();
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Pedidos));
+    c.Cab(dd_Pedidos)->Cancel();
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_EQ(dialogos.Reporter->messages.size(), 1);
+}

@@ -1,0 +1,185 @@
+// The copy dialog (F5 of the browser) on the example journals: a quote copied
+// with one of its lines to its next version, the dialog's refusals and the
+// right it checks.
+#include "JournalTestSupport.h"
+#include "TestPrint.h"
+#include "controls/DlgSelectOptionsList.h"
+#include "controls/MyButton.h"
+#include "controls/MyDbGrid.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Dates.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/dialogs/DiarioPresupuestos_Copiar.h"
+#include "platform/db/DataSetTableModel.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+
+namespace {
+
+TMyDbGrid* grid(TForm& f)
+{
+    return f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+}
+
+QLineEdit* edicion(TForm& f, const char* nombre)
+{
+    return f.findChild<QLineEdit*>(QLatin1String(nombre));
+}
+
+void ok(TForm& f)
+{
+    f.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click();
+}
+
+class Copiar : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+
+    // The copy's header read through the twin.
+    db::TApolloTable* Cabecera(TDatosDiario d, const QString& numero, int version)
+    {
+        db::TApolloTable* t = Global::Diario_TablaCabeceraAux(d);
+        t->Refresh();
+        return GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(numero, version, d))
+                   ? t
+                   : nullptr;
+    }
+    int Lineas(TDatosDiario d, const QString& numero, int version)
+    {
+        db::TApolloTable* t = Global::Diario_TablaLineasAux(d);
+        t->Refresh();
+        const QString clave = Global::Diario_ClaveCabecera(numero, version, d);
+        int n = 0;
+        if (GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave))
+            for (; !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+                ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+// Quote 2026/00001 (version 0 only, two lines: 4 windows of 385 and 2
+// balconies of 720, both passed on whole) copied to version 1 with its first
+// line: the copy is not valid, dated today, has no totals (its source's
+// 2.980 included the balconies) and nothing passed on.
+TEST_F(Copiar, QuoteToItsNextVersionWithOneLine)
+{
+    int filasAntes = 0, filasDespues = 0;
+    dialogos.Then([&](TForm& f) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+        filasAntes = grid(f)->Model()->rowCount();
+        QTest::keyClick(grid(f), Qt::Key_F5);
+        filasDespues = grid(f)->Model()->rowCount();
+        QTest::keyClick(grid(f), Qt::Key_Escape);
+    });
+    dialogos.Then([](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Copiar presupuesto"));
+        EXPECT_EQ(edicion(f, "EdDeNumero")->text(), Demo::kPresupuestoServido);
+        EXPECT_EQ(edicion(f, "EdANumero")->text(), Demo::kPresupuestoServido);
+        EXPECT_EQ(edicion(f, "EdAVersion")->text(), QStringLiteral("1"));
+        EXPECT_TRUE(edicion(f, "EdAVersion")->isVisible());
+        f.findChild<TMyButton*>(QStringLiteral("Button_Select"))->Click();
+        ok(f);
+    });
+    dialogos.Then([](TForm& f) {
+        auto& lista = static_cast<TDlgSelectOptionsList_Form&>(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Selecione las lineas a copiar"));
+        ASSERT_EQ(lista.OptionsSelected(), (QVector<bool>{true, true}));
+        lista.Grid->setCurrentCell(1, 1);
+        QTest::keyClick(lista.Grid, Qt::Key_Space);
+        QTest::keyClick(lista.Grid, Qt::Key_Return);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+    EXPECT_EQ(filasDespues, filasAntes + 1);
+
+    db::TApolloTable* copia = Cabecera(dd_Presupuestos, Demo::kPresupuestoServido, 1);
+    ASSERT_TRUE(copia);
+    EXPECT_EQ(copia->FieldByName(QStringLiteral("ESTADO"))->AsInteger(), int(dedNoValido));
+    EXPECT_FALSE(copia->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_EQ(copia->FieldByName(QStringLiteral("TOTIMP"))->AsFloat(), 0);
+    EXPECT_EQ(copia->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 0);
+    EXPECT_EQ(General::Date_ToQDate(GeneralTable::TablaCampo_GetAsDate(copia, QStringLiteral("FECHA"), 0)),
+              QDate::currentDate());
+    EXPECT_EQ(copia->FieldByName(QStringLiteral("CLIENTE"))->AsString(),
+              Cabecera(dd_Presupuestos, Demo::kPresupuestoServido, 0)->FieldByName(QStringLiteral("CLIENTE"))->AsString());
+    EXPECT_EQ(Lineas(dd_Presupuestos, Demo::kPresupuestoServido, 1), 1);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 1, 1), 0);
+    // The source keeps its counts and state.
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoServido, 0, 1), 4);
+    EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoServido, 0), dedServido);
+}
+
+TEST_F(Copiar, RefusalsKeepTheDialogOpen)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente, 0));
+    dialogos.Then([](TForm& f) {
+        QLineEdit* numero = edicion(f, "EdANumero");
+        QLineEdit* version = edicion(f, "EdAVersion");
+        // Versions 0 and 1 exist: 2 is proposed; 1 is refused on OK.
+        EXPECT_EQ(version->text(), QStringLiteral("2"));
+        version->setText(QStringLiteral("1"));
+        ok(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(f.focusWidget() == numero);
+        // Out of range (two characters at most).
+        version->setText(QStringLiteral("-1"));
+        ok(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(f.focusWidget() == version);
+        // Not a number; then a short suffix, written in its normal form.
+        version->setText(QStringLiteral("0"));
+        numero->setText(QStringLiteral("2026-7"));
+        ok(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(f.focusWidget() == numero);
+        numero->setText(QStringLiteral("2026/7"));
+        ok(f);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Copiar::Abrir(dd_Presupuestos));
+    EXPECT_TRUE(Cabecera(dd_Presupuestos, QStringLiteral("2026/00007"), 0));
+    EXPECT_EQ(Lineas(dd_Presupuestos, QStringLiteral("2026/00007"), 0), 1);
+}
+
+TEST_F(Copiar, NoLineChosenIsRefused)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoServido));
+    dialogos.Then([](TForm& f) {
+        // Orders: next number of this year, no versions.
+        EXPECT_FALSE(edicion(f, "EdAVersion")->isVisible());
+        f.findChild<TMyButton*>(QStringLiteral("Button_Select"))->Click();
+        ok(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        // The list's dialog took the activation: the number is the form's focus.
+        EXPECT_EQ(f.focusWidget(), edicion(f, "EdANumero"));
+        f.SetModalResult(mrCancel);
+    });
+    dialogos.Then([](TForm& f) {
+        auto& lista = static_cast<TDlgSelectOptionsList_Form&>(f);
+        QTest::keyClick(lista.Grid, Qt::Key_Minus);
+        QTest::keyClick(lista.Grid, Qt::Key_Return);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Copiar::Abrir(dd_Pedidos));
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+}
+
+TEST_F(Copiar, AddRightCheckedAndInvoicesNotCopied)
+{
+    QString permisos = journaltest::PermisosSinAjenos();
+    permisos[2] = u'N';
+    Carpeta::Entra(QStringLiteral("ANA"), permisos);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+    EXPECT_FALSE(DiarioPresupuestos_Copiar::Abrir(dd_Presupuestos));
+    EXPECT_EQ(dialogos.Reporter->messages, QStringList{QStringLiteral("No tiene permiso para la operación.")});
+    EXPECT_FALSE(DiarioPresupuestos_Copiar::Abrir(dd_Facturas));
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_FALSE(Cabecera(dd_Presupuestos, Demo::kPresupuestoServido, 1));
+}

@@ -1,0 +1,339 @@
+// The visible-concept line editor: its rules as tables (a new line's values,
+// the before-post messages in their order, what the controls show and let
+// write, the figures) and a walk on the example quote: concept COLO added
+// with 2 units, refused with both hand-amount toggles, then stored.
+#include "JournalTestSupport.h"
+#include "TestPrint.h"
+#include "controls/MyButton.h"
+#include "controls/General_Controls.h"
+#include "controls/MyDbEdit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
+#include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
+
+#include <QLabel>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+namespace R = talvex::DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas;
+
+namespace {
+
+QVariant valor(const std::vector<std::pair<QString, QVariant>>& v, const char* campo)
+{
+    for (const auto& [c, x] : v)
+        if (c == QLatin1String(campo))
+            return x;
+    return {};
+}
+
+} // namespace
+
+TEST(ConceptoVisibleReglas, NewLineNumberAndDiscounts)
+{
+    R::TCliente unico;
+    unico.Encontrado = true;
+    unico.PtjDtoQueC = dpdqcIndicadoEnLineas;
+    unico.PtjDtoQueL = dpdqlUnicoVisible;
+    unico.Ptj = {{"PTJDTOUNI1", 5}, {"PTJDTOUNI2", 2}, {"PTJDTOPER1", 30}};
+    R::TCliente varios = unico;
+    varios.PtjDtoQueC = dpdqcVariosOcultos;   // its header mode, turned into a line mode
+    const struct {
+        const char* Caso;
+        std::optional<int> Ultima;
+        int CabQue;
+        R::TCliente Cliente;
+        int Linea, Modo;
+        double Uni1, Per1;
+    } casos[] = {
+        {"first line", std::nullopt, dpdqcSinDescuento, unico, 1, dpdqlSinDescuento, 0, 0},
+        {"lines 1, 2, 7", 7, dpdqcSinDescuento, unico, 8, dpdqlSinDescuento, 0, 0},
+        {"customer single", 2, dpdqcIndicadoEnLineas, unico, 3, dpdqlUnicoVisible, 5, 0},
+        {"customer several", 2, dpdqcIndicadoEnLineas, varios, 3, dpdqlVariosOcultos, 0, 30},
+        {"customer not found", 2, dpdqcIndicadoEnLineas, R::TCliente{}, 3, dpdqlSinDescuento, 0, 0},
+    };
+    for (const auto& c : casos) {
+        const auto v = R::Defectos(QStringLiteral("2026/00002"), 1, c.Ultima, c.CabQue, c.Cliente);
+        EXPECT_EQ(valor(v, "LINEA").toInt(), c.Linea) << c.Caso;
+        EXPECT_EQ(valor(v, "PTJDTOQUEL").toInt(), c.Modo) << c.Caso;
+        EXPECT_EQ(valor(v, "PTJDTOUNI1").toDouble(), c.Uni1) << c.Caso;
+        EXPECT_EQ(valor(v, "PTJDTOPER1").toDouble(), c.Per1) << c.Caso;
+        EXPECT_EQ(valor(v, "TIPO").toInt(), int(dtlConcepto)) << c.Caso;
+        EXPECT_EQ(valor(v, "CANTIDAD").toDouble(), 1) << c.Caso;
+        EXPECT_TRUE(valor(v, "OKCALC").toBool()) << c.Caso;
+        EXPECT_EQ(valor(v, "VERSION").toInt(), 1) << c.Caso;
+    }
+}
+
+// Each case sets what the one before does not, and some more: the message
+// is always the first of the list that applies.
+TEST(ConceptoVisibleReglas, BeforePostMessagesInOrder)
+{
+    const QString m1 = QStringLiteral("No puede activar al mismo tiempo el botón de no calcular desglose");
+    const QString m2 = QStringLiteral("Si ya tiene en la cabecera marcado el botón de indicar importe total a mano, "
+                                      "no puede también en una linea marcar el botón de no calcular desglose");
+    const QString m3 = QStringLiteral("Si ya tiene en la cabecera marcado el botón de indicar importe total a mano, "
+                                      "no puede también en una linea marcar el botón de meter a mano el importe");
+    const QString m4 = QStringLiteral("Si los descuentos son ocultos (prorrateados)");
+    const QString m5 = QStringLiteral("Ya existe otra linea con este número");
+    const int enLineas = dpdqcIndicadoEnLineas;
+    const struct {
+        R::TAntesDeGuardar A;
+        QString Empieza;
+    } casos[] = {
+        {{true, true, true, enLineas, dpdqlUnicoOculto, true}, m1},
+        {{true, false, true, enLineas, dpdqlUnicoOculto, true}, m2},
+        {{false, true, true, enLineas, dpdqlVariosOcultos, true}, m3},
+        {{false, true, false, enLineas, dpdqlVariosOcultos, true}, m4},
+        {{true, false, false, enLineas, dpdqlUnicoOculto, true}, m4},
+        {{false, true, false, enLineas, dpdqlUnicoVisible, true}, m5},
+        {{false, true, false, dpdqcUnicoOculto, dpdqlUnicoOculto, true}, m5},   // header not in the lines
+        {{false, false, false, enLineas, dpdqlUnicoOculto, true}, m5},
+        {{false, true, false, enLineas, dpdqlUnicoVisible, false}, QString()},
+    };
+    for (const auto& c : casos) {
+        const QString m = R::MensajeAntesDeGuardar(c.A);
+        if (c.Empieza.isEmpty())
+            EXPECT_TRUE(m.isEmpty()) << m.toStdString();
+        else
+            EXPECT_TRUE(m.startsWith(c.Empieza)) << m.toStdString() << " / " << c.Empieza.toStdString();
+    }
+}
+
+TEST(ConceptoVisibleReglas, InvoicesShownOnlyAndPercentagesChecked)
+{
+    EXPECT_TRUE(R::PuedeAbrir(dd_Facturas, General::rem_Show));
+    EXPECT_FALSE(R::PuedeAbrir(dd_Facturas, General::rem_Edit));
+    EXPECT_FALSE(R::PuedeAbrir(dd_Facturas, General::rem_Add));
+    EXPECT_TRUE(R::PuedeAbrir(dd_Albaranes, General::rem_Add));
+    EXPECT_FALSE(R::PuedeAbrir(dd_Unknow, General::rem_Show));
+    EXPECT_EQ(R::Titulo(dd_Pedidos, General::rem_Edit), QStringLiteral("Modificando linea de pedido con concepto"));
+
+    // The first one outside 0..100 in the columns' order (PRP before PER, 1 before 2).
+    QHash<QString, double> p{{"PTJDTOPER2", 101}, {"PTJDTOPER1", -1}, {"PTJDTONOC2", 150}};
+    EXPECT_EQ(R::PtjCategoriaFuera([&](const QString& c) { return p.value(c); }), QStringLiteral("PTJDTOPER1"));
+    p[QStringLiteral("PTJDTOPER1")] = 100;
+    EXPECT_EQ(R::PtjCategoriaFuera([&](const QString& c) { return p.value(c); }), QStringLiteral("PTJDTOPER2"));
+    EXPECT_FALSE(R::PtjCategoriaFuera([](const QString&) { return 0.0; }));
+
+    // "Several" modes: with the detail option, or when the line already has one.
+    EXPECT_EQ(R::ModosOfrecidos(dpddSimple, dpdqcIndicadoEnLineas, dpdqlUnicoOculto).size(), 3u);
+    EXPECT_EQ(R::ModosOfrecidos(dpddDetallado, dpdqcSinDescuento, 0).size(), 5u);
+    EXPECT_EQ(R::ModosOfrecidos(dpddSimple, dpdqcIndicadoEnLineas, dpdqlVariosVisibles).size(), 5u);
+}
+
+TEST(ConceptoVisibleReglas, StatesByJournalRightAndToggles)
+{
+    R::TEntradaEstado e;
+    e.Modo = General::rem_Edit;
+    e.CabPtjDtoQueC = dpdqcIndicadoEnLineas;
+    e.LinPtjDtoQueL = dpdqlUnicoVisible;
+    R::TEstado s = R::Estado(e);
+    for (const char* v : {"EdVersion", "EdConcepCodi", "EdConcepReag", "EdConcepCost", "PanTotCos", "PanTotBenC",
+                          "PanCantidadSe", "EdPtjDtoQueL", "EdPtjDtoUni1", "Button_Fijado"})
+        EXPECT_TRUE(s.Visibles.contains(QLatin1String(v))) << v;
+    for (const char* v : {"EdVieneDeNum", "PanSinCalculos", "Button_PtjDescuento"})
+        EXPECT_FALSE(s.Visibles.contains(QLatin1String(v))) << v;
+    // Regrouping and cost only when locked; amounts only by hand.
+    EXPECT_FALSE(s.Escribibles.contains(QStringLiteral("EdConcepCost")));
+    EXPECT_FALSE(s.Escribibles.contains(QStringLiteral("EdTotImp")));
+    EXPECT_EQ(s.Concepto, R::TColor::Azul);
+
+    e.ConcepFija = true;
+    e.Fijado = true;
+    s = R::Estado(e);
+    EXPECT_TRUE(s.Escribibles.contains(QStringLiteral("EdConcepCost")));
+    EXPECT_TRUE(s.Escribibles.contains(QStringLiteral("EdTotImp")));
+    EXPECT_FALSE(s.Escribibles.contains(QStringLiteral("EdTotImpCDto")));
+    EXPECT_FALSE(s.FijadoEnFilaCDto);
+    EXPECT_TRUE(s.FijadoAbajo && s.ConcepFijaAbajo && !s.NoCalcularAbajo);
+
+    // Hidden discount: the amount after discount is the one typed.
+    e.LinPtjDtoQueL = dpdqlUnicoOculto;
+    s = R::Estado(e);
+    EXPECT_TRUE(s.Escribibles.contains(QStringLiteral("EdTotImpCDto")));
+    EXPECT_FALSE(s.Escribibles.contains(QStringLiteral("EdTotImp")));
+    EXPECT_TRUE(s.FijadoEnFilaCDto);
+
+    // Not calculated: red, the locked concept figures stay blue.
+    e.LinOkCalc = false;
+    s = R::Estado(e);
+    EXPECT_EQ(s.Editables, R::TColor::Rojo);
+    EXPECT_EQ(s.Paneles, R::TColor::Rojo);
+    EXPECT_EQ(s.Concepto, R::TColor::Azul);
+
+    // Without right 7 and without calculation: no costs, "Sin cálculos".
+    e = {};
+    e.Diario = dd_Pedidos;
+    e.Permiso7 = false;
+    e.NoCalcular = true;
+    s = R::Estado(e);
+    for (const char* v : {"EdConcepReag", "EdConcepCost", "PanTotCos", "PanTotBenC", "PanTotCosCon", "EdVersion"})
+        EXPECT_FALSE(s.Visibles.contains(QLatin1String(v))) << v;
+    for (const char* v : {"PanSinCalculos", "EdVieneDeNum", "EdVieneDeVer", "EdVieneDeLin"})
+        EXPECT_TRUE(s.Visibles.contains(QLatin1String(v))) << v;
+    EXPECT_TRUE(s.Escribibles.isEmpty() || !s.Escribibles.contains(QStringLiteral("EdCantidad")));   // show mode
+
+    // Invoices: no concept code, no hand amount.
+    e = {};
+    e.Diario = dd_Facturas;
+    s = R::Estado(e);
+    for (const char* v : {"EdConcepCodi", "Button_Fijado", "EdConcepReag", "PanCantidadSe", "EdVieneDeLin"})
+        EXPECT_FALSE(s.Visibles.contains(QLatin1String(v))) << v;
+    EXPECT_EQ(s.Editables, R::TColor::Azul);
+}
+
+// Costs (right 7) or amounts; 3 decimals; the unit amount 0 for no units.
+TEST(ConceptoVisibleReglas, Figures)
+{
+    QHash<QString, double> l{{"CANTIDAD", 4},        {"CANTIDADSE", 1},      {"TOTCOSCOO", 10},
+                             {"TOTCOSCOV", 2.5},    {"TOTCOSDPO", 1},        {"TOTCOSOFV", 0.25},
+                             {"TOTIMPCOO", 20},     {"TOTCOS", 13.75},       {"TOTIMPCDTO", 30},
+                             {"TOTDTO", 3}};
+    const auto campo = [&](const QString& c) { return l.value(c); };
+    R::TCifras f = R::Cifras(campo, true);
+    EXPECT_EQ(f.Conceptos, QStringLiteral("12,500"));
+    EXPECT_EQ(f.Prorrateo, QStringLiteral("1,250"));
+    EXPECT_EQ(f.Costes, QStringLiteral("13,750"));
+    EXPECT_EQ(f.Descuento, QStringLiteral("3,00"));
+    EXPECT_EQ(f.BenCDto, QStringLiteral("16,250"));   // 30 - 13,75
+    EXPECT_EQ(f.ImpUnit, QStringLiteral("7,500"));    // 30 / 4
+    EXPECT_EQ(f.CantidadSe, QStringLiteral("1"));
+    EXPECT_EQ(f.CantidadPn, QStringLiteral("3"));
+    EXPECT_EQ(R::Cifras(campo, false).Conceptos, QStringLiteral("20,000"));
+    l[QStringLiteral("CANTIDAD")] = 0;
+    f = R::Cifras(campo, true);
+    EXPECT_EQ(f.ImpUnit, QStringLiteral("0,000"));
+    EXPECT_EQ(f.CantidadPn, QString());
+}
+
+namespace {
+
+class ConceptoVisible : public ::testing::Test {
+protected:
+    Carpeta c;
+    test::DialogScope dialogos;
+    QStringList preguntas;
+
+    static TMyDbEdit* edit(TForm& f, const char* n) { return f.findChild<TMyDbEdit*>(QLatin1String(n)); }
+    static TMyButton* boton(TForm& f, const char* n) { return f.findChild<TMyButton*>(QLatin1String(n)); }
+    GeneralApollo::TApolloTable2* Lin() { return c.Lin(dd_Presupuestos); }
+    bool VeLinea(const QString& numero, int version, int linea)
+    {
+        return GeneralApollo::Apollo_Busca(Lin(), QStringLiteral("NUM"),
+                                           Global::Diario_ClaveLinea(numero, version, linea, dd_Presupuestos));
+    }
+};
+
+} // namespace
+
+// Quote 2026/00002 has one line: the concept line is line 2. COLO costs
+// 35 a unit and belongs to regrouping MONT; 2 units.
+TEST_F(ConceptoVisible, AddColoRefusedWithBothTogglesThenStored)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Añadiendo linea de presupuesto con concepto"));
+        EXPECT_EQ(edit(f, "EdLinea")->text().toInt(), 2);
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoColocacion);
+        form.ConcepCodi_OnExit();
+        EXPECT_EQ(edit(f, "EdConcepReag")->text().trimmed(), Demo::kReagrupaMontaje);
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PanConcepReag"))->text().trimmed(),
+                  QStringLiteral("Montaje y colocación en obra"));
+        edit(f, "EdCantidad")->setText(QStringLiteral("2"));
+        edit(f, "EdCantidad")->UpdateData();
+        boton(f, "Button_NoCalcular")->Click();   // asks first
+        boton(f, "Button_Fijado")->Click();
+        EXPECT_TRUE(boton(f, "Button_Fijado")->Down());
+        boton(f, "Button_Save")->Click();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        boton(f, "Button_Fijado")->Click();
+        boton(f, "Button_Save")->Click();
+    });
+    dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_EQ(preguntas.size(), 1);
+    ASSERT_EQ(dialogos.Reporter->messages.size(), 1);
+    EXPECT_TRUE(dialogos.Reporter->messages[0].startsWith(
+        QStringLiteral("No puede activar al mismo tiempo el botón de no calcular desglose")));
+
+    ASSERT_TRUE(VeLinea(Demo::kPresupuestoPendiente, 0, 2));
+    const auto campo = [&](const char* n) { return Lin()->FieldByName(QLatin1String(n)); };
+    EXPECT_EQ(campo("CONCEPCODI")->AsString().trimmed(), Demo::kConceptoColocacion);
+    EXPECT_EQ(campo("TIPO")->AsInteger(), int(dtlConcepto));
+    EXPECT_DOUBLE_EQ(campo("CANTIDAD")->AsFloat(), 2);
+    EXPECT_DOUBLE_EQ(campo("CONCEPCOST")->AsFloat(), 35);
+    EXPECT_TRUE(campo("NOCALCULAR")->AsBoolean());
+    EXPECT_FALSE(campo("FIJADO")->AsBoolean());
+    EXPECT_EQ(campo("DESCRIPCOP")->AsString().trimmed(), campo("DESCRIPCIO")->AsString().trimmed());
+    EXPECT_TRUE(campo("DESCRIPCIO")->AsString().startsWith(QStringLiteral("Colocación en obra")));
+    EXPECT_EQ(Lin()->State(), db::dsBrowse);
+}
+
+TEST_F(ConceptoVisible, QuantityLimitAndLeavingWithoutSaving)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        TMyDbEdit* cantidad = edit(f, "EdCantidad");
+        cantidad->setText(QStringLiteral("1.000.000"));
+        boton(f, "Button_Save")->Click();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(f.focusWidget(), cantidad);
+        cantidad->setText(QStringLiteral("999.999,99"));
+        EXPECT_NO_THROW(General::ControlAbortSiNo_Double(cantidad, true, 0, R::kCantidadMaxima));
+        boton(f, "Button_Exit")->Click();
+    });
+    dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_EQ(preguntas, QStringList{QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")});
+    EXPECT_FALSE(VeLinea(Demo::kPresupuestoPendiente, 0, 2));
+    EXPECT_EQ(Lin()->State(), db::dsBrowse);
+}
+
+TEST_F(ConceptoVisible, EntryChecks)
+{
+    // Editing an invoice line is refused before the form opens; a line of
+    // another document too.
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Facturas, General::rem_Edit));
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(c.Lin(dd_Presupuestos), QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoServido, 0, 1,
+                                                                      dd_Presupuestos)));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Show));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::AbrirLOE(ddloe_Estructuras, General::rem_Show));
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
+
+// COLO (35, MONT) locked, then DESM (30) typed: the description follows,
+// the cost stays; unlocked with a code no longer in the master: empty, 0.
+TEST_F(ConceptoVisible, LockedConceptKeepsItsCost)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& f) {
+        auto& form = static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f);
+        const auto campo = [&](const char* n) { return form.FTabla->FieldByName(QLatin1String(n)); };
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoColocacion);
+        form.ConcepCodi_OnExit();
+        EXPECT_TRUE(edit(f, "EdConcepCost")->ReadOnly());   // shown, written by the master
+        boton(f, "Button_ConcepFija")->Click();
+        EXPECT_TRUE(boton(f, "Button_ConcepFija")->Down());
+        EXPECT_TRUE(campo("CONCEPFIJA")->AsBoolean());
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoDesmontaje);
+        form.ConcepCodi_OnExit();
+        EXPECT_TRUE(campo("DESCRIPCIO")->AsString().startsWith(QStringLiteral("Desmontaje")));
+        EXPECT_DOUBLE_EQ(campo("CONCEPCOST")->AsFloat(), 35);
+        EXPECT_EQ(campo("CONCEPREAG")->AsString().trimmed(), Demo::kReagrupaMontaje);
+        campo("CONCEPCODI")->SetAsString(QStringLiteral("ZZZZ"));
+        boton(f, "Button_ConcepFija")->Click();
+        EXPECT_FALSE(campo("CONCEPFIJA")->AsBoolean());
+        EXPECT_DOUBLE_EQ(campo("CONCEPCOST")->AsFloat(), 0);
+        EXPECT_EQ(campo("CONCEPREAG")->AsString().trimmed(), QString());
+        form.FTabla->Cancel();
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
