@@ -239,7 +239,7 @@ bool NsxCursor::stepBackward()
     return load();
 }
 
-bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool after)
+bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan)
 {
     const NsxTagInfo& t = file_.tagRef(tag_);
     if (len > t.keySize)
@@ -261,6 +261,19 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
+        if (scan) {
+            unsigned char found[256];
+            int index = 0;
+            quint32 rec = 0;
+            if (file_.scanLeaf(tag_, offset, ctx, key, len, recNo, after, found, index, rec)) {
+                stack_.push_back({offset, index});
+                key_ = QByteArray(reinterpret_cast<const char*>(found), t.keySize);
+                recNo_ = rec;
+                state_ = State::On;
+                generation_ = 0; // the leaf is not decoded: the next move seeks it again
+                break;
+            }
+        }
         const NsxFile::Page& p = file_.page(tag_, offset, ctx);
         int lo = 0, hi = p.count();
         while (lo < hi) {
@@ -292,7 +305,8 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
 bool NsxCursor::seek(const QByteArray& prefix, bool after)
 {
     return reading([&] {
-        return seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, after);
+        return seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, after,
+                        true);
     });
 }
 

@@ -64,7 +64,9 @@ private:
     bool popForward();
     bool popBackward();
     bool load();
-    bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after);
+    // scan: a leaf not decoded yet is searched from its bytes (see
+    // NsxFile::scanLeaf); the next move then finds the entry again.
+    bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan = false);
 
     NsxFile& file_;
     int tag_;

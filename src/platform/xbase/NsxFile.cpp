@@ -421,8 +421,51 @@ void NsxFile::writeRaw(quint32 offset, const QByteArray& bytes)
     writeRaw(offset, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
 }
 
+void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
+{
+    if (rawPages_ == 0)
+        return;
+    if (raw_.size() >= rawPages_) {
+        // A quarter goes, in hash order (as good as any for random access).
+        size_t drop = std::max<size_t>(rawPages_ / 4, 1);
+        for (auto it = raw_.begin(); it != raw_.end() && drop > 0; --drop)
+            it = raw_.erase(it);
+    }
+    int used = kPageSize;
+    while (used > 0 && page[used - 1] == 0)
+        --used;
+    std::vector<unsigned char>& v = raw_[offset];
+    v.assign(page, page + used);
+}
+
+bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
+{
+    const auto it = raw_.find(offset);
+    if (it == raw_.end())
+        return false;
+    const size_t used = it->second.size();
+    std::memcpy(buf, it->second.data(), used);
+    std::memset(buf + used, 0, kPageSize - used);
+    return true;
+}
+
 void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
 {
+    // Raw pages the write touches: dropped before it (a failed write leaves
+    // the file unknown there), whole pages kept again after it.
+    bool rewrite[64] = {};
+    const qint64 first = offset / kPageSize;
+    const qint64 last = (qint64(offset) + size - 1) / kPageSize;
+    if (!raw_.empty()) {
+        for (qint64 pg = first; pg <= last; ++pg) {
+            const auto it = raw_.find(quint32(pg * kPageSize));
+            if (it == raw_.end())
+                continue;
+            if (pg - first < 64)
+                rewrite[pg - first] = true;
+            raw_.erase(it);
+        }
+    }
     if (const int err = writeFault(path_, offset, size))
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                         .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
@@ -435,6 +478,11 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
             throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                             .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
         done += w;
+    }
+    for (qint64 pg = first; pg <= last && pg - first < 64; ++pg) {
+        const qint64 at = pg * kPageSize - qint64(offset);
+        if (rewrite[pg - first] && at >= 0 && at + kPageSize <= size)
+            keepRaw(quint32(pg * kPageSize), bytes + at);
     }
 }
 
@@ -690,7 +738,7 @@ void NsxFile::trimCache()
     // Leaves go first: the branch pages above them are few and on every path.
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second->leaf && !it->second->dirty) {
-            if (spare_.size() < kSparePages)
+            if (spare_.size() < cachePages_)
                 spare_.push_back(std::move(it->second));
             it = cache_.erase(it);
         } else {
@@ -705,6 +753,7 @@ void NsxFile::trimCache()
 void NsxFile::dropCache()
 {
     cache_.clear();
+    raw_.clear();
     dirty_.clear();
     ++generation_;
 }
@@ -864,6 +913,7 @@ void NsxFile::abandonWrite() noexcept
     // Pages, free list and tag roots in memory may be half changed: read
     // everything again at the next access.  The session stays counted.
     cache_.clear();
+    raw_.clear();
     dirty_.clear();
     headerDirty_ = false;
     tagHeaders_.clear();
@@ -1189,9 +1239,118 @@ NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevK
     auto it = cache_.find(offset);
     if (it != cache_.end())
         return *it->second;
-    if (optimistic_)
+    // Raw pages are as current as decoded ones: only a read takes the lock.
+    if (optimistic_ && !raw_.count(offset))
         confirmRead();
     return decode(tag, offset, prevKey);
+}
+
+bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
+                       quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo)
+{
+    if (cache_.count(offset))
+        return false;
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
+        return false;
+    unsigned char raw[kPageSize];
+    if (!rawInto(offset, raw)) {
+        if (optimistic_)
+            confirmRead();
+        readRawInto(offset, raw);
+        keepRaw(offset, raw);
+    }
+    const unsigned char* p = raw;
+    if (p[0] != 2 && p[0] != 3)
+        return false;
+    const int ks = t.keySize;
+    const int n = le16(p + 2);
+    const int rl = p[1];
+    if (rl < 1 || rl > 4 || qint64(n) * (rl + 1) > kPageSize - kLeafHeader || len > ks)
+        return false;
+    const unsigned char fill = fillOf(t.keyType);
+    unsigned char k[256];
+    std::memset(k, fill, size_t(ks));
+    if (prevKey)
+        std::memcpy(k, prevKey, size_t(ks));
+    // Entries are decoded in turn into k (each shares its leading bytes with
+    // the one before).  lcp: bytes the last entry (below the key) shares
+    // with the key; an entry sharing more than those with it is below the
+    // key too, any other is compared from the bytes known equal.
+    int lcp = -1;
+    int pos = kLeafHeader;
+    for (int i = 0; i < n; ++i) {
+        if (pos + rl + 1 > kPageSize)
+            return false;
+        quint32 r = 0;
+        for (int b = 0; b < rl; ++b)
+            r |= quint32(p[pos + b]) << (8 * b);
+        int size = p[pos + rl];
+        if (size == 0)
+            size = 256;
+        if (size < rl + 1 || pos + size > kPageSize)
+            return false;
+        int dup = ks; // an entry of the record number alone repeats the key before
+        if (size > rl + 1) {
+            dup = p[pos + rl + 1];
+            const int dlen = size - rl - 2;
+            if (dup > ks || dlen > ks - dup)
+                return false;
+            const unsigned char* d = p + pos + rl + 2;
+            if (dlen == ks - dup) {
+                std::memcpy(k + dup, d, size_t(dlen));
+            } else {
+                int o = dup;
+                for (int j = 0; j < dlen;) {
+                    if (d[j] == 0xFF) {
+                        if (j + 1 >= dlen)
+                            return false;
+                        const int cnt = d[j + 1];
+                        if (cnt == 1) {
+                            if (o >= ks)
+                                return false;
+                            k[o++] = 0xFF;
+                            j += 2;
+                            continue;
+                        }
+                        if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
+                            return false;
+                        std::memset(k + o, d[j + 2], size_t(cnt));
+                        o += cnt;
+                        j += 3;
+                    } else {
+                        if (o >= ks)
+                            return false;
+                        k[o++] = d[j++];
+                    }
+                }
+                std::memset(k + o, fill, size_t(ks - o));
+            }
+        }
+        pos += size;
+        int c;
+        if (lcp >= 0 && lcp < len && dup > lcp) {
+            c = -1; // shares the byte that put the last entry below the key
+        } else {
+            const int from = lcp < 0 ? 0 : std::min(dup, lcp); // bytes equal to the key's
+            c = compareKeys(k + from, key + from, len - from, t.keyType);
+            if (t.descending)
+                c = -c;
+            if (c == 0)
+                c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
+        }
+        if (c >= 0) {
+            std::memcpy(keyOut, k, size_t(ks));
+            index = i;
+            foundRecNo = r;
+            return true;
+        }
+        int m = 0;
+        while (m < len && k[m] == key[m])
+            ++m;
+        lcp = m;
+    }
+    return false;
 }
 
 NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* prevKey)
@@ -1200,7 +1359,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
     unsigned char raw[kPageSize];
-    readRawInto(offset, raw);
+    if (!rawInto(offset, raw)) {
+        readRawInto(offset, raw);
+        keepRaw(offset, raw);
+    }
     const unsigned char* p = raw;
     std::unique_ptr<Page> page;
     if (spare_.empty()) {

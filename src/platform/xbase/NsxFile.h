@@ -162,6 +162,10 @@ public:
 
     // Decoded pages kept between accesses (leaves are dropped first).
     void setCachePages(size_t pages) { cachePages_ = std::max<size_t>(pages, 4); }
+    // Pages kept as the file holds them, beyond the decoded ones: a page
+    // decoded again is not read again.
+    void setRawPages(size_t pages) { rawPages_ = pages; }
+    size_t rawPagesHeld() const { return raw_.size(); }
 
     // Writes the file's data through to the disk.
     void sync();
@@ -234,6 +238,15 @@ public:
     // page's subtree in tag order (leaf keys may share its leading bytes).
     Page& page(int tag, quint32 offset, const unsigned char* prevKey);
     quint32 rootPage(int tag);
+    // A seek's look into a page not in the decoded cache: when it is a leaf
+    // with an entry not below (key's first len bytes, then recNo; after:
+    // above every entry equal in those bytes), that entry's index, key
+    // (keyOut, key size bytes) and record number, found from the page's bytes
+    // without decoding it into the cache.  False when the page is decoded
+    // already, is no leaf, has no such entry or looks damaged (the caller
+    // then takes the page through page(), which reports any damage).
+    bool scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
+                  quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo);
     // More entries than a tree of this file can hold (every page a leaf of
     // one-byte entries).
     quint64 entryBound() const { return quint64(fileSize_ / kPageSize) * (kPageSize / 2); }
@@ -246,7 +259,14 @@ private:
     void refreshIfChanged();
     void dropCache();
     void trimCache();
-    size_t cachePages_ = 4096;
+    size_t cachePages_ = 384;
+    // Raw pages: the bytes up to the last non-zero one (the rest of the
+    // page is zero).  Filled by reads, kept current by our writes, dropped
+    // with the decoded cache when another process changed the file.
+    size_t rawPages_ = 3584;
+    std::unordered_map<quint32, std::vector<unsigned char>> raw_;
+    void keepRaw(quint32 offset, const unsigned char* page);
+    bool rawInto(quint32 offset, unsigned char* buf) const;
     QByteArray readRaw(quint32 offset) const;
     void readRawInto(quint32 offset, unsigned char* buf) const;
     void writeRaw(quint32 offset, const QByteArray& bytes);

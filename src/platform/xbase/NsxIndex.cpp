@@ -270,7 +270,7 @@ private:
 
 // Memory the key sorts of one build may hold; beyond it they merge runs
 // written to a temporary file.
-size_t gBuildMemory = size_t(8) << 20;
+size_t gBuildMemory = size_t(3) << 20;
 
 // One tag being collected: its key, its condition, its sorter.
 struct KeyCollect {

@@ -83,7 +83,7 @@ public:
     int indexTag(const QString& file, const QString& tag, const QString& expression, int option,
                  bool descending, const QString& condition, const Progress& progress = {});
     const QString& lastError() const { return lastError_; }
-    // Memory the key sort of a build may hold (8 MiB unless set); beyond it
+    // Memory the key sort of a build may hold (3 MiB unless set); beyond it
     // sorted runs go to a temporary file beside the index and are merged.
     static void setBuildMemory(size_t bytes);
     static size_t buildMemory();

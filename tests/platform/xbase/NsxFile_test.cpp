@@ -390,6 +390,121 @@ TEST(NsxCursor, SmallCacheGivesTheSameResults)
     EXPECT_EQ(orderOf(file->walk(1)), modelOrder(model));
 }
 
+// Seeks into leaves that are not decoded search the page's bytes: the same
+// entry as the model (whole keys, prefixes, "after", values between keys),
+// and the next entry after it, on a file of another engine (leaves sharing
+// bytes with the key before them), an ascending tag with repeated keys and
+// runs of equal bytes, and a descending one; with raw pages kept and not.
+TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
+{
+    QTemporaryDir tmp;
+    const QString big = tmp.filePath("BIG.NSX");
+    ASSERT_TRUE(QFile::copy(nsxPath({"big_sx", "BIG"}), big));
+    QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
+    const QString own = tmp.filePath("OWN.NSX");
+    {
+        auto file = NsxFile::create(own, false);
+        std::vector<NsxEntry> entries;
+        for (int i = 0; i < 3000; ++i) {
+            // Repeated keys and runs of one byte (compressed in the leaves).
+            QByteArray k = QByteArray::number(i % 700 * 37 % 1000).rightJustified(4, '0');
+            k += QByteArray(i % 5, char('a' + i % 3));
+            entries.push_back({k.leftJustified(14, ' '), quint32(i + 1)});
+        }
+        NsxTagInfo asc = charTag("ASC", 14);
+        std::vector<NsxEntry> sorted = entries;
+        NsxFile::sortEntries(sorted, asc.keyType, false);
+        file->addTag(asc, sorted);
+        NsxTagInfo desc = charTag("DESC", 14);
+        desc.descending = true;
+        NsxFile::sortEntries(entries, desc.keyType, true);
+        file->addTag(desc, entries);
+    }
+    for (const QString& path : {big, own}) {
+        for (const size_t rawPages : {size_t(0), size_t(4096)}) {
+            auto file = NsxFile::open(path, true, false);
+            for (int tag = 0; tag < file->tagCount(); ++tag) {
+                SCOPED_TRACE(QStringLiteral("%1 tag %2 raw %3").arg(path).arg(tag).arg(rawPages).toStdString());
+                const NsxTagInfo info = file->tagInfo(tag);
+                const std::vector<NsxEntry> all = file->walk(tag);
+                ASSERT_FALSE(all.empty());
+                file->setCachePages(4);
+                file->setRawPages(rawPages);
+                NsxCursor c(*file, tag);
+                auto order = [&](const QByteArray& key, const QByteArray& value) {
+                    const int n = int(value.size());
+                    int r = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key.constData()),
+                                                 reinterpret_cast<const unsigned char*>(value.constData()), n,
+                                                 info.keyType);
+                    return info.descending ? -r : r;
+                };
+                auto check = [&](const QByteArray& value, bool after) {
+                    const auto it = std::find_if(all.begin(), all.end(), [&](const NsxEntry& e) {
+                        const int r = order(e.key, value);
+                        return after ? r > 0 : r >= 0;
+                    });
+                    const bool found = c.seek(value, after);
+                    if (it == all.end()) {
+                        EXPECT_TRUE(c.eof()) << value.toStdString();
+                        return;
+                    }
+                    ASSERT_TRUE(c.valid()) << value.toStdString();
+                    EXPECT_EQ(c.recNo(), it->recNo) << value.toStdString();
+                    EXPECT_EQ(c.key(), it->key);
+                    EXPECT_EQ(found, order(it->key, value) == 0);
+                    const auto next = it + 1;
+                    EXPECT_EQ(c.next(), next != all.end());
+                    if (next != all.end()) {
+                        EXPECT_EQ(c.recNo(), next->recNo) << value.toStdString();
+                    }
+                };
+                for (size_t i = 0; i < all.size(); i += 11) {
+                    const QByteArray& k = all[i].key;
+                    check(k, false);
+                    check(k, true);
+                    check(k.left(3), false);
+                    check(k.left(3), true);
+                    QByteArray between = k;
+                    between[between.size() - 1] = char(quint8(between.back()) + 1);
+                    check(between, false);
+                }
+                check(QByteArray(1, '\0'), false);
+                check(QByteArray(1, '\xff'), false);
+            }
+        }
+    }
+}
+
+// Raw pages kept by one opener of a shared file are dropped when another
+// opener changes the file: the next seek finds the key it put in.
+TEST(NsxCursor, RawPagesFollowAnotherOpenersChange)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("S.NSX");
+    {
+        auto file = NsxFile::create(path, true);
+        std::vector<NsxEntry> entries;
+        for (int i = 0; i < 2000; ++i)
+            entries.push_back({QByteArray::number(i * 2).rightJustified(8, '0'), quint32(i + 1)});
+        file->addTag(charTag("T", 8), entries);
+    }
+    auto reader = NsxFile::open(path, false, true);
+    auto writer = NsxFile::open(path, false, true);
+    reader->setCachePages(4);
+    NsxCursor c(*reader, 0);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(c.seek("00001000"));
+        EXPECT_GT(reader->rawPagesHeld(), 0u);
+        const QByteArray added = QByteArray::number(1001 + 2 * round).rightJustified(8, '0');
+        EXPECT_FALSE(c.seek(added));
+        writer->insertKey(0, added, quint32(5000 + round));
+        ASSERT_TRUE(c.seek(added));
+        EXPECT_EQ(c.recNo(), quint32(5000 + round));
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(c.key(), QByteArray::number(1002 + 2 * round).rightJustified(8, '0'));
+    }
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST(NsxFile, RefusesOtherFormatsClearly)
