@@ -7,6 +7,7 @@
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/MyButton.h"
 #include "controls/MyDbGrid.h"
+#include "demo/Demo_Codigos.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "journal/Diario_Instala.h"
@@ -92,8 +93,13 @@ TEST_F(Cadena, AnOrderLineLoweredGivesTheQuoteLineItsUnitsBack)
         dialogos.Then([&](TForm& forma) {
             auto& f = static_cast<LineaForm&>(forma);
             EXPECT_EQ(f.FTabla->FieldByName(QStringLiteral("LINEA"))->AsInteger(), 1);
-            // The quantity through the line editor's data source (its data
-            // page carries the control).
+            // The demo's lines carry no design, series nor finish, which a
+            // saved line must have: the line takes a catalogue structure
+            // (typed code, loaded by the field's rule), then its quantity,
+            // both through the line editor's data source.
+            GeneralTable::TablaCampo_SetAsString(f.FTabla, QStringLiteral("ESTRUCTU"), QStringLiteral("V2H-PR60"));
+            GeneralTable::TablaCampo_SetAsString(f.FTabla, QStringLiteral("SERIE"), Demo::kSeriePracticable);
+            GeneralTable::TablaCampo_SetAsString(f.FTabla, QStringLiteral("ACABPER"), Demo::kAcabadoBlanco);
             GeneralTable::TablaCampo_SetAsFloat(f.FTabla, QStringLiteral("CANTIDAD"), 2);
             QTest::mouseClick(Ctl<TMyButton>(f, "Button_Save"), Qt::LeftButton);
         });

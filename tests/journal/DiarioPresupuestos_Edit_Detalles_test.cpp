@@ -6,6 +6,7 @@
 #include "controls/MyButton.h"
 #include "controls/MyDbComboBox.h"
 #include "controls/MyDbEdit.h"
+#include "controls/MyDrawGrid.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Global_Configuracion.h"
@@ -692,6 +693,74 @@ TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
     EXPECT_FALSE(C::Abrir(&lista, General::rem_Edit, item));
     EXPECT_FALSE(C::Abrir(nullptr, General::rem_Add, item));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, TheEditorsSuppliersGridAddsAndDeletesThroughTheConditionDialog)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    int trasAnyadir = -1, trasBorrar = -1, dialogosAnyadir = 0;
+    bool salirTrasAnyadir = true, calculadoTrasAnyadir = true;
+    QStringList preguntas;
+    dialogos.Then([&](TForm& e) {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        ed.Paginas->setCurrentWidget(ed.PagProveedores);
+        // Add: one condition stored, then the repeated dialog cancelled.
+        dialogos.Then([&](TForm& d) {
+            ++dialogosAnyadir;
+            Escribe(Ctl<QLineEdit>(d, "EdProveedor"), Demo::kProveedorPerfiles, Qt::Key_Tab);
+            Escribe(Ctl<QLineEdit>(d, "EdDato1"), QStringLiteral("10"), Qt::Key_Tab);
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        });
+        dialogos.Then([&](TForm& d) {
+            ++dialogosAnyadir;
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Proveedores_ButtonAdd"), Qt::LeftButton);
+        trasAnyadir = ed.Proveedores_Grid->LinesCount();
+        salirTrasAnyadir = Ctl<TMyButton>(e, "Button_Exit")->isEnabled();
+        calculadoTrasAnyadir = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+        // Save, reopened below: the condition is in the header's blob.
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(dialogosAnyadir, 2);
+    EXPECT_EQ(trasAnyadir, 1);
+    EXPECT_FALSE(salirTrasAnyadir);
+    EXPECT_FALSE(calculadoTrasAnyadir);
+
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    TDatos_CondicionesProveedores guardadas;
+    guardadas.LoadFrom_BlobField(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PROVEEDCON")));
+    ASSERT_EQ(guardadas.Items_Count(), 1);
+    EXPECT_EQ(guardadas.Items_Get(0)->Proveedor, Demo::kProveedorPerfiles);
+    EXPECT_DOUBLE_EQ(guardadas.Items_Get(0)->Dato1, 10);
+
+    // Shown, the grid only shows; edited again, Delete asks and removes it.
+    bool anyadirAlMostrar = true;
+    dialogos.Then([&](TForm& e) {
+        anyadirAlMostrar = Ctl<TMyButton>(e, "Proveedores_ButtonAdd")->isEnabled();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+    EXPECT_FALSE(anyadirAlMostrar);
+
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    dialogos.Then([&](TForm& e) {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        ed.Paginas->setCurrentWidget(ed.PagProveedores);
+        ed.Proveedores_Grid->SetLineSelected(0);
+        dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+        QTest::mouseClick(Ctl<TMyButton>(e, "Proveedores_ButtonDelete"), Qt::LeftButton);
+        trasBorrar = ed.Proveedores_Grid->LinesCount();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(preguntas, QStringList{QStringLiteral("¿ Desea borrar el registro ?")});
+    EXPECT_EQ(trasBorrar, 0);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    guardadas.LoadFrom_BlobField(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PROVEEDCON")));
+    EXPECT_EQ(guardadas.Items_Count(), 0);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 

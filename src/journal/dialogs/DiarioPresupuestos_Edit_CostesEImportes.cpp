@@ -1,6 +1,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 
 #include "controls/DlgBase.h"
+#include "foundation/GeneralApollo.h"
 #include "controls/General_FormScale.h"
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"

@@ -1,6 +1,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 
 #include "controls/DlgBase.h"
+#include "foundation/GeneralApollo.h"
 #include "controls/General_Controls.h"
 #include "controls/General_Focus.h"
 #include "controls/General_FormScale.h"

@@ -10,6 +10,7 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Saved.h"
+#include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Numbers.h"
 #include "foundation/Global_Idioma.h"

@@ -70,6 +70,10 @@ public:
     void DatasourceLin_OnDataChange(db::TDataSource* Source, db::TField* Field);
     // Grids: 1 optimisation, 2 offers, 3 supplier conditions (0: all).
     void GridsVirtuales_Refresca(int Grid, bool Rehacer, int Linea);
+    // The suppliers grid's operations through the condition dialog (Operacion
+    // of TMyDrawGrid_Operation); a stored change marks the document.
+    void Proveedores_Operacion(int Operacion, int Linea);
+    bool Proveedores_Escribibles() const;
     void Despunte_Muestra();
     void VieneYFigura_Muestra();
     void Optimizacion_MuestraTotales();

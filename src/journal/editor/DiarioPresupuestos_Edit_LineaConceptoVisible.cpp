@@ -37,7 +37,7 @@
 namespace talvex {
 
 using namespace Datos;
-namespace R = DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas;
+namespace RC = DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas;
 namespace LE = DiarioPresupuestos_Edit_LineaEstructura;
 using EstructuraEditor::Rechaza;
 
@@ -82,10 +82,10 @@ bool buscaCV(db::TApolloTable* twin, const QString& codigo, int ancho)
     return GeneralApollo::Apollo_Busca(twin, QStringLiteral("COD"), General::Str_PadRight(c, ancho));
 }
 
-void colorCV(QWidget* w, R::TColor c)
+void colorCV(QWidget* w, RC::TColor c)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Text, c == R::TColor::Azul ? kAzulCV : c == R::TColor::Teal ? kTealCV : kRojoCV);
+    pal.setColor(QPalette::Text, c == RC::TColor::Azul ? kAzulCV : c == RC::TColor::Teal ? kTealCV : kRojoCV);
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
     w->setPalette(pal);
 }
@@ -302,14 +302,14 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
     FPasos.Agrega(EdConcepReag, [this] { ConcepReag_OnExit(); });
     FPasos.Agrega(EdConcepCost, [this] { General::ControlAbortSiNo_Double(EdConcepCost, true, 0, 999999.999); });
     FPasos.Agrega(EdCantidad, [this] {
-        General::ControlAbortSiNo_Double(EdCantidad, true, 0, R::kCantidadMaxima);
+        General::ControlAbortSiNo_Double(EdCantidad, true, 0, RC::kCantidadMaxima);
         RefrescaCifras();
     });
     FPasos.Agrega(EdPtjDtoQueL, [this] { PtjDtoQueL_OnExit(); });
     for (TMyDbEdit* e : {EdPtjDtoUni1, EdPtjDtoUni2})
-        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, 0, R::kPtjMaximo); });
+        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, 0, RC::kPtjMaximo); });
     for (TMyDbEdit* e : {EdTotImp, EdTotImpCDto})
-        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, -R::kImporteMaximo, R::kImporteMaximo); });
+        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, -RC::kImporteMaximo, RC::kImporteMaximo); });
 }
 
 TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::~TDiarioPresupuestos_Edit_LineaConceptoVisible_Form()
@@ -337,7 +337,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Prepara(TDatosDiario Di
         if (GeneralApollo::Apollo_BuscaUltimo(FTabla_Aux, QStringLiteral("NUM"),
                                               Global::Diario_ClaveCabecera(numero, version, Diario)))
             ultima = enteroCV(FTabla_Aux, QStringLiteral("LINEA"));
-        R::TCliente cliente;
+        RC::TCliente cliente;
         const int cabQue = enteroCV(FTablaCab, QStringLiteral("PTJDTOQUEC"));
         db::TApolloTable* cli = &Data->ClientesAUX;
         if (cabQue == dpdqcIndicadoEnLineas && buscaCV(cli, textoCV(FTablaCab, QStringLiteral("CLIENTE")), 9)) {
@@ -351,7 +351,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Prepara(TDatosDiario Di
         }
         FTabla->Append();
         GeneralTable::TablaRegistro_Inicializa(FTabla);
-        for (const auto& [campo, valor] : R::Defectos(numero, version, ultima, cabQue, cliente))
+        for (const auto& [campo, valor] : RC::Defectos(numero, version, ultima, cabQue, cliente))
             ponCV(FTabla, campo, valor);
     } else if (FEditMode == General::rem_Edit) {
         GeneralTable::Tabla_EditReintentando(FTabla, FTabla->TableName(), textoCV(FTabla, QStringLiteral("NUMERO")));
@@ -363,7 +363,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Prepara(TDatosDiario Di
     const int cabQue = enteroCV(FTablaCab, QStringLiteral("PTJDTOQUEC"));
     bool varios = false;
     for (TDatosPtjDescuento_QueLin m :
-         R::ModosOfrecidos(Global::Configuracion_Programa.PtjDtoDeta, cabQue, enteroCV(FTabla, QStringLiteral("PTJDTOQUEL"))))
+         RC::ModosOfrecidos(Global::Configuracion_Programa.PtjDtoDeta, cabQue, enteroCV(FTabla, QStringLiteral("PTJDTOQUEL"))))
         varios = varios || m == dpdqlVariosOcultos;
     DatosPtjDescuento_QueLin_LlenaCombo(EdPtjDtoQueL, false, varios);
     for (QWidget* w : findChildren<QWidget*>())
@@ -372,8 +372,8 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Prepara(TDatosDiario Di
                 d->SetDataSource(FDatasource);
     FValidar = true;
 
-    const R::TTextos* t = R::Textos(Diario);
-    setWindowTitle(R::Titulo(Diario, EditMode));
+    const RC::TTextos* t = RC::Textos(Diario);
+    setWindowTitle(RC::Titulo(Diario, EditMode));
     LabNumero->setText(QString::fromUtf8(t->LabNumero));
     LabCantidadSe->setText(QString::fromUtf8(t->LabCantidadSe));
     Diario_Hint(EdNumero, QString::fromUtf8(t->HintNumero));
@@ -506,7 +506,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Tabla_BeforePost(db::TD
     const int linQue = enteroCV(Tabla, QStringLiteral("PTJDTOQUEL"));
     if (editando() && cabQue == dpdqcIndicadoEnLineas &&
         LE::DescuentoDetallado(DatosPtjDescuento_QueLin_DeInteger(linQue)))
-        if (const std::optional<QString> fuera = R::PtjCategoriaFuera([&](const QString& c) { return numeroCV(Tabla, c); })) {
+        if (const std::optional<QString> fuera = RC::PtjCategoriaFuera([&](const QString& c) { return numeroCV(Tabla, c); })) {
             if (!OnDescuentoPorcentajes)
                 throw EMessageAbort(QStringLiteral("El porcentaje de descuento ") + *fuera +
                                     QStringLiteral(" debe estar entre 0 y 100"));
@@ -514,7 +514,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Tabla_BeforePost(db::TD
                 RefrescaEstados();
             throw EAbort();
         }
-    R::TAntesDeGuardar a;
+    RC::TAntesDeGuardar a;
     a.NoCalcular = logicoCV(Tabla, QStringLiteral("NOCALCULAR"));
     a.Fijado = logicoCV(Tabla, QStringLiteral("FIJADO"));
     a.CabFijado = logicoCV(FTablaCab, QStringLiteral("FIJADO"));
@@ -525,7 +525,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Tabla_BeforePost(db::TD
                                                     enteroCV(Tabla, QStringLiteral("LINEA")), FDiario);
     FTabla_Aux->Refresh();
     a.LineaRepetida = GeneralApollo::Apollo_Repetido(FTabla, FTabla_Aux, QStringLiteral("NUM"), clave);
-    const QString mensaje = R::MensajeAntesDeGuardar(a);
+    const QString mensaje = RC::MensajeAntesDeGuardar(a);
     if (!mensaje.isEmpty())
         throw EMessageAbort(mensaje);
     ponCV(Tabla, QStringLiteral("DESCRIPCOP"), textoCV(Tabla, QStringLiteral("DESCRIPCIO")).left(200));
@@ -567,7 +567,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::ConmutaFijado()
 
 void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::RefrescaEstados()
 {
-    R::TEntradaEstado e;
+    RC::TEntradaEstado e;
     e.Diario = FDiario;
     e.Modo = FEditMode;
     e.Permiso7 = Global::Permiso(7);
@@ -578,7 +578,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::RefrescaEstados()
     e.ConcepFija = logicoCV(FTabla, QStringLiteral("CONCEPFIJA"));
     e.CabOkCalc = logicoCV(FTablaCab, QStringLiteral("OKCALC"));
     e.LinOkCalc = logicoCV(FTabla, QStringLiteral("OKCALC"));
-    const R::TEstado s = R::Estado(e);
+    const RC::TEstado s = RC::Estado(e);
 
     const QList<QWidget*> controles{EdNumero,      EdVersion,      EdLinea,         EdVieneDeNum,      EdVieneDeVer,
                                     EdVieneDeLin,  EdReferencia,   EdConcepCodi,    EdDescripcio,      EdConcepReag,
@@ -627,7 +627,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::RefrescaEstados()
 void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::RefrescaCifras()
 {
     nombreReagrupa();
-    const R::TCifras c = R::Cifras([this](const QString& n) { return numeroCV(FTabla, n); }, Global::Permiso(7));
+    const RC::TCifras c = RC::Cifras([this](const QString& n) { return numeroCV(FTabla, n); }, Global::Permiso(7));
     PanCantidadSe->setText(c.CantidadSe);
     PanCantidadPn->setText(c.CantidadPn);
     PanTotCosCon->setText(c.Conceptos);
@@ -656,10 +656,10 @@ namespace DiarioPresupuestos_Edit_LineaConceptoVisible {
 bool Abrir(TDatosDiario Diario, General::TRecordEditMode EditMode,
            const std::function<void(TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&)>& Preparar)
 {
-    if (!R::Textos(Diario))
+    if (!RC::Textos(Diario))
         return false;
     return Dlg_Run([&] {
-        General::AbortIf(!R::PuedeAbrir(Diario, EditMode));
+        General::AbortIf(!RC::PuedeAbrir(Diario, EditMode));
         GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
         GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
         General::AbortIf(!cab || !lin);

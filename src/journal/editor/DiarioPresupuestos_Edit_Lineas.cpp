@@ -20,8 +20,10 @@
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_Abort.h"
+#include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Vistas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Lineas_Reglas.h"
@@ -103,9 +105,8 @@ const TBotonLinea kBotonesLinea[] = {
     {mdgb_UserF6, "Lineas_ButtonUserF6", "ADDADDADD"},
 };
 
-// The concept line editor is not in this program yet: F6 and concept lines
-// stay closed until it is.
-constexpr bool kConceptoDisponible = false;
+// F6 and concept lines open the visible-concept line editor.
+constexpr bool kConceptoDisponible = true;
 
 } // namespace lineas
 
@@ -240,10 +241,11 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
         {"Proveedores_ButtonEdit", "EDIT", "Pulse para modificar el registro (<Intro>)"},
         {"Proveedores_ButtonShow", "SHOW", "Pulse para ver el registro (<Espacio>)"},
     };
-    for (const auto& b : botones) {
-        TMyButton* w = botonVer(PagProveedores, b[0], b[1], b[2]);
-        // The supplier-condition dialog is not in this program yet.
-        w->setEnabled(false);
+    const TMyDrawGrid_Operation operaciones[] = {dgeoAdd, dgeoDelete, dgeoEdit, dgeoShow};
+    for (int i = 0; i < 4; ++i) {
+        TMyButton* w = botonVer(PagProveedores, botones[i][0], botones[i][1], botones[i][2]);
+        connect(w, &TMyButton::clicked, this,
+                [this, op = operaciones[i]] { Proveedores_Grid->RunOperation(op); });
         barra->addWidget(w);
     }
     barra->addStretch(1);
@@ -289,11 +291,15 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
             Global::Proveedo_Nombre(c.Proveedor, nombre);
         t = LR::CeldaCondicion(c, col, nombre);
     });
-    // Show opens the bar or offer view; the supplier conditions' dialog is
-    // not in this program yet.
+    // Show opens the bar or offer view; the supplier conditions are shown,
+    // edited, added and deleted through their dialog (the operations allowed
+    // follow the mode, GridsVirtuales_Refresca).
     Optimizacion_Grid->SetOperationsOk(1u << dgeoShow);
     Ofertas_Grid->SetOperationsOk(1u << dgeoShow);
-    Proveedores_Grid->SetOperationsOk(0);
+    Proveedores_Grid->SetOperationsOk(1u << dgeoShow);
+    Proveedores_Grid->SetOnOperation([this](TMyDrawGrid*, TMyDrawGrid_Operation op, int linea) {
+        Guard::run([this, op, linea] { Proveedores_Operacion(op, linea); });
+    });
     Optimizacion_Grid->SetOnOperation([this](TMyDrawGrid*, TMyDrawGrid_Operation op, int linea) {
         if (op == dgeoShow && FCabecera)
             DiarioPresupuestos_Edit_EditOptimizacionBarra::Abrir(&FCabecera->Optimizacion(), linea);
@@ -415,7 +421,7 @@ void TDiarioPresupuestos_Edit_Form::Lineas_OnButton(int Boton, bool& DefProc)
         guardado = true;
         break;
     case LR::elCopiar: guardado = DiarioPresupuestos_Edit_CopiarLinea::Abrir(FDiario); break;
-    case LR::elConcepto:
+    case LR::elConcepto: guardado = Diario::LineaConceptoVisible(FDiario, a.Modo); break;
     case LR::elNada: break;
     }
     if (!guardado)
@@ -556,11 +562,64 @@ void TDiarioPresupuestos_Edit_Form::bindLineas()
     DatasourceLin_OnDataChange(nullptr, nullptr);
 }
 
+bool TDiarioPresupuestos_Edit_Form::Proveedores_Escribibles() const
+{
+    return FEditMode != General::rem_Show && FDiario != dd_Facturas;
+}
+
+void TDiarioPresupuestos_Edit_Form::Proveedores_Operacion(int Operacion, int Linea)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    if (!FCabecera)
+        return;
+    TDatos_CondicionesProveedores& condiciones = FCabecera->Condiciones();
+    const bool hay = Linea >= 0 && Linea < condiciones.Items_Count();
+    int item = Linea;
+    bool guardado = false;
+    switch (Operacion) {
+    case dgeoShow:
+        if (hay)
+            C::Abrir(&condiciones, General::rem_Show, item);
+        return;
+    case dgeoEdit:
+        if (!hay || !Proveedores_Escribibles())
+            return;
+        guardado = C::Abrir(&condiciones, General::rem_Edit, item);
+        break;
+    case dgeoAdd:
+        if (!Proveedores_Escribibles())
+            return;
+        // Each stored condition is counted; the grid ends on the last one.
+        guardado = C::Anyadir(&condiciones, item) > 0;
+        break;
+    case dgeoDelete:
+        if (!hay || !Proveedores_Escribibles())
+            return;
+        guardado = C::Borrar(&condiciones, Linea);
+        item = std::min(Linea, condiciones.Items_Count() - 1);
+        break;
+    default: return;
+    }
+    if (!guardado)
+        return;
+    GridsVirtuales_Refresca(3, true, item);
+    FCabecera->FCanCancel = false;
+    MarcaSinCalcular();
+}
+
 void TDiarioPresupuestos_Edit_Form::GridsVirtuales_Refresca(int Grid, bool Rehacer, int Linea)
 {
     if (!FCabecera)
         return;
     const bool e = FEditMode != General::rem_Show;
+    const bool condiciones = Proveedores_Escribibles();
+    Proveedores_Grid->SetOperationsOk(condiciones ? (1u << dgeoShow) | (1u << dgeoEdit) | (1u << dgeoAdd) |
+                                                        (1u << dgeoDelete)
+                                                  : 1u << dgeoShow);
+    Proveedores_Grid->SetEditMode(condiciones ? dgeemEditFull : dgeemShow);
+    for (const char* n : {"Proveedores_ButtonAdd", "Proveedores_ButtonDelete", "Proveedores_ButtonEdit"})
+        if (auto* b = PagProveedores->findChild<TMyButton*>(QLatin1String(n)))
+            b->setEnabled(condiciones);
     const QPalette pal = palette();
     const struct {
         int N;
