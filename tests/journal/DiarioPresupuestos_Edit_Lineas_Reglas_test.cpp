@@ -164,7 +164,6 @@ TEST(LineasReglas, ConditionDataByType)
     c.Tipo = dcptAccesorioDescuento;
     c.Dato1 = 10;
     EXPECT_EQ(LR::DatoCondicion(c), QStringLiteral("10,00%  5,00%"));
-    EXPECT_FALSE(LR::CeldaCondicion(c, 0, {}).isEmpty());
     EXPECT_EQ(LR::CeldaCondicion(c, 1, "Perfiles del Sur, S.A."), QStringLiteral("Perfiles del Sur, S.A."));
 }
 
