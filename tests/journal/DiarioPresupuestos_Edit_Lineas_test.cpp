@@ -110,32 +110,33 @@ protected:
         Global::Configuracion_Programa = {};
     }
 
-    // A structure line through the line editor: the catalogue's design
-    // loaded on the design page, then the line's data.
+    // A structure line through the line editor: the catalogue code typed in
+    // "Estructura" loads its design, description, series and hours; then the
+    // quantity is typed.
     void LineaDeCatalogo(TForm& forma, const QString& codigo, double cantidad)
     {
         auto& f = static_cast<LineaForm&>(forma);
-        f.Paginas->setCurrentWidget(f.Dise_Pagina);
-        QApplication::processEvents();
-        dialogos.Then([codigo](TForm& cf) {
-            auto& cargar = static_cast<CargarForm&>(cf);
-            cargar.EdCodigo->setText(codigo);
-            Pulsa(cargar, "Button_Save");
-        });
-        Pulsa(f, "Dise_Button_Load");
-        // The line's data: quantity, hours, glass, description, finishes
-        // and catalogue code are set through the line editor's data source
-        // until its data pages carry their controls.
+        const auto teclea = [](QWidget* w, const QString& texto) {
+            w->setFocus();
+            if (auto* l = qobject_cast<QLineEdit*>(w))
+                l->selectAll();
+            QTest::keyClicks(w, texto);
+            QTest::keyClick(w, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        teclea(Ctl<QWidget>(f, "Dat1_EdEstructu"), codigo);
+        teclea(Ctl<QWidget>(f, "Dat1_EdCantidad"), QString::number(cantidad));
         db::TApolloTable* e = &c.data->EstructuAUX;
         ASSERT_TRUE(GeneralApollo::Apollo_Busca(e, QStringLiteral("COD"), codigo.leftJustified(15)));
         db::TDataSet* t = f.FTabla;
         auto de = [e](const char* n) { return e->FieldByName(QLatin1String(n)); };
-        GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("CANTIDAD"), cantidad);
-        GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("MANOHELA"), de("MANOHELA")->AsFloat());
-        GeneralTable::TablaCampo_SetAsFloat(t, QStringLiteral("MANOHCOL"), de("MANOHCOL")->AsFloat());
+        EXPECT_EQ(t->FieldByName(QStringLiteral("CANTIDAD"))->AsFloat(), cantidad);
+        EXPECT_EQ(t->FieldByName(QStringLiteral("MANOHELA"))->AsFloat(), de("MANOHELA")->AsFloat());
+        EXPECT_EQ(t->FieldByName(QStringLiteral("DESCRIPCIO"))->AsString().trimmed(),
+                  de("DESCRIPCIO")->AsString().trimmed());
+        // The glass and the eight finishes (all white) through the line's data
+        // source: the figures below are derived for them.
         GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("VIDRIO"), de("VIDRIO")->AsString());
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("ESTRUCTU"), codigo);
-        GeneralTable::TablaCampo_SetAsString(t, QStringLiteral("DESCRIPCIO"), de("DESCRIPCIO")->AsString().trimmed());
         for (const char* a : {"ACABPER", "ACABPERI", "ACABPERE", "ACABPERM", "ACABACC", "ACABPAN", "ACABBAR", "ACABLIB"})
             GeneralTable::TablaCampo_SetAsString(t, QLatin1String(a), Demo::kAcabadoBlanco);
         EXPECT_EQ(t->FieldByName(QStringLiteral("ANCHO"))->AsInteger(), de("ANCHO")->AsInteger());
