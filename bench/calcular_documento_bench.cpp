@@ -34,6 +34,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PresupuestoDemoBench.h"
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -48,67 +50,14 @@ namespace {
 
 const QString kNumero = QStringLiteral("2026/00100");
 
-class ClaveBench : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("bench");
-        return true;
-    }
-};
-
 // The demo folder with one quote of 100 lines, its catalogue models loaded.
-struct PresupuestoDemo {
-    QTemporaryDir Dir;
-    std::unique_ptr<TData> D;
-
+struct PresupuestoDemo : bench::CarpetaDemo {
     PresupuestoDemo()
     {
-        D = std::make_unique<TData>(Dir.path());
-        Data = D.get();
-        ClaveBench clave;
-        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
-        D->AbreTodas();
-        Datos_Perfil::Inicia();
-        DatosTablasJunquillos->Load();
-        D->Configur.First();
-        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
-
         TDatos_DiarioCabecera c;
         c.FNumero = kNumero;
-        D->Presupue.Append();
-        c.Save(&D->Presupue, dd_Presupuestos, true);
-        D->Presupue.Post();
-
-        std::mt19937 azar(2026);
-        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
-        for (int n = 1; n <= 100; ++n) {
-            TDatos_DiarioLinea l;
-            l.FNumero = kNumero;
-            l.FLinea = n;
-            l.FTipo = dtlNormal;
-            l.FCantidad = 1 + int(azar() % 3);
-            l.FAcab[laPer] = azar() % 5 == 0 ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
-            l.FAcab[laAcc] = l.FAcab[laPer];
-            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
-            t.Dibuja(l.Estructura());
-            const double ancho = 600 + 10 * int(azar() % 181), alto = 800 + 10 * int(azar() % 141);
-            l.Estructura().SetAnchoAltoSep(ancho, alto, 0);
-            l.FSerie = t.Serie;
-            D->Presupu1.Append();
-            l.Save(&D->Presupu1, dd_Presupuestos, true);
-            D->Presupu1.Post();
-        }
+        bench::PresupuestoDe100Lineas(*D, c, true);
     }
-    ~PresupuestoDemo()
-    {
-        Datos_Perfil::Termina();
-        DatosTablasJunquillos->Clear();
-        DatosDistanciasVidrios->Clear();
-        D->CierraTodas();
-        Data = nullptr;
-    }
-
     void PonNivel(int nivel)
     {
         GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),

@@ -34,6 +34,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PresupuestoDemoBench.h"
+
 #include <memory>
 #include <random>
 
@@ -45,57 +47,16 @@ namespace {
 const QString kPresupuesto = QStringLiteral("2026/00100");
 const QString kPedido = QStringLiteral("2026/00100");
 
-class ClaveBench : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("bench");
-        return true;
-    }
-};
-
-struct Carpeta {
-    QTemporaryDir Dir;
-    std::unique_ptr<TData> D;
+struct Carpeta : bench::CarpetaDemo {
     int Siguiente = 1000;
 
     Carpeta()
     {
-        D = std::make_unique<TData>(Dir.path());
-        Data = D.get();
-        ClaveBench clave;
-        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
-        D->AbreTodas();
-        Datos_Perfil::Inicia();
-        DatosTablasJunquillos->Load();
-        D->Configur.First();
-        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
-
         TDatos_DiarioCabecera c;
         c.FNumero = kPresupuesto;
         c.FDptOptNiv = 1;
         c.FEstado = dedPendiente;
-        D->Presupue.Append();
-        c.Save(&D->Presupue, dd_Presupuestos, true);
-        D->Presupue.Post();
-        std::mt19937 azar(2026);
-        const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
-        for (int n = 1; n <= 100; ++n) {
-            TDatos_DiarioLinea l;
-            l.FNumero = kPresupuesto;
-            l.FLinea = n;
-            l.FTipo = dtlNormal;
-            l.FCantidad = 1 + int(azar() % 3);
-            l.FAcab[laPer] = azar() % 5 == 0 ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
-            l.FAcab[laAcc] = l.FAcab[laPer];
-            const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
-            t.Dibuja(l.Estructura());
-            l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
-            l.FSerie = t.Serie;
-            D->Presupu1.Append();
-            l.Save(&D->Presupu1, dd_Presupuestos, true);
-            D->Presupu1.Post();
-        }
+        bench::PresupuestoDe100Lineas(*D, c, true);
         // Calculated once, then passed whole to the order.
         TDatos_CondicionesProveedores condiciones;
         TDatos_Optimizacion o;
@@ -108,14 +69,6 @@ struct Carpeta {
         TDatos_DiarioSeleccion s(dd_Presupuestos);
         s.CabeceraAdd(kPresupuesto, 0, true);
         FacturarProceso_Ejecutar(kPedido, true, s);
-    }
-    ~Carpeta()
-    {
-        Datos_Perfil::Termina();
-        DatosTablasJunquillos->Clear();
-        DatosDistanciasVidrios->Clear();
-        D->CierraTodas();
-        Data = nullptr;
     }
     void vePresupuesto()
     {

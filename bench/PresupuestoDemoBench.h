@@ -1,0 +1,96 @@
+// Shared scaffolding of the journal benchmarks: the demo data folder opened
+// with the catalogue models the calculation reads, and a quote of 100 lines
+// drawn from the demo's catalogue structures.
+#pragma once
+
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Codigos.h"
+#include "demo/Demo_Estructuras.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <random>
+
+namespace talvex::bench {
+
+class ClaveDemo : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench");
+        return true;
+    }
+};
+
+// A new demo folder, every table open, the profile, glazing-bead and glass
+// distance models loaded.
+struct CarpetaDemo {
+    QTemporaryDir Dir;
+    std::unique_ptr<TData> D;
+
+    CarpetaDemo()
+    {
+        D = std::make_unique<TData>(Dir.path());
+        Data = D.get();
+        ClaveDemo clave;
+        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
+        D->AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D->Configur.First();
+        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+    }
+    ~CarpetaDemo()
+    {
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+        D->CierraTodas();
+        Data = nullptr;
+    }
+    CarpetaDemo(const CarpetaDemo&) = delete;
+    CarpetaDemo& operator=(const CarpetaDemo&) = delete;
+};
+
+// Appends the quote header and its 100 structure lines, drawn with a fixed
+// seed from the demo's catalogue structures at workshop sizes (widths
+// 600-2400, heights 800-2200 in steps of 10 mm; one to three units). With
+// ConNegro one line in five is black, else every line is white.
+inline void PresupuestoDe100Lineas(TData& D, TDatos_DiarioCabecera& Cabecera, bool ConNegro)
+{
+    using namespace Datos;
+    D.Presupue.Append();
+    Cabecera.Save(&D.Presupue, dd_Presupuestos, true);
+    D.Presupue.Post();
+    std::mt19937 azar(2026);
+    const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
+    for (int n = 1; n <= 100; ++n) {
+        TDatos_DiarioLinea l;
+        l.FNumero = Cabecera.FNumero;
+        l.FVersion = Cabecera.FVersion;
+        l.FLinea = n;
+        l.FTipo = dtlNormal;
+        l.FCantidad = 1 + int(azar() % 3);
+        l.FAcab[laPer] = ConNegro && azar() % 5 == 0 ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
+        l.FAcab[laAcc] = l.FAcab[laPer];
+        const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
+        t.Dibuja(l.Estructura());
+        l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
+        l.FSerie = t.Serie;
+        D.Presupu1.Append();
+        l.Save(&D.Presupu1, dd_Presupuestos, true);
+        D.Presupu1.Post();
+    }
+}
+
+} // namespace talvex::bench
