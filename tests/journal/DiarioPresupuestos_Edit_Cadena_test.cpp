@@ -6,6 +6,7 @@
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/MyButton.h"
+#include "controls/MyDbEdit.h"
 #include "controls/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "documents/Global_Configuracion.h"
@@ -14,6 +15,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Linea_Descripcion.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "platform/db/DataSetTableModel.h"
 #include "store/Datos_Configuracion.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
@@ -168,6 +170,53 @@ TEST_F(Cadena, ACopiedLineStartsWithNothingPassedOnAndCountsOnItsSource)
     EXPECT_EQ(aux->FieldByName(QStringLiteral("VIENEDELIN"))->AsInteger(), 1);
     // The copy's unit is counted on quote 2's line 1: 1 + 1.
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 2);
+}
+
+TEST_F(Cadena, F6AddsAConceptLineThroughTheConceptLineEditor)
+{
+    // The pending quote: F6 opens the concept line editor on a new last line,
+    // with the document editor's description, discount and breakdown
+    // dialogs given to it; COLO × 2 stored marks the quote not calculated.
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    QString titulo;
+    bool dialogosDados = false, salir = true;
+    int filasAntes = 0, filas = 0;
+    dialogos.Then([&](TForm& e) {
+        TMyDbGrid* grid = EntraEnLineas(e);
+        filasAntes = grid->Model()->rowCount();
+        dialogos.Then([&](TForm& forma) {
+            auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&forma);
+            ASSERT_NE(f, nullptr);
+            titulo = f->windowTitle();
+            dialogosDados = f->Button_Descripcio->isEnabled() && f->Button_PtjDescuento->isEnabled() &&
+                            f->Button_Importes->isEnabled();
+            f->EdConcepCodi->setText(Demo::kConceptoColocacion);
+            f->ConcepCodi_OnExit();
+            f->EdCantidad->setText(QStringLiteral("2"));
+            f->EdCantidad->UpdateData();
+            QTest::mouseClick(f->Button_Save, Qt::LeftButton);
+        });
+        QTest::keyClick(grid, Qt::Key_F6);
+        QApplication::processEvents();
+        filas = grid->Model()->rowCount();
+        salir = Ctl<TMyButton>(e, "Button_Exit")->isEnabled();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(titulo, QStringLiteral("Añadiendo linea de presupuesto con concepto"));
+    EXPECT_TRUE(dialogosDados);
+    EXPECT_EQ(filas, filasAntes + 1);
+    EXPECT_FALSE(salir);
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(dd_Presupuestos);
+    aux->Refresh();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(
+        aux, QStringLiteral("NUM"), Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, filasAntes + 1, dd_Presupuestos)));
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("TIPO"))->AsInteger(), int(dtlConcepto));
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("CONCEPCODI"))->AsString().trimmed(), Demo::kConceptoColocacion);
+    EXPECT_DOUBLE_EQ(aux->FieldByName(QStringLiteral("CANTIDAD"))->AsFloat(), 2);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    EXPECT_FALSE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 TEST_F(Cadena, TheDescriptionDialogShowsOrEditsTheCurrentLinesMemo)
