@@ -35,6 +35,7 @@
 #include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+#include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "store/Datos_Configuracion.h"
@@ -239,6 +240,43 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     ASSERT_TRUE(c.Ve(dd_Presupuestos, numero));
     EXPECT_TRUE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
     EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE").trimmed(), QStringLiteral("000000003"));
+
+    // The walk goes on down the chain with F7 in each browser: the quote to an
+    // order, the order to a delivery note, the note to an invoice, each passed
+    // whole after one question. Nothing is recalculated: every new document
+    // keeps 960,77 before VAT and 960,77 × 1,21 = 1.162,53 with it.
+    QStringList preguntas;
+    QString documento = numero;
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
+        const auto siguiente = TDatosDiario(int(d) + 1);
+        const QString nuevo = DiarioPresupuestos_Facturar::SiguienteNumero(d);
+        dialogos.Then([&](TForm& b) {
+            ASSERT_TRUE(c.Ve(d, documento));
+            dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+            auto* g = Ctl<TMyDbGrid>(b, "Grid");
+            QTest::keyClick(g, Qt::Key_F7);
+            QTest::keyClick(g, Qt::Key_Escape);
+        });
+        DiarioPresupuestos::Abrir(d, QString());
+        // Every unit of both lines passed on (a delivery note is invoiced
+        // whole: its lines keep no count). The new quote was never given
+        // validity, and the chain leaves a user's "No válido" as it is; the
+        // order and the note, born valid, turn served.
+        if (d != dd_Albaranes) {
+            EXPECT_EQ(c.Servido(d, documento, 0, 1), 1) << int(d);
+            EXPECT_EQ(c.Servido(d, documento, 0, 2), 2) << int(d);
+        }
+        EXPECT_EQ(int(c.Estado(d, documento)), int(d == dd_Presupuestos ? dedNoValido : dedServido)) << int(d);
+        ASSERT_TRUE(c.Ve(siguiente, nuevo)) << int(siguiente);
+        EXPECT_NEAR(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 960.77, 0.0051);
+        EXPECT_NEAR(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1162.53, 0.0051);
+        EXPECT_EQ(c.Campo(siguiente, "CLIENTE").trimmed(), QStringLiteral("000000003"));
+        documento = nuevo;
+    }
+    EXPECT_EQ(preguntas, (QStringList{QStringLiteral("¿ Está seguro de pasar este presupuesto a pedido ?"),
+                                      QStringLiteral("¿ Está seguro de pasar este pedido a albarán ?"),
+                                      QStringLiteral("¿ Está seguro de pasar este albarán a factura ?")}));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 } // namespace
