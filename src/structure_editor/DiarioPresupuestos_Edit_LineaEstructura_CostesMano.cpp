@@ -9,6 +9,7 @@
 #include "controls/MyDbEdit.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "foundation/GeneralTable_Saved.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
 #include "platform/base/Guard.h"
@@ -227,16 +228,8 @@ bool Abrir(Datos::TDatosDiarioLinOEstructura DiarioLOE, bool Modificar, const QS
     for (const char* c : TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::kCampos)
         if (!t->FindField(QLatin1String(c)))
             return false;
-    // The caller's validators come back whatever happens while the dialog is open.
-    std::array<db::TFieldNotifyEvent, 7> previos;
-    for (size_t i = 0; i < previos.size(); ++i)
-        previos[i] = t->FieldByName(QLatin1String(TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::kCampos[i]))
-                         ->OnValidate();
-    const auto restaura = qScopeGuard([&] {
-        for (size_t i = 0; i < previos.size(); ++i)
-            t->FieldByName(QLatin1String(TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::kCampos[i]))
-                ->SetOnValidate(previos[i]);
-    });
+    // The caller's field handlers come back whatever happens while the dialog is open.
+    const GeneralTable::TTableSaved eventos(t, 0);
     return Dlg_Run([&] {
         auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form>(Dlg_Owner());
         form->FDiarioLOE = DiarioLOE;

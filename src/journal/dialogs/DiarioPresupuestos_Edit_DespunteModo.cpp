@@ -107,11 +107,9 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     FFields.clear();
     for (const DptR::TCampoDespunte& c : campos)
         FFields.push_back(FTabla->FieldByName(QLatin1String(c.Campo)));
-    for (db::TField* f : FFields) {
+    for (db::TField* f : FFields)
         FOldValue.push_back(f->AsVariant());
-        FOldValidate.push_back(f->OnValidate());
-        FOldSetText.push_back(f->OnSetText());
-    }
+    FEventos.emplace(FTabla, 0);
     for (int i = 0; i < int(FFields.size()); ++i) {
         if (!campos[std::size_t(i)].Comprobado)
             continue;
@@ -211,10 +209,7 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnHide()
             if (FFields[i]->AsVariant() != FOldValue[i])
                 FFields[i]->SetAsVariant(FOldValue[i]);
     }
-    for (std::size_t i = 0; i < FFields.size(); ++i) {
-        FFields[i]->SetOnValidate(FOldValidate[i]);
-        FFields[i]->SetOnSetText(FOldSetText[i]);
-    }
+    FEventos.reset();
     for (QWidget* w : Controles)
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);

@@ -6,11 +6,13 @@
 // whether any changed; cancel puts every value back.
 #include "controls/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
+#include "foundation/GeneralTable_Saved.h"
 #include "platform/db/DbTypes.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -51,8 +53,8 @@ public:
 
 private:
     std::vector<db::TField*> FFields;
-    std::vector<db::TFieldNotifyEvent> FOldValidate;
-    std::vector<db::TFieldSetTextEvent> FOldSetText;
+    // The table's handlers while the dialog has its own on the fields.
+    std::optional<GeneralTable::TTableSaved> FEventos;
     std::vector<QVariant> FOldValue;
 };
 

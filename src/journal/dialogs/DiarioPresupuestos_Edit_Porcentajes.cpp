@@ -97,8 +97,6 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnCreate()
     FDatasource = nullptr;
     FValidar = false;
     FFields.clear();
-    FOldValidate.clear();
-    FOldSetText.clear();
     FOldValue.clear();
 }
 
@@ -108,14 +106,9 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnShow()
     FFields.assign(std::size_t(n), nullptr);
     for (int i = 0; i < n; ++i)
         FFields[std::size_t(i)] = FTabla->FieldByName(FCampos[i]);
-    // Each field's own handlers and value, then the dialog's check.
-    FOldValidate.clear();
-    FOldSetText.clear();
+    // The table's handlers and each field's value, then the dialog's check.
+    FEventos.emplace(FTabla, 0);
     FOldValue.clear();
-    for (db::TField* f : FFields) {
-        FOldValidate.push_back(f->OnValidate());
-        FOldSetText.push_back(f->OnSetText());
-    }
     for (db::TField* f : FFields)
         FOldValue.push_back(f->AsFloat());
     for (int i = 0; i < n; ++i) {
@@ -206,10 +199,7 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnHide()
             if (FFields[i]->AsFloat() != FOldValue[i])
                 FFields[i]->SetAsFloat(FOldValue[i]);
     }
-    for (std::size_t i = 0; i < FFields.size(); ++i) {
-        FFields[i]->SetOnValidate(FOldValidate[i]);
-        FFields[i]->SetOnSetText(FOldSetText[i]);
-    }
+    FEventos.reset();
     for (TMyDbEdit* e : Edits)
         e->SetDataSource(nullptr);
     FValidar = false;

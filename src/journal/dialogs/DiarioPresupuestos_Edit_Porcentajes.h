@@ -8,12 +8,14 @@
 #include "controls/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
+#include "foundation/GeneralTable_Saved.h"
 #include "platform/db/DbTypes.h"
 
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -62,8 +64,8 @@ public:
 private:
     QStringList FCampos;
     std::vector<db::TField*> FFields;
-    std::vector<db::TFieldNotifyEvent> FOldValidate;
-    std::vector<db::TFieldSetTextEvent> FOldSetText;
+    // The table's handlers while the dialog has its own on the fields.
+    std::optional<GeneralTable::TTableSaved> FEventos;
     std::vector<double> FOldValue;
 };
 
