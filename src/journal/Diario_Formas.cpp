@@ -37,6 +37,25 @@ TDiarioBarra Diario_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk)
     return b;
 }
 
+TDiarioBarraSuperior Diario_BarraSuperior(TForm* form, QBoxLayout* layout, bool ConGuardar)
+{
+    TDiarioBarraSuperior b;
+    b.Panel = new TMyPanel(form);
+    b.Panel->setObjectName(QStringLiteral("PanelBotones"));
+    auto* fila = new QHBoxLayout(b.Panel);
+    b.Exit = new TMyButton(b.Panel);
+    b.Exit->setObjectName(QStringLiteral("Button_Exit"));
+    fila->addWidget(b.Exit);
+    if (ConGuardar) {
+        b.Save = new TMyButton(b.Panel);
+        b.Save->setObjectName(QStringLiteral("Button_Save"));
+        fila->addWidget(b.Save);
+    }
+    fila->addStretch(1);
+    layout->addWidget(b.Panel);
+    return b;
+}
+
 QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
 {
     auto* l = new QLabel(parent);

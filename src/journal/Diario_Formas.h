@@ -14,6 +14,7 @@ class TDataSet;
 namespace talvex {
 class TForm;
 class TMyButton;
+class TMyPanel;
 
 struct TDiarioBarra {
     TMyButton* Save = nullptr;
@@ -23,6 +24,15 @@ struct TDiarioBarra {
 // "Button_Save" and "Button_Exit" on a button panel at the bottom of the
 // layout; ConOk styles the first as the OK button.
 TDiarioBarra Diario_BarraBotones(TForm* form, QBoxLayout* layout, bool ConOk);
+struct TDiarioBarraSuperior {
+    TMyPanel* Panel = nullptr;
+    TMyButton* Exit = nullptr;
+    TMyButton* Save = nullptr;   // nullptr without ConGuardar
+};
+
+// "PanelBotones" added to the layout (at the top of the detail dialogs):
+// "Button_Exit", then "Button_Save" when ConGuardar, left-aligned.
+TDiarioBarraSuperior Diario_BarraSuperior(TForm* form, QBoxLayout* layout, bool ConGuardar);
 QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The hint of a control, shown only when the user wants hints.
 void Diario_Hint(QWidget* control, const QString& hint);

@@ -185,14 +185,9 @@ TDiarioPresupuestos_Edit_CostesEImportes_Form::TDiarioPresupuestos_Edit_CostesEI
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(4);
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* fila = new QHBoxLayout(PanelBotones);
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    fila->addWidget(Button_Exit);
-    fila->addStretch(1);
-    raiz->addWidget(PanelBotones);
+    const TDiarioBarraSuperior barra = Diario_BarraSuperior(this, raiz, false);
+    PanelBotones = barra.Panel;
+    Button_Exit = barra.Exit;
 
     const auto columnas = Linea ? CeI::ColumnasLinea() : CeI::ColumnasCabecera();
     const auto filas = Linea ? CeI::FilasLinea() : CeI::FilasCabecera();

@@ -108,17 +108,10 @@ TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::TDiarioPresupuestos_Edit_E
     setWindowTitle(QStringLiteral("Editar condición"));
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* fila = new QHBoxLayout(PanelBotones);
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    fila->addWidget(Button_Exit);
-    fila->addWidget(Button_Save);
-    fila->addStretch(1);
-    raiz->addWidget(PanelBotones);
+    const TDiarioBarraSuperior barra = Diario_BarraSuperior(this, raiz, true);
+    PanelBotones = barra.Panel;
+    Button_Exit = barra.Exit;
+    Button_Save = barra.Save;
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
