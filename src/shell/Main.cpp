@@ -35,6 +35,7 @@
 #include "shell/Utilidad_Chequeo.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "structure_editor/Fichero_Estructuras.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 
@@ -69,6 +70,7 @@ void presupuestos() { DiarioPresupuestos::Abrir(Datos::dd_Presupuestos, QString(
 void pedidos() { DiarioPresupuestos::Abrir(Datos::dd_Pedidos, QString()); }
 void albaranes() { DiarioPresupuestos::Abrir(Datos::dd_Albaranes, QString()); }
 void facturas() { DiarioPresupuestos::Abrir(Datos::dd_Facturas, QString()); }
+void estructuras() { Fichero_Estructuras::Abrir(General::tem_Edit); }
 void cajones() { Fichero_Cajones::Abrir(General::tem_Edit); }
 void paneles() { Fichero_Paneles::Abrir(General::tem_Edit); }
 void barrotillos() { Fichero_Barrotillos::Abrir(General::tem_Edit); }
@@ -99,7 +101,7 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Dia_Facturas", "Menu_Diarios", "Facturas", P, 243, false, &facturas},
         {"Menu_Dia_Salir", "Menu_Diarios", "Salir", mv_Siempre, 0, true, &salir},
 
-        {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, nullptr},
+        {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, &estructuras},
         {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, nullptr},
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, nullptr},
         {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},

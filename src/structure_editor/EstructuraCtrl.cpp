@@ -269,7 +269,12 @@ void TEstructuraCtrl::DoSizerSizedF(int SizerId, float NewPos)
     if (ind < 0)
         return;
     const QString descripcion = FEstructura->Cotas().Items(ind)->Descripcion;
-    const TEstructuraEdicion r = FEstructura->SetCota(E, Z, false, NewPos, 0, 0, descripcion);
+    // Dimensions are whole millimetres: the pixel a drag ends on is not.
+    const int ultima = FEstructura->Elementos().Items(E)->ZonasCount - 1;
+    const bool vertical = S == kLadoSeparadorV;
+    const int pos = EstructuraCtrl::PosicionArrastre(NewPos, FEstructura->GetCotaAbsLado(E, 0, vertical ? 1 : 4),
+                                                     FEstructura->GetCotaAbsLado(E, ultima, vertical ? 3 : 2));
+    const TEstructuraEdicion r = FEstructura->SetCota(E, Z, false, pos, 0, 0, descripcion);
     avisaRechazo(r);
     DisplayChange();
     DoChange();

@@ -4,6 +4,8 @@
 #include "structure_display/EstructuraADisplay.h"
 #include "structure_editor/EstructuraEditor_Campos.h"
 
+#include <cmath>
+
 namespace talvex::EstructuraCtrl {
 
 using namespace Datos;
@@ -69,6 +71,16 @@ void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max
         Min = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, 0, 4));
         Max = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, ultima, 2));
     }
+}
+
+int PosicionArrastre(double Valor, double Min, double Max)
+{
+    const int v = EstructuraEditor::RedondeaEntero(Valor);
+    if (v < Min)
+        return int(std::ceil(Min));
+    if (v > Max)
+        return int(std::floor(Max));
+    return v;
 }
 
 } // namespace talvex::EstructuraCtrl

@@ -32,5 +32,9 @@ General::TRecordEditMode ModoRegistro(Datos::TDatosEstructura_ModoGrafico Modo);
 // each rounded, halves to even.
 void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max);
 
+// Where a dragged separator lands: the whole millimetre nearest to Valor
+// (halves to even), the dimension editor's unit, kept inside Min … Max.
+int PosicionArrastre(double Valor, double Min, double Max);
+
 } // namespace EstructuraCtrl
 } // namespace talvex

@@ -120,7 +120,7 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
         orden << (a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(orden.mid(0, 3), (QStringList{"Menu_Fic_Estructuras", "Menu_Fic_Materiales", "Menu_Fic_Clientes"}));
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_LisDia_Presupuestos"))->isEnabled());
-    for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Usuarios", "Menu_Fic_Cajones",
+    for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Estructuras", "Menu_Fic_Usuarios", "Menu_Fic_Cajones",
                           "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos", "Menu_Fic_Paneles", "Menu_Fic_Barrotillos",
                           "Menu_Fic_Series", "Menu_Fic_Subutilizaciones", "Menu_Fic_Clientes", "Menu_Fic_Proveedores",
                           "Menu_Fic_FormasPago", "Menu_Fic_TiposIva", "Menu_Opc_Usuario", "Menu_Opc_Clave",

@@ -87,6 +87,25 @@ TEST(EstructuraCtrlReglas, InsertingContentsOnlyForSecondaryProfilesAndAccessori
     EXPECT_EQ(EstructuraCtrl::ModoRegistro(demgConMostrar), General::rem_Show);
 }
 
+TEST(EstructuraCtrlReglas, ADraggedSeparatorLandsOnAWholeMillimetreInsideItsSpan)
+{
+    struct Caso {
+        double Valor, Min, Max;
+        int Esperado;
+    };
+    const Caso casos[] = {
+        {999.7386, 10, 1490, 1000},   // the pixel a mouse ends on
+        {1000.4, 10, 1490, 1000},
+        {750.5, 10, 1490, 750},       // halves to even
+        {751.5, 10, 1490, 752},
+        {10.2, 10.4, 1489.6, 11},     // rounding would leave the span: its first whole millimetre
+        {1489.6, 10.4, 1489.6, 1489}, // and its last
+        {-3, 0, 500, 0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(EstructuraCtrl::PosicionArrastre(c.Valor, c.Min, c.Max), c.Esperado) << c.Valor;
+}
+
 TEST(EstructuraCtrl, DefaultsAndSetters)
 {
     Ctrl c;
@@ -400,11 +419,15 @@ TEST(EstructuraCtrl, DraggingASeparatorWritesAnAbsoluteDimension)
     EXPECT_EQ(k.ValorRel2, 0);
     EXPECT_EQ(k.Descripcion, "montante");
     EXPECT_EQ(c.Cambios, 1);
+    // A drag ends between millimetres: the dimension takes the nearest one.
+    c.DoSizerSizedF(EZSToRegionId(t, 0, kLadoSeparadorH), 812.64f);
+    EXPECT_EQ(e.Cotas().Items(e.Cotas().IndexOf(t, 0))->ValorAbs, 813);
+    EXPECT_EQ(c.Cambios, 2);
     // A separator without a dimension record does nothing.
     e.Cotas().SuprimeVarios(t);
     c.DoSizerSizedF(EZSToRegionId(t, 0, kLadoSeparadorH), 700.0f);
     c.DoSizerClick(EZSToRegionId(t, 0, kLadoSeparadorH));
-    EXPECT_EQ(c.Cambios, 1);
+    EXPECT_EQ(c.Cambios, 2);
 }
 
 TEST(EstructuraCtrl, ClickingASeparatorOpensTheDimensionEditorWithTheSpan)
