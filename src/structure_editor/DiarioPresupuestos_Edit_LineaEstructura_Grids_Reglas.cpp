@@ -45,7 +45,7 @@ QString acabado3GR(TDatosPerfil_TipoAcabado T)
 
 QString cortoGR(double Valor, int Decimales)
 {
-    return General::Float_ToStrShort0(0, Decimales, Valor);
+    return General::Float_ToStrShort(0, Decimales, Valor);
 }
 
 // The profile rows of the contents grid (primary and secondary share them).
