@@ -6,6 +6,7 @@
 #include "controls/General_FormScale.h"
 #include "controls/General_Style.h"
 #include "controls/MyButton.h"
+#include "controls/MyDrawGrid.h"
 #include "controls/MyPanel.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
@@ -26,6 +27,7 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Grids_Reglas.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 #include "structure_editor/EstructuraCtrl.h"
 #include "structure_editor/EstructuraEditor_Formas.h"
@@ -295,6 +297,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
         l->addWidget(Cont_Splitter, 1);
     }
 
+    ConstruyeGrids();
+
     PanelBotones = new TMyPanel(this);
     PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
     auto* lb = new QHBoxLayout(PanelBotones);
@@ -540,6 +544,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnHide()
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnDestroy()
 {
     FValidar = false;
+    for (int n = 1; n <= 4; ++n)
+        if (TMyDrawGrid* g = NumeroAGrid(n))
+            g->removeEventFilter(this);
     // The views first: they point at the structure.
     for (TEstructuraCtrl** c : {&FControlDat0, &FControlDat1, &FControlDise, &FControlCont}) {
         delete *c;
@@ -599,6 +606,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::CreaControles()
     if (normal) {
         FControlDise = CreaControl(Dise_PanelControl, kHintDiseLE, demcPerfiles1, demgDisMostrar, true, false);
         FControlCont = CreaControl(Cont_Ctrl_Panel, kHintContLE, FModoContenidoCon, FModoContenidoOpe, true, true);
+        FControlCont->OnChangeSel = [this](TEstructuraCtrl* s) { ControlCont_OnChangeSel(s); };
     }
 }
 
@@ -614,7 +622,22 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Control_OnChange(TEstructura
     FValidar = true;
 }
 
-void TDiarioPresupuestos_Edit_LineaEstructura_Form::ControlCont_OnChangeSel(TEstructuraCtrl*) {}
+void TDiarioPresupuestos_Edit_LineaEstructura_Form::ControlCont_OnChangeSel(TEstructuraCtrl* Sender)
+{
+    if (!FValidar || !Sender || !FEstructura)
+        return;
+    FValidar = false;
+    Guard::run([&] {
+        const int linea = DiarioPresupuestos_Edit_LineaEstructura_Grids::LineaDeLugar(
+            *FEstructura, FModoContenidoCon, Sender->ConSelectedE, Sender->ConSelectedZ, Sender->ConSelectedS);
+        if (linea >= 0 && linea < Cont_Grid->LinesCount()) {
+            if (FModoContenidoCon == demcPerfiles2 || FModoContenidoCon == demcAccesorios)
+                Cont_Grid->viewport()->update();
+            Cont_Grid->SetLineSelected(linea);
+        }
+    });
+    FValidar = true;
+}
 
 // ---- Pages ----
 
@@ -674,13 +697,21 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::RefrescaPagina(TPagina P)
     case pCont:
         RefrescaControl(FControlCont, FPaginaOkCont);
         ActualizaBotones(Reglas::BotonesDePagina(3));
+        ActualizaGrids({1}, true, -1);
         break;
     case pDesp:
         ActualizaBotones(Reglas::BotonesDePagina(4));
+        ActualizaGrids({2}, true, -1);
         FPaginaOkDesp = true;
         break;
-    case pMate: FPaginaOkMate = true; break;
-    case pConc: FPaginaOkConc = true; break;
+    case pMate:
+        ActualizaGrids({3}, true, -1);
+        FPaginaOkMate = true;
+        break;
+    case pConc:
+        ActualizaGrids({4}, true, -1);
+        FPaginaOkConc = true;
+        break;
     case pNota: FPaginaOkNota = true; break;
     case kPaginas: break;
     }
@@ -785,6 +816,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaControles()
     FBotones[37]->SetEnabled(Editable());
     FBotones[38]->SetEnabled(Editable());
     Cont_Grid_Panel->setVisible(FVerGridCont);
+    ActualizaGrids({}, false, -1);
     ActualizaBotones({});
 }
 
@@ -926,6 +958,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
                 FModoContenidoOpe = demgConModificar;
             FControlCont->setModoGrafico(FModoContenidoOpe);
             FControlCont->DisplayAll();
+            ActualizaGrids({1}, true, -1);
         } else if (Numero <= 39) {
             const std::optional<TDatosEstructura_ModoGrafico> op =
                 Reglas::OperacionPermitida(Numero, editable, FModoContenidoCon);
@@ -939,6 +972,11 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
             Cont_Grid_Panel->setVisible(FVerGridCont);
         }
         ActualizaBotones(Reglas::BotonesDePagina(3));
+    }
+    if (Numero >= 41 && Numero <= 44) {
+        FModoDespiece = TDatosEstructura_ModoDespiece(Numero - 40);
+        ActualizaGrids({2}, true, -1);
+        ActualizaBotones(Reglas::BotonesDePagina(4));
     }
     return false;
 }

@@ -20,7 +20,10 @@
 #include <optional>
 #include <vector>
 
+class QEvent;
 class QGridLayout;
+class QPainter;
+class QRect;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -46,6 +49,8 @@ class TDatos_MaterialesExtra;
 class TEstructura;
 class TEstructuraCtrl;
 class TMyButton;
+class TMyDrawGrid;
+class TMyImage;
 class TMyPanel;
 
 class TDiarioPresupuestos_Edit_LineaEstructura_Form : public TForm {
@@ -80,6 +85,20 @@ public:
     void Button_OnClick(QObject* Sender);
     void Control_OnChange(TEstructuraCtrl* Sender);
     void ControlCont_OnChangeSel(TEstructuraCtrl* Sender);
+
+    // ---- Item grids (1 contents, 2 cut list, 3 extra materials, 4 concepts) ----
+    // Grids: empty, all four. Rebuild: columns and lines of the current
+    // kind; Linea >= 0 is selected.
+    void ActualizaGrids(const std::vector<int>& Grids, bool Reconstruir, int Linea);
+    int GridANumero(const QObject* Grid) const;
+    TMyDrawGrid* NumeroAGrid(int Numero) const;
+    void Grid_OnCellGet(TMyDrawGrid* Grid, int Linea, int Columna, QString& Texto);
+    void Grid_OnCellDraw(TMyDrawGrid* Grid, int Linea, int Columna, bool Seleccionada, QPainter& Painter,
+                         const QRect& Rect, bool& Dibujada);
+    void Grid_OnLineSelect(TMyDrawGrid* Grid, int Linea);
+    void Grid_OnOperation(TMyDrawGrid* Grid, int Operacion, int Linea);
+    void Grid_OnEnter(QWidget* Control);
+    void Grid_OnExit(QWidget* Control);
 
     // ---- Data pages ("Datos 0", "Datos 1", "Notas") ----
     // The control of a name on the data pages (nullptr when none).
@@ -153,14 +172,30 @@ public:
     TMyButton* Button_Exit = nullptr;
     TMyButton* Button_Save = nullptr;
     TMyButton* Button_Calc = nullptr;
+    TMyDrawGrid* Cont_Grid = nullptr;
+    TMyDrawGrid* Desp_Grid = nullptr;
+    TMyDrawGrid* Mate_Grid = nullptr;
+    TMyDrawGrid* Conc_Grid = nullptr;
+    QLabel* Cont_Grid_Info = nullptr;
+    TMyImage* Cont_Grid_Imagen = nullptr;
+    TMyImage* Desp_Imagen = nullptr;
 
     // The page of each data member, in refresh order.
     enum TPagina { pDat0, pDat1, pDise, pCont, pDesp, pMate, pConc, pNota, kPaginas };
     QWidget* Pagina(TPagina P) const;
     bool PaginaVisible(TPagina P) const;
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void Construye();
+    void ConstruyeGrids();
+    TMyButton* BotonGrid(QWidget* Parent, const QString& Nombre, int Operacion, TMyDrawGrid* Grid);
+    // The master's name and picture of a row's article.
+    void MuestraArticulo(Datos::TDatosArticulo_TipoExtendido Tipo, const QString& Codigo, QLabel* Info,
+                         TMyImage* Imagen);
+    void OperacionMaterialOConcepto(int Grid, int Operacion, int Linea);
     TMyButton* NuevoBoton(QWidget* Parent, int Numero, const QString& Nombre, const QString& Caption,
                           const QString& Glyph, const QString& Hint);
     void CreaControles();
