@@ -9,6 +9,7 @@
 #include "controls/ImageExt.h"
 #include "controls/MyButton.h"
 #include "controls/MyDbGrid.h"
+#include "controls/MyDrawGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/Field.h"
@@ -20,6 +21,7 @@
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Grids_Reglas.h"
 #include "structure_editor/EstructuraCtrl.h"
 
 #include <QAction>
@@ -30,15 +32,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
-
-#include <map>
-#include <tuple>
 
 using namespace catalogotest;
 using namespace talvex::Datos;
 using talvex::test::DialogScope;
 using Form = talvex::TDiarioPresupuestos_Edit_LineaEstructura_Form;
+namespace LEGrids = talvex::DiarioPresupuestos_Edit_LineaEstructura_Grids;
 
 namespace {
 
@@ -123,10 +122,51 @@ const TEstructuraElemento* vidrioDe(const TEstructura& e, bool Arriba)
     return r;
 }
 
-// A cut-list profile row: code, cuts, length, quantity.
-using FilaPerfil = std::tuple<QString, TDatosPerfil_Corte, TDatosPerfil_Corte, int, int>;
-// A glass row: code, width, height, quantity.
-using FilaVidrio = std::tuple<QString, int, int, int>;
+// The view column of a grid's caption (-1: not shown).
+int columna(TMyDrawGrid* g, const QString& Caption)
+{
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString() == Caption)
+            return c;
+    return -1;
+}
+
+QString celda(TMyDrawGrid* g, int Fila, const char* Caption)
+{
+    const int c = columna(g, QString::fromUtf8(Caption));
+    EXPECT_GE(c, 0) << Caption;
+    return g->model()->data(g->model()->index(Fila, c)).toString();
+}
+
+// A row clicked, scrolled into view first as the wheel would.
+void clicFila(TMyDrawGrid* g, int Fila)
+{
+    const QModelIndex i = g->model()->index(Fila, 0);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    ASSERT_EQ(g->LineSelected(), Fila);
+}
+
+// The ends of the cut figure as painted in its cell: "|" a square end, "/"
+// or "\" the edge leaning as a 45º cut leans it (its top corner moved in by
+// the figure's height, so half of it at mid height), read in the picture of
+// the grid: ink is what differs from the cell's middle.
+QString extremos(const QImage& Img, const QRect& Celda)
+{
+    const int top = Celda.top() + 5, bottom = Celda.bottom() - 5, h = bottom - top, y = (top + bottom) / 2;
+    const QRgb fondo = Img.pixel(Celda.center().x(), y);
+    const auto tinta = [&](int x) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Img.pixel(x + dx, y) != fondo)
+                return true;
+        return false;
+    };
+    const int izq = Celda.left() + 2, der = Celda.right() - 2, medio = (h + 1) / 2;
+    QString r;
+    r += tinta(izq) && !tinta(izq + medio) ? '|' : !tinta(izq) && tinta(izq + medio) ? '/' : '?';
+    r += tinta(der) && !tinta(der - medio) ? '|' : !tinta(der) && tinta(der - medio) ? '\\' : '?';
+    return r;
+}
 
 class Camino : public ::testing::Test {
 protected:
@@ -149,12 +189,12 @@ TEST_F(Camino, FromTheMainMenuToTheSavedCatalogueStructure)
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ASSERT_TRUE(e.EnEstructura(kFijoMont));
-    const QImage previaAntes =
-        QImage::fromData(d.Estructu.FieldByName(QStringLiteral("IMG"))->AsBytes(), "BMP").convertToFormat(QImage::Format_RGB32);
+    const QImage previaAntes = QImage::fromData(d.Estructu.FieldByName(QStringLiteral("IMG"))->AsBytes(), "BMP")
+                                   .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(previaAntes.isNull());
 
-    std::vector<FilaPerfil> perfiles;
-    std::vector<FilaVidrio> vidrios;
+    // The cut list's rows as the grid shows them, cells joined by blanks.
+    QStringList perfiles, vidrios;
     bool editado = false;
     QImage previaNueva;
     QString marca;
@@ -196,44 +236,83 @@ TEST_F(Camino, FromTheMainMenuToTheSavedCatalogueStructure)
             EXPECT_FALSE(k->EsRelativa);
             EXPECT_EQ(k->ValorAbs, 1000);
 
-            // Contenido.
+            // Contenido with its grid: Per1.
             pagina(f, f.Cont_Pagina);
             TEstructuraCtrl* cc = f.FControlCont;
+            TMyDrawGrid* g = f.Cont_Grid;
             pulsa(f, "Cont_Ctrl_Button_Perfiles1");
-            pulsa(f, "Cont_Ctrl_Button_Edit");
+            // Four frame sides, the transom, four beads a light. Two rows
+            // read "[NO DEFINIDO]": the transom's (after the frame's, the
+            // elements in order), and the upper light's bead against it,
+            // which takes its code from the transom profile's bead table.
+            ASSERT_EQ(g->LinesCount(), 13);
+            std::vector<int> sinDefinir;
+            for (int i = 0; i < g->LinesCount(); ++i)
+                if (celda(g, i, "Código") == QLatin1String("[NO DEFINIDO]"))
+                    sinDefinir.push_back(i);
+            ASSERT_EQ(sinDefinir.size(), 2u);
+            const int fila = sinDefinir[0];
+            EXPECT_EQ(fila, 4);
+            EXPECT_EQ(LEGrids::FilaContenido(*f.FEstructura, demcPerfiles1, fila).E, t);
+            EXPECT_EQ(celda(g, fila, "Utilización"), QString());
+            clicFila(g, fila);
+            // Selecting it picks its place on the contents view.
+            EXPECT_EQ(cc->ConSelectedE, t);
             dialogos.Then([&](TForm& per) {
                 auto& fp = static_cast<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form&>(per);
+                EXPECT_EQ(fp.FEditMode, General::rem_Edit);
                 QTest::mouseClick(fp.EdPerfil, Qt::LeftButton);
                 QTest::keyClicks(fp.EdPerfil, Demo::kTravesanoPR);
                 pulsa(per, "Button_Save");
             });
-            clic(cc, 500, 1000);
+            const int antes = dialogos.Runner->Runs;
+            QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_EQ(dialogos.Runner->Runs, antes + 1);
+            EXPECT_EQ(celda(g, fila, "Código").trimmed(), Demo::kTravesanoPR);
+            EXPECT_EQ(celda(g, fila, "Descripción").trimmed(), "Travesaño y montante PR60");
+            EXPECT_EQ(celda(g, sinDefinir[1], "Código").trimmed(), Demo::kJunquilloPR);
             // Vid: the upper glass clicked on the drawing, this one only, 4MATE-16-4.
             pulsa(f, "Cont_Ctrl_Button_Paneles");
+            pulsa(f, "Cont_Ctrl_Button_Edit");
             dialogos.Then([&](TForm& pan) {
                 auto& fp = static_cast<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form&>(pan);
                 pulsa(pan, "Button_CualesEste");
                 QTest::mouseClick(fp.EdCodigo, Qt::LeftButton);
-                fp.EdCodigo->selectAll();
+                QTest::keyClick(fp.EdCodigo, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(fp.EdCodigo, Demo::kVidrioMate);
                 pulsa(pan, "Button_Save");
             });
             const TEstructuraElemento* arriba = vidrioDe(*f.FEstructura, true);
             ASSERT_NE(arriba, nullptr);
             clic(cc, (arriba->DibX1 + arriba->DibX2) / 2, (arriba->DibY1 + arriba->DibY2) / 2);
+            QStringList rellenos;
+            for (int i = 0; i < g->LinesCount(); ++i)
+                rellenos << celda(g, i, "Tipo").trimmed() + ' ' + celda(g, i, "Código").trimmed();
+            rellenos.sort();
+            EXPECT_EQ(rellenos, (QStringList{"Vidrio 4-16-4", "Vidrio 4MATE-16-4"}));
 
             pulsa(f, "Button_Calc");
             EXPECT_TRUE(f.FEstructura->CalcOk());
             EXPECT_TRUE(f.FTabla->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
             pagina(f, f.Desp_Pagina);
-            for (int i = 0; i < f.FEstructura->DesPerfiles().Count(); ++i) {
-                const TEstructuraDesPerfil* p = f.FEstructura->DesPerfiles().Items(i);
-                perfiles.emplace_back(p->Codigo.trimmed(), p->CorteI, p->CorteD, p->Medida, p->Cantidad);
-            }
-            for (int i = 0; i < f.FEstructura->DesPaneles().Count(); ++i) {
-                const TEstructuraDesPanel* p = f.FEstructura->DesPaneles().Items(i);
-                vidrios.emplace_back(p->PanelCodigo.trimmed(), p->PanelAncho, p->PanelAlto, p->Cantidad);
-            }
+            TMyDrawGrid* dg = f.Desp_Grid;
+            dg->repaint();
+            const QImage dibujo = dg->viewport()->grab().toImage();
+            const int cortes = columna(dg, QStringLiteral("Cortes"));
+            ASSERT_GE(cortes, 0);
+            for (int i = 0; i < dg->LinesCount(); ++i)
+                perfiles << QStringList{celda(dg, i, "Código").trimmed(),
+                                        extremos(dibujo, dg->visualRect(dg->model()->index(i, cortes))),
+                                        celda(dg, i, "Medida"), celda(dg, i, "Cantida")}
+                                .join(' ');
+            // Not priced yet: no finish nor cost columns.
+            EXPECT_LT(columna(dg, QStringLiteral("Acab")), 0);
+            EXPECT_LT(columna(dg, QStringLiteral("Coste tot")), 0);
+            pulsa(f, "Desp_Button_Paneles");
+            for (int i = 0; i < dg->LinesCount(); ++i)
+                vidrios << QStringList{celda(dg, i, "Tipo").trimmed(), celda(dg, i, "Código").trimmed(),
+                                       celda(dg, i, "Ancho"), celda(dg, i, "Alto"), celda(dg, i, "Cantida")}
+                               .join(' ');
             pulsa(f, "Button_Save");
         });
         pulsa(browse, "Button_Edit");
@@ -266,22 +345,18 @@ TEST_F(Camino, FromTheMainMenuToTheSavedCatalogueStructure)
     //   Vertical: lower 990 − 50 − (−5) = 945, upper 490 − (−5) − 50 = 445,
     //   two each. Horizontal: 980 less, at each end, the vertical bead's 50
     //   and the bead's "recto 0" point 20: 980 − 2 × 70 = 840, two a light.
-    // The cut list folds straight cuts to square ends (dpc0); only the
-    // frame's mitres show. Rows by code, then length.
-    EXPECT_EQ(perfiles, (std::vector<FilaPerfil>{
-                            {Demo::kJunquilloPR, dpc0, dpc0, 445, 2},
-                            {Demo::kJunquilloPR, dpc0, dpc0, 840, 4},
-                            {Demo::kJunquilloPR, dpc0, dpc0, 945, 2},
-                            {Demo::kMarcoPR, dpc45, dpc45, 1000, 2},
-                            {Demo::kMarcoPR, dpc45, dpc45, 1500, 2},
-                            {Demo::kTravesanoPR, dpc0, dpc0, 870, 1},
-                        }));
+    // Rows by code, then length; each: code, the cut figure's two ends
+    // ("|" square, "/" and "\\" the 45º mitres leaning in at the top), length,
+    // quantity. The cut list folds straight cuts to square ends: only the
+    // frame's mitres lean.
+    EXPECT_EQ(perfiles, (QStringList{"PR60-J || 445 2", "PR60-J || 840 4", "PR60-J || 945 2",
+                                     "PR60-M /\\ 1000 2", "PR60-M /\\ 1500 2", "PR60-T || 870 1"}));
     // The glass sits 8 mm in from each bead face (the bead's glass point 20
     // less the configuration's glass distance 12): 980 − 2 × 50 − 2 × 8 =
     // 864 wide; lower from 10 + 50 + 8 = 68 to 1000 + 5 − 8 = 997, 929 high
     // (the structure's 4-16-4); upper from 1000 − 5 + 8 = 1003 to
     // 1490 − 50 − 8 = 1432, 429 high (4MATE-16-4).
-    EXPECT_EQ(vidrios, (std::vector<FilaVidrio>{{Demo::kVidrioCamara, 864, 929, 1}, {Demo::kVidrioMate, 864, 429, 1}}));
+    EXPECT_EQ(vidrios, (QStringList{"Vidrio 4-16-4 864 929 1", "Vidrio 4MATE-16-4 864 429 1"}));
 
     // Saved: calculated, the browse's tick, and the preview is the new design's.
     ASSERT_TRUE(e.EnEstructura(kFijoMont));
