@@ -17,7 +17,7 @@ int Glo_FichEstructuOrden = 0, Glo_FichTabJunquOrden = 0, Glo_FichPerfilesOrden 
     Glo_FichSubutiliOrden = 0, Glo_FichReagrupaOrden = 0, Glo_FichSeriesOrden = 0, Glo_FichAcabadosOrden = 0,
     Glo_FichFormasPaOrden = 0, Glo_FichIvasOrden = 0, Glo_FichLamasOrden = 0, Glo_FichFraileroOrden = 0,
     Glo_FichBarrotilOrden = 0, Glo_FichMaterialOrden = 0;
-bool Glo_EditEstructuraConGrid = false, Glo_EditPuntosVerPrueba = false, Glo_EditPuntosVerEncuentros = false;
+bool Glo_EditEstructuraConGrid = true, Glo_EditPuntosVerPrueba = false, Glo_EditPuntosVerEncuentros = false;
 General::TDateTime Glo_UltimosCambiosVistos = 0;
 
 namespace {
@@ -87,6 +87,8 @@ void ResetAjustes(bool mostrarHints)
     for (const TAjusteEntero& a : kEnteros)
         *a.Valor = 0;
     Glo_MostrarHints = mostrarHints;
+    // The line editor shows its contents grid until the user hides it.
+    Glo_EditEstructuraConGrid = true;
     Glo_ScaleM = 100;
     Glo_ScaleD = 100;
     Glo_UltimosCambiosVistos = 0;
@@ -111,7 +113,8 @@ void AjustesDeTexto(const QString& texto)
     ini.SetTextFormat(ftf_Ansi8);
     ini.SetAsUnicodeString(texto);
     for (const TAjusteBool& a : kBooleanos)
-        *a.Valor = ini.GetValue_Boolean(a.Seccion, QLatin1String(a.Clave));
+        if (ini.ExistsItem(a.Seccion, QLatin1String(a.Clave)))
+            *a.Valor = ini.GetValue_Boolean(a.Seccion, QLatin1String(a.Clave));
     for (const TAjusteEntero& a : kEnteros)
         *a.Valor = ini.GetValue_Integer(a.Seccion, QLatin1String(a.Clave));
     Glo_UltimosCambiosVistos = ini.GetValue_Date(kUltimo, QLatin1String(kUltimosCambios));

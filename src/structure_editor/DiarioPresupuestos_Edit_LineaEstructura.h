@@ -222,6 +222,8 @@ private:
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     std::array<TMyButton*, DiarioPresupuestos_Edit_LineaEstructura::kBotones + 1> FBotones{};
     std::array<QWidget*, kPaginas> FPaginas{};
+    // The bar buttons of each grid by operation (Show, Edit, Add, Delete).
+    std::array<std::array<TMyButton*, 4>, 5> FBotonesGrid{};
     // The data pages' controls by name, their labels and the totals' grid.
     QHash<QString, QWidget*> FDatos;
     std::vector<std::pair<QWidget*, QStringList>> FEtiquetas;

@@ -141,6 +141,8 @@ TMyButton* TDiarioPresupuestos_Edit_LineaEstructura_Form::BotonGrid(QWidget* Par
     EstructuraEditor::Hint(b, QString::fromUtf8(kHintOperacionLEG[Operacion]));
     b->setMinimumSize(36, 36);
     b->SetOnClick([Grid, Operacion] { Grid->RunOperation(TMyDrawGrid_Operation(Operacion)); });
+    if (const int n = GridANumero(Grid))
+        FBotonesGrid[size_t(n)][size_t(Operacion)] = b;
     return b;
 }
 
@@ -242,20 +244,19 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeGrids()
     }
 
     // Extra materials and concepts: the bar over the grid.
-    const auto lista = [&](QWidget* Pagina, const QString& Prefijo, const char* Nombre) {
+    const auto lista = [&](QWidget* Pagina, const QString& Prefijo, const char* Nombre, TMyDrawGrid*& Grid) {
         auto* l = new QVBoxLayout(Pagina);
         l->setContentsMargins(2, 2, 2, 2);
         QWidget* marco = nullptr;
         marcoLEG(Pagina, Prefijo + QStringLiteral("Grid_Marco"), marco);
-        TMyDrawGrid* g = nuevoGrid(marco, Nombre);
-        auto [b, lb] = barra(Pagina, Prefijo, g, false);
+        Grid = nuevoGrid(marco, Nombre);
+        auto [b, lb] = barra(Pagina, Prefijo, Grid, false);
         lb->addStretch(1);
         l->addWidget(b);
         l->addWidget(marco, 1);
-        return g;
     };
-    Mate_Grid = lista(Mate_Pagina, QStringLiteral("Mate_"), "Mate_Grid");
-    Conc_Grid = lista(Conc_Pagina, QStringLiteral("Conc_"), "Conc_Grid");
+    lista(Mate_Pagina, QStringLiteral("Mate_"), "Mate_Grid", Mate_Grid);
+    lista(Conc_Pagina, QStringLiteral("Conc_"), "Conc_Grid", Conc_Grid);
 }
 
 // ---- Numbers ----
@@ -299,7 +300,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ActualizaGrids(const std::ve
         if (!g)
             continue;
         const auto grid = LEGrids::TGrid(n);
-        g->SetOperationsOk(LEGrids::OperacionesGrid(grid, Editable(), FModoContenidoCon));
+        const unsigned ops = LEGrids::OperacionesGrid(grid, Editable(), FModoContenidoCon);
+        g->SetOperationsOk(ops);
+        for (int op = 0; op < 4; ++op)
+            if (TMyButton* b = FBotonesGrid[size_t(n)][size_t(op)])
+                b->SetEnabled(ops & (1u << op));
         if (!Reconstruir) {
             if (Linea >= 0)
                 g->SetLineSelected(Linea);
