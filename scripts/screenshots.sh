@@ -11,9 +11,10 @@
 # journals, the design control in dimension mode, the structure editor's
 # dialogs, the profile editors among them, the document editor's detail
 # dialogs and breakdowns, the supplier-condition dialog, the line editor's
-# design and contents pages, its data pages and its default glass and labour
-# dialogs, the structure catalogue, the hidden concept and extra material
-# dialogs, the profile and glass cut-list views), each a picture of the whole
+# design, contents (with its grid), cut-list and extra-materials pages, its
+# data pages and its default glass and labour dialogs, the structure
+# catalogue, the hidden concept and extra material dialogs, the profile and
+# glass cut-list views), each a picture of the whole
 # screen,
 # and a sheet of the element insertion dialog's pictures
 # (Insercion_Imagenes.png), taken under Xvfb for each screen size

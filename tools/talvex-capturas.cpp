@@ -305,12 +305,24 @@ private:
             }
             return mrOk;
         }
-        // The line editor: its design and contents pages.
+        // The line editor: its data, design and contents pages, the cut list
+        // and the extra materials (two examples where the record has none).
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaEstructura_Form*>(&form)) {
-            for (QWidget* pagina : {f->Dat0_Pagina, f->Dat1_Pagina, f->Dise_Pagina, f->Cont_Pagina}) {
+            if (f->FMateriales && f->FMateriales->Items_Count() == 0 && f->Paginas->indexOf(f->Mate_Pagina) >= 0) {
+                f->FMateriales->Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2,
+                                          1500, 0);
+                f->FMateriales->Items_Add(2, Datos::dmetAccesorio, false, QStringLiteral("SILICONA"),
+                                          Datos::dptaNormal, 3, 0, 0);
+                f->ActualizaGrids({3}, true, 0);
+            }
+            for (QWidget* pagina :
+                 {f->Dat0_Pagina, f->Dat1_Pagina, f->Dise_Pagina, f->Cont_Pagina, f->Desp_Pagina, f->Mate_Pagina}) {
                 if (f->Paginas->indexOf(pagina) < 0)
                     continue;
                 f->Paginas->setCurrentWidget(pagina);
+                // The contents grid on its first row: its name shows below.
+                if (pagina == f->Cont_Pagina && f->Cont_Grid && f->Cont_Grid->LinesCount() > 0)
+                    f->Cont_Grid->SetLineSelected(0);
                 form.repaint();
                 guarda(nombre + QLatin1Char('_') + pagina->objectName());
             }

@@ -143,6 +143,7 @@ void clicFila(TMyDrawGrid* g, int Fila)
 {
     const QModelIndex i = g->model()->index(Fila, 0);
     g->scrollTo(i);
+    ASSERT_TRUE(g->viewport()->rect().contains(g->visualRect(i).center()));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
     ASSERT_EQ(g->LineSelected(), Fila);
 }
@@ -240,6 +241,9 @@ TEST_F(Camino, FromTheMainMenuToTheSavedCatalogueStructure)
             pagina(f, f.Cont_Pagina);
             TEstructuraCtrl* cc = f.FControlCont;
             TMyDrawGrid* g = f.Cont_Grid;
+            // A new user sees the grid beside the view.
+            ASSERT_TRUE(g->isVisible());
+            EXPECT_FALSE(g->viewport()->rect().isEmpty());
             pulsa(f, "Cont_Ctrl_Button_Perfiles1");
             // Four frame sides, the transom, four beads a light. Two rows
             // read "[NO DEFINIDO]": the transom's (after the frame's, the
@@ -296,6 +300,7 @@ TEST_F(Camino, FromTheMainMenuToTheSavedCatalogueStructure)
             EXPECT_TRUE(f.FTabla->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
             pagina(f, f.Desp_Pagina);
             TMyDrawGrid* dg = f.Desp_Grid;
+            ASSERT_TRUE(dg->isVisible());
             dg->repaint();
             const QImage dibujo = dg->viewport()->grab().toImage();
             const int cortes = columna(dg, QStringLiteral("Cortes"));
