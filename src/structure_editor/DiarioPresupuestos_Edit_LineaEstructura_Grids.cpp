@@ -34,6 +34,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -161,6 +163,14 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeGrids()
             Guard::run([&] { Grid_OnOperation(s, int(op), l); });
         });
         g->installEventFilter(this);
+        // Rows as high as a line of text: the cut figure keeps its proportions.
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+        // The header paints its own background; the frame shows only round the grid.
+        QHeaderView* cabecera = g->horizontalHeader();
+        QPalette pc = cabecera->palette();
+        pc.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        cabecera->setPalette(pc);
+        cabecera->setAutoFillBackground(true);
         g->UpdateAll();
         Marco->layout()->addWidget(g);
         return g;
@@ -201,6 +211,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeGrids()
         Cont_Grid_Imagen->setCenter(true);
         Cont_Grid_Imagen->setFixedHeight(110);
         l->addWidget(Cont_Grid_Imagen);
+        // The view three parts, the grid two.
+        Cont_Splitter->setSizes({600, 400});
     }
 
     // Cut list: Show and the four kinds over the grid, the picture beside it.

@@ -1,0 +1,225 @@
+// The line editor's item grids on a demo folder's catalogue structure:
+// rebuilding the cut-list grid with 500 rows, painting it while scrolling,
+// and a contents row picked with its profile's name and picture looked up.
+// Goals: rebuild < 10 ms, scrolling ≥ 60 frames a second (a frame < 16.7
+// ms), row selection with the picture < 5 ms.
+#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/Datos_Perfil.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "controls/General_Pictures.h"
+#include "controls/ImageExt.h"
+#include "controls/MyDrawGrid.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Estructuras.h"
+#include "foundation/GeneralApollo.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Datos_Configuracion.h"
+#include "store/Global_Ajustes.h"
+#include "store/Global_Permisos.h"
+#include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using Form = TDiarioPresupuestos_Edit_LineaEstructura_Form;
+
+namespace {
+
+class Clave : public TPrimerInicio_Preguntas {
+public:
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        clave = QStringLiteral("bench-clave");
+        return true;
+    }
+};
+
+class Carpeta {
+public:
+    Carpeta() : D(Dir.path())
+    {
+        Data = &D;
+        Clave clave;
+        PrimerInicio::Inicializa(D, clave, &Demo::Llena);
+        D.AbreTodas();
+        Datos_Perfil::Inicia();
+        DatosTablasJunquillos->Load();
+        D.Configur.First();
+        DatosDistanciasVidrios_Lee(D.Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
+        Datos_Configuracion::Configuracion = std::make_unique<Datos_Configuracion::TDatos_Configuracion>();
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Super"), QString());
+        Global::ProgramaIniciado = true;
+        Global::Glo_EditEstructuraConGrid = true;
+    }
+    QTemporaryDir Dir;
+    TData D;
+};
+
+Carpeta& carpeta()
+{
+    static Carpeta c;
+    return c;
+}
+
+std::unique_ptr<Form, FormRuntime::FormDeleter> abre(benchmark::State& state)
+{
+    const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[0];
+    state.SetLabel(def.Codigo.toStdString());
+    Carpeta& c = carpeta();
+    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15)))
+        return nullptr;
+    auto f = Form_Create<Form>();
+    f->FDiarioLOE = ddloe_Estructuras;
+    f->FEditMode = General::rem_Edit;
+    f->FTipoLinea = dtlNormal;
+    f->resize(1366, 740);
+    f->show();
+    f->Form_OnShow();
+    return f;
+}
+
+void cierra(std::unique_ptr<Form, FormRuntime::FormDeleter>& f)
+{
+    f->FTabla->Cancel();
+    f.reset();
+}
+
+// 500 cut-list profiles of different lengths and cuts.
+void llena500(TEstructura& e)
+{
+    const TDatosPerfil_Corte cortes[] = {dpc90, dpc45, dpc135};
+    for (int i = 0; e.DesPerfiles().Count() < 500; ++i)
+        e.DesPerfiles().Add(QStringLiteral("PR-%1").arg(i % 40), cortes[i % 3], cortes[(i / 3) % 3], dptaNormal,
+                            500 + i, false, 1 + i % 4, {}, {}, {}, {}, 0, 0, 0, false);
+}
+
+void BM_ReconstruyeDespiece500(benchmark::State& state)
+{
+    auto f = abre(state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    llena500(*f->FEstructura);
+    f->Paginas->setCurrentWidget(f->Desp_Pagina);
+    QApplication::processEvents();
+    for (auto _ : state)
+        f->ActualizaGrids({2}, true, -1);
+    if (f->Desp_Grid->LinesCount() != 500)
+        state.SkipWithError("la lista no tiene 500 filas");
+    cierra(f);
+}
+BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
+
+// The rebuild and the first paint of the visible rows after it.
+void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
+{
+    auto f = abre(state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    llena500(*f->FEstructura);
+    f->Paginas->setCurrentWidget(f->Desp_Pagina);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        f->ActualizaGrids({2}, true, 0);
+        benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
+    }
+    cierra(f);
+}
+BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
+
+// One frame: the grid scrolled by a few rows and painted whole (texts and
+// cut figures). 1000 / ms per frame = frames a second.
+void BM_DesplazaYPinta(benchmark::State& state)
+{
+    auto f = abre(state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    llena500(*f->FEstructura);
+    f->Paginas->setCurrentWidget(f->Desp_Pagina);
+    f->ActualizaGrids({2}, true, 0);
+    QApplication::processEvents();
+    QScrollBar* sb = f->Desp_Grid->verticalScrollBar();
+    int v = 0;
+    for (auto _ : state) {
+        v = (v + 3) % std::max(1, sb->maximum());
+        sb->setValue(v);
+        benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
+    }
+    cierra(f);
+}
+BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond);
+
+// A contents row picked: the view's place and highlight, the profile's name
+// and its picture read from the profiles' master.
+void BM_SeleccionaFila(benchmark::State& state)
+{
+    auto f = abre(state);
+    if (!f) {
+        state.SkipWithError("no está en el catálogo");
+        return;
+    }
+    // Every profile of the structure gets a section drawing in its master.
+    QImage dibujo(240, 180, QImage::Format_RGB32);
+    dibujo.fill(Qt::white);
+    {
+        QPainter p(&dibujo);
+        p.drawRect(20, 20, 200, 140);
+        p.drawLine(20, 20, 220, 160);
+    }
+    db::TDataSet* perfiles = &carpeta().D.Perfiles;
+    for (const TEstructuraPerfil1& p : f->FEstructura->Perfiles1().Lista())
+        if (GeneralApollo::Apollo_Busca(&carpeta().D.Perfiles, QStringLiteral("COD"), p.Codigo.leftJustified(13))) {
+            perfiles->Edit();
+            General::Bitmap_SaveField(&dibujo, perfiles->FieldByName(QStringLiteral("DIBBMP")));
+            perfiles->Post();
+        }
+    f->Paginas->setCurrentWidget(f->Cont_Pagina);
+    QApplication::processEvents();
+    const int n = f->Cont_Grid->LinesCount();
+    if (n < 2) {
+        state.SkipWithError("sin filas");
+        cierra(f);
+        return;
+    }
+    int i = 0, conImagen = 0;
+    for (auto _ : state) {
+        f->Cont_Grid->SetLineSelected(++i % n);
+        conImagen += f->Cont_Grid_Imagen->Picture().Empty() ? 0 : 1;
+    }
+    // The share of selections that showed a picture.
+    state.counters["con_imagen"] = benchmark::Counter(conImagen, benchmark::Counter::kAvgIterations);
+    cierra(f);
+}
+BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    carpeta();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
