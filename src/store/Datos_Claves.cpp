@@ -1,12 +1,11 @@
 #include "store/Datos_Claves.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/Pbkdf2.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "store/Data_Schema.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -23,7 +22,7 @@ constexpr int kRondasMax = 5000000;
 
 QByteArray deriva(const QString& clave, const QByteArray& sal, int rondas)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clave.toUtf8(), sal, rondas, kLongHash);
+    return talvex::Pbkdf2HmacSha256(clave.toUtf8(), sal, rondas, kLongHash);
 }
 
 bool igualesTiempoConstante(const QByteArray& a, const QByteArray& b)
