@@ -12,6 +12,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace FastJpegDecoder {
 
@@ -602,7 +605,7 @@ inline void fillRow(quint8* o, quint8 v)
 // The column pass of a block by the butterfly, lanes across the columns:
 // rows[y][x].  Half: coefficient rows 4 to 7 are zero.
 template <bool Half>
-TALVEX_JPEG_INLINE void columnButterfly(const int* __restrict coef, int (*__restrict rows)[8])
+TALVEX_JPEG_INLINE void columnButterfly(const qint16* __restrict coef, int (*__restrict rows)[8])
 {
     for (int x = 0; x < 8; ++x) {
         const int i0 = coef[x], i1 = coef[8 + x], i2 = coef[16 + x], i3 = coef[24 + x];
@@ -653,6 +656,93 @@ TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU,
         std::memcpy(out + y * stride, px + 8 * (y % Rows), 8);
 }
 
+// Set by tests: the portable code alone, without the SSE2 paths.
+bool portableOnly = false;
+
+#if defined(__SSE2__)
+// The butterfly with SSE2 on 16-bit lanes: each pair of inputs is
+// interleaved and multiplied by a pair of cosines (pmaddwd), so that every
+// product and sum is the 32-bit one of the portable code, and the results are
+// the same.  Eight lanes take the two halves of eight columns.
+
+// A pair of 16-bit factors for pmaddwd: a for the first input, b for the second.
+inline __m128i cosPair(int a, int b)
+{
+    return _mm_set1_epi32(int((quint32(quint16(b)) << 16) | quint16(a)));
+}
+
+// The 8-point butterfly over in[0..7] (lanes 4·half to 4·half + 3 of each),
+// as 32-bit sums r[0..7].
+template <int Half>
+TALVEX_JPEG_INLINE void butterflySse2(const __m128i* in, __m128i* r)
+{
+    const auto mix = [](__m128i a, __m128i b) { return Half ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b); };
+    const __m128i p04 = mix(in[0], in[4]), p26 = mix(in[2], in[6]);
+    const __m128i p13 = mix(in[1], in[3]), p57 = mix(in[5], in[7]);
+    const __m128i a0 = _mm_madd_epi16(p04, cosPair(kC4, kC4)), a1 = _mm_madd_epi16(p04, cosPair(kC4, -kC4));
+    const __m128i b0 = _mm_madd_epi16(p26, cosPair(kC2, kC6)), b1 = _mm_madd_epi16(p26, cosPair(kC6, -kC2));
+    const __m128i e0 = _mm_add_epi32(a0, b0), e3 = _mm_sub_epi32(a0, b0);
+    const __m128i e1 = _mm_add_epi32(a1, b1), e2 = _mm_sub_epi32(a1, b1);
+    const __m128i o0 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC1, kC3)), _mm_madd_epi16(p57, cosPair(kC5, kC7)));
+    const __m128i o1 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC3, -kC7)), _mm_madd_epi16(p57, cosPair(-kC1, -kC5)));
+    const __m128i o2 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC5, -kC1)), _mm_madd_epi16(p57, cosPair(kC7, kC3)));
+    const __m128i o3 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC7, -kC5)), _mm_madd_epi16(p57, cosPair(kC3, -kC1)));
+    r[0] = _mm_add_epi32(e0, o0), r[7] = _mm_sub_epi32(e0, o0);
+    r[1] = _mm_add_epi32(e1, o1), r[6] = _mm_sub_epi32(e1, o1);
+    r[2] = _mm_add_epi32(e2, o2), r[5] = _mm_sub_epi32(e2, o2);
+    r[3] = _mm_add_epi32(e3, o3), r[4] = _mm_sub_epi32(e3, o3);
+}
+
+// One pass: out[k] = the k-th output of the butterfly down in[], descaled by
+// Bits and narrowed to 16 bits with saturation (the portable clamp).
+template <int Bits>
+TALVEX_JPEG_INLINE void passSse2(const __m128i* in, __m128i* out)
+{
+    __m128i lo[8], hi[8];
+    butterflySse2<0>(in, lo);
+    butterflySse2<1>(in, hi);
+    const __m128i round = _mm_set1_epi32(1 << (Bits - 1));
+    for (int k = 0; k < 8; ++k)
+        out[k] = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo[k], round), Bits),
+                                 _mm_srai_epi32(_mm_add_epi32(hi[k], round), Bits));
+}
+
+TALVEX_JPEG_INLINE void transpose8x8(__m128i* m)
+{
+    const __m128i t0 = _mm_unpacklo_epi16(m[0], m[1]), t1 = _mm_unpackhi_epi16(m[0], m[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(m[2], m[3]), t3 = _mm_unpackhi_epi16(m[2], m[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(m[4], m[5]), t5 = _mm_unpackhi_epi16(m[4], m[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(m[6], m[7]), t7 = _mm_unpackhi_epi16(m[6], m[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    m[0] = _mm_unpacklo_epi64(u0, u4), m[1] = _mm_unpackhi_epi64(u0, u4);
+    m[2] = _mm_unpacklo_epi64(u1, u5), m[3] = _mm_unpackhi_epi64(u1, u5);
+    m[4] = _mm_unpacklo_epi64(u2, u6), m[5] = _mm_unpackhi_epi64(u2, u6);
+    m[6] = _mm_unpacklo_epi64(u3, u7), m[7] = _mm_unpackhi_epi64(u3, u7);
+}
+
+// The whole block: columns (lanes across), the rows after a transposition,
+// and the samples transposed back into rows.
+void transformFullSse2(const qint16* __restrict coef, int shift, quint8* __restrict out, int stride)
+{
+    __m128i m[8], t[8];
+    for (int v = 0; v < 8; ++v)
+        m[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
+    passSse2<kConstBits - kPassBits>(m, t);
+    transpose8x8(t);
+    passSse2<kConstBits + kPassBits + 2>(t, m);
+    transpose8x8(m);
+    const __m128i level = _mm_set1_epi16(qint16(shift));
+    for (int y = 0; y < 8; y += 2) {
+        const __m128i px = _mm_packus_epi16(_mm_add_epi16(m[y], level), _mm_add_epi16(m[y + 1], level));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), px);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
+    }
+}
+#endif
+
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
 // whose nonzero coefficients lie in columns 0..maxU and rows 0..maxV, onto
 // 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
@@ -661,16 +751,22 @@ TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU,
 // below 2^13 there).  The column pass runs down the columns 0..maxU only
 // (the others stay zero); a block with coefficients in its first column only
 // has constant rows, one with them in its first row only, equal rows.
-TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift,
+TALVEX_JPEG_CLONES void transformBlock(const qint16* __restrict coef, int maxU, int maxV, int shift,
                                        quint8* __restrict out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
-        const quint8 v = sampleByte(descale(coef[0], 3) + shift);
+        const quint8 v = sampleByte(descale(int(coef[0]), 3) + shift);
         for (int y = 0; y < 8; ++y)
             fillRow(out + y * stride, v);
         return;
     }
     if (maxU >= 4 && maxV > 0) {
+#if defined(__SSE2__)
+        if (!portableOnly) {
+            transformFullSse2(coef, shift, out, stride);
+            return;
+        }
+#endif
         // Many columns: the butterfly down all of them at once, lanes across.
         alignas(32) int rows[8][8];
         if (maxV < 4)
@@ -876,7 +972,7 @@ bool decodeInterval(TJpegWorkBlock& w)
 {
     quint32 n = w.RestartInterval ? std::min(w.RestartInterval, w.McusLeft) : w.McusLeft;
     w.McusLeft -= n;
-    alignas(32) int coef[64] = {};
+    alignas(32) qint16 coef[64] = {};
     quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
     BitReader r;
     r.data = w.Data;
@@ -907,7 +1003,7 @@ bool decodeInterval(TJpegWorkBlock& w)
                 c.pred = int(quint32(c.pred) + quint32(diff));   // wraps on hostile data
                 // Dequantised values are held to 16 bits, which valid data never
                 // reaches, so that the transform cannot overflow.
-                coef[0] = int(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
+                coef[0] = qint16(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
                 int maxU = 0, maxV = 0;
                 int count = 0;
                 for (int k = 1; k < 64;) {
@@ -940,7 +1036,7 @@ bool decodeInterval(TJpegWorkBlock& w)
                     const int zk = std::min(k, 79);
                     const int pos = kZigzag[zk];
                     // |value| < 2^15 and q < 2^16: the product fits 32 bits.
-                    coef[pos] = std::clamp(value * int(q[zk]), -32768, 32767);
+                    coef[pos] = qint16(std::clamp(value * int(q[zk]), -32768, 32767));
                     written[count++] = quint8(pos);
                     maxU = std::max(maxU, pos & 7);
                     maxV = std::max(maxV, pos >> 3);
@@ -1070,6 +1166,8 @@ void run(TJpegWorkBlock& w)
 bool valid(TJpegHandle h) { return h && h->Tag == kTag; }
 
 } // namespace
+
+void SetPortableCodeOnly(bool on) { portableOnly = on; }
 
 TJpegDecodeStatus DecodeJpeg(const void* Data, quint32 Size, TJpegHandle& Handle)
 {

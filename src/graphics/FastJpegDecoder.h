@@ -51,4 +51,8 @@ void FreeWorkBlock(TJpegHandle Handle);
 quint32 ImageWidth(TJpegHandle Handle);
 quint32 ImageHeight(TJpegHandle Handle);
 
+// For tests: decode with the portable code alone (true), or with the SSE2
+// paths where the processor has them (false, the default).  Not thread-safe.
+void SetPortableCodeOnly(bool on);
+
 } // namespace FastJpegDecoder
