@@ -33,12 +33,20 @@ constexpr std::array<quint8, 80> kZigzag = {
 
 // Codes up to this length are decoded by one table look-up.
 constexpr int kLookupBits = 9;
-// AC coefficients whose code and extra bits together are no longer than this
-// are decoded by one look-up in a table of their own.
+// AC codes up to this length are decoded by one look-up in a table of their
+// own, which also gives the bits their value takes: the value is then read
+// from the bit buffer without a second look-up.
 constexpr int kFastAcBits = 11;
-// Entries of that table: bits 0-4 the bits taken, 5-8 the run of zeros, bit 9
-// the end of the block, 16-31 the value; 0: not in the table.
-constexpr qint32 kFastAcEnd = 1 << 9;
+// Entries of that table: bits 0-6 the bits taken by code and value, 7-10 the
+// run of zeros, 11-14 the size of the value, bit 15 the end of the block.
+// Codes not in it (longer ones, and the run of sixteen zeros) take more bits
+// than the buffer holds.
+constexpr quint16 kFastAcEnd = 1 << 15;
+constexpr quint16 kFastAcAbsent = 127;
+
+// Past the k-th coefficient in zigzag order, blocks are transformed whole;
+// before it, the nonzero columns and rows are found.
+constexpr int kSparseEnd = 14;
 
 struct HuffTable {
     bool defined = false;
@@ -47,7 +55,7 @@ struct HuffTable {
     int valPos[17] = {};      // index in values of the first symbol of each length
     quint8 values[256] = {};
     quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
-    qint32 fastAc[1 << kFastAcBits] = {};   // AC tables only
+    quint16 fastAc[1 << kFastAcBits] = {};   // AC tables only
 
 };
 
@@ -98,8 +106,9 @@ struct TJpegWorkBlock {
 namespace {
 
 // The hot loops are also built for x86-64 with AVX2, chosen at load time
-// when the processor has it.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// when the processor has it (TALVEX_JPEG_NO_AVX2 leaves the AVX2 builds out,
+// to measure the decoder as on processors without it).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(TALVEX_JPEG_NO_AVX2)
 #define TALVEX_JPEG_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TALVEX_JPEG_CLONES
@@ -327,28 +336,28 @@ bool quantTables(TJpegWorkBlock& w)
     return true;
 }
 
-inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+// The value of s bits v (1..16): below half the range, negative.  Without a
+// branch: the sign of a coefficient is as good as random.
+inline int extend(int v, int s)
+{
+    const int negative = ((v >> (s - 1)) & 1) - 1;   // -1 when the first bit is 0
+    return v + (negative & (1 - (1 << s)));
+}
 
 void buildFastAc(HuffTable& t)
 {
+    std::fill(std::begin(t.fastAc), std::end(t.fastAc), kFastAcAbsent);
     for (int l = 1; l <= kFastAcBits; ++l) {
         for (int code = t.minCode[l]; t.maxCode[l] >= 0 && code <= t.maxCode[l]; ++code) {
             const int idx = t.valPos[l] + code - t.minCode[l];
             const int rs = t.values[idx], run = rs >> 4, size = rs & 15;
+            quint16 entry = kFastAcAbsent;
+            if (size > 0)
+                entry = quint16((l + size) | (run << 7) | (size << 11));
+            else if (run == 0)
+                entry = quint16(kFastAcEnd | l);
             const int first = code << (kFastAcBits - l), count = 1 << (kFastAcBits - l);
-            if (size == 0) {
-                if (run == 0)   // the end of the block; a run of sixteen zeros takes the long way
-                    for (int e = 0; e < count; ++e)
-                        t.fastAc[first + e] = kFastAcEnd | l;
-                continue;
-            }
-            if (l + size > kFastAcBits)
-                continue;
-            for (int e = 0; e < count; ++e) {
-                const int extra = (e >> (kFastAcBits - l - size)) & ((1 << size) - 1);
-                const int v = extend(extra, size);
-                t.fastAc[first + e] = qint32(quint32(v) << 16) | (run << 5) | (l + size);
-            }
+            std::fill(t.fastAc + first, t.fastAc + first + count, entry);
         }
     }
 }
@@ -973,7 +982,6 @@ bool decodeInterval(TJpegWorkBlock& w)
     quint32 n = w.RestartInterval ? std::min(w.RestartInterval, w.McusLeft) : w.McusLeft;
     w.McusLeft -= n;
     alignas(32) qint16 coef[64] = {};
-    quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
     BitReader r;
     r.data = w.Data;
     r.pos = w.Pos;
@@ -994,30 +1002,44 @@ bool decodeInterval(TJpegWorkBlock& w)
             quint8* dst = band;   // the block's samples: across the MCU, then down
             int across = 0;
             for (int b = 0; b < c.blocksPerMcu; ++b) {
-                const int s = decodeSymbol(r, dc);
-                if (s < 0 || s > 15)
-                    return fail(s == -1 ? jdsDataEnd : jdsUnsupported);
+                if (r.bits < 32)
+                    refill(r);
+                // DC: code and value together when the buffer holds both.
                 int diff = 0;
-                if (s > 0 && !takeValue(r, s, diff))
-                    return fail(jdsDataEnd);
+                const int e = dc.lookup[r.buf >> (64 - kLookupBits)];
+                const int len = e >> 8, s = e & 0xFF;
+                if (e != 0 && s <= 15 && len + s <= r.bits) {
+                    if (s > 0)
+                        diff = extend(int((r.buf << len) >> (64 - s)), s);
+                    skipBits(r, len + s);
+                } else {
+                    const int sym = decodeSymbol(r, dc);
+                    if (sym < 0 || sym > 15)
+                        return fail(sym == -1 ? jdsDataEnd : jdsUnsupported);
+                    if (sym > 0 && !takeValue(r, sym, diff))
+                        return fail(jdsDataEnd);
+                }
                 c.pred = int(quint32(c.pred) + quint32(diff));   // wraps on hostile data
                 // Dequantised values are held to 16 bits, which valid data never
                 // reaches, so that the transform cannot overflow.
                 coef[0] = qint16(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
-                int maxU = 0, maxV = 0;
-                int count = 0;
-                for (int k = 1; k < 64;) {
+                int k = 1;
+                while (k < 64) {
                     if (r.bits < 32)
                         refill(r);
                     int value = 0;
-                    const qint32 f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
-                    if (f != 0 && (f & 31) <= r.bits) {
-                        // Code and value in one step.
-                        skipBits(r, f & 31);
-                        if (f & kFastAcEnd)
+                    const int f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
+                    const int taken = f & 127;
+                    if (taken <= r.bits) {
+                        // Code and value from one look-up (the value's bits follow the code's).
+                        if (f & kFastAcEnd) {
+                            skipBits(r, taken);
                             break;
-                        k += (f >> 5) & 15;
-                        value = f >> 16;
+                        }
+                        const int size = (f >> 11) & 15;
+                        value = extend(int((r.buf << (taken - size)) >> (64 - size)), size);
+                        skipBits(r, taken);
+                        k += (f >> 7) & 15;
                     } else {
                         const int rs = decodeSymbol(r, ac);
                         if (rs < 0)
@@ -1033,14 +1055,24 @@ bool decodeInterval(TJpegWorkBlock& w)
                         if (!takeValue(r, size, value))
                             return fail(jdsDataEnd);
                     }
-                    const int zk = std::min(k, 79);
-                    const int pos = kZigzag[zk];
+                    // k < 64 + 15, inside the padded tables.
                     // |value| < 2^15 and q < 2^16: the product fits 32 bits.
-                    coef[pos] = qint16(std::clamp(value * int(q[zk]), -32768, 32767));
-                    written[count++] = quint8(pos);
-                    maxU = std::max(maxU, pos & 7);
-                    maxV = std::max(maxV, pos >> 3);
+                    coef[kZigzag[size_t(k)]] = qint16(std::clamp(value * int(q[k]), -32768, 32767));
                     ++k;
+                }
+                // Coefficients lie at zigzag positions below k.  A block reaching
+                // far is transformed whole; for the others the nonzero columns
+                // and rows pick the shortcut.
+                int maxU = 7, maxV = 7;
+                if (k < kSparseEnd) {
+                    maxU = maxV = 0;
+                    for (int i = 1; i < k; ++i) {
+                        const int pos = kZigzag[size_t(i)];
+                        if (coef[pos] != 0) {
+                            maxU = std::max(maxU, pos & 7);
+                            maxV = std::max(maxV, pos >> 3);
+                        }
+                    }
                 }
                 transformBlock(coef, maxU, maxV, w.LevelShift, dst, c.planeW);
                 if (++across < c.H) {
@@ -1049,9 +1081,13 @@ bool decodeInterval(TJpegWorkBlock& w)
                     across = 0;
                     dst += size_t(8) * size_t(c.planeW) - size_t(8) * size_t(c.H - 1);
                 }
-                // The block is zero again for the next one: only what was set is cleared.
-                for (int i = 0; i < count; ++i)
-                    coef[written[i]] = 0;
+                // The block is zero again for the next one.
+                if (k < kSparseEnd) {
+                    for (int i = 1; i < k; ++i)
+                        coef[kZigzag[size_t(i)]] = 0;
+                } else {
+                    std::memset(coef + 1, 0, sizeof coef - sizeof coef[0]);
+                }
             }
         }
         ++w.McusDone;
