@@ -910,6 +910,55 @@ TALVEX_JPEG_CLONES void colourRow(const quint8* __restrict Y, const quint8* __re
     });
 }
 
+#if defined(__SSE2__)
+// colourRow with SSE2: the same products and sums on 16-bit lanes (pmaddwd
+// pairs each chroma value with the other one or with the rounding), clamped
+// by saturation.
+void colourRowSse2(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
+                   quint32* __restrict out, int n)
+{
+    const __m128i zero = _mm_setzero_si128(), centre = _mm_set1_epi16(128), one = _mm_set1_epi16(1);
+    const __m128i kR = cosPair(22970, 8192), kB = cosPair(29032, 8192), kG = cosPair(-5638, -11700);
+    const __m128i round = _mm_set1_epi32(8192), alpha = _mm_set1_epi8(-1);
+    // (a, b) pairs times k, shifted down and narrowed: eight 16-bit terms.
+    const auto term = [](__m128i a, __m128i b, __m128i k, __m128i add) {
+        const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), k), add);
+        const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), k), add);
+        return _mm_packs_epi32(_mm_srai_epi32(lo, 14), _mm_srai_epi32(hi, 14));
+    };
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Y + x));
+        const __m128i cb8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cb + x));
+        const __m128i cr8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cr + x));
+        __m128i r[2], g[2], b[2];
+        for (int h = 0; h < 2; ++h) {
+            const auto widen = [h, zero](__m128i v) { return h ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
+            const __m128i yy = widen(y8);
+            const __m128i cb = _mm_sub_epi16(widen(cb8), centre), cr = _mm_sub_epi16(widen(cr8), centre);
+            r[h] = _mm_add_epi16(yy, term(cr, one, kR, zero));
+            g[h] = _mm_add_epi16(yy, term(cb, cr, kG, round));
+            b[h] = _mm_add_epi16(yy, term(cb, one, kB, zero));
+        }
+        const __m128i R = _mm_packus_epi16(r[0], r[1]), G = _mm_packus_epi16(g[0], g[1]);
+        const __m128i B = _mm_packus_epi16(b[0], b[1]);
+        const __m128i bgLo = _mm_unpacklo_epi8(B, G), bgHi = _mm_unpackhi_epi8(B, G);
+        const __m128i raLo = _mm_unpacklo_epi8(R, alpha), raHi = _mm_unpackhi_epi8(R, alpha);
+        const __m128i px[4] = {_mm_unpacklo_epi16(bgLo, raLo), _mm_unpackhi_epi16(bgLo, raLo),
+                               _mm_unpacklo_epi16(bgHi, raHi), _mm_unpackhi_epi16(bgHi, raHi)};
+        for (int i = 0; i < 4; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4 * i), px[i]);
+    }
+    for (; x < n; ++x) {
+        const int yy = Y[x], cb = Cb[x] - 128, cr = Cr[x] - 128;
+        const int r = clampSample(yy + ((cr * 22970 + 8192) >> 14));
+        const int g = clampSample(yy + ((cb * -5638 + cr * -11700 + 8192) >> 14));
+        const int b = clampSample(yy + ((cb * 29032 + 8192) >> 14));
+        out[x] = 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
+    }
+}
+#endif
+
 TALVEX_JPEG_CLONES void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
@@ -947,6 +996,12 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
         }
         const quint8* Cb = componentRow(w.Comps[1], int(y), lastRow[1], cols[1], nx);
         const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
+#if defined(__SSE2__)
+        if (!portableOnly) {
+            colourRowSse2(Y, Cb, Cr, o, nx);
+            continue;
+        }
+#endif
         colourRow(Y, Cb, Cr, o, nx);
     }
     clearRows(w, y1, std::max(y1, y0 + quint32(w.McuH)));
