@@ -37,12 +37,13 @@ constexpr int kLookupBits = 9;
 // own, which also gives the bits their value takes: the value is then read
 // from the bit buffer without a second look-up.
 constexpr int kFastAcBits = 11;
-// Entries of that table: bits 0-6 the bits taken by code and value, 7-10 the
-// run of zeros, 11-14 the size of the value, bit 15 the end of the block.
-// Codes not in it (longer ones, and the run of sixteen zeros) take more bits
-// than the buffer holds.
-constexpr quint16 kFastAcEnd = 1 << 15;
-constexpr quint16 kFastAcAbsent = 127;
+// Entries of that table: bits 0-7 the bits taken by code and value, 8-15
+// the length of the code, 16-23 64 less the size of the value (the shift
+// that brings the value's bits down), 24-27 the run of zeros, bit 31 the end
+// of the block.  Codes not in it (longer ones, and the run of sixteen zeros)
+// take more bits than the buffer holds.
+constexpr quint32 kFastAcEnd = 1u << 31;
+constexpr quint32 kFastAcAbsent = 255;
 
 // Past the k-th coefficient in zigzag order, blocks are transformed whole;
 // before it, the nonzero columns and rows are found.
@@ -55,7 +56,7 @@ struct HuffTable {
     int valPos[17] = {};      // index in values of the first symbol of each length
     quint8 values[256] = {};
     quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
-    quint16 fastAc[1 << kFastAcBits] = {};   // AC tables only
+    quint32 fastAc[1 << kFastAcBits] = {};   // AC tables only
 
 };
 
@@ -351,11 +352,11 @@ void buildFastAc(HuffTable& t)
         for (int code = t.minCode[l]; t.maxCode[l] >= 0 && code <= t.maxCode[l]; ++code) {
             const int idx = t.valPos[l] + code - t.minCode[l];
             const int rs = t.values[idx], run = rs >> 4, size = rs & 15;
-            quint16 entry = kFastAcAbsent;
+            quint32 entry = kFastAcAbsent;
             if (size > 0)
-                entry = quint16((l + size) | (run << 7) | (size << 11));
+                entry = quint32(l + size) | quint32(l) << 8 | quint32(64 - size) << 16 | quint32(run) << 24;
             else if (run == 0)
-                entry = quint16(kFastAcEnd | l);
+                entry = kFastAcEnd | quint32(l);
             const int first = code << (kFastAcBits - l), count = 1 << (kFastAcBits - l);
             std::fill(t.fastAc + first, t.fastAc + first + count, entry);
         }
@@ -769,13 +770,15 @@ TALVEX_JPEG_CLONES void transformBlock(const qint16* __restrict coef, int maxU, 
             fillRow(out + y * stride, v);
         return;
     }
-    if (maxU >= 4 && maxV > 0) {
 #if defined(__SSE2__)
-        if (!portableOnly) {
-            transformFullSse2(coef, shift, out, stride);
-            return;
-        }
+    // With SSE2 every block but the flat ones takes the whole transform: it
+    // costs less than the sums of basis rows of all but the sparsest blocks.
+    if (!portableOnly) {
+        transformFullSse2(coef, shift, out, stride);
+        return;
+    }
 #endif
+    if (maxU >= 4 && maxV > 0) {
         // Many columns: the butterfly down all of them at once, lanes across.
         alignas(32) int rows[8][8];
         if (maxV < 4)
@@ -1046,6 +1049,11 @@ bool decodeInterval(TJpegWorkBlock& w)
         return false;
     };
     quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
+#if defined(__SSE2__)
+    const bool sparseShortcuts = portableOnly;   // SSE2 transforms every block but the flat ones whole
+#else
+    const bool sparseShortcuts = true;
+#endif
     for (; n > 0; --n) {
         for (int ci = 0; ci < w.ComponentCount; ++ci) {
             Component& c = w.Comps[ci];
@@ -1083,18 +1091,21 @@ bool decodeInterval(TJpegWorkBlock& w)
                     if (r.bits < 32)
                         refill(r);
                     int value = 0;
-                    const int f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
-                    const int taken = f & 127;
+                    const quint32 f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
+                    const int taken = int(f & 0xFF);
                     if (taken <= r.bits) {
-                        // Code and value from one look-up (the value's bits follow the code's).
+                        // Code and value from one look-up: the value's bits follow
+                        // the code's; a first bit 0 makes it negative, -(~bits).
                         if (f & kFastAcEnd) {
                             skipBits(r, taken);
                             break;
                         }
-                        const int size = (f >> 11) & 15;
-                        value = extend(int((r.buf << (taken - size)) >> (64 - size)), size);
+                        const quint64 bits = r.buf << ((f >> 8) & 0xFF);
+                        const quint64 negative = ~quint64(qint64(bits) >> 63);
+                        const quint64 magnitude = (bits ^ negative) >> ((f >> 16) & 0xFF);
+                        value = int((magnitude ^ negative) - negative);
                         skipBits(r, taken);
-                        k += (f >> 7) & 15;
+                        k += int(f >> 24) & 15;
                     } else {
                         const int rs = decodeSymbol(r, ac);
                         if (rs < 0)
@@ -1119,7 +1130,9 @@ bool decodeInterval(TJpegWorkBlock& w)
                 // far is transformed whole; for the others the nonzero columns
                 // and rows pick the shortcut.
                 int maxU = 7, maxV = 7;
-                if (k < kSparseEnd) {
+                if (k == 1) {
+                    maxU = maxV = 0;
+                } else if (k < kSparseEnd && sparseShortcuts) {
                     maxU = maxV = 0;
                     for (int i = 1; i < k; ++i) {
                         const int pos = kZigzag[size_t(i)];
