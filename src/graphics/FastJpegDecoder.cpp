@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(TALVEX_JPEG_NO_AVX2)
+#include <immintrin.h>
+#define TALVEX_JPEG_AVX2 1
+#endif
 
 namespace FastJpegDecoder {
 
@@ -666,8 +670,9 @@ TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU,
         std::memcpy(out + y * stride, px + 8 * (y % Rows), 8);
 }
 
-// Set by tests: the portable code alone, without the SSE2 paths.
-bool portableOnly = false;
+// Set by tests: the paths the decoder may take.
+TJpegCodePaths codePaths = TJpegCodePaths::Best;
+inline bool portableOnly() { return codePaths == TJpegCodePaths::PortableOnly; }
 
 #if defined(__SSE2__)
 // The butterfly with SSE2 on 16-bit lanes: each pair of inputs is
@@ -751,6 +756,80 @@ void transformFullSse2(const qint16* __restrict coef, int shift, quint8* __restr
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
     }
 }
+
+#if defined(TALVEX_JPEG_AVX2)
+// The same transform with AVX2: the pairs of both halves in one register, so
+// that each pass takes half the multiplications and sums.
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool haveAvx2 = processorHasAvx2();
+
+__attribute__((target("avx2"))) inline __m256i cosPair256(int a, int b)
+{
+    return _mm256_set1_epi32(int((quint32(quint16(b)) << 16) | quint16(a)));
+}
+
+// (a[x], b[x]) for x = 0..7.
+__attribute__((target("avx2"))) inline __m256i pairs256(__m128i a, __m128i b)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(a, b)), _mm_unpackhi_epi16(a, b), 1);
+}
+
+template <int Bits>
+__attribute__((target("avx2"))) inline void passAvx2(const __m128i* in, __m128i* out)
+{
+    const __m256i p04 = pairs256(in[0], in[4]), p26 = pairs256(in[2], in[6]);
+    const __m256i p13 = pairs256(in[1], in[3]), p57 = pairs256(in[5], in[7]);
+    const __m256i a0 = _mm256_madd_epi16(p04, cosPair256(kC4, kC4));
+    const __m256i a1 = _mm256_madd_epi16(p04, cosPair256(kC4, -kC4));
+    const __m256i b0 = _mm256_madd_epi16(p26, cosPair256(kC2, kC6));
+    const __m256i b1 = _mm256_madd_epi16(p26, cosPair256(kC6, -kC2));
+    const __m256i e0 = _mm256_add_epi32(a0, b0), e3 = _mm256_sub_epi32(a0, b0);
+    const __m256i e1 = _mm256_add_epi32(a1, b1), e2 = _mm256_sub_epi32(a1, b1);
+    const __m256i o0 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC1, kC3)),
+                                        _mm256_madd_epi16(p57, cosPair256(kC5, kC7)));
+    const __m256i o1 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC3, -kC7)),
+                                        _mm256_madd_epi16(p57, cosPair256(-kC1, -kC5)));
+    const __m256i o2 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC5, -kC1)),
+                                        _mm256_madd_epi16(p57, cosPair256(kC7, kC3)));
+    const __m256i o3 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC7, -kC5)),
+                                        _mm256_madd_epi16(p57, cosPair256(kC3, -kC1)));
+    const __m256i round = _mm256_set1_epi32(1 << (Bits - 1));
+    const __m256i r[8] = {_mm256_add_epi32(e0, o0), _mm256_add_epi32(e1, o1), _mm256_add_epi32(e2, o2),
+                          _mm256_add_epi32(e3, o3), _mm256_sub_epi32(e3, o3), _mm256_sub_epi32(e2, o2),
+                          _mm256_sub_epi32(e1, o1), _mm256_sub_epi32(e0, o0)};
+    for (int k = 0; k < 8; k += 2) {
+        // Packed in lanes: [k 0-3, k+1 0-3 | k 4-7, k+1 4-7]; the middle quarters swapped.
+        const __m256i packed = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(r[k], round), Bits),
+                                                  _mm256_srai_epi32(_mm256_add_epi32(r[k + 1], round), Bits));
+        const __m256i rows = _mm256_permute4x64_epi64(packed, 0xD8);
+        out[k] = _mm256_castsi256_si128(rows);
+        out[k + 1] = _mm256_extracti128_si256(rows, 1);
+    }
+}
+
+__attribute__((target("avx2"))) void transformFullAvx2(const qint16* __restrict coef, int shift,
+                                                       quint8* __restrict out, int stride)
+{
+    __m128i m[8], t[8];
+    for (int v = 0; v < 8; ++v)
+        m[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
+    passAvx2<kConstBits - kPassBits>(m, t);
+    transpose8x8(t);
+    passAvx2<kConstBits + kPassBits + 2>(t, m);
+    transpose8x8(m);
+    const __m128i level = _mm_set1_epi16(qint16(shift));
+    for (int y = 0; y < 8; y += 2) {
+        const __m128i px = _mm_packus_epi16(_mm_add_epi16(m[y], level), _mm_add_epi16(m[y + 1], level));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), px);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
+    }
+}
+#endif
 #endif
 
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
@@ -773,7 +852,13 @@ TALVEX_JPEG_CLONES void transformBlock(const qint16* __restrict coef, int maxU, 
 #if defined(__SSE2__)
     // With SSE2 every block but the flat ones takes the whole transform: it
     // costs less than the sums of basis rows of all but the sparsest blocks.
-    if (!portableOnly) {
+    if (!portableOnly()) {
+#if defined(TALVEX_JPEG_AVX2)
+        if (haveAvx2 && codePaths == TJpegCodePaths::Best) {
+            transformFullAvx2(coef, shift, out, stride);
+            return;
+        }
+#endif
         transformFullSse2(coef, shift, out, stride);
         return;
     }
@@ -1000,7 +1085,7 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
         const quint8* Cb = componentRow(w.Comps[1], int(y), lastRow[1], cols[1], nx);
         const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
 #if defined(__SSE2__)
-        if (!portableOnly) {
+        if (!portableOnly()) {
             colourRowSse2(Y, Cb, Cr, o, nx);
             continue;
         }
@@ -1050,7 +1135,7 @@ bool decodeInterval(TJpegWorkBlock& w)
     };
     quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
 #if defined(__SSE2__)
-    const bool sparseShortcuts = portableOnly;   // SSE2 transforms every block but the flat ones whole
+    const bool sparseShortcuts = portableOnly();   // SSE2 transforms every block but the flat ones whole
 #else
     const bool sparseShortcuts = true;
 #endif
@@ -1271,7 +1356,7 @@ bool valid(TJpegHandle h) { return h && h->Tag == kTag; }
 
 } // namespace
 
-void SetPortableCodeOnly(bool on) { portableOnly = on; }
+void SetCodePaths(TJpegCodePaths paths) { codePaths = paths; }
 
 TJpegDecodeStatus DecodeJpeg(const void* Data, quint32 Size, TJpegHandle& Handle)
 {

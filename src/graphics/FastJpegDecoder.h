@@ -51,8 +51,10 @@ void FreeWorkBlock(TJpegHandle Handle);
 quint32 ImageWidth(TJpegHandle Handle);
 quint32 ImageHeight(TJpegHandle Handle);
 
-// For tests: decode with the portable code alone (true), or with the SSE2
-// paths where the processor has them (false, the default).  Not thread-safe.
-void SetPortableCodeOnly(bool on);
+// For tests: the code the decoder may use (every choice gives the same
+// pixels): the fastest the processor runs (the default), SSE2 without the
+// AVX2 paths, or the portable code alone.  Not thread-safe.
+enum class TJpegCodePaths : quint8 { Best, Sse2Only, PortableOnly };
+void SetCodePaths(TJpegCodePaths paths);
 
 } // namespace FastJpegDecoder

@@ -391,15 +391,19 @@ TEST(FastJpegDecoder, PortableAndSimdPathsGiveTheSamePixels)
     };
     int i = 0;
     for (const QByteArray& jpeg : cases) {
-        SetPortableCodeOnly(true);
+        SetCodePaths(TJpegCodePaths::PortableOnly);
         const QImage portable = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
-        SetPortableCodeOnly(false);
+        SetCodePaths(TJpegCodePaths::Sse2Only);
+        const QImage sse2 = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
+        SetCodePaths(TJpegCodePaths::Best);
         const QImage fast = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
         ASSERT_FALSE(portable.isNull()) << i;
-        ASSERT_EQ(portable.size(), fast.size()) << i;
-        for (int y = 0; y < fast.height(); ++y)
-            ASSERT_EQ(std::memcmp(portable.constScanLine(y), fast.constScanLine(y), size_t(fast.width()) * 4), 0)
-                << "case " << i << ", row " << y;
+        for (const QImage* other : {&sse2, &fast}) {
+            ASSERT_EQ(portable.size(), other->size()) << i;
+            for (int y = 0; y < other->height(); ++y)
+                ASSERT_EQ(std::memcmp(portable.constScanLine(y), other->constScanLine(y), size_t(other->width()) * 4), 0)
+                    << "case " << i << ", row " << y << (other == &fast ? " (fastest)" : " (SSE2)");
+        }
         ++i;
     }
 }
