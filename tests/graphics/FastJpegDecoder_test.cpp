@@ -407,3 +407,26 @@ TEST(FastJpegDecoder, PortableAndSimdPathsGiveTheSamePixels)
         ++i;
     }
 }
+
+TEST(FastJpegDecoder, RestartMarkersAmidDenseDataAndCutsNearThem)
+{
+    // Fine noise at high quality with a restart after every MCU: the reader
+    // takes eight bytes at a time and must stop at each marker, with the
+    // last codes and values of an interval in the bits before it.
+    QImage img(75, 41, QImage::Format_RGB32);
+    std::mt19937 rng(7);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int n = int(rng() % 96);
+            img.setPixel(x, y, qRgb((x * 5 + n) & 255, (y * 6 + n) & 255, (x * y + n) & 255));
+        }
+    for (const char* sample : {"1x1", "2x2"}) {
+        const QByteArray jpeg = cjpeg(img, {"-sample", sample, "-restart", "1B", "-quality", "97"});
+        ASSERT_GT(jpeg.count(QByteArray("\xFF\xD3", 2)), 0) << sample;
+        expectMatchesQt(jpeg, sample, 0.5, 6);
+        // Cut just before, inside and after the fourth marker: never done.
+        const int rst = jpeg.indexOf(QByteArray("\xFF\xD3", 2));
+        for (int cut = rst - 9; cut <= rst + 9; ++cut)
+            EXPECT_EQ(status(jpeg.left(cut)), jdsDataEnd) << sample << " cut at " << cut;
+    }
+}
