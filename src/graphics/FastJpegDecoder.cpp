@@ -1047,6 +1047,54 @@ void colourRowSse2(const quint8* __restrict Y, const quint8* __restrict Cb, cons
 }
 #endif
 
+#if defined(TALVEX_JPEG_AVX2)
+// colourRowSse2 with AVX2, 32 pixels a step.  The byte-to-word steps work
+// within each half of the register; packing back restores the order of the
+// samples, and the pixels' halves are put back in order before the stores.
+__attribute__((target("avx2"))) inline __m256i colourTerm256(__m256i a, __m256i b, __m256i k, __m256i add)
+{
+    const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), k), add);
+    const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), k), add);
+    return _mm256_packs_epi32(_mm256_srai_epi32(lo, 14), _mm256_srai_epi32(hi, 14));
+}
+
+__attribute__((target("avx2"))) void colourRowAvx2(const quint8* __restrict Y, const quint8* __restrict Cb,
+                                                   const quint8* __restrict Cr, quint32* __restrict out, int n)
+{
+    const __m256i zero = _mm256_setzero_si256(), centre = _mm256_set1_epi16(128), one = _mm256_set1_epi16(1);
+    const __m256i kR = cosPair256(22970, 8192), kB = cosPair256(29032, 8192), kG = cosPair256(-5638, -11700);
+    const __m256i round = _mm256_set1_epi32(8192), alpha = _mm256_set1_epi8(-1);
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Y + x));
+        const __m256i cb8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Cb + x));
+        const __m256i cr8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Cr + x));
+        __m256i r[2], g[2], b[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i yy = h ? _mm256_unpackhi_epi8(y8, zero) : _mm256_unpacklo_epi8(y8, zero);
+            const __m256i cb = _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(cb8, zero) : _mm256_unpacklo_epi8(cb8, zero), centre);
+            const __m256i cr = _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(cr8, zero) : _mm256_unpacklo_epi8(cr8, zero), centre);
+            r[h] = _mm256_add_epi16(yy, colourTerm256(cr, one, kR, zero));
+            g[h] = _mm256_add_epi16(yy, colourTerm256(cb, cr, kG, round));
+            b[h] = _mm256_add_epi16(yy, colourTerm256(cb, one, kB, zero));
+        }
+        const __m256i R = _mm256_packus_epi16(r[0], r[1]), G = _mm256_packus_epi16(g[0], g[1]);
+        const __m256i B = _mm256_packus_epi16(b[0], b[1]);
+        const __m256i bgLo = _mm256_unpacklo_epi8(B, G), bgHi = _mm256_unpackhi_epi8(B, G);
+        const __m256i raLo = _mm256_unpacklo_epi8(R, alpha), raHi = _mm256_unpackhi_epi8(R, alpha);
+        // Pixels [0-3 | 16-19], [4-7 | 20-23], [8-11 | 24-27], [12-15 | 28-31].
+        const __m256i p0 = _mm256_unpacklo_epi16(bgLo, raLo), p1 = _mm256_unpackhi_epi16(bgLo, raLo);
+        const __m256i p2 = _mm256_unpacklo_epi16(bgHi, raHi), p3 = _mm256_unpackhi_epi16(bgHi, raHi);
+        __m256i* o = reinterpret_cast<__m256i*>(out + x);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(o + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+    colourRowSse2(Y + x, Cb + x, Cr + x, out + x, n - x);
+}
+#endif
+
 TALVEX_JPEG_CLONES void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
@@ -1086,6 +1134,12 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
         const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
 #if defined(__SSE2__)
         if (!portableOnly()) {
+#if defined(TALVEX_JPEG_AVX2)
+            if (haveAvx2 && codePaths == TJpegCodePaths::Best) {
+                colourRowAvx2(Y, Cb, Cr, o, nx);
+                continue;
+            }
+#endif
             colourRowSse2(Y, Cb, Cr, o, nx);
             continue;
         }
