@@ -850,9 +850,9 @@ TALVEX_JPEG_CLONES void transformBlock(const qint16* __restrict coef, int maxU, 
         return;
     }
 #if defined(__SSE2__)
-    // With SSE2 every block but the flat ones takes the whole transform: it
-    // costs less than the sums of basis rows of all but the sparsest blocks.
-    if (!portableOnly()) {
+    // With SSE2 every block with coefficients beyond its first row and column
+    // takes the whole transform: it costs less than the sums of basis rows.
+    if (!portableOnly() && maxU > 0 && maxV > 0) {
 #if defined(TALVEX_JPEG_AVX2)
         if (haveAvx2 && codePaths == TJpegCodePaths::Best) {
             transformFullAvx2(coef, shift, out, stride);
@@ -1188,11 +1188,6 @@ bool decodeInterval(TJpegWorkBlock& w)
         return false;
     };
     quint32 mcuRow = w.McusDone / w.McusPerRow, mcuCol = w.McusDone % w.McusPerRow;
-#if defined(__SSE2__)
-    const bool sparseShortcuts = portableOnly();   // SSE2 transforms every block but the flat ones whole
-#else
-    const bool sparseShortcuts = true;
-#endif
     for (; n > 0; --n) {
         for (int ci = 0; ci < w.ComponentCount; ++ci) {
             Component& c = w.Comps[ci];
@@ -1271,7 +1266,7 @@ bool decodeInterval(TJpegWorkBlock& w)
                 int maxU = 7, maxV = 7;
                 if (k == 1) {
                     maxU = maxV = 0;
-                } else if (k < kSparseEnd && sparseShortcuts) {
+                } else if (k < kSparseEnd) {
                     maxU = maxV = 0;
                     for (int i = 1; i < k; ++i) {
                         const int pos = kZigzag[size_t(i)];
