@@ -4,10 +4,13 @@
 // pixel buffers so that neither decoder pays the first touch of fresh pages,
 // which on virtual machines costs more than the decoding. Those two pictures
 // are smooth gradients, whose blocks have few coefficients: the goal (at most
-// 1.2 × Qt) is judged on BM_JpegDecodeNoisyRatio, the decoding alone of a
-// photograph-like 4000 × 3000 picture (seeded sensor noise over a textured
-// scene), where the entropy decoding and the inverse transforms of full
-// blocks dominate as in a photograph of a window.
+// 1.1 × Qt, with and without AVX2) is judged on BM_JpegDecodeNoisyRatio, the
+// decoding alone of a photograph-like 4000 × 3000 picture (seeded sensor
+// noise over a textured scene), where the entropy decoding and the inverse
+// transforms of full blocks dominate as in a photograph of a window.
+// Without AVX2: build with -DTALVEX_JPEG_NO_AVX2 in CMAKE_CXX_FLAGS, and run
+// with JSIMD_FORCESSE2=1 so that Qt's decoder (libjpeg-turbo) keeps to SSE2
+// as well.
 #include "graphics/FastJpegDecoder.h"
 
 #include <QBuffer>
@@ -113,7 +116,7 @@ double threadCpuMs()
 }
 
 // Both decoders in every iteration, in turns, each timed on this thread's CPU
-// clock: the ratio (ours / Qt, the goal is at most 1.2) holds on a busy machine.
+// clock: the ratio (ours / Qt, the goal is at most 1.1) holds on a busy machine.
 void decodeInTurns(benchmark::State& state, const QByteArray& data)
 {
     double ours = 0, qt = 0;
@@ -161,7 +164,7 @@ void BM_JpegDecodeWorkRatio(benchmark::State& state)
 }
 BENCHMARK(BM_JpegDecodeWorkRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// The goal: at most 1.2 × Qt on a photograph-like picture, decoding alone.
+// The goal: at most 1.1 × Qt on a photograph-like picture, decoding alone.
 void BM_JpegDecodeNoisyRatio(benchmark::State& state)
 {
     keepPixelBuffers();

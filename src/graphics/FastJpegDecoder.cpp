@@ -12,6 +12,13 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(TALVEX_JPEG_NO_AVX2)
+#include <immintrin.h>
+#define TALVEX_JPEG_AVX2 1
+#endif
 
 namespace FastJpegDecoder {
 
@@ -30,12 +37,21 @@ constexpr std::array<quint8, 80> kZigzag = {
 
 // Codes up to this length are decoded by one table look-up.
 constexpr int kLookupBits = 9;
-// AC coefficients whose code and extra bits together are no longer than this
-// are decoded by one look-up in a table of their own.
+// AC codes up to this length are decoded by one look-up in a table of their
+// own, which also gives the bits their value takes: the value is then read
+// from the bit buffer without a second look-up.
 constexpr int kFastAcBits = 11;
-// Entries of that table: bits 0-4 the bits taken, 5-8 the run of zeros, bit 9
-// the end of the block, 16-31 the value; 0: not in the table.
-constexpr qint32 kFastAcEnd = 1 << 9;
+// Entries of that table: bits 0-7 the bits taken by code and value, 8-15
+// the length of the code, 16-23 64 less the size of the value (the shift
+// that brings the value's bits down), 24-27 the run of zeros, bit 31 the end
+// of the block.  Codes not in it (longer ones, and the run of sixteen zeros)
+// take more bits than the buffer holds.
+constexpr quint32 kFastAcEnd = 1u << 31;
+constexpr quint32 kFastAcAbsent = 255;
+
+// Past the k-th coefficient in zigzag order, blocks are transformed whole;
+// before it, the nonzero columns and rows are found.
+constexpr int kSparseEnd = 14;
 
 struct HuffTable {
     bool defined = false;
@@ -44,7 +60,7 @@ struct HuffTable {
     int valPos[17] = {};      // index in values of the first symbol of each length
     quint8 values[256] = {};
     quint16 lookup[1 << kLookupBits] = {};   // (length << 8) | symbol; 0: a longer code
-    qint32 fastAc[1 << kFastAcBits] = {};   // AC tables only
+    quint32 fastAc[1 << kFastAcBits] = {};   // AC tables only
 
 };
 
@@ -95,8 +111,9 @@ struct TJpegWorkBlock {
 namespace {
 
 // The hot loops are also built for x86-64 with AVX2, chosen at load time
-// when the processor has it.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// when the processor has it (TALVEX_JPEG_NO_AVX2 leaves the AVX2 builds out,
+// to measure the decoder as on processors without it).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(TALVEX_JPEG_NO_AVX2)
 #define TALVEX_JPEG_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TALVEX_JPEG_CLONES
@@ -324,28 +341,28 @@ bool quantTables(TJpegWorkBlock& w)
     return true;
 }
 
-inline int extend(int v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+// The value of s bits v (1..16): below half the range, negative.  Without a
+// branch: the sign of a coefficient is as good as random.
+inline int extend(int v, int s)
+{
+    const int negative = ((v >> (s - 1)) & 1) - 1;   // -1 when the first bit is 0
+    return v + (negative & (1 - (1 << s)));
+}
 
 void buildFastAc(HuffTable& t)
 {
+    std::fill(std::begin(t.fastAc), std::end(t.fastAc), kFastAcAbsent);
     for (int l = 1; l <= kFastAcBits; ++l) {
         for (int code = t.minCode[l]; t.maxCode[l] >= 0 && code <= t.maxCode[l]; ++code) {
             const int idx = t.valPos[l] + code - t.minCode[l];
             const int rs = t.values[idx], run = rs >> 4, size = rs & 15;
+            quint32 entry = kFastAcAbsent;
+            if (size > 0)
+                entry = quint32(l + size) | quint32(l) << 8 | quint32(64 - size) << 16 | quint32(run) << 24;
+            else if (run == 0)
+                entry = kFastAcEnd | quint32(l);
             const int first = code << (kFastAcBits - l), count = 1 << (kFastAcBits - l);
-            if (size == 0) {
-                if (run == 0)   // the end of the block; a run of sixteen zeros takes the long way
-                    for (int e = 0; e < count; ++e)
-                        t.fastAc[first + e] = kFastAcEnd | l;
-                continue;
-            }
-            if (l + size > kFastAcBits)
-                continue;
-            for (int e = 0; e < count; ++e) {
-                const int extra = (e >> (kFastAcBits - l - size)) & ((1 << size) - 1);
-                const int v = extend(extra, size);
-                t.fastAc[first + e] = qint32(quint32(v) << 16) | (run << 5) | (l + size);
-            }
+            std::fill(t.fastAc + first, t.fastAc + first + count, entry);
         }
     }
 }
@@ -602,7 +619,7 @@ inline void fillRow(quint8* o, quint8 v)
 // The column pass of a block by the butterfly, lanes across the columns:
 // rows[y][x].  Half: coefficient rows 4 to 7 are zero.
 template <bool Half>
-TALVEX_JPEG_INLINE void columnButterfly(const int* __restrict coef, int (*__restrict rows)[8])
+TALVEX_JPEG_INLINE void columnButterfly(const qint16* __restrict coef, int (*__restrict rows)[8])
 {
     for (int x = 0; x < 8; ++x) {
         const int i0 = coef[x], i1 = coef[8 + x], i2 = coef[16 + x], i3 = coef[24 + x];
@@ -653,6 +670,168 @@ TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU,
         std::memcpy(out + y * stride, px + 8 * (y % Rows), 8);
 }
 
+// Set by tests: the paths the decoder may take.
+TJpegCodePaths codePaths = TJpegCodePaths::Best;
+inline bool portableOnly() { return codePaths == TJpegCodePaths::PortableOnly; }
+
+#if defined(__SSE2__)
+// The butterfly with SSE2 on 16-bit lanes: each pair of inputs is
+// interleaved and multiplied by a pair of cosines (pmaddwd), so that every
+// product and sum is the 32-bit one of the portable code, and the results are
+// the same.  Eight lanes take the two halves of eight columns.
+
+// A pair of 16-bit factors for pmaddwd: a for the first input, b for the second.
+inline __m128i cosPair(int a, int b)
+{
+    return _mm_set1_epi32(int((quint32(quint16(b)) << 16) | quint16(a)));
+}
+
+// The 8-point butterfly over in[0..7] (lanes 4·half to 4·half + 3 of each),
+// as 32-bit sums r[0..7].
+template <int Half>
+TALVEX_JPEG_INLINE void butterflySse2(const __m128i* in, __m128i* r)
+{
+    const auto mix = [](__m128i a, __m128i b) { return Half ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b); };
+    const __m128i p04 = mix(in[0], in[4]), p26 = mix(in[2], in[6]);
+    const __m128i p13 = mix(in[1], in[3]), p57 = mix(in[5], in[7]);
+    const __m128i a0 = _mm_madd_epi16(p04, cosPair(kC4, kC4)), a1 = _mm_madd_epi16(p04, cosPair(kC4, -kC4));
+    const __m128i b0 = _mm_madd_epi16(p26, cosPair(kC2, kC6)), b1 = _mm_madd_epi16(p26, cosPair(kC6, -kC2));
+    const __m128i e0 = _mm_add_epi32(a0, b0), e3 = _mm_sub_epi32(a0, b0);
+    const __m128i e1 = _mm_add_epi32(a1, b1), e2 = _mm_sub_epi32(a1, b1);
+    const __m128i o0 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC1, kC3)), _mm_madd_epi16(p57, cosPair(kC5, kC7)));
+    const __m128i o1 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC3, -kC7)), _mm_madd_epi16(p57, cosPair(-kC1, -kC5)));
+    const __m128i o2 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC5, -kC1)), _mm_madd_epi16(p57, cosPair(kC7, kC3)));
+    const __m128i o3 = _mm_add_epi32(_mm_madd_epi16(p13, cosPair(kC7, -kC5)), _mm_madd_epi16(p57, cosPair(kC3, -kC1)));
+    r[0] = _mm_add_epi32(e0, o0), r[7] = _mm_sub_epi32(e0, o0);
+    r[1] = _mm_add_epi32(e1, o1), r[6] = _mm_sub_epi32(e1, o1);
+    r[2] = _mm_add_epi32(e2, o2), r[5] = _mm_sub_epi32(e2, o2);
+    r[3] = _mm_add_epi32(e3, o3), r[4] = _mm_sub_epi32(e3, o3);
+}
+
+// One pass: out[k] = the k-th output of the butterfly down in[], descaled by
+// Bits and narrowed to 16 bits with saturation (the portable clamp).
+template <int Bits>
+TALVEX_JPEG_INLINE void passSse2(const __m128i* in, __m128i* out)
+{
+    __m128i lo[8], hi[8];
+    butterflySse2<0>(in, lo);
+    butterflySse2<1>(in, hi);
+    const __m128i round = _mm_set1_epi32(1 << (Bits - 1));
+    for (int k = 0; k < 8; ++k)
+        out[k] = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo[k], round), Bits),
+                                 _mm_srai_epi32(_mm_add_epi32(hi[k], round), Bits));
+}
+
+TALVEX_JPEG_INLINE void transpose8x8(__m128i* m)
+{
+    const __m128i t0 = _mm_unpacklo_epi16(m[0], m[1]), t1 = _mm_unpackhi_epi16(m[0], m[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(m[2], m[3]), t3 = _mm_unpackhi_epi16(m[2], m[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(m[4], m[5]), t5 = _mm_unpackhi_epi16(m[4], m[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(m[6], m[7]), t7 = _mm_unpackhi_epi16(m[6], m[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    m[0] = _mm_unpacklo_epi64(u0, u4), m[1] = _mm_unpackhi_epi64(u0, u4);
+    m[2] = _mm_unpacklo_epi64(u1, u5), m[3] = _mm_unpackhi_epi64(u1, u5);
+    m[4] = _mm_unpacklo_epi64(u2, u6), m[5] = _mm_unpackhi_epi64(u2, u6);
+    m[6] = _mm_unpacklo_epi64(u3, u7), m[7] = _mm_unpackhi_epi64(u3, u7);
+}
+
+// The whole block: columns (lanes across), the rows after a transposition,
+// and the samples transposed back into rows.
+void transformFullSse2(const qint16* __restrict coef, int shift, quint8* __restrict out, int stride)
+{
+    __m128i m[8], t[8];
+    for (int v = 0; v < 8; ++v)
+        m[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
+    passSse2<kConstBits - kPassBits>(m, t);
+    transpose8x8(t);
+    passSse2<kConstBits + kPassBits + 2>(t, m);
+    transpose8x8(m);
+    const __m128i level = _mm_set1_epi16(qint16(shift));
+    for (int y = 0; y < 8; y += 2) {
+        const __m128i px = _mm_packus_epi16(_mm_add_epi16(m[y], level), _mm_add_epi16(m[y + 1], level));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), px);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
+    }
+}
+
+#if defined(TALVEX_JPEG_AVX2)
+// The same transform with AVX2: the pairs of both halves in one register, so
+// that each pass takes half the multiplications and sums.
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool haveAvx2 = processorHasAvx2();
+
+__attribute__((target("avx2"))) inline __m256i cosPair256(int a, int b)
+{
+    return _mm256_set1_epi32(int((quint32(quint16(b)) << 16) | quint16(a)));
+}
+
+// (a[x], b[x]) for x = 0..7.
+__attribute__((target("avx2"))) inline __m256i pairs256(__m128i a, __m128i b)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(a, b)), _mm_unpackhi_epi16(a, b), 1);
+}
+
+template <int Bits>
+__attribute__((target("avx2"))) inline void passAvx2(const __m128i* in, __m128i* out)
+{
+    const __m256i p04 = pairs256(in[0], in[4]), p26 = pairs256(in[2], in[6]);
+    const __m256i p13 = pairs256(in[1], in[3]), p57 = pairs256(in[5], in[7]);
+    const __m256i a0 = _mm256_madd_epi16(p04, cosPair256(kC4, kC4));
+    const __m256i a1 = _mm256_madd_epi16(p04, cosPair256(kC4, -kC4));
+    const __m256i b0 = _mm256_madd_epi16(p26, cosPair256(kC2, kC6));
+    const __m256i b1 = _mm256_madd_epi16(p26, cosPair256(kC6, -kC2));
+    const __m256i e0 = _mm256_add_epi32(a0, b0), e3 = _mm256_sub_epi32(a0, b0);
+    const __m256i e1 = _mm256_add_epi32(a1, b1), e2 = _mm256_sub_epi32(a1, b1);
+    const __m256i o0 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC1, kC3)),
+                                        _mm256_madd_epi16(p57, cosPair256(kC5, kC7)));
+    const __m256i o1 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC3, -kC7)),
+                                        _mm256_madd_epi16(p57, cosPair256(-kC1, -kC5)));
+    const __m256i o2 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC5, -kC1)),
+                                        _mm256_madd_epi16(p57, cosPair256(kC7, kC3)));
+    const __m256i o3 = _mm256_add_epi32(_mm256_madd_epi16(p13, cosPair256(kC7, -kC5)),
+                                        _mm256_madd_epi16(p57, cosPair256(kC3, -kC1)));
+    const __m256i round = _mm256_set1_epi32(1 << (Bits - 1));
+    const __m256i r[8] = {_mm256_add_epi32(e0, o0), _mm256_add_epi32(e1, o1), _mm256_add_epi32(e2, o2),
+                          _mm256_add_epi32(e3, o3), _mm256_sub_epi32(e3, o3), _mm256_sub_epi32(e2, o2),
+                          _mm256_sub_epi32(e1, o1), _mm256_sub_epi32(e0, o0)};
+    for (int k = 0; k < 8; k += 2) {
+        // Packed in lanes: [k 0-3, k+1 0-3 | k 4-7, k+1 4-7]; the middle quarters swapped.
+        const __m256i packed = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(r[k], round), Bits),
+                                                  _mm256_srai_epi32(_mm256_add_epi32(r[k + 1], round), Bits));
+        const __m256i rows = _mm256_permute4x64_epi64(packed, 0xD8);
+        out[k] = _mm256_castsi256_si128(rows);
+        out[k + 1] = _mm256_extracti128_si256(rows, 1);
+    }
+}
+
+__attribute__((target("avx2"))) void transformFullAvx2(const qint16* __restrict coef, int shift,
+                                                       quint8* __restrict out, int stride)
+{
+    __m128i m[8], t[8];
+    for (int v = 0; v < 8; ++v)
+        m[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
+    passAvx2<kConstBits - kPassBits>(m, t);
+    transpose8x8(t);
+    passAvx2<kConstBits + kPassBits + 2>(t, m);
+    transpose8x8(m);
+    const __m128i level = _mm_set1_epi16(qint16(shift));
+    for (int y = 0; y < 8; y += 2) {
+        const __m128i px = _mm_packus_epi16(_mm_add_epi16(m[y], level), _mm_add_epi16(m[y + 1], level));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), px);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
+    }
+}
+#endif
+#endif
+
 // Inverse transform of one dequantised block (natural order, |value| <= 2^15)
 // whose nonzero coefficients lie in columns 0..maxU and rows 0..maxV, onto
 // 8 × 8 samples at out (rows stride apart).  Both passes stay within 32 bits:
@@ -661,15 +840,29 @@ TALVEX_JPEG_INLINE void transformRows(const int (*__restrict colT)[8], int maxU,
 // below 2^13 there).  The column pass runs down the columns 0..maxU only
 // (the others stay zero); a block with coefficients in its first column only
 // has constant rows, one with them in its first row only, equal rows.
-TALVEX_JPEG_CLONES void transformBlock(const int* __restrict coef, int maxU, int maxV, int shift,
+TALVEX_JPEG_CLONES void transformBlock(const qint16* __restrict coef, int maxU, int maxV, int shift,
                                        quint8* __restrict out, int stride)
 {
     if (maxU == 0 && maxV == 0) {
-        const quint8 v = sampleByte(descale(coef[0], 3) + shift);
+        const quint8 v = sampleByte(descale(int(coef[0]), 3) + shift);
         for (int y = 0; y < 8; ++y)
             fillRow(out + y * stride, v);
         return;
     }
+#if defined(__SSE2__)
+    // With SSE2 every block with coefficients beyond its first row and column
+    // takes the whole transform: it costs less than the sums of basis rows.
+    if (!portableOnly() && maxU > 0 && maxV > 0) {
+#if defined(TALVEX_JPEG_AVX2)
+        if (haveAvx2 && codePaths == TJpegCodePaths::Best) {
+            transformFullAvx2(coef, shift, out, stride);
+            return;
+        }
+#endif
+        transformFullSse2(coef, shift, out, stride);
+        return;
+    }
+#endif
     if (maxU >= 4 && maxV > 0) {
         // Many columns: the butterfly down all of them at once, lanes across.
         alignas(32) int rows[8][8];
@@ -805,6 +998,103 @@ TALVEX_JPEG_CLONES void colourRow(const quint8* __restrict Y, const quint8* __re
     });
 }
 
+#if defined(__SSE2__)
+// colourRow with SSE2: the same products and sums on 16-bit lanes (pmaddwd
+// pairs each chroma value with the other one or with the rounding), clamped
+// by saturation.
+void colourRowSse2(const quint8* __restrict Y, const quint8* __restrict Cb, const quint8* __restrict Cr,
+                   quint32* __restrict out, int n)
+{
+    const __m128i zero = _mm_setzero_si128(), centre = _mm_set1_epi16(128), one = _mm_set1_epi16(1);
+    const __m128i kR = cosPair(22970, 8192), kB = cosPair(29032, 8192), kG = cosPair(-5638, -11700);
+    const __m128i round = _mm_set1_epi32(8192), alpha = _mm_set1_epi8(-1);
+    // (a, b) pairs times k, shifted down and narrowed: eight 16-bit terms.
+    const auto term = [](__m128i a, __m128i b, __m128i k, __m128i add) {
+        const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), k), add);
+        const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), k), add);
+        return _mm_packs_epi32(_mm_srai_epi32(lo, 14), _mm_srai_epi32(hi, 14));
+    };
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Y + x));
+        const __m128i cb8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cb + x));
+        const __m128i cr8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cr + x));
+        __m128i r[2], g[2], b[2];
+        for (int h = 0; h < 2; ++h) {
+            const auto widen = [h, zero](__m128i v) { return h ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
+            const __m128i yy = widen(y8);
+            const __m128i cb = _mm_sub_epi16(widen(cb8), centre), cr = _mm_sub_epi16(widen(cr8), centre);
+            r[h] = _mm_add_epi16(yy, term(cr, one, kR, zero));
+            g[h] = _mm_add_epi16(yy, term(cb, cr, kG, round));
+            b[h] = _mm_add_epi16(yy, term(cb, one, kB, zero));
+        }
+        const __m128i R = _mm_packus_epi16(r[0], r[1]), G = _mm_packus_epi16(g[0], g[1]);
+        const __m128i B = _mm_packus_epi16(b[0], b[1]);
+        const __m128i bgLo = _mm_unpacklo_epi8(B, G), bgHi = _mm_unpackhi_epi8(B, G);
+        const __m128i raLo = _mm_unpacklo_epi8(R, alpha), raHi = _mm_unpackhi_epi8(R, alpha);
+        const __m128i px[4] = {_mm_unpacklo_epi16(bgLo, raLo), _mm_unpackhi_epi16(bgLo, raLo),
+                               _mm_unpacklo_epi16(bgHi, raHi), _mm_unpackhi_epi16(bgHi, raHi)};
+        for (int i = 0; i < 4; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4 * i), px[i]);
+    }
+    for (; x < n; ++x) {
+        const int yy = Y[x], cb = Cb[x] - 128, cr = Cr[x] - 128;
+        const int r = clampSample(yy + ((cr * 22970 + 8192) >> 14));
+        const int g = clampSample(yy + ((cb * -5638 + cr * -11700 + 8192) >> 14));
+        const int b = clampSample(yy + ((cb * 29032 + 8192) >> 14));
+        out[x] = 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
+    }
+}
+#endif
+
+#if defined(TALVEX_JPEG_AVX2)
+// colourRowSse2 with AVX2, 32 pixels a step.  The byte-to-word steps work
+// within each half of the register; packing back restores the order of the
+// samples, and the pixels' halves are put back in order before the stores.
+__attribute__((target("avx2"))) inline __m256i colourTerm256(__m256i a, __m256i b, __m256i k, __m256i add)
+{
+    const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), k), add);
+    const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), k), add);
+    return _mm256_packs_epi32(_mm256_srai_epi32(lo, 14), _mm256_srai_epi32(hi, 14));
+}
+
+__attribute__((target("avx2"))) void colourRowAvx2(const quint8* __restrict Y, const quint8* __restrict Cb,
+                                                   const quint8* __restrict Cr, quint32* __restrict out, int n)
+{
+    const __m256i zero = _mm256_setzero_si256(), centre = _mm256_set1_epi16(128), one = _mm256_set1_epi16(1);
+    const __m256i kR = cosPair256(22970, 8192), kB = cosPair256(29032, 8192), kG = cosPair256(-5638, -11700);
+    const __m256i round = _mm256_set1_epi32(8192), alpha = _mm256_set1_epi8(-1);
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Y + x));
+        const __m256i cb8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Cb + x));
+        const __m256i cr8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Cr + x));
+        __m256i r[2], g[2], b[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i yy = h ? _mm256_unpackhi_epi8(y8, zero) : _mm256_unpacklo_epi8(y8, zero);
+            const __m256i cb = _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(cb8, zero) : _mm256_unpacklo_epi8(cb8, zero), centre);
+            const __m256i cr = _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(cr8, zero) : _mm256_unpacklo_epi8(cr8, zero), centre);
+            r[h] = _mm256_add_epi16(yy, colourTerm256(cr, one, kR, zero));
+            g[h] = _mm256_add_epi16(yy, colourTerm256(cb, cr, kG, round));
+            b[h] = _mm256_add_epi16(yy, colourTerm256(cb, one, kB, zero));
+        }
+        const __m256i R = _mm256_packus_epi16(r[0], r[1]), G = _mm256_packus_epi16(g[0], g[1]);
+        const __m256i B = _mm256_packus_epi16(b[0], b[1]);
+        const __m256i bgLo = _mm256_unpacklo_epi8(B, G), bgHi = _mm256_unpackhi_epi8(B, G);
+        const __m256i raLo = _mm256_unpacklo_epi8(R, alpha), raHi = _mm256_unpackhi_epi8(R, alpha);
+        // Pixels [0-3 | 16-19], [4-7 | 20-23], [8-11 | 24-27], [12-15 | 28-31].
+        const __m256i p0 = _mm256_unpacklo_epi16(bgLo, raLo), p1 = _mm256_unpackhi_epi16(bgLo, raLo);
+        const __m256i p2 = _mm256_unpacklo_epi16(bgHi, raHi), p3 = _mm256_unpackhi_epi16(bgHi, raHi);
+        __m256i* o = reinterpret_cast<__m256i*>(out + x);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(o + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+    colourRowSse2(Y + x, Cb + x, Cr + x, out + x, n - x);
+}
+#endif
+
 TALVEX_JPEG_CLONES void greyRow(const quint8* __restrict Y, quint32* __restrict out, int n)
 {
     forEachSample(n, [=](int x) { out[x] = 0xFF000000u | (quint32(Y[x]) * 0x010101u); });
@@ -842,6 +1132,18 @@ void convertMcuRow(TJpegWorkBlock& w, quint32 mcuRow, quint32 lastMcuRow, quint3
         }
         const quint8* Cb = componentRow(w.Comps[1], int(y), lastRow[1], cols[1], nx);
         const quint8* Cr = componentRow(w.Comps[2], int(y), lastRow[2], cols[2], nx);
+#if defined(__SSE2__)
+        if (!portableOnly()) {
+#if defined(TALVEX_JPEG_AVX2)
+            if (haveAvx2 && codePaths == TJpegCodePaths::Best) {
+                colourRowAvx2(Y, Cb, Cr, o, nx);
+                continue;
+            }
+#endif
+            colourRowSse2(Y, Cb, Cr, o, nx);
+            continue;
+        }
+#endif
         colourRow(Y, Cb, Cr, o, nx);
     }
     clearRows(w, y1, std::max(y1, y0 + quint32(w.McuH)));
@@ -876,8 +1178,7 @@ bool decodeInterval(TJpegWorkBlock& w)
 {
     quint32 n = w.RestartInterval ? std::min(w.RestartInterval, w.McusLeft) : w.McusLeft;
     w.McusLeft -= n;
-    alignas(32) int coef[64] = {};
-    quint8 written[80];   // positions set in coef besides the DC (a run past the end repeats 63)
+    alignas(32) qint16 coef[64] = {};
     BitReader r;
     r.data = w.Data;
     r.pos = w.Pos;
@@ -898,30 +1199,47 @@ bool decodeInterval(TJpegWorkBlock& w)
             quint8* dst = band;   // the block's samples: across the MCU, then down
             int across = 0;
             for (int b = 0; b < c.blocksPerMcu; ++b) {
-                const int s = decodeSymbol(r, dc);
-                if (s < 0 || s > 15)
-                    return fail(s == -1 ? jdsDataEnd : jdsUnsupported);
+                if (r.bits < 32)
+                    refill(r);
+                // DC: code and value together when the buffer holds both.
                 int diff = 0;
-                if (s > 0 && !takeValue(r, s, diff))
-                    return fail(jdsDataEnd);
+                const int e = dc.lookup[r.buf >> (64 - kLookupBits)];
+                const int len = e >> 8, s = e & 0xFF;
+                if (e != 0 && s <= 15 && len + s <= r.bits) {
+                    if (s > 0)
+                        diff = extend(int((r.buf << len) >> (64 - s)), s);
+                    skipBits(r, len + s);
+                } else {
+                    const int sym = decodeSymbol(r, dc);
+                    if (sym < 0 || sym > 15)
+                        return fail(sym == -1 ? jdsDataEnd : jdsUnsupported);
+                    if (sym > 0 && !takeValue(r, sym, diff))
+                        return fail(jdsDataEnd);
+                }
                 c.pred = int(quint32(c.pred) + quint32(diff));   // wraps on hostile data
                 // Dequantised values are held to 16 bits, which valid data never
                 // reaches, so that the transform cannot overflow.
-                coef[0] = int(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
-                int maxU = 0, maxV = 0;
-                int count = 0;
-                for (int k = 1; k < 64;) {
+                coef[0] = qint16(std::clamp<qint64>(qint64(c.pred) * q[0], -32768, 32767));
+                int k = 1;
+                while (k < 64) {
                     if (r.bits < 32)
                         refill(r);
                     int value = 0;
-                    const qint32 f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
-                    if (f != 0 && (f & 31) <= r.bits) {
-                        // Code and value in one step.
-                        skipBits(r, f & 31);
-                        if (f & kFastAcEnd)
+                    const quint32 f = ac.fastAc[r.buf >> (64 - kFastAcBits)];
+                    const int taken = int(f & 0xFF);
+                    if (taken <= r.bits) {
+                        // Code and value from one look-up: the value's bits follow
+                        // the code's; a first bit 0 makes it negative, -(~bits).
+                        if (f & kFastAcEnd) {
+                            skipBits(r, taken);
                             break;
-                        k += (f >> 5) & 15;
-                        value = f >> 16;
+                        }
+                        const quint64 bits = r.buf << ((f >> 8) & 0xFF);
+                        const quint64 negative = ~quint64(qint64(bits) >> 63);
+                        const quint64 magnitude = (bits ^ negative) >> ((f >> 16) & 0xFF);
+                        value = int((magnitude ^ negative) - negative);
+                        skipBits(r, taken);
+                        k += int(f >> 24) & 15;
                     } else {
                         const int rs = decodeSymbol(r, ac);
                         if (rs < 0)
@@ -937,14 +1255,26 @@ bool decodeInterval(TJpegWorkBlock& w)
                         if (!takeValue(r, size, value))
                             return fail(jdsDataEnd);
                     }
-                    const int zk = std::min(k, 79);
-                    const int pos = kZigzag[zk];
+                    // k < 64 + 15, inside the padded tables.
                     // |value| < 2^15 and q < 2^16: the product fits 32 bits.
-                    coef[pos] = std::clamp(value * int(q[zk]), -32768, 32767);
-                    written[count++] = quint8(pos);
-                    maxU = std::max(maxU, pos & 7);
-                    maxV = std::max(maxV, pos >> 3);
+                    coef[kZigzag[size_t(k)]] = qint16(std::clamp(value * int(q[k]), -32768, 32767));
                     ++k;
+                }
+                // Coefficients lie at zigzag positions below k.  A block reaching
+                // far is transformed whole; for the others the nonzero columns
+                // and rows pick the shortcut.
+                int maxU = 7, maxV = 7;
+                if (k == 1) {
+                    maxU = maxV = 0;
+                } else if (k < kSparseEnd) {
+                    maxU = maxV = 0;
+                    for (int i = 1; i < k; ++i) {
+                        const int pos = kZigzag[size_t(i)];
+                        if (coef[pos] != 0) {
+                            maxU = std::max(maxU, pos & 7);
+                            maxV = std::max(maxV, pos >> 3);
+                        }
+                    }
                 }
                 transformBlock(coef, maxU, maxV, w.LevelShift, dst, c.planeW);
                 if (++across < c.H) {
@@ -953,9 +1283,13 @@ bool decodeInterval(TJpegWorkBlock& w)
                     across = 0;
                     dst += size_t(8) * size_t(c.planeW) - size_t(8) * size_t(c.H - 1);
                 }
-                // The block is zero again for the next one: only what was set is cleared.
-                for (int i = 0; i < count; ++i)
-                    coef[written[i]] = 0;
+                // The block is zero again for the next one.
+                if (k < kSparseEnd) {
+                    for (int i = 1; i < k; ++i)
+                        coef[kZigzag[size_t(i)]] = 0;
+                } else {
+                    std::memset(coef + 1, 0, sizeof coef - sizeof coef[0]);
+                }
             }
         }
         ++w.McusDone;
@@ -1070,6 +1404,8 @@ void run(TJpegWorkBlock& w)
 bool valid(TJpegHandle h) { return h && h->Tag == kTag; }
 
 } // namespace
+
+void SetCodePaths(TJpegCodePaths paths) { codePaths = paths; }
 
 TJpegDecodeStatus DecodeJpeg(const void* Data, quint32 Size, TJpegHandle& Handle)
 {

@@ -2,12 +2,12 @@
 // The program's own JPEG decoder: baseline and extended sequential Huffman
 // frames, one interleaved scan, 1 or 3 components, chroma subsampled by at
 // most 2 in each direction.  Anything else is declined with a status, and the
-// caller falls back to the general decoder.  Portable C++ (no SIMD intrinsics;
-// the row loops are written for the compiler to vectorise, and built for AVX2
-// too where the compiler can), integer arithmetic: a separable 8-point inverse
-// transform in fixed point with shortcuts for sparse blocks, chroma
-// interpolated between sample centres, and the colours converted one MCU row
-// behind the decoding, in three-row rings of samples.
+// caller falls back to the general decoder.  Integer arithmetic: a separable
+// 8-point inverse transform in fixed point (SSE2, or AVX2 where the processor
+// has it; portable code with shortcuts for sparse blocks elsewhere), chroma
+// interpolated between sample centres in row loops written for the compiler
+// to vectorise, and the colours converted one MCU row behind the decoding, in
+// three-row rings of samples.  Every path gives the same pixels.
 #include <QImage>
 #include <QtGlobal>
 
@@ -50,5 +50,11 @@ void FreeWorkBlock(TJpegHandle Handle);
 // Dimensions of a decoded image (0 for a null handle).
 quint32 ImageWidth(TJpegHandle Handle);
 quint32 ImageHeight(TJpegHandle Handle);
+
+// For tests: the code the decoder may use (every choice gives the same
+// pixels): the fastest the processor runs (the default), SSE2 without the
+// AVX2 paths, or the portable code alone.  Not thread-safe.
+enum class TJpegCodePaths : quint8 { Best, Sse2Only, PortableOnly };
+void SetCodePaths(TJpegCodePaths paths);
 
 } // namespace FastJpegDecoder

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace FastJpegDecoder;
@@ -358,4 +359,74 @@ TEST(FastJpegDecoder, LargePictureMatchesQtAndPaddingIsBlack)
     const Diff d = compare(ours, QImage::fromData(jpeg, "JPEG"));
     EXPECT_LE(d.mean, 0.5);
     EXPECT_LE(d.max, 6);
+}
+
+TEST(FastJpegDecoder, PortableAndSimdPathsGiveTheSamePixels)
+{
+    // Dense texture, a noisy photograph-like picture and sparse ramps, in the
+    // layouts that route blocks through every transform and row path; widths
+    // that are not multiples of the MCU.
+    QImage texture(93, 61, QImage::Format_RGB32), photo(150, 97, QImage::Format_RGB32);
+    std::mt19937 rng(11);
+    std::normal_distribution<double> noise(0, 12);
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) {
+            const int n = int(rng() % 64);
+            texture.setPixel(x, y, qRgb((x * 8 + n) & 255, ((x ^ y) * 16 + n) & 255, (y * 4 + 2 * n) & 255));
+        }
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            const double l = 120 + 80 * std::sin(x * 0.05 + y * 0.02) + noise(rng);
+            photo.setPixel(x, y, qRgb(std::clamp(int(l + 20), 0, 255), std::clamp(int(l), 0, 255),
+                                      std::clamp(int(l - 30 + noise(rng)), 0, 255)));
+        }
+    const QByteArray cases[] = {
+        cjpeg(texture, {"-sample", "1x1", "-quality", "98"}),
+        cjpeg(texture, {"-sample", "2x2", "-quality", "100"}),
+        cjpeg(texture, {"-grayscale", "-quality", "95"}),
+        cjpeg(photo, {"-sample", "2x1", "-quality", "85", "-restart", "1"}),
+        cjpeg(testPicture(77, 45), {"-sample", "1x2", "-quality", "60"}),
+        qtJpeg(photo, 85),
+        qtJpeg(photo, 100),
+    };
+    int i = 0;
+    for (const QByteArray& jpeg : cases) {
+        SetCodePaths(TJpegCodePaths::PortableOnly);
+        const QImage portable = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
+        SetCodePaths(TJpegCodePaths::Sse2Only);
+        const QImage sse2 = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
+        SetCodePaths(TJpegCodePaths::Best);
+        const QImage fast = JpegToBitmap(jpeg.constData(), quint32(jpeg.size()));
+        ASSERT_FALSE(portable.isNull()) << i;
+        for (const QImage* other : {&sse2, &fast}) {
+            ASSERT_EQ(portable.size(), other->size()) << i;
+            for (int y = 0; y < other->height(); ++y)
+                ASSERT_EQ(std::memcmp(portable.constScanLine(y), other->constScanLine(y), size_t(other->width()) * 4), 0)
+                    << "case " << i << ", row " << y << (other == &fast ? " (fastest)" : " (SSE2)");
+        }
+        ++i;
+    }
+}
+
+TEST(FastJpegDecoder, RestartMarkersAmidDenseDataAndCutsNearThem)
+{
+    // Fine noise at high quality with a restart after every MCU: the reader
+    // takes eight bytes at a time and must stop at each marker, with the
+    // last codes and values of an interval in the bits before it.
+    QImage img(75, 41, QImage::Format_RGB32);
+    std::mt19937 rng(7);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int n = int(rng() % 96);
+            img.setPixel(x, y, qRgb((x * 5 + n) & 255, (y * 6 + n) & 255, (x * y + n) & 255));
+        }
+    for (const char* sample : {"1x1", "2x2"}) {
+        const QByteArray jpeg = cjpeg(img, {"-sample", sample, "-restart", "1B", "-quality", "97"});
+        ASSERT_GT(jpeg.count(QByteArray("\xFF\xD3", 2)), 0) << sample;
+        expectMatchesQt(jpeg, sample, 0.5, 6);
+        // Cut just before, inside and after the fourth marker: never done.
+        const int rst = jpeg.indexOf(QByteArray("\xFF\xD3", 2));
+        for (int cut = rst - 9; cut <= rst + 9; ++cut)
+            EXPECT_EQ(status(jpeg.left(cut)), jdsDataEnd) << sample << " cut at " << cut;
+    }
 }
