@@ -190,8 +190,10 @@ TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
         h.Load(d.Cab, cliente);
         desgloseCuadraTodo(h, kNumCategorias);
         EXPECT_NEAR(h.FCoste[TDesgloseCab::kTotal], d.Cab.FTotCos, 1e-9);
-        EXPECT_NEAR(h.FImporteC[TDesgloseCab::kTotal], d.Cab.FTotImpCDto, 1e-9);
-        EXPECT_NEAR(h.FImporteC[TDesgloseCab::kTotal] + h.FIva + h.FRec + h.FRet, h.FTotal, 1e-9)
+        // The header's amount after discount is the breakdown's in cents; the
+        // taxes in cents on it add up to the total.
+        EXPECT_EQ(Calc::ImporteCentimos(h.FImporteC[TDesgloseCab::kTotal]), d.Cab.FTotImpCDto);
+        EXPECT_EQ(Calc::ImporteCentimos(d.Cab.FTotImpCDto + h.FIva + h.FRec + h.FRet), h.FTotal)
             << "the withholding is kept back";
         EXPECT_LT(h.FRet, 0);
         if (cliente) {
