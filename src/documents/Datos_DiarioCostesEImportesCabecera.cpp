@@ -79,9 +79,9 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     FRec = t.Rec;
     FRet = t.Ret;
     FTotal = Cab.FTotImpCIva;
-    // A fixed total is what it is: its VAT is what it leaves over the base
-    // and the other taxes.
-    if (Cab.FFijado)
+    // A fixed total is what it is: once calculated, its VAT is what it
+    // leaves over the base and the other taxes.
+    if (Cab.FFijado && (Cab.FOkCalc || FDiario == dd_Facturas))
         FIva = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(double(
             static_cast<long double>(FTotal) - t.Base - t.Rec - t.Ret));
 

@@ -124,6 +124,45 @@ TEST(DiarioCostesEImportesCabecera, HiddenDiscountTakenOffForTheCustomerShownInt
     EXPECT_DOUBLE_EQ(interna.FPtjBen[catPer], 100);
 }
 
+// The taxes in cents on the base in cents. Net 306,368 with VAT 10 %: 30,64
+// (30,637). A fixed total of 100 with VAT 21 % over a scaled base of
+// 82,644628: base 82,64, VAT what the total leaves, 17,36 (82,64 x 21 % =
+// 17,3544 would leave the rows a cent short); before it is calculated the
+// fixed total leaves the VAT alone.
+TEST(DiarioCostesEImportesCabecera, TaxesInCentsAddUpToTheTotal)
+{
+    const struct {
+        const char* Caso;
+        double Neto, Iva, Total;
+        bool Fijado, OkCalc;
+        double CuotaIva;
+    } casos[] = {
+        {"computed total", 306.368, 10, 337.01, false, true, 30.64},
+        {"fixed total", 100 / 1.21, 21, 100, true, true, 17.36},
+        {"fixed total not calculated", 100 / 1.21, 21, 100, true, false, 17.35},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Caso);
+        TDatos_DiarioCabecera c;
+        c.FDiario = dd_Pedidos;
+        c.FTotImpCat[catPer] = c.FTotImp = k.Neto;
+        c.FTotImpCDto = Calc::ImporteCentimos(k.Neto);
+        c.FPtjIva = k.Iva;
+        c.FFijado = k.Fijado;
+        c.FOkCalc = k.OkCalc;
+        c.FTotImpCIva = k.Total;
+        TDesgloseCab d;
+        d.Load(c, true);
+        EXPECT_EQ(d.FIva, k.CuotaIva);
+        EXPECT_EQ(d.FRec, 0);
+        EXPECT_EQ(d.FRet, 0);
+        EXPECT_EQ(d.FTotal, k.Total);
+        if (k.OkCalc) {
+            EXPECT_EQ(Calc::ImporteCentimos(c.FTotImpCDto + d.FIva), d.FTotal);
+        }
+    }
+}
+
 TEST(DiarioCostesEImportesCabecera, NotCalculatedAmountHasNoProfit)
 {
     TDatos_DiarioCabecera c;
