@@ -1,6 +1,7 @@
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 
 #include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Categorias.h"
 #include "store/Global_Formulas.h"
 
 #include <cmath>
@@ -70,12 +71,19 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     FPtjIva = Cab.FPtjIva;
     FPtjRec = Cab.FPtjRec;
     FPtjRet = Cab.FPtjRet;
-    const long double base = FImporteC[kTotal];
-    FIva = double(base * FPtjIva / 100.0L);
-    FRec = double(base * FPtjRec / 100.0L);
-    // The withholding is kept back from the customer, as in the total.
-    FRet = double(-base * std::fabs(FPtjRet) / 100.0L);
+    // The taxes in cents on the base in cents, the withholding kept back from
+    // the customer, as the document's total is formed.
+    const DiarioPresupuestos_Edit_Calcular::TImportesConImpuestos t =
+        DiarioPresupuestos_Edit_Calcular::ImportesConImpuestos(FImporteC[kTotal], FPtjIva, FPtjRec, FPtjRet);
+    FIva = t.Iva;
+    FRec = t.Rec;
+    FRet = t.Ret;
     FTotal = Cab.FTotImpCIva;
+    // A fixed total is what it is: once calculated, its VAT is what it
+    // leaves over the base and the other taxes.
+    if (Cab.FFijado && (Cab.FOkCalc || FDiario == dd_Facturas))
+        FIva = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(double(
+            static_cast<long double>(FTotal) - t.Base - t.Rec - t.Ret));
 
     FImporteManual = Cab.FFijado;
     FHayLineasNoCalcular = FImporte[catNoC] != 0 || FDescuento[catNoC] != 0 || FImporteC[catNoC] != 0;

@@ -1,5 +1,6 @@
 #include "documents/Documento_Categorias.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvex::Documento {
@@ -160,9 +161,42 @@ double Descuento(double Importe, double PtjDescuento)
     return double(CalcExtendido(PtjDescuento) * Importe / 100.0L);
 }
 
+double ImporteCentimos(double Importe)
+{
+    // The amounts come from a few products of stored figures: a fraction
+    // within a ten-thousand-millionth of a half is a half.
+    const CalcExtendido c = CalcExtendido(Importe) * 100.0L;
+    const CalcExtendido entero = std::trunc(c);
+    const CalcExtendido tolerancia = 1e-10L * std::max(1.0L, std::fabs(c));
+    CalcExtendido r = entero;
+    if (std::fabs(c - entero) >= 0.5L - tolerancia)
+        r += c < 0 ? -1 : 1;
+    if (r == 0)
+        return 0;
+    // The nearest double to the cents, as a literal with two decimals gives.
+    return double(r) / 100.0;
+}
+
+TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
+{
+    TImportesConImpuestos t;
+    t.Base = ImporteCentimos(ImporteCDto);
+    const CalcExtendido base = t.Base;
+    t.Iva = ImporteCentimos(double(base * PtjIva / 100.0L));
+    t.Rec = ImporteCentimos(double(base * PtjRec / 100.0L));
+    t.Ret = ImporteCentimos(double(-base * std::fabs(CalcExtendido(PtjRet)) / 100.0L));
+    t.Total = ImporteCentimos(double(base + t.Iva + t.Rec + t.Ret));
+    return t;
+}
+
 double TotalConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
 {
-    return double((1.0L + CalcExtendido(PtjImpuestosTotal(PtjIva, PtjRec, PtjRet)) / 100.0L) * ImporteCDto);
+    return ImportesConImpuestos(ImporteCDto, PtjIva, PtjRec, PtjRet).Total;
+}
+
+double ImportePendiente(double Total, double Pagado)
+{
+    return std::max(ImporteCentimos(double(CalcExtendido(ImporteCentimos(Total)) - ImporteCentimos(Pagado))), 0.0);
 }
 
 void PliegaEnCategorias(double V, double& A, double& B)

@@ -102,8 +102,22 @@ double DescuentoCompuesto(double D1, double D2);
 double ImporteConBeneficio(double Coste, double PtjBeneficio);
 // PtjDescuento x Importe / 100.
 double Descuento(double Importe, double PtjDescuento);
-// (1 + PtjImpuestosTotal/100) x ImporteCDto.
+
+// A money amount in cents: halves away from zero, judged on the decimal value
+// the double stands for (1,005 is a half though its double lies below it).
+double ImporteCentimos(double Importe);
+// A document's total with taxes and its parts, each in cents: Base is the
+// amount after discounts; Ret (the withholding) is negative, kept back from
+// the customer whatever the sign of its percentage; Total = Base + Iva + Rec
+// + Ret exactly.
+struct TImportesConImpuestos {
+    double Base = 0, Iva = 0, Rec = 0, Ret = 0, Total = 0;
+};
+TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet);
+// ImportesConImpuestos(...).Total.
 double TotalConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet);
+// What is left to pay of an invoice: max(Total - Pagado, 0), both in cents.
+double ImportePendiente(double Total, double Pagado);
 
 // Folds a hidden value V into two categories in proportion to them (both
 // shares taken before either changes). When both are 0 the whole value goes

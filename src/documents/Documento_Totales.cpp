@@ -191,12 +191,19 @@ void ReajustaFijadasConDtoOculto(TDatos_DiarioCabecera& Cab, std::span<TDatos_Di
 
 void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas)
 {
+    // The amount after discount and the total with taxes are money the
+    // customer is charged: both in cents, the total the sum of its parts.
     Cab.FTotImpCDto = double(Extendido(Cab.FTotImp) - Cab.FTotDtoO - Cab.FTotDtoV);
-    const double w = TotalConImpuestos(Cab.FTotImpCDto, Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet);
     if (!Cab.FFijado) {
-        Cab.FTotImpCIva = w;
+        Cab.FTotImpCDto = ImporteCentimos(Cab.FTotImpCDto);
+        Cab.FTotImpCIva = TotalConImpuestos(Cab.FTotImpCDto, Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet);
         return;
     }
+    // A fixed total: everything scales by it over the unrounded total, so
+    // that the amount after discount lands on the total without its taxes.
+    Cab.FTotImpCIva = ImporteCentimos(Cab.FTotImpCIva);
+    const Extendido w =
+        (1.0L + Extendido(PtjImpuestosTotal(Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet)) / 100.0L) * Cab.FTotImpCDto;
     const Extendido f = totalesRatio(Cab.FTotImpCIva, w);
     auto escala = [f](double& x) { x = double(x * f); };
     for (int c = 0; c < kNumCategorias; ++c) {
@@ -208,6 +215,7 @@ void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* co
     escala(Cab.FTotDtoO);
     escala(Cab.FTotDtoV);
     escala(Cab.FTotImpCDto);
+    Cab.FTotImpCDto = ImporteCentimos(Cab.FTotImpCDto);
     for (TDatos_DiarioLinea* L : Lineas) {
         if (L->FFijado || L->FNoCalcular)
             throw EMessageAbort(QStringLiteral("No puede poner un importe fijo para todo el presupuesto y al "

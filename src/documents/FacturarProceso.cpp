@@ -6,6 +6,7 @@
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Calcular.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Documento_Ofertas.h"
@@ -175,6 +176,14 @@ void sumaTotales(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S)
     N.FTotImpCIva += S.FTotImpCIva;
 }
 
+// The money the customer is charged, in cents by one rule on every path (a
+// sum of documents formed before that rule is mended here too).
+void enCentimos(TDatos_DiarioCabecera& N)
+{
+    N.FTotImpCDto = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImpCDto);
+    N.FTotImpCIva = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImpCIva);
+}
+
 void copiaImagen(db::TDataSet* Desde, db::TDataSet* Hacia)
 {
     db::TField* d = Desde->FindField(QStringLiteral("IMG"));
@@ -299,6 +308,7 @@ void TConversion::copiaEntera()
     TDatos_DiarioCabecera S;
     cargaCabecera(FSel, 0, S, true);
     nuevoHeader(S);
+    enCentimos(S);
     FCabK->Append();
     S.Save(FCabK, K, true);
     FCabK->Post();
@@ -410,9 +420,10 @@ void TConversion::conversionGeneral()
                                     S.FTotImpCat[Documento::catMic];
                 sumaParte(N, S, Documento::catOfV, base == 0 ? 0 : aa / base);
             }
-            N.FTotImpCDto = N.FTotImp - N.FTotDtoO - N.FTotDtoV;
-            // The withholding is taken off, as the recalculation does.
-            N.FTotImpCIva = (N.PtjImpuestosTotal() / 100 + 1) * N.FTotImpCDto;
+            // In cents, the withholding taken off, as the recalculation does.
+            N.FTotImpCDto = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImp - N.FTotDtoO - N.FTotDtoV);
+            N.FTotImpCIva =
+                DiarioPresupuestos_Edit_Calcular::TotalConImpuestos(N.FTotImpCDto, N.FPtjIva, N.FPtjRec, N.FPtjRet);
         } else {
             sumaTotales(N, S);
         }
@@ -457,9 +468,9 @@ void TConversion::conversionGeneral()
 
     // 7-8. Rounded totals, then either the recalculation or the optimisation.
     N.FOkCalc = FAllOk;
-    for (double* v : {&N.FTotImpCat[Documento::catDpV], &N.FTotImpCat[Documento::catOfV], &N.FTotImp,
-                      &N.FTotImpCDto, &N.FTotImpCIva})
+    for (double* v : {&N.FTotImpCat[Documento::catDpV], &N.FTotImpCat[Documento::catOfV], &N.FTotImp})
         *v = General::Float_Round(*v, 2);
+    enCentimos(N);
     const bool recalcula = J != dd_Albaranes && (!FAllOk || FManoDif || FDtoDif || FOtrosDif);
     if (J != dd_Albaranes && !recalcula) {
         N.OptimizCor().Calc();

@@ -10,6 +10,9 @@
 #include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
 #include <QLabel>
 
 namespace talvex {
@@ -82,6 +85,61 @@ void Diario_Coloca(TForm* form)
 {
     form->adjustSize();
     General::Form_ScaleAndPlace(form, 3);
+}
+
+namespace {
+
+// Colours the frame of its panel as the watched control gains and loses the
+// focus.
+class TDiarioMarcoFoco : public QObject {
+public:
+    explicit TDiarioMarcoFoco(QFrame* Panel) : QObject(Panel), FPanel(Panel) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QEvent::Type t = Event->type();
+        if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                Diario_MarcoFocoColor(FPanel, t == QEvent::FocusIn);
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+public:
+    static void Diario_MarcoFocoColor(QFrame* Panel, bool Dentro)
+    {
+        QPalette p = Panel->palette();
+        p.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : p.color(QPalette::Button));
+        Panel->setPalette(p);
+    }
+
+private:
+    QFrame* FPanel;
+};
+
+} // namespace
+
+QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre)
+{
+    auto* panel = new QFrame(Padre);
+    panel->setObjectName(Nombre);
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(2);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(1, 1, 1, 1);
+    v->setSpacing(0);
+    Control->setParent(panel);
+    v->addWidget(Control);
+    TDiarioMarcoFoco::Diario_MarcoFocoColor(panel, Control->hasFocus());
+    Control->installEventFilter(new TDiarioMarcoFoco(panel));
+    return panel;
+}
+
+bool Diario_MarcoFoco_Marcado(const QFrame* Panel)
+{
+    return Panel->palette().color(QPalette::WindowText) == QColor(Qt::black);
 }
 
 } // namespace talvex

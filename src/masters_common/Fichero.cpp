@@ -19,6 +19,7 @@
 #include "masters_common/Maestro_Reglas.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "store/Global_Ajustes.h"
@@ -207,6 +208,8 @@ void TFichero_Form::Form_OnShow()
     if (FMaestro.CampoEstado)
         columnas << QLatin1String(FMaestro.CampoEstado);
     Grid->SetColumns(columnas);
+    if (!FMaestro.Alineaciones.isEmpty())
+        Grid->Model()->SetColumnAlignments(FMaestro.Alineaciones);
     Grid->SetAutoEdit(FMaestro.EnRejilla);
     if (FMaestro.EnRejilla) {
         Grid->SetButtonsEnabled(mdgb_EditOk, true);

@@ -163,6 +163,9 @@ public:
 
     // Browse form.
     QStringList Columnas = {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")};
+    // The alignment of each column by its place in Columnas; none (or an
+    // empty entry): the field's type decides.
+    QList<Qt::Alignment> Alineaciones;
     QStringList Indices = {QStringLiteral("COD;código"), QStringLiteral("NOM;nombre")};
     bool BotonMostrar = true;                     // false: Show hidden and doing nothing
     // A blob holding the record's picture, shown at the right of the button bar

@@ -3,6 +3,7 @@
 #include "controls/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
+#include "documents/Documento_Categorias.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Dates.h"
@@ -259,7 +260,9 @@ void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabece
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(Cab.FImporte[K::kTotal]));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-Cab.FDescuento[K::kTotal]));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJDTO"), QStringLiteral("-") + Cab.FCadenaDescuentoCorta);
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(Cab.FImporteC[K::kTotal]));
+    // The base in cents, as the taxes below are formed on it.
+    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPBASE"),
+             Global::TextoNumero2Dec(DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Cab.FImporteC[K::kTotal])));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(Cab.FIva + Cab.FRec));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(Cab.FRet));

@@ -23,6 +23,8 @@ const TMaestro& Maestro_Estructuras()
         e.CampoNombre = QStringLiteral("DESCRIPCOP");
         e.Columnas = {QStringLiteral("OKCALCStr"), QStringLiteral("CODIGO"), QStringLiteral("SERIE"),
                       QStringLiteral("DESCRIPCOP")};
+        // The tick centred in its narrow column.
+        e.Alineaciones = {Qt::AlignCenter};
         e.Indices = {QStringLiteral("COD;Código"), QStringLiteral("DES;Descripción"),
                      QStringLiteral("SERCOD;Serie+codigo"), QStringLiteral("SERDES;Serie+descripción")};
         e.OnCalcFields = [](db::TDataSet* t) {

@@ -5,6 +5,7 @@
 // the sum of its lines. The language texts are installed.
 #include "CadenaTestSupport.h"
 #include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
@@ -18,6 +19,7 @@ namespace conversiontest {
 using namespace talvex;
 using namespace talvex::Datos;
 using talvex::Documento::catPer;
+namespace Calc = talvex::DiarioPresupuestos_Edit_Calcular;
 
 struct TLinImp {
     int Linea;
@@ -71,8 +73,9 @@ public:
         }
         if (prepara)
             prepara(c);
-        c.FTotImpCDto = c.FTotImp - c.FTotDtoO - c.FTotDtoV;
-        c.FTotImpCIva = c.FTotImpCDto * (1 + c.PtjImpuestosTotal() / 100);
+        // In cents, as the recalculation forms them.
+        c.FTotImpCDto = Calc::ImporteCentimos(c.FTotImp - c.FTotDtoO - c.FTotDtoV);
+        c.FTotImpCIva = Calc::TotalConImpuestos(c.FTotImpCDto, c.FPtjIva, c.FPtjRec, c.FPtjRet);
         GeneralApollo::TApolloTable2* cab = Cabecera(d);
         cab->Append();
         c.Save(cab, d, true);

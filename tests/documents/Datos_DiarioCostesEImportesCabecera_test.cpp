@@ -124,6 +124,45 @@ TEST(DiarioCostesEImportesCabecera, HiddenDiscountTakenOffForTheCustomerShownInt
     EXPECT_DOUBLE_EQ(interna.FPtjBen[catPer], 100);
 }
 
+// The taxes in cents on the base in cents. Net 306,368 with VAT 10 %: 30,64
+// (30,637). A fixed total of 100 with VAT 21 % over a scaled base of
+// 82,644628: base 82,64, VAT what the total leaves, 17,36 (82,64 x 21 % =
+// 17,3544 would leave the rows a cent short); before it is calculated the
+// fixed total leaves the VAT alone.
+TEST(DiarioCostesEImportesCabecera, TaxesInCentsAddUpToTheTotal)
+{
+    const struct {
+        const char* Caso;
+        double Neto, Iva, Total;
+        bool Fijado, OkCalc;
+        double CuotaIva;
+    } casos[] = {
+        {"computed total", 306.368, 10, 337.01, false, true, 30.64},
+        {"fixed total", 100 / 1.21, 21, 100, true, true, 17.36},
+        {"fixed total not calculated", 100 / 1.21, 21, 100, true, false, 17.35},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Caso);
+        TDatos_DiarioCabecera c;
+        c.FDiario = dd_Pedidos;
+        c.FTotImpCat[catPer] = c.FTotImp = k.Neto;
+        c.FTotImpCDto = Calc::ImporteCentimos(k.Neto);
+        c.FPtjIva = k.Iva;
+        c.FFijado = k.Fijado;
+        c.FOkCalc = k.OkCalc;
+        c.FTotImpCIva = k.Total;
+        TDesgloseCab d;
+        d.Load(c, true);
+        EXPECT_EQ(d.FIva, k.CuotaIva);
+        EXPECT_EQ(d.FRec, 0);
+        EXPECT_EQ(d.FRet, 0);
+        EXPECT_EQ(d.FTotal, k.Total);
+        if (k.OkCalc) {
+            EXPECT_EQ(Calc::ImporteCentimos(c.FTotImpCDto + d.FIva), d.FTotal);
+        }
+    }
+}
+
 TEST(DiarioCostesEImportesCabecera, NotCalculatedAmountHasNoProfit)
 {
     TDatos_DiarioCabecera c;
@@ -190,8 +229,10 @@ TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
         h.Load(d.Cab, cliente);
         desgloseCuadraTodo(h, kNumCategorias);
         EXPECT_NEAR(h.FCoste[TDesgloseCab::kTotal], d.Cab.FTotCos, 1e-9);
-        EXPECT_NEAR(h.FImporteC[TDesgloseCab::kTotal], d.Cab.FTotImpCDto, 1e-9);
-        EXPECT_NEAR(h.FImporteC[TDesgloseCab::kTotal] + h.FIva + h.FRec + h.FRet, h.FTotal, 1e-9)
+        // The header's amount after discount is the breakdown's in cents; the
+        // taxes in cents on it add up to the total.
+        EXPECT_EQ(Calc::ImporteCentimos(h.FImporteC[TDesgloseCab::kTotal]), d.Cab.FTotImpCDto);
+        EXPECT_EQ(Calc::ImporteCentimos(d.Cab.FTotImpCDto + h.FIva + h.FRec + h.FRet), h.FTotal)
             << "the withholding is kept back";
         EXPECT_LT(h.FRet, 0);
         if (cliente) {

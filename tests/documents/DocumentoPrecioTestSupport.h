@@ -3,6 +3,7 @@
 // are given costs, priced with the header's profit and summed into the
 // header the way the recalculation does after its line costing.
 #include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Totales.h"
 #include "foundation/Enums_Routines.h"
@@ -90,7 +91,15 @@ inline void CompruebaCuadra(const DocumentoPrueba& d)
     EXPECT_NEAR(si, c.FTotImp, tol);
     EXPECT_NEAR(so, c.FTotDtoO, tol);
     EXPECT_NEAR(sv, c.FTotDtoV, tol);
-    EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, tol);
+    // The amount after discount is that difference in cents; the total with
+    // taxes is in cents and, unless fixed, the base plus its taxes in cents.
+    EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, 0.005 + tol);
+    EXPECT_EQ(c.FTotImpCDto, Calc::ImporteCentimos(c.FTotImpCDto));
+    EXPECT_EQ(c.FTotImpCIva, Calc::ImporteCentimos(c.FTotImpCIva));
+    if (!c.FFijado) {
+        EXPECT_EQ(c.FTotImpCDto, Calc::ImporteCentimos(c.FTotImp - c.FTotDtoO - c.FTotDtoV));
+        EXPECT_EQ(c.FTotImpCIva, Calc::TotalConImpuestos(c.FTotImpCDto, c.FPtjIva, c.FPtjRec, c.FPtjRet));
+    }
 }
 
 } // namespace documentosprecio

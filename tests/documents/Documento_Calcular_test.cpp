@@ -254,7 +254,8 @@ TEST_F(DocumentoCalcularTest, CostsAndAmountsOfEveryKindOfLine)
         EXPECT_DOUBLE_EQ(h->FTotImpCat[catNoC], 120);
         EXPECT_DOUBLE_EQ(h->FTotImp, 34.5 + 178 + 120 + 150);
         EXPECT_DOUBLE_EQ(h->FTotImpCDto, 482.5);
-        EXPECT_NEAR(h->FTotImpCIva, 482.5 * 1.21, 1e-3);
+        // 21 % of 482,50 = 101,325, 101,33 in cents: 583,83.
+        EXPECT_EQ(h->FTotImpCIva, 583.83);
         EXPECT_TRUE(Avisos->Avisos.empty());
 
         Numero = QStringLiteral("2024/000%1").arg(int(d) + 10);
@@ -785,13 +786,13 @@ TEST_F(DocumentoCalcularTest, TheWithholdingIsKeptBackFromTheTotal)
 
         Calcula(dd_Pedidos);
         const auto h = LeeCabecera(dd_Pedidos);
-        EXPECT_NEAR(h->FTotImpCDto, 1000, 1e-9);
-        EXPECT_NEAR(h->FTotImpCIva, 1112, 1e-9);
+        EXPECT_EQ(h->FTotImpCDto, 1000);
+        EXPECT_EQ(h->FTotImpCIva, 1112);
         TDatos_DiarioCostesEImportesCabecera d;
         d.Load(*h, true);
-        EXPECT_NEAR(d.FIva, 210, 1e-9);
-        EXPECT_NEAR(d.FRec, 52, 1e-9);
-        EXPECT_NEAR(d.FRet, -150, 1e-9);
-        EXPECT_NEAR(d.FImporteC[TDatos_DiarioCostesEImportesCabecera::kTotal] + d.FIva + d.FRec + d.FRet, 1112, 1e-9);
+        EXPECT_EQ(d.FIva, 210);
+        EXPECT_EQ(d.FRec, 52);
+        EXPECT_EQ(d.FRet, -150);
+        EXPECT_EQ(d.FImporteC[TDatos_DiarioCostesEImportesCabecera::kTotal] + d.FIva + d.FRec + d.FRet, 1112);
     }
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+
 using namespace talvex;
 using namespace talvex::Documento;
 namespace Calc = talvex::DiarioPresupuestos_Edit_Calcular;
@@ -171,9 +174,98 @@ TEST(DocumentoCategorias, LineDiscountTakesTheHeaderPairsFirstThenTheLineMode)
 TEST(DocumentoCategorias, TaxesAddAndApplyToTheAmountAfterDiscount)
 {
     EXPECT_DOUBLE_EQ(Calc::PtjImpuestosTotal(21, 5.2, 0), 26.2);
-    EXPECT_NEAR(Calc::TotalConImpuestos(1000, 21, 5.2, 0), 1262, 1e-9);
-    EXPECT_NEAR(Calc::TotalConImpuestos(1000, 21, 0, -15), 1060, 1e-9);
+    EXPECT_EQ(Calc::TotalConImpuestos(1000, 21, 5.2, 0), 1262);
+    EXPECT_EQ(Calc::TotalConImpuestos(1000, 21, 0, -15), 1060);
     EXPECT_DOUBLE_EQ(Calc::Descuento(200, 14.5), 29);
+}
+
+TEST(DocumentoCategorias, MoneyRoundsToCentsWithHalvesAwayFromZero)
+{
+    const struct {
+        double Importe, Esperado;
+    } casos[] = {
+        {337.0048, 337.00},  // 306,368 x 1,10 unrounded
+        {337.005, 337.01},   // a half, as the table stores it
+        {1.005, 1.01},       // its double lies just below the half
+        {2.675, 2.68},       // likewise
+        {-1.005, -1.01},     // a credit rounds as its debit
+        {-337.0048, -337.00},
+        {0.0049, 0},
+        {-0.0049, 0},
+        {1162.52928, 1162.53},
+        {1000000000.005, 1000000000.01},
+        {12.3, 12.3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.Importe);
+        EXPECT_EQ(Calc::ImporteCentimos(c.Importe), c.Esperado);
+        EXPECT_FALSE(std::signbit(Calc::ImporteCentimos(c.Importe)) && c.Esperado == 0) << "no negative zero";
+    }
+}
+
+// The base in cents, each tax in cents on it, the total their exact sum:
+// what an invoice shows adds up, even where the unrounded product would
+// round to another cent.
+TEST(DocumentoCategorias, TotalWithTaxesIsTheSumOfItsPartsInCents)
+{
+    const struct {
+        const char* Caso;
+        double Neto, Iva, Rec, Ret;
+        double Base, CuotaIva, CuotaRec, CuotaRet, Total;
+    } casos[] = {
+        // 306,368 -> 306,37; 10 % = 30,637 -> 30,64; 337,01 (306,368 x 1,10
+        // = 337,0048 would give 337,00, and was shown 337,005 before).
+        {"net in thousandths", 306.368, 10, 0, 0, 306.37, 30.64, 0, 0, 337.01},
+        // A half-cent base: 100,125 -> 100,13; 21 % = 21,0273 -> 21,03.
+        {"half-cent base", 100.125, 21, 0, 0, 100.13, 21.03, 0, 0, 121.16},
+        // 10 % of 10,05 = 1,005 -> 1,01 (its double is below the half).
+        {"half-cent VAT", 10.05, 10, 0, 0, 10.05, 1.01, 0, 0, 11.06},
+        // 100,25: VAT 21,0525 -> 21,05; surcharge 5,2 % = 5,213 -> 5,21;
+        // withholding 15 % = 15,0375 -> 15,04: 100,25 + 21,05 + 5,21 - 15,04
+        // = 111,47, where 100,25 x 1,112 = 111,478 would give 111,48.
+        {"surcharge and withholding", 100.25, 21, 5.2, 15, 100.25, 21.05, 5.21, -15.04, 111.47},
+        // The withholding stored negative is kept back all the same.
+        {"withholding stored negative", 100.25, 21, 5.2, -15, 100.25, 21.05, 5.21, -15.04, 111.47},
+        // 10,10: VAT 2,121 -> 2,12; surcharge 0,5252 -> 0,53; withholding
+        // 1,515 -> 1,52: 11,23.
+        {"half-cent withholding", 10.10, 21, 5.2, 15, 10.10, 2.12, 0.53, -1.52, 11.23},
+        // A credit note is the debit with the sign turned.
+        {"credit", -306.368, 10, 0, 0, -306.37, -30.64, 0, 0, -337.01},
+        {"credit with withholding", -100.25, 21, 5.2, 15, -100.25, -21.05, -5.21, 15.04, -111.47},
+        // The demo quote of the editor walk: 960,768 -> 960,77; 201,7617 -> 201,76.
+        {"editor walk", 960.768, 21, 0, 0, 960.77, 201.76, 0, 0, 1162.53},
+        {"nothing", 0, 21, 5.2, 15, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const Calc::TImportesConImpuestos t = Calc::ImportesConImpuestos(c.Neto, c.Iva, c.Rec, c.Ret);
+        EXPECT_EQ(t.Base, c.Base);
+        EXPECT_EQ(t.Iva, c.CuotaIva);
+        EXPECT_EQ(t.Rec, c.CuotaRec);
+        EXPECT_EQ(t.Ret, c.CuotaRet);
+        EXPECT_EQ(t.Total, c.Total);
+        EXPECT_EQ(Calc::TotalConImpuestos(c.Neto, c.Iva, c.Rec, c.Ret), c.Total);
+        EXPECT_EQ(Calc::ImporteCentimos(t.Base + t.Iva + t.Rec + t.Ret), t.Total);
+    }
+}
+
+TEST(DocumentoCategorias, PendingAmountIsTheTotalLessThePaidInCents)
+{
+    const struct {
+        double Total, Pagado, Pendiente;
+    } casos[] = {
+        {337.01, 0, 337.01},      // nothing paid: the invoice's total
+        {337.005, 0, 337.01},     // a total stored before it was in cents
+        {337.01, 337.01, 0},
+        {337.01, 337.005, 0},     // paid as typed with 3 decimals
+        {100, 33.333, 66.67},     // 100 - 33,33
+        {100, 150, 0},            // paid above the total
+        {-50, 0, 0},              // a credit leaves nothing to pay
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.Total << " - " << c.Pagado);
+        EXPECT_EQ(Calc::ImportePendiente(c.Total, c.Pagado), c.Pendiente);
+    }
 }
 
 TEST(DocumentoCategorias, FoldingSharesInProportionAndKeepsEverythingInsideTheCategories)

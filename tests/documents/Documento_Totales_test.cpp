@@ -42,11 +42,13 @@ TEST(DocumentoTotales, SmallDocumentsGiveHandComputedTotals)
         {"one line, VAT", dpdqcSinDescuento, 0, 0, false, 21, 0, {{dtlNormal, 100, 50, false, 0}},
          180, 0, 0, 180, 217.8},
         // Trim 10 shown at 12, discount 10 % on the line (12) and the trim (1.2).
+        // VAT 21 % of 118,80 = 24,948, 24,95 in cents: total 143,75.
         {"visible trim, visible discount", dpdqcUnicoVisible, 10, 10, false, 21, 0,
-         {{dtlNormal, 100, 0, false, 0}}, 132, 0, 13.2, 118.8, 143.748},
-        // Trim 40 hidden and spread 1:3 (amount 48); 10 % hidden; VAT 21 less withholding 15.
+         {{dtlNormal, 100, 0, false, 0}}, 132, 0, 13.2, 118.8, 143.75},
+        // Trim 40 hidden and spread 1:3 (amount 48); 10 % hidden; VAT 21 less
+        // withholding 15: 475,20 + 99,79 (99,792) - 71,28 = 503,71.
         {"hidden trim spread, hidden discount, withholding", dpdqcUnicoOculto, 10, 10, true, 21, 15,
-         {{dtlNormal, 100, 0, false, 0}, {dtlMateriales, 300, 0, false, 0}}, 528, 52.8, 0, 475.2, 503.712},
+         {{dtlNormal, 100, 0, false, 0}, {dtlMateriales, 300, 0, false, 0}}, 528, 52.8, 0, 475.2, 503.71},
         // The not-calculated line kept 90 after a hidden 10 %: 100 before it.
         {"not calculated under a hidden discount", dpdqcUnicoOculto, 10, 0, false, 0, 0,
          {{dtlNormal, 100, 0, false, 0}, {dtlNormal, 0, 0, true, 90}}, 220, 22, 0, 198, 198},
@@ -81,8 +83,8 @@ TEST(DocumentoTotales, SmallDocumentsGiveHandComputedTotals)
         EXPECT_NEAR(d.Cab.FTotImp, k.imp, 1e-9);
         EXPECT_NEAR(d.Cab.FTotDtoO, k.dtoO, 1e-9);
         EXPECT_NEAR(d.Cab.FTotDtoV, k.dtoV, 1e-9);
-        EXPECT_NEAR(d.Cab.FTotImpCDto, k.impCDto, 1e-9);
-        EXPECT_NEAR(d.Cab.FTotImpCIva, k.impCIva, 1e-9);
+        EXPECT_EQ(d.Cab.FTotImpCDto, k.impCDto);
+        EXPECT_EQ(d.Cab.FTotImpCIva, k.impCIva);
         CompruebaCuadra(d);
     }
 }
@@ -302,7 +304,48 @@ TEST(DocumentoTotales, WithholdingAlwaysLowersTheTotal)
         d.Linea(dtlNormal).FTotCosCat[catPer] = 1000;
         d.PreciaLineas();
         Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
-        EXPECT_NEAR(d.Cab.FTotImpCIva, 1060, 1e-9);
+        EXPECT_EQ(d.Cab.FTotImpCIva, 1060);
         EXPECT_DOUBLE_EQ(d.Cab.PtjImpuestosTotal(), 6);
+    }
+}
+
+// The header's amount after discount and its total with taxes in cents as they
+// are formed; a fixed total is taken in cents and the amount after discount
+// lands on it without its taxes.
+TEST(DocumentoTotales, TotalsAreFormedInCents)
+{
+    const struct {
+        const char* Caso;
+        double Imp, DtoV, Iva, Rec, Ret;
+        bool Fijado;
+        double Fijo;
+        double ImpCDto, ImpCIva;
+    } casos[] = {
+        // 306,37 + 30,64 (30,637) = 337,01; unrounded 337,0048.
+        {"net in thousandths", 306.368, 0, 10, 0, 0, false, 0, 306.37, 337.01},
+        // 350 - 43,632 = 306,368: the discount leaves the thousandths.
+        {"after a visible discount", 350, 43.632, 10, 0, 0, false, 0, 306.37, 337.01},
+        // 100,25 + 21,05 + 5,21 - 15,04 = 111,47 (unrounded 111,478).
+        {"surcharge and withholding", 100.25, 0, 21, 5.2, 15, false, 0, 100.25, 111.47},
+        {"credit", -306.368, 0, 10, 0, 0, false, 0, -306.37, -337.01},
+        // Fixed 337,005 -> 337,01; 306,368 scaled by 337,01 / 337,0048 is
+        // 306,37 (306,3727...).
+        {"fixed total", 306.368, 0, 10, 0, 0, true, 337.005, 306.37, 337.01},
+        // Fixed 100 with 21 %: 82,644... -> 82,64, VAT what is left: 17,36.
+        {"fixed total, VAT what is left", 50, 0, 21, 0, 0, true, 100, 82.64, 100},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Caso);
+        TDatos_DiarioCabecera c;
+        c.FTotImp = k.Imp;
+        c.FTotDtoV = k.DtoV;
+        c.FPtjIva = k.Iva;
+        c.FPtjRec = k.Rec;
+        c.FPtjRet = k.Ret;
+        c.FFijado = k.Fijado;
+        c.FTotImpCIva = k.Fijo;
+        Calc::CalculaTotales(c, {});
+        EXPECT_EQ(c.FTotImpCDto, k.ImpCDto);
+        EXPECT_EQ(c.FTotImpCIva, k.ImpCIva);
     }
 }

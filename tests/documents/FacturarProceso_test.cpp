@@ -189,6 +189,81 @@ TEST_F(Facturar, AWholeQuoteBecomesACopyOfIt)
     EXPECT_EQ(o.FEstado, dedNoValido);
 }
 
+// The net 306,368 with VAT 10 %: 306,37 + 30,64 (30,637) = 337,01 on the
+// order, the delivery note and the invoice (306,368 x 1,10 = 337,0048 was
+// stored as 337,005), and the invoice leaves all of it to pay. Passed whole
+// each document is a copy; the quote's first line alone (a second of 100 left
+// behind) forms the order's totals again. A quote stored before the totals
+// were in cents (337,005) gives an order in cents all the same.
+struct TCadenaCentimos {
+    const char* Id;
+    bool Parcial;
+    bool Antiguo;
+};
+
+void PrintTo(const TCadenaCentimos& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class FacturarCentimos : public conversiontest::Conversion,
+                         public ::testing::WithParamInterface<TCadenaCentimos> {};
+
+TEST_P(FacturarCentimos, TheChainKeepsTheTotalInCentsAndTheInvoiceOwesIt)
+{
+    const TCadenaCentimos& c = GetParam();
+    std::vector<TLinImp> lineas{{1, 1, 306.368}};
+    if (c.Parcial)
+        lineas.push_back({2, 1, 100});
+    Doc(dd_Presupuestos, P1, 0, lineas, [](TDatos_DiarioCabecera& h) { h.FPtjIva = 10; });
+    TDatos_DiarioCabecera p;
+    ASSERT_TRUE(LeeCab(dd_Presupuestos, P1, 0, p));
+    EXPECT_EQ(p.FTotImpCDto, c.Parcial ? 406.37 : 306.37);
+    EXPECT_EQ(p.FTotImpCIva, c.Parcial ? 447.01 : 337.01);   // 406,37 + 40,64 (40,637)
+    if (c.Antiguo) {
+        GeneralApollo::TApolloTable2* t = Cabecera(dd_Presupuestos);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveCabecera(P1, 0, dd_Presupuestos)));
+        t->Edit();
+        t->FieldByName(QStringLiteral("TOTIMPCDTO"))->SetAsFloat(c.Parcial ? 406.368 : 306.368);
+        t->FieldByName(QStringLiteral("TOTIMPCIVA"))->SetAsFloat(c.Parcial ? 447.005 : 337.005);
+        t->Post();
+    }
+
+    const QString numeros[] = {N7, QStringLiteral("2026/00008"), QStringLiteral("2026/00009")};
+    QString origen = P1;
+    TDatosDiario d = dd_Presupuestos;
+    for (const QString& n : numeros) {
+        SCOPED_TRACE(n.toStdString());
+        TDatos_DiarioSeleccion s(d);
+        if (c.Parcial && d == dd_Presupuestos)
+            s.LineaSetCantidad(origen, 0, 1, 1);
+        else
+            s.CabeceraAdd(origen, 0, true);
+        FacturarProceso_Ejecutar(n, true, s);
+        d = TDatosDiario(int(d) + 1);
+        TDatos_DiarioCabecera o;
+        ASSERT_TRUE(LeeCab(d, n, 0, o));
+        EXPECT_EQ(o.FTotImpCDto, 306.37);
+        EXPECT_EQ(o.FTotImpCIva, 337.01);
+        if (d == dd_Facturas) {
+            EXPECT_EQ(o.FImpPagado, 0);
+            EXPECT_EQ(Calc::ImportePendiente(o.FTotImpCIva, o.FImpPagado), o.FTotImpCIva);
+        }
+        origen = n;
+    }
+}
+
+const TCadenaCentimos kCadenaCentimos[] = {
+    {"Whole", false, false},
+    {"WholeFromAnUnroundedTotal", false, true},
+    {"FirstLine", true, false},
+    {"FirstLineFromAnUnroundedTotal", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FacturarCentimos, ::testing::ValuesIn(kCadenaCentimos),
+                         [](const ::testing::TestParamInfo<TCadenaCentimos>& i) { return std::string(i.param.Id); });
+
 struct TParcial {
     const char* Id;
     TPreparaCab Prepara;

@@ -8,6 +8,7 @@
 #include "foundation/General_Text.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -128,6 +129,32 @@ TEST_F(Dialogos, PaidAmountLimits)
     });
     EXPECT_FALSE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
     EXPECT_DOUBLE_EQ(Pagado(), 9999999.999);
+}
+
+// An invoice whose total was stored before totals were in cents (306,368 x
+// 1,10 = 337,0048, kept as 337,005) owes that total in cents, 337,01, as the
+// browser's column says; paid 337,01 nothing is left.
+TEST_F(Dialogos, PendingIsTheTotalInCents)
+{
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    auto* t = c.Cab(dd_Facturas);
+    t->Edit();
+    t->FieldByName(QStringLiteral("TOTIMPCIVA"))->SetAsFloat(337.005);
+    t->FieldByName(QStringLiteral("IMPPAGADO"))->SetAsFloat(0);
+    t->Post();
+    QString antes, despues;
+    dialogos.Then([&](TForm& f) {
+        antes = f.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text();
+        auto* pagado = f.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
+        pagado->setText(QStringLiteral("337,01"));
+        emit pagado->editingFinished();
+        despues = f.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text();
+        Guarda(f);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
+    EXPECT_EQ(antes, QStringLiteral("337,010"));
+    EXPECT_EQ(despues, QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(Pagado(), 337.01);
 }
 
 TEST_F(Dialogos, AnotherUsersInvoiceNeedsItsRight)

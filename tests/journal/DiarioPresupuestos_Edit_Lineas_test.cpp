@@ -20,8 +20,9 @@
 //   +Vidrios   33,111936 + 2 x 46,455552  = 126,02304;  163,829952
 //   +Mano ob.  57 + 2 x 50,4              = 157,8;      205,14
 //   =Costes 739,05219904. The lines' amounts, rounded to 3 decimals:
-//   306,368 + 654,400 = 960,768 (=Importes and =Con dto., no discount);
-//   +IVA 21 % = 201,76128; =Total 1.162,52928.
+//   306,368 + 654,400 = 960,768 (=Importes); =Con dto. (no discount) in
+//   cents 960,77; +IVA 21 % = 201,7617, 201,76 in cents; =Total 960,77 +
+//   201,76 = 1.162,53 (stored so, in cents, not 1.162,529).
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/General_Controls.h"
@@ -233,8 +234,9 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
         {"EdTotImpDPT", 33.97},  {"EdTotImpVID", 163.83}, {"EdTotImpMAN", 205.14}, {"EdTotImp", 960.77},
         {"EdTotImpCDto", 960.77}, {"EdTotIva", 201.76},   {"EdTotImpCIva", 1162.53},
     };
+    // The panels show cents: each is its figure exactly.
     for (const auto& x : esperados)
-        EXPECT_NEAR(importes[QLatin1String(x.Panel)], x.Valor, 0.0051) << x.Panel;
+        EXPECT_EQ(importes[QLatin1String(x.Panel)], x.Valor) << x.Panel;
     // No panels of glass-free categories: a zero total is an empty panel.
     EXPECT_EQ(importes[QStringLiteral("vacio")], 1);
     ASSERT_TRUE(c.Ve(dd_Presupuestos, numero));
@@ -268,8 +270,8 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
         }
         EXPECT_EQ(int(c.Estado(d, documento)), int(d == dd_Presupuestos ? dedNoValido : dedServido)) << int(d);
         ASSERT_TRUE(c.Ve(siguiente, nuevo)) << int(siguiente);
-        EXPECT_NEAR(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 960.77, 0.0051);
-        EXPECT_NEAR(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1162.53, 0.0051);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 960.77);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1162.53);
         EXPECT_EQ(c.Campo(siguiente, "CLIENTE").trimmed(), QStringLiteral("000000003"));
         documento = nuevo;
     }

@@ -270,6 +270,9 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
             form.EdFilPendientes->setChecked(false);
             EXPECT_EQ(seleccion->CabecerasCount(), 0);
             ASSERT_EQ(form.TmpCabeceras->RecordCount(), 1);
+            // Each grid sits in the panel that frames it while it has the focus.
+            EXPECT_EQ(form.Cabeceras_Grid->parentWidget()->objectName(), QStringLiteral("Cabeceras_PanelGrid"));
+            EXPECT_EQ(form.Lineas_Grid->parentWidget()->objectName(), QStringLiteral("Lineas_PanelGrid"));
             form.Cabeceras_Grid->setFocus();
             QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
             EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelTodas);

@@ -130,6 +130,11 @@ TEST(DiarioReglas, PendingNeverBelowZero)
     EXPECT_EQ(R::PendienteStr(3605.8, 1000), QStringLiteral("    2.605,80"));
     EXPECT_EQ(R::PendienteStr(42.35, 50), QStringLiteral("        0,00"));
     EXPECT_EQ(R::PendienteStr(1e12, 0), QStringLiteral("************"));
+    // Both in cents, halves away from zero: a total stored unrounded
+    // (337,005) is owed as 337,01, and paying that leaves nothing.
+    EXPECT_EQ(R::PendienteStr(337.005, 0), QStringLiteral("      337,01"));
+    EXPECT_EQ(R::PendienteStr(337.005, 337.01), QStringLiteral("        0,00"));
+    EXPECT_EQ(R::PendienteStr(100, 33.335), QStringLiteral("       66,66"));
     EXPECT_EQ(R::OkCalcStr(true), QString());
     EXPECT_FALSE(R::OkCalcStr(false).isEmpty());
     EXPECT_FALSE(R::FijadoStr(true).isEmpty());

@@ -74,6 +74,14 @@ TEST(FicheroEstructuras, WalkAsTheMenuOpensItThenChooseOne)
         EXPECT_EQ(hijo<QLabel>(f, "LabTitulo")->text().left(22), "Fichero de estructuras");
         auto* g = hijo<TMyDbGrid>(f, "Grid");
         EXPECT_EQ(g->IndexNo(), 0);
+        // The tick centred in its column (and its title); the code as its text.
+        auto alineacion = [g](int Columna) {
+            return g->model()->index(0, Columna).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        };
+        EXPECT_EQ(alineacion(0), Qt::AlignCenter);
+        EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignCenter);
+        EXPECT_EQ(alineacion(1), Qt::AlignLeft | Qt::AlignVCenter);
         ordenes = g->IndexList();
         g->SetIndexNo(3);
         f.SetModalResult(mrCancel);

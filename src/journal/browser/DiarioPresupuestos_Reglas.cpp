@@ -1,5 +1,6 @@
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 
+#include "documents/Documento_Categorias.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
 #include "store/Global_Ajustes.h"
@@ -167,7 +168,7 @@ QString FijadoStr(bool Fijado)
 
 QString PendienteStr(double Total, double Pagado)
 {
-    return General::Float_ToStrW12D2(std::max(Total - Pagado, 0.0));
+    return General::Float_ToStrW12D2(DiarioPresupuestos_Edit_Calcular::ImportePendiente(Total, Pagado));
 }
 
 TEstiloCelda EstiloCelda(TDatosDocumentoEstado Estado, TDatosDocumentoPrioridad Prioridad, bool ColumnaPrioridad,

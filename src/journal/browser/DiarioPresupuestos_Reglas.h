@@ -88,7 +88,7 @@ QString Filtro(const QString& Cliente);
 // Texts of the calculated fields.
 QString OkCalcStr(bool OkCalc);
 QString FijadoStr(bool Fijado);
-// max(total - paid, 0), 2 decimals right-aligned in 12.
+// max(total - paid, 0), both in cents, 2 decimals right-aligned in 12.
 QString PendienteStr(double Total, double Pagado);
 
 // The text colour and weight of a cell; no colour: the grid's (or the

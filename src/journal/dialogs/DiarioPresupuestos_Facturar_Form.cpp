@@ -267,7 +267,8 @@ QWidget* TDiarioPresupuestos_Facturar_Form::pagina(TMyDbGrid*& Grid, const char*
     }
     h->addStretch(1);
     v->addWidget(barra);
-    v->addWidget(Grid, 1);
+    const QString panel = QString::fromLatin1(Nombre).replace(QStringLiteral("_Grid"), QStringLiteral("_PanelGrid"));
+    v->addWidget(Diario_MarcoFoco(p, Grid, panel), 1);
     Grid->SetOnButton([this](TMyDbGrid* g, TMyDbGrid_Button b, bool& d) { Grid_OnButton(g, b, d); });
     Grid->SetOnDrawColumnCell([this](TMyDbGrid* g, QPainter& pa, const QRect& r, int row, int col, const QString& t,
                                      bool sel, bool& def) { Grid_OnDrawColumnCell(g, pa, r, row, col, t, sel, def); });

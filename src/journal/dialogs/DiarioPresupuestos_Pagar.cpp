@@ -5,6 +5,7 @@
 #include "controls/MyButton.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "documents/Documento_Categorias.h"
 #include "foundation/General_NumberText.h"
 #include "journal/Diario_Formas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
@@ -95,8 +96,9 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
 void TDiarioPresupuestos_Pagar_Form::EdPagado_OnExit()
 {
     double total = 0, pagado = 0;
-    General::ControlAValor_Double(EdImporte, total, 2, 0);
-    General::ControlAValor_Double(EdPagado, pagado, 2, 0);
+    // As typed and stored: the pending amount rounds both to cents.
+    General::ControlAValor_Double(EdImporte, total, 3, 0);
+    General::ControlAValor_Double(EdPagado, pagado, 3, 0);
     PanPendiente->setText(DiarioPresupuestos_Pagar::PendienteTexto(total, pagado));
 }
 
@@ -120,7 +122,7 @@ namespace DiarioPresupuestos_Pagar {
 
 QString PendienteTexto(double Importe, double Pagado)
 {
-    return General::Float_ToStrShort0(0, 3, std::max(Importe - Pagado, 0.0));
+    return General::Float_ToStrShort0(0, 3, DiarioPresupuestos_Edit_Calcular::ImportePendiente(Importe, Pagado));
 }
 
 void Guarda(GeneralApollo::TApolloTable2* TablaCab, double Pagado)

@@ -50,8 +50,8 @@ bool Abrir(Datos::TDatosDiario Diario);
 
 constexpr double kPagadoMaximo = 9999999.999;
 
-// The pending amount as the dialog shows it: max(total - paid, 0) with up to
-// 3 decimals and thousands separators, "0" for nothing pending.
+// The pending amount as the dialog shows it: max(total - paid, 0), both in
+// cents, with thousands separators, "0" for nothing pending.
 QString PendienteTexto(double Importe, double Pagado);
 
 // Writes the paid amount into the current invoice (edit, post); a failure

@@ -20,6 +20,7 @@
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_Abort.h"
+#include "journal/Diario_Formas.h"
 #include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
@@ -171,7 +172,7 @@ void TDiarioPresupuestos_Edit_Form::construyeLineas()
     }
     hb->addStretch(1);
     l->addWidget(barra);
-    l->addWidget(Lineas_Grid, 1);
+    l->addWidget(Diario_MarcoFoco(PagLineas, Lineas_Grid, QStringLiteral("Lineas_PanelGrid")), 1);
     QFont f = Lineas_Grid->font();
     f.setFamily(QStringLiteral("Arial"));
     Lineas_Grid->setFont(f);
@@ -219,7 +220,8 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     auto* bo = botonVer(PagOptimizacion, "Optimizacion_Button_Show", "SHOW", "Pulse para ver el registro (<Espacio>)");
     lo->addWidget(Optimizacion_Label_Barras);
     lo->addWidget(bo, 0, Qt::AlignLeft);
-    lo->addWidget(Optimizacion_Grid, 1);
+    lo->addWidget(Diario_MarcoFoco(PagOptimizacion, Optimizacion_Grid, QStringLiteral("Optimizacion_PanelGrid")),
+                  1);
     lo->addWidget(Optimizacion_Label_Barra);
 
     QVBoxLayout* lf = pagina(PagOfertas, "PagOfertas", "Ofertas");
@@ -228,7 +230,7 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     Ofertas_Panel_Componente = etiqueta(PagOfertas, "Ofertas_Panel_Componente");
     auto* bf = botonVer(PagOfertas, "Ofertas_Button_Show", "SHOW", "Pulse para ver el registro (<Espacio>)");
     lf->addWidget(bf, 0, Qt::AlignLeft);
-    lf->addWidget(Ofertas_Grid, 1);
+    lf->addWidget(Diario_MarcoFoco(PagOfertas, Ofertas_Grid, QStringLiteral("Ofertas_PanelGrid")), 1);
     lf->addWidget(Ofertas_Panel_Pack);
     lf->addWidget(Ofertas_Panel_Componente);
 
@@ -250,7 +252,8 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     }
     barra->addStretch(1);
     lp->addLayout(barra);
-    lp->addWidget(Proveedores_Grid, 1);
+    lp->addWidget(Diario_MarcoFoco(PagProveedores, Proveedores_Grid, QStringLiteral("Proveedores_PanelGrid")),
+                  1);
 
     Optimizacion_Grid->Columns_SetAll(LR::ColumnasOptimizacion(), true);
     Ofertas_Grid->Columns_SetAll(LR::ColumnasOfertas(), true);
