@@ -116,6 +116,17 @@
 #include <cstdio>
 #include <cstring>
 
+// The window made the active one (without a window manager it takes a
+// moment), so that a control given the focus gets it.
+static void activa(QWidget& ventana)
+{
+    ventana.activateWindow();
+    QElapsedTimer espera;
+    espera.start();
+    while (!ventana.isActiveWindow() && espera.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 namespace {
 
 using namespace talvex;
@@ -204,12 +215,16 @@ private:
             f->Cabeceras_Grid->RunButton(mdgb_Next);
             f->Cabeceras_Grid->RunButton(mdgb_SelectUnselect);
             f->Cabeceras_Grid->RunButton(mdgb_Next);
+            // The grid focused, in its black frame.
+            activa(form);
+            f->Cabeceras_Grid->setFocus(Qt::TabFocusReason);
             form.repaint();
             QApplication::processEvents();
             guarda(foto + QStringLiteral("_PagCabeceras"));
             if (f->Paginas->isTabVisible(1)) {
                 f->Cabeceras_Grid->RunButton(mdgb_Previous);
                 f->Paginas->setCurrentIndex(1);
+                f->Lineas_Grid->setFocus(Qt::TabFocusReason);
                 form.repaint();
                 QApplication::processEvents();
                 guarda(foto + QStringLiteral("_PagLineas"));
@@ -415,8 +430,19 @@ private:
             f->Calcular();
             f->Optimizacion_Grid->SetLineSelected(0);
             f->Ofertas_Grid->SetLineSelected(0);
-            for (QWidget* p : {f->PagPrincipal, f->PagLineas, f->PagOptimizacion, f->PagOfertas, f->PagProveedores}) {
+            // Each list page with its grid focused, in its black frame.
+            const std::pair<QWidget*, QWidget*> paginas[] = {
+                {f->PagPrincipal, nullptr},
+                {f->PagLineas, f->Lineas_Grid},
+                {f->PagOptimizacion, f->Optimizacion_Grid},
+                {f->PagOfertas, f->Ofertas_Grid},
+                {f->PagProveedores, f->Proveedores_Grid}};
+            for (const auto& [p, rejilla] : paginas) {
                 f->Paginas->setCurrentWidget(p);
+                if (rejilla) {
+                    activa(form);
+                    rejilla->setFocus(Qt::TabFocusReason);
+                }
                 form.repaint();
                 QApplication::processEvents();
                 guarda(nombre + QStringLiteral("_Calculado_") + p->objectName());

@@ -98,11 +98,16 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
+        // Entering marks whatever brought the focus (the window coming back
+        // too); a window or pop-up taking it away leaves the control the
+        // window's focus, still marked.
         const QEvent::Type t = Event->type();
-        if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
+        if (t == QEvent::FocusIn)
+            Diario_MarcoFocoColor(FPanel, true);
+        else if (t == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                Diario_MarcoFocoColor(FPanel, t == QEvent::FocusIn);
+                Diario_MarcoFocoColor(FPanel, false);
         }
         return QObject::eventFilter(Watched, Event);
     }

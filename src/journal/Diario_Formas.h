@@ -45,7 +45,8 @@ void Diario_Coloca(TForm* form);
 // A panel named Nombre around Control (which it takes as its child) whose
 // frame marks the focus, as the masters' forms frame their grids: black while
 // Control has the focus, the button face otherwise (a window or pop-up
-// taking the focus away leaves it as it is). The caller lays the panel out.
+// taking the focus away leaves it marked: Control is still the window's
+// focus). The caller lays the panel out.
 QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre);
 // The frame colour of such a panel as it stands (for the tests).
 bool Diario_MarcoFoco_Marcado(const QFrame* Panel);

@@ -22,7 +22,8 @@ void Foco(QWidget* w, QEvent::Type Tipo, Qt::FocusReason Razon)
 } // namespace
 
 // Black while the grid has the focus, the button face once it leaves; a
-// window or a pop-up taking the focus away leaves the frame as it was.
+// window or a pop-up taking the focus away leaves it marked, and the window
+// coming back with the grid as its focus marks it.
 TEST(DiarioFormas, TheFrameMarksTheGridWithTheFocus)
 {
     QWidget ventana;
@@ -45,7 +46,8 @@ TEST(DiarioFormas, TheFrameMarksTheGridWithTheFocus)
         {QEvent::FocusOut, Qt::ActiveWindowFocusReason, true},   // another window
         {QEvent::FocusOut, Qt::PopupFocusReason, true},          // a menu
         {QEvent::FocusOut, Qt::TabFocusReason, false},
-        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, false},
+        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, true},    // its window back
+        {QEvent::FocusOut, Qt::BacktabFocusReason, false},
         {QEvent::FocusIn, Qt::MouseFocusReason, true},
         {QEvent::FocusOut, Qt::MouseFocusReason, false},
     };
