@@ -848,7 +848,8 @@ void capturaActualizacion(TData& data)
 
 // The quotes browser on a new folder whose quotes (with structures of the
 // demo catalogue) were written in the layouts of version 2.30 and converted
-// by the upgrade's quotes step.
+// by the upgrade's journal steps (the editor looks into the next journal's
+// lines by their "DE" tag).
 void capturaDiariosActualizados(TData& demo)
 {
     std::vector<QByteArray> estructuras;
@@ -915,7 +916,8 @@ void capturaDiariosActualizados(TData& demo)
     o.CarpetaActualizaciones = QDir(carpeta).filePath(QStringLiteral("Actualizaciones"));
     o.FicheroIni = QDir(carpeta).filePath(QStringLiteral("TALVEX.INI"));
     for (const Actualizar::TPaso& p : Actualizar::Pasos())
-        if (p.Id == QLatin1String("presupuestos"))
+        if (p.Id == QLatin1String("presupuestos") || p.Id == QLatin1String("pedidos") ||
+            p.Id == QLatin1String("albaranes") || p.Id == QLatin1String("facturas"))
             o.Pasos.push_back(p);
     Actualizar::TActualizar(ui, o).Actualizar();
 

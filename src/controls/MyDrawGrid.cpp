@@ -227,9 +227,15 @@ void TMyDrawGrid::UpdateAll()
         if (FColumns[i].Visible)
             FColumnsVisible.push_back(i);
     FModel->Reset();
+    // A column is its width in characters, and never narrower than its caption.
     const int charWidth = fontMetrics().averageCharWidth();
-    for (int k = 0; k < ColumnsVisible_Count(); ++k)
-        setColumnWidth(k, FColumns[FColumnsVisible[k]].Width * charWidth + 6);
+    QFont headerFont = horizontalHeader()->font();
+    headerFont.setBold(true); // a caption is bold while its row is selected
+    const QFontMetrics header(headerFont);
+    for (int k = 0; k < ColumnsVisible_Count(); ++k) {
+        const TMyDrawGrid_Column& c = FColumns[FColumnsVisible[k]];
+        setColumnWidth(k, std::max(c.Width * charWidth + 6, header.horizontalAdvance(c.Text) + 10));
+    }
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (FLinesCount == 0)
         FLineSelected = -1;

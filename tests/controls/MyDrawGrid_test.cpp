@@ -3,6 +3,7 @@
 #include "controls/MyDrawGrid.h"
 #include "platform/base/Exceptions.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -166,4 +167,18 @@ TEST(MyDrawGrid, OperationsAndInlineEditing)
     QTest::keyClick(l.grid, Qt::Key_Insert);
     ASSERT_EQ(l.ops.size(), 1u);
     EXPECT_EQ(l.ops[0].first, dgeoAdd);
+}
+
+// A width in characters too narrow for the caption widens to show it whole;
+// a wide one keeps its characters.
+TEST(MyDrawGrid, ColumnNeverNarrowerThanItsCaption)
+{
+    TMyDrawGrid grid;
+    grid.Columns_SetAll({"Medida/ancho;3;right;;true;true", "X;30;left;;true;true"}, true);
+    grid.UpdateAll();
+    QFont bold = grid.horizontalHeader()->font();
+    bold.setBold(true);
+    EXPECT_GE(grid.columnWidth(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Medida/ancho")));
+    EXPECT_GT(grid.columnWidth(0), 3 * grid.fontMetrics().averageCharWidth() + 6);
+    EXPECT_EQ(grid.columnWidth(1), 30 * grid.fontMetrics().averageCharWidth() + 6);
 }
