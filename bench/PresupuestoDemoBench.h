@@ -1,66 +1,20 @@
-// Shared scaffolding of the journal benchmarks: the demo data folder opened
-// with the catalogue models the calculation reads, and a quote of 100 lines
-// drawn from the demo's catalogue structures.
+// Shared scaffolding of the journal benchmarks: the demo data folder (see
+// CarpetaDemoBench.h) and a quote of 100 lines drawn from the demo's
+// catalogue structures.
 #pragma once
 
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
-#include "demo/Demo.h"
+#include "CarpetaDemoBench.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Estructuras.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
 #include "platform/db/Field.h"
-#include "store/Data.h"
-#include "store/PrimerInicio.h"
 #include "structure/Estructura.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 #include <random>
 
 namespace talvex::bench {
-
-class ClaveDemo : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("bench");
-        return true;
-    }
-};
-
-// A new demo folder, every table open, the profile, glazing-bead and glass
-// distance models loaded.
-struct CarpetaDemo {
-    QTemporaryDir Dir;
-    std::unique_ptr<TData> D;
-
-    CarpetaDemo()
-    {
-        D = std::make_unique<TData>(Dir.path());
-        Data = D.get();
-        ClaveDemo clave;
-        PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
-        D->AbreTodas();
-        Datos_Perfil::Inicia();
-        DatosTablasJunquillos->Load();
-        D->Configur.First();
-        DatosDistanciasVidrios_Lee(D->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
-    }
-    ~CarpetaDemo()
-    {
-        Datos_Perfil::Termina();
-        DatosTablasJunquillos->Clear();
-        DatosDistanciasVidrios->Clear();
-        D->CierraTodas();
-        Data = nullptr;
-    }
-    CarpetaDemo(const CarpetaDemo&) = delete;
-    CarpetaDemo& operator=(const CarpetaDemo&) = delete;
-};
 
 // Appends the quote header and its 100 structure lines, drawn with a fixed
 // seed from the demo's catalogue structures at workshop sizes (widths

@@ -3,6 +3,7 @@
 // Goals: the browse opens in < 200 ms; a move to the next row with its
 // preview < 10 ms; the hidden concept, extra material and cut-list dialogs
 // each open in < 50 ms.
+#include "CarpetaDemoBench.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -37,32 +38,12 @@ using namespace talvex;
 
 namespace {
 
-class Clave : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("bench-clave");
-        return true;
-    }
-};
-
 constexpr int kRegistros = 5000;
 
-class Carpeta {
-public:
-    Carpeta() : D(Dir.path())
+struct Carpeta : bench::CarpetaDemo {
+    Carpeta() : D(*CarpetaDemo::D)
     {
-        Data = &D;
-        Clave clave;
-        PrimerInicio::Inicializa(D, clave, &Demo::Llena);
-        D.AbreTodas();
-        Datos_Perfil::Inicia();
-        DatosTablasJunquillos->Load();
-        D.Configur.First();
-        DatosDistanciasVidrios_Lee(D.Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
-        Datos_Configuracion::Configuracion = std::make_unique<Datos_Configuracion::TDatos_Configuracion>();
-        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Super"), QString());
-        Global::ProgramaIniciado = true;
+        bench::IniciaSesionSuper();
         Maestros::InstalaPlanos();
         Fichero_Estructuras::Instala();
         copias();
@@ -88,8 +69,7 @@ public:
         }
         t.First();
     }
-    QTemporaryDir Dir;
-    TData D;
+    TData& D;
 };
 
 Carpeta& carpeta()

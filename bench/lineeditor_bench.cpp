@@ -5,6 +5,7 @@
 // typed to the redrawn preview. Goals: opening < 150 ms, Save (every field
 // rule run again) < 50 ms, Calcular and refresh < 30 ms, ActualizaControles
 // < 1 ms, width to preview < 16 ms.
+#include "CarpetaDemoBench.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -37,35 +38,14 @@ using Form = TDiarioPresupuestos_Edit_LineaEstructura_Form;
 
 namespace {
 
-class Clave : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("bench-clave");
-        return true;
-    }
-};
-
 // One demo folder for the run, every table open, the catalogue models
 // loaded and the superuser logged in.
-class Carpeta {
-public:
-    Carpeta() : D(Dir.path())
+struct Carpeta : bench::CarpetaDemo {
+    Carpeta() : D(*CarpetaDemo::D)
     {
-        Data = &D;
-        Clave clave;
-        PrimerInicio::Inicializa(D, clave, &Demo::Llena);
-        D.AbreTodas();
-        Datos_Perfil::Inicia();
-        DatosTablasJunquillos->Load();
-        D.Configur.First();
-        DatosDistanciasVidrios_Lee(D.Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
-        Datos_Configuracion::Configuracion = std::make_unique<Datos_Configuracion::TDatos_Configuracion>();
-        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Super"), QString());
-        Global::ProgramaIniciado = true;
+        bench::IniciaSesionSuper();
     }
-    QTemporaryDir Dir;
-    TData D;
+    TData& D;
 };
 
 Carpeta& carpeta()

@@ -3,6 +3,7 @@
 // and a contents row picked with its profile's name and picture looked up.
 // Goals: rebuild < 10 ms, scrolling ≥ 60 frames a second (a frame < 16.7
 // ms), row selection with the picture < 5 ms.
+#include "CarpetaDemoBench.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -39,34 +40,13 @@ using Form = TDiarioPresupuestos_Edit_LineaEstructura_Form;
 
 namespace {
 
-class Clave : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
+struct Carpeta : bench::CarpetaDemo {
+    Carpeta() : D(*CarpetaDemo::D)
     {
-        clave = QStringLiteral("bench-clave");
-        return true;
-    }
-};
-
-class Carpeta {
-public:
-    Carpeta() : D(Dir.path())
-    {
-        Data = &D;
-        Clave clave;
-        PrimerInicio::Inicializa(D, clave, &Demo::Llena);
-        D.AbreTodas();
-        Datos_Perfil::Inicia();
-        DatosTablasJunquillos->Load();
-        D.Configur.First();
-        DatosDistanciasVidrios_Lee(D.Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
-        Datos_Configuracion::Configuracion = std::make_unique<Datos_Configuracion::TDatos_Configuracion>();
-        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Super"), QString());
-        Global::ProgramaIniciado = true;
+        bench::IniciaSesionSuper();
         Global::Glo_EditEstructuraConGrid = true;
     }
-    QTemporaryDir Dir;
-    TData D;
+    TData& D;
 };
 
 Carpeta& carpeta()
