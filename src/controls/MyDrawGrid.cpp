@@ -404,6 +404,13 @@ bool TMyDrawGrid::Seek(const QString& text)
     return false;
 }
 
+// What Enter or a double click does to a row: edit it, or show it where
+// editing is not offered.
+TMyDrawGrid_Operation TMyDrawGrid::RowOperation() const
+{
+    return OperationsOks_Get(dgeoEdit) || !OperationsOks_Get(dgeoShow) ? dgeoEdit : dgeoShow;
+}
+
 void TMyDrawGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
@@ -411,7 +418,7 @@ void TMyDrawGrid::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     Guard::run([&] {
         switch (FEditMode) {
-        case dgeemEditFull: RunOperation(dgeoEdit); break;
+        case dgeemEditFull: RunOperation(RowOperation()); break;
         case dgeemEditInline:
         case dgeemEditInlineAndFull: StartInlineEdit(); break;
         case dgeemShow: RunOperation(dgeoShow); break;
@@ -441,7 +448,7 @@ void TMyDrawGrid::keyPressEvent(QKeyEvent* event)
             if (FEditMode == dgeemEditInline || FEditMode == dgeemEditInlineAndFull)
                 StartInlineEdit();
             else if (FEditMode == dgeemEditFull)
-                RunOperation(dgeoEdit);
+                RunOperation(RowOperation());
             else
                 Ok();
             return;

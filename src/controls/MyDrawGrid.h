@@ -113,6 +113,7 @@ private:
     void Mark();
     void StartInlineEdit();
     void Ok();
+    TMyDrawGrid_Operation RowOperation() const;
 
     std::unique_ptr<Model> FModel;
     TMyDrawGrid_EditMode FEditMode = dgeemShow;

@@ -182,3 +182,21 @@ TEST(MyDrawGrid, ColumnNeverNarrowerThanItsCaption)
     EXPECT_GT(grid.columnWidth(0), 3 * grid.fontMetrics().averageCharWidth() + 6);
     EXPECT_EQ(grid.columnWidth(1), 30 * grid.fontMetrics().averageCharWidth() + 6);
 }
+
+// With editing not offered, Enter and a double click show the row; with
+// neither offered they do nothing.
+TEST(MyDrawGrid, RowShownWhereEditingIsNotOffered)
+{
+    Lines l;
+    l.grid->SetEditMode(dgeemEditFull);
+    l.grid->SetOperationsOk(1u << dgeoShow);
+    l.grid->SetLineSelected(1);
+    QTest::keyClick(l.grid, Qt::Key_Return);
+    const QRect celda = l.grid->visualRect(l.grid->model()->index(3, 1));
+    QTest::mouseClick(l.grid->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(l.grid->viewport(), Qt::LeftButton, {}, celda.center());
+    l.grid->SetOperationsOk(0);
+    QTest::keyClick(l.grid, Qt::Key_Return);
+    const std::vector<std::pair<TMyDrawGrid_Operation, int>> expected{{dgeoShow, 1}, {dgeoShow, 3}};
+    EXPECT_EQ(l.ops, expected);
+}

@@ -334,8 +334,12 @@ TEST(LineaEstructuraGridsDemo, ShowModeGridsOfferOnlyShow)
         TMyDrawGrid* g = hijo<TMyDrawGrid>(f, "Cont_Grid");
         clicFila(g, 0);
         tecla(g, Qt::Key_Delete);
-        tecla(g, Qt::Key_Return);
         EXPECT_TRUE(editores.Llamadas.empty());
+        // Enter shows the row: its editor opens in show mode.
+        tecla(g, Qt::Key_Return);
+        ASSERT_EQ(editores.Llamadas.size(), 1u);
+        EXPECT_EQ(editores.Llamadas[0].first, int(demcPerfiles1));
+        EXPECT_EQ(editores.Llamadas[0].second.Modo, int(General::rem_Show));
         EXPECT_FALSE(f.FEstructura->Perfiles1().Items(0)->Codigo.isEmpty());
         f.Paginas->setCurrentWidget(f.Mate_Pagina);
         tecla(hijo<TMyDrawGrid>(f, "Mate_Grid"), Qt::Key_Insert);
