@@ -412,7 +412,7 @@ void TOpciones_Programa_Form::creaGeneral1()
     ButtonDesglose->SetCaption(QStringLiteral("Desglose"));
     k.Rejilla()->addWidget(ButtonDesglose, k.Fila() - 1, 2, Qt::AlignLeft);
     connect(ButtonDesglose, &TMyButton::clicked, this, [this] {
-        if (gBeneficios && gBeneficios(FValores))
+        if (gBeneficios && gBeneficios(FValores, QString()))
             muestraValores();
     });
     k.Edit(QStringLiteral("PTJBENUNI2"), QStringLiteral("% Beneficio 2"), 80);
@@ -1079,9 +1079,17 @@ bool TOpciones_Programa_Form::validaTodo()
             if (!error.isEmpty())
                 General::Control_Error(Control(campo), error);
         }
+        // A category percentage out of range: its dialog opens on the field,
+        // and the save waits for the next try.
         const QString categoria = CategoriaFueraDeRango(FValores);
+        if (!categoria.isEmpty() && gBeneficios) {
+            if (gBeneficios(FValores, categoria))
+                muestraValores();
+            General::AbortSilent();
+        }
+        // The message even when the button cannot take the focus.
         if (!categoria.isEmpty())
-            General::Control_Error(ButtonDesglose,
+            General::Control_Error(General::Control_GetFocusable(ButtonDesglose) ? ButtonDesglose : nullptr,
                                    QStringLiteral("Porcentaje de beneficio fuera de rango: ") + categoria);
     });
 }

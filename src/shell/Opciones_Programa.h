@@ -133,9 +133,10 @@ constexpr qint64 kLogoBytesMaximo = 8 * 1024 * 1024;
 constexpr int kLogoLadoMaximo = 8000;
 
 // Dialogs that belong to other modules, installed by them: the profit
-// percentages of the configuration (True when changed) and one supplier
-// condition (mode 0 show, 1 edit, 2 add; True on Save, Item the row).
-using TAbrirBeneficios = std::function<bool(TValores& Valores)>;
+// percentages of the configuration, on the field Campo when not blank (True
+// when changed), and one supplier condition (mode 0 show, 1 edit, 2 add; True
+// on Save, Item the row).
+using TAbrirBeneficios = std::function<bool(TValores& Valores, const QString& Campo)>;
 using TAbrirCondicion = std::function<bool(TDatos_CondicionesProveedores& Condiciones, int Modo, int& Item)>;
 void SetAbrirBeneficios(TAbrirBeneficios f);
 void SetAbrirCondicion(TAbrirCondicion f);

@@ -76,8 +76,8 @@ public:
 void InstallDiarioDialogos()
 {
     using namespace talvex;
-    Opciones_Programa::SetAbrirBeneficios([](Opciones_Programa::TValores& Valores) {
-        return DiarioPresupuestos_Edit_BeneficioPorcentajes::AbrirValores(Valores, true, QString());
+    Opciones_Programa::SetAbrirBeneficios([](Opciones_Programa::TValores& Valores, const QString& Campo) {
+        return DiarioPresupuestos_Edit_BeneficioPorcentajes::AbrirValores(Valores, true, Campo);
     });
     Opciones_Programa::SetAbrirCondicion([](TDatos_CondicionesProveedores& Condiciones, int Modo, int& Item) {
         if (Modo < General::rem_Show || Modo > General::rem_Add)

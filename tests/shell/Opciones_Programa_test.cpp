@@ -679,7 +679,8 @@ TEST_F(OpcionesPrograma, ButtonsOfMissingDialogsAreOffAndCallTheirHookOnceInstal
                 item = l.Items_Add(Datos::dcptPerfilDescuento, "PROV", "PERF1", "S1", "", 12.5, 3);
                 return true;
             });
-            Opciones_Programa::SetAbrirBeneficios([&](TValores&) {
+            Opciones_Programa::SetAbrirBeneficios([&](TValores&, const QString& campo) {
+                EXPECT_TRUE(campo.isEmpty());
                 llamadas.push_back(-1);
                 return false;
             });
@@ -739,3 +740,50 @@ TEST_F(OpcionesPrograma, ASaveGivesNewStructuresTheNewDefaults)
 }
 
 } // namespace
+
+// A stored category percentage out of range refuses the save: with the
+// profit dialog installed it opens on that field and a corrected value is
+// then saved; without it a message says which field.
+TEST_F(OpcionesPrograma, AnOutOfRangeCategoryPercentageOpensItsDialogOnTheField)
+{
+    c.data->Configur.First();
+    c.data->Configur.Edit();
+    c.data->Configur.FieldByName(QStringLiteral("PTJBENQUE"))->SetAsInteger(int(Datos::dpbqVarios));
+    c.data->Configur.FieldByName(QStringLiteral("PTJBENOFE2"))->SetAsFloat(-5);
+    c.data->Configur.Post();
+
+    // Without the dialog: the message, and the form stays open.
+    bool seguiaAbierto = false;
+    dialogos.Then([&](TForm& tf) {
+        tf.SetModalResult(mrOk);
+        seguiaAbierto = tf.ModalResult() == mrNone;
+        Responde(true);
+        tf.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Opciones_Programa::Abrir());
+    EXPECT_TRUE(seguiaAbierto);
+    ASSERT_EQ(dialogos.Reporter->messages.size(), 1);
+    EXPECT_TRUE(dialogos.Reporter->messages[0].endsWith(QStringLiteral("PTJBENOFE2")))
+        << dialogos.Reporter->messages[0].toStdString();
+    dialogos.Reporter->messages.clear();
+
+    // With it: opened on the field, the first save refused, the second saved.
+    QStringList campos;
+    Opciones_Programa::SetAbrirBeneficios([&](TValores& v, const QString& campo) {
+        campos << campo;
+        v.insert(campo, 15.0);
+        return true;
+    });
+    std::vector<bool> abiertos;
+    dialogos.Then([&](TForm& tf) {
+        tf.SetModalResult(mrOk);
+        abiertos.push_back(tf.ModalResult() == mrNone);
+        tf.SetModalResult(mrOk);
+        abiertos.push_back(tf.ModalResult() == mrNone);
+    });
+    EXPECT_TRUE(Opciones_Programa::Abrir());
+    EXPECT_EQ(campos, QStringList{QStringLiteral("PTJBENOFE2")});
+    EXPECT_EQ(abiertos, (std::vector<bool>{true, false}));
+    EXPECT_DOUBLE_EQ(Campo("PTJBENOFE2").toDouble(), 15.0);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join("\n").toStdString();
+}
