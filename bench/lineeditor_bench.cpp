@@ -5,27 +5,19 @@
 // typed to the redrawn preview. Goals: opening < 150 ms, Save (every field
 // rule run again) < 50 ms, Calcular and refresh < 30 ms, ActualizaControles
 // < 1 ms, width to preview < 16 ms.
-#include "CarpetaDemoBench.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "LineaEstructuraDemoBench.h"
 #include "controls/MyButton.h"
-#include "demo/Demo.h"
 #include "demo/Demo_Estructuras.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "platform/db/DataSet.h"
 #include "store/Data.h"
-#include "store/Datos_Configuracion.h"
-#include "store/Global_Permisos.h"
-#include "store/PrimerInicio.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure/Estructura.h"
 #include "structure_editor/EstructuraCtrl.h"
 
 #include <QApplication>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,51 +26,19 @@
 
 using namespace talvex;
 using namespace talvex::Datos;
-using Form = TDiarioPresupuestos_Edit_LineaEstructura_Form;
 
 namespace {
 
-// One demo folder for the run, every table open, the catalogue models
-// loaded and the superuser logged in.
-struct Carpeta : bench::CarpetaDemo {
-    Carpeta() : D(*CarpetaDemo::D)
-    {
-        bench::IniciaSesionSuper();
-    }
-    TData& D;
-};
-
-Carpeta& carpeta()
-{
-    static Carpeta c;
-    return c;
-}
-
 // The editor open to edit the catalogue structure of demo number N, shown
 // on its design page; nullptr when the code is not in the catalogue.
-std::unique_ptr<Form, FormRuntime::FormDeleter> abre(int N, benchmark::State& state)
+bench::FormaLineaEstructuraPtr abre(int N, benchmark::State& state)
 {
-    const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[size_t(N)];
-    state.SetLabel(def.Codigo.toStdString());
-    Carpeta& c = carpeta();
-    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15)))
+    auto f = bench::AbreLineaEstructura(N, state);
+    if (!f)
         return nullptr;
-    auto f = Form_Create<Form>();
-    f->FDiarioLOE = ddloe_Estructuras;
-    f->FEditMode = General::rem_Edit;
-    f->FTipoLinea = dtlNormal;
-    f->resize(1366, 740);
-    f->show();
-    f->Form_OnShow();
     f->Paginas->setCurrentWidget(f->Dise_Pagina);
     benchmark::DoNotOptimize(f->grab());
     return f;
-}
-
-void cierra(std::unique_ptr<Form, FormRuntime::FormDeleter>& f)
-{
-    f->FTabla->Cancel();
-    f.reset();
 }
 
 void BM_Abrir(benchmark::State& state)
@@ -90,7 +50,7 @@ void BM_Abrir(benchmark::State& state)
             return;
         }
         state.PauseTiming();
-        cierra(f);
+        bench::CierraLineaEstructura(f);
         state.ResumeTiming();
     }
 }
@@ -109,7 +69,7 @@ void BM_Guardar(benchmark::State& state)
         f->FTabla->Edit();
         state.ResumeTiming();
     }
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
@@ -124,7 +84,7 @@ void BM_CalcularYRefrescar(benchmark::State& state)
         f->Button_OnClick(f->Button_Calc);
         benchmark::DoNotOptimize(f->FControlDise->grab());
     }
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
@@ -141,7 +101,7 @@ void BM_ActualizaControles(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state)
         f->ActualizaControles();
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
@@ -178,7 +138,7 @@ void BM_AnchoAVista(benchmark::State& state)
     }
     if (std::lround(f->FEstructura->Ancho()) != ancho->AsInteger())
         state.SkipWithError("la estructura no tomó el ancho");
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
@@ -190,7 +150,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The folder is written before any timing.
-    carpeta();
+    bench::CarpetaLinea();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

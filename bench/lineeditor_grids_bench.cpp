@@ -3,23 +3,16 @@
 // and a contents row picked with its profile's name and picture looked up.
 // Goals: rebuild < 10 ms, scrolling ≥ 60 frames a second (a frame < 16.7
 // ms), row selection with the picture < 5 ms.
-#include "CarpetaDemoBench.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "LineaEstructuraDemoBench.h"
 #include "controls/General_Pictures.h"
 #include "controls/ImageExt.h"
 #include "controls/MyDrawGrid.h"
-#include "demo/Demo.h"
 #include "demo/Demo_Estructuras.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
-#include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"
-#include "store/Global_Permisos.h"
-#include "store/PrimerInicio.h"
 #include "structure/Estructura.h"
 #include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
@@ -28,7 +21,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,46 +28,21 @@
 
 using namespace talvex;
 using namespace talvex::Datos;
-using Form = TDiarioPresupuestos_Edit_LineaEstructura_Form;
 
 namespace {
 
-struct Carpeta : bench::CarpetaDemo {
-    Carpeta() : D(*CarpetaDemo::D)
-    {
-        bench::IniciaSesionSuper();
-        Global::Glo_EditEstructuraConGrid = true;
-    }
-    TData& D;
-};
-
-Carpeta& carpeta()
+bench::CarpetaLineaEstructura& carpeta()
 {
-    static Carpeta c;
+    bench::CarpetaLineaEstructura& c = bench::CarpetaLinea();
+    Global::Glo_EditEstructuraConGrid = true;
     return c;
 }
 
-std::unique_ptr<Form, FormRuntime::FormDeleter> abre(benchmark::State& state)
+// The editor open to edit the demo's first catalogue structure.
+bench::FormaLineaEstructuraPtr abre(benchmark::State& state)
 {
-    const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[0];
-    state.SetLabel(def.Codigo.toStdString());
-    Carpeta& c = carpeta();
-    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15)))
-        return nullptr;
-    auto f = Form_Create<Form>();
-    f->FDiarioLOE = ddloe_Estructuras;
-    f->FEditMode = General::rem_Edit;
-    f->FTipoLinea = dtlNormal;
-    f->resize(1366, 740);
-    f->show();
-    f->Form_OnShow();
-    return f;
-}
-
-void cierra(std::unique_ptr<Form, FormRuntime::FormDeleter>& f)
-{
-    f->FTabla->Cancel();
-    f.reset();
+    carpeta();
+    return bench::AbreLineaEstructura(0, state);
 }
 
 // 500 cut-list profiles of different lengths and cuts.
@@ -101,7 +68,7 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
         f->ActualizaGrids({2}, true, -1);
     if (f->Desp_Grid->LinesCount() != 500)
         state.SkipWithError("la lista no tiene 500 filas");
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +87,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
         f->ActualizaGrids({2}, true, 0);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
     }
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
 
@@ -144,7 +111,7 @@ void BM_DesplazaYPinta(benchmark::State& state)
         sb->setValue(v);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
     }
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond);
 
@@ -177,7 +144,7 @@ void BM_SeleccionaFila(benchmark::State& state)
     const int n = f->Cont_Grid->LinesCount();
     if (n < 2) {
         state.SkipWithError("sin filas");
-        cierra(f);
+        bench::CierraLineaEstructura(f);
         return;
     }
     int i = 0, conImagen = 0;
@@ -187,7 +154,7 @@ void BM_SeleccionaFila(benchmark::State& state)
     }
     // The share of selections that showed a picture.
     state.counters["con_imagen"] = benchmark::Counter(conImagen, benchmark::Counter::kAvgIterations);
-    cierra(f);
+    bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond);
 

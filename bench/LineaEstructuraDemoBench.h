@@ -1,0 +1,60 @@
+// Shared scaffolding of the structure line editor's benchmarks: the demo
+// folder with the superuser's session, and the editor opened to edit one of
+// the demo's catalogue structures.
+#pragma once
+
+#include "CarpetaDemoBench.h"
+#include "controls/FormRuntime.h"
+#include "demo/Demo_Estructuras.h"
+#include "foundation/GeneralApollo.h"
+#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace talvex::bench {
+
+using FormaLineaEstructura = TDiarioPresupuestos_Edit_LineaEstructura_Form;
+using FormaLineaEstructuraPtr = std::unique_ptr<FormaLineaEstructura, FormRuntime::FormDeleter>;
+
+// One demo folder for the run, every table open, the catalogue models
+// loaded and the superuser logged in.
+struct CarpetaLineaEstructura : CarpetaDemo {
+    CarpetaLineaEstructura() : D(*CarpetaDemo::D) { IniciaSesionSuper(); }
+    TData& D;
+};
+
+inline CarpetaLineaEstructura& CarpetaLinea()
+{
+    static CarpetaLineaEstructura c;
+    return c;
+}
+
+// The editor open to edit the catalogue structure of demo number N, shown at
+// 1366 × 740 on its first page; nullptr when the code is not in the catalogue.
+inline FormaLineaEstructuraPtr AbreLineaEstructura(int N, benchmark::State& state)
+{
+    const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[size_t(N)];
+    state.SetLabel(def.Codigo.toStdString());
+    CarpetaLineaEstructura& c = CarpetaLinea();
+    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15)))
+        return nullptr;
+    auto f = Form_Create<FormaLineaEstructura>();
+    f->FDiarioLOE = Datos::ddloe_Estructuras;
+    f->FEditMode = General::rem_Edit;
+    f->FTipoLinea = Datos::dtlNormal;
+    f->resize(1366, 740);
+    f->show();
+    f->Form_OnShow();
+    return f;
+}
+
+// Closes the editor without keeping its changes.
+inline void CierraLineaEstructura(FormaLineaEstructuraPtr& f)
+{
+    f->FTabla->Cancel();
+    f.reset();
+}
+
+} // namespace talvex::bench
