@@ -1079,18 +1079,19 @@ bool TOpciones_Programa_Form::validaTodo()
             if (!error.isEmpty())
                 General::Control_Error(Control(campo), error);
         }
-        // A category percentage out of range: its dialog opens on the field,
-        // and the save waits for the next try.
+        // A category percentage out of range refuses the save: its dialog
+        // opens on the field, else a message names it (even when the button
+        // cannot take the focus).
         const QString categoria = CategoriaFueraDeRango(FValores);
-        if (!categoria.isEmpty() && gBeneficios) {
+        if (categoria.isEmpty())
+            return;
+        if (gBeneficios) {
             if (gBeneficios(FValores, categoria))
                 muestraValores();
             General::AbortSilent();
         }
-        // The message even when the button cannot take the focus.
-        if (!categoria.isEmpty())
-            General::Control_Error(General::Control_GetFocusable(ButtonDesglose) ? ButtonDesglose : nullptr,
-                                   QStringLiteral("Porcentaje de beneficio fuera de rango: ") + categoria);
+        General::Control_Error(General::Control_GetFocusable(ButtonDesglose) ? ButtonDesglose : nullptr,
+                               QStringLiteral("Porcentaje de beneficio fuera de rango: ") + categoria);
     });
 }
 
