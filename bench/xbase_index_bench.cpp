@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -270,20 +271,57 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
 }
 BENCHMARK(BM_Sqlite_ExactSeek);
 
+// Appends in runs of kRun, each run ended by writing everything out (the
+// held keys put in, the pages written): the counterpart of SQLite's inserts
+// in one transaction with its commit.  "per_append" is the figure.
+constexpr int kRun = 20000;
+
 void BM_Nsx_AppendBothTags(benchmark::State& state)
 {
     Indexed& x = indexed();
     int i = 0;
+    double appending = 0; // seconds in the appends, without the flush
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRun; ++k, ++i) {
+            x.table.append();
+            x.table.setString(0, QString::fromStdString(codeOf(50000000 + i)));
+            x.table.setString(1, QString::fromUtf8(nameOf(i).c_str()));
+            x.table.setNumber(2, amountOf(i));
+            x.table.post();
+        }
+        appending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        x.index->flush();
+    }
+    const double appended = double(kRun) * double(state.iterations());
+    state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["before_flush"] = appending / appended;
+}
+BENCHMARK(BM_Nsx_AppendBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One append at a time, each followed by a seek on the new code: the keys
+// cannot be held, every append changes its leaves on its own.
+void BM_Nsx_AppendThenSeek(benchmark::State& state)
+{
+    Indexed& x = indexed();
+    x.index->setIndexName("COD");
+    int i = 0;
+    qint64 found = 0;
+    for (auto _ : state) {
+        const QString code = QString::fromStdString(codeOf(60000000 + i));
         x.table.append();
-        x.table.setString(0, QString::fromStdString(codeOf(50000000 + i)));
+        x.table.setString(0, code);
         x.table.setString(1, QString::fromUtf8(nameOf(i).c_str()));
         x.table.setNumber(2, amountOf(i));
         x.table.post();
+        found += x.index->seek(code.leftJustified(10, ' '));
         ++i;
     }
+    x.index->setIndexName("");
+    if (found != qint64(state.iterations()))
+        state.SkipWithError("a seek failed");
 }
-BENCHMARK(BM_Nsx_AppendBothTags)->Iterations(20000);
+BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000);
 
 // The table alone, for the share of the index in the append above.
 void BM_Table_AppendNoIndex(benchmark::State& state)
@@ -330,7 +368,8 @@ void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
 }
 BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(20000);
 
-// SQLite with the two indexes, every append in one transaction.
+// SQLite with the two indexes, kRun appends in one transaction with its
+// commit (the counterpart of BM_Nsx_AppendBothTags).
 void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -340,24 +379,31 @@ void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
     }
     sqlite3_exec(f.db, "CREATE INDEX IF NOT EXISTS ic ON t(code); CREATE INDEX IF NOT EXISTS ia ON t(importe);",
                  nullptr, nullptr, nullptr);
-    sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
     int i = 0;
+    double appending = 0; // seconds in the inserts, without the commit
     for (auto _ : state) {
-        const std::string c = codeOf(70000000 + i), nm = nameOf(i), up = upper(nm);
-        sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(ins, 4, amountOf(i));
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-        ++i;
+        sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRun; ++k, ++i) {
+            const std::string c = codeOf(70000000 + i), nm = nameOf(i), up = upper(nm);
+            sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(ins, 4, amountOf(i));
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        appending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(ins);
-    sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr);
+    const double appended = double(kRun) * double(state.iterations());
+    state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["before_commit"] = appending / appended;
 }
-BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Iterations(100000);
+BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -416,6 +416,54 @@ void NsxFile::readRawInto(quint32 offset, unsigned char* buf) const
         damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));
 }
 
+void NsxFile::readAheadInto(quint32 offset, unsigned char* buf)
+{
+    ++aheadClock_;
+    for (Ahead& w : ahead_) {
+        if (offset >= w.start && quint64(offset) + kPageSize <= quint64(w.start) + w.bytes.size()) {
+            std::memcpy(buf, w.bytes.data() + (offset - w.start), kPageSize);
+            w.used = aheadClock_;
+            return;
+        }
+    }
+    Ahead& w = ahead_[0].used <= ahead_[1].used ? ahead_[0] : ahead_[1];
+    const quint64 end = std::min<quint64>(actualSize_, fileSize_);
+    int pages = 1;
+    while (pages < kReadAhead && quint64(offset) + quint64(pages + 1) * kPageSize <= end)
+        ++pages;
+    w.bytes.resize(size_t(pages) * kPageSize);
+    w.start = offset;
+    w.used = aheadClock_;
+    ssize_t got = 0;
+    const ssize_t want = ssize_t(w.bytes.size());
+    while (got < want) {
+        const ssize_t r = ::pread(fd_, w.bytes.data() + got, size_t(want - got), off_t(offset) + got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    w.bytes.resize(size_t(std::max<ssize_t>(got, 0)) / kPageSize * kPageSize);
+    if (w.bytes.empty())
+        damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));
+    std::memcpy(buf, w.bytes.data(), kPageSize);
+}
+
+void NsxFile::dropReadAhead(quint32 offset, qint64 size) noexcept
+{
+    for (Ahead& w : ahead_)
+        if (!w.bytes.empty() && qint64(offset) < qint64(w.start) + qint64(w.bytes.size())
+            && qint64(offset) + size > qint64(w.start))
+            w.bytes.clear();
+}
+
+void NsxFile::freeReadAhead() noexcept
+{
+    for (Ahead& w : ahead_)
+        std::vector<unsigned char>().swap(w.bytes);
+}
+
 void NsxFile::writeRaw(quint32 offset, const QByteArray& bytes)
 {
     writeRaw(offset, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
@@ -453,7 +501,7 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
 {
     // Raw pages the write touches: dropped before it (a failed write leaves
     // the file unknown there), whole pages kept again after it.
-    bool rewrite[64] = {};
+    bool rewrite[kWriteRun] = {};
     const qint64 first = offset / kPageSize;
     const qint64 last = (qint64(offset) + size - 1) / kPageSize;
     if (!raw_.empty()) {
@@ -461,11 +509,13 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
             const auto it = raw_.find(quint32(pg * kPageSize));
             if (it == raw_.end())
                 continue;
-            if (pg - first < 64)
+            if (pg - first < kWriteRun)
                 rewrite[pg - first] = true;
             raw_.erase(it);
         }
     }
+    // Pages read ahead are the file's before this write.
+    dropReadAhead(offset, size);
     if (const int err = writeFault(path_, offset, size))
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                         .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
@@ -479,7 +529,7 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
                                             .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
         done += w;
     }
-    for (qint64 pg = first; pg <= last && pg - first < 64; ++pg) {
+    for (qint64 pg = first; pg <= last && pg - first < kWriteRun; ++pg) {
         const qint64 at = pg * kPageSize - qint64(offset);
         if (rewrite[pg - first] && at >= 0 && at + kPageSize <= size)
             keepRaw(quint32(pg * kPageSize), bytes + at);
@@ -738,7 +788,7 @@ void NsxFile::trimCache()
     // Leaves go first: the branch pages above them are few and on every path.
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second->leaf && !it->second->dirty) {
-            if (spare_.size() < cachePages_)
+            if (spare_.size() < kSparePages)
                 spare_.push_back(std::move(it->second));
             it = cache_.erase(it);
         } else {
@@ -754,6 +804,7 @@ void NsxFile::dropCache()
 {
     cache_.clear();
     raw_.clear();
+    freeReadAhead();
     dirty_.clear();
     ++generation_;
 }
@@ -815,6 +866,11 @@ NsxFile::Lock::Lock(NsxFile& file, bool write) : file_(file), write_(false)
     acquire(write);
 }
 
+NsxFile::Lock::Lock(NsxFile& file, Appending) : file_(file), write_(false)
+{
+    acquire(true, true);
+}
+
 NsxFile::Lock::Lock(NsxFile& file, Optimistic) : file_(file), write_(false)
 {
     // A cache past its bound is trimmed by the plain level first.
@@ -827,9 +883,12 @@ NsxFile::Lock::Lock(NsxFile& file, Optimistic) : file_(file), write_(false)
     acquire(false);
 }
 
-void NsxFile::Lock::acquire(bool write)
+void NsxFile::Lock::acquire(bool write, bool appending)
 {
     NsxFile& file = file_;
+    if (file.lockDepth_ == 0 && file.heldCount_ > 0 && !file.merging_
+        && (!appending || file.held_.bytes() >= file.heldBound_))
+        file.insertHeld();
     if (write && file.readOnly_)
         throw talvex::EMessageAbort(
             QStringLiteral("El índice \"%1\" está abierto sólo para lectura").arg(file.path_));
@@ -914,6 +973,7 @@ void NsxFile::abandonWrite() noexcept
     // everything again at the next access.  The session stays counted.
     cache_.clear();
     raw_.clear();
+    freeReadAhead();
     dirty_.clear();
     headerDirty_ = false;
     tagHeaders_.clear();
@@ -942,6 +1002,7 @@ void NsxFile::beginUndo()
     u.dirtyPages.clear();
     for (const Page* p : dirty_)
         u.dirtyPages.push_back(p->offset);
+    u.held = held_.mark();
 }
 
 void NsxFile::endUndo() noexcept
@@ -1019,6 +1080,11 @@ void NsxFile::rollback() noexcept
     tags_ = u.tags;
     tagHeaders_ = u.tagHeaders;
     pendingFree_ = u.pendingFree;
+    // Keys the level held back go with it.
+    if (heldCount_ > u.held.count) {
+        held_.truncate(u.held);
+        heldCount_ = held_.count();
+    }
     dirty_.clear();
     for (quint32 offset : u.dirtyPages) {
         auto it = cache_.find(offset);
@@ -1168,12 +1234,20 @@ void NsxFile::flushDirty()
             break;
         splitOverflow(*over);
     }
+    // In the file's order, neighbours written with one call.
+    std::sort(dirty_.begin(), dirty_.end(), [](const Page* a, const Page* b) { return a->offset < b->offset; });
     encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
     for (size_t i = 0; i < dirty_.size(); ++i)
         dirty_[i]->encodeInto(encoded_.data() + i * kPageSize);
     // A failed write leaves every page dirty: all are written again.
-    for (size_t i = 0; i < dirty_.size(); ++i)
-        writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, kPageSize);
+    for (size_t i = 0; i < dirty_.size();) {
+        size_t j = i + 1;
+        while (j < dirty_.size() && j - i < size_t(kWriteRun)
+               && dirty_[j]->offset == dirty_[j - 1]->offset + quint32(kPageSize))
+            ++j;
+        writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, qsizetype(j - i) * kPageSize);
+        i = j;
+    }
     for (Page* p : dirty_)
         p->dirty = false;
     dirty_.clear();
@@ -1360,8 +1434,16 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
     unsigned char raw[kPageSize];
     if (!rawInto(offset, raw)) {
-        readRawInto(offset, raw);
-        keepRaw(offset, raw);
+        if (readAhead_) {
+            // Leaves a run of keys reads once are not kept as raw pages;
+            // branch pages are.
+            readAheadInto(offset, raw);
+            if (raw[0] == 0 || raw[0] == 1)
+                keepRaw(offset, raw);
+        } else {
+            readRawInto(offset, raw);
+            keepRaw(offset, raw);
+        }
     }
     const unsigned char* p = raw;
     std::unique_ptr<Page> page;
@@ -1485,7 +1567,7 @@ void NsxFile::sync()
 
 void NsxFile::flushPending()
 {
-    if (dirty_.empty() && !headerDirty_)
+    if (dirty_.empty() && !headerDirty_ && heldCount_ == 0)
         return;
     Lock lock(*this, true);
     endWrite(true);
@@ -1839,6 +1921,7 @@ int NsxFile::addTag(const NsxTagInfo& info, const NsxKeyList& sorted)
 
 int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 {
+    insertHeld(); // held keys name tags by number
     Lock lock(*this, true);
     beginSession();
     endWrite(true); // pages of other tags held in memory reach the file first
@@ -2032,6 +2115,7 @@ void NsxFile::freeTreeOf(int tag)
 
 void NsxFile::removeTag(const QString& name)
 {
+    insertHeld(); // held keys name tags by number
     Lock lock(*this, true);
     beginSession();
     endWrite(true);
@@ -2118,16 +2202,142 @@ void NsxFile::insertKey(int tag, const QByteArray& key, quint32 recNo)
     if (key.size() != t.keySize)
         throw talvex::EParamError(QStringLiteral("NsxFile::insertKey"),
                                   QStringLiteral("clave de %1 bytes").arg(key.size()));
+    insertKeyBytes(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo);
+    lock.commit();
+}
+
+void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
+{
+    Lock lock(*this, true);
     beginSession();
     std::vector<PathFrame> path;
-    if (!findPath(tag, reinterpret_cast<const unsigned char*>(key.constData()), recNo, path, true))
+    if (!findPath(tag, key, recNo, path, true))
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
     touch(leaf);
-    leaf.insertAt(path.back().index, reinterpret_cast<const unsigned char*>(key.constData()), recNo);
+    leaf.insertAt(path.back().index, key, recNo);
     markDirty(leaf);
     splitIfNeeded(tag, path);
     lock.commit();
+}
+
+void NsxFile::appendKey(int tag, const QByteArray& key, quint32 recNo)
+{
+    if (shared_ || readOnly_ || merging_) {
+        insertKey(tag, key, recNo);
+        return;
+    }
+    Lock lock(*this, Lock::Appending{});
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    if (key.size() != t.keySize)
+        throw talvex::EParamError(QStringLiteral("NsxFile::appendKey"),
+                                  QStringLiteral("clave de %1 bytes").arg(key.size()));
+    // Counted before the key is held: a kill that loses it leaves the mark.
+    beginSession();
+    // Room for a few keys, then for the bound at once (no copy at each doubling).
+    // The held keys and the raw pages share the raw pages' bound: the runs
+    // of keys a merge inserts are read ahead, not from the raw pages, and a
+    // block takes the heap room a raw page leaves.
+    if (held_.full(t.keySize))
+        while (!raw_.empty() && raw_.size() + held_.blocks() + 1 > rawPages_)
+            raw_.erase(raw_.begin());
+    held_.add(quint8(tag), recNo, reinterpret_cast<const unsigned char*>(key.constData()), t.keySize);
+    heldCount_ = held_.count();
+    lock.commit();
+}
+
+// The held keys go in tag by tag, each tag's in its order, one insert level
+// each (as an append without holding would), so that consecutive keys meet
+// the leaf the one before left decoded, and the leaves they reach are read
+// ahead and written in runs.  A failure loses the keys not yet in: the
+// session stays marked, and the next sole opener checks the tags.
+void NsxFile::insertHeld()
+{
+    if (heldCount_ == 0 || merging_)
+        return;
+    const size_t count = heldCount_;
+    heldCount_ = 0; // rollbacks of the insert levels below leave the keys be
+    merging_ = true;
+    readAhead_ = count >= kReadAheadKeys;
+    auto entryLess = [&](quint32 a, quint32 b) {
+        const unsigned char* ea = held_.at(a);
+        const unsigned char* eb = held_.at(b);
+        if (ea[0] != eb[0])
+            return ea[0] < eb[0];
+        const NsxTagInfo& t = tags_[ea[0]];
+        int c = compareKeys(ea + 5, eb + 5, t.keySize, t.keyType);
+        if (t.descending)
+            c = -c;
+        if (c != 0)
+            return c < 0;
+        return le32(ea + 1) < le32(eb + 1);
+    };
+    auto done = [&] {
+        merging_ = false;
+        readAhead_ = false;
+        freeReadAhead();
+        held_.clear();
+        std::vector<quint32>().swap(heldAt_);
+    };
+    try {
+        bool known = true;
+        heldAt_.reserve(count);
+        held_.refs(heldAt_, [&](quint8 tag) {
+            if (tag >= tags_.size()) {
+                known = false;
+                return 256;
+            }
+            return tags_[tag].keySize;
+        });
+        if (!known || heldAt_.size() != count)
+            damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
+        std::stable_sort(heldAt_.begin(), heldAt_.end(), entryLess);
+        for (quint32 ref : heldAt_) {
+            const unsigned char* e = held_.at(ref);
+            insertKeyBytes(int(e[0]), e + 5, le32(e + 1));
+        }
+    } catch (...) {
+        done();
+        keepUnclean();
+        throw;
+    }
+    done();
+}
+
+void NsxFile::HeldKeys::add(quint8 tag, quint32 recNo, const unsigned char* key, int keySize)
+{
+    const size_t size = 5 + size_t(keySize);
+    if (blocks_.empty() || used_ + size > kBlock) {
+        if (!blocks_.empty())
+            ends_.push_back(quint16(used_));
+        blocks_.push_back(std::make_unique<unsigned char[]>(kBlock));
+        used_ = 0;
+    }
+    unsigned char* p = blocks_.back().get() + used_;
+    p[0] = tag;
+    put32(p + 1, recNo);
+    std::memcpy(p + 5, key, size_t(keySize));
+    used_ += size;
+    bytes_ += size;
+    ++count_;
+}
+
+void NsxFile::HeldKeys::truncate(const Mark& m)
+{
+    if (m.count >= count_)
+        return;
+    blocks_.resize(m.blocks);
+    ends_.resize(m.blocks > 0 ? m.blocks - 1 : 0);
+    used_ = m.used;
+    bytes_ = m.bytes;
+    count_ = m.count;
+}
+
+void NsxFile::HeldKeys::clear()
+{
+    std::vector<std::unique_ptr<unsigned char[]>>().swap(blocks_);
+    std::vector<quint16>().swap(ends_);
+    used_ = bytes_ = count_ = 0;
 }
 
 void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)

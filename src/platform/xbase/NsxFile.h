@@ -159,6 +159,18 @@ public:
 
     void insertKey(int tag, const QByteArray& key, quint32 recNo);
     bool removeKey(int tag, const QByteArray& key, quint32 recNo);
+    // The key of an appended record.  A file used alone holds such keys back
+    // and puts them in, in the tag's order, before the next access of the
+    // index that is no append (a read, a removal, a flush, the end of the
+    // session) or when they reach a bound: a run of appends then changes,
+    // reads and writes each leaf it reaches once.  Shared, the key goes in
+    // at once (insertKey).
+    void appendKey(int tag, const QByteArray& key, quint32 recNo);
+    // Appended keys held back, not yet in the trees.
+    size_t keysHeld() const { return heldCount_; }
+    // Bytes of held keys at which the next append puts them in (1 MiB unless
+    // set; each key takes 5 bytes more than its size).
+    void setHeldBytes(size_t bytes) { heldBound_ = bytes; }
 
     // Decoded pages kept between accesses (leaves are dropped first).
     void setCachePages(size_t pages) { cachePages_ = std::max<size_t>(pages, 4); }
@@ -207,15 +219,19 @@ public:
     class Lock {
     public:
         struct Optimistic {};
+        // A write level for appendKey: keys held back stay so (up to their
+        // bound), where any other first level puts them in first.
+        struct Appending {};
         Lock(NsxFile& file, bool write);
         Lock(NsxFile& file, Optimistic);
+        Lock(NsxFile& file, Appending);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
         void commit();
 
     private:
-        void acquire(bool write);
+        void acquire(bool write, bool appending = false);
         bool flushLevel() const;
         NsxFile& file_;
         bool write_;
@@ -229,7 +245,8 @@ public:
     // lock, its header already read, nothing held in memory.
     bool optimisticReady() const
     {
-        return shared_ && lockDepth_ == 0 && headerLoaded_ && !stale_ && dirty_.empty() && !headerDirty_;
+        return shared_ && lockDepth_ == 0 && headerLoaded_ && !stale_ && dirty_.empty() && !headerDirty_
+               && heldCount_ == 0;
     }
 
     struct Page;
@@ -269,6 +286,25 @@ private:
     bool rawInto(quint32 offset, unsigned char* buf) const;
     QByteArray readRaw(quint32 offset) const;
     void readRawInto(quint32 offset, unsigned char* buf) const;
+    // The page at offset into buf, from the pages read ahead, else read with
+    // the pages after it (up to kReadAhead, within the file), which replace them.
+    void readAheadInto(quint32 offset, unsigned char* buf);
+    // Drops what was read ahead of the bytes [offset, offset + size).
+    void dropReadAhead(quint32 offset, qint64 size) noexcept;
+    void freeReadAhead() noexcept;
+    static constexpr int kReadAhead = 32;
+    // Two runs read ahead, the one used least recently replaced: a sweep in
+    // key order goes between the leaves of the first build and those split
+    // off since, at the file's end.
+    struct Ahead {
+        quint32 start = 0;
+        quint64 used = 0;
+        std::vector<unsigned char> bytes;
+    };
+    Ahead ahead_[2];
+    quint64 aheadClock_ = 0;
+    // Pages one write may carry (writeRaw keeps that many raw pages current).
+    static constexpr int kWriteRun = 64;
     void writeRaw(quint32 offset, const QByteArray& bytes);
     void writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size);
     quint32 allocPage();
@@ -294,6 +330,49 @@ private:
     // depend on (see endWrite).
     void tagHeaderChanged(const NsxTagInfo& t);
 
+    // Keys of appended records held back by a file used alone, in the order
+    // of appending: each the tag (1 byte), the record number (4) and the key,
+    // in blocks of about a page, which take the room of raw pages (see
+    // appendKey).
+    class HeldKeys {
+    public:
+        static constexpr size_t kBlock = 1008;
+        struct Mark {
+            size_t blocks = 0;
+            size_t used = 0;   // of the last block
+            size_t bytes = 0;
+            size_t count = 0;
+        };
+        void add(quint8 tag, quint32 recNo, const unsigned char* key, int keySize);
+        size_t bytes() const { return bytes_; }
+        size_t count() const { return count_; }
+        size_t blocks() const { return blocks_.size(); }
+        // Whether an entry of keySize bytes takes a new block.
+        bool full(int keySize) const { return blocks_.empty() || used_ + 5 + size_t(keySize) > kBlock; }
+        Mark mark() const { return {blocks_.size(), used_, bytes_, count_}; }
+        void truncate(const Mark& m);
+        void clear();
+        // An entry by its reference (block and place, as forEach gives it).
+        const unsigned char* at(quint32 ref) const { return blocks_[ref >> 10].get() + (ref & 0x3FF); }
+        // The references of the entries in order; keySize(tag) gives each
+        // entry's length.
+        template <class KeySize>
+        void refs(std::vector<quint32>& out, KeySize keySize) const
+        {
+            for (size_t b = 0; b < blocks_.size(); ++b) {
+                const size_t end = b + 1 == blocks_.size() ? used_ : ends_[b];
+                for (size_t at = 0; at < end; at += 5 + size_t(keySize(blocks_[b][at])))
+                    out.push_back(quint32(b << 10 | at));
+            }
+        }
+
+    private:
+        std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+        std::vector<quint16> ends_;  // bytes used of each full block
+        size_t used_ = 0;
+        size_t bytes_ = 0;
+        size_t count_ = 0;
+    };
     // A freed page: its mark ('f' and the next free page) is written after
     // the headers that stop naming it.
     struct PendingFree {
@@ -314,6 +393,7 @@ private:
         std::vector<quint32> tagHeaders;
         std::vector<PendingFree> pendingFree;
         std::vector<quint32> dirtyPages;
+        HeldKeys::Mark held;       // the keys held back when the level began
         // Each page the level changed, as it was (nullptr: created by it).
         std::vector<std::pair<quint32, std::unique_ptr<Page>>> pages;
     };
@@ -358,7 +438,7 @@ private:
     std::unordered_map<quint32, std::unique_ptr<Page>> cache_;
     std::vector<Page*> dirty_;
     // Leaves dropped by trimCache, reused by decode (their vectors keep room).
-    static constexpr size_t kSparePages = 256;
+    static constexpr size_t kSparePages = 64;
     std::vector<std::unique_ptr<Page>> spare_;
     std::vector<unsigned char> encoded_; // flushDirty's pages, encoded
     quint64 generation_ = 1;
@@ -367,6 +447,17 @@ private:
     int sessionSlot_ = -1;         // the lock showing this session alive
     bool failed_ = false;          // a change was lost: never uncount
     bool stale_ = false;           // memory dropped after a failed write
+    HeldKeys held_;
+    std::vector<quint32> heldAt_;  // insertHeld's order of the keys
+    size_t heldCount_ = 0;
+    bool merging_ = false;         // the held keys are going in
+    bool readAhead_ = false;       // decode reads the pages after a page too
+    static constexpr size_t kReadAheadKeys = 256;
+    // Bytes of held keys that make the next append put them in.
+    static constexpr size_t kHeldBytes = size_t(1) << 20;
+    size_t heldBound_ = kHeldBytes;
+    void insertHeld();
+    void insertKeyBytes(int tag, const unsigned char* key, quint32 recNo);
     std::vector<quint32> tagHeaders_;     // header pages of tags to write
     std::vector<PendingFree> pendingFree_;
     Undo undo_;

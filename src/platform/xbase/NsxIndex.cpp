@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -91,6 +92,12 @@ void NsxIndex::repairAlone(const QString& dbfPath, const QByteArray& password)
 bool NsxIndex::isOpen() const
 {
     return file_ != nullptr;
+}
+
+void NsxIndex::flush()
+{
+    if (file_ && !file_->readOnly())
+        file_->flushPending();
 }
 
 void NsxIndex::requireOpen(const char* routine) const
@@ -753,7 +760,13 @@ void NsxIndex::afterChange(Table& table, const RecordChange& c)
 
 void NsxIndex::updateKeys(Table& table, const RecordChange& c)
 {
-    NsxFile::Lock lock(*file_, true);
+    // An append's keys may be held back (a file used alone): its level
+    // leaves the keys already held so.
+    std::optional<NsxFile::Lock> lock;
+    if (c.kind == ChangeKind::Append)
+        lock.emplace(*file_, NsxFile::Lock::Appending{});
+    else
+        lock.emplace(*file_, true);
     if (file_->tagCount() != int(tags_.size())) {
         // Another process added or removed a tag: maintain what the file has now.
         const QString current = indexName();
@@ -772,9 +785,9 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
             if (!t->includes(now))
                 continue;
             t->expr->key(now, newKey);
-            file_->insertKey(t->fileTag, newKey, c.recNo);
+            file_->appendKey(t->fileTag, newKey, c.recNo);
         }
-        lock.commit();
+        lock->commit();
         return;
     }
     const RecordBuffer before(table.fields(), c.oldRecord, c.recNo);
@@ -796,7 +809,7 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
         if (isIn)
             file_->insertKey(t->fileTag, newKey, c.recNo);
     }
-    lock.commit();
+    lock->commit();
 }
 
 // ---------------------------------------------------------------- order

@@ -75,6 +75,9 @@ public:
     // once the index is closed (the file stays marked unclean).
     void close();
     bool isOpen() const;
+    // Puts in the keys held back and writes the pages held in memory (a
+    // table open alone holds both; see NsxFile::appendKey).
+    void flush();
 
     // Builds (or rebuilds) one tag by sorting the keys of every record.
     // file: "" or the structural index path.  option 1: unique keys.

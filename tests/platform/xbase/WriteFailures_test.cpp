@@ -115,7 +115,10 @@ TEST_F(WriteFailureTest, FailedWriteAfterARootSplitKeepsEveryEarlierChange)
 
 // A shared post whose index write fails: the record keeps its old bytes and
 // the index its old keys (what reached the file is written back); the edit
-// goes on, and posted again once the disk takes writes it lands whole.
+// goes on, and posted again once the disk takes writes it lands whole.  The
+// record's code (in the last leaves) moves to a leaf far from its own, whose
+// page write reached the file before the other failed, or to the leaf beside
+// its own, both pages written with one call, which fails.
 TEST_F(WriteFailureTest, FailedIndexWriteOfAnEditChangesNothing)
 {
     {
@@ -125,36 +128,72 @@ TEST_F(WriteFailureTest, FailedIndexWriteOfAnEditChangesNothing)
         for (int i = 0; i < 300; ++i)
             append(t, i);
     }
+    struct Case {
+        const char* code;
+        int pageWritesBefore; // page writes of the post that reach the file
+    };
+    for (const Case& c : { Case { "AAA", 1 }, Case { "ZZZ", 0 } }) {
+        SCOPED_TRACE(c.code);
+        Table t;
+        t.open(path(), { false, false, {} });
+        NsxIndex idx(t);
+        t.go(7);
+        const QString before = t.getString("CODIGO");
+        const QString notes = t.getMemo(1);
+        t.edit();
+        t.setString("CODIGO", c.code);
+        t.setMemo(1, QStringLiteral("nota nueva"));
+        {
+            int pageWrites = 0;
+            bool failed = false;
+            FailWrites fail([&](const QString& p, qint64 offset, qint64) {
+                if (!isIndex(p) || offset < NsxFile::kPageSize || failed || pageWrites++ != c.pageWritesBefore)
+                    return false;
+                return failed = true;
+            });
+            EXPECT_THROW(t.post(), talvex::EMessageAbort);
+            EXPECT_TRUE(failed);
+        }
+        EXPECT_EQ(t.state(), Table::State::Edit);
+        {
+            Table other;
+            other.open(path(), { false, true, {} });
+            other.go(7);
+            EXPECT_EQ(other.getString("CODIGO"), before);
+            EXPECT_EQ(other.getMemo(1), notes);
+            EXPECT_EQ(indexDisagreement(other), QString());
+        }
+        t.post();
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek(c.code));
+        EXPECT_EQ(t.recNo(), 7u);
+        EXPECT_EQ(t.getMemo(1), QStringLiteral("nota nueva"));
+        EXPECT_EQ(indexDisagreement(t), QString());
+    }
+}
+
+// Keys of appends held back by a session used alone go in at its close; when
+// they cannot be written the close says so, the index stays marked, and the
+// next open puts it right with every record.
+TEST_F(WriteFailureTest, HeldKeysThatCannotBeWrittenAtCloseLeaveTheIndexForRepair)
+{
+    {
+        Table t;
+        t.open(path(), { true, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < 300; ++i)
+            append(t, i);
+        FailWrites fail([](const QString& p, qint64 offset, qint64) { return isIndex(p) && offset >= NsxFile::kPageSize; });
+        EXPECT_THROW(t.close(), talvex::EMessageAbort);
+    }
+    EXPECT_EQ(nsxMark(nsx()).left(3), "TVX");
     Table t;
     t.open(path(), { false, false, {} });
     NsxIndex idx(t);
-    t.go(7);
-    const QString before = t.getString("CODIGO");
-    t.edit();
-    t.setString("CODIGO", "ZZZ");
-    t.setMemo(1, QStringLiteral("nota nueva"));
-    {
-        int pageWrites = 0;
-        FailWrites fail([&](const QString& p, qint64 offset, qint64) {
-            return isIndex(p) && offset >= NsxFile::kPageSize && ++pageWrites == 2;
-        });
-        EXPECT_THROW(t.post(), talvex::EMessageAbort);
-    }
-    EXPECT_EQ(t.state(), Table::State::Edit);
-    {
-        Table other;
-        other.open(path(), { false, true, {} });
-        other.go(7);
-        EXPECT_EQ(other.getString("CODIGO"), before);
-        EXPECT_TRUE(other.isBlobNull(1));
-        EXPECT_EQ(indexDisagreement(other), QString());
-    }
-    t.post();
-    idx.setIndexName("COD");
-    EXPECT_TRUE(idx.seek("ZZZ"));
-    EXPECT_EQ(t.recNo(), 7u);
-    EXPECT_EQ(t.getMemo(1), QStringLiteral("nota nueva"));
+    EXPECT_EQ(nsxMark(nsx()), QByteArray(4, '\0'));
     EXPECT_EQ(indexDisagreement(t), QString());
+    idx.setIndexName("COD");
+    EXPECT_EQ(countInOrder(t), 300);
 }
 
 // An append whose keys cannot be written is withdrawn: no record is left

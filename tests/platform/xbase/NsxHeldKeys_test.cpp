@@ -1,0 +1,223 @@
+// Keys of appended records held back by an index used alone: the trees they
+// go into match a model whatever reads, removes or changes tags next, with
+// the bound, read-ahead and runs of writes of a long merge, and a level that
+// fails takes its held keys with it.
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxFile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+#include <set>
+#include <utility>
+
+using namespace xbase;
+
+namespace {
+
+NsxTagInfo tagOf(const char* name, int keySize, bool descending = false)
+{
+    NsxTagInfo t;
+    t.name = QString::fromLatin1(name);
+    t.expression = QStringLiteral("CODIGO");
+    t.keySize = keySize;
+    t.keyType = 0x0400;
+    t.descending = descending;
+    return t;
+}
+
+QByteArray keyOf(std::mt19937& rng, int size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QByteArray k(size, ' ');
+    // Few distinct leading bytes: equal keys and shared prefixes are common.
+    for (int i = 0; i < size; ++i)
+        k[i] = digits[rng() % (i < 2 ? 4 : 16)];
+    return k;
+}
+
+// The entries as a tag of this kind orders them, each (key, record) once.
+std::vector<std::pair<QByteArray, quint32>> ordered(std::vector<NsxEntry> entries, bool descending)
+{
+    NsxFile::sortEntries(entries, 0x0400, descending);
+    std::vector<std::pair<QByteArray, quint32>> out;
+    for (const NsxEntry& e : entries)
+        if (out.empty() || out.back().first != e.key || out.back().second != e.recNo)
+            out.emplace_back(e.key, e.recNo);
+    return out;
+}
+
+std::vector<std::pair<QByteArray, quint32>> walked(NsxFile& file, int tag)
+{
+    std::vector<std::pair<QByteArray, quint32>> out;
+    for (const NsxEntry& e : file.walk(tag))
+        out.emplace_back(e.key, e.recNo);
+    return out;
+}
+
+} // namespace
+
+// Ascending and descending tags of short and long keys: keys appended to a
+// file used alone are held (equal keys, a (key, record) already there, keys
+// below and above every other), and the tree read next holds each once in
+// order, on disk too.
+TEST(NsxHeldKeys, AppendedKeysMatchTheModelOnEveryKindOfTag)
+{
+    QTemporaryDir tmp;
+    for (const int keySize : { 1, 10, 40, 250 }) {
+        for (const bool descending : { false, true }) {
+            SCOPED_TRACE(testing::Message() << keySize << (descending ? " descending" : " ascending"));
+            std::mt19937 rng(77 + keySize);
+            const QString path = tmp.filePath(QStringLiteral("H%1%2.NSX").arg(keySize).arg(descending));
+            std::vector<NsxEntry> model;
+            for (quint32 r = 1; r <= 400; ++r)
+                model.push_back({ keyOf(rng, keySize), r });
+            std::vector<NsxEntry> sorted = model;
+            NsxFile::sortEntries(sorted, 0x0400, descending);
+            {
+                auto file = NsxFile::create(path, false);
+                const int tag = file->addTag(tagOf("T", keySize, descending), sorted);
+                std::vector<NsxEntry> added;
+                for (quint32 r = 401; r <= 1200; ++r)
+                    added.push_back({ keyOf(rng, keySize), r });
+                added.push_back(model[17]);                                   // there already
+                added.push_back({ QByteArray(keySize, '\0'), 2000 });          // below all
+                added.push_back({ QByteArray(keySize, char(0xFF)), 2001 });    // above all
+                added.push_back({ model[3].key, 2002 });                       // an equal key
+                for (const NsxEntry& e : added) {
+                    file->appendKey(tag, e.key, e.recNo);
+                    model.push_back(e);
+                }
+                EXPECT_EQ(file->keysHeld(), added.size());
+                EXPECT_EQ(walked(*file, tag), ordered(model, descending));
+                EXPECT_EQ(file->keysHeld(), 0u);
+                file->verify(tag);
+                // Held again, and written by the close.
+                for (quint32 r = 3000; r < 3100; ++r) {
+                    const NsxEntry e { keyOf(rng, keySize), r };
+                    file->appendKey(tag, e.key, e.recNo);
+                    model.push_back(e);
+                }
+                EXPECT_EQ(file->keysHeld(), 100u);
+            }
+            auto file = NsxFile::open(path, true, false);
+            EXPECT_EQ(walked(*file, 0), ordered(model, descending));
+            file->verify(0);
+        }
+    }
+}
+
+// Past the bound the next append puts the held keys in; shared, a key goes
+// in at once and another opener reads it.
+TEST(NsxHeldKeys, BoundAndSharedUse)
+{
+    QTemporaryDir tmp;
+    std::mt19937 rng(5);
+    {
+        auto file = NsxFile::create(tmp.filePath("B.NSX"), false);
+        const int tag = file->addTag(tagOf("T", 10), std::vector<NsxEntry> {});
+        file->setHeldBytes(150); // ten keys of 10 bytes (15 each)
+        std::vector<NsxEntry> model;
+        size_t most = 0;
+        for (quint32 r = 1; r <= 95; ++r) {
+            const NsxEntry e { keyOf(rng, 10), r };
+            file->appendKey(tag, e.key, e.recNo);
+            model.push_back(e);
+            most = std::max(most, file->keysHeld());
+        }
+        EXPECT_EQ(most, 10u);
+        EXPECT_EQ(file->keysHeld(), 5u); // put in by the 11th, 21st, … 91st appends
+        EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    }
+    const QString shared = tmp.filePath("S.NSX");
+    auto writer = NsxFile::create(shared, true);
+    writer->addTag(tagOf("T", 10), std::vector<NsxEntry> {});
+    writer->appendKey(0, QByteArray("ABCDEFGHIJ"), 7);
+    EXPECT_EQ(writer->keysHeld(), 0u);
+    auto reader = NsxFile::open(shared, true, true);
+    EXPECT_EQ(walked(*reader, 0), (std::vector<std::pair<QByteArray, quint32>> { { "ABCDEFGHIJ", 7 } }));
+}
+
+// A removal, a new tag and a tag removed go after the held keys, which name
+// their tag by number.
+TEST(NsxHeldKeys, RemovalsAndTagChangesComeAfterTheHeldKeys)
+{
+    QTemporaryDir tmp;
+    auto file = NsxFile::create(tmp.filePath("R.NSX"), false);
+    file->addTag(tagOf("A", 4), std::vector<NsxEntry> { { "aaaa", 1 } });
+    const int b = file->addTag(tagOf("B", 6), std::vector<NsxEntry> { { "bbbbbb", 1 } });
+    file->appendKey(b, "cccccc", 2);
+    file->appendKey(b, "dddddd", 3);
+    EXPECT_TRUE(file->removeKey(b, "cccccc", 2));
+    EXPECT_EQ(file->keysHeld(), 0u);
+    file->appendKey(b, "eeeeee", 4);
+    const int c = file->addTag(tagOf("C", 2), std::vector<NsxEntry> { { "zz", 9 } });
+    EXPECT_EQ(walked(*file, c), (std::vector<std::pair<QByteArray, quint32>> { { "zz", 9 } }));
+    file->appendKey(b, "ffffff", 5);
+    file->removeTag("A"); // B becomes tag 0
+    ASSERT_EQ(file->tagInfo(0).name, "B");
+    EXPECT_EQ(walked(*file, 0),
+              (std::vector<std::pair<QByteArray, quint32>> { { "bbbbbb", 1 }, { "dddddd", 3 }, { "eeeeee", 4 }, { "ffffff", 5 } }));
+}
+
+// An append level that fails after holding a key of one tag (here the key
+// of the next tag has the wrong size) leaves no key of it held.
+TEST(NsxHeldKeys, FailedAppendLevelTakesItsHeldKeysWithIt)
+{
+    QTemporaryDir tmp;
+    auto file = NsxFile::create(tmp.filePath("F.NSX"), false);
+    file->addTag(tagOf("A", 4), std::vector<NsxEntry> {});
+    file->addTag(tagOf("B", 6), std::vector<NsxEntry> {});
+    file->appendKey(0, "kept", 1);
+    file->appendKey(1, "kept..", 1);
+    try {
+        NsxFile::Lock level(*file, NsxFile::Lock::Appending {});
+        file->appendKey(0, "gone", 2);
+        EXPECT_EQ(file->keysHeld(), 3u);
+        file->appendKey(1, "bad", 2);
+        level.commit();
+        FAIL() << "a key of the wrong size was taken";
+    } catch (const talvex::EParamError&) {
+    }
+    EXPECT_EQ(file->keysHeld(), 2u);
+    EXPECT_EQ(walked(*file, 0), (std::vector<std::pair<QByteArray, quint32>> { { "kept", 1 } }));
+    EXPECT_EQ(walked(*file, 1), (std::vector<std::pair<QByteArray, quint32>> { { "kept..", 1 } }));
+}
+
+// Long runs over a tree far larger than the page caches: the leaves are read
+// ahead in runs, from the first build and from the pages split off by the
+// run before (at the file's end), and written in runs; the tree is right in
+// memory and on disk.
+TEST(NsxHeldKeys, LongRunsOverALargeTreeReadAheadAndWriteRight)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("L.NSX");
+    std::mt19937 rng(99);
+    std::vector<NsxEntry> model;
+    for (quint32 r = 1; r <= 40000; ++r)
+        model.push_back({ keyOf(rng, 12), r });
+    std::vector<NsxEntry> sorted = model;
+    NsxFile::sortEntries(sorted, 0x0400, false);
+    {
+        auto file = NsxFile::create(path, false);
+        file->setCachePages(16);
+        file->setRawPages(64);
+        const int tag = file->addTag(tagOf("T", 12), sorted);
+        quint32 r = 40001;
+        for (int run = 0; run < 3; ++run) {
+            for (int i = 0; i < 6000; ++i, ++r) {
+                const NsxEntry e { keyOf(rng, 12), r };
+                file->appendKey(tag, e.key, e.recNo);
+                model.push_back(e);
+            }
+            file->flushPending();
+            EXPECT_EQ(file->keysHeld(), 0u);
+        }
+        file->verify(tag);
+        EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    }
+    auto file = NsxFile::open(path, true, false);
+    file->verify(0);
+    EXPECT_EQ(walked(*file, 0), ordered(model, false));
+}
