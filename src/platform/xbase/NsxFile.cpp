@@ -538,8 +538,11 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
 
 void NsxFile::readHeader(bool initial)
 {
+    // The file's size is asked only with a changed header: the tree of an
+    // unchanged one is the one held, within the size seen then (and a new
+    // page asks it again, see allocPage).
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || st.st_size < kPageSize)
+    if (initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
     const QByteArray raw = readRaw(0);
     const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
@@ -550,7 +553,6 @@ void NsxFile::readHeader(bool initial)
     const int count = le16(p + 2);
     if (count > kMaxTags)
         damaged(QStringLiteral("%1 etiquetas").arg(count));
-    actualSize_ = quint64(st.st_size);
     const quint16 version = le16(p + 4);
     const quint32 freePage = le32(p + 6);
     const quint32 fileSize = le32(p + 10);
@@ -562,6 +564,8 @@ void NsxFile::readHeader(bool initial)
         damaged(QStringLiteral("tamaño %1 en la cabecera").arg(fileSize));
     if (!initial && version == version_ && freePage == freePage_ && fileSize == fileSize_)
         return;
+    if (!initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
+        damaged(QStringLiteral("fichero demasiado corto"));
     dropCache();
     version_ = version;
     freePage_ = freePage;
@@ -1281,6 +1285,12 @@ quint32 NsxFile::allocPage()
             return page;
         }
         freePage_ = kNoPage; // a broken chain is dropped, the space is lost
+    }
+    if (shared_) {
+        // Another process may have grown the file since its header was read.
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0)
+            actualSize_ = std::max<quint64>(actualSize_, quint64(st.st_size));
     }
     const quint64 end = std::max<quint64>(fileSize_, (actualSize_ + kPageSize - 1) / kPageSize * kPageSize);
     if (end + kPageSize > 0xFFFFFFFFull)

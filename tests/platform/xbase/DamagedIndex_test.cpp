@@ -73,6 +73,42 @@ TEST(DamagedIndex, BranchesLeadingIntoOneSubtreeStopNavigation)
     EXPECT_THROW(f->walk(0), talvex::EMessageAbort);
 }
 
+// Pages another process put past the end without a header naming them (a
+// writer killed before its header) while this one holds the header: its new
+// pages still go after them.
+TEST(DamagedIndex, PagesPastTheEndAddedMeanwhileAreNeverWrittenOver)
+{
+    QTemporaryDir dir;
+    copyTable("clientes_sx", dir.path());
+    const QString nsx = dir.path() + "/CLIENTES.NSX";
+    Table t;
+    t.open(dir.path() + "/CLIENTES.DBF", { false, false, {} });
+    NsxIndex idx(t);
+    auto add = [&](int i) {
+        t.append();
+        t.setString("CODIGO", QStringLiteral("K%1").arg(i * 7919 % 1000));
+        t.setString("NOMBRE", QStringLiteral("Nombre %1").arg(i * 31 % 97));
+        t.post();
+    };
+    add(0);
+    const qint64 end = QFileInfo(nsx).size();
+    {
+        QFile f(nsx);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(4096, 'G'));
+    }
+    for (int i = 1; i < 300; ++i)
+        add(i);
+    t.close();
+    const QByteArray bytes = ReadFile(nsx);
+    EXPECT_GT(bytes.size(), end + 4096); // the inserts added pages
+    EXPECT_EQ(bytes.mid(end, 4096), QByteArray(4096, 'G'));
+    auto f = NsxFile::open(nsx, true, true);
+    for (int i = 0; i < f->tagCount(); ++i)
+        EXPECT_NO_THROW(f->verify(i)) << i;
+    EXPECT_EQ(f->walk(0).size(), 600u);
+}
+
 // A file-size field short of the file's end, past the tag roots: new pages
 // go after the file's end, never over a page of the tree.
 TEST(DamagedIndex, FileSizeFieldShortOfTheEndNeverPlacesPagesOverLiveOnes)
