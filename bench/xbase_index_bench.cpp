@@ -64,6 +64,18 @@ std::string upper(const std::string& s)
     return out;
 }
 
+// Binds row i (its code from codeOf(code)) to the insert and runs it.
+void insertRow(sqlite3_stmt* ins, int code, int i)
+{
+    const std::string c = codeOf(code), nm = nameOf(i), up = upper(nm);
+    sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(ins, 4, amountOf(i));
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+}
+
 struct Fixture {
     QTemporaryDir dir;
     QString path;
@@ -98,13 +110,7 @@ struct Fixture {
         sqlite3_stmt* ins = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
         for (int i = 0; i < n; ++i) {
-            const std::string c = codeOf(i), nm = nameOf(i), up = upper(nm);
-            sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 4, amountOf(i));
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
+            insertRow(ins, i, i);
         }
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -355,13 +361,7 @@ void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
     sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
     int i = 0;
     for (auto _ : state) {
-        const std::string c = codeOf(50000000 + i), nm = nameOf(i), up = upper(nm);
-        sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(ins, 4, amountOf(i));
-        sqlite3_step(ins); // one transaction per row (autocommit), synchronous=OFF
-        sqlite3_reset(ins);
+        insertRow(ins, 50000000 + i, i); // one transaction per row (autocommit), synchronous=OFF
         ++i;
     }
     sqlite3_finalize(ins);
@@ -387,13 +387,7 @@ void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
         sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr);
         const auto start = std::chrono::steady_clock::now();
         for (int k = 0; k < kRun; ++k, ++i) {
-            const std::string c = codeOf(70000000 + i), nm = nameOf(i), up = upper(nm);
-            sqlite3_bind_text(ins, 1, c.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 2, nm.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 3, up.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 4, amountOf(i));
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
+            insertRow(ins, 70000000 + i, i);
         }
         appending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr);

@@ -401,18 +401,24 @@ QByteArray NsxFile::readRaw(quint32 offset) const
     return buf;
 }
 
-void NsxFile::readRawInto(quint32 offset, unsigned char* buf) const
+// Bytes read at offset, up to size (fewer at the file's end or on an error).
+ssize_t NsxFile::readAt(quint64 offset, unsigned char* buf, ssize_t size) const
 {
     ssize_t got = 0;
-    while (got < kPageSize) {
-        const ssize_t r = ::pread(fd_, buf + got, size_t(kPageSize - got), off_t(offset) + got);
+    while (got < size) {
+        const ssize_t r = ::pread(fd_, buf + got, size_t(size - got), off_t(offset) + got);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
             break;
         got += r;
     }
-    if (got != kPageSize)
+    return got;
+}
+
+void NsxFile::readRawInto(quint32 offset, unsigned char* buf) const
+{
+    if (readAt(offset, buf, kPageSize) != kPageSize)
         damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));
 }
 
@@ -434,16 +440,7 @@ void NsxFile::readAheadInto(quint32 offset, unsigned char* buf)
     w.bytes.resize(size_t(pages) * kPageSize);
     w.start = offset;
     w.used = aheadClock_;
-    ssize_t got = 0;
-    const ssize_t want = ssize_t(w.bytes.size());
-    while (got < want) {
-        const ssize_t r = ::pread(fd_, w.bytes.data() + got, size_t(want - got), off_t(offset) + got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += r;
-    }
+    const ssize_t got = readAt(offset, w.bytes.data(), ssize_t(w.bytes.size()));
     w.bytes.resize(size_t(std::max<ssize_t>(got, 0)) / kPageSize * kPageSize);
     if (w.bytes.empty())
         damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <sys/types.h>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -286,6 +287,7 @@ private:
     bool rawInto(quint32 offset, unsigned char* buf) const;
     QByteArray readRaw(quint32 offset) const;
     void readRawInto(quint32 offset, unsigned char* buf) const;
+    ssize_t readAt(quint64 offset, unsigned char* buf, ssize_t size) const;
     // The page at offset into buf, from the pages read ahead, else read with
     // the pages after it (up to kReadAhead, within the file), which replace them.
     void readAheadInto(quint32 offset, unsigned char* buf);
@@ -352,7 +354,7 @@ private:
         Mark mark() const { return {blocks_.size(), used_, bytes_, count_}; }
         void truncate(const Mark& m);
         void clear();
-        // An entry by its reference (block and place, as forEach gives it).
+        // An entry by its reference (block and place, as refs gives it).
         const unsigned char* at(quint32 ref) const { return blocks_[ref >> 10].get() + (ref & 0x3FF); }
         // The references of the entries in order; keySize(tag) gives each
         // entry's length.
