@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -2299,10 +2300,18 @@ void NsxFile::insertHeld()
         if (!known || heldAt_.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
         std::stable_sort(heldAt_.begin(), heldAt_.end(), entryLess);
+        // A few keys (an append or two before a read) go in as one level;
+        // a run takes a level a key, so that no level holds the images of
+        // many pages.
+        std::optional<Lock> level;
+        if (count < kReadAheadKeys)
+            level.emplace(*this, true);
         for (quint32 ref : heldAt_) {
             const unsigned char* e = held_.at(ref);
             insertKeyBytes(int(e[0]), e + 5, le32(e + 1));
         }
+        if (level)
+            level->commit();
     } catch (...) {
         done();
         keepUnclean();
