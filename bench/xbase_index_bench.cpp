@@ -329,6 +329,33 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
 }
 BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000);
 
+// The table opened shared: every append takes the header, record and index
+// locks and writes its leaves and the root header before it returns (no
+// key can be held: another process reads the pages at its next lock).
+void BM_Nsx_AppendBothTagsShared(benchmark::State& state)
+{
+    Indexed& x = indexed();
+    x.index.reset();
+    x.table.close();
+    {
+        Table t;
+        t.open(fixture().path, {false, false, {}});
+        NsxIndex index(t);
+        int i = 0;
+        for (auto _ : state) {
+            t.append();
+            t.setString(0, QString::fromStdString(codeOf(80000000 + i)));
+            t.setString(1, QString::fromUtf8(nameOf(i).c_str()));
+            t.setNumber(2, amountOf(i));
+            t.post();
+            ++i;
+        }
+    }
+    x.table.open(fixture().path, {true, false, {}});
+    x.index = std::make_unique<NsxIndex>(x.table);
+}
+BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000);
+
 // The table alone, for the share of the index in the append above.
 void BM_Table_AppendNoIndex(benchmark::State& state)
 {
