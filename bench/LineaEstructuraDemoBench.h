@@ -32,14 +32,17 @@ inline CarpetaLineaEstructura& CarpetaLinea()
 }
 
 // The editor open to edit the catalogue structure of demo number N, shown at
-// 1366 × 740 on its first page; nullptr when the code is not in the catalogue.
+// 1366 × 740 on its first page; nullptr, with the benchmark skipped, when the
+// code is not in the catalogue.
 inline FormaLineaEstructuraPtr AbreLineaEstructura(int N, benchmark::State& state)
 {
     const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[size_t(N)];
     state.SetLabel(def.Codigo.toStdString());
     CarpetaLineaEstructura& c = CarpetaLinea();
-    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15)))
+    if (!GeneralApollo::Apollo_Busca(&c.D.Estructu, QStringLiteral("COD"), def.Codigo.leftJustified(15))) {
+        state.SkipWithError("no está en el catálogo");
         return nullptr;
+    }
     auto f = Form_Create<FormaLineaEstructura>();
     f->FDiarioLOE = Datos::ddloe_Estructuras;
     f->FEditMode = General::rem_Edit;

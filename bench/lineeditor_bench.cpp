@@ -45,10 +45,8 @@ void BM_Abrir(benchmark::State& state)
 {
     for (auto _ : state) {
         auto f = abre(int(state.range(0)), state);
-        if (!f) {
-            state.SkipWithError("no está en el catálogo");
+        if (!f)
             return;
-        }
         state.PauseTiming();
         bench::CierraLineaEstructura(f);
         state.ResumeTiming();
@@ -59,10 +57,8 @@ BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 void BM_Guardar(benchmark::State& state)
 {
     auto f = abre(int(state.range(0)), state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    if (!f)
         return;
-    }
     for (auto _ : state) {
         f->FTabla->Post();
         state.PauseTiming();
@@ -76,10 +72,8 @@ BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 void BM_CalcularYRefrescar(benchmark::State& state)
 {
     auto f = abre(int(state.range(0)), state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    if (!f)
         return;
-    }
     for (auto _ : state) {
         f->Button_OnClick(f->Button_Calc);
         benchmark::DoNotOptimize(f->FControlDise->grab());
@@ -93,10 +87,8 @@ BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond
 void BM_ActualizaControles(benchmark::State& state)
 {
     auto f = abre(int(state.range(0)), state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    if (!f)
         return;
-    }
     f->Paginas->setCurrentWidget(f->Dat0_Pagina);
     QApplication::processEvents();
     for (auto _ : state)
@@ -122,10 +114,8 @@ BENCHMARK(BM_AspectoLinea)->Unit(benchmark::kMicrosecond);
 void BM_AnchoAVista(benchmark::State& state)
 {
     auto f = abre(int(state.range(0)), state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    if (!f)
         return;
-    }
     f->Paginas->setCurrentWidget(f->Dat0_Pagina);
     // The page's controls show once the events run (a page fitted to the screen shows its scroll area then).
     QApplication::processEvents();

@@ -54,16 +54,23 @@ void llena500(TEstructura& e)
                             500 + i, false, 1 + i % 4, {}, {}, {}, {}, 0, 0, 0, false);
 }
 
-void BM_ReconstruyeDespiece500(benchmark::State& state)
+// The editor on its cut-list page, the structure holding the 500 profiles.
+bench::FormaLineaEstructuraPtr abreDespiece500(benchmark::State& state)
 {
     auto f = abre(state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
-        return;
-    }
+    if (!f)
+        return nullptr;
     llena500(*f->FEstructura);
     f->Paginas->setCurrentWidget(f->Desp_Pagina);
     QApplication::processEvents();
+    return f;
+}
+
+void BM_ReconstruyeDespiece500(benchmark::State& state)
+{
+    auto f = abreDespiece500(state);
+    if (!f)
+        return;
     for (auto _ : state)
         f->ActualizaGrids({2}, true, -1);
     if (f->Desp_Grid->LinesCount() != 500)
@@ -75,14 +82,9 @@ BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
 // The rebuild and the first paint of the visible rows after it.
 void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
 {
-    auto f = abre(state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    auto f = abreDespiece500(state);
+    if (!f)
         return;
-    }
-    llena500(*f->FEstructura);
-    f->Paginas->setCurrentWidget(f->Desp_Pagina);
-    QApplication::processEvents();
     for (auto _ : state) {
         f->ActualizaGrids({2}, true, 0);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
@@ -95,13 +97,9 @@ BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
 // cut figures). 1000 / ms per frame = frames a second.
 void BM_DesplazaYPinta(benchmark::State& state)
 {
-    auto f = abre(state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    auto f = abreDespiece500(state);
+    if (!f)
         return;
-    }
-    llena500(*f->FEstructura);
-    f->Paginas->setCurrentWidget(f->Desp_Pagina);
     f->ActualizaGrids({2}, true, 0);
     QApplication::processEvents();
     QScrollBar* sb = f->Desp_Grid->verticalScrollBar();
@@ -120,10 +118,8 @@ BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond);
 void BM_SeleccionaFila(benchmark::State& state)
 {
     auto f = abre(state);
-    if (!f) {
-        state.SkipWithError("no está en el catálogo");
+    if (!f)
         return;
-    }
     // Every profile of the structure gets a section drawing in its master.
     QImage dibujo(240, 180, QImage::Format_RGB32);
     dibujo.fill(Qt::white);
