@@ -738,23 +738,35 @@ TALVEX_JPEG_INLINE void transpose8x8(__m128i* m)
     m[6] = _mm_unpacklo_epi64(u3, u7), m[7] = _mm_unpackhi_epi64(u3, u7);
 }
 
-// The whole block: columns (lanes across), the rows after a transposition,
-// and the samples transposed back into rows.
-void transformFullSse2(const qint16* __restrict coef, int shift, quint8* __restrict out, int stride)
+// The block's eight rows of coefficients.
+inline void loadBlock(const qint16* __restrict coef, __m128i* m)
 {
-    __m128i m[8], t[8];
     for (int v = 0; v < 8; ++v)
         m[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
-    passSse2<kConstBits - kPassBits>(m, t);
-    transpose8x8(t);
-    passSse2<kConstBits + kPassBits + 2>(t, m);
-    transpose8x8(m);
+}
+
+// The eight rows of samples, level-shifted and clamped to 0..255.
+inline void storeBlock(const __m128i* m, int shift, quint8* __restrict out, int stride)
+{
     const __m128i level = _mm_set1_epi16(qint16(shift));
     for (int y = 0; y < 8; y += 2) {
         const __m128i px = _mm_packus_epi16(_mm_add_epi16(m[y], level), _mm_add_epi16(m[y + 1], level));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), px);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
     }
+}
+
+// The whole block: columns (lanes across), the rows after a transposition,
+// and the samples transposed back into rows.
+void transformFullSse2(const qint16* __restrict coef, int shift, quint8* __restrict out, int stride)
+{
+    __m128i m[8], t[8];
+    loadBlock(coef, m);
+    passSse2<kConstBits - kPassBits>(m, t);
+    transpose8x8(t);
+    passSse2<kConstBits + kPassBits + 2>(t, m);
+    transpose8x8(m);
+    storeBlock(m, shift, out, stride);
 }
 
 #if defined(TALVEX_JPEG_AVX2)
@@ -816,18 +828,12 @@ __attribute__((target("avx2"))) void transformFullAvx2(const qint16* __restrict 
                                                        quint8* __restrict out, int stride)
 {
     __m128i m[8], t[8];
-    for (int v = 0; v < 8; ++v)
-        m[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
+    loadBlock(coef, m);
     passAvx2<kConstBits - kPassBits>(m, t);
     transpose8x8(t);
     passAvx2<kConstBits + kPassBits + 2>(t, m);
     transpose8x8(m);
-    const __m128i level = _mm_set1_epi16(qint16(shift));
-    for (int y = 0; y < 8; y += 2) {
-        const __m128i px = _mm_packus_epi16(_mm_add_epi16(m[y], level), _mm_add_epi16(m[y + 1], level));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), px);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 1) * stride), _mm_unpackhi_epi64(px, px));
-    }
+    storeBlock(m, shift, out, stride);
 }
 #endif
 #endif
