@@ -158,6 +158,12 @@ TMyButton* TDiarioPresupuestos_Edit_LineaEstructura_Form::NuevoBoton(QWidget* Pa
     return b;
 }
 
+TMyButton* TDiarioPresupuestos_Edit_LineaEstructura_Form::NuevoBoton(QWidget* Parent, const QString& Prefijo,
+                                                                    const TBotonDef& d)
+{
+    return NuevoBoton(Parent, d.Numero, Prefijo + qLE(d.Nombre), qLE(d.Caption), qLE(d.Glyph), qLE(d.Hint));
+}
+
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
 {
     setWindowTitle(kCaptionLE);
@@ -260,14 +266,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
         auto* lb = new QHBoxLayout(barra);
         lb->setContentsMargins(0, 0, 0, 0);
         lb->setSpacing(2);
-        struct TDef {
-            int Numero;
-            const char* Nombre;
-            const char* Caption;
-            const char* Glyph;
-            const char* Hint;
-        };
-        static const TDef kCont[] = {
+        static const TBotonDef kCont[] = {
             {31, "Perfiles1", "Per1", "BUTTON_CONTENIDO_MODOPERFILES1", "Pulse para poner el modo perfiles primarios"},
             {32, "Perfiles2", "Per2", "BUTTON_CONTENIDO_MODOPERFILES2",
              "Pulse para poner el modo perfiles secundarios"},
@@ -280,11 +279,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
             {39, "Show", "Show", "BUTTON_SHOW", "Pulse para mostrar"},
             {40, "List", "Grid", "BUTTON_LIST", "Pulse para mostrar/ocultar la lista de elementos del contenido"},
         };
-        for (const TDef& d : kCont) {
+        for (const TBotonDef& d : kCont) {
             if (d.Numero == 36 || d.Numero == 40)
                 lb->addSpacing(8);
-            lb->addWidget(NuevoBoton(barra, d.Numero, QStringLiteral("Cont_Ctrl_Button_") + qLE(d.Nombre), qLE(d.Caption),
-                                     qLE(d.Glyph), qLE(d.Hint)));
+            lb->addWidget(NuevoBoton(barra, QStringLiteral("Cont_Ctrl_Button_"), d));
         }
         lb->addStretch(1);
         barra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -198,6 +198,16 @@ private:
     void OperacionMaterialOConcepto(int Grid, int Operacion, int Linea);
     TMyButton* NuevoBoton(QWidget* Parent, int Numero, const QString& Nombre, const QString& Caption,
                           const QString& Glyph, const QString& Hint);
+    // A bar's button as a row of its table: number, name after the bar's
+    // prefix, caption, glyph and hint (UTF-8).
+    struct TBotonDef {
+        int Numero;
+        const char* Nombre;
+        const char* Caption;
+        const char* Glyph;
+        const char* Hint;
+    };
+    TMyButton* NuevoBoton(QWidget* Parent, const QString& Prefijo, const TBotonDef& d);
     void CreaControles();
     TEstructuraCtrl* CreaControl(QWidget* Panel, const QString& Hint, Datos::TDatosEstructura_ModoContenidos Con,
                                  Datos::TDatosEstructura_ModoGrafico Modo, bool Eventos, bool SelOnMove);

@@ -225,23 +225,14 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeGrids()
         Desp_Grid->SetOnCellDraw(dibuja);
         auto [b, lb] = barra(Desp_Pagina, QStringLiteral("Desp_"), Desp_Grid, true);
         lb->addSpacing(8);
-        struct TDef {
-            int Numero;
-            const char* Nombre;
-            const char* Caption;
-            const char* Glyph;
-            const char* Hint;
-        };
-        static const TDef kDesp[] = {
+        static const TBotonDef kDesp[] = {
             {41, "Perfiles", "Per", "BUTTON_CONTENIDO_MODOPERFILES1", "Pulse para poner el modo perfiles"},
             {42, "Accesorios", "Acc", "BUTTON_CONTENIDO_MODOACCESORIOS", "Pulse para poner el modo accesorios"},
             {43, "Paneles", "Vid", "BUTTON_CONTENIDO_MODOPANELES", "Pulse para poner el modo paneles"},
             {44, "Cajones", "Caj", "BUTTON_CONTENIDO_MODOCAJONES", "Pulse para poner el modo cajones"},
         };
-        for (const TDef& d : kDesp)
-            lb->addWidget(NuevoBoton(b, d.Numero, QStringLiteral("Desp_Button_") + QString::fromLatin1(d.Nombre),
-                                     QString::fromLatin1(d.Caption), QString::fromLatin1(d.Glyph),
-                                     QString::fromUtf8(d.Hint)));
+        for (const TBotonDef& d : kDesp)
+            lb->addWidget(NuevoBoton(b, QStringLiteral("Desp_Button_"), d));
         lb->addStretch(1);
         l->addWidget(b);
         auto* fila = new QHBoxLayout;
