@@ -3,6 +3,7 @@
 // superuser's session for the forms.
 #pragma once
 
+#include "ClaveBench.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -19,15 +20,6 @@
 
 namespace talvex::bench {
 
-class ClaveDemo : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("bench");
-        return true;
-    }
-};
-
 // A new demo folder, every table open, the profile, glazing-bead and glass
 // distance models loaded.
 struct CarpetaDemo {
@@ -38,7 +30,7 @@ struct CarpetaDemo {
     {
         D = std::make_unique<TData>(Dir.path());
         Data = D.get();
-        ClaveDemo clave;
+        ClaveFija clave(QStringLiteral("bench"));
         PrimerInicio::Inicializa(*D, clave, &Demo::Llena);
         D->AbreTodas();
         Datos_Perfil::Inicia();

@@ -3,6 +3,7 @@
 // a session over a data folder, and the quote headers the delete checks read.
 #pragma once
 
+#include "ClaveBench.h"
 #include "controls/FormRuntime.h"
 #include "foundation/General_Paths.h"
 #include "platform/db/Field.h"
@@ -17,19 +18,10 @@
 
 namespace talvex::bench {
 
-class Respuesta : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("clave-de-prueba");
-        return true;
-    }
-};
-
 // Creates the tables of a new data folder.
 inline void InicializaCarpeta(TData& d)
 {
-    Respuesta r;
+    ClaveFija r;
     PrimerInicio::Inicializa(d, r);
 }
 

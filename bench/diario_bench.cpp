@@ -9,6 +9,7 @@
 //
 // The folder is written once into build/bench-data/diarios (a few minutes)
 // and reused while its marker file is there.
+#include "ClaveBench.h"
 #include "controls/General_FormScale.h"
 #include "controls/MyDbGrid.h"
 #include "documents/DiarioPresupuestos_Servido.h"
@@ -54,15 +55,6 @@ QString numero(int n)
 {
     return QStringLiteral("%1/%2").arg(2020 + n / 20000).arg(n % 20000 + 1, 5, 10, QLatin1Char('0'));
 }
-
-class Clave : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = QStringLiteral("clave-de-prueba");
-        return true;
-    }
-};
 
 void escribeLinea(GeneralApollo::TApolloTable2& t, TDatosDiario d, const QString& num, int linea, double cantidad,
                   const QString& de, int deLinea)
@@ -138,7 +130,7 @@ QString carpeta()
     {
         TData d(dir);
         Data = &d;
-        Clave clave;
+        bench::ClaveFija clave;
         if (!PrimerInicio::Inicializa(d, clave, &llena))
             std::abort();
         Data = nullptr;

@@ -10,6 +10,7 @@
 // log-in typed by xdotool as a user types it; and the program options form
 // on the demo folder, from the menu's call to its first paint on a
 // 1366 x 768 screen (goal: under 150 ms).
+#include "ClaveBench.h"
 #include "controls/FormRuntime.h"
 #include "controls/General_FormScale.h"
 #include "demo/Demo.h"
@@ -44,15 +45,6 @@ namespace {
 using namespace talvex;
 
 const QString kClave = QStringLiteral("clave-de-prueba");
-
-class Respuesta : public TPrimerInicio_Preguntas {
-public:
-    bool PideClaveSuperusuario(QString& clave) override
-    {
-        clave = kClave;
-        return true;
-    }
-};
 
 class Ui : public Global::TInicio_Interfaz {
 public:
@@ -113,7 +105,7 @@ QString carpetaDeTaller()
     static bool hecha = false;
     if (!hecha) {
         TData d(dir.path());
-        Respuesta r;
+        bench::ClaveFija r(kClave);
         PrimerInicio::Inicializa(d, r);
         llenaDiarios(d);
         d.CierraTodas();
@@ -372,7 +364,7 @@ void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
     static QTemporaryDir dir;
     {
         TData d(dir.path());
-        Respuesta r;
+        bench::ClaveFija r(kClave);
         if (PrimerInicio::CarpetaNueva(d))
             PrimerInicio::Inicializa(d, r, &Demo::Llena);
     }
