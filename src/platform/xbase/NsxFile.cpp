@@ -888,7 +888,7 @@ NsxFile::Lock::Lock(NsxFile& file, Optimistic) : file_(file), write_(false)
 void NsxFile::Lock::acquire(bool write, bool appending)
 {
     NsxFile& file = file_;
-    if (file.lockDepth_ == 0 && file.heldCount_ > 0 && !file.merging_
+    if (file.lockDepth_ == 0 && file.held_.count() > 0 && !file.merging_
         && (!appending || file.held_.bytes() >= file.heldBound_))
         file.insertHeld();
     if (write && file.readOnly_)
@@ -1083,10 +1083,7 @@ void NsxFile::rollback() noexcept
     tagHeaders_ = u.tagHeaders;
     pendingFree_ = u.pendingFree;
     // Keys the level held back go with it.
-    if (heldCount_ > u.held.count) {
-        held_.truncate(u.held);
-        heldCount_ = held_.count();
-    }
+    held_.truncate(u.held);
     dirty_.clear();
     for (quint32 offset : u.dirtyPages) {
         auto it = cache_.find(offset);
@@ -1575,7 +1572,7 @@ void NsxFile::sync()
 
 void NsxFile::flushPending()
 {
-    if (dirty_.empty() && !headerDirty_ && heldCount_ == 0)
+    if (dirty_.empty() && !headerDirty_ && held_.count() == 0)
         return;
     Lock lock(*this, true);
     endWrite(true);
@@ -2250,7 +2247,6 @@ void NsxFile::appendKey(int tag, const QByteArray& key, quint32 recNo)
         while (!raw_.empty() && raw_.size() + held_.blocks() + 1 > rawPages_)
             raw_.erase(raw_.begin());
     held_.add(quint8(tag), recNo, reinterpret_cast<const unsigned char*>(key.constData()), t.keySize);
-    heldCount_ = held_.count();
     lock.commit();
 }
 
@@ -2261,15 +2257,18 @@ void NsxFile::appendKey(int tag, const QByteArray& key, quint32 recNo)
 // session stays marked, and the next sole opener checks the tags.
 void NsxFile::insertHeld()
 {
-    if (heldCount_ == 0 || merging_)
+    if (held_.count() == 0 || merging_)
         return;
-    const size_t count = heldCount_;
-    heldCount_ = 0; // rollbacks of the insert levels below leave the keys be
+    // Taken out: the insert levels below hold none (their rollbacks leave
+    // these be), and whatever happens they are gone when this ends.
+    const HeldKeys held = std::exchange(held_, HeldKeys());
+    const size_t count = held.count();
+    std::vector<quint32> order;
     merging_ = true;
     readAhead_ = count >= kReadAheadKeys;
     auto entryLess = [&](quint32 a, quint32 b) {
-        const unsigned char* ea = held_.at(a);
-        const unsigned char* eb = held_.at(b);
+        const unsigned char* ea = held.at(a);
+        const unsigned char* eb = held.at(b);
         if (ea[0] != eb[0])
             return ea[0] < eb[0];
         const NsxTagInfo& t = tags_[ea[0]];
@@ -2284,30 +2283,28 @@ void NsxFile::insertHeld()
         merging_ = false;
         readAhead_ = false;
         freeReadAhead();
-        held_.clear();
-        std::vector<quint32>().swap(heldAt_);
     };
     try {
         bool known = true;
-        heldAt_.reserve(count);
-        held_.refs(heldAt_, [&](quint8 tag) {
+        order.reserve(count);
+        held.refs(order, [&](quint8 tag) {
             if (tag >= tags_.size()) {
                 known = false;
                 return 256;
             }
             return tags_[tag].keySize;
         });
-        if (!known || heldAt_.size() != count)
+        if (!known || order.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
-        std::stable_sort(heldAt_.begin(), heldAt_.end(), entryLess);
+        std::stable_sort(order.begin(), order.end(), entryLess);
         // A few keys (an append or two before a read) go in as one level;
         // a run takes a level a key, so that no level holds the images of
         // many pages.
         std::optional<Lock> level;
         if (count < kReadAheadKeys)
             level.emplace(*this, true);
-        for (quint32 ref : heldAt_) {
-            const unsigned char* e = held_.at(ref);
+        for (quint32 ref : order) {
+            const unsigned char* e = held.at(ref);
             insertKeyBytes(int(e[0]), e + 5, le32(e + 1));
         }
         if (level)
@@ -2347,13 +2344,6 @@ void NsxFile::HeldKeys::truncate(const Mark& m)
     used_ = m.used;
     bytes_ = m.bytes;
     count_ = m.count;
-}
-
-void NsxFile::HeldKeys::clear()
-{
-    std::vector<std::unique_ptr<unsigned char[]>>().swap(blocks_);
-    std::vector<quint16>().swap(ends_);
-    used_ = bytes_ = count_ = 0;
 }
 
 void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)

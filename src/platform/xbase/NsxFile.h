@@ -168,7 +168,7 @@ public:
     // at once (insertKey).
     void appendKey(int tag, const QByteArray& key, quint32 recNo);
     // Appended keys held back, not yet in the trees.
-    size_t keysHeld() const { return heldCount_; }
+    size_t keysHeld() const { return held_.count(); }
     // Bytes of held keys at which the next append puts them in (1 MiB unless
     // set; each key takes 5 bytes more than its size).
     void setHeldBytes(size_t bytes) { heldBound_ = bytes; }
@@ -247,7 +247,7 @@ public:
     bool optimisticReady() const
     {
         return shared_ && lockDepth_ == 0 && headerLoaded_ && !stale_ && dirty_.empty() && !headerDirty_
-               && heldCount_ == 0;
+               && held_.count() == 0;
     }
 
     struct Page;
@@ -353,7 +353,6 @@ private:
         bool full(int keySize) const { return blocks_.empty() || used_ + 5 + size_t(keySize) > kBlock; }
         Mark mark() const { return {blocks_.size(), used_, bytes_, count_}; }
         void truncate(const Mark& m);
-        void clear();
         // An entry by its reference (block and place, as refs gives it).
         const unsigned char* at(quint32 ref) const { return blocks_[ref >> 10].get() + (ref & 0x3FF); }
         // The references of the entries in order; keySize(tag) gives each
@@ -450,8 +449,6 @@ private:
     bool failed_ = false;          // a change was lost: never uncount
     bool stale_ = false;           // memory dropped after a failed write
     HeldKeys held_;
-    std::vector<quint32> heldAt_;  // insertHeld's order of the keys
-    size_t heldCount_ = 0;
     bool merging_ = false;         // the held keys are going in
     bool readAhead_ = false;       // decode reads the pages after a page too
     static constexpr size_t kReadAheadKeys = 256;
