@@ -4,10 +4,10 @@
 #pragma once
 
 #include "CarpetaDemoBench.h"
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Estructuras.h"
 #include "foundation/GeneralApollo.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ClaveBench.h"
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Paths.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

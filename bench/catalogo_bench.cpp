@@ -7,7 +7,7 @@
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Estructuras.h"
 #include "documents/Documento_Conceptos.h"
@@ -20,10 +20,10 @@
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
 #include "structure/Estructura.h"
-#include "structure_editor/DiarioPresupuestos_Edit_EditConcepto.h"
-#include "structure_editor/DiarioPresupuestos_Edit_EditMaterialExtra.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece.h"
-#include "structure_editor/Fichero_Estructuras.h"
+#include "structure_editor/dialogs/DiarioPresupuestos_Edit_EditConcepto.h"
+#include "structure_editor/dialogs/DiarioPresupuestos_Edit_EditMaterialExtra.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece.h"
+#include "structure_editor/dialogs/Fichero_Estructuras.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // to its first painted page), a search that finds nothing, the next code, the
 // duplicate tax-id check, and the delete's check of the customer's code over
 // 100,000 quote headers.
-#include "controls/FormRuntime.h"
-#include "controls/MyDbGrid.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"
 #include "foundation/General_Text.h"

@@ -6,9 +6,9 @@
 // copy kept for putting it back included. Goals: opening under 50 ms;
 // "Todos" on every side under 10 ms.
 #include "../tests/structure/CatalogoReferencia.h"
-#include "controls/FormRuntime.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"
+#include "controls/runtime/FormRuntime.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"
 
 #include <QApplication>
 

@@ -10,8 +10,8 @@
 // The folder is written once into build/bench-data/diarios (a few minutes)
 // and reused while its marker file is there.
 #include "ClaveBench.h"
-#include "controls/General_FormScale.h"
-#include "controls/MyDbGrid.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/grids/MyDbGrid.h"
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"

@@ -1,5 +1,5 @@
 // Reading a DXF drawing and rendering it into a picture.
-#include "controls/DwgDraw.h"
+#include "controls/drawing/DwgDraw.h"
 #include "graphics/Opendwgd_DxfModel.h"
 
 #include <QApplication>

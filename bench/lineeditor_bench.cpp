@@ -6,15 +6,15 @@
 // rule run again) < 50 ms, Calcular and refresh < 30 ms, ActualizaControles
 // < 1 ms, width to preview < 16 ms.
 #include "LineaEstructuraDemoBench.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "demo/Demo_Estructuras.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "platform/db/DataSet.h"
 #include "store/Data.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure/Estructura.h"
-#include "structure_editor/EstructuraCtrl.h"
+#include "structure_editor/design/EstructuraCtrl.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -4,9 +4,9 @@
 // Goals: rebuild < 10 ms, scrolling ≥ 60 frames a second (a frame < 16.7
 // ms), row selection with the picture < 5 ms.
 #include "LineaEstructuraDemoBench.h"
-#include "controls/General_Pictures.h"
-#include "controls/ImageExt.h"
-#include "controls/MyDrawGrid.h"
+#include "controls/drawing/General_Pictures.h"
+#include "controls/drawing/ImageExt.h"
+#include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo_Estructuras.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/DataSet.h"
@@ -14,7 +14,7 @@
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
 #include "structure/Estructura.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <QApplication>
 #include <QImage>

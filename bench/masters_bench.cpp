@@ -6,7 +6,7 @@
 // copied; the profiles of a use listed over a generated catalogue of 1,500
 // profiles, with and without the series filter.
 #include "../tests/catalogue/CatalogoGenerado.h"
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
 #include "foundation/General_Paths.h"

@@ -11,8 +11,8 @@
 // on the demo folder, from the menu's call to its first paint on a
 // 1366 x 768 screen (goal: under 150 ms).
 #include "ClaveBench.h"
-#include "controls/FormRuntime.h"
-#include "controls/General_FormScale.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_FormScale.h"
 #include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"

@@ -6,7 +6,7 @@
 #include "demo/Demo_Estructuras.h"
 #include "structure/Estructura.h"
 #include "structure_display/EstructuraADisplay.h"
-#include "structure_editor/EstructuraCtrl.h"
+#include "structure_editor/design/EstructuraCtrl.h"
 
 #include <QApplication>
 #include <QMouseEvent>

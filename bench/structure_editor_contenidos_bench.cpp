@@ -5,14 +5,14 @@
 #include "DemoTestSupport.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Codigos.h"
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
+#include "structure_editor/dialogs/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 
 #include <QApplication>
 

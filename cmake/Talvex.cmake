@@ -46,15 +46,21 @@ function(talvex_library name)
   endif()
 endfunction()
 
-# talvex_tests(NAME LIBS <libs...> [GUI | PAINT])
-# One test program per tests/ folder built from every *_test.cpp in it; each
+# talvex_tests(NAME LIBS <libs...> [SUBDIRS <folders...>] [GUI | PAINT])
+# One test program per tests/ folder built from every *_test.cpp in it (and in
+# the sub-folders that mirror its library's, named with SUBDIRS); each
 # GoogleTest case becomes a CTest test.  GUI tests (widgets) get the program's
 # QApplication on the offscreen platform, PAINT tests (fonts, images, painting
 # without widgets) a QGuiApplication, the others a QCoreApplication.
 function(talvex_tests name)
-  cmake_parse_arguments(T "GUI;PAINT" "" "LIBS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp)
+  cmake_parse_arguments(T "GUI;PAINT" "" "LIBS;SUBDIRS" ${ARGN})
+  set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp)
+  foreach(_d ${T_SUBDIRS})
+    list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.h
+                          ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*_helpers.cpp)
+  endforeach()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${_patterns})
   if(NOT _srcs)
     return()
   endif()
@@ -72,6 +78,8 @@ function(talvex_tests name)
     target_link_libraries(${name} PRIVATE talvex_test_core_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
+  # The folder's support headers, for the tests in its sub-folders.
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # gtest and the Qt core headers are in every test file.
   target_precompile_headers(${name} REUSE_FROM talvex_pch_test)
   target_compile_definitions(${name} PRIVATE

@@ -1,18 +1,18 @@
 // Shows a form built from the program's controls and saves a screenshot of the
 // screen: controls_gallery [IMAGEN.png] [dialog]
 // "dialog" shows the multiple-choice option list instead.
-#include "controls/Application.h"
-#include "controls/ButtonGlyphs.h"
-#include "controls/DlgSelectOptionsList.h"
-#include "controls/FormRuntime.h"
-#include "controls/General_FormScale.h"
-#include "controls/General_Style.h"
-#include "controls/ListBoxExt.h"
-#include "controls/MyButton.h"
-#include "controls/MyCheckBox.h"
-#include "controls/MyComboBox.h"
-#include "controls/MyPanel.h"
-#include "controls/MyRadioButton.h"
+#include "controls/runtime/Application.h"
+#include "controls/inputs/ButtonGlyphs.h"
+#include "controls/dialogs/DlgSelectOptionsList.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/grids/ListBoxExt.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyCheckBox.h"
+#include "controls/inputs/MyComboBox.h"
+#include "controls/inputs/MyPanel.h"
+#include "controls/inputs/MyRadioButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

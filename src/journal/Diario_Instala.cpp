@@ -4,7 +4,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Linea_Descripcion.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 
 namespace talvex::Diario {
 

@@ -1,6 +1,6 @@
 #include "masters_business/Fichero_Clientes.h"
 
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "masters_business/Fichero_Clientes_Buscar.h"
 #include "masters_business/Fichero_Clientes_Edit.h"
 #include "masters_common/Fichero.h"

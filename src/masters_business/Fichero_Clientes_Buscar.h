@@ -2,7 +2,7 @@
 // The customer search (F2 of the customer browse): where to search, the
 // text, and whether to continue after the current customer.  The last
 // search is kept for the run; a match moves CLIENTES to the customer found.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 #include <QString>
 

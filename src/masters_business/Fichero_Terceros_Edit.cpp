@@ -1,9 +1,9 @@
 #include "masters_business/Fichero_Terceros_Edit.h"
 
 #include "controls/General_Controls.h"
-#include "controls/General_Dialogs.h"
-#include "controls/General_Focus.h"
-#include "controls/MyDbEdit.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Abort.h"

@@ -5,7 +5,7 @@
 // others' for a record another user stamped), refuse a change of code that
 // journal headers would lose and name the other uses first; the dialog
 // stays open until the new code is not empty, unpadded, different and free.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 class QLabel;

@@ -3,7 +3,7 @@
 // entry: the table in a grid with the bar of buttons, the title by mode, the
 // saved order, the status line, and the buttons dispatched to the routines
 // of the pattern (record entry, delete, copy, change of code).
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 
 #include <memory>

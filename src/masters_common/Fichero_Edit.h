@@ -9,7 +9,7 @@
 // A master with per-finish rows (panels, glazing bars) also has their grid:
 // bound once the master's key is saved (GuardaClave stores a new master
 // before its first row), its buttons opening the row form.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 #include "masters_common/Maestro.h"
 

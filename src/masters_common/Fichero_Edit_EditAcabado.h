@@ -5,7 +5,7 @@
 // added.  The finish is required and chosen through the finishes' browse
 // when blank or unknown; a finish already on another row of the master is
 // refused with the master's message.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 
 #include <QHash>

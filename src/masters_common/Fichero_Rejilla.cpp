@@ -2,7 +2,7 @@
 // the grid edits the current row or a new one in place; the form checks
 // the rights where editing starts, the row's fields as they are typed and
 // again before the post, and stamps the user.
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Text.h"

@@ -1,6 +1,6 @@
 #include "masters_common/Maestro_Formas.h"
 
-#include "controls/General_Focus.h"
+#include "controls/runtime/General_Focus.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
 #include "masters_common/Maestro_Reglas.h"

@@ -1,6 +1,6 @@
 #include "masters_common/Maestro_Operaciones.h"
 
-#include "controls/General_Dialogs.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Undo.h"

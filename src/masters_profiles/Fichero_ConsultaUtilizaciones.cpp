@@ -1,9 +1,9 @@
 #include "masters_profiles/Fichero_ConsultaUtilizaciones.h"
 
-#include "controls/General_FormScale.h"
-#include "controls/General_Style.h"
-#include "controls/MyDrawGrid.h"
-#include "controls/MyPanel.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/grids/MyDrawGrid.h"
+#include "controls/inputs/MyPanel.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/Utilizaciones_Consultas.h"
 #include "platform/base/Guard.h"

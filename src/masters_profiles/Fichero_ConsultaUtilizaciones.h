@@ -3,7 +3,7 @@
 // OK and the four moves on the button bar, the status panels, OK refused
 // without a chosen row, Esc as Exit, and the rows drawn in their state's
 // colours.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 class QBoxLayout;
 class QLabel;

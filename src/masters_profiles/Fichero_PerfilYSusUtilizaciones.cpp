@@ -1,9 +1,9 @@
 #include "masters_profiles/Fichero_PerfilYSusUtilizaciones.h"
 
 #include "catalogue/Datos_Perfil_Comun.h"
-#include "controls/DlgBase.h"
-#include "controls/General_FormScale.h"
-#include "controls/MyDrawGrid.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/grids/MyDrawGrid.h"
 #include "store/Global_Permisos.h"
 
 namespace talvex {

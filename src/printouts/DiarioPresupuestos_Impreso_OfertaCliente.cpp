@@ -1,6 +1,6 @@
 #include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
 
-#include "controls/DlgWorking.h"
+#include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Documento_Categorias.h"

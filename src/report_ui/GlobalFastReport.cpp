@@ -1,7 +1,7 @@
 #include "report_ui/GlobalFastReport.h"
 
-#include "controls/DlgWorking.h"
-#include "controls/General_Dialogs.h"
+#include "controls/dialogs/DlgWorking.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/General_Files.h"
 #include "foundation/General_Paths.h"

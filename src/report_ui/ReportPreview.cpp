@@ -1,8 +1,8 @@
 #include "report_ui/ReportPreview.h"
 
-#include "controls/General_FormScale.h"
-#include "controls/General_Style.h"
-#include "controls/MyButton.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
 #include "platform/base/Guard.h"
 #include "report/PreparedPages.h"
 #include "report/Report.h"

@@ -4,7 +4,7 @@
 // screen and close.  Nothing is loaded, saved, exported or edited here.  A
 // view's hint shows under the mouse; a click on a view with a click code
 // goes to the report's click handler.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 // The about box: the program's and the web's version, the picture and the
 // about text scrolling up one line a second.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 #include <QStringList>
 

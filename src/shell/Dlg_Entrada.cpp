@@ -1,7 +1,7 @@
 #include "shell/Dlg_Entrada.h"
 
-#include "controls/DlgBase.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/General_Text.h"
 #include "shell/Shell_Formas.h"
 

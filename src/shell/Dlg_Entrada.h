@@ -1,6 +1,6 @@
 #pragma once
 // The log-in dialog "Entrada al programa".
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 class QLabel;
 class QLineEdit;

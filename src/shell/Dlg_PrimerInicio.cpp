@@ -1,8 +1,8 @@
 #include "shell/Dlg_PrimerInicio.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_Dialogs.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/inputs/MyButton.h"
 #include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "shell/Opciones_Clave.h"

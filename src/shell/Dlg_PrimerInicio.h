@@ -1,7 +1,7 @@
 #pragma once
 // The first start of a new data folder: what the folder starts with and the
 // superuser's password, typed twice.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "store/PrimerInicio.h"
 
 #include <QList>

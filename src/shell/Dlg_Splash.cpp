@@ -1,9 +1,9 @@
 #include "shell/Dlg_Splash.h"
 
-#include "controls/FormRuntime.h"
-#include "controls/General_FormScale.h"
-#include "controls/General_Style.h"
-#include "controls/MyPanel.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyPanel.h"
 #include "platform/base/Guard.h"
 
 #include <QApplication>

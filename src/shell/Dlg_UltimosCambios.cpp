@@ -1,8 +1,8 @@
 #include "shell/Dlg_UltimosCambios.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_Style.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
 #include "graphics/RtfText.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Dates.h"

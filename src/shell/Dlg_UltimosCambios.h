@@ -2,7 +2,7 @@
 // The latest-changes window: TALVEX.rtf of the program folder, shown once
 // after each new file date and on request.  The program carries its own
 // TALVEX.rtf and installs it there as it starts.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 
 class QTextEdit;

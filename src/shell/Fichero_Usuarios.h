@@ -2,7 +2,7 @@
 // The users master, for the superuser only: the list of USUARIOS with the
 // edit form of one user, the password keys (clear, set: typed twice, masked;
 // a password is never shown) and the permission editor.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "shell/Global_Actualizacion.h"
 
-#include "controls/General_Dialogs.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "graphics/General_Http.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Dates.h"

@@ -1,6 +1,6 @@
 #include "shell/Global_Usuario.h"
 
-#include "controls/General_FormScale.h"
+#include "controls/runtime/General_FormScale.h"
 #include "foundation/FileIni.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"

@@ -1,9 +1,9 @@
 #include "shell/Main.h"
 
-#include "controls/FormRuntime.h"
-#include "controls/General_Dialogs.h"
-#include "controls/General_FormScale.h"
-#include "controls/MyPanel.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/inputs/MyPanel.h"
 #include "foundation/General_Abort.h"
 #include "foundation/MainHooks.h"
 #include "platform/base/Guard.h"
@@ -35,7 +35,7 @@
 #include "shell/Utilidad_Chequeo.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 #include "journal/browser/DiarioPresupuestos.h"
-#include "structure_editor/Fichero_Estructuras.h"
+#include "structure_editor/dialogs/Fichero_Estructuras.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 

@@ -1,8 +1,8 @@
 #include "shell/Opciones_Clave.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_Dialogs.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"

@@ -2,7 +2,7 @@
 // Password boxes: the change of the user's own password ("Cambio de clave de
 // entrada", which asks for the current password first) and the choice of a
 // new password typed twice (first start, a new superuser, the users master).
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // distances and the default supplier conditions, on ten pages shown by
 // permission.  The record is kept in edit state while the form is open; Exit
 // cancels it, Save writes everything or nothing.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "shell/Opciones_Programa_Reglas.h"
 
 #include <QByteArray>

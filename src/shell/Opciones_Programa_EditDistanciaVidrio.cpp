@@ -1,9 +1,9 @@
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
-#include "controls/DlgBase.h"
-#include "controls/General_Focus.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/General_Abort.h"
 #include "platform/base/Guard.h"
 #include "shell/Shell_Formas.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One row of the standard glass and panel distances: shown, edited (the two
 // increments) or added.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 class QLineEdit;
 class QPlainTextEdit;

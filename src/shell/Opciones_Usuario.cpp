@@ -1,8 +1,8 @@
 #include "shell/Opciones_Usuario.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_FormScale.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/inputs/MyButton.h"
 #include "shell/Global_Usuario.h"
 #include "shell/Shell_Formas.h"
 #include "store/Global_Permisos.h"

@@ -1,6 +1,6 @@
 #pragma once
 // "Opciones del usuario": whether hints show and the screen scale.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "shell/Programa.h"
 
-#include "controls/Application.h"
-#include "controls/FormRuntime.h"
-#include "controls/General_Dialogs.h"
-#include "controls/General_FormScale.h"
+#include "controls/runtime/Application.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_FormScale.h"
 #include "foundation/Global_Idioma.h"
 #include "foundation/General_System.h"
 #include "platform/base/Exceptions.h"

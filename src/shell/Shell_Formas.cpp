@@ -1,10 +1,10 @@
 #include "shell/Shell_Formas.h"
 
-#include "controls/FormRuntime.h"
-#include "controls/General_FormScale.h"
-#include "controls/General_Style.h"
-#include "controls/MyButton.h"
-#include "controls/MyPanel.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyPanel.h"
 #include "shell/Global_Usuario.h"
 
 #include <QBoxLayout>

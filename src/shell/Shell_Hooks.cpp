@@ -1,7 +1,7 @@
 #include "shell/Shell_Hooks.h"
 
-#include "controls/Filtros_Controls.h"
-#include "controls/General_Dialogs.h"
+#include "controls/inputs/Filtros_Controls.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "documents/Documento_Calcular.h"
 #include "foundation/MyLog.h"
 #include "journal/Diario_Instala.h"
@@ -18,8 +18,8 @@
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_DiarioHooks.h"
-#include "structure_editor/EstructuraEditor_Instala.h"
-#include "structure_editor/Fichero_Estructuras.h"
+#include "structure_editor/contents/EstructuraEditor_Instala.h"
+#include "structure_editor/dialogs/Fichero_Estructuras.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "shell/Utilidad_Actualizar.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_Dialogs.h"
-#include "controls/General_Style.h"
-#include "controls/MyPanel.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyPanel.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Paths.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The window of the data upgrade run by ACTUALIZAR: the log console, the two
 // status lines and the progress bar, over the upgrade of the upgrade library.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "upgrade/Actualizar.h"
 
 class QLabel;

@@ -1,9 +1,9 @@
 #include "shell/Utilidad_Chequeo.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_Style.h"
-#include "controls/MyButton.h"
-#include "controls/MyPanel.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyPanel.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Abort.h"
 #include "platform/base/Guard.h"

@@ -3,7 +3,7 @@
 // over every table, with a mark per table and per group of the rebuild of
 // the relations between documents, over the maintenance routines of the
 // documents library.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "documents/Utilidad_Chequeo.h"
 
 #include <QColor>

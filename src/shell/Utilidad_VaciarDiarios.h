@@ -2,7 +2,7 @@
 // The window "Vaciar diarios": the first date kept and the journals to empty,
 // two questions, then the emptying of the documents library with every
 // table closed and reopened around it.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "documents/Utilidad_VaciarDiarios.h"
 
 #include <QDate>

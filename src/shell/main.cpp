@@ -1,6 +1,6 @@
 // The program: the usage needs no screen; everything else runs on the
 // application object (shell/Programa.h), whose result is the exit code.
-#include "controls/Application.h"
+#include "controls/runtime/Application.h"
 #include "shell/Programa.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 // Test helpers: a modal runner driven by scripts, a recording reporter
 // installed for one test, and a clock the test ticks by hand.
-#include "controls/DlgRetry.h"
-#include "controls/FormRuntime.h"
+#include "controls/dialogs/DlgRetry.h"
+#include "controls/runtime/FormRuntime.h"
 #include "platform/base/Guard.h"
 
 #include <QApplication>

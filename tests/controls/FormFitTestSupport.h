@@ -7,9 +7,9 @@
 // forms as rows of a table: the window's objectName and how the program opens
 // it; the check answers every modal form with Cancel.
 #include "ControlsTestSupport.h"
-#include "controls/FormFit.h"
-#include "controls/General_FormScale.h"
-#include "controls/MyButton.h"
+#include "controls/runtime/FormFit.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/inputs/MyButton.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>

@@ -3,9 +3,9 @@
 // right it checks.
 #include "JournalTestSupport.h"
 #include "TestPrint.h"
-#include "controls/DlgSelectOptionsList.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbGrid.h"
+#include "controls/dialogs/DlgSelectOptionsList.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Dates.h"
 #include "journal/browser/DiarioPresupuestos.h"

@@ -2,7 +2,7 @@
 // walk of the browser drives their main paths).
 #include "JournalTestSupport.h"
 #include "TestPrint.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 #include "foundation/General_Text.h"

@@ -5,9 +5,9 @@
 // the description dialog shows or edits the current line's memo.
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/GeneralTable_Fields.h"
@@ -18,9 +18,9 @@
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "platform/db/DataSetTableModel.h"
 #include "store/Datos_Configuracion.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
-#include "structure_editor/EstructuraEditor_Instala.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/contents/EstructuraEditor_Instala.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 // with 2 units, refused with both hand-amount toggles, then stored.
 #include "JournalTestSupport.h"
 #include "TestPrint.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "controls/General_Controls.h"
-#include "controls/MyDbEdit.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 

@@ -26,9 +26,9 @@
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/General_Controls.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "documents/Global_Configuracion.h"
 #include "demo/Demo_Codigos.h"
 #include "foundation/GeneralTable_Fields.h"
@@ -40,10 +40,10 @@
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "store/Datos_Configuracion.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
-#include "structure_editor/EstructuraEditor_Instala.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/dialogs/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/contents/EstructuraEditor_Instala.h"
 
 #include <QApplication>
 #include <QLineEdit>

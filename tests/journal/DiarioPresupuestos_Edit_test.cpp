@@ -4,10 +4,10 @@
 // other users' documents, and shown to a user who may not see costs; the
 // questions and silent refusals of the entry routines.
 #include "JournalTestSupport.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbComboBox.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbComboBox.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Global_Configuracion.h"
 #include "journal/browser/DiarioPresupuestos.h"

@@ -4,7 +4,7 @@
 // itself.
 #include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
@@ -13,7 +13,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "platform/base/Exceptions.h"
 
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/Field.h"

@@ -4,8 +4,8 @@
 // the rights each command checks where it runs.
 #include "JournalTestSupport.h"
 #include "TestPrint.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/grids/MyDbGrid.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"

@@ -4,10 +4,10 @@
 // refused by a quote, a VAT type edited in the grid, and the customer and
 // supplier forms opened on a code.
 #include "../masters_common/MastersTestSupport.h"
-#include "controls/MyDbComboBox.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
-#include "controls/MyRadioButton.h"
+#include "controls/inputs/MyDbComboBox.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
+#include "controls/inputs/MyRadioButton.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
 #include "documents/Documento_Cabecera.h"

@@ -1,7 +1,7 @@
 // Payment terms and VAT types edited in the grid on the demo folder: a row
 // added and chosen at once in select mode, the payment-term code trimmed.
 #include "../masters_common/MastersTestSupport.h"
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Maestros.h"
 #include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/MastersBusiness.h"

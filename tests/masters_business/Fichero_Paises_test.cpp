@@ -2,8 +2,8 @@
 // in which mode, what a new folder holds, and the regrouping shown by code.
 #include "../masters_common/MastersTestSupport.h"
 #include "../support/TestPrint.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/MastersBusiness.h"
 

@@ -3,7 +3,7 @@
 // on its twin, through a chooser of the store as the other forms use it.
 #include "MastersTestSupport.h"
 #include "../support/TestPrint.h"
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Maestro.h"

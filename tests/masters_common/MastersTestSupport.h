@@ -4,7 +4,7 @@
 // user with chosen rights, the choosers installed, the scripted dialogs, and
 // small readers of the tables.
 #include "../controls/ControlsTestSupport.h"
-#include "controls/General_FormScale.h"
+#include "controls/runtime/General_FormScale.h"
 #include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"

@@ -3,9 +3,9 @@
 // entry by code pads it; a lookup starts by code whatever order was saved.
 #include "../masters_common/MastersTestSupport.h"
 #include "../support/TestPrint.h"
-#include "controls/MyCheckBox.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyCheckBox.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"

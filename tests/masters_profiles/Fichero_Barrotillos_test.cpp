@@ -3,8 +3,8 @@
 // the hidden regrouping kept; Enter and Esc inside the notes; rows that follow
 // the record form's mode with no right of their own.
 #include "../masters_common/MastersTestSupport.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_profiles/Fichero_Barrotillos.h"

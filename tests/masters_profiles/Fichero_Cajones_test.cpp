@@ -4,8 +4,8 @@
 // its right by key, button and call, and done with it.
 #include "../masters_common/MastersTestSupport.h"
 #include "../support/TestPrint.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Fichero_Edit.h"

@@ -5,8 +5,8 @@
 // key, a refused key, the row rights, the costs right and a failed re-edit.
 #include "../masters_common/MastersTestSupport.h"
 #include "../support/TestPrint.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Fichero_Edit.h"

@@ -3,9 +3,9 @@
 // lengths and the supplier in that order, stopping on the first control at
 // fault; the browse has no copy nor change of code.
 #include "../masters_common/MastersTestSupport.h"
-#include "controls/MyDbComboBox.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyDbGrid.h"
+#include "controls/inputs/MyDbComboBox.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_profiles/Fichero_Series.h"

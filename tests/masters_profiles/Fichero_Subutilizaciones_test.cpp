@@ -2,7 +2,7 @@
 // Edit and Delete stay disabled whatever the rights and whose Show is hidden;
 // no key opens a form.
 #include "../masters_common/MastersTestSupport.h"
-#include "controls/MyDbGrid.h"
+#include "controls/grids/MyDbGrid.h"
 #include "masters_profiles/Fichero_Subutilizaciones.h"
 #include "masters_profiles/MastersProfiles.h"
 

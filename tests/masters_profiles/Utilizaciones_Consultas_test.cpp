@@ -4,7 +4,7 @@
 // the structure editor calls.
 #include "../masters_common/MastersTestSupport.h"
 #include "catalogue/Datos_Perfil.h"
-#include "controls/MyDrawGrid.h"
+#include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_profiles/Fichero_PerfilYSusUtilizaciones.h"
 #include "masters_profiles/Fichero_PerfilesDeUtilizacion.h"

@@ -3,7 +3,7 @@
 #include "ControlsTestSupport.h"
 
 #include "TestPdf.h"
-#include "controls/DlgMessage.h"
+#include "controls/dialogs/DlgMessage.h"
 #include "foundation/General_Paths.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"

@@ -4,8 +4,8 @@
 #include "ControlsTestSupport.h"
 #include "FormFitTestSupport.h"
 
-#include "controls/General_FormScale.h"
-#include "controls/MyButton.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/inputs/MyButton.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"

@@ -1,7 +1,7 @@
 // The users master and the password forms: the superuser's rights, the
 // permission rows and texts, passwords set, changed and cleared (never shown).
 #include "ShellTestSupport.h"
-#include "controls/MyDbEdit.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "foundation/General_Text.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Exceptions.h"

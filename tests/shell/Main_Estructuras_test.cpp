@@ -6,10 +6,10 @@
 #include "CatalogoTestSupport.h"
 #include "ControlsTestSupport.h"
 
-#include "controls/ImageExt.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbGrid.h"
-#include "controls/MyDrawGrid.h"
+#include "controls/drawing/ImageExt.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/grids/MyDbGrid.h"
+#include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/Field.h"
@@ -17,12 +17,12 @@
 #include "shell/Shell_Hooks.h"
 #include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Control.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Grids_Reglas.h"
-#include "structure_editor/EstructuraCtrl.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Grids_Reglas.h"
+#include "structure_editor/design/EstructuraCtrl.h"
 
 #include <QAction>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Main.h"
 #include "shell/Shell_Hooks.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "store/Global_Lookups.h"
 
 #include <QAction>

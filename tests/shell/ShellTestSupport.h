@@ -3,7 +3,7 @@
 // once, copied for each test), the program folder pointed at it, and a
 // scripted start-up interface that records what the sequence showed.
 #include "../controls/ControlsTestSupport.h"
-#include "controls/General_FormScale.h"
+#include "controls/runtime/General_FormScale.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Paths.h"
 #include "platform/db/Field.h"

@@ -2,7 +2,7 @@
 // internal check over the 38 tables, rights, tables reopened after a
 // failure, and the walk of the check on a demo folder with broken relations.
 #include "MantenimientoTestSupport.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "shell/Utilidad_Chequeo.h"
 
 #include <QFileInfo>

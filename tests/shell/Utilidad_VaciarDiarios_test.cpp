@@ -2,7 +2,7 @@
 // the emptying over the program's open tables, its right and the tables
 // reopened after a failure.
 #include "MantenimientoTestSupport.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/UiHooks.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 

@@ -6,8 +6,8 @@
 // (the N-th customer converted) or a point of the upgrade ("construido:prueba",
 // "sustituido:CLIENTES", ...).  TALVEX_PRUEBA_PASO=0 leaves the test step
 // out.
-#include "controls/Application.h"
-#include "controls/FormRuntime.h"
+#include "controls/runtime/Application.h"
+#include "controls/runtime/FormRuntime.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"

@@ -11,9 +11,9 @@
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
-#include "structure_editor/EstructuraCtrl_Editores.h"
-#include "structure_editor/EstructuraEditor_Instala.h"
-#include "structure_editor/Fichero_Estructuras.h"
+#include "structure_editor/design/EstructuraCtrl_Editores.h"
+#include "structure_editor/contents/EstructuraEditor_Instala.h"
+#include "structure_editor/dialogs/Fichero_Estructuras.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // its dispatchers callable, for the structure editor's tests.
 #include "structure/Estructura.h"
 #include "structure_display/EstructuraADisplay.h"
-#include "structure_editor/EstructuraCtrl.h"
+#include "structure_editor/design/EstructuraCtrl.h"
 
 #include <gtest/gtest.h>
 

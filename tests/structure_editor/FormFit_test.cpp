@@ -6,10 +6,10 @@
 #include "EditorTestSupport.h"
 
 #include "FormFitTestSupport.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h"
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 
 using namespace editortest;
 

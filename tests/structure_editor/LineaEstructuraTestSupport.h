@@ -6,15 +6,15 @@
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "demo/Demo_Diarios.h"
 #include "foundation/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
-#include "structure_editor/EstructuraCtrl_Editores.h"
-#include "structure_editor/EstructuraEditor_Instala.h"
+#include "structure_editor/design/EstructuraCtrl_Editores.h"
+#include "structure_editor/contents/EstructuraEditor_Instala.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "controls/Application.h"
+#include "controls/runtime/Application.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

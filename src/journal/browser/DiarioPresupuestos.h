@@ -3,7 +3,7 @@
 // delivery notes or invoices) in a grid, optionally restricted to one
 // customer, and the commands on the current document (delete, search, the
 // accepted and not-pending toggles, the paid amount of an invoice).
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 #include <QString>

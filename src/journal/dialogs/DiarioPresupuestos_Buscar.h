@@ -3,7 +3,7 @@
 // delivery note, in the browser's order and range, whose observations (and,
 // on request, notes) contain a text.  The last search is kept while the
 // program runs, so that F2 and OK go on from the current document.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 #include <QString>

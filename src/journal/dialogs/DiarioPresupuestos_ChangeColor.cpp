@@ -1,9 +1,9 @@
 #include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
 
-#include "controls/DlgBase.h"
-#include "controls/General_Dialogs.h"
-#include "controls/General_Focus.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/inputs/MyButton.h"
 #include "documents/Documento_CambiarAcabados.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"

@@ -3,7 +3,7 @@
 // sub-finish per article kind, taken from the document's first line; on OK
 // the document is recalculated with them (documents/Documento_CambiarAcabados.h).
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 #include <array>

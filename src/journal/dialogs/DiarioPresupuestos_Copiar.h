@@ -2,7 +2,7 @@
 // The copy of a document (F5 of the browser): the source, the target number
 // and version and the lines to copy; the copy itself is
 // DiarioPresupuestos::Copiar (documents/Documento_Copiar.h).
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "documents/Documento_Copiar.h"
 
 class QLineEdit;

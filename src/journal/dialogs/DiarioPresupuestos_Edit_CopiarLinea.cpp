@@ -1,8 +1,8 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 
-#include "controls/DlgBase.h"
+#include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Abort.h"

@@ -3,7 +3,7 @@
 // order or delivery note copied under a new line number of the same
 // document. The copy starts with nothing passed on (CANTIDADSE 0); its
 // origin references stay, so the editor's snapshot counts it on closing.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 #include <QString>

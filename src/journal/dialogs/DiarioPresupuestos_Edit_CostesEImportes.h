@@ -3,7 +3,7 @@
 // (with the tax line) and one line's (with the amounts per unit).  They
 // load the stored breakdown of the current records and show it; nothing is
 // computed or written.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 #include <QColor>

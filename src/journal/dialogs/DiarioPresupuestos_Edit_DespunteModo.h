@@ -4,7 +4,7 @@
 // buffer through data-aware controls under the dialog's own checks (each
 // field's handlers are kept and put back).  OK keeps the values and tells
 // whether any changed; cancel puts every value back.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 #include "foundation/GeneralTable_Saved.h"
 #include "platform/db/DbTypes.h"

@@ -2,7 +2,7 @@
 // "Editar condición": one supplier condition of a list shown, edited or
 // added.  The list changes only when the dialog closes with OK in edit or
 // add mode; the condition then goes to its sorted place.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 #include "foundation/General_Types.h"
 

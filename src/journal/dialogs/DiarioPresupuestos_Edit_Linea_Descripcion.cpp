@@ -1,7 +1,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Linea_Descripcion.h"
 
-#include "controls/DlgBase.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Abort.h"
 #include "journal/Diario_Formas.h"

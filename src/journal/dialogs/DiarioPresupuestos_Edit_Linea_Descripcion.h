@@ -3,7 +3,7 @@
 // of the structure catalogue ("Edición de la descripción"): the memo
 // DESCRIPCIO shown, or edited into the current record when Modificar; saving
 // the record is the caller's business.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 class QPlainTextEdit;

@@ -1,8 +1,8 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Vistas.h"
 
 #include "catalogue/Global_Perfiles.h"
-#include "controls/DlgBase.h"
-#include "controls/MyButton.h"
+#include "controls/dialogs/DlgBase.h"
+#include "controls/inputs/MyButton.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/General_Abort.h"

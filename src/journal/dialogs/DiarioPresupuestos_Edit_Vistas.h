@@ -2,7 +2,7 @@
 // The offer and optimised-bar views of the document editor's offers and
 // optimisation pages: read-only windows over one accessory pack offer (with
 // the saving it brings) and one optimised bar (with its waste and drawing).
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 
-#include "controls/General_Dialogs.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/FacturarProceso.h"

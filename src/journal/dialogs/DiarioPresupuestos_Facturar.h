@@ -6,7 +6,7 @@
 // rights themselves (editing the journal, adding to the next one, another
 // user's document) and ask their questions through the program's message
 // boxes.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 #include "store/Filtros_Classes.h"
 

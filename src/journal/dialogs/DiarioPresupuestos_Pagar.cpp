@@ -1,8 +1,8 @@
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 
-#include "controls/DlgBase.h"
+#include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
-#include "controls/MyButton.h"
+#include "controls/inputs/MyButton.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "documents/Documento_Categorias.h"

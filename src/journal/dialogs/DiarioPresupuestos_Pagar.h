@@ -2,7 +2,7 @@
 // The paid amount of an invoice (F11 of the invoices browser): the amount
 // paid of the current invoice, stored in IMPPAGADO; the browser shows the
 // pending amount from it.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 
 #include <QString>

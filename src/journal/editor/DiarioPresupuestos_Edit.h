@@ -2,7 +2,7 @@
 // The document editor: one modal form in which a document of any journal is
 // shown, changed or created. This form holds the header ("Principal") and
 // the two notes; the header's rules live in TDiarioPresupuestos_Edit_Cabecera.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "foundation/Enums_Documents.h"
 #include "foundation/General_Types.h"

@@ -1,14 +1,14 @@
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 
-#include "controls/DlgBase.h"
+#include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
-#include "controls/General_Dialogs.h"
-#include "controls/General_FormScale.h"
-#include "controls/General_Style.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbComboBox.h"
-#include "controls/MyDbEdit.h"
-#include "controls/MyPanel.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbComboBox.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "controls/inputs/MyPanel.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
@@ -27,7 +27,7 @@
 #include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

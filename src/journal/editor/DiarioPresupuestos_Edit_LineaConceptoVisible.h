@@ -3,10 +3,10 @@
 // of any journal, edited on the current record of the journal's line table
 // through data-aware controls. Its rules are in
 // DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.
-#include "controls/FormRuntime.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Documents.h"
 #include "foundation/General_Types.h"
-#include "structure_editor/EstructuraEditor_Pasos.h"
+#include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Enums_Routines.h"
 #include "foundation/General_NumberText.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 
 #include <algorithm>
 #include <cmath>

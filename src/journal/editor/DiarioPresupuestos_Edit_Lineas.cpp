@@ -3,14 +3,14 @@
 
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Global_Perfiles.h"
-#include "controls/DlgConfirmation.h"
+#include "controls/dialogs/DlgConfirmation.h"
 #include "controls/General_Controls.h"
-#include "controls/General_Pictures.h"
-#include "controls/General_Style.h"
-#include "controls/ImageExt.h"
-#include "controls/MyButton.h"
-#include "controls/MyDbGrid.h"
-#include "controls/MyDrawGrid.h"
+#include "controls/drawing/General_Pictures.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/drawing/ImageExt.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/grids/MyDbGrid.h"
+#include "controls/grids/MyDrawGrid.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Calcular.h"
@@ -37,7 +37,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
-#include "structure_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <QEvent>
 #include <QGridLayout>

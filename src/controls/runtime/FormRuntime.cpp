@@ -1,0 +1,203 @@
+#include "controls/runtime/FormRuntime.h"
+
+#include "controls/runtime/FormFit.h"
+#include "controls/inputs/MyButton.h"
+#include "platform/base/Guard.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace talvex {
+namespace {
+
+class ExecModalRunner : public ModalRunner {
+public:
+    int Run(TForm& form) override
+    {
+        if (form.ModalResult() == mrNone)
+            form.exec();
+        return form.ModalResult();
+    }
+};
+
+std::shared_ptr<ModalRunner>& runnerSlot()
+{
+    static std::shared_ptr<ModalRunner> runner = std::make_shared<ExecModalRunner>();
+    return runner;
+}
+
+QPointer<QWidget>& mainFormSlot()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+const char* const kWantsDialogKeys = "talvexWantsDialogKeys";
+
+bool usable(const TMyButton* button, const QWidget* form)
+{
+    return button->isVisibleTo(const_cast<QWidget*>(form)) && button->isEnabled() && !button->ReadOnly();
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+TForm::~TForm() = default;
+
+bool TForm::Form_OnCloseQuery(int) { return true; }
+
+void TForm::SetModalResult(int result)
+{
+    FModalResult = result;
+    if (result == mrNone || !FRunningModal || FClosing)
+        return;
+    if (!Form_OnCloseQuery(result)) {
+        FModalResult = mrNone;
+        return;
+    }
+    FClosing = true;
+    QDialog::done(result);
+    FClosing = false;
+}
+
+int TForm::ShowModal()
+{
+    FModalResult = mrNone;
+    FRunningModal = true;
+    struct Reset {
+        TForm* form;
+        ~Reset() { form->FRunningModal = false; }
+    } reset{this};
+    Form_OnShow();
+    FormRuntime::Runner().Run(*this);
+    FRunningModal = false;
+    if (isVisible())
+        hide();
+    Form_OnHide();
+    return FModalResult;
+}
+
+void TForm::done(int r) { SetModalResult(r == QDialog::Accepted ? mrOk : r == QDialog::Rejected ? mrCancel : r); }
+void TForm::accept() { SetModalResult(mrOk); }
+void TForm::reject() { SetModalResult(mrCancel); }
+
+void TForm::setVisible(bool visible)
+{
+    const bool showing = visible && isWindow() && !isVisible();
+    if (showing)
+        Guard::run([this] { FormRuntime::FitToScreen(this); });
+    QDialog::setVisible(visible);
+    // The window system tells the real frame only once the window is up.
+    if (showing)
+        QTimer::singleShot(0, this, [this] { FormRuntime::KeepInside(this); });
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    if (dialogKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        bool handled = false;
+        Guard::run([&] { handled = FormRuntime::HandleDialogKey(this, key); });
+        if (handled)
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (!FRunningModal) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    if (FModalResult == mrNone)
+        Guard::run([&] { SetModalResult(mrCancel); });
+    if (FRunningModal && FModalResult == mrNone)
+        event->ignore();
+    else
+        event->accept();
+}
+
+namespace FormRuntime {
+
+std::shared_ptr<ModalRunner> SetModalRunner(std::shared_ptr<ModalRunner> runner)
+{
+    auto previous = runnerSlot();
+    runnerSlot() = runner ? std::move(runner) : std::make_shared<ExecModalRunner>();
+    return previous;
+}
+
+ModalRunner& Runner() { return *runnerSlot(); }
+
+void SetMainForm(QWidget* form) { mainFormSlot() = form; }
+QWidget* MainForm() { return mainFormSlot(); }
+
+void SetWantsDialogKeys(QWidget* widget, bool wants)
+{
+    if (widget)
+        widget->setProperty(kWantsDialogKeys, wants);
+}
+
+bool WantsDialogKeys(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        const QVariant marked = w->property(kWantsDialogKeys);
+        if (marked.isValid())
+            return marked.toBool();
+        if (qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+            || qobject_cast<const QTextEdit*>(w))
+            return true;
+    }
+    return false;
+}
+
+bool HandleDialogKey(QWidget* form, int key)
+{
+    if (!form)
+        return false;
+    QWidget* focus = form->focusWidget();
+    if (focus && WantsDialogKeys(focus))
+        return false;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter) {
+        if (auto* focused = qobject_cast<TMyButton*>(focus); focused && usable(focused, form)) {
+            focused->Click();
+            return true;
+        }
+    }
+    const auto buttons = form->findChildren<TMyButton*>();
+    for (TMyButton* button : buttons) {
+        if (button->window() != form || !usable(button, form))
+            continue;
+        if (enter ? button->Default() : button->Cancel()) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void FormDeleter::operator()(TForm* form) const
+{
+    if (!form)
+        return;
+    Guard::run([&] { form->Form_OnDestroy(); });
+    delete form;
+}
+
+} // namespace FormRuntime
+} // namespace talvex

@@ -1,0 +1,206 @@
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
+
+#include "controls/dialogs/DlgBase.h"
+#include "controls/General_Controls.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyCheckBox.h"
+#include "platform/base/Guard.h"
+#include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
+#include "structure_editor/design/EstructuraCtrl_Editores.h"
+#include "structure_editor/contents/EstructuraEditor_Contenidos.h"
+#include "structure_editor/contents/EstructuraEditor_Formas.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+namespace ReglasAcc = DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc;
+using EstructuraEditor::Etiqueta;
+using EstructuraEditor::Hint;
+
+namespace {
+const QString kCaptionAcc = QStringLiteral("Editar contenido de accesorio");
+const QString kHintCodigoAcc = QStringLiteral("Debe escribir el código del elemento");
+const QString kHintCantidad = QStringLiteral("Puede indicar que cantidad de elementos hay que incluir");
+const QString kHintFactor = QStringLiteral("Puede indicar la cantidad de elementos a incluir como un factor,");
+const QString kHintMedida =
+    QStringLiteral("Puede incluir este accesorio, solo cuando el perfil en el que va colocado tenga esta medida");
+const QString kHintUnidadesMinimas = QStringLiteral("Puede indicar cuando hay un factor, cual es el mínimo de unidades");
+const QString kHintMicroventilacion = QStringLiteral("Marque si se usa para aportar microventilación");
+} // namespace
+
+TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form(
+    QWidget* parent)
+    : TForm(parent)
+{
+    setObjectName(QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form"));
+    setWindowTitle(kCaptionAcc);
+    auto* layout = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    LabCodigo = Etiqueta(this, QStringLiteral("LabCodigo"), QStringLiteral("Código"));
+    EdCodigo = EstructuraEditor::EditCodigo(this, QStringLiteral("EdCodigo"), kHintCodigoAcc, 13);
+    PanCodigo = EstructuraEditor::PanelNombre(this, QStringLiteral("PanCodigo"));
+    g->addWidget(LabCodigo, 0, 0);
+    g->addWidget(EdCodigo, 0, 1, 1, 2);
+    g->addWidget(PanCodigo, 0, 3, 1, 4);
+
+    EdCantidad = EstructuraEditor::EditEntero(this, QStringLiteral("EdCantidad"), kHintCantidad, 4);
+    EdFactor = EstructuraEditor::EditEntero(this, QStringLiteral("EdFactor"), kHintFactor, 9);
+    EdUnidadesMinimas = EstructuraEditor::EditEntero(this, QStringLiteral("EdUnidadesMinimas"), kHintUnidadesMinimas, 4);
+    EdMedidaDe = EstructuraEditor::EditEntero(this, QStringLiteral("EdMedidaDe"), kHintMedida, 4);
+    EdMedidaA = EstructuraEditor::EditEntero(this, QStringLiteral("EdMedidaA"), kHintMedida, 4);
+    EdMicroventilacion = new TMyCheckBox(this);
+    EdMicroventilacion->setObjectName(QStringLiteral("EdMicroventilacion"));
+    EdMicroventilacion->SetCaption(QStringLiteral("Microventil."));
+    Hint(EdMicroventilacion, kHintMicroventilacion);
+
+    g->addWidget(Etiqueta(this, QStringLiteral("LabCantidad"), QStringLiteral("Cantidad")), 1, 0);
+    g->addWidget(EdCantidad, 1, 1);
+    g->addWidget(Etiqueta(this, QStringLiteral("LabFactor"), QStringLiteral("Factor")), 1, 2);
+    g->addWidget(EdFactor, 1, 3);
+    g->addWidget(Etiqueta(this, QStringLiteral("LabUnidadesMinimas"), QStringLiteral("Uds.min.")), 1, 4);
+    g->addWidget(EdUnidadesMinimas, 1, 5);
+    g->addWidget(Etiqueta(this, QStringLiteral("LabMedidaDe"), QStringLiteral("Medida de")), 2, 0);
+    g->addWidget(EdMedidaDe, 2, 1);
+    g->addWidget(Etiqueta(this, QStringLiteral("LabMedidaA"), QStringLiteral("Medida a")), 2, 2);
+    g->addWidget(EdMedidaA, 2, 3);
+    g->addWidget(EdMicroventilacion, 2, 4, 1, 2);
+    g->setColumnStretch(6, 1);
+    layout->addLayout(g);
+    layout->addStretch(1);
+    EstructuraEditor::Botonera(this, layout, Button_Save, Button_Exit);
+
+    auto entero = [this](QLineEdit* e) {
+        FPasos.Agrega(e, [e] {
+            if (!ReglasAcc::EnteroValido({e->text(), true}))
+                EstructuraEditor::Rechaza(e);
+        });
+    };
+    FPasos.Agrega(EdCodigo, [this] { EdCodigo_OnExit(); });
+    entero(EdCantidad);
+    FPasos.Agrega(EdFactor, [this] {
+        if (!ReglasAcc::FactorValido({EdFactor->text(), true}))
+            EstructuraEditor::Rechaza(EdFactor);
+    });
+    entero(EdUnidadesMinimas);
+    entero(EdMedidaDe);
+    entero(EdMedidaA);
+}
+
+TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::~TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form() =
+    default;
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::muestraNombre()
+{
+    QString nombre;
+    Global::Accesori_Nombre(EdCodigo->text(), nombre);
+    PanCodigo->setText(nombre);
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::EdCodigo_OnExit()
+{
+    const QString codigo = EdCodigo->text().trimmed();
+    EstructuraEditor::PasoSeleccion(EdCodigo, Global::Accesori_Existe(codigo), [&] {
+        QString elegido = codigo;
+        if (!Global::Accesori_Selecciona(&elegido))
+            return false;
+        EdCodigo->setText(elegido.trimmed());
+        return true;
+    });
+    muestraNombre();
+}
+
+ReglasAcc::TPantalla TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Pantalla() const
+{
+    auto campo = [](const QLineEdit* e) { return EstructuraEditor::TCampo{e->text(), true}; };
+    ReglasAcc::TPantalla p;
+    p.Cantidad = campo(EdCantidad);
+    p.Factor = campo(EdFactor);
+    p.UnidadesMinimas = campo(EdUnidadesMinimas);
+    p.MedidaDe = campo(EdMedidaDe);
+    p.MedidaA = campo(EdMedidaA);
+    p.Microventilacion = EdMicroventilacion->Checked();
+    return p;
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnShow()
+{
+    const bool escribe = FEditMode != General::rem_Show;
+    setWindowTitle(EstructuraEditor::Titulo(FEditMode, QStringLiteral("accesorio")));
+    General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Save, true, true, escribe);
+    FParametros = ReglasAcc::ParametrosDe(*FEstructura, FEditMode, FE, FZ, FS, FN);
+    const ReglasAcc::TParametros& p = FParametros;
+    EdCodigo->setText(p.Codigo);
+    EdCantidad->setText(QString::number(p.Cantidad));
+    EdFactor->setText(ReglasAcc::FactorTexto(p.Factor));
+    EdUnidadesMinimas->setText(QString::number(p.UnidadesMinimas));
+    EdMedidaDe->setText(QString::number(p.MedidaDe));
+    EdMedidaA->setText(QString::number(p.MedidaA));
+    EdMicroventilacion->SetChecked(p.Microventilacion);
+    muestraNombre();
+    for (QWidget* w : std::initializer_list<QWidget*>{EdCodigo, EdCantidad, EdFactor, EdUnidadesMinimas, EdMedidaDe,
+                                                     EdMedidaA, EdMicroventilacion})
+        EstructuraEditor::SetEscribible(w, escribe);
+    adjustSize();
+    General::Form_ScaleAndPlace(this, 3);
+    EstructuraEditor::EnfocaPrimero({EdCodigo, EdCantidad, Button_Exit});
+}
+
+bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnCloseQuery(int ModalResult)
+{
+    if (ModalResult != mrOk)
+        return true;
+    if (FEditMode == General::rem_Show)
+        return false;
+    return Guard::run([this] {
+        FPasos.Todos();
+        const QString refusado = ReglasAcc::Comprueba(Pantalla());
+        if (!refusado.isEmpty())
+            EstructuraEditor::Rechaza(findChild<QWidget*>(refusado));
+    });
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnHide()
+{
+    if (ModalResult() == mrOk)
+        FParametros = ReglasAcc::Lee(EdCodigo->text().trimmed(), Pantalla());
+}
+
+namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc {
+
+bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, int Z, int S, int N)
+{
+    if (!Admite(EditMode, Estructura, E, Z, S, N))
+        return false;
+    return Dlg_Run([&] {
+        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form>(Dlg_Owner());
+        form->FEditMode = EditMode;
+        form->FEstructura = Estructura;
+        form->FE = E;
+        form->FZ = Z;
+        form->FS = S;
+        form->FN = N;
+        if (form->ShowModal() != mrOk)
+            return false;
+        Aplica(*Estructura, EditMode, E, Z, S, N, form->FParametros);
+        return true;
+    });
+}
+
+void Instala()
+{
+    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
+    t.Accesorios = &Abrir;
+    EstructuraCtrl::SetEditoresContenido(std::move(t));
+}
+
+} // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc
+
+} // namespace talvex

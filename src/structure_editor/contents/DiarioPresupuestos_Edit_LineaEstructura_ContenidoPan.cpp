@@ -1,0 +1,295 @@
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
+
+#include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyCheckBox.h"
+#include "controls/inputs/MyComboBox.h"
+#include "foundation/General_Text.h"
+#include "platform/base/Guard.h"
+#include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
+#include "structure_editor/design/EstructuraCtrl_Editores.h"
+#include "structure_editor/contents/EstructuraEditor_Contenidos.h"
+#include "structure_editor/contents/EstructuraEditor_Formas.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+namespace ReglasPan = DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan;
+using namespace Datos;
+using EstructuraEditor::Etiqueta;
+using EstructuraEditor::Hint;
+
+namespace {
+const QString kCaptionPan = QStringLiteral("Editar contenido de vidrio/panel/lama/frailero");
+const QString kHintPanelTipo = QStringLiteral("Indica si es un vidrio, panel o lama");
+const QString kHintHorizontal = QStringLiteral("Indica que las lamas son horizontales, en vez de verticales");
+const QString kHintCodigoPan = QStringLiteral("Debe escribir el código del elemento");
+const QString kHintCodigoBarrotillo = QStringLiteral("Debe escribir el código del barrotillo a usar con el vidrio");
+const QString kHintBarrotillosHor = QStringLiteral("Puede indicar cuantos barrotillos habra horizontales");
+const QString kHintBarrotillosVer = QStringLiteral("Puede indicar cuantos barrotillos habra verticales");
+const QString kHintCodigoFrailero = QStringLiteral("Debe escribir el código del frailero a usar con el vidrio");
+
+bool esVidrio(TDatosEstructura_PanelTipo t)
+{
+    return t == deptVidrio || t == deptVidrioFrailero;
+}
+
+// The code step of a master: a known code passes; an empty or unknown one
+// opens the master's selection, whose Cancel refuses on the edit.
+void pasoMaestro(QLineEdit* Ed, bool (*Existe)(const QString&), bool (*Selecciona)(QString*))
+{
+    const QString codigo = General::Str_Trim(Ed->text());
+    Ed->setText(codigo);
+    EstructuraEditor::PasoSeleccion(Ed, Existe(codigo), [&] {
+        QString elegido = codigo;
+        if (!Selecciona(&elegido))
+            return false;
+        Ed->setText(General::Str_Trim(elegido));
+        return true;
+    });
+}
+} // namespace
+
+TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form(
+    QWidget* parent)
+    : TForm(parent)
+{
+    setObjectName(QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form"));
+    setWindowTitle(kCaptionPan);
+    auto* layout = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+
+    LabPanelTipo = Etiqueta(this, QStringLiteral("LabPanelTipo"), QStringLiteral("Tipo"));
+    EdPanelTipo = new TMyComboBox(this);
+    EdPanelTipo->setObjectName(QStringLiteral("EdPanelTipo"));
+    for (const char* t : {"Vidrio", "Panel", "Lama", "Vidrio+Frailero"})
+        EdPanelTipo->addItem(QString::fromLatin1(t));
+    Hint(EdPanelTipo, kHintPanelTipo);
+    EdHorizontal = new TMyCheckBox(this);
+    EdHorizontal->setObjectName(QStringLiteral("EdHorizontal"));
+    EdHorizontal->SetCaption(QStringLiteral("Horizontal"));
+    Hint(EdHorizontal, kHintHorizontal);
+    g->addWidget(LabPanelTipo, 0, 0);
+    g->addWidget(EdPanelTipo, 0, 1);
+    g->addWidget(EdHorizontal, 0, 2);
+
+    LabCodigo = Etiqueta(this, QStringLiteral("LabCodigo"), QStringLiteral("Código"));
+    EdCodigo = EstructuraEditor::EditCodigo(this, QStringLiteral("EdCodigo"), kHintCodigoPan, 13);
+    PanCodigo = EstructuraEditor::PanelNombre(this, QStringLiteral("PanCodigo"));
+    g->addWidget(LabCodigo, 1, 0);
+    g->addWidget(EdCodigo, 1, 1);
+    g->addWidget(PanCodigo, 1, 2, 1, 3);
+
+    LabCodigoBarrotillo = Etiqueta(this, QStringLiteral("LabCodigoBarrotillo"), QStringLiteral("Barrotillo"));
+    EdCodigoBarrotillo =
+        EstructuraEditor::EditCodigo(this, QStringLiteral("EdCodigoBarrotillo"), kHintCodigoBarrotillo, 13);
+    PanCodigoBarrotillo = EstructuraEditor::PanelNombre(this, QStringLiteral("PanCodigoBarrotillo"));
+    g->addWidget(LabCodigoBarrotillo, 2, 0);
+    g->addWidget(EdCodigoBarrotillo, 2, 1);
+    g->addWidget(PanCodigoBarrotillo, 2, 2, 1, 3);
+
+    LabBarrotillosHor = Etiqueta(this, QStringLiteral("LabBarrotillosHor"), QStringLiteral("Barrot.horiz."));
+    EdBarrotillosHor = EstructuraEditor::EditEntero(this, QStringLiteral("EdBarrotillosHor"), kHintBarrotillosHor, 2);
+    LabBarrotillosVer = Etiqueta(this, QStringLiteral("LabBarrotillosVer"), QStringLiteral("Barrot.vert."));
+    EdBarrotillosVer = EstructuraEditor::EditEntero(this, QStringLiteral("EdBarrotillosVer"), kHintBarrotillosVer, 2);
+    auto* barras = new QHBoxLayout;
+    barras->addWidget(EdBarrotillosHor);
+    barras->addSpacing(12);
+    barras->addWidget(LabBarrotillosVer);
+    barras->addWidget(EdBarrotillosVer);
+    barras->addStretch(1);
+    g->addWidget(LabBarrotillosHor, 3, 0);
+    g->addLayout(barras, 3, 1, 1, 4);
+
+    LabCodigoFrailero = Etiqueta(this, QStringLiteral("LabCodigoFrailero"), QStringLiteral("Frailero"));
+    EdCodigoFrailero = EstructuraEditor::EditCodigo(this, QStringLiteral("EdCodigoFrailero"), kHintCodigoFrailero, 13);
+    PanCodigoFrailero = EstructuraEditor::PanelNombre(this, QStringLiteral("PanCodigoFrailero"));
+    g->addWidget(LabCodigoFrailero, 4, 0);
+    g->addWidget(EdCodigoFrailero, 4, 1);
+    g->addWidget(PanCodigoFrailero, 4, 2, 1, 3);
+    g->setColumnStretch(4, 1);
+    layout->addLayout(g);
+    layout->addSpacing(6);
+    FCuales = std::make_unique<EstructuraEditor::TBotonesCuales>(this, layout, QStringLiteral("PANELES"));
+    layout->addStretch(1);
+    EstructuraEditor::Botonera(this, layout, Button_Save, Button_Exit);
+
+    FPasos.Agrega(EdPanelTipo, [this] { EstructuraEditor::PasoCombo(EdPanelTipo); });
+    FPasos.Agrega(EdCodigo, [this] { EdCodigo_OnExit(); });
+    FPasos.Agrega(EdCodigoBarrotillo, [this] { EdCodigoBarrotillo_OnExit(); });
+    for (QLineEdit* e : {EdBarrotillosHor, EdBarrotillosVer})
+        FPasos.Agrega(e, [e] {
+            if (!ReglasPan::BarrotillosValido({e->text(), true}))
+                EstructuraEditor::Rechaza(e);
+        });
+    FPasos.Agrega(EdCodigoFrailero, [this] { EdCodigoFrailero_OnExit(); });
+}
+
+TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::~TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form() =
+    default;
+
+TDatosEstructura_PanelTipo TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::tipoElegido() const
+{
+    const int i = EdPanelTipo->currentIndex();
+    return i < 0 ? deptUnknow : TDatosEstructura_PanelTipo(i + 1);
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::muestraNombres()
+{
+    const TDatosEstructura_PanelTipo t = tipoElegido();
+    QString nombre;
+    if (esVidrio(t))
+        Global::Vidrios_Nombre(EdCodigo->text(), nombre);
+    else if (t == deptPanel)
+        Global::Paneles_Nombre(EdCodigo->text(), nombre);
+    else if (t == deptLamas)
+        Global::Lamas_Nombre(EdCodigo->text(), nombre);
+    PanCodigo->setText(nombre);
+    nombre.clear();
+    if (esVidrio(t))
+        Global::Barrotil_Nombre(EdCodigoBarrotillo->text(), nombre);
+    PanCodigoBarrotillo->setText(nombre);
+    nombre.clear();
+    if (t == deptVidrioFrailero)
+        Global::Frailero_Nombre(EdCodigoFrailero->text(), nombre);
+    PanCodigoFrailero->setText(nombre);
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::EdCodigo_OnExit()
+{
+    const TDatosEstructura_PanelTipo t = tipoElegido();
+    if (esVidrio(t))
+        pasoMaestro(EdCodigo, &Global::Vidrios_Existe, &Global::Vidrios_Selecciona);
+    else if (t == deptPanel)
+        pasoMaestro(EdCodigo, &Global::Paneles_Existe, &Global::Paneles_Selecciona);
+    else if (t == deptLamas)
+        pasoMaestro(EdCodigo, &Global::Lamas_Existe, &Global::Lamas_Selecciona);
+    muestraNombres();
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::EdCodigoBarrotillo_OnExit()
+{
+    // No glazing bar is a valid choice.
+    if (!General::Str_Trim(EdCodigoBarrotillo->text()).isEmpty())
+        pasoMaestro(EdCodigoBarrotillo, &Global::Barrotil_Existe, &Global::Barrotil_Selecciona);
+    else
+        EdCodigoBarrotillo->clear();
+    muestraNombres();
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::EdCodigoFrailero_OnExit()
+{
+    pasoMaestro(EdCodigoFrailero, &Global::Frailero_Existe, &Global::Frailero_Selecciona);
+    muestraNombres();
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnShow()
+{
+    const bool edita = FEditMode == General::rem_Edit;
+    FOld_ElementoTipo = FEstructura->Elementos().EnUso(FE)->Tipo;
+    FOld = ReglasPan::ParametrosDe(*FEstructura, FE);
+    FParametros = FOld;
+    FParametros.Cuales = edita ? ReglasPan::CualesInicial(*FEstructura, FE, FOld) : 0;
+
+    setWindowTitle(EstructuraEditor::Titulo(FEditMode, QStringLiteral("panel/vidrio")));
+    General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Save, true, true, edita);
+    const ReglasPan::TParametros& p = FParametros;
+    EdPanelTipo->SetItemIndex(int(p.PanelTipo) - 1);
+    EdHorizontal->SetChecked(p.Horizontal);
+    EdCodigo->setText(p.Codigo);
+    EdCodigoBarrotillo->setText(p.CodigoBarrotillo);
+    EdBarrotillosHor->setText(QString::number(p.BarrotillosHor));
+    EdBarrotillosVer->setText(QString::number(p.BarrotillosVer));
+    EdCodigoFrailero->setText(p.CodigoFrailero);
+    FCuales->Muestra(EstructuraEditor::TCuales(p.Cuales), edita);
+    muestraNombres();
+
+    const ReglasPan::TVisibilidad v = ReglasPan::Visibilidad(p.PanelTipo);
+    EdHorizontal->setVisible(v.Horizontal);
+    for (QWidget* w : std::initializer_list<QWidget*>{LabCodigoBarrotillo, EdCodigoBarrotillo, PanCodigoBarrotillo,
+                                                     LabBarrotillosHor, EdBarrotillosHor, LabBarrotillosVer,
+                                                     EdBarrotillosVer})
+        w->setVisible(v.Barrotillo);
+    for (QWidget* w : std::initializer_list<QWidget*>{LabCodigoFrailero, EdCodigoFrailero, PanCodigoFrailero})
+        w->setVisible(v.Frailero);
+    EstructuraEditor::SetEscribible(EdPanelTipo, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdHorizontal, EdCodigo, EdCodigoBarrotillo, EdBarrotillosHor,
+                                                     EdBarrotillosVer, EdCodigoFrailero})
+        EstructuraEditor::SetEscribible(w, edita);
+    adjustSize();
+    General::Form_ScaleAndPlace(this, 3);
+    EstructuraEditor::EnfocaPrimero({EdPanelTipo, EdCodigo, EdCodigoBarrotillo, Button_Exit});
+}
+
+bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnCloseQuery(int ModalResult)
+{
+    if (ModalResult != mrOk)
+        return true;
+    if (FEditMode != General::rem_Edit)
+        return false;
+    return Guard::run([this] {
+        FPasos.Todos();
+        const QString refusado = ReglasPan::CompruebaBarrotillos(
+            General::Control_GetVisible(EdCodigoBarrotillo), EdCodigoBarrotillo->text(),
+            {EdBarrotillosHor->text(), General::Control_GetVisible(EdBarrotillosHor)},
+            {EdBarrotillosVer->text(), General::Control_GetVisible(EdBarrotillosVer)});
+        if (!refusado.isEmpty())
+            EstructuraEditor::Rechaza(findChild<QWidget*>(refusado));
+    });
+}
+
+void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnHide()
+{
+    if (ModalResult() != mrOk)
+        return;
+    auto cuenta = [](const QLineEdit* e) {
+        return int(EstructuraEditor::ValorEntero({e->text(), General::Control_GetVisible(e)}));
+    };
+    ReglasPan::TParametros& p = FParametros;
+    p.PanelTipo = tipoElegido();
+    p.Horizontal = EdHorizontal->Checked();
+    p.Codigo = General::Str_Trim(EdCodigo->text());
+    p.CodigoBarrotillo = General::Str_Trim(EdCodigoBarrotillo->text());
+    p.BarrotillosHor = cuenta(EdBarrotillosHor);
+    p.BarrotillosVer = cuenta(EdBarrotillosVer);
+    p.CodigoFrailero = General::Str_Trim(EdCodigoFrailero->text());
+    p.Cuales = FCuales->Lee();
+}
+
+namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan {
+
+bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
+{
+    if (!Admite(EditMode, Estructura, E))
+        return false;
+    return Dlg_Run([&] {
+        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form>(Dlg_Owner());
+        form->FEditMode = EditMode;
+        form->FEstructura = Estructura;
+        form->FE = E;
+        if (form->ShowModal() != mrOk)
+            return false;
+        Aplica(*Estructura, E, form->FOld, form->FParametros);
+        return true;
+    });
+}
+
+void Instala()
+{
+    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
+    t.Paneles = &Abrir;
+    EstructuraCtrl::SetEditoresContenido(std::move(t));
+}
+
+} // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan
+
+} // namespace talvex

@@ -1,0 +1,84 @@
+#include "structure_editor/contents/EstructuraEditor_Campos.h"
+
+#include "foundation/General_Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace talvex::EstructuraEditor {
+
+std::optional<long long> LeeEntero(const QString& Texto)
+{
+    QString limpio;
+    for (QChar c : Texto)
+        if (!c.isSpace() && c != QLatin1Char('.'))
+            limpio.append(c);
+    if (limpio.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const long long v = limpio.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+long long ValorEntero(const TCampo& Campo, long long Defecto)
+{
+    if (!Campo.Visible)
+        return Defecto;
+    return LeeEntero(Campo.Texto).value_or(Defecto);
+}
+
+bool EnteroValido(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max)
+{
+    if (!Campo.Visible)
+        return true;
+    if (Campo.Texto.trimmed().isEmpty())
+        return PermiteBlanco;
+    const std::optional<long long> v = LeeEntero(Campo.Texto);
+    if (!v)
+        return false;
+    return Min == Max || (*v >= Min && *v <= Max);
+}
+
+std::optional<double> LeeReal(const QString& Texto)
+{
+    QString limpio;
+    for (QChar ch : Texto)
+        if (!ch.isSpace() && ch != QLatin1Char('.'))
+            limpio.append(ch == QLatin1Char(',') ? QLatin1Char('.') : ch);
+    if (limpio.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = limpio.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool RealValido(const TCampo& Campo, bool PermiteBlanco, double Min, double Max)
+{
+    if (!Campo.Visible)
+        return true;
+    if (Campo.Texto.trimmed().isEmpty())
+        return PermiteBlanco;
+    const std::optional<double> v = LeeReal(Campo.Texto);
+    return v && !General::Float_Less(*v, Min) && !General::Float_Greater(*v, Max);
+}
+
+double ValorReal(const TCampo& Campo, double Defecto)
+{
+    if (!Campo.Visible)
+        return Defecto;
+    return LeeReal(Campo.Texto).value_or(Defecto);
+}
+
+int RedondeaEntero(long double Valor)
+{
+    const std::int64_t r = General::Float_RoundInt64(Valor);
+    return int(std::clamp<std::int64_t>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace talvex::EstructuraEditor

@@ -1,0 +1,71 @@
+#include "structure_editor/contents/EstructuraEditor_Formas.h"
+
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyPanel.h"
+#include "store/Global_Ajustes.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace talvex::EstructuraEditor {
+
+QLabel* Etiqueta(QWidget* Parent, const QString& Nombre, const QString& Texto)
+{
+    auto* l = new QLabel(Parent);
+    l->setObjectName(Nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(Texto);
+    return l;
+}
+
+void Hint(QWidget* Control, const QString& Texto)
+{
+    Control->setToolTip(Global::Glo_MostrarHints ? Texto : QString());
+}
+
+QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Texto, int Digitos)
+{
+    auto* e = new QLineEdit(Parent);
+    e->setObjectName(Nombre);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaxLength(Digitos + 1);
+    const int ancho = e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * (Digitos + 2) + 12;
+    e->setMinimumWidth(ancho);
+    e->setMaximumWidth(ancho * 2);
+    Hint(e, Texto);
+    return e;
+}
+
+TMyPanel* Botonera(QWidget* Parent, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
+{
+    auto* panel = new TMyPanel(Parent);
+    panel->setObjectName(QStringLiteral("PanelBotones"));
+    auto* fila = new QHBoxLayout(panel);
+    fila->addStretch(1);
+    Save = new TMyButton(panel);
+    Save->setObjectName(QStringLiteral("Button_Save"));
+    Exit = new TMyButton(panel);
+    Exit->setObjectName(QStringLiteral("Button_Exit"));
+    fila->addWidget(Save);
+    fila->addWidget(Exit);
+    Layout->addWidget(panel);
+    General::MyStyle_LoadPanel(panel);
+    General::MyStyle_LoadButtons_ExitOk(Exit, Save, true);
+    // The row keeps its height when the dialog is short of room.
+    panel->setMinimumHeight(panel->sizeHint().height());
+    return panel;
+}
+
+void Enfoca(QWidget* Form, const QString& Nombre)
+{
+    QWidget* w = Form->findChild<QWidget*>(Nombre);
+    if (w && General::Control_GetFocusable(w))
+        General::Control_SetFocus(w);
+}
+
+} // namespace talvex::EstructuraEditor

@@ -1,0 +1,55 @@
+#include "structure_editor/contents/EstructuraEditor_Pasos.h"
+
+#include "controls/runtime/General_Focus.h"
+#include "platform/base/Exceptions.h"
+
+#include <QComboBox>
+
+namespace talvex::EstructuraEditor {
+
+void TPasosCampo::Agrega(QWidget* Control, std::function<void()> Paso)
+{
+    FPasos.emplace_back(Control, Paso);
+    General::Control_SetExitCheck(Control, [Control, Paso] {
+        if (General::Control_GetFocusable(Control))
+            Paso();
+    });
+}
+
+void TPasosCampo::Ejecuta(QWidget* Control) const
+{
+    for (const auto& [control, paso] : FPasos)
+        if (control == Control && General::Control_GetFocusable(control))
+            paso();
+}
+
+void TPasosCampo::Todos() const
+{
+    for (const auto& [control, paso] : FPasos)
+        if (control && General::Control_GetFocusable(control))
+            paso();
+}
+
+void Rechaza(QWidget* Control)
+{
+    if (Control && General::Control_GetVisible(Control) && Control->isEnabled())
+        General::Control_SetFocus(Control);
+    throw EAbort();
+}
+
+void PasoCombo(QComboBox* Combo)
+{
+    if (Combo->currentIndex() < 0)
+        Rechaza(Combo);
+}
+
+bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& Elige)
+{
+    if (Valido)
+        return false;
+    if (!Elige())
+        Rechaza(Control);
+    return true;
+}
+
+} // namespace talvex::EstructuraEditor

@@ -1,0 +1,80 @@
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Reglas.h"
+
+#include "structure_editor/contents/EstructuraEditor_Campos.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota {
+
+using EstructuraEditor::TCampo;
+
+namespace {
+// An edit's integer held to the int range (a typed value need not fit).
+int entero(const QString& texto)
+{
+    const long long v = EstructuraEditor::LeeEntero(texto).value_or(0);
+    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
+int PosicionFraccion(int Min, int Max, long long N, long long Frac)
+{
+    if (Frac == 0)
+        return 0;
+    return EstructuraEditor::RedondeaEntero(Min + (long double)(Max - Min) * N / Frac);
+}
+
+TPantalla Apertura(const TValores& V, int Min, int Max)
+{
+    TPantalla p;
+    p.Relativa = V.EsRelativa;
+    p.ValorRel1 = QString::number(V.EsRelativa ? V.ValorRel1 : 0);
+    p.ValorRel2 = QString::number(V.EsRelativa ? V.ValorRel2 : 0);
+    p.ValorAbs = QString::number(V.EsRelativa ? PosicionFraccion(Min, Max, V.ValorRel1, V.ValorRel2) : V.ValorAbs);
+    p.Descripcion = V.Descripcion;
+    return p;
+}
+
+TPantalla Cambio(const TPantalla& P, int Min, int Max)
+{
+    TPantalla r = P;
+    const long long frac = EstructuraEditor::LeeEntero(P.ValorRel2).value_or(0);
+    if (!P.Relativa && frac > 1) {
+        const long long n = EstructuraEditor::LeeEntero(P.ValorRel1).value_or(0);
+        r.ValorAbs = QString::number(PosicionFraccion(Min, Max, n, frac));
+    }
+    return r;
+}
+
+QString Comprueba(const TPantalla& P, int Min, int Max)
+{
+    const TCampo rel1{P.ValorRel1, FraccionVisible(P)};
+    const TCampo rel2{P.ValorRel2, FraccionVisible(P)};
+    const TCampo abs{P.ValorAbs, AbsolutoVisible(P)};
+    if (!EstructuraEditor::EnteroValido(rel1, false, 1, 99))
+        return QStringLiteral("EdValorRel1");
+    if (!EstructuraEditor::EnteroValido(rel2, false, 2, 99))
+        return QStringLiteral("EdValorRel2");
+    if (!EstructuraEditor::EnteroValido(abs, false, Min, Max))
+        return QStringLiteral("EdValorAbs");
+    if (P.Relativa && EstructuraEditor::ValorEntero(rel1) > EstructuraEditor::ValorEntero(rel2))
+        return QStringLiteral("EdValorRel1");
+    return {};
+}
+
+TValores Resultado(const TPantalla& P)
+{
+    TValores v;
+    v.EsRelativa = P.Relativa;
+    if (P.Relativa) {
+        v.ValorRel1 = entero(P.ValorRel1);
+        v.ValorRel2 = entero(P.ValorRel2);
+    } else {
+        v.ValorAbs = entero(P.ValorAbs);
+    }
+    v.Descripcion = P.Descripcion;
+    return v;
+}
+
+} // namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota

@@ -1,0 +1,86 @@
+#include "structure_editor/design/EstructuraCtrl_Reglas.h"
+
+#include "structure/Estructura.h"
+#include "structure_display/EstructuraADisplay.h"
+#include "structure_editor/contents/EstructuraEditor_Campos.h"
+
+#include <cmath>
+
+namespace talvex::EstructuraCtrl {
+
+using namespace Datos;
+
+int ModoBase(TDatosEstructura_ModoGrafico Modo)
+{
+    switch (Modo) {
+    case demgDisModCotas:
+        return 2;
+    case demgDisMostrar:
+    case demgDisVerCotas:
+    case demgImprimir:
+    case demgImprimirBN:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+bool EsModoInsertar(TDatosEstructura_ModoGrafico Modo)
+{
+    return Modo >= demgDisInsRelleno && Modo <= demgDisInsSeparadorH;
+}
+
+bool EsModoContenidos(TDatosEstructura_ModoGrafico Modo)
+{
+    return Modo >= demgConMostrar && Modo <= demgConInsertar;
+}
+
+bool ContenidoPermiteInsertar(TDatosEstructura_ModoContenidos Contenido)
+{
+    return Contenido == demcPerfiles2 || Contenido == demcAccesorios;
+}
+
+TDatosEstructura_ModoGrafico ModoGraficoAjustado(TDatosEstructura_ModoGrafico Modo,
+                                                 TDatosEstructura_ModoContenidos Contenido)
+{
+    if (Modo == demgConInsertar && !ContenidoPermiteInsertar(Contenido))
+        return demgConModificar;
+    return Modo;
+}
+
+General::TRecordEditMode ModoRegistro(TDatosEstructura_ModoGrafico Modo)
+{
+    if (Modo == demgConModificar)
+        return General::rem_Edit;
+    if (Modo == demgConInsertar)
+        return General::rem_Add;
+    return General::rem_Show;
+}
+
+void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max)
+{
+    Min = Max = 0;
+    const TEstructuraElemento* el = Estructura.Elementos().Items(E);
+    if (!el || el->ZonasCount <= 0)
+        return;
+    const int ultima = el->ZonasCount - 1;
+    if (S == kLadoSeparadorV) {
+        Min = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, 0, 1));
+        Max = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, ultima, 3));
+    } else {
+        Min = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, 0, 4));
+        Max = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, ultima, 2));
+    }
+}
+
+int PosicionArrastre(double Valor, double Min, double Max)
+{
+    const int v = EstructuraEditor::RedondeaEntero(Valor);
+    if (v < Min)
+        return int(std::ceil(Min));
+    if (v > Max)
+        return int(std::floor(Max));
+    return v;
+}
+
+} // namespace talvex::EstructuraCtrl

@@ -1,0 +1,171 @@
+#include "controls/drawing/General_Pictures.h"
+#include "controls/drawing/ImageExt.h"
+#include "foundation/GeneralTable.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+
+namespace {
+
+QByteArray encode(const QImage& img, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, format);
+    w.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(w.write(img));
+    return bytes;
+}
+
+QImage sample(int w = 20, int h = 10, bool alpha = false)
+{
+    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    img.fill(alpha ? QColor(0, 0, 255, 100) : QColor(Qt::red));
+    return img;
+}
+
+// A dataset with one byte blob IMG and one memo NOTAS.
+struct Table {
+    db::TClientDataSet ds{"ARTICULOS"};
+    Table()
+    {
+        GeneralTable::ClientDataset_Initialize(&ds, {"IMG; Blob; 0", "NOTAS; Memo; 0"});
+        ds.Append();
+    }
+    db::TField* img() { return ds.FieldByName("IMG"); }
+};
+
+} // namespace
+
+TEST(Pictures, RecognisedByTheirFirstBytes)
+{
+    struct Case { QByteArray bytes; TPicture::TGraphicKind kind; };
+    const Case cases[] = {
+        {encode(sample(), "PNG"), TPicture::gkBitmap},          // no transparency: bitmap
+        {encode(sample(20, 10, true), "PNG"), TPicture::gkPng}, // transparent PNG stays a PNG
+        {encode(sample(), "BMP"), TPicture::gkBitmap},
+        {encode(sample(), "JPEG"), TPicture::gkBitmap},
+        {encode(sample(), "JPEG", true), TPicture::gkBitmap},   // progressive: general decoder
+    };
+    for (const Case& c : cases) {
+        TPicture p;
+        Picture_LoadFromBytes(&p, c.bytes);
+        ASSERT_FALSE(p.Empty());
+        EXPECT_EQ(p.Width(), 20);
+        EXPECT_EQ(p.Kind(), c.kind);
+    }
+    TPicture p;
+    Picture_LoadFromBytes(&p, encode(sample(), "PNG"));
+    Picture_LoadFromBytes(&p, QByteArray("\x89P", 2));   // two bytes: empty, no error
+    EXPECT_TRUE(p.Empty());
+    Picture_LoadFromBytes(&p, encode(sample(), "PNG"));
+    Picture_LoadFromBytes(&p, QByteArray("hello world"));   // unknown start: empty
+    EXPECT_TRUE(p.Empty());
+    // Damaged data of a known kind raises.
+    QByteArray broken = encode(sample(), "PNG").left(30);
+    EXPECT_THROW(Picture_LoadFromBytes(&p, broken), EMessageAbort);
+    EXPECT_THROW(Picture_LoadFromBytes(&p, QByteArray("BM\x01\x02\x03\x04", 6)), EMessageAbort);
+    EXPECT_THROW(Picture_LoadFromBytes(&p, QByteArray("\xD7\xCD\xC6\x9A\0\0", 6)), EMessageAbort);
+}
+
+TEST(Pictures, DestinationRectangle)
+{
+    struct Case { QSize pic, avail; bool stretch, prop, center; QPoint origin; QRect expected; };
+    const Case cases[] = {
+        {{200, 100}, {105, 105}, false, true, true, {0, 0}, {0, 26, 105, 52}},
+        {{200, 100}, {105, 105}, false, false, false, {0, 0}, {0, 0, 200, 100}},
+        {{50, 50}, {103, 103}, true, false, false, {1, 1}, {1, 1, 103, 103}},
+        {{50, 20}, {100, 100}, false, true, true, {0, 0}, {25, 40, 50, 20}},   // small: kept
+        {{100, 300}, {90, 90}, true, true, false, {0, 0}, {0, 0, 30, 90}},
+        {{300, 100}, {90, 20}, true, true, false, {0, 0}, {0, 0, 60, 20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Image_DestRect(c.pic, c.avail, c.stretch, c.prop, c.center, c.origin), c.expected);
+
+    TMyImage framed;
+    framed.setStretch(true);
+    framed.Picture().SetGraphic(sample(10, 10), TPicture::gkBitmap);
+    EXPECT_EQ(framed.DestRect(), QRect(1, 1, 103, 103));
+}
+
+TEST(Pictures, FieldRoutines)
+{
+    Table t;
+    TMyImage image;
+    General::Image_LoadField(&image, t.img());   // empty blob: no picture
+    EXPECT_TRUE(image.Picture().Empty());
+
+    const QImage bmp = sample(7, 5);
+    General::Bitmap_SaveField(&bmp, t.img());
+    EXPECT_TRUE(t.img()->AsBytes().startsWith("BM"));
+    General::Image_LoadField(&image, t.img());
+    ASSERT_FALSE(image.Picture().Empty());
+    EXPECT_EQ(image.Picture().Graphic().pixel(3, 3) & 0xFFFFFF, 0xFF0000u);
+
+    // A memo is not a picture field.
+    t.ds.FieldByName("NOTAS")->SetAsString(QStringLiteral("BM..."));
+    General::Image_LoadField(&image, t.ds.FieldByName("NOTAS"));
+    EXPECT_TRUE(image.Picture().Empty());
+
+    const QList<QPixmap> list{QPixmap::fromImage(sample(4, 4))};
+    General::Image_LoadImageList(&image, &list, 0);
+    EXPECT_EQ(image.Picture().Width(), 4);
+    General::Image_LoadImageList(&image, &list, 1);
+    EXPECT_TRUE(image.Picture().Empty());
+}
+
+TEST(Pictures, ImageExtShowsErrorInsteadOfFailing)
+{
+    Table t;
+    TImageExt ext;
+    t.img()->SetAsBytes(QByteArray("\x89PNG\r\n\x1a\n-damaged-", 18));
+    ext.LoadFromField(t.img());
+    EXPECT_TRUE(ext.PictureError());
+    EXPECT_TRUE(ext.Picture().Empty());
+    t.img()->SetAsBytes(encode(sample(), "PNG"));
+    ext.LoadFromField(t.img());
+    EXPECT_FALSE(ext.PictureError());
+    EXPECT_FALSE(ext.Picture().Empty());
+    ext.Clear();
+    EXPECT_TRUE(ext.Picture().Empty());
+}
+
+TEST(Pictures, DbImageFollowsTheFieldAndWritesBack)
+{
+    Table t;
+    t.img()->SetAsBytes(encode(sample(200, 100), "PNG"));
+    t.ds.Post();
+    db::TDataSource source(&t.ds);
+    TDbImageExt dbi;
+    dbi.setProportional(true);
+    dbi.setDataSource(&source);
+    dbi.setDataField(QStringLiteral("IMG"));
+    ASSERT_TRUE(dbi.PictureLoaded());
+    EXPECT_EQ(dbi.Picture().Width(), 200);
+    EXPECT_EQ(dbi.DestRect(), QRect(0, 26, 105, 52));
+    const QImage shot = dbi.grab().toImage();
+    EXPECT_EQ(shot.pixel(50, 50) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.pixel(50, 5), dbi.palette().color(QPalette::Base).rgb());
+
+    // Clearing the picture while editing writes an empty field at post.
+    dbi.ClearPicture();
+    EXPECT_EQ(t.ds.State(), db::dsEdit);
+    t.ds.Post();
+    EXPECT_EQ(t.img()->BlobSize(), 0);
+
+    // A damaged blob shows the error text.
+    t.ds.Edit();
+    t.img()->SetAsBytes(QByteArray("\xFF\xD8\xFF garbage", 12));
+    t.ds.Post();
+    EXPECT_TRUE(dbi.PictureError());
+}

@@ -1,0 +1,99 @@
+// The modules dialog driven through its entry on structures built in code.
+#include "EditorTestSupport.h"
+
+#include "ControlsTestSupport.h"
+#include "controls/inputs/MyCheckBox.h"
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace editortest;
+using talvex::test::DialogScope;
+using talvex::test::Find;
+using Form = TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form;
+
+TEST(Modulos, OneModuleOffersOnlyTheSubFrame)
+{
+    TEstructura e;
+    e.SetModulos(1, {}, false, false, false, false, false, {modulo(1000, 1500)});
+    DialogScope d;
+    d.Then([&](TForm& f) {
+        auto& m = static_cast<Form&>(f);
+        EXPECT_EQ(f.windowTitle(), "Módulos");
+        EXPECT_EQ(m.EdCount->text(), "1");
+        EXPECT_TRUE(m.EdPrecercoHay->isVisible());
+        EXPECT_FALSE(m.EdPrecercoAbajo->isVisible());
+        EXPECT_FALSE(m.EdTapajuntasHay->isVisible());
+        EXPECT_FALSE(m.EdCajonHay->isVisible());
+        EXPECT_FALSE(m.EdSuelo[0]->isVisible());
+        EXPECT_FALSE(m.EdAncho[1]->isVisible());
+        EXPECT_NE(Find<QLabel>(f, "LAb4"), nullptr);
+        // The sub-frame's "Abajo" follows its check.
+        m.EdPrecercoHay->Click();
+        EXPECT_TRUE(m.EdPrecercoAbajo->isVisible());
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_TRUE(e.ModulosPrecercoHay());
+    EXPECT_FALSE(e.ModulosCajonHay());
+    EXPECT_EQ(e.ModulosCount(), 1);
+}
+
+TEST(Modulos, RaisingTheCountShowsNewColumnsWithTheirDefaults)
+{
+    TEstructura e;
+    e.SetModulos(2, {true}, false, false, false, false, false, {modulo(600, 1500), modulo(400, 1500)});
+    DialogScope d;
+    d.Then([&](TForm& f) {
+        auto& m = static_cast<Form&>(f);
+        EXPECT_TRUE(m.EdDivisor[0]->Checked());
+        EXPECT_FALSE(m.EdAncho[2]->isVisible());
+        m.EdCount->setText(QStringLiteral("3"));
+        m.Refresca();
+        EXPECT_TRUE(m.EdAncho[2]->isVisible());
+        EXPECT_EQ(m.EdAncho[2]->text(), "1000");
+        EXPECT_EQ(m.EdAlto[2]->text(), "1500");
+        EXPECT_EQ(m.EdSuelo[2]->text(), "0");
+        EXPECT_TRUE(m.EdDivisor[1]->isVisible());
+        EXPECT_FALSE(m.EdDivisor[1]->Checked());
+        EXPECT_TRUE(m.EdDivisor[2]->Checked());   // a fourth column would bring one
+        // A box hides the floors.
+        m.EdCajonHay->Click();
+        EXPECT_FALSE(m.EdSuelo[1]->isVisible());
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_EQ(e.ModulosCount(), 2);
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(nullptr));
+}
+
+TEST(Modulos, SplitsOneModuleInTwoAndRefusesAModuleAboveTheTallest)
+{
+    TEstructura e;
+    e.SetModulos(1, {}, false, false, false, false, false, {modulo(1000, 1500)});
+    DialogScope d;
+    QString enfocado;
+    d.Then([&](TForm& f) {
+        auto& m = static_cast<Form&>(f);
+        m.EdCount->setText(QStringLiteral("2"));
+        m.Refresca();
+        m.EdAncho[0]->setText(QStringLiteral("600"));
+        m.EdAncho[1]->setText(QStringLiteral("400"));
+        // 1500 + 100 above 1500: refused on its floor.
+        m.EdSuelo[1]->setText(QStringLiteral("100"));
+        f.SetModalResult(mrOk);
+        enfocado = f.ModalResult() == mrNone ? f.focusWidget()->objectName() : QString();
+        m.EdSuelo[1]->setText(QStringLiteral("0"));
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_EQ(enfocado, "EdSuelo1");
+    // 600 + 400: two modules 1000 wide in all, the new one 1500 high.
+    ASSERT_EQ(e.ModulosCount(), 2);
+    EXPECT_EQ(e.Modulos(0)->Ancho, 600);
+    EXPECT_EQ(e.Modulos(1)->Ancho, 400);
+    EXPECT_EQ(e.Modulos(1)->Alto, 1500);
+    EXPECT_DOUBLE_EQ(e.ModuloR(1) - e.ModuloL(0), 1000);
+    EXPECT_FALSE(e.ModulosDivisoresHay(0));   // the column after the last module starts without
+}
