@@ -8,8 +8,8 @@
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 

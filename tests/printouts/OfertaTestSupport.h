@@ -7,8 +7,8 @@
 
 #include "documents/Documento_Categorias.h"
 #include "platform/db/ClientDataSet.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 
 #include <QVariantMap>
 

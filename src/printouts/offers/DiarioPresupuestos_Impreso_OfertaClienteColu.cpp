@@ -1,6 +1,6 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
 
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "foundation/GeneralTable.h"

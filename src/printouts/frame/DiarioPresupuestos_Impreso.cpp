@@ -1,4 +1,4 @@
-#include "printouts/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"

@@ -1,4 +1,4 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente.h"
 
 #include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"

@@ -5,7 +5,7 @@
 // document and the report variables.  Each layout adds its line rows and its
 // line band; the page, its header and foot are common
 // (DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h).
-#include "printouts/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
-#include "printouts/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
 #include "foundation/Enums_Documents.h"
 #include "foundation/General_Text.h"
