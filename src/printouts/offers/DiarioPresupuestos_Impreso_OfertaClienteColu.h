@@ -34,8 +34,6 @@ public:
     TDiarioPresupuestos_Impreso_OfertaClienteColu_Form();
     ~TDiarioPresupuestos_Impreso_OfertaClienteColu_Form() override;
 
-    void PonParametros(const TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros& P);
-
 protected:
     QStringList DefinicionLineas() const override;
     int LongitudObservaciones() const override { return 100; }

@@ -74,14 +74,7 @@ std::vector<TFila> FilasLinea(TDatosTipoLinea Tipo, bool MostrarSerie, bool HayD
 
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = DiarioPresupuestos_Impreso::Sirve("OfertaClienteNorm", Diario);
-    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, false, [&] {
-        auto form = std::make_unique<TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form>();
-        form->PonParametros(P);
-        form->PonParametrosFR(FR);
-        form->PonDiario(Diario);
-        return form->GeneraInforme();
-    });
+    return ImprimirOferta<TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form>("OfertaClienteNorm", P, FR, Diario);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_OfertaClienteNorm
@@ -137,20 +130,11 @@ void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaLinea(const TLinea&
 {
     using K = TDatos_DiarioCostesEImportesLinea;
     db::TClientDataSet& t = TmpLineas;
-    t.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(Li.Linea);
+    PonClaveFila(Li.Linea, Li.VieneDeNum, Li.VieneDeStr, Li.Tipo);
     PonTexto(t, QStringLiteral("LINEASTR"), LineaStr(Li.Linea));
-    PonTexto(t, QStringLiteral("VIENEDENUM"), Li.VieneDeNum);
-    PonTexto(t, QStringLiteral("VIENEDESTR"), Li.VieneDeStr);
-    t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Li.Tipo);
     PonTexto(t, QStringLiteral("DESCRIPCIO"), Li.Descripcio);
-    GeneralTable::TablaCampo_CopiaBlob(Estructura, t.FieldByName(QStringLiteral("ESTRUCTURA")));
-    if (Li.Tipo == dtlNormal) {
-        const auto& c = Datos_Configuracion::Configuracion;
-        const QByteArray imagen = DiarioPresupuestos_Impreso::ImagenEstructura(
-            Estructura, ImagenOpciones(c ? c->PrintBmp_OfertaCliente_W : 1200, c ? c->PrintBmp_OfertaCliente_H : 600));
-        if (!imagen.isEmpty())
-            t.FieldByName(QStringLiteral("IMAGEN"))->SetAsBytes(imagen);
-    }
+    const auto& c = Datos_Configuracion::Configuracion;
+    PonEstructura(Li, Estructura, c ? c->PrintBmp_OfertaCliente_W : 1200, c ? c->PrintBmp_OfertaCliente_H : 600);
     PonTexto(t, QStringLiteral("SERIE"), Li.Serie);
     PonTexto(t, QStringLiteral("ESTRUCTU"), Li.Estructu);
     PonTexto(t, QStringLiteral("REFERENCIA"), Li.Referencia);
@@ -170,10 +154,8 @@ void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaLinea(const TLinea&
 void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaSintetica(const TFilaSintetica& F)
 {
     db::TClientDataSet& t = TmpLineas;
-    t.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(F.Linea);
+    PonClaveFila(F.Linea, F.VieneDeNum, QString(), F.Tipo);
     PonTexto(t, QStringLiteral("LINEASTR"), LineaStr(F.Linea));
-    PonTexto(t, QStringLiteral("VIENEDENUM"), F.VieneDeNum);
-    t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(F.Tipo);
     PonTexto(t, QStringLiteral("DESCRIPCIO"), Etiquetado(QStringLiteral("Descripción: "), report::EscapaHtml(F.Texto)));
     PonTexto(t, QStringLiteral("UNIDADES"), QStringLiteral("1"));
     PonTexto(t, QStringLiteral("PRECIO"), TextoImporte3(F.Importe));

@@ -437,6 +437,21 @@ void DisenyaPie(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
         return b;
     };
 
+    // The construction layout's amounts by part.
+    if (Pagina.Partidas) {
+        TBand& partidas = hijo("BandaPiePartidas", 42);
+        cajaPie(partidas, QStringLiteral("CajaPartidas"), c("FondoCabeceraCla"), c("Lineas"));
+        partidas.Memo(QStringLiteral("EtiqPartidas"), 6, 7, 300, 12, texto(Pagina, 109))
+            .SetFont(QStringLiteral("Arial"), 7)
+            .SetTextColor(c("EtiquetaCabeceraCla"));
+        partidas.Memo(QStringLiteral("Partidas"), 6, 20, kAncho - 12, 18, campoCab("PIETOTPART"))
+            .SetMarkup(true)
+            .SetFont(QStringLiteral("Arial"), 8)
+            .SetTextColor(c("TextoCabeceraCla"))
+            .SetStretch(true);
+        partidas.SetOnBeforePrint([&partidas, estado](TEngine&) { partidas.SetVisible(estado->HayPartidasPie); });
+    }
+
     // The document's discounts in words.
     TBand& descuentos = hijo("BandaPieDescuentos", 42);
     cajaPie(descuentos, QStringLiteral("CajaDescuentos"), c("FondoCabeceraCla"), c("Lineas"));

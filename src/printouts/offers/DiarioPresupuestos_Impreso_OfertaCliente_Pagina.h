@@ -20,6 +20,10 @@ namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente_Pagina {
 
 // The printable width of the page, in units (185 mm).
 inline constexpr double kAncho = 699.21;
+// In the line boxes with a picture: the left edge of what stands beside it
+// (its frame ends 6 units before) and the right edge of the texts.
+inline constexpr double kTextosLeft = 170;
+inline constexpr double kTextosRight = kAncho - 4;
 
 // The flags the page script computes from the header record.
 struct TBanderas {
@@ -54,9 +58,11 @@ struct TFilaAbajo {
 };
 TFilaAbajo FilaAbajo(bool HayCabAbajoLugarOForma, bool HayObservaciones);
 
-// The layout of a run: the set of its captions.
+// The layout of a run: the set of its captions, and whether its foot shows
+// the amounts by part (construction company).
 struct TPagina {
     int Conjunto = 24;
+    bool Partidas = false;
 };
 
 // Page setup, the page script and the page header chain: BandaCabecera,
