@@ -7,6 +7,8 @@
 //   BM_OfertaColumnasPdf   by-columns layout to PDF                   < 0.5 s
 //   BM_OfertaExtendidaPdf  extended layout (with component lists) to PDF < 1 s
 //   BM_CincoOfertasPdf     the five layouts to PDF one after the other < 4 s
+//   BM_DialogoImpresion    the print dialog opened on the quote and shown
+//                          (printer list included), then cancelled     < 200 ms
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
@@ -15,6 +17,8 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "controls/runtime/FormRuntime.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 
@@ -155,6 +159,35 @@ void BM_CincoOfertasPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
+
+// Shows the dialog, lets it paint, and cancels it.
+class MuestraYCancela : public ModalRunner {
+public:
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        Nombre = form.objectName();
+        form.SetModalResult(mrCancel);
+        form.hide();
+        return mrCancel;
+    }
+    QString Nombre;
+};
+
+void BM_DialogoImpresion(benchmark::State& state)
+{
+    presupuesto();
+    auto runner = std::make_shared<MuestraYCancela>();
+    auto anterior = FormRuntime::SetModalRunner(runner);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DiarioPresupuestos_Impreso::Abrir(dd_Presupuestos));
+        if (runner->Nombre != QLatin1String("DiarioPresupuestos_Impreso_Form"))
+            state.SkipWithError("no se ha mostrado el diálogo");
+    }
+    FormRuntime::SetModalRunner(anterior);
+}
+BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

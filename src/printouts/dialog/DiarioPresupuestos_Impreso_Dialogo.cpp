@@ -89,6 +89,7 @@ TMyCheckBox* casilla(QWidget* parent, const QString& nombre, const QString& capt
     auto* c = new TMyCheckBox(parent);
     c->setObjectName(nombre);
     c->SetCaption(caption);
+    c->setMinimumWidth(c->sizeHint().width());
     return c;
 }
 
@@ -117,15 +118,18 @@ TDiarioPresupuestos_Impreso_Form::TDiarioPresupuestos_Impreso_Form(QWidget* pare
     EdColor->setMinimumWidth(90);
     EdImpresora = new TMyComboBox(Panel_Destino);
     EdImpresora->setObjectName(QStringLiteral("EdImpresora"));
+    EdImpresora->setMinimumWidth(300);
     EdCopias = new QLineEdit(Panel_Destino);
     EdCopias->setObjectName(QStringLiteral("EdCopias"));
     EdCopias->setMaxLength(5);
-    EdCopias->setMaximumWidth(60);
+    EdCopias->setFixedWidth(60);
     EdDuplex = casilla(Panel_Destino, QStringLiteral("EdDuplex"), QStringLiteral("Duplex"));
     Button_Print = new TMyButton(Panel_Destino);
     Button_Print->setObjectName(QStringLiteral("Button_Print"));
+    Button_Print->setMinimumSize(110, 44);
     Button_Exit = new TMyButton(Panel_Destino);
     Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
+    Button_Exit->setMinimumSize(110, 44);
     rejilla->addWidget(LabDestino, 0, 0);
     rejilla->addWidget(EdDestino, 0, 1);
     rejilla->addWidget(LabColor, 0, 2);
@@ -164,6 +168,7 @@ void TDiarioPresupuestos_Impreso_Form::creaPanel(TImpreso I, QWidget* padre)
     auto* fila = new QHBoxLayout(p.Panel);
     fila->setContentsMargins(6, 2, 6, 2);
     p.EdSi = casilla(p.Panel, QStringLiteral("EdSi") + sufijo, u8(d.Caption));
+    // One width for all, with room for the longest caption in bold.
     p.EdSi->setFixedWidth(300);
     p.EdSi->installEventFilter(this);
     p.EdSi->SetOnClick([this, I] { EdSi_OnClick(I, true); });
@@ -187,6 +192,7 @@ void TDiarioPresupuestos_Impreso_Form::creaPanel(TImpreso I, QWidget* padre)
         p.EdResumen->setObjectName(QStringLiteral("EdResumen") + sufijo);
         p.EdResumen->setReadOnly(true);
         p.EdResumen->setFixedHeight(38);
+        p.EdResumen->setMinimumWidth(320);
         fila->addWidget(p.EdResumen, 1);
     }
     fila->addStretch(p.EdResumen ? 0 : 1);
@@ -267,7 +273,13 @@ void TDiarioPresupuestos_Impreso_Form::RefrescaPaneles()
         p.Panel->setVisible(v.Visible);
         p.Panel->setEnabled(v.Habilitado);
         p.EdSi->SetEnabled(v.Habilitado);
+        // Its size set too: the form's scaling then scales it once, as it
+        // scales the others.
         QFont f = p.EdSi->font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(f.pixelSize());
+        else
+            f.setPointSizeF(f.pointSizeF());
         f.setBold(v.Marcado);
         p.EdSi->setFont(f);
         for (int c = 0; c < kNumCasillas; ++c)
