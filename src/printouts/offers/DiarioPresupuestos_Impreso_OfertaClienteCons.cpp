@@ -189,19 +189,13 @@ struct TEtiquetaValor {
 // picture, the figures row across the box, the discount text under it.
 class TBandaLineasCons {
 public:
-    TBandaLineasCons(TDataBand& b, db::TDataSet& lineas) : B(b), Lineas(lineas)
+    TBandaLineasCons(TDataBand& b, db::TDataSet& lineas) : Caja(Pagina::DisenyaCajaLinea(b)), Lineas(lineas)
     {
         TReport& r = b.Report();
         auto color = [&](const char* rol) {
             return DiarioPresupuestos_Impreso::ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol));
         };
         auto texto = [](int id) { return QStringLiteral("[Texto(22,%1,0)]").arg(id); };
-        b.SetHeight(120);
-        Caja = &b.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, 116);
-        Caja->SetFill(color("Fondo")).SetFrame(fsAll, color("Lineas"));
-        Marco = &b.Box(QStringLiteral("ImagenMarco"), 4, 4, kL - 10, 60);
-        Marco->SetFrame(fsAll, color("LineasAtenu"));
-        Imagen = &b.Picture(QStringLiteral("Imagen"), 6, 6, kL - 14, 56).SetField(QStringLiteral("IMAGEN"));
         ReglaArea = &b.Line(QStringLiteral("ReglaArea"), kL - 3, 0, 0, 60).SetColor(color("LineasAtenu"));
         ReglaCifras = &b.Line(QStringLiteral("ReglaCifras"), 0, 60, Pagina::kAncho, 0).SetColor(color("LineasAtenu"));
         Contenido = &b.Memo(QStringLiteral("Contenido"), kL, 4, kR - kL, 18, QStringLiteral("[CONTENIDOT]"))
@@ -270,7 +264,7 @@ private:
         const auto tipo = TDatosTipoLinea(Lineas.FieldByName(QStringLiteral("TIPO"))->AsInteger());
         HayDescuentos = DiarioPresupuestos_Impreso::VariableBool(r, QStringLiteral("HayDescuentoLineas"));
         Estructura = tipo == dtlNormal;
-        Imagen->SetVisible(Estructura);
+        Caja.Imagen->SetVisible(Estructura);
         for (auto& fila : Categorias)
             for (TEtiquetaValor& v : fila) {
                 v.Etiqueta->SetVisible(Estructura);
@@ -306,8 +300,6 @@ private:
             }
         }
         const double area = y + 4;
-        Marco->SetHeight(area - 8);
-        Imagen->SetHeight(area - 12);
         ReglaArea->SetHeight(area);
         ReglaCifras->SetTop(area);
         for (size_t i = 0; i < CifrasVistas.size(); ++i) {
@@ -322,15 +314,11 @@ private:
             Descuentos->SetTop(y);
             y += std::max(18.0, Descuentos->Height());
         }
-        Caja->SetHeight(y);
-        B.SetHeight(y + 4);
+        Caja.PonAlto(y, area);
     }
 
-    TDataBand& B;
+    Pagina::TCajaLinea Caja;
     db::TDataSet& Lineas;
-    TBox* Caja = nullptr;
-    TBox* Marco = nullptr;
-    TPicture* Imagen = nullptr;
     TLine* ReglaArea = nullptr;
     TLine* ReglaCifras = nullptr;
     TLine* ReglaDescuentos = nullptr;

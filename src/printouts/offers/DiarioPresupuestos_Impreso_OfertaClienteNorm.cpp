@@ -180,7 +180,8 @@ struct TVistaCampo {
 // row from FilasLinea, under the description as printed.
 class TBandaLineasNorm {
 public:
-    TBandaLineasNorm(report::TDataBand& b, db::TDataSet& lineas, int conjunto) : B(b), Lineas(lineas)
+    TBandaLineasNorm(report::TDataBand& b, db::TDataSet& lineas, int conjunto)
+        : Caja(Pagina::DisenyaCajaLinea(b)), Lineas(lineas)
     {
         using namespace report;
         TReport& r = b.Report();
@@ -188,12 +189,6 @@ public:
             return DiarioPresupuestos_Impreso::ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol));
         };
         auto texto = [conjunto](int id) { return QStringLiteral("[Texto(%1,%2,0)]").arg(conjunto).arg(id); };
-        b.SetHeight(120);
-        Caja = &b.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, 116);
-        Caja->SetFill(color("Fondo")).SetFrame(fsAll, color("Lineas"));
-        Marco = &b.Box(QStringLiteral("ImagenMarco"), 4, 4, L - 10, 108);
-        Marco->SetFrame(fsAll, color("LineasAtenu"));
-        Imagen = &b.Picture(QStringLiteral("Imagen"), 6, 6, L - 14, 104).SetField(QStringLiteral("IMAGEN"));
         Descripcion = &b.Memo(QStringLiteral("Descripcion"), L, 4, R - L, kNormAltoFila, QStringLiteral("[DESCRIPCIO]"))
                            .SetMarkup(true)
                            .SetStretch(true)
@@ -295,18 +290,11 @@ private:
             Descuentos->SetTop(y);
             y += std::max(kNormAltoFila, Descuentos->Height());
         }
-        const double caja = y + 4;
-        Caja->SetHeight(caja);
-        Marco->SetHeight(caja - 8);
-        Imagen->SetHeight(caja - 12);
-        B.SetHeight(caja + 4);
+        Caja.PonAlto(y + 4);
     }
 
-    report::TDataBand& B;
+    Pagina::TCajaLinea Caja;
     db::TDataSet& Lineas;
-    report::TBox* Caja = nullptr;
-    report::TBox* Marco = nullptr;
-    report::TPicture* Imagen = nullptr;
     report::TMemo* Descripcion = nullptr;
     report::TMemo* EtiqDescuentos = nullptr;
     report::TMemo* Descuentos = nullptr;

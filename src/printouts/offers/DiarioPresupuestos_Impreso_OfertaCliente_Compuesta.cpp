@@ -27,18 +27,12 @@ constexpr double kR = Pagina::kTextosRight;
 // discount text; the box, the picture's frame and the band follow them.
 class TBandaLineasCompuesta {
 public:
-    TBandaLineasCompuesta(TDataBand& b, db::TDataSet& lineas) : B(b), Lineas(lineas)
+    TBandaLineasCompuesta(TDataBand& b, db::TDataSet& lineas) : Caja(Pagina::DisenyaCajaLinea(b)), Lineas(lineas)
     {
         TReport& r = b.Report();
         auto color = [&](const char* rol) {
             return DiarioPresupuestos_Impreso::ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol));
         };
-        b.SetHeight(64);
-        Caja = &b.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, 60);
-        Caja->SetFill(color("Fondo")).SetFrame(fsAll, color("Lineas"));
-        Marco = &b.Box(QStringLiteral("ImagenMarco"), 4, 4, kL - 10, 52);
-        Marco->SetFrame(fsAll, color("LineasAtenu"));
-        Imagen = &b.Picture(QStringLiteral("Imagen"), 6, 6, kL - 14, 48).SetField(QStringLiteral("IMAGEN"));
         Contenido = &b.Memo(QStringLiteral("Contenido"), kL, 4, kR - kL, 18, QStringLiteral("[CONTENIDOT]"))
                          .SetMarkup(true)
                          .SetStretch(true)
@@ -63,18 +57,11 @@ private:
             Descuento->SetTop(y);
             y += Descuento->Height();
         }
-        const double caja = y + 4;
-        Caja->SetHeight(caja);
-        Marco->SetHeight(caja - 8);
-        Imagen->SetHeight(caja - 12);
-        B.SetHeight(caja + 4);
+        Caja.PonAlto(y + 4);
     }
 
-    TDataBand& B;
+    Pagina::TCajaLinea Caja;
     db::TDataSet& Lineas;
-    TBox* Caja = nullptr;
-    TBox* Marco = nullptr;
-    TPicture* Imagen = nullptr;
     TMemo* Contenido = nullptr;
     TMemo* Descuento = nullptr;
 };

@@ -300,6 +300,28 @@ TBox& cajaPie(TBand& b, const QString& nombre, const QColor& fondo, const QColor
 
 } // namespace
 
+void TCajaLinea::PonAlto(double Alto, double Area) const
+{
+    Caja->SetHeight(Alto);
+    Marco->SetHeight(Area - 8);
+    Imagen->SetHeight(Area - 12);
+    Banda->SetHeight(Alto + 4);
+}
+
+TCajaLinea DisenyaCajaLinea(TDataBand& Banda)
+{
+    const TColores c(Banda.Report());
+    TCajaLinea k;
+    k.Banda = &Banda;
+    k.Caja = &Banda.Box(QStringLiteral("LinRec"), 0, 0, kAncho, 56);
+    k.Caja->SetFill(c("Fondo")).SetFrame(fsAll, c("Lineas"));
+    k.Marco = &Banda.Box(QStringLiteral("ImagenMarco"), 4, 4, kTextosLeft - 10, 48);
+    k.Marco->SetFrame(fsAll, c("LineasAtenu"));
+    k.Imagen = &Banda.Picture(QStringLiteral("Imagen"), 6, 6, kTextosLeft - 14, 44).SetField(QStringLiteral("IMAGEN"));
+    k.PonAlto(56);
+    return k;
+}
+
 TBanderas Banderas(db::TDataSet& Cabeceras, int TamanyoLogotipo, int Diario)
 {
     auto hay = [&](const char* campo) { return !valor(Cabeceras, campo).isEmpty(); };

@@ -12,7 +12,9 @@ class TDataSet;
 }
 namespace report {
 class TBand;
+class TBox;
 class TDataBand;
+class TPicture;
 class TReport;
 } // namespace report
 
@@ -64,6 +66,21 @@ struct TPagina {
     int Conjunto = 24;
     bool Partidas = false;
 };
+
+// The box of a row with the structure's picture in a frame at its left
+// (LinRec, ImagenMarco, Imagen): the normal, summary, extended and
+// construction layouts.
+struct TCajaLinea {
+    report::TDataBand* Banda = nullptr;
+    report::TBox* Caja = nullptr;
+    report::TBox* Marco = nullptr;
+    report::TPicture* Imagen = nullptr;
+    // The box Alto high, the picture's frame as high as the area beside it
+    // less 8; the band 4 taller than the box.
+    void PonAlto(double Alto, double Area) const;
+    void PonAlto(double Alto) const { PonAlto(Alto, Alto); }
+};
+TCajaLinea DisenyaCajaLinea(report::TDataBand& Banda);
 
 // Page setup, the page script and the page header chain: BandaCabecera,
 // BandaCabecera1, BandaCabecera2, BandaCabeceraNotas.  Returns the notes
