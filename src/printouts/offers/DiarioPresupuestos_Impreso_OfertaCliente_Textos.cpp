@@ -26,7 +26,7 @@ const QString kSalto = QStringLiteral("\r\n");
 constexpr int kAnchoClave = 13;
 
 // The labels' texts by layout: summary (set 25), extended (23), construction
-// (22); {0, 0} where the layout has none.
+// (22); none (IdiomaRef{}) where the layout has none.
 struct TEtiquetaIdioma {
     QString TEtiquetas::*Campo;
     IdiomaRef Ref[3];
@@ -38,12 +38,12 @@ const TEtiquetaIdioma kEtiquetas[] = {
     {&TEtiquetas::Referencia, {IdiomaRef{25, 83}, IdiomaRef{23, 83}, IdiomaRef{22, 83}}},
     {&TEtiquetas::Medidas, {IdiomaRef{25, 84}, IdiomaRef{23, 84}, IdiomaRef{22, 84}}},
     {&TEtiquetas::Por, {IdiomaRef{25, 85}, IdiomaRef{23, 85}, IdiomaRef{22, 85}}},
-    {&TEtiquetas::Unidades, {IdiomaRef{25, 86}, IdiomaRef{23, 86}, IdiomaRef{0, 0}}},
-    {&TEtiquetas::Precio, {IdiomaRef{25, 87}, IdiomaRef{23, 87}, IdiomaRef{0, 0}}},
-    {&TEtiquetas::Importe, {IdiomaRef{25, 88}, IdiomaRef{23, 88}, IdiomaRef{0, 0}}},
-    {&TEtiquetas::ImporteCDto, {IdiomaRef{25, 89}, IdiomaRef{23, 89}, IdiomaRef{0, 0}}},
-    {&TEtiquetas::Vidrio, {IdiomaRef{25, 90}, IdiomaRef{0, 0}, IdiomaRef{0, 0}}},
-    {&TEtiquetas::Descuentos, {IdiomaRef{25, 91}, IdiomaRef{23, 91}, IdiomaRef{0, 0}}},
+    {&TEtiquetas::Unidades, {IdiomaRef{25, 86}, IdiomaRef{23, 86}, IdiomaRef{}}},
+    {&TEtiquetas::Precio, {IdiomaRef{25, 87}, IdiomaRef{23, 87}, IdiomaRef{}}},
+    {&TEtiquetas::Importe, {IdiomaRef{25, 88}, IdiomaRef{23, 88}, IdiomaRef{}}},
+    {&TEtiquetas::ImporteCDto, {IdiomaRef{25, 89}, IdiomaRef{23, 89}, IdiomaRef{}}},
+    {&TEtiquetas::Vidrio, {IdiomaRef{25, 90}, IdiomaRef{}, IdiomaRef{}}},
+    {&TEtiquetas::Descuentos, {IdiomaRef{25, 91}, IdiomaRef{23, 91}, IdiomaRef{}}},
 };
 // The captions of the component lists, by TLista: extended and construction.
 const IdiomaRef kCaptionsComponentes[kNumListas][2] = {
