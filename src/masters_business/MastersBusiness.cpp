@@ -1,10 +1,15 @@
 #include "masters_business/MastersBusiness.h"
 
+#include "controls/dialogs/General_Dialogs.h"
+#include "masters_business/Fichero_Accesorios.h"
 #include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_Conceptos.h"
 #include "masters_business/Fichero_FormasPago.h"
+#include "masters_business/Fichero_MaterialesLibres.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_common/Maestros.h"
+#include "store/Global_Lookups.h"
 
 namespace talvex::MastersBusiness {
 
@@ -16,6 +21,16 @@ void Instala()
     Maestros::Instala(Maestro_TiposIva());
     Maestros::Instala(Maestro_Proveedores());
     Maestros::Instala(Maestro_Clientes());
+
+    // Articles, concepts and operators.
+    Maestros::Instala(Maestro_Accesorios());
+    Maestros::Instala(Maestro_MaterialesLibres());
+    Maestros::Instala(Maestro_Conceptos());
+    Maestros::Instala(Maestro_Operarios());
+    // The list of finishes proposed to a new article.
+    Global::SetSeleccionaOpciones([](const QString& Titulo, const QStringList& Opciones, QList<bool>& Seleccion) {
+        return General::Dialog_SelectOptions(Titulo, Opciones, Seleccion);
+    });
 }
 
 } // namespace talvex::MastersBusiness
