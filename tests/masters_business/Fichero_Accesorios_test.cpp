@@ -16,6 +16,7 @@
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Imagen.h"
+#include "masters_common/Maestro_Usos.h"
 #include "store/Datos_Configuracion.h"
 
 #include <QBuffer>
@@ -382,4 +383,283 @@ TEST_F(AccesoriosDemo, ANewUserRaisesTheHingesCostAndAddsAnAccessoryWithItsPictu
     EXPECT_NEAR(despues->FTotCos, 237.508, 1e-9);
     EXPECT_NEAR(despues->FTotCos - antes->FTotCos, 4 * (4.0 - 3.5) * 0.92, 1e-9);
     EXPECT_DOUBLE_EQ(despues->FTotCosCat[Documento::catPer], antes->FTotCosCat[Documento::catPer]);
+}
+
+// An accessory of the catalogue's supplier: the browse shows it, copies it,
+// gives it a new code and deletes it; only changing it is refused, with the
+// message, before any form opens.
+TEST_F(Accesorios, AProtectedArticleIsShownCopiedRenamedAndDeletedButNeverChanged)
+{
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    data().Accesori.Edit();
+    data().Accesori.FieldByName(QStringLiteral("PROVEEDOR"))->SetAsString(QStringLiteral("000000001"));
+    data().Accesori.Post();
+    QString hintCopia, mostrado, pregunta;
+    d.Then([&](TForm& f) {
+        hintCopia = test::Find<QToolButton>(f, "Button_UserF3")->toolTip();
+        TMyDbGrid* g = GridDe(f);
+        Teclea(g, QStringLiteral("BIS-PR"));
+        QTest::keyClick(g, Qt::Key_Return);   // refused: no form
+        QTest::keyClick(g, Qt::Key_Space);    // 2
+        QTest::keyClick(g, Qt::Key_F3);       // 3: BIS-PR2
+        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+        QTest::keyClick(g, Qt::Key_F4);       // 4: BIS-PR3
+        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR2"), 13));
+        QTest::keyClick(g, Qt::Key_Delete);   // 5: the copy BIS-PR2 goes
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    d.Then([&](TForm& f) {
+        mostrado = f.windowTitle();
+        f.SetModalResult(mrCancel);
+    });
+    d.Then([&](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Copiar accesorio"));
+        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("BIS-PR2"));
+        QTest::keyClick(test::Find<QLineEdit>(f, "EdCodigoA"), Qt::Key_Return);
+    });
+    d.Then([&](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Renombrar accesorio"));
+        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("BIS-PR3"));
+        QTest::keyClick(test::Find<QLineEdit>(f, "EdCodigoA"), Qt::Key_Return);
+    });
+    Responde(d, true, &pregunta);
+    EXPECT_FALSE(Fichero_Accesorios::Abrir(General::tem_Edit));
+    EXPECT_EQ(d.Reporter->messages, QStringList{QStringLiteral("No puede modificar un accesorio de KORVA")});
+    EXPECT_EQ(d.Runner->Runs, 5);
+    EXPECT_EQ(hintCopia, QStringLiteral("Pulse para hacer una copia del accesorio (<F3>)"));
+    EXPECT_EQ(mostrado, QStringLiteral("Mostrando accesorio"));
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de borrar el registro ?"));
+    EXPECT_FALSE(Existe(data(), QStringLiteral("BIS-PR")));
+    EXPECT_FALSE(Existe(data(), QStringLiteral("BIS-PR2")));
+    EXPECT_TRUE(Filas(data(), QStringLiteral("BIS-PR2")).isEmpty());
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR3"), 13));
+    EXPECT_EQ(Campo(data().Accesori, "PROVEEDOR"), QStringLiteral("000000001"));
+    EXPECT_EQ(Filas(data(), QStringLiteral("BIS-PR3")).size(), 4);
+
+    // Any other supplier's accessory is changed as usual; the entry checks
+    // the protection itself, whoever calls it.
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR3"), 13));
+    d.Reporter->messages.clear();
+    EXPECT_FALSE(Fichero_Accesorios_Edit::Abrir(General::rem_Edit));
+    EXPECT_EQ(d.Reporter->messages.size(), 1);
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("MAN-PR"), 13));
+    d.Then([](TForm& f) { Pulsa(f, "Button_Save"); });
+    EXPECT_TRUE(Fichero_Accesorios_Edit::Abrir(General::rem_Edit));
+    EXPECT_EQ(d.Reporter->messages.size(), 1);
+}
+
+TEST_F(Accesorios, RowsNeedTheirOwnRightsButNotToBeDeleted)
+{
+    struct Caso {
+        std::initializer_list<int> derechos;
+        General::TRecordEditMode modo;
+        bool abre;
+    };
+    // The accessory's own rights (65 to 70) give no row.
+    const Caso casos[] = {
+        {{65, 66, 67, 68, 69, 70}, General::rem_Show, false}, {{65, 66, 67, 68, 69, 70}, General::rem_Edit, false},
+        {{65, 66, 67, 68, 69, 70}, General::rem_Add, false},  {{65, 82}, General::rem_Show, true},
+        {{65, 82}, General::rem_Edit, false},                 {{65, 79}, General::rem_Edit, true},
+        {{65, 79}, General::rem_Add, false},                  {{65, 78}, General::rem_Add, true},
+        {{65, 78}, General::rem_Show, false},
+    };
+    for (const Caso& caso : casos) {
+        c.Entra(QStringLiteral("ANA"), Permisos(caso.derechos));
+        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+        ASSERT_TRUE(Busca(data().Accesor2, QStringLiteral("BIS-PR"), 13));
+        d.Reporter->messages.clear();
+        const int antes = d.Runner->Runs;
+        d.Then([](TForm& f) { f.SetModalResult(mrCancel); });
+        Fichero_Accesorios_Edit_EditAcabado::Abrir(caso.modo);
+        EXPECT_EQ(d.Runner->Runs - antes, caso.abre ? 1 : 0) << int(caso.modo);
+        EXPECT_EQ(d.Reporter->messages, caso.abre ? QStringList{} : QStringList{"No tiene permiso para la operación."})
+            << int(caso.modo);
+        d.Runner->Scripts.clear();
+        EXPECT_EQ(data().Accesor2.State(), db::dsBrowse);
+    }
+    // Deleting a row asks, and needs no right of the rows.
+    c.Entra(QStringLiteral("ANA"), Permisos({65, 67, 68}));
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    QString pregunta;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = GridDe(f);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Delete);
+        EXPECT_EQ(g->model()->rowCount(), 3);
+        Pulsa(f, "Button_Save");
+    });
+    Responde(d, true, &pregunta);
+    d.Reporter->messages.clear();
+    EXPECT_TRUE(Fichero_Accesorios_Edit::Abrir(General::rem_Edit));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de borrar el registro ?"));
+    EXPECT_EQ(Filas(data(), QStringLiteral("BIS-PR")).size(), 3);
+}
+
+// A row added with the row form starts with the discount cleared; a finish
+// already there is refused with its message.
+TEST_F(Accesorios, ARowAddedByHandStartsWithoutTheDiscount)
+{
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("SILICONA"), 13));
+    ASSERT_EQ(Filas(data(), QStringLiteral("SILICONA")), QStringList{"BL 4.2 D"});
+    QString mensaje;
+    bool marcaInicial = true;
+    d.Then([&](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Añadiendo acabado de accesorio"));
+        marcaInicial = test::Find<TMyDBCheckBox>(f, "EdHayDto")->Checked();
+        Teclea(Edit(f, "EdAcabado"), Demo::kAcabadoBlanco);
+        Pulsa(f, "Button_Save");
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        mensaje = d.Reporter->messages.value(0);
+        Edit(f, "EdAcabado")->selectAll();
+        Teclea(Edit(f, "EdAcabado"), Demo::kAcabadoNegro);
+        QTest::keyClick(Edit(f, "EdAcabado"), Qt::Key_Tab);
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdCoste"), QStringLiteral("4,8")));
+        Pulsa(f, "Button_Save");
+    });
+    EXPECT_TRUE(Fichero_Accesorios_Edit_EditAcabado::Abrir(General::rem_Add));
+    EXPECT_FALSE(marcaInicial);
+    EXPECT_EQ(mensaje, QStringLiteral("Ya existe otro acabado del accesorio con este código de acabado"));
+    EXPECT_EQ(Filas(data(), QStringLiteral("SILICONA")), (QStringList{"BL 4.2 D", "NG 4.8"}));
+}
+
+TEST_F(Accesorios, WithoutTheCostsRightOnlyTheFinishIsSeen)
+{
+    c.Entra(QStringLiteral("ANA"), Permisos({65, 70, 82}));
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    QStringList vistas;
+    bool costesFila = true;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = GridDe(f);
+        vistas = Titulos(g);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Space);
+        f.SetModalResult(mrCancel);
+    });
+    d.Then([&](TForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Mostrando acabado de accesorio"));
+        costesFila = Edit(f, "EdCoste")->isVisibleTo(&f) || test::Find<QWidget>(f, "EdHayDto")->isVisibleTo(&f) ||
+                     f.findChild<QLabel*>(QStringLiteral("LabCoste"))->isVisibleTo(&f);
+        f.SetModalResult(mrCancel);
+    });
+    Fichero_Accesorios_Edit::Abrir(General::rem_Show);
+    EXPECT_EQ(vistas, QStringList{"Acab"});
+    EXPECT_FALSE(costesFila);
+    EXPECT_EQ(d.Runner->Runs, 2);
+}
+
+// Substitutes and offer articles: a blank one passes, an unknown one keeps
+// the focus on its own edit and opens nothing, a known one shows its name.
+TEST_F(Accesorios, SubstitutesAndOffersNeedOnlyToExist)
+{
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    struct Caso {
+        const char* edit;
+        const char* panel;   // "": none
+        const char* texto;
+        bool tomado;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {"EdOfertUdCo2", "PanOfertUdCo2", "NO-EXISTE", false, ""},
+        {"EdOfertUdCo2", "PanOfertUdCo2", "man-pr", true, "Maneta con cremona"},
+        {"EdOfertUdCo1", "PanOfertUdCo1", "NADA", false, ""},
+        {"EdOfertPaCod", "PanOfertPaCod", "BIS-FRA", true, "Bisagra de contraventana"},
+        {"EdCodigoNue", "PanCodigoNue", "XX", false, ""},
+        {"EdCodigoNue", "PanCodigoNue", "BIS-FRA", true, "Bisagra de contraventana"},
+        {"EdCodigoNueI", "", "YY", false, ""},
+        {"EdCodigoNueI", "", "", true, ""},
+        // Counts are never negative.
+        {"EdOfertPaUds", "", "-1", false, ""},
+        {"EdOfertPaUds", "", "12", true, ""},
+    };
+    int vistas = 0;
+    d.Then([&](TForm& f) {
+        vistas = d.Runner->Runs;
+        for (const Caso& c : casos) {
+            EXPECT_EQ(TecleaYSale(Edit(f, c.edit), QString::fromUtf8(c.texto)), c.tomado) << c.edit << " " << c.texto;
+            if (*c.panel) {
+                EXPECT_EQ(Texto(f, c.panel), QString::fromUtf8(c.nombre)) << c.edit << " " << c.texto;
+            }
+            if (!c.tomado) {
+                // Mended before the next one.
+                Edit(f, c.edit)->selectAll();
+                QTest::keyClick(Edit(f, c.edit), Qt::Key_Delete);
+                QTest::keyClick(Edit(f, c.edit), Qt::Key_Tab);
+            }
+        }
+        vistas = d.Runner->Runs - vistas;
+        Pulsa(f, "Button_Save");
+    });
+    EXPECT_TRUE(Fichero_Accesorios_Edit::Abrir(General::rem_Edit));
+    EXPECT_EQ(vistas, 0);
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    EXPECT_EQ(Campo(data().Accesori, "OFERTUDCO2"), QStringLiteral("MAN-PR"));
+    EXPECT_EQ(Campo(data().Accesori, "OFERTPACOD"), QStringLiteral("BIS-FRA"));
+    EXPECT_EQ(Campo(data().Accesori, "CODIGONUE"), QStringLiteral("BIS-FRA"));
+    EXPECT_EQ(Campo(data().Accesori, "CODIGONUEI"), QString());
+    EXPECT_EQ(data().Accesori.FieldByName(QStringLiteral("OFERTPAUDS"))->AsInteger(), 12);
+    // Where BIS-FRA is used now: the accessories that name it (as substitute and offer).
+    const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro_Accesorios(), QStringLiteral("BIS-FRA"));
+    EXPECT_EQ(usos.Otros, QStringList{"Accesorios"});
+    EXPECT_TRUE(usos.Documentos.isEmpty());
+}
+
+// A new accessory whose code already has rows (left by an old one) gets no
+// proposal; the rows it has are its own.
+TEST_F(Accesorios, NoFinishesAreProposedToACodeThatHasRows)
+{
+    GeneralApollo::TApolloTable2& filas = data().Accesor2;
+    filas.Append();
+    filas.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("HUERFANO"));
+    filas.FieldByName(QStringLiteral("ACABADO"))->SetAsString(Demo::kAcabadoNegro);
+    filas.FieldByName(QStringLiteral("COSTE"))->SetAsFloat(2);
+    filas.Post();
+    QStringList vistas;
+    int dialogos = -1;
+    d.Then([&](TForm& f) {
+        TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("HUERFANO"));
+        TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Accesorio con filas"));
+        TecleaYSale(Edit(f, "EdProveedor"), QStringLiteral("2"));
+        const int antes = d.Runner->Runs;
+        GridDe(f)->setFocus();
+        QApplication::processEvents();
+        dialogos = d.Runner->Runs - antes;
+        vistas = Rejilla(GridDe(f));
+        Pulsa(f, "Button_Save");
+    });
+    EXPECT_TRUE(Fichero_Accesorios_Edit::Abrir(General::rem_Add));
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(vistas, QStringList{"NG|2,000|N"});
+    EXPECT_EQ(Filas(data(), QStringLiteral("HUERFANO")), QStringList{"NG 2"});
+}
+
+TEST_F(Accesorios, ShownByCodeForTheReports)
+{
+    QString titulo;
+    d.Then([&](TForm& f) {
+        titulo = f.windowTitle();
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Accesorios_Edit::AbrirCodigo(QStringLiteral("man-pr")));
+    EXPECT_EQ(titulo, QString());   // a code is sought as it is written
+    EXPECT_FALSE(Fichero_Accesorios_Edit::AbrirCodigo(QStringLiteral("NO-EXISTE")));
+    EXPECT_FALSE(Fichero_Accesorios_Edit::AbrirCodigo(QStringLiteral("  ")));
+    EXPECT_EQ(d.Runner->Runs, 0);
+    EXPECT_FALSE(Fichero_Accesorios_Edit::AbrirCodigo(QStringLiteral("MAN-PR")));
+    EXPECT_EQ(titulo, QStringLiteral("Mostrando accesorio"));
+    EXPECT_EQ(Campo(data().Accesori, "CODIGO"), QStringLiteral("MAN-PR"));
+}
+
+TEST_F(Accesorios, TheFormsFitTheScreen)
+{
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    ASSERT_TRUE(Busca(data().Accesor2, QStringLiteral("BIS-PR"), 13));
+    test::ExpectFormsFit({
+        {"Fichero_Accesorios_Form", [] { Fichero_Accesorios::Abrir(General::tem_Edit); }},
+        {"Fichero_Accesorios_Edit_Form", [] { Fichero_Accesorios_Edit::Abrir(General::rem_Edit); }},
+        {"Fichero_Accesorios_Edit_EditAcabado_Form",
+         [] { Fichero_Accesorios_Edit_EditAcabado::Abrir(General::rem_Edit); }},
+    });
 }
