@@ -29,6 +29,7 @@ const TMaestro& Maestro_Accesorios()
         a.CampoImagen = "IMG";
         a.TituloImagen = QStringLiteral("Cargar imagen de accesorio");
         a.AlturaCompleta = true;
+        a.AnchoPorCampo = true;
         a.HintCopia = QStringLiteral("Pulse para hacer una copia del accesorio (<F3>)");
         const auto tipo = [](Datos::ComboTarget* c) { Datos::DatosAccesorio_Tipo_LlenaCombo(c, false); };
         const auto unidad = [](Datos::ComboTarget* c) { Datos::DatosAccesorio_Unidad_LlenaCombo(c, false); };

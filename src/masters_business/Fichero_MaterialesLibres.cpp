@@ -115,6 +115,7 @@ const TMaestro& Maestro_MaterialesLibres()
         l.CampoImagen = "IMG";
         l.TituloImagen = QStringLiteral("Cargar imagen de material libre");
         l.AlturaCompleta = true;
+        l.AnchoPorCampo = true;
         const auto material = [](Datos::ComboTarget* c) { Datos::DatosPerfil_Material_LlenaCombo(c, false); };
         const auto unidad = [](Datos::ComboTarget* c) { Datos::DatosAccesorio_Unidad_LlenaCombo(c, false); };
         l.Controles = {

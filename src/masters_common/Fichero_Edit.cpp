@@ -317,6 +317,8 @@ void TFichero_Edit_Form::Construye()
         Paginas->setCurrentIndex(0);
     if (FMaestro.CampoImagen && !FMaestro.TituloImagen.isEmpty())
         ConstruyeImagen();
+    if (FMaestro.AnchoPorCampo)
+        AjustaAnchos();
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
     Button_Save->setVisible(FMaestro.BotonGuardar);
     MaestroFormas::Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios"));

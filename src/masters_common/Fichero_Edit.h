@@ -134,6 +134,7 @@ protected:
 
 private:
     void ConstruyeImagen();
+    void AjustaAnchos();
     void ActualizaImagen();
     void Construye();
     void ConstruyeFilas(QWidget* Pagina);

@@ -3,6 +3,7 @@
 #include "masters_common/Fichero_Edit.h"
 
 #include "controls/drawing/ImageExt.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
@@ -56,6 +57,19 @@ void TFichero_Edit_Form::ConstruyeImagen()
     columna->addLayout(botones);
     columna->addStretch(1);
     FCabecera->addLayout(columna, 0, 4, std::max(1, FCabecera->rowCount()), 1);
+}
+
+void TFichero_Edit_Form::AjustaAnchos()
+{
+    const GeneralApollo::TApolloTable2* t = FMaestro.TablaPrincipal();
+    const int w = fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    for (const TMaestro_Control& c : FMaestro.Controles) {
+        auto* e = qobject_cast<TMyDbEdit*>(ControlDe(QLatin1String(c.Campo)));
+        const db::TField* f = t ? t->FindField(QLatin1String(c.Campo)) : nullptr;
+        if (!e || !f || (c.Opciones & (mco_Ancho | mco_SinColocar)) || f->Size() <= 0)
+            continue;
+        e->setMinimumWidth(std::min(e->maximumWidth(), w * std::min(f->Size(), 13) / 2 + 24));
+    }
 }
 
 void TFichero_Edit_Form::ActualizaImagen()

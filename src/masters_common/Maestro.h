@@ -230,6 +230,9 @@ public:
     QString TituloImagen;
     // The record form takes the screen's full height.
     bool AlturaCompleta = false;
+    // The edits of the pages are at least as wide as their fields need (up
+    // to 13 characters), so that codes and counts beside name panels show.
+    bool AnchoPorCampo = false;
     // The master's own check in the record entry, after the rights, with the
     // table on the record (Show and Edit); it raises to refuse.
     std::function<void(General::TRecordEditMode Modo)> CompruebaFicha;
