@@ -802,9 +802,10 @@ bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
         // A master that is shown, never written, opens only to show.
         General::AbortIf(!Maestro.Escribe() && Modo != General::rem_Show);
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(Maestro, Modo), t);
+        FormPtr<TFichero_Edit_Form> form;
+        // The master's own check, after the rights and before any form.
         if (Maestro.CompruebaFicha)
             Maestro.CompruebaFicha(Modo);
-        FormPtr<TFichero_Edit_Form> form;
         if (Maestro.CreaFicha) {
             form.reset(Maestro.CreaFicha(Maestro, Dlg_Owner()));
             form->Form_OnCreate();

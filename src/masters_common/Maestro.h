@@ -222,27 +222,6 @@ public:
     TMaestro_AbrirFicha AbrirFicha;               // empty: the generic record form
     TMaestro_CreaFicha CreaFicha;                 // empty: the generic form's own class
 
-    // --- Articles (accessories, free materials) ---
-    // The show right when it is not B+5 (free materials: 18); -1: B+5.
-    int PermisoMostrar = -1;
-    // Not empty: the record form shows CampoImagen with Add and Delete, Add
-    // choosing the file in a box of this title ("Cargar imagen de accesorio").
-    QString TituloImagen;
-    // The record form takes the screen's full height.
-    bool AlturaCompleta = false;
-    // The edits of the pages are at least as wide as their fields need (up
-    // to 13 characters), so that codes and counts beside name panels show.
-    bool AnchoPorCampo = false;
-    // The master's own check in the record entry, after the rights, with the
-    // table on the record (Show and Edit); it raises to refuse.
-    std::function<void(General::TRecordEditMode Modo)> CompruebaFicha;
-    // The before-post checks after code and name, by field (references and
-    // ranges), in this order; fields not named are checked only as they
-    // change.  Empty: the references, then the ranges.
-    std::vector<const char*> Comprobaciones;
-    // The hint of the copy button (F3); empty: the pattern's.
-    QString HintCopia;
-
     // --- What the pattern asks of a declaration ---
     GeneralApollo::TApolloTable2* TablaPrincipal() const;
     db::TApolloTable* TablaGemela() const;
@@ -264,6 +243,27 @@ public:
     QString CampoSello() const;
     // The code padded with blanks to the width.
     QString Clave(const QString& codigo) const;
+
+    // --- Articles (accessories, free materials) ---
+    // The show right when it is not B+5 (free materials: 18); -1: B+5.
+    int PermisoMostrar = -1;
+    // Not empty: the record form shows CampoImagen with Add and Delete, Add
+    // choosing the file in a box of this title ("Cargar imagen de accesorio").
+    QString TituloImagen;
+    // The record form takes the screen's full height.
+    bool AlturaCompleta = false;
+    // The edits of the pages are at least as wide as their fields need (up
+    // to 13 characters), so that codes and counts beside name panels show.
+    bool AnchoPorCampo = false;
+    // The master's own check in the record entry, after the rights, with the
+    // table on the record (Show and Edit); it raises to refuse.
+    std::function<void(General::TRecordEditMode Modo)> CompruebaFicha;
+    // The before-post checks after code and name, by field (references and
+    // ranges), in this order; fields not named are checked only as they
+    // change.  Empty: the references, then the ranges.
+    std::vector<const char*> Comprobaciones;
+    // The hint of the copy button (F3); empty: the pattern's.
+    QString HintCopia;
 };
 
 // The master of a chooser's browse form, with the facts every master has
