@@ -16,6 +16,7 @@ const TMaestro& Maestro_Conceptos()
         c.MensajeDuplicado = QStringLiteral("Ya existe otro concepto con este código");
         c.EtiquetaCodigo = "Concepto";
         c.HintNombre = "Escriba la descripción del concepto";
+        c.EtiquetaNombre = "Desripción";
         c.Controles = {
             {.Nombre = "EdReagrupami", .Campo = "REAGRUPAMI", .Etiqueta = "Reagrupami.",
              .Hint = "Indique el código del reagrupamiento en que está incluido", .Opciones = mco_Mayusculas},

@@ -138,7 +138,13 @@ void TFichero_Edit_Form::Construye()
     EdNombre->setMinimumWidth(320);
     cab->addWidget(MaestroFormas::Etiqueta(datos, QStringLiteral("LabCodigo"), Utf8(FMaestro.EtiquetaCodigo)), 0, 0);
     cab->addWidget(EdCodigo, 0, 1);
-    cab->addWidget(EdNombre, 0, 2, 1, 2);
+    if (FMaestro.EtiquetaNombre) {
+        // A long name on a row of its own, labelled.
+        cab->addWidget(MaestroFormas::Etiqueta(datos, QStringLiteral("LabNombre"), Utf8(FMaestro.EtiquetaNombre)), 1, 0);
+        cab->addWidget(EdNombre, 1, 1, 1, 3);
+    } else {
+        cab->addWidget(EdNombre, 0, 2, 1, 2);
+    }
     cab->setColumnStretch(3, 1);
     layout->addWidget(datos);
 

@@ -264,6 +264,9 @@ public:
     std::vector<const char*> Comprobaciones;
     // The hint of the copy button (F3); empty: the pattern's.
     QString HintCopia;
+    // Not null: the name stands on a row of its own with this label
+    // (concepts' long description, "Desripción").
+    const char* EtiquetaNombre = nullptr;
 };
 
 // The master of a chooser's browse form, with the facts every master has

@@ -43,6 +43,9 @@ TEST_F(ConceptosOperarios, AConceptWithOrWithoutARegroupingAndItsHiddenCost)
     // 2. A concept without a regrouping (accepted, no name), then with one.
     d.Then([&](TForm& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Añadiendo concepto"));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LabNombre"))->text(), QStringLiteral("Desripción"));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LabReagrupami"))->text(), QStringLiteral("Reagrupami."));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LabCosteunit"))->text(), QStringLiteral("Coste x ud."));
         EXPECT_TRUE(TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("limp")));
         EXPECT_TRUE(TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Limpieza final de la obra")));
         EXPECT_TRUE(TecleaYSale(Edit(f, "EdReagrupami"), QString()));
