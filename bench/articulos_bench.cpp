@@ -8,7 +8,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
-#include "masters_business/Fichero_Accesorios.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"

@@ -1,13 +1,13 @@
 #include "masters_business/MastersBusiness.h"
 
 #include "controls/dialogs/General_Dialogs.h"
-#include "masters_business/Fichero_Accesorios.h"
 #include "masters_business/Fichero_Clientes.h"
 #include "masters_business/Fichero_Conceptos.h"
 #include "masters_business/Fichero_FormasPago.h"
-#include "masters_business/Fichero_MaterialesLibres.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
+#include "masters_business/articulos/Fichero_MaterialesLibres.h"
 #include "masters_common/Maestros.h"
 #include "store/Global_Lookups.h"
 

@@ -3,15 +3,15 @@
 // finishes are proposed, its picture loaded from a PNG, a DXF and a DWG,
 // then left.  Then the protected catalogue articles, the row rights, the
 // costs right, the substitutes and offer articles, the once-only proposal.
-#include "../masters_common/MastersTestSupport.h"
-#include "../printouts/PresupuestoDemo.h"
-#include "../controls/FormFitTestSupport.h"
-#include "../controls/drawing/DwgTest_helpers.h"
+#include "../../masters_common/MastersTestSupport.h"
+#include "../../printouts/PresupuestoDemo.h"
+#include "../../controls/FormFitTestSupport.h"
+#include "../../controls/drawing/DwgTest_helpers.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbEdit.h"
-#include "masters_business/Fichero_Accesorios.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"

@@ -1,4 +1,4 @@
-#include "masters_business/Fichero_Articulos.h"
+#include "masters_business/articulos/Fichero_Articulos.h"
 
 #include "masters_common/Maestro_Reglas.h"
 #include "platform/db/DataSet.h"

@@ -2,7 +2,7 @@
 // free material's unit keeps and shows, and which accessories the record
 // form refuses to change.
 #include "foundation/Enums_Accessories.h"
-#include "masters_business/Articulos_Reglas.h"
+#include "masters_business/articulos/Articulos_Reglas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // then by the square metre, then by the unit, each unit showing and keeping
 // only its charging parameters; the bar length's range; the rights of
 // adding, changing and showing, shown with right 18.
-#include "../masters_common/MastersTestSupport.h"
-#include "../controls/FormFitTestSupport.h"
+#include "../../masters_common/MastersTestSupport.h"
+#include "../../controls/FormFitTestSupport.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "demo/Demo_Codigos.h"
 #include "foundation/Global_Idioma.h"
-#include "masters_business/Fichero_MaterialesLibres.h"
+#include "masters_business/articulos/Fichero_MaterialesLibres.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Maestro.h"
 

@@ -1,4 +1,4 @@
-#include "masters_business/Articulos_Reglas.h"
+#include "masters_business/articulos/Articulos_Reglas.h"
 
 #include "foundation/Enums_Accessories.h"
 #include "foundation/General_Text.h"
