@@ -15,22 +15,22 @@ namespace talvex::MastersBusiness {
 
 void Instala()
 {
+    // Articles, concepts and operators, and the list of finishes proposed to
+    // a new article.
+    Maestros::Instala(Maestro_Accesorios());
+    Maestros::Instala(Maestro_MaterialesLibres());
+    Maestros::Instala(Maestro_Conceptos());
+    Maestros::Instala(Maestro_Operarios());
+    Global::SetSeleccionaOpciones([](const QString& Titulo, const QStringList& Opciones, QList<bool>& Seleccion) {
+        return General::Dialog_SelectOptions(Titulo, Opciones, Seleccion);
+    });
+
     Maestros::Instala(Maestro_Paises());
     Maestros::Instala(Maestro_Reagrupamientos());
     Maestros::Instala(Maestro_FormasPago());
     Maestros::Instala(Maestro_TiposIva());
     Maestros::Instala(Maestro_Proveedores());
     Maestros::Instala(Maestro_Clientes());
-
-    // Articles, concepts and operators.
-    Maestros::Instala(Maestro_Accesorios());
-    Maestros::Instala(Maestro_MaterialesLibres());
-    Maestros::Instala(Maestro_Conceptos());
-    Maestros::Instala(Maestro_Operarios());
-    // The list of finishes proposed to a new article.
-    Global::SetSeleccionaOpciones([](const QString& Titulo, const QStringList& Opciones, QList<bool>& Seleccion) {
-        return General::Dialog_SelectOptions(Titulo, Opciones, Seleccion);
-    });
 }
 
 } // namespace talvex::MastersBusiness
