@@ -17,6 +17,7 @@
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Imagen.h"
 #include "masters_common/Maestro_Usos.h"
+#include "platform/base/Exceptions.h"
 #include "store/Datos_Configuracion.h"
 
 #include <QBuffer>
@@ -662,4 +663,38 @@ TEST_F(Accesorios, TheFormsFitTheScreen)
         {"Fichero_Accesorios_Edit_EditAcabado_Form",
          [] { Fichero_Accesorios_Edit_EditAcabado::Abrir(General::rem_Edit); }},
     });
+}
+
+// The proposed rows go in together or not at all: a row refused half-way
+// (another workstation holding the table) leaves none, and the accessory
+// stays as it was stored.
+TEST_F(Accesorios, AProposalThatFailsHalfWayLeavesNoRow)
+{
+    int filas = -1;
+    d.Then([&](TForm& f) {
+        TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("MEDIO"));
+        TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Propuesta a medias"));
+        TecleaYSale(Edit(f, "EdProveedor"), QStringLiteral("2"));
+        // The second row cannot be written.
+        int escritas = 0;
+        data().Accesor2.SetBeforePost([&escritas](db::TDataSet*) {
+            if (++escritas == 2)
+                throw talvex::EMessageAbort(QStringLiteral("No se puede escribir la fila"));
+        });
+        GridDe(f)->setFocus();
+        QApplication::processEvents();
+        filas = GridDe(f)->model()->rowCount();
+        QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+    });
+    d.Then([](TForm& f) {
+        Marca(f, Demo::kAcabadoBlanco);
+        Marca(f, Demo::kAcabadoNegro);
+        Marca(f, Demo::kAcabadoPlata);
+        Pulsa(f, "Button_Aceptar");
+    });
+    EXPECT_TRUE(Fichero_Accesorios_Edit::Abrir(General::rem_Add));
+    EXPECT_EQ(d.Reporter->messages, QStringList{"No se puede escribir la fila"});
+    EXPECT_EQ(filas, 0);
+    EXPECT_TRUE(Filas(data(), QStringLiteral("MEDIO")).isEmpty());
+    EXPECT_TRUE(Existe(data(), QStringLiteral("MEDIO")));
 }
