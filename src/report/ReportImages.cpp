@@ -1,0 +1,108 @@
+// Page images: the pages are drawn one after the other here and encoded on
+// worker threads (drawing shares the report's pictures, encoding shares
+// nothing).
+#include "report/PreparedPages.h"
+#include "report/ReportExport.h"
+#include "report/ReportFiles.h"
+#include "report/ReportRender.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
+
+namespace report {
+
+namespace {
+
+struct EncodedPage {
+    QByteArray Bytes;
+    QString Error;
+};
+
+EncodedPage encodeImage(const QImage& image, const QByteArray& format, int quality)
+{
+    EncodedPage r;
+    QBuffer buffer(&r.Bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        r.Error = writer.errorString();
+    return r;
+}
+
+void removeAll(const QStringList& files)
+{
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
+} // namespace
+
+bool ExportImages(const TPreparedPages& pages, const QString& fileName, const TImageExportOptions& options,
+                  QStringList* written, QString* error)
+{
+    if (written)
+        written->clear();
+    if (pages.Count() == 0) {
+        if (error)
+            *error = QStringLiteral("No hay páginas");
+        return false;
+    }
+    TRenderOptions ro;
+    ro.PrintableOnly = true;
+    ro.MaxImageDpi = options.Dpi;
+    TRenderer renderer(ro);
+    // A few pages in flight: each image of an A4 page at 300 dpi takes 35 MB.
+    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::deque<std::future<EncodedPage>> encoding;
+    QStringList files;
+    QString reason;
+    int next = 0;   // the page whose file is written next
+    auto writeOldest = [&] {
+        EncodedPage e = encoding.front().get();
+        encoding.pop_front();
+        const QString file = PageFileName(fileName, next++);
+        if (!e.Error.isEmpty()) {
+            reason = e.Error;
+            return false;
+        }
+        if (!SaveWhole(file, e.Bytes, &reason))
+            return false;
+        files << file;
+        return true;
+    };
+    bool ok = true;
+    for (int i = 0; i < pages.Count() && ok; ++i) {
+        QImage image = renderer.RenderImage(pages.Page(i), options.Dpi);
+        // JPEG has no alpha; PNG without it is smaller and quicker.
+        image.convertTo(QImage::Format_RGB32);
+        encoding.push_back(std::async(std::launch::async, encodeImage, std::move(image), options.Format,
+                                      options.Quality));
+        if (encoding.size() >= inFlight)
+            ok = writeOldest();
+    }
+    while (ok && !encoding.empty())
+        ok = writeOldest();
+    // Whatever is still encoding finishes before its results go.
+    for (auto& f : encoding)
+        f.wait();
+    if (!ok) {
+        removeAll(files);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (written)
+        *written = files;
+    return true;
+}
+
+} // namespace report
