@@ -1,7 +1,6 @@
 #include "report_ui/ReportPageSetup.h"
 
 #include "controls/General_Controls.h"
-#include "controls/runtime/General_Focus.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/runtime/General_Style.h"
 #include "platform/base/Guard.h"
@@ -18,9 +17,6 @@
 namespace GlobalFastReport {
 
 namespace {
-
-// The least room the margins must leave for the page, in millimetres.
-constexpr double kMinimoImprimible = 20;
 
 QLineEdit* margen(QWidget* parent, const char* name)
 {
@@ -101,20 +97,6 @@ bool TReportPageSetup_Form::Form_OnCloseQuery(int modalResult)
         General::ControlAbortSiNo_ItemIndex(EdOrientacion);
         for (QLineEdit* e : {EdMargenIzquierdo, EdMargenDerecho, EdMargenSuperior, EdMargenInferior})
             General::ControlAbortSiNo_Double(e, false, 0, kFR_MargenMaximo);
-        // The margins must leave room for the page.
-        const QPageSize papel(kFR_Papeles[EdPapel->currentIndex()].Id);
-        QSizeF size = papel.size(QPageSize::Millimeter);
-        if (EdOrientacion->currentIndex() == 1)
-            size.transpose();
-        double izquierdo = 0, derecho = 0, superior = 0, inferior = 0;
-        General::ControlAValor_Double(EdMargenIzquierdo, izquierdo, 1, 0);
-        General::ControlAValor_Double(EdMargenDerecho, derecho, 1, 0);
-        General::ControlAValor_Double(EdMargenSuperior, superior, 1, 0);
-        General::ControlAValor_Double(EdMargenInferior, inferior, 1, 0);
-        General::Control_ErrorIf(EdMargenIzquierdo, size.width() - izquierdo - derecho < kMinimoImprimible,
-                                 QStringLiteral("Los márgenes no dejan sitio para la página."));
-        General::Control_ErrorIf(EdMargenSuperior, size.height() - superior - inferior < kMinimoImprimible,
-                                 QStringLiteral("Los márgenes no dejan sitio para la página."));
     });
 }
 

@@ -23,7 +23,8 @@ inline constexpr TFR_Papel kFR_Papeles[] = {
     {u"A4", QPageSize::A4}, {u"A3", QPageSize::A3}, {u"A5", QPageSize::A5},
     {u"Carta", QPageSize::Letter}, {u"Legal", QPageSize::Legal},
 };
-// Margins from 0 to this many millimetres.
+// Margins from 0 to this many millimetres: on the smallest paper (A5, 148 mm
+// across) they leave 48 mm for the page.
 inline constexpr double kFR_MargenMaximo = 50;
 
 class TReportPageSetup_Form : public talvex::TForm {

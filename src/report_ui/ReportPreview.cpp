@@ -211,12 +211,13 @@ void TReportPreview_View::ShowBox(int page, const QRectF& box)
 {
     if (page < 0 || page >= PageCount())
         return;
-    // The box a third down the view when it is not in it already.
+    // The box a third down the view when it is not in it already, never
+    // with the page before at the top.
     const double top = pageTop(page) + box.top() * FZoom;
     const double bottom = pageTop(page) + box.bottom() * FZoom;
     QScrollBar* v = verticalScrollBar();
     if (top < v->value() || bottom > v->value() + viewport()->height())
-        v->setValue(int(std::lround(top - viewport()->height() / 3.0)));
+        v->setValue(int(std::lround(std::max(pageTop(page) - kGap, top - viewport()->height() / 3.0))));
     const QSizeF size = pageSize(page);
     const double left = std::max(kGap, (viewport()->width() - size.width()) / 2);
     const double x1 = left + box.left() * FZoom;
