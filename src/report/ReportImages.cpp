@@ -1,6 +1,7 @@
-// Page images: the pages are drawn one after the other here and encoded on
-// worker threads (drawing shares the report's pictures, encoding shares
-// nothing).
+// Page images: each page drawn and encoded on a worker thread of its own,
+// with a renderer of its own that plays copies of the vector pictures.  A
+// page with rich text is drawn here: its documents lay themselves out on
+// demand and are not for several threads at once.
 #include "report/PreparedPages.h"
 #include "report/ReportExport.h"
 #include "report/ReportFiles.h"
@@ -20,10 +21,20 @@ namespace report {
 
 namespace {
 
+constexpr std::size_t kMaxInFlight = 6;
+
 struct EncodedPage {
     QByteArray Bytes;
     QString Error;
 };
+
+bool hasRichText(const TPreparedPage& page)
+{
+    for (const TPrimitive& item : page.Items)
+        if (item.Kind == pkRich && item.Printable)
+            return true;
+    return false;
+}
 
 EncodedPage encodeImage(const QImage& image, const QByteArray& format, int quality)
 {
@@ -59,9 +70,13 @@ bool ExportImages(const TPreparedPages& pages, const QString& fileName, const TI
     TRenderOptions ro;
     ro.PrintableOnly = true;
     ro.MaxImageDpi = options.Dpi;
+    ro.OwnPictures = true;   // the report's pictures are never played here
     TRenderer renderer(ro);
     // A few pages in flight: each image of an A4 page at 300 dpi takes 35 MB.
-    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxInFlight);
+    // PNG at zlib's level 4 ("quality" 50): as small as the default level and
+    // a fifth quicker.
+    const int quality = options.Quality >= 0 || options.Format != "png" ? options.Quality : 50;
     std::deque<std::future<EncodedPage>> encoding;
     QStringList files;
     QString reason;
@@ -80,12 +95,19 @@ bool ExportImages(const TPreparedPages& pages, const QString& fileName, const TI
         return true;
     };
     bool ok = true;
+    // JPEG has no alpha; PNG without it is smaller and quicker.
+    const QImage::Format format = QImage::Format_RGB32;
     for (int i = 0; i < pages.Count() && ok; ++i) {
-        QImage image = renderer.RenderImage(pages.Page(i), options.Dpi);
-        // JPEG has no alpha; PNG without it is smaller and quicker.
-        image.convertTo(QImage::Format_RGB32);
-        encoding.push_back(std::async(std::launch::async, encodeImage, std::move(image), options.Format,
-                                      options.Quality));
+        const TPreparedPage& page = pages.Page(i);
+        if (hasRichText(page)) {
+            QImage image = renderer.RenderImage(page, options.Dpi, format);
+            encoding.push_back(std::async(std::launch::async, encodeImage, std::move(image), options.Format, quality));
+        } else {
+            encoding.push_back(std::async(std::launch::async, [&page, &ro, &options, quality, format] {
+                TRenderer own(ro);
+                return encodeImage(own.RenderImage(page, options.Dpi, format), options.Format, quality);
+            }));
+        }
         if (encoding.size() >= inFlight)
             ok = writeOldest();
     }

@@ -8,12 +8,15 @@
 #include "report/ReportExport.h"
 #include "report/ReportFiles.h"
 #include "report/ReportFind.h"
+#include "report/ReportRender.h"
 #include "report/ReportText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -210,6 +213,51 @@ TEST(ReportExport, ImagesOnePerPageAt300DpiInEachPagesSize)
     QImageReader lector(dir.filePath("Listado_p002.jpg"));
     EXPECT_EQ(lector.format(), "jpeg");
     EXPECT_EQ(lector.size(), QSize(591, 1181));
+}
+
+TEST(ReportExport, PagesDrawnAtOnceOnSeveralThreadsComeOutAsDrawnAlone)
+{
+    // One vector picture on every page (as a logo is) and a page of rich text.
+    auto logo = std::make_shared<QPicture>();
+    {
+        QPainter p(logo.get());
+        p.setPen(QPen(Qt::darkBlue, 3));
+        p.setBrush(QColor(200, 220, 255));
+        p.drawEllipse(QRectF(0, 0, 200, 100));
+        p.drawLine(QPointF(0, 50), QPointF(200, 50));
+    }
+    TPreparedPages pages;
+    for (int i = 0; i < 12; ++i) {
+        TPreparedPage& page = pages.Add(MmToUnits(100), MmToUnits(60));
+        TPrimitive v;
+        v.Kind = pkVector;
+        v.Rect = v.Content = QRectF(10, 10, 100 + i, 50);
+        v.Vector = logo;
+        page.Items.push_back(v);
+        pon(page, {130, 20, 200, 20, QString("Página %1").arg(i + 1)});
+        if (i == 5) {
+            TPrimitive r;
+            r.Kind = pkRich;
+            r.Rect = QRectF(10, 80, 300, 60);
+            r.Rich = RichDocument("{\\rtf1\\ansi {\\b Negrita} y normal\\par}", 300, ReportFont(QFont("Arial", 10)));
+            r.Content = QRectF(10, 80, 300, r.Rich->size().height());
+            page.Items.push_back(r);
+        }
+    }
+    QTemporaryDir dir;
+    QStringList escritos;
+    QString error;
+    TImageExportOptions o;
+    o.Dpi = 150;
+    ASSERT_TRUE(ExportImages(pages, dir.filePath("p.png"), o, &escritos, &error)) << error.toStdString();
+    ASSERT_EQ(escritos.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        TRenderOptions ro;
+        ro.PrintableOnly = true;
+        ro.MaxImageDpi = 150;
+        const QImage solo = TRenderer(ro).RenderImage(pages.Page(i), 150, QImage::Format_RGB32);
+        EXPECT_TRUE(QImage(escritos[i]).convertToFormat(QImage::Format_RGB32) == solo) << i;
+    }
 }
 
 TEST(ReportExport, AnImageExportThatFailsLeavesNoFile)
