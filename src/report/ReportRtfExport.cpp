@@ -4,6 +4,7 @@
 #include "report/ReportExport.h"
 #include "report/ReportFiles.h"
 #include "report/ReportGrid.h"
+#include "report/ReportText.h"
 #include "report/ReportRender.h"
 
 #include "platform/base/Cp1252.h"
@@ -27,18 +28,6 @@ constexpr double kEmuPerUnit = 914400.0 / kUnitsPerInch;
 long twips(double units)
 {
     return std::lround(units * kTwipsPerUnit);
-}
-
-// The family a layout names for the faces the report prints with.
-QString windowsFamily(const QString& family)
-{
-    if (family == QLatin1String("Liberation Sans"))
-        return QStringLiteral("Arial");
-    if (family == QLatin1String("Liberation Serif"))
-        return QStringLiteral("Times New Roman");
-    if (family == QLatin1String("Liberation Mono"))
-        return QStringLiteral("Courier New");
-    return family;
 }
 
 double pointSize(const QFont& font)
@@ -71,7 +60,7 @@ public:
 private:
     int font(const QString& family)
     {
-        const QString name = windowsFamily(family);
+        const QString name = LayoutFamily(family);
         qsizetype i = FFonts.indexOf(name);
         if (i < 0) {
             FFonts << name;

@@ -4,7 +4,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -58,21 +57,41 @@ double layOut(QTextLayout& layout, const TTextBlock& block, int* lineCount = nul
 
 } // namespace
 
+namespace {
+
+// The faces the layouts name and the metric-compatible faces printed.
+struct FamilyPair {
+    const char* Layout;
+    const char* Printing;
+};
+constexpr FamilyPair kFamilies[] = {
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Helvetica", "Liberation Sans"},
+};
+
+} // namespace
+
 QFont ReportFont(const QFont& font)
 {
-    static const QHash<QString, QString> kSubstitutes = {
-        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
-    };
     QFont f(font);
-    const auto it = kSubstitutes.constFind(font.family().toLower());
-    if (it != kSubstitutes.constEnd())
-        f.setFamily(*it);
+    for (const FamilyPair& p : kFamilies)
+        if (font.family().compare(QLatin1String(p.Layout), Qt::CaseInsensitive) == 0) {
+            f.setFamily(QLatin1String(p.Printing));
+            break;
+        }
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;
+}
+
+QString LayoutFamily(const QString& printingFamily)
+{
+    for (const FamilyPair& p : kFamilies)
+        if (printingFamily == QLatin1String(p.Printing))
+            return QLatin1String(p.Layout);
+    return printingFamily;
 }
 
 const QPaintDevice* ReferenceDevice()

@@ -20,6 +20,9 @@ namespace report {
 // Times New Roman by Liberation Serif, Courier New by Liberation Mono),
 // hinting off.
 QFont ReportFont(const QFont& font);
+// The family a layout names for a printing face (Liberation Sans: Arial …),
+// for files that name fonts (RTF, spreadsheets); others as they are.
+QString LayoutFamily(const QString& printingFamily);
 const QPaintDevice* ReferenceDevice();
 
 // Lays the block out (Text, Formats, Font, HAlign, WordWrap, LineWidth

@@ -3,6 +3,7 @@
 #include "report/ReportExport.h"
 #include "report/ReportFiles.h"
 #include "report/ReportGrid.h"
+#include "report/ReportText.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,17 +61,6 @@ struct Cell {
     CellStyle Style;
     bool HasText = false;
 };
-
-QString windowsFamilyOf(const QString& family)
-{
-    if (family == QLatin1String("Liberation Sans"))
-        return QStringLiteral("Arial");
-    if (family == QLatin1String("Liberation Serif"))
-        return QStringLiteral("Times New Roman");
-    if (family == QLatin1String("Liberation Mono"))
-        return QStringLiteral("Courier New");
-    return family;
-}
 
 lxw_color_t lxwColor(QRgb rgb)
 {
@@ -269,7 +259,7 @@ bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXls
                 }
                 c.HasText = true;
                 c.Text = t.Text;
-                c.Style.Family = windowsFamilyOf(t.Font.family());
+                c.Style.Family = LayoutFamily(t.Font.family());
                 c.Style.Size = t.Font.pointSizeF() > 0 ? t.Font.pointSizeF() : 10;
                 c.Style.Bold = t.Font.bold();
                 c.Style.Italic = t.Font.italic();

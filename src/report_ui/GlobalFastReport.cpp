@@ -114,7 +114,9 @@ void FR_BorraExportacion(TFR_Destino Destino, const QString& Fichero)
         return;
     const QFileInfo info(Fichero);
     const QDir carpeta = info.dir();
-    const QString patron = info.completeBaseName() + QStringLiteral("_p*") + FR_ExtensionDestino(Destino);
+    // Every file of the extension, told apart by name (a name filter would take
+    // "[" and "?" in the export's name for wildcards).
+    const QString patron = QStringLiteral("*") + FR_ExtensionDestino(Destino);
     for (const QString& f : carpeta.entryList({patron}, QDir::Files | QDir::Hidden | QDir::System))
         if (report::IsPageFileOf(info.fileName(), f))
             General::File_Delete(carpeta.filePath(f));

@@ -218,14 +218,18 @@ TEST(FR_Destinos, AFileThatCannotBeWrittenIsToldAndGivesFalse)
     }
 }
 
-TEST(FR_Destinos, ThePrinterGetsTheCopiesDuplexAndCollation)
-{
-    SystemPrinters sistema({"Laser planta", "Oficina"}, "Laser planta");
+// Two printers, the first the default, and runs printing on a PDF.
+struct Impresion : ::testing::Test {
+    SystemPrinters sistema{{"Laser planta", "Oficina"}, "Laser planta"};
     ProgramFolder carpeta;
     const QString pdf = carpeta.Dir.filePath("impreso.pdf");
-    PdfPrinter impresora(pdf);
+    PdfPrinter impresora{pdf};
     Mensajes mensajes;
     DosFilas i;
+};
+
+TEST_F(Impresion, ThePrinterGetsTheCopiesDuplexAndCollation)
+{
     TFR_Parametros p = destino(FR_Destino_Impresora);
     p.Impresora = "  Oficina ";
     p.Copias = 2;
@@ -267,14 +271,8 @@ TEST(FR_Destinos, CopiesBelowOneAreOneAndDuplexIsAlongTheLongEdge)
     }
 }
 
-TEST(FR_Destinos, AnUnlistedPrinterPrintsOnTheCurrentOneOneCopySimplex)
+TEST_F(Impresion, AnUnlistedPrinterPrintsOnTheCurrentOneOneCopySimplex)
 {
-    SystemPrinters sistema({"Laser planta", "Oficina"}, "Laser planta");
-    ProgramFolder carpeta;
-    const QString pdf = carpeta.Dir.filePath("impreso.pdf");
-    PdfPrinter impresora(pdf);
-    Mensajes mensajes;
-    DosFilas i;
     TFR_Parametros p = destino(FR_Destino_Impresora);
     p.Impresora = "Retirada";
     p.Copias = 0;
@@ -285,15 +283,10 @@ TEST(FR_Destinos, AnUnlistedPrinterPrintsOnTheCurrentOneOneCopySimplex)
     EXPECT_TRUE(mensajes.textos.isEmpty());   // no file, nothing to tell
 }
 
-TEST(FR_Destinos, ALandscapePageIsPrintedLandscape)
+TEST_F(Impresion, ALandscapePageIsPrintedLandscape)
 {
-    SystemPrinters sistema({"Laser planta"}, "Laser planta");
-    ProgramFolder carpeta;
-    const QString pdf = carpeta.Dir.filePath("impreso.pdf");
-    PdfPrinter impresora(pdf);
-    Mensajes mensajes;
-    DosFilas i(true);
-    ASSERT_TRUE(FR_Ejecutar(i.r, destino(FR_Destino_Impresora), "", true));
+    DosFilas apaisado(true);
+    ASSERT_TRUE(FR_Ejecutar(apaisado.r, destino(FR_Destino_Impresora), "", true));
     EXPECT_EQ(impresora.Printer->pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(impresora.Printer->pageLayout().pageSize().id(), QPageSize::A4);
     const QList<QSizeF> paginas = talvex_test::PdfPageSizes(pdf);
