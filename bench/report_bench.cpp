@@ -18,6 +18,7 @@
 #include "report/ReportRender.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -235,6 +236,10 @@ void BM_OfferToPng(benchmark::State& state)
             state.SkipWithError("no se ha podido generar");
     }
     state.counters["pages"] = written.size();
+    qint64 bytes = 0;
+    for (const QString& f : written)
+        bytes += QFileInfo(f).size();
+    state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,7 @@ class TPreparedPages;
 struct TImageExportOptions {
     QByteArray Format = "png";   // "png" or "jpeg"
     double Dpi = 300;
-    int Quality = -1;            // JPEG quality 0-100 (-1: the encoder's default)
+    int Quality = -1;            // JPEG quality 0-100 (-1: the encoder's default); PNG: ours (ReportPng.h)
 };
 
 // One image per page, in PageFileName(fileName, i): "<name>_p001.png" …

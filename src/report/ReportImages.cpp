@@ -5,6 +5,7 @@
 #include "report/PreparedPages.h"
 #include "report/ReportExport.h"
 #include "report/ReportFiles.h"
+#include "report/ReportPng.h"
 #include "report/ReportRender.h"
 
 #include <QBuffer>
@@ -39,6 +40,12 @@ bool hasRichText(const TPreparedPage& page)
 EncodedPage encodeImage(const QImage& image, const QByteArray& format, int quality)
 {
     EncodedPage r;
+    if (format == "png") {
+        r.Bytes = EncodePng(image);
+        if (r.Bytes.isEmpty())
+            r.Error = QStringLiteral("No se puede comprimir la imagen");
+        return r;
+    }
     QBuffer buffer(&r.Bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
@@ -74,9 +81,7 @@ bool ExportImages(const TPreparedPages& pages, const QString& fileName, const TI
     TRenderer renderer(ro);
     // A few pages in flight: each image of an A4 page at 300 dpi takes 35 MB.
     const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxInFlight);
-    // PNG at zlib's level 4 ("quality" 50): as small as the default level and
-    // a fifth quicker.
-    const int quality = options.Quality >= 0 || options.Format != "png" ? options.Quality : 50;
+    const int quality = options.Quality;
     std::deque<std::future<EncodedPage>> encoding;
     QStringList files;
     QString reason;

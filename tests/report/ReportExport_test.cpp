@@ -8,6 +8,7 @@
 #include "report/ReportExport.h"
 #include "report/ReportFiles.h"
 #include "report/ReportFind.h"
+#include "report/ReportPng.h"
 #include "report/ReportRender.h"
 #include "report/ReportText.h"
 
@@ -258,6 +259,31 @@ TEST(ReportExport, PagesDrawnAtOnceOnSeveralThreadsComeOutAsDrawnAlone)
         const QImage solo = TRenderer(ro).RenderImage(pages.Page(i), 150, QImage::Format_RGB32);
         EXPECT_TRUE(QImage(escritos[i]).convertToFormat(QImage::Format_RGB32) == solo) << i;
     }
+}
+
+TEST(ReportExport, OurPngsDecodeToTheImageGiven)
+{
+    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(257, 131)}) {
+        SCOPED_TRACE(size.width());
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 37 + y) & 255, (y * 91) & 255, (x ^ y) & 255));
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(3937);
+        const QImage back = QImage::fromData(EncodePng(image), "PNG");
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image);
+        EXPECT_EQ(back.dotsPerMeterX(), 11811);
+        EXPECT_EQ(back.dotsPerMeterY(), 3937);
+    }
+    // Transparency goes on white.
+    QImage alpha(2, 1, QImage::Format_ARGB32);
+    alpha.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    alpha.setPixel(1, 0, qRgba(255, 0, 0, 255));
+    const QImage back = QImage::fromData(EncodePng(alpha), "PNG");
+    EXPECT_EQ(back.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(back.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_TRUE(EncodePng(QImage()).isEmpty());
 }
 
 TEST(ReportExport, AnImageExportThatFailsLeavesNoFile)
