@@ -3,6 +3,7 @@
 #include "foundation/General_Abort.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace talvex::Actualizar {
@@ -12,6 +13,28 @@ namespace {
 const QByteArray kCabecera = "TALVEX-DiarioActualizacion 1";
 // Bounded: a journal holds a few dozen short lines.
 constexpr qint64 kTamanyoMaximo = 1 << 20;
+
+// A file of the data folder as a replacement names it: its name, with no
+// separator, "." or "..", nor control characters.  Absolute paths, which
+// earlier builds wrote, are taken when they are in the data folder.  Empty
+// when it names anything else.
+QString nombreEnCarpeta(const QString& Escrito, const QString& Carpeta)
+{
+    QString nombre = Escrito;
+    if (QFileInfo(Escrito).isAbsolute()) {
+        const QFileInfo fi(Escrito);
+        const QString suya = QFileInfo(fi.absolutePath()).canonicalFilePath();
+        if (suya.isEmpty() || suya != QFileInfo(Carpeta).canonicalFilePath())
+            return {};
+        nombre = fi.fileName();
+    }
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
+        return {};
+    for (const QChar c : nombre)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return {};
+    return nombre;
+}
 
 } // namespace
 
@@ -48,7 +71,16 @@ void TDiarioActualizacion::Lee(const QString& Fichero)
         else if (clave == QLatin1String("Sustituye")) {
             const qsizetype barra = valor.indexOf(QLatin1Char('|'));
             General::AbortMsgIf(barra <= 0, error);
-            Sustituciones.emplace_back(valor.left(barra), valor.mid(barra + 1));
+            // Only files of the data folder, by name: a journal naming
+            // anything else is refused before anything is touched.
+            const QString carpeta = QFileInfo(Fichero).absolutePath();
+            const QString fichero = nombreEnCarpeta(valor.left(barra), carpeta);
+            const QString temporal = nombreEnCarpeta(valor.mid(barra + 1), carpeta);
+            General::AbortMsgIf(fichero.isEmpty() || temporal.isEmpty(),
+                                QStringLiteral("El diario de la actualización nombra ficheros fuera de la carpeta de "
+                                               "datos (") +
+                                    valor + QStringLiteral("): ") + Fichero);
+            Sustituciones.emplace_back(fichero, temporal);
         } else
             General::AbortMsg(error);
     }
