@@ -578,6 +578,81 @@ TEST(CrashSafety, StaleIndexIsRefusedToSharedAndReadOnlyOpensUntilRepaired)
     holder.send('q');
 }
 
+// Two workstations open the table at once after a writer died: each holds
+// it shared, so neither holds it alone.  The first to take the repair turn
+// waits for the other to step back and repairs; the other is told a repair
+// is under way and closes, and its next try (as the retry box makes) opens.
+// Neither is refused as though others kept the table open.  The same holds
+// for an index the dead writer left unreadable.
+TEST(CrashSafety, TwoOpensAtOnceAfterADeadWriterOneRepairsTheOtherWaits)
+{
+    for (const bool unreadable : { false, true }) {
+        SCOPED_TRACE(unreadable ? "unreadable index" : "stale index");
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/D.DBF";
+        const quint32 header = createIndexedTable(path);
+        {
+            Table t;
+            t.open(path, { true, false, {} });
+            NsxIndex idx(t);
+            for (int i = 0; i < 200; ++i) {
+                t.append();
+                t.setString("CODIGO", scattered(i));
+                t.post();
+            }
+        }
+        killWriterBeforeItsKeys(path, "PERDIDO");
+        ASSERT_GT(NsxFile::uncleanMarkOf(dir.path() + "/D.NSX"), 0);
+        if (unreadable) {
+            // A tag header naming a root beyond the file.
+            QByteArray bytes = ReadFile(dir.path() + "/D.NSX");
+            const quint32 beyond = quint32(bytes.size()) + 64 * NsxFile::kPageSize;
+            for (int b = 0; b < 4; ++b)
+                bytes[qsizetype(header) + 2 + b] = char(beyond >> (8 * b));
+            writeFile(dir.path() + "/D.NSX", bytes);
+        }
+        // Exit code: 0 opened at the first try, 10 + n after n steps back;
+        // 6 refused as stale, 5 the lost key missing.
+        auto opener = [&](const ChildProcess::Channel& ch) {
+            for (int attempt = 0; attempt < 40; ++attempt) {
+                try {
+                    Table t;
+                    t.open(path, { false, false, {} });
+                    if (attempt == 0) {
+                        ch.send('o');
+                        ch.receive(); // both hold the table before either opens its index
+                    }
+                    NsxIndex idx(t);
+                    idx.setIndexName("COD");
+                    if (!idx.seek("PERDIDO") || !indexDisagreement(t).isEmpty())
+                        return 5;
+                    return attempt == 0 ? 0 : 10 + attempt;
+                } catch (const StaleIndex&) {
+                    return 6;
+                } catch (const RepairElsewhere&) {
+                } catch (const talvex::EMessageAbort& e) {
+                    // Held alone by the repair: "abierta en exclusiva".
+                    if (!e.message().contains("exclusiva"))
+                        return 7;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            return 8;
+        };
+        ChildProcess first(opener);
+        ChildProcess second(opener);
+        ASSERT_EQ(first.receive(), 'o');
+        ASSERT_EQ(second.receive(), 'o');
+        first.send('g');
+        second.send('g');
+        const int a = first.wait();
+        const int b = second.wait();
+        EXPECT_EQ(std::min(a, b), 0) << a << " " << b;
+        EXPECT_GE(std::max(a, b), 11) << a << " " << b;
+        EXPECT_EQ(NsxFile::uncleanMarkOf(dir.path() + "/D.NSX"), 0);
+    }
+}
+
 namespace {
 
 int crashRounds(int fallback)
