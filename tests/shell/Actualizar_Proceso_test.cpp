@@ -88,22 +88,8 @@ TEST(ActualizarProceso, AStepJournalNamingFilesElsewhereIsRefused)
 {
     CarpetaVieja c;
     Llena(c);
-    const QString otra = QFileInfo(c.Datos()).absolutePath() + QStringLiteral("/otra");
-    ASSERT_TRUE(QDir().mkpath(otra));
-    for (const char* n : {"A.TXT", "B.TXT"}) {
-        QFile f(QDir(otra).filePath(QLatin1String(n)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(n);
-    }
-    const QByteArray diario = "TALVEX-DiarioActualizacion 1\nDesde=3.16\nHacia=3.19\nEmpezada=01/02/2024 10:00:00\n"
-                              "Copia=Copias/Actualizacion_20240201_100000\nEstado=EnCurso\nPendiente=prueba\n"
-                              "Sustituye=" +
-                              QFile::encodeName(otra) + "/A.TXT|" + QFile::encodeName(otra) + "/B.TXT\n";
-    {
-        QFile f(c.Fichero(QStringLiteral("ACTUALIZA.JNL")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(diario);
-    }
+    const QString otra = c.CarpetaAjena();
+    const QByteArray diario = c.PlantaDiario(otra + QStringLiteral("/A.TXT|") + otra + QStringLiteral("/B.TXT"));
     ASSERT_TRUE(talvex::Dlg_UltimosCambios::Instala()); // what every start of the program writes
     const QStringList antes = c.Huella();
     const talvex_test::ToolRun r = Arranca(c);

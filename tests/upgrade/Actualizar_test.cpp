@@ -364,21 +364,6 @@ TEST(Actualizar, FinishedUpgradeRefusesASecondRunAndTouchesNothing)
     EXPECT_EQ(c.Huella(true), despues);
 }
 
-namespace {
-
-// A step journal of a run stopped while the step "prueba" swapped its files in.
-void PlantaDiario(const CarpetaVieja& c, const QString& sustituye)
-{
-    QFile f(FicheroDiario(c.Datos()));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(("TALVEX-DiarioActualizacion 1\nDesde=3.16\nHacia=3.19\nEmpezada=01/02/2024 10:00:00\n"
-             "Copia=Copias/Actualizacion_20240201_100000\nEstado=EnCurso\nPendiente=prueba\nSustituye=" +
-             sustituye + QStringLiteral("\n"))
-                .toUtf8());
-}
-
-} // namespace
-
 // The step journal names files of the data folder only, by name.  One that
 // names anything else (planted, or damaged) refuses the run before anything
 // is written: files elsewhere keep their bytes.  Journals of earlier builds,
@@ -401,21 +386,15 @@ TEST(Actualizar, StepJournalNamingFilesOutsideTheDataFolderIsRefused)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.sustituye);
         CarpetaVieja c;
-        const QString otra = QFileInfo(c.Datos()).absolutePath() + QStringLiteral("/otra");
-        ASSERT_TRUE(QDir().mkpath(otra));
-        for (const char* n : {"A.TXT", "B.TXT"}) {
-            QFile f(QDir(otra).filePath(QLatin1String(n)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(n);
-        }
+        const QString otra = c.CarpetaAjena();
         {
             QFile f(c.Fichero(QStringLiteral("#ACT_TALVEX.INI")));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("[Nuevo]\n");
         }
-        PlantaDiario(c, QString::fromLatin1(caso.sustituye)
-                            .replace(QStringLiteral("%O"), otra)
-                            .replace(QStringLiteral("%D"), c.Datos()));
+        c.PlantaDiario(QString::fromLatin1(caso.sustituye)
+                           .replace(QStringLiteral("%O"), otra)
+                           .replace(QStringLiteral("%D"), c.Datos()));
         const QStringList antes = c.Huella(true);
         Corrida r;
         r.Pasos = {PasoClientes(QStringLiteral("3.07"))};
