@@ -1,6 +1,7 @@
 #include "upgrade/Actualizar_Diario.h"
 
 #include "foundation/General_Abort.h"
+#include "platform/base/FileNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +15,9 @@ const QByteArray kCabecera = "TALVEX-DiarioActualizacion 1";
 // Bounded: a journal holds a few dozen short lines.
 constexpr qint64 kTamanyoMaximo = 1 << 20;
 
-// A file of the data folder as a replacement names it: its name, with no
-// separator, "." or "..", nor control characters.  Absolute paths, which
-// earlier builds wrote, are taken when they are in the data folder.  Empty
-// when it names anything else.
+// A file of the data folder as a replacement names it: its name alone.
+// Absolute paths, which earlier builds wrote, are taken when they are in the
+// data folder.  Empty when it names anything else.
 QString nombreEnCarpeta(const QString& Escrito, const QString& Carpeta)
 {
     QString nombre = Escrito;
@@ -28,12 +28,7 @@ QString nombreEnCarpeta(const QString& Escrito, const QString& Carpeta)
             return {};
         nombre = fi.fileName();
     }
-    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
-        return {};
-    for (const QChar c : nombre)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return {};
-    return nombre;
+    return isNameInFolder(nombre) ? nombre : QString();
 }
 
 } // namespace

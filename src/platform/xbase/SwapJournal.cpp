@@ -1,6 +1,7 @@
 #include "platform/xbase/SwapJournal.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/FileNames.h"
 #include "platform/base/ProgramLog.h"
 
 #include <QDir>
@@ -14,18 +15,6 @@ namespace {
 
 constexpr qint64 kJournalLock = 0x7FFFFFFF;
 
-// A name of the journal's folder: no separator, no "." or "..", no control
-// characters (a NUL would cut the name the system sees).
-bool nameOfTheFolder(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
-
 // A step's file as the journal names it (the name alone; absolute paths are
 // the form earlier builds wrote, taken by their name in the journal's folder).
 // Empty when it names anything else.
@@ -34,7 +23,7 @@ QString nameInJournal(const QByteArray& written)
     QString name = QFile::decodeName(written);
     if (name.startsWith(QLatin1Char('/')))
         name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    return nameOfTheFolder(name) ? name : QString();
+    return talvex::isNameInFolder(name) ? name : QString();
 }
 
 bool playStep(const QString& from, const QString& to)
@@ -75,7 +64,7 @@ void SwapJournal::begin(const QString& dbfPath, const std::vector<Step>& steps)
         if (file.isEmpty())
             return {};
         const QFileInfo fi(file);
-        if (QDir::cleanPath(fi.absolutePath()) != folder || !nameOfTheFolder(fi.fileName()))
+        if (QDir::cleanPath(fi.absolutePath()) != folder || !talvex::isNameInFolder(fi.fileName()))
             throw talvex::EParamError(QStringLiteral("SwapJournal::begin"),
                                       QStringLiteral("%1 no está en la carpeta de %2").arg(file, dbfPath));
         return QFile::encodeName(fi.fileName());
