@@ -1,0 +1,199 @@
+// The profile-system masters that are shown, not maintained: a glazing-bead
+// table of 300 elements opened (record form painted and closed) and its
+// elements' grid scrolled a page at a time; the slat and inner-shutter record
+// forms opened on the demo's sets; a row change in a browse of 5,000 slat
+// sets, each with its picture (the grid and the picture painted).
+#include "catalogue/Datos_Frailero.h"
+#include "catalogue/Datos_Lamas.h"
+#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/Inicio_Catalogo.h"
+#include "controls/drawing/General_Pictures.h"
+#include "controls/grids/MyDbGrid.h"
+#include "controls/grids/MyDrawGrid.h"
+#include "demo/Demo.h"
+#include "demo/Demo_Codigos.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Text.h"
+#include "masters_profiles/MastersProfiles.h"
+#include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
+#include "masters_profiles/parametros/Fichero_Fraileros.h"
+#include "masters_profiles/parametros/Fichero_Lamas.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+
+#include "MaestrosBench.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace talvex;
+
+constexpr int kElementos = 300;
+constexpr int kLamas = 5000;
+const QString kTabla = QStringLiteral("TJ-300");
+
+// The demo folder, with a 300-element bead table and 5,000 slat sets with pictures.
+QString carpeta()
+{
+    static QTemporaryDir dir;
+    static bool hecha = false;
+    if (hecha)
+        return dir.path();
+    TData d(dir.path());
+    Data = &d;
+    bench::ClaveFija clave;
+    PrimerInicio::Inicializa(d, clave, &Demo::Llena);
+    d.AbreTodas();
+    TDatos_TablaJunquillos t;
+    t.Codigo = kTabla;
+    t.Nombre = QStringLiteral("Tabla de 300 elementos");
+    for (int k = 1; k <= 5; ++k)
+        t.JunquillosRectosDeClipar_Add(k * 2, Demo::kJunquilloPR);
+    t.JunquillosReductores_Add(6, Demo::kJunquilloPR, Demo::kTapajuntasPR);
+    int n = 0;
+    for (int tipo = Datos::dejeRectoCliparH0V90; tipo <= Datos::dejeReductor && n < kElementos; ++tipo)
+        for (int sellado = Datos::desGoma; sellado <= Datos::desSilicona && n < kElementos; ++sellado)
+            for (int espesor = 4; espesor < 40 && n < kElementos; ++espesor, ++n)
+                t.Items_Add(Datos::TDatosEstructura_JunquillosExt(tipo), Datos::TDatosEstructura_Sellado(sellado),
+                            espesor, Demo::kJunquilloPR, tipo == Datos::dejeReductor ? Demo::kTapajuntasPR : QString(),
+                            sellado == Datos::desGoma ? QStringLiteral("JUN-INT") : QString(), QString());
+    t.SaveTo_Database(true);
+
+    QImage imagen(200, 150, QImage::Format_RGB32);
+    TDatos_Lamas l;
+    l.LamasDistancia = 40;
+    l.Perfil_Lama_Codigo = Demo::kLama;
+    l.Accesorios_Add(QStringLiteral("TAPA-L"), 0, 0, 0, 2, 0);
+    for (int i = 0; i < kLamas; ++i) {
+        imagen.fill(QColor::fromHsv(i % 360, 200, 200));
+        d.Lamas.Append();
+        d.Lamas.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')));
+        d.Lamas.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Lamas %1").arg(i));
+        l.SaveTo_BlobField(d.Lamas.FieldByName(QStringLiteral("PARAMETROS")));
+        General::Bitmap_SaveField(&imagen, d.Lamas.FieldByName(QStringLiteral("IMG")));
+        d.Lamas.Post();
+    }
+    d.CierraTodas();
+    Data = nullptr;
+    hecha = true;
+    return dir.path();
+}
+
+struct Entorno : bench::Entorno {
+    Entorno()
+        : bench::Entorno(carpeta(), [] {
+              MastersProfiles::Instala();
+              Global::CargarModelosCatalogo();
+          })
+    {
+    }
+    ~Entorno() { Global::DescargarModelosCatalogo(); }
+};
+
+void pinta(QWidget* w)
+{
+    w->repaint();
+    QApplication::processEvents();
+}
+
+bool busca(GeneralApollo::TApolloTable2& t, const QString& codigo)
+{
+    return GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), General::Str_PadRight(codigo, 13));
+}
+
+// The 300-element table: from the entry call to the form painted and closed.
+void BM_TablaJunquillos300_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    int lineas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        lineas = f.findChild<TMyDrawGrid*>(QStringLiteral("Elementos_Grid"))->LinesCount();
+    };
+    busca(e.data.Tabjunqu, kTabla);
+    for (auto _ : state)
+        Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
+    state.counters["elementos"] = lineas;
+}
+BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// One frame of scrolling: a page down the elements (back to the top at the end), repainted.
+void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [&](TForm& f) {
+        f.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(3);
+        auto* g = f.findChild<TMyDrawGrid*>(QStringLiteral("Elementos_Grid"));
+        g->setFocus();
+        g->SetLineSelected(0);
+        pinta(&f);
+        for (auto _ : state) {
+            QKeyEvent k(QEvent::KeyPress, g->LineSelected() >= g->LinesCount() - 1 ? Qt::Key_Home : Qt::Key_PageDown,
+                        Qt::NoModifier);
+            QApplication::sendEvent(g, &k);
+            pinta(g->viewport());
+        }
+        state.counters["linea"] = g->LineSelected();
+    };
+    busca(e.data.Tabjunqu, kTabla);
+    Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
+}
+BENCHMARK(BM_TablaJunquillos300_Desplaza)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_Lamas_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    busca(e.data.Lamas, Demo::kLamas);
+    for (auto _ : state)
+        Fichero_Lamas_Edit::Abrir(General::rem_Show);
+}
+BENCHMARK(BM_Lamas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_Fraileros_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    busca(e.data.Frailero, Demo::kFrailero);
+    for (auto _ : state)
+        Fichero_Fraileros_Edit::Abrir(General::rem_Show);
+}
+BENCHMARK(BM_Fraileros_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The browse of 5,001 slat sets: Next, the row's picture loaded, grid and picture painted.
+void BM_Lamas5000_CambioDeFila(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [&](TForm& f) {
+        auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        QWidget* imagen = f.findChild<QWidget*>(QStringLiteral("Imagen"));
+        g->RunButton(mdgb_First);
+        pinta(&f);
+        for (auto _ : state) {
+            g->RunButton(g->DataSet()->Eof() || g->DataSet()->RecNo() >= kLamas ? mdgb_First : mdgb_Next);
+            pinta(g->viewport());
+            pinta(imagen);
+        }
+        state.counters["registros"] = g->DataSet()->RecordCount();
+    };
+    Fichero_Lamas::Abrir(General::tem_Edit);
+}
+BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
