@@ -2,6 +2,7 @@
 
 #include "foundation/General_Text.h"
 #include "masters_common/Maestro.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 
@@ -148,6 +149,23 @@ TMaestro_Colores Maestro_ColoresEstado(int Estado, bool Seleccionado)
 QString Maestro_VBStr(bool Varios, bool Bicolor)
 {
     return QString(Varios ? QLatin1Char('V') : QLatin1Char(' ')) + (Bicolor ? QLatin1Char('B') : QLatin1Char(' '));
+}
+
+} // namespace talvex
+
+namespace talvex {
+
+bool Maestro_BotonUsuarioHabilitado(const TMaestro_BotonUsuario& Boton, TTableEditMode Modo,
+                                    const TMaestro_Permiso& Permiso)
+{
+    return !Boton.Habilitado || Boton.Habilitado(Modo, Permiso);
+}
+
+QString Maestro_TextoCuando(const QString& Sello)
+{
+    QString texto;
+    Global::SelloATexto(Str_Trim(Sello), texto);
+    return QLatin1Char(' ') + texto;
 }
 
 } // namespace talvex
