@@ -15,6 +15,7 @@
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/Fichero_Dialogo.h"
+#include "masters_profiles/Maestro_SoloMostrar.h"
 #include "masters_profiles/junquillos/Junquillos_Reglas.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
@@ -368,6 +369,7 @@ const TMaestro& Maestro_TablasJunquillos()
     static const TMaestro m = [] {
         TMaestro t = Maestro_Basico(Global::fm_TablasJunquillos);
         t.Clase = mcl_SoloMostrar;
+        t.BotonesUsuario = Maestro_CopiaYRenombraApagados();
         t.CaptionFicha = QStringLiteral("Tabla de junquillos");
         t.CaptionsFicha = {QStringLiteral("Mostrando tabla de junquillos"), QStringLiteral("Modificando tabla de junquillos"),
                            QStringLiteral("Añadiendo tabla de junquillos")};

@@ -11,6 +11,7 @@
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/Fichero_Dialogo.h"
+#include "masters_profiles/Maestro_SoloMostrar.h"
 #include "masters_profiles/parametros/Fichero_Parametros_Edit.h"
 #include "masters_profiles/parametros/Parametros_Reglas.h"
 
@@ -152,6 +153,7 @@ const TMaestro& Maestro_Fraileros()
     static const TMaestro m = [] {
         TMaestro f = Maestro_Basico(Global::fm_Fraileros);
         f.Clase = mcl_SoloMostrar;
+        f.BotonesUsuario = Maestro_CopiaYRenombraApagados();
         f.Caption = QStringLiteral("Conjuntos de fraileros");
         f.CampoImagen = "IMG";
         f.CaptionFicha = QStringLiteral("Conjunto de fraileros");

@@ -11,6 +11,7 @@
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/Fichero_Dialogo.h"
+#include "masters_profiles/Maestro_SoloMostrar.h"
 #include "masters_profiles/parametros/Fichero_Parametros_Edit.h"
 #include "masters_profiles/parametros/Parametros_Reglas.h"
 
@@ -181,6 +182,7 @@ const TMaestro& Maestro_Lamas()
     static const TMaestro m = [] {
         TMaestro l = Maestro_Basico(Global::fm_Lamas);
         l.Clase = mcl_SoloMostrar;
+        l.BotonesUsuario = Maestro_CopiaYRenombraApagados();
         l.Caption = QStringLiteral("Conjuntos de lamas");
         l.CampoImagen = "IMG";
         l.CaptionFicha = QStringLiteral("Conjunto de lamas");

@@ -69,7 +69,7 @@ TEST_F(TablasJunquillos, TheElementsOfTJPR60AreWhatTheTableCalculates)
     ASSERT_EQ(calculada.Items.size(), 2u);
     const QStringList antes = Volcado(data().Tabjunqu);
 
-    QString titulo, codigo, nombre, usuario, tituloElemento;
+    QString titulo, codigo, nombre, usuario, cuando, tituloElemento;
     QStringList elementos, juntas, rectos;
     bool elementoSoloLectura = false, guardarElemento = true, guardar = true, calcular = true;
     QString tipoElemento, selladoElemento, junquilloElemento, nombreJunquillo, junta;
@@ -78,6 +78,7 @@ TEST_F(TablasJunquillos, TheElementsOfTJPR60AreWhatTheTableCalculates)
         // The table opens by code: TJ-CR70, then TJ-PR60.
         Pulsa(f, "Button_Next");
         usuario = test::Find<QLabel>(f, "PanelUltUsuario")->text();
+        cuando = test::Find<QLabel>(f, "PanelUltCuando")->text();
         Captura(f, "TablasJunquillos");
         Pulsa(f, "Button_Show");
         QTest::keyClick(test::Find<TMyDbGrid>(f, "Grid"), Qt::Key_Escape);
@@ -117,7 +118,9 @@ TEST_F(TablasJunquillos, TheElementsOfTJPR60AreWhatTheTableCalculates)
     EXPECT_FALSE(Fichero_TablasJunquillos::Abrir(General::tem_Edit));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
     EXPECT_EQ(d.Runner->Runs, 3);
+    // The catalogue's stamp: SUPER on 1 December 2026 at 9:00.
     EXPECT_EQ(usuario, QStringLiteral(" SUPER"));
+    EXPECT_EQ(cuando, QStringLiteral(" 01/12/2026 09:00:00"));
 
     EXPECT_EQ(titulo, QStringLiteral("Mostrando tabla de junquillos"));
     EXPECT_EQ(codigo, Demo::kTablaJunquillosPR);
@@ -153,12 +156,15 @@ TEST_F(TablasJunquillos, TheElementsOfTJPR60AreWhatTheTableCalculates)
 TEST_F(TablasJunquillos, EveryRightStillAddsEditsDeletesNothing)
 {
     const QStringList antes = Volcado(data().Tabjunqu);
-    QStringList habilitados;
+    QStringList habilitados, hints;
     int runsDentro = -1;
     d.Then([&](TForm& f) {
-        for (const char* b : {"Button_Add", "Button_Edit", "Button_Delete", "Button_Show", "Button_Order"})
+        for (const char* b : {"Button_Add", "Button_Edit", "Button_Delete", "Button_Show", "Button_Order",
+                              "Button_UserF3", "Button_UserF4"})
             if (test::Find<QToolButton>(f, b)->isEnabled())
                 habilitados << QLatin1String(b);
+        for (const char* b : {"Button_UserF3", "Button_UserF4"})
+            hints << test::Find<QToolButton>(f, b)->toolTip();
         TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
         const int antesRuns = d.Runner->Runs;
         for (int tecla : {int(Qt::Key_Insert), int(Qt::Key_Delete), int(Qt::Key_F3), int(Qt::Key_F4)})
@@ -168,6 +174,8 @@ TEST_F(TablasJunquillos, EveryRightStillAddsEditsDeletesNothing)
     });
     EXPECT_FALSE(Fichero_TablasJunquillos::Abrir(General::tem_Edit));
     EXPECT_EQ(habilitados, (QStringList{"Button_Show", "Button_Order"}));
+    // Copy and change of code are on the bar, off, with their hints as the program has them.
+    EXPECT_EQ(hints, (QStringList{"Pulse para copiar el registro (<F3>)", "Pulse para renombrar el resistro (<F4>)"}));
     EXPECT_EQ(runsDentro, 0);
 
     // The routines refuse by themselves, silently, before any form.

@@ -51,6 +51,8 @@ TEST_F(Fraileros, FRAPR60ShowsItsLeafProfilesAndItsHinge)
     bool horizontal = true, accSoloLectura = false;
     d.Then([&](TForm& f) {
         caption = f.windowTitle();
+        for (const char* b : {"Button_Add", "Button_Edit", "Button_Delete", "Button_UserF3", "Button_UserF4"})
+            EXPECT_FALSE(test::Find<QToolButton>(f, b)->isEnabled()) << b;
         Pulsa(f, "Button_Show");
         QTest::keyClick(test::Find<TMyDbGrid>(f, "Grid"), Qt::Key_Escape);
     });

@@ -73,6 +73,8 @@ TEST_F(Lamas, LAMAS40ShowsItsValuesProfilesAndAccessory)
     bool accSoloLectura = false;
     d.Then([&](TForm& f) {
         caption = f.windowTitle();
+        for (const char* b : {"Button_Add", "Button_Edit", "Button_Delete", "Button_UserF3", "Button_UserF4"})
+            EXPECT_FALSE(test::Find<QToolButton>(f, b)->isEnabled()) << b;
         imagenBrowse = !test::Find<TMyImage>(f, "Imagen")->Picture().Empty();
         Captura(f, "Lamas");
         Pulsa(f, "Button_Show");
