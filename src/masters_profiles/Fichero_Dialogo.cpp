@@ -14,6 +14,7 @@
 #include "store/Global_Lookups.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ TFichero_Dialogo_Form::TFichero_Dialogo_Form(const QString& Nombre, const QStrin
     FDatos = new QGridLayout(PanelDatos);
     FDatos->setContentsMargins(12, 10, 12, 6);
     FDatos->setColumnStretch(2, 1);
+    FActual = FDatos;
     layout->addWidget(PanelDatos);
     layout->addStretch(1);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, false);
@@ -54,20 +56,34 @@ TFichero_Dialogo_Form::TFichero_Dialogo_Form(const QString& Nombre, const QStrin
 
 TFichero_Dialogo_Form::~TFichero_Dialogo_Form() = default;
 
+void TFichero_Dialogo_Form::Grupo(const char* Nombre, const QString& Titulo, int Columna)
+{
+    while (FColumnas.size() <= Columna) {
+        auto* c = new QVBoxLayout;
+        FDatos->addLayout(c, 0, int(FColumnas.size()));
+        FColumnas << c;
+    }
+    auto* caja = new QGroupBox(Titulo, PanelDatos);
+    caja->setObjectName(QLatin1String(Nombre));
+    FActual = new QGridLayout(caja);
+    FActual->setColumnStretch(2, 1);
+    FColumnas[Columna]->addWidget(caja);
+}
+
 void TFichero_Dialogo_Form::Fila(const QString& Etiqueta, QWidget* Control, const char* NombreEtiqueta)
 {
-    const int fila = FDatos->rowCount();
+    const int fila = FActual->rowCount();
+    QWidget* parent = FActual->parentWidget();
     QLabel* l = MaestroFormas::Etiqueta(
-        PanelDatos, NombreEtiqueta ? QLatin1String(NombreEtiqueta) : QStringLiteral("Lab") + Control->objectName(),
-        Etiqueta);
+        parent, NombreEtiqueta ? QLatin1String(NombreEtiqueta) : QStringLiteral("Lab") + Control->objectName(), Etiqueta);
     l->setBuddy(Control);
-    FDatos->addWidget(l, fila, 0);
-    FDatos->addWidget(Control, fila, 1);
+    FActual->addWidget(l, fila, 0);
+    FActual->addWidget(Control, fila, 1);
 }
 
 QLineEdit* TFichero_Dialogo_Form::Edit(const char* Nombre, const QString& Etiqueta, const QString& Hint, int Caracteres)
 {
-    auto* e = new QLineEdit(PanelDatos);
+    auto* e = new QLineEdit(FActual->parentWidget());
     e->setObjectName(QLatin1String(Nombre));
     e->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * Caracteres + 12);
     e->setMaximumWidth(e->minimumWidth() + 40);
@@ -80,18 +96,18 @@ QLineEdit* TFichero_Dialogo_Form::Edit(const char* Nombre, const QString& Etique
 QLabel* TFichero_Dialogo_Form::Panel(QLineEdit* Edit, const char* Nombre, const QString& Hint)
 {
     int fila = 0, col = 0, rs = 0, cs = 0;
-    FDatos->getItemPosition(FDatos->indexOf(Edit), &fila, &col, &rs, &cs);
-    QLabel* p = MaestroFormas::Etiqueta(PanelDatos, QLatin1String(Nombre), QString());
+    FActual->getItemPosition(FActual->indexOf(Edit), &fila, &col, &rs, &cs);
+    QLabel* p = MaestroFormas::Etiqueta(FActual->parentWidget(), QLatin1String(Nombre), QString());
     p->setFrameShape(QFrame::StyledPanel);
-    p->setMinimumWidth(300);
+    p->setMinimumWidth(260);
     MaestroFormas::Hint(p, Hint);
-    FDatos->addWidget(p, fila, 2);
+    FActual->addWidget(p, fila, 2);
     return p;
 }
 
 TMyComboBox* TFichero_Dialogo_Form::Combo(const char* Nombre, const QString& Etiqueta, const QString& Hint)
 {
-    auto* c = new TMyComboBox(PanelDatos);
+    auto* c = new TMyComboBox(FActual->parentWidget());
     c->setObjectName(QLatin1String(Nombre));
     c->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
     MaestroFormas::Hint(c, Hint);
@@ -102,17 +118,19 @@ TMyComboBox* TFichero_Dialogo_Form::Combo(const char* Nombre, const QString& Eti
 
 TMyCheckBox* TFichero_Dialogo_Form::Check(const char* Nombre, const QString& Caption, const QString& Hint)
 {
-    auto* k = new TMyCheckBox(PanelDatos);
+    auto* k = new TMyCheckBox(FActual->parentWidget());
     k->setObjectName(QLatin1String(Nombre));
     k->SetCaption(Caption);
     MaestroFormas::Hint(k, Hint);
-    FDatos->addWidget(k, FDatos->rowCount(), 1, 1, 2);
+    FActual->addWidget(k, FActual->rowCount(), 1, 1, 2);
     FCampos << k;
     return k;
 }
 
 void TFichero_Dialogo_Form::Presenta(const QString& Titulo, const std::vector<QWidget*>& Foco)
 {
+    for (QVBoxLayout* c : FColumnas)
+        c->addStretch(1);
     setWindowTitle(Titulo);
     General::MyStyle_LoadPanel(PanelBotones);
     const bool escribe = FEditMode != General::rem_Show;

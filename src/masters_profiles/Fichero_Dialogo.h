@@ -15,6 +15,7 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace talvex {
 
@@ -47,7 +48,10 @@ protected:
     TMyCheckBox* Check(const char* Nombre, const QString& Caption, const QString& Hint = QString());
     // A labelled row of its own for a control the dialog made (a panel of several).
     void Fila(const QString& Etiqueta, QWidget* Control, const char* NombreEtiqueta = nullptr);
-    QGridLayout* Datos() const { return FDatos; }
+    // The rows that follow go into a framed group, under the groups before
+    // it in column Columna of the data panel.
+    void Grupo(const char* Nombre, const QString& Titulo, int Columna);
+    QGridLayout* Datos() const { return FActual; }
 
     // What every dialog does on show, after its values: the caption, the
     // styled bar, Exit and Save (Save only outside rem_Show), every field
@@ -59,7 +63,9 @@ protected:
     QList<QWidget*> FCampos;
 
 private:
-    QGridLayout* FDatos = nullptr;
+    QGridLayout* FDatos = nullptr;     // the data panel
+    QGridLayout* FActual = nullptr;    // where the next rows go: the panel or a group
+    QList<QVBoxLayout*> FColumnas;     // the columns of groups
 };
 
 // Runs Lee (a catalogue blob reader) without the reader's notice of a

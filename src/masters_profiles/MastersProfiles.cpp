@@ -12,6 +12,7 @@
 #include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
 #include "masters_profiles/parametros/Fichero_Fraileros.h"
 #include "masters_profiles/parametros/Fichero_Lamas.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
 #include "store/Global_Lookups.h"
 
 namespace talvex::MastersProfiles {
@@ -27,6 +28,7 @@ void Instala()
     Maestros::Instala(Maestro_Lamas());
     Maestros::Instala(Maestro_Fraileros());
     Maestros::Instala(Maestro_TablasJunquillos());
+    Maestros::Instala(Maestro_Perfiles());
     Global::SetAbrirPerfilYSusUtilizaciones(&Fichero_PerfilYSusUtilizaciones::Abrir);
     Global::SetAbrirPerfilesDeUtilizacion(&Fichero_PerfilesDeUtilizacion::Abrir);
 }
