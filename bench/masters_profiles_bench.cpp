@@ -2,22 +2,30 @@
 // table of 300 elements opened (record form painted and closed) and its
 // elements' grid scrolled a page at a time; the slat and inner-shutter record
 // forms opened on the demo's sets; a row change in a browse of 5,000 slat
-// sets, each with its picture (the grid and the picture painted).
+// sets, each with its picture (the grid and the picture painted).  The
+// profile form on the demo's frame and on a profile of 200 accessory and 60
+// related lines; a browse of 10,000 profiles with pictures (first page, row
+// change); a clipboard block of 1,000 accessory lines.
 #include "catalogue/Datos_Frailero.h"
 #include "catalogue/Datos_Lamas.h"
 #include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/Datos_Perfil.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/drawing/General_Pictures.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
+#include "demo/Demo_Reglas.h"
+#include "foundation/FileBinary.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
 #include "masters_profiles/MastersProfiles.h"
 #include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
 #include "masters_profiles/parametros/Fichero_Fraileros.h"
 #include "masters_profiles/parametros/Fichero_Lamas.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Clipboard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 
@@ -36,6 +44,7 @@ using namespace talvex;
 
 constexpr int kElementos = 300;
 constexpr int kLamas = 5000;
+constexpr int kPerfiles = 10000;
 const QString kTabla = QStringLiteral("TJ-300");
 
 // The demo folder, with a 300-element bead table and 5,000 slat sets with pictures.
@@ -78,6 +87,16 @@ QString carpeta()
         l.SaveTo_BlobField(d.Lamas.FieldByName(QStringLiteral("PARAMETROS")));
         General::Bitmap_SaveField(&imagen, d.Lamas.FieldByName(QStringLiteral("IMG")));
         d.Lamas.Post();
+    }
+    for (int i = 0; i < kPerfiles; ++i) {
+        imagen.fill(QColor::fromHsv((i * 7) % 360, 150, 220));
+        d.Perfiles.Append();
+        d.Perfiles.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
+        d.Perfiles.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Perfil %1").arg(i));
+        d.Perfiles.FieldByName(QStringLiteral("SERIE"))->SetAsString(QStringLiteral("S%1").arg(i % 40));
+        d.Perfiles.FieldByName(QStringLiteral("ESTADO"))->SetAsInteger(1 + i % 4);
+        General::Bitmap_SaveField(&imagen, d.Perfiles.FieldByName(QStringLiteral("DIBBMP")));
+        d.Perfiles.Post();
     }
     d.CierraTodas();
     Data = nullptr;
@@ -185,6 +204,103 @@ void BM_Lamas5000_CambioDeFila(benchmark::State& state)
     Fichero_Lamas::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The profile form on PR60-M: opened, painted, closed (the views loaded and let go).
+void BM_Perfil_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    busca(e.data.Perfiles, Demo::kMarcoPR);
+    for (auto _ : state)
+        Fichero_Perfiles_Edit::Abrir(General::rem_Show);
+}
+BENCHMARK(BM_Perfil_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// PR60-M with 200 accessory lines and 60 related lines more, in the model.
+void BM_Perfil_FichaGrande(benchmark::State& state)
+{
+    Entorno e;
+    namespace DP = Datos_Perfil;
+    for (int i = 0; i < 200; ++i) {
+        TDatos_Perfil_Accesorios_Item a = Demo::ReglaAccesorio(
+            Demo::kMarcoPR, Datos::TDatosPerfil_Utilizacion(1 + i % 9), Datos::dpatBisagraBatienteNormal,
+            QStringLiteral("ACC%1").arg(i, 4, 10, QLatin1Char('0')), 1 + i % 5, 0);
+        DP::DatosPerfilesAccesorios->UpdateItem(a);
+    }
+    for (int i = 0; i < 60; ++i)
+        DP::DatosPerfilesPerfiles->UpdateItem(Demo::PerfilRelacionado(
+            Demo::kMarcoPR, Datos::TDatosPerfil_Utilizacion(1 + i % 9), QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
+            Datos::dpuPriHoja, Datos::dppsmIndiferente));
+    int accesorios = 0, perfiles = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        accesorios = DP::DatosPerfilAccesorios->ItemsCount();
+        perfiles = DP::DatosPerfilPerfiles->ItemsCount();
+    };
+    busca(e.data.Perfiles, Demo::kMarcoPR);
+    for (auto _ : state)
+        Fichero_Perfiles_Edit::Abrir(General::rem_Show);
+    state.counters["accesorios"] = accesorios;
+    state.counters["perfiles"] = perfiles;
+}
+BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The browse of 10,000 profiles: from the entry call to the first page painted.
+void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
+{
+    Entorno e;
+    int filas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        pinta(g->viewport());
+        filas = g->model()->rowCount();
+    };
+    for (auto _ : state)
+        Fichero_Perfiles::Abrir(General::tem_Edit);
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A row change in it, the row's picture loaded, grid and picture painted.
+void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
+{
+    Entorno e;
+    e.paso->Accion = [&](TForm& f) {
+        auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        QWidget* imagen = f.findChild<QWidget*>(QStringLiteral("Imagen"));
+        g->RunButton(mdgb_First);
+        pinta(&f);
+        for (auto _ : state) {
+            g->RunButton(g->DataSet()->Eof() ? mdgb_First : mdgb_Next);
+            pinta(g->viewport());
+            pinta(imagen);
+        }
+        state.counters["registros"] = g->DataSet()->RecordCount();
+    };
+    Fichero_Perfiles::Abrir(General::tem_Edit);
+}
+BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// A block of 1,000 accessory lines written and put on the clipboard.
+void BM_Portapapeles_Accesorios1000(benchmark::State& state)
+{
+    TDatos_Perfil_Accesorios v;
+    v.SetPerfil(QStringLiteral("P"));
+    for (int i = 0; i < 1000; ++i)
+        v.UpdateItem(Demo::ReglaAccesorio(QStringLiteral("P"), Datos::TDatosPerfil_Utilizacion(1 + i % 9),
+                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), 2, 0));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        TFileBinary b;
+        b.SetCharFormat(fcf_UTF8);
+        Fichero_Perfiles_Edit_Clipboard::Escribe_Accesorios(b, v);
+        Fichero_Perfiles_Edit_Clipboard::Clipboard_PonerFileBinary(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios, b);
+        bytes = b.Size();
+    }
+    state.counters["lineas"] = v.ItemsCount();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 
