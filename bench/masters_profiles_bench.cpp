@@ -5,7 +5,10 @@
 // sets, each with its picture (the grid and the picture painted).  The
 // profile form on the demo's frame and on a profile of 200 accessory and 60
 // related lines; a browse of 10,000 profiles with pictures (first page, row
-// change); a clipboard block of 1,000 accessory lines.
+// change); a clipboard block of 1,000 accessory lines.  The points page with
+// the frame's and the sash's sections redrawn as 2,000 lines each: a matching
+// point selected to the view repainted; the section dialog and the point
+// dialog opened.
 #include "catalogue/Datos_Frailero.h"
 #include "catalogue/Datos_Lamas.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -17,6 +20,7 @@
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Reglas.h"
+#include "demo/Demo_Secciones.h"
 #include "foundation/FileBinary.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
@@ -25,7 +29,12 @@
 #include "masters_profiles/parametros/Fichero_Fraileros.h"
 #include "masters_profiles/parametros/Fichero_Lamas.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles_Edit.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Clipboard.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Filas.h"
+#include "masters_profiles/perfiles/Perfiles_Arbol.h"
+#include "controls/drawing/DwgDraw.h"
+#include "catalogue/Datos_Perfil_Arbol.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 
@@ -45,7 +54,13 @@ using namespace talvex;
 constexpr int kElementos = 300;
 constexpr int kLamas = 5000;
 constexpr int kPerfiles = 10000;
+constexpr int kLineas = 2000;
 const QString kTabla = QStringLiteral("TJ-300");
+
+bool busca(GeneralApollo::TApolloTable2& t, const QString& codigo)
+{
+    return GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), General::Str_PadRight(codigo, 13));
+}
 
 // The demo folder, with a 300-element bead table and 5,000 slat sets with pictures.
 QString carpeta()
@@ -98,6 +113,14 @@ QString carpeta()
         General::Bitmap_SaveField(&imagen, d.Perfiles.FieldByName(QStringLiteral("DIBBMP")));
         d.Perfiles.Post();
     }
+    // The frame's and the sash's sections: 2,000 lines each (8 of the outline, 1,992 across).
+    for (const QString* codigo : {&Demo::kMarcoPR, &Demo::kHojaPR}) {
+        busca(d.Perfiles, *codigo);
+        const double w = *codigo == Demo::kMarcoPR ? 60 : 68, h = *codigo == Demo::kMarcoPR ? 55 : 72;
+        d.Perfiles.Edit();
+        d.Perfiles.FieldByName(QStringLiteral("DIBDWG"))->SetAsBytes(Demo::SeccionDxf(w, h, {}, kLineas - 8));
+        d.Perfiles.Post();
+    }
     d.CierraTodas();
     Data = nullptr;
     hecha = true;
@@ -119,11 +142,6 @@ void pinta(QWidget* w)
 {
     w->repaint();
     QApplication::processEvents();
-}
-
-bool busca(GeneralApollo::TApolloTable2& t, const QString& codigo)
-{
-    return GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), General::Str_PadRight(codigo, 13));
 }
 
 // The 300-element table: from the entry call to the form painted and closed.
@@ -301,6 +319,97 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The frame's points page: its two points against profiles (at -5, the frame
+// itself; at 50, the sash) selected in turn, each to the matching list's
+// first profile drawn in blue beside the frame and the view repainted.
+void BM_Puntos_Encuentro2000(benchmark::State& state)
+{
+    namespace DP = Datos_Perfil;
+    Entorno e;
+    int dibujos = 0;
+    e.paso->Accion = [&](TForm& f) {
+        auto* paginas = f.findChild<QTabWidget*>(QStringLiteral("Paginas"));
+        paginas->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("PagPuntos")));
+        auto* arbol = f.findChild<TPerfilesArbol*>(QStringLiteral("Puntos_Tree"));
+        auto* dibujo = f.findChild<DwgDraw::TDwgsControl*>(QStringLiteral("Puntos_Dibujo"));
+        QApplication::processEvents();
+        // The leaves of the two points.
+        QList<QModelIndex> puntos;
+        QAbstractItemModel* m = arbol->model();
+        const std::function<void(const QModelIndex&)> recorre = [&](const QModelIndex& padre) {
+            for (int r = 0; r < m->rowCount(padre); ++r) {
+                const QModelIndex i = m->index(r, 0, padre);
+                if (m->rowCount(i) > 0) {
+                    recorre(i);
+                    continue;
+                }
+                arbol->setCurrentIndex(i);
+                const TDatos_Perfil_Puntos_Item* p = DP::DatosPerfilPuntos->Items(arbol->Modelo()->TreeViewSelectedItem());
+                if (p && p->Caso == Datos::dptcAcoplaPerfil && (p->X == -5 || p->X == 50))
+                    puntos << i;
+            }
+        };
+        recorre({});
+        if (puntos.size() != 2) {
+            state.SkipWithError("the frame's two points against profiles are not there");
+            return;
+        }
+        pinta(&f);
+        int n = 0;
+        for (auto _ : state) {
+            arbol->setCurrentIndex(puntos[n++ % 2]);
+            pinta(dibujo);
+        }
+        dibujos = dibujo->DwgsSurface()->DwgsCount();
+    };
+    Fichero_Perfiles_Edit::RecuerdoPuntos() = {};
+    busca(e.data.Perfiles, Demo::kMarcoPR);
+    Fichero_Perfiles_Edit::Abrir(General::rem_Show);
+    state.counters["dibujos"] = dibujos;
+    state.counters["lineas"] = kLineas;
+}
+BENCHMARK(BM_Puntos_Encuentro2000)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The frame's section dialog (2,000 lines): opened, drawn, closed.
+void BM_Dibujo_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    int dibujos = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        dibujos = f.findChild<DwgDraw::TDwgsControl*>(QStringLiteral("Dibujo"))->DwgsSurface()->DwgsCount();
+    };
+    busca(e.data.Perfiles, Demo::kMarcoPR);
+    for (auto _ : state)
+        Fichero_Perfiles_Edit_EditDibujo::Abrir(QString(), nullptr);
+    state.counters["dibujos"] = dibujos;
+}
+BENCHMARK(BM_Dibujo_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The point dialog on a point against profiles of 20 series and 100 codes.
+void BM_Punto_Ficha(benchmark::State& state)
+{
+    Entorno e;
+    TDatos_Perfil_Puntos v;
+    v.SetPerfil(Demo::kMarcoPR);
+    TDatos_Perfil_Puntos_Item p;
+    p.Perfil = Demo::kMarcoPR;
+    p.Utilizacion = Datos::dpuPriCerco;
+    p.Caso = Datos::dptcAcoplaPerfil;
+    p.X = 50;
+    p.OtroUtilizacion = Datos::dpuPriHoja;
+    for (int i = 0; i < 20; ++i)
+        p.OtrosSeries << QStringLiteral("S%1").arg(i);
+    for (int i = 0; i < 100; ++i)
+        p.OtrosCodigos << QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
+    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    for (auto _ : state) {
+        TDatos_Perfil_Puntos_Item q = p;
+        Fichero_Perfiles_Edit_EditPunto::Abrir(&v, General::rem_Show, q);
+    }
+}
+BENCHMARK(BM_Punto_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
 #include "demo/Demo_Reglas.h"
+#include "demo/Demo_Secciones.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Frailero.h"
@@ -467,6 +468,7 @@ void LlenaCatalogo(TData& d)
     catalogoPuntos();
     catalogoReglas();
     catalogoExige(DP::SaveToDatabase(), QStringLiteral("modelo de perfiles"));
+    LlenaSecciones(d);
     catalogoAccesorios(d);
     catalogoJunquillos(d);
     catalogoVidrios(d);

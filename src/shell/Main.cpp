@@ -25,6 +25,7 @@
 #include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
 #include "masters_profiles/parametros/Fichero_Fraileros.h"
 #include "masters_profiles/parametros/Fichero_Lamas.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Inicio.h"
@@ -83,6 +84,7 @@ void acabados() { Fichero_Acabados::Abrir(General::tem_Edit); }
 void lamas() { Fichero_Lamas::Abrir(General::tem_Edit); }
 void fraileros() { Fichero_Fraileros::Abrir(General::tem_Edit); }
 void tablasJunquillos() { Fichero_TablasJunquillos::Abrir(General::tem_Edit); }
+void perfiles() { Fichero_Perfiles::Abrir(General::tem_Edit); }
 void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
 void clientes() { Fichero_Clientes::Abrir(General::tem_Edit); }
@@ -108,7 +110,7 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Dia_Salir", "Menu_Diarios", "Salir", mv_Siempre, 0, true, &salir},
 
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, &estructuras},
-        {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, nullptr},
+        {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, &perfiles},
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, nullptr},
         {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},

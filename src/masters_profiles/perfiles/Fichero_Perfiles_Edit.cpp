@@ -3,6 +3,7 @@
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_Perfil_ArbolAccesorios.h"
 #include "catalogue/Datos_Perfil_ArbolPerfiles.h"
+#include "catalogue/Datos_Perfil_ArbolPuntos.h"
 #include "catalogue/Global_Perfiles.h"
 #include "controls/General_Controls.h"
 #include "controls/drawing/General_Pictures.h"
@@ -12,6 +13,7 @@
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/drawing/DwgDraw.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
@@ -35,6 +37,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,9 +97,12 @@ TFichero_Perfiles_Edit_Form::TFichero_Perfiles_Edit_Form(const TMaestro& Maestro
                        Accesorios_Tree, Accesorios_PanelInfo, Accesorios_Imagen);
     PagPerfiles->setObjectName(QStringLiteral("PagPerfiles"));
     PagAccesorios->setObjectName(QStringLiteral("PagAccesorios"));
+    ConstruyePuntos();
     Paginas->insertTab(0, PagGeneral, QStringLiteral(" General "));
     Paginas->insertTab(1, PagPerfiles, QStringLiteral("Perfiles"));
     Paginas->insertTab(2, PagAccesorios, QStringLiteral("Accesorios"));
+    Paginas->insertTab(3, PagPuntos, QStringLiteral("Puntos"));
+    connect(Paginas, &QTabWidget::currentChanged, this, [this](int p) { Guard::run([&] { Paginas_OnChange(p); }); });
     // The notes, last.
     const int notas = Paginas->count() - 1;
     Paginas->widget(notas)->setObjectName(QStringLiteral("PagNotas"));
@@ -353,6 +361,8 @@ void TFichero_Perfiles_Edit_Form::Marco(QWidget* Control, bool Dentro)
 
 bool TFichero_Perfiles_Edit_Form::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Puntos_Dibujo && Objeto == Puntos_Dibujo && Evento->type() == QEvent::MouseMove)
+        Guard::run([&] { Puntos_Dibujo_OnMouseMove(static_cast<QMouseEvent*>(Evento)->position().toPoint()); });
     const bool entra = Evento->type() == QEvent::FocusIn;
     auto* w = qobject_cast<QWidget*>(Objeto);
     if (w && FMarcados.contains(w) && (entra || Evento->type() == QEvent::FocusOut)) {
@@ -397,8 +407,19 @@ void TFichero_Perfiles_Edit_Form::Form_OnShow()
     muestraImagen(Imagen, t->FindField(QStringLiteral("DIBBMP")));
 
     ActualizaGrids(0, true, -1);
+    FPuntos_Dibujo_Loaded = false;
+    FSeccionesOtras.clear();
     VinculaVistas();
+    // The points page as the run left it.
+    Fichero_Perfiles_Edit::TRecuerdoPuntos& r = Fichero_Perfiles_Edit::RecuerdoPuntos();
+    const int columna = Perfiles::AnchoColumnaPuntos(r.Ancho, General::Screen_WorkArea(this).width());
+    Puntos_Splitter->setSizes({columna, std::max(1, width() - columna)});
+    FBotones.value(QStringLiteral("Puntos_Button_Encuentros"))->setChecked(r.Lista);
+    Puntos_Encuentros_Panel->setVisible(r.Lista);
+    FBotones.value(QStringLiteral("Puntos_Button_Otro"))->setChecked(r.Compo);
+    Puntos_Dibujo->SetMarginPercent(r.Margen);
     ActualizaControles();
+    Puntos_Tree_OnChangeSel(-1);
     Paginas->setCurrentWidget(PagGeneral);
     General::Form_ScaleAndPlace(this, 0);
     General::Control_SetFocus(std::vector<QWidget*>{EdCodigo, EdNombre, Button_Exit});
@@ -406,7 +427,15 @@ void TFichero_Perfiles_Edit_Form::Form_OnShow()
 
 void TFichero_Perfiles_Edit_Form::Form_OnHide()
 {
+    Fichero_Perfiles_Edit::TRecuerdoPuntos& r = Fichero_Perfiles_Edit::RecuerdoPuntos();
+    if (const QList<int> tam = Puntos_Splitter->sizes(); !tam.isEmpty() && tam.front() > 0)
+        r.Ancho = tam.front();
+    r.Margen = Puntos_Dibujo->MarginPercent();
     DesvinculaVistas();
+    Puntos_Dibujo->DwgsSurface()->DwgsClear();
+    Puntos_Dibujo->DwgsSurface()->PicturesClear();
+    Puntos_Dibujo->DwgsSurface()->PointsClear();
+    FSeccionesOtras.clear();
     if (DP::PerfilCreated())
         DP::ClosePerfil();
     TFichero_Edit_Form::Form_OnHide();
@@ -434,6 +463,25 @@ void TFichero_Perfiles_Edit_Form::VinculaVistas()
     };
     Accesorios_Tree->SetModelo(FAccesoriosArbol.get());
     FAccesoriosArbol->SetTreeViewOnChangeSel([this](int l) { Accesorios_Tree_OnChangeSel(l); });
+
+    if (TDatos_Perfil_Encuentros* e = DP::DatosPerfilEncuentros) {
+        Puntos_Encuentros->setModel(e);
+        connect(e, &TDatos_Perfil_Encuentros::SeleccionPedida, Puntos_Encuentros, [this, e](int fila) {
+            const QSignalBlocker b(Puntos_Encuentros->selectionModel());
+            Puntos_Encuentros->setCurrentIndex(e->index(fila));
+        });
+        connect(Puntos_Encuentros->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [e](const QModelIndex& i) { Guard::run([&] { e->SetListSelectedItem(i.row()); }); });
+        e->ListOnChangeSel = [this](int n) { Puntos_Encuentros_OnChangeSel(n); };
+    }
+    FPuntosArbol = std::make_unique<TDatos_Perfil_Puntos_Arbol>(DP::DatosPerfilPuntos);
+    FPuntosArbol->SetTreeViewReadOnly(FEditMode == General::rem_Show);
+    FPuntosArbol->TreeViewOnEdit = [this](General::TRecordEditDeleteMode m, TDatos_Perfil_Puntos_Item& p) {
+        return m == General::redm_Show && FEditMode == General::rem_Show &&
+               Fichero_Perfiles_Edit_EditPunto::Abrir(DP::DatosPerfilPuntos, General::rem_Show, p);
+    };
+    Puntos_Tree->SetModelo(FPuntosArbol.get());
+    FPuntosArbol->SetTreeViewOnChangeSel([this](int l) { Puntos_Tree_OnChangeSel(l); });
 }
 
 void TFichero_Perfiles_Edit_Form::DesvinculaVistas()
@@ -443,8 +491,19 @@ void TFichero_Perfiles_Edit_Form::DesvinculaVistas()
         Perfiles_Tree->SetModelo(nullptr);
     if (Accesorios_Tree)
         Accesorios_Tree->SetModelo(nullptr);
+    if (Puntos_Tree)
+        Puntos_Tree->SetModelo(nullptr);
+    if (TDatos_Perfil_Encuentros* e = DP::DatosPerfilEncuentros) {
+        e->ListOnChangeSel = nullptr;
+        e->AlCambiarPunto = nullptr;
+        if (Puntos_Encuentros && Puntos_Encuentros->model() == e) {
+            disconnect(e, nullptr, Puntos_Encuentros, nullptr);
+            Puntos_Encuentros->setModel(nullptr);
+        }
+    }
     FPerfilesArbol.reset();
     FAccesoriosArbol.reset();
+    FPuntosArbol.reset();
 }
 
 void TFichero_Perfiles_Edit_Form::ActualizaGrids(unsigned Cuales, bool Montaje, int Linea)
@@ -488,10 +547,14 @@ void TFichero_Perfiles_Edit_Form::ActualizaControles()
     // Shown only: each list shows and copies; nothing adds, changes, clears or pastes.
     for (auto it = FBotones.cbegin(); it != FBotones.cend(); ++it) {
         const QString& n = it.key();
-        const bool activo = (n.endsWith(QLatin1String("_Button_Show")) && !n.startsWith(QLatin1String("DibBmp"))) ||
-                            n.endsWith(QLatin1String("_Button_ClipCopy"));
+        const bool activo = n.endsWith(QLatin1String("_Button_Show")) || n.endsWith(QLatin1String("_Button_ClipCopy")) ||
+                            n == QLatin1String("Puntos_Button_Select") || n == QLatin1String("Puntos_Button_Encuentros") ||
+                            n == QLatin1String("Puntos_Button_Otro");
         it.value()->setEnabled(activo);
     }
+    Puntos_Dibujo->SetColor(PerfilesDibujo::kCaraBoton);
+    Puntos_Dibujo->SetColorBack(PerfilesDibujo::kCaraBoton);
+    ActualizaZoom();
 }
 
 void TFichero_Perfiles_Edit_Form::Button_OnClick(QWidget* Boton)
@@ -510,6 +573,34 @@ void TFichero_Perfiles_Edit_Form::Button_OnClick(QWidget* Boton)
         C::Clipboard_CopiarPerfiles();
     else if (n == QLatin1String("Accesorios_Button_ClipCopy"))
         C::Clipboard_CopiarAccesorios();
+    else if (n == QLatin1String("Puntos_Button_Show") && FPuntosArbol)
+        FPuntosArbol->DoOperationShow();
+    else if (n == QLatin1String("Puntos_Button_ClipCopy"))
+        C::Clipboard_CopiarPuntos();
+    else if (n == QLatin1String("Puntos_Button_Select") && FPuntosArbol)
+        // Marks only an editable tree: here it changes nothing.
+        FPuntosArbol->DoOperationMark();
+    else if (n == QLatin1String("Puntos_Button_Encuentros")) {
+        Fichero_Perfiles_Edit::TRecuerdoPuntos& r = Fichero_Perfiles_Edit::RecuerdoPuntos();
+        r.Lista = !r.Lista;
+        FBotones.value(n)->setChecked(r.Lista);
+        Puntos_Encuentros_Panel->setVisible(r.Lista);
+    } else if (n == QLatin1String("Puntos_Button_Otro")) {
+        Fichero_Perfiles_Edit::TRecuerdoPuntos& r = Fichero_Perfiles_Edit::RecuerdoPuntos();
+        r.Compo = !r.Compo;
+        FBotones.value(n)->setChecked(r.Compo);
+        Puntos_Encuentros_OnChangeSel(DP::DatosPerfilEncuentros ? DP::DatosPerfilEncuentros->ListSelectedItem() : -1);
+    } else if (n == QLatin1String("Puntos_Button_ZoomOut") || n == QLatin1String("Puntos_Button_ZoomIn")) {
+        Fichero_Perfiles_Edit::TRecuerdoPuntos& r = Fichero_Perfiles_Edit::RecuerdoPuntos();
+        r.Margen = n.endsWith(QLatin1String("Out")) ? Perfiles::ZoomMenos(r.Margen) : Perfiles::ZoomMas(r.Margen);
+        Puntos_Dibujo->SetMarginPercent(r.Margen);
+        Puntos_Dibujo->Redraw();
+        ActualizaZoom();
+    } else if (n == QLatin1String("DibBmp_Button_Show")) {
+        const db::TField* dwg = Maestro().TablaPrincipal()->FindField(QStringLiteral("DIBDWG"));
+        if (dwg && dwg->IsBlob() && dwg->BlobSize() > 0)
+            Fichero_Perfiles_Edit_EditDibujo::Abrir(QString(), Imagen);
+    }
 }
 
 void TFichero_Perfiles_Edit_Form::Perfiles_Tree_OnChangeSel(int Linea)

@@ -15,6 +15,7 @@
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/Fichero_Dialogo.h"
 #include "masters_profiles/parametros/Parametros_Reglas.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles_Fila.h"
 #include "masters_profiles/perfiles/Perfiles_Reglas.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
@@ -34,95 +35,10 @@ namespace talvex {
 namespace {
 
 using MaestroFormas::Utf8;
-using TLlena = void (*)(Datos::ComboTarget*, bool);
-
-QString subutilizacion(const QString& Codigo)
-{
-    QString nombre;
-    if (General::Str_IsNotBlank(Codigo))
-        Global::Subutili_Nombre(Codigo, nombre);
-    return nombre;
-}
-
-const char* titulo(const char* const (&Titulos)[3], General::TRecordEditMode Modo)
-{
-    return Titulos[std::clamp(int(Modo), 0, 2)];
-}
-
-// What the profile's row dialogs share: combos of an enumeration shown at
-// value − 1, and the lookup of a code when its field is left.
-class TPerfilFila_Form : public TFichero_Dialogo_Form {
-public:
-    using TFichero_Dialogo_Form::TFichero_Dialogo_Form;
-
-protected:
-    TMyComboBox* ComboDe(const char* Nombre, const char* Etiqueta, TLlena Llena, int Valor)
-    {
-        TMyComboBox* c = Combo(Nombre, Utf8(Etiqueta));
-        Llena(c, false);
-        c->SetItemIndex(Parametros::ItemDeValor(Valor));
-        return c;
-    }
-    QLineEdit* Codigo(const char* Nombre, const char* Etiqueta, const QString& Valor, int Caracteres)
-    {
-        QLineEdit* e = Edit(Nombre, Utf8(Etiqueta), QString(), Caracteres);
-        e->setText(Valor);
-        return e;
-    }
-    // A code that is not in its master, left: the master's browse chooses
-    // one (its code replaces the text); cancelled, a writable field keeps
-    // the focus.  Then the name panel shows the code's name.
-    void Busca(QLineEdit* Edit, QLabel* Panel, Global::TFicheroMaestro Fichero, bool (*Existe)(const QString&),
-               QString (*Nombre)(const QString&))
-    {
-        FBuscas.push_back({Edit, Panel, Fichero, Existe, Nombre});
-        Edit->installEventFilter(this);
-    }
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override
-    {
-        if (Evento->type() == QEvent::FocusOut && !FBuscando) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
-            for (const TBusca& b : FBuscas)
-                if (b.Edit == Objeto && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                    Guard::run([&] { Sale(b); });
-        }
-        return TFichero_Dialogo_Form::eventFilter(Objeto, Evento);
-    }
-
-private:
-    struct TBusca {
-        QLineEdit* Edit;
-        QLabel* Panel;
-        Global::TFicheroMaestro Fichero;
-        bool (*Existe)(const QString&);
-        QString (*Nombre)(const QString&);
-    };
-    void Sale(const TBusca& b)
-    {
-        FBuscando = true;
-        const QString codigo = General::Str_Trim(b.Edit->text());
-        if (!codigo.isEmpty() && !b.Existe(codigo)) {
-            const Global::TAbrirFichero& abrir = Global::AbrirFichero(b.Fichero);
-            db::TApolloTable* gemela = Maestro_Basico(b.Fichero).TablaGemela();
-            if (abrir && abrir(General::tem_SelectOne) && gemela)
-                b.Edit->setText(General::Str_TrimRight(gemela->FieldByName(QStringLiteral("CODIGO"))->AsString()));
-            else if (General::Control_GetWritable(b.Edit))
-                b.Edit->setFocus();
-        }
-        b.Panel->setText(b.Nombre(b.Edit->text()));
-        FBuscando = false;
-    }
-    std::vector<TBusca> FBuscas;
-    bool FBuscando = false;
-};
-
-QString nombreAcabado(const QString& Codigo)
-{
-    QString nombre;
-    if (General::Str_IsNotBlank(Codigo))
-        Global::Acabados_Nombre(Codigo, nombre);
-    return nombre;
-}
+using TLlena = TPerfilFila_Form::TLlena;
+using PerfilesFila::subutilizacion;
+using PerfilesFila::titulo;
+using PerfilesFila::nombreAcabado;
 
 template <class Forma, class... A> bool abre(General::TRecordEditMode Modo, A&&... Args)
 {
@@ -261,12 +177,7 @@ public:
     {
         using namespace Datos;
         const TDatos_Perfil_Accesorios_Item& p = FParams;
-        Grupo("PanelPerfil", QStringLiteral("Perfil"), 0);
-        QLineEdit* perfil = Codigo("EdPerfil", "Perfil", p.Perfil, 13);
-        Panel(perfil, "PanPerfil")->setText(Dialogo_NombrePerfil(p.Perfil));
-        EdUtilizacion = ComboDe("EdUtilizacion", "Utilización", &DatosPerfil_Utilizacion_LlenaCombo, p.Utilizacion);
-        QLineEdit* sub = Codigo("EdSubutilizacion", "Subutilización", p.Subutilizacion, 4);
-        Panel(sub, "PanSubutilizacion")->setText(subutilizacion(p.Subutilizacion));
+        EdUtilizacion = GrupoPerfil(p.Perfil, p.Utilizacion, p.Subutilizacion);
 
         Grupo("PanelAccesorio", QStringLiteral("Accesorio asociado"), 0);
         TDatosPerfilAccesorio_TipoMaestro maestro = dpatmUnknow;
@@ -358,12 +269,7 @@ public:
     {
         using namespace Datos;
         const TDatos_Perfil_Perfiles_Item& p = FParams;
-        Grupo("PanelPerfil", QStringLiteral("Perfil"), 0);
-        QLineEdit* perfil = Codigo("EdPerfil", "Perfil", p.Perfil, 13);
-        Panel(perfil, "PanPerfil")->setText(Dialogo_NombrePerfil(p.Perfil));
-        EdUtilizacion = ComboDe("EdUtilizacion", "Utilización", &DatosPerfil_Utilizacion_LlenaCombo, p.Utilizacion);
-        QLineEdit* sub = Codigo("EdSubutilizacion", "Subutilización", p.Subutilizacion, 4);
-        Panel(sub, "PanSubutilizacion")->setText(subutilizacion(p.Subutilizacion));
+        EdUtilizacion = GrupoPerfil(p.Perfil, p.Utilizacion, p.Subutilizacion);
 
         Grupo("PanelPerfilAsociado", QStringLiteral("Perfil asociado"), 0);
         EdPerfilAsociadoCod = Codigo("EdPerfilAsociadoCod", "Perfil", p.PerfilAsociadoCod, 13);

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace talvex {
 
 namespace {
@@ -58,7 +60,7 @@ void TPerfilesArbol::SetModelo(TArbolPerfilModelo* Modelo)
         setColumnWidth(c, Modelo->headerData(c, Qt::Horizontal, TArbolPerfilModelo::RolAnchoW).toInt() * w);
     connect(Modelo, &TArbolPerfilModelo::SeleccionPedida, this, [this](const QModelIndex& i) {
         FSiguiendo = true;
-        expandAll();
+        Despliega();
         setCurrentIndex(i);
         FSiguiendo = false;
     });
@@ -70,10 +72,27 @@ void TPerfilesArbol::SetModelo(TArbolPerfilModelo* Modelo)
                 return;
             }
     });
-    connect(Modelo, &QAbstractItemModel::modelReset, this, [this] { expandAll(); });
-    connect(Modelo, &QAbstractItemModel::rowsInserted, this, [this] { expandAll(); });
-    expandAll();
+    connect(Modelo, &QAbstractItemModel::modelReset, this, [this] { Despliega(); });
+    connect(Modelo, &QAbstractItemModel::rowsInserted, this, [this] { Despliega(); });
+    Despliega();
     Colorea();
+}
+
+void TPerfilesArbol::Despliega()
+{
+    expandAll();
+    if (!FModelo)
+        return;
+    const std::function<void(const QModelIndex&)> recorre = [&](const QModelIndex& padre) {
+        for (int r = 0; r < FModelo->rowCount(padre); ++r) {
+            const QModelIndex i = FModelo->index(r, 0, padre);
+            const bool grupo = !(FModelo->flags(i) & Qt::ItemNeverHasChildren);
+            setFirstColumnSpanned(r, padre, grupo);
+            if (grupo)
+                recorre(i);
+        }
+    };
+    recorre({});
 }
 
 void TPerfilesArbol::Colorea()

@@ -4,7 +4,8 @@
 // user does: the current node to SetSeleccion, the keys to Tecla, a double
 // click to DobleClic.  It follows the node the model selects, paints the
 // selected node in the model's colours and the background in the model's,
-// and closes its form on the model's Esc.
+// and closes its form on the model's Esc.  A group node's text, which is
+// only in the first column, runs across the line.
 #include <QTreeView>
 
 namespace talvex {
@@ -29,6 +30,7 @@ protected:
 
 private:
     void Colorea();
+    void Despliega();            // expands all, a group's text across the line
     TArbolPerfilModelo* FModelo = nullptr;
     bool FSiguiendo = false;     // a node the model asked for, not the user
 };

@@ -2,7 +2,11 @@
 
 #include "catalogue/Datos_Perfiles_Acabados.h"
 #include "catalogue/Datos_Perfiles_Utilizaciones.h"
+#include "foundation/Enums_Routines.h"
 #include "foundation/General_NumberText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace talvex::Perfiles {
 
@@ -50,6 +54,50 @@ TVisiblesAccesorio VisiblesAccesorio(TDatosPerfilAccesorio_TipoMaestro m)
     case dpatmTipoExtendido: return {false, true};
     default: return {};
     }
+}
+
+TVisiblesPunto VisiblesPunto(TDatosPerfilPunto_Caso Caso, bool OtroSubutilizacionSi)
+{
+    TVisiblesPunto v;
+    v.ElOtro = DatosPerfilPunto_Caso_UsaOtroUtilizacion(Caso);
+    v.OtroSubutilizacion = v.ElOtro && OtroSubutilizacionSi;
+    v.YGirarOtro = DatosPerfilPunto_Caso_UsaGirarOtro(Caso);
+    v.Incluir = DatosPerfilPunto_Caso_UsaOtros(Caso);
+    return v;
+}
+
+TNombresOtros NombresOtros(TDatosPerfilPunto_Caso Caso)
+{
+    switch (Caso) {
+    case dptcAcoplaPerfil:
+    case dptcCorteRecto90:
+    case dptcCorteRecto0:
+    case dptcCorteParalelo:
+    case dptcCorteInglete: return pno_Perfiles;
+    case dptcAcoplaLamas: return pno_Lamas;
+    case dptcAcoplaFrailero: return pno_Fraileros;
+    default: return pno_Ninguno;
+    }
+}
+
+double ZoomMenos(double Margen)
+{
+    return Margen < kMargenMaximo ? std::min(Margen + 10, kMargenMaximo) : Margen;
+}
+
+double ZoomMas(double Margen)
+{
+    return Margen > 0 ? std::max(Margen - 10, 0.0) : Margen;
+}
+
+TBotonesZoom BotonesZoom(double Margen)
+{
+    return {Margen < kMargenMaximo, Margen > 0};
+}
+
+int AnchoColumnaPuntos(int Recordado, int AnchoPantalla)
+{
+    return Recordado != 0 ? Recordado : int(std::nearbyint(AnchoPantalla * 700.0 / 1920.0));
 }
 
 } // namespace talvex::Perfiles

@@ -3,6 +3,7 @@
 // finishes' and uses' grids (the cost seen only with the right to see
 // costs), and which controls the accessory dialog shows by master type.
 #include "foundation/Enums_Accessories.h"
+#include "foundation/Enums_Profiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,42 @@ struct TVisiblesAccesorio {
     bool operator==(const TVisiblesAccesorio&) const = default;
 };
 TVisiblesAccesorio VisiblesAccesorio(Datos::TDatosPerfilAccesorio_TipoMaestro Maestro);
+
+// ---- Points ----
+
+// The point dialog's panels by the case: "El otro" for the cases that name
+// the other profile's use (coupling with a profile, the four cuts), its
+// sub-use only when "Subutilizac." is ticked; "Y" and "Girar otro" for a
+// coupling with a profile; "Incluir" (the other profiles' lists and Copy)
+// for the cases that use them (also slats and inner shutters).
+struct TVisiblesPunto {
+    bool ElOtro = false;
+    bool OtroSubutilizacion = false;
+    bool YGirarOtro = false;
+    bool Incluir = false;
+    bool operator==(const TVisiblesPunto&) const = default;
+};
+TVisiblesPunto VisiblesPunto(Datos::TDatosPerfilPunto_Caso Caso, bool OtroSubutilizacionSi);
+
+// What names the codes of a point's "otros" list: profiles (coupling with a
+// profile and the cuts), slat sets, inner shutters, or nothing.
+enum TNombresOtros { pno_Ninguno, pno_Perfiles, pno_Lamas, pno_Fraileros };
+TNombresOtros NombresOtros(Datos::TDatosPerfilPunto_Caso Caso);
+
+// The points page's drawing margin, in steps of 10 within 0 to 1000: Zoom-
+// widens it, Zoom+ narrows it; each button only while it can.
+constexpr double kMargenMaximo = 1000;
+double ZoomMenos(double Margen);
+double ZoomMas(double Margen);
+struct TBotonesZoom {
+    bool Menos = false;
+    bool Mas = false;
+    bool operator==(const TBotonesZoom&) const = default;
+};
+TBotonesZoom BotonesZoom(double Margen);
+// The points column: the width kept for the run, else 700/1920 of the
+// screen's width (halves to even).
+int AnchoColumnaPuntos(int Recordado, int AnchoPantalla);
 
 } // namespace Perfiles
 } // namespace talvex

@@ -257,9 +257,14 @@ TEST_F(Perfiles, PR60MShowsItsNamesFinishesAndUse)
     EXPECT_TRUE(soloLectura);
     EXPECT_EQ(acabados, (QStringList{"BL|8,400", "MA|11,340", "NG|9,660", "PL|9,070"}));
     EXPECT_EQ(utilizaciones, QStringList{Datos::DatosPerfil_Utilizacion_Texto(Datos::dpuPriCerco, 0) + "|"});
-    // Each list shows and copies; nothing else (the section drawing comes with the points).
-    EXPECT_EQ(habilitados, (QStringList{"Acabados_Button_Show", "Accesorios_Button_ClipCopy", "Accesorios_Button_Show",
-                                        "Perfiles_Button_ClipCopy", "Perfiles_Button_Show", "Utilizaciones_Button_Show"}));
+    // Each list shows and copies; the points page's toggles and zoom; the
+    // section's drawing.  Nothing adds, changes, clears or pastes; the points'
+    // Show and Sel wait for a point.
+    EXPECT_EQ(habilitados,
+              (QStringList{"Acabados_Button_Show", "Accesorios_Button_ClipCopy", "Accesorios_Button_Show",
+                           "DibBmp_Button_Show", "Perfiles_Button_ClipCopy", "Perfiles_Button_Show",
+                           "Puntos_Button_ClipCopy", "Puntos_Button_Encuentros", "Puntos_Button_Otro",
+                           "Puntos_Button_ZoomIn", "Puntos_Button_ZoomOut", "Utilizaciones_Button_Show"}));
     EXPECT_EQ(tituloAcabado, QStringLiteral("Mostrando acabado de perfil"));
     EXPECT_EQ(coste, QStringLiteral("11,340"));
     EXPECT_EQ(nombreAcabado, QStringLiteral("Imitación madera"));
