@@ -30,6 +30,7 @@
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
 #include <QFocusEvent>
@@ -758,8 +759,11 @@ void TFichero_Edit_Form::Comprueba(const char* Campo)
 void TFichero_Edit_Form::SellaUsuario(db::TDataSet* Tabla)
 {
     const QString sello = FMaestro.CampoSello();
-    if (!sello.isEmpty() && (FEditMode == General::rem_Add || MaestroFormas::SellaAlModificar()))
+    if (!sello.isEmpty() && (FEditMode == General::rem_Add || MaestroFormas::SellaAlModificar())) {
         Tabla->FieldByName(sello)->SetAsString(Global::UsuarioActual);
+        if (db::TField* cuando = FMaestro.CampoCuando ? Tabla->FindField(QLatin1String(FMaestro.CampoCuando)) : nullptr)
+            cuando->SetAsString(Global::SelloAhora());
+    }
 }
 
 QGridLayout* TFichero_Edit_Form::LayoutPagina(TMaestro_Pagina Pagina) const
