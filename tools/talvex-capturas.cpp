@@ -345,7 +345,7 @@ private:
             const std::pair<QWidget*, QWidget*> rejillas[] = {
                 {f->Cont_Pagina, f->Cont_Grid}, {f->Desp_Pagina, f->Desp_Grid}, {f->Mate_Pagina, f->Mate_Grid}};
             for (const auto& [pagina, rejilla] : rejillas) {
-                if (f->Paginas->indexOf(pagina) < 0 || !rejilla || !rejilla->isVisibleTo(&form))
+                if (f->Paginas->indexOf(pagina) < 0 || !rejilla)
                     continue;
                 f->Paginas->setCurrentWidget(pagina);
                 activa(form);
