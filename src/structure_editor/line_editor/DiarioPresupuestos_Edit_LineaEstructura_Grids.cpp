@@ -124,6 +124,8 @@ TMyPanel* marcoLEG(QWidget* Parent, const QString& Nombre, QWidget*& Contenido)
 {
     auto* p = new TMyPanel(Parent);
     p->setObjectName(Nombre);
+    // One colour, no gradient: the frame's colour shows.
+    p->SetGradientType(mpgtNone);
     auto* l = new QVBoxLayout(p);
     l->setContentsMargins(2, 2, 2, 2);
     Contenido = p;
