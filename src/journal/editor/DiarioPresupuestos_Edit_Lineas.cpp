@@ -321,7 +321,7 @@ bool TDiarioPresupuestos_Edit_Form::eventFilter(QObject* Watched, QEvent* Event)
         FCabecera) {
         const bool entra = Event->type() == QEvent::FocusIn;
         FExitSaveDefaults = !entra;
-        const bool salir = FEditMode == General::rem_Show || FCabecera->FCanCancel;
+        const bool salir = FEditMode == General::rem_Show || FCabecera->FCanCancel || FGuardarFallido;
         General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, salir,
                                              FEditMode != General::rem_Show);
         if (entra && !FCabecera->FClaveGuardada)
