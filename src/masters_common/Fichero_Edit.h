@@ -65,9 +65,6 @@ public:
     // leaves the form showing only.  Nothing once the key is saved.
     void GuardaClave();
     void Grid_OnButton(int Boton, bool& DefProc);
-    // The rows' grid or the notes memo entered and left.
-    void Control_OnEnter(QWidget* Control);
-    void Control_OnExit(QWidget* Control);
 
     // The control of a field (nullptr when the form has none).
     QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
@@ -96,8 +93,6 @@ public:
     QLabel* Grid_ControlState = nullptr;
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-
     // What a master's own form adds to the pattern.
     // A new record, after its empty values and the declared ones.
     virtual void IniciaRegistro(db::TDataSet* Tabla) { (void)Tabla; }
@@ -117,7 +112,6 @@ private:
     void Construye();
     void ConstruyeFilas(QWidget* Pagina);
     void ActualizaFilas();
-    void MarcoGrid(bool Dentro);
 
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
