@@ -106,14 +106,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::muestraNombre()
 
 void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::EdCodigo_OnExit()
 {
-    const QString codigo = EdCodigo->text().trimmed();
-    EstructuraEditor::PasoSeleccion(EdCodigo, Global::Accesori_Existe(codigo), [&] {
-        QString elegido = codigo;
-        if (!Global::Accesori_Selecciona(&elegido))
-            return false;
-        EdCodigo->setText(elegido.trimmed());
-        return true;
-    });
+    EstructuraEditor::PasoMaestro(EdCodigo, &Global::Accesori_Existe, &Global::Accesori_Selecciona);
     muestraNombre();
 }
 

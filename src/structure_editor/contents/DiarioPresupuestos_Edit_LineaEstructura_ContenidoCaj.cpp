@@ -63,14 +63,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::muestraNombre()
 
 void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::EdCodigo_OnExit()
 {
-    const QString codigo = General::Str_Trim(EdCodigo->text());
-    EstructuraEditor::PasoSeleccion(EdCodigo, Global::Cajones_Existe(codigo), [&] {
-        QString elegido = codigo;
-        if (!Global::Cajones_Selecciona(&elegido))
-            return false;
-        EdCodigo->setText(General::Str_Trim(elegido));
-        return true;
-    });
+    EstructuraEditor::PasoMaestro(EdCodigo, &Global::Cajones_Existe, &Global::Cajones_Selecciona);
     muestraNombre();
 }
 

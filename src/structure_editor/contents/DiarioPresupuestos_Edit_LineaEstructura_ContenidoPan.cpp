@@ -43,19 +43,11 @@ bool esVidrio(TDatosEstructura_PanelTipo t)
     return t == deptVidrio || t == deptVidrioFrailero;
 }
 
-// The code step of a master: a known code passes; an empty or unknown one
-// opens the master's selection, whose Cancel refuses on the edit.
+// The code step of a master, the typed code shown trimmed.
 void pasoMaestro(QLineEdit* Ed, bool (*Existe)(const QString&), bool (*Selecciona)(QString*))
 {
-    const QString codigo = General::Str_Trim(Ed->text());
-    Ed->setText(codigo);
-    EstructuraEditor::PasoSeleccion(Ed, Existe(codigo), [&] {
-        QString elegido = codigo;
-        if (!Selecciona(&elegido))
-            return false;
-        Ed->setText(General::Str_Trim(elegido));
-        return true;
-    });
+    Ed->setText(General::Str_Trim(Ed->text()));
+    EstructuraEditor::PasoMaestro(Ed, Existe, Selecciona);
 }
 } // namespace
 

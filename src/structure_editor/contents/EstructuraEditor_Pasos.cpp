@@ -1,9 +1,11 @@
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
 #include "controls/runtime/General_Focus.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace talvex::EstructuraEditor {
 
@@ -50,6 +52,18 @@ bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& E
     if (!Elige())
         Rechaza(Control);
     return true;
+}
+
+void PasoMaestro(QLineEdit* Edit, bool (*Existe)(const QString&), bool (*Selecciona)(QString*))
+{
+    const QString codigo = General::Str_Trim(Edit->text());
+    PasoSeleccion(Edit, Existe(codigo), [&] {
+        QString elegido = codigo;
+        if (!Selecciona(&elegido))
+            return false;
+        Edit->setText(General::Str_Trim(elegido));
+        return true;
+    });
 }
 
 } // namespace talvex::EstructuraEditor

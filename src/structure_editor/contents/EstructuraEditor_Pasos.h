@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 
 namespace talvex::EstructuraEditor {
 
@@ -41,5 +42,9 @@ void PasoCombo(QComboBox* Combo);
 // gives True; False (Cancel) refuses on Control. Gives whether something was
 // chosen (nothing is opened when Valido).
 bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& Elige);
+// The code step of a master's edit (glass, panel, box, accessory ...): a code
+// the master knows passes; a blank or unknown one opens the master's
+// selection, which puts the chosen code into the edit, or refuses on Cancel.
+void PasoMaestro(QLineEdit* Edit, bool (*Existe)(const QString&), bool (*Selecciona)(QString*));
 
 } // namespace talvex::EstructuraEditor
