@@ -7,7 +7,6 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
@@ -148,12 +147,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnShow()
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode == General::rem_Show)
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, FEditMode != General::rem_Show, [this] {
         const QString refusado = ReglasAcc::Comprueba(Pantalla());
         if (!refusado.isEmpty())
             EstructuraEditor::Rechaza(findChild<QWidget*>(refusado));

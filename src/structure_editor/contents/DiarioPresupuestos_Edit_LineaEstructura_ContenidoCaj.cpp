@@ -6,7 +6,6 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
@@ -86,12 +85,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::Form_OnShow()
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode != General::rem_Edit)
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, FEditMode == General::rem_Edit, [this] {
         if (!FCuales->Button_CualesEste->Down() && !FCuales->Button_CualesIdenticos->Down() &&
             !FCuales->Button_CualesTodos->Down())
             EstructuraEditor::Rechaza(EdCodigo);

@@ -8,7 +8,6 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
@@ -224,12 +223,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnShow()
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode != General::rem_Edit)
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, FEditMode == General::rem_Edit, [this] {
         const QString refusado = ReglasPan::CompruebaBarrotillos(
             General::Control_GetVisible(EdCodigoBarrotillo), EdCodigoBarrotillo->text(),
             {EdBarrotillosHor->text(), General::Control_GetVisible(EdBarrotillosHor)},

@@ -10,7 +10,6 @@
 #include "controls/inputs/MyComboBox.h"
 #include "foundation/Enums_Routines.h"
 #include "platform/base/Exceptions.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/EstructuraEditor_Cuales.h"
@@ -348,12 +347,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Button_Corte_On
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (!Escribible())
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, Escribible(), [this] {
         bool izq = false, der = false;
         for (int k = 0; k < CP::kBotones; ++k)
             (k < 4 ? izq : der) |= Button_Corte[size_t(k)]->Down();

@@ -1,8 +1,10 @@
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
+#include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,6 +32,19 @@ void TPasosCampo::Todos() const
     for (const auto& [control, paso] : FPasos)
         if (control && General::Control_GetFocusable(control))
             paso();
+}
+
+bool TPasosCampo::Cierra(int ModalResult, bool Escribible, const std::function<void()>& Comprueba) const
+{
+    if (ModalResult != mrOk)
+        return true;
+    if (!Escribible)
+        return false;
+    return Guard::run([&] {
+        Todos();
+        if (Comprueba)
+            Comprueba();
+    });
 }
 
 void Rechaza(QWidget* Control)

@@ -28,6 +28,11 @@ public:
     void Ejecuta(QWidget* Control) const;
     // Every step in order, as Ejecuta; the first refusal goes through.
     void Todos() const;
+    // The close query of a content editor: any result but OK (Exit) closes;
+    // OK (Save) only when Escribible, once every step and then Comprueba (the
+    // form's own check, none when empty) pass.  A refusal keeps the form open
+    // (reported unless silent).
+    bool Cierra(int ModalResult, bool Escribible, const std::function<void()>& Comprueba) const;
 
 private:
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> FPasos;
