@@ -9,7 +9,6 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
-#include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -179,13 +178,6 @@ bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, in
         Aplica(*Estructura, EditMode, E, Z, S, N, form->FParametros);
         return true;
     });
-}
-
-void Instala()
-{
-    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
-    t.Accesorios = &Abrir;
-    EstructuraCtrl::SetEditoresContenido(std::move(t));
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc

@@ -8,7 +8,6 @@
 #include "foundation/General_Text.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
-#include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -116,13 +115,6 @@ bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
         Aplica(*Estructura, E, form->FOld_Codigo, form->FParametros);
         return true;
     });
-}
-
-void Instala()
-{
-    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
-    t.Cajones = &Abrir;
-    EstructuraCtrl::SetEditoresContenido(std::move(t));
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj

@@ -10,7 +10,6 @@
 #include "foundation/General_Text.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
-#include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -267,13 +266,6 @@ bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
         Aplica(*Estructura, E, form->FOld, form->FParametros);
         return true;
     });
-}
-
-void Instala()
-{
-    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
-    t.Paneles = &Abrir;
-    EstructuraCtrl::SetEditoresContenido(std::move(t));
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan
