@@ -1,6 +1,5 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
 
-#include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
@@ -9,6 +8,7 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -163,21 +163,10 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, int Z, int S, int N)
 {
-    if (!Admite(EditMode, Estructura, E, Z, S, N))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        form->FZ = Z;
-        form->FS = S;
-        form->FN = N;
-        if (form->ShowModal() != mrOk)
-            return false;
-        Aplica(*Estructura, EditMode, E, Z, S, N, form->FParametros);
-        return true;
-    });
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form;
+    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, EditMode, E, Z, S, N, f.FParametros); };
+    return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E, Z, S, N), EditMode, Estructura,
+                                               {E, Z, S, N}, aplica);
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc

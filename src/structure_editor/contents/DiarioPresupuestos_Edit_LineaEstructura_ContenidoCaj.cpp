@@ -1,6 +1,5 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
 
-#include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -9,6 +8,7 @@
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
 #include <QGridLayout>
@@ -103,18 +103,9 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
 {
-    if (!Admite(EditMode, Estructura, E))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        if (form->ShowModal() != mrOk)
-            return false;
-        Aplica(*Estructura, E, form->FOld_Codigo, form->FParametros);
-        return true;
-    });
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form;
+    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, E, f.FOld_Codigo, f.FParametros); };
+    return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E), EditMode, Estructura, {E}, aplica);
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj

@@ -1,6 +1,5 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 
-#include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -11,6 +10,7 @@
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
 #include <QGridLayout>
@@ -254,18 +254,9 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
 {
-    if (!Admite(EditMode, Estructura, E))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        if (form->ShowModal() != mrOk)
-            return false;
-        Aplica(*Estructura, E, form->FOld, form->FParametros);
-        return true;
-    });
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form;
+    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, E, f.FOld, f.FParametros); };
+    return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E), EditMode, Estructura, {E}, aplica);
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan
