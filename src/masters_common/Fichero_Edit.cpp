@@ -85,18 +85,7 @@ void TFichero_Edit_Form::Construye()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* barra = new QHBoxLayout(PanelBotones);
-    barra->setContentsMargins(8, 6, 8, 6);
-    barra->addStretch(1);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    barra->addWidget(Button_Save);
-    barra->addWidget(Button_Exit);
-    layout->addWidget(PanelBotones);
+    PanelBotones = MaestroFormas::BarraBotones(this, layout, Button_Save, Button_Exit);
 
     const auto edit = [&](QWidget* parent, const QString& nombre, const QString& campo, bool mayusculas) {
         auto* e = new TMyDbEdit(parent);
@@ -302,7 +291,6 @@ void TFichero_Edit_Form::Construye()
     }
     if (!Paginas)
         layout->addStretch(1);
-    PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (Paginas)
         Paginas->setCurrentIndex(0);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
