@@ -5,8 +5,8 @@
 // options page by page, the user options, the password change, the about
 // box, the latest changes, the splash, the progress window, the standard
 // dialogs, the masters' browses, record forms and dialogs, the report
-// preview, the journal browsers with the example journals, their search and
-// paid-amount dialogs, the data upgrade window at the end of an upgrade of a
+// preview, the journal browsers with the example journals, their search,
+// paid-amount and print dialogs, the data upgrade window at the end of an upgrade of a
 // 2.40 folder, the internal check ready, running and done, packing and the
 // emptying of journals, the design control and the structure editor's
 // dialogs) as PNG
@@ -41,7 +41,10 @@
 #include "shell/Shell_Hooks.h"
 #include "controls/grids/MyDbGrid.h"
 #include "masters_business/Fichero_Clientes.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
+#include "masters_business/Fichero_Conceptos.h"
 #include "masters_business/Fichero_FormasPago.h"
+#include "masters_business/articulos/Fichero_MaterialesLibres.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
@@ -52,6 +55,7 @@
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
@@ -97,6 +101,7 @@
 #include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -398,6 +403,18 @@ private:
                 preguntaPasar.clear();
                 f->Grid->RunButton(mdgb_UserF8);
             }
+            // The print dialog (F4) of a calculated quote and of an invoice.
+            if (f->FDeCliente.isEmpty() && (f->FDiario == Datos::dd_Presupuestos || f->FDiario == Datos::dd_Facturas)) {
+                f->Grid->RunButton(mdgb_First);
+                f->Grid->RunButton(mdgb_UserF4);
+            }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            form.repaint();
+            QApplication::processEvents();
+            guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {
@@ -954,6 +971,41 @@ void capturaDiariosActualizados(TData& demo)
     Data = anterior;
 }
 
+// Accessories (the first one with a picture), the list of finishes proposed
+// to a new article, free materials (a new one), concepts and operators.
+void articulos(TData& data)
+{
+    QImage dibujo(240, 160, QImage::Format_RGB32);
+    dibujo.fill(Qt::white);
+    {
+        QPainter p(&dibujo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xB0, 0xB8, 0xC0));
+        p.drawRoundedRect(30, 50, 80, 60, 6, 6);
+        p.drawRoundedRect(130, 50, 80, 60, 6, 6);
+        p.setBrush(QColor(0x70, 0x78, 0x80));
+        p.drawRect(108, 40, 24, 80);
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    dibujo.save(&buf, "PNG");
+    Guard::run([&] {
+        data.Accesori.SetIndexName(QStringLiteral("COD"));
+        data.Accesori.First();
+        data.Accesori.Edit();
+        data.Accesori.FieldByName(QStringLiteral("IMG"))->SetAsBytes(png);
+        data.Accesori.Post();
+    });
+    Fichero_Accesorios::Abrir(General::tem_Edit);
+    QStringList acabados;
+    Global::Acabados_SeleccionaVarios(acabados, true);
+    Fichero_MaterialesLibres::Abrir(General::tem_Edit);
+    Fichero_MaterialesLibres_Edit::Abrir(General::rem_Add);
+    Fichero_Conceptos::Abrir(General::tem_Edit);
+    Fichero_Operarios::Abrir(General::tem_Edit);
+}
+
 void dialogosEstandar()
 {
     General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?"));
@@ -1124,6 +1176,7 @@ int main(int argc, char** argv)
         Fichero_Proveedores::Abrir(General::tem_Edit);
         Fichero_FormasPago::Abrir(General::tem_Edit);
         Fichero_TiposIva::Abrir(General::tem_Edit);
+        articulos(data);
         // The maintenance windows: the check run (ready, running, done),
         // packing and the emptying of journals only shown.
         Utilidad_Chequeo::Abrir(uco_Chequeo);

@@ -1,0 +1,263 @@
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
+
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Dates.h"
+#include "foundation/General_Text.h"
+#include "foundation/Global_Idioma.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
+#include "platform/db/Field.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+#include "store/Global_Direcciones.h"
+#include "store/Datos_Configuracion.h"
+#include "store/Global_Permisos.h"
+#include "structure/Estructura.h"
+#include "structure_display/Datos_Estructura_Control.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPicture>
+
+namespace talvex::DiarioPresupuestos_Impreso {
+
+using namespace Datos;
+
+TPaleta PaletaDe(TDatosImpreso_Color Modo)
+{
+    TPaleta p{};
+    for (int rol = dicc_Fondo; rol <= dicc_LineasAtenuColumnas; ++rol)
+        p[size_t(rol)] = Global::ColorImpreso(Modo, TDatosImpreso_ColorCual(rol));
+    return p;
+}
+
+QString TextoEtiquetado(const TPaleta& Paleta, const QString& Etiqueta, const QString& Valor, const QString& Sufijo)
+{
+    if (General::Str_IsBlank(Valor))
+        return {};
+    QString etiqueta, texto;
+    Global::ColorAHtmlFont(Paleta[dicc_EtiquetaCabeceraOsc], etiqueta);
+    Global::ColorAHtmlFont(Paleta[dicc_TextoCabeceraOsc], texto);
+    return etiqueta + Etiqueta + texto + Valor + etiqueta + Sufijo;
+}
+
+QString NombreDiario(TDatosDiario Diario)
+{
+    switch (Diario) {
+    case dd_Presupuestos: return QStringLiteral("Presupuesto");
+    case dd_Pedidos: return QStringLiteral("Pedido");
+    case dd_Albaranes: return QStringLiteral("Albarán");
+    case dd_Facturas: return QStringLiteral("Factura");
+    default: return {};
+    }
+}
+
+QString NombreFichero(TDatosDiario Diario, const QString& Numero, int Version, const QString& Sufijo)
+{
+    QString numero;
+    Global::NombreFicheroValido(Global::Diario_NumeroYVersion(Numero, Version), QLatin1Char('_'), numero);
+    return NombreDiario(Diario) + u' ' + numero + u' ' + Sufijo;
+}
+
+QString VieneDeTexto(TDatosDiario Diario, const QString& VieneDeNum, int VieneDeVer)
+{
+    if (General::Str_IsBlank(VieneDeNum) || General::Str_Trim(VieneDeNum) == QLatin1String("Z") ||
+        Diario < dd_Pedidos || Diario > dd_Facturas)
+        return {};
+    const TDatosDiario origen = TDatosDiario(Diario - 1);
+    QString texto = NombreDiario(origen).toUpper() + u' ' +
+                    Global::Diario_NumeroYVersion(General::Str_Trim(VieneDeNum), VieneDeVer);
+    db::TApolloTable* cab = Global::Diario_TablaCabeceraAux(origen);
+    if (cab && cab->Active() &&
+        GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(VieneDeNum, VieneDeVer, origen)))
+        texto += QStringLiteral(",  de fecha ") +
+                 General::Date_ToStrDMY(GeneralTable::TablaCampo_GetAsDate(cab, QStringLiteral("FECHA"), 0));
+    return texto;
+}
+
+void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto)
+{
+    Ancho = Opciones.AnchoBmp;
+    Alto = Opciones.AltoBmp;
+    if (Opciones.Color && Opciones.Fichero) {
+        Ancho /= 3;
+        Alto /= 3;
+    }
+}
+
+bool LeeEstructura(db::TField* Campo, TEstructura& Estructura)
+{
+    if (!Campo || Campo->IsNull() || Campo->AsBytes().isEmpty())
+        return false;
+    if (!Estructura.LoadFromField(Campo, false, false))
+        throw EMessageAbort(QStringLiteral("No se puede leer la estructura de la línea."));
+    return true;
+}
+
+QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opciones)
+{
+    TEstructura est;
+    return LeeEstructura(Estructura, est) ? ImagenEstructura(est, Opciones) : QByteArray();
+}
+
+QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones& Opciones)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (Opciones.Bitmap) {
+        int ancho = 0, alto = 0;
+        TamanyoBitmap(Opciones, ancho, alto);
+        QImage img;
+        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        if (img.isNull())
+            return {};
+        if (!Opciones.Color)
+            return Datos_Estructura_Control::BitmapToBmp1(img);
+        if (!img.save(&buffer, "BMP"))
+            return {};
+    } else {
+        QPicture pic;
+        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, 0, 4.0f);
+        if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
+            return {};
+    }
+    return bytes;
+}
+
+// --- The form -------------------------------------------------------------------------------
+
+TImpreso_Form::TImpreso_Form(const QString& NombreInforme) : Report(NombreInforme)
+{
+    GlobalFastReport::FR_Parametros_Init(FParametrosFR);
+    FPaleta = PaletaDe(FParametrosFR.Color);
+}
+
+TImpreso_Form::~TImpreso_Form() = default;
+
+bool TImpreso_Form::PonDiario(TDatosDiario Diario)
+{
+    FDiario = Diario;
+    FTablaCab = Global::Diario_TablaCabeceraAux(Diario);
+    FTablaLin = Global::Diario_TablaLineasAux(Diario);
+    return FTablaCab && FTablaLin;
+}
+
+void TImpreso_Form::PonParametrosFR(const GlobalFastReport::TFR_Parametros& FR)
+{
+    GlobalFastReport::FR_Parametros_Copia(FParametrosFR, FR);
+    FPaleta = PaletaDe(FParametrosFR.Color);
+}
+
+TImagenOpciones TImpreso_Form::ImagenOpciones(int AnchoBmp, int AltoBmp) const
+{
+    TImagenOpciones o;
+    o.Color = FParametrosFR.Color == dic_Color;
+    o.Fichero = FParametrosFR.Destino != GlobalFastReport::FR_Destino_Pantalla &&
+                FParametrosFR.Destino != GlobalFastReport::FR_Destino_Impresora;
+    const auto& c = Datos_Configuracion::Configuracion;
+    o.Bitmap = c && c->PrintBmp;
+    o.AnchoBmp = AnchoBmp;
+    o.AltoBmp = AltoBmp;
+    return o;
+}
+
+void TImpreso_Form::RehaceDataset(db::TClientDataSet& Dataset, const QStringList& Definiciones)
+{
+    GeneralTable::ClientDataset_Initialize(&Dataset, Definiciones);
+}
+
+void TImpreso_Form::PosicionaTablas()
+{
+    General::AbortMsgIf(!Data || !FTablaCab || !FTablaLin,
+                        QStringLiteral("No están abiertas las tablas del diario."));
+    Data->ConfigurAUX.First();
+    GeneralApollo::TApolloTable2* principal = Global::Diario_TablaCabecera(FDiario);
+    FTablaCab->Go(principal ? principal->RecNo() : 0);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
+}
+
+QString TImpreso_Form::ClaveDocumento() const
+{
+    return Global::Diario_ClaveCabecera(
+        GeneralTable::TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
+        GeneralTable::TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), FDiario);
+}
+
+void TImpreso_Form::PonVariablesComunes()
+{
+    report::TVariables& v = Report.Variables();
+    v.Clear();
+    v.Set(QStringLiteral("iDiario"), int(FDiario));
+    for (int rol = dicc_Fondo; rol <= dicc_LineasAtenuColumnas; ++rol)
+        v.Set(DatosImpreso_ColorCual_Variable(TDatosImpreso_ColorCual(rol)), FPaleta[size_t(rol)]);
+    Report.ClearFunctions();
+    Report.AddFunction(QStringLiteral("Texto"), &FuncionTexto);
+}
+
+bool TImpreso_Form::Ejecuta(const QString& Fichero)
+{
+    return GlobalFastReport::FR_Ejecutar(Report, FParametrosFR, Fichero, true);
+}
+
+// --- Shared routines -------------------------------------------------------------------------
+
+QVariant FuncionTexto(const QVariantList& Args)
+{
+    if (Args.size() != 3)
+        throw EMessageAbort(QStringLiteral("Error en el informe: Texto pide tres valores."));
+    return Global::Texto(Args[0].toInt(), Args[1].toInt(), Args[2].toInt());
+}
+
+bool Imprimir(bool Quiere, bool ResultadoSiNoQuiere, const std::function<bool()>& Genera)
+{
+    if (!Quiere)
+        return ResultadoSiNoQuiere;
+    try {
+        Global::CompruebaIniciado();
+        Global::CompruebaPermiso(9, false);
+        Global::CompruebaPermiso(15, false);
+        return Genera();
+    } catch (...) {
+        Guard::reportCurrentException();
+        return false;
+    }
+}
+
+namespace {
+
+QVariant variable(const report::TReport& Report, const QString& Variable)
+{
+    const QVariant v = Report.Variables().Value(Variable);
+    if (!v.isValid())
+        throw EMessageAbort(QStringLiteral("Error en el informe: falta la variable \"%1\".").arg(Variable));
+    return v;
+}
+
+} // namespace
+
+QColor ColorDe(const report::TReport& Report, const QString& Variable)
+{
+    return report::WinColor(variable(Report, Variable).toInt());
+}
+
+bool VariableBool(const report::TReport& Report, const QString& Variable)
+{
+    return variable(Report, Variable).toBool();
+}
+
+int VariableInt(const report::TReport& Report, const QString& Variable)
+{
+    return variable(Report, Variable).toInt();
+}
+
+void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto)
+{
+    db::TField* f = Dataset.FieldByName(Campo);
+    f->SetAsString(f->Size() > 0 && Texto.size() > f->Size() ? Texto.left(f->Size()) : Texto);
+}
+
+} // namespace talvex::DiarioPresupuestos_Impreso
