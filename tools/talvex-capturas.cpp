@@ -1074,6 +1074,7 @@ int main(int argc, char** argv)
     General::Folder_SetExe(carpeta.path());
     General::Form_SetDesignSize(1024, 768);
     General::Dialogs_InstallUiHooks();
+    Shell::InstallHints();
     FormRuntime::SetModalRunner(std::make_shared<Capturas>());
     auto informe = std::make_shared<RecordingReporter>();
     Guard::setReporter(informe);

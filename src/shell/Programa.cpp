@@ -100,6 +100,7 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
     Guard::setReporter(std::make_shared<MessageBoxReporter>());
     General::Dialogs_InstallUiHooks();
     Shell::InstallFiltrosHooks();
+    Shell::InstallHints();
     Shell::InstallAvisosCalculoHook();
     Shell::InstallMaestros();
     Shell::InstallDiarioDialogos();

@@ -2,6 +2,7 @@
 
 #include "controls/inputs/Filtros_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/FormRuntime.h"
 #include "documents/Documento_Calcular.h"
 #include "foundation/MyLog.h"
 #include "journal/Diario_Instala.h"
@@ -15,6 +16,7 @@
 #include "masters_profiles/MastersProfiles.h"
 #include "shell/Fichero_Usuarios.h"
 #include "shell/Opciones_Programa.h"
+#include "store/Global_Ajustes.h"
 #include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
@@ -111,5 +113,10 @@ void InstallMaestros()
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }
+
+void InstallHints()
+{
+    talvex::FormRuntime::SetHintsShown([] { return talvex::Global::Glo_MostrarHints; });
+}
 
 } // namespace Shell

@@ -20,6 +20,10 @@ void InstallMaestros();
 // journal browser opens with F4.
 void InstallDiarioDialogos();
 
+// The form runtime shows the controls' hints as tool tips by the user's
+// setting "Mostrar hints" (store's Glo_MostrarHints).
+void InstallHints();
+
 // The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias
 // of the current data folder, each line with date and time.
 void InstallRegistroIncidencias();

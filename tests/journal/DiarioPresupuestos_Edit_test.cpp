@@ -114,7 +114,7 @@ TEST_F(Editor, AQuoteAddedFromTheBrowserEditedAndShownByRights)
         QTest::keyClick(Ctl<TMyDbGrid>(b, "Grid"), Qt::Key_Escape);
     });
     DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
-    EXPECT_EQ(titulo, QStringLiteral("Añadiendo  presupuesto"));
+    EXPECT_EQ(titulo, QStringLiteral("Añadiendo presupuesto"));
     EXPECT_EQ(numero, propuesta);
     EXPECT_EQ(cliente, QStringLiteral("María López García"));
     EXPECT_EQ(iva, Demo::kIvaReducido);
@@ -305,7 +305,7 @@ TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
     };
     dialogos.Then(muestra);
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Presupuestos, Demo::kPresupuestoPendiente, 1));
-    EXPECT_EQ(titulo, QStringLiteral("Mostrando  presupuesto ") + Demo::kPresupuestoPendiente + QStringLiteral(".1"));
+    EXPECT_EQ(titulo, QStringLiteral("Mostrando presupuesto ") + Demo::kPresupuestoPendiente + QStringLiteral(".1"));
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Presupuestos, Demo::kPresupuestoPendiente, 7));
     dialogos.Then(muestra);
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, Demo::kPedidoPendiente, 7));

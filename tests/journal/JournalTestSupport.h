@@ -56,6 +56,8 @@ public:
         Global::ProgramaIniciado = true;
         Global::ResetAjustes(false);
         Global::Glo_VariosUsuarios = true;
+        // Hints follow the user's setting, as the program installs it.
+        FHints = FormRuntime::SetHintsShown([] { return Global::Glo_MostrarHints; });
     }
     ~Carpeta()
     {
@@ -67,6 +69,7 @@ public:
         Global::ProgramaIniciado = false;
         Global::ResetAjustes(true);
         Global::Glo_VariosUsuarios = false;
+        FormRuntime::SetHintsShown(FHints);
     }
     Carpeta(const Carpeta&) = delete;
     Carpeta& operator=(const Carpeta&) = delete;
@@ -112,6 +115,7 @@ public:
     TData* Anterior = nullptr;
 
 private:
+    std::function<bool()> FHints;
     class Clave : public TPrimerInicio_Preguntas {
     public:
         bool PideClaveSuperusuario(QString& clave) override

@@ -4,7 +4,6 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
-#include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -25,7 +24,7 @@ QLabel* Etiqueta(QWidget* Parent, const QString& Nombre, const QString& Texto)
 
 void Hint(QWidget* Control, const QString& Texto)
 {
-    Control->setToolTip(Global::Glo_MostrarHints ? Texto : QString());
+    Control->setToolTip(Texto);
 }
 
 QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Texto, int Digitos)

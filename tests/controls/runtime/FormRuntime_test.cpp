@@ -6,12 +6,14 @@
 #include "controls/inputs/MyButton.h"
 #include "platform/base/Exceptions.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -310,4 +312,40 @@ TEST(FormRuntime, TheProgressWindowIgnoresPositionsWithoutAProgressBar)
     working.SetPosition(50);
     EXPECT_EQ(working.Position(), 50);
     EXPECT_EQ(working.Title(), "Copiando");
+}
+
+// A control's hint is its tool tip; whether it shows is the program's hint
+// setting, asked each time one would show, in every window (no form does it
+// itself); without the setting installed hints show.
+TEST(FormRuntime, HintsShowAsToolTipsByTheSetting)
+{
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* boton = new QPushButton(QStringLiteral("+"), &form);
+    boton->setToolTip(QStringLiteral("Pulse para añadir un registro (<Ins>)"));
+    layout->addWidget(boton);
+    QWidget suelto;   // a window that is no form
+    suelto.setToolTip(QStringLiteral("Sin forma"));
+    form.show();
+    suelto.show();
+    const auto reposa = [](QWidget* w) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("<sigue a la vista>");
+        const QPoint centro = w->rect().center();
+        QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
+        QApplication::sendEvent(w, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    bool mostrar = true;
+    const auto antes = FormRuntime::SetHintsShown([&] { return mostrar; });
+    EXPECT_EQ(reposa(boton), QStringLiteral("Pulse para añadir un registro (<Ins>)"));
+    mostrar = false;
+    EXPECT_EQ(reposa(boton), QString());
+    EXPECT_EQ(reposa(&suelto), QString());
+    FormRuntime::SetHintsShown(nullptr);
+    EXPECT_TRUE(FormRuntime::HintsShown());
+    EXPECT_EQ(reposa(&suelto), QStringLiteral("Sin forma"));
+    FormRuntime::SetHintsShown(antes);
+    QToolTip::hideText();
 }
