@@ -705,11 +705,16 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
 void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()
 {
     Form_OnHide();
+    // The snapshot belongs to the document the editor opened, by its own key:
+    // after a cancel or a delete the table stands on another one; a new
+    // document never stored has nothing to apply.
+    if (FEditMode == General::rem_Add)
+        FClaveDocumento = FCabecera ? FCabecera->FClaveDocumento : QString();
     FCabecera.reset();
     FSaved.reset();
     // Saved or not, also after an exception: the lines are stored at once.
-    if (FEditMode == General::rem_Edit || FEditMode == General::rem_Add)
-        Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FListaPrevios); });
+    if ((FEditMode == General::rem_Edit || FEditMode == General::rem_Add) && !FClaveDocumento.isEmpty())
+        Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, FListaPrevios); });
     FListaPrevios.clear();
 }
 
@@ -738,8 +743,12 @@ bool Abrir(TDatosDiario Diario, TRecordEditMode Modo)
         auto form = Form_Create<TDiarioPresupuestos_Edit_Form>(Dlg_Owner());
         form->FDiario = Diario;
         form->FEditMode = Modo;
-        if (Modo == General::rem_Edit)
+        if (Modo == General::rem_Edit) {
+            form->FClaveDocumento = Global::Diario_ClaveCabecera(
+                GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), QString()),
+                GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0), Diario);
             DiarioPresupuestos::Previos_Guardar(Diario, form->FListaPrevios);
+        }
         General::Form_ScaleAndPlace(form.get(), 3);
         return form->ShowModal() == mrOk;
     });

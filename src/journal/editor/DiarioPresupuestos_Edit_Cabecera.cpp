@@ -835,6 +835,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Guarda()
     if (editando(FTablaCab))
         FTablaCab->Post();
     FClaveGuardada = true;
+    FClaveDocumento = Clave();
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
@@ -843,6 +844,7 @@ void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
         return;
     FTablaCab->Post();
     FClaveGuardada = true;
+    FClaveDocumento = Clave();
     FTablaCab->Edit();
 }
 
