@@ -349,6 +349,10 @@ void TConversion::conversionGeneral()
     if (FDtoDif) {
         N.FPtjDtoQueC = dpdqcIndicadoEnLineas;
         N.FPtjDto = {};
+        // Discounts given in the lines reach the trim and the offers only
+        // prorated over the lines: the editor refuses to store them otherwise.
+        if (J != dd_Albaranes)
+            N.FDptPerPro = N.FDptOfePro = true;
     }
     N.ClearParcial(true, true, true, true);
     N.OptimizCor().SetNivel(N.FDptOptNiv);
@@ -505,7 +509,8 @@ void TConversion::Ejecuta()
     if (!numero)
         throw EMessageAbort(QStringLiteral("El número de documento \"%1\" no es válido").arg(FNumero));
     FNumero = *numero;
-    if (FSel.CabecerasCount() == 0)
+    // A document listed with nothing of it chosen (all passed on) is no choice.
+    if (FSel.CabecerasElegidas() == 0)
         throw EMessageAbort(QStringLiteral("No ha seleccionado nada"));
 
     GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |

@@ -346,13 +346,15 @@ TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
 }
 
 // Two quotes with different discounts: the order leaves discounts to its
-// lines, each carrying its quote's mode and percentages, and is
-// recalculated.
+// lines, each carrying its quote's mode and percentages, has its trim and
+// offers prorated over them (the first quote kept both on the header) and
+// is recalculated.
 TEST_F(Facturar, TwoDiscountSettingsGoToTheLines)
 {
     Doc(dd_Presupuestos, P1, 0, {{1, 1, 100}}, [](TDatos_DiarioCabecera& c) {
         c.FPtjDtoQueC = dpdqcUnicoOculto;
         c.SetPtjDto(ptjUni, 1, 10);
+        c.FDptPerPro = c.FDptOfePro = false;
     });
     Doc(dd_Presupuestos, P2, 0, {{1, 1, 200}});
     TDatos_DiarioSeleccion s(dd_Presupuestos);
@@ -363,6 +365,8 @@ TEST_F(Facturar, TwoDiscountSettingsGoToTheLines)
     ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
     EXPECT_EQ(o.FPtjDtoQueC, dpdqcIndicadoEnLineas);
     EXPECT_EQ(o.PtjDto(ptjUni, 1), 0);
+    EXPECT_TRUE(o.FDptPerPro);
+    EXPECT_TRUE(o.FDptOfePro);
     EXPECT_TRUE(o.FOkCalc);
     const auto l = LeeLineas(dd_Pedidos, N7);
     ASSERT_EQ(l.size(), 2u);

@@ -780,9 +780,10 @@ void TDiarioPresupuestos_Edit_Cabecera::CompruebaIncompatibles()
                         "Ha marcado en cabecera importe total a mano, y al mismo tiempo tambien ha marcado en "
                         "alguna linea el botón de meter el importe a mano. No puede hacer las dos cosas"));
     }
+    // A column the journal lacks (invoices keep no trim settings) takes no part.
+    const auto prorrateado = [t](const QString& c) { return !campo(t, c) || t->FieldByName(c)->AsBoolean(); };
     if (DatosPtjDescuento_QueCab_DeInteger(entero(t, S("PTJDTOQUEC"))) == dpdqcIndicadoEnLineas &&
-        !(GeneralTable::TablaCampo_GetAsBoolean(t, S("DPTPERPRO"), false) &&
-          GeneralTable::TablaCampo_GetAsBoolean(t, S("DPTOFEPRO"), false)))
+        !(prorrateado(S("DPTPERPRO")) && prorrateado(S("DPTOFEPRO"))))
         throw EMessageAbort(QStringLiteral(
             "Ha marcado en cabecera que el descuento se indica en las lineas, y al mismo tiempo que se pueda ver el "
             "despunte u ofertas. No puede hacerlo ya que no se podría indicar el descuento del despunte u ofertas"));
