@@ -177,11 +177,15 @@ void sumaTotales(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S)
 }
 
 // The money the customer is charged, in cents by one rule on every path (a
-// sum of documents formed before that rule is mended here too).
+// sum of documents formed before that rule is mended here too): the taxes
+// on the new document's own net in cents, as the recalculation forms them;
+// a fixed total stays what it is, in cents.
 void enCentimos(TDatos_DiarioCabecera& N)
 {
-    N.FTotImpCDto = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImpCDto);
-    N.FTotImpCIva = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImpCIva);
+    namespace C = DiarioPresupuestos_Edit_Calcular;
+    N.FTotImpCDto = C::ImporteCentimos(N.FTotImpCDto);
+    N.FTotImpCIva = N.FFijado ? C::ImporteCentimos(N.FTotImpCIva)
+                              : C::TotalConImpuestos(N.FTotImpCDto, N.FPtjIva, N.FPtjRec, N.FPtjRet);
 }
 
 void copiaImagen(db::TDataSet* Desde, db::TDataSet* Hacia)
