@@ -281,4 +281,46 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
+// A structure line of quantity 0 is priced with every per-unit value 0: a
+// new quote for customer 3 with V2H-PR60 x 0 and COR2H-CR70 x 2 calculates
+// with no message; the first line's amount is 0 (a blank cell), the
+// document's the second line's alone, 654,400 (654,40 in cents; the figures
+// above).
+TEST_F(Lineas, AStructureLineOfQuantityZeroIsCalculatedAtZero)
+{
+    bool calculado = false;
+    QStringList cuentas;
+    QString total;
+    dialogos.Then([&](TForm& e) {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        auto* cliente = Ctl<TMyDbEdit>(e, "EdCliente");
+        cliente->setFocus();
+        cliente->selectAll();
+        QTest::keyClicks(cliente, QStringLiteral("3"));
+        QTest::keyClick(cliente, Qt::Key_Tab);
+        ed.Paginas->setCurrentWidget(ed.PagLineas);
+        auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
+        grid->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(grid->Active());
+        dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("V2H-PR60"), 0); });
+        QTest::keyClick(grid, Qt::Key_Insert);
+        dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("COR2H-CR70"), 2); });
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QApplication::processEvents();
+        Pulsa(e, "Button_Calc");
+        calculado = !Ctl<TMyButton>(e, "Button_Calc")->isEnabled();
+        for (int r = 0; r < grid->Model()->rowCount(); ++r)
+            cuentas << grid->Model()->index(r, 7).data().toString().trimmed()
+                    << grid->Model()->index(r, 11).data().toString().trimmed();
+        total = Ctl<QLabel>(e, "EdTotImpCDto")->text();
+        Pulsa(e, "Button_Save");
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(calculado);
+    EXPECT_EQ(cuentas, (QStringList{"0", "", "2", "654,400"}));
+    EXPECT_EQ(total, QStringLiteral("654,40"));
+}
+
 } // namespace
