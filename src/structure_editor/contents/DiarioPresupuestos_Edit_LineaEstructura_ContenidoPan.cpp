@@ -12,6 +12,7 @@
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -278,7 +279,9 @@ bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
         form->FE = E;
         if (form->ShowModal() != mrOk)
             return false;
-        Aplica(*Estructura, E, form->FOld, form->FParametros);
+        // All or nothing, as in the profile editors: "Todos" writes many fills.
+        DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer::TodoONada(
+            *Estructura, [&] { Aplica(*Estructura, E, form->FOld, form->FParametros); });
         return true;
     });
 }
