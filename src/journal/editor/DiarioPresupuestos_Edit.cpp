@@ -144,7 +144,8 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     EdUsuario = edit(PanelCabecera, "EdUsuario", "USUARIO", 90);
     Button_Calc = new TMyButton(PanelCabecera);
     Button_Calc->setObjectName(QStringLiteral("Button_Calc"));
-    Button_Calc->SetCaption(QStringLiteral("&Calcular"));
+    General::MyStyle_LoadButton(Button_Calc, QStringLiteral("CALC"), QStringLiteral("&Calcular"),
+                                QStringLiteral("Pulse para calcular los importes"));
     Button_Save = new TMyButton(PanelCabecera);
     Button_Save->setObjectName(QStringLiteral("Button_Save"));
     Button_Exit = new TMyButton(PanelCabecera);
@@ -542,6 +543,13 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     setWindowTitle(ER::Titulo(FDiario, FEditMode));
     LabNumero->setText(ER::EtiquetaNumero(FDiario));
     Diario_Hint(EdNumero, ER::HintNumero(FDiario));
+    const ER::THintsCadena cadena = ER::HintsCadena(FDiario);
+    for (QWidget* w : {static_cast<QWidget*>(EdVieneDe1), static_cast<QWidget*>(EdVieneDe2)})
+        Diario_Hint(w, cadena.VieneDe);
+    for (QWidget* w : {static_cast<QWidget*>(EdFiguraEn1), static_cast<QWidget*>(EdFiguraEn2)})
+        Diario_Hint(w, cadena.FiguraEn);
+    Diario_Hint(Lineas_PanelViene, cadena.PanelViene);
+    Diario_Hint(Lineas_PanelFigura, cadena.PanelFigura);
     General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, true, true, FEditMode != General::rem_Show);
 
     // 16. Refresh, page "Principal", the first focusable of number, date, "Salir".
