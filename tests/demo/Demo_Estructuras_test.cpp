@@ -21,15 +21,37 @@
 
 using namespace talvex;
 
+namespace {
+
+// The demo folder's tables open and the catalogue models the calculation
+// reads loaded from them, as the start-up loads them; released at the end.
+struct ModelosCatalogo {
+    explicit ModelosCatalogo(TData& d)
+    {
+        d.AbreTodas();
+        d.Configur.First();
+        Leidos = Datos_Perfil::Inicia() && DatosTablasJunquillos->Load().isEmpty() &&
+                 DatosDistanciasVidrios_Lee(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))).isEmpty();
+    }
+    ~ModelosCatalogo()
+    {
+        Datos_Perfil::Termina();
+        DatosTablasJunquillos->Clear();
+        DatosDistanciasVidrios->Clear();
+    }
+    ModelosCatalogo(const ModelosCatalogo&) = delete;
+    ModelosCatalogo& operator=(const ModelosCatalogo&) = delete;
+    bool Leidos = false;
+};
+
+} // namespace
+
 TEST(DemoEstructuras, CadaEstructuraDelCatalogoSeCalculaYCuestaSinAvisos)
 {
     demotest::CarpetaDemo carpeta;
     TData& d = *carpeta.D;
-    d.AbreTodas();
-    ASSERT_TRUE(Datos_Perfil::Inicia());
-    ASSERT_TRUE(DatosTablasJunquillos->Load().isEmpty());
-    d.Configur.First();
-    ASSERT_EQ(DatosDistanciasVidrios_Lee(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))), QString());
+    ModelosCatalogo modelos(d);
+    ASSERT_TRUE(modelos.Leidos);
 
     QStringList codigos;
     for (d.Estructu.First(); !d.Estructu.Eof(); d.Estructu.Next()) {
@@ -59,9 +81,6 @@ TEST(DemoEstructuras, CadaEstructuraDelCatalogoSeCalculaYCuestaSinAvisos)
     for (const Demo::TEstructuraDemo& e : Demo::EstructurasDemo())
         esperados << e.Codigo;
     EXPECT_EQ(codigos, esperados);
-    Datos_Perfil::Termina();
-    DatosTablasJunquillos->Clear();
-    DatosDistanciasVidrios->Clear();
 }
 
 // The glazing beads of the demo structures, derived from the bead table,
@@ -111,11 +130,8 @@ TEST(DemoEstructuras, LosJunquillosSeCortanComoDiceSuTipo)
     };
     demotest::CarpetaDemo carpeta;
     TData& d = *carpeta.D;
-    d.AbreTodas();
-    ASSERT_TRUE(Datos_Perfil::Inicia());
-    ASSERT_TRUE(DatosTablasJunquillos->Load().isEmpty());
-    d.Configur.First();
-    ASSERT_EQ(DatosDistanciasVidrios_Lee(d.Configur.FieldByName(QStringLiteral("DISTVIDPAN"))), QString());
+    ModelosCatalogo modelos(d);
+    ASSERT_TRUE(modelos.Leidos);
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.Codigo);
         ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.EstructuAUX, QStringLiteral("COD"),
@@ -136,7 +152,4 @@ TEST(DemoEstructuras, LosJunquillosSeCortanComoDiceSuTipo)
             vidrios[{p.PanelAncho, p.PanelAlto}] += p.Cantidad;
         EXPECT_EQ(vidrios, c.Vidrios);
     }
-    Datos_Perfil::Termina();
-    DatosTablasJunquillos->Clear();
-    DatosDistanciasVidrios->Clear();
 }
