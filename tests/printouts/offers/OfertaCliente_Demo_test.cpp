@@ -85,6 +85,32 @@
 //
 // Sum of the lines 2.086,596618: base 2.086,60; VAT 21 % 438,19 (438,186);
 // total 2.524,79 €.
+//
+// The construction company's figures. Square metres are width x height x
+// units, printed whole (ties to even); the price per square metre is the
+// amount over the unrounded square metres:
+//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,262851 / 1,44 = 212,682536: 212,683
+//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,20876352 / 3,84 = 170,366866: 170,367
+//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,92352166 / 1,5 = 127,949014: 127,949
+//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,582945 / 1,44 = 251,099267: 251,099
+//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,11853667 / 1,68 = 259,594367: 259,594
+// Amounts by part: each cost x 1,30, the trim (8 % of a line's profiles)
+// with the profiles it is charged on:
+//   sub-frame (line 4) 10,38996 x 1,08 x 1,30 = 14,587504: 14,588
+//   window: profiles x 1,08 plus accessories, x 1,30:
+//     (99,290808 x 1,08 + 38,2408) x 1,3 = 189,117334
+//     (227,17008 x 1,08 + 64,18272) x 1,3 = 402,384328 (two units)
+//     (52,810785 x 1,08 + 7,416) x 1,3 = 83,787142
+//     (107,006328 x 1,08 + 38,2408) x 1,3 = 199,949925
+//     (110,303208 x 1,08 + 38,9608) x 1,3 = 205,514744
+//     together 1.080,753473: 1.080,753
+//   box 47,88 x 1,3 = 62,244
+//   glass (33,111936 + 92,911104 + 37,1818304 + 33,111936 + 49,5075328) x 1,3
+//     = 245,8243392 x 1,3 = 319,571641: 319,572
+//   fabrication (1,5 + 2 x 1,2 + 1 + 2 + 2) h x 22 x 1,3 = 254,54
+//   fitting (1 + 2 x 1 + 1 + 1,5 + 1,5) h x 24 x 1,3 = 218,40
+//   sundries: the concept 136,50
+//   together 2.086,597 as the sum of the lines.
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -156,6 +182,68 @@ TEST_F(OfertaDemo, FormatoColumnasEnPdf)
     EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 1/1")));
 }
 
+TEST_F(OfertaDemo, FormatoResumidoEnPdf)
+{
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteResu::Imprimir(Resumido(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos));
+    const QStringList l = texto("ParaClienteFormatoResumido");
+    const QString todo = l.join(u'\n');
+    EXPECT_TRUE(l.contains("2026/00001 05/03/2026 Contado")) << todo.toStdString();
+    // Each structure line with its finish and glass; whole units.
+    EXPECT_EQ(l.count("Acabado: Lacado blanco"), 5);
+    EXPECT_EQ(l.count(QString::fromUtf8("Vidrio Cámara 4/16/4")), 4);
+    EXPECT_EQ(l.count(QString::fromUtf8("Vidrio Cámara 4/16/4 bajo emisivo")), 1);
+    EXPECT_TRUE(l.contains("Linea 0001, referencia SALON, medidas 1.200 x 1.200"));
+    EXPECT_TRUE(l.contains("Unidades 2, precio 327,104, importe 654,209"));
+    EXPECT_TRUE(l.contains("Unidades 3, precio 45,500, importe 136,500"));
+    EXPECT_FALSE(todo.contains("Precerco"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
+}
+
+// The extended offer lists each line's components: line 4's sub-frame and
+// cover strip and line 5's box once each, though they run round several
+// sides.
+TEST_F(OfertaDemo, FormatoExtendidoEnPdf)
+{
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(Extendido(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos));
+    const QStringList l = texto("ParaClienteFormatoExtendido");
+    const QString todo = l.join(u'\n');
+    EXPECT_EQ(l.count(QString::fromUtf8("Precerco ......... \"Precerco 40 x 30\"")), 1) << todo.toStdString();
+    EXPECT_EQ(l.count(QString::fromUtf8("Tapajuntas ...... \"Tapajuntas 40\"")), 1);
+    EXPECT_EQ(l.count(QString::fromUtf8("Cajón .............. \"Cajón de persiana 180 PVC\"")), 1);
+    EXPECT_EQ(todo.count(QString::fromUtf8("Cajón ....")), 1);
+    EXPECT_EQ(todo.count("Precerco ...."), 1);
+    EXPECT_EQ(todo.count("Tapajuntas ...."), 1);
+    EXPECT_EQ(l.count(QString::fromUtf8("Vidrio .............. \"Cámara 4/16/4\"")), 4);
+    EXPECT_TRUE(l.contains("Unidades 1, precio 361,583, importe 361,583"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
+}
+
+TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
+{
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteCons::Imprimir(Constructora(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos));
+    const QStringList l = texto("ParaClienteFormatoConstructora");
+    const QString todo = l.join(u'\n');
+    // Units, square metres, price per unit and per square metre, amount.
+    const char* cifras[] = {
+        "1 1 306,263 212,683 306,263", "2 4 327,104 170,367 654,209", "1 2 191,924 127,949 191,924",
+        "1 1 361,583 251,099 361,583", "1 2 436,119 259,594 436,119",
+        "3 45,500 136,500",   // the concept: no square metres
+    };
+    for (const char* c : cifras)
+        EXPECT_EQ(l.count(c), 1) << c << "\n" << todo.toStdString();
+    EXPECT_EQ(l.count("Unidades M2 Precio ud. Precio m2 Importe"), 5);
+    EXPECT_TRUE(l.contains("Linea 0001 referencia SALON, medidas 1.200 x 1.200"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
+    EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,950 Cajón"));
+    EXPECT_TRUE(todo.contains(QString::fromUtf8(
+        "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,572, mano "
+        "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
+}
+
 // Page 1 of each layout, and of the envelope header, against its control image.
 TEST_F(OfertaDemo, PrimeraPaginaComoLaImagenDeControl)
 {
@@ -187,6 +275,15 @@ TEST_F(OfertaDemo, PrimeraPaginaComoLaImagenDeControl)
         ASSERT_TRUE(f.Prepara());
         EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f.Report.PreparedPages().Page(0), 80),
                                                "oferta_cliente_columnas", tolerancia));
+    }
+    {
+        TDiarioPresupuestos_Impreso_OfertaClienteCons_Form f;
+        f.PonParametros(Constructora(dd_Presupuestos));
+        f.PonParametrosFR(Pdf(dic_Color));
+        f.PonDiario(dd_Presupuestos);
+        ASSERT_TRUE(f.Prepara());
+        EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f.Report.PreparedPages().Page(0), 80),
+                                               "oferta_cliente_constructora", tolerancia));
     }
 }
 
