@@ -88,22 +88,23 @@
 //
 // The construction company's figures. Square metres are width x height x
 // units, printed whole (ties to even); the price per square metre is the
-// amount over the unrounded square metres:
-//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,262851 / 1,44 = 212,682536: 212,683
-//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,20876352 / 3,84 = 170,366866: 170,367
-//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,92352166 / 1,5 = 127,949014: 127,949
-//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,582945 / 1,44 = 251,099267: 251,099
-//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,11853667 / 1,68 = 259,594367: 259,594
-// Amounts by part: each cost x 1,30, the trim (8 % of a line's profiles)
-// with the profiles it is charged on:
+// line's amount as stored (3 decimals) over the unrounded square metres:
+//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,263 / 1,44 = 212,682639: 212,683
+//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,209 / 3,84 = 170,366927: 170,367
+//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,924 / 1,5 = 127,949333: 127,949
+//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,583 / 1,44 = 251,099306: 251,099
+//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,119 / 1,68 = 259,594643: 259,595
+// Amounts by part, from each line's stored amounts (3 decimals; each cost
+// x 1,30), the trim (8 % of a line's profiles) with the profiles it is
+// charged on:
 //   sub-frame (line 4) 10,38996 x 1,08 x 1,30 = 14,587504: 14,588
-//   window: profiles x 1,08 plus accessories, x 1,30:
-//     (99,290808 x 1,08 + 38,2408) x 1,3 = 189,117334
-//     (227,17008 x 1,08 + 64,18272) x 1,3 = 402,384328 (two units)
-//     (52,810785 x 1,08 + 7,416) x 1,3 = 83,787142
-//     (107,006328 x 1,08 + 38,2408) x 1,3 = 199,949925
-//     (110,303208 x 1,08 + 38,9608) x 1,3 = 205,514744
-//     together 1.080,753473: 1.080,753
+//   window: the profiles, trim and accessories amounts, less the sub-frame's:
+//     129,078 + 10,326 + 49,713 = 189,117
+//     295,321 + 23,626 + 83,438 = 402,385 (two units)
+//     68,654 + 5,492 + 9,641 = 83,787
+//     152,615 + 12,209 + 49,713 - 14,587504 = 199,949496: 199,949
+//     143,394 + 11,472 + 50,649 = 205,515
+//     together 1.080,753
 //   box 47,88 x 1,3 = 62,244
 //   glass (33,111936 + 92,911104 + 37,1818304 + 33,111936 + 49,5075328) x 1,3
 //     = 245,8243392 x 1,3 = 319,571641: 319,572
@@ -229,7 +230,7 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     // Units, square metres, price per unit and per square metre, amount.
     const char* cifras[] = {
         "1 1 306,263 212,683 306,263", "2 4 327,104 170,367 654,209", "1 2 191,924 127,949 191,924",
-        "1 1 361,583 251,099 361,583", "1 2 436,119 259,594 436,119",
+        "1 1 361,583 251,099 361,583", "1 2 436,119 259,595 436,119",
         "3 45,500 136,500",   // the concept: no square metres
     };
     for (const char* c : cifras)
@@ -237,7 +238,7 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     EXPECT_EQ(l.count("Unidades M2 Precio ud. Precio m2 Importe"), 5);
     EXPECT_TRUE(l.contains("Linea 0001 referencia SALON, medidas 1.200 x 1.200"));
     EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
-    EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,950 Cajón"));
+    EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,949 Cajón"));
     EXPECT_TRUE(todo.contains(QString::fromUtf8(
         "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,572, mano "
         "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")));
