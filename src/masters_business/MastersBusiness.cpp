@@ -4,6 +4,7 @@
 #include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
+#include "masters_business/vidrios/Fichero_Vidrios.h"
 #include "masters_common/Maestros.h"
 
 namespace talvex::MastersBusiness {
@@ -16,6 +17,7 @@ void Instala()
     Maestros::Instala(Maestro_TiposIva());
     Maestros::Instala(Maestro_Proveedores());
     Maestros::Instala(Maestro_Clientes());
+    Maestros::Instala(Maestro_Vidrios());
 }
 
 } // namespace talvex::MastersBusiness

@@ -93,14 +93,7 @@ TDlg_CodigoNuevo_Form::TDlg_CodigoNuevo_Form(QWidget* parent) : TForm(parent)
     EdCodigoA->setObjectName(QStringLiteral("EdCodigoA"));
     MaestroFormas::Hint(EdCodigoA, QStringLiteral("Escriba el código de la copia"));
     // Codes are typed in capitals.
-    connect(EdCodigoA, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString mayus = General::Str_Upper(texto);
-        if (mayus != texto) {
-            const int cursor = EdCodigoA->cursorPosition();
-            EdCodigoA->setText(mayus);
-            EdCodigoA->setCursorPosition(cursor);
-        }
-    });
+    MaestroFormas::Mayusculas(EdCodigoA);
     g->addWidget(dialogoEtiqueta(this, "LabCodigoDe", QStringLiteral("Original")), 0, 0);
     g->addWidget(EdCodigoDe, 0, 1);
     g->addWidget(PanCodigoDe, 0, 2);

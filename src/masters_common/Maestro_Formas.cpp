@@ -3,6 +3,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
+#include "foundation/General_Text.h"
 #include "masters_common/Maestro_Reglas.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -11,6 +12,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -28,6 +30,18 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
 void Hint(QWidget* control, const QString& texto)
 {
     control->setToolTip(Global::Glo_MostrarHints ? texto : QString());
+}
+
+void Mayusculas(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+        const QString mayus = General::Str_Upper(texto);
+        if (mayus != texto) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(mayus);
+            edit->setCursorPosition(cursor);
+        }
+    });
 }
 
 void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado)

@@ -5,6 +5,7 @@
 
 class QColor;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace db {
@@ -27,6 +28,8 @@ inline QString Utf8(const char* texto)
 QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The hint of a control, shown only when the user wants hints.
 void Hint(QWidget* control, const QString& texto);
+// Letters typed into a line edit become capitals.
+void Mayusculas(QLineEdit* edit);
 // The configuration's "stamp the user on every change" (USUACTMODI), read
 // from the one configuration record.
 bool SellaAlModificar();

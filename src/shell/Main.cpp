@@ -16,6 +16,7 @@
 #include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
+#include "masters_business/vidrios/Fichero_Vidrios.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Barrotillos.h"
 #include "masters_profiles/Fichero_Cajones.h"
@@ -81,6 +82,7 @@ void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
 void clientes() { Fichero_Clientes::Abrir(General::tem_Edit); }
 void proveedores() { Fichero_Proveedores::Abrir(General::tem_Edit); }
+void vidrios() { Fichero_Vidrios::Abrir(General::tem_Edit); }
 void formasPago() { Fichero_FormasPago::Abrir(General::tem_Edit); }
 void chequeo() { Utilidad_Chequeo::Abrir(uco_Chequeo); }
 void comprimir() { Utilidad_Chequeo::Abrir(uco_Comprimir); }
@@ -104,7 +106,7 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, &estructuras},
         {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, nullptr},
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, nullptr},
-        {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},
+        {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, &vidrios},
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},
         {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, &barrotillos},
         {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, &paneles},
