@@ -385,3 +385,52 @@ TEST_F(Vidrios, AGlassShownByItsCode)
     EXPECT_FALSE(guardar);
     EXPECT_TRUE(soloLectura);
 }
+
+TEST_F(Vidrios, AStepGridKeepsEnterAndEscAndAnUnknownCodeOpensItsBrowse)
+{
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioCamara, 13));
+    bool guardarPorDefectoFuera = false, guardarPorDefectoDentro = true, sigueTrasEsc = false;
+    QString pregunta, navegador, reagrupamiento;
+    bool sigueEnReagrupamiento = false;
+    int antes = -1, despues = -1;
+    d.Then([&](TForm& ficha) {
+        // A regrouping the regroupings do not have opens their browse; none
+        // chosen: the code stays and so does the focus.
+        d.Then([&](TForm& b) {
+            navegador = b.objectName();
+            b.SetModalResult(mrCancel);
+        });
+        sigueEnReagrupamiento = !TecleaYSale(Edit(ficha, "EdReagrupamiento"), QStringLiteral("zzz"));
+        reagrupamiento = Edit(ficha, "EdReagrupamiento")->text();
+        auto* guardar = test::Find<TMyButton>(ficha, "Button_Save");
+        guardarPorDefectoFuera = guardar->Default();
+        // Polished edges: one step added, the dialog opened again and left.
+        auto* pulido = test::Find<TMyDrawGrid>(ficha, "GridCoste_Tramos_M_Pulido");
+        pulido->setFocus();
+        QApplication::processEvents();
+        guardarPorDefectoDentro = guardar->Default();
+        bool abierto = true;
+        Tramo(QStringLiteral("2"), QStringLiteral("3"), &abierto);
+        d.Then([](TForm& t) { t.SetModalResult(mrCancel); });
+        QTest::keyClick(pulido, Qt::Key_Insert);
+        antes = pulido->LinesCount();
+        // Esc in the grid leaves the form open; Supr asks, Yes deletes.
+        QTest::keyClick(pulido, Qt::Key_Escape);
+        sigueTrasEsc = ficha.ModalResult() == mrNone;
+        Responde(d, true, &pregunta);
+        QTest::keyClick(pulido, Qt::Key_Delete);
+        despues = pulido->LinesCount();
+        Responde(d, true);
+        ficha.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios_Edit::Abrir(General::rem_Edit));
+    EXPECT_TRUE(guardarPorDefectoFuera);
+    EXPECT_FALSE(guardarPorDefectoDentro);
+    EXPECT_EQ(antes, 1);
+    EXPECT_TRUE(sigueTrasEsc);
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Desea borrar el registro ?"));
+    EXPECT_EQ(despues, 0);
+    EXPECT_EQ(navegador, QStringLiteral("Fichero_Reagrupamientos_Form"));
+    EXPECT_TRUE(sigueEnReagrupamiento);
+    EXPECT_EQ(reagrupamiento, QStringLiteral("ZZZ"));
+}
