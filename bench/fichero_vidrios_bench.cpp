@@ -1,9 +1,11 @@
-// The glass forms on 10,000 glasses in 20 families of 500: the browse opened
-// to its first painted page, a family chosen in its combo (the range set and
-// the page painted), the glass form opened, painted and closed, a family
-// typed into the form (its values taken, every box and grid shown again),
-// and a step added to a table of 200 (checked, written, the grid rebuilt and
-// painted; the whole dialog round trip besides).
+// The glass forms on 10,000 glasses in 20 families (FAM00 holds 5,000, the
+// others 263 or so each): the browse opened to its first painted page, a
+// family chosen in its combo (the range set and the page painted), the glass
+// form opened, painted and closed, a family typed into the form (its values
+// taken, every box and grid shown again), a step added to a table of 200
+// (checked, written, the grid rebuilt and painted; the whole dialog round
+// trip besides); a bulk change over every glass, a family of 5,000 glasses
+// saved and renamed, and the dialogs opened.
 #include "catalogue/Datos_VidrioFam.h"
 #include "catalogue/Datos_VidrioVid.h"
 #include "controls/grids/MyDbGrid.h"
@@ -12,7 +14,14 @@
 #include "foundation/GeneralApollo.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_business/vidrios/Fichero_Vidrios.h"
+#include "masters_business/vidrios/Fichero_VidriosFam.h"
+#include "masters_business/vidrios/Fichero_VidriosFam_Edit.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Calc.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Copy.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Edit.h"
+#include "masters_business/vidrios/Vidrios_Operaciones.h"
+#include "masters_common/Maestro.h"
+#include "catalogue/Datos_Vidrios_CambiosMasivos.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 #include "store/Data.h"
@@ -34,6 +43,8 @@ constexpr int kTramos = 200;
 
 QString codigoVidrio(int n) { return QStringLiteral("V%1").arg(n, 6, 10, QLatin1Char('0')); }
 QString codigoFamilia(int n) { return QStringLiteral("FAM%1").arg(n, 2, 10, QLatin1Char('0')); }
+// The first half in FAM00, the rest spread over the other 19.
+int familiaDe(int vidrio) { return vidrio < kVidrios / 2 ? 0 : 1 + vidrio % (kFamilias - 1); }
 
 QString carpetaGrande()
 {
@@ -62,12 +73,12 @@ QString carpetaGrande()
             TDatos_VidrioVid v;
             v.SetCodigo(codigoVidrio(n));
             v.SetNombre(QStringLiteral("Vidrio de cámara %1").arg(n));
-            v.SetFamilia(codigoFamilia(n % kFamilias));
+            v.SetFamilia(codigoFamilia(familiaDe(n)));
             v.SetEspesorVidrio(8);
             v.SetPeso(20);
             v.SetUltUsuario(QStringLiteral("SUPER"));
             v.SetUltCuando(QStringLiteral("20261201090000"));
-            v.UpdateFromFamilia(&familias[size_t(n % kFamilias)]);
+            v.UpdateFromFamilia(&familias[size_t(familiaDe(n))]);
             if (n == 0)
                 for (int t = 0; t < kTramos; ++t)
                     v.Coste_Tramos_M_Pulido_Add(t + 1, 5, true);
@@ -211,6 +222,76 @@ void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_TramoAnadidoConDialogo)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Every glass's base cost raised by an amount (two passes, all written).
+void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
+{
+    Entorno e;
+    TDatos_VidrioVid_Changes c;
+    c.SetCoste_M2_Change(true);
+    c.SetCoste_M2_Como(1);
+    c.SetCoste_M2(0.5);
+    qsizetype cambiados = 0;
+    for (auto _ : state)
+        cambiados = c.DoIt().Modificados.size();
+    state.counters["vidrios"] = double(cambiados);
+}
+BENCHMARK(BM_Vidrios_CambioMasivoTodos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// FAM00 saved with a new inherited base cost: the family and its 5,000 glasses.
+void BM_VidriosFam_Guardar5000(benchmark::State& state)
+{
+    Entorno e;
+    GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM00        "));
+    int n = 0;
+    for (auto _ : state) {
+        TDatos_VidrioFam f;
+        VidriosOperaciones::LeeFamilia(&e.data.VidriosFam, f);
+        f.SetCoste_M2_Has(true);
+        f.SetCoste_M2(30 + n++ % 2);
+        VidriosOperaciones::GuardaFamilia(f, false);
+    }
+    state.counters["vidrios"] = double(VidriosOperaciones::VidriosDeFamilia(QStringLiteral("FAM00")).size());
+}
+BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// FAM00's code changed (and back): the family and its 5,000 glasses.
+void BM_VidriosFam_Renombrar5000(benchmark::State& state)
+{
+    Entorno e;
+    const TMaestro& m = Maestro_VidriosFam();
+    GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM00        "));
+    int n = 0;
+    for (auto _ : state)
+        VidriosOperaciones::Renombrar(m, n++ % 2 ? QStringLiteral("FAM00") : QStringLiteral("FAMXX"));
+    if (n % 2)
+        VidriosOperaciones::Renombrar(m, QStringLiteral("FAM00"));
+}
+BENCHMARK(BM_VidriosFam_Renombrar5000)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Each dialog opened, painted and closed.
+void abreDialogo(benchmark::State& state, const std::function<bool()>& abre)
+{
+    Entorno e;
+    GeneralApollo::Apollo_Busca(&e.data.Vidrios, QStringLiteral("COD"), QStringLiteral("V005432      "));
+    GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM03        "));
+    e.paso->Accion = [](TForm& f) { bench::Pinta(&f); };
+    for (auto _ : state)
+        abre();
+}
+void BM_Dialogo_CambioMasivoVidrios(benchmark::State& state) { abreDialogo(state, &Fichero_Vidrios_Calc::Abrir); }
+void BM_Dialogo_CambioMasivoFamilias(benchmark::State& state) { abreDialogo(state, &Fichero_VidriosFam_Calc::Abrir); }
+void BM_Dialogo_CopiaVidrio(benchmark::State& state) { abreDialogo(state, &Fichero_Vidrios_Copy::Abrir); }
+void BM_Dialogo_RenombrarFamilia(benchmark::State& state) { abreDialogo(state, &Fichero_VidriosFam_Rename::Abrir); }
+void BM_Dialogo_FichaFamilia(benchmark::State& state)
+{
+    abreDialogo(state, [] { return Fichero_VidriosFam_Edit::Abrir(General::rem_Show); });
+}
+BENCHMARK(BM_Dialogo_CambioMasivoVidrios)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_CambioMasivoFamilias)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_CopiaVidrio)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_RenombrarFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_FichaFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_business/vidrios/Fichero_Vidrios.h"
+#include "masters_business/vidrios/Fichero_VidriosFam.h"
 #include "masters_common/Maestros.h"
 
 namespace talvex::MastersBusiness {
@@ -18,6 +19,7 @@ void Instala()
     Maestros::Instala(Maestro_Proveedores());
     Maestros::Instala(Maestro_Clientes());
     Maestros::Instala(Maestro_Vidrios());
+    Maestros::Instala(Maestro_VidriosFam());
 }
 
 } // namespace talvex::MastersBusiness

@@ -16,6 +16,9 @@
 #include "foundation/GeneralTable_Saved.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
+#include "catalogue/Datos_Vidrios_CambiosMasivos.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Calc.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Copy.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Edit.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
@@ -49,12 +52,6 @@ TFichero_Vidrios_FamiliaEtos leeFamilias()
     return familias;
 }
 
-// Copy (F3), change of code (F4) and bulk changes (F5) come with their routines.
-bool hastaQueExistan(General::TTableEditMode, const std::function<bool(int)>&)
-{
-    return false;
-}
-
 } // namespace
 
 const TMaestro& Maestro_Vidrios()
@@ -72,15 +69,9 @@ const TMaestro& Maestro_Vidrios()
         v.BotonesUsuario = {
             {.Boton = mdgb_UserF2, .Nombre = "Button_UserF2", .Glifo = "MODE",
              .Hint = "Permite cambiar para que se vea solo los de una familia (<F2>)", .Pulsado = nullptr},
-            {.Boton = mdgb_UserF3, .Nombre = "Button_UserF3", .Glifo = "COPY",
-             .Hint = "Pulse para hacer una copia del registro (<F3>)", .Pulsado = nullptr,
-             .Habilitado = &hastaQueExistan},
-            {.Boton = mdgb_UserF4, .Nombre = "Button_UserF4", .Glifo = "RENAME",
-             .Hint = "Pulse para modificar el código (<F4>)", .Pulsado = nullptr, .Habilitado = &hastaQueExistan},
-            {.Boton = mdgb_UserF5, .Nombre = "Button_UserF5", .Glifo = "CALC",
-             .Hint = "Pulse para modificar varios registros (<F5>)", .Pulsado = nullptr,
-             .Habilitado = &hastaQueExistan},
         };
+        for (TMaestro_BotonUsuario& b : Vidrios::BotonesCopiaYCambios(false))
+            v.BotonesUsuario.push_back(std::move(b));
         v.AbrirFicha = [](General::TRecordEditMode Modo) { return Fichero_Vidrios_Edit::Abrir(Modo); };
         v.CreaBrowse = [](const TMaestro& maestro, QWidget* parent) -> TFichero_Form* {
             return new TFichero_Vidrios_Form(maestro, parent);
@@ -92,6 +83,29 @@ const TMaestro& Maestro_Vidrios()
 }
 
 namespace Vidrios {
+
+std::vector<TMaestro_BotonUsuario> BotonesCopiaYCambios(bool Familias)
+{
+    using TPermiso = const std::function<bool(int)>&;
+    const auto modifica = [](General::TTableEditMode m, TPermiso p) {
+        return m == General::tem_Edit && p(kPermisoVidrios_Modificar);
+    };
+    const auto masivo = [](General::TTableEditMode m, TPermiso p) {
+        return m == General::tem_Edit && p(kPermisoVidrios_Modificar) && p(kPermisoVidrios_ModificarAjeno);
+    };
+    return {
+        {.Boton = mdgb_UserF3, .Nombre = "Button_UserF3", .Glifo = "COPY",
+         .Hint = "Pulse para hacer una copia del registro (<F3>)",
+         .Pulsado = Familias ? &Fichero_VidriosFam_Copy::Abrir : &Fichero_Vidrios_Copy::Abrir, .Habilitado = modifica},
+        {.Boton = mdgb_UserF4, .Nombre = "Button_UserF4", .Glifo = "RENAME",
+         .Hint = "Pulse para modificar el código (<F4>)",
+         .Pulsado = Familias ? &Fichero_VidriosFam_Rename::Abrir : &Fichero_Vidrios_Rename::Abrir,
+         .Habilitado = modifica},
+        {.Boton = mdgb_UserF5, .Nombre = "Button_UserF5", .Glifo = "CALC",
+         .Hint = "Pulse para modificar varios registros (<F5>)",
+         .Pulsado = Familias ? &Fichero_VidriosFam_Calc::Abrir : &Fichero_Vidrios_Calc::Abrir, .Habilitado = masivo},
+    };
+}
 
 void SellaDatos(db::TDataSet* Tabla, const QString& Usuario, const QString& Cuando)
 {

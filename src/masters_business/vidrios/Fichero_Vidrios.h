@@ -8,9 +8,12 @@
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 #include "masters_common/Fichero.h"
 
+#include <vector>
+
 namespace talvex {
 
 class TMaestro;
+struct TMaestro_BotonUsuario;
 class TMyButton;
 class TMyComboBox;
 class TMyDrawGrid;
@@ -66,6 +69,9 @@ bool Abrir(const TFichero_Vidrios_FamiliaEtos& Familias, int& Selected);
 } // namespace Fichero_Vidrios_ModoFamilia
 
 namespace Vidrios {
+// F3 copy, F4 change of code (right 85) and F5 bulk changes (85 and 86),
+// in maintenance only, of the glasses or of the families.
+std::vector<TMaestro_BotonUsuario> BotonesCopiaYCambios(bool Familias);
 // The glass record in DATOS of the row in edit takes the delete's stamp (a
 // record that does not read is left as it is).
 void SellaDatos(db::TDataSet* Tabla, const QString& Usuario, const QString& Cuando);

@@ -285,14 +285,15 @@ void TVidrios_Edit_Form::ActualizaControles()
     for (const TVidrios_ValorDef& def : Vidrios_Valores()) {
         const auto v = size_t(def.Valor);
         const bool visible = Visible(def.Valor);
-        escribible(EdValores[v], escribe && !Fijado(def.Valor));
         EdValores[v]->setVisible(visible);
         for (QWidget* w : std::initializer_list<QWidget*>{PanValores[v], NotasValores[v]})
             if (w)
                 w->setVisible(visible);
+        // Its look follows whether it can be written, once it is shown.
+        escribible(EdValores[v], escribe && !Fijado(def.Valor));
     }
     for (const TVidrios_TablaDef& def : Vidrios_Tablas())
-        Tramos->Grid(def.Tabla)->parentWidget()->setVisible(true);
+        Tramos->MuestraRejilla(def.Tabla, TramoVisible(def.Tabla));
     Tramos->Refresca({}, false, -1);
 }
 

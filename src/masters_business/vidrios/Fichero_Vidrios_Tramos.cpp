@@ -303,6 +303,13 @@ int TVidrios_Tramos::QueGrid(const QWidget* Grid) const
     return 0;
 }
 
+void TVidrios_Tramos::MuestraRejilla(TDatos_Vidrio_Tramo Tabla, bool Visible)
+{
+    FGrids[size_t(Tabla)]->setVisible(Visible);
+    for (QToolButton* b : FBotones[size_t(Tabla)])
+        b->setVisible(Visible);
+}
+
 void TVidrios_Tramos::AnadeCabecera(TDatos_Vidrio_Tramo Tabla, QWidget* Cabecera)
 {
     Cabecera->setParent(FPaneles[size_t(Tabla)]);

@@ -99,6 +99,8 @@ public:
 
     TMyDrawGrid* Grid(TDatos_Vidrio_Tramo Tabla) const { return FGrids[size_t(Tabla)]; }
     QFrame* Panel(TDatos_Vidrio_Tramo Tabla) const { return FPaneles[size_t(Tabla)]; }
+    // Shows or hides a table's grid and buttons (its head stays).
+    void MuestraRejilla(TDatos_Vidrio_Tramo Tabla, bool Visible);
     // Puts a widget (the table's label or check box) at the head of its panel.
     void AnadeCabecera(TDatos_Vidrio_Tramo Tabla, QWidget* Cabecera);
     // The table of a grid (1..5), 0 for another widget.

@@ -4,6 +4,7 @@
 #include "foundation/General_Numbers.h"
 #include "foundation/General_Text.h"
 #include "masters_common/Maestro_Reglas.h"
+#include "store/Filtros.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,9 +107,11 @@ bool Vidrios_LeeNumero(const QString& Texto, const TVidrios_Rango& Rango, bool E
         return false;
     if (Entero && v != std::floor(v))
         return false;
-    if (v < Rango.Min || v > Rango.Max)
+    // The range holds for the number as typed and as it is kept.
+    const double r = General::Float_Round(v, Rango.Decimales);
+    if (v < Rango.Min || v > Rango.Max || r < Rango.Min || r > Rango.Max)
         return false;
-    Valor = General::Float_Round(v, Rango.Decimales);
+    Valor = r;
     return true;
 }
 
@@ -263,6 +266,50 @@ int Vidrios_EscribeTramo(TDatos_Vidrio_CosteTramo_Etos& Tabla, General::TRecordE
     if (Modo == General::rem_Edit)
         Datos_Vidrio_Tramos::Delete(Tabla, Item);
     return Datos_Vidrio_Tramos::Add(Tabla, Tramo.Desde, Tramo.Valor, Tramo.EsPorcentaje);
+}
+
+TVidrios_CodigoNuevo Vidrios_CompruebaCodigoNuevo(const QString& Nuevo, const QString& Viejo, bool Renombra,
+                                                   const std::function<bool(const QString&)>& Existe)
+{
+    const QString nuevo = General::Str_Upper(General::Str_Trim(Nuevo));
+    const QString viejo = General::Str_Trim(Viejo);
+    if (nuevo.isEmpty())
+        return vcnVacio;
+    if (nuevo == viejo)
+        return vcnMismo;
+    if (Existe(Global::ClaveCodigo(nuevo, kAnchoCodigo)))
+        return vcnExiste;
+    if (Renombra && !Existe(Global::ClaveCodigo(viejo, kAnchoCodigo)))
+        return vcnNoExisteViejo;
+    return vcnAcepta;
+}
+
+QString Vidrios_MensajeCodigoNuevo(TVidrios_CodigoNuevo Rechazo)
+{
+    switch (Rechazo) {
+    case vcnMismo: return QStringLiteral("No puede ser el mismo código");
+    case vcnExiste: return QStringLiteral("Ya existe el código nuevo");
+    case vcnNoExisteViejo: return QStringLiteral("No existe el código antíguo");
+    default: return {};
+    }
+}
+
+bool Vidrios_FiltroValido(const QString& Texto, const std::function<bool(const QString&)>& Existe)
+{
+    TFiltros_Strings codigos;
+    if (Filtros::Items_String(Texto, codigos, kAnchoCodigo) == ftitError)
+        return false;
+    for (const QString& c : codigos)
+        if (!Existe(Global::ClaveCodigo(c, kAnchoCodigo)))
+            return false;
+    return true;
+}
+
+const QStringList& Vidrios_Modos()
+{
+    static const QStringList modos = {QStringLiteral("Cambiar valor"), QStringLiteral("Valor +/ cantidad"),
+                                      QStringLiteral("Valor +/- porcentaje")};
+    return modos;
 }
 
 } // namespace talvex

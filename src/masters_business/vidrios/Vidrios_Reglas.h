@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace talvex {
@@ -161,5 +162,31 @@ TDatos_Vidrio_CosteTramo_Eto Vidrios_TramoLeido(const QString& Desde, const QStr
 // its place.  The index of the step written.
 int Vidrios_EscribeTramo(TDatos_Vidrio_CosteTramo_Etos& Tabla, General::TRecordEditMode Modo, int Item, double OldDesde,
                          const TDatos_Vidrio_CosteTramo_Eto& Tramo);
+
+// --- Copy and change of code ---
+
+// Why the new code of a copy or change of code is refused.
+enum TVidrios_CodigoNuevo {
+    vcnAcepta,
+    vcnVacio,          // silent
+    vcnMismo,          // "No puede ser el mismo código"
+    vcnExiste,         // "Ya existe el código nuevo"
+    vcnNoExisteViejo,  // "No existe el código antíguo" (change of code only)
+};
+// The new code as typed (trimmed, upper case) against the current one;
+// Existe is asked with a code padded with blanks to 13.
+TVidrios_CodigoNuevo Vidrios_CompruebaCodigoNuevo(const QString& Nuevo, const QString& Viejo, bool Renombra,
+                                                   const std::function<bool(const QString& Clave)>& Existe);
+QString Vidrios_MensajeCodigoNuevo(TVidrios_CodigoNuevo Rechazo);
+
+// --- Bulk changes ---
+
+// A filter of codes (at most 13 each): a list, a range or an open range;
+// every code it names, the ends of a range included, must exist (Existe is
+// asked with the code padded with blanks to 13).  The text is never query
+// text: its codes become keys.
+bool Vidrios_FiltroValido(const QString& Texto, const std::function<bool(const QString& Clave)>& Existe);
+// The items of a mode combo (modes 0, 1, 2).
+const QStringList& Vidrios_Modos();
 
 } // namespace talvex

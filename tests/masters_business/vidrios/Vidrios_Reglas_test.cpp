@@ -151,3 +151,106 @@ TEST(VidriosReglas, StepCellsAndCaptions)
     ASSERT_NE(Vidrios_TablaDeGrid(3), nullptr);
     EXPECT_EQ(Vidrios_TablaDeGrid(3)->Tabla, vtr_M_Pulido);
 }
+
+TEST(VidriosReglas, TheRangeOfACostFollowsItsMode)
+{
+    const TVidrios_ValorDef& base = Vidrios_Valor(vva_Coste_M2);
+    const TVidrios_ValorDef& minimo = Vidrios_Valor(vva_Coste_M2_Minimo);
+    struct Caso {
+        const TVidrios_ValorDef* def;
+        int modo;
+        const char* texto;
+        bool ok;
+        double valor;
+    };
+    const Caso casos[] = {
+        {&base, 0, "7", true, 7},
+        {&base, 0, "-5", false, 0},           // a new cost is not negative
+        {&base, 1, "-5", true, -5},           // an amount may lower it
+        {&base, 1, "-999,999", true, -999.999},
+        {&base, 1, "-1.000", false, 0},
+        {&base, 2, "10", true, 10},
+        {&base, 2, "-999,99", true, -999.99},
+        {&base, 2, "-999,999", false, 0},     // kept with two decimals it would be -1.000
+        {&base, 2, "999,99", true, 999.99},
+        {&base, 2, "999,999", false, 0},      // a percentage up to 999,99
+        {&base, 2, "5,556", true, 5.56},      // two decimals
+        {&minimo, 2, "-1", false, 0},         // a value without modes keeps its own range
+    };
+    for (const Caso& c : casos) {
+        double v = -7;
+        const bool ok = Vidrios_LeeNumero(QLatin1String(c.texto), Vidrios_Rango(*c.def, c.modo), false, v);
+        EXPECT_EQ(ok, c.ok) << c.def->Nombre << " modo " << c.modo << " '" << c.texto << "'";
+        if (ok) {
+            EXPECT_DOUBLE_EQ(v, c.valor) << c.def->Nombre << " modo " << c.modo << " '" << c.texto << "'";
+        }
+    }
+    EXPECT_EQ(Vidrios_Rango(base, 2).Decimales, 2);
+    EXPECT_EQ(Vidrios_Rango(base, 1).Decimales, 3);
+    EXPECT_EQ(Vidrios_Modos(),
+              (QStringList{"Cambiar valor", "Valor +/ cantidad", "Valor +/- porcentaje"}));
+}
+
+TEST(VidriosReglas, TheNewCodeOfACopyOrAChangeOfCode)
+{
+    // Existing: 4-16-4 and 4-16-4C.
+    const auto existe = [](const QString& clave) {
+        return clave == QStringLiteral("4-16-4       ") || clave == QStringLiteral("4-16-4C      ");
+    };
+    struct Caso {
+        const char* nuevo;
+        const char* viejo;
+        bool renombra;
+        TVidrios_CodigoNuevo esperado;
+    };
+    const Caso casos[] = {
+        {"4-16-4D", "4-16-4", false, vcnAcepta},
+        {"4-16-4d", "4-16-4", true, vcnAcepta},   // typed in lower case
+        {"  ", "4-16-4", false, vcnVacio},
+        {"4-16-4", "4-16-4", false, vcnMismo},
+        {"4-16-4c", "4-16-4", false, vcnExiste},
+        {"4-16-4D", "6-6", false, vcnAcepta},      // a copy does not look for the old code
+        {"4-16-4D", "6-6", true, vcnNoExisteViejo},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Vidrios_CompruebaCodigoNuevo(QLatin1String(c.nuevo), QLatin1String(c.viejo), c.renombra, existe),
+                  c.esperado)
+            << c.nuevo << " " << c.viejo;
+    EXPECT_EQ(Vidrios_MensajeCodigoNuevo(vcnMismo), QStringLiteral("No puede ser el mismo código"));
+    EXPECT_EQ(Vidrios_MensajeCodigoNuevo(vcnExiste), QStringLiteral("Ya existe el código nuevo"));
+    EXPECT_EQ(Vidrios_MensajeCodigoNuevo(vcnNoExisteViejo), QStringLiteral("No existe el código antíguo"));
+    EXPECT_EQ(Vidrios_MensajeCodigoNuevo(vcnVacio), QString());
+}
+
+TEST(VidriosReglas, EveryCodeAFilterNamesMustExist)
+{
+    const QStringList existentes = {"A", "B", "C", "ABCD", "EFGH", "IJKL", "1234567890123"};
+    QStringList preguntados;
+    const auto existe = [&](const QString& clave) {
+        preguntados << clave;
+        return existentes.contains(clave.trimmed()) && clave.size() == 13;
+    };
+    struct Caso {
+        const char* texto;
+        bool ok;
+    };
+    const Caso casos[] = {
+        {"", true},
+        {"A .. C", true},
+        {"A, C", true},
+        {"A ..", true},
+        {".. C", true},
+        {"A .. Z", false},                     // the end of a range must exist too
+        {"A, X", false},
+        {"ABCD, EFGH, IJKL", true},            // 16 characters with its separators
+        {"1234567890123", true},
+        {"12345678901234", false},             // 14 characters
+        {"C .. A", false},                     // a range must go up
+        {"A, A", false},                       // a list does not repeat
+        {"\"A\"", false},                      // quotes are part of a code
+        {"A.AND.B", false},
+        {"A' .OR. 'B", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Vidrios_FiltroValido(QLatin1String(c.texto), existe), c.ok) << c.texto;
+}
