@@ -5,11 +5,20 @@
 //   BM_OfertaNormalVista   the same prepared and its first page drawn at
 //                          the preview's fit-to-width zoom            < 300 ms
 //   BM_OfertaColumnasPdf   by-columns layout to PDF                   < 0.5 s
+//   BM_OfertaExtendidaPdf  extended layout (with component lists) to PDF < 1 s
+//   BM_CincoOfertasPdf     the five layouts to PDF one after the other < 4 s
+//   BM_DialogoImpresion    the print dialog opened on the quote and shown
+//                          (printer list included), then cancelled     < 200 ms
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteCons.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "controls/runtime/FormRuntime.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 
@@ -110,6 +119,75 @@ void BM_OfertaColumnasPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
+
+template <class Parametros>
+Parametros iniciales(void (*Init)(Parametros&, TDatosDiario))
+{
+    Parametros P;
+    Init(P, dd_Presupuestos);
+    return P;
+}
+
+void BM_OfertaExtendidaPdf(benchmark::State& state)
+{
+    presupuesto();
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_OfertaClienteExte::Parametros_Init);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond);
+
+void BM_CincoOfertasPdf(benchmark::State& state)
+{
+    presupuesto();
+    namespace N = DiarioPresupuestos_Impreso_OfertaClienteNorm;
+    namespace R = DiarioPresupuestos_Impreso_OfertaClienteResu;
+    namespace E = DiarioPresupuestos_Impreso_OfertaClienteExte;
+    namespace K = DiarioPresupuestos_Impreso_OfertaClienteCons;
+    namespace C = DiarioPresupuestos_Impreso_OfertaClienteColu;
+    const auto n = iniciales(&N::Parametros_Init);
+    const auto r = iniciales(&R::Parametros_Init);
+    const auto e = iniciales(&E::Parametros_Init);
+    const auto k = iniciales(&K::Parametros_Init);
+    const auto c = iniciales(&C::Parametros_Init);
+    const auto fr = aPdf();
+    for (auto _ : state)
+        if (!(N::Imprimir(n, fr, dd_Presupuestos) && R::Imprimir(r, fr, dd_Presupuestos) &&
+              E::Imprimir(e, fr, dd_Presupuestos) && K::Imprimir(k, fr, dd_Presupuestos) &&
+              C::Imprimir(c, fr, dd_Presupuestos)))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
+
+// Shows the dialog, lets it paint, and cancels it.
+class MuestraYCancela : public ModalRunner {
+public:
+    int Run(TForm& form) override
+    {
+        form.show();
+        QApplication::processEvents();
+        Nombre = form.objectName();
+        form.SetModalResult(mrCancel);
+        form.hide();
+        return mrCancel;
+    }
+    QString Nombre;
+};
+
+void BM_DialogoImpresion(benchmark::State& state)
+{
+    presupuesto();
+    auto runner = std::make_shared<MuestraYCancela>();
+    auto anterior = FormRuntime::SetModalRunner(runner);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DiarioPresupuestos_Impreso::Abrir(dd_Presupuestos));
+        if (runner->Nombre != QLatin1String("DiarioPresupuestos_Impreso_Form"))
+            state.SkipWithError("no se ha mostrado el diálogo");
+    }
+    FormRuntime::SetModalRunner(anterior);
+}
+BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

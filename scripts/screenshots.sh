@@ -10,7 +10,8 @@
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's
 # dialogs, the profile editors among them, the document editor's detail
-# dialogs and breakdowns, the supplier-condition dialog, the line editor's
+# dialogs and breakdowns, the supplier-condition dialog, the print dialog of
+# a quote and of an invoice, the line editor's
 # design, contents (with its grid), cut-list and extra-materials pages, its
 # data pages and its default glass and labour dialogs, the structure
 # catalogue, the hidden concept and extra material dialogs, the profile and

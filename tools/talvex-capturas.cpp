@@ -5,8 +5,8 @@
 // options page by page, the user options, the password change, the about
 // box, the latest changes, the splash, the progress window, the standard
 // dialogs, the masters' browses, record forms and dialogs, the report
-// preview, the journal browsers with the example journals, their search and
-// paid-amount dialogs, the data upgrade window at the end of an upgrade of a
+// preview, the journal browsers with the example journals, their search,
+// paid-amount and print dialogs, the data upgrade window at the end of an upgrade of a
 // 2.40 folder, the internal check ready, running and done, packing and the
 // emptying of journals, the design control and the structure editor's
 // dialogs) as PNG
@@ -52,6 +52,7 @@
 #include "demo/Demo_Maestros.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
@@ -385,6 +386,18 @@ private:
                 preguntaPasar.clear();
                 f->Grid->RunButton(mdgb_UserF8);
             }
+            // The print dialog (F4) of a calculated quote and of an invoice.
+            if (f->FDeCliente.isEmpty() && (f->FDiario == Datos::dd_Presupuestos || f->FDiario == Datos::dd_Facturas)) {
+                f->Grid->RunButton(mdgb_First);
+                f->Grid->RunButton(mdgb_UserF4);
+            }
+            return mrCancel;
+        }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            form.repaint();
+            QApplication::processEvents();
+            guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {

@@ -4,7 +4,16 @@
 #include "foundation/Enums_Documents.h"
 
 #include <QString>
+#include <QStringList>
+
 #include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QWidget;
 
 namespace report {
 class TReport;
@@ -34,6 +43,61 @@ struct TFR_Parametros {
 
 void FR_Parametros_Init(TFR_Parametros& P);
 void FR_Parametros_Copia(TFR_Parametros& Target, const TFR_Parametros& Source);
+// --- The printer list ---------------------------------------------------------
+// One list for the program, refilled from the system by FR_CargarImpresoras:
+// the printers' names and the current one.
+
+// Refills the list from the system behind the wait window "Obteniendo lista
+// de impresoras"; the system's default printer becomes current.
+void FR_CargarImpresoras();
+// The current printer's name; empty when the system has no printer.
+QString FR_ImpresoraActual();
+// The names of the list, in the system's order.
+QStringList FR_Impresoras();
+// Makes the named printer current when the list holds it (exact name);
+// false, and the current printer kept, otherwise.
+bool FR_SeleccionarImpresora(const QString& Nombre);
+
+// What the system reports: its printers and the default one (empty: none).
+struct TFR_ImpresorasSistema {
+    QStringList Nombres;
+    QString PorDefecto;
+};
+// Where FR_CargarImpresoras asks (QPrinterInfo by default; tests give their
+// own list).  Returns the previous source; an empty function puts
+// QPrinterInfo back.
+using TFR_FuenteImpresoras = std::function<TFR_ImpresorasSistema()>;
+TFR_FuenteImpresoras FR_SetFuenteImpresoras(TFR_FuenteImpresoras Fuente);
+
+// --- The destination controls ---------------------------------------------------
+// Any control may be null: its step is skipped.  The combos are QComboBox
+// (or TMyComboBox), the duplex box a QCheckBox or TMyCheckBox.
+
+// Shows P: the eight destinations, the printers (P's, else the current one,
+// else none), the colours "B/N", "Gris", "Color", the copies grouped (empty
+// for 0) and the duplex box (its click handler not run).  The printer, copies
+// and duplex controls and their labels are enabled only for the printer.
+void FR_Parametros_AControl(const TFR_Parametros& P, QComboBox* EdDestino, QComboBox* EdImpresora,
+                            QLabel* LabCopias, QLabel* LabImpresora, QWidget* EdDuplex, QLineEdit* EdCopias,
+                            QComboBox* EdColor);
+// Reads the controls into P, cleared first (Color dic_Unknow).  Without a
+// destination combo nothing is read; the printer, copies and duplex only with
+// a printer combo.  Copies are read without blanks and dots ("1.000" is
+// 1000); empty, hidden or not a number gives 0.
+void FR_Parametros_DeControl(TFR_Parametros& P, QComboBox* EdDestino, QComboBox* EdImpresora, QComboBox* EdColor,
+                             QLineEdit* EdCopias, QWidget* EdDuplex);
+// Checks, in order, that the destination, printer and colour combos have an
+// item selected and that the copies are empty or 0 to 999; only controls that
+// can take the focus are checked.  The first wrong control takes the focus
+// and the silent abort is raised.
+void FR_Parametros_ControlCheck(QComboBox* EdDestino, QComboBox* EdImpresora, QComboBox* EdColor,
+                                QLineEdit* EdCopias);
+// After a click on the destination combo: the printer, copies and duplex
+// controls and their labels enabled only for the printer; the colour combo
+// always enabled.
+void FR_Parametros_ControlEnable(QComboBox* EdDestino, QComboBox* EdImpresora, QComboBox* EdColor,
+                                 QLineEdit* EdCopias, QWidget* EdDuplex, QLabel* LabImpresora, QLabel* LabCopias);
+
 // The caption of the destination combo ("Pantalla", "Fichero Acrobat .PDF" …).
 QString FR_TextoDestino(TFR_Destino Destino);
 // ".pdf", ".jpg" … (empty for screen and printer).

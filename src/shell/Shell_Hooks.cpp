@@ -9,6 +9,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 #include "platform/base/ProgramLog.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Maestros.h"
 #include "masters_profiles/MastersProfiles.h"
@@ -86,6 +87,7 @@ void InstallDiarioDialogos()
                                                                      Item);
     });
     Global::SetDiarioHooks(std::make_shared<DiarioDialogos>());
+    DiarioPresupuestos::SetAbrirImpresion(&DiarioPresupuestos_Impreso::Abrir);
 }
 
 QString FicheroIncidencias() { return talvex::Global::CarpetaLogs() + QStringLiteral("Incidencias.txt"); }

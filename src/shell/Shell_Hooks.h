@@ -16,7 +16,8 @@ void InstallAvisosCalculoHook();
 void InstallMaestros();
 // The journal's dialogs other modules open: the profit percentages and the
 // supplier condition of the program options, the customer's discount
-// percentages and journals of the customer master.
+// percentages and journals of the customer master; and the print dialog the
+// journal browser opens with F4.
 void InstallDiarioDialogos();
 
 // The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias

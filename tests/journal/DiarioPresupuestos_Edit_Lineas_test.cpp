@@ -5,7 +5,7 @@
 // again; the chain hooks of an edited order; copy line and the description.
 //
 // Figures (the demo catalogue's prices and the configuration's conditions as
-// derived for the demo check's quote in tests/printouts/OfertaCliente_Demo_test.cpp,
+// derived for the demo check's quote in tests/printouts/offers/OfertaCliente_Demo_test.cpp,
 // which holds the cut lists): profiles 10 % + 5 % off, accessories 10 % or
 // 8 %, glass 12 %; labour at 22 and 24 an hour; trim 8 % of each line's
 // profile cost, spread over it; 30 % profit on every cost; VAT 21 %.

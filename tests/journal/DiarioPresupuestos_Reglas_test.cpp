@@ -63,14 +63,14 @@ TEST(DiarioReglas, ButtonsByJournalRightsAndRestriction)
     const R::TDerechos todo{true, true, true, true, true};
     const R::TDerechos nada{};
     const R::TBotones pre = R::Botones(dd_Presupuestos, todo, false);
-    // Shown; only what the program can run today is enabled.
+    // Shown and enabled by the rights.
     EXPECT_TRUE(pre.Anyadir.Visible);
     EXPECT_TRUE(pre.Borrar.Habilitado);
     EXPECT_TRUE(pre.F2.Habilitado);
     EXPECT_TRUE(pre.F9.Habilitado && pre.F10.Habilitado);
     EXPECT_TRUE(pre.Orden.Habilitado);
     EXPECT_TRUE(pre.Anyadir.Habilitado && pre.Modificar.Habilitado && pre.Mostrar.Habilitado);
-    EXPECT_TRUE(pre.F4.Visible && !pre.F4.Habilitado);
+    EXPECT_TRUE(pre.F4.Visible && pre.F4.Habilitado);
     EXPECT_TRUE(pre.F5.Visible && pre.F5.Habilitado && pre.F6.Visible && pre.F6.Habilitado);
     // Passing on needs the edit right here and the add right in the next journal.
     EXPECT_TRUE(pre.F7.Visible && pre.F7.Habilitado && pre.F8.Visible && pre.F8.Habilitado);

@@ -305,21 +305,31 @@ TEST_F(Diario, AnotherUsersDocumentNeedsItsRight)
     EXPECT_EQ(preguntas.size(), 1);
 }
 
-TEST_F(Diario, CommandsWithoutTheirFormsStayDisabled)
+// Every command has its form; F4 opens the print dialog installed from
+// outside (the shell's) on the browser's journal.
+TEST_F(Diario, F4OpensTheInstalledPrintDialog)
 {
+    std::vector<TDatosDiario> impresiones;
+    DiarioPresupuestos::SetAbrirImpresion([&](TDatosDiario d) {
+        impresiones.push_back(d);
+        return true;
+    });
     dialogos.Then([&](TForm& f) {
-        for (const char* n : {"Button_UserF4"}) {
-            auto* b = f.findChild<QToolButton*>(QLatin1String(n));
-            EXPECT_TRUE(b->isVisible()) << n;
-            EXPECT_FALSE(b->isEnabled()) << n;
-        }
         for (const char* n : {"Button_Show", "Button_Edit", "Button_Add", "Button_Delete", "Button_Order",
-                              "Button_UserF2", "Button_UserF5", "Button_UserF6", "Button_UserF7",
+                              "Button_UserF2", "Button_UserF4", "Button_UserF5", "Button_UserF6", "Button_UserF7",
                               "Button_UserF8", "Button_UserF9", "Button_UserF10"})
             EXPECT_TRUE(f.findChild<QToolButton*>(QLatin1String(n))->isEnabled()) << n;
+        QTest::keyClick(grid(f), Qt::Key_F4);
+        QTest::mouseClick(f.findChild<QToolButton*>(QStringLiteral("Button_UserF4")), Qt::LeftButton);
+        QTest::keyClick(grid(f), Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Pedidos, QString());
+    EXPECT_EQ(impresiones, std::vector<TDatosDiario>(2, dd_Pedidos));
+    // Without a dialog installed F4 does nothing.
+    DiarioPresupuestos::SetAbrirImpresion(nullptr);
+    dialogos.Then([&](TForm& f) {
         const int antes = dialogos.Runner->Runs;
-        for (int tecla : {int(Qt::Key_F4)})
-            QTest::keyClick(grid(f), Qt::Key(tecla));
+        QTest::keyClick(grid(f), Qt::Key_F4);
         EXPECT_EQ(dialogos.Runner->Runs, antes);
         QTest::keyClick(grid(f), Qt::Key_Escape);
     });

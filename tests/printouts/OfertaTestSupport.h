@@ -6,11 +6,17 @@
 #include "TestPrint.h"
 
 #include "documents/Documento_Categorias.h"
+#include "store/Global_Direcciones.h"
 #include "platform/db/ClientDataSet.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteCons.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
 
 #include <QVariantMap>
+
+#include <type_traits>
 
 #include <vector>
 
@@ -22,6 +28,7 @@ struct LineaPrueba {
     QString Descripcion = QStringLiteral("Concepto");
     QString Referencia;
     double Cantidad = 1;
+    int Ancho = 0, Alto = 0;
     double Importe = 100;     // the line's amount before discounts
     double Descuento = 0;     // its discount
     QString VieneDeNum;
@@ -92,6 +99,8 @@ inline void Guarda(CarpetaPrograma& p, const DocumentoPrueba& d)
         l.FDescripcio = lp.Descripcion;
         l.FReferencia = lp.Referencia;
         l.FCantidad = lp.Cantidad;
+        l.FAncho = lp.Ancho;
+        l.FAlto = lp.Alto;
         l.FVieneDeNum = lp.VieneDeNum;
         l.FVieneDeVer = lp.VieneDeVer;
         l.FPtjDtoQueL = lp.ModoDto;
@@ -152,6 +161,39 @@ inline TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros Columnas(TDatosD
     DiarioPresupuestos_Impreso_OfertaClienteColu::Parametros_Init(p, Diario);
     return p;
 }
+
+// The initial options of the summary, extended and construction layouts.
+template <class Parametros>
+Parametros Iniciales(TDatosDiario Diario)
+{
+    Parametros p;
+    if constexpr (std::is_same_v<Parametros, TDiarioPresupuestos_Impreso_OfertaClienteResu_Parametros>)
+        DiarioPresupuestos_Impreso_OfertaClienteResu::Parametros_Init(p, Diario);
+    else if constexpr (std::is_same_v<Parametros, TDiarioPresupuestos_Impreso_OfertaClienteExte_Parametros>)
+        DiarioPresupuestos_Impreso_OfertaClienteExte::Parametros_Init(p, Diario);
+    else
+        DiarioPresupuestos_Impreso_OfertaClienteCons::Parametros_Init(p, Diario);
+    return p;
+}
+inline auto Resumido(TDatosDiario Diario) { return Iniciales<TDiarioPresupuestos_Impreso_OfertaClienteResu_Parametros>(Diario); }
+inline auto Extendido(TDatosDiario Diario) { return Iniciales<TDiarioPresupuestos_Impreso_OfertaClienteExte_Parametros>(Diario); }
+inline auto Constructora(TDatosDiario Diario) { return Iniciales<TDiarioPresupuestos_Impreso_OfertaClienteCons_Parametros>(Diario); }
+
+// The labels (role 15) and values (role 9) of the labelled texts in a
+// palette, as font tags.
+struct Fuentes {
+    explicit Fuentes(TDatosImpreso_Color Modo = dic_Gris)
+    {
+        Global::ColorAHtmlFont(Global::ColorImpreso(Modo, dicc_EtiquetaCabeceraOsc), Et);
+        Global::ColorAHtmlFont(Global::ColorImpreso(Modo, dicc_TextoCabeceraOsc), Va);
+    }
+    // Label, value and suffix as TextoEtiquetado joins them.
+    QString L(const QString& Etiqueta, const QString& Valor, const QString& Sufijo = QString()) const
+    {
+        return Et + Etiqueta + Va + Valor + Et + Sufijo;
+    }
+    QString Et, Va;
+};
 
 inline GlobalFastReport::TFR_Parametros Pdf(Datos::TDatosImpreso_Color Color = dic_Gris)
 {

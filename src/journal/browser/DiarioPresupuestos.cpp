@@ -337,6 +337,17 @@ void TDiarioPresupuestos_Form::Form_OnHide()
     FGuardadas.reset();
 }
 
+// The print dialog F4 opens, installed by the shell.
+namespace DiarioPresupuestos {
+namespace {
+std::function<bool(TDatosDiario)>& abrirImpresion()
+{
+    static std::function<bool(TDatosDiario)> f;
+    return f;
+}
+} // namespace
+} // namespace DiarioPresupuestos
+
 // ---- Events ------------------------------------------------------------------
 
 void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button, bool& DefProc)
@@ -356,6 +367,10 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
                                                                       : General::rem_Add);
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
+    case mdgb_UserF4:
+        if (const auto& imprimir = DiarioPresupuestos::abrirImpresion())
+            imprimir(FDiario);
+        break;
     case mdgb_UserF5: DiarioPresupuestos_Copiar::Abrir(FDiario); break;
     case mdgb_UserF6: DiarioPresupuestos_ChangeColor::Abrir(FDiario); break;
     case mdgb_UserF7: DiarioPresupuestos_Facturar::PasarActual(FDiario); break;
@@ -477,6 +492,11 @@ TDatosDocumentoEstado TDiarioPresupuestos_Form::EstadoSegunLineas()
 // ---- Entry -----------------------------------------------------------------------
 
 namespace DiarioPresupuestos {
+
+void SetAbrirImpresion(std::function<bool(TDatosDiario)> Abrir)
+{
+    abrirImpresion() = std::move(Abrir);
+}
 
 bool Abrir(TDatosDiario Diario, const QString& DeCliente)
 {

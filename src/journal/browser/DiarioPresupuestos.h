@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -88,6 +89,9 @@ namespace DiarioPresupuestos {
 // DeCliente is not blank; True when closed with OK.  Nothing (False) unless
 // the journal's header table is open and browsing.
 bool Abrir(Datos::TDatosDiario Diario, const QString& DeCliente);
+// The print dialog F4 opens on the current document; the printouts are not
+// linked here: the shell installs it.  Its result is not used.
+void SetAbrirImpresion(std::function<bool(Datos::TDatosDiario)> Abrir);
 } // namespace DiarioPresupuestos
 
 } // namespace talvex

@@ -27,13 +27,13 @@ const TConstantes kConstantes[4] = {
 };
 
 // Which commands the program can run today: the others open forms that are
-// not built yet (the print dialog), so their buttons stay disabled.
+// not built yet, so their buttons stay disabled.
 struct TDisponibles {
     bool Mostrar = false, Modificar = false, Anyadir = false, F4 = false, F5 = false, F6 = false, F7 = false,
          F8 = false;
 };
 constexpr TDisponibles kDisponibles{
-    .Mostrar = true, .Modificar = true, .Anyadir = true, .F5 = true, .F6 = true, .F7 = true, .F8 = true};
+    .Mostrar = true, .Modificar = true, .Anyadir = true, .F4 = true, .F5 = true, .F6 = true, .F7 = true, .F8 = true};
 
 bool esDiario(TDatosDiario d)
 {

@@ -2,7 +2,7 @@
 // print routine's checks and error handling, the run's variables and
 // functions, the logos by colour mode and the bitmap sizes.
 #include "OfertaTestSupport.h"
-#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include "ControlsTestSupport.h"
 #include "platform/base/Exceptions.h"

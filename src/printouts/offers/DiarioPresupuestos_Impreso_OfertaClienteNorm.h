@@ -3,8 +3,8 @@
 // structure's picture and labelled fields (line, reference, finish,
 // measures, glass, series and structure code, units, price, amounts,
 // discounts), between the offers' shared page header and foot.
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
-#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
-#include "printouts/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
 #include "foundation/Enums_Documents.h"
 #include "foundation/General_Text.h"
@@ -300,6 +300,28 @@ TBox& cajaPie(TBand& b, const QString& nombre, const QColor& fondo, const QColor
 
 } // namespace
 
+void TCajaLinea::PonAlto(double Alto, double Area) const
+{
+    Caja->SetHeight(Alto);
+    Marco->SetHeight(Area - 8);
+    Imagen->SetHeight(Area - 12);
+    Banda->SetHeight(Alto + 4);
+}
+
+TCajaLinea DisenyaCajaLinea(TDataBand& Banda)
+{
+    const TColores c(Banda.Report());
+    TCajaLinea k;
+    k.Banda = &Banda;
+    k.Caja = &Banda.Box(QStringLiteral("LinRec"), 0, 0, kAncho, 56);
+    k.Caja->SetFill(c("Fondo")).SetFrame(fsAll, c("Lineas"));
+    k.Marco = &Banda.Box(QStringLiteral("ImagenMarco"), 4, 4, kTextosLeft - 10, 48);
+    k.Marco->SetFrame(fsAll, c("LineasAtenu"));
+    k.Imagen = &Banda.Picture(QStringLiteral("Imagen"), 6, 6, kTextosLeft - 14, 44).SetField(QStringLiteral("IMAGEN"));
+    k.PonAlto(56);
+    return k;
+}
+
 TBanderas Banderas(db::TDataSet& Cabeceras, int TamanyoLogotipo, int Diario)
 {
     auto hay = [&](const char* campo) { return !valor(Cabeceras, campo).isEmpty(); };
@@ -436,6 +458,21 @@ void DisenyaPie(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
         anterior = &b;
         return b;
     };
+
+    // The construction layout's amounts by part.
+    if (Pagina.Partidas) {
+        TBand& partidas = hijo("BandaPiePartidas", 42);
+        cajaPie(partidas, QStringLiteral("CajaPartidas"), c("FondoCabeceraCla"), c("Lineas"));
+        partidas.Memo(QStringLiteral("EtiqPartidas"), 6, 7, 300, 12, texto(Pagina, 109))
+            .SetFont(QStringLiteral("Arial"), 7)
+            .SetTextColor(c("EtiquetaCabeceraCla"));
+        partidas.Memo(QStringLiteral("Partidas"), 6, 20, kAncho - 12, 18, campoCab("PIETOTPART"))
+            .SetMarkup(true)
+            .SetFont(QStringLiteral("Arial"), 8)
+            .SetTextColor(c("TextoCabeceraCla"))
+            .SetStretch(true);
+        partidas.SetOnBeforePrint([&partidas, estado](TEngine&) { partidas.SetVisible(estado->HayPartidasPie); });
+    }
 
     // The document's discounts in words.
     TBand& descuentos = hijo("BandaPieDescuentos", 42);

@@ -1,4 +1,4 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente.h"
 
 #include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
@@ -17,6 +17,7 @@
 #include "store/Global_Direcciones.h"
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
+#include "structure/Estructura.h"
 
 #include <memory>
 
@@ -121,6 +122,43 @@ TOfertaCliente_Form::TOfertaCliente_Form(const QString& NombreInforme, int Conju
 
 TOfertaCliente_Form::~TOfertaCliente_Form() = default;
 
+void TOfertaCliente_Form::PonParametros(const TDiarioPresupuestos_Impreso_OfertaCliente_ParametrosBase& P)
+{
+    FOpciones.AjustarVentanilla = P.AjustarVentanilla;
+    FOpciones.MostrarCifCliente = P.MostrarCifCliente;
+    FOpciones.SepararPorVieneDe = P.SepararPorVieneDe;
+}
+
+void TOfertaCliente_Form::PonClaveFila(int Linea, const QString& VieneDeNum, const QString& VieneDeStr,
+                                       TDatosTipoLinea Tipo)
+{
+    TmpLineas.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(Linea);
+    PonTexto(TmpLineas, QStringLiteral("VIENEDENUM"), VieneDeNum);
+    PonTexto(TmpLineas, QStringLiteral("VIENEDESTR"), VieneDeStr);
+    TmpLineas.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Tipo);
+}
+
+bool TOfertaCliente_Form::PonEstructura(const TLinea& L, db::TField* Estructura, int AnchoBmp, int AltoBmp,
+                                        TEstructura* Leida)
+{
+    GeneralTable::TablaCampo_CopiaBlob(Estructura, TmpLineas.FieldByName(QStringLiteral("ESTRUCTURA")));
+    if (L.Tipo != dtlNormal)
+        return false;
+    TEstructura propia;
+    TEstructura& est = Leida ? *Leida : propia;
+    if (!DiarioPresupuestos_Impreso::LeeEstructura(Estructura, est))
+        return false;
+    const QByteArray imagen = DiarioPresupuestos_Impreso::ImagenEstructura(est, ImagenOpciones(AnchoBmp, AltoBmp));
+    if (!imagen.isEmpty())
+        TmpLineas.FieldByName(QStringLiteral("IMAGEN"))->SetAsBytes(imagen);
+    return true;
+}
+
+QStringList TOfertaCliente_Form::DefinicionCabeceras() const
+{
+    return definicionCabeceras(LongitudObservaciones());
+}
+
 QString TOfertaCliente_Form::Etiquetado(const QString& Etiqueta, const QString& Valor, const QString& Sufijo) const
 {
     return DiarioPresupuestos_Impreso::TextoEtiquetado(Paleta(), Etiqueta, Valor, Sufijo);
@@ -129,7 +167,7 @@ QString TOfertaCliente_Form::Etiquetado(const QString& Etiqueta, const QString& 
 void TOfertaCliente_Form::GeneraDatos()
 {
     try {
-        RehaceDataset(TmpCabeceras, definicionCabeceras(LongitudObservaciones()));
+        RehaceDataset(TmpCabeceras, DefinicionCabeceras());
         RehaceDataset(TmpLineas, DefinicionLineas());
         PosicionaTablas();
 
@@ -257,24 +295,26 @@ void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabece
 
     using K = TDatos_DiarioCostesEImportesCabecera;
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJSDTO"), Cab.FCadenaDescuentoLarga);
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(Cab.FImporte[K::kTotal]));
+    // The sum of the lines, the base and the total in cents, as the taxes
+    // are formed: the amounts may carry fractions of a cent.
+    using DiarioPresupuestos_Edit_Calcular::ImporteCentimos;
+    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporte[K::kTotal])));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-Cab.FDescuento[K::kTotal]));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJDTO"), QStringLiteral("-") + Cab.FCadenaDescuentoCorta);
-    // The base in cents, as the taxes below are formed on it.
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPBASE"),
-             Global::TextoNumero2Dec(DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Cab.FImporteC[K::kTotal])));
+    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporteC[K::kTotal])));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(Cab.FIva + Cab.FRec));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(Cab.FRet));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJRETE"), General::Discounts_ToStr(Cab.FPtjRet, 0, 0, 0));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPTOTA"),
-             General::Float_ToStrFixed(-1, 2, Cab.FTotal) + QStringLiteral(" €"));
+             General::Float_ToStrFixed(-1, 2, ImporteCentimos(Cab.FTotal)) + QStringLiteral(" €"));
     if (FDiario >= dd_Presupuestos && FDiario <= dd_Facturas) {
         const TMensaje& m = kMensajes[FDiario - dd_Presupuestos];
         if (TablaCampo_GetAsBoolean(cfg, QLatin1String(m.Si), false))
             PonTexto(TmpCabeceras, QStringLiteral("PIEMENSAJE"),
                      TablaCampo_GetAsString(cfg, QLatin1String(m.Texto), QString()));
     }
+    CabeceraPropia(Cab);
     TmpCabeceras.Post();
 }
 

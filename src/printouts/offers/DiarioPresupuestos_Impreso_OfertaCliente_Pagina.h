@@ -12,7 +12,9 @@ class TDataSet;
 }
 namespace report {
 class TBand;
+class TBox;
 class TDataBand;
+class TPicture;
 class TReport;
 } // namespace report
 
@@ -20,6 +22,10 @@ namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente_Pagina {
 
 // The printable width of the page, in units (185 mm).
 inline constexpr double kAncho = 699.21;
+// In the line boxes with a picture: the left edge of what stands beside it
+// (its frame ends 6 units before) and the right edge of the texts.
+inline constexpr double kTextosLeft = 170;
+inline constexpr double kTextosRight = kAncho - 4;
 
 // The flags the page script computes from the header record.
 struct TBanderas {
@@ -54,10 +60,27 @@ struct TFilaAbajo {
 };
 TFilaAbajo FilaAbajo(bool HayCabAbajoLugarOForma, bool HayObservaciones);
 
-// The layout of a run: the set of its captions.
+// The layout of a run: the set of its captions, and whether its foot shows
+// the amounts by part (construction company).
 struct TPagina {
     int Conjunto = 24;
+    bool Partidas = false;
 };
+
+// The box of a row with the structure's picture in a frame at its left
+// (LinRec, ImagenMarco, Imagen): the normal, summary, extended and
+// construction layouts.
+struct TCajaLinea {
+    report::TDataBand* Banda = nullptr;
+    report::TBox* Caja = nullptr;
+    report::TBox* Marco = nullptr;
+    report::TPicture* Imagen = nullptr;
+    // The box Alto high, the picture's frame as high as the area beside it
+    // less 8; the band 4 taller than the box.
+    void PonAlto(double Alto, double Area) const;
+    void PonAlto(double Alto) const { PonAlto(Alto, Alto); }
+};
+TCajaLinea DisenyaCajaLinea(report::TDataBand& Banda);
 
 // Page setup, the page script and the page header chain: BandaCabecera,
 // BandaCabecera1, BandaCabecera2, BandaCabeceraNotas.  Returns the notes

@@ -1,4 +1,4 @@
-#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include <cstring>
 

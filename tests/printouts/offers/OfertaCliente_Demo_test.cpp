@@ -80,6 +80,32 @@
 //
 // Sum of the lines 2.087,208308: base 2.087,21; VAT 21 % 438,31; total
 // 2.525,52 €.
+//
+// The construction company's figures. Square metres are width x height x
+// units, printed whole (ties to even); the price per square metre is the
+// amount over the unrounded square metres:
+//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,367997 / 1,44 = 212,755554: 212,756
+//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,39985728 / 3,84 = 170,416629: 170,417
+//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 192,0286719 / 1,5 = 128,019115: 128,019
+//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,688095 / 1,44 = 251,172288: 251,172
+//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,22368691 / 1,68 = 259,656957: 259,657
+// Amounts by part: each cost x 1,30, the trim (8 % of a line's profiles)
+// with the profiles it is charged on:
+//   sub-frame (line 4) 10,38996 x 1,08 x 1,30 = 14,587504: 14,588
+//   window: profiles x 1,08 plus accessories, x 1,30:
+//     (99,352368 x 1,08 + 38,2552) x 1,3 = 189,222485
+//     (227,27952 x 1,08 + 64,21152) x 1,3 = 402,575422 (two units)
+//     (52,872345 x 1,08 + 7,4304) x 1,3 = 83,892292
+//     (107,067888 x 1,08 + 38,2552) x 1,3 = 200,055075
+//     (110,364768 x 1,08 + 38,9752) x 1,3 = 205,619894
+//     together 1.081,365168: 1.081,365
+//   box 47,88 x 1,3 = 62,244
+//   glass (33,111936 + 92,911104 + 37,1818304 + 33,111936 + 49,5075328) x 1,3
+//     = 245,8243392 x 1,3 = 319,571641: 319,572
+//   fabrication (1,5 + 2 x 1,2 + 1 + 2 + 2) h x 22 x 1,3 = 254,54
+//   fitting (1 + 2 x 1 + 1 + 1,5 + 1,5) h x 24 x 1,3 = 218,40
+//   sundries: the concept 136,50
+//   together 2.087,208 as the sum of the lines.
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -151,6 +177,68 @@ TEST_F(OfertaDemo, FormatoColumnasEnPdf)
     EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 1/1")));
 }
 
+TEST_F(OfertaDemo, FormatoResumidoEnPdf)
+{
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteResu::Imprimir(Resumido(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos));
+    const QStringList l = texto("ParaClienteFormatoResumido");
+    const QString todo = l.join(u'\n');
+    EXPECT_TRUE(l.contains("2026/00001 05/03/2026 Contado")) << todo.toStdString();
+    // Each structure line with its finish and glass; whole units.
+    EXPECT_EQ(l.count("Acabado: Lacado blanco"), 5);
+    EXPECT_EQ(l.count(QString::fromUtf8("Vidrio Cámara 4/16/4")), 4);
+    EXPECT_EQ(l.count(QString::fromUtf8("Vidrio Cámara 4/16/4 bajo emisivo")), 1);
+    EXPECT_TRUE(l.contains("Linea 0001, referencia SALON, medidas 1.200 x 1.200"));
+    EXPECT_TRUE(l.contains("Unidades 2, precio 327,200, importe 654,400"));
+    EXPECT_TRUE(l.contains("Unidades 3, precio 45,500, importe 136,500"));
+    EXPECT_FALSE(todo.contains("Precerco"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+}
+
+// The extended offer lists each line's components: line 4's sub-frame and
+// cover strip and line 5's box once each, though they run round several
+// sides.
+TEST_F(OfertaDemo, FormatoExtendidoEnPdf)
+{
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(Extendido(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos));
+    const QStringList l = texto("ParaClienteFormatoExtendido");
+    const QString todo = l.join(u'\n');
+    EXPECT_EQ(l.count(QString::fromUtf8("Precerco ......... \"Precerco 40 x 30\"")), 1) << todo.toStdString();
+    EXPECT_EQ(l.count(QString::fromUtf8("Tapajuntas ...... \"Tapajuntas 40\"")), 1);
+    EXPECT_EQ(l.count(QString::fromUtf8("Cajón .............. \"Cajón de persiana 180 PVC\"")), 1);
+    EXPECT_EQ(todo.count(QString::fromUtf8("Cajón ....")), 1);
+    EXPECT_EQ(todo.count("Precerco ...."), 1);
+    EXPECT_EQ(todo.count("Tapajuntas ...."), 1);
+    EXPECT_EQ(l.count(QString::fromUtf8("Vidrio .............. \"Cámara 4/16/4\"")), 4);
+    EXPECT_TRUE(l.contains("Unidades 1, precio 361,688, importe 361,688"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+}
+
+TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
+{
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteCons::Imprimir(Constructora(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos));
+    const QStringList l = texto("ParaClienteFormatoConstructora");
+    const QString todo = l.join(u'\n');
+    // Units, square metres, price per unit and per square metre, amount.
+    const char* cifras[] = {
+        "1 1 306,368 212,756 306,368", "2 4 327,200 170,417 654,400", "1 2 192,029 128,019 192,029",
+        "1 1 361,688 251,172 361,688", "1 2 436,224 259,657 436,224",
+        "3 45,500 136,500",   // the concept: no square metres
+    };
+    for (const char* c : cifras)
+        EXPECT_EQ(l.count(c), 1) << c << "\n" << todo.toStdString();
+    EXPECT_EQ(l.count("Unidades M2 Precio ud. Precio m2 Importe"), 5);
+    EXPECT_TRUE(l.contains("Linea 0001 referencia SALON, medidas 1.200 x 1.200"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
+    EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 200,055 Cajón"));
+    EXPECT_TRUE(todo.contains(QString::fromUtf8(
+        "Importes totales: precerco=14,588, ventana=1.081,365, persiana=62,244, cristales=319,572, mano "
+        "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+}
+
 // Page 1 of each layout, and of the envelope header, against its control image.
 TEST_F(OfertaDemo, PrimeraPaginaComoLaImagenDeControl)
 {
@@ -182,6 +270,15 @@ TEST_F(OfertaDemo, PrimeraPaginaComoLaImagenDeControl)
         ASSERT_TRUE(f.Prepara());
         EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f.Report.PreparedPages().Page(0), 80),
                                                "oferta_cliente_columnas", tolerancia));
+    }
+    {
+        TDiarioPresupuestos_Impreso_OfertaClienteCons_Form f;
+        f.PonParametros(Constructora(dd_Presupuestos));
+        f.PonParametrosFR(Pdf(dic_Color));
+        f.PonDiario(dd_Presupuestos);
+        ASSERT_TRUE(f.Prepara());
+        EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f.Report.PreparedPages().Page(0), 80),
+                                               "oferta_cliente_constructora", tolerancia));
     }
 }
 

@@ -3,8 +3,8 @@
 // (line or reference, description, quantity, price, amount and, with line
 // discounts, the amount after them), headed on every page and closed by an
 // empty row that reaches down to the foot block.
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente.h"
-#include "printouts/DiarioPresupuestos_Impreso_Parametros.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 namespace talvex::DiarioPresupuestos_Impreso_OfertaClienteColu {
 
@@ -33,8 +33,6 @@ class TDiarioPresupuestos_Impreso_OfertaClienteColu_Form
 public:
     TDiarioPresupuestos_Impreso_OfertaClienteColu_Form();
     ~TDiarioPresupuestos_Impreso_OfertaClienteColu_Form() override;
-
-    void PonParametros(const TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros& P);
 
 protected:
     QStringList DefinicionLineas() const override;

@@ -1,6 +1,6 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "foundation/GeneralTable.h"
@@ -74,14 +74,7 @@ std::vector<TFila> FilasLinea(TDatosTipoLinea Tipo, bool MostrarSerie, bool HayD
 
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = DiarioPresupuestos_Impreso::Sirve("OfertaClienteNorm", Diario);
-    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, false, [&] {
-        auto form = std::make_unique<TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form>();
-        form->PonParametros(P);
-        form->PonParametrosFR(FR);
-        form->PonDiario(Diario);
-        return form->GeneraInforme();
-    });
+    return ImprimirOferta<TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form>("OfertaClienteNorm", P, FR, Diario);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_OfertaClienteNorm
@@ -137,20 +130,11 @@ void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaLinea(const TLinea&
 {
     using K = TDatos_DiarioCostesEImportesLinea;
     db::TClientDataSet& t = TmpLineas;
-    t.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(Li.Linea);
+    PonClaveFila(Li.Linea, Li.VieneDeNum, Li.VieneDeStr, Li.Tipo);
     PonTexto(t, QStringLiteral("LINEASTR"), LineaStr(Li.Linea));
-    PonTexto(t, QStringLiteral("VIENEDENUM"), Li.VieneDeNum);
-    PonTexto(t, QStringLiteral("VIENEDESTR"), Li.VieneDeStr);
-    t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Li.Tipo);
     PonTexto(t, QStringLiteral("DESCRIPCIO"), Li.Descripcio);
-    GeneralTable::TablaCampo_CopiaBlob(Estructura, t.FieldByName(QStringLiteral("ESTRUCTURA")));
-    if (Li.Tipo == dtlNormal) {
-        const auto& c = Datos_Configuracion::Configuracion;
-        const QByteArray imagen = DiarioPresupuestos_Impreso::ImagenEstructura(
-            Estructura, ImagenOpciones(c ? c->PrintBmp_OfertaCliente_W : 1200, c ? c->PrintBmp_OfertaCliente_H : 600));
-        if (!imagen.isEmpty())
-            t.FieldByName(QStringLiteral("IMAGEN"))->SetAsBytes(imagen);
-    }
+    const auto& c = Datos_Configuracion::Configuracion;
+    PonEstructura(Li, Estructura, c ? c->PrintBmp_OfertaCliente_W : 1200, c ? c->PrintBmp_OfertaCliente_H : 600);
     PonTexto(t, QStringLiteral("SERIE"), Li.Serie);
     PonTexto(t, QStringLiteral("ESTRUCTU"), Li.Estructu);
     PonTexto(t, QStringLiteral("REFERENCIA"), Li.Referencia);
@@ -170,10 +154,8 @@ void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaLinea(const TLinea&
 void TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::FilaSintetica(const TFilaSintetica& F)
 {
     db::TClientDataSet& t = TmpLineas;
-    t.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(F.Linea);
+    PonClaveFila(F.Linea, F.VieneDeNum, QString(), F.Tipo);
     PonTexto(t, QStringLiteral("LINEASTR"), LineaStr(F.Linea));
-    PonTexto(t, QStringLiteral("VIENEDENUM"), F.VieneDeNum);
-    t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(F.Tipo);
     PonTexto(t, QStringLiteral("DESCRIPCIO"), Etiquetado(QStringLiteral("Descripción: "), report::EscapaHtml(F.Texto)));
     PonTexto(t, QStringLiteral("UNIDADES"), QStringLiteral("1"));
     PonTexto(t, QStringLiteral("PRECIO"), TextoImporte3(F.Importe));
@@ -198,7 +180,8 @@ struct TVistaCampo {
 // row from FilasLinea, under the description as printed.
 class TBandaLineasNorm {
 public:
-    TBandaLineasNorm(report::TDataBand& b, db::TDataSet& lineas, int conjunto) : B(b), Lineas(lineas)
+    TBandaLineasNorm(report::TDataBand& b, db::TDataSet& lineas, int conjunto)
+        : Caja(Pagina::DisenyaCajaLinea(b)), Lineas(lineas)
     {
         using namespace report;
         TReport& r = b.Report();
@@ -206,12 +189,6 @@ public:
             return DiarioPresupuestos_Impreso::ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol));
         };
         auto texto = [conjunto](int id) { return QStringLiteral("[Texto(%1,%2,0)]").arg(conjunto).arg(id); };
-        b.SetHeight(120);
-        Caja = &b.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, 116);
-        Caja->SetFill(color("Fondo")).SetFrame(fsAll, color("Lineas"));
-        Marco = &b.Box(QStringLiteral("ImagenMarco"), 4, 4, L - 10, 108);
-        Marco->SetFrame(fsAll, color("LineasAtenu"));
-        Imagen = &b.Picture(QStringLiteral("Imagen"), 6, 6, L - 14, 104).SetField(QStringLiteral("IMAGEN"));
         Descripcion = &b.Memo(QStringLiteral("Descripcion"), L, 4, R - L, kNormAltoFila, QStringLiteral("[DESCRIPCIO]"))
                            .SetMarkup(true)
                            .SetStretch(true)
@@ -313,18 +290,11 @@ private:
             Descuentos->SetTop(y);
             y += std::max(kNormAltoFila, Descuentos->Height());
         }
-        const double caja = y + 4;
-        Caja->SetHeight(caja);
-        Marco->SetHeight(caja - 8);
-        Imagen->SetHeight(caja - 12);
-        B.SetHeight(caja + 4);
+        Caja.PonAlto(y + 4);
     }
 
-    report::TDataBand& B;
+    Pagina::TCajaLinea Caja;
     db::TDataSet& Lineas;
-    report::TBox* Caja = nullptr;
-    report::TBox* Marco = nullptr;
-    report::TPicture* Imagen = nullptr;
     report::TMemo* Descripcion = nullptr;
     report::TMemo* EtiqDescuentos = nullptr;
     report::TMemo* Descuentos = nullptr;

@@ -1,4 +1,4 @@
-#include "printouts/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
@@ -88,13 +88,23 @@ void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto)
     }
 }
 
+bool LeeEstructura(db::TField* Campo, TEstructura& Estructura)
+{
+    if (!Campo || Campo->IsNull() || Campo->AsBytes().isEmpty())
+        return false;
+    if (!Estructura.LoadFromField(Campo, false, false))
+        throw EMessageAbort(QStringLiteral("No se puede leer la estructura de la línea."));
+    return true;
+}
+
 QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opciones)
 {
-    if (!Estructura || Estructura->IsNull() || Estructura->AsBytes().isEmpty())
-        return {};
     TEstructura est;
-    if (!est.LoadFromField(Estructura, false, false))
-        throw EMessageAbort(QStringLiteral("No se puede leer la estructura de la línea."));
+    return LeeEstructura(Estructura, est) ? ImagenEstructura(est, Opciones) : QByteArray();
+}
+
+QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones& Opciones)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -102,7 +112,7 @@ QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opcio
         int ancho = 0, alto = 0;
         TamanyoBitmap(Opciones, ancho, alto);
         QImage img;
-        Datos_Estructura_Control::EstructuraToBitmap(&est, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, 0, 2.0f, ancho, alto);
         if (img.isNull())
             return {};
         if (!Opciones.Color)
@@ -111,7 +121,7 @@ QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opcio
             return {};
     } else {
         QPicture pic;
-        Datos_Estructura_Control::EstructuraToMetafile(&est, pic, Opciones.Color, 0, 4.0f);
+        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, 0, 4.0f);
         if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
             return {};
     }

@@ -399,6 +399,36 @@ TEST(OfertaClienteDatos, CadenaDelIva)
     }
 }
 
+// The sum of the lines, the base and the total print in cents, halves away
+// from zero as the taxes are formed: 2,675 is 2,68 (not 2,67 beside a base
+// of 2,68), and a stored total of 337,005 is 337,01.
+TEST(OfertaClienteDatos, ImportesDelPieEnCentimos)
+{
+    const struct {
+        double Importe, Iva;
+        const char *Lineas, *Base, *Iva_, *Total;
+    } casos[] = {
+        {2.675, 21, "2,68", "2,68", "0,56", "3,24 €"},
+        {337.005, 0, "337,01", "337,01", "", "337,01 €"},
+        {1234.564, 10, "1.234,56", "1.234,56", "123,46", "1.358,02 €"},
+    };
+    CarpetaPrograma p;
+    int n = 120;
+    for (const auto& caso : casos) {
+        DocumentoPrueba d;
+        d.Numero = QStringLiteral("2026/%1").arg(++n, 5, 10, QLatin1Char('0'));
+        d.Lineas[0].Importe = caso.Importe;
+        d.PtjIva = caso.Iva;
+        Guarda(p, d);
+        SCOPED_TRACE(caso.Lineas);
+        auto f = GeneraDatos<Norm>(dd_Presupuestos, Normal(dd_Presupuestos));
+        EXPECT_EQ(Campo(f->TmpCabeceras, "PIEIMPLINE"), caso.Lineas);
+        EXPECT_EQ(Campo(f->TmpCabeceras, "PIEIMPBASE"), caso.Base);
+        EXPECT_EQ(Campo(f->TmpCabeceras, "PIEIMPIVA"), caso.Iva_);
+        EXPECT_EQ(Campo(f->TmpCabeceras, "PIEIMPTOTA"), QString::fromUtf8(caso.Total));
+    }
+}
+
 // An order's expected date, priority, credit-note mark and printout texts.
 TEST(OfertaClienteDatos, FechaPrevistaPrioridadYTextos)
 {

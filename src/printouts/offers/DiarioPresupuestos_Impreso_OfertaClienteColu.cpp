@@ -1,6 +1,6 @@
-#include "printouts/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
 
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "foundation/GeneralTable.h"
@@ -36,14 +36,8 @@ TColumnas Columnas(bool HayDescuentoLineas)
 
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = DiarioPresupuestos_Impreso::Sirve("OfertaClienteColu", Diario);
-    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, false, [&] {
-        auto form = std::make_unique<TDiarioPresupuestos_Impreso_OfertaClienteColu_Form>();
-        form->PonParametros(P);
-        form->PonParametrosFR(FR);
-        form->PonDiario(Diario);
-        return form->GeneraInforme();
-    });
+    return DiarioPresupuestos_Impreso_OfertaCliente::ImprimirOferta<TDiarioPresupuestos_Impreso_OfertaClienteColu_Form>(
+        "OfertaClienteColu", P, FR, Diario);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_OfertaClienteColu
@@ -63,14 +57,6 @@ TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::TDiarioPresupuestos_Impreso_
 }
 
 TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::~TDiarioPresupuestos_Impreso_OfertaClienteColu_Form() = default;
-
-void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::PonParametros(
-    const TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros& P)
-{
-    FOpciones.AjustarVentanilla = P.AjustarVentanilla;
-    FOpciones.MostrarCifCliente = P.MostrarCifCliente;
-    FOpciones.SepararPorVieneDe = P.SepararPorVieneDe;
-}
 
 QString TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::Sufijo() const
 {
@@ -103,11 +89,8 @@ void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::FilaLinea(const TLinea&
 {
     using K = TDatos_DiarioCostesEImportesLinea;
     db::TClientDataSet& t = TmpLineas;
-    t.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(Li.Linea);
+    PonClaveFila(Li.Linea, Li.VieneDeNum, Li.VieneDeStr, Li.Tipo);
     PonTexto(t, QStringLiteral("LINEAOREFE"), lineaORefe(Li.Linea, Li.Referencia));
-    PonTexto(t, QStringLiteral("VIENEDENUM"), Li.VieneDeNum);
-    PonTexto(t, QStringLiteral("VIENEDESTR"), Li.VieneDeStr);
-    t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Li.Tipo);
     const QString descripcion = Etiquetado(QString(), report::EscapaHtml(Li.Descripcio));
     QString contenido = descripcion;
     if (Li.Tipo == dtlNormal || Li.Tipo == dtlMateriales) {
@@ -131,10 +114,8 @@ void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::FilaLinea(const TLinea&
 void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::FilaSintetica(const TFilaSintetica& F)
 {
     db::TClientDataSet& t = TmpLineas;
-    t.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(F.Linea);
+    PonClaveFila(F.Linea, F.VieneDeNum, QString(), F.Tipo);
     PonTexto(t, QStringLiteral("LINEAOREFE"), lineaORefe(F.Linea, QString()));
-    PonTexto(t, QStringLiteral("VIENEDENUM"), F.VieneDeNum);
-    t.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(F.Tipo);
     PonTexto(t, QStringLiteral("CONTENIDOT"), Etiquetado(QString(), report::EscapaHtml(F.Texto)));
     PonTexto(t, QStringLiteral("PRECIO"), TextoImporte3(F.Importe));
     PonTexto(t, QStringLiteral("IMPORTE"), TextoImporte3(F.Importe));

@@ -17,6 +17,10 @@
 #include <array>
 #include <functional>
 
+namespace talvex {
+class TEstructura;
+}
+
 namespace db {
 class TApolloTable;
 class TDataSet;
@@ -71,6 +75,12 @@ void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto);
 // pen 4, as a QPicture stream.  Empty for an empty blob or an empty drawing;
 // a blob that cannot be read throws.
 QByteArray ImagenEstructura(db::TField* Estructura, const TImagenOpciones& Opciones);
+// The same for a structure already read.
+QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones& Opciones);
+// The line's ESTRUCTURA blob read into Estructura: false for an empty blob;
+// a blob that cannot be read throws ("No se puede leer la estructura de la
+// línea.").
+bool LeeEstructura(db::TField* Campo, TEstructura& Estructura);
 
 // The form of a printout: its report, its in-memory datasets and the run's
 // parameters.  Built for one Imprimir call and freed after it.

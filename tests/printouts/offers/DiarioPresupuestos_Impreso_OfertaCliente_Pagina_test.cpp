@@ -4,7 +4,7 @@
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
-#include "printouts/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
+#include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 #include "store/Global_Ajustes.h"
 
 #include <gtest/gtest.h>

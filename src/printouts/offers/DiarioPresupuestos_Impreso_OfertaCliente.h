@@ -5,7 +5,8 @@
 // document and the report variables.  Each layout adds its line rows and its
 // line band; the page, its header and foot are common
 // (DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h).
-#include "printouts/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <memory>
 
 namespace talvex {
+class TEstructura;
 class TDatos_DiarioCostesEImportesCabecera;
 class TDatos_DiarioCostesEImportesLinea;
 } // namespace talvex
@@ -85,6 +87,9 @@ public:
     // The language set of the layout's captions.
     int Conjunto() const { return FConjunto; }
 
+    // The options the five records share.
+    void PonParametros(const TDiarioPresupuestos_Impreso_OfertaCliente_ParametrosBase& P);
+
     // Builder steps 1 to 9: datasets filled and variables set, the report not
     // run.  The wait window, the breakdown objects and nothing else stay
     // behind; an error leaves TmpLineas closed.
@@ -96,6 +101,11 @@ public:
     bool Prepara();
 
 protected:
+    // The header record's fields.
+    virtual QStringList DefinicionCabeceras() const;
+    // Fields of the header record beyond the shared ones (TmpCabeceras in
+    // append state).
+    virtual void CabeceraPropia(const TDatos_DiarioCostesEImportesCabecera&) {}
     // The layout's line rows.
     virtual QStringList DefinicionLineas() const = 0;
     virtual int LongitudObservaciones() const { return 80; }
@@ -113,6 +123,14 @@ protected:
     // What the layout's events work on; lives with the form.
     std::shared_ptr<void> FBandaLineas;
 
+    // LINEA, VIENEDENUM, VIENEDESTR and TIPO of the row.
+    void PonClaveFila(int Linea, const QString& VieneDeNum, const QString& VieneDeStr, Datos::TDatosTipoLinea Tipo);
+    // ESTRUCTURA copied from the line and, for a structure line, IMAGEN drawn
+    // at the layout's INI size.  Leida (when given) gets the structure read;
+    // false when there is none.
+    bool PonEstructura(const TLinea& L, db::TField* Estructura, int AnchoBmp, int AltoBmp,
+                       TEstructura* Leida = nullptr);
+
     // The labelled value in the run's palette.
     QString Etiquetado(const QString& Etiqueta, const QString& Valor, const QString& Sufijo = QString()) const;
 
@@ -128,5 +146,20 @@ private:
     int FUltimaLinea = 0;
     QString FUltimoVieneDe;
 };
+
+// The print routine of a layout: Form built for the run, its options from P.
+template <class Form, class Parametros>
+bool ImprimirOferta(const char* Nombre, const Parametros& P, const GlobalFastReport::TFR_Parametros& FR,
+                    Datos::TDatosDiario Diario)
+{
+    const bool sirve = DiarioPresupuestos_Impreso::Sirve(Nombre, Diario);
+    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, false, [&] {
+        auto form = std::make_unique<Form>();
+        form->PonParametros(P);
+        form->PonParametrosFR(FR);
+        form->PonDiario(Diario);
+        return form->GeneraInforme();
+    });
+}
 
 } // namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente
