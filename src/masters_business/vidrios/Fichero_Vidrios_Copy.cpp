@@ -31,6 +31,8 @@ TFichero_Vidrios_Copy_Form::TFichero_Vidrios_Copy_Form(const char* Nombre, const
     if (auto* de = findChild<QLabel*>(QStringLiteral("LabCodigoDe")))
         de->setText(QStringLiteral("De"));
     LabCodigoA->setText(QStringLiteral("A"));
+    MaestroFormas::Hint(Button_Save, QStringLiteral("Pulse para salir guardando los cambios"));
+    MaestroFormas::Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios"));
 }
 
 bool TFichero_Vidrios_Copy_Form::Form_OnCloseQuery(int ModalResult)
