@@ -41,7 +41,10 @@
 #include "shell/Shell_Hooks.h"
 #include "controls/grids/MyDbGrid.h"
 #include "masters_business/Fichero_Clientes.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
+#include "masters_business/Fichero_Conceptos.h"
 #include "masters_business/Fichero_FormasPago.h"
+#include "masters_business/articulos/Fichero_MaterialesLibres.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_profiles/Fichero_Acabados.h"
@@ -98,6 +101,7 @@
 #include "EstructurasPorSerie.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -947,6 +951,41 @@ void capturaDiariosActualizados(TData& demo)
     Data = anterior;
 }
 
+// Accessories (the first one with a picture), the list of finishes proposed
+// to a new article, free materials (a new one), concepts and operators.
+void articulos(TData& data)
+{
+    QImage dibujo(240, 160, QImage::Format_RGB32);
+    dibujo.fill(Qt::white);
+    {
+        QPainter p(&dibujo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xB0, 0xB8, 0xC0));
+        p.drawRoundedRect(30, 50, 80, 60, 6, 6);
+        p.drawRoundedRect(130, 50, 80, 60, 6, 6);
+        p.setBrush(QColor(0x70, 0x78, 0x80));
+        p.drawRect(108, 40, 24, 80);
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    dibujo.save(&buf, "PNG");
+    Guard::run([&] {
+        data.Accesori.SetIndexName(QStringLiteral("COD"));
+        data.Accesori.First();
+        data.Accesori.Edit();
+        data.Accesori.FieldByName(QStringLiteral("IMG"))->SetAsBytes(png);
+        data.Accesori.Post();
+    });
+    Fichero_Accesorios::Abrir(General::tem_Edit);
+    QStringList acabados;
+    Global::Acabados_SeleccionaVarios(acabados, true);
+    Fichero_MaterialesLibres::Abrir(General::tem_Edit);
+    Fichero_MaterialesLibres_Edit::Abrir(General::rem_Add);
+    Fichero_Conceptos::Abrir(General::tem_Edit);
+    Fichero_Operarios::Abrir(General::tem_Edit);
+}
+
 void dialogosEstandar()
 {
     General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?"));
@@ -1117,6 +1156,7 @@ int main(int argc, char** argv)
         Fichero_Proveedores::Abrir(General::tem_Edit);
         Fichero_FormasPago::Abrir(General::tem_Edit);
         Fichero_TiposIva::Abrir(General::tem_Edit);
+        articulos(data);
         // The maintenance windows: the check run (ready, running, done),
         // packing and the emptying of journals only shown.
         Utilidad_Chequeo::Abrir(uco_Chequeo);

@@ -2,7 +2,6 @@
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_FormScale.h"
-#include "controls/drawing/General_Pictures.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/grids/MyDbGrid.h"
@@ -15,6 +14,7 @@
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
+#include "masters_common/Maestro_Imagen.h"
 #include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Reglas.h"
 #include "platform/base/Exceptions.h"
@@ -138,7 +138,8 @@ TFichero_Form::TFichero_Form(const TMaestro& Maestro, QWidget* parent) : TForm(p
         const bool deRejilla = b.Boton == mdgb_EditOk || b.Boton == mdgb_EditCancel;
         if (rejilla ? navegacion(b.Boton) : deRejilla)
             continue;
-        QToolButton* t = boton(b.Boton, b.Nombre, b.Glifo, QString::fromUtf8(b.Hint));
+        const bool hintPropio = b.Boton == mdgb_UserF3 && !Maestro.HintCopia.isEmpty();
+        QToolButton* t = boton(b.Boton, b.Nombre, b.Glifo, hintPropio ? Maestro.HintCopia : QString::fromUtf8(b.Hint));
         barra->addWidget(t);
         if (b.Boton == mdgb_Show && (!Maestro.BotonMostrar || rejilla))
             t->hide();
@@ -309,13 +310,7 @@ void TFichero_Form::DS_OnDataChange(db::TDataSource* Sender, db::TField* Field)
     if (observac)
         PanelInfo->setText(valido ? General::Str_TrimRight(observac->AsString()) : QString());
     if (Imagen) {
-        const db::TField* img = valido ? t->FindField(QLatin1String(FMaestro.CampoImagen)) : nullptr;
-        // A damaged picture shows nothing rather than a message at every row.
-        try {
-            General::Image_LoadField(Imagen, img);
-        } catch (const talvex::Exception&) {
-            General::Image_Clear(Imagen);
-        }
+        Maestro_MuestraImagen(Imagen, valido ? t->FindField(QLatin1String(FMaestro.CampoImagen)) : nullptr);
     }
 }
 

@@ -139,7 +139,13 @@ void TFichero_Edit_Form::Construye()
     EdNombre->setMinimumWidth(320);
     cab->addWidget(MaestroFormas::Etiqueta(datos, QStringLiteral("LabCodigo"), Utf8(FMaestro.EtiquetaCodigo)), 0, 0);
     cab->addWidget(EdCodigo, 0, 1);
-    cab->addWidget(EdNombre, 0, 2, 1, 2);
+    if (FMaestro.EtiquetaNombre) {
+        // A long name on a row of its own, labelled.
+        cab->addWidget(MaestroFormas::Etiqueta(datos, QStringLiteral("LabNombre"), Utf8(FMaestro.EtiquetaNombre)), 1, 0);
+        cab->addWidget(EdNombre, 1, 1, 1, 3);
+    } else {
+        cab->addWidget(EdNombre, 0, 2, 1, 2);
+    }
     cab->setColumnStretch(3, 1);
     layout->addWidget(datos);
 
@@ -286,9 +292,11 @@ void TFichero_Edit_Form::Construye()
     }
     for (const TMaestro_Referencia& r : FMaestro.Referencias) {
         QWidget* e = FControles.value(QLatin1String(r.Campo));
-        if (!e)
+        if (!e || !r.Panel)
             continue;
         auto* g = qobject_cast<QGridLayout*>(e->parentWidget()->layout());
+        if (!g)
+            continue;
         int fila = 0, col = 0, rs = 0, cs = 0;
         g->getItemPosition(g->indexOf(e), &fila, &col, &rs, &cs);
         QLabel* p = MaestroFormas::Etiqueta(e->parentWidget(), QLatin1String(r.Panel), QStringLiteral("Nombre..."));
@@ -314,6 +322,10 @@ void TFichero_Edit_Form::Construye()
     PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (Paginas)
         Paginas->setCurrentIndex(0);
+    if (FMaestro.CampoImagen && !FMaestro.TituloImagen.isEmpty())
+        ConstruyeImagen();
+    if (FMaestro.AnchoPorCampo)
+        AjustaAnchos();
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
     Button_Save->setVisible(FMaestro.BotonGuardar);
     MaestroFormas::Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios"));
@@ -383,7 +395,7 @@ void TFichero_Edit_Form::MarcoGrid(bool Dentro)
 void TFichero_Edit_Form::Form_OnCreate()
 {
     FEditMode = General::rem_Show;
-    FExitSaveDefaults = FCanCancel = FValidar = FClaveGuardada = false;
+    FExitSaveDefaults = FCanCancel = FValidar = FClaveGuardada = FAddedAcabados = false;
     FSaved = std::make_unique<GeneralTable::TTablesSaved>();
     FSaved->Add(FMaestro.TablaPrincipal(), GeneralTable::tso_SetEdit);
     QList<db::TDataSet*> otras;
@@ -452,6 +464,8 @@ void TFichero_Edit_Form::Form_OnShow()
     if (const TMaestro_Filas* filas = FMaestro.FilasDetalle()) {
         // The rows' columns carry this form's titles while it is open.
         db::TDataSet* d = FMaestro.TablaDetalle();
+        if (filas->OnCalcFields)
+            d->SetOnCalcFields(filas->OnCalcFields);
         QStringList campos;
         for (const TMaestro_Columna& c : filas->Columnas) {
             db::TField* f = d->FieldByName(QLatin1String(c.Campo));
@@ -471,10 +485,11 @@ void TFichero_Edit_Form::Form_OnShow()
     for (const TMaestro_Referencia& r : FMaestro.Referencias)
         MuestraNombre(r);
     ActualizaControles();
+    MuestraImagen();
     if (Paginas)
         Paginas->setCurrentIndex(0);
     adjustSize();
-    General::Form_ScaleAndPlace(this, 3);
+    General::Form_ScaleAndPlace(this, FMaestro.AlturaCompleta ? 2 : 3);
     General::Control_SetFocus(std::vector<QWidget*>{EdCodigo, EdNombre, Button_Exit});
 }
 
@@ -505,6 +520,7 @@ void TFichero_Edit_Form::ActualizaControles()
         w->setVisible(costes);
     if (Grid)
         ActualizaFilas();
+    ActualizaImagen();
 }
 
 void TFichero_Edit_Form::ActualizaFilas()
@@ -565,6 +581,7 @@ void TFichero_Edit_Form::Control_OnEnter(QWidget* Control)
     if (Control == Grid) {
         MarcoGrid(true);
         GuardaClave();
+        ProponeAcabados();
     }
     FExitSaveDefaults = false;
     General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
@@ -679,7 +696,13 @@ void TFichero_Edit_Form::Referencia_OnChange(const TMaestro_Referencia& r)
     db::TApolloTable* gemela = otro.TablaGemela();
     const bool blanco = codigo.isEmpty();
     const bool hallado = !blanco && gemela && gemela->Active() && GeneralApollo::Apollo_Busca(gemela, kCod, otro.Clave(codigo));
-    if (!hallado && (!blanco || r.Obligatoria)) {
+    const TMaestro_Busqueda busqueda = Maestro_Busqueda(r, blanco, hallado);
+    if (busqueda == mbu_Rehusa) {
+        MuestraNombre(r);
+        General::Control_Abort(control);
+        General::AbortSilent();
+    }
+    if (busqueda == mbu_AbreBrowse) {
         const Global::TAbrirFichero& abrir = Global::AbrirFichero(r.Fichero);
         if (!abrir || !abrir(General::tem_SelectOne) || !gemela || !GeneralTable::Tabla_EnRegistroValido(gemela)) {
             MuestraNombre(r);
@@ -704,6 +727,12 @@ void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
 {
     Codigo_OnValidate(Sender->FieldByName(kCodigo));
     Nombre_OnValidate(Sender->FieldByName(FMaestro.CampoNombre));
+    if (!FMaestro.Comprobaciones.empty()) {
+        for (const char* campo : FMaestro.Comprobaciones)
+            Comprueba(campo);
+        SellaUsuario(Sender);
+        return;
+    }
     const auto referencias = [&] {
         for (const TMaestro_Referencia& r : FMaestro.Referencias)
             Referencia_OnChange(r);
@@ -715,6 +744,16 @@ void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
     if (FMaestro.RangosAntesQueReferencias)
         referencias();
     SellaUsuario(Sender);
+}
+
+void TFichero_Edit_Form::Comprueba(const char* Campo)
+{
+    for (const TMaestro_Referencia& r : FMaestro.Referencias)
+        if (qstrcmp(r.Campo, Campo) == 0)
+            Referencia_OnChange(r);
+    for (const TMaestro_Rango& r : FMaestro.Rangos)
+        if (qstrcmp(r.Campo, Campo) == 0)
+            Rango_OnValidate(r);
 }
 
 void TFichero_Edit_Form::SellaUsuario(db::TDataSet* Tabla)
@@ -783,6 +822,9 @@ bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
         return false;
     return AbrirConGuardas(Maestro, Modo, [&] {
         FormPtr<TFichero_Edit_Form> form;
+        // The master's own check, after the rights and before any form.
+        if (Maestro.CompruebaFicha)
+            Maestro.CompruebaFicha(Modo);
         if (Maestro.CreaFicha) {
             form.reset(Maestro.CreaFicha(Maestro, Dlg_Owner()));
             form->Form_OnCreate();

@@ -37,6 +37,7 @@ namespace talvex {
 class TMyButton;
 class TMyDbEdit;
 class TMyDbGrid;
+class TMyImage;
 class TMyPanel;
 
 class TFichero_Edit_Form : public TForm {
@@ -96,8 +97,26 @@ public:
     QToolButton* Grid_Button_Show = nullptr;
     QLabel* Grid_ControlState = nullptr;
 
+    // --- Articles (accessories, free materials): Fichero_Edit_Articulo.cpp ---
+    // The finishes were proposed to this new record (once per form).
+    bool FAddedAcabados = false;
+    // The picture of TMaestro::CampoImagen and its buttons (TituloImagen).
+    TMyImage* EdImagen = nullptr;
+    QToolButton* Imagen_Button_Add = nullptr;
+    QToolButton* Imagen_Button_Delete = nullptr;
+    // The picture buttons, outside show mode: Add loads a chosen file into
+    // the picture's field, Delete clears it.
+    void Button_OnClick(QWidget* Sender);
+    // On the first entry into the rows of a new record that has none: one
+    // row per finish chosen, all or nothing.
+    void ProponeAcabados();
+    // The picture box shows the field's picture.
+    void MuestraImagen();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // The before-post check of a field by name: its lookup or its range.
+    void Comprueba(const char* Campo);
 
     // What a master's own form adds to the pattern.
     // A new record, after its empty values and the declared ones.
@@ -115,6 +134,9 @@ protected:
     void MuestraNombre(const TMaestro_Referencia& Referencia);
 
 private:
+    void ConstruyeImagen();
+    void AjustaAnchos();
+    void ActualizaImagen();
     void Construye();
     void ConstruyeFilas(QWidget* Pagina);
     void ActualizaFilas();

@@ -6,6 +6,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/inputs/MyPanel.h"
 #include "foundation/GeneralApollo.h"
@@ -104,6 +105,20 @@ TFichero_Edit_EditAcabado_Form::TFichero_Edit_EditAcabado_Form(const TMaestro& M
     g->addWidget(PanAcabado, 1, 2);
     for (const TMaestro_Control& c : FFilas.Controles) {
         const QString nombre = QLatin1String(c.Nombre);
+        if (c.Tipo == mct_Check) {
+            // A mark of the row ("Descuento"), its caption its label.
+            auto* k = new TMyDBCheckBox(datos);
+            k->setObjectName(nombre);
+            k->SetCaption(Utf8(c.Etiqueta));
+            k->SetDataSource(ds);
+            k->SetDataField(QLatin1String(c.Campo));
+            MaestroFormas::Hint(k, Utf8(c.Hint));
+            g->addWidget(k, g->rowCount(), 1, 1, 2);
+            FMarcas << k;
+            if (c.Opciones & mco_Coste)
+                FCostes << k;
+            continue;
+        }
         TMyDbEdit* e = edit(nombre, QLatin1String(c.Campo));
         e->setMaximumWidth(150);
         MaestroFormas::Hint(e, Utf8(c.Hint));
@@ -149,7 +164,8 @@ void TFichero_Edit_EditAcabado_Form::Form_OnShow()
     }
     d->FieldByName(kAcabado)->SetOnChange([this](db::TField* f) { Acabado_OnChange(f); });
     for (const TMaestro_Control& c : FFilas.Controles)
-        MaestroFormas::NumeroEditable(d->FieldByName(QLatin1String(c.Campo)), FEdits.value(QLatin1String(c.Campo)));
+        if (c.Tipo != mct_Check)
+            MaestroFormas::NumeroEditable(d->FieldByName(QLatin1String(c.Campo)), FEdits.value(QLatin1String(c.Campo)));
     d->SetBeforePost([this](db::TDataSet* s) { Tabla_BeforePost(s); });
     FValidar = true;
 
@@ -161,6 +177,8 @@ void TFichero_Edit_EditAcabado_Form::Form_OnShow()
     EdAcabado->SetReadOnly(FEditMode != General::rem_Add);
     for (TMyDbEdit* e : FEdits)
         e->SetReadOnly(!escribe);
+    for (TMyDBCheckBox* k : FMarcas)
+        k->SetDbReadOnly(!escribe);
     const bool costes = Global::Permiso(kPermisoCostes);
     for (QWidget* w : FCostes)
         w->setVisible(costes);

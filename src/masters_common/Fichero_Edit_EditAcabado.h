@@ -26,6 +26,7 @@ namespace talvex {
 class TMaestro;
 struct TMaestro_Filas;
 class TMyButton;
+class TMyDBCheckBox;
 class TMyDbEdit;
 class TMyPanel;
 
@@ -63,6 +64,7 @@ private:
     const TMaestro_Filas& FFilas;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     QHash<QString, TMyDbEdit*> FEdits;     // cost edits by field
+    QList<TMyDBCheckBox*> FMarcas;         // the row's marks (the discount)
     QList<QWidget*> FCostes;
 };
 

@@ -99,6 +99,19 @@ struct TMaestro_Filas {
     bool ClaveEnBotones = false;
     // Entering the notes memo also hands Enter and Esc to it.
     bool NotasSinDefectos = false;
+
+    // --- Rows of articles (accessories, free materials) ---
+    // The rights the row entry checks by mode (show, edit, add), where the
+    // master names its own; -1: none (Derechos decides then).
+    std::array<int, 3> PermisosFila = {-1, -1, -1};
+    // Set: a new master entering its rows for the first time with none yet
+    // gets one row per finish chosen from the list ("AL" marked), behind the
+    // progress text it gives (read when used: language texts load late).
+    std::function<QString()> TextoPropuesta;
+    // A proposed row's values besides its code, its finish, zeros and blanks.
+    std::vector<std::pair<const char*, QVariant>> InicialesPropuesta;
+    // The rows' calculated fields (the discount mark HAYDTOStr).
+    db::TDataSetNotifyEvent OnCalcFields;
 };
 
 // A field holding another master's code: looked up when it changes and
@@ -110,6 +123,10 @@ struct TMaestro_Referencia {
     Global::TFicheroMaestro Fichero;
     bool Obligatoria = true;     // a blank code opens the other master's browse too
     bool CerosIzquierda = false; // a shorter code is left-padded with "0" to the width
+    // Only its existence is checked (substitutes, offer articles): a blank
+    // code passes, an unknown one is refused silently, no browse opens.
+    // Panel may then be nullptr (no name shown).
+    bool SoloExiste = false;
 };
 
 // A number that must stay inside its range (refused silently).
@@ -238,14 +255,44 @@ public:
     GeneralApollo::TApolloTable2* TablaDetalle() const;
     db::TDataSource* DataSourceDetalle() const;
     const TMaestro_Filas* FilasDetalle() const { return Filas.empty() ? nullptr : &Filas.front(); }
-    // The right base + n (0 open … 5 show); -1 when none is checked.
-    int Derecho(int n) const { return Permiso < 0 ? -1 : Permiso + n; }
+    // The right base + n (0 open … 5 show, or PermisoMostrar); -1 when none
+    // is checked.
+    int Derecho(int n) const
+    {
+        if (Permiso < 0)
+            return -1;
+        return n == 5 && PermisoMostrar >= 0 ? PermisoMostrar : Permiso + n;
+    }
     bool Escribe() const { return Clase == mcl_Mantenido; }
     bool TieneFicha() const { return !EnRejilla && (!CaptionsFicha[0].isEmpty() || bool(AbrirFicha)); }
     // The stamp field of the table (USUARIO, else ULTUSUARIO); empty when none.
     QString CampoSello() const;
     // The code padded with blanks to the width.
     QString Clave(const QString& codigo) const;
+
+    // --- Articles (accessories, free materials) ---
+    // The show right when it is not B+5 (free materials: 18); -1: B+5.
+    int PermisoMostrar = -1;
+    // Not empty: the record form shows CampoImagen with Add and Delete, Add
+    // choosing the file in a box of this title ("Cargar imagen de accesorio").
+    QString TituloImagen;
+    // The record form takes the screen's full height.
+    bool AlturaCompleta = false;
+    // The edits of the pages are at least as wide as their fields need (up
+    // to 13 characters), so that codes and counts beside name panels show.
+    bool AnchoPorCampo = false;
+    // The master's own check in the record entry, after the rights, with the
+    // table on the record (Show and Edit); it raises to refuse.
+    std::function<void(General::TRecordEditMode Modo)> CompruebaFicha;
+    // The before-post checks after code and name, by field (references and
+    // ranges), in this order; fields not named are checked only as they
+    // change.  Empty: the references, then the ranges.
+    std::vector<const char*> Comprobaciones;
+    // The hint of the copy button (F3); empty: the pattern's.
+    QString HintCopia;
+    // Not null: the name stands on a row of its own with this label
+    // (concepts' long description, "Desripción").
+    const char* EtiquetaNombre = nullptr;
 };
 
 // The master of a chooser's browse form, with the facts every master has

@@ -123,7 +123,12 @@ TMaestro_EstadoFilas Maestro_EstadoFilas(TRecordEditMode ModoFicha, bool ClaveGu
 std::vector<TMaestro_Requisito> Maestro_RequisitosFila(const TMaestro& Maestro, TRecordEditMode Modo)
 {
     const TMaestro_Filas* f = Maestro.FilasDetalle();
-    if (!f || !f->Derechos || Maestro.Permiso < 0)
+    if (!f)
+        return {};
+    const int propio = f->PermisosFila.at(size_t(std::clamp(int(Modo), 0, 2)));
+    if (propio >= 0)
+        return {{propio, false}};
+    if (!f->Derechos || Maestro.Permiso < 0)
         return {};
     return {{Maestro.Derecho(Modo == rem_Show ? 5 : 2), false}};
 }
@@ -149,6 +154,25 @@ TMaestro_Colores Maestro_ColoresEstado(int Estado, bool Seleccionado)
 QString Maestro_VBStr(bool Varios, bool Bicolor)
 {
     return QString(Varios ? QLatin1Char('V') : QLatin1Char(' ')) + (Bicolor ? QLatin1Char('B') : QLatin1Char(' '));
+}
+
+TMaestro_Busqueda Maestro_Busqueda(const TMaestro_Referencia& Referencia, bool Blanco, bool Hallado)
+{
+    if (Hallado)
+        return mbu_Acepta;
+    if (Referencia.SoloExiste)
+        return Blanco ? mbu_Acepta : mbu_Rehusa;
+    return Blanco && !Referencia.Obligatoria ? mbu_Acepta : mbu_AbreBrowse;
+}
+
+bool Maestro_ProponeAcabados(const TMaestro_Filas* Filas, TRecordEditMode ModoFicha, bool YaPropuestos, bool HayFilas)
+{
+    return Filas && Filas->TextoPropuesta && ModoFicha == rem_Add && !YaPropuestos && !HayFilas;
+}
+
+QString Maestro_HayDtoStr(bool HayDto)
+{
+    return HayDto ? QStringLiteral(" ") : QStringLiteral("N");
 }
 
 } // namespace talvex

@@ -11,6 +11,7 @@
 namespace talvex {
 
 class TMaestro;
+struct TMaestro_Filas;
 
 // Whether the user holds a right.
 using TMaestro_Permiso = std::function<bool(int Numero)>;
@@ -93,6 +94,25 @@ TMaestro_Colores Maestro_ColoresEstado(int Estado, bool Seleccionado);
 
 // The finishes' "VB" column: "V" or a blank, then "B" or a blank.
 QString Maestro_VBStr(bool Varios, bool Bicolor);
+
+// --- Articles (accessories, free materials) ---
+
+// What a looked-up code leads to: accepted (the name shown), the other
+// master's browse opened to choose one, or refused silently.  A blank
+// optional or existence-only code is accepted; an existence-only code that
+// is not found is refused without a browse.
+enum TMaestro_Busqueda { mbu_Acepta, mbu_AbreBrowse, mbu_Rehusa };
+struct TMaestro_Referencia;
+TMaestro_Busqueda Maestro_Busqueda(const TMaestro_Referencia& Referencia, bool Blanco, bool Hallado);
+
+// Whether entering the rows proposes the finishes: a master that proposes
+// them, a new record (rem_Add), not proposed yet in this form, no row yet.
+bool Maestro_ProponeAcabados(const TMaestro_Filas* Filas, General::TRecordEditMode ModoFicha, bool YaPropuestos,
+                             bool HayFilas);
+
+// The rows' "D" column: a blank when the supplier's discounts apply, "N"
+// when they do not.
+QString Maestro_HayDtoStr(bool HayDto);
 
 } // namespace talvex
 

@@ -84,7 +84,10 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
     u[fm_VidriosFam] = {{&TData::VidriosAUX, "FAMILIA", "FAMCOD", false, "Vidrios"}};
     u[fm_Estructuras] = lineas("ESTRUCTU");
     u[fm_TablasJunquillos] = {{&TData::PerfilesAUX, "TABJUNQCOD", kSinTag, false, "Perfiles"}};
-    u[fm_Accesorios] = {{&TData::AccesoriAUX, "OFERTPACOD", kSinTag, false, "Accesorios"},
+    // Accessories in profile lines, bead tables, slats and inner shutters sit in blobs: not searched.
+    u[fm_Accesorios] = {{&TData::AccesoriAUX, "CODIGONUE", kSinTag, false, "Accesorios"},
+                        {&TData::AccesoriAUX, "CODIGONUEI", kSinTag, false, "Accesorios"},
+                        {&TData::AccesoriAUX, "OFERTPACOD", kSinTag, false, "Accesorios"},
                         {&TData::AccesoriAUX, "OFERTUDCO1", kSinTag, false, "Accesorios"},
                         {&TData::AccesoriAUX, "OFERTUDCO2", kSinTag, false, "Accesorios"}};
     return u;

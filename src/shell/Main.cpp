@@ -13,9 +13,12 @@
 #include "shell/Dlg_UltimosCambios.h"
 #include "shell/Fichero_Usuarios.h"
 #include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_Conceptos.h"
 #include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Paises.h"
 #include "masters_business/Fichero_Proveedores.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
+#include "masters_business/articulos/Fichero_MaterialesLibres.h"
 #include "masters_business/vidrios/Fichero_Vidrios.h"
 #include "masters_business/vidrios/Fichero_VidriosFam.h"
 #include "masters_profiles/Fichero_Acabados.h"
@@ -91,6 +94,10 @@ void comprimir() { Utilidad_Chequeo::Abrir(uco_Comprimir); }
 void tiposIva() { Fichero_TiposIva::Abrir(General::tem_Edit); }
 void ultimosCambios() { Dlg_UltimosCambios::Abrir(false); }
 void programa() { Opciones_Programa::Abrir(); }
+void accesorios() { Fichero_Accesorios::Abrir(General::tem_Edit); }
+void materialesLibres() { Fichero_MaterialesLibres::Abrir(General::tem_Edit); }
+void conceptos() { Fichero_Conceptos::Abrir(General::tem_Edit); }
+void operarios() { Fichero_Operarios::Abrir(General::tem_Edit); }
 
 constexpr auto P = mv_Permiso;
 
@@ -107,7 +114,7 @@ const QList<TMenuEntrada>& Entradas()
 
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, &estructuras},
         {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, nullptr},
-        {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, nullptr},
+        {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, &accesorios},
         {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, &vidrios},
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, &vidriosFam},
         {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, &barrotillos},
@@ -115,8 +122,8 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, &cajones},
         {"Menu_Fic_Lamas", "Menu_Fic_Materiales", "Lamas", P, 216, false, nullptr},
         {"Menu_Fic_Fraileros", "Menu_Fic_Materiales", "Fraileros", P, 222, false, nullptr},
-        {"Menu_Fic_Libres", "Menu_Fic_Materiales", "Materiales libres", P, 167, false, nullptr},
-        {"Menu_Fic_Conceptos", "Menu_Fic_Materiales", "Conceptos", P, 119, false, nullptr},
+        {"Menu_Fic_Libres", "Menu_Fic_Materiales", "Materiales libres", P, 167, false, &materialesLibres},
+        {"Menu_Fic_Conceptos", "Menu_Fic_Materiales", "Conceptos", P, 119, false, &conceptos},
         {"Menu_Fic_TabJunquillos", "Menu_Fic_Materiales", "Tablas de junquillos", P, 29, true, nullptr},
         {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, &subutilizaciones},
         {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, &reagrupamientos},
@@ -124,7 +131,7 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Acabados", "Menu_Fic_Materiales", "Acabados", P, 149, false, &acabados},
         {"Menu_Fic_Clientes", "Menu_Ficheros", "Clientes", P, 107, false, &clientes},
         {"Menu_Fic_Proveedores", "Menu_Ficheros", "Proveedores", P, 113, false, &proveedores},
-        {"Menu_Fic_Operarios", "Menu_Ficheros", "Operarios", P, 125, false, nullptr},
+        {"Menu_Fic_Operarios", "Menu_Ficheros", "Operarios", P, 125, false, &operarios},
         {"Menu_Fic_FormasPago", "Menu_Ficheros", "Formas de pago", P, 155, false, &formasPago},
         {"Menu_Fic_TiposIva", "Menu_Ficheros", "Tipos de IVA", P, 161, false, &tiposIva},
         {"Menu_Fic_Idiomas", "Menu_Ficheros", "Idiomas", mv_Nunca, 0, false, &noDisponible},

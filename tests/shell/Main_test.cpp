@@ -126,6 +126,9 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
                           "Menu_Fic_FormasPago", "Menu_Fic_TiposIva", "Menu_Opc_Usuario", "Menu_Opc_Clave",
                           "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
         EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
+    // Articles, concepts and operators.
+    for (const char* n : {"Menu_Fic_Accesorios", "Menu_Fic_Libres", "Menu_Fic_Conceptos", "Menu_Fic_Operarios"})
+        EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
 
     Global::Sesion_Inicia(QStringLiteral("ANA"), QString(), QString(143, QLatin1Char('N')) + QLatin1Char('S'));
     w.Menu_AplicaPermisos();
