@@ -420,10 +420,100 @@ void TVidrios_Calc_Form::Form_OnHide()
         DevuelveGuardados();
 }
 
+// --- What both do on their own sets -----------------------------------------------
+
+namespace {
+
+// The set of a kind kept for the run, and whether it is yet to be used.
+template <class TCambios>
+TCambios& guardado();
+template <>
+TDatos_VidrioVid_Changes& guardado() { return guardados().Vidrios; }
+template <>
+TDatos_VidrioFam_Changes& guardado() { return guardados().Familias; }
+template <class TCambios>
+bool& primero();
+template <>
+bool& primero<TDatos_VidrioVid_Changes>() { return guardados().PrimeroVidrios; }
+template <>
+bool& primero<TDatos_VidrioFam_Changes>() { return guardados().PrimeroFamilias; }
+
+bool abreTramo(General::TRecordEditMode Modo, TDatos_VidrioVid_Changes* Datos, int QueGrid, int& Item)
+{
+    return Fichero_Vidrios_Calc_EditTramo::Abrir(Modo, Datos, QueGrid, Item);
+}
+bool abreTramo(General::TRecordEditMode Modo, TDatos_VidrioFam_Changes* Datos, int QueGrid, int& Item)
+{
+    return Fichero_VidriosFam_Calc_EditTramo::Abrir(Modo, Datos, QueGrid, Item);
+}
+
+} // namespace
+
+template <class T>
+TVidrios_CalcDe<T>::TVidrios_CalcDe(bool Familias, QWidget* parent)
+    : TVidrios_Calc_Form(Familias, parent), FParametros(std::make_unique<T>())
+{
+}
+template <class T>
+TVidrios_CalcDe<T>::~TVidrios_CalcDe() = default;
+template <class T>
+QVariant TVidrios_CalcDe<T>::LeeValor(TVidrios_Valor v) const { return Vidrios_LeeValor(*FParametros, v); }
+template <class T>
+void TVidrios_CalcDe<T>::EscribeValor(TVidrios_Valor v, const QVariant& x) { Vidrios_EscribeValor(*FParametros, v, x); }
+template <class T>
+bool TVidrios_CalcDe<T>::LeeCambio(TVidrios_Valor v) const { return Vidrios_LeeChange(*FParametros, v); }
+template <class T>
+void TVidrios_CalcDe<T>::EscribeCambio(TVidrios_Valor v, bool x) { Vidrios_EscribeChange(*FParametros, v, x); }
+template <class T>
+int TVidrios_CalcDe<T>::LeeModo(TVidrios_Valor v) const { return Vidrios_LeeComo(*FParametros, v); }
+template <class T>
+void TVidrios_CalcDe<T>::EscribeModo(TVidrios_Valor v, int x) { Vidrios_EscribeComo(*FParametros, v, x); }
+template <class T>
+bool TVidrios_CalcDe<T>::LeeCambioTramo(TDatos_Vidrio_Tramo t) const { return FParametros->Tramos_Change(t); }
+template <class T>
+void TVidrios_CalcDe<T>::EscribeCambioTramo(TDatos_Vidrio_Tramo t, bool x) { FParametros->SetTramos_Change(t, x); }
+template <class T>
+TFiltros_String& TVidrios_CalcDe<T>::FiltroFamilias() { return FParametros->FiltroFamilias(); }
+template <class T>
+void TVidrios_CalcDe<T>::Limpia() { FParametros->AutoCheck(); }
+
+template <class T>
+bool TVidrios_CalcDe<T>::AlgoCambia() const
+{
+    for (const TVidrios_ValorDef& def : Vidrios_Valores())
+        if (LeeCambio(def.Valor))
+            return true;
+    for (const TVidrios_TablaDef& def : Vidrios_Tablas())
+        if (LeeCambioTramo(def.Tabla))
+            return true;
+    return false;
+}
+
+template <class T>
+void TVidrios_CalcDe<T>::TomaGuardados()
+{
+    if (primero<T>()) {
+        primero<T>() = false;
+        guardado<T>().Clear();
+    }
+    FParametros->CopiaDe(&guardado<T>());
+}
+
+template <class T>
+void TVidrios_CalcDe<T>::DevuelveGuardados() { guardado<T>().CopiaDe(FParametros.get()); }
+
+template <class T>
+bool TVidrios_CalcDe<T>::AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item)
+{
+    return abreTramo(Modo, FParametros.get(), QueGrid, Item);
+}
+
+template class TVidrios_CalcDe<TDatos_VidrioVid_Changes>;
+template class TVidrios_CalcDe<TDatos_VidrioFam_Changes>;
+
 // --- Glasses --------------------------------------------------------------------
 
-TFichero_Vidrios_Calc_Form::TFichero_Vidrios_Calc_Form(QWidget* parent)
-    : TVidrios_Calc_Form(false, parent), FParametros(std::make_unique<TDatos_VidrioVid_Changes>())
+TFichero_Vidrios_Calc_Form::TFichero_Vidrios_Calc_Form(QWidget* parent) : TVidrios_CalcDe(false, parent)
 {
     setObjectName(QStringLiteral("Fichero_Vidrios_Calc_Form"));
     Construye(FParametros.get());
@@ -431,22 +521,7 @@ TFichero_Vidrios_Calc_Form::TFichero_Vidrios_Calc_Form(QWidget* parent)
 
 TFichero_Vidrios_Calc_Form::~TFichero_Vidrios_Calc_Form() = default;
 
-QVariant TFichero_Vidrios_Calc_Form::LeeValor(TVidrios_Valor v) const { return Vidrios_LeeValor(*FParametros, v); }
-void TFichero_Vidrios_Calc_Form::EscribeValor(TVidrios_Valor v, const QVariant& x)
-{
-    Vidrios_EscribeValor(*FParametros, v, x);
-}
-bool TFichero_Vidrios_Calc_Form::LeeCambio(TVidrios_Valor v) const { return Vidrios_LeeChange(*FParametros, v); }
-void TFichero_Vidrios_Calc_Form::EscribeCambio(TVidrios_Valor v, bool x) { Vidrios_EscribeChange(*FParametros, v, x); }
-int TFichero_Vidrios_Calc_Form::LeeModo(TVidrios_Valor v) const { return Vidrios_LeeComo(*FParametros, v); }
-void TFichero_Vidrios_Calc_Form::EscribeModo(TVidrios_Valor v, int x) { Vidrios_EscribeComo(*FParametros, v, x); }
-bool TFichero_Vidrios_Calc_Form::LeeCambioTramo(TDatos_Vidrio_Tramo t) const { return FParametros->Tramos_Change(t); }
-void TFichero_Vidrios_Calc_Form::EscribeCambioTramo(TDatos_Vidrio_Tramo t, bool x)
-{
-    FParametros->SetTramos_Change(t, x);
-}
 TFiltros_String* TFichero_Vidrios_Calc_Form::FiltroVidrios() { return &FParametros->FiltroVidrios(); }
-TFiltros_String& TFichero_Vidrios_Calc_Form::FiltroFamilias() { return FParametros->FiltroFamilias(); }
 
 bool TFichero_Vidrios_Calc_Form::SaleDePropio(QWidget* Sender)
 {
@@ -478,40 +553,12 @@ std::vector<QWidget*> TFichero_Vidrios_Calc_Form::Orden() const
 
 bool TFichero_Vidrios_Calc_Form::AlgoCambia() const
 {
-    if (FParametros->Familia_Change())
-        return true;
-    for (const TVidrios_ValorDef& def : Vidrios_Valores())
-        if (LeeCambio(def.Valor))
-            return true;
-    for (const TVidrios_TablaDef& def : Vidrios_Tablas())
-        if (LeeCambioTramo(def.Tabla))
-            return true;
-    return false;
-}
-
-void TFichero_Vidrios_Calc_Form::Limpia() { FParametros->AutoCheck(); }
-
-void TFichero_Vidrios_Calc_Form::TomaGuardados()
-{
-    TGuardados& g = guardados();
-    if (g.PrimeroVidrios) {
-        g.PrimeroVidrios = false;
-        g.Vidrios.Clear();
-    }
-    FParametros->CopiaDe(&g.Vidrios);
-}
-
-void TFichero_Vidrios_Calc_Form::DevuelveGuardados() { guardados().Vidrios.CopiaDe(FParametros.get()); }
-
-bool TFichero_Vidrios_Calc_Form::AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item)
-{
-    return Fichero_Vidrios_Calc_EditTramo::Abrir(Modo, FParametros.get(), QueGrid, Item);
+    return FParametros->Familia_Change() || TVidrios_CalcDe::AlgoCambia();
 }
 
 // --- Families -------------------------------------------------------------------
 
-TFichero_VidriosFam_Calc_Form::TFichero_VidriosFam_Calc_Form(QWidget* parent)
-    : TVidrios_Calc_Form(true, parent), FParametros(std::make_unique<TDatos_VidrioFam_Changes>())
+TFichero_VidriosFam_Calc_Form::TFichero_VidriosFam_Calc_Form(QWidget* parent) : TVidrios_CalcDe(true, parent)
 {
     setObjectName(QStringLiteral("Fichero_VidriosFam_Calc_Form"));
     Construye(FParametros.get());
@@ -519,66 +566,15 @@ TFichero_VidriosFam_Calc_Form::TFichero_VidriosFam_Calc_Form(QWidget* parent)
 
 TFichero_VidriosFam_Calc_Form::~TFichero_VidriosFam_Calc_Form() = default;
 
-QVariant TFichero_VidriosFam_Calc_Form::LeeValor(TVidrios_Valor v) const { return Vidrios_LeeValor(*FParametros, v); }
-void TFichero_VidriosFam_Calc_Form::EscribeValor(TVidrios_Valor v, const QVariant& x)
-{
-    Vidrios_EscribeValor(*FParametros, v, x);
-}
-bool TFichero_VidriosFam_Calc_Form::LeeCambio(TVidrios_Valor v) const { return Vidrios_LeeChange(*FParametros, v); }
-void TFichero_VidriosFam_Calc_Form::EscribeCambio(TVidrios_Valor v, bool x)
-{
-    Vidrios_EscribeChange(*FParametros, v, x);
-}
 bool TFichero_VidriosFam_Calc_Form::LeeHerencia(TVidrios_Valor v) const { return Vidrios_LeeHas(*FParametros, v); }
 void TFichero_VidriosFam_Calc_Form::EscribeHerencia(TVidrios_Valor v, bool x)
 {
     Vidrios_EscribeHas(*FParametros, v, x);
 }
-int TFichero_VidriosFam_Calc_Form::LeeModo(TVidrios_Valor v) const { return Vidrios_LeeComo(*FParametros, v); }
-void TFichero_VidriosFam_Calc_Form::EscribeModo(TVidrios_Valor v, int x) { Vidrios_EscribeComo(*FParametros, v, x); }
-bool TFichero_VidriosFam_Calc_Form::LeeCambioTramo(TDatos_Vidrio_Tramo t) const
-{
-    return FParametros->Tramos_Change(t);
-}
-void TFichero_VidriosFam_Calc_Form::EscribeCambioTramo(TDatos_Vidrio_Tramo t, bool x)
-{
-    FParametros->SetTramos_Change(t, x);
-}
 bool TFichero_VidriosFam_Calc_Form::LeeHerenciaTramo(TDatos_Vidrio_Tramo t) const { return FParametros->Tramos_Has(t); }
 void TFichero_VidriosFam_Calc_Form::EscribeHerenciaTramo(TDatos_Vidrio_Tramo t, bool x)
 {
     FParametros->SetTramos_Has(t, x);
-}
-TFiltros_String& TFichero_VidriosFam_Calc_Form::FiltroFamilias() { return FParametros->FiltroFamilias(); }
-
-bool TFichero_VidriosFam_Calc_Form::AlgoCambia() const
-{
-    for (const TVidrios_ValorDef& def : Vidrios_Valores())
-        if (LeeCambio(def.Valor))
-            return true;
-    for (const TVidrios_TablaDef& def : Vidrios_Tablas())
-        if (LeeCambioTramo(def.Tabla))
-            return true;
-    return false;
-}
-
-void TFichero_VidriosFam_Calc_Form::Limpia() { FParametros->AutoCheck(); }
-
-void TFichero_VidriosFam_Calc_Form::TomaGuardados()
-{
-    TGuardados& g = guardados();
-    if (g.PrimeroFamilias) {
-        g.PrimeroFamilias = false;
-        g.Familias.Clear();
-    }
-    FParametros->CopiaDe(&g.Familias);
-}
-
-void TFichero_VidriosFam_Calc_Form::DevuelveGuardados() { guardados().Familias.CopiaDe(FParametros.get()); }
-
-bool TFichero_VidriosFam_Calc_Form::AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item)
-{
-    return Fichero_VidriosFam_Calc_EditTramo::Abrir(Modo, FParametros.get(), QueGrid, Item);
 }
 
 // --- Entries ---------------------------------------------------------------------

@@ -101,60 +101,57 @@ protected:
     bool FFamilias;
 };
 
-class TFichero_Vidrios_Calc_Form : public TVidrios_Calc_Form {
+// What the two forms do alike on their own change sets (instantiated for
+// TDatos_VidrioVid_Changes and TDatos_VidrioFam_Changes).
+template <class TCambios>
+class TVidrios_CalcDe : public TVidrios_Calc_Form {
+public:
+    ~TVidrios_CalcDe() override;
+    std::unique_ptr<TCambios> FParametros;
+
+protected:
+    TVidrios_CalcDe(bool Familias, QWidget* parent);
+    QVariant LeeValor(TVidrios_Valor v) const override;
+    void EscribeValor(TVidrios_Valor v, const QVariant& x) override;
+    bool LeeCambio(TVidrios_Valor v) const override;
+    void EscribeCambio(TVidrios_Valor v, bool x) override;
+    int LeeModo(TVidrios_Valor v) const override;
+    void EscribeModo(TVidrios_Valor v, int x) override;
+    bool LeeCambioTramo(TDatos_Vidrio_Tramo t) const override;
+    void EscribeCambioTramo(TDatos_Vidrio_Tramo t, bool x) override;
+    TFiltros_String& FiltroFamilias() override;
+    bool AlgoCambia() const override;
+    void Limpia() override;
+    void TomaGuardados() override;
+    void DevuelveGuardados() override;
+    bool AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item) override;
+};
+
+class TFichero_Vidrios_Calc_Form : public TVidrios_CalcDe<TDatos_VidrioVid_Changes> {
     Q_OBJECT
 public:
     explicit TFichero_Vidrios_Calc_Form(QWidget* parent = nullptr);
     ~TFichero_Vidrios_Calc_Form() override;
-    std::unique_ptr<TDatos_VidrioVid_Changes> FParametros;
 
 protected:
-    QVariant LeeValor(TVidrios_Valor v) const override;
-    void EscribeValor(TVidrios_Valor v, const QVariant& x) override;
-    bool LeeCambio(TVidrios_Valor v) const override;
-    void EscribeCambio(TVidrios_Valor v, bool x) override;
-    int LeeModo(TVidrios_Valor v) const override;
-    void EscribeModo(TVidrios_Valor v, int x) override;
-    bool LeeCambioTramo(TDatos_Vidrio_Tramo t) const override;
-    void EscribeCambioTramo(TDatos_Vidrio_Tramo t, bool x) override;
     TFiltros_String* FiltroVidrios() override;
-    TFiltros_String& FiltroFamilias() override;
     bool SaleDePropio(QWidget* Sender) override;
     void MuestraPropio() override;
     bool AlgoCambia() const override;
-    void Limpia() override;
-    void TomaGuardados() override;
-    void DevuelveGuardados() override;
-    bool AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item) override;
     std::vector<QWidget*> Orden() const override;
 };
 
-class TFichero_VidriosFam_Calc_Form : public TVidrios_Calc_Form {
+class TFichero_VidriosFam_Calc_Form : public TVidrios_CalcDe<TDatos_VidrioFam_Changes> {
     Q_OBJECT
 public:
     explicit TFichero_VidriosFam_Calc_Form(QWidget* parent = nullptr);
     ~TFichero_VidriosFam_Calc_Form() override;
-    std::unique_ptr<TDatos_VidrioFam_Changes> FParametros;
 
 protected:
-    QVariant LeeValor(TVidrios_Valor v) const override;
-    void EscribeValor(TVidrios_Valor v, const QVariant& x) override;
-    bool LeeCambio(TVidrios_Valor v) const override;
-    void EscribeCambio(TVidrios_Valor v, bool x) override;
     bool LeeHerencia(TVidrios_Valor v) const override;
     void EscribeHerencia(TVidrios_Valor v, bool x) override;
-    int LeeModo(TVidrios_Valor v) const override;
-    void EscribeModo(TVidrios_Valor v, int x) override;
-    bool LeeCambioTramo(TDatos_Vidrio_Tramo t) const override;
-    void EscribeCambioTramo(TDatos_Vidrio_Tramo t, bool x) override;
     bool LeeHerenciaTramo(TDatos_Vidrio_Tramo t) const override;
     void EscribeHerenciaTramo(TDatos_Vidrio_Tramo t, bool x) override;
-    TFiltros_String& FiltroFamilias() override;
-    bool AlgoCambia() const override;
-    void Limpia() override;
-    void TomaGuardados() override;
-    void DevuelveGuardados() override;
-    bool AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item) override;
 };
 
 // Each: nothing for a table not open; rights 85, then 86 ("No tiene permiso
