@@ -197,7 +197,7 @@ void TVidrios_Calc_Form::Construye(TDatos_Vidrio_TablasTramos* Parametros)
     Tramos = new TVidrios_Tramos(
         Parametros, [this](General::TRecordEditMode Modo, int QueGrid, int& Item) { return AbreTramo(Modo, QueGrid, Item); },
         false, incrementos);
-    Tramos->Foco = [this](bool dentro) { Foco(dentro); };
+    Tramos->SetRoles({Button_Exit, Button_Ok, &FExitSaveDefaults});
     for (const TVidrios_TablaDef& def : Vidrios_Tablas()) {
         const auto t = size_t(def.Tabla);
         const QString nombre = QLatin1String(def.Nombre);
@@ -242,12 +242,6 @@ void TVidrios_Calc_Form::Construye(TDatos_Vidrio_TablasTramos* Parametros)
     for (TMyComboBox* c : Modos)
         if (c)
             connect(c, &QComboBox::activated, this, [this, c] { Guard::run([&] { Edit_OnExit(c); }); });
-}
-
-void TVidrios_Calc_Form::Foco(bool EnRejilla)
-{
-    FExitSaveDefaults = !EnRejilla;
-    General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Ok, FExitSaveDefaults, true, true);
 }
 
 std::vector<QWidget*> TVidrios_Calc_Form::Orden() const
@@ -332,7 +326,7 @@ void TVidrios_Calc_Form::Form_OnShow()
     TomaGuardados();
     setWindowTitle(FFamilias ? QStringLiteral("Modificación de datos de familias de vidrios")
                              : QStringLiteral("Modificación de datos de vidrios"));
-    General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Ok, true, true, true);
+    General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Ok, FExitSaveDefaults, true, true);
     MuestraTodo();
     ActualizaVisibles();
     Paginas->setCurrentIndex(0);

@@ -96,7 +96,6 @@ protected:
     void MuestraTodo();
     void MuestraValor(TVidrios_Valor v);
     void ActualizaVisibles();
-    void Foco(bool EnRejilla);
 
     bool FFamilias;
 };

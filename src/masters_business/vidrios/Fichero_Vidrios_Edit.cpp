@@ -209,7 +209,7 @@ void TVidrios_Edit_Form::Construye(TDatos_Vidrio_Registro* Registro)
     Tramos = new TVidrios_Tramos(
         FRegistro, [this](General::TRecordEditMode Modo, int QueGrid, int& Item) { return AbreTramo(Modo, QueGrid, Item); },
         true, FPaginaGeneral);
-    Tramos->Foco = [this](bool dentro) { Foco(dentro); };
+    Tramos->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
     Tramos->Editable = [this](TDatos_Vidrio_Tramo t) { return FEditMode != General::rem_Show && !TramoFijado(t); };
     for (const TVidrios_TablaDef& def : Vidrios_Tablas()) {
         auto* cabeza = new QWidget(Tramos->Panel(def.Tabla));
@@ -231,13 +231,6 @@ void TVidrios_Edit_Form::Construye(TDatos_Vidrio_Registro* Registro)
     cajas.insert(cajas.end(), EdValores.begin(), EdValores.end());
     for (QWidget* w : cajas)
         General::Control_SetExitCheck(w, [this, w] { Edit_OnExit(w); });
-}
-
-void TVidrios_Edit_Form::Foco(bool EnRejilla)
-{
-    FExitSaveDefaults = !EnRejilla;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, true,
-                                         FEditMode != General::rem_Show);
 }
 
 void TVidrios_Edit_Form::Form_OnShow()

@@ -102,8 +102,6 @@ protected:
     virtual void Guarda() = 0;
     // The step dialog of the owner.
     virtual bool AbreTramo(General::TRecordEditMode Modo, int QueGrid, int& Item) = 0;
-    // A box entered or left (a step grid takes Enter and Esc).
-    void Foco(bool EnRejilla);
 
     const TMaestro& FMaestro;
     TDatos_Vidrio_Registro* FRegistro = nullptr;

@@ -18,8 +18,6 @@
 #include "platform/base/Guard.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -261,7 +259,6 @@ TVidrios_Tramos::TVidrios_Tramos(TDatos_Vidrio_TablasTramos* Datos, TAbre Abre, 
         grid->SetOnOperation([this](TMyDrawGrid* g, TMyDrawGrid_Operation op, int linea) {
             Grid_OnOperation(g, op, linea);
         });
-        grid->installEventFilter(this);
         if (ConHints)
             Hint(grid, QString::fromUtf8(def.Hint));
         auto* cuerpo = new QHBoxLayout;
@@ -289,7 +286,7 @@ TVidrios_Tramos::TVidrios_Tramos(TDatos_Vidrio_TablasTramos* Datos, TAbre Abre, 
         FGrids[i] = grid;
         FPaneles[i] = panel;
         FCabeceras[i] = cabecera;
-        Marco(def.Tabla, false);
+        FMarcos[i] = new TFocusFrame(grid, panel, fflLine);
     }
 }
 
@@ -310,42 +307,20 @@ void TVidrios_Tramos::MuestraRejilla(TDatos_Vidrio_Tramo Tabla, bool Visible)
         b->setVisible(Visible);
 }
 
+void TVidrios_Tramos::SetRoles(TFocusFrame_Roles Roles)
+{
+    for (TFocusFrame* m : FMarcos)
+        m->SetRoles(Roles);
+}
+
 void TVidrios_Tramos::AnadeCabecera(TDatos_Vidrio_Tramo Tabla, QWidget* Cabecera)
 {
     Cabecera->setParent(FPaneles[size_t(Tabla)]);
-    FCabeceras[size_t(Tabla)]->addWidget(Cabecera);
-    Marco(Tabla, false);
-}
-
-void TVidrios_Tramos::Marco(TDatos_Vidrio_Tramo Tabla, bool Dentro)
-{
-    QFrame* p = FPaneles[size_t(Tabla)];
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : palette().color(QPalette::Button));
-    p->setPalette(pal);
     // The frame's colour is not its head's text.
-    for (QWidget* w : p->findChildren<QWidget*>())
-        if (!qobject_cast<TMyDrawGrid*>(w) && !qobject_cast<QToolButton*>(w)) {
-            QPalette texto = w->palette();
-            texto.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-            w->setPalette(texto);
-        }
-}
-
-bool TVidrios_Tramos::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    const bool entra = Evento->type() == QEvent::FocusIn;
-    if (entra || Evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
-        // Focus that comes and goes with a window (a dialog, a menu) is no entering or leaving.
-        if (const int q = QueGrid(static_cast<QWidget*>(Objeto));
-            q && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            Marco(TDatos_Vidrio_Tramo(q - 1), entra);
-            if (Foco)
-                Foco(entra);
-        }
-    }
-    return QWidget::eventFilter(Objeto, Evento);
+    QPalette texto = Cabecera->palette();
+    texto.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    Cabecera->setPalette(texto);
+    FCabeceras[size_t(Tabla)]->addWidget(Cabecera);
 }
 
 void TVidrios_Tramos::Refresca(const std::vector<TDatos_Vidrio_Tramo>& Tablas, bool Reconstruye, int Linea)

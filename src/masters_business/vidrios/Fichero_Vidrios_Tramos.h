@@ -6,6 +6,7 @@
 // the four owner classes.
 #include "catalogue/Datos_Vidrio_Tramos.h"
 #include "controls/grids/MyDrawGrid.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/FormRuntime.h"
 #include "foundation/General_Types.h"
 
@@ -94,8 +95,9 @@ public:
 
     // Whether a table can be changed (edit, add, delete); empty: always.
     std::function<bool(TDatos_Vidrio_Tramo Tabla)> Editable;
-    // A grid entered (True) or left: the owner hands Enter and Esc to it.
-    std::function<void(bool Dentro)> Foco;
+    // The owner's Exit and Save (or Ok) hand a grid Enter and Esc while it
+    // has the focus; its panel is framed black meanwhile.
+    void SetRoles(TFocusFrame_Roles Roles);
 
     TMyDrawGrid* Grid(TDatos_Vidrio_Tramo Tabla) const { return FGrids[size_t(Tabla)]; }
     QFrame* Panel(TDatos_Vidrio_Tramo Tabla) const { return FPaneles[size_t(Tabla)]; }
@@ -112,16 +114,13 @@ public:
     void Refresca(const std::vector<TDatos_Vidrio_Tramo>& Tablas = {}, bool Reconstruye = true, int Linea = -1);
     void Grid_OnOperation(TMyDrawGrid* Grid, TMyDrawGrid_Operation Operacion, int Linea);
 
-protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-
 private:
-    void Marco(TDatos_Vidrio_Tramo Tabla, bool Dentro);
     TDatos_Vidrio_TablasTramos* FDatos;
     TAbre FAbre;
     std::array<TMyDrawGrid*, kVidrioTramos> FGrids{};
     std::array<QFrame*, kVidrioTramos> FPaneles{};
     std::array<QVBoxLayout*, kVidrioTramos> FCabeceras{};
+    std::array<TFocusFrame*, kVidrioTramos> FMarcos{};
     std::array<std::array<QToolButton*, 4>, kVidrioTramos> FBotones{};
 };
 
