@@ -6,6 +6,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyPanel.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -21,7 +22,6 @@
 #include "platform/db/ApolloTable.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -173,35 +173,7 @@ public:
     QLineEdit* Esquinero_EdEsquinero = nullptr;
     QLabel* Esquinero_PanEsquinero = nullptr;
 
-protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override
-    {
-        const bool entra = Evento->type() == QEvent::FocusIn;
-        if (NumeroGrid(Objeto) && (entra || Evento->type() == QEvent::FocusOut)) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                Guard::run([&] {
-                    auto* marco = FMarcos[size_t(NumeroGrid(Objeto) - 1)];
-                    QPalette p = marco->palette();
-                    p.setColor(QPalette::WindowText, entra ? QColor(Qt::black) : palette().color(QPalette::Button));
-                    marco->setPalette(p);
-                    // Enter and Esc act in the grid while it has the focus.
-                    entra ? Control_OnEnter(static_cast<QWidget*>(Objeto)) : Control_OnExit(static_cast<QWidget*>(Objeto));
-                });
-        }
-        return TFichero_Edit_Form::eventFilter(Objeto, Evento);
-    }
-
 private:
-    // The grid's number (1 to 6) from a sender; 0 for another object.
-    int NumeroGrid(const QObject* Sender) const
-    {
-        for (size_t i = 0; i < FGrids.size(); ++i)
-            if (FGrids[i] == Sender)
-                return int(i) + 1;
-        return 0;
-    }
-
     QWidget* Grid(QWidget* Parent, int n)
     {
         const TGridJunquillos& d = kGrids[n - 1];
@@ -278,14 +250,11 @@ private:
                     kDialogos[n - 1](General::rem_Show, &FDatos, l);
             });
         });
-        g->installEventFilter(this);
+        // Enter and Esc act in the grid while it has the focus.
+        (new TFocusFrame(g, marco, fflLine))->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
         g->setMinimumHeight(fontMetrics().height() * 7);
         v->addWidget(g, 1);
         FGrids[size_t(n - 1)] = g;
-        FMarcos[size_t(n - 1)] = marco;
-        QPalette p = marco->palette();
-        p.setColor(QPalette::WindowText, palette().color(QPalette::Button));
-        marco->setPalette(p);
         return marco;
     }
 
@@ -359,7 +328,6 @@ private:
     }
 
     std::array<TMyDrawGrid*, kListas> FGrids{};
-    std::array<QFrame*, kListas> FMarcos{};
     std::array<QLineEdit*, 4> FEspacios{};
     std::array<TMyCheckBox*, Datos::dejeReductor + 1> FDisponibles{};
 };

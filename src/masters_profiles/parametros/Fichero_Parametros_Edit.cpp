@@ -7,6 +7,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -21,7 +22,6 @@
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,7 +104,8 @@ void TFichero_Parametros_Edit_Form::ConstruyePagina()
                 MuestraAccesorio(l);
         });
     });
-    GridAccesorios->installEventFilter(this);
+    // Enter and Esc act in the grid while it has the focus.
+    (new TFocusFrame(GridAccesorios, FMarco, fflLine))->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
     m->addWidget(GridAccesorios, 1);
     connect(Grid_Button_Show, &QToolButton::clicked, this, [this] { GridAccesorios->RunOperation(dgeoShow); });
     abajo->addWidget(FMarco, 1);
@@ -139,7 +140,6 @@ void TFichero_Parametros_Edit_Form::ConstruyePagina()
     }
     Paginas->insertTab(0, PaginaParametros, QStringLiteral("Parámetros"));
     Paginas->setCurrentIndex(0);
-    MarcoGrid(false);
 }
 
 TFichero_Parametros_Edit_Form::TFilaPerfil& TFichero_Parametros_Edit_Form::FilaPerfil(
@@ -245,28 +245,6 @@ void TFichero_Parametros_Edit_Form::ActualizaControles()
         General::Control_SetReadOnly(w, false, pal.color(QPalette::Button), pal.color(QPalette::Base));
     Imagen_Button_Add->setEnabled(false);
     Imagen_Button_Delete->setEnabled(false);
-}
-
-void TFichero_Parametros_Edit_Form::MarcoGrid(bool Dentro)
-{
-    QPalette p = FMarco->palette();
-    p.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : palette().color(QPalette::Button));
-    FMarco->setPalette(p);
-}
-
-bool TFichero_Parametros_Edit_Form::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    const bool entra = Evento->type() == QEvent::FocusIn;
-    if (Objeto == GridAccesorios && (entra || Evento->type() == QEvent::FocusOut)) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-            Guard::run([&] {
-                MarcoGrid(entra);
-                // Enter and Esc act in the grid while it has the focus.
-                entra ? Control_OnEnter(GridAccesorios) : Control_OnExit(GridAccesorios);
-            });
-    }
-    return TFichero_Edit_Form::eventFilter(Objeto, Evento);
 }
 
 } // namespace talvex

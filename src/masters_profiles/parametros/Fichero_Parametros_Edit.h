@@ -42,8 +42,6 @@ public:
     QToolButton* Imagen_Button_Delete = nullptr;
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-
     // One numeric value of a profile row: its edit's name, label and hint.
     struct TNumero {
         const char* Nombre;
@@ -85,7 +83,6 @@ protected:
 
 private:
     void ConstruyePagina();
-    void MarcoGrid(bool Dentro);
     QFrame* FMarco = nullptr;
     QGridLayout* FParametros = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "controls/grids/MyDrawGrid.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/drawing/DwgDraw.h"
@@ -176,10 +177,8 @@ QWidget* TFichero_Perfiles_Edit_Form::ConstruyeGrid(QWidget* Parent, const char*
                 Fichero_Perfiles_Edit_EditUtilizacion::Abrir(DP::DatosPerfilUtilizaciones, General::rem_Show, l);
         });
     });
-    g->installEventFilter(this);
-    FMarcados << g;
     v->addWidget(g, 1);
-    Marco(g, false);
+    Marco(g);
     return marco;
 }
 
@@ -337,43 +336,29 @@ QWidget* TFichero_Perfiles_Edit_Form::ConstruyeLista(const char* Prefijo, const 
     mv->setContentsMargins(2, 2, 2, 2);
     Tree = new TPerfilesArbol(marco);
     Tree->setObjectName(prefijo + QStringLiteral("_Tree"));
-    Tree->installEventFilter(this);
-    FMarcados << Tree;
     mv->addWidget(Tree);
     v->addWidget(marco, 1);
-    Marco(Tree, false);
+    Marco(Tree);
     return pagina;
 }
 
-void TFichero_Perfiles_Edit_Form::Marco(QWidget* Control, bool Dentro)
+void TFichero_Perfiles_Edit_Form::Marco(QWidget* Control)
 {
     QWidget* marco = Control->parentWidget();
-    QPalette p = marco->palette();
-    p.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : palette().color(QPalette::Button));
-    marco->setPalette(p);
-    // Its texts keep the window's colour.
+    // Its texts keep the window's colour whatever the frame's line shows.
     for (QLabel* l : marco->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
         l->setPalette(lp);
     }
+    // Enter and Esc act in the control while it has the focus.
+    (new TFocusFrame(Control, marco, fflLine))->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
 }
 
 bool TFichero_Perfiles_Edit_Form::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Puntos_Dibujo && Objeto == Puntos_Dibujo && Evento->type() == QEvent::MouseMove)
         Guard::run([&] { Puntos_Dibujo_OnMouseMove(static_cast<QMouseEvent*>(Evento)->position().toPoint()); });
-    const bool entra = Evento->type() == QEvent::FocusIn;
-    auto* w = qobject_cast<QWidget*>(Objeto);
-    if (w && FMarcados.contains(w) && (entra || Evento->type() == QEvent::FocusOut)) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-            Guard::run([&] {
-                Marco(w, entra);
-                // Enter and Esc act in the list while it has the focus.
-                entra ? Control_OnEnter(w) : Control_OnExit(w);
-            });
-    }
     return TFichero_Edit_Form::eventFilter(Objeto, Evento);
 }
 

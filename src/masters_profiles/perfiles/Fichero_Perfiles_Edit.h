@@ -101,7 +101,8 @@ private:
                             QLabel*& Info, TMyImage*& Imagen);
     QWidget* ConstruyeGrid(QWidget* Parent, const char* Prefijo, const char* Palabra, TMyDrawGrid*& Grid);
     QToolButton* Boton(QWidget* Parent, const QString& Nombre, const char* Glifo, const QString& Hint);
-    void Marco(QWidget* Control, bool Dentro);
+    // Frames Control's panel while it has the focus, handing it Enter and Esc.
+    void Marco(QWidget* Control);
     void VinculaVistas();
     void DesvinculaVistas();
 
@@ -112,7 +113,6 @@ private:
     PerfilesDibujo::TFuente FFuente = PerfilesDibujo::pdf_Nada;   // what it was drawn from
     QHash<QString, PerfilesDibujo::TSeccion> FSeccionesOtras;     // SeccionOtra's, by code
     QHash<QString, QToolButton*> FBotones;   // the page buttons by name
-    QList<QWidget*> FMarcados;               // grids and trees framed while they have the focus
 };
 
 namespace Fichero_Perfiles_Edit {

@@ -127,10 +127,8 @@ void TFichero_Perfiles_Edit_Form::ConstruyePuntos()
     mv->setContentsMargins(2, 2, 2, 2);
     Puntos_Tree = new TPerfilesArbol(marco);
     Puntos_Tree->setObjectName(QStringLiteral("Puntos_Tree"));
-    Puntos_Tree->installEventFilter(this);
-    FMarcados << Puntos_Tree;
     mv->addWidget(Puntos_Tree);
-    Marco(Puntos_Tree, false);
+    Marco(Puntos_Tree);
     Puntos_Encuentros_Panel = new QFrame(Puntos_Encuentros_Splitter);
     Puntos_Encuentros_Panel->setObjectName(QStringLiteral("Puntos_Encuentros_Panel"));
     auto* ev = new QVBoxLayout(Puntos_Encuentros_Panel);
@@ -142,9 +140,8 @@ void TFichero_Perfiles_Edit_Form::ConstruyePuntos()
     Puntos_Encuentros = new QListView(Puntos_Encuentros_Panel);
     Puntos_Encuentros->setObjectName(QStringLiteral("Puntos_Encuentros"));
     Puntos_Encuentros->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Puntos_Encuentros->installEventFilter(this);
-    FMarcados << Puntos_Encuentros;
     ev->addWidget(Puntos_Encuentros, 1);
+    Marco(Puntos_Encuentros);
     Puntos_Encuentros_Splitter->setStretchFactor(0, 3);
     Puntos_Encuentros_Splitter->setStretchFactor(1, 1);
     iv->addWidget(Puntos_Encuentros_Splitter, 1);
