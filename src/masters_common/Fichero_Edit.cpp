@@ -545,20 +545,6 @@ void TFichero_Edit_Form::ActualizaFilas()
             b->setEnabled(false);
 }
 
-void TFichero_Edit_Form::Control_OnEnter(QWidget*)
-{
-    FExitSaveDefaults = false;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
-                                         FEditMode != General::rem_Show);
-}
-
-void TFichero_Edit_Form::Control_OnExit(QWidget*)
-{
-    FExitSaveDefaults = true;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
-                                         FEditMode != General::rem_Show);
-}
-
 void TFichero_Edit_Form::GuardaClave()
 {
     if (FClaveGuardada || !FMaestro.FilasDetalle() || FEditMode == General::rem_Show)

@@ -67,11 +67,6 @@ public:
     // leaves the form showing only.  Nothing once the key is saved.
     void GuardaClave();
     void Grid_OnButton(int Boton, bool& DefProc);
-    // A control of a master's own form (a list, a grid it frames itself)
-    // entered or left: Save and Exit hand it the roles of Enter and Esc, or
-    // take them back.
-    void Control_OnEnter(QWidget* Control);
-    void Control_OnExit(QWidget* Control);
 
     // The control of a field (nullptr when the form has none).
     QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
