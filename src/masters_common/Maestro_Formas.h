@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QColor;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace db {
@@ -37,6 +38,8 @@ TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyB
 // The hint of a control: its tool tip, which the form runtime shows by the
 // user's setting "Mostrar hints".
 void Hint(QWidget* control, const QString& texto);
+// Letters typed into a line edit become capitals.
+void Mayusculas(QLineEdit* edit);
 // The configuration's "stamp the user on every change" (USUACTMODI), read
 // from the one configuration record.
 bool SellaAlModificar();
