@@ -395,6 +395,9 @@ private:
             if (f->FDiario == Datos::dd_Facturas) {
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
+                // The invoice shown, and its breakdown.
+                if (f->FDeCliente.isEmpty())
+                    f->Grid->RunButton(mdgb_Show);
             }
             // Passing on: the F7 question (answered no) and the F8 form.
             if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas) {
@@ -495,6 +498,8 @@ private:
             // The page "Principal" in each mode; "_SinCostes" for a user without right 7.
             const char* const kModos[] = {"Mostrar", "Modificar", "Anyadir"};
             QString foto = nombre + QLatin1Char('_') + QLatin1String(kModos[f->FEditMode]);
+            if (f->FDiario == Datos::dd_Facturas)
+                foto += QStringLiteral("_Factura");
             if (!Global::Permiso(7))
                 foto += QStringLiteral("_SinCostes");
             form.repaint();
@@ -526,6 +531,8 @@ private:
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_CostesEImportes_Form*>(&form)) {
             QString foto = nombre;
+            if (f->FDiario == Datos::dd_Facturas)
+                foto += QStringLiteral("_Factura");
             if (!Global::Permiso(7))
                 foto += QStringLiteral("_SinCostes");
             const bool calculado = f->FLinea ? DiarioPresupuestos_Edit_CostesEImportes::Calculado(*f->FCostesLinea)
@@ -1078,6 +1085,8 @@ int main(int argc, char** argv)
     General::Form_SetDesignSize(1024, 768);
     General::Dialogs_InstallUiHooks();
     Shell::InstallHints();
+    // The warnings of "Calcular" (the trim warning among them) as the program shows them.
+    Shell::InstallAvisosCalculoHook();
     FormRuntime::SetModalRunner(std::make_shared<Capturas>());
     auto informe = std::make_shared<RecordingReporter>();
     Guard::setReporter(informe);

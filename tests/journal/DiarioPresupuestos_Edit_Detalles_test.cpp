@@ -185,6 +185,20 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
     // 894,27 + 187,80 = 1.082,07.
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("187,80"));
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotImpCIva")), QStringLiteral("1.082,07"));
+
+    // The base the document is charged on was rounded from its totals
+    // (864,42) while its categories sum to 864,4278: the total row shows the
+    // base, so 864,42 + 181,53 = 1.045,95, and the discount 960,47 - 864,42.
+    fila(tot, 700.0, 960.472, 96.0442);
+    cab.FIva = 181.53;
+    cab.FTotal = 1045.95;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,42"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Dto"), tot), QStringLiteral("96,05"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Bec"), tot), QStringLiteral("164,420"));
+    // A stored total that is not this breakdown's (a document not calculated
+    // again): the row keeps its own sum.
+    cab.FTotal = 2000;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,43"));
 }
 
 TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)

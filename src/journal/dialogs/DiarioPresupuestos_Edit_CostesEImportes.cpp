@@ -110,6 +110,25 @@ double centimos(double v)
     return DiarioPresupuestos_Edit_Calcular::ImporteCentimos(v);
 }
 
+// The final amount of a row in cents.  The header's total row is the base
+// the document is charged on: its stored total less the taxes, when that lies
+// within a cent of the breakdown's own sum (the stored base is rounded from
+// the totals, not from the categories); so "Importe final" plus "+IVA" is
+// "=TOTAL" as shown.
+double importeFinal(const TDatos_DiarioCostesEImportesCabecera& d, std::size_t f)
+{
+    const double propio = centimos(d.FImporteC[f]);
+    if (f != std::size_t(TDatos_DiarioCostesEImportesCabecera::kTotal))
+        return propio;
+    const long long base = std::llround(centimos(d.FTotal) * 100) - std::llround(centimos(d.FIva + d.FRec + d.FRet) * 100);
+    return std::llabs(base - std::llround(propio * 100)) <= 1 ? double(base) / 100 : propio;
+}
+
+double importeFinal(const TDatos_DiarioCostesEImportesLinea& d, std::size_t f)
+{
+    return centimos(d.FImporteC[f]);
+}
+
 // The figure a cell shows, each row formed from the figures shown beside
 // it: the amounts in cents (as the total is charged), the discount what
 // takes the amount to the final amount, and each profit moved by the
@@ -118,11 +137,11 @@ template <class D> double valor(const D& d, const QString& c, std::size_t f)
 {
     const double imp = d.FImporte[f], imc = d.FImporteC[f];
     if (c == QLatin1String("Imp")) return centimos(imp);
-    if (c == QLatin1String("Imc")) return centimos(imc);
+    if (c == QLatin1String("Imc")) return importeFinal(d, f);
     if (c == QLatin1String("Dto"))
-        return double(std::llround(centimos(imp) * 100) - std::llround(centimos(imc) * 100)) / 100;
+        return double(std::llround(centimos(imp) * 100) - std::llround(importeFinal(d, f) * 100)) / 100;
     if (c == QLatin1String("Ben")) return d.FBeneficio[f] + (centimos(imp) - imp);
-    if (c == QLatin1String("Bec")) return d.FBeneficioC[f] + (centimos(imc) - imc);
+    if (c == QLatin1String("Bec")) return d.FBeneficioC[f] + (importeFinal(d, f) - imc);
     return (*familiaComun(d, c))[f];
 }
 
@@ -177,7 +196,7 @@ QString CeldaImpuestos(const TDatos_DiarioCostesEImportesCabecera& D, const QStr
     if (Celda == QLatin1String("EdPtjRec")) return numero(D.FPtjRec, 2);
     if (Celda == QLatin1String("EdPtjRet")) return numero(D.FPtjRet, 2);
     // The taxes and the total are money in cents: the final amount of the
-    // total row and "+IVA" add up to "=TOTAL".
+    // total row and "+IVA" add up to "=TOTAL" (importeFinal).
     if (Celda == QLatin1String("EdTotIvas")) return numero(centimos(D.FIva + D.FRec + D.FRet), 2);
     if (Celda == QLatin1String("EdTotImpCIva")) return numero(centimos(D.FTotal), 2);
     return {};

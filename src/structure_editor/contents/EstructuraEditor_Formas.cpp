@@ -60,11 +60,13 @@ TMyPanel* Botonera(QWidget* Parent, QBoxLayout* Layout, TMyButton*& Save, TMyBut
     return panel;
 }
 
-void Enfoca(QWidget* Form, const QString& Nombre)
+void Enfoca(QWidget* Form, const QString& Nombre, const QString& Motivo)
 {
     QWidget* w = Form->findChild<QWidget*>(Nombre);
-    if (w && General::Control_GetFocusable(w))
+    if (w && General::Control_GetFocusable(w)) {
         General::Control_SetFocus(w);
+        General::Control_SayWhy(w, Motivo);
+    }
 }
 
 } // namespace talvex::EstructuraEditor
