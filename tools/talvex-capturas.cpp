@@ -106,6 +106,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -346,6 +347,28 @@ private:
                 form.repaint();
                 guarda(nombre + QLatin1Char('_') + pagina->objectName());
             }
+            // A width typed wrong on the line's data: the status line says why.
+            if (f->Paginas->indexOf(f->Dat1_Pagina) >= 0)
+                if (auto* ancho = f->findChild<QLineEdit*>(QStringLiteral("Dat1_EdAncho"));
+                    ancho && ancho->isEnabled() && !ancho->isReadOnly()) {
+                    f->Paginas->setCurrentWidget(f->Dat1_Pagina);
+                    activa(form);
+                    const auto tecla = [ancho](int k, const QString& texto) {
+                        QKeyEvent pulsa(QEvent::KeyPress, k, Qt::NoModifier, texto);
+                        QKeyEvent suelta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+                        QApplication::sendEvent(ancho, &pulsa);
+                        QApplication::sendEvent(ancho, &suelta);
+                    };
+                    ancho->setFocus();
+                    ancho->selectAll();
+                    for (QChar c : QStringLiteral("abc"))
+                        tecla(c.toUpper().unicode(), QString(c));
+                    tecla(Qt::Key_Tab, QString());
+                    form.repaint();
+                    QApplication::processEvents();
+                    guarda(nombre + QStringLiteral("_AnchoRechazado"));
+                    tecla(Qt::Key_Escape, QString());
+                }
             // The grid pages again with their grid focused, in its black frame.
             const std::pair<QWidget*, QWidget*> rejillas[] = {
                 {f->Cont_Pagina, f->Cont_Grid}, {f->Desp_Pagina, f->Desp_Grid}, {f->Mate_Pagina, f->Mate_Grid}};
