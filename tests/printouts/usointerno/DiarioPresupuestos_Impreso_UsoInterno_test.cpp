@@ -4,14 +4,19 @@
 // source document, the trim and offer rows, and the print routine.
 #include "UsoInternoTestSupport.h"
 
+#include "ControlsTestSupport.h"
 #include "TestPdf.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyCheckBox.h"
 #include "platform/base/Guard.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "report/ReportPictures.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -664,6 +669,67 @@ TEST_F(UsoInternoImprimir, UnErrorSeMuestraUnaVez)
     EXPECT_FALSE(Imprimir(P, Pdf(), dd_Presupuestos));
     EXPECT_EQ(mensajes->messages.size(), 1) << mensajes->messages.join(" | ").toStdString();
     EXPECT_TRUE(ficheros().isEmpty());
+}
+
+// The print dialog's panel of a delivery note: enabled, with its
+// "Separar por presupuesto" box; ticked, the lines from two orders print
+// grouped under their sources.
+TEST_F(UsoInternoImprimir, DesdeElDialogoSeparandoPorOrigen)
+{
+    using namespace talvex::DiarioPresupuestos_Impreso;
+    CabeceraInterna d;
+    d.Diario = dd_Albaranes;
+    d.Importes = {{catCoV, 200}};
+    LineaUso a, b;
+    a.VieneDeNum = QStringLiteral("2026/00031");
+    b.VieneDeNum = QStringLiteral("2026/00032");
+    b.Linea = 2;
+    GuardaDocumentoUso(p, d, {a, b});
+    Estado_Init();
+    TParametrosImpresos& g = Estado().Guardados[size_t(dd_Albaranes - 1)];
+    for (const TImpresoDialogo& i : ImpresosDialogo())
+        i.Si(g) = QLatin1String(i.Nombre) == QLatin1String("UsoInterno");
+    Estado().FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+    talvex::test::DialogScope dialogos;
+    dialogos.Then([](TForm& f) {
+        using talvex::test::Find;
+        EXPECT_TRUE(Find<QWidget>(f, "Panel_UsoInterno")->isEnabled());
+        TMyCheckBox* separar = Find<TMyCheckBox>(f, "EdSepararPorVieneDe_UsoInterno");
+        ASSERT_TRUE(separar->isVisible());
+        EXPECT_EQ(separar->Caption(), QStringLiteral("Separar por presupuesto"));
+        EXPECT_FALSE(separar->Checked());
+        QTest::mouseClick(separar, Qt::LeftButton, {}, QPoint(8, separar->height() / 2));
+        EXPECT_TRUE(separar->Checked());
+        TMyButton* imprimir = dynamic_cast<TDiarioPresupuestos_Impreso_Form&>(f).Button_Print;
+        QTest::mouseClick(imprimir, Qt::LeftButton, {}, QPoint(8, imprimir->height() / 2));
+    });
+    EXPECT_TRUE(Abrir(dd_Albaranes));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(" | ").toStdString();
+    EXPECT_TRUE(Estado().Guardados[size_t(dd_Albaranes - 1)].UsoInterno.SepararPorVieneDe);
+    const QStringList l =
+        LineasTexto(talvex_test::PdfText(p.Listados() + QString::fromUtf8("/Albarán 2026_00060 ParaClienteDeUsoInterno.pdf")));
+    EXPECT_TRUE(l.contains("PEDIDO 2026/00031")) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains("PEDIDO 2026/00032"));
+    Estado_Init();
+}
+
+// The configuration's internal message closes the sheet when its flag is set.
+TEST_F(UsoInternoImprimir, MensajeAlPie)
+{
+    Demo::EditaConfiguracion(p.D, [](GeneralApollo::TApolloTable2& t) {
+        t.FieldByName("MENSPREINL")->SetAsBoolean(true);
+        t.FieldByName("MENSPREINT")->SetAsString(QStringLiteral("Revisar medidas antes de cortar"));
+    });
+    CabeceraInterna d;
+    d.Importes = {{catCoV, 100}};
+    GuardaDocumentoUso(p, d, {LineaUso{}});
+    TDiarioPresupuestos_Impreso_UsoInterno_Parametros P;
+    Parametros_Init(P, dd_Presupuestos);
+    ASSERT_TRUE(Imprimir(P, Pdf(), dd_Presupuestos));
+    const QStringList l =
+        LineasTexto(talvex_test::PdfText(p.Listados() + "/Presupuesto 2026_00060 ParaClienteDeUsoInterno.pdf"));
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.back(), QStringLiteral("Revisar medidas antes de cortar")) << l.join(u'\n').toStdString();
 }
 
 } // namespace
