@@ -6,6 +6,8 @@
 
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
@@ -73,23 +75,36 @@ bool esPorcentaje(TValor V)
     return V == cvPtjBen || V == cvPtjDto || V == cvPtjBenC;
 }
 
+// The cells of a dataset's grid, found once (by row, then value column).
+template <std::size_t N>
+std::vector<db::TField*> celdas(db::TDataSet& Ds, std::span<const TCategoria> Categorias)
+{
+    std::vector<db::TField*> r;
+    r.reserve(Categorias.size() * N);
+    for (const TCategoria& c : Categorias)
+        for (std::size_t v = 0; v < N; ++v)
+            r.push_back(Ds.FieldByName(Campo(TValor(v), c.Clave)));
+    return r;
+}
+
 // The cells of a breakdown's rows; the cost, profit and profit percentages
 // of the row not calculated only say whether there is one.
 template <class D, std::size_t N>
-void ponValores(db::TDataSet& Ds, const D& Desglose, std::span<const TCategoria> Categorias,
+void ponValores(const std::vector<db::TField*>& Celdas, const D& Desglose, std::span<const TCategoria> Categorias,
                 typename D::TFamilia D::* const (&Familias)[N], bool Linea, bool NoCalculado)
 {
     using DiarioPresupuestos_Impreso::PonTexto;
-    for (const TCategoria& c : Categorias)
+    for (std::size_t f = 0; f < Categorias.size(); ++f)
         for (std::size_t v = 0; v < N; ++v)
-            PonTexto(Ds, Campo(TValor(v), c.Clave),
-                     TextoValor(TValor(v), (Desglose.*Familias[v])[std::size_t(c.Fila)], Linea));
+            PonTexto(Celdas[f * N + v],
+                     TextoValor(TValor(v), (Desglose.*Familias[v])[std::size_t(Categorias[f].Fila)], Linea));
     const QString desconocido = NoCalculado ? QStringLiteral("*Desconocido*") : QString();
     const QString des = NoCalculado ? QStringLiteral("*Des*") : QString();
+    const std::size_t noc = std::size_t(catNoC) * N;
     for (TValor v : {cvCoste, cvBeneficio, cvBeneficioC})
-        PonTexto(Ds, Campo(v, "NOC"), desconocido);
+        PonTexto(Celdas[noc + v], desconocido);
     for (TValor v : {cvPtjBen, cvPtjBenC})
-        PonTexto(Ds, Campo(v, "NOC"), des);
+        PonTexto(Celdas[noc + v], des);
 }
 
 } // namespace
@@ -220,7 +235,8 @@ void TDiarioPresupuestos_Impreso_UsoInterno_Form::LlenaCabeceraPropia(const TDat
 {
     db::TClientDataSet& t = TmpCabeceras;
     Interno::LlenaImportesPie(t, Cab, FDiario);
-    ponValores(t, Cab, CategoriasCabecera(), kFamiliasCabecera, false, Cab.FHayLineasNoCalcular);
+    ponValores(celdas<kValoresCabecera>(t, kCabecera), Cab, kCabecera, kFamiliasCabecera, false,
+               Cab.FHayLineasNoCalcular);
     t.FieldByName(QStringLiteral("MANOQUE"))->SetAsInteger(Cab.FManoQue);
     for (std::size_t i = 0; i < std::size(kManoC); ++i)
         PonTexto(t, QLatin1String(kManoC[i]), Cab.FCadenaManoC[i]);
@@ -230,13 +246,21 @@ void TDiarioPresupuestos_Impreso_UsoInterno_Form::LlenaCabeceraPropia(const TDat
 void TDiarioPresupuestos_Impreso_UsoInterno_Form::GeneraLineas()
 {
     const TDatos_DiarioCostesEImportesCabecera& cab = *Cabecera();
+    // The header record, read once for the lines' breakdowns.
+    FDocumento = std::make_unique<TDatos_DiarioCabecera>();
+    FDocumento->Load(FTablaCab, FDiario, false, false);
+    FDocumento->FDiario = FDiario;
     HayVariosVieneDe = false;
     HayDescuentoLineas = false;
     FUltimaLinea = 0;
     FUltimoVieneDe = QStringLiteral("Z");
     escaneaDescuentos(cab);
+    FCeldas = celdas<kValoresLinea>(TmpLineas, kLinea);
     TDatos_DiarioCostesEImportesLinea lin;
-    RecorreLineas([&](const Interno::TLineaDocumento& l) { filaLinea(l, lin); });
+    RecorreLineas([&](const Interno::TLineaDocumento& l) {
+        cargaLinea(lin);
+        filaLinea(l, lin);
+    });
     filasSinteticas(cab);
     if (HayVariosVieneDe)
         TmpLineas.SetIndexFieldNames(QStringLiteral("VIENEDE;LINEA"));
@@ -250,16 +274,24 @@ void TDiarioPresupuestos_Impreso_UsoInterno_Form::escaneaDescuentos(const TDatos
     RecorreLineas([&](const Interno::TLineaDocumento&) {
         if (HayDescuentoLineas)
             return;
-        lin.Load(FTablaCab, FTablaLin, FDiario, false);
+        cargaLinea(lin);
         HayDescuentoLineas = !lin.FCadenaDescuentoMixta.isEmpty();
     });
 }
 
+void TDiarioPresupuestos_Impreso_UsoInterno_Form::cargaLinea(TDatos_DiarioCostesEImportesLinea& D) const
+{
+    // As the breakdown reads both tables, without reading the header again.
+    TDatos_DiarioLinea l;
+    l.Load(FTablaLin, FDiario, false, false, FDocumento->FManoQue == dmodEnLineas,
+           FDocumento->FPtjDtoQueC == dpdqcIndicadoEnLineas);
+    D.Load(*FDocumento, l, false);
+}
+
 void TDiarioPresupuestos_Impreso_UsoInterno_Form::filaLinea(const Interno::TLineaDocumento& Li,
-                                                           TDatos_DiarioCostesEImportesLinea& D)
+                                                           const TDatos_DiarioCostesEImportesLinea& D)
 {
     db::TApolloTable* t = FTablaLin;
-    D.Load(FTablaCab, t, FDiario, false);
     const QString num = General::Str_Trim(TablaCampo_GetAsString(t, QStringLiteral("VIENEDENUM?"), QString()));
     const int ver = TablaCampo_GetAsInteger(t, QStringLiteral("VIENEDEVER?"), 0);
     const QString vieneDe = Global::Diario_NumeroYVersion(num, ver);
@@ -306,7 +338,7 @@ void TDiarioPresupuestos_Impreso_UsoInterno_Form::filaLinea(const Interno::TLine
         if (!imagen.isEmpty())
             f.FieldByName(QStringLiteral("IMAGEN"))->SetAsBytes(imagen);
     }
-    ponValores(f, D, CategoriasLinea(), kFamiliasLinea, true, D.FNoCalcular);
+    ponValores(FCeldas, D, kLinea, kFamiliasLinea, true, D.FNoCalcular);
     for (std::size_t i = 0; i < std::size(kManoH); ++i) {
         PonTexto(f, QLatin1String(kManoH[i]), D.FCadenaManoH[i]);
         PonTexto(f, QLatin1String(kManoC[i]), D.FCadenaManoC[i]);
@@ -323,10 +355,10 @@ void TDiarioPresupuestos_Impreso_UsoInterno_Form::filasSinteticas(const TDatos_D
     const struct {
         TDatosTipoLinea Tipo;
         Documento::TCategoria Cat;
-        const char* Clave;
+        int Fila;   // of the lines' grid
         const char16_t* Texto;
-    } filas[] = {{dtlDespunte, Documento::catDpV, "DPT", kTextoDespunte},
-                 {dtlOfertas, Documento::catOfV, "OFE", kTextoOfertas}};
+    } filas[] = {{dtlDespunte, Documento::catDpV, L::kDpt, kTextoDespunte},
+                 {dtlOfertas, Documento::catOfV, L::kOfe, kTextoOfertas}};
     db::TClientDataSet& f = TmpLineas;
     for (const auto& s : filas) {
         if (Cab.FImporte[size_t(s.Cat)] == 0)
@@ -343,11 +375,11 @@ void TDiarioPresupuestos_Impreso_UsoInterno_Form::filasSinteticas(const TDatos_D
         PonTexto(f, QStringLiteral("DESCRIPCIO"), DescripcionLinea(d));
         // The row's own category and its total, from the header's visible
         // trim or offers; the amount per unit is the amount after discount.
-        for (const char* clave : {s.Clave, "TOT"}) {
+        for (const int fila : {s.Fila, int(L::kTotal)}) {
+            db::TField* const* celda = &FCeldas[size_t(fila) * kValoresLinea];
             for (int v = 0; v < kValoresCabecera; ++v)
-                PonTexto(f, Campo(TValor(v), clave),
-                         TextoValor(TValor(v), (Cab.*kFamiliasCabecera[v])[size_t(s.Cat)], true));
-            PonTexto(f, Campo(cvImporteCU, clave), TextoValor(cvImporteCU, Cab.FImporteC[size_t(s.Cat)], true));
+                PonTexto(celda[v], TextoValor(TValor(v), (Cab.*kFamiliasCabecera[v])[size_t(s.Cat)], true));
+            PonTexto(celda[cvImporteCU], TextoValor(cvImporteCU, Cab.FImporteC[size_t(s.Cat)], true));
         }
         f.Post();
     }

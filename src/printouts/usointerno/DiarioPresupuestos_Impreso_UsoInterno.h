@@ -12,9 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace talvex {
+class TDatos_DiarioCabecera;
 class TDatos_DiarioCostesEImportesCabecera;
 class TDatos_DiarioCostesEImportesLinea;
 } // namespace talvex
@@ -103,12 +106,16 @@ protected:
 
 private:
     void escaneaDescuentos(const TDatos_DiarioCostesEImportesCabecera& Cab);
+    // The breakdown of the line FTablaLin stands on.
+    void cargaLinea(TDatos_DiarioCostesEImportesLinea& D) const;
     void filaLinea(const DiarioPresupuestos_Impreso_Interno::TLineaDocumento& L,
-                   TDatos_DiarioCostesEImportesLinea& D);
+                   const TDatos_DiarioCostesEImportesLinea& D);
     void filasSinteticas(const TDatos_DiarioCostesEImportesCabecera& Cab);
 
     int FUltimaLinea = 0;
     QString FUltimoVieneDe;
+    std::vector<db::TField*> FCeldas;   // TmpLineas's grid, by CategoriasLinea and TValor
+    std::unique_ptr<TDatos_DiarioCabecera> FDocumento;   // the header record of the run
 };
 
 } // namespace talvex
