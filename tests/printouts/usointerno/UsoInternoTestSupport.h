@@ -61,23 +61,19 @@ inline void GuardaLineaUso(CarpetaPrograma& p, const CabeceraInterna& d, const L
     l.FVieneDeVer = li.VieneDeVer;
     l.FPtjDtoQueL = li.ModoDto;
     l.SetPtjDto(ptjUni, 1, li.PtjDto);
-    double coste = 0, importe = 0, descuento = 0;
-    for (const auto& [cat, v] : li.Costes) {
-        l.FTotCosCat[size_t(cat)] = v;
-        coste += v;
-    }
-    for (const auto& [cat, v] : li.Importes) {
-        l.FTotImpCat[size_t(cat)] = v;
-        importe += v;
-    }
-    for (const auto& [cat, v] : li.Descuentos) {
-        l.FTotDtoCat[size_t(cat)] = v;
-        descuento += v;
-    }
-    l.FTotCos = coste;
-    l.FTotImp = importe;
-    l.FTotDto = descuento;
-    l.FTotImpCDto = importe - descuento;
+    // Each category as given; the totals their sums.
+    auto categorias = [](const std::map<TCategoria, double>& Valores, TDatos_DiarioLinea::TCategorias& Destino) {
+        double total = 0;
+        for (const auto& [cat, v] : Valores) {
+            Destino[size_t(cat)] = v;
+            total += v;
+        }
+        return total;
+    };
+    l.FTotCos = categorias(li.Costes, l.FTotCosCat);
+    l.FTotImp = categorias(li.Importes, l.FTotImpCat);
+    l.FTotDto = categorias(li.Descuentos, l.FTotDtoCat);
+    l.FTotImpCDto = l.FTotImp - l.FTotDto;
     l.FOkCalc = true;
     p.GuardaLinea(l);
     if (!li.Blob.isEmpty()) {
