@@ -6,19 +6,21 @@
 //
 // The costs and amounts are those derived in offers/OfertaCliente_Demo_test.cpp
 // from the demo catalogue's prices, the supplier conditions, the operator's
-// rates, the 8 % trim and the 30 % profit:
-//   0001 V2H-PR60 1200 x 1200, 1 unit, reference SALON: cost 235,66769344
-//     (profiles 99,352368 + accessories 38,2552 + glass 33,111936 + labour
-//     57 + trim 7,94818944), amount 306,367997; profit 306,367997 -
-//     235,66769344 = 70,70030356 (30 % of the cost); no discount, so the
-//     amount after discount is the amount, and one unit's is the same.
-//     Grid TOT row: 235,668 | 30 | 70,700 | 306,368 | 306,368 | 30 | 70,700 |
-//     306,368 (discount and its percentage empty).
-//   The document: costs 235,66769344 + 503,3845056 + 147,714363 +
-//     278,22161184 + 335,55668224 + 105 = 1.605,54485612; amount
-//     2.087,208308; profit 481,66345188 (30,00 %).  Grid TOT row:
-//     1.605,545 | 30,00 | 481,663 | 2.087,208 | 2.087,208 | 30,00 | 481,663.
-//   Lines 2.087,21, VAT 21 % 438,31, total 2.525,52 €.
+// rates, the 8 % trim and the 30 % profit; the documents keep them with three
+// decimals:
+//   0001 V2H-PR60 1200 x 1200, 1 unit, reference SALON: cost 235,58680864
+//     (profiles 99,290808 + accessories 38,2408 + glass 33,111936 + labour
+//     57 + trim 7,94326464), kept 235,587; amount 306,262851, kept 306,263;
+//     profit 306,263 - 235,587 = 70,676 (30 % of the cost); no discount, so
+//     the amount after discount is the amount, and one unit's is the same.
+//     Grid TOT row: 235,587 | 30 | 70,676 | 306,263 | 306,263 | 30 | 70,676 |
+//     306,263 (discount and its percentage empty).
+//   The document: costs 235,58680864 + 503,2375104 + 147,6334782 +
+//     278,14072704 + 335,47579744 + 105 = 1.605,07432172, kept 1.605,074;
+//     amount 2.086,596618, kept 2.086,597; profit 481,523 (30,00 %).  Grid
+//     TOT row: 1.605,074 | 30,00 | 481,523 | 2.086,597 | 2.086,597 | 30,00 |
+//     481,523.
+//   Lines 2.086,60, VAT 21 % 438,19, total 2.524,79 €.
 #include "UsoInternoTestSupport.h"
 
 #include "TestPdf.h"
@@ -56,18 +58,18 @@ TEST_F(UsoInternoDemo, LineaYTotalesEnPdf)
         << todo.toStdString();
     EXPECT_TRUE(l.contains(QString::fromUtf8("Descripción: Ventana practicable 2 hojas PR60")));
     // Line 0001's total comes first; the document's grid closes the report.
-    EXPECT_EQ(l.indexOf("TOTAL 235,668 30 70,700 306,368 306,368 30 70,700 306,368"),
+    EXPECT_EQ(l.indexOf("TOTAL 235,587 30 70,676 306,263 306,263 30 70,676 306,263"),
               l.indexOf(QRegularExpression("TOTAL .*")));
-    EXPECT_TRUE(l.contains("TOTAL 1.605,545 30,00 481,663 2.087,208 2.087,208 30,00 481,663"));
+    EXPECT_TRUE(l.contains("TOTAL 1.605,074 30,00 481,523 2.086,597 2.086,597 30,00 481,523"));
     EXPECT_TRUE(l.contains("- Totales presupuesto 2026/00001 -"));
     EXPECT_TRUE(l.contains("Lineas + IVA 21% = Total"));
-    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 
     // The customer's offer totals the same.
     TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros N;
     DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(N, dd_Presupuestos);
     ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(N, Pdf(), dd_Presupuestos));
-    EXPECT_TRUE(texto("ParaClienteFormatoNormal").contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(texto("ParaClienteFormatoNormal").contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 }
 
 // Page 1 of the demo quote in colour; the last page of a document whose
