@@ -46,3 +46,50 @@ TEST_F(ListadosMenu, CadaEntradaAbreSuListado)
 }
 
 } // namespace
+
+#include "controls/inputs/MyDbEdit.h"
+#include "demo/Demo_Maestros.h"
+#include "report_ui/GlobalFastReport_Clic.h"
+
+namespace {
+
+// The openers the shell installs: a customer's and a finish's click codes
+// open their record forms read-only on that record; a code not in the table
+// opens nothing and says nothing.
+TEST_F(ListadosMenu, ClicEnUnMaestroAbreSuFicha)
+{
+    Shell::InstallMaestros();
+    Shell::InstallNavegacionInformes();
+    const struct {
+        QString TagStr;
+        QString Codigo;
+    } casos[] = {
+        {QStringLiteral("CLIENTE") + Demo::kClienteParticular, Demo::kClienteParticular},
+        {QStringLiteral("ACABADO___") + Demo::kAcabadoBlanco, Demo::kAcabadoBlanco},
+        {QStringLiteral("REAGRUP") + Demo::kReagrupaPortes, Demo::kReagrupaPortes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.TagStr.toStdString());
+        QString codigo;
+        bool soloLectura = false;
+        dialogos.Then([&](TForm& f) {
+            if (auto* e = f.findChild<TMyDbEdit*>(QStringLiteral("EdCodigo"))) {
+                codigo = e->text().trimmed();
+                soloLectura = e->ReadOnly();
+            }
+        });
+        const int antes = dialogos.Runner->Runs;
+        GlobalFastReport::FR_ClickObjeto(c.TagStr);
+        EXPECT_EQ(dialogos.Runner->Runs, antes + 1);
+        EXPECT_EQ(codigo, c.Codigo);
+        EXPECT_TRUE(soloLectura);
+    }
+    const int antes = dialogos.Runner->Runs;
+    GlobalFastReport::FR_ClickObjeto(QStringLiteral("CLIENTE999999999"));
+    GlobalFastReport::FR_ClickObjeto(QStringLiteral("PRESUPC2099/99999 0"));
+    GlobalFastReport::FR_ClickObjeto(QStringLiteral("VIDRVID4-16-4"));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
+
+} // namespace
