@@ -51,12 +51,10 @@
 #include "structure_editor/contents/EstructuraEditor_Instala.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QToolTip>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -93,20 +91,6 @@ double Numero(const QString& t)
 QColor ColorTexto(QWidget& f, const char* n)
 {
     return Ctl<QWidget>(f, n)->palette().color(QPalette::WindowText);
-}
-
-// The tool tip the application shows once the mouse rests on the widget
-// (the help event it sends after the hover delay); empty when none shows.
-QString Reposa(QWidget* w)
-{
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-        return QStringLiteral("<una pista sigue a la vista>");
-    QTest::mouseMove(w);
-    const QPoint centro = w->rect().center();
-    QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
-    QApplication::sendEvent(w, &e);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 // Types into an edit and leaves it with Tab.
@@ -233,7 +217,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
             auto* mas = Ctl<QToolButton>(e, "Lineas_ButtonAdd");
             Global::Glo_MostrarHints = true;
-            pista = Reposa(mas);
+            pista = journaltest::Reposa(mas);
             Global::Glo_MostrarHints = false;
             // The first "+", clicked with the mouse before the grid was ever
             // entered: it enters it (the key stored, the grid bound) and adds

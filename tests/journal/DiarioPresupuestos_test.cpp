@@ -19,9 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QHelpEvent>
 #include <QToolButton>
-#include <QToolTip>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -56,20 +54,6 @@ QStringList titulos(TForm& f)
     for (int c = 0; c < g->Model()->columnCount(); ++c)
         t << g->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     return t;
-}
-
-// The tool tip the application shows once the mouse rests on the widget
-// (the help event it sends after the hover delay); empty when none shows.
-QString reposa(QWidget* w)
-{
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-        return QStringLiteral("<una pista sigue a la vista>");
-    QTest::mouseMove(w);
-    const QPoint centro = w->rect().center();
-    QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
-    QApplication::sendEvent(w, &e);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 class Diario : public ::testing::Test {
@@ -117,10 +101,10 @@ TEST_F(Diario, WalkThroughTheJournals)
                                            R::MarcaSinCalcular(), R::MarcaFijado(), "Importe", "Observaciones"}));
         // Hints: the F7 button's, shown while the user wants hints.
         Global::Glo_MostrarHints = true;
-        EXPECT_EQ(reposa(f.findChild<QToolButton*>(QStringLiteral("Button_UserF7"))),
+        EXPECT_EQ(journaltest::Reposa(f.findChild<QToolButton*>(QStringLiteral("Button_UserF7"))),
                   QStringLiteral("Pulse para pasar este presupuesto a pedido (<F7>)"));
         Global::Glo_MostrarHints = false;
-        EXPECT_EQ(reposa(f.findChild<QToolButton*>(QStringLiteral("Button_UserF7"))), QString());
+        EXPECT_EQ(journaltest::Reposa(f.findChild<QToolButton*>(QStringLiteral("Button_UserF7"))), QString());
         EXPECT_EQ(celda(f, 3, "OkCalcStr"), QString());
         EXPECT_EQ(celda(f, 4, "OkCalcStr"), R::MarcaSinCalcular());   // 2026/00004 not calculated
         EXPECT_EQ(celda(f, 5, "FijadoStr"), R::MarcaFijado());

@@ -20,8 +20,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -29,6 +31,20 @@ namespace journaltest {
 
 using namespace talvex;
 using namespace talvex::Datos;
+
+// The tool tip the application shows once the mouse rests on the widget
+// (the help event it sends after the hover delay); empty when none shows.
+inline QString Reposa(QWidget* w)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("<una pista sigue a la vista>");
+    QTest::mouseMove(w);
+    const QPoint centro = w->rect().center();
+    QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
+    QApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 // Every permission but those on another user's documents (4, 232, 239, 246).
 inline QString PermisosSinAjenos()

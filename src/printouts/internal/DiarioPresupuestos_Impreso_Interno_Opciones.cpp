@@ -8,7 +8,6 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
 
 #include <QHBoxLayout>
@@ -136,7 +135,7 @@ TMyCheckBox* casilla(QWidget* padre, QLayout* layout, const char* nombre, const 
     auto* c = new TMyCheckBox(padre);
     c->setObjectName(QLatin1String(nombre));
     c->SetCaption(QString::fromUtf8(caption));
-    c->setToolTip(Global::Glo_MostrarHints ? QString::fromUtf8(hint) : QString());
+    c->setToolTip(QString::fromUtf8(hint));
     c->setMinimumWidth(c->sizeHint().width());
     layout->addWidget(c);
     return c;
@@ -203,10 +202,8 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnShow()
     setWindowTitle(FCaption);
     General::MyStyle_LoadPanel(PanelBotones);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
-    Button_Save->setToolTip(Global::Glo_MostrarHints ? QStringLiteral("Pulse para aceptar las opciones (<Intro>)")
-                                                     : QString());
-    Button_Exit->setToolTip(Global::Glo_MostrarHints ? QStringLiteral("Pulse para salir sin cambiar nada (<Esc>)")
-                                                     : QString());
+    Button_Save->setToolTip(QStringLiteral("Pulse para aceptar las opciones (<Intro>)"));
+    Button_Exit->setToolTip(QStringLiteral("Pulse para salir sin cambiar nada (<Esc>)"));
     // The items of the set's members; the boxes without firing their events.
     const std::array<bool, 6> s = SeleccionDeElementos(FOpciones.QueElementos);
     for (int i = 0; i < EdQueElementos->count(); ++i)
