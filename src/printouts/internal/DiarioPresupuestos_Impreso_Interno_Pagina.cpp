@@ -25,6 +25,7 @@ constexpr double kFila = 34;        // a row of the box
 constexpr double kCampo = 100;      // number, date, expected date, user
 constexpr double kPrioridad = 51.21;
 constexpr double kOperario = 128;
+constexpr double kTitulo = 300;     // the title's left edge: the company's width
 
 QString valor(db::TDataSet& ds, const char* campo)
 {
@@ -76,20 +77,21 @@ void cabecera(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c)
 {
     b.SetHeight(kCajaTop + 2 * kFila + 6);
     const int s = p.Conjunto;
-    b.Memo(QStringLiteral("Empresa"), 0, 0, 400, 20, CampoCabecera("CABNOMEMPR"))
+    b.Memo(QStringLiteral("Empresa"), 0, 0, kTitulo, 20, CampoCabecera("CABNOMEMPR"))
         .SetFont(QStringLiteral("Arial"), 12, true)
         .SetTextColor(c("Texto"))
-        .SetWordWrap(false);
-    b.Memo(QStringLiteral("FechaImpresion"), 0, 22, 400, 14, QStringLiteral("[DATE] [TIME]"))
+        .SetWordWrap(false)
+        .SetClipped(true);
+    b.Memo(QStringLiteral("FechaImpresion"), 0, 22, kTitulo, 14, QStringLiteral("[DATE] [TIME]"))
         .SetFont(QStringLiteral("Arial"), 8)
         .SetTextColor(c("Texto"))
         .SetWordWrap(false);
-    b.Memo(QStringLiteral("Titulo"), 400, 0, kAncho - 400, 24, TextoInforme(s, 1, QStringLiteral("iDiario")))
-        .SetFont(QStringLiteral("Arial"), 15, true)
+    b.Memo(QStringLiteral("Titulo"), kTitulo, 0, kAncho - kTitulo, 24, TextoInforme(s, 1, QStringLiteral("iDiario")))
+        .SetFont(QStringLiteral("Arial"), 13, true)
         .SetTextColor(c("EtiquetaRes"))
         .SetHAlign(haRight)
         .SetWordWrap(false);
-    b.Memo(QStringLiteral("Pagina"), 400, 26, kAncho - 400, 14,
+    b.Memo(QStringLiteral("Pagina"), kTitulo, 26, kAncho - kTitulo, 14,
            TextoInforme(s, 20) + QStringLiteral(" [PAGE#]/[TOTALPAGES]"))
         .SetFont(QStringLiteral("Arial"), 8)
         .SetTextColor(c("Texto"))
