@@ -6,14 +6,19 @@
 //                        at the preview's fit-to-width zoom     < 300 ms
 //   BM_PrepareRows       10,000 one-line rows prepared (two passes) < 1 s
 //   BM_PageAt100Dpi      one offer page drawn at 100 dpi        < 20 ms
+//   BM_OfferToPng        the offer's 25 pages to PNG files at 300 dpi < 3 s
+//   BM_ListingToXlsx     a listing of 20,000 rows to XLSX       < 3 s
+//   BM_ListingToText     the same listing to its text           < 0.3 s
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
 #include "report/Report.h"
+#include "report/ReportExport.h"
 #include "report/ReportPdf.h"
 #include "report/ReportRender.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -219,6 +224,48 @@ void BM_PageAt100Dpi(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
+
+void BM_OfferToPng(benchmark::State& state)
+{
+    Offer offer;
+    offer.Report.Prepare();
+    QTemporaryDir dir;
+    QStringList written;
+    for (auto _ : state) {
+        if (!ExportImages(offer.Report.PreparedPages(), dir.filePath("oferta.png"), {}, &written, nullptr))
+            state.SkipWithError("no se ha podido generar");
+    }
+    state.counters["pages"] = written.size();
+    qint64 bytes = 0;
+    for (const QString& f : written)
+        bytes += QFileInfo(f).size();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
+
+void BM_ListingToXlsx(benchmark::State& state)
+{
+    Listing listing(20000);
+    listing.Report.Prepare();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        if (!ExportXlsx(listing.Report.PreparedPages(), dir.filePath("listado.xlsx"), {}, nullptr))
+            state.SkipWithError("no se ha podido generar");
+    }
+    state.counters["pages"] = listing.Report.PreparedPages().Count();
+}
+BENCHMARK(BM_ListingToXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_ListingToText(benchmark::State& state)
+{
+    Listing listing(20000);
+    listing.Report.Prepare();
+    for (auto _ : state) {
+        QString text = PagesAsText(listing.Report.PreparedPages());
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,25 +2,37 @@
 # Fuzzes one reader with libFuzzer and the address and undefined-behaviour
 # sanitizers, starting from its stored corpus.
 # Usage: scripts/fuzz.sh TARGET SECONDS
-#   TARGET: table, index, memo, xml, ini, binary, rtf, jpeg, dxf, structure (fuzz/<TARGET>_fuzz.cpp)
-# Builds into build-fuzz/ with clang (installed from Debian when missing).
+#   TARGET: a fuzz/<TARGET>_fuzz.cpp (table, index, memo, xml, ini, binary, rtf,
+#   jpeg, dxf, structure, condiciones, optimizacion, ofertas, materiales,
+#   conceptos, reglas)
+#        scripts/fuzz.sh --build
+#   builds every target and runs none (the test run does this, so that the
+#   fuzz build cannot break unseen).
+# Builds into build-fuzz/ with clang (scripts/packages.txt installs it).
 # New inputs go to build-fuzz/corpus/TARGET; a fault leaves crash-*/timeout-*
 # files in the current folder: once fixed, copy the input into
 # tests/fixtures/fuzz/TARGET so that the normal test run replays it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
+target=${1:?usage: scripts/fuzz.sh TARGET SECONDS | scripts/fuzz.sh --build}
 seconds=${2:-60}
-[ -f "$top/fuzz/${target}_fuzz.cpp" ] || { echo "no fuzz target $target" >&2; exit 2; }
-if ! command -v clang++ >/dev/null; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get install -y clang
+if [ "$target" != "--build" ]; then
+    [ -f "$top/fuzz/${target}_fuzz.cpp" ] || { echo "no fuzz target $target" >&2; exit 2; }
 fi
+"$top/scripts/install-deps.sh"
 build="$top/build-fuzz"
 export CCACHE_BASEDIR="$top"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# Precompiled headers without their time stamp, so that ccache can reuse
+# what includes them.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-Xclang -fno-pch-timestamp" \
     -DTALVEX_LIBFUZZER=ON -DTALVEX_BUILD_TESTS=OFF -DTALVEX_BUILD_BENCH=OFF >/dev/null
+if [ "$target" = "--build" ]; then
+    mapfile -t targets < <(cd "$top/fuzz" && ls -- *_fuzz.cpp | sed 's/\.cpp$//')
+    cmake --build "$build" -j "${TALVEX_JOBS:-3}" --target "${targets[@]}"
+    exit 0
+fi
 cmake --build "$build" -j "${TALVEX_JOBS:-3}" --target "${target}_fuzz"
 work="$build/corpus/$target"
 mkdir -p "$work"

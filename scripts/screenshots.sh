@@ -12,7 +12,8 @@
 # dialogs, the profile editors among them, the document editor's detail
 # dialogs and breakdowns, the supplier-condition dialog, the print dialog of
 # a quote and of an invoice, the line editor's
-# design, contents (with its grid), cut-list and extra-materials pages, its
+# design, contents (with its grid), cut-list and extra-materials pages (the
+# grid pages again with the grid focused), its
 # data pages and its default glass and labour dialogs, the structure
 # catalogue, the hidden concept and extra material dialogs, the profile and
 # glass cut-list views), each a picture of the whole

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test through CTest; then
+# compiles the fuzz targets with clang (no fuzzing run), so that the fuzz
+# build cannot break unseen.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 start=$(date +%s)
@@ -8,4 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs=${TALVEX_JOBS:-$(nproc)}
 cd "$top/build"
 ctest --output-on-failure -j "$jobs" --timeout 600
-echo "Build and tests took $(( $(date +%s) - start )) s"
+tested=$(date +%s)
+echo "Build and tests took $(( tested - start )) s"
+TALVEX_JOBS="$jobs" "$top/scripts/fuzz.sh" --build
+echo "Fuzz targets built with clang in $(( $(date +%s) - tested )) s"

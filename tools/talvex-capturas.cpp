@@ -346,6 +346,19 @@ private:
                 form.repaint();
                 guarda(nombre + QLatin1Char('_') + pagina->objectName());
             }
+            // The grid pages again with their grid focused, in its black frame.
+            const std::pair<QWidget*, QWidget*> rejillas[] = {
+                {f->Cont_Pagina, f->Cont_Grid}, {f->Desp_Pagina, f->Desp_Grid}, {f->Mate_Pagina, f->Mate_Grid}};
+            for (const auto& [pagina, rejilla] : rejillas) {
+                if (f->Paginas->indexOf(pagina) < 0 || !rejilla)
+                    continue;
+                f->Paginas->setCurrentWidget(pagina);
+                activa(form);
+                rejilla->setFocus(Qt::TabFocusReason);
+                form.repaint();
+                QApplication::processEvents();
+                guarda(nombre + QLatin1Char('_') + pagina->objectName() + QStringLiteral("_Foco"));
+            }
             return mrCancel;
         }
         // The insertion dialog with a hinged sash chosen: its 24 openings.
@@ -552,10 +565,17 @@ private:
                     grid->RunButton(mdgb_UserF4);
                 }
             }
-        // A record form with per-finish rows: the first row's form.
+        // A record form with per-finish rows: its grid focused, in its black
+        // frame, then the first row's form.
         if (nombre.endsWith(QLatin1String("_Edit_Form")))
-            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid")))
+            if (auto* grid = form.findChild<TMyDbGrid*>(QStringLiteral("Grid"))) {
+                activa(form);
+                grid->setFocus(Qt::TabFocusReason);
+                form.repaint();
+                QApplication::processEvents();
+                guarda(nombre + QStringLiteral("_Foco"));
                 grid->RunButton(mdgb_Show);
+            }
         if (qobject_cast<TFichero_Usuarios_Form*>(&form) && Data) {
             // The other user: the superuser's permissions cannot be edited.
             GeneralApollo::Apollo_Busca(&Data->Usuarios, QStringLiteral("COD"), QStringLiteral("ANA     "));

@@ -6,7 +6,6 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
-#include "foundation/General_Dates.h"
 #include "foundation/General_Text.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
@@ -16,7 +15,6 @@
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
-#include <QDateTime>
 #include <QVariant>
 
 #include <map>
@@ -193,13 +191,6 @@ TDatos_Vidrios_Cambios_Resultado ejecutaCambios(const QString& Titulo,
     return plan.Resultado;
 }
 
-QString selloAhora()
-{
-    QString sello;
-    talvex::Global::FechaHoraASello(General::DateTime_FromQDateTime(QDateTime::currentDateTime()), sello);
-    return sello;
-}
-
 // Positions Tabla on tag "COD" at the first key not below Inferior.
 void alPrincipio(db::TApolloTable* Tabla, const QString& Inferior)
 {
@@ -337,7 +328,7 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioVid_Changes::DoIt()
         FFiltroVidrios->AddEnApolloScopes(inferior, superior);
         AutoCheck();
         const QString usuario = talvex::Global::UsuarioActual;
-        const QString sello = selloAhora();
+        const QString sello = talvex::Global::SelloAhora();
 
         // Families are read once each, from the twin so that the family
         // table's own record stays.
@@ -488,7 +479,7 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioFam_Changes::DoIt()
         FFiltroFamilias->AddEnApolloScopes(inferior, superior);
         AutoCheck();
         const QString usuario = talvex::Global::UsuarioActual;
-        const QString sello = selloAhora();
+        const QString sello = talvex::Global::SelloAhora();
 
         // The families changed, as they will be stored.
         std::vector<std::pair<QString, std::unique_ptr<TDatos_VidrioFam>>> cambiadas;

@@ -12,6 +12,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "controls/grids/MyDbListBox.h"
 #include "controls/inputs/MyDbRadioGroup.h"
+#include "controls/inputs/MyPanel.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "controls/inputs/MyRadioButton.h"
 #include "foundation/General_Dates.h"
@@ -431,6 +432,9 @@ void Control_SetParentPanelColor(QWidget* control, const QColor& color)
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, color);
     panel->setPalette(pal);
+    // The program's panel paints itself in its own colour.
+    if (auto* p = qobject_cast<talvex::TMyPanel*>(panel))
+        p->SetColor(color);
     panel->repaint();
 }
 

@@ -18,6 +18,7 @@
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
 #include "demo/Demo_Reglas.h"
+#include "demo/Demo_Secciones.h"
 
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Frailero.h"
@@ -317,11 +318,23 @@ void catalogoJunquillos(TData& d)
         t.Nombre = QString::fromUtf8(c.Nombre);
         t.UltUsuario = kCatalogoUsuario;
         t.UltCuando = kCatalogoSello;
+        // The elements are the table's own calculation: a 40 mm rebate less
+        // 4 of fixed gasket, an 8 mm bead and 4 mm of sealing (the 2 mm inner
+        // gasket with 2 of outer gasket, or 4 of silicone) hold 24 mm glass.
         t.TiposDisponibles[dejeRectoCliparH0V90] = true;
-        for (TDatosEstructura_Sellado s : {desGoma, desSilicona})
-            catalogoExige(t.Items_Add(dejeRectoCliparH0V90, s, 24, *c.Junquillo, QString(),
-                                      s == desGoma ? QStringLiteral("JUN-INT") : QString(), QString()) >= 0,
+        t.EspacioTotal = 40;
+        t.EspacioJuntaFija = 4;
+        t.EspacioJuntaExterna = 2;
+        t.EspacioSilicona = 4;
+        catalogoExige(t.JuntasInternas_Add(2, QStringLiteral("JUN-INT")) >= 0, QStringLiteral("junta interior"));
+        catalogoExige(t.JunquillosRectosDeClipar_Add(8, *c.Junquillo) >= 0, QStringLiteral("junquillo"));
+        catalogoExige(t.Items_Calc().isEmpty() && t.Items.size() == 2, QStringLiteral("elementos de junquillos"));
+        for (TDatosEstructura_Sellado s : {desGoma, desSilicona}) {
+            const int i = t.Items_Index(dejeRectoCliparH0V90, s, 24);
+            catalogoExige(i >= 0 && t.Items[size_t(i)].Junquillo1 == *c.Junquillo &&
+                              t.Items[size_t(i)].JuntaInterna == (s == desGoma ? QStringLiteral("JUN-INT") : QString()),
                           QStringLiteral("fila de junquillos"));
+        }
         t.SaveTo_Database(true);
     }
     d.TabjunquAUX.Refresh();
@@ -455,6 +468,7 @@ void LlenaCatalogo(TData& d)
     catalogoPuntos();
     catalogoReglas();
     catalogoExige(DP::SaveToDatabase(), QStringLiteral("modelo de perfiles"));
+    LlenaSecciones(d);
     catalogoAccesorios(d);
     catalogoJunquillos(d);
     catalogoVidrios(d);

@@ -286,8 +286,8 @@ void escribeEstados(TApolloTable2* cab, const TCabeceras& cabeceras, TPaso& paso
     }
     std::sort(cambios.begin(), cambios.end());
     db::TField* estado = campo(cab, "ESTADO");
-    for (const auto& [registro, nuevo] : cambios)
-        modifica(cab, registro, [&] { estado->SetAsInteger(int(nuevo)); });
+    for (const auto& cambio : cambios)
+        modifica(cab, cambio.first, [&] { estado->SetAsInteger(int(cambio.second)); });
 }
 
 QString clave(db::TField* numero)

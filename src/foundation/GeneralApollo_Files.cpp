@@ -468,10 +468,8 @@ void Apollo_SustituyeFicheros(const QString& Destino, const QString& Nuevo, xbas
     for (const QString& f : apartados)
         if (!f.isEmpty())
             pasos.push_back({f, QString()});
-    if (copiados)
-        for (const QString& f : nuevos)
-            if (!f.isEmpty())
-                pasos.push_back({f, QString()});
+    // Sources copied from another folder are not in the journal, which names
+    // only files of the table's folder: a kill leaves them where they were.
     xbase::SwapJournal propio;
     xbase::SwapJournal& diario = Diario ? *Diario : propio;
     try {
@@ -618,7 +616,10 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
     const QString existente = Apollo_FicheroExistente(ruta);
     const QString tabla = existente.isEmpty() ? ruta : existente;
     xbase::SwapJournal diario;
-    diario.beginTemporaries(tabla, trioDe(temp));
+    // The journal names files of the table's folder only: a copy built in
+    // another folder is removed on failure, not after a kill.
+    if (QFileInfo(temp).absolutePath() == QFileInfo(tabla).absolutePath())
+        diario.beginTemporaries(tabla, trioDe(temp));
     try {
         Apollo_CreaFicheroAbort(temp, DefsCampos, QStringList(), Password);
         Apollo_Env().SetDeleted(true);

@@ -925,7 +925,9 @@ inline void forEachSample(int n, F body)
 {
     int i = 0;
     for (; i + 32 <= n; i += 32)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC ivdep
+#endif
         for (int k = 0; k < 32; ++k)
             body(i + k);
     for (; i < n; ++i)

@@ -1,5 +1,6 @@
 #include "journal/Diario_Formas.h"
 
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -10,8 +11,6 @@
 #include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -87,45 +86,6 @@ void Diario_Coloca(TForm* form)
     General::Form_ScaleAndPlace(form, 3);
 }
 
-namespace {
-
-// Colours the frame of its panel as the watched control gains and loses the
-// focus.
-class TDiarioMarcoFoco : public QObject {
-public:
-    explicit TDiarioMarcoFoco(QFrame* Panel) : QObject(Panel), FPanel(Panel) {}
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        // Entering marks whatever brought the focus (the window coming back
-        // too); a window or pop-up taking it away leaves the control the
-        // window's focus, still marked.
-        const QEvent::Type t = Event->type();
-        if (t == QEvent::FocusIn)
-            Diario_MarcoFocoColor(FPanel, true);
-        else if (t == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                Diario_MarcoFocoColor(FPanel, false);
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-
-public:
-    static void Diario_MarcoFocoColor(QFrame* Panel, bool Dentro)
-    {
-        QPalette p = Panel->palette();
-        p.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : p.color(QPalette::Button));
-        Panel->setPalette(p);
-    }
-
-private:
-    QFrame* FPanel;
-};
-
-} // namespace
-
 QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre)
 {
     auto* panel = new QFrame(Padre);
@@ -137,14 +97,13 @@ QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre
     v->setSpacing(0);
     Control->setParent(panel);
     v->addWidget(Control);
-    TDiarioMarcoFoco::Diario_MarcoFocoColor(panel, Control->hasFocus());
-    Control->installEventFilter(new TDiarioMarcoFoco(panel));
+    new TFocusFrame(Control, panel, fflLine);
     return panel;
 }
 
 bool Diario_MarcoFoco_Marcado(const QFrame* Panel)
 {
-    return Panel->palette().color(QPalette::WindowText) == QColor(Qt::black);
+    return TFocusFrame::Marked(Panel, fflLine);
 }
 
 } // namespace talvex

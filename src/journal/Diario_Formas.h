@@ -43,10 +43,9 @@ void Diario_AbortSiNoEnRegistro(db::TDataSet* Tabla);
 // Laid out, scaled and kept inside the screen.
 void Diario_Coloca(TForm* form);
 // A panel named Nombre around Control (which it takes as its child) whose
-// frame marks the focus, as the masters' forms frame their grids: black while
-// Control has the focus, the button face otherwise (a window or pop-up
-// taking the focus away leaves it marked: Control is still the window's
-// focus). The caller lays the panel out.
+// frame marks the focus (TFocusFrame, controls/runtime/FocusFrame.h): black
+// while Control has the focus, the button face otherwise.  The caller lays
+// the panel out; TFocusFrame::Of(Control) hands it the roles of Enter and Esc.
 QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre);
 // The frame colour of such a panel as it stands (for the tests).
 bool Diario_MarcoFoco_Marcado(const QFrame* Panel);

@@ -202,6 +202,9 @@ void TFichero_Form::Form_OnShow()
     Grid->SetButtonsEnabled(mdgb_Delete, b.Delete);
     Grid->SetButtonsEnabled(mdgb_UserF3, b.Copia);
     Grid->SetButtonsEnabled(mdgb_UserF4, b.Renombra);
+    for (const TMaestro_BotonUsuario& u : FMaestro.BotonesUsuario)
+        Grid->SetButtonsEnabled(TMyDbGrid_Button(u.Boton),
+                                Maestro_BotonUsuarioHabilitado(u, FEditMode, [](int n) { return Global::Permiso(n); }));
 
     Grid->BeginUpdate();
     Grid->SetDataSource(ds);
@@ -296,7 +299,12 @@ void TFichero_Form::DS_OnDataChange(db::TDataSource* Sender, db::TField* Field)
     PanelUltUsuario->setText(QLatin1Char(' ') +
                              (valido && !sello.isEmpty() ? General::Str_TrimRight(t->FieldByName(sello)->AsString())
                                                          : QString()));
-    PanelUltCuando->clear();
+    if (FMaestro.CampoCuando) {
+        const db::TField* cuando = valido ? t->FindField(QLatin1String(FMaestro.CampoCuando)) : nullptr;
+        PanelUltCuando->setText(Maestro_TextoCuando(cuando ? cuando->AsString() : QString()));
+    } else {
+        PanelUltCuando->clear();
+    }
     const db::TField* observac = t->FindField(QStringLiteral("OBSERVAC"));
     PanelInfo->setVisible(observac != nullptr);
     if (observac)
@@ -340,7 +348,7 @@ void TFichero_Form::Grid_OnButton(int Boton, bool& DefProc)
     default: break;
     }
     for (const TMaestro_BotonUsuario& u : FMaestro.BotonesUsuario)
-        if (u.Boton == Boton && u.Pulsado)
+        if (u.Boton == Boton && u.Pulsado && Grid->ButtonsEnabled(TMyDbGrid_Button(u.Boton)))
             u.Pulsado();
     Grid->viewport()->update();
 }

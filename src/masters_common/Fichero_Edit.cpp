@@ -3,6 +3,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -30,9 +31,9 @@
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,14 +69,6 @@ bool esNumero(const db::TField* f)
     return t == db::ftFloat || t == db::ftInteger || t == db::ftSmallint || t == db::ftLargeint;
 }
 
-// Focus that comes and goes with a window (a nested form, a menu) is no
-// entering or leaving of a control.
-bool focoDeVentana(const QEvent* e)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
-    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
-}
-
 } // namespace
 
 TFichero_Edit_Form::TFichero_Edit_Form(const TMaestro& Maestro, QWidget* parent) : TForm(parent), FMaestro(Maestro)
@@ -93,18 +86,7 @@ void TFichero_Edit_Form::Construye()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* barra = new QHBoxLayout(PanelBotones);
-    barra->setContentsMargins(8, 6, 8, 6);
-    barra->addStretch(1);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    barra->addWidget(Button_Save);
-    barra->addWidget(Button_Exit);
-    layout->addWidget(PanelBotones);
+    PanelBotones = MaestroFormas::BarraBotones(this, layout, Button_Save, Button_Exit);
 
     const auto edit = [&](QWidget* parent, const QString& nombre, const QString& campo, bool mayusculas) {
         auto* e = new TMyDbEdit(parent);
@@ -318,7 +300,6 @@ void TFichero_Edit_Form::Construye()
     }
     if (!Paginas)
         layout->addStretch(1);
-    PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (Paginas)
         Paginas->setCurrentIndex(0);
     if (FMaestro.CampoImagen && !FMaestro.TituloImagen.isEmpty())
@@ -375,20 +356,20 @@ void TFichero_Edit_Form::ConstruyeFilas(QWidget* Pagina)
     const int fila = g->rowCount();
     g->addWidget(Grid_Panel, fila, 0, 1, 4);
     g->setRowStretch(fila, 1);
-    MarcoGrid(false);
-    Grid->installEventFilter(this);
+    // The grid, framed, and the notes of a master whose notes keep no defaults
+    // take Enter and Esc while they have the focus; entering the grid stores
+    // a new master's key.
+    auto* marco = new TFocusFrame(Grid, Grid_Panel, fflLine);
+    marco->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
+    marco->SetOnEnter([this] {
+        GuardaClave();
+        ProponeAcabados();
+    });
     if (EdNotas && filas.NotasSinDefectos)
-        EdNotas->installEventFilter(this);
+        (new TFocusFrame(EdNotas, nullptr, fflLine))->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
     // Esc in the notes of a master whose notes keep the defaults presses Exit.
     if (EdNotas && !filas.NotasSinDefectos)
         FormRuntime::SetWantsDialogKeys(EdNotas, false);
-}
-
-void TFichero_Edit_Form::MarcoGrid(bool Dentro)
-{
-    QPalette p = Grid_Panel->palette();
-    p.setColor(QPalette::WindowText, Dentro ? QColor(Qt::black) : palette().color(QPalette::Button));
-    Grid_Panel->setPalette(p);
 }
 
 void TFichero_Edit_Form::Form_OnCreate()
@@ -564,38 +545,6 @@ void TFichero_Edit_Form::ActualizaFilas()
             b->setEnabled(false);
 }
 
-bool TFichero_Edit_Form::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    const bool entra = Evento->type() == QEvent::FocusIn;
-    if ((entra || Evento->type() == QEvent::FocusOut) && !focoDeVentana(Evento) &&
-        (Objeto == Grid || (Objeto == EdNotas && EdNotas))) {
-        auto* control = static_cast<QWidget*>(Objeto);
-        Guard::run([&] { entra ? Control_OnEnter(control) : Control_OnExit(control); });
-    }
-    return TForm::eventFilter(Objeto, Evento);
-}
-
-void TFichero_Edit_Form::Control_OnEnter(QWidget* Control)
-{
-    if (Control == Grid) {
-        MarcoGrid(true);
-        GuardaClave();
-        ProponeAcabados();
-    }
-    FExitSaveDefaults = false;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
-                                         FEditMode != General::rem_Show);
-}
-
-void TFichero_Edit_Form::Control_OnExit(QWidget* Control)
-{
-    if (Control == Grid)
-        MarcoGrid(false);
-    FExitSaveDefaults = true;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, FCanCancel,
-                                         FEditMode != General::rem_Show);
-}
-
 void TFichero_Edit_Form::GuardaClave()
 {
     if (FClaveGuardada || !FMaestro.FilasDetalle() || FEditMode == General::rem_Show)
@@ -758,8 +707,11 @@ void TFichero_Edit_Form::Comprueba(const char* Campo)
 void TFichero_Edit_Form::SellaUsuario(db::TDataSet* Tabla)
 {
     const QString sello = FMaestro.CampoSello();
-    if (!sello.isEmpty() && (FEditMode == General::rem_Add || MaestroFormas::SellaAlModificar()))
+    if (!sello.isEmpty() && (FEditMode == General::rem_Add || MaestroFormas::SellaAlModificar())) {
         Tabla->FieldByName(sello)->SetAsString(Global::UsuarioActual);
+        if (db::TField* cuando = FMaestro.CampoCuando ? Tabla->FindField(QLatin1String(FMaestro.CampoCuando)) : nullptr)
+            cuando->SetAsString(Global::SelloAhora());
+    }
 }
 
 QGridLayout* TFichero_Edit_Form::LayoutPagina(TMaestro_Pagina Pagina) const

@@ -66,9 +66,6 @@ public:
     // leaves the form showing only.  Nothing once the key is saved.
     void GuardaClave();
     void Grid_OnButton(int Boton, bool& DefProc);
-    // The rows' grid or the notes memo entered and left.
-    void Control_OnEnter(QWidget* Control);
-    void Control_OnExit(QWidget* Control);
 
     // The control of a field (nullptr when the form has none).
     QWidget* ControlDe(const QString& Campo) const { return FControles.value(Campo); }
@@ -113,7 +110,6 @@ public:
     void MuestraImagen();
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // The before-post check of a field by name: its lookup or its range.
     void Comprueba(const char* Campo);
 
@@ -139,7 +135,6 @@ private:
     void Construye();
     void ConstruyeFilas(QWidget* Pagina);
     void ActualizaFilas();
-    void MarcoGrid(bool Dentro);
 
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;

@@ -53,19 +53,7 @@ TFichero_Edit_EditAcabado_Form::TFichero_Edit_EditAcabado_Form(const TMaestro& M
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* barra = new QHBoxLayout(PanelBotones);
-    barra->setContentsMargins(8, 6, 8, 6);
-    barra->addStretch(1);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    barra->addWidget(Button_Save);
-    barra->addWidget(Button_Exit);
-    layout->addWidget(PanelBotones);
+    PanelBotones = MaestroFormas::BarraBotones(this, layout, Button_Save, Button_Exit);
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));

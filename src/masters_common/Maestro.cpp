@@ -159,6 +159,9 @@ std::vector<TMaestro> construyeBasicos()
     }
     r[fm_MaterialesLibres].Detalle = &TData::MateLib2;
     r[fm_MaterialesLibres].DetalleDS = &TData::MateLib2DS;
+    // Stamped with the time as well as the user.
+    for (TFicheroMaestro f : {fm_Vidrios, fm_VidriosFam, fm_TablasJunquillos})
+        r[f].CampoCuando = "ULTCUANDO";
     return r;
 }
 

@@ -136,14 +136,18 @@ struct TMaestro_Rango {
     double Max;
 };
 
-// A button of the browse's own (the grid's user buttons F2 .. F12), always
-// enabled; its routine checks its own rights.
+// A button of the browse's own (the grid's user buttons F2 .. F12); its
+// routine checks its own rights.
 struct TMaestro_BotonUsuario {
     int Boton;                   // a TMyDbGrid_Button, mdgb_UserF2 ..
     const char* Nombre;          // "Button_UserF2"
     const char* Glifo;           // "FIND"
     const char* Hint;
     std::function<void()> Pulsado;
+    // Whether the button is enabled, by the browse's mode and the user's
+    // rights (Permiso asks one right by its number); empty: always.  A
+    // disabled button is shown greyed and its key does nothing.
+    std::function<bool(General::TTableEditMode Modo, const std::function<bool(int Numero)>& Permiso)> Habilitado = nullptr;
 };
 
 class TMaestro;
@@ -221,6 +225,12 @@ public:
     bool BotonGuardar = true;                     // false: the record form has only Exit
     TMaestro_AbrirFicha AbrirFicha;               // empty: the generic record form
     TMaestro_CreaFicha CreaFicha;                 // empty: the generic form's own class
+
+    // --- Masters stamped with a time as well (glass, glass families, bead tables) ---
+    // The stamp's time field ("yyyymmddhhnnss", ULTCUANDO): shown in the
+    // status line as "dd/mm/yyyy hh:nn:ss", written with the user's stamp by
+    // the record form and by the delete; nullptr: none.
+    const char* CampoCuando = nullptr;
 
     // --- What the pattern asks of a declaration ---
     GeneralApollo::TApolloTable2* TablaPrincipal() const;

@@ -1,5 +1,7 @@
 #include "masters_common/Maestro_Formas.h"
 
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
@@ -9,6 +11,7 @@
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QLabel>
 
@@ -23,6 +26,24 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
     l->setTextFormat(Qt::PlainText);
     l->setText(texto);
     return l;
+}
+
+TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
+{
+    auto* panel = new TMyPanel(Form);
+    panel->setObjectName(QStringLiteral("PanelBotones"));
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* barra = new QHBoxLayout(panel);
+    barra->setContentsMargins(8, 6, 8, 6);
+    barra->addStretch(1);
+    Save = new TMyButton(panel);
+    Save->setObjectName(QStringLiteral("Button_Save"));
+    Exit = new TMyButton(panel);
+    Exit->setObjectName(QStringLiteral("Button_Exit"));
+    barra->addWidget(Save);
+    barra->addWidget(Exit);
+    Layout->addWidget(panel);
+    return panel;
 }
 
 void Hint(QWidget* control, const QString& texto)

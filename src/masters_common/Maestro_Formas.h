@@ -3,6 +3,7 @@
 // tag, plain-text labels and hints that follow the user's setting.
 #include <QString>
 
+class QBoxLayout;
 class QColor;
 class QLabel;
 class QWidget;
@@ -10,6 +11,11 @@ class QWidget;
 namespace db {
 class TField;
 }
+
+namespace talvex {
+class TMyButton;
+class TMyPanel;
+} // namespace talvex
 
 namespace talvex::MaestroFormas {
 
@@ -25,6 +31,9 @@ inline QString Utf8(const char* texto)
 
 // A label that shows its text as plain text.
 QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
+// The record forms' bar at the top of Layout: "PanelBotones" as high as its
+// buttons, "Button_Save" and "Button_Exit" on its right.
+TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
 // The hint of a control, shown only when the user wants hints.
 void Hint(QWidget* control, const QString& texto);
 // The configuration's "stamp the user on every change" (USUACTMODI), read

@@ -12,6 +12,7 @@
 #include "masters_common/Maestro_Reglas.h"
 #include "masters_common/Maestro_Usos.h"
 #include "platform/db/Field.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
 #include <optional>
@@ -84,6 +85,8 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         const QString sello = Maestro.CampoSello();
         if (!sello.isEmpty())
             tabla.FieldByName(sello)->SetAsString(Global::UsuarioActual);
+        if (db::TField* cuando = Maestro.CampoCuando ? tabla.FindField(QLatin1String(Maestro.CampoCuando)) : nullptr)
+            cuando->SetAsString(Global::SelloAhora());
         tabla.Post();
     } catch (...) {
         tabla.Cancel();

@@ -2,6 +2,7 @@
 
 #include "foundation/General_Text.h"
 #include "masters_common/Maestro.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 
@@ -172,6 +173,23 @@ bool Maestro_ProponeAcabados(const TMaestro_Filas* Filas, TRecordEditMode ModoFi
 QString Maestro_HayDtoStr(bool HayDto)
 {
     return HayDto ? QStringLiteral(" ") : QStringLiteral("N");
+}
+
+} // namespace talvex
+
+namespace talvex {
+
+bool Maestro_BotonUsuarioHabilitado(const TMaestro_BotonUsuario& Boton, TTableEditMode Modo,
+                                    const TMaestro_Permiso& Permiso)
+{
+    return !Boton.Habilitado || Boton.Habilitado(Modo, Permiso);
+}
+
+QString Maestro_TextoCuando(const QString& Sello)
+{
+    QString texto;
+    Global::SelloATexto(Str_Trim(Sello), texto);
+    return QLatin1Char(' ') + texto;
 }
 
 } // namespace talvex

@@ -117,6 +117,16 @@ QString Maestro_HayDtoStr(bool HayDto);
 } // namespace talvex
 
 namespace talvex {
+struct TMaestro_BotonUsuario;
+// A user button of the browse is enabled by its own rule (none: always).
+bool Maestro_BotonUsuarioHabilitado(const TMaestro_BotonUsuario& Boton, General::TTableEditMode Modo,
+                                    const TMaestro_Permiso& Permiso);
+// The status line's time: a blank, then the stamp "yyyymmddhhnnss" written
+// "dd/mm/yyyy hh:nn:ss"; a blank alone for an empty stamp.
+QString Maestro_TextoCuando(const QString& Sello);
+} // namespace talvex
+
+namespace talvex {
 // A number as the user types it: blanks and "." dropped, "," the decimal
 // point; an empty text is 0.  False for anything else.
 bool Maestro_LeeNumero(const QString& Texto, double& Valor);

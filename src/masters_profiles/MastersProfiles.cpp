@@ -9,6 +9,10 @@
 #include "masters_profiles/Fichero_PerfilesDeUtilizacion.h"
 #include "masters_profiles/Fichero_Series.h"
 #include "masters_profiles/Fichero_Subutilizaciones.h"
+#include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
+#include "masters_profiles/parametros/Fichero_Fraileros.h"
+#include "masters_profiles/parametros/Fichero_Lamas.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
 #include "store/Global_Lookups.h"
 
 namespace talvex::MastersProfiles {
@@ -21,6 +25,10 @@ void Instala()
     Maestros::Instala(Maestro_Barrotillos());
     Maestros::Instala(Maestro_Series());
     Maestros::Instala(Maestro_Subutilizaciones());
+    Maestros::Instala(Maestro_Lamas());
+    Maestros::Instala(Maestro_Fraileros());
+    Maestros::Instala(Maestro_TablasJunquillos());
+    Maestros::Instala(Maestro_Perfiles());
     Global::SetAbrirPerfilYSusUtilizaciones(&Fichero_PerfilYSusUtilizaciones::Abrir);
     Global::SetAbrirPerfilesDeUtilizacion(&Fichero_PerfilesDeUtilizacion::Abrir);
 }

@@ -32,6 +32,7 @@ struct TTextBlock {
     bool WordWrap = true;
     double LineWidth = 0;   // the width lines are broken at
     double Height = 0;      // of all lines
+    int LineCount = 1;      // lines laid out (set with Height)
 };
 
 enum TPrimitiveKind : quint8 { pkText, pkRich, pkImage, pkVector, pkLine, pkRect };

@@ -1,16 +1,14 @@
 #include "report/ReportPdf.h"
 
 #include "report/PreparedPages.h"
+#include "report/ReportFiles.h"
 #include "report/ReportRender.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -56,9 +54,6 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
 {
     if (pages.Count() == 0)
         return failed(error, QStringLiteral("No hay páginas"));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(error, file.errorString());
     // The PDF is made in memory and written in one go: a short write (a full
     // disk, a size limit) is seen there, where the PDF writer would not see it.
     QByteArray bytes;
@@ -73,10 +68,8 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
         writer.setPageLayout(QPageLayout(pageSizeOf(pages.Page(0)), QPageLayout::Portrait, QMarginsF(),
                                          QPageLayout::Millimeter));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return failed(error, QStringLiteral("No se puede escribir el PDF"));
-        }
         TRenderOptions ro;
         ro.PrintableOnly = true;
         ro.MaxImageDpi = options.ForPrinting ? 300 : 100;
@@ -90,24 +83,11 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
             }
             renderer.Render(painter, page);
         }
-        if (!painter.end()) {
-            file.cancelWriting();
+        if (!painter.end())
             return failed(error, QStringLiteral("No se puede escribir el PDF"));
-        }
     }
     memory.close();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(error, QStringLiteral("No se ha podido escribir todo el fichero (%1)").arg(reason));
-    }
-    if (!file.commit())
-        return failed(error, file.errorString());
-    if (QFileInfo(fileName).size() != bytes.size()) {
-        QFile::remove(fileName);
-        return failed(error, QStringLiteral("No se ha podido escribir todo el fichero"));
-    }
-    return true;
+    return SaveWhole(fileName, bytes, error);
 }
 
 } // namespace report

@@ -75,6 +75,19 @@ const QImage& TRenderer::scaledImage(const QImage& image, const QRectF& target)
     return *it;
 }
 
+const QPicture& TRenderer::picture(const QPicture& shared)
+{
+    if (!FOptions.OwnPictures)
+        return shared;
+    auto it = FPictures.find(&shared);
+    if (it == FPictures.end()) {
+        QPicture copy;
+        copy.setData(shared.data(), shared.size());
+        it = FPictures.insert(&shared, copy);
+    }
+    return *it;
+}
+
 void TRenderer::Render(QPainter& p, const TPreparedPage& page)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -112,14 +125,15 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
         case pkVector:
             fill(p, item.Rect, item.Fill);
             if (item.Vector && !item.Content.isEmpty()) {
-                const QRectF box = item.Vector->boundingRect();
+                const QPicture& vector = picture(*item.Vector);
+                const QRectF box = vector.boundingRect();
                 if (!box.isEmpty()) {
                     p.save();
                     p.setClipRect(item.Rect, Qt::IntersectClip);
                     p.translate(item.Content.topLeft());
                     p.scale(item.Content.width() / box.width(), item.Content.height() / box.height());
                     p.translate(-box.topLeft());
-                    p.drawPicture(0, 0, *item.Vector);
+                    p.drawPicture(0, 0, vector);
                     p.restore();
                 }
             }
@@ -145,11 +159,11 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
     }
 }
 
-QImage TRenderer::RenderImage(const TPreparedPage& page, double dpi)
+QImage TRenderer::RenderImage(const TPreparedPage& page, double dpi, QImage::Format format)
 {
     const double k = dpi / kUnitsPerInch;
     QImage image(std::max(1, int(std::lround(page.Width * k))), std::max(1, int(std::lround(page.Height * k))),
-                 QImage::Format_ARGB32_Premultiplied);
+                 format);
     const int dpm = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

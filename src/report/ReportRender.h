@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPicture>
 
 #include <utility>
 
@@ -18,6 +19,10 @@ struct TRenderOptions {
     // Bitmaps that would print finer than this many dots per inch are scaled
     // down first (0: as they are).
     double MaxImageDpi = 0;
+    // Vector pictures are played from copies of the renderer's own: playing
+    // a picture moves its read position, so renderers on several threads
+    // must not play the same one.
+    bool OwnPictures = false;
 };
 
 class TRenderer {
@@ -26,15 +31,18 @@ public:
     // Draws the page with the painter's coordinates in units (1/96 inch).
     void Render(QPainter& painter, const TPreparedPage& page);
     // The page as an image at dpi dots per inch on white.
-    QImage RenderImage(const TPreparedPage& page, double dpi);
+    QImage RenderImage(const TPreparedPage& page, double dpi,
+                       QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 private:
     const QImage& scaledImage(const QImage& image, const QRectF& target);
+    const QPicture& picture(const QPicture& shared);
 
     TRenderOptions FOptions;
     // Scaled copies by source image and size, so that a picture shared by
     // many primitives stays one image in the output.
     QHash<std::pair<qint64, quint64>, QImage> FScaled;
+    QHash<const QPicture*, QPicture> FPictures;
 };
 
 } // namespace report

@@ -4,7 +4,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -35,7 +34,7 @@ QTextOption optionOf(const TTextBlock& block)
 }
 
 // Lays out the block's lines; returns the total height.
-double layOut(QTextLayout& layout, const TTextBlock& block)
+double layOut(QTextLayout& layout, const TTextBlock& block, int* lineCount = nullptr)
 {
     layout.setTextOption(optionOf(block));
     layout.setFormats(block.Formats);
@@ -51,26 +50,48 @@ double layOut(QTextLayout& layout, const TTextBlock& block)
         y += line.height();
     }
     layout.endLayout();
+    if (lineCount)
+        *lineCount = layout.lineCount();
     return y;
 }
 
 } // namespace
 
+namespace {
+
+// The faces the layouts name and the metric-compatible faces printed.
+struct FamilyPair {
+    const char* Layout;
+    const char* Printing;
+};
+constexpr FamilyPair kFamilies[] = {
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Helvetica", "Liberation Sans"},
+};
+
+} // namespace
+
 QFont ReportFont(const QFont& font)
 {
-    static const QHash<QString, QString> kSubstitutes = {
-        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
-    };
     QFont f(font);
-    const auto it = kSubstitutes.constFind(font.family().toLower());
-    if (it != kSubstitutes.constEnd())
-        f.setFamily(*it);
+    for (const FamilyPair& p : kFamilies)
+        if (font.family().compare(QLatin1String(p.Layout), Qt::CaseInsensitive) == 0) {
+            f.setFamily(QLatin1String(p.Printing));
+            break;
+        }
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;
+}
+
+QString LayoutFamily(const QString& printingFamily)
+{
+    for (const FamilyPair& p : kFamilies)
+        if (printingFamily == QLatin1String(p.Printing))
+            return QLatin1String(p.Layout);
+    return printingFamily;
 }
 
 const QPaintDevice* ReferenceDevice()
@@ -86,7 +107,75 @@ void MeasureTextBlock(TTextBlock& block)
         return;
     }
     QTextLayout layout(block.Text, block.Font, const_cast<QPaintDevice*>(ReferenceDevice()));
-    block.Height = layOut(layout, block);
+    block.Height = layOut(layout, block, &block.LineCount);
+}
+
+std::vector<TTextLine> TextBlockLines(const TTextBlock& block)
+{
+    std::vector<TTextLine> lines;
+    if (block.Text.isEmpty())
+        return lines;
+    QTextLayout layout(block.Text, block.Font, const_cast<QPaintDevice*>(ReferenceDevice()));
+    layOut(layout, block);
+    lines.reserve(std::size_t(layout.lineCount()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF natural = line.naturalTextRect();
+        lines.push_back({line.textStart(), line.textLength(), QRectF(natural.left(), line.y(), natural.width(), line.height())});
+    }
+    return lines;
+}
+
+std::vector<QRectF> TextBlockRangeBoxes(const TTextBlock& block, int start, int length)
+{
+    std::vector<QRectF> boxes;
+    if (block.Text.isEmpty() || length <= 0)
+        return boxes;
+    QTextLayout layout(block.Text, block.Font, const_cast<QPaintDevice*>(ReferenceDevice()));
+    layOut(layout, block);
+    const int end = start + length;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int from = std::max(start, line.textStart());
+        const int to = std::min(end, line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const double x1 = line.cursorToX(from);
+        const double x2 = line.cursorToX(to);
+        boxes.emplace_back(QPointF(std::min(x1, x2), line.y()), QPointF(std::max(x1, x2), line.y() + line.height()));
+    }
+    return boxes;
+}
+
+std::vector<TRichLine> RichDocumentLines(const QTextDocument& document)
+{
+    std::vector<TRichLine> lines;
+    QAbstractTextDocumentLayout* docLayout = document.documentLayout();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = docLayout->blockBoundingRect(b).topLeft();
+        const QString text = b.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF natural = line.naturalTextRect();
+            // The format of the fragment the line starts in.
+            QTextCharFormat format = b.charFormat();
+            const int at = b.position() + line.textStart();
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (at >= f.position() && at < f.position() + f.length()) {
+                    format = f.charFormat();
+                    break;
+                }
+            }
+            lines.push_back({text.mid(line.textStart(), line.textLength()),
+                             QRectF(origin + QPointF(natural.left(), line.y()), QSizeF(natural.width(), line.height())),
+                             format});
+        }
+    }
+    return lines;
 }
 
 void DrawTextBlock(QPainter& painter, const TTextBlock& block, const QPointF& topLeft)

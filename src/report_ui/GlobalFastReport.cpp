@@ -8,15 +8,24 @@
 #include "foundation/General_Text.h"
 #include "report/PreparedPages.h"
 #include "report/Report.h"
+#include "report/ReportExport.h"
+#include "report/ReportFiles.h"
 #include "report/ReportPdf.h"
 #include "report_ui/ReportPreview.h"
+#include "report_ui/ReportPrint.h"
 #include "store/Global_Carpetas.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
 namespace GlobalFastReport {
 
 namespace {
+
+// The creator written into spreadsheets: the program's name.
+constexpr char kCreador[] = "TALVEX";
 
 struct DestinoDef {
     const char16_t* Texto;
@@ -32,7 +41,7 @@ constexpr DestinoDef kDestinos[kFR_Destinos] = {
     {u"Fichero imágen .PNG", ".png"},
     {u"Fichero texto .TXT", ".txt"},
     {u"Fichero Word .DOC", ".doc"},
-    {u"Fichero Excel .XLS", ".xls"},
+    {u"Fichero hoja de cálculo .XLSX", ".xlsx"},
 };
 
 bool destinoValido(TFR_Destino d)
@@ -98,25 +107,94 @@ QString FR_FicheroDestino(TFR_Destino Destino, const QString& Fichero, bool& Nue
     return carpeta + nombre + extension;
 }
 
+void FR_BorraExportacion(TFR_Destino Destino, const QString& Fichero)
+{
+    General::File_Delete(Fichero);
+    if (Destino != FR_Destino_FicheroJPG && Destino != FR_Destino_FicheroPNG)
+        return;
+    const QFileInfo info(Fichero);
+    const QDir carpeta = info.dir();
+    // Every file of the extension, told apart by name (a name filter would take
+    // "[" and "?" in the export's name for wildcards).
+    const QString patron = QStringLiteral("*") + FR_ExtensionDestino(Destino);
+    for (const QString& f : carpeta.entryList({patron}, QDir::Files | QDir::Hidden | QDir::System))
+        if (report::IsPageFileOf(info.fileName(), f))
+            General::File_Delete(carpeta.filePath(f));
+}
+
+namespace {
+
+// Writes the prepared pages to the file of the destination; the files made
+// in written, the reason of a failure in error.
+bool exporta(report::TReport& Report, TFR_Destino Destino, const QString& Fichero, bool ParaImprimir,
+             QStringList& written, QString& error)
+{
+    const report::TPreparedPages& pages = Report.PreparedPages();
+    written = QStringList{Fichero};
+    switch (Destino) {
+    case FR_Destino_FicheroPDF: {
+        report::TPdfOptions opciones;
+        opciones.Author =
+            Report.Author().isEmpty() ? talvex::Global::Configuracion_Programa.EmpNombre : Report.Author();
+        opciones.ForPrinting = ParaImprimir;
+        return report::ExportPdf(pages, Fichero, opciones, &error);
+    }
+    case FR_Destino_FicheroJPG:
+    case FR_Destino_FicheroPNG: {
+        report::TImageExportOptions opciones;
+        opciones.Format = Destino == FR_Destino_FicheroJPG ? "jpeg" : "png";
+        opciones.Dpi = 300;
+        opciones.Quality = Destino == FR_Destino_FicheroJPG ? 90 : -1;
+        return report::ExportImages(pages, Fichero, opciones, &written, &error);
+    }
+    case FR_Destino_FicheroTexto:
+        return report::ExportText(pages, Fichero, &error);
+    case FR_Destino_FicheroWord:
+        return report::ExportRtf(pages, Fichero, &error);
+    case FR_Destino_FicheroExcel: {
+        report::TXlsxExportOptions opciones;
+        opciones.Creator = QString::fromLatin1(kCreador);
+        return report::ExportXlsx(pages, Fichero, opciones, &error);
+    }
+    case FR_Destino_Pantalla:
+    case FR_Destino_Impresora:
+        break;
+    }
+    error = QStringLiteral("Destino no válido");
+    return false;
+}
+
+} // namespace
+
 bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString& Fichero, bool ParaImprimir)
 {
     TFR_Parametros p;
     FR_Parametros_Copia(p, P);
     p.Impresora = General::Str_Trim(p.Impresora);
     const QString fichero = General::Str_Trim(Fichero);
-    if (p.Destino != FR_Destino_Pantalla && p.Destino != FR_Destino_FicheroPDF) {
-        General::Msg_Error(QStringLiteral("El destino \"%1\" no está disponible.").arg(FR_TextoDestino(p.Destino)));
+    if (!destinoValido(p.Destino)) {
+        General::Msg_Error(QStringLiteral("El destino del informe no es válido."));
         return false;
     }
 
     auto espera = std::make_unique<talvex::TDlgWorking>(QStringLiteral("Por favor espere, generando listado"), false);
+    if (p.Destino == FR_Destino_Impresora)
+        FR_SeleccionarImpresora(p.Impresora);
     if (!Report.Prepare())
         return false;
 
     if (p.Destino == FR_Destino_Pantalla) {
         espera.reset();
-        FR_Previsualizar(Report);
+        FR_Previsualizar(Report, p);
         return true;
+    }
+    if (p.Destino == FR_Destino_Impresora) {
+        QString mensaje;
+        const bool impreso = FR_Imprimir(Report.PreparedPages(), p, nullptr, &mensaje);
+        espera.reset();
+        if (!impreso)
+            General::Msg_Error(mensaje);
+        return impreso;
     }
 
     bool nuevo = false;
@@ -127,24 +205,23 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
                            talvex::Global::CarpetaListados());
         return false;
     }
-    // Only the exact target goes: other files whose names start alike stay.
+    // Earlier exports of this name go: the file and its own page files, no other.
     if (!nuevo)
-        General::File_Delete(destino);
-    report::TPdfOptions opciones;
-    opciones.Author = Report.Author().isEmpty() ? talvex::Global::Configuracion_Programa.EmpNombre : Report.Author();
-    opciones.ForPrinting = ParaImprimir;
+        FR_BorraExportacion(p.Destino, destino);
+    QStringList escritos;
     QString error;
-    const bool escrito = report::ExportPdf(Report.PreparedPages(), destino, opciones, &error);
+    const bool escrito = exporta(Report, p.Destino, destino, ParaImprimir, escritos, error);
     espera.reset();
+    // A new name was reserved by an empty file: the page files replace it.
+    if (nuevo && (!escrito || !escritos.contains(destino)))
+        General::File_Delete(destino);
     if (!escrito) {
-        if (nuevo)
-            General::File_Delete(destino);
         General::Msg_Error(QStringLiteral("No se ha podido guardar el informe en el fichero:\r\n") + destino +
                            (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
         return false;
     }
     if (nuevo)
-        General::Msg_Info(QStringLiteral("Se ha guardado el informe en el fichero:\r\n") + destino);
+        General::Msg_Info(QStringLiteral("Se ha guardado el informe en el fichero:\r\n") + escritos.value(0, destino));
     return true;
 }
 

@@ -112,12 +112,20 @@ QString FR_ExtensionDestino(TFR_Destino Destino);
 // cannot be created.
 QString FR_FicheroDestino(TFR_Destino Destino, const QString& Fichero, bool& Nuevo);
 
+// Deletes an earlier export to Fichero: the file itself and, for the image
+// destinations, its page files ("<name>_p001.png" …); no other file.
+void FR_BorraExportacion(TFR_Destino Destino, const QString& Fichero);
+
 // Prepares the report and sends it where P says: the screen (the modal
-// preview) or a PDF file in Listados (ParaImprimir: pictures for printing).
+// preview, which prints with P's printer settings), the printer (P's when
+// listed, else the current one; P's copies and duplex; no print dialog), or a
+// file in Listados: PDF (ParaImprimir: pictures for printing), page images at
+// 300 dpi (JPEG quality 90, PNG), text, RTF (under ".doc") or XLSX.
 // True when the report was prepared and delivered; false when it could not
-// be prepared (nothing shown or written), or when its file could not be
-// written (the message says why).  With a blank Fichero the path written is
-// told.  Errors of the layout pass on to the caller.
+// be prepared (nothing shown, printed or written), or when it could not be
+// printed or written (the message says why).  With a blank Fichero the path
+// written (an image export's first page) is told.  Errors of the layout pass
+// on to the caller.
 bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString& Fichero, bool ParaImprimir);
 
 // The text as a report-expression string literal: 'Ana'+''''+'s' for Ana's.

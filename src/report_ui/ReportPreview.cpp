@@ -7,13 +7,19 @@
 #include "report/PreparedPages.h"
 #include "report/Report.h"
 #include "report/ReportRender.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "report_ui/ReportPageSetup.h"
+#include "report_ui/ReportPrint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
@@ -55,6 +61,8 @@ TReportPreview_View::~TReportPreview_View() = default;
 void TReportPreview_View::SetPages(std::shared_ptr<const report::TPreparedPages> pages)
 {
     FPages = std::move(pages);
+    FMarkedPage = -1;
+    FMarks.clear();
     FCache.clear();
     FRenderCount = 0;
     FLastPage = -1;
@@ -192,6 +200,35 @@ QPointF TReportPreview_View::ViewportPoint(int page, const QPointF& unitsPoint) 
     return QPointF(left + unitsPoint.x() * FZoom, top + unitsPoint.y() * FZoom);
 }
 
+void TReportPreview_View::SetMarks(int page, std::vector<QRectF> marks)
+{
+    FMarkedPage = marks.empty() ? -1 : page;
+    FMarks = std::move(marks);
+    viewport()->update();
+}
+
+void TReportPreview_View::ShowBox(int page, const QRectF& box)
+{
+    if (page < 0 || page >= PageCount())
+        return;
+    // The box a third down the view when it is not in it already, never
+    // with the page before at the top.
+    const double top = pageTop(page) + box.top() * FZoom;
+    const double bottom = pageTop(page) + box.bottom() * FZoom;
+    QScrollBar* v = verticalScrollBar();
+    if (top < v->value() || bottom > v->value() + viewport()->height())
+        v->setValue(int(std::lround(std::max(pageTop(page) - kGap, top - viewport()->height() / 3.0))));
+    const QSizeF size = pageSize(page);
+    const double left = std::max(kGap, (viewport()->width() - size.width()) / 2);
+    const double x1 = left + box.left() * FZoom;
+    const double x2 = left + box.right() * FZoom;
+    QScrollBar* h = horizontalScrollBar();
+    if (x1 < h->value() || x2 > h->value() + viewport()->width())
+        h->setValue(int(std::lround(x1 - kGap)));
+    viewport()->update();
+    notifyPage();
+}
+
 const report::TPrimitive* TReportPreview_View::ItemAt(const QPoint& viewportPoint, bool clickCode) const
 {
     int page = 0;
@@ -242,6 +279,17 @@ void TReportPreview_View::paintEvent(QPaintEvent*)
         p.drawImage(r.topLeft(), pageImage(i));
         p.setPen(QColor(40, 40, 40));
         p.drawRect(r);
+        if (i == FMarkedPage) {
+            // A found text: a translucent yellow box over it, outlined.
+            p.save();
+            p.setPen(QPen(QColor(230, 140, 0), 1));
+            p.setBrush(QColor(255, 230, 0, 110));
+            for (const QRectF& m : FMarks)
+                p.drawRect(QRectF(r.left() + m.left() * FZoom, r.top() + m.top() * FZoom, m.width() * FZoom,
+                                  m.height() * FZoom)
+                               .adjusted(-1, -1, 1, 1));
+            p.restore();
+        }
     }
 }
 
@@ -301,8 +349,14 @@ void TReportPreview_View::wheelEvent(QWheelEvent* event)
 // --- The form ---------------------------------------------------------------------
 
 TReportPreview_Form::TReportPreview_Form(report::TReport& report, QWidget* parent)
+    : TReportPreview_Form(report, TFR_Parametros{}, parent)
+{
+}
+
+TReportPreview_Form::TReportPreview_Form(report::TReport& report, const TFR_Parametros& P, QWidget* parent)
     : talvex::TForm(parent), FReport(report)
 {
+    FR_Parametros_Copia(FParametros, P);
     setObjectName(QStringLiteral("ReportPreview_Form"));
     setWindowTitle(report.Name().isEmpty() ? QStringLiteral("Vista previa")
                                            : QStringLiteral("Vista previa - ") + report.Name());
@@ -327,6 +381,9 @@ TReportPreview_Form::TReportPreview_Form(report::TReport& report, QWidget* paren
         row->addWidget(b);
         return b;
     };
+    BtnImprimir = tool("BtnImprimir", "PRINT", QStringLiteral("Imprimir"));
+    BtnPrepararPagina = tool("BtnPrepararPagina", "OPTIONS", QStringLiteral("Configurar página"));
+    row->addSpacing(16);
     BtnAjustarAncho = tool("BtnAjustarAncho", "MODE", QStringLiteral("Ajustar al ancho de la página"));
     BtnZoomMenos = tool("BtnZoomMenos", "ZOOMOUT", QStringLiteral("Reducir"));
     CbZoom = new QComboBox(Panel_Botones);
@@ -357,6 +414,15 @@ TReportPreview_Form::TReportPreview_Form(report::TReport& report, QWidget* paren
     row->addSpacing(16);
     BtnPantallaCompleta = tool("BtnPantallaCompleta", "MODEAREA", QStringLiteral("Pantalla completa"));
     BtnPantallaCompleta->setCheckable(true);
+    row->addSpacing(16);
+    EdBuscar = new QLineEdit(Panel_Botones);
+    EdBuscar->setObjectName(QStringLiteral("EdBuscar"));
+    EdBuscar->setPlaceholderText(QStringLiteral("Buscar"));
+    EdBuscar->setToolTip(QStringLiteral("Texto a buscar (<Intro> o <F3>: siguiente)"));
+    EdBuscar->setClearButtonEnabled(true);
+    EdBuscar->setMaximumWidth(EdBuscar->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
+    row->addWidget(EdBuscar);
+    BtnBuscar = tool("BtnBuscar", "FIND", QStringLiteral("Buscar"));
     row->addStretch(1);
     BtnCerrar = new talvex::TMyButton(Panel_Botones);
     BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
@@ -370,6 +436,19 @@ TReportPreview_Form::TReportPreview_Form(report::TReport& report, QWidget* paren
     Paginas->setObjectName(QStringLiteral("Paginas"));
     layout->addWidget(Paginas, 1);
 
+    connect(BtnImprimir, &QToolButton::clicked, this, [this] { talvex::Guard::run([this] { Imprimir(); }); });
+    connect(BtnPrepararPagina, &QToolButton::clicked, this,
+            [this] { talvex::Guard::run([this] { PrepararPagina(); }); });
+    auto buscar = [this] {
+        talvex::Guard::run([this] {
+            if (EdBuscar->text().isEmpty())
+                EdBuscar->setFocus();
+            else
+                Buscar(EdBuscar->text());
+        });
+    };
+    connect(BtnBuscar, &QToolButton::clicked, this, buscar);
+    connect(EdBuscar, &QLineEdit::returnPressed, this, buscar);
     connect(BtnAjustarAncho, &QToolButton::clicked, this, [this] { talvex::Guard::run([this] { Zoom_AjustarAncho(); }); });
     connect(BtnZoomMas, &QToolButton::clicked, this, [this] { talvex::Guard::run([this] { Zoom_Aumentar(); }); });
     connect(BtnZoomMenos, &QToolButton::clicked, this, [this] { talvex::Guard::run([this] { Zoom_Reducir(); }); });
@@ -467,6 +546,62 @@ void TReportPreview_Form::PantallaCompleta(bool si)
     }
 }
 
+bool TReportPreview_Form::Imprimir()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString mensaje;
+    const bool impreso = FR_Imprimir(FReport.PreparedPages(), FParametros, FAjuste.get(), &mensaje);
+    QApplication::restoreOverrideCursor();
+    if (!impreso)
+        General::Msg_Error(mensaje);
+    return impreso;
+}
+
+bool TReportPreview_Form::Buscar(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    // A new text is looked for from the top of the page in view.
+    report::TFindPosition desde{Paginas->PageIndex(), 0, -1};
+    if (texto == FBuscado && FEncontrado.Found)
+        desde = FEncontrado.At;
+    FBuscado = texto;
+    FEncontrado = report::FindText(FReport.PreparedPages(), texto, desde, false);
+    if (!FEncontrado.Found) {
+        Paginas->SetMarks(-1, {});
+        General::Msg_Info(QStringLiteral("No se encuentra el texto \"%1\".").arg(texto));
+        return false;
+    }
+    QRectF caja;
+    for (const QRectF& m : FEncontrado.Marks)
+        caja = caja.united(m);
+    Paginas->SetMarks(FEncontrado.At.Page, FEncontrado.Marks);
+    Paginas->ShowBox(FEncontrado.At.Page, caja);
+    muestraPagina(Paginas->PageIndex());
+    return true;
+}
+
+bool TReportPreview_Form::PrepararPagina()
+{
+    QPageLayout layout;
+    if (FAjuste) {
+        layout = *FAjuste;
+    } else if (Paginas->PageCount() > 0) {
+        // At first the first page's paper, without margins: as the report is laid out.
+        const report::TPreparedPage& page = FReport.PreparedPages().Page(0);
+        const bool apaisada = page.Width > page.Height;
+        const QSizeF mm(std::min(page.Width, page.Height) / report::kUnitsPerMm,
+                        std::max(page.Width, page.Height) / report::kUnitsPerMm);
+        layout = QPageLayout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                             apaisada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                             QPageLayout::Millimeter);
+    }
+    if (!FR_PrepararPagina(layout))
+        return false;
+    FAjuste = std::make_unique<QPageLayout>(layout);
+    return true;
+}
+
 void TReportPreview_Form::muestraPagina(int index)
 {
     const int count = Paginas->PageCount();
@@ -498,7 +633,20 @@ void TReportPreview_Form::muestraZoom(double zoom)
 
 void TReportPreview_Form::keyPressEvent(QKeyEvent* event)
 {
-    const bool inEdit = EdPagina->hasFocus();
+    const bool inEdit = EdPagina->hasFocus() || EdBuscar->hasFocus();
+    if (event->matches(QKeySequence::Find)) {
+        EdBuscar->setFocus();
+        EdBuscar->selectAll();
+        return;
+    }
+    if (event->matches(QKeySequence::FindNext) || event->key() == Qt::Key_F3) {
+        talvex::Guard::run([this] { Buscar(EdBuscar->text()); });
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        talvex::Guard::run([this] { Imprimir(); });
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_PageDown:
         Pagina_Ir(Paginas->PageIndex() + 2);
@@ -519,11 +667,17 @@ void TReportPreview_Form::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Plus:
-        Zoom_Aumentar();
-        return;
+        if (!inEdit) {
+            Zoom_Aumentar();
+            return;
+        }
+        break;
     case Qt::Key_Minus:
-        Zoom_Reducir();
-        return;
+        if (!inEdit) {
+            Zoom_Reducir();
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -532,7 +686,14 @@ void TReportPreview_Form::keyPressEvent(QKeyEvent* event)
 
 void FR_Previsualizar(report::TReport& Report)
 {
-    auto form = talvex::Form_Create<TReportPreview_Form>(Report);
+    TFR_Parametros p;
+    FR_Parametros_Init(p);
+    FR_Previsualizar(Report, p);
+}
+
+void FR_Previsualizar(report::TReport& Report, const TFR_Parametros& P)
+{
+    auto form = talvex::Form_Create<TReportPreview_Form>(Report, P);
     form->ShowModal();
 }
 

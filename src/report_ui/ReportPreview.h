@@ -1,10 +1,12 @@
 #pragma once
 // The preview of a prepared report: a modal form with the pages one under
-// the other, fitted to the width at first, with zoom, page navigation, full
-// screen and close.  Nothing is loaded, saved, exported or edited here.  A
-// view's hint shows under the mouse; a click on a view with a click code
-// goes to the report's click handler.
+// the other, fitted to the width at first, with print, zoom, find, page
+// setup, page navigation, full screen and close.  Nothing is loaded, saved,
+// exported or edited here.  A view's hint shows under the mouse; a click on
+// a view with a click code goes to the report's click handler.
 #include "controls/runtime/FormRuntime.h"
+#include "report/ReportFind.h"
+#include "report_ui/GlobalFastReport.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -16,6 +18,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPageLayout;
 class QToolButton;
 
 namespace report {
@@ -58,6 +61,13 @@ public:
     QPointF ViewportPoint(int page, const QPointF& unitsPoint) const;
     // Pages drawn since the pages were set (for the tests of the cache).
     int RenderCount() const { return FRenderCount; }
+    // Marks boxes of a page (units) over the page, as a found text; an empty
+    // list clears them.
+    void SetMarks(int page, std::vector<QRectF> marks);
+    int MarkedPage() const { return FMarkedPage; }
+    const std::vector<QRectF>& Marks() const { return FMarks; }
+    // Scrolls so that a box of a page (units) is in view.
+    void ShowBox(int page, const QRectF& box);
 
     std::function<void(const QString& clickCode)> OnClickObject;
 
@@ -90,12 +100,16 @@ private:
     int FRenderCount = 0;
     QHash<int, QImage> FCache;   // page images at FCacheZoom
     double FCacheZoom = 0;
+    int FMarkedPage = -1;
+    std::vector<QRectF> FMarks;
 };
 
 class TReportPreview_Form : public talvex::TForm {
     Q_OBJECT
 public:
     explicit TReportPreview_Form(report::TReport& report, QWidget* parent = nullptr);
+    // Prints with the printer, copies and duplex of P.
+    TReportPreview_Form(report::TReport& report, const TFR_Parametros& P, QWidget* parent = nullptr);
     ~TReportPreview_Form() override;
 
     void Form_OnCreate() override;
@@ -106,8 +120,19 @@ public:
     void Zoom_Reducir();
     void Pagina_Ir(int numero);   // 1-based, clamped to the pages
     void PantallaCompleta(bool si);
+    // Prints the pages with the run's printer settings and the page setup.
+    bool Imprimir();
+    // The next match of the text after the one found last (from the page in
+    // view for a new text), shown and marked; "No se encuentra" when none.
+    bool Buscar(const QString& texto);
+    // The paper and margins of a print from here; true when changed.
+    bool PrepararPagina();
+    // The page setup chosen (null: each page on paper of its own size).
+    const QPageLayout* Ajuste() const { return FAjuste.get(); }
 
     QWidget* Panel_Botones = nullptr;
+    QToolButton* BtnImprimir = nullptr;
+    QToolButton* BtnPrepararPagina = nullptr;
     QToolButton* BtnAjustarAncho = nullptr;
     QToolButton* BtnZoomMenos = nullptr;
     QComboBox* CbZoom = nullptr;
@@ -119,6 +144,8 @@ public:
     QToolButton* BtnSiguiente = nullptr;
     QToolButton* BtnUltima = nullptr;
     QToolButton* BtnPantallaCompleta = nullptr;
+    QLineEdit* EdBuscar = nullptr;
+    QToolButton* BtnBuscar = nullptr;
     talvex::TMyButton* BtnCerrar = nullptr;
     TReportPreview_View* Paginas = nullptr;
 
@@ -130,9 +157,15 @@ private:
     void muestraZoom(double zoom);
 
     report::TReport& FReport;
+    TFR_Parametros FParametros;
+    std::unique_ptr<QPageLayout> FAjuste;
+    QString FBuscado;              // the text found last
+    report::TFound FEncontrado;    // where
 };
 
-// Shows the report's prepared pages in the modal preview.
+// Shows the report's prepared pages in the modal preview; its print button
+// prints with P's printer settings.
 void FR_Previsualizar(report::TReport& Report);
+void FR_Previsualizar(report::TReport& Report, const TFR_Parametros& P);
 
 } // namespace GlobalFastReport

@@ -25,6 +25,10 @@
 #include "masters_profiles/Fichero_Paneles.h"
 #include "masters_profiles/Fichero_Series.h"
 #include "masters_profiles/Fichero_Subutilizaciones.h"
+#include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
+#include "masters_profiles/parametros/Fichero_Fraileros.h"
+#include "masters_profiles/parametros/Fichero_Lamas.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Global_Inicio.h"
@@ -80,6 +84,10 @@ void barrotillos() { Fichero_Barrotillos::Abrir(General::tem_Edit); }
 void series() { Fichero_Series::Abrir(General::tem_Edit); }
 void subutilizaciones() { Fichero_Subutilizaciones::Abrir(General::tem_Edit); }
 void acabados() { Fichero_Acabados::Abrir(General::tem_Edit); }
+void lamas() { Fichero_Lamas::Abrir(General::tem_Edit); }
+void fraileros() { Fichero_Fraileros::Abrir(General::tem_Edit); }
+void tablasJunquillos() { Fichero_TablasJunquillos::Abrir(General::tem_Edit); }
+void perfiles() { Fichero_Perfiles::Abrir(General::tem_Edit); }
 void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
 void clientes() { Fichero_Clientes::Abrir(General::tem_Edit); }
@@ -109,18 +117,18 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Dia_Salir", "Menu_Diarios", "Salir", mv_Siempre, 0, true, &salir},
 
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, &estructuras},
-        {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, nullptr},
+        {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, &perfiles},
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, &accesorios},
         {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},
         {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},
         {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, &barrotillos},
         {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, &paneles},
         {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, &cajones},
-        {"Menu_Fic_Lamas", "Menu_Fic_Materiales", "Lamas", P, 216, false, nullptr},
-        {"Menu_Fic_Fraileros", "Menu_Fic_Materiales", "Fraileros", P, 222, false, nullptr},
+        {"Menu_Fic_Lamas", "Menu_Fic_Materiales", "Lamas", P, 216, false, &lamas},
+        {"Menu_Fic_Fraileros", "Menu_Fic_Materiales", "Fraileros", P, 222, false, &fraileros},
         {"Menu_Fic_Libres", "Menu_Fic_Materiales", "Materiales libres", P, 167, false, &materialesLibres},
         {"Menu_Fic_Conceptos", "Menu_Fic_Materiales", "Conceptos", P, 119, false, &conceptos},
-        {"Menu_Fic_TabJunquillos", "Menu_Fic_Materiales", "Tablas de junquillos", P, 29, true, nullptr},
+        {"Menu_Fic_TabJunquillos", "Menu_Fic_Materiales", "Tablas de junquillos", P, 29, true, &tablasJunquillos},
         {"Menu_Fic_Subutilizaciones", "Menu_Fic_Materiales", "Subutilizaciones", P, 131, false, &subutilizaciones},
         {"Menu_Fic_Reagrupamientos", "Menu_Fic_Materiales", "Reagrupamientos", P, 137, false, &reagrupamientos},
         {"Menu_Fic_Series", "Menu_Fic_Materiales", "Series", P, 143, false, &series},

@@ -186,6 +186,13 @@ void FechaHoraASello(General::TDateTime FechaHora, QString& Sello)
     Sello = General::DateTime_ToQDateTime(FechaHora).toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
+QString SelloAhora()
+{
+    QString sello;
+    FechaHoraASello(General::DateTime_FromQDateTime(QDateTime::currentDateTime()), sello);
+    return sello;
+}
+
 void SelloATexto(const QString& Sello, QString& Texto)
 {
     Texto.clear();

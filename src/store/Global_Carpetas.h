@@ -56,6 +56,8 @@ db::TDataSource* Diario_DataSourceLineas(Datos::TDatosDiario Diario);
 
 // "yyyymmddhhnnss"; empty for 0.
 void FechaHoraASello(General::TDateTime FechaHora, QString& Sello);
+// The stamp of the current date and time.
+QString SelloAhora();
 // "dd/mm/yyyy hh:nn:ss" by position; empty for an empty stamp.
 void SelloATexto(const QString& Sello, QString& Texto);
 

@@ -336,12 +336,15 @@ void TActualizar::IndexaTemporal(const QString& Tabla, const QString& Temporal)
 
 void TActualizar::Sustituye(const QString& Fichero, const QString& Temporal)
 {
-    // Tables by name in the data folder; other files by full path.
-    if (esTabla(Fichero))
-        d->Sustituciones.emplace_back(Fichero, QFileInfo(Temporal).fileName());
-    else
-        d->Sustituciones.emplace_back(QFileInfo(Fichero).isAbsolute() ? Fichero : d->CarpetaDatos + Fichero,
-                                      QFileInfo(Temporal).absoluteFilePath());
+    // By name, files of the data folder only: the step journal never names
+    // anything else.
+    auto enCarpeta = [this](const QString& f) {
+        const QFileInfo fi(QFileInfo(f).isAbsolute() ? f : d->CarpetaDatos + f);
+        General::RaiseParamErrorIf(QDir::cleanPath(fi.absolutePath()) != QDir::cleanPath(d->CarpetaDatos),
+                                   QStringLiteral("TActualizar::Sustituye"), f);
+        return fi.fileName();
+    };
+    d->Sustituciones.emplace_back(esTabla(Fichero) ? Fichero : enCarpeta(Fichero), enCarpeta(Temporal));
 }
 
 void TActualizar::CreaTablaVacia(const QString& Tabla)
@@ -428,15 +431,15 @@ void sustituye(const QString& carpeta, const std::vector<std::pair<QString, QStr
                const std::function<void(const QString&)>& hito)
 {
     for (const auto& [fichero, temporal] : sustituciones) {
-        const QString temp = esTabla(fichero) ? carpeta + temporal : temporal;
+        const QString temp = carpeta + temporal;
         if (esTabla(fichero)) {
             const QString destino = ficheroTabla(carpeta, fichero);
             xbase::SwapJournal::recover(destino);
             if (!GeneralApollo::Apollo_FicheroExistente(temp).isEmpty())
                 GeneralApollo::Apollo_SustituyeFicheros(destino, temp);
         } else if (QFile::exists(temp)) {
-            General::AbortMsgIf(!reemplazaFichero(temp, fichero),
-                                QStringLiteral("No se ha podido sustituir el fichero: ") + fichero);
+            General::AbortMsgIf(!reemplazaFichero(temp, carpeta + fichero),
+                                QStringLiteral("No se ha podido sustituir el fichero: ") + carpeta + fichero);
         }
         if (hito)
             hito(QStringLiteral("sustituido:") + QFileInfo(fichero).fileName());
@@ -476,7 +479,7 @@ void TActualizar::ejecutaPaso(const QString& Id, const QStringList& Ficheros, co
             if (esTabla(s.first))
                 GeneralTable::Tabla_BorraFicheros(d->CarpetaDatos + s.second);
             else
-                QFile::remove(s.second);
+                QFile::remove(d->CarpetaDatos + s.second);
         }
         d->Sustituciones.clear();
         throw;

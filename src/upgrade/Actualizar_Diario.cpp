@@ -1,8 +1,10 @@
 #include "upgrade/Actualizar_Diario.h"
 
 #include "foundation/General_Abort.h"
+#include "platform/base/FileNames.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace talvex::Actualizar {
@@ -12,6 +14,22 @@ namespace {
 const QByteArray kCabecera = "TALVEX-DiarioActualizacion 1";
 // Bounded: a journal holds a few dozen short lines.
 constexpr qint64 kTamanyoMaximo = 1 << 20;
+
+// A file of the data folder as a replacement names it: its name alone.
+// Absolute paths, which earlier builds wrote, are taken when they are in the
+// data folder.  Empty when it names anything else.
+QString nombreEnCarpeta(const QString& Escrito, const QString& Carpeta)
+{
+    QString nombre = Escrito;
+    if (QFileInfo(Escrito).isAbsolute()) {
+        const QFileInfo fi(Escrito);
+        const QString suya = QFileInfo(fi.absolutePath()).canonicalFilePath();
+        if (suya.isEmpty() || suya != QFileInfo(Carpeta).canonicalFilePath())
+            return {};
+        nombre = fi.fileName();
+    }
+    return isNameInFolder(nombre) ? nombre : QString();
+}
 
 } // namespace
 
@@ -48,7 +66,16 @@ void TDiarioActualizacion::Lee(const QString& Fichero)
         else if (clave == QLatin1String("Sustituye")) {
             const qsizetype barra = valor.indexOf(QLatin1Char('|'));
             General::AbortMsgIf(barra <= 0, error);
-            Sustituciones.emplace_back(valor.left(barra), valor.mid(barra + 1));
+            // Only files of the data folder, by name: a journal naming
+            // anything else is refused before anything is touched.
+            const QString carpeta = QFileInfo(Fichero).absolutePath();
+            const QString fichero = nombreEnCarpeta(valor.left(barra), carpeta);
+            const QString temporal = nombreEnCarpeta(valor.mid(barra + 1), carpeta);
+            General::AbortMsgIf(fichero.isEmpty() || temporal.isEmpty(),
+                                QStringLiteral("El diario de la actualización nombra ficheros fuera de la carpeta de "
+                                               "datos (") +
+                                    valor + QStringLiteral("): ") + Fichero);
+            Sustituciones.emplace_back(fichero, temporal);
         } else
             General::AbortMsg(error);
     }

@@ -21,10 +21,13 @@ struct TDiarioActualizacion {
     QString Estado;         // kEnCurso, kTerminada
     QStringList Hechos;     // finished steps
     QString Pendiente;      // the step whose new files were being swapped in
-    // Its replacements: (table name or file path, temporary file).
+    // Its replacements: (table name or file name, temporary file name), all
+    // of the data folder.
     std::vector<std::pair<QString, QString>> Sustituciones;
 
-    // Raises a message when the file cannot be read or is not a journal.
+    // Raises a message when the file cannot be read or is not a journal, or
+    // when a replacement names a file outside the data folder (the
+    // journal's) or the backup folder is outside it.
     void Lee(const QString& Fichero);
     // Replaces the file in one step (written aside, then renamed over it).
     void Escribe(const QString& Fichero) const;

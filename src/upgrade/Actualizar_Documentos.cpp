@@ -145,6 +145,21 @@ private:
     mutable QHash<QByteArray, db::TField*> FCampos;
 };
 
+// A record whose old values the rules could not all take goes to the log,
+// named as the unreadable structures are.
+void anotaFueraDeRango(TActualizar& A, const Documentos::TViejo& V, const QString& Tabla, int Diario,
+                       const TDatos_DiarioCabecera_Campos& Cab, int Linea)
+{
+    if (V.FueraDeRango().isEmpty())
+        return;
+    A.Log(QStringLiteral("        Valores fuera de rango, se toman los de por defecto: ") + Tabla +
+          QStringLiteral(" documento ") + Cab.FNumero +
+          (Diario == 1 ? QStringLiteral(" versión ") + QString::number(Cab.FVersion) : QString()) +
+          (Linea > 0 ? QStringLiteral(" línea ") + QString::number(Linea) : QString()) + QStringLiteral(" (") +
+          V.FueraDeRango().join(QStringLiteral(", ")) + QLatin1Char(')'));
+    V.LimpiaFueraDeRango();
+}
+
 // Path B: every document read into today's records and written again.
 void conviertePlena(TActualizar& A, int Diario)
 {
@@ -201,6 +216,7 @@ void conviertePlena(TActualizar& A, int Diario)
                 // H4 to H16.
                 const bool calcularLineas =
                     Cabecera(b, Diario, viejoCab, cab.ProveedCon().OldHayOfertas(), cab.OptimizCor().Nivel(), cab);
+                anotaFueraDeRango(A, viejoCab, tablaCab, Diario, cab, 0);
                 // H17, H18: offers; the concepts older headers carried.
                 conceptos.Clear();
                 if (!factura) {
@@ -248,6 +264,7 @@ void conviertePlena(TActualizar& A, int Diario)
                     Linea(b, Diario, viejoLin, cab, calcularLineas,
                           {est.MetrosSelladoInt(), est.MetrosSelladoExt(), est.MetrosRecercado()}, lin);
                     Descuentos(b, Diario, viejoLin.N("IMPCDTO"), cab, lin);
+                    anotaFueraDeRango(A, viejoLin, tablaLin, Diario, cab, lin.FLinea);
                     // L18, L19.
                     if (esEstructura) {
                         if (b.Antes255 && leida) {

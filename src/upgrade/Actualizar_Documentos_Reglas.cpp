@@ -4,11 +4,16 @@
 #include "upgrade/Actualizar_Pasos.h"
 #include "upgrade/Actualizar_Renombrar.h"
 
+#include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Conceptos.h"
 #include "foundation/Enums_Routines.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Numbers.h"
 #include "store/Global_Formulas.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace talvex::Actualizar::Documentos {
 
@@ -34,6 +39,49 @@ double campo(const TViejo& V, const char* prefijo, const char* sufijo)
     return V.N((QByteArray(prefijo) + sufijo).constData());
 }
 
+// An old whole number as the rules take it (Mas added); none when the
+// result is outside int (a damaged or hand-edited table), the field then
+// noted on the record.
+std::optional<int> entero(const TViejo& V, const char* Campo, double Valor, int Mas = 0)
+{
+    const double v = std::trunc(Valor) + Mas;
+    if (v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max()))
+        return int(v);
+    V.AnotaFueraDeRango(Campo);
+    return std::nullopt;
+}
+
+std::optional<int> entero(const TViejo& V, const char* Campo, int Mas = 0)
+{
+    return entero(V, Campo, V.N(Campo), Mas);
+}
+
+// Today's fields with their values after Clear: what a value out of range
+// gives.
+const TDatos_DiarioCabecera_Campos& cabeceraVacia()
+{
+    static const TDatos_DiarioCabecera_Campos c;
+    return c;
+}
+
+const TDatos_DiarioLinea_Campos& lineaVacia()
+{
+    static const TDatos_DiarioLinea_Campos l;
+    return l;
+}
+
+// The optimisation level: 0 to 8 as the options allow (level 9, which the
+// optimiser refuses, as 8 wherever a level is stored).
+int nivelOptimizacion(const TViejo& V)
+{
+    const std::optional<int> n = entero(V, "DPTNIVEL");
+    if (n && *n >= 0 && *n <= 9)
+        return TDatos_Optimizacion::NivelUsable(*n);
+    if (n)
+        V.AnotaFueraDeRango("DPTNIVEL");
+    return cabeceraVacia().FDptOptNiv;
+}
+
 // Trim and offers of a header: split into hidden (prorated) and visible.
 void reparte(double valor, bool prorrateado, double& oculto, double& visible)
 {
@@ -42,6 +90,13 @@ void reparte(double valor, bool prorrateado, double& oculto, double& visible)
 }
 
 } // namespace
+
+void TViejo::AnotaFueraDeRango(const char* Campo) const
+{
+    const QString campo = QLatin1String(Campo);
+    if (!FFueraDeRango.contains(campo))
+        FFueraDeRango << campo;
+}
 
 TBandas Bandas(const QString& Version)
 {
@@ -135,8 +190,10 @@ Datos::TDatosTipoLinea TipoLinea(const TBandas& B, int Diario, const TViejo& V, 
 {
     if (B.Antes225b)
         return Datos::dtlNormal;
-    if (B.Antes276)
-        return TipoViejo(int(V.N("TIPO")), Diario == 4);
+    if (B.Antes276) {
+        const std::optional<int> tipo = entero(V, "TIPO");
+        return tipo ? TipoViejo(*tipo, Diario == 4) : lineaVacia().FTipo;
+    }
     return Leido;
 }
 
@@ -185,18 +242,20 @@ bool Cabecera(const TBandas& B, int Diario, const TViejo& V, bool OldHayOfertas,
     Cab.FPtjRet = V.N("PTJERET");
     if (!factura) {
         // H9. Trim and offers.
+        const std::optional<int> perfiles =
+            B.Antes225b ? entero(V, "DPTTIPO", General::Str_ToInt(V.C("DPTTIPO")), 1) : entero(V, "DPTTIPO", 1);
+        Cab.FDptPerTip = perfiles ? Datos::DatosDptPerfiles_Que_DeInteger(*perfiles) : cabeceraVacia().FDptPerTip;
         if (!B.Antes225b) {
-            Cab.FDptPerTip = Datos::DatosDptPerfiles_Que_DeInteger(int(V.N("DPTTIPO")) + 1);
-            Cab.FDptOfeTip = Datos::DatosDptOfertas_Que_DeInteger(int(V.N("OFETIPO")) + 1);
+            const std::optional<int> ofertas = entero(V, "OFETIPO", 1);
+            Cab.FDptOfeTip = ofertas ? Datos::DatosDptOfertas_Que_DeInteger(*ofertas) : cabeceraVacia().FDptOfeTip;
         } else {
-            Cab.FDptPerTip = Datos::DatosDptPerfiles_Que_DeInteger(General::Str_ToInt(V.C("DPTTIPO")) + 1);
             Cab.FDptOfeTip = OldHayOfertas ? Datos::ddoqCalcularlas : Datos::ddoqNoIncluir;
         }
         Cab.FDptPerPro = V.L("PRORRADPT");
         Cab.FDptOfePro = V.L("PRORRAOFE");
         Cab.FDptProImp = V.L("PRORRADPTI");
         Cab.FDptPtjMed = V.N("DPTPTJE");
-        Cab.FDptOptNiv = B.Antes225 ? NivelOptimizacion : int(V.N("DPTNIVEL"));
+        Cab.FDptOptNiv = B.Antes225 ? NivelOptimizacion : nivelOptimizacion(V);
         // H10. Labour in the header.
         Cab.FManoQue = Datos::dmodEnCabecera;
         Cab.FManoQSeI = Cab.FManoQSeE = Cab.FManoQRec = Datos::dmocPorHora;
@@ -253,12 +312,18 @@ bool Cabecera(const TBandas& B, int Diario, const TViejo& V, bool OldHayOfertas,
         // H14.
         Cab.FImpriSIva = B.Antes229 ? false : !V.L("VERIVA");
         // H16.
-        Cab.FEstado = B.Antes225b ? EstadoViejoTexto(V.C("ESTADO"))
-                                  : EstadoViejo(int(V.N("ESTADO")), V.L("ESTADOBLO"));
+        if (B.Antes225b) {
+            Cab.FEstado = EstadoViejoTexto(V.C("ESTADO"));
+        } else {
+            const std::optional<int> estado = entero(V, "ESTADO");
+            Cab.FEstado = estado ? EstadoViejo(*estado, V.L("ESTADOBLO")) : cabeceraVacia().FEstado;
+        }
     }
     // H15.
-    if (Diario == 1 || Diario == 2)
-        Cab.FPrioridad = PrioridadVieja(int(V.N("PRIORIDAD")));
+    if (Diario == 1 || Diario == 2) {
+        const std::optional<int> prioridad = entero(V, "PRIORIDAD");
+        Cab.FPrioridad = prioridad ? PrioridadVieja(*prioridad) : cabeceraVacia().FPrioridad;
+    }
     return calcularLineas;
 }
 
@@ -299,13 +364,17 @@ void Linea(const TBandas& B, int Diario, const TViejo& V, const TDatos_DiarioCab
             Lin.FPuertaCerr = Datos::dece_ConCerradura;
             Lin.FCalidad = Datos::deca_Normal;
         } else if (B.Antes276) {
-            Lin.FAnguJuntaC = Datos::DatosEstructura_JuntaCentral_DeInteger(int(V.N("JUNTACENTR")));
-            Lin.FPuertaCerr = Datos::DatosEstructura_Cerradura_DeInteger(int(V.N("TIPOCIERRE")));
+            const std::optional<int> junta = entero(V, "JUNTACENTR");
+            const std::optional<int> cierre = entero(V, "TIPOCIERRE");
+            Lin.FAnguJuntaC = junta ? Datos::DatosEstructura_JuntaCentral_DeInteger(*junta) : lineaVacia().FAnguJuntaC;
+            Lin.FPuertaCerr = cierre ? Datos::DatosEstructura_Cerradura_DeInteger(*cierre) : lineaVacia().FPuertaCerr;
         }
-        if (B.Antes266)
+        if (B.Antes266) {
             Lin.FCanal16 = Datos::TDatosEstructura_Canal16(2);
-        else if (B.Antes276)
-            Lin.FCanal16 = Datos::TDatosEstructura_Canal16(Canal16DeViejo(int(V.N("CANAL16"))));
+        } else if (B.Antes276) {
+            const std::optional<int> canal = entero(V, "CANAL16");
+            Lin.FCanal16 = canal ? Datos::TDatosEstructura_Canal16(Canal16DeViejo(*canal)) : lineaVacia().FCanal16;
+        }
         if (B.Antes276)
             Lin.FMicroventi = false;
     }

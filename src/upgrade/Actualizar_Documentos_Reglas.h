@@ -8,6 +8,7 @@
 #include "documents/Documento_Linea.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <span>
@@ -26,6 +27,17 @@ public:
     virtual double N(const char* Campo) const = 0;
     virtual QString C(const char* Campo) const = 0;
     virtual bool L(const char* Campo) const = 0;
+
+    // The old fields of the record whose value the rules could not take (a
+    // whole number outside the range of int, a level the options do not
+    // allow, in a damaged or hand-edited table): each gave today's field its
+    // default.  The step logs the record and clears them.
+    const QStringList& FueraDeRango() const { return FFueraDeRango; }
+    void AnotaFueraDeRango(const char* Campo) const;
+    void LimpiaFueraDeRango() const { FFueraDeRango.clear(); }
+
+private:
+    mutable QStringList FFueraDeRango;
 };
 
 // The version bands of the rules, from the old version.
@@ -73,7 +85,8 @@ std::span<const TBeneficioViejo> BeneficiosViejos();
 // Header steps 4 to 16 on a header read leniently from the old record.
 // OldHayOfertas: the supplier conditions read from the old blob report
 // offers; NivelOptimizacion: the level of the optimisation read.  Returns
-// CalcularLineas.
+// CalcularLineas.  The optimisation level (DPTNIVEL) is one the options
+// allow (0 to 8; a 9 is taken as 8).
 bool Cabecera(const TBandas& B, int Diario, const TViejo& V, bool OldHayOfertas, int NivelOptimizacion,
               TDatos_DiarioCabecera_Campos& Cab);
 

@@ -9,6 +9,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "controls/grids/MyDbListBox.h"
 #include "controls/inputs/MyDbRadioGroup.h"
+#include "controls/inputs/MyPanel.h"
 #include "controls/inputs/MyRadioButton.h"
 #include "graphics/RtfText.h"
 #include "foundation/General_Dates.h"
@@ -281,6 +282,31 @@ TEST(General_Controls, ReadOnlyColoursAndBinding)
     EXPECT_EQ(edit->DataSource(), nullptr);
     Control_SetDataSource(grid, &t.source, true);
     EXPECT_EQ(grid->DataSource(), &t.source);
+}
+
+// The colour reaches the screen: a plain QFrame fills its background, the
+// program's panel (painting itself) takes it as its own colour.
+TEST(General_Controls, ParentPanelColourShowsOnThePanel)
+{
+    QWidget w;
+    auto* frame = new QFrame(&w);
+    auto* panel = new TMyPanel(&w);
+    panel->SetGradientType(mpgtNone);
+    for (QWidget* p : {static_cast<QWidget*>(frame), static_cast<QWidget*>(panel)}) {
+        SCOPED_TRACE(p->metaObject()->className());
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(2, 2, 2, 2);
+        auto* grid = new QLineEdit(p);
+        l->addWidget(grid);
+        p->resize(120, 60);
+        for (const QColor c : {QColor(Qt::black), QColor(Qt::yellow)}) {
+            Control_SetParentPanelColor(grid, c);
+            EXPECT_EQ(p->palette().color(QPalette::Window), c);
+            const QImage imagen = p->grab().toImage();
+            EXPECT_EQ(imagen.pixelColor(0, 0), c);
+            EXPECT_EQ(imagen.pixelColor(119, 59), c);
+        }
+    }
 }
 
 TEST(DataAwareControls, EditShowsEntersAndRefusesThroughTheField)

@@ -10,11 +10,13 @@
 #include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
 #include "foundation/GeneralApollo.h"
+#include "graphics/Opendwgd_DxfModel.h"
 #include "foundation/General_Paths.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
@@ -259,6 +261,62 @@ TEST_F(DemoFolder, EveryProfileOfTheModelHasItsRowInTheProfileTable)
     }
     Datos_Perfil::Termina();
     Data = anterior;
+}
+
+// The PR60 sections: each DXF drawing, as the drawing library reads it,
+// measures the profile's drawing size, and its placement keeps the original
+// extents by their centre (as the drawing surface measures a drawing), so the
+// drawing lands unturned on (0, 0, W, H); its picture is W x H at 4 pixels a
+// millimetre (one more for the last line); the other profiles (CR70, slats)
+// have none.
+TEST_F(DemoFolder, ThePR60ProfilesCarryTheirSectionsPlacedWhereTheirDrawingsLie)
+{
+    struct Modelo {
+        TData* anterior = Data;
+        ~Modelo()
+        {
+            Datos_Perfil::Termina();
+            Data = anterior;
+        }
+    } modeloCargado;
+    Data = data.get();
+    ASSERT_TRUE(Datos_Perfil::Inicia());
+    int secciones = 0;
+    for (int i = 0; i < Datos_Perfil::DatosPerfilesBasicos->ItemsCount(); ++i) {
+        const TDatos_Perfil_Basicos_Item& p = *Datos_Perfil::DatosPerfilesBasicos->Items(i);
+        SCOPED_TRACE(s(p.Perfil));
+        db::TApolloTable* t = data->Perfiles.TablaAux();
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), Global::ClaveCodigo(p.Perfil, 13)));
+        const QByteArray dxf = t->FieldByName(QStringLiteral("DIBDWG"))->AsBytes();
+        const QByteArray bmp = t->FieldByName(QStringLiteral("DIBBMP"))->AsBytes();
+        const QStringList conSeccion{Demo::kMarcoPR,     Demo::kHojaPR,        Demo::kTravesanoPR, Demo::kJunquilloPR,
+                                     Demo::kInversoraPR, Demo::kTapajuntasPR, Demo::kPrecercoPR};
+        if (!conSeccion.contains(p.Perfil)) {
+            EXPECT_TRUE(dxf.isEmpty() && bmp.isEmpty());
+            continue;
+        }
+        ++secciones;
+        Global::TInfoDibujo info;
+        ASSERT_TRUE(Global::InfoDibujo_Lee(info, t));
+        const double w = p.DibAncho, h = p.DibAlto;
+        EXPECT_EQ(std::make_tuple(info.OriginalExtents.x, info.OriginalExtents.y, info.OriginalExtents.w,
+                                  info.OriginalExtents.h),
+                  std::make_tuple(w / 2, h / 2, w, h));
+        EXPECT_EQ(int(info.Rotated.Rotation), 0);
+        EXPECT_EQ(std::make_tuple(info.VirtualExtents.x, info.VirtualExtents.y, info.VirtualExtents.w,
+                                  info.VirtualExtents.h),
+                  std::make_tuple(0.0, 0.0, w, h));
+
+        Opendwgd::TAdModel modelo;
+        ASSERT_EQ(Opendwgd::ReadDxf(dxf, QString(), Opendwgd::TAdReadHooks(), modelo), Opendwgd::adeNone);
+        EXPECT_NEAR((modelo.minX + modelo.maxX) / 2, info.OriginalExtents.x, 1e-9);
+        EXPECT_NEAR((modelo.minY + modelo.maxY) / 2, info.OriginalExtents.y, 1e-9);
+        EXPECT_NEAR(modelo.maxX - modelo.minX, w, 1e-9);
+        EXPECT_NEAR(modelo.maxY - modelo.minY, h, 1e-9);
+
+        EXPECT_EQ(QImage::fromData(bmp).size(), QSize(int(w * 4) + 1, int(h * 4) + 1));
+    }
+    EXPECT_EQ(secciones, 7);
 }
 
 TEST_F(DemoFolder, TheFirstStartsFillerWritesTheSameTablesAsTheTool)

@@ -12,6 +12,7 @@
 #include "documents/Global_Configuracion.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/base/Exceptions.h"
 
 #include <QApplication>
@@ -224,6 +225,51 @@ TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
     EXPECT_EQ(foco, QStringLiteral("EdNumero"));
     ASSERT_TRUE(c.Ve(dd_Presupuestos, QStringLiteral("2026/00777")));
     EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteFerreteria);
+}
+
+// A document whose lines were written cannot be left unsaved, but after a
+// failed save Exit is offered (leaving it as last stored); entering and
+// leaving the line grid keeps it so.
+TEST_F(Editor, AfterAFailedSaveExitStaysOfferedThroughTheLineGrid)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    std::vector<bool> salir;
+    dialogos.Then([&](TForm& forma) {
+        auto& e = static_cast<TDiarioPresupuestos_Edit_Form&>(forma);
+        e.FCabecera->FCanCancel = false;   // as once a line is written
+        auto* exit = Ctl<TMyButton>(e, "Button_Exit");
+        // A blank VAT type typed past its check: the save refuses it.
+        auto* iva = Ctl<TMyDbEdit>(e, "EdTipoIva");
+        e.FCabecera->FValidar = false;
+        iva->setFocus();
+        iva->selectAll();
+        QTest::keyClick(iva, Qt::Key_Delete);
+        QTest::keyClick(iva, Qt::Key_Tab);
+        e.FCabecera->FValidar = true;
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        EXPECT_EQ(e.ModalResult(), mrNone);
+        salir.push_back(exit->isEnabled());
+        e.Paginas->setCurrentWidget(e.PagLineas);
+        auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
+        grid->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Save")->Default());
+        salir.push_back(exit->isEnabled());
+        e.Paginas->setCurrentWidget(e.PagPrincipal);
+        iva->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->hasFocus());
+        salir.push_back(exit->isEnabled());
+        Responde(mrOk);
+        QTest::mouseClick(exit, Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(salir, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Indique el tipo de IVA")});
+    EXPECT_EQ(preguntas, QStringList{QStringLiteral("No se han podido guardar los cambios de la cabecera.\n"
+                                                    "¿ Desea salir dejando el documento como estaba guardado y sin "
+                                                    "calcular ?")});
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
 }
 
 TEST_F(Editor, AnExceptionInsideTheEditorPutsTheTablesBack)

@@ -131,3 +131,53 @@ TEST_F(Browse, EveryChooserOpensABrowseForItsMaster)
     EXPECT_TRUE(Global::Proveedo_Selecciona(&proveedor));
     EXPECT_EQ(proveedor, QStringLiteral("000000003"));
 }
+
+TEST_F(Browse, TheStatusLineShowsTheStampTimeAndUserButtonsFollowTheirRule)
+{
+    // The demo glasses were stamped by SUPER on 1 December 2026 at 09:00.
+    TMaestro m = Maestro_Basico(Global::fm_Vidrios);
+    int pulsado = 0;
+    m.BotonesUsuario = {{.Boton = mdgb_UserF5, .Nombre = "Button_UserF5", .Glifo = "CALC", .Hint = "",
+                         .Pulsado = [&] { ++pulsado; },
+                         .Habilitado = [](TTableEditMode modo, const std::function<bool(int)>& permiso) {
+                             return modo == General::tem_Edit && permiso(85) && permiso(86);
+                         }}};
+    struct Caso {
+        const char* nombre;
+        QString permisos;   // empty: SUPER
+        TTableEditMode modo;
+        bool habilitado;
+    };
+    const Caso casos[] = {
+        {"todos los derechos", QString(), General::tem_Edit, true},
+        {"sin el 86", Permisos({83, 84, 85}), General::tem_Edit, false},
+        {"en selección", QString(), General::tem_SelectOne, false},
+    };
+    for (const Caso& caso : casos) {
+        c.Entra(caso.permisos.isEmpty() ? QStringLiteral("SUPER") : QStringLiteral("ANA"), caso.permisos);
+        pulsado = 0;
+        QString usuario, cuando;
+        bool habilitado = !caso.habilitado;
+        d.Then([&](TForm& f) {
+            usuario = test::Find<QLabel>(f, "PanelUltUsuario")->text();
+            cuando = test::Find<QLabel>(f, "PanelUltCuando")->text();
+            habilitado = test::Find<QToolButton>(f, "Button_UserF5")->isEnabled();
+            QTest::keyClick(test::Find<TMyDbGrid>(f, "Grid"), Qt::Key_F5);
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(Fichero::Abrir(m, caso.modo)) << caso.nombre;
+        EXPECT_EQ(usuario, QStringLiteral(" SUPER")) << caso.nombre;
+        EXPECT_EQ(cuando, QStringLiteral(" 01/12/2026 09:00:00")) << caso.nombre;
+        EXPECT_EQ(habilitado, caso.habilitado) << caso.nombre;
+        EXPECT_EQ(pulsado, caso.habilitado ? 1 : 0) << caso.nombre;
+    }
+    // A master without a time field leaves the time empty.
+    QString cuando = QStringLiteral("?");
+    d.Then([&](TForm& f) {
+        cuando = test::Find<QLabel>(f, "PanelUltCuando")->text();
+        f.SetModalResult(mrCancel);
+    });
+    c.Entra(QStringLiteral("SUPER"), QString());
+    EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
+    EXPECT_EQ(cuando, QString());
+}

@@ -11,6 +11,7 @@
 #include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Usos.h"
 #include "platform/base/Exceptions.h"
+#include "store/Global_Carpetas.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -247,4 +248,28 @@ TEST_F(Operaciones, UsesInJournalHeadersAreSoughtByTheirTag)
     EXPECT_EQ(usos.Documentos, (QStringList{"Presupuestos", "Facturas"}));
     EXPECT_EQ(usos.TextoDocumentos(), QStringLiteral("Presupuestos (1), Facturas (1)"));
     EXPECT_TRUE(Maestro_BuscaUsos(Maestro_Basico(Global::fm_Clientes), Demo::kClienteParticular).Vacio());
+}
+
+TEST_F(Operaciones, ADeleteStampsTheTimeWhereTheMasterKeepsOne)
+{
+    const TMaestro& vidrios = Maestro_Basico(Global::fm_Vidrios);
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioBajoEmisivo, 13));
+    const int registro = data().Vidrios.RecNo();
+    const QString antes = Global::SelloAhora();
+    // The usual question, then the one naming where the code is used.
+    Responde(d, true);
+    Responde(d, true);
+    EXPECT_TRUE(Maestro_Borrar(vidrios));
+    const QString despues = Global::SelloAhora();
+    GeneralApollo::Apollo_Env().SetDeleted(false);
+    data().Vidrios.Go(registro);
+    const bool borrado = data().Vidrios.Deleted();
+    const QString usuario = Campo(data().Vidrios, "ULTUSUARIO");
+    const QString cuando = Campo(data().Vidrios, "ULTCUANDO");
+    GeneralApollo::Apollo_Env().SetDeleted(true);
+    EXPECT_TRUE(borrado);
+    EXPECT_EQ(usuario, QStringLiteral("SUPER"));
+    EXPECT_GE(cuando, antes);
+    EXPECT_LE(cuando, despues);
+    EXPECT_EQ(cuando.size(), 14);
 }

@@ -262,3 +262,31 @@ TEST(MaestroReglas, StateColoursCountAnythingOutsideOneToFourAsNone)
     EXPECT_TRUE(Maestro_ColoresEstado(1, false).Estilo & Global::fsStrikeOut);
     EXPECT_NE(Maestro_ColoresEstado(3, false), Maestro_ColoresEstado(3, true));
 }
+
+TEST(MaestroReglas, StampTimeInTheStatusLine)
+{
+    const struct {
+        const char* sello;
+        const char* texto;
+    } casos[] = {
+        {"20261201090000", " 01/12/2026 09:00:00"},
+        {"20270315235959", " 15/03/2027 23:59:59"},
+        {"", " "},
+        {"              ", " "},   // an unstamped row: its field holds blanks
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Maestro_TextoCuando(QLatin1String(c.sello)), QLatin1String(c.texto)) << c.sello;
+}
+
+TEST(MaestroReglas, UserButtonsByTheirOwnRule)
+{
+    TMaestro_BotonUsuario siempre{.Boton = 0, .Nombre = "F2", .Glifo = "MODE", .Hint = "", .Pulsado = [] {}};
+    TMaestro_BotonUsuario copia = siempre;
+    copia.Habilitado = [](TTableEditMode modo, const std::function<bool(int)>& permiso) {
+        return modo == tem_Edit && permiso(85);
+    };
+    EXPECT_TRUE(Maestro_BotonUsuarioHabilitado(siempre, tem_SelectOne, con({})));
+    EXPECT_TRUE(Maestro_BotonUsuarioHabilitado(copia, tem_Edit, con({85})));
+    EXPECT_FALSE(Maestro_BotonUsuarioHabilitado(copia, tem_Edit, con({84, 86})));
+    EXPECT_FALSE(Maestro_BotonUsuarioHabilitado(copia, tem_SelectOne, con({85})));
+}

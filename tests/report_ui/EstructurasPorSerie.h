@@ -78,7 +78,9 @@ struct EstructurasPorSerie {
             .SetFill(QColor(225, 235, 245))
             .SetFrame(fsAll, QColor(120, 140, 170));
         TBand& pie = serie.Footer(QStringLiteral("BandaSeriePie")).SetHeight(24);
-        pie.Memo("SerieCuenta", 420, 2, 278, 20, "[SERIE] [Cuenta]").SetHAlign(haRight).SetFrame(fsTop, Qt::gray);
+        // The series and its count in views of their own: the count exports as a number.
+        pie.Memo("SerieNombre", 420, 2, 238, 20, "[SERIE]").SetHAlign(haRight).SetFrame(fsTop, Qt::gray);
+        pie.Memo("SerieCuenta", 658, 2, 40, 20, "[Cuenta]").SetHAlign(haRight).SetFrame(fsTop, Qt::gray);
 
         TBand& total = Report.Summary(QStringLiteral("BandaTotal")).AtPageFoot().SetHeight(30);
         total.Box("TotalMarco", 420, 4, 278, 24).SetFill(QColor(245, 245, 245));

@@ -3,9 +3,13 @@
 #include "ControlsTestSupport.h"
 #include "DemoTestSupport.h"
 #include "EstructurasPorSerie.h"
+#include "ReportUiTestSupport.h"
 
 #include "TestPdf.h"
+#include "TestPrint.h"
 #include "TestRender.h"
+#include "TestXlsx.h"
+#include "graphics/RtfText.h"
 #include "foundation/General_Paths.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
@@ -13,6 +17,8 @@
 #include "report_ui/ReportPreview.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 #include <QTest>
@@ -116,6 +122,97 @@ TEST_F(Demo, StructuresBySeriesInThePreview)
     EXPECT_EQ(informe.UltimoClic, "ESTRUCTCOR2H-CR70");
     EXPECT_TRUE(QDir(carpeta.Dir.path()).entryList({"Listados"}, QDir::Dirs).isEmpty() ||
                 QDir(carpeta.Dir.filePath("Listados")).entryList(QDir::Files).isEmpty());
+}
+
+// The eight codes of the demo catalogue (see the PDF check above).
+const QStringList kCodigos = {"COR2H-CR70", "BAL2H-PR60", "CELOSIA",  "FIJO-MONT",
+                              "V1H-PR60",   "V2H-CAJON",  "V2H-OBRA", "V2H-PR60"};
+
+TEST_F(Demo, StructuresBySeriesToEveryFile)
+{
+    talvex::test::DialogScope dialogos;
+    const QDir listados(carpeta.Dir.filePath("Listados"));
+    auto exporta = [&](TFR_Destino d) {
+        TFR_Parametros p;
+        FR_Parametros_Init(p);
+        p.Destino = d;
+        EXPECT_TRUE(FR_Ejecutar(informe.Report, p, "Estructuras por serie", true));
+    };
+    auto lee = [&](const QString& nombre) {
+        QFile f(listados.filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << s(nombre);
+        return f.readAll();
+    };
+
+    // Text: every code on its line, the counts and the total.
+    exporta(FR_Destino_FicheroTexto);
+    const QStringList texto = lineas(QString::fromUtf8(lee("Estructuras por serie.txt")));
+    for (const QString& c : kCodigos)
+        EXPECT_EQ(texto.filter(QRegularExpression("^" + c + " ")).size(), 1) << s(c);
+    EXPECT_TRUE(texto.contains("CR70 1"));
+    EXPECT_TRUE(texto.contains("PR60 7"));
+    EXPECT_EQ(texto.back(), "Total estructuras: 8");
+
+    // The spreadsheet: the codes as texts, the counts and the total as numbers.
+    exporta(FR_Destino_FicheroExcel);
+    const QString xlsx = listados.filePath("Estructuras por serie.xlsx");
+    QStringList celdas;
+    for (const QStringList& fila : talvex_test::XlsxRows(xlsx))
+        celdas << fila;
+    for (const QString& c : kCodigos)
+        EXPECT_TRUE(celdas.contains(c)) << s(c);
+    QList<double> numeros = talvex_test::XlsxNumbers(xlsx).values();
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros, (QList<double>{1, 7, 8}));
+
+    // The RTF document under ".doc", read back by our reader.
+    exporta(FR_Destino_FicheroWord);
+    const QString rtf = talvex::Rtf::PlainText(lee("Estructuras por serie.doc"));
+    for (const QString& c : kCodigos)
+        EXPECT_TRUE(rtf.contains(c)) << s(c);
+    EXPECT_TRUE(rtf.contains("Total estructuras:"));
+
+    // The page image at 300 dpi: brought to 100 dpi it is the control image.
+    // Resampling greys the edges of the letters (by up to 168 of 255), while
+    // a missing or moved letter leaves white where black was.
+    exporta(FR_Destino_FicheroPNG);
+    const QImage png(listados.filePath("Estructuras por serie_p001.png"));
+    ASSERT_EQ(png.size(), QSize(2480, 3508));
+    EXPECT_TRUE(talvex_test::RenderMatches(
+        png.scaled(827, 1169, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32),
+        "report_demo_estructuras", {176, 20}));
+    exporta(FR_Destino_FicheroJPG);
+    EXPECT_EQ(QImage(listados.filePath("Estructuras por serie_p001.jpg")).size(), QSize(2480, 3508));
+
+    EXPECT_EQ(listados.entryList(QDir::Files),
+              (QStringList{"Estructuras por serie.doc", "Estructuras por serie.txt", "Estructuras por serie.xlsx",
+                           "Estructuras por serie_p001.jpg", "Estructuras por serie_p001.png"}));
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+}
+
+TEST_F(Demo, StructuresBySeriesToThePrinterTwiceDuplex)
+{
+    reportuitest::SystemPrinters sistema({"Laser planta", "Oficina"}, "Laser planta");
+    const QString pdf = carpeta.Dir.filePath("impreso.pdf");
+    reportuitest::PdfPrinter impresora(pdf);
+    talvex::test::DialogScope dialogos;
+    TFR_Parametros p;
+    FR_Parametros_Init(p);
+    p.Destino = FR_Destino_Impresora;
+    p.Impresora = "Oficina";
+    p.Copias = 2;
+    p.Duplex = true;
+    ASSERT_TRUE(FR_Ejecutar(informe.Report, p, "Estructuras por serie", true));
+    EXPECT_EQ(impresora.Requested, QStringList{"Oficina"});
+    EXPECT_EQ(impresora.Printer->copyCount(), 2);
+    EXPECT_TRUE(impresora.Printer->collateCopies());
+    EXPECT_EQ(FR_AjusteImpresora(p).Duplex, QPrinter::DuplexLongSide);
+    // Both copies of the one page, whole.
+    const QString texto = talvex_test::PdfText(pdf);
+    EXPECT_EQ(talvex_test::PdfPageSizes(pdf).size(), 2);
+    EXPECT_EQ(texto.count("COR2H-CR70"), 2);
+    EXPECT_EQ(lineas(texto).count("Total estructuras: 8"), 2) << s(texto);
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
 }
 
 } // namespace

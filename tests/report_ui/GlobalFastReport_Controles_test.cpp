@@ -49,7 +49,7 @@ private:
 
 const QStringList kDestinos = {"Pantalla",          "Impresora",          "Fichero Acrobat .PDF",
                                "Fichero imágen .JPG", "Fichero imágen .PNG", "Fichero texto .TXT",
-                               "Fichero Word .DOC",   "Fichero Excel .XLS"};
+                               "Fichero Word .DOC",   "Fichero hoja de cálculo .XLSX"};
 
 QStringList items(const QComboBox* c)
 {

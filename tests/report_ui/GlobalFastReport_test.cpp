@@ -70,7 +70,7 @@ TEST(GlobalFastReport, DestinationsTheirCaptionsAndExtensions)
         {FR_Destino_FicheroPNG, "Fichero imágen .PNG", ".png"},
         {FR_Destino_FicheroTexto, "Fichero texto .TXT", ".txt"},
         {FR_Destino_FicheroWord, "Fichero Word .DOC", ".doc"},
-        {FR_Destino_FicheroExcel, "Fichero Excel .XLS", ".xls"},
+        {FR_Destino_FicheroExcel, "Fichero hoja de cálculo .XLSX", ".xlsx"},
     };
     for (const auto& [d, texto, ext] : tabla) {
         EXPECT_EQ(FR_TextoDestino(d), QString::fromUtf8(texto));
@@ -244,25 +244,23 @@ TEST(GlobalFastReport, AReportThatIsNotPreparedShowsAndWritesNothing)
     EXPECT_TRUE(carpeta.Ficheros().isEmpty());
 }
 
-TEST(GlobalFastReport, DestinationsStillToComeAreRefusedWithAMessage)
+TEST(GlobalFastReport, ADestinationOutOfRangeIsRefusedBeforeAnythingIsPrepared)
 {
     Carpeta carpeta;
-    for (TFR_Destino d : {FR_Destino_Impresora, FR_Destino_FicheroJPG, FR_Destino_FicheroExcel}) {
-        talvex::test::DialogScope dialogos;
-        QString mensaje;
-        dialogos.Then([&](talvex::TForm& f) {
-            mensaje = f.findChild<QLabel*>("Label_Message")->text();
-            f.SetModalResult(talvex::mrOk);
-        });
-        Informe i;
-        bool preparado = false;
-        i.r.SetOnStartReport([&](report::TEngine&) { preparado = true; });
-        TFR_Parametros p = pdf();
-        p.Destino = d;
-        EXPECT_FALSE(FR_Ejecutar(i.r, p, "Informe", true));
-        EXPECT_FALSE(preparado);
-        EXPECT_EQ(mensaje, QString("El destino \"%1\" no está disponible.").arg(FR_TextoDestino(d)));
-    }
+    talvex::test::DialogScope dialogos;
+    QString mensaje;
+    dialogos.Then([&](talvex::TForm& f) {
+        mensaje = f.findChild<QLabel*>("Label_Message")->text();
+        f.SetModalResult(talvex::mrOk);
+    });
+    Informe i;
+    bool preparado = false;
+    i.r.SetOnStartReport([&](report::TEngine&) { preparado = true; });
+    TFR_Parametros p = pdf();
+    p.Destino = TFR_Destino(8);
+    EXPECT_FALSE(FR_Ejecutar(i.r, p, "Informe", true));
+    EXPECT_FALSE(preparado);
+    EXPECT_EQ(mensaje, "El destino del informe no es válido.");
     EXPECT_TRUE(carpeta.Ficheros().isEmpty());
 }
 

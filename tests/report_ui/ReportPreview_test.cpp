@@ -3,6 +3,8 @@
 // closes.
 #include "ControlsTestSupport.h"
 #include "FormFitTestSupport.h"
+#include "ReportUiTestSupport.h"
+#include "TestPdf.h"
 
 #include "controls/runtime/General_FormScale.h"
 #include "controls/inputs/MyButton.h"
@@ -11,6 +13,7 @@
 #include "report/PreparedPages.h"
 #include "report/Report.h"
 #include "report_ui/GlobalFastReport.h"
+#include "report_ui/ReportPageSetup.h"
 #include "report_ui/ReportPreview.h"
 
 #include <QComboBox>
@@ -137,6 +140,153 @@ TEST(ReportPreview, AUserWalksThroughThePages)
     EXPECT_TRUE(FR_Ejecutar(i.r, p, QString(), true));
     EXPECT_TRUE(recorrido);
     EXPECT_EQ(dialogos.Runner->Runs, 1);
+}
+
+TEST(ReportPreview, AUserFindsAWordPrintsAndPrintsAgainOnOtherPaper)
+{
+    reportuitest::SystemPrinters sistema({"Laser planta", "Oficina"}, "Laser planta");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("impreso.pdf");
+    reportuitest::PdfPrinter impresora(pdf);
+    Informe i;
+    talvex::test::DialogScope dialogos;
+    bool recorrido = false;
+    dialogos.Then([&](talvex::TForm& form) {
+        auto* f = dynamic_cast<TReportPreview_Form*>(&form);
+        ASSERT_NE(f, nullptr);
+        TReportPreview_View* v = f->Paginas;
+        // Ctrl+F, a code typed in lower case and Enter: its page, marked.
+        QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(f->EdBuscar->hasFocus());
+        QTest::keyClicks(f->EdBuscar, "c5");
+        QTest::keyClick(f->EdBuscar, Qt::Key_Return);
+        EXPECT_EQ(f->EdPagina->text(), "2");
+        EXPECT_EQ(v->MarkedPage(), 1);
+        const report::TPrimitive* c5 = nullptr;
+        for (const auto& item : i.r.PreparedPages().Page(1).Items)
+            if (item.Text && item.Text->Text == "C5")
+                c5 = &item;
+        ASSERT_NE(c5, nullptr);
+        ASSERT_EQ(v->Marks().size(), 1u);
+        const QRectF marca = v->Marks()[0];
+        EXPECT_TRUE(c5->Rect.adjusted(-1, -1, 1, 1).contains(marca)) << marca.top() << " " << c5->Rect.top();
+        EXPECT_TRUE(v->viewport()->rect().contains(v->ViewportPoint(1, marca.center()).toPoint()));
+        // "+" in the box is typed, not a zoom.
+        const double zoom = v->Zoom();
+        QTest::keyClick(f->EdBuscar, Qt::Key_Plus);
+        EXPECT_EQ(f->EdBuscar->text(), "c5+");
+        EXPECT_DOUBLE_EQ(v->Zoom(), zoom);
+        QTest::keyClick(f->EdBuscar, Qt::Key_Backspace);
+
+        // The page heading is on every page: F3 goes on and comes round.
+        f->EdBuscar->setText("Página");
+        QTest::mouseClick(f->BtnBuscar, Qt::LeftButton);
+        EXPECT_EQ(v->MarkedPage(), 1);   // from the page in view
+        QTest::keyClick(f, Qt::Key_F3);
+        EXPECT_EQ(v->MarkedPage(), 2);
+        EXPECT_EQ(f->EdPagina->text(), "3");
+        QTest::keyClick(f, Qt::Key_F3);
+        EXPECT_EQ(v->MarkedPage(), 0);
+        EXPECT_EQ(f->EdPagina->text(), "1");
+
+        // Nothing found: told, the mark cleared.
+        QString mensaje;
+        dialogos.Then([&](talvex::TForm& m) {
+            mensaje = m.findChild<QLabel*>("Label_Message")->text();
+            m.SetModalResult(talvex::mrOk);
+        });
+        f->EdBuscar->setText("no está");
+        QTest::keyClick(f->EdBuscar, Qt::Key_Return);
+        EXPECT_EQ(mensaje, "No se encuentra el texto \"no está\".");
+        EXPECT_EQ(v->MarkedPage(), -1);
+
+        // Print: the run's printer and copies, the pages in their size.
+        QTest::mouseClick(f->BtnImprimir, Qt::LeftButton);
+        EXPECT_EQ(impresora.Requested, QStringList{"Oficina"});
+        EXPECT_EQ(impresora.Printer->copyCount(), 2);
+        QList<QSizeF> paginas = talvex_test::PdfPageSizes(pdf);
+        EXPECT_EQ(paginas.size(), 6);   // two copies of three pages
+        EXPECT_NEAR(paginas.value(0).width(), 595.3, 0.5);
+        EXPECT_EQ(talvex_test::PdfText(pdf).count("Página 2 de 3"), 2);
+
+        // Page setup: A5 across with 10 mm margins, then print again.
+        dialogos.Then([&](talvex::TForm& m) {
+            auto* ps = dynamic_cast<TReportPageSetup_Form*>(&m);
+            ASSERT_NE(ps, nullptr);
+            EXPECT_EQ(ps->EdPapel->currentText(), "A4");   // the report's paper at first
+            EXPECT_EQ(ps->EdMargenIzquierdo->text(), "0,0");
+            ps->EdPapel->setCurrentIndex(ps->EdPapel->findText("A5"));
+            ps->EdOrientacion->setCurrentIndex(1);
+            for (QLineEdit* e : {ps->EdMargenIzquierdo, ps->EdMargenDerecho, ps->EdMargenSuperior,
+                                 ps->EdMargenInferior})
+                e->setText("10");
+            QTest::mouseClick(ps->Button_Ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->BtnPrepararPagina, Qt::LeftButton);
+        ASSERT_NE(f->Ajuste(), nullptr);
+        EXPECT_EQ(f->Ajuste()->pageSize().id(), QPageSize::A5);
+        EXPECT_EQ(f->Ajuste()->orientation(), QPageLayout::Landscape);
+        QTest::mouseClick(f->BtnImprimir, Qt::LeftButton);
+        paginas = talvex_test::PdfPageSizes(pdf);
+        ASSERT_EQ(paginas.size(), 6);
+        EXPECT_NEAR(paginas[0].width(), 595.3, 0.5);   // A5 across: 210 x 148 mm
+        EXPECT_NEAR(paginas[0].height(), 419.5, 0.5);
+        // The A4 page is scaled into the 128 mm between the margins.
+        // A4 into 190 x 128 mm: by k = 128 / 297, centred across (from 10 + 49.7
+        // mm), the code at the report's 10 mm margin.
+        int c1 = 0;
+        for (const auto& w : talvex_test::PdfWords(pdf)) {
+            if (w.page == 1 && w.text == "C1") {
+                ++c1;
+                const double k = 128.0 / 297;
+                EXPECT_NEAR(w.box.left(), (10 + (190 - 210 * k) / 2 + 10 * k) / 25.4 * 72, 1);
+            }
+        }
+        EXPECT_EQ(c1, 1);
+
+        QTest::keyClick(f, Qt::Key_Escape);
+        recorrido = true;
+    });
+    TFR_Parametros p;
+    FR_Parametros_Init(p);
+    p.Impresora = "Oficina";
+    p.Copias = 2;
+    EXPECT_TRUE(FR_Ejecutar(i.r, p, QString(), true));
+    EXPECT_TRUE(recorrido);
+}
+
+TEST(ReportPreview, ThePageSetupTakesMarginsFrom0To50Millimetres)
+{
+    const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    struct Caso {
+        const char* izquierdo;
+        const char* derecho;
+        bool acepta;
+    };
+    for (const Caso& c : {Caso{"60", "0", false}, Caso{"abc", "0", false}, Caso{"", "0", false},
+                          Caso{"-1", "0", false}, Caso{"50", "50", true}, Caso{"10,5", "7", true}}) {
+        SCOPED_TRACE(c.izquierdo);
+        talvex::test::DialogScope dialogos;
+        QString mensaje;
+        dialogos.Then([&](talvex::TForm& m) {
+            auto* ps = dynamic_cast<TReportPageSetup_Form*>(&m);
+            ASSERT_NE(ps, nullptr);
+            ps->EdMargenIzquierdo->setText(c.izquierdo);
+            ps->EdMargenDerecho->setText(c.derecho);
+            ps->SetModalResult(talvex::mrOk);
+            if (!c.acepta) {
+                EXPECT_EQ(ps->ModalResult(), talvex::mrNone);   // stays open
+                EXPECT_EQ(ps->focusWidget(), ps->EdMargenIzquierdo);
+                ps->SetModalResult(talvex::mrCancel);
+            }
+        });
+        QPageLayout layout = a5;
+        EXPECT_EQ(FR_PrepararPagina(layout), c.acepta);
+        if (c.acepta) {
+            EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).left(),
+                        QString(c.izquierdo).replace(',', '.').toDouble(), 0.01);
+        }
+    }
 }
 
 TEST(ReportPreview, TheFormNeverOpensLargerThanTheWorkArea)

@@ -4,6 +4,8 @@
 #include "../support/TestProcess.h"
 #include "../upgrade/UpgradeTestSupport.h"
 
+#include "shell/Dlg_UltimosCambios.h"
+
 using namespace upgradetest;
 
 namespace {
@@ -77,6 +79,31 @@ TEST(ActualizarProceso, SecondRunRefusesAndChangesNothing)
     EXPECT_TRUE(otra.errText().contains(QStringLiteral("Los datos ya se actualizaron a la versión 3.19")))
         << otra.errText().toStdString();
     EXPECT_EQ(c.Huella(), despues);
+}
+
+// A step journal planted to name two files outside the data folder (the
+// second to be renamed over the first): the program refuses it and exits
+// non-zero; both files, the data folder and the journal stay as they were.
+TEST(ActualizarProceso, AStepJournalNamingFilesElsewhereIsRefused)
+{
+    CarpetaVieja c;
+    Llena(c);
+    const QString otra = c.CarpetaAjena();
+    const QByteArray diario = c.PlantaDiario(otra + QStringLiteral("/A.TXT|") + otra + QStringLiteral("/B.TXT"));
+    ASSERT_TRUE(talvex::Dlg_UltimosCambios::Instala()); // what every start of the program writes
+    const QStringList antes = c.Huella();
+    const talvex_test::ToolRun r = Arranca(c);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("fuera de la carpeta de datos"))) << r.errText().toStdString();
+    for (const char* n : {"A.TXT", "B.TXT"}) {
+        QFile f(QDir(otra).filePath(QLatin1String(n)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(n));
+    }
+    EXPECT_EQ(c.Huella(), antes);
+    QFile f(c.Fichero(QStringLiteral("ACTUALIZA.JNL")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), diario);
 }
 
 #include "../upgrade/EscritorViejo.h"

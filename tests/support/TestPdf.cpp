@@ -1,6 +1,7 @@
 #include "TestPdf.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -48,6 +49,47 @@ QStringList PdfFonts(const QString& pdfPath)
 QStringList PdfImages(const QString& pdfPath)
 {
     return bodyLines(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath}), 2);
+}
+
+QList<PdfWord> PdfWords(const QString& pdfPath)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                           QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    QList<PdfWord> words;
+    int page = 0;
+    const QRegularExpression re(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                               "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+        words << PdfWord{page, text, QRectF(a, b)};
+    }
+    return words;
+}
+
+QList<QSizeF> PdfPageSizes(const QString& pdfPath)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdfPath});
+    const QRegularExpression pagesRe(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const int pages = pagesRe.match(info).captured(1).toInt();
+    const QString sizes = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                          QString::number(pages), pdfPath});
+    QList<QSizeF> r;
+    const QRegularExpression sizeRe(QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                    QRegularExpression::MultilineOption);
+    for (auto it = sizeRe.globalMatch(sizes); it.hasNext();) {
+        const auto m = it.next();
+        r << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return r;
 }
 
 } // namespace talvex_test

@@ -2,6 +2,9 @@
 // What a PDF holds, read with poppler's tools (poppler-utils): its text, its
 // document metadata, its fonts and its images.  A tool that cannot run
 // fails the check with the reason.
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +20,15 @@ QStringList PdfFonts(const QString& pdfPath);
 // One line per image: page, size in pixels and resolution (pdfimages -list,
 // header dropped).
 QStringList PdfImages(const QString& pdfPath);
+// The size of every page in points (pdfinfo), in page order.
+QList<QSizeF> PdfPageSizes(const QString& pdfPath);
+// Every word with its box in points from the page's top left
+// (pdftotext -bbox), pages in order.
+struct PdfWord {
+    int page = 0;   // 1-based
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> PdfWords(const QString& pdfPath);
 
 } // namespace talvex_test

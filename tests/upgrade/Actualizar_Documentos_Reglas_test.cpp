@@ -314,6 +314,75 @@ TEST(DiariosReglas, LineKinds)
     }
 }
 
+// Old whole numbers are read within the range of int (a damaged or
+// hand-edited table may hold anything its field's width allows): a value
+// outside it gives today's field its default (its value after Clear) and is
+// noted on the record for the log; the bounds themselves read as any value
+// does.  Where the rule adds one (trim and offers kinds), the sum must fit.
+// The optimisation level is one the options allow: 0 to 8, a 9 taken as 8.
+TEST(DiariosReglas, OldNumbersAreReadWithinRange)
+{
+    using Cab = TDatos_DiarioCabecera_Campos;
+    using Lin = TDatos_DiarioLinea_Campos;
+    const struct {
+        const char* campo;
+        const char* version;
+        int diario;
+        QVariant valor;
+        int r;            // today's field, as an int
+        bool anotado;
+        int (*lee)(const Cab&, const Lin&);
+    } casos[] = {
+        {"TIPO", "2.50", 4, 8, Datos::dtlDespunte, false, [](const Cab&, const Lin& l) { return int(l.FTipo); }},
+        {"TIPO", "2.50", 4, 2147483647.0, Datos::dtlNormal, false, [](const Cab&, const Lin& l) { return int(l.FTipo); }},
+        {"TIPO", "2.50", 4, 2147483648.0, Datos::dtlNormal, true, [](const Cab&, const Lin& l) { return int(l.FTipo); }},
+        {"TIPO", "2.50", 4, -2147483649.0, Datos::dtlNormal, true, [](const Cab&, const Lin& l) { return int(l.FTipo); }},
+        {"DPTTIPO", "2.50", 1, 1, Datos::ddpqOptimizacion, false, [](const Cab& c, const Lin&) { return int(c.FDptPerTip); }},
+        {"DPTTIPO", "2.50", 1, 2147483646.0, Datos::ddpqUnknow, false, [](const Cab& c, const Lin&) { return int(c.FDptPerTip); }},
+        {"DPTTIPO", "2.50", 1, 2147483647.0, Datos::ddpqPorcentajeFijo, true, [](const Cab& c, const Lin&) { return int(c.FDptPerTip); }},
+        {"DPTTIPO", "2.50", 1, -8.2e9, Datos::ddpqPorcentajeFijo, true, [](const Cab& c, const Lin&) { return int(c.FDptPerTip); }},
+        {"DPTTIPO", "2.22", 1, QStringLiteral("1"), Datos::ddpqOptimizacion, false, [](const Cab& c, const Lin&) { return int(c.FDptPerTip); }},
+        {"DPTTIPO", "2.22", 1, QStringLiteral("2147483647"), Datos::ddpqPorcentajeFijo, true, [](const Cab& c, const Lin&) { return int(c.FDptPerTip); }},
+        {"OFETIPO", "2.50", 1, 1, Datos::ddoqCalcularlas, false, [](const Cab& c, const Lin&) { return int(c.FDptOfeTip); }},
+        {"OFETIPO", "2.50", 1, 2147483647.0, Datos::ddoqNoIncluir, true, [](const Cab& c, const Lin&) { return int(c.FDptOfeTip); }},
+        {"OFETIPO", "2.50", 1, -2147483649.0, Datos::ddoqUnknow, false, [](const Cab& c, const Lin&) { return int(c.FDptOfeTip); }},
+        {"OFETIPO", "2.50", 1, -2147483650.0, Datos::ddoqNoIncluir, true, [](const Cab& c, const Lin&) { return int(c.FDptOfeTip); }},
+        {"DPTNIVEL", "2.50", 1, 8, 8, false, [](const Cab& c, const Lin&) { return c.FDptOptNiv; }},
+        {"DPTNIVEL", "2.50", 1, 9, 8, false, [](const Cab& c, const Lin&) { return c.FDptOptNiv; }},
+        {"DPTNIVEL", "2.50", 1, 0, 0, false, [](const Cab& c, const Lin&) { return c.FDptOptNiv; }},
+        {"DPTNIVEL", "2.50", 1, 10, 0, true, [](const Cab& c, const Lin&) { return c.FDptOptNiv; }},
+        {"DPTNIVEL", "2.50", 1, -1, 0, true, [](const Cab& c, const Lin&) { return c.FDptOptNiv; }},
+        {"DPTNIVEL", "2.50", 1, 8.2e9, 0, true, [](const Cab& c, const Lin&) { return c.FDptOptNiv; }},
+        {"ESTADO", "2.50", 1, 3, Datos::dedServido, false, [](const Cab& c, const Lin&) { return int(c.FEstado); }},
+        {"ESTADO", "2.50", 1, -2147483648.0, Datos::dedNoValido, false, [](const Cab& c, const Lin&) { return int(c.FEstado); }},
+        {"ESTADO", "2.50", 1, 2147483648.0, Datos::dedNoValido, true, [](const Cab& c, const Lin&) { return int(c.FEstado); }},
+        {"PRIORIDAD", "2.50", 1, 0, Datos::dpdAlta, false, [](const Cab& c, const Lin&) { return int(c.FPrioridad); }},
+        {"PRIORIDAD", "2.50", 2, 2147483647.0, Datos::dpdMedia, false, [](const Cab& c, const Lin&) { return int(c.FPrioridad); }},
+        {"PRIORIDAD", "2.50", 1, -2147483649.0, Datos::dpdMedia, true, [](const Cab& c, const Lin&) { return int(c.FPrioridad); }},
+        {"PRIORIDAD", "2.50", 2, 8.2e9, Datos::dpdMedia, true, [](const Cab& c, const Lin&) { return int(c.FPrioridad); }},
+        {"JUNTACENTR", "2.70", 1, 2, Datos::dejcSinAngulo, false, [](const Cab&, const Lin& l) { return int(l.FAnguJuntaC); }},
+        {"JUNTACENTR", "2.70", 1, 2147483647.0, Datos::dejcUnknow, false, [](const Cab&, const Lin& l) { return int(l.FAnguJuntaC); }},
+        {"JUNTACENTR", "2.70", 1, 2147483648.0, Datos::dejcConAngulo, true, [](const Cab&, const Lin& l) { return int(l.FAnguJuntaC); }},
+        {"TIPOCIERRE", "2.70", 2, 2, Datos::dece_SinCerradura, false, [](const Cab&, const Lin& l) { return int(l.FPuertaCerr); }},
+        {"TIPOCIERRE", "2.70", 2, -8.2e9, Datos::dece_ConCerradura, true, [](const Cab&, const Lin& l) { return int(l.FPuertaCerr); }},
+        {"CANAL16", "2.70", 3, 3, Datos::dec16_NoIncluir, false, [](const Cab&, const Lin& l) { return int(l.FCanal16); }},
+        {"CANAL16", "2.70", 3, -2147483648.0, Datos::dec16_IncluirDeAtornillar, false, [](const Cab&, const Lin& l) { return int(l.FCanal16); }},
+        {"CANAL16", "2.70", 3, 8.2e9, Datos::dec16_IncluirDeAtornillar, true, [](const Cab&, const Lin& l) { return int(l.FCanal16); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.version + " " + c.valor.toString().toStdString());
+        const Viejo v{{c.campo, c.valor}};
+        const TBandas b = Bandas(QString::fromUtf8(c.version));
+        Cab cab;
+        const bool calcular = Cabecera(b, c.diario, v, false, 0, cab);
+        Lin lin;
+        lin.FTipo = TipoLinea(b, c.diario, v, lin.FTipo);
+        Linea(b, c.diario, v, cab, calcular, {0, 0, 0}, lin);
+        EXPECT_EQ(c.lee(cab, lin), c.r);
+        EXPECT_EQ(v.FueraDeRango(), c.anotado ? QStringList{QLatin1String(c.campo)} : QStringList());
+    }
+}
+
 // A line's costs and amounts: its own trim or offers in the visible
 // category, co-ordination from other fields before 2.25ß.
 TEST(DiariosReglas, LineCostsAndAmounts)

@@ -264,6 +264,66 @@ TEST(ActualizarDiarios, OrderAndInvoiceOf250)
     EXPECT_EQ(Texto(f.Registros(QStringLiteral("FACTURAS"))[0], "NUMERO"), QStringLiteral("F1"));
 }
 
+namespace {
+
+// A hand-edited old table: the named numeric fields widened to 12 digits.
+void Ensancha(const QString& carpeta, const QString& tabla, const QStringList& campos)
+{
+    QStringList defs, tags;
+    {
+        auto t = GeneralTable::Tabla_Abre(carpeta, tabla, QString(), QString(), false, true, false, QStringList());
+        defs = GeneralApollo::Apollo_DefsCamposDeTabla(t.get());
+        tags = GeneralApollo::Apollo_DefsTagsDeTabla(t.get());
+        t->Close();
+    }
+    for (QString& d : defs)
+        if (campos.contains(d.section(QLatin1Char(';'), 0, 0)))
+            d = d.section(QLatin1Char(';'), 0, 0) + QStringLiteral(";N;12");
+    GeneralApollo::Apollo_Convierte(QDir(carpeta).filePath(tabla + QStringLiteral(".DBF")), defs, tags, QByteArray(),
+                                    nullptr, nullptr, nullptr, nullptr, QString());
+}
+
+} // namespace
+
+// Old whole numbers beyond what today's fields can take (a hand-edited 2.70
+// folder): the field takes its default, the document converts, and the
+// record goes to the log with the fields that were out of range.
+TEST(ActualizarDiarios, OldNumbersOutOfRangeTakeTheDefaultAndAreLogged)
+{
+    CarpetaDiarios f(QStringLiteral("2.70"));
+    f.data->CierraTodas();
+    Ensancha(f.Datos(), QStringLiteral("PEDIDOS"), {QStringLiteral("DPTNIVEL")});
+    Ensancha(f.Datos(), QStringLiteral("PEDIDOS1"), {QStringLiteral("JUNTACENTR"), QStringLiteral("TIPOCIERRE")});
+    AnyadeViejo(f.Datos(), QStringLiteral("PEDIDOS"),
+                {{{QStringLiteral("PEDIDO"), QStringLiteral("P1")}, {QStringLiteral("DPTNIVEL"), 8.2e9}},
+                 {{QStringLiteral("PEDIDO"), QStringLiteral("P2")}, {QStringLiteral("DPTNIVEL"), 9}}});
+    AnyadeViejo(f.Datos(), QStringLiteral("PEDIDOS1"),
+                {{{QStringLiteral("PEDIDO"), QStringLiteral("P1")}, {QStringLiteral("LINEA"), 1},
+                  {QStringLiteral("JUNTACENTR"), 2}, {QStringLiteral("TIPOCIERRE"), -8.2e9}},
+                 {{QStringLiteral("PEDIDO"), QStringLiteral("P2")}, {QStringLiteral("LINEA"), 1},
+                  {QStringLiteral("JUNTACENTR"), 2147483648.0}, {QStringLiteral("TIPOCIERRE"), 2}}});
+
+    ASSERT_EQ(f.Actualiza(), QString());
+    const std::vector<Valores> pedidos = f.Registros(QStringLiteral("PEDIDOS"));
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(Numero(pedidos[0], "DPTOPTNIV"), 0);
+    EXPECT_EQ(Numero(pedidos[1], "DPTOPTNIV"), 8);
+    const std::vector<Valores> lineas = f.Registros(QStringLiteral("PEDIDOS1"));
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(Numero(lineas[0], "ANGUJUNTAC"), Datos::dejcSinAngulo);
+    EXPECT_EQ(Numero(lineas[0], "PUERTACERR"), Datos::dece_ConCerradura);
+    EXPECT_EQ(Numero(lineas[1], "ANGUJUNTAC"), Datos::dejcConAngulo);
+    EXPECT_EQ(Numero(lineas[1], "PUERTACERR"), Datos::dece_SinCerradura);
+    const QString log = f.Log();
+    for (const char* linea : {"Valores fuera de rango, se toman los de por defecto: PEDIDOS documento P1 (DPTNIVEL)",
+                              "Valores fuera de rango, se toman los de por defecto: PEDIDOS1 documento P1 línea 1 "
+                              "(TIPOCIERRE)",
+                              "Valores fuera de rango, se toman los de por defecto: PEDIDOS1 documento P2 línea 1 "
+                              "(JUNTACENTR)"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("documento P2 (")));
+}
+
 // Data of 2.30: quote 2010/00012 version 3 finds its lines under the number
 // padded to ten, a blank and the 3, not those of its version 2.
 TEST(ActualizarDiarios, QuoteVersionFoundByItsKey)

@@ -364,6 +364,57 @@ TEST(Actualizar, FinishedUpgradeRefusesASecondRunAndTouchesNothing)
     EXPECT_EQ(c.Huella(true), despues);
 }
 
+// The step journal names files of the data folder only, by name.  One that
+// names anything else (planted, or damaged) refuses the run before anything
+// is written: files elsewhere keep their bytes.  Journals of earlier builds,
+// which named the data folder's files by absolute path, resume as before.
+TEST(Actualizar, StepJournalNamingFilesOutsideTheDataFolderIsRefused)
+{
+    const struct {
+        const char* sustituye;   // %O: a folder beside the data folder; %D: the data folder
+        bool refusado;
+    } casos[] = {
+        {"%O/A.TXT|%O/B.TXT", true},
+        {"../otra/A.TXT|#ACT_TALVEX.INI", true},
+        {"TALVEX.INI|../otra/B.TXT", true},
+        {"CLIENTES|sub/#ACT_CLIENTES.DBF", true},
+        {"..|#ACT_TALVEX.INI", true},
+        {"%D/../otra/A.TXT|%D/#ACT_TALVEX.INI", true},
+        {"TALVEX.INI|#ACT_TALVEX.INI", false},
+        {"%D/TALVEX.INI|%D/#ACT_TALVEX.INI", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sustituye);
+        CarpetaVieja c;
+        const QString otra = c.CarpetaAjena();
+        {
+            QFile f(c.Fichero(QStringLiteral("#ACT_TALVEX.INI")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Nuevo]\n");
+        }
+        c.PlantaDiario(QString::fromLatin1(caso.sustituye)
+                           .replace(QStringLiteral("%O"), otra)
+                           .replace(QStringLiteral("%D"), c.Datos()));
+        const QStringList antes = c.Huella(true);
+        Corrida r;
+        r.Pasos = {PasoClientes(QStringLiteral("3.07"))};
+        const QString error = Ejecuta(c, r);
+        if (caso.refusado) {
+            EXPECT_TRUE(error.contains(QStringLiteral("fuera de la carpeta de datos"))) << error.toStdString();
+            EXPECT_EQ(c.Huella(true), antes);
+        } else {
+            EXPECT_EQ(error, QString());
+            QFile ini(c.Fichero(QStringLiteral("TALVEX.INI")));
+            ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+            EXPECT_EQ(ini.readAll(), "[Nuevo]\n");
+        }
+        QFile a(QDir(otra).filePath(QStringLiteral("A.TXT")));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), "A.TXT");
+        EXPECT_TRUE(QFile::exists(QDir(otra).filePath(QStringLiteral("B.TXT"))));
+    }
+}
+
 // Only the 28 obsolete files go (to the backup folder first).
 TEST(Actualizar, ObsoleteFilesOnly)
 {

@@ -193,6 +193,33 @@ public:
         return r;
     }
 
+    // A folder beside the data folder holding A.TXT and B.TXT (each holding
+    // its own name), for step journals that name files elsewhere.
+    QString CarpetaAjena() const
+    {
+        const QString otra = QDir(dir.path()).filePath(QStringLiteral("otra"));
+        QDir().mkpath(otra);
+        for (const char* n : {"A.TXT", "B.TXT"}) {
+            QFile f(QDir(otra).filePath(QLatin1String(n)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(n);
+        }
+        return otra;
+    }
+    // Writes the step journal of a run stopped while the step "prueba"
+    // swapped its files in, with one replacement; its bytes.
+    QByteArray PlantaDiario(const QString& Sustituye) const
+    {
+        const QByteArray texto = "TALVEX-DiarioActualizacion 1\nDesde=3.16\nHacia=3.19\n"
+                                 "Empezada=01/02/2024 10:00:00\nCopia=Copias/Actualizacion_20240201_100000\n"
+                                 "Estado=EnCurso\nPendiente=prueba\nSustituye=" +
+                                 Sustituye.toUtf8() + '\n';
+        QFile f(Fichero(QStringLiteral("ACTUALIZA.JNL")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(texto);
+        return texto;
+    }
+
     QString Log() const
     {
         QFile f(Fichero(QStringLiteral("Logs/Actualización.txt")));

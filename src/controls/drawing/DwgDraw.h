@@ -64,6 +64,17 @@ struct TDwg {
 };
 using PDwg = TDwg*;
 
+// A picture placed as a drawing is (the stored picture of a section standing
+// for a drawing that cannot be read): the picture covers the original extents
+// of size w × h (h × w for the 90 and 270 degree turns of Rotated), turned as
+// a drawing is and laid on VirtualExtents.  Monochrome: its dark pixels in
+// MonoColor, the rest left out.
+struct TDwgPicture {
+    QImage Image;
+    TDwgRotated Rotated;
+    TExtents VirtualExtents;
+};
+
 // A rectangle with exclusive right and bottom edges.
 struct TRectI {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -140,6 +151,13 @@ public:
     void DwgsReleaseHandles();
     void DwgsDelete(int ind);
     void DwgsClear();
+    int PicturesCount() const { return static_cast<int>(FPictures.size()); }
+    TDwgPicture* Pictures(int ind);
+    // Nothing for an empty picture.
+    void PicturesAdd(const QImage& image, const TDwgRotated& rotated, const TExtents& virtualExtents,
+                     bool monochrome = false, TColor monoColor = clBlack);
+    void PicturesDelete(int ind);
+    void PicturesClear();
     void PointsAdd(const TPointDouble& point) { FPoints.push_back(point); }
     void PointsDelete(int ind);
     void PointsClear();
@@ -195,8 +213,10 @@ private:
     bool DwgLoad(const QString& fileName);
     void DwgCalcExtents(int ind);
     void DrawDwg(int ind);
+    void DrawPicture(int ind);
 
     std::vector<TDwg> FDwgs;
+    std::vector<TDwgPicture> FPictures;
     std::vector<TPointDouble> FPoints;
     QImage* FCanvas = nullptr;
     QPainter* FPainter = nullptr; // only while Display runs

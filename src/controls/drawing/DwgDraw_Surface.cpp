@@ -111,6 +111,40 @@ TDwgsSurface::~TDwgsSurface()
     PointsClear();
 }
 
+TDwgPicture* TDwgsSurface::Pictures(int ind)
+{
+    return ind >= 0 && ind < PicturesCount() ? &FPictures[static_cast<size_t>(ind)] : nullptr;
+}
+
+void TDwgsSurface::PicturesAdd(const QImage& image, const TDwgRotated& rotated, const TExtents& virtualExtents,
+                               bool monochrome, TColor monoColor)
+{
+    if (image.isNull())
+        return;
+    TDwgPicture p{image.convertToFormat(QImage::Format_ARGB32), rotated, virtualExtents};
+    if (monochrome) {
+        // Dark pixels take the colour; the light ones let the drawings under them show.
+        const QRgb color = DwgQColor(monoColor).rgba();
+        for (int y = 0; y < p.Image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(p.Image.scanLine(y));
+            for (int x = 0; x < p.Image.width(); ++x)
+                line[x] = qAlpha(line[x]) >= 128 && qGray(line[x]) < 128 ? color : qRgba(0, 0, 0, 0);
+        }
+    }
+    FPictures.push_back(std::move(p));
+}
+
+void TDwgsSurface::PicturesDelete(int ind)
+{
+    if (ind >= 0 && ind < PicturesCount())
+        FPictures.erase(FPictures.begin() + ind);
+}
+
+void TDwgsSurface::PicturesClear()
+{
+    FPictures.clear();
+}
+
 PDwg TDwgsSurface::Dwgs(int ind)
 {
     return ind >= 0 && ind < DwgsCount() ? &FDwgs[static_cast<size_t>(ind)] : nullptr;
@@ -279,6 +313,13 @@ void TDwgsSurface::CalcWorld()
         extend(v.x, v.y);
         extend(v.x + v.w, v.y + v.h);
     }
+    for (int i = 0; i < PicturesCount(); ++i) {
+        if (i > 0 && !FIncludeOthers)
+            break;
+        const TExtents& v = FPictures[static_cast<size_t>(i)].VirtualExtents;
+        extend(v.x, v.y);
+        extend(v.x + v.w, v.y + v.h);
+    }
     if (FIncludePoints)
         for (const TPointDouble& p : FPoints)
             extend(p.x, p.y);
@@ -352,7 +393,7 @@ void TDwgsSurface::Display()
         ~Reset() { p = nullptr; }
     } reset{FPainter};
     painter.fillRect(QRect(0, 0, FCanvasWidth, FCanvasHeight), DwgQColor(FColorBack));
-    if (FAxis && DwgsCount() > 0) {
+    if (FAxis && (DwgsCount() > 0 || PicturesCount() > 0)) {
         // Axes on whole pixels, as the drawing's pixel grid has them.
         QPoint px;
         WorldToPixel(TPointDouble{0, 0}, px);
@@ -364,6 +405,8 @@ void TDwgsSurface::Display()
             painter.drawLine(QPointF(px.x(), 0), QPointF(px.x(), FCanvasHeight));
     }
     painter.setRenderHint(QPainter::Antialiasing, !FMonochrome);
+    for (int i = 0; i < PicturesCount(); ++i)
+        DrawPicture(i);
     for (int i = 0; i < DwgsCount(); ++i)
         DrawDwg(i);
     for (const TPointDouble& p : FPoints) {
@@ -414,6 +457,32 @@ void TDwgsSurface::DrawDwg(int ind)
     if (Opendwgd::TAdHeader* header = Opendwgd::adHeaderPointer(h))
         header->fillmode = dwg->Fills ? 1 : 0;
     Opendwgd::adDrawDrawing(h);
+}
+
+void TDwgsSurface::DrawPicture(int ind)
+{
+    const TDwgPicture* p = Pictures(ind);
+    if (!p || !FPainter || FWorld.w == 0 || FWorld.h == 0 || p->Rotated.w == 0 || p->Rotated.h == 0)
+        return;
+    const bool turned = static_cast<int>(p->Rotated.Rotation) & 1;
+    const double w = turned ? p->Rotated.h : p->Rotated.w, h = turned ? p->Rotated.w : p->Rotated.h;
+    // The picture's pixels on the original extents (y upwards) ...
+    const QTransform picture(w / p->Image.width(), 0, 0, -h / p->Image.height(), 0, h);
+    // ... turned as DwgRotatePoint turns a drawing's points ...
+    TPointDouble o{0, 0}, ex{1, 0}, ey{0, 1};
+    for (TPointDouble* q : {&o, &ex, &ey})
+        DwgRotatePoint(p->Rotated.Rotation, *q, w, h);
+    const QTransform turn(ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y);
+    // ... laid on the virtual extents and shown in the world.
+    const TExtents& ve = p->VirtualExtents;
+    const QTransform placed(ve.w / p->Rotated.w, 0, 0, ve.h / p->Rotated.h, ve.x, ve.y);
+    const double kx = FCanvasWidth / FWorld.w, ky = FCanvasHeight / FWorld.h;
+    const QTransform world(kx, 0, 0, -ky, -FWorld.x * kx, FCanvasHeight - 1 + FWorld.y * ky);
+    FPainter->save();
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, !FMonochrome);
+    FPainter->setTransform(picture * turn * placed * world);
+    FPainter->drawImage(QPointF(0, 0), p->Image);
+    FPainter->restore();
 }
 
 void TDwgsSurface::CallbackPenColor(int index, int dwgIndex)

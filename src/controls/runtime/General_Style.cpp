@@ -76,6 +76,14 @@ void loadStandard(TMyButton* button, const StandardButton& spec, bool accelerato
     button->SetCancel(spec.isCancel);
 }
 
+void setRoles(TMyButton* exitButton, TMyButton* other, bool setDefaults, bool exitEnabled, bool otherEnabled)
+{
+    exitButton->SetDefault(setDefaults && exitEnabled && !otherEnabled);
+    other->SetDefault(setDefaults && otherEnabled);
+    exitButton->SetCancel(setDefaults && exitEnabled);
+    other->SetCancel(false);
+}
+
 void setPair(const char* routine, const char* exitNil, const char* otherNil, TMyButton* exitButton,
              TMyButton* other, bool setDefaults, bool exitEnabled, bool otherEnabled)
 {
@@ -89,13 +97,19 @@ void setPair(const char* routine, const char* exitNil, const char* otherNil, TMy
     other->setVisible(true);
     exitButton->SetEnabled(exitEnabled);
     other->SetEnabled(otherEnabled);
-    exitButton->SetDefault(setDefaults && exitEnabled && !otherEnabled);
-    other->SetDefault(setDefaults && otherEnabled);
-    exitButton->SetCancel(setDefaults && exitEnabled);
-    other->SetCancel(false);
+    setRoles(exitButton, other, setDefaults, exitEnabled, otherEnabled);
 }
 
 } // namespace
+
+void MyStyle_SetButtons_Roles(TMyButton* buttonExit, TMyButton* buttonOther, bool setDefaults)
+{
+    if (!buttonExit)
+        throw EParamError(QStringLiteral("MyStyle_SetButtons_Roles"), QStringLiteral("ButtonExit = nil"));
+    if (!buttonOther)
+        throw EParamError(QStringLiteral("MyStyle_SetButtons_Roles"), QStringLiteral("ButtonOther = nil"));
+    setRoles(buttonExit, buttonOther, setDefaults, buttonExit->isEnabled(), buttonOther->isEnabled());
+}
 
 void Bitmap_LoadResource(QPixmap& bitmap, const QString& resourceName)
 {

@@ -36,6 +36,11 @@ void MyStyle_SetButtons_ExitSave(talvex::TMyButton* buttonExit, talvex::TMyButto
                                  bool setDefaults, bool exitEnabled, bool saveEnabled);
 void MyStyle_SetButtons_ExitPrint(talvex::TMyButton* buttonExit, talvex::TMyButton* buttonPrint,
                                   bool setDefaults, bool exitEnabled, bool printEnabled);
+// Only the Enter and Esc roles of an exit button and its partner (Save, OK,
+// Print), as the three routines above give them, from the buttons' enabled
+// states: with SetDefaults the partner is the default button (Exit when the
+// partner is disabled) and an enabled Exit the cancel one; without, neither.
+void MyStyle_SetButtons_Roles(talvex::TMyButton* buttonExit, talvex::TMyButton* buttonOther, bool setDefaults);
 void MyStyle_LoadButtons_ExitOk(talvex::TMyButton* buttonExit, talvex::TMyButton* buttonOk, bool okEnabled);
 void MyStyle_LoadButtons_ExitSave(talvex::TMyButton* buttonExit, talvex::TMyButton* buttonSave,
                                   bool saveEnabled);

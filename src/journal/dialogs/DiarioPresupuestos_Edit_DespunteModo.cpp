@@ -1,29 +1,17 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 
 #include "controls/dialogs/DlgBase.h"
-#include "foundation/GeneralApollo.h"
-#include "controls/General_Controls.h"
-#include "controls/runtime/General_Focus.h"
-#include "controls/runtime/General_FormScale.h"
-#include "controls/runtime/General_Style.h"
-#include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
-#include "controls/inputs/MyPanel.h"
-#include "foundation/GeneralTable_Fields.h"
-#include "foundation/General_Abort.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
-#include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "store/Global_Carpetas.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace talvex {
 
@@ -31,17 +19,10 @@ using namespace Datos;
 namespace DptR = DiarioPresupuestos_Edit_DespunteModo;
 
 TDiarioPresupuestos_Edit_DespunteModo_Form::TDiarioPresupuestos_Edit_DespunteModo_Form(QWidget* parent)
-    : TForm(parent)
+    : TDiarioCamposForm(parent)
 {
     setObjectName(QStringLiteral("DiarioPresupuestos_Edit_DespunteModo_Form"));
     setWindowTitle(QStringLiteral("Despunte y prorrateo"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    const TDiarioBarraSuperior barra = Diario_BarraSuperior(this, raiz, true);
-    PanelBotones = barra.Panel;
-    Button_Exit = barra.Exit;
-    Button_Save = barra.Save;
-
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
     auto* g = new QGridLayout(datos);
@@ -78,7 +59,7 @@ TDiarioPresupuestos_Edit_DespunteModo_Form::TDiarioPresupuestos_Edit_DespunteMod
         ++f;
     }
     g->setColumnStretch(1, 1);
-    raiz->addWidget(datos, 1);
+    Raiz()->addWidget(datos, 1);
 }
 
 void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnCreate()
@@ -97,29 +78,13 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     FTabla = Global::Diario_TablaCabecera(FDiario);
     FDatasource = Global::Diario_DataSourceCabecera(FDiario);
     const auto campos = DptR::Campos();
-    FFields.clear();
+    QStringList nombres;
     for (const DptR::TCampoDespunte& c : campos)
-        FFields.push_back(FTabla->FieldByName(QLatin1String(c.Campo)));
-    for (db::TField* f : FFields)
-        FOldValue.push_back(f->AsVariant());
-    FEventos.emplace(FTabla, 0);
-    for (int i = 0; i < int(FFields.size()); ++i) {
-        if (!campos[std::size_t(i)].Comprobado)
-            continue;
-        FFields[std::size_t(i)]->SetOnValidate([this, i](db::TField*) { Valida(i); });
-        if (campos[std::size_t(i)].Tipo != DptR::tcEdit)
-            continue;
-        // A typed number outside the range (10000 does not even fit the
-        // column) is refused before it reaches the record.
-        FFields[std::size_t(i)]->SetOnSetText([this, i](db::TField* campo, const QString& texto) {
-            double v = 0;
-            QWidget* ed = Controles[std::size_t(i)];
-            General::Control_AbortIf(ed, !DiarioPresupuestos_Edit_Porcentajes::LeeNumero(texto, v));
-            if (FValidar)
-                General::Control_AbortIf(ed, !DptR::Valido(campo->FieldName(), v));
-            campo->SetAsFloat(v);
-        });
-    }
+        nombres << QLatin1String(c.Campo);
+    // The check boxes have no check; the edits take typed numbers, which
+    // 10000 does not even fit.
+    AbreCampos(nombres, Controles, false, [&](int i) { return campos[std::size_t(i)].Comprobado; },
+               [&](int i) { return campos[std::size_t(i)].Comprobado && campos[std::size_t(i)].Tipo == DptR::tcEdit; });
 
     // The combos before binding: the two enumerations and the levels 0 to 8
     // (the optimiser never finishes level 9).
@@ -139,74 +104,15 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     db::TField* niv = FFields[7];
     if (FModificar && niv->AsInteger() > int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo))
         niv->SetAsInteger(int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo));
-    for (QWidget* w : Controles)
-        if (auto* d = dynamic_cast<TDbFieldControl*>(w))
-            d->SetDataSource(FDatasource);
-    FValidar = true;
+    EnlazaCampos();
 
     setWindowTitle(QStringLiteral("Despunte y prorrateo"));
-    General::MyStyle_LoadPanel(PanelBotones);
-    General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, FModificar);
-    Diario_Hint(Button_Save, QStringLiteral("Pulse para guardar los cambios (<Intro>)"));
-    Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios (<Esc>)"));
-    const QPalette pal = palette();
-    for (QWidget* w : Controles)
-        General::Control_SetReadOnly(w, FModificar, pal.color(QPalette::Button), pal.color(QPalette::Base));
-    // The buttons stay whole when the rows below have to scroll.
-    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
-    adjustSize();
-    General::Form_ScaleAndPlace(this, 3);
-
-    QWidget* foco = Button_Exit;
-    for (std::size_t i = 0; i < campos.size(); ++i)
-        if (FModificar && FFocusField == QLatin1String(campos[i].Campo) && General::Control_GetWritable(Controles[i]))
-            foco = Controles[i];
-    General::Control_SetFocus(foco);
+    ColocaCampos();
 }
 
-void TDiarioPresupuestos_Edit_DespunteModo_Form::Valida(int I)
+bool TDiarioPresupuestos_Edit_DespunteModo_Form::Valido(int I, double Valor) const
 {
-    QWidget* w = Controles[std::size_t(I)];
-    if (!FValidar || !General::Control_GetWritable(w))
-        return;
-    FValidar = false;
-    struct Rearma {
-        bool& v;
-        ~Rearma() { v = true; }
-    } rearma{FValidar};
-    db::TField* f = FFields[std::size_t(I)];
-    General::Control_AbortIf(w, !DptR::Valido(f->FieldName(), f->AsFloat()));
-}
-
-bool TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnCloseQuery(int modalResult)
-{
-    if (!FModificar || modalResult != mrOk)
-        return true;
-    if (!General::Control_TakeFocus(Button_Save) || !Button_Save->hasFocus())
-        return false;
-    return Guard::run([this] {
-        for (int i = 0; i < int(FFields.size()); ++i)
-            Valida(i);
-    });
-}
-
-void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnHide()
-{
-    if (FModificar && ModalResult() == mrOk) {
-        FChanges = false;
-        for (std::size_t i = 0; i < FFields.size(); ++i)
-            FChanges = FChanges || FFields[i]->AsVariant() != FOldValue[i];
-    } else if (FModificar) {
-        FValidar = false;
-        for (std::size_t i = 0; i < FFields.size(); ++i)
-            if (FFields[i]->AsVariant() != FOldValue[i])
-                FFields[i]->SetAsVariant(FOldValue[i]);
-    }
-    FEventos.reset();
-    for (QWidget* w : Controles)
-        if (auto* d = dynamic_cast<TDbFieldControl*>(w))
-            d->SetDataSource(nullptr);
-    FValidar = false;
+    return DptR::Valido(FFields[std::size_t(I)]->FieldName(), Valor);
 }
 
 namespace DiarioPresupuestos_Edit_DespunteModo {

@@ -1,19 +1,12 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 
 #include "controls/dialogs/DlgBase.h"
-#include "controls/General_Controls.h"
-#include "controls/runtime/General_Focus.h"
-#include "controls/runtime/General_FormScale.h"
-#include "controls/runtime/General_Style.h"
-#include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbEdit.h"
-#include "controls/inputs/MyPanel.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
 #include "journal/Diario_Formas.h"
-#include "platform/base/Guard.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -21,9 +14,7 @@
 #include "store/Global_Carpetas.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace talvex {
 
@@ -32,7 +23,7 @@ namespace PtjR = DiarioPresupuestos_Edit_Porcentajes;
 
 TDiarioPresupuestos_Edit_Porcentajes_Form::TDiarioPresupuestos_Edit_Porcentajes_Form(PtjR::TLista Lista,
                                                                                      QWidget* parent)
-    : TForm(parent), FLista(Lista)
+    : TDiarioCamposForm(parent), FLista(Lista)
 {
     const bool ben = Lista == PtjR::plBeneficio;
     setObjectName(ben ? QStringLiteral("DiarioPresupuestos_Edit_BeneficioPorcentajes_Form")
@@ -40,13 +31,6 @@ TDiarioPresupuestos_Edit_Porcentajes_Form::TDiarioPresupuestos_Edit_Porcentajes_
     setWindowTitle(PtjR::Titulo(Lista));
     // No title-bar buttons: the dialog closes with its own two.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-
-    const TDiarioBarraSuperior barra = Diario_BarraSuperior(this, raiz, true);
-    PanelBotones = barra.Panel;
-    Button_Exit = barra.Exit;
-    Button_Save = barra.Save;
 
     PanelDatos = new QWidget(this);
     PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
@@ -76,8 +60,7 @@ TDiarioPresupuestos_Edit_Porcentajes_Form::TDiarioPresupuestos_Edit_Porcentajes_
         g->addWidget(mas, f, 2);
     }
     g->setColumnStretch(4, 1);
-    raiz->addWidget(PanelDatos, 1);
-    FCampos = PtjR::Campos(Lista);
+    Raiz()->addWidget(PanelDatos, 1);
 }
 
 void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnCreate()
@@ -89,113 +72,27 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnCreate()
     FTabla = nullptr;
     FDatasource = nullptr;
     FValidar = false;
-    FFields.clear();
-    FOldValue.clear();
 }
 
 void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnShow()
 {
-    const int n = int(FCampos.size());
-    FFields.assign(std::size_t(n), nullptr);
-    for (int i = 0; i < n; ++i)
-        FFields[std::size_t(i)] = FTabla->FieldByName(FCampos[i]);
-    // The table's handlers and each field's value, then the dialog's check.
-    FEventos.emplace(FTabla, 0);
-    FOldValue.clear();
-    for (db::TField* f : FFields)
-        FOldValue.push_back(f->AsFloat());
-    for (int i = 0; i < n; ++i) {
-        db::TField* f = FFields[std::size_t(i)];
-        f->SetOnValidate([this, i](db::TField*) { ValidarPorcentaje(i); });
-        // A typed value out of range (1000 does not even fit the column) is
-        // refused before it reaches the record, as silently as the check.
-        f->SetOnSetText([this, i](db::TField* campo, const QString& texto) {
-            double v = 0;
-            QWidget* ed = Edits[std::size_t(i)];
-            General::Control_AbortIf(ed, !PtjR::LeeNumero(texto, v));
-            if (FValidar && General::Control_GetWritable(ed))
-                General::Control_AbortIf(ed, !PtjR::EnRango(FLista, v));
-            campo->SetAsFloat(v);
-        });
-    }
-    for (TMyDbEdit* e : Edits)
-        e->SetDataSource(FDatasource);
-    FValidar = true;
+    const auto todos = [](int) { return true; };
+    AbreCampos(PtjR::Campos(FLista), std::vector<QWidget*>(Edits.begin(), Edits.end()), true, todos, todos);
+    EnlazaCampos();
 
     setWindowTitle(PtjR::Titulo(FLista));
     for (int f = 0; f < int(Edits.size()); ++f)
         Diario_Hint(Edits[std::size_t(f)], PtjR::Hint(FLista, f / 2));
-    General::MyStyle_LoadPanel(PanelBotones);
-    General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, FModificar);
-    Diario_Hint(Button_Save, QStringLiteral("Pulse para guardar los cambios (<Intro>)"));
-    Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios (<Esc>)"));
-    const QPalette pal = palette();
-    for (TMyDbEdit* e : Edits)
-        General::Control_SetReadOnly(e, FModificar, pal.color(QPalette::Button), pal.color(QPalette::Base));
     for (std::size_t f = 0; f < EtiquetasMas.size(); ++f) {
         EtiquetasMas[f]->setVisible(FSegundoVisible);
         Edits[2 * f + 1]->setVisible(FSegundoVisible);
     }
-    // The buttons stay whole when the rows below have to scroll.
-    PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
-    adjustSize();
-    General::Form_ScaleAndPlace(this, 3);
-
-    // First focus: the named field's edit when it can take it, else "Salir".
-    std::vector<QWidget*> foco;
-    const int i = FCampos.indexOf(FFocusField);
-    if (FModificar && i >= 0 && Edits[std::size_t(i)]->isVisibleTo(this))
-        foco.push_back(Edits[std::size_t(i)]);
-    foco.push_back(Button_Exit);
-    for (QWidget* w : foco)
-        if (w == Button_Exit || General::Control_GetWritable(w)) {
-            General::Control_SetFocus(w);
-            break;
-        }
+    ColocaCampos();
 }
 
-void TDiarioPresupuestos_Edit_Porcentajes_Form::ValidarPorcentaje(int I)
+bool TDiarioPresupuestos_Edit_Porcentajes_Form::Valido(int, double Valor) const
 {
-    QWidget* ed = Edits[std::size_t(I)];
-    if (!FValidar || !General::Control_GetWritable(ed))
-        return;
-    FValidar = false;
-    struct Rearma {
-        bool& v;
-        ~Rearma() { v = true; }
-    } rearma{FValidar};
-    General::Control_AbortIf(ed, !PtjR::EnRango(FLista, FFields[std::size_t(I)]->AsFloat()));
-}
-
-bool TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnCloseQuery(int modalResult)
-{
-    if (!FModificar || modalResult != mrOk)
-        return true;
-    // Leaving the edit hands its text to the field, which checks it.
-    if (!General::Control_TakeFocus(Button_Save) || !Button_Save->hasFocus())
-        return false;
-    return Guard::run([this] {
-        for (int i = 0; i < int(FFields.size()); ++i)
-            ValidarPorcentaje(i);
-    });
-}
-
-void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnHide()
-{
-    if (FModificar && ModalResult() == mrOk) {
-        FChanges = false;
-        for (std::size_t i = 0; i < FFields.size(); ++i)
-            FChanges = FChanges || FFields[i]->AsFloat() != FOldValue[i];
-    } else if (FModificar) {
-        FValidar = false;
-        for (std::size_t i = 0; i < FFields.size(); ++i)
-            if (FFields[i]->AsFloat() != FOldValue[i])
-                FFields[i]->SetAsFloat(FOldValue[i]);
-    }
-    FEventos.reset();
-    for (TMyDbEdit* e : Edits)
-        e->SetDataSource(nullptr);
-    FValidar = false;
+    return PtjR::EnRango(FLista, Valor);
 }
 
 namespace {

@@ -2,36 +2,25 @@
 // The category percentages of a record, profit or discount: one dialog over
 // two field lists.  Its edits are bound to the current record of a table and
 // write into its record buffer under the dialog's range check, which
-// replaces each field's own handlers while the dialog is open.  OK keeps the
-// values (the caller saves the record) and tells whether any changed; cancel
-// puts every value back without checks.
-#include "controls/runtime/FormRuntime.h"
+// replaces each field's own handlers while the dialog is open
+// (TDiarioCamposForm).  OK keeps the values (the caller saves the record) and
+// tells whether any changed; cancel puts every value back without checks.
 #include "foundation/Enums_Documents.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
-#include "foundation/GeneralTable_Saved.h"
-#include "platform/db/DbTypes.h"
+#include "journal/dialogs/Diario_CamposForm.h"
 
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
-#include <optional>
 #include <vector>
 
 class QLabel;
 
-namespace db {
-class TDataSet;
-class TDataSource;
-class TField;
-} // namespace db
-
 namespace talvex {
-class TMyButton;
 class TMyDbEdit;
-class TMyPanel;
 
-class TDiarioPresupuestos_Edit_Porcentajes_Form : public TForm {
+class TDiarioPresupuestos_Edit_Porcentajes_Form : public TDiarioCamposForm {
     Q_OBJECT
 public:
     explicit TDiarioPresupuestos_Edit_Porcentajes_Form(DiarioPresupuestos_Edit_Porcentajes::TLista Lista,
@@ -39,34 +28,16 @@ public:
 
     void Form_OnCreate() override;
     void Form_OnShow() override;
-    void Form_OnHide() override;
-    bool Form_OnCloseQuery(int modalResult) override;
-
-    // The range check of field I (silent abort with the focus on its edit).
-    void ValidarPorcentaje(int I);
 
     const DiarioPresupuestos_Edit_Porcentajes::TLista FLista;
-    bool FModificar = false;
-    QString FFocusField;
-    bool FChanges = false;
     bool FSegundoVisible = true;
-    db::TDataSet* FTabla = nullptr;
-    db::TDataSource* FDatasource = nullptr;
-    bool FValidar = false;
 
-    TMyPanel* PanelBotones = nullptr;
     QWidget* PanelDatos = nullptr;
-    TMyButton* Button_Exit = nullptr;
-    TMyButton* Button_Save = nullptr;
     std::vector<TMyDbEdit*> Edits;        // in the order of the field list
     std::vector<QLabel*> EtiquetasMas;    // the "+" of each row
 
-private:
-    QStringList FCampos;
-    std::vector<db::TField*> FFields;
-    // The table's handlers while the dialog has its own on the fields.
-    std::optional<GeneralTable::TTableSaved> FEventos;
-    std::vector<double> FOldValue;
+protected:
+    bool Valido(int I, double Valor) const override;
 };
 
 namespace DiarioPresupuestos_Edit_BeneficioPorcentajes {

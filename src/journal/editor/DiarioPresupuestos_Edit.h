@@ -104,11 +104,6 @@ public:
               *Button_Fijado = nullptr, *Button_Despunte = nullptr, *Button_PtjBeneficio = nullptr,
               *Button_PtjDescuento = nullptr, *Button_Importes = nullptr;
 
-protected:
-    // Entering and leaving the line grid: Intro and Esc act on the grid, and
-    // a new document's key is stored.
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void construyeLineas();
     void construyeListas();

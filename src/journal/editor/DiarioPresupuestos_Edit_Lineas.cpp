@@ -6,6 +6,7 @@
 #include "controls/dialogs/DlgConfirmation.h"
 #include "controls/General_Controls.h"
 #include "controls/drawing/General_Pictures.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
@@ -39,7 +40,6 @@
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -180,7 +180,10 @@ void TDiarioPresupuestos_Edit_Form::construyeLineas()
     p.setColor(QPalette::Text, QColor(0, 0, 255));
     Lineas_Grid->setPalette(p);
     Lineas_Grid->SetOnButton([this](TMyDbGrid*, TMyDbGrid_Button b, bool& def) { Lineas_OnButton(int(b), def); });
-    Lineas_Grid->installEventFilter(this);
+    // Entering the grid hands it Enter and Esc and stores a new document's key.
+    TFocusFrame* marco = TFocusFrame::Of(Lineas_Grid);
+    marco->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
+    marco->SetOnEnter([this] { GuardaClave(); });
     Paginas->addTab(PagLineas, QStringLiteral("Lineas"));
 }
 
@@ -313,21 +316,6 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     });
     connect(bo, &TMyButton::clicked, this, [this] { Optimizacion_Grid->RunOperation(dgeoShow); });
     connect(bf, &TMyButton::clicked, this, [this] { Ofertas_Grid->RunOperation(dgeoShow); });
-}
-
-bool TDiarioPresupuestos_Edit_Form::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == Lineas_Grid && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) &&
-        FCabecera) {
-        const bool entra = Event->type() == QEvent::FocusIn;
-        FExitSaveDefaults = !entra;
-        const bool salir = FEditMode == General::rem_Show || FCabecera->FCanCancel;
-        General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, salir,
-                                             FEditMode != General::rem_Show);
-        if (entra && !FCabecera->FClaveGuardada)
-            Guard::run([this] { GuardaClave(); });
-    }
-    return TForm::eventFilter(Watched, Event);
 }
 
 bool TDiarioPresupuestos_Edit_Form::Editando() const

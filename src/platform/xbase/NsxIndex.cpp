@@ -139,7 +139,21 @@ void NsxIndex::open()
 // headers still define.
 bool NsxIndex::rebuildUnreadable(const QString& path, const QString& why)
 {
-    if (table_.isReadOnly() || NsxFile::uncleanMarkOf(path) == 0 || !table_.holdAlone())
+    if (NsxFile::uncleanMarkOf(path) == 0)
+        return false;
+    // Repaired as a stale index is: by the open that takes the repair turn
+    // and holds the table alone; a read-only open has the dataset make a
+    // writable one of its own.
+    const bool alone = !table_.isReadOnly() && table_.holdAlone();
+    if (!alone)
+        takeRepairTurn();
+    struct Turn {
+        Table& t;
+        ~Turn() { t.giveRepairTurn(); }
+    } turn{table_};
+    if (table_.isReadOnly())
+        throw StaleIndex(why);
+    if (!alone && !table_.holdAloneWaiting())
         return false;
     struct Release {
         Table& t;
@@ -428,6 +442,11 @@ void NsxIndex::repairIfUnclean()
         checkWhileShared();
         return;
     }
+    repairHeldAlone();
+}
+
+void NsxIndex::repairHeldAlone()
+{
     struct Release {
         Table& t;
         ~Release() { t.releaseAlone(); }
@@ -474,9 +493,21 @@ void NsxIndex::checkWhileShared()
     const int counted = file_->uncleanSessions();
     if (counted == 0 || file_->liveSessions() >= counted)
         return;
+    // Opens that meet the crash at once would each see the others holding
+    // the table: the first to take the turn checks, and repairs once the
+    // others have stepped back.
+    takeRepairTurn();
+    struct Turn {
+        Table& t;
+        ~Turn() { t.giveRepairTurn(); }
+    } turn{table_};
     const QString stale = staleTag();
     if (stale.isEmpty())
         return;
+    if (!table_.isReadOnly() && table_.holdAloneWaiting()) {
+        repairHeldAlone();
+        return;
+    }
     talvex::ProgramLog::write(QStringLiteral("Índice \"%1\": la etiqueta %2 no está al día tras una sesión que no terminó; "
                             "la tabla está abierta en otro puesto y no se puede reparar.")
                  .arg(file_->path(), stale));
@@ -485,6 +516,15 @@ void NsxIndex::checkWhileShared()
                        "terminar. Hay que cerrar la tabla en los demás puestos para que se pueda reparar al "
                        "abrirla de nuevo.")
             .arg(table_.path()));
+}
+
+void NsxIndex::takeRepairTurn()
+{
+    if (table_.takeRepairTurn())
+        return;
+    throw RepairElsewhere(QStringLiteral("Otro puesto está reparando el índice de la tabla \"%1\" tras un cierre "
+                                         "incorrecto. Se podrá abrir en cuanto termine.")
+                              .arg(table_.path()));
 }
 
 // The first tag that disagrees with the records, or "".  Read-only: under

@@ -31,9 +31,17 @@ class KeyExpr;
 class Query;
 class RecordView;
 
-// The open of an index a dead writer left stale, refused until an open that
-// holds the table alone repairs it (NsxIndex::open).
+// The open of an index a dead writer left stale (or unreadable, to a
+// read-only open), refused until an open that holds the table alone repairs
+// it (NsxIndex::open).
 class StaleIndex : public talvex::EMessageAbort {
+public:
+    using talvex::EMessageAbort::EMessageAbort;
+};
+
+// The open of a table that another open is repairing after a crash: it steps
+// back (the table is to be closed) and is tried again, as a lock wait is.
+class RepairElsewhere : public talvex::EMessageAbort {
 public:
     using talvex::EMessageAbort::EMessageAbort;
 };
@@ -69,7 +77,10 @@ public:
     // session that did not end (docs/xbase-crash-safety.md): a sole writable
     // opener checks the tags and rebuilds the file when one disagrees or the
     // file cannot be read; any other opener checks the tags when a writer
-    // died and refuses the table when one is stale (StaleIndex).
+    // died.  Of the opens that meet a stale or unreadable index at once, the
+    // first to take the table's repair turn waits for the others to step
+    // back (RepairElsewhere) and repairs; when others keep the table open it
+    // refuses it (StaleIndex), as does a read-only open.
     void open();
     // Writes what is held and ends the session; a failure to do so throws
     // once the index is closed (the file stays marked unclean).
@@ -141,14 +152,20 @@ private:
     struct Tag;
     void requireOpen(const char* routine) const;
     void loadTags();
-    // After an unclean session, with the table to itself: every tag checked
-    // against the records, the file rebuilt when one disagrees.  Without it
-    // (other processes have it open, or read-only): checkWhileShared.
+    // After an unclean session, with the table to itself: repairHeldAlone.
+    // Without it (other processes have it open, or read-only):
+    // checkWhileShared.
     void repairIfUnclean();
+    // Every tag checked against the records, the file rebuilt when one
+    // disagrees; the table is held alone and let go at the end.
+    void repairHeldAlone();
     bool tagAgrees(const Tag& tag);
-    // A dead writer's session in the mark: the tags are checked against the
-    // records and the open refused when one is stale.
+    // A dead writer's session in the mark: with the repair turn, the tags
+    // are checked against the records; a stale one is repaired once the
+    // table is held alone, else the open is refused.
     void checkWhileShared();
+    // The repair turn of the table, or RepairElsewhere.
+    void takeRepairTurn();
     QString staleTag();
     // An index the open refuses, marked unclean, on a table held alone: built
     // again from its tag definitions.  False when that cannot be done.

@@ -1,8 +1,10 @@
 #include "platform/xbase/SwapJournal.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/FileNames.h"
 #include "platform/base/ProgramLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -13,16 +15,26 @@ namespace {
 
 constexpr qint64 kJournalLock = 0x7FFFFFFF;
 
-bool playStep(const SwapJournal::Step& s)
+// A step's file as the journal names it (the name alone; absolute paths are
+// the form earlier builds wrote, taken by their name in the journal's folder).
+// Empty when it names anything else.
+QString nameInJournal(const QByteArray& written)
 {
-    const QByteArray from = QFile::encodeName(s.from);
-    if (s.to.isEmpty())
-        return !QFile::exists(s.from) || QFile::remove(s.from);
+    QString name = QFile::decodeName(written);
+    if (name.startsWith(QLatin1Char('/')))
+        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    return talvex::isNameInFolder(name) ? name : QString();
+}
+
+bool playStep(const QString& from, const QString& to)
+{
+    if (to.isEmpty())
+        return !QFile::exists(from) || QFile::remove(from);
     // Done before the kill when the source is gone or the target is there
     // (the old data file's name already holds the new file).
-    if (!QFile::exists(s.from) || QFile::exists(s.to))
+    if (!QFile::exists(from) || QFile::exists(to))
         return true;
-    return std::rename(from.constData(), QFile::encodeName(s.to).constData()) == 0;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -44,11 +56,23 @@ void SwapJournal::beginTemporaries(const QString& dbfPath, const QStringList& fi
 
 void SwapJournal::begin(const QString& dbfPath, const std::vector<Step>& steps)
 {
+    const QString path = pathFor(dbfPath);
+    // Steps by name: a copy of the folder (a backup, a move) plays its
+    // journal on its own files, never on the original's.
+    const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+    auto name = [&](const QString& file) -> QByteArray {
+        if (file.isEmpty())
+            return {};
+        const QFileInfo fi(file);
+        if (QDir::cleanPath(fi.absolutePath()) != folder || !talvex::isNameInFolder(fi.fileName()))
+            throw talvex::EParamError(QStringLiteral("SwapJournal::begin"),
+                                      QStringLiteral("%1 no está en la carpeta de %2").arg(file, dbfPath));
+        return QFile::encodeName(fi.fileName());
+    };
     QByteArray text;
     for (const Step& s : steps)
-        text += QFile::encodeName(s.from) + '\t' + QFile::encodeName(s.to) + '\n';
+        text += name(s.from) + '\t' + name(s.to) + '\n';
     text += "END\n"; // a section cut short by a crash is never played
-    const QString path = pathFor(dbfPath);
     if (file_.isOpen() && path == path_) {
         file_.writeAt(file_.size(), text.constData(), text.size());
         file_.sync();
@@ -105,17 +129,34 @@ bool SwapJournal::recover(const QString& dbfPath)
     const qsizetype start = before < 0 ? 0 : before + 5;
     const QList<QByteArray> lines = text.mid(start, end - start).split('\n');
     const bool renamed = text.mid(end).split('\n').contains("RENAMED");
+    // Every step is checked before the first is played: a journal naming a
+    // file outside its folder changes nothing.
+    const QDir folder = QFileInfo(path).dir();
+    std::vector<Step> steps;
     for (const QByteArray& line : lines) {
         const qsizetype tab = line.indexOf('\t');
         if (tab < 0)
             continue;
-        const Step s { QFile::decodeName(line.left(tab)), QFile::decodeName(line.mid(tab + 1)) };
-        if (renamed && !s.to.isEmpty())
+        const QByteArray from = line.left(tab), to = line.mid(tab + 1);
+        const QString fromName = nameInJournal(from);
+        const QString toName = to.isEmpty() ? QString() : nameInJournal(to);
+        if (fromName.isEmpty() || (!to.isEmpty() && toName.isEmpty())) {
+            const QString named = QFile::decodeName(fromName.isEmpty() ? from : to);
+            talvex::ProgramLog::write(QStringLiteral("Diario de sustitución de ficheros rechazado (%1): nombra %2, "
+                                                     "fuera de su carpeta.")
+                                          .arg(path, named));
+            throw talvex::EMessageAbort(QStringLiteral("La sustitución de ficheros pendiente de la tabla %1 nombra un "
+                                                       "fichero fuera de su carpeta (%2): no se ha aplicado.")
+                                            .arg(dbfPath, named));
+        }
+        if (renamed && !toName.isEmpty())
             continue;
-        if (!playStep(s))
+        steps.push_back({ folder.filePath(fromName), toName.isEmpty() ? QString() : folder.filePath(toName) });
+    }
+    for (const Step& s : steps)
+        if (!playStep(s.from, s.to))
             throw talvex::EMessageAbort(QStringLiteral("No se puede terminar la sustitución de ficheros de %1 (%2)")
                                             .arg(dbfPath, s.from));
-    }
     QFile::remove(path);
     talvex::ProgramLog::write(QStringLiteral("Sustitución de ficheros terminada al abrir la tabla: %1").arg(dbfPath));
     return true;

@@ -9,7 +9,11 @@
 //
 // Text: sections of lines "from<TAB>to" (to empty: remove), each ending in
 // "END"; the last complete section is the one played, and a line "RENAMED"
-// after it says its renames are done.
+// after it says its renames are done.  Files are named by their name alone
+// and are files of the journal's folder, so that a copy of the folder plays
+// its journal on its own files; a journal that names anything else is
+// refused and nothing is played.  Absolute paths (earlier builds) are taken
+// by their name in the journal's folder.
 #include "platform/xbase/FileHandle.h"
 
 #include <QString>
@@ -34,7 +38,8 @@ public:
     void beginTemporaries(const QString& dbfPath, const QStringList& files);
     // Writes and syncs the journal of the steps and keeps it locked.  On a
     // journal this object holds, the steps are added as a new section: a
-    // kill before it is complete plays the section before.
+    // kill before it is complete plays the section before.  Every file must
+    // be in the data file's folder (EParamError otherwise).
     void begin(const QString& dbfPath, const std::vector<Step>& steps);
     // Every rename is done: only the removals are left (a rename replayed
     // after them could take a new file for an old one).
@@ -43,6 +48,8 @@ public:
     void end();
 
     // Plays a journal left by a killed process.  True when there was one.
+    // A journal naming a file outside its folder is refused (EMessageAbort
+    // naming the table) and kept: nothing is renamed or removed.
     static bool recover(const QString& dbfPath);
 
 private:

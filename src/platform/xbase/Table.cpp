@@ -268,6 +268,7 @@ void Table::close()
     memo_.reset();
     key_.reset();
     dbf_.close();
+    repairTurn_ = false;
     state_ = State::Inactive;
     recCount_ = recNo_ = 0;
     eof_ = bof_ = true;
@@ -302,6 +303,35 @@ void Table::releaseAlone() noexcept
     if (!options_.exclusive && !options_.readOnly) {
         dbf_.tryWholeFileLock(FileHandle::LockKind::Read);
         dbf_.downgrade(LockOffsets::kOpenMode, 1);
+    }
+}
+
+bool Table::takeRepairTurn()
+{
+    if (!dbf_.isOpen() || options_.exclusive || repairTurn_)
+        return true;
+    if (options_.readOnly)
+        return !dbf_.lockedElsewhere(LockOffsets::kRepairTurn, 1, FileHandle::LockKind::Write);
+    repairTurn_ = dbf_.tryLock(LockOffsets::kRepairTurn, 1, FileHandle::LockKind::Write);
+    return repairTurn_;
+}
+
+void Table::giveRepairTurn() noexcept
+{
+    if (!repairTurn_)
+        return;
+    dbf_.unlock(LockOffsets::kRepairTurn, 1);
+    repairTurn_ = false;
+}
+
+bool Table::holdAloneWaiting()
+{
+    for (int i = 0;; ++i) {
+        if (holdAlone())
+            return true;
+        if (i == kAloneWaitSteps || options_.readOnly)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 

@@ -72,6 +72,9 @@ struct OpenOptions {
 namespace LockOffsets {
 constexpr qint64 kHeader = 0x7FFFFFFE;
 constexpr qint64 kOpenMode = 0x7FFFFFFF;
+// Beyond the 32-bit offsets every engine of the family locks: held by the
+// open that repairs the table after a crash (Table::takeRepairTurn).
+constexpr qint64 kRepairTurn = 0x100000000LL;
 inline qint64 record(quint32 recNo) { return kHeader - qint64(recNo); }
 } // namespace LockOffsets
 
@@ -173,6 +176,17 @@ public:
     // never hold it.
     bool holdAlone();
     void releaseAlone() noexcept;
+    // After a crash, of the opens that meet it at once and cannot hold the
+    // table alone, the one that repairs it: the first to take the turn (a
+    // lock of the data file, taken without waiting).  False when another
+    // open holds it: this one steps back (its caller closes the table, so
+    // that the other can hold it alone, and tries again later).  A read-only
+    // open only looks; an exclusive one always has it.  Given back by
+    // giveRepairTurn() or the close.
+    bool takeRepairTurn();
+    void giveRepairTurn() noexcept;
+    // holdAlone(), waiting up to 2 s for the other opens to step back.
+    bool holdAloneWaiting();
     // Whether another process holds the record's lock (a change in flight).
     bool recordLockedElsewhere(quint32 recNo) const;
     // Temporary files of an interrupted pack or reindex of this table.
@@ -310,6 +324,7 @@ private:
     mutable quint32 lastRead_ = 0;
     quint32 recNoBeforeAppend_ = 0;
     bool hardCommit_ = false;
+    bool repairTurn_ = false;
 };
 
 } // namespace xbase

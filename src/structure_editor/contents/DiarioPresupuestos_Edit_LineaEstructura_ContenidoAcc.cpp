@@ -1,16 +1,14 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
 
-#include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
-#include "structure_editor/design/EstructuraCtrl_Editores.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -106,14 +104,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::muestraNombre()
 
 void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::EdCodigo_OnExit()
 {
-    const QString codigo = EdCodigo->text().trimmed();
-    EstructuraEditor::PasoSeleccion(EdCodigo, Global::Accesori_Existe(codigo), [&] {
-        QString elegido = codigo;
-        if (!Global::Accesori_Selecciona(&elegido))
-            return false;
-        EdCodigo->setText(elegido.trimmed());
-        return true;
-    });
+    EstructuraEditor::PasoMaestro(EdCodigo, &Global::Accesori_Existe, &Global::Accesori_Selecciona);
     muestraNombre();
 }
 
@@ -155,12 +146,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnShow()
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode == General::rem_Show)
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, FEditMode != General::rem_Show, [this] {
         const QString refusado = ReglasAcc::Comprueba(Pantalla());
         if (!refusado.isEmpty())
             EstructuraEditor::Rechaza(findChild<QWidget*>(refusado));
@@ -177,28 +163,10 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, int Z, int S, int N)
 {
-    if (!Admite(EditMode, Estructura, E, Z, S, N))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        form->FZ = Z;
-        form->FS = S;
-        form->FN = N;
-        if (form->ShowModal() != mrOk)
-            return false;
-        Aplica(*Estructura, EditMode, E, Z, S, N, form->FParametros);
-        return true;
-    });
-}
-
-void Instala()
-{
-    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
-    t.Accesorios = &Abrir;
-    EstructuraCtrl::SetEditoresContenido(std::move(t));
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form;
+    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, EditMode, E, Z, S, N, f.FParametros); };
+    return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E, Z, S, N), EditMode, Estructura,
+                                               {E, Z, S, N}, aplica);
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc

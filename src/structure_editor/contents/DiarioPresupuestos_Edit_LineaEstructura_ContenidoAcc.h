@@ -54,8 +54,6 @@ private:
 namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc {
 // False at once when the rules refuse the accessory; True when it was saved.
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, int Z, int S, int N);
-// Puts Abrir into the contents-click table.
-void Instala();
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc
 
 } // namespace talvex

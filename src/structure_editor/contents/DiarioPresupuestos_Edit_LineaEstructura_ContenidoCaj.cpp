@@ -1,16 +1,14 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj.h"
 
-#include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
-#include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
 #include <QGridLayout>
@@ -63,14 +61,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::muestraNombre()
 
 void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::EdCodigo_OnExit()
 {
-    const QString codigo = General::Str_Trim(EdCodigo->text());
-    EstructuraEditor::PasoSeleccion(EdCodigo, Global::Cajones_Existe(codigo), [&] {
-        QString elegido = codigo;
-        if (!Global::Cajones_Selecciona(&elegido))
-            return false;
-        EdCodigo->setText(General::Str_Trim(elegido));
-        return true;
-    });
+    EstructuraEditor::PasoMaestro(EdCodigo, &Global::Cajones_Existe, &Global::Cajones_Selecciona);
     muestraNombre();
 }
 
@@ -93,12 +84,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::Form_OnShow()
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode != General::rem_Edit)
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, FEditMode == General::rem_Edit, [this] {
         if (!FCuales->Button_CualesEste->Down() && !FCuales->Button_CualesIdenticos->Down() &&
             !FCuales->Button_CualesTodos->Down())
             EstructuraEditor::Rechaza(EdCodigo);
@@ -117,25 +103,9 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
 {
-    if (!Admite(EditMode, Estructura, E))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        if (form->ShowModal() != mrOk)
-            return false;
-        Aplica(*Estructura, E, form->FOld_Codigo, form->FParametros);
-        return true;
-    });
-}
-
-void Instala()
-{
-    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
-    t.Cajones = &Abrir;
-    EstructuraCtrl::SetEditoresContenido(std::move(t));
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form;
+    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, E, f.FOld_Codigo, f.FParametros); };
+    return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E), EditMode, Estructura, {E}, aplica);
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj

@@ -50,8 +50,6 @@ private:
 namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj {
 // False at once when the rules refuse the element; True when the box was saved.
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E);
-// Puts Abrir into the contents-click table.
-void Instala();
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj
 
 } // namespace talvex

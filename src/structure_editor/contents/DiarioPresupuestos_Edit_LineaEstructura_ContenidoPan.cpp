@@ -1,6 +1,5 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 
-#include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -8,11 +7,10 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
-#include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
 #include <QGridLayout>
@@ -43,19 +41,11 @@ bool esVidrio(TDatosEstructura_PanelTipo t)
     return t == deptVidrio || t == deptVidrioFrailero;
 }
 
-// The code step of a master: a known code passes; an empty or unknown one
-// opens the master's selection, whose Cancel refuses on the edit.
+// The code step of a master, the typed code shown trimmed.
 void pasoMaestro(QLineEdit* Ed, bool (*Existe)(const QString&), bool (*Selecciona)(QString*))
 {
-    const QString codigo = General::Str_Trim(Ed->text());
-    Ed->setText(codigo);
-    EstructuraEditor::PasoSeleccion(Ed, Existe(codigo), [&] {
-        QString elegido = codigo;
-        if (!Selecciona(&elegido))
-            return false;
-        Ed->setText(General::Str_Trim(elegido));
-        return true;
-    });
+    Ed->setText(General::Str_Trim(Ed->text()));
+    EstructuraEditor::PasoMaestro(Ed, Existe, Selecciona);
 }
 } // namespace
 
@@ -232,12 +222,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnShow()
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode != General::rem_Edit)
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, FEditMode == General::rem_Edit, [this] {
         const QString refusado = ReglasPan::CompruebaBarrotillos(
             General::Control_GetVisible(EdCodigoBarrotillo), EdCodigoBarrotillo->text(),
             {EdBarrotillosHor->text(), General::Control_GetVisible(EdBarrotillosHor)},
@@ -269,25 +254,9 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
 {
-    if (!Admite(EditMode, Estructura, E))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        if (form->ShowModal() != mrOk)
-            return false;
-        Aplica(*Estructura, E, form->FOld, form->FParametros);
-        return true;
-    });
-}
-
-void Instala()
-{
-    EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
-    t.Paneles = &Abrir;
-    EstructuraCtrl::SetEditoresContenido(std::move(t));
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form;
+    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, E, f.FOld, f.FParametros); };
+    return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E), EditMode, Estructura, {E}, aplica);
 }
 
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan

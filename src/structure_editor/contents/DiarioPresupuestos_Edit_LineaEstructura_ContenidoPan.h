@@ -70,8 +70,6 @@ private:
 namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan {
 // False at once when the rules refuse the element; True when the fill was saved.
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E);
-// Puts Abrir into the contents-click table.
-void Instala();
 } // namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan
 
 } // namespace talvex

@@ -2,7 +2,6 @@
 
 #include "catalogue/Global_Perfiles.h"
 #include "controls/inputs/ButtonGlyphs.h"
-#include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -10,9 +9,9 @@
 #include "controls/inputs/MyComboBox.h"
 #include "foundation/Enums_Routines.h"
 #include "platform/base/Exceptions.h"
-#include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
+#include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Cuales.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -348,12 +347,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Button_Corte_On
 
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (!Escribible())
-        return false;
-    return Guard::run([this] {
-        FPasos.Todos();
+    return FPasos.Cierra(ModalResult, Escribible(), [this] {
         bool izq = false, der = false;
         for (int k = 0; k < CP::kBotones; ++k)
             (k < 4 ? izq : der) |= Button_Corte[size_t(k)]->Down();
@@ -450,28 +444,18 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1 {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, int Z, int S)
 {
-    if (EditMode == General::rem_Add || !Estructura || !Estructura->Elementos().EnUso(E))
-        return false;
-    if (EditMode == General::rem_Show && !Estructura->Perfiles1().HayAlgo(E, Z, S))
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        form->FZ = Z;
-        form->FS = S;
-        if (form->ShowModal() != mrOk)
-            return false;
+    const bool admitido = EditMode != General::rem_Add && Estructura && Estructura->Elementos().EnUso(E) &&
+                          (EditMode != General::rem_Show || Estructura->Perfiles1().HayAlgo(E, Z, S));
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1_Form;
+    return EstructuraEditor::AbreEditor<Forma>(admitido, EditMode, Estructura, {E, Z, S}, [&](const Forma& f) {
         CP::TAplicaPrimario a;
-        a.Valores = form->FParametros;
-        a.Cuales = form->Cuales;
+        a.Valores = f.FParametros;
+        a.Cuales = f.Cuales;
         const CP::TPerfil& v = a.Valores;
         a.SiApertura = Global::Perfil_UtilizacionSiApertura(v.Perfil, v.Utilizacion, v.Subutilizacion);
         a.SiLado = Global::Perfil_UtilizacionSiLado(v.Perfil, v.Utilizacion, v.Subutilizacion);
         // Every place or none: a failure halfway puts the structure back.
-        CP::TodoONada(*Estructura, [&] { CP::AplicaPrimario(*Estructura, E, Z, S, form->FOld, a); });
-        return true;
+        CP::TodoONada(*Estructura, [&] { CP::AplicaPrimario(*Estructura, E, Z, S, f.FOld, a); });
     });
 }
 
@@ -481,22 +465,11 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2 {
 
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E, int Z, int S, int N)
 {
-    if (!Estructura || !Estructura->Elementos().EnUso(E))
-        return false;
-    if (EditMode == General::rem_Show && Estructura->Perfiles2().IndexOf(E, Z, S, N) < 0)
-        return false;
-    return Dlg_Run([&] {
-        auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2_Form>(Dlg_Owner());
-        form->FEditMode = EditMode;
-        form->FEstructura = Estructura;
-        form->FE = E;
-        form->FZ = Z;
-        form->FS = S;
-        form->FN = N;
-        if (form->ShowModal() != mrOk)
-            return false;
-        CP::TodoONada(*Estructura, [&] { CP::AplicaSecundario(*Estructura, E, Z, S, N, EditMode, form->FParametros); });
-        return true;
+    const bool admitido = Estructura && Estructura->Elementos().EnUso(E) &&
+                          (EditMode != General::rem_Show || Estructura->Perfiles2().IndexOf(E, Z, S, N) >= 0);
+    using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2_Form;
+    return EstructuraEditor::AbreEditor<Forma>(admitido, EditMode, Estructura, {E, Z, S, N}, [&](const Forma& f) {
+        CP::TodoONada(*Estructura, [&] { CP::AplicaSecundario(*Estructura, E, Z, S, N, EditMode, f.FParametros); });
     });
 }
 

@@ -15,10 +15,10 @@ void InstalaEditores()
     EstructuraCtrl::TEditoresContenido t = EstructuraCtrl::EditoresContenido();
     t.Perfiles1 = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir;
     t.Perfiles2 = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir;
+    t.Accesorios = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Abrir;
+    t.Paneles = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir;
+    t.Cajones = &DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir;
     EstructuraCtrl::SetEditoresContenido(std::move(t));
-    DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Instala();
-    DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Instala();
-    DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc::Instala();
 }
 
 } // namespace talvex::EstructuraEditor

@@ -1,9 +1,13 @@
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
+#include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
+#include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace talvex::EstructuraEditor {
 
@@ -30,6 +34,19 @@ void TPasosCampo::Todos() const
             paso();
 }
 
+bool TPasosCampo::Cierra(int ModalResult, bool Escribible, const std::function<void()>& Comprueba) const
+{
+    if (ModalResult != mrOk)
+        return true;
+    if (!Escribible)
+        return false;
+    return Guard::run([&] {
+        Todos();
+        if (Comprueba)
+            Comprueba();
+    });
+}
+
 void Rechaza(QWidget* Control)
 {
     if (Control && General::Control_GetVisible(Control) && Control->isEnabled())
@@ -50,6 +67,18 @@ bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& E
     if (!Elige())
         Rechaza(Control);
     return true;
+}
+
+void PasoMaestro(QLineEdit* Edit, bool (*Existe)(const QString&), bool (*Selecciona)(QString*))
+{
+    const QString codigo = General::Str_Trim(Edit->text());
+    PasoSeleccion(Edit, Existe(codigo), [&] {
+        QString elegido = codigo;
+        if (!Selecciona(&elegido))
+            return false;
+        Edit->setText(General::Str_Trim(elegido));
+        return true;
+    });
 }
 
 } // namespace talvex::EstructuraEditor

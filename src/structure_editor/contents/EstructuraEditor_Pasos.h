@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 
 namespace talvex::EstructuraEditor {
 
@@ -27,6 +28,11 @@ public:
     void Ejecuta(QWidget* Control) const;
     // Every step in order, as Ejecuta; the first refusal goes through.
     void Todos() const;
+    // The close query of a content editor: any result but OK (Exit) closes;
+    // OK (Save) only when Escribible, once every step and then Comprueba (the
+    // form's own check, none when empty) pass.  A refusal keeps the form open
+    // (reported unless silent).
+    bool Cierra(int ModalResult, bool Escribible, const std::function<void()>& Comprueba) const;
 
 private:
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> FPasos;
@@ -41,5 +47,9 @@ void PasoCombo(QComboBox* Combo);
 // gives True; False (Cancel) refuses on Control. Gives whether something was
 // chosen (nothing is opened when Valido).
 bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& Elige);
+// The code step of a master's edit (glass, panel, box, accessory ...): a code
+// the master knows passes; a blank or unknown one opens the master's
+// selection, which puts the chosen code into the edit, or refuses on Cancel.
+void PasoMaestro(QLineEdit* Edit, bool (*Existe)(const QString&), bool (*Selecciona)(QString*));
 
 } // namespace talvex::EstructuraEditor

@@ -136,17 +136,27 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::EdRelativaOAbsol
     visibilidad();
 }
 
+namespace {
+
+// The values as the form shows them.
+ReglasCota::TPantalla pantalla(const TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form& f)
+{
+    ReglasCota::TPantalla p;
+    p.Relativa = f.EdRelativa->Checked();
+    p.ValorRel1 = f.EdValorRel1->text();
+    p.ValorRel2 = f.EdValorRel2->text();
+    p.ValorAbs = f.EdValorAbs->text();
+    p.Descripcion = f.EdDescripcion->text();
+    return p;
+}
+
+} // namespace
+
 bool TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnCloseQuery(int ModalResult)
 {
     if (ModalResult != mrOk)
         return true;
-    ReglasCota::TPantalla p;
-    p.Relativa = EdRelativa->Checked();
-    p.ValorRel1 = EdValorRel1->text();
-    p.ValorRel2 = EdValorRel2->text();
-    p.ValorAbs = EdValorAbs->text();
-    p.Descripcion = EdDescripcion->text();
-    const QString refusado = ReglasCota::Comprueba(p, FMin, FMax);
+    const QString refusado = ReglasCota::Comprueba(pantalla(*this), FMin, FMax);
     if (refusado.isEmpty())
         return true;
     EstructuraEditor::Enfoca(this, refusado);
@@ -157,13 +167,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnHide()
 {
     if (ModalResult() != mrOk)
         return;
-    ReglasCota::TPantalla p;
-    p.Relativa = EdRelativa->Checked();
-    p.ValorRel1 = EdValorRel1->text();
-    p.ValorRel2 = EdValorRel2->text();
-    p.ValorAbs = EdValorAbs->text();
-    p.Descripcion = EdDescripcion->text();
-    const ReglasCota::TValores v = ReglasCota::Resultado(p);
+    const ReglasCota::TValores v = ReglasCota::Resultado(pantalla(*this));
     FEsRelativa = v.EsRelativa;
     FValorAbs = v.ValorAbs;
     FValorRel1 = v.ValorRel1;

@@ -141,6 +141,14 @@ const TEstructuraElemento* TEstructuraCtrl::elementoUsable(int E) const
     return FEstructura->Elementos().EnUso(E);
 }
 
+int TEstructuraCtrl::cotaDeSizer(int SizerId, int& E, int& Z, int& S) const
+{
+    RegionIdToEZS(SizerId, E, Z, S);
+    if (!elementoUsable(E))
+        return -1;
+    return FEstructura->Cotas().IndexOf(E, Z);
+}
+
 void TEstructuraCtrl::enBloque(const std::function<void()>& Edicion)
 {
     try {
@@ -262,10 +270,7 @@ void TEstructuraCtrl::suprimeContenido(int E, int Z, int S)
 void TEstructuraCtrl::DoSizerSizedF(int SizerId, float NewPos)
 {
     int E, Z, S;
-    RegionIdToEZS(SizerId, E, Z, S);
-    if (!elementoUsable(E))
-        return;
-    const int ind = FEstructura->Cotas().IndexOf(E, Z);
+    const int ind = cotaDeSizer(SizerId, E, Z, S);
     if (ind < 0)
         return;
     const QString descripcion = FEstructura->Cotas().Items(ind)->Descripcion;
@@ -283,10 +288,7 @@ void TEstructuraCtrl::DoSizerSizedF(int SizerId, float NewPos)
 void TEstructuraCtrl::DoSizerClick(int SizerId)
 {
     int E, Z, S;
-    RegionIdToEZS(SizerId, E, Z, S);
-    if (!elementoUsable(E))
-        return;
-    const int ind = FEstructura->Cotas().IndexOf(E, Z);
+    const int ind = cotaDeSizer(SizerId, E, Z, S);
     if (ind < 0)
         return;
     int min = 0, max = 0;

@@ -68,6 +68,9 @@ private:
     void construye();
     // The element clicked, when it is one the control may work on.
     const TEstructuraElemento* elementoUsable(int E) const;
+    // The place of a sizer and the index of its dimension; -1 when its
+    // element is not usable or has no dimension there.
+    int cotaDeSizer(int SizerId, int& E, int& Z, int& S) const;
     // Runs an edit, then rebuilds keeping the zoom and fires OnChange, also
     // when the edit raises.
     void enBloque(const std::function<void()>& Edicion);

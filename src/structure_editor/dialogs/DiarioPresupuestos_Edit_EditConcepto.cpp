@@ -9,7 +9,6 @@
 #include "documents/Documento_Conceptos.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"
@@ -254,11 +253,7 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::Button_Fijado_OnClick()
 
 bool TDiarioPresupuestos_Edit_EditConcepto_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode == General::rem_Show)
-        return false;
-    return Guard::run([this] { FPasos.Todos(); });
+    return FPasos.Cierra(ModalResult, FEditMode != General::rem_Show, {});
 }
 
 void TDiarioPresupuestos_Edit_EditConcepto_Form::Form_OnHide()

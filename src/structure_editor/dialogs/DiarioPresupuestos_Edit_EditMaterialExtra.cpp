@@ -12,7 +12,6 @@
 #include "foundation/Enums_Routines.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
-#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"
@@ -329,11 +328,7 @@ void TDiarioPresupuestos_Edit_EditMaterialExtra_Form::EdCodigo_OnExit()
 
 bool TDiarioPresupuestos_Edit_EditMaterialExtra_Form::Form_OnCloseQuery(int ModalResult)
 {
-    if (ModalResult != mrOk)
-        return true;
-    if (FEditMode == General::rem_Show)
-        return false;
-    return Guard::run([this] { FPasos.Todos(); });
+    return FPasos.Cierra(ModalResult, FEditMode != General::rem_Show, {});
 }
 
 void TDiarioPresupuestos_Edit_EditMaterialExtra_Form::Form_OnHide()

@@ -2,6 +2,7 @@
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -312,6 +313,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
     lb->addWidget(Button_Exit);
     lb->addWidget(Button_Save);
     layout->addWidget(PanelBotones);
+    // Each grid takes Enter and Esc while it has the focus.
+    for (QWidget* g : std::initializer_list<QWidget*>{Cont_Grid, Desp_Grid, Mate_Grid, Conc_Grid})
+        TFocusFrame::Of(g)->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
     ConstruyeDatos();
     connect(Paginas, &QTabWidget::currentChanged, this, [this] {
         if (FValidar)

@@ -97,8 +97,6 @@ public:
                          const QRect& Rect, bool& Dibujada);
     void Grid_OnLineSelect(TMyDrawGrid* Grid, int Linea);
     void Grid_OnOperation(TMyDrawGrid* Grid, int Operacion, int Linea);
-    void Grid_OnEnter(QWidget* Control);
-    void Grid_OnExit(QWidget* Control);
 
     // ---- Data pages ("Datos 0", "Datos 1", "Notas") ----
     // The control of a name on the data pages (nullptr when none).
@@ -184,9 +182,6 @@ public:
     enum TPagina { pDat0, pDat1, pDise, pCont, pDesp, pMate, pConc, pNota, kPaginas };
     QWidget* Pagina(TPagina P) const;
     bool PaginaVisible(TPagina P) const;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void Construye();

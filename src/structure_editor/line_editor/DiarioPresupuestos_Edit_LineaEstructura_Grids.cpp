@@ -3,9 +3,9 @@
 // focus frame.
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Grids.h"
 
-#include "controls/General_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/drawing/General_Pictures.h"
+#include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
@@ -32,7 +32,6 @@
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
@@ -119,7 +118,8 @@ TMyDrawGrid_Columns columnasLEG(const std::vector<LEGrids::TColumna>& Columnas)
     return r;
 }
 
-// A panel that frames a grid: black while the grid has the focus.
+// A panel that frames a grid (its focus frame fills it): black while the grid
+// has the focus.
 TMyPanel* marcoLEG(QWidget* Parent, const QString& Nombre, QWidget*& Contenido)
 {
     auto* p = new TMyPanel(Parent);
@@ -162,7 +162,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ConstruyeGrids()
         g->SetOnOperation([this](TMyDrawGrid* s, TMyDrawGrid_Operation op, int l) {
             Guard::run([&] { Grid_OnOperation(s, int(op), l); });
         });
-        g->installEventFilter(this);
+        new TFocusFrame(g, Marco, fflFill);
         // Rows as high as a line of text: the cut figure keeps its proportions.
         g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
         // The header paints its own background; the frame shows only round the grid.
@@ -581,36 +581,6 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::OperacionMaterialOConcepto(i
         break;
     default: break;
     }
-}
-
-// ---- Focus ----
-
-void TDiarioPresupuestos_Edit_LineaEstructura_Form::Grid_OnEnter(QWidget* Control)
-{
-    General::Control_SetParentPanelColor(Control, Qt::black);
-    FExitSaveDefaults = false;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, true, Editable());
-}
-
-void TDiarioPresupuestos_Edit_LineaEstructura_Form::Grid_OnExit(QWidget* Control)
-{
-    General::Control_SetParentPanelColor(Control, QApplication::palette().color(QPalette::Button));
-    FExitSaveDefaults = true;
-    General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, FExitSaveDefaults, true, Editable());
-}
-
-bool TDiarioPresupuestos_Edit_LineaEstructura_Form::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if ((Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) && GridANumero(Watched) != 0) {
-        auto* w = static_cast<QWidget*>(Watched);
-        Guard::run([&] {
-            if (Event->type() == QEvent::FocusIn)
-                Grid_OnEnter(w);
-            else
-                Grid_OnExit(w);
-        });
-    }
-    return TForm::eventFilter(Watched, Event);
 }
 
 } // namespace talvex

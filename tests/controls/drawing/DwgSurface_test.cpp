@@ -271,6 +271,59 @@ TEST_F(DwgSurface, RotatedDrawingsLandWhereTheirPointsTurn)
     }
 }
 
+// A section's stored picture standing for its drawing turns and lands as the
+// drawing would: the same square where the same rotated point goes.
+TEST_F(DwgSurface, PicturesTurnAndLandAsTheirDrawingsWould)
+{
+    // 100 x 50 units drawn at 1 pixel a unit: white, the 10 x 10 square at the lower left.
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 40; y < 50; ++y)
+        for (int x = 0; x < 10; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    const TExtents original{0, 0, 100, 50};
+    for (int r = 0; r < 8; ++r) {
+        TDwgsSurface s;
+        TDwgRotated rotated;
+        TExtents virt;
+        DwgCalcRotated(static_cast<TDwgRotation>(r), original, rotated, virt);
+        virt.x = 20;
+        s.PicturesAdd(picture, rotated, virt);
+        ASSERT_EQ(s.PicturesCount(), 1);
+        s.SetCanvasWidth(2 * static_cast<int>(rotated.w + 20));
+        s.SetCanvasHeight(2 * static_cast<int>(rotated.h));
+        s.CalcWorld();
+        std::unique_ptr<QImage> img = s.CreateBitmap();
+        ASSERT_TRUE(img) << r;
+        TPointDouble square{5, 5}, empty{95, 45};
+        DwgRotatePoint(static_cast<TDwgRotation>(r), square, 100, 50);
+        DwgRotatePoint(static_cast<TDwgRotation>(r), empty, 100, 50);
+        EXPECT_TRUE(darkNear(*img, int(2 * (square.x + 20)), int(2 * square.y))) << "rotation " << r;
+        EXPECT_FALSE(darkNear(*img, int(2 * (empty.x + 20)), int(2 * empty.y))) << "rotation " << r;
+        EXPECT_FALSE(darkNear(*img, 20, int(rotated.h))) << "left of the placement stays blank, rotation " << r;
+    }
+    // In a colour of its own: the square blue, the white left out.
+    TDwgsSurface s;
+    s.SetMonochrome(false);
+    TDwgRotated rotated;
+    TExtents virt;
+    DwgCalcRotated(drNormal, original, rotated, virt);
+    s.PicturesAdd(picture, rotated, virt, true, 0xFF0000);
+    s.SetColorBack(0x00FF00);
+    s.SetCanvasWidth(100);
+    s.SetCanvasHeight(50);
+    s.CalcWorld();
+    std::unique_ptr<QImage> img = s.CreateBitmap();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(QColor(img->pixel(5, 45)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(img->pixel(60, 20)), QColor(Qt::green));
+    // An empty picture is not added; the list empties.
+    s.PicturesAdd(QImage(), rotated, virt);
+    EXPECT_EQ(s.PicturesCount(), 1);
+    s.PicturesClear();
+    EXPECT_EQ(s.PicturesCount(), 0);
+}
+
 TEST_F(DwgSurface, HatchesWithHolesTextAndColours)
 {
     Dxf d;

@@ -7,6 +7,7 @@
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/Table.h"
 
 #include <QDir>
@@ -543,6 +544,10 @@ TEST_F(ApolloTableTest, TableModelFollowsOrderAndScope)
 // A read-only open (the twins, the format check at start-up) cannot repair an
 // index a dead writer left stale: it has one of its own repair it when nobody
 // else has the table open, and then opens with the index right.
+// A read-only open cannot repair: after a dead writer it has a writable open
+// of its own repair the index when nobody else has the table open, whether
+// the writer left the index stale or unreadable (marked, with a tag header
+// naming a root beyond the file).
 TEST_F(ApolloTableTest, ReadOnlyOpenAfterADeadWriterRepairsWhenAlone)
 {
     ASSERT_GT(t->IndexTag("", "COD", "CODIGO", 0, false, ""), 0);
@@ -557,13 +562,27 @@ TEST_F(ApolloTableTest, ReadOnlyOpenAfterADeadWriterRepairsWhenAlone)
         e.setString("CODIGO", "SINCLAVE");
         e.post();
     }
-    QFile nsx(dir.path() + "/ARTICULO.NSX");
-    ASSERT_TRUE(nsx.open(QIODevice::ReadWrite));
-    nsx.seek(1020);
-    nsx.write(QByteArray("TVX\x01", 4));
+    const QString nsxPath = dir.path() + "/ARTICULO.NSX";
+    const quint32 tagHeader = xbase::NsxFile::open(nsxPath, true, false)->tagInfo(0).headerPage;
+    QFile nsx(nsxPath);
+    ASSERT_TRUE(nsx.open(QIODevice::ReadOnly));
+    QByteArray marked = nsx.readAll();
     nsx.close();
-    auto reader = openTable(dir.path(), true);
-    reader->SetIndexName("COD");
-    EXPECT_TRUE(reader->Seek("SINCLAVE"));
-    EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "SINCLAVE");
+    marked.replace(1020, 4, QByteArray("TVX\x01", 4));
+    QByteArray unreadable = marked;
+    const quint32 beyond = quint32(marked.size()) + 64 * xbase::NsxFile::kPageSize;
+    for (int b = 0; b < 4; ++b)
+        unreadable[qsizetype(tagHeader) + 2 + b] = char(beyond >> (8 * b));
+    const std::pair<const char*, QByteArray> cases[] = {{"stale", marked}, {"unreadable", unreadable}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(nsx.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        nsx.write(bytes);
+        nsx.close();
+        auto reader = openTable(dir.path(), true);
+        reader->SetIndexName("COD");
+        EXPECT_TRUE(reader->Seek("SINCLAVE"));
+        EXPECT_EQ(reader->FieldByName("CODIGO")->AsString(), "SINCLAVE");
+        EXPECT_EQ(xbase::NsxFile::uncleanMarkOf(nsxPath), 0);
+    }
 }

@@ -359,6 +359,29 @@ quint32 createIndexedTable(const QString& path)
     return NsxFile::open(NsxIndex::structuralPath(path), true, false)->tagInfo(0).headerPage;
 }
 
+// Appends count records of scattered codes, the table opened exclusive.
+void appendScattered(const QString& path, int count)
+{
+    Table t;
+    t.open(path, { true, false, {} });
+    NsxIndex idx(t);
+    for (int i = 0; i < count; ++i) {
+        t.append();
+        t.setString("CODIGO", scattered(i));
+        t.post();
+    }
+}
+
+// The index file's bytes with the tag header at page header naming a root
+// beyond the file: an index every open refuses.
+QByteArray withRootBeyondTheFile(QByteArray bytes, quint32 header)
+{
+    const quint32 beyond = quint32(bytes.size()) + 64 * NsxFile::kPageSize;
+    for (int b = 0; b < 4; ++b)
+        bytes[qsizetype(header) + 2 + b] = char(beyond >> (8 * b));
+    return bytes;
+}
+
 } // namespace
 
 // An exclusive appender is killed right after the tag header naming a new
@@ -411,20 +434,8 @@ TEST(CrashSafety, UnreadableIndexOfAnUncleanSessionIsRebuiltWhenHeldAlone)
     const QString path = dir.path() + "/U.DBF";
     const QString nsx = dir.path() + "/U.NSX";
     const quint32 header = createIndexedTable(path);
-    {
-        Table t;
-        t.open(path, { true, false, {} });
-        NsxIndex idx(t);
-        for (int i = 0; i < 50; ++i) {
-            t.append();
-            t.setString("CODIGO", scattered(i));
-            t.post();
-        }
-    }
-    QByteArray bytes = ReadFile(nsx);
-    const quint32 beyond = quint32(bytes.size()) + 64 * NsxFile::kPageSize;
-    for (int b = 0; b < 4; ++b)
-        bytes[qsizetype(header) + 2 + b] = char(beyond >> (8 * b));
+    appendScattered(path, 50);
+    QByteArray bytes = withRootBeyondTheFile(ReadFile(nsx), header);
     const QByteArray unmarked = bytes;
     bytes.replace(1020, 4, QByteArray("TVX\x01", 4));
     struct Case {
@@ -503,16 +514,7 @@ TEST(CrashSafety, StaleIndexIsRefusedToSharedAndReadOnlyOpensUntilRepaired)
     QTemporaryDir dir;
     const QString path = dir.path() + "/S.DBF";
     createIndexedTable(path);
-    {
-        Table t;
-        t.open(path, { true, false, {} });
-        NsxIndex idx(t);
-        for (int i = 0; i < 200; ++i) {
-            t.append();
-            t.setString("CODIGO", scattered(i));
-            t.post();
-        }
-    }
+    appendScattered(path, 200);
     ChildProcess survivor([&](const ChildProcess::Channel& ch) {
         Table t;
         t.open(path, { false, false, {} });
@@ -576,6 +578,66 @@ TEST(CrashSafety, StaleIndexIsRefusedToSharedAndReadOnlyOpensUntilRepaired)
     idx.setIndexName("COD");
     EXPECT_TRUE(idx.seek("ENTERO"));
     holder.send('q');
+}
+
+// Two workstations open the table at once after a writer died: each holds
+// it shared, so neither holds it alone.  The first to take the repair turn
+// waits for the other to step back and repairs; the other is told a repair
+// is under way and closes, and its next try (as the retry box makes) opens.
+// Neither is refused as though others kept the table open.  The same holds
+// for an index the dead writer left unreadable.
+TEST(CrashSafety, TwoOpensAtOnceAfterADeadWriterOneRepairsTheOtherWaits)
+{
+    for (const bool unreadable : { false, true }) {
+        SCOPED_TRACE(unreadable ? "unreadable index" : "stale index");
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/D.DBF";
+        const quint32 header = createIndexedTable(path);
+        appendScattered(path, 200);
+        killWriterBeforeItsKeys(path, "PERDIDO");
+        ASSERT_GT(NsxFile::uncleanMarkOf(dir.path() + "/D.NSX"), 0);
+        if (unreadable)
+            writeFile(dir.path() + "/D.NSX", withRootBeyondTheFile(ReadFile(dir.path() + "/D.NSX"), header));
+        // Exit code: 0 opened at the first try, 10 + n after n steps back;
+        // 6 refused as stale, 5 the lost key missing.
+        auto opener = [&](const ChildProcess::Channel& ch) {
+            for (int attempt = 0; attempt < 40; ++attempt) {
+                try {
+                    Table t;
+                    t.open(path, { false, false, {} });
+                    if (attempt == 0) {
+                        ch.send('o');
+                        ch.receive(); // both hold the table before either opens its index
+                    }
+                    NsxIndex idx(t);
+                    idx.setIndexName("COD");
+                    if (!idx.seek("PERDIDO") || !indexDisagreement(t).isEmpty())
+                        return 5;
+                    return attempt == 0 ? 0 : 10 + attempt;
+                } catch (const StaleIndex&) {
+                    return 6;
+                } catch (const RepairElsewhere&) {
+                } catch (const talvex::EMessageAbort& e) {
+                    // Held alone by the repair: "abierta en exclusiva".
+                    if (!e.message().contains("exclusiva"))
+                        return 7;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            return 8;
+        };
+        ChildProcess first(opener);
+        ChildProcess second(opener);
+        ASSERT_EQ(first.receive(), 'o');
+        ASSERT_EQ(second.receive(), 'o');
+        first.send('g');
+        second.send('g');
+        const int a = first.wait();
+        const int b = second.wait();
+        EXPECT_EQ(std::min(a, b), 0) << a << " " << b;
+        EXPECT_GE(std::max(a, b), 11) << a << " " << b;
+        EXPECT_EQ(NsxFile::uncleanMarkOf(dir.path() + "/D.NSX"), 0);
+    }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <map>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -177,4 +178,123 @@ TEST(SwapJournal, ASecondJournalOnATableIsRefusedWhileTheFirstIsAtWork)
     EXPECT_TRUE(QFile::exists(copy));
     first.end();
     EXPECT_FALSE(QFile::exists(SwapJournal::pathFor(dbf)));
+}
+
+namespace {
+
+// The files of a folder with their bytes.
+std::map<QString, QByteArray> folderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[f] = ReadFile(folder + "/" + f);
+    return files;
+}
+
+} // namespace
+
+// A copy of a data folder taken while it held the journal of an interrupted
+// swap (a backup, a move to another disk) finishes the swap on its own files
+// at its next open; the original folder is never touched.  Journals of
+// earlier builds named their files by absolute path: taken by name in the
+// journal's own folder.
+TEST(SwapJournal, ACopiedFolderFinishesItsOwnSwapAndLeavesTheOriginalAlone)
+{
+    for (const bool oldForm : { false, true }) {
+        SCOPED_TRACE(oldForm ? "absolute paths" : "names");
+        QTemporaryDir dir;
+        const QString original = dir.path() + "/original";
+        const QString copy = dir.path() + "/copia";
+        ASSERT_TRUE(QDir().mkpath(original) && QDir().mkpath(copy));
+        const QString dbf = original + "/T.DBF";
+        makeTable(dbf, "VIEJO", "memo viejo");
+        makeTable(original + "/#NEW_1.DBF", "NUEVO", "memo nuevo");
+        const std::vector<SwapJournal::Step> steps {
+            { dbf, original + "/#OLD_1.DBF" },
+            { original + "/T.SMT", original + "/#OLD_1.SMT" },
+            { original + "/#NEW_1.DBF", dbf },
+            { original + "/#NEW_1.SMT", original + "/T.SMT" },
+            { original + "/#OLD_1.DBF", {} },
+            { original + "/#OLD_1.SMT", {} },
+        };
+        SwapJournal writer; // the swap at work in the original folder
+        if (oldForm) {
+            QByteArray text;
+            for (const SwapJournal::Step& s : steps)
+                text += QFile::encodeName(s.from) + '\t' + QFile::encodeName(s.to) + '\n';
+            writeFile(SwapJournal::pathFor(dbf), text + "END\n");
+        } else {
+            writer.begin(dbf, steps);
+            EXPECT_FALSE(ReadFile(SwapJournal::pathFor(dbf)).contains(QFile::encodeName(original)));
+        }
+        // Killed after the old files went aside.
+        for (size_t i = 0; i < 2; ++i)
+            ASSERT_EQ(std::rename(QFile::encodeName(steps[i].from).constData(), QFile::encodeName(steps[i].to).constData()), 0);
+        const auto before = folderFiles(original);
+        for (const auto& [name, bytes] : before)
+            writeFile(copy + "/" + name, bytes);
+
+        Table t;
+        t.open(copy + "/T.DBF", { false, false, {} });
+        t.go(1);
+        EXPECT_EQ(t.getString("CODIGO").trimmed(), "NUEVO");
+        EXPECT_EQ(t.getMemo(1), "memo nuevo");
+        t.close();
+        EXPECT_EQ(QDir(copy).entryList(QDir::Files), QStringList({ "T.DBF", "T.SMT" }));
+        EXPECT_EQ(folderFiles(original), before);
+    }
+}
+
+// A journal that names a file outside its folder (by a relative path, "..",
+// a separator or a control character in a name) refuses the table's open
+// with a message naming it: nothing is renamed or removed, in the folder or
+// outside it, and the journal stays.  An absolute path is a name of the
+// journal's folder, whatever folder it names.
+TEST(SwapJournal, AJournalNamingAFileOutsideItsFolderIsRefusedAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray journal;   // %O: the other folder's absolute path
+        bool refused;
+    };
+    const Case cases[] = {
+        { "relative path up", "T.DBF\t#OLD_1.DBF\n../otra/V.DBF\t\nEND\n", true },
+        { "into a sub-folder", "T.DBF\tsub/T.DBF\nEND\n", true },
+        { "target outside", "T.SMT\t../otra/T.SMT\nEND\n", true },
+        { "the parent itself", "..\t\nEND\n", true },
+        { "a backslash", "..\\otra\\V.DBF\t\nEND\n", true },
+        { "a NUL", QByteArray("T.DBF\t#OLD_1.DBF\n..") + '\0' + "x\t\nEND\n", true },
+        { "a removal after the renames", "T.DBF\t#OLD_1.DBF\nEND\nRENAMED\n../otra/V.DBF\t\nEND\nRENAMED\n", true },
+        { "absolute path elsewhere", "%O/V.DBF\t\nEND\n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/datos";
+        const QString other = dir.path() + "/otra";
+        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(other));
+        const QString dbf = folder + "/T.DBF";
+        makeTable(dbf, "PROPIO", "m");
+        makeTable(other + "/V.DBF", "AJENO", "m");
+        QByteArray journal = c.journal;
+        journal.replace("%O", QFile::encodeName(other));
+        writeFile(SwapJournal::pathFor(dbf), journal);
+        const auto ours = folderFiles(folder);
+        const auto theirs = folderFiles(other);
+        Table t;
+        if (c.refused) {
+            try {
+                t.open(dbf, { false, false, {} });
+                ADD_FAILURE() << "the journal was played";
+            } catch (const talvex::EMessageAbort& e) {
+                EXPECT_TRUE(e.message().contains(dbf)) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains("fuera de su carpeta")) << e.message().toStdString();
+            }
+            EXPECT_EQ(folderFiles(folder), ours);
+        } else {
+            t.open(dbf, { false, false, {} });
+            EXPECT_FALSE(QFile::exists(SwapJournal::pathFor(dbf)));
+        }
+        EXPECT_EQ(folderFiles(other), theirs);
+    }
 }

@@ -340,7 +340,8 @@ TEST_F(ImpresoImprimir, UnErrorSeMuestraUnaVez)
 TEST_F(ImpresoImprimir, LineasCerradasTrasLaEjecucion)
 {
     GlobalFastReport::TFR_Parametros fr = Pdf();
-    for (const auto destino : {GlobalFastReport::FR_Destino_FicheroPDF, GlobalFastReport::FR_Destino_FicheroJPG}) {
+    // A destination out of range is refused: the run fails.
+    for (const auto destino : {GlobalFastReport::FR_Destino_FicheroPDF, GlobalFastReport::TFR_Destino(8)}) {
         fr.Destino = destino;
         Norm f;
         f.PonParametros(Normal(dd_Presupuestos));

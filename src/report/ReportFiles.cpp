@@ -1,0 +1,77 @@
+#include "report/ReportFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// The file name without the folder, split at the last dot of the name.
+void splitName(const QString& fileName, QString& base, QString& suffix)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    base = dot < 0 ? name : name.left(dot);
+    suffix = dot < 0 ? QString() : name.mid(dot);
+}
+
+} // namespace
+
+bool SaveWhole(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+    // Unbuffered: each write reaches the file at once, so a short one is seen.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, QStringLiteral("No se ha podido escribir todo el fichero (%1)").arg(reason));
+    }
+    if (!file.commit())
+        return fail(error, file.errorString());
+    // Qt's file classes take a short write for success on some file systems.
+    if (QFileInfo(fileName).size() != bytes.size()) {
+        QFile::remove(fileName);
+        return fail(error, QStringLiteral("No se ha podido escribir todo el fichero"));
+    }
+    return true;
+}
+
+QString PageFileName(const QString& fileName, int index)
+{
+    QString base;
+    QString suffix;
+    splitName(fileName, base, suffix);
+    const QString name = base + QStringLiteral("_p") + QString::number(index + 1).rightJustified(3, u'0') + suffix;
+    const QFileInfo info(fileName);
+    return fileName.contains(u'/') ? info.path() + u'/' + name : name;
+}
+
+bool IsPageFileOf(const QString& fileName, const QString& candidate)
+{
+    QString base;
+    QString suffix;
+    splitName(fileName, base, suffix);
+    const QString prefix = base + QStringLiteral("_p");
+    if (!candidate.startsWith(prefix) || !candidate.endsWith(suffix))
+        return false;
+    const qsizetype digits = candidate.size() - prefix.size() - suffix.size();
+    if (digits < 3)
+        return false;
+    for (qsizetype i = prefix.size(); i < prefix.size() + digits; ++i)
+        if (candidate.at(i) < u'0' || candidate.at(i) > u'9')
+            return false;
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,316 @@
+// The spreadsheet export through libxlsxwriter: the pages' rows of printed
+// lines on one worksheet, a column per left edge of the text views.
+#include "report/ReportExport.h"
+#include "report/ReportFiles.h"
+#include "report/ReportGrid.h"
+#include "report/ReportText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace report {
+
+namespace {
+
+constexpr double kEdgeTolerance = 2;           // units: edges closer than this are one column
+constexpr double kUnitsPerCharacter = 7;       // a spreadsheet column's width unit, in pixels at 96 dpi
+constexpr int kMaxText = 32767;                // characters in a cell
+constexpr std::size_t kMaxPageBreaks = 1023;
+
+bool allDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+struct CellStyle {
+    QString Family;
+    double Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    QRgb Color = 0;
+    QRgb Fill = 0;
+    bool Filled = false;
+    THAlign Align = haLeft;
+    QByteArray Number;   // number format; empty for text
+
+    bool operator==(const CellStyle&) const = default;
+};
+
+size_t qHash(const CellStyle& s, size_t seed = 0)
+{
+    return qHashMulti(seed, s.Family, s.Size, s.Bold, s.Italic, s.Underline, s.Color, s.Fill, s.Filled, int(s.Align),
+                      s.Number);
+}
+
+struct Cell {
+    QString Text;
+    CellStyle Style;
+    bool HasText = false;
+};
+
+lxw_color_t lxwColor(QRgb rgb)
+{
+    return lxw_color_t(rgb & 0xFFFFFF);
+}
+
+class XlsxWriter {
+public:
+    explicit XlsxWriter(lxw_workbook* workbook) : FWorkbook(workbook) {}
+
+    lxw_format* Format(const CellStyle& s)
+    {
+        auto it = FFormats.find(s);
+        if (it != FFormats.end())
+            return *it;
+        lxw_format* f = workbook_add_format(FWorkbook);
+        format_set_font_name(f, s.Family.toUtf8().constData());
+        format_set_font_size(f, s.Size);
+        if (s.Bold)
+            format_set_bold(f);
+        if (s.Italic)
+            format_set_italic(f);
+        if (s.Underline)
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if ((s.Color & 0xFFFFFF) != 0)
+            format_set_font_color(f, lxwColor(s.Color));
+        if (s.Filled) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxwColor(s.Fill));
+        }
+        if (s.Align == haRight)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+        else if (s.Align == haCenter)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        if (!s.Number.isEmpty())
+            format_set_num_format(f, s.Number.constData());
+        return *FFormats.insert(s, f);
+    }
+
+private:
+    lxw_workbook* FWorkbook;
+    QHash<CellStyle, lxw_format*> FFormats;
+};
+
+// The merged left edges of every text view of the pages, in order.
+std::vector<double> columnEdges(const std::vector<std::vector<TGridRow>>& pages)
+{
+    std::vector<double> edges;
+    for (const auto& rows : pages)
+        for (const TGridRow& row : rows)
+            for (const TGridText& t : row.Texts)
+                edges.push_back(t.Item->Rect.left());
+    std::sort(edges.begin(), edges.end());
+    std::vector<double> merged;
+    for (double e : edges)
+        if (merged.empty() || e - merged.back() >= kEdgeTolerance)
+            merged.push_back(e);
+    return merged;
+}
+
+// The column of an edge: the last merged edge at or left of it.
+int columnOf(const std::vector<double>& edges, double left)
+{
+    const auto it = std::upper_bound(edges.begin(), edges.end(), left + kEdgeTolerance / 2);
+    return std::max(0, int(it - edges.begin()) - 1);
+}
+
+struct FilledArea {
+    QRectF Rect;
+    QColor Color;
+};
+
+std::vector<FilledArea> filledAreas(const TPreparedPage& page)
+{
+    std::vector<FilledArea> areas;
+    for (const TPrimitive& item : page.Items)
+        if (item.Printable && item.Kind != pkLine && item.Fill.isValid() && item.Fill.alpha() > 0 &&
+            item.Fill != QColor(Qt::white))
+            areas.push_back({item.Rect.normalized(), item.Fill});
+    return areas;
+}
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+bool SpanishNumber(const QString& text, double& value, QByteArray& format)
+{
+    const QString s = text.trimmed();
+    QStringView rest(s);
+    const bool negative = rest.startsWith(u'-');
+    if (negative)
+        rest = rest.mid(1);
+    const qsizetype comma = rest.indexOf(u',');
+    const QStringView whole = comma < 0 ? rest : rest.left(comma);
+    const QStringView decimals = comma < 0 ? QStringView() : rest.mid(comma + 1);
+    if (comma >= 0 && !allDigits(decimals))
+        return false;
+    // The whole part: plain digits, or groups of three after the first.
+    const QList<QStringView> groups = whole.split(u'.');
+    const bool grouped = groups.size() > 1;
+    if (!allDigits(groups.first()) || (grouped && groups.first().size() > 3))
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3 || !allDigits(groups[i]))
+            return false;
+    // Leading zeros make a code, not a number; so do grouped ones.
+    if (groups.first().size() > 1 && groups.first().front() == u'0')
+        return false;
+    QString digits;
+    for (const QStringView g : groups)
+        digits += g;
+    if (digits.size() + decimals.size() > 15)
+        return false;
+    bool ok = false;
+    value = (digits + (decimals.isEmpty() ? QString() : u'.' + decimals.toString())).toDouble(&ok);
+    if (!ok)
+        return false;
+    if (negative)
+        value = -value;
+    format = grouped ? "#,##0" : "0";
+    if (!decimals.isEmpty())
+        format += '.' + QByteArray(decimals.size(), '0');
+    return true;
+}
+
+bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXlsxExportOptions& options,
+                QString* error)
+{
+    if (pages.Count() == 0)
+        return fail(error, QStringLiteral("No hay páginas"));
+    std::vector<std::vector<TGridRow>> rows;
+    rows.reserve(std::size_t(pages.Count()));
+    for (const TPreparedPage& page : pages.Pages())
+        rows.push_back(GridRows(page));
+    const std::vector<double> edges = columnEdges(rows);
+
+    // Made in a folder of its own, then written whole under the target name.
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return fail(error, temporary.errorString());
+    const QByteArray tmpdir = QFile::encodeName(temporary.path());
+    const QByteArray made = QFile::encodeName(temporary.filePath(QStringLiteral("informe.xlsx")));
+    lxw_workbook_options wbOptions{};
+    wbOptions.constant_memory = LXW_TRUE;
+    wbOptions.tmpdir = const_cast<char*>(tmpdir.constData());
+    lxw_workbook* workbook = workbook_new_opt(made.constData(), &wbOptions);
+    if (!workbook)
+        return fail(error, QStringLiteral("No se puede crear la hoja de cálculo"));
+    const QByteArray creator = options.Creator.toUtf8();
+    lxw_doc_properties properties{};
+    properties.author = const_cast<char*>(creator.constData());
+    workbook_set_properties(workbook, &properties);
+    const QByteArray sheetName = options.SheetName.left(31).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    XlsxWriter formats(workbook);
+
+    // Columns as wide as the distance to the next edge; the last as its widest text view.
+    std::vector<double> widths(edges.size(), 0);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+        widths[i] = edges[i + 1] - edges[i];
+    for (const auto& page : rows)
+        for (const TGridRow& row : page)
+            for (const TGridText& t : row.Texts)
+                if (std::size_t(columnOf(edges, t.Item->Rect.left())) + 1 == edges.size())
+                    widths.back() = std::max(widths.back(), t.Item->Rect.right() - edges.back());
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), std::max(1.0, widths[i] / kUnitsPerCharacter), nullptr);
+
+    const TPreparedPage& first = pages.Page(0);
+    worksheet_set_paper(sheet, 9);   // A4
+    if (first.Width > first.Height)
+        worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+
+    std::vector<lxw_row_t> breaks;
+    lxw_row_t r = 0;
+    std::map<int, Cell> cells;
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        if (p > 0 && r > 0 && breaks.size() < kMaxPageBreaks)
+            breaks.push_back(r);
+        const std::vector<FilledArea> areas = filledAreas(pages.Page(int(p)));
+        for (const TGridRow& row : rows[p]) {
+            cells.clear();
+            for (const TGridText& t : row.Texts) {
+                Cell& c = cells[columnOf(edges, t.Item->Rect.left())];
+                if (c.HasText) {
+                    c.Text += u' ';
+                    c.Text += t.Text;
+                    continue;
+                }
+                c.HasText = true;
+                c.Text = t.Text;
+                c.Style.Family = LayoutFamily(t.Font.family());
+                c.Style.Size = t.Font.pointSizeF() > 0 ? t.Font.pointSizeF() : 10;
+                c.Style.Bold = t.Font.bold();
+                c.Style.Italic = t.Font.italic();
+                c.Style.Underline = t.Font.underline();
+                c.Style.Color = t.Color.isValid() ? t.Color.rgb() : 0;
+                c.Style.Align = t.Align;
+            }
+            // Fills under the row's middle reach every column whose edge they cover.
+            const double middle = (row.Top + row.Bottom) / 2;
+            for (const FilledArea& a : areas) {
+                if (middle < a.Rect.top() || middle > a.Rect.bottom())
+                    continue;
+                for (int col = columnOf(edges, a.Rect.left()); col < int(edges.size()); ++col) {
+                    if (edges[std::size_t(col)] < a.Rect.left() - kEdgeTolerance || edges[std::size_t(col)] >= a.Rect.right())
+                        continue;
+                    Cell& c = cells[col];
+                    if (!c.HasText && c.Style.Family.isEmpty())
+                        c.Style.Family = QStringLiteral("Arial");
+                    c.Style.Filled = true;
+                    c.Style.Fill = a.Color.rgb();
+                }
+            }
+            worksheet_set_row(sheet, r, std::max(1.0, (row.Bottom - row.Top) * 0.75), nullptr);
+            for (auto& [col, c] : cells) {
+                if (!c.HasText) {
+                    worksheet_write_blank(sheet, r, lxw_col_t(col), formats.Format(c.Style));
+                    continue;
+                }
+                double number = 0;
+                if (SpanishNumber(c.Text, number, c.Style.Number)) {
+                    worksheet_write_number(sheet, r, lxw_col_t(col), number, formats.Format(c.Style));
+                } else {
+                    c.Style.Number.clear();
+                    worksheet_write_string(sheet, r, lxw_col_t(col), c.Text.left(kMaxText).toUtf8().constData(),
+                                           formats.Format(c.Style));
+                }
+            }
+            ++r;
+        }
+    }
+    breaks.push_back(0);
+    if (breaks.size() > 1)
+        worksheet_set_h_pagebreaks(sheet, breaks.data());
+
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR)
+        return fail(error, QString::fromUtf8(lxw_strerror(closed)));
+    QFile file(temporary.filePath(QStringLiteral("informe.xlsx")));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, file.errorString());
+    return SaveWhole(fileName, file.readAll(), error);
+}
+
+} // namespace report
