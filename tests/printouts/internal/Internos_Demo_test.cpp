@@ -14,7 +14,10 @@
 //   hinges 3,50 x 0,92 x 4 = 12,88
 // Line 0001's materials cost profiles 99,352368 + accessories 38,2552 +
 // glass 33,111936 = 170,719504, and the demo's materials carry no cost
-// regrouping, so its one regrouping row is that, 170,72.  The quote's
+// regrouping, so its one regrouping row is that, 170,72.  The PR60 profiles
+// carry their section's picture (the CR70 ones none): with pictures on, the
+// first row of each of them is 50 units high and the cut list takes three
+// pages.  The quote's
 // materials: 170,719504 + 384,402144 + 97,4845754 + 188,824984 +
 // 246,7275008 = 1.088,158708, the "material" of the cost summary; no pack
 // offers, so no "YYYY" group and the "ZZZZ" group is the sum of the lines'.
@@ -75,7 +78,7 @@ TEST_F(InternosDemo, DespieceEnPdf)
     for (const char* f : filas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
     EXPECT_TRUE(todo.contains("Presupuesto - Despiece"));
-    EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 1/2")));
+    EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 1/3")));
     EXPECT_TRUE(l.join(u' ').contains("COSTES: material 1.088,159"));
     EXPECT_FALSE(todo.contains("(*)"));   // the demo has no pack offers
     // The end cuts of line 0001: mitred frame and leaves, square inverter
@@ -86,6 +89,10 @@ TEST_F(InternosDemo, DespieceEnPdf)
     for (const auto& m : f.FLista)
         if (m.Linea == 1 && m.TipoArt == "PER") {
             EXPECT_EQ(m.Cortes, m.Codigo == "PR60-M" || m.Codigo == "PR60-H" ? 3 : 0) << m.Codigo.toStdString();
+        }
+    for (const QVariantMap& m : Filas(f.TmpLineas))
+        if (m["TIPOART"] == "PER") {
+            EXPECT_EQ(m["IMAGENHAY"].toBool(), m["CODIGO"].toString().startsWith("PR60")) << m["CODIGO"].toString().toStdString();
         }
     EXPECT_FALSE(talvex_test::PdfImages(p.Listados() + "/Presupuesto 2026_00001 Despiece.pdf").isEmpty());
 }
