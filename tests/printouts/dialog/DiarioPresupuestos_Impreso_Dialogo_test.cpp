@@ -37,7 +37,7 @@ using Form = TDiarioPresupuestos_Impreso_Form;
 const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                               "OfertaClienteColu"};
 // The printouts built so far, in the dialog's order.
-const QStringList kConstruidos = kOfertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece"};
+const QStringList kConstruidos = kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece"};
 
 // Two printers in the system, the first the default.
 class Impresoras {
@@ -387,6 +387,7 @@ TEST_F(DialogoImpresion, DesdeElDiarioConF4)
     EXPECT_EQ(listados(), QStringList({"Presupuesto 2026_00001 CostesPorElemento.pdf",
                                        "Presupuesto 2026_00001 CostesPorReagrupamiento.pdf",
                                        "Presupuesto 2026_00001 Despiece.pdf",
+                                       "Presupuesto 2026_00001 ParaClienteDeUsoInterno.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoConstructora.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoExtendido.pdf",
