@@ -288,11 +288,13 @@ void TInterno_Form::GeneraDatos()
         RehaceDataset(TmpLineas, DefinicionLineas());
         PosicionaTablas();
 
-        TDatos_DiarioCostesEImportesCabecera cab;
-        cab.Load(FTablaCab, FDiario, false);
         TmpCabeceras.Append();
         LlenaCabecera(TmpCabeceras, FTablaCab);
-        LlenaPie(TmpCabeceras, cab, Paleta(), FDiario);
+        if (ConPie()) {
+            TDatos_DiarioCostesEImportesCabecera cab;
+            cab.Load(FTablaCab, FDiario, false);
+            LlenaPie(TmpCabeceras, cab, Paleta(), FDiario);
+        }
         TmpCabeceras.Post();
 
         HayUsuario = DiarioPresupuestos_Impreso_Interno::HayUsuario(FDiario);
@@ -305,6 +307,7 @@ void TInterno_Form::GeneraDatos()
         v.Set(QStringLiteral("DesglosarDescuentosPie"), DesglosarDescuentosPie());
         PonVariablesPropias();
     } catch (...) {
+        CierraDatos();
         TmpLineas.Close();
         TmpCabeceras.Close();
         throw;
@@ -314,14 +317,14 @@ void TInterno_Form::GeneraDatos()
 bool TInterno_Form::GeneraInforme()
 {
     struct Cierra {
-        db::TClientDataSet& Cabeceras;
-        db::TClientDataSet& Lineas;
+        TInterno_Form& Form;
         ~Cierra()
         {
-            Lineas.Close();
-            Cabeceras.Close();
+            Form.CierraDatos();
+            Form.TmpLineas.Close();
+            Form.TmpCabeceras.Close();
         }
-    } cierra{TmpCabeceras, TmpLineas};
+    } cierra{*this};
     {
         TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
         GeneraDatos();
@@ -361,9 +364,10 @@ void TInterno_Form::disenyaUnaVez()
     if (FDisenyado)
         return;
     namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
-    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, {FConjunto, true});
+    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, {FConjunto, ConPie()});
     DisenyaLineas(columnas);
-    Pagina::DisenyaPie(Report, TmpCabeceras, FConjunto);
+    if (ConPie())
+        Pagina::DisenyaPie(Report, TmpCabeceras, FConjunto);
     FDisenyado = true;
 }
 

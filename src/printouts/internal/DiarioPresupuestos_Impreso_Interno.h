@@ -161,6 +161,12 @@ protected:
     virtual void DisenyaLineas(report::TBand& Columnas) = 0;
     // The printout's word in the file name ("Despiece" …).
     virtual QString Sufijo() const = 0;
+    // The cost breakdown in the header record, the notes of page 1 and the
+    // closing block; without them only the CAB fields are filled (the
+    // workshop sheet).
+    virtual bool ConPie() const { return true; }
+    // Closes the printout's own datasets beside the two shared ones.
+    virtual void CierraDatos() {}
 
 public:
     // The document's lines in index order, FTablaLin on each (for the
