@@ -1,10 +1,11 @@
 #pragma once
 // The options dialog of the internal printouts that list materials (the cut
-// list, the costs by element and by regrouping): the kinds of material in a
-// two-column list ("Elementos") and the printout's check boxes ("Desglosar
-// ofertas", "Imágenes" with "Solo perfiles", "Solo totales").  OK is refused,
-// silently, while no kind is selected; a hidden box reads as unticked.  The
-// rules are pure functions below; the form only binds them.
+// list, the costs by element and by regrouping, the workshop sheet): the
+// kinds of material in a two-column list ("Elementos") and the printout's
+// check boxes ("Desglosar ofertas", "Imágenes" with "Solo perfiles", "Solo
+// totales", "Linea x página") and combos ("Linea", "Cotas").  OK is refused,
+// silently, while no kind, line or level is selected; a hidden box reads as
+// unticked.  The rules are pure functions below; the form only binds them.
 #include "controls/runtime/FormRuntime.h"
 #include "foundation/Enums_Structure.h"
 
