@@ -36,9 +36,12 @@ GeneralApollo::TApolloTable2& principal(const TMaestro& m)
 void Maestro_CompruebaRequisitos(const std::vector<TMaestro_Requisito>& Requisitos, const db::TDataSet* Tabla)
 {
     for (const TMaestro_Requisito& r : Requisitos) {
-        if (r.SoloAjeno)
-            Global::CompruebaPermisoSiAjeno(r.Permiso, Tabla);
-        else
+        if (r.SoloAjeno) {
+            // A blank stamp (an upgraded record) is nobody's: the master's
+            // right alone, unlike the journals, where it counts another user's.
+            if (!Global::SelloUsuario(Tabla).isEmpty())
+                Global::CompruebaPermisoSiAjeno(r.Permiso, Tabla);
+        } else
             Global::CompruebaPermiso(r.Permiso, false);
     }
 }
@@ -85,8 +88,11 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         const QString sello = Maestro.CampoSello();
         if (!sello.isEmpty())
             tabla.FieldByName(sello)->SetAsString(Global::UsuarioActual);
+        const QString ahora = Global::SelloAhora();
         if (db::TField* cuando = Maestro.CampoCuando ? tabla.FindField(QLatin1String(Maestro.CampoCuando)) : nullptr)
-            cuando->SetAsString(Global::SelloAhora());
+            cuando->SetAsString(ahora);
+        if (Maestro.SellaBorrado)
+            Maestro.SellaBorrado(&tabla, Global::UsuarioActual, ahora);
         tabla.Post();
     } catch (...) {
         tabla.Cancel();
