@@ -52,6 +52,14 @@ void TFilaImportes::Pon(bool HayDescuento, bool HayRetencion, bool HayAbono) con
 
 TFilaImportes DisenyaFilaImportes(TBand& Banda, int Conjunto, int PrimerTexto, double Ancho)
 {
+    QStringList etiquetas;
+    for (int i = 0; i < 6; ++i)
+        etiquetas << TextoInforme(Conjunto, PrimerTexto + i);
+    return DisenyaFilaImportes(Banda, etiquetas, Ancho);
+}
+
+TFilaImportes DisenyaFilaImportes(TBand& Banda, const QStringList& Etiquetas, double Ancho)
+{
     const TReport& r = Banda.Report();
     auto color = [&r](const char* rol) { return ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol)); };
     TFilaImportes fila;
@@ -77,7 +85,7 @@ TFilaImportes DisenyaFilaImportes(TBand& Banda, int Conjunto, int PrimerTexto, d
         k.Regla = &Banda.Line(QStringLiteral("Regla") + nombre, 0, 4, 0, 46).SetColor(color("LineasAtenuCabeceraCla"));
         fila.FCeldas.push_back(k);
     };
-    auto texto = [&](int i) { return TextoInforme(Conjunto, PrimerTexto + i); };
+    auto texto = [&](int i) { return Etiquetas.value(i); };
     celda(QStringLiteral("ImpLineas"), texto(0), CampoCabecera("PIEIMPLINE"), 112, false);
     celda(QStringLiteral("ImpDto"), texto(1) + u' ' + CampoCabecera("PIEPTJDTO"), CampoCabecera("PIEIMPDTO"), 112,
           false);

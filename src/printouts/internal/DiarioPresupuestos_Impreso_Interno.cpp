@@ -70,8 +70,13 @@ void LlenaCabecera(db::TDataSet& Cabeceras, db::TDataSet* TablaCab)
 void LlenaPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, const TPaleta& Paleta,
               TDatosDiario Diario)
 {
-    using K = TDatos_DiarioCostesEImportesCabecera;
     PonTexto(Cabeceras, QStringLiteral("PIETOTALES"), TextoTotales(Paleta, Cab));
+    LlenaImportesPie(Cabeceras, Cab, Diario);
+}
+
+void LlenaImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, TDatosDiario Diario)
+{
+    using K = TDatos_DiarioCostesEImportesCabecera;
     DiarioPresupuestos_Impreso::PonImportesPie(Cabeceras, Cab);
     PonTexto(Cabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(Cab.FDescuento[K::kTotal]));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJDTO"), Cab.FCadenaDescuentoCorta);
@@ -284,20 +289,25 @@ TInterno_Form::~TInterno_Form() = default;
 void TInterno_Form::GeneraDatos()
 {
     try {
-        RehaceDataset(TmpCabeceras, DefinicionCabeceras());
+        RehaceDataset(TmpCabeceras, DefinicionCabecera());
         RehaceDataset(TmpLineas, DefinicionLineas());
         PosicionaTablas();
 
+        TDatos_DiarioCostesEImportesCabecera cab;
+        if (ConPie())
+            cab.Load(FTablaCab, FDiario, false);
         TmpCabeceras.Append();
         LlenaCabecera(TmpCabeceras, FTablaCab);
-        if (ConPie()) {
-            TDatos_DiarioCostesEImportesCabecera cab;
-            cab.Load(FTablaCab, FDiario, false);
-            LlenaPie(TmpCabeceras, cab, Paleta(), FDiario);
-        }
+        if (ConPie())
+            LlenaCabeceraPropia(cab);
         TmpCabeceras.Post();
 
         HayUsuario = DiarioPresupuestos_Impreso_Interno::HayUsuario(FDiario);
+        FCabecera = ConPie() ? &cab : nullptr;
+        struct Suelta {
+            const TDatos_DiarioCostesEImportesCabecera*& Cabecera;
+            ~Suelta() { Cabecera = nullptr; }
+        } suelta{FCabecera};
         GeneraLineas();
         TmpLineas.First();
 
@@ -364,11 +374,35 @@ void TInterno_Form::disenyaUnaVez()
     if (FDisenyado)
         return;
     namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
-    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, {FConjunto, ConPie()});
+    Pagina::TPagina pagina = PaginaCabecera();
+    pagina.Notas = pagina.Notas && ConPie();
+    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, pagina);
     DisenyaLineas(columnas);
     if (ConPie())
-        Pagina::DisenyaPie(Report, TmpCabeceras, FConjunto);
+        DisenyaPie();
     FDisenyado = true;
+}
+
+QStringList TInterno_Form::DefinicionCabecera() const
+{
+    return DefinicionCabeceras();
+}
+
+void TInterno_Form::LlenaCabeceraPropia(const TDatos_DiarioCostesEImportesCabecera& Cab)
+{
+    LlenaPie(TmpCabeceras, Cab, Paleta(), FDiario);
+}
+
+DiarioPresupuestos_Impreso_Interno_Pagina::TPagina TInterno_Form::PaginaCabecera() const
+{
+    DiarioPresupuestos_Impreso_Interno_Pagina::TPagina p;
+    p.Conjunto = FConjunto;
+    return p;
+}
+
+void TInterno_Form::DisenyaPie()
+{
+    DiarioPresupuestos_Impreso_Interno_Pagina::DisenyaPie(Report, TmpCabeceras, FConjunto);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Interno

@@ -22,6 +22,9 @@ class TDatos_DiarioCostesEImportesCabecera;
 namespace report {
 class TBand;
 }
+namespace talvex::DiarioPresupuestos_Impreso_Interno_Pagina {
+struct TPagina;
+}
 
 namespace talvex::DiarioPresupuestos_Impreso_Interno {
 
@@ -46,6 +49,10 @@ void LlenaCabecera(db::TDataSet& Cabeceras, db::TDataSet* TablaCab);
 // discounts, the amounts and the journal's internal message.
 void LlenaPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, const TPaleta& Paleta,
               Datos::TDatosDiario Diario);
+// The same but PIETOTALES: the eleven fields of the discounts, the amounts
+// and the message (the internal-use sheet has no cost summary).
+void LlenaImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab,
+                      Datos::TDatosDiario Diario);
 // The cost summary (PIETOTALES): eight labelled values in one line,
 // material + trims and offers + labour + concepts = cost + profit (its
 // percentage) [+ amount not calculated] = amount of the lines.  Amounts with
@@ -163,10 +170,22 @@ protected:
     virtual QString Sufijo() const = 0;
     // The cost breakdown in the header record, the notes of page 1 and the
     // closing block; without them only the CAB fields are filled (the
-    // workshop sheet).
+    // workshop sheet) and LlenaCabeceraPropia and DisenyaPie are not called.
     virtual bool ConPie() const { return true; }
     // Closes the printout's own datasets beside the two shared ones.
     virtual void CierraDatos() {}
+
+    // A printout whose header record or closing block differs: the record's
+    // definitions (the 23 shared ones), its fields after the CAB ones
+    // (LlenaPie), the page header's geometry and the closing block (the
+    // shared ones).
+    virtual QStringList DefinicionCabecera() const;
+    virtual void LlenaCabeceraPropia(const TDatos_DiarioCostesEImportesCabecera& Cab);
+    virtual DiarioPresupuestos_Impreso_Interno_Pagina::TPagina PaginaCabecera() const;
+    virtual void DisenyaPie();
+    // The header's breakdown while GeneraDatos runs (for GeneraLineas);
+    // null otherwise and without ConPie.
+    const TDatos_DiarioCostesEImportesCabecera* Cabecera() const { return FCabecera; }
 
 public:
     // The document's lines in index order, FTablaLin on each (for the
@@ -178,6 +197,7 @@ private:
 
     int FConjunto;
     bool FDisenyado = false;
+    const TDatos_DiarioCostesEImportesCabecera* FCabecera = nullptr;
 };
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Interno

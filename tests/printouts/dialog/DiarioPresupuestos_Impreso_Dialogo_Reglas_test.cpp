@@ -30,8 +30,8 @@ TEST(DialogoImpresionReglas, PanelesPorDiario)
 {
     const QStringList ofertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                                  "OfertaClienteColu"};
-    const QStringList construidos =
-        ofertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece", "HojaTaller", "HojaCortes"};
+    const QStringList construidos = ofertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
+                                                          "HojaTaller", "HojaCortes"};
     const QStringList costes = {"UsoInterno", "CostesReagrupa", "CostesElemento"};
     const QStringList taller = {"Despiece", "HojaTaller", "HojaCortes", "PedidoProveedor"};
     const struct {

@@ -37,8 +37,8 @@ using Form = TDiarioPresupuestos_Impreso_Form;
 const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                               "OfertaClienteColu"};
 // The printouts built so far, in the dialog's order.
-const QStringList kConstruidos =
-    kOfertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece", "HojaTaller", "HojaCortes"};
+const QStringList kConstruidos = kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
+                                                        "HojaTaller", "HojaCortes"};
 
 // Two printers in the system, the first the default.
 class Impresoras {
@@ -390,6 +390,7 @@ TEST_F(DialogoImpresion, DesdeElDiarioConF4)
                                        "Presupuesto 2026_00001 Despiece.pdf",
                                        "Presupuesto 2026_00001 HojaCortes.pdf",
                                        "Presupuesto 2026_00001 HojaTaller.pdf",
+                                       "Presupuesto 2026_00001 ParaClienteDeUsoInterno.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoConstructora.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoExtendido.pdf",
