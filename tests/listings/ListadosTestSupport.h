@@ -44,7 +44,8 @@ private:
     GlobalFastReport::TFR_FuenteImpresoras FAnterior;
 };
 
-class ListadoTest : public ::testing::Test {
+template <class Carpeta = printoutstest::CarpetaPrograma>
+class ListadoTestDe : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,10 +91,12 @@ protected:
     QString Pdf(const QString& nombre) const { return p.Listados() + u'/' + nombre + QStringLiteral(".pdf"); }
     QString TextoPdf(const QString& nombre) const { return talvex_test::PdfText(Pdf(nombre)); }
 
-    printoutstest::CarpetaPrograma p;
+    Carpeta p;
     Impresoras impresoras;
     DialogScope dialogos;
     QStringList mensajes;
 };
+
+using ListadoTest = ListadoTestDe<>;
 
 } // namespace listadostest

@@ -7,6 +7,8 @@
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "report/Report.h"
 #include "report_ui/GlobalFastReport_Clic.h"
@@ -48,6 +50,18 @@ int Recorre(db::TApolloTable* Tabla, const TPasada& Pasada, TEspera* Espera, con
         Tabla->Next();
     }
     return leidos;
+}
+
+QList<QVariantMap> Filas(db::TClientDataSet& Datos)
+{
+    QList<QVariantMap> r;
+    for (Datos.First(); !Datos.Eof(); Datos.Next()) {
+        QVariantMap m;
+        for (int i = 0; i < Datos.FieldCount(); ++i)
+            m.insert(Datos.Fields(i)->FieldName(), Datos.Fields(i)->AsVariant());
+        r << m;
+    }
+    return r;
 }
 
 // --- The title -----------------------------------------------------------------------------

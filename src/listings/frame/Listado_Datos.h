@@ -5,14 +5,17 @@
 // handler and the marks printed in place of the symbol font's.
 #include "foundation/Enums_Documents.h"
 
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
 
 namespace db {
 class TApolloTable;
-}
+class TClientDataSet;
+} // namespace db
 
 namespace report {
 class TReport;
@@ -76,6 +79,10 @@ TPasada PasadaDe(const QString& Indice, const Filtro* F)
 // the end when empty), calling Registro on each record.  Gives the number
 // of records read.
 int Recorre(db::TApolloTable* Tabla, const TPasada& Pasada, TEspera* Espera, const std::function<void()>& Registro);
+
+// The rows of a dataset in its order, each field by name (the builders
+// keep them for their checks).
+QList<QVariantMap> Filas(db::TClientDataSet& Datos);
 
 // The first part of a title: the company name in capitals and CR LF; empty
 // when the name is blank.
