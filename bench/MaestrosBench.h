@@ -18,6 +18,13 @@
 
 namespace talvex::bench {
 
+// Paints a widget now (a browse's page, a form).
+inline void Pinta(QWidget* w)
+{
+    w->repaint();
+    QApplication::processEvents();
+}
+
 // Creates the tables of a new data folder.
 inline void InicializaCarpeta(TData& d)
 {

@@ -8,6 +8,8 @@
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_business/articulos/Fichero_Accesorios.h"
 #include "masters_business/articulos/Fichero_MaterialesLibres.h"
+#include "masters_business/vidrios/Fichero_Vidrios.h"
+#include "masters_business/vidrios/Fichero_VidriosFam.h"
 #include "masters_common/Maestros.h"
 #include "store/Global_Lookups.h"
 
@@ -31,6 +33,8 @@ void Instala()
     Maestros::Instala(Maestro_TiposIva());
     Maestros::Instala(Maestro_Proveedores());
     Maestros::Instala(Maestro_Clientes());
+    Maestros::Instala(Maestro_Vidrios());
+    Maestros::Instala(Maestro_VidriosFam());
 }
 
 } // namespace talvex::MastersBusiness

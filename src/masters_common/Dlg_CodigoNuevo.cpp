@@ -50,18 +50,8 @@ bool abre(Datos::TDatosArticulo_TipoExtendido Tipo, bool Renombra,
         General::AbortIf(!t || !t->Active());
         GeneralTable::Tabla_AbortSiNoEnRegistroValido(t);
         Maestro_CompruebaRequisitos(Renombra ? Maestro_RequisitosRenombrar(*m) : Maestro_RequisitosCopiar(*m), t);
-        if (Renombra) {
-            // The other tables keep the old code: a journal header would lose
-            // its record; other uses are named first.
-            const TMaestro_Usos usos = Maestro_BuscaUsos(*m, t->FieldByName(kCodigo)->AsString());
-            General::AbortMsgIf(!usos.Documentos.isEmpty(),
-                                QStringLiteral("No se puede cambiar el código: figura en ") +
-                                    usos.Documentos.join(QStringLiteral(", ")) + QLatin1Char('.'));
-            if (!usos.Otros.isEmpty() &&
-                !General::Msg_Confirm(QStringLiteral("El código figura en ") + usos.Otros.join(QStringLiteral(", ")) +
-                                      QStringLiteral(", que seguirán con el código anterior.\n¿ Desea cambiarlo ?")))
-                return false;
-        }
+        if (Renombra && !Dlg_ModificarCodigo::ConfirmaUsos(*m, t->FieldByName(kCodigo)->AsString()))
+            return false;
         auto form = Form_Create<TForma>(Dlg_Owner());
         form->FCaso = Tipo;
         form->FMaestro = m;
@@ -93,14 +83,7 @@ TDlg_CodigoNuevo_Form::TDlg_CodigoNuevo_Form(QWidget* parent) : TForm(parent)
     EdCodigoA->setObjectName(QStringLiteral("EdCodigoA"));
     MaestroFormas::Hint(EdCodigoA, QStringLiteral("Escriba el código de la copia"));
     // Codes are typed in capitals.
-    connect(EdCodigoA, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString mayus = General::Str_Upper(texto);
-        if (mayus != texto) {
-            const int cursor = EdCodigoA->cursorPosition();
-            EdCodigoA->setText(mayus);
-            EdCodigoA->setCursorPosition(cursor);
-        }
-    });
+    MaestroFormas::Mayusculas(EdCodigoA);
     g->addWidget(dialogoEtiqueta(this, "LabCodigoDe", QStringLiteral("Original")), 0, 0);
     g->addWidget(EdCodigoDe, 0, 1);
     g->addWidget(PanCodigoDe, 0, 2);
@@ -201,6 +184,18 @@ bool Abrir(Datos::TDatosArticulo_TipoExtendido Tipo)
 } // namespace Dlg_CopiarEnFichero
 
 namespace Dlg_ModificarCodigo {
+
+bool ConfirmaUsos(const TMaestro& Maestro, const QString& Codigo)
+{
+    // The other tables keep the old code: a journal header would lose its
+    // record; other uses are named first.
+    const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro, Codigo);
+    General::AbortMsgIf(!usos.Documentos.isEmpty(), QStringLiteral("No se puede cambiar el código: figura en ") +
+                                                        usos.Documentos.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    return usos.Otros.isEmpty() ||
+           General::Msg_Confirm(QStringLiteral("El código figura en ") + usos.Otros.join(QStringLiteral(", ")) +
+                                QStringLiteral(", que seguirán con el código anterior.\n¿ Desea cambiarlo ?"));
+}
 
 bool Abrir(Datos::TDatosArticulo_TipoExtendido Tipo)
 {

@@ -78,6 +78,9 @@ namespace Dlg_ModificarCodigo {
 // Gives the current record of the master of Tipo the code the user types,
 // moving its per-finish rows.
 bool Abrir(Datos::TDatosArticulo_TipoExtendido Tipo);
+// Before a change of code: refused (message) when a journal header holds
+// the code; the other uses named in a question.  False when the user said No.
+bool ConfirmaUsos(const TMaestro& Maestro, const QString& Codigo);
 } // namespace Dlg_ModificarCodigo
 
 } // namespace talvex

@@ -368,7 +368,13 @@ bool Abrir(const TMaestro& Maestro, General::TTableEditMode Modo)
         General::AbortIf(!Maestro_ModoBrowseValido(Maestro, Modo));
         if (Maestro.Permiso >= 0)
             Global::CompruebaPermiso(Maestro.Derecho(0), Modo == General::tem_SelectOne);
-        auto form = Form_Create<TFichero_Form>(Maestro, Dlg_Owner());
+        FormPtr<TFichero_Form> form;
+        if (Maestro.CreaBrowse) {
+            form.reset(Maestro.CreaBrowse(Maestro, Dlg_Owner()));
+            form->Form_OnCreate();
+        } else {
+            form = Form_Create<TFichero_Form>(Maestro, Dlg_Owner());
+        }
         form->FEditMode = Modo;
         form->resize(760, 600);
         General::Form_ScaleAndPlace(form.get(), 2);

@@ -39,8 +39,10 @@ public:
     void Form_OnHide() override;
     // No closing while a row is being edited in the grid.
     bool Form_OnCloseQuery(int ModalResult) override;
-    void Grid_OnButton(int Boton, bool& DefProc);
-    void DS_OnDataChange(db::TDataSource* Sender, db::TField* Field);
+    // A master's own browse (TMaestro::CreaBrowse) adds its buttons and
+    // status through these.
+    virtual void Grid_OnButton(int Boton, bool& DefProc);
+    virtual void DS_OnDataChange(db::TDataSource* Sender, db::TField* Field);
 
     const TMaestro& Maestro() const { return FMaestro; }
 

@@ -746,12 +746,10 @@ bool TFichero_Edit_Form::Form_OnCloseQuery(int ModalResult)
 
 namespace Fichero_Edit {
 
-bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
+bool AbrirConGuardas(const TMaestro& Maestro, General::TRecordEditMode Modo, const std::function<bool()>& Muestra)
 {
-    if (Maestro.AbrirFicha)
-        return Maestro.AbrirFicha(Modo);
     GeneralApollo::TApolloTable2* t = Maestro.TablaPrincipal();
-    if (!t || !t->Active() || t->State() != db::dsBrowse || !Maestro.TieneFicha())
+    if (!t || !t->Active() || t->State() != db::dsBrowse)
         return false;
     return Dlg_Run([&] {
         Global::CompruebaIniciado();
@@ -760,6 +758,17 @@ bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
         // A master that is shown, never written, opens only to show.
         General::AbortIf(!Maestro.Escribe() && Modo != General::rem_Show);
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(Maestro, Modo), t);
+        return Muestra();
+    });
+}
+
+bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo)
+{
+    if (Maestro.AbrirFicha)
+        return Maestro.AbrirFicha(Modo);
+    if (!Maestro.TieneFicha())
+        return false;
+    return AbrirConGuardas(Maestro, Modo, [&] {
         FormPtr<TFichero_Edit_Form> form;
         // The master's own check, after the rights and before any form.
         if (Maestro.CompruebaFicha)

@@ -14,6 +14,7 @@
 #include "masters_common/Maestro.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,13 @@ namespace Fichero_Edit {
 // maintained opens only to show; the rights of the mode; True when the form
 // closed with Save.
 bool Abrir(const TMaestro& Maestro, General::TRecordEditMode Modo);
+// The guards of the record entry, for a master's own record form that is
+// not bound to the table (TMaestro::AbrirFicha): False at once unless the
+// table is open in browse state; then, inside the entry's exception frame,
+// the start-up guard, a valid record for Show and Edit, a master that is not
+// maintained shown only, and the rights of the mode (B+3 for another user's
+// record); Muestra then runs the form and gives the result.
+bool AbrirConGuardas(const TMaestro& Maestro, General::TRecordEditMode Modo, const std::function<bool()>& Muestra);
 // Shows the record of a code (padded to the width, sought on COD of the
 // table, which stays on it).  False for a blank or unknown code.
 bool AbrirCodigo(const TMaestro& Maestro, const QString& Codigo);

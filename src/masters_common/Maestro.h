@@ -23,6 +23,7 @@ class TData;
 
 namespace db {
 class TApolloTable;
+class TDataSet;
 class TDataSource;
 class TField;
 } // namespace db
@@ -157,6 +158,13 @@ using TMaestro_AbrirFicha = std::function<bool(General::TRecordEditMode Modo)>;
 // A record form of the master's own class (derived from the generic one),
 // opened by the generic entry with its modes, rights and guards.
 using TMaestro_CreaFicha = std::function<TFichero_Edit_Form*(const TMaestro& Maestro, QWidget* Parent)>;
+class TFichero_Form;
+// A browse form of the master's own class (derived from the generic one),
+// opened by the generic entry with its modes, guards and open right.
+using TMaestro_CreaBrowse = std::function<TFichero_Form*(const TMaestro& Maestro, QWidget* Parent)>;
+// What the delete writes besides the stamp fields, the record in edit.
+using TMaestro_SellaBorrado =
+    std::function<void(db::TDataSet* Tabla, const QString& Usuario, const QString& Cuando)>;
 
 class TMaestro {
 public:
@@ -231,6 +239,14 @@ public:
     // status line as "dd/mm/yyyy hh:nn:ss", written with the user's stamp by
     // the record form and by the delete; nullptr: none.
     const char* CampoCuando = nullptr;
+
+    // --- A browse of the master's own; the delete's own stamp (glass) ---
+    TMaestro_CreaBrowse CreaBrowse;               // empty: the generic browse
+    // Called by the delete inside its undo scope, once the record is in edit
+    // with its stamp fields written and before it is posted: a master that
+    // keeps the stamp inside a blob as well writes it there (glass: DATOS).
+    // A failure leaves the record and its rows as they were.
+    TMaestro_SellaBorrado SellaBorrado;
 
     // --- What the pattern asks of a declaration ---
     GeneralApollo::TApolloTable2* TablaPrincipal() const;

@@ -5,6 +5,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
+#include "foundation/General_Text.h"
 #include "masters_common/Maestro_Reglas.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -14,6 +15,7 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -49,6 +51,18 @@ TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyB
 void Hint(QWidget* control, const QString& texto)
 {
     control->setToolTip(Global::Glo_MostrarHints ? texto : QString());
+}
+
+void Mayusculas(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+        const QString mayus = General::Str_Upper(texto);
+        if (mayus != texto) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(mayus);
+            edit->setCursorPosition(cursor);
+        }
+    });
 }
 
 void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado)

@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QColor;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace db {
@@ -36,6 +37,8 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
 // The hint of a control, shown only when the user wants hints.
 void Hint(QWidget* control, const QString& texto);
+// Letters typed into a line edit become capitals.
+void Mayusculas(QLineEdit* edit);
 // The configuration's "stamp the user on every change" (USUACTMODI), read
 // from the one configuration record.
 bool SellaAlModificar();

@@ -85,8 +85,11 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         const QString sello = Maestro.CampoSello();
         if (!sello.isEmpty())
             tabla.FieldByName(sello)->SetAsString(Global::UsuarioActual);
+        const QString ahora = Global::SelloAhora();
         if (db::TField* cuando = Maestro.CampoCuando ? tabla.FindField(QLatin1String(Maestro.CampoCuando)) : nullptr)
-            cuando->SetAsString(Global::SelloAhora());
+            cuando->SetAsString(ahora);
+        if (Maestro.SellaBorrado)
+            Maestro.SellaBorrado(&tabla, Global::UsuarioActual, ahora);
         tabla.Post();
     } catch (...) {
         tabla.Cancel();

@@ -19,6 +19,8 @@
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_business/articulos/Fichero_Accesorios.h"
 #include "masters_business/articulos/Fichero_MaterialesLibres.h"
+#include "masters_business/vidrios/Fichero_Vidrios.h"
+#include "masters_business/vidrios/Fichero_VidriosFam.h"
 #include "masters_profiles/Fichero_Acabados.h"
 #include "masters_profiles/Fichero_Barrotillos.h"
 #include "masters_profiles/Fichero_Cajones.h"
@@ -95,6 +97,8 @@ void reagrupamientos() { Fichero_Reagrupamientos::Abrir(General::tem_Edit); }
 void paises() { Fichero_Paises::Abrir(General::tem_Edit); }
 void clientes() { Fichero_Clientes::Abrir(General::tem_Edit); }
 void proveedores() { Fichero_Proveedores::Abrir(General::tem_Edit); }
+void vidrios() { Fichero_Vidrios::Abrir(General::tem_Edit); }
+void vidriosFam() { Fichero_VidriosFam::Abrir(General::tem_Edit); }
 void formasPago() { Fichero_FormasPago::Abrir(General::tem_Edit); }
 void chequeo() { Utilidad_Chequeo::Abrir(uco_Chequeo); }
 void comprimir() { Utilidad_Chequeo::Abrir(uco_Comprimir); }
@@ -137,8 +141,8 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Estructuras", "Menu_Ficheros", "Estructuras", P, 23, false, &estructuras},
         {"Menu_Fic_Perfiles", "Menu_Fic_Materiales", "Perfiles", P, 35, false, &perfiles},
         {"Menu_Fic_Accesorios", "Menu_Fic_Materiales", "Accesorios", P, 65, false, &accesorios},
-        {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, nullptr},
-        {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, nullptr},
+        {"Menu_Fic_Vidrios", "Menu_Fic_Materiales", "Vidrios", P, 83, false, &vidrios},
+        {"Menu_Fic_VidriosFam", "Menu_Fic_Materiales", "Familias de vidrios", P, 83, false, &vidriosFam},
         {"Menu_Fic_Barrotillos", "Menu_Fic_Materiales", "Barrotillos", P, 101, false, &barrotillos},
         {"Menu_Fic_Paneles", "Menu_Fic_Materiales", "Paneles", P, 89, false, &paneles},
         {"Menu_Fic_Cajones", "Menu_Fic_Materiales", "Cajones de persiana", P, 95, false, &cajones},

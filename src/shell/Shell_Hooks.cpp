@@ -16,8 +16,12 @@
 #include "masters_business/Fichero_Proveedores.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_business/articulos/Fichero_Accesorios.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Edit.h"
+#include "masters_business/vidrios/Fichero_VidriosFam_Edit.h"
 #include "masters_common/Maestros.h"
 #include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
 #include "masters_profiles/MastersProfiles.h"
 #include "report_ui/GlobalFastReport_Clic.h"
 #include "shell/Fichero_Usuarios.h"
@@ -124,8 +128,6 @@ void InstallNavegacionInformes()
     using namespace GlobalFastReport;
     FR_SetAbrirDocumento(&DiarioPresupuestos_Edit::AbrirClave);
     FR_SetAbrirLinea(&DiarioPresupuestos_Edit_LineaEstructura::AbrirClave);
-    // Glass, glass families, profiles and bead tables open nothing until
-    // their record forms are installed here.
     const struct {
         TFR_Clic Clic;
         bool (*Abrir)(const QString&);
@@ -135,6 +137,10 @@ void InstallNavegacionInformes()
         {fclProveedor, &Fichero_Proveedores_Edit::AbrirCodigo},
         {fclAccesorio, &Fichero_Accesorios_Edit::AbrirCodigo},
         {fclAcabado, &Fichero_Acabados_Edit::AbrirCodigo},
+        {fclVidrio, &Fichero_Vidrios_Edit::AbrirCodigo},
+        {fclVidrioFam, &Fichero_VidriosFam_Edit::AbrirCodigo},
+        {fclPerfil, &Fichero_Perfiles_Edit::AbrirCodigo},
+        {fclTablaJunquillos, &Fichero_TablasJunquillos_Edit::AbrirCodigo},
     };
     for (const auto& m : maestros)
         FR_SetAbrirCodigo(m.Clic, m.Abrir);

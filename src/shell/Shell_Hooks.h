@@ -22,7 +22,7 @@ void InstallDiarioDialogos();
 
 // The routines a click in a report's preview opens records with
 // (GlobalFastReport::FR_ClickObjeto): documents, lines and catalogue
-// structures, and the record forms of the masters built so far.
+// structures, and the record forms of the masters.
 void InstallNavegacionInformes();
 
 // The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias

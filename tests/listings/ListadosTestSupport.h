@@ -5,6 +5,7 @@
 // first showing, and helpers to drive a window and read a listing's PDF.
 #include "ControlsTestSupport.h"
 #include "PresupuestoDemo.h"
+#include "ReportUiTestSupport.h"
 #include "TestPdf.h"
 
 #include "controls/inputs/MyButton.h"
@@ -29,20 +30,6 @@ namespace listadostest {
 using namespace talvex;
 using namespace talvex::Datos;
 using talvex::test::DialogScope;
-
-// Two printers in the system, the first the default.
-class Impresoras {
-public:
-    Impresoras()
-    {
-        FAnterior = GlobalFastReport::FR_SetFuenteImpresoras(
-            [] { return GlobalFastReport::TFR_ImpresorasSistema{{"Oficina", "Taller"}, "Oficina"}; });
-    }
-    ~Impresoras() { GlobalFastReport::FR_SetFuenteImpresoras(FAnterior); }
-
-private:
-    GlobalFastReport::TFR_FuenteImpresoras FAnterior;
-};
 
 template <class Carpeta = printoutstest::CarpetaPrograma>
 class ListadoTestDe : public ::testing::Test {
@@ -92,7 +79,8 @@ protected:
     QString TextoPdf(const QString& nombre) const { return talvex_test::PdfText(Pdf(nombre)); }
 
     Carpeta p;
-    Impresoras impresoras;
+    // Two printers in the system, the first the default.
+    reportuitest::SystemPrinters impresoras{{"Oficina", "Taller"}, "Oficina"};
     DialogScope dialogos;
     QStringList mensajes;
 };

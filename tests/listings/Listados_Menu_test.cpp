@@ -46,3 +46,53 @@ TEST_F(ListadosMenu, CadaEntradaAbreSuListado)
 }
 
 } // namespace
+
+#include "demo/Demo_Maestros.h"
+#include "report_ui/GlobalFastReport_Clic.h"
+
+namespace {
+
+// The openers the shell installs: a master's click code opens its record
+// form read-only on that record; a code not in the table
+// opens nothing and says nothing.
+TEST_F(ListadosMenu, ClicEnUnMaestroAbreSuFicha)
+{
+    Shell::InstallMaestros();
+    Shell::InstallNavegacionInformes();
+    const struct {
+        QString TagStr;
+        QString Codigo;
+    } casos[] = {
+        {QStringLiteral("CLIENTE") + Demo::kClienteParticular, Demo::kClienteParticular},
+        {QStringLiteral("ACABADO___") + Demo::kAcabadoBlanco, Demo::kAcabadoBlanco},
+        {QStringLiteral("REAGRUP") + Demo::kReagrupaPortes, Demo::kReagrupaPortes},
+        {QStringLiteral("TABLAJUNQUTJ-PR60"), QStringLiteral("TJ-PR60")},
+        {QStringLiteral("VIDRVID") + Demo::kVidrioCamara, Demo::kVidrioCamara},
+        {QStringLiteral("VIDRFAM") + Demo::kFamiliaCamara, Demo::kFamiliaCamara},
+        {QStringLiteral("PERFILPERFPR60-M"), QStringLiteral("PR60-M")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.TagStr.toStdString());
+        QString codigo;
+        bool soloLectura = false;
+        dialogos.Then([&](TForm& f) {
+            // A data-aware edit or a plain one, read-only either way.
+            if (auto* e = f.findChild<QLineEdit*>(QStringLiteral("EdCodigo"))) {
+                codigo = e->text().trimmed();
+                soloLectura = e->property("readOnly").toBool();
+            }
+        });
+        const int antes = dialogos.Runner->Runs;
+        GlobalFastReport::FR_ClickObjeto(c.TagStr);
+        EXPECT_EQ(dialogos.Runner->Runs, antes + 1);
+        EXPECT_EQ(codigo, c.Codigo);
+        EXPECT_TRUE(soloLectura);
+    }
+    const int antes = dialogos.Runner->Runs;
+    GlobalFastReport::FR_ClickObjeto(QStringLiteral("CLIENTE999999999"));
+    GlobalFastReport::FR_ClickObjeto(QStringLiteral("PRESUPC2099/99999 0"));
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
+
+} // namespace

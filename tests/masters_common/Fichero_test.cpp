@@ -6,6 +6,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_common/Fichero.h"
+#include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"
 
 #include <QToolButton>
@@ -180,4 +181,102 @@ TEST_F(Browse, TheStatusLineShowsTheStampTimeAndUserButtonsFollowTheirRule)
     c.Entra(QStringLiteral("SUPER"), QString());
     EXPECT_FALSE(Fichero::Abrir(cajones(), General::tem_Edit));
     EXPECT_EQ(cuando, QString());
+}
+
+TEST_F(Browse, ARecordEntryOfItsOwnKeepsTheGuardsOfThePattern)
+{
+    // A glass stamped by SUPER; the entry's own form is a counter.
+    const TMaestro& vidrios = Maestro_Basico(Global::fm_Vidrios);
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioCamara, 13));
+    int mostrada = 0;
+    const auto muestra = [&] {
+        ++mostrada;
+        return true;
+    };
+    const QString sinPermiso = QStringLiteral("No tiene permiso para la operación.");
+    struct Caso {
+        const char* nombre;
+        QString usuario;
+        QString permisos;
+        General::TRecordEditMode modo;
+        bool enRegistro;
+        bool abre;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {"todo", QStringLiteral("SUPER"), QString(), General::rem_Edit, true, true, false},
+        {"añadir sin registro", QStringLiteral("ANA"), Permisos({83, 84}), General::rem_Add, false, true, false},
+        {"modificar lo de otro sin el 86", QStringLiteral("ANA"), Permisos({83, 85}), General::rem_Edit, true,
+         false, true},
+        {"modificar lo de otro con el 86", QStringLiteral("ANA"), Permisos({83, 85, 86}), General::rem_Edit, true,
+         true, false},
+        {"mostrar sin el 88", QStringLiteral("ANA"), Permisos({83, 85, 86}), General::rem_Show, true, false, true},
+        {"mostrar sin registro", QStringLiteral("SUPER"), QString(), General::rem_Show, false, false, false},
+    };
+    for (const Caso& caso : casos) {
+        c.Entra(caso.usuario, caso.permisos);
+        if (caso.enRegistro)
+            ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioCamara, 13));
+        else
+            data().Vidrios.Go(0);
+        mostrada = 0;
+        d.Reporter->messages.clear();
+        EXPECT_EQ(Fichero_Edit::AbrirConGuardas(vidrios, caso.modo, muestra), caso.abre) << caso.nombre;
+        EXPECT_EQ(mostrada, caso.abre ? 1 : 0) << caso.nombre;
+        EXPECT_EQ(d.Reporter->messages, caso.avisa ? QStringList{sinPermiso} : QStringList()) << caso.nombre;
+    }
+    // Before the start-up has ended, or with the table in edit: nothing.
+    c.Entra(QStringLiteral("SUPER"), QString());
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioCamara, 13));
+    Global::ProgramaIniciado = false;
+    EXPECT_FALSE(Fichero_Edit::AbrirConGuardas(vidrios, General::rem_Show, muestra));
+    Global::ProgramaIniciado = true;
+    data().Vidrios.Edit();
+    EXPECT_FALSE(Fichero_Edit::AbrirConGuardas(vidrios, General::rem_Show, muestra));
+    data().Vidrios.Cancel();
+    EXPECT_EQ(mostrada, 0);
+    EXPECT_TRUE(d.Reporter->messages.isEmpty());
+}
+
+namespace {
+
+// A browse of a master's own class: one more label, its own F2.
+class TBrowsePropio : public TFichero_Form {
+public:
+    TBrowsePropio(const TMaestro& m, QWidget* parent) : TFichero_Form(m, parent) { setObjectName("Propio"); }
+    void Grid_OnButton(int Boton, bool& DefProc) override
+    {
+        if (Boton == mdgb_UserF2)
+            ++F2;
+        TFichero_Form::Grid_OnButton(Boton, DefProc);
+    }
+    int F2 = 0;
+};
+
+} // namespace
+
+TEST_F(Browse, AMasterMayBrowseInAFormOfItsOwnClass)
+{
+    TMaestro m = Maestro_Basico(Global::fm_Cajones);
+    int f2 = -1;
+    m.CreaBrowse = [](const TMaestro& maestro, QWidget* parent) -> TFichero_Form* {
+        return new TBrowsePropio(maestro, parent);
+    };
+    QString nombre, titulo;
+    d.Then([&](TForm& f) {
+        nombre = f.objectName();
+        titulo = test::Find<QLabel>(f, "LabTitulo")->text();
+        QTest::keyClick(test::Find<TMyDbGrid>(f, "Grid"), Qt::Key_F2);
+        f2 = static_cast<TBrowsePropio&>(f).F2;
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero::Abrir(m, General::tem_Edit));
+    EXPECT_EQ(nombre, QStringLiteral("Propio"));
+    EXPECT_TRUE(titulo.startsWith(QStringLiteral("Fichero de cajones"))) << titulo.toStdString();
+    EXPECT_EQ(f2, 1);
+    // Its modes and open right are the pattern's.
+    EXPECT_FALSE(Fichero::Abrir(m, General::tem_Show));
+    c.Entra(QStringLiteral("ANA"), Permisos({96}));
+    EXPECT_FALSE(Fichero::Abrir(m, General::tem_Edit));
+    EXPECT_EQ(d.Runner->Runs, 1);
 }

@@ -29,6 +29,23 @@ report::TMemo* memo(report::TReport& r, const QString& nombre)
     return dynamic_cast<report::TMemo*>(r.FindView(nombre));
 }
 
+// The left edge and width of each column: its share of the printable width.
+std::vector<std::pair<double, double>> geometria(const report::TReport& r, const std::vector<TColumna>& cols)
+{
+    const double ancho = AnchoUtil(r);
+    double total = 0;
+    for (const TColumna& c : cols)
+        total += c.Ancho;
+    std::vector<std::pair<double, double>> g;
+    double x = 0;
+    for (const TColumna& c : cols) {
+        const double w = total > 0 ? ancho * c.Ancho / total : 0;
+        g.emplace_back(x, w);
+        x += w;
+    }
+    return g;
+}
+
 } // namespace
 
 double AnchoUtil(const report::TReport& Report)
@@ -77,18 +94,14 @@ void Plantilla_Columnas(report::TReport& Report, report::TBand& Columnas, const 
 {
     using namespace report;
     const double ancho = AnchoUtil(Report);
-    double total = 0;
-    for (const TColumna& c : Cols)
-        total += c.Ancho;
-    double x = 0;
+    const auto geo = geometria(Report, Cols);
     std::vector<TMemo*> captions;
-    for (const TColumna& c : Cols) {
-        const double w = total > 0 ? ancho * c.Ancho / total : 0;
-        TMemo& m = Columnas.Memo(QStringLiteral("Cap_") + c.Campo, x, 2, w, 18, c.Caption);
+    for (size_t i = 0; i < Cols.size(); ++i) {
+        const TColumna& c = Cols[i];
+        TMemo& m = Columnas.Memo(QStringLiteral("Cap_") + c.Campo, geo[i].first, 2, geo[i].second, 18, c.Caption);
         m.SetBold(true).SetFontSize(9).SetHAlign(c.Alineacion).SetVAlign(vaCenter).SetAllowExpressions(false);
         m.SetFrame(fsAll, Qt::gray).SetFill(kFondoColumnas);
         captions.push_back(&m);
-        x += w;
     }
     TBox& marco = Columnas.Box(QStringLiteral("MarcoColumnas"), 0, 2, ancho, 18);
     marco.SetFrame(fsAll, Qt::black, 1);
@@ -109,16 +122,12 @@ report::TDataBand& Plantilla_Lineas(report::TReport& Report, db::TDataSet& Datos
                                     bool Colores)
 {
     using namespace report;
-    const double ancho = AnchoUtil(Report);
-    double total = 0;
-    for (const TColumna& c : Cols)
-        total += c.Ancho;
+    const auto geo = geometria(Report, Cols);
     TDataBand& lineas = Report.Master(Datos, QStringLiteral("BandaLineas")).SetHeight(17);
-    double x = 0;
     std::vector<TMemo*> memos;
-    for (const TColumna& c : Cols) {
-        const double w = total > 0 ? ancho * c.Ancho / total : 0;
-        TMemo& m = lineas.Memo(c.Campo, x, 0, w, 17, u'[' + c.Campo + u']');
+    for (size_t i = 0; i < Cols.size(); ++i) {
+        const TColumna& c = Cols[i];
+        TMemo& m = lineas.Memo(c.Campo, geo[i].first, 0, geo[i].second, 17, u'[' + c.Campo + u']');
         m.SetFontSize(9).SetHAlign(c.Alineacion).SetVAlign(vaCenter).SetWordWrap(false);
         if (!c.Formato.isEmpty())
             m.SetDisplayFormat(c.Formato);
@@ -127,7 +136,6 @@ report::TDataBand& Plantilla_Lineas(report::TReport& Report, db::TDataSet& Datos
         if (!c.Hint.isEmpty())
             m.SetHint(c.Hint);
         memos.push_back(&m);
-        x += w;
     }
     lineas.SetOnBeforePrint([&Report](TEngine&) {
         TVariables& v = Report.Variables();

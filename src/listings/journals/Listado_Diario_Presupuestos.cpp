@@ -28,12 +28,6 @@
 namespace talvex {
 
 using namespace Datos;
-using DiarioPresupuestos_Impreso::PonTexto;
-using GeneralTable::TablaCampo_GetAsBoolean;
-using GeneralTable::TablaCampo_GetAsDate;
-using GeneralTable::TablaCampo_GetAsFloat;
-using GeneralTable::TablaCampo_GetAsInteger;
-using GeneralTable::TablaCampo_GetAsString;
 
 namespace Listado_Diario_Presupuestos {
 
@@ -87,12 +81,77 @@ const char* const kHintValor =
     "Puede indicar un valor \"Valor\", o varios valores \"Valor1, Valor2\", o incluso un rango de valores \"ValorDe .. "
     "ValorA\"";
 
-QString textoDiario(db::TDataSet* t, const char* campo)
+QString fechaDiario(General::TDateTime d) { return d == 0 ? QString() : General::Date_ToStrDMY(d); }
+
+// A text field set as the original's string fields are: cut to its size.
+void ponTexto(db::TField* f, const QString& texto)
 {
-    return General::Str_TrimRight(TablaCampo_GetAsString(t, QLatin1String(campo), QString()));
+    f->SetAsString(f->Size() > 0 && texto.size() > f->Size() ? texto.left(f->Size()) : texto);
 }
 
-QString fechaDiario(General::TDateTime d) { return d == 0 ? QString() : General::Date_ToStrDMY(d); }
+General::TDateTime fechaDe(const db::TField* f)
+{
+    return !f || f->IsNull() ? 0 : General::Date_FromQDate(f->AsDateTime().date());
+}
+
+db::TField* campo(db::TDataSet* t, const char* nombre) { return t->FieldByName(QLatin1String(nombre)); }
+db::TField* opcional(db::TDataSet* t, const char* nombre) { return t->FindField(QLatin1String(nombre)); }
+
+// The header's fields the listing reads; OKCALC and FIJADO outside the
+// invoices, OBSERVAC and TIPOIVA for the detailed texts.
+struct TCamposCabecera {
+    TCamposCabecera(db::TDataSet* t, bool facturas, bool detallado)
+        : Numero(campo(t, "NUMERO")), Version(opcional(t, "VERSION")), Fecha(campo(t, "FECHA")),
+          FechaPrev(opcional(t, "FECHAPREV")), Cliente(campo(t, "CLIENTE")), FormaPago(campo(t, "FORMAPAGO")),
+          ManoQue(opcional(t, "MANOQUE")), ManoCope(opcional(t, "MANOCOPE")), TotImpCIva(campo(t, "TOTIMPCIVA")),
+          ImpPagado(opcional(t, "IMPPAGADO")), Estado(opcional(t, "ESTADO")), Prioridad(opcional(t, "PRIORIDAD")),
+          OkCalc(facturas ? nullptr : campo(t, "OKCALC")), Fijado(facturas ? nullptr : campo(t, "FIJADO")),
+          Observac(detallado ? campo(t, "OBSERVAC") : nullptr), TipoIva(detallado ? campo(t, "TIPOIVA") : nullptr)
+    {
+    }
+    db::TField *Numero, *Version, *Fecha, *FechaPrev, *Cliente, *FormaPago, *ManoQue, *ManoCope, *TotImpCIva,
+        *ImpPagado, *Estado, *Prioridad, *OkCalc, *Fijado, *Observac, *TipoIva;
+};
+
+struct TCamposLinea {
+    TCamposLinea(db::TDataSet* t, bool facturas)
+        : Tipo(campo(t, "TIPO")), Linea(campo(t, "LINEA")), Referencia(campo(t, "REFERENCIA")), Ancho(campo(t, "ANCHO")),
+          Alto(campo(t, "ALTO")), Cantidad(campo(t, "CANTIDAD")), Descripcion(campo(t, "DESCRIPCIO")),
+          OkCalc(facturas ? nullptr : campo(t, "OKCALC")), Fijado(facturas ? nullptr : campo(t, "FIJADO")),
+          NoCalcular(campo(t, "NOCALCULAR"))
+    {
+    }
+    db::TField *Tipo, *Linea, *Referencia, *Ancho, *Alto, *Cantidad, *Descripcion, *OkCalc, *Fijado, *NoCalcular;
+};
+
+// The datasets' fields.
+struct TFilaCabecera {
+    explicit TFilaCabecera(db::TDataSet* t)
+        : Numero(campo(t, "NUMERO")), Version(campo(t, "VERSION")), NumeroVers(campo(t, "NUMEROVERS")),
+          Fecha(campo(t, "FECHA")), FechaD(campo(t, "FECHA_D")), Descripcion(campo(t, "DESCRIPCIO")),
+          CifNif(campo(t, "CIFNIF")), Cliente(campo(t, "CLIENTE")), ClienteC(campo(t, "CLIENTE_C")),
+          Estado(campo(t, "ESTADO")), EstadoN(campo(t, "ESTADO_N")), Prioridad(campo(t, "PRIORIDAD")),
+          FechaPrev(campo(t, "FECHAPREV")), OkCalc(campo(t, "OKCALC")), Fijado(campo(t, "FIJADO")),
+          Importe(campo(t, "IMPORTE")), ImporteN(campo(t, "IMPORTE_N")), Pendient(campo(t, "PENDIENT")),
+          PendientN(campo(t, "PENDIENT_N")), Descuentos(campo(t, "DESCUENTOS")), TagStr(campo(t, "TAGSTR"))
+    {
+    }
+    db::TField *Numero, *Version, *NumeroVers, *Fecha, *FechaD, *Descripcion, *CifNif, *Cliente, *ClienteC, *Estado,
+        *EstadoN, *Prioridad, *FechaPrev, *OkCalc, *Fijado, *Importe, *ImporteN, *Pendient, *PendientN, *Descuentos,
+        *TagStr;
+};
+
+struct TFilaLinea {
+    explicit TFilaLinea(db::TDataSet* t)
+        : Numero(campo(t, "NUMERO")), Version(campo(t, "VERSION")), Linea(campo(t, "LINEA")),
+          Descripcion(campo(t, "DESCRIPCIO")), Ancho(campo(t, "ANCHO")), Alto(campo(t, "ALTO")),
+          Cantidad(campo(t, "CANTIDAD")), OkCalc(campo(t, "OKCALC")), Fijado(campo(t, "FIJADO")),
+          NoCalcular(campo(t, "NOCALCULAR")), Descuentos(campo(t, "DESCUENTOS")), TagStr(campo(t, "TAGSTR"))
+    {
+    }
+    db::TField *Numero, *Version, *Linea, *Descripcion, *Ancho, *Alto, *Cantidad, *OkCalc, *Fijado, *NoCalcular,
+        *Descuentos, *TagStr;
+};
 
 bool esDiario13(TDatosDiario d) { return d >= dd_Presupuestos && d <= dd_Albaranes; }
 bool esDiario12(TDatosDiario d) { return d == dd_Presupuestos || d == dd_Pedidos; }
@@ -239,46 +298,53 @@ bool TListado_Diario_Presupuestos_Form::Listar()
     db::TApolloTable* cab = FTablaCab;
     db::TApolloTable* lin = FTablaLin;
 
+    // The fields, found once: those the tables must have raise when absent,
+    // the optional ones (older tables) are null.
+    const TCamposCabecera c(cab, facturas, detallado);
+    const TCamposLinea l(lin, facturas);
+    const TFilaCabecera fc(&TmpCabeceras);
+    const TFilaLinea fl(&TmpLineas);
+
     const auto lineas = [&](const QString& numero, int version) {
         const QString clave = Global::Diario_ClaveCabecera(numero, version, FDiario);
         if (!GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), clave))
             return;
         for (; !GeneralApollo::Apollo_ClaveEofODistinta(lin, clave); lin->Next()) {
-            TTextosLinea l;
-            l.Tipo = DatosTipoLinea_DeInteger(TablaCampo_GetAsInteger(lin, QStringLiteral("TIPO"), 0));
-            const int linea = TablaCampo_GetAsInteger(lin, QStringLiteral("LINEA"), 0);
-            l.Referencia = textoDiario(lin, "REFERENCIA");
-            l.Ancho = TablaCampo_GetAsInteger(lin, QStringLiteral("ANCHO"), 0);
-            l.Alto = TablaCampo_GetAsInteger(lin, QStringLiteral("ALTO"), 0);
-            l.Cantidad = TablaCampo_GetAsFloat(lin, QStringLiteral("CANTIDAD"), 0);
-            l.Descripcion = TablaCampo_GetAsString(lin, QStringLiteral("DESCRIPCIO"), QString());
-            l.OkCalc = !facturas && TablaCampo_GetAsBoolean(lin, QStringLiteral("OKCALC"), false);
-            l.Fijado = !facturas && TablaCampo_GetAsBoolean(lin, QStringLiteral("FIJADO"), false);
-            l.NoCalcular = TablaCampo_GetAsBoolean(lin, QStringLiteral("NOCALCULAR"), false);
-            QString descripcion = l.Descripcion, descuentos;
+            TTextosLinea t;
+            t.Tipo = DatosTipoLinea_DeInteger(l.Tipo->AsInteger());
+            const int linea = l.Linea->AsInteger();
+            t.Referencia = General::Str_TrimRight(l.Referencia->AsString());
+            t.Ancho = l.Ancho->AsInteger();
+            t.Alto = l.Alto->AsInteger();
+            t.Cantidad = l.Cantidad->AsFloat();
+            t.Descripcion = l.Descripcion->AsString();
+            t.OkCalc = l.OkCalc && l.OkCalc->AsBoolean();
+            t.Fijado = l.Fijado && l.Fijado->AsBoolean();
+            t.NoCalcular = l.NoCalcular->AsBoolean();
+            QString descripcion = t.Descripcion, descuentos;
             if (detallado) {
                 desgloseLin.Load(cab, lin, FDiario, false);
-                for (size_t i = 0; i < l.ManoH.size(); ++i)
-                    l.ManoH[i] = desgloseLin.FCadenaManoH[i];
-                l.DescuentoEnLineas = desgloseCab.FPtjDtoQueC == dpdqcIndicadoEnLineas;
-                l.DescuentoCorta = desgloseLin.FCadenaDescuentoCorta;
-                l.DescuentoLarga = desgloseLin.FCadenaDescuentoLarga;
-                descripcion = DescripcionLinea(colores, l, conCostes);
-                descuentos = DescuentosLinea(colores, l);
+                for (size_t i = 0; i < t.ManoH.size(); ++i)
+                    t.ManoH[i] = desgloseLin.FCadenaManoH[i];
+                t.DescuentoEnLineas = desgloseCab.FPtjDtoQueC == dpdqcIndicadoEnLineas;
+                t.DescuentoCorta = desgloseLin.FCadenaDescuentoCorta;
+                t.DescuentoLarga = desgloseLin.FCadenaDescuentoLarga;
+                descripcion = DescripcionLinea(colores, t, conCostes);
+                descuentos = DescuentosLinea(colores, t);
             }
             TmpLineas.Append();
-            PonTexto(TmpLineas, QStringLiteral("NUMERO"), numero);
-            PonTexto(TmpLineas, QStringLiteral("VERSION"), General::Int_ToStrRight(version, 2));
-            PonTexto(TmpLineas, QStringLiteral("LINEA"), General::Int_ToStrZeros(linea, 4));
-            TmpLineas.FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(descripcion);
-            PonTexto(TmpLineas, QStringLiteral("ANCHO"), General::Int_ToStrGroupedBlank(l.Ancho));
-            PonTexto(TmpLineas, QStringLiteral("ALTO"), General::Int_ToStrGroupedBlank(l.Alto));
-            PonTexto(TmpLineas, QStringLiteral("CANTIDAD"), General::Float_ToStrShort(0, 2, l.Cantidad));
-            PonTexto(TmpLineas, QStringLiteral("OKCALC"), l.OkCalc ? QStringLiteral(" ") : QString(kSinCalcular));
-            PonTexto(TmpLineas, QStringLiteral("FIJADO"), l.Fijado ? QString(kFijado) : QStringLiteral(" "));
-            PonTexto(TmpLineas, QStringLiteral("NOCALCULAR"), l.NoCalcular ? QStringLiteral("x") : QStringLiteral(" "));
-            TmpLineas.FieldByName(QStringLiteral("DESCUENTOS"))->SetAsString(descuentos);
-            PonTexto(TmpLineas, QStringLiteral("TAGSTR"), TagStrLinea(FDiario, numero, version, linea));
+            ponTexto(fl.Numero, numero);
+            ponTexto(fl.Version, General::Int_ToStrRight(version, 2));
+            ponTexto(fl.Linea, General::Int_ToStrZeros(linea, 4));
+            fl.Descripcion->SetAsString(descripcion);
+            ponTexto(fl.Ancho, General::Int_ToStrGroupedBlank(t.Ancho));
+            ponTexto(fl.Alto, General::Int_ToStrGroupedBlank(t.Alto));
+            ponTexto(fl.Cantidad, General::Float_ToStrShort(0, 2, t.Cantidad));
+            ponTexto(fl.OkCalc, t.OkCalc ? QStringLiteral(" ") : QString(kSinCalcular));
+            ponTexto(fl.Fijado, t.Fijado ? QString(kFijado) : QStringLiteral(" "));
+            ponTexto(fl.NoCalcular, t.NoCalcular ? QStringLiteral("x") : QStringLiteral(" "));
+            fl.Descuentos->SetAsString(descuentos);
+            ponTexto(fl.TagStr, TagStrLinea(FDiario, numero, version, linea));
             TmpLineas.Post();
         }
     };
@@ -286,22 +352,21 @@ bool TListado_Diario_Presupuestos_Form::Listar()
     const Listados::TPasada pasada =
         Pasada(FDiario, p.FilNumero.get(), p.FilFecha.get(), p.FilCliente.get(), facturas ? 0 : p.FilEstado);
     FLeidos = Listados::Recorre(cab, pasada, &espera, [&] {
-        const QString numero = textoDiario(cab, "NUMERO");
-        const int version = TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0);
-        const General::TDateTime fecha = TablaCampo_GetAsDate(cab, QStringLiteral("FECHA"), 0);
-        const General::TDateTime fechaPrev = TablaCampo_GetAsDate(cab, QStringLiteral("FECHAPREV?"), 0);
-        const QString cliente = textoDiario(cab, "CLIENTE");
-        const QString formaPago = textoDiario(cab, "FORMAPAGO");
-        const TDatosManoObra_Donde manoQue =
-            DatosManoObra_Donde_DeInteger(TablaCampo_GetAsInteger(cab, QStringLiteral("MANOQUE?"), 0));
-        const QString operario = manoQue == dmodEnCabecera ? textoDiario(cab, "MANOCOPE?") : QString();
-        const double importe = Importe(TablaCampo_GetAsFloat(cab, QStringLiteral("TOTIMPCIVA"), 0));
+        const QString numero = General::Str_TrimRight(c.Numero->AsString());
+        const int version = c.Version ? c.Version->AsInteger() : 0;
+        const General::TDateTime fecha = fechaDe(c.Fecha);
+        const General::TDateTime fechaPrev = fechaDe(c.FechaPrev);
+        const QString cliente = General::Str_TrimRight(c.Cliente->AsString());
+        const QString formaPago = General::Str_TrimRight(c.FormaPago->AsString());
+        const TDatosManoObra_Donde manoQue = DatosManoObra_Donde_DeInteger(c.ManoQue ? c.ManoQue->AsInteger() : 0);
+        const QString operario =
+            manoQue == dmodEnCabecera && c.ManoCope ? General::Str_TrimRight(c.ManoCope->AsString()) : QString();
+        const double importe = Importe(c.TotImpCIva->AsFloat());
         const double pendiente =
-            Pendiente(importe, General::Float_Round(TablaCampo_GetAsFloat(cab, QStringLiteral("IMPPAGADO?"), 0), 2));
-        const TDatosDocumentoEstado estado =
-            DatosDocumentoEstado_DeInteger(TablaCampo_GetAsInteger(cab, QStringLiteral("ESTADO?"), 0));
+            Pendiente(importe, General::Float_Round(c.ImpPagado ? c.ImpPagado->AsFloat() : 0, 2));
+        const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(c.Estado ? c.Estado->AsInteger() : 0);
         const TDatosDocumentoPrioridad prioridad =
-            DatosDocumentoPrioridad_DeInteger(TablaCampo_GetAsInteger(cab, QStringLiteral("PRIORIDAD?"), 0));
+            DatosDocumentoPrioridad_DeInteger(c.Prioridad ? c.Prioridad->AsInteger() : 0);
         if (!p.FilFecha->ValorOk(fecha) || !p.FilFechaPrev->ValorOk(fechaPrev) ||
             !p.FilNumero->ValorOk({numero, QString::number(version)}) || !p.FilCliente->ValorOk(cliente) ||
             !p.FilFormaPago->ValorOk(formaPago) || !p.FilOperario->ValorOk(operario) || !p.FilImporte->ValorOk(importe))
@@ -313,15 +378,15 @@ bool TListado_Diario_Presupuestos_Form::Listar()
         if (facturas && !PasaPagadas(p.FilPagadas, pendiente))
             return;
 
-        const bool okCalc = !facturas && TablaCampo_GetAsBoolean(cab, QStringLiteral("OKCALC"), false);
-        const bool fijado = !facturas && TablaCampo_GetAsBoolean(cab, QStringLiteral("FIJADO"), false);
+        const bool okCalc = c.OkCalc && c.OkCalc->AsBoolean();
+        const bool fijado = c.Fijado && c.Fijado->AsBoolean();
         QString descripcion, descuentos;
         if (detallado) {
             desgloseCab.Load(cab, FDiario, false);
             TTextosCabecera t;
-            t.Observaciones = textoDiario(cab, "OBSERVAC");
+            t.Observaciones = General::Str_TrimRight(c.Observac->AsString());
             Global::Formaspa_Nombre(formaPago, t.FormaPago);
-            Global::Ivas_Nombre(textoDiario(cab, "TIPOIVA"), t.TipoIva);
+            Global::Ivas_Nombre(General::Str_TrimRight(c.TipoIva->AsString()), t.TipoIva);
             t.Despunte = desgloseCab.FCadenaDespunte;
             t.Operario = operario;
             if (!operario.isEmpty())
@@ -335,38 +400,37 @@ bool TListado_Diario_Presupuestos_Form::Listar()
             descripcion = DescripcionCabecera(colores, t, conCostes);
             descuentos = DescuentosCabecera(colores, t, conCostes);
         }
-        auto c = clientes.find(cliente);
-        if (c == clientes.end()) {
+        auto cl = clientes.find(cliente);
+        if (cl == clientes.end()) {
             QString nombre, cif;
             Global::Clientes_Nombre(cliente, nombre);
             Global::Clientes_CifNif(cliente, cif);
-            c = clientes.insert(cliente, {nombre, cif});
+            cl = clientes.insert(cliente, {nombre, cif});
         }
 
         TmpCabeceras.Append();
-        PonTexto(TmpCabeceras, QStringLiteral("NUMERO"), numero);
-        PonTexto(TmpCabeceras, QStringLiteral("VERSION"), General::Int_ToStrRight(version, 2));
-        PonTexto(TmpCabeceras, QStringLiteral("NUMEROVERS"), Global::Diario_NumeroYVersion(numero, version));
-        PonTexto(TmpCabeceras, QStringLiteral("FECHA"), fechaDiario(fecha));
+        ponTexto(fc.Numero, numero);
+        ponTexto(fc.Version, General::Int_ToStrRight(version, 2));
+        ponTexto(fc.NumeroVers, Global::Diario_NumeroYVersion(numero, version));
+        ponTexto(fc.Fecha, fechaDiario(fecha));
         if (fecha != 0)
-            TmpCabeceras.FieldByName(QStringLiteral("FECHA_D"))
-                ->SetAsDateTime(QDateTime(General::Date_ToQDate(fecha), QTime(0, 0)));
-        TmpCabeceras.FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(descripcion);
-        PonTexto(TmpCabeceras, QStringLiteral("CIFNIF"), c->second);
-        PonTexto(TmpCabeceras, QStringLiteral("CLIENTE"), c->first);
-        PonTexto(TmpCabeceras, QStringLiteral("CLIENTE_C"), cliente);
-        PonTexto(TmpCabeceras, QStringLiteral("ESTADO"), DatosDocumentoEstado_Texto(estado, FDiario, 6));
-        TmpCabeceras.FieldByName(QStringLiteral("ESTADO_N"))->SetAsInteger(int(estado));
-        PonTexto(TmpCabeceras, QStringLiteral("PRIORIDAD"), DatosDocumentoPrioridad_Texto(prioridad, 6));
-        PonTexto(TmpCabeceras, QStringLiteral("FECHAPREV"), fechaDiario(fechaPrev));
-        PonTexto(TmpCabeceras, QStringLiteral("OKCALC"), okCalc ? QStringLiteral(" ") : QString(kSinCalcular));
-        PonTexto(TmpCabeceras, QStringLiteral("FIJADO"), fijado ? QString(kFijado) : QStringLiteral(" "));
-        PonTexto(TmpCabeceras, QStringLiteral("IMPORTE"), General::Float_ToStrShort(0, 2, importe));
-        TmpCabeceras.FieldByName(QStringLiteral("IMPORTE_N"))->SetAsFloat(importe);
-        PonTexto(TmpCabeceras, QStringLiteral("PENDIENT"), General::Float_ToStrShort(0, 2, pendiente));
-        TmpCabeceras.FieldByName(QStringLiteral("PENDIENT_N"))->SetAsFloat(pendiente);
-        TmpCabeceras.FieldByName(QStringLiteral("DESCUENTOS"))->SetAsString(descuentos);
-        PonTexto(TmpCabeceras, QStringLiteral("TAGSTR"), TagStrDocumento(FDiario, numero, version));
+            fc.FechaD->SetAsDateTime(QDateTime(General::Date_ToQDate(fecha), QTime(0, 0)));
+        fc.Descripcion->SetAsString(descripcion);
+        ponTexto(fc.CifNif, cl->second);
+        ponTexto(fc.Cliente, cl->first);
+        ponTexto(fc.ClienteC, cliente);
+        ponTexto(fc.Estado, DatosDocumentoEstado_Texto(estado, FDiario, 6));
+        fc.EstadoN->SetAsInteger(int(estado));
+        ponTexto(fc.Prioridad, DatosDocumentoPrioridad_Texto(prioridad, 6));
+        ponTexto(fc.FechaPrev, fechaDiario(fechaPrev));
+        ponTexto(fc.OkCalc, okCalc ? QStringLiteral(" ") : QString(kSinCalcular));
+        ponTexto(fc.Fijado, fijado ? QString(kFijado) : QStringLiteral(" "));
+        ponTexto(fc.Importe, General::Float_ToStrShort(0, 2, importe));
+        fc.ImporteN->SetAsFloat(importe);
+        ponTexto(fc.Pendient, General::Float_ToStrShort(0, 2, pendiente));
+        fc.PendientN->SetAsFloat(pendiente);
+        fc.Descuentos->SetAsString(descuentos);
+        ponTexto(fc.TagStr, TagStrDocumento(FDiario, numero, version));
         TmpCabeceras.Post();
         if (p.ConLineas)
             lineas(numero, version);

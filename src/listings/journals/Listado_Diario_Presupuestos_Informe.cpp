@@ -10,6 +10,9 @@
 #include "platform/db/Field.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "report/ReportBands.h"
+#include "foundation/Global_Idioma.h"
+
+#include <memory>
 
 #include <functional>
 
@@ -144,7 +147,6 @@ void TListado_Diario_Presupuestos_Form::disenya()
         val.SetTop(1);
         const bool delCliente = campo == QLatin1String("CLIENTE") || campo == QLatin1String("CIFNIF");
         val.SetClickCode(delCliente ? QStringLiteral("CLIENTE[CLIENTE_C]") : QStringLiteral("[TAGSTR]"));
-        val.SetHint(delCliente ? QStringLiteral("[Texto(116,503,0)]") : QStringLiteral("[Texto(116,502,iDiario)]"));
         cols.push_back({&c, {&cap, &val}});
     }
     // Under it, its description and its discounts.
@@ -209,31 +211,37 @@ void TListado_Diario_Presupuestos_Form::disenya()
     }
     TLine& rayaTotales = totales.Line(QStringLiteral("RayaTotales"), xEtiqueta, 3, ancho - xEtiqueta, 0);
 
-    // Each document counts and adds its amounts; its views and its
-    // description and discounts by the form of the listing.
-    cabecera.SetOnBeforePrint([this, &r](TEngine&) {
+    // What the events read on every row, found at the start of the report.
+    struct TEstado {
+        bool Detallado = false;
+        int Documentos = 0;
+        double Importe = 0, Pendiente = 0;
+        db::TField *ImporteN = nullptr, *PendientN = nullptr, *Descripcion = nullptr, *Descuentos = nullptr,
+                   *LinDescuentos = nullptr;
+    };
+    auto estado = std::make_shared<TEstado>();
+
+    // Each document counts and adds its amounts; its description and
+    // discounts show in the detailed form when they hold a text.
+    cabecera.SetOnBeforePrint([estado, &r](TEngine&) {
+        ++estado->Documentos;
+        estado->Importe += estado->ImporteN->AsFloat();
+        estado->Pendiente += estado->PendientN->AsFloat();
         report::TVariables& v = r.Variables();
-        v.Set(QStringLiteral("TotPresupuestos"), v.Value(QStringLiteral("TotPresupuestos")).toInt() + 1);
-        v.Set(QStringLiteral("TotImporte"),
-              v.Value(QStringLiteral("TotImporte")).toDouble() + TmpCabeceras.FieldByName(QStringLiteral("IMPORTE_N"))->AsFloat());
-        v.Set(QStringLiteral("TotPendiente"), v.Value(QStringLiteral("TotPendiente")).toDouble() +
-                                                  TmpCabeceras.FieldByName(QStringLiteral("PENDIENT_N"))->AsFloat());
+        v.Set(QStringLiteral("TotPresupuestos"), estado->Documentos);
+        v.Set(QStringLiteral("TotImporte"), estado->Importe);
+        v.Set(QStringLiteral("TotPendiente"), estado->Pendiente);
     });
-    desc.SetOnBeforePrint([this, &r, &desc](TEngine&) {
-        desc.SetVisible(VariableBool(r, QStringLiteral("Detallado")) &&
-                        !TmpCabeceras.FieldByName(QStringLiteral("DESCRIPCIO"))->AsString().isEmpty());
-    });
-    dtos.SetOnBeforePrint([this, &r, &dtos](TEngine&) {
-        dtos.SetVisible(VariableBool(r, QStringLiteral("Detallado")) &&
-                        !TmpCabeceras.FieldByName(QStringLiteral("DESCUENTOS"))->AsString().isEmpty());
-    });
+    desc.SetOnBeforePrint(
+        [estado, &desc](TEngine&) { desc.SetVisible(estado->Detallado && !estado->Descripcion->AsString().isEmpty()); });
+    dtos.SetOnBeforePrint(
+        [estado, &dtos](TEngine&) { dtos.SetVisible(estado->Detallado && !estado->Descuentos->AsString().isEmpty()); });
     // The rule above a document's first line is solid, those between its lines dotted.
     lineas.SetOnBeforePrint([&lineas, &rayaLinea](TEngine&) {
         rayaLinea.SetStyle(lineas.RowNo() <= 1 ? report::lsSolid : report::lsDot);
     });
-    linDtos.SetOnBeforePrint([this, &r, &linDtos](TEngine&) {
-        linDtos.SetVisible(VariableBool(r, QStringLiteral("Detallado")) &&
-                           !TmpLineas.FieldByName(QStringLiteral("DESCUENTOS"))->AsString().isEmpty());
+    linDtos.SetOnBeforePrint([estado, &linDtos](TEngine&) {
+        linDtos.SetVisible(estado->Detallado && !estado->LinDescuentos->AsString().isEmpty());
     });
 
     // The start of the report: the totals, the columns of the journal, the
@@ -242,8 +250,9 @@ void TListado_Diario_Presupuestos_Form::disenya()
     TMemo* const memoDescripcion = &descripcion;
     TMemo* const memoDescuentos = &descuentos;
     TMemo* const memoLinDescuentos = &linDescuentos;
-    r.SetOnStartReport([previo, cols, colsLin, memosTotales, ancho, memoDescripcion, memoDescuentos, memoLinDescuentos,
-                        &r, &rayaCabecera, &lineas, &rayaLinea, &rayaPie, &totales, &rayaTotales](TEngine& e) {
+    r.SetOnStartReport([this, previo, estado, cols, colsLin, memosTotales, ancho, memoDescripcion, memoDescuentos,
+                        memoLinDescuentos, &r, &rayaCabecera, &lineas, &rayaLinea, &rayaPie, &totales,
+                        &rayaTotales](TEngine& e) {
         if (previo)
             previo(e);
         report::TVariables& v = r.Variables();
@@ -253,6 +262,16 @@ void TListado_Diario_Presupuestos_Form::disenya()
         const int diario = VariableInt(r, QStringLiteral("iDiario"));
         const bool detallado = VariableBool(r, QStringLiteral("Detallado"));
         const bool conLineas = VariableBool(r, QStringLiteral("ConLineas"));
+        *estado = TEstado{};
+        estado->Detallado = detallado;
+        estado->ImporteN = TmpCabeceras.FieldByName(QStringLiteral("IMPORTE_N"));
+        estado->PendientN = TmpCabeceras.FieldByName(QStringLiteral("PENDIENT_N"));
+        estado->Descripcion = TmpCabeceras.FieldByName(QStringLiteral("DESCRIPCIO"));
+        estado->Descuentos = TmpCabeceras.FieldByName(QStringLiteral("DESCUENTOS"));
+        estado->LinDescuentos = TmpLineas.FieldByName(QStringLiteral("DESCUENTOS"));
+        // The hints of the journal (texts of the language, once).
+        const QString hintDocumento = Global::Texto(116, 502, diario);
+        const QString hintCliente = Global::Texto(116, 503, 0);
 
         // The document columns of the journal; the customer widens by the
         // widths of those hidden.
@@ -269,6 +288,9 @@ void TListado_Diario_Presupuestos_Form::disenya()
                 m->SetLeft(x).SetWidth(w);
             }
             par.Valor->SetBold(detallado && !c->Marca);
+            const bool delCliente =
+                QLatin1String(c->Campo) == QLatin1String("CLIENTE") || QLatin1String(c->Campo) == QLatin1String("CIFNIF");
+            par.Valor->SetHint(delCliente ? hintCliente : hintDocumento);
             if (visible)
                 x += w;
         }

@@ -489,3 +489,29 @@ TEST_F(ListadoSeries, PaginaComoLaImagenDeControl)
 }
 
 } // namespace
+
+namespace {
+
+// The printer chosen in the window: the listing goes to that printer, in
+// one copy (a listing has no copies field), duplex as ticked.
+TEST_F(ListadoSeries, AImpresoraEnUnaCopia)
+{
+    const QString pdf = p.Carpeta.Dir.filePath(QStringLiteral("impreso.pdf"));
+    reportuitest::PdfPrinter impresora(pdf);
+    dialogos.Then([&](TForm& f) {
+        Destino(f, GlobalFastReport::FR_Destino_Impresora);
+        Listado(f).EdImpresora->setCurrentIndex(1);
+        Listado(f).EdDuplex->Click();
+        Acepta(f);
+    });
+    ASSERT_TRUE(Listado_Fichero_Series::Abrir());
+    EXPECT_EQ(impresora.Requested, QStringList{"Taller"});
+    ASSERT_NE(impresora.Printer, nullptr);
+    EXPECT_EQ(impresora.Printer->copyCount(), 1);
+    // (Qt's PDF printer keeps no duplex mode: the run's parameters say it.)
+    EXPECT_TRUE(GuardadoSimple(lsSeries).Parametros().FR.Duplex);
+    EXPECT_EQ(GuardadoSimple(lsSeries).Parametros().FR.Impresora, "Taller");
+    EXPECT_TRUE(talvex_test::PdfText(pdf).contains("Listado del fichero de series"));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "masters_business/vidrios/Vidrios_Casillas.h"
+
+#include "controls/General_Controls.h"
+#include "controls/runtime/General_Focus.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_Abort.h"
+#include "foundation/General_Text.h"
+#include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Formas.h"
+#include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace talvex::VidriosCasillas {
+
+QLineEdit* Crea(QWidget* Parent, const TVidrios_ValorDef& Def, bool ConMayusculas)
+{
+    auto* e = new QLineEdit(Parent);
+    e->setObjectName(QStringLiteral("Ed") + QLatin1String(Def.Nombre));
+    e->setMaxLength(Def.Tipo == vti_Codigo ? Def.Largo : 12);
+    const int caracteres = Def.Tipo == vti_Codigo ? std::max(Def.Largo, 4) : 10;
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * caracteres * 3 / 4 + 16);
+    MaestroFormas::Hint(e, QString::fromUtf8(Def.Hint));
+    if (ConMayusculas)
+        MaestroFormas::Mayusculas(e);
+    return e;
+}
+
+void Muestra(QLineEdit* Edit, const TVidrios_ValorDef& Def, const QVariant& Valor, const TVidrios_Rango& Rango)
+{
+    switch (Def.Tipo) {
+    case vti_Codigo: Edit->setText(Valor.toString()); break;
+    case vti_Entero: General::ControlDeValor_Integer(Edit, std::llround(Valor.toDouble()), 0, false); break;
+    case vti_Real: General::ControlDeValor_Double(Edit, Rango.Decimales, Valor.toDouble(), 0); break;
+    }
+}
+
+double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_Rango& Rango)
+{
+    double v = 0;
+    General::Control_AbortIf(Edit, !Vidrios_LeeNumero(Edit->text(), Rango, Def.Tipo == vti_Entero, v));
+    return v;
+}
+
+QString LeeCodigo(QLineEdit* Edit, const TVidrios_ValorDef& Def)
+{
+    QString codigo;
+    General::Control_AbortIf(Edit, !Vidrios_LeeCodigo(Edit->text(), Def, codigo));
+    const TMaestro& otro = Maestro_Basico(Def.Fichero);
+    db::TApolloTable* gemela = otro.TablaGemela();
+    const bool hallado = !codigo.isEmpty() && gemela && gemela->Active() &&
+                         GeneralApollo::Apollo_Busca(gemela, MaestroFormas::kCod, otro.Clave(codigo));
+    if (!hallado && (!codigo.isEmpty() || Def.Obligatorio)) {
+        const Global::TAbrirFichero& abrir = Global::AbrirFichero(Def.Fichero);
+        if (!abrir || !abrir(General::tem_SelectOne) || !gemela || !GeneralTable::Tabla_EnRegistroValido(gemela)) {
+            General::Control_Abort(Edit);
+            General::AbortSilent();
+        }
+        codigo = General::Str_TrimRight(gemela->FieldByName(MaestroFormas::kCodigo)->AsString());
+    }
+    if (Edit->text() != codigo)
+        Edit->setText(codigo);
+    return codigo;
+}
+
+QString Nombre(const TVidrios_ValorDef& Def, const QString& Codigo)
+{
+    const TMaestro& otro = Maestro_Basico(Def.Fichero);
+    db::TApolloTable* gemela = otro.TablaGemela();
+    if (General::Str_IsBlank(Codigo) || !gemela || !gemela->Active() ||
+        !GeneralApollo::Apollo_Busca(gemela, MaestroFormas::kCod, otro.Clave(Codigo)))
+        return {};
+    return General::Str_TrimRight(gemela->FieldByName(otro.CampoNombre)->AsString());
+}
+
+QLabel* CreaPanel(QWidget* Parent, const QString& Nombre)
+{
+    QLabel* p = MaestroFormas::Etiqueta(Parent, Nombre, QString());
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setMinimumWidth(200);
+    MaestroFormas::Hint(p, QStringLiteral("Muestra el nombre"));
+    return p;
+}
+
+} // namespace talvex::VidriosCasillas

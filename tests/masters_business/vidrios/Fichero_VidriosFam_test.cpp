@@ -1,0 +1,347 @@
+// Glass II on the demo folder, walked as a new user would: a bulk change of
+// the base cost by a percentage over a range of glasses (a missing code
+// refused in the filter, a write failure at the third glass changing
+// nothing, the next run adding 5 % once), a glass copied (F3), and the
+// families: CAMARA renamed (F4) with its glasses, its base cost inherited and
+// passed on by Save, and deleted with its two questions.
+//
+// Demo folder: family CAMARA, which does not fix the base cost, and its
+// glasses 33.1-14-4 (55,80 €/m²), 4-16-4 (32,50), 4-16-4BE (41,00) and
+// 4MATE-16-4 (38,20).  The test adds family FIJA, which fixes the base cost at
+// 40, and its glass FIJ-1.
+#include "../../masters_common/MastersTestSupport.h"
+#include "catalogue/Datos_VidrioFam.h"
+#include "catalogue/Datos_VidrioVid.h"
+#include "controls/grids/MyDbGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyCheckBox.h"
+#include "controls/inputs/MyComboBox.h"
+#include "demo/Demo_Codigos.h"
+#include "masters_business/MastersBusiness.h"
+#include "masters_business/vidrios/Fichero_Vidrios.h"
+#include "masters_business/vidrios/Fichero_VidriosFam.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Calc.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Copy.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Edit.h"
+#include "platform/db/TableUndo.h"
+#include "store/Global_Carpetas.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace masterstest;
+
+namespace {
+
+struct VidriosII : ::testing::Test {
+    Carpeta c;
+    test::DialogScope d;
+    VidriosII()
+    {
+        MastersBusiness::Instala();
+        Fichero_Vidrios_Calc::Olvida();
+        Fichero_VidriosFam_Calc::Olvida();
+    }
+    TData& data() { return *c.data; }
+
+    static QLineEdit* Edit(QWidget& f, const char* n) { return test::Find<QLineEdit>(f, n); }
+    double CosteBase(const QString& codigo)
+    {
+        TDatos_VidrioVid v;
+        if (Busca(data().Vidrios, codigo, 13))
+            v.LoadFrom_BlobField(data().Vidrios.FieldByName(QStringLiteral("DATOS")));
+        return v.Coste_M2();
+    }
+    void FamiliaFija()
+    {
+        TDatos_VidrioFam f;
+        f.SetCodigo(QStringLiteral("FIJA"));
+        f.SetNombre(QStringLiteral("Coste fijo"));
+        f.SetCoste_M2_Has(true);
+        f.SetCoste_M2(40);
+        f.SaveToDatabase(true);
+        TDatos_VidrioVid v;
+        v.SetCodigo(QStringLiteral("FIJ-1"));
+        v.SetNombre(QStringLiteral("Vidrio de coste fijo"));
+        v.SetFamilia(QStringLiteral("FIJA"));
+        v.UpdateFromFamilia(&f);
+        v.SaveToDatabase(true);
+        data().VidriosAUX.Refresh();
+        data().VidriosFamAUX.Refresh();
+    }
+    static void Marca(TForm& f, const char* casilla)
+    {
+        auto* k = test::Find<TMyCheckBox>(f, casilla);
+        QTest::mouseClick(k, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(VidriosII, ABulkChangeRaisesTheBaseCostOnceAllOrNothing)
+{
+    FamiliaFija();
+    const QStringList antes = Volcado(data().Vidrios);
+    QString rechazo, titulo, pregunta, resumen;
+    bool filtroRechazado = false, valorOculto = false, valorVisible = false;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = static_cast<TFichero_Vidrios_Form&>(f).Grid;
+        // F5 with a write failure at the third glass.
+        d.Then([&](TForm& calc) {
+            titulo = calc.windowTitle();
+            filtroRechazado =
+                !TecleaYSale(Edit(calc, "EdFiltroVidrios"), QStringLiteral("33.1-14-4, NOEXISTE"));
+            EXPECT_TRUE(TecleaYSale(Edit(calc, "EdFiltroVidrios"), QStringLiteral("33.1-14-4 .. fij-1")));
+            valorOculto = !Edit(calc, "EdCoste_M2")->isVisible();
+            Marca(calc, "EdCoste_M2_Change");
+            valorVisible = Edit(calc, "EdCoste_M2")->isVisible();
+            auto* modo = test::Find<TMyComboBox>(calc, "EdCoste_M2_Como");
+            modo->setCurrentIndex(2);
+            emit modo->activated(2);
+            EXPECT_TRUE(TecleaYSale(Edit(calc, "EdCoste_M2"), QStringLiteral("5")));
+            Responde(d, true, &pregunta);
+            QTest::mouseClick(test::Find<TMyButton>(calc, "Button_Ok"), Qt::LeftButton);
+        });
+        {
+            db::TWriteFailure fallo(3);
+            QTest::keyClick(g, Qt::Key_F5);
+            EXPECT_TRUE(fallo.Fired());
+        }
+        rechazo = d.Reporter->messages.join(QLatin1Char('|'));
+        // Again: the set of the last run is there; OK, Yes, the summary.
+        d.Then([&](TForm& calc) {
+            EXPECT_EQ(Edit(calc, "EdFiltroVidrios")->text(), QStringLiteral("33.1-14-4 .. FIJ-1"));
+            EXPECT_EQ(test::Find<TMyComboBox>(calc, "EdCoste_M2_Como")->currentIndex(), 2);
+            Responde(d, true);
+            // After the form: the summary.
+            EsperaMensaje(d, &resumen);
+            QTest::mouseClick(test::Find<TMyButton>(calc, "Button_Ok"), Qt::LeftButton);
+        });
+        QTest::keyClick(g, Qt::Key_F5);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios::Abrir(General::tem_Edit));
+    EXPECT_EQ(titulo, QStringLiteral("Modificación de datos de vidrios"));
+    EXPECT_TRUE(filtroRechazado);
+    EXPECT_TRUE(valorOculto);
+    EXPECT_TRUE(valorVisible);
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Recalcular ?"));
+    EXPECT_TRUE(rechazo.contains(QStringLiteral("No se ha modificado ningún registro."))) << rechazo.toStdString();
+    // 55,80 + 5 % = 58,59; 32,50 → 34,125; 41,00 → 43,05; 38,20 → 40,11; FIJA fixes 40.
+    EXPECT_DOUBLE_EQ(CosteBase(Demo::kVidrioLaminar), 58.59);
+    EXPECT_DOUBLE_EQ(CosteBase(Demo::kVidrioCamara), 34.125);
+    EXPECT_DOUBLE_EQ(CosteBase(Demo::kVidrioBajoEmisivo), 43.05);
+    EXPECT_DOUBLE_EQ(CosteBase(Demo::kVidrioMate), 40.11);
+    EXPECT_DOUBLE_EQ(CosteBase(QStringLiteral("FIJ-1")), 40);
+    EXPECT_TRUE(resumen.startsWith(QStringLiteral("Vidrios modificados (5)"))) << resumen.toStdString();
+    EXPECT_NE(Volcado(data().Vidrios), antes);
+}
+
+TEST_F(VidriosII, ABulkChangeWithoutAValueOrOverAllGlassesAsks)
+{
+    bool sinValor = false, enFamilia = false, sinRango = false;
+    QString pregunta;
+    d.Then([&](TForm& calc) {
+        // Nothing to change: refused on "Familia".
+        calc.SetModalResult(mrOk);
+        sinValor = calc.ModalResult() == mrNone;
+        enFamilia = calc.focusWidget() == test::Find<QWidget>(calc, "EdFamilia_Change");
+        // A value and no filter: the question; No keeps the form.
+        Marca(calc, "EdEspesorTotal_Change");
+        EXPECT_TRUE(TecleaYSale(Edit(calc, "EdEspesorTotal"), QStringLiteral("20")));
+        Responde(d, false, &pregunta);
+        calc.SetModalResult(mrOk);
+        sinRango = calc.ModalResult() == mrNone;
+        calc.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios_Calc::Abrir());
+    EXPECT_TRUE(sinValor);
+    EXPECT_TRUE(enFamilia);
+    EXPECT_TRUE(sinRango);
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de modificar todos los vidrios, no ha indicado un rango concreto ?"));
+    // Without 86 it does not open.
+    c.Entra(QStringLiteral("ANA"), Permisos({83, 85}));
+    EXPECT_FALSE(Fichero_Vidrios_Calc::Abrir());
+    EXPECT_EQ(d.Reporter->messages, QStringList{"No tiene permiso para la operación."});
+    EXPECT_EQ(d.Runner->Runs, 2);
+}
+
+TEST_F(VidriosII, AGlassCopiedUnderANewCode)
+{
+    const QString antes = Global::SelloAhora();
+    QString titulo, mismo, existe;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = static_cast<TFichero_Vidrios_Form&>(f).Grid;
+        QTest::keyClicks(g, QStringLiteral("4-16-4"));
+        d.Then([&](TForm& dlg) {
+            titulo = dlg.windowTitle();
+            auto* a = Edit(dlg, "EdCodigoA");
+            a->setText(QStringLiteral("4-16-4"));
+            dlg.SetModalResult(mrOk);
+            mismo = d.Reporter->messages.value(0);
+            a->setText(QStringLiteral("4-16-4be"));
+            dlg.SetModalResult(mrOk);
+            existe = d.Reporter->messages.value(1);
+            a->setFocus();
+            a->selectAll();
+            Teclea(a, QStringLiteral("4-16-4c"));
+            dlg.SetModalResult(mrOk);
+        });
+        QTest::keyClick(g, Qt::Key_F3);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios::Abrir(General::tem_Edit));
+    EXPECT_EQ(titulo, QStringLiteral("Copiar registro en fichero de vidrios"));
+    EXPECT_EQ(mismo, QStringLiteral("No puede ser el mismo código"));
+    EXPECT_EQ(existe, QStringLiteral("Ya existe el código nuevo"));
+    ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("4-16-4C"), 13));
+    EXPECT_EQ(Campo(data().Vidrios, "NOMBRE"), QStringLiteral("Cámara 4/16/4"));
+    EXPECT_EQ(Campo(data().Vidrios, "FAMILIA"), Demo::kFamiliaCamara);
+    EXPECT_GE(Campo(data().Vidrios, "ULTCUANDO"), antes);
+    EXPECT_DOUBLE_EQ(CosteBase(QStringLiteral("4-16-4C")), 32.5);
+}
+
+TEST_F(VidriosII, AFamilyRenamedGivesItsGlassesItsValuesAndIsDeleted)
+{
+    QString renombrada, preguntaUso, preguntaBorrar;
+    QStringList cabeceras;
+    bool costeOcultoAntes = false;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        cabeceras = QStringList{f.findChild<QLabel*>(QStringLiteral("LabTitulo"))->text()};
+        // F4: CAMARA becomes CAM24.
+        d.Then([&](TForm& dlg) {
+            renombrada = dlg.windowTitle();
+            Edit(dlg, "EdCodigoA")->setText(QStringLiteral("CAM24"));
+            dlg.SetModalResult(mrOk);
+        });
+        QTest::keyClick(g, Qt::Key_F4);
+        // Enter: its base cost inherited, 30, saved.
+        d.Then([&](TForm& ficha) {
+            costeOcultoAntes = !Edit(ficha, "EdCoste_M2")->isVisible();
+            Marca(ficha, "EdCoste_M2_Has");
+            EXPECT_TRUE(TecleaYSale(Edit(ficha, "EdCoste_M2"), QStringLiteral("30")));
+            QTest::mouseClick(test::Find<TMyButton>(ficha, "Button_Save"), Qt::LeftButton);
+            EXPECT_EQ(ficha.ModalResult(), mrOk);
+        });
+        QTest::keyClick(g, Qt::Key_Return);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_VidriosFam::Abrir(General::tem_Edit));
+    EXPECT_EQ(renombrada, QStringLiteral("Renombrar registro en fichero de familias de vidrios"));
+    EXPECT_TRUE(cabeceras.value(0).startsWith(QStringLiteral("Familias de vidrios"))) << cabeceras.value(0).toStdString();
+    EXPECT_TRUE(costeOcultoAntes);
+    for (const QString& codigo : {Demo::kVidrioCamara, Demo::kVidrioBajoEmisivo, Demo::kVidrioLaminar,
+                                  Demo::kVidrioMate}) {
+        ASSERT_TRUE(Busca(data().Vidrios, codigo, 13));
+        EXPECT_EQ(Campo(data().Vidrios, "FAMILIA"), QStringLiteral("CAM24"));
+        EXPECT_DOUBLE_EQ(CosteBase(codigo), 30) << codigo.toStdString();
+    }
+
+    // In a glass's form the base cost is locked, with its mark.
+    bool bloqueado = false, marca = false;
+    QString coste;
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
+    d.Then([&](TForm& ficha) {
+        bloqueado = Edit(ficha, "EdCoste_M2")->isReadOnly();
+        coste = Edit(ficha, "EdCoste_M2")->text();
+        marca = test::Find<QLabel>(ficha, "ImgCoste_M2")->isVisible();
+        ficha.SetModalResult(mrCancel);
+    });
+    Responde(d, true);
+    EXPECT_FALSE(Fichero_Vidrios_Edit::Abrir(General::rem_Edit));
+    EXPECT_TRUE(bloqueado);
+    EXPECT_TRUE(marca);
+    EXPECT_EQ(coste, QStringLiteral("30,000"));
+
+    // Delete: two questions; the glasses keep 30 and lose the family.
+    d.Then([&](TForm& f) {
+        Responde(d, true, &preguntaUso);
+        Responde(d, true, &preguntaBorrar);
+        QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_Delete);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_VidriosFam::Abrir(General::tem_Edit));
+    EXPECT_EQ(preguntaUso, QStringLiteral("ESTA FAMILIA SE USA EN ALGÚN VIDRIO. ¿ Está seguro de eliminarla ?"));
+    EXPECT_EQ(preguntaBorrar, QStringLiteral("¿ Está seguro de borrar el registro ?"));
+    EXPECT_FALSE(Busca(data().VidriosFam, QStringLiteral("CAM24"), 13));
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
+    EXPECT_EQ(Campo(data().Vidrios, "FAMILIA"), QString());
+    EXPECT_DOUBLE_EQ(CosteBase(Demo::kVidrioMate), 30);
+}
+
+TEST_F(VidriosII, CopyAndChangeOfCodeCheckTheirRightsWhereTheyRun)
+{
+    // The demo glasses were stamped by SUPER: ANA needs 86 besides.
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
+    const QString sinPermiso = QStringLiteral("No tiene permiso para la operación.");
+    struct Caso {
+        const char* nombre;
+        std::initializer_list<int> derechos;
+        bool renombra;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {"copia sin el 86", {83, 84}, false, false},
+        {"copia con el 86", {83, 84, 86}, false, true},
+        {"copia sin el 84", {83, 85, 86}, false, false},
+        {"renombrar sin el 86", {83, 85}, true, false},
+        {"renombrar con el 86", {83, 85, 86}, true, true},
+    };
+    for (const Caso& caso : casos) {
+        c.Entra(QStringLiteral("ANA"), Permisos(caso.derechos));
+        d.Reporter->messages.clear();
+        const int antes = d.Runner->Runs;
+        d.Then([](TForm& dlg) { dlg.SetModalResult(mrCancel); });
+        EXPECT_FALSE(caso.renombra ? Fichero_Vidrios_Rename::Abrir() : Fichero_Vidrios_Copy::Abrir()) << caso.nombre;
+        EXPECT_EQ(d.Runner->Runs - antes, caso.abre ? 1 : 0) << caso.nombre;
+        EXPECT_EQ(d.Reporter->messages, caso.abre ? QStringList() : QStringList{sinPermiso}) << caso.nombre;
+        d.Runner->Scripts.clear();
+    }
+    // 4-16-4 is the configuration's glass: its change of code names that use first.
+    c.Entra(QStringLiteral("SUPER"), QString());
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioCamara, 13));
+    QString pregunta;
+    Responde(d, false, &pregunta);
+    EXPECT_FALSE(Fichero_Vidrios_Rename::Abrir());
+    EXPECT_TRUE(pregunta.startsWith(QStringLiteral("El código figura en "))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("Configuración"))) << pregunta.toStdString();
+}
+
+TEST_F(VidriosII, AFamilyBulkChangePassesAnInheritedValueToItsGlasses)
+{
+    QString titulo, pregunta, resumen;
+    bool herenciaOculta = false, valorOculto = false;
+    d.Then([&](TForm& calc) {
+        titulo = calc.windowTitle();
+        EXPECT_TRUE(TecleaYSale(Edit(calc, "EdFiltroFamilias"), QStringLiteral("camara")));
+        herenciaOculta = !test::Find<QWidget>(calc, "EdCoste_M2_Has")->isVisible();
+        Marca(calc, "EdCoste_M2_Change");
+        valorOculto = !Edit(calc, "EdCoste_M2")->isVisible();
+        Marca(calc, "EdCoste_M2_Has");
+        EXPECT_TRUE(TecleaYSale(Edit(calc, "EdCoste_M2"), QStringLiteral("35")));
+        Responde(d, true, &pregunta);
+        EsperaMensaje(d, &resumen);
+        QTest::mouseClick(test::Find<TMyButton>(calc, "Button_Ok"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Fichero_VidriosFam_Calc::Abrir());
+    EXPECT_EQ(titulo, QStringLiteral("Modificación de datos de familias de vidrios"));
+    EXPECT_TRUE(herenciaOculta);
+    EXPECT_TRUE(valorOculto);
+    EXPECT_EQ(pregunta, QStringLiteral("¿ Recalcular ?"));
+    EXPECT_TRUE(resumen.startsWith(QStringLiteral("Familias modificadas (1): CAMARA"))) << resumen.toStdString();
+    for (const QString& codigo : {Demo::kVidrioCamara, Demo::kVidrioBajoEmisivo, Demo::kVidrioLaminar,
+                                  Demo::kVidrioMate})
+        EXPECT_DOUBLE_EQ(CosteBase(codigo), 35) << codigo.toStdString();
+    // A family the families do not have is refused in the filter.
+    bool rechazado = false;
+    d.Then([&](TForm& calc) {
+        rechazado = !TecleaYSale(Edit(calc, "EdFiltroFamilias"), QStringLiteral("NOEXISTE"));
+        calc.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_VidriosFam_Calc::Abrir());
+    EXPECT_TRUE(rechazado);
+}
