@@ -44,6 +44,8 @@
 #include "shell/Utilidad_Chequeo.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "listings/catalogo/Listado_Fichero_Estructuras.h"
+#include "listings/catalogo/Listado_Fichero_Perfiles.h"
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "listings/masters/Listado_Fichero_Simples.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
@@ -124,6 +126,8 @@ void lisOperarios() { Listado_Fichero_Operarios::Abrir(); }
 void lisFormasPago() { Listado_Fichero_FormasPago::Abrir(); }
 void lisTiposIva() { Listado_Fichero_TiposIva::Abrir(); }
 void lisUsuarios() { Listado_Fichero_Usuarios::Abrir(); }
+void lisEstructuras() { Listado_Fichero_Estructuras::Abrir(); }
+void lisPerfiles() { Listado_Fichero_Perfiles::Abrir(); }
 
 constexpr auto P = mv_Permiso;
 
@@ -168,8 +172,8 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_LisDia_Pedidos", "Menu_Lis_Diarios", "Pedidos", P, 250, false, &lisPedidos},
         {"Menu_LisDia_Albaranes", "Menu_Lis_Diarios", "Albaranes", P, 251, false, &lisAlbaranes},
         {"Menu_LisDia_Facturas", "Menu_Lis_Diarios", "Facturas", P, 252, false, &lisFacturas},
-        {"Menu_LisFic_Estructuras", "Menu_Lis_Ficheros", "Estructuras", P, 175, false, nullptr},
-        {"Menu_LisFic_Perfiles", "Menu_LisFic_Materiales", "Perfiles", P, 178, false, nullptr},
+        {"Menu_LisFic_Estructuras", "Menu_Lis_Ficheros", "Estructuras", P, 175, false, &lisEstructuras},
+        {"Menu_LisFic_Perfiles", "Menu_LisFic_Materiales", "Perfiles", P, 178, false, &lisPerfiles},
         {"Menu_LisFic_Accesorios", "Menu_LisFic_Materiales", "Accesorios", P, 179, false, nullptr},
         {"Menu_LisFic_Vidrios", "Menu_LisFic_Materiales", "Vidrios", P, 180, false, nullptr},
         {"Menu_LisFic_Paneles", "Menu_LisFic_Materiales", "Paneles", P, 181, false, nullptr},

@@ -1,0 +1,70 @@
+#pragma once
+// What the catalogue listings share: an article's state as the colour and
+// style of its row (the report functions EstadoAColorFuente and
+// EstadoAEstiloFuente), the page header of the layouts whose captions go
+// in their page columns, the row counter, and the cost lists' code printed
+// only on the first detail row of each master row.
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+
+namespace db {
+class TDataSet;
+}
+
+namespace report {
+class TBand;
+class TDataBand;
+class TMemo;
+class TReport;
+} // namespace report
+
+namespace talvex::Listados {
+
+struct TColumna;
+
+// The font colour (a Windows colour $00BBGGRR) and the style bits (bold 1,
+// italic 2, underline 4, struck out 8) of an article in state Estado; a
+// value outside 1..4 is state 0.
+qint32 EstadoAColorFuente(int Estado);
+int EstadoAEstiloFuente(int Estado);
+// The memos take that colour and style.
+void PonEstado(const std::vector<report::TMemo*>& Memos, int Estado);
+// The report functions "EstadoAColorFuente" and "EstadoAEstiloFuente" (one
+// integer each).
+void PonFuncionesEstado(report::TReport& Report);
+// Before each printing of Band its memos (every memo of the band when none
+// is given) take the colour and style of the state in field Campo of Datos
+// (the band's dataset, or its master's).
+void ColoreaPorEstado(report::TBand& Band, db::TDataSet& Datos, const QString& Campo,
+                      std::vector<report::TMemo*> Memos = {});
+
+// Band counts its printings in report variable Variable, reset at the start
+// of each pass.
+void Cuenta(report::TReport& Report, report::TBand& Band, const QString& Variable);
+
+// The frame's page header (title, date and page, the filter text on page 1)
+// without its column band: the layouts in page columns put their captions in
+// the column header.  Gives the page header.
+report::TBand& Cabecera_SinColumnas(report::TReport& Report, const QString& Titulo, bool Colores);
+// The captions of Cols in the report's column header, over the width of one
+// page column.
+report::TBand& Cabecera_DeColumna(report::TReport& Report, const std::vector<TColumna>& Cols, bool Colores);
+// A rule under the last row of each page column.
+void Pie_DeColumna(report::TReport& Report);
+
+// Codigo (a memo of Detalle) prints only on the first detail row under each
+// row of Master: a flag set before each master row and cleared after each
+// detail row.
+void SoloPrimerDetalle(report::TDataBand& Master, report::TDataBand& Detalle, report::TMemo& Codigo);
+
+// The kinds of a listing that print costs are offered only to the users who
+// see costs in the masters (right 7): without it their items of the kind
+// combo cannot be chosen.
+void OfreceSoloConPermiso7(QComboBox* Combo, const std::function<bool(int Item)>& DeCostes);
+
+} // namespace talvex::Listados
