@@ -23,19 +23,34 @@ qint32 EstadoAColorFuente(int Estado) { return Global::Articulo_ColorEstado(Esta
 
 int EstadoAEstiloFuente(int Estado) { return Global::Articulo_EstiloEstado(Estado); }
 
-void PonEstado(const std::vector<report::TMemo*>& Memos, int Estado)
+namespace {
+
+// The memos take the state's colour, and its style added to their own fonts.
+void ponEstado(const std::vector<report::TMemo*>& Memos, const std::vector<QFont>& Fuentes, int Estado)
 {
     const QColor color = report::WinColor(EstadoAColorFuente(Estado));
     const int estilo = EstadoAEstiloFuente(Estado);
-    for (report::TMemo* m : Memos) {
-        QFont f = m->Font();
-        f.setBold(estilo & Global::fsBold);
-        f.setItalic(estilo & Global::fsItalic);
-        f.setUnderline(estilo & Global::fsUnderline);
-        f.setStrikeOut(estilo & Global::fsStrikeOut);
-        m->SetFont(f).SetTextColor(color);
+    for (size_t i = 0; i < Memos.size(); ++i) {
+        QFont f = Fuentes[i];
+        f.setBold(f.bold() || (estilo & Global::fsBold));
+        f.setItalic(f.italic() || (estilo & Global::fsItalic));
+        f.setUnderline(f.underline() || (estilo & Global::fsUnderline));
+        f.setStrikeOut(f.strikeOut() || (estilo & Global::fsStrikeOut));
+        Memos[i]->SetFont(f).SetTextColor(color);
     }
 }
+
+std::vector<QFont> fuentes(const std::vector<report::TMemo*>& Memos)
+{
+    std::vector<QFont> f;
+    for (report::TMemo* m : Memos)
+        f.push_back(m->Font());
+    return f;
+}
+
+} // namespace
+
+void PonEstado(const std::vector<report::TMemo*>& Memos, int Estado) { ponEstado(Memos, fuentes(Memos), Estado); }
 
 void PonFuncionesEstado(report::TReport& Report)
 {
@@ -59,7 +74,13 @@ void ColoreaPorEstado(report::TBand& Band, db::TDataSet& Datos, const QString& C
         for (const auto& v : Band.Views())
             if (auto* m = dynamic_cast<report::TMemo*>(v.get()))
                 Memos.push_back(m);
-    AlImprimir(Band, [&Datos, Campo, Memos](TEngine&) { PonEstado(Memos, Datos.FieldByName(Campo)->AsInteger()); });
+    // The memos' own fonts, as the layout made them, before any row changes them.
+    auto base = std::make_shared<std::vector<QFont>>();
+    AlImprimir(Band, [&Datos, Campo, Memos, base](TEngine&) {
+        if (base->empty())
+            *base = fuentes(Memos);
+        ponEstado(Memos, *base, Datos.FieldByName(Campo)->AsInteger());
+    });
 }
 
 void Cuenta(report::TReport& Report, report::TBand& Band, const QString& Variable)
@@ -102,6 +123,74 @@ void SoloPrimerDetalle(report::TDataBand& Master, report::TDataBand& Detalle, re
             despues(e);
         *primero = false;
     });
+}
+
+report::TDataBand& Informe_SoloCodigos(report::TReport& Report, db::TDataSet& Master, const QString& Titulo,
+                                       const TColumna& Codigo, const QString& CampoEstado)
+{
+    Report.Page().Columns = 6;
+    Cabecera_SinColumnas(Report, Titulo, false);
+    Cabecera_DeColumna(Report, {Codigo}, false);
+    report::TDataBand& lineas = Plantilla_Lineas(Report, Master, {Codigo}, false, Report.Engine().ColumnWidth() - 6);
+    ColoreaPorEstado(lineas, Master, CampoEstado);
+    Plantilla_Pie(Report, false);
+    return lineas;
+}
+
+report::TDataBand& Informe_Tarjetas(report::TReport& Report, db::TDataSet& Master, const QString& Titulo,
+                                    int Tarjetas, double Alto, double AltoImagen, const QString& Clic,
+                                    const QString& Hint, double& Ancho)
+{
+    const double util = AnchoUtil(Report);
+    report::TBand& raya = Plantilla_Cabecera(Report, Titulo, false);
+    raya.SetHeight(6);
+    raya.Line(QStringLiteral("RayaTarjetas"), 0, 3, util, 0);
+    const double w = util / Tarjetas - 6;
+    report::TDataBand& tarjetas =
+        Report.Master(Master, QStringLiteral("BandaLineas")).SetHeight(Alto).SetColumns(Tarjetas);
+    tarjetas.Box(QStringLiteral("Marco"), 0, 3, w, Alto - 6).SetFrame(report::fsAll, Qt::gray);
+    report::TPicture& imagen = tarjetas.Picture(QStringLiteral("IMG"), 4, 6, w - 8, AltoImagen);
+    imagen.SetField(QStringLiteral("IMG"));
+    if (!Clic.isEmpty())
+        imagen.SetClickCode(Clic).SetHint(Hint);
+    Cuenta(Report, tarjetas, QStringLiteral("TotRegistros"));
+    Plantilla_Pie(Report, false);
+    Ancho = w - 8;
+    return tarjetas;
+}
+
+report::TDataBand& Informe_Costes(report::TReport& Report, db::TDataSet& Master, db::TDataSet& Detalle,
+                                  const QString& Titulo, int Columnas, const std::vector<TColumna>& Cols,
+                                  const QString& CampoEstado)
+{
+    Report.Page().Columns = Columnas;
+    Cabecera_SinColumnas(Report, Titulo, false);
+    Cabecera_DeColumna(Report, Cols, false);
+    Pie_DeColumna(Report);
+    report::TDataBand& master = Report.Master(Master, QStringLiteral("BandaMaster")).SetHeight(3).SetKeepTogether(true);
+    Cuenta(Report, master, QStringLiteral("TotRegistros"));
+    report::TDataBand& detalle = master.Detail(Detalle, QStringLiteral("BandaDetalle")).SetHeight(15);
+    const double ancho = Report.Engine().ColumnWidth() - 6;
+    double total = 0;
+    for (const TColumna& c : Cols)
+        total += c.Ancho;
+    double x = 0;
+    std::vector<report::TMemo*> memos;
+    for (const TColumna& c : Cols) {
+        const double w = total > 0 ? ancho * c.Ancho / total : 0;
+        report::TMemo& m = detalle.Memo(c.Campo, x, 0, w, 15, u'[' + c.Campo + u']');
+        m.SetFontSize(8).SetHAlign(c.Alineacion).SetWordWrap(false);
+        if (!c.Clic.isEmpty())
+            m.SetClickCode(c.Clic).SetHint(c.Hint);
+        memos.push_back(&m);
+        x += w;
+    }
+    memos.front()->SetBold(true);
+    SoloPrimerDetalle(master, detalle, *memos.front());
+    if (!CampoEstado.isEmpty())
+        ColoreaPorEstado(detalle, Master, CampoEstado);
+    Plantilla_Pie(Report, false);
+    return detalle;
 }
 
 void OfreceSoloConPermiso7(QComboBox* Combo, const std::function<bool(int Item)>& DeCostes)

@@ -32,7 +32,7 @@ struct TColumna;
 // value outside 1..4 is state 0.
 qint32 EstadoAColorFuente(int Estado);
 int EstadoAEstiloFuente(int Estado);
-// The memos take that colour and style.
+// The memos take that colour, and that style besides their own.
 void PonEstado(const std::vector<report::TMemo*>& Memos, int Estado);
 // The report functions "EstadoAColorFuente" and "EstadoAEstiloFuente" (one
 // integer each).
@@ -61,6 +61,29 @@ void Pie_DeColumna(report::TReport& Report);
 // row of Master: a flag set before each master row and cleared after each
 // detail row.
 void SoloPrimerDetalle(report::TDataBand& Master, report::TDataBand& Detalle, report::TMemo& Codigo);
+
+// Layouts more than one catalogue listing prints, each with the frame's page
+// header (title, date and page, the filter text on page 1) and its summary
+// ("Total registros:" with the count of master rows).
+//
+// "Solo códigos": the code of each row in six page columns, under Codigo's
+// caption in each column; the rows in the colour of their state.
+report::TDataBand& Informe_SoloCodigos(report::TReport& Report, db::TDataSet& Master, const QString& Titulo,
+                                       const TColumna& Codigo, const QString& CampoEstado);
+// Cards Tarjetas across under a rule: a framed card per row, Alto units tall
+// with the picture of field IMG (AltoImagen tall, opening Clic) at its top;
+// the caller adds the texts under it, Ancho units wide.  Gives the band.
+report::TDataBand& Informe_Tarjetas(report::TReport& Report, db::TDataSet& Master, const QString& Titulo,
+                                    int Tarjetas, double Alto, double AltoImagen, const QString& Clic,
+                                    const QString& Hint, double& Ancho);
+// A cost list in Columnas page columns: the master's row an empty spacer kept
+// with its detail rows; the detail rows' columns Cols (the first the
+// master's code, printed on the first detail row only), under their captions
+// in each column and over a closing rule; the rows in the colour of the
+// master's state when CampoEstado is given.  Gives the detail band.
+report::TDataBand& Informe_Costes(report::TReport& Report, db::TDataSet& Master, db::TDataSet& Detalle,
+                                  const QString& Titulo, int Columnas, const std::vector<TColumna>& Cols,
+                                  const QString& CampoEstado);
 
 // The kinds of a listing that print costs are offered only to the users who
 // see costs in the masters (right 7): without it their items of the kind

@@ -540,12 +540,12 @@ bool Abrir()
 
 } // namespace Listado_Fichero_Perfiles
 
-using namespace Listado_Fichero_Perfiles;
 
 // --- The record ---------------------------------------------------------------------------------
 
 void TListado_Fichero_Perfiles_Parametros::Campos(Listados::TCampos& C)
 {
+    using namespace Listado_Fichero_Perfiles;
     C.Prefijo("Edt");
     C.Byte("Listado", Listado, 1);
     for (const TFiltroPerfil& f : Filtros()) {
@@ -564,6 +564,7 @@ void TListado_Fichero_Perfiles_Parametros::Defectos() { Listado = lfpl_Normal; }
 
 TListado_Fichero_Perfiles_Form::TListado_Fichero_Perfiles_Form(QWidget* parent) : TListado_Form(parent)
 {
+    using namespace Listado_Fichero_Perfiles;
     setObjectName(QStringLiteral("Listado_Fichero_Perfiles_Form"));
     FCaption = QStringLiteral("Listado del fichero de perfiles");
     FOrdenes = Listado_Fichero_Perfiles::kOrdenes;
@@ -627,6 +628,7 @@ void TListado_Fichero_Perfiles_Form::Form_OnDestroy() { Listados::Parametros_Lib
 
 void TListado_Fichero_Perfiles_Form::LlenaCombos()
 {
+    using namespace Listado_Fichero_Perfiles;
     auto* listado = findChild<TMyComboBox*>(QStringLiteral("EdtListado"));
     Combo_LlenaDeTextos(listado, kListados);
     // Costs are for the users who see them in the masters (right 7).
@@ -646,6 +648,7 @@ void TListado_Fichero_Perfiles_Form::AlMostrar() { MuestraFiltros(); }
 
 void TListado_Fichero_Perfiles_Form::MuestraFiltros()
 {
+    using namespace Listado_Fichero_Perfiles;
     const auto* listado = findChild<TMyComboBox*>(QStringLiteral("EdtListado"));
     const auto* tip = findChild<TMyComboBox*>(QStringLiteral("EdtFilPunto_OtroSubutilizacionTip"));
     const TVisibles v = FiltrosVisibles(listado->currentIndex() + 1, tip->currentIndex());
@@ -658,11 +661,13 @@ void TListado_Fichero_Perfiles_Form::MuestraFiltros()
 
 std::vector<QWidget*> TListado_Fichero_Perfiles_Form::ControlesFoco() const
 {
+    using namespace Listado_Fichero_Perfiles;
     return {findChild<QWidget*>(QStringLiteral("EdtListado")), Button_Exit};
 }
 
 report::TReport* TListado_Fichero_Perfiles_Form::Informe(int Listado)
 {
+    using namespace Listado_Fichero_Perfiles;
     switch (Listado) {
     case lfpl_Normal: return &ReportNormal;
     case lfpl_SoloCodigos: return &ReportSoloCodigos;
@@ -679,8 +684,9 @@ report::TReport* TListado_Fichero_Perfiles_Form::Informe(int Listado)
 
 // --- The builder ---------------------------------------------------------------------------------
 
-void TListado_Fichero_Perfiles_Form::anyadeMaster(db::TApolloTable* Tabla, const TFilaPerfil& F, const QString& Nombre)
+void TListado_Fichero_Perfiles_Form::anyadeMaster(db::TApolloTable* Tabla, const Listado_Fichero_Perfiles::TFilaPerfil& F, const QString& Nombre)
 {
+    using namespace Listado_Fichero_Perfiles;
     using DiarioPresupuestos_Impreso::PonTexto;
     db::TClientDataSet& m = TablaTmpMaster;
     m.Append();
@@ -713,6 +719,7 @@ void TListado_Fichero_Perfiles_Form::anyadeMaster(db::TApolloTable* Tabla, const
 
 bool TListado_Fichero_Perfiles_Form::Listar()
 {
+    using namespace Listado_Fichero_Perfiles;
     TListado_Fichero_Perfiles_Parametros& p = FParametrosPerfiles;
     const int listado = p.Listado;
     report::TReport* informe = Informe(listado);

@@ -14,7 +14,6 @@
 namespace talvex {
 
 using namespace Datos;
-using namespace Listado_Fichero_Perfiles;
 
 namespace {
 
@@ -36,9 +35,10 @@ void recorre(const Set* set, const QString& perfil, Pasa pasa, Anyade anyade)
 
 } // namespace
 
-void TListado_Fichero_Perfiles_Form::anyadeDetalles(db::TApolloTable* Tabla, const TFilaPerfil& F,
+void TListado_Fichero_Perfiles_Form::anyadeDetalles(db::TApolloTable* Tabla, const Listado_Fichero_Perfiles::TFilaPerfil& F,
                                                     const QString& Nombre)
 {
+    using namespace Listado_Fichero_Perfiles;
     using DiarioPresupuestos_Impreso::PonTexto;
     const TListado_Fichero_Perfiles_Parametros& p = FParametrosPerfiles;
     db::TClientDataSet& d = TablaTmpDetail;

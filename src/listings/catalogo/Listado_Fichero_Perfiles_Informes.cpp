@@ -13,7 +13,6 @@
 
 namespace talvex {
 
-using namespace Listado_Fichero_Perfiles;
 
 namespace {
 
@@ -35,7 +34,7 @@ TColumna columnaPerfil(const QString& caption, const QString& campo, double anch
 }
 
 // A memo of a row, 8 points, one line unless it stretches.
-TMemo& vista(TBand& band, const QString& nombre, double x, double w, double alto, const QString& texto)
+TMemo& vistaPerfil(TBand& band, const QString& nombre, double x, double w, double alto, const QString& texto)
 {
     TMemo& m = band.Memo(nombre, x, 0, w, alto, texto);
     m.SetFontSize(8).SetVAlign(report::vaTop);
@@ -45,7 +44,7 @@ TMemo& vista(TBand& band, const QString& nombre, double x, double w, double alto
 // The profile as the master rows of the detail kinds print it: code, " - ", name.
 TMemo& codigoYNombre(TBand& band, double x, double w)
 {
-    TMemo& m = vista(band, QStringLiteral("CODIGO"), x, w, 16, QStringLiteral("[CODIGO] - [NOMBRE]"));
+    TMemo& m = vistaPerfil(band, QStringLiteral("CODIGO"), x, w, 16, QStringLiteral("[CODIGO] - [NOMBRE]"));
     m.SetBold(true).SetWordWrap(false).SetClickCode(kClicPerfil).SetHint(kHintPerfil);
     return m;
 }
@@ -64,6 +63,7 @@ void igualaAlturas(TBand& band, TMemo& guia)
 
 void TListado_Fichero_Perfiles_Form::disenya(int Listado)
 {
+    using namespace Listado_Fichero_Perfiles;
     TReport* informe = Informe(Listado);
     if (!informe || FDisenyado[size_t(Listado)])
         return;
@@ -99,45 +99,26 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
         Listados::ColoreaPorEstado(*r.FindBand(QStringLiteral("BandaLineas")), master, QStringLiteral("ESTADO"));
         break;
     }
-    case lfpl_SoloCodigos: {
-        r.Page().Columns = 6;
-        Listados::Cabecera_SinColumnas(r, kTitulo, false);
-        Listados::Cabecera_DeColumna(r, {{QStringLiteral("Perfil"), QStringLiteral("CODIGO")}}, false);
-        TDataBand& lineas = Listados::Plantilla_Lineas(
-            r, master, {columnaPerfil(QStringLiteral("Perfil"), QStringLiteral("CODIGO"), 1)}, false,
-            r.Engine().ColumnWidth() - 6);
-        Listados::ColoreaPorEstado(lineas, master, QStringLiteral("ESTADO"));
-        Listados::Plantilla_Pie(r, false);
+    case lfpl_SoloCodigos:
+        Listados::Informe_SoloCodigos(r, master, kTitulo, columnaPerfil(QStringLiteral("Perfil"), QStringLiteral("CODIGO"), 1),
+                                      QStringLiteral("ESTADO"));
         break;
-    }
     case lfpl_DatosGraficos: {
-        TBand& raya = Listados::Plantilla_Cabecera(r, kTitulo, false);
-        raya.SetHeight(6);
-        raya.Line(QStringLiteral("RayaTarjetas"), 0, 3, ancho, 0);
-        constexpr int kTarjetas = 4;
-        const double w = ancho / kTarjetas - 6;
+        double w = 0;
         TDataBand& tarjetas =
-            r.Master(master, QStringLiteral("BandaLineas")).SetHeight(168).SetColumns(kTarjetas);
-        tarjetas.Box(QStringLiteral("Marco"), 0, 3, w, 162).SetFrame(report::fsAll, Qt::gray);
-        tarjetas.Picture(QStringLiteral("IMG"), 4, 6, w - 8, 92)
-            .SetField(QStringLiteral("IMG"))
-            .SetClickCode(kClicPerfil)
-            .SetHint(kHintPerfil);
-        TMemo& nombre = vista(tarjetas, QStringLiteral("CODIGO"), 4, w - 8, 30, QStringLiteral("[CODIGO] - [NOMBRE]"));
+            Listados::Informe_Tarjetas(r, master, kTitulo, 4, 168, 92, kClicPerfil, kHintPerfil, w);
+        TMemo& nombre = vistaPerfil(tarjetas, QStringLiteral("CODIGO"), 4, w, 30, QStringLiteral("[CODIGO] - [NOMBRE]"));
         nombre.SetBold(true).SetClickCode(kClicPerfil).SetHint(kHintPerfil).SetTop(100);
-        vista(tarjetas, QStringLiteral("SERIE"), 4, w - 8, 14, QStringLiteral("Serie: [SERIE]")).SetTop(130);
-        vista(tarjetas, QStringLiteral("MEDIDAS"), 4, w - 8, 14, QStringLiteral("Medidas: [DIBANCHO] [DIBALTO]"))
-            .SetTop(145);
-        Listados::Cuenta(r, tarjetas, QStringLiteral("TotRegistros"));
+        vistaPerfil(tarjetas, QStringLiteral("SERIE"), 4, w, 14, QStringLiteral("Serie: [SERIE]")).SetTop(130);
+        vistaPerfil(tarjetas, QStringLiteral("MEDIDAS"), 4, w, 14, QStringLiteral("Medidas: [DIBANCHO] [DIBALTO]")).SetTop(145);
         Listados::ColoreaPorEstado(tarjetas, master, QStringLiteral("ESTADO"));
-        Listados::Plantilla_Pie(r, false);
         break;
     }
     case lfpl_Utilizaciones: {
         r.Page().Columns = 2;
         Listados::Cabecera_SinColumnas(r, kTitulo, false);
-        const std::vector<TColumna> cols = {{QStringLiteral("Utilización"), QStringLiteral("UTILIZAC_"), 90},
-                                            {QStringLiteral("Subut."), QStringLiteral("SUBUTILIZA"), 40},
+        const std::vector<TColumna> cols = {{QStringLiteral("Utilización"), QStringLiteral("UTILIZAC_"), 86},
+                                            {QStringLiteral("Subut."), QStringLiteral("SUBUTILIZA"), 46},
                                             {QStringLiteral("Giro"), QStringLiteral("GIRO"), 30},
                                             {QStringLiteral("Aca."), QStringLiteral("TIPOACABA"), 36},
                                             {QStringLiteral("Condiciones"), QStringLiteral("CONDICIONS"), 157}};
@@ -159,7 +140,7 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
         TMemo* condiciones = nullptr;
         for (const TColumna& c : cols) {
             const double cw = w * c.Ancho / total;
-            TMemo& m = vista(usos, c.Campo, x, cw, 14, u'[' + c.Campo + u']');
+            TMemo& m = vistaPerfil(usos, c.Campo, x, cw, 14, u'[' + c.Campo + u']');
             m.SetFrame(report::fsAll, Qt::gray);
             if (c.Campo == QLatin1String("CONDICIONS")) {
                 m.SetMarkup(true).SetStretch(true);
@@ -174,30 +155,15 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
         Listados::Plantilla_Pie(r, false);
         break;
     }
-    case lfpl_Acabados: {
-        r.Page().Columns = 3;
-        Listados::Cabecera_SinColumnas(r, kTitulo, false);
-        const std::vector<TColumna> cols = {{QStringLiteral("Perfil"), QStringLiteral("CODIGO"), 110},
-                                            {QStringLiteral("Acab."), QStringLiteral("ACABADO"), 50},
-                                            {QStringLiteral("Coste"), QStringLiteral("COSTE"), 73, haRight}};
-        Listados::Cabecera_DeColumna(r, cols, false);
-        Listados::Pie_DeColumna(r);
-        const double w = r.Engine().ColumnWidth() - 6;
-        TDataBand& perfil = r.Master(master, QStringLiteral("BandaMaster")).SetHeight(3).SetKeepTogether(true);
-        Listados::Cuenta(r, perfil, QStringLiteral("TotRegistros"));
-        TDataBand& acabados = perfil.Detail(detalle, QStringLiteral("BandaDetalle")).SetHeight(15);
-        TMemo& codigo = vista(acabados, QStringLiteral("CODIGO"), 0, w * 110 / 233, 15, QStringLiteral("[CODIGO]"));
-        codigo.SetBold(true).SetWordWrap(false).SetClickCode(kClicPerfil).SetHint(kHintPerfil);
-        vista(acabados, QStringLiteral("ACABADO"), w * 110 / 233, w * 50 / 233, 15, QStringLiteral("[ACABADO]"))
-            .SetClickCode(QStringLiteral("ACABADO___[ACABADO]"))
-            .SetHint(QStringLiteral("Pulse para ver la ficha del acabado"));
-        vista(acabados, QStringLiteral("COSTE"), w * 160 / 233, w * 73 / 233, 15, QStringLiteral("[COSTE]"))
-            .SetHAlign(haRight);
-        Listados::SoloPrimerDetalle(perfil, acabados, codigo);
-        Listados::ColoreaPorEstado(acabados, master, QStringLiteral("ESTADO"));
-        Listados::Plantilla_Pie(r, false);
+    case lfpl_Acabados:
+        Listados::Informe_Costes(
+            r, master, detalle, kTitulo, 3,
+            {columnaPerfil(QStringLiteral("Perfil"), QStringLiteral("CODIGO"), 110),
+             {QStringLiteral("Acab."), QStringLiteral("ACABADO"), 50, report::haLeft, QString(),
+              QStringLiteral("ACABADO___[ACABADO]"), QStringLiteral("Pulse para ver la ficha del acabado")},
+             {QStringLiteral("Coste"), QStringLiteral("COSTE"), 73, haRight}},
+            QStringLiteral("ESTADO"));
         break;
-    }
     case lfpl_PerfilesAsociados:
     case lfpl_AccesoriosAsociados: {
         const bool perfiles = Listado == lfpl_PerfilesAsociados;
@@ -207,10 +173,10 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
                                              {QStringLiteral("Utilizacion (Subutiliz.)"), QStringLiteral("TEXTO_1"), 170},
                                              {QStringLiteral("Cortes"), QStringLiteral("TEXTO_2"), 110},
                                              {QStringLiteral("Condiciones"), condicionesCampo, 308}}
-                     : std::vector<TColumna>{{QStringLiteral("Tipo"), QStringLiteral("TEXTO_0"), 130},
+                     : std::vector<TColumna>{{QStringLiteral("Tipo"), QStringLiteral("TEXTO_0"), 180},
                                              {QStringLiteral("Accesorio"), QStringLiteral("TEXTO_1"), 110},
-                                             {QStringLiteral("Uds./factor"), QStringLiteral("TEXTO_2"), 90},
-                                             {QStringLiteral("Condiciones"), condicionesCampo, 388}};
+                                             {QStringLiteral("Uds./factor"), QStringLiteral("TEXTO_2"), 80},
+                                             {QStringLiteral("Condiciones"), condicionesCampo, 348}};
         TBand& columnas = Listados::Plantilla_Cabecera(r, kTitulo, false);
         Listados::Plantilla_Columnas(r, columnas, cols, false);
         TDataBand& perfil = r.Master(master, QStringLiteral("BandaMaster")).SetHeight(18).SetKeepTogether(true);
@@ -224,7 +190,7 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
                    detalle.FieldByName(QStringLiteral("SUBUTILIZA"))->AsString();
         });
         grupo.SetHeight(15);
-        vista(grupo, QStringLiteral("Grupo"), 10, ancho - 10, 14,
+        vistaPerfil(grupo, QStringLiteral("Grupo"), 10, ancho - 10, 14,
               QStringLiteral("· [UtilizacionYSubutilizacionATexto(UTILIZAC, SUBUTILIZA)]"))
             .SetBold(true)
             .SetTop(1);
@@ -237,7 +203,7 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
         std::vector<TMemo*> memos;
         for (const TColumna& c : cols) {
             const double cw = ancho * c.Ancho / total;
-            TMemo& m = vista(lineas, c.Campo, x == 0 ? kSangria : x, x == 0 ? cw - kSangria : cw, 14,
+            TMemo& m = vistaPerfil(lineas, c.Campo, x == 0 ? kSangria : x, x == 0 ? cw - kSangria : cw, 14,
                              u'[' + c.Campo + u']');
             if (c.Campo == condicionesCampo)
                 m.SetStretch(true);
@@ -268,7 +234,7 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
         };
         auto& uso = puntos.Group([campo] { return campo("CODIGO") + u'|' + campo("UTILIZAC") + u'|' + campo("SUBUTILIZA"); });
         uso.SetHeight(15);
-        vista(uso, QStringLiteral("Grupo1"), 10, ancho - 10, 14,
+        vistaPerfil(uso, QStringLiteral("Grupo1"), 10, ancho - 10, 14,
               QStringLiteral("· [UtilizacionYSubutilizacionATexto(UTILIZAC, SUBUTILIZA)]"))
             .SetBold(true)
             .SetTop(1);
@@ -276,15 +242,15 @@ void TListado_Fichero_Perfiles_Form::disenya(int Listado)
             return campo("CODIGO") + u'|' + campo("UTILIZAC") + u'|' + campo("SUBUTILIZA") + u'|' + campo("CASO");
         });
         caso.SetHeight(14);
-        vista(caso, QStringLiteral("Grupo2"), 24, ancho - 24, 14, QStringLiteral("·[PuntoCasoANombre(CASO)]"));
+        vistaPerfil(caso, QStringLiteral("Grupo2"), 24, ancho - 24, 14, QStringLiteral("·[PuntoCasoANombre(CASO)]"));
         constexpr double kSangria = 40;
         const double w0 = 190, w2 = 130;
         // The other's use, then the restrictions in green.
-        TMemo& otro = vista(puntos, QStringLiteral("TEXTO_0"), kSangria, w0, 14, QString());
+        TMemo& otro = vistaPerfil(puntos, QStringLiteral("TEXTO_0"), kSangria, w0, 14, QString());
         otro.SetMarkup(true).SetAllowExpressions(false).SetWordWrap(false);
-        TMemo& coordenadas = vista(puntos, QStringLiteral("TEXTO_2"), kSangria + w0, w2, 14, QStringLiteral("[TEXTO_2]"));
+        TMemo& coordenadas = vistaPerfil(puntos, QStringLiteral("TEXTO_2"), kSangria + w0, w2, 14, QStringLiteral("[TEXTO_2]"));
         coordenadas.SetWordWrap(false);
-        TMemo& otros = vista(puntos, QStringLiteral("TEXTO_3"), kSangria + w0 + w2, ancho - kSangria - w0 - w2, 14,
+        TMemo& otros = vistaPerfil(puntos, QStringLiteral("TEXTO_3"), kSangria + w0 + w2, ancho - kSangria - w0 - w2, 14,
                              QStringLiteral("[TEXTO_3]"));
         otros.SetStretch(true);
         Listados::AlImprimir(puntos, [&otro, campo](TEngine&) {
