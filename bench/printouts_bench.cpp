@@ -9,6 +9,10 @@
 //   BM_CincoOfertasPdf     the five layouts to PDF one after the other < 4 s
 //   BM_DialogoImpresion    the print dialog opened on the quote and shown
 //                          (printer list included), then cancelled     < 200 ms
+//   BM_UsoInternoPdf       the internal-use sheet (a grid per line, about
+//                          50 pages) to PDF                            < 2 s
+//   BM_UsoInternoVista     the same prepared and its first page drawn  < 500 ms
+//   BM_UsoInternoDatos     its datasets alone                          < 150 ms
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
@@ -19,6 +23,7 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
 #include "controls/runtime/FormRuntime.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 
@@ -188,6 +193,53 @@ void BM_DialogoImpresion(benchmark::State& state)
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
+
+void BM_UsoInternoPdf(benchmark::State& state)
+{
+    presupuesto();
+    TDiarioPresupuestos_Impreso_UsoInterno_Parametros P;
+    DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(P, dd_Presupuestos);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_UsoInterno::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
+
+void BM_UsoInternoVista(benchmark::State& state)
+{
+    presupuesto();
+    int paginas = 0;
+    for (auto _ : state) {
+        TDiarioPresupuestos_Impreso_UsoInterno_Form f;
+        DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
+        f.PonParametrosFR(aPdf());
+        f.PonDiario(dd_Presupuestos);
+        if (!f.Prepara())
+            state.SkipWithError("no se ha podido preparar");
+        report::TRenderer renderer;
+        QImage imagen = renderer.RenderImage(f.Report.PreparedPages().Page(0), 96 * 1.6);
+        benchmark::DoNotOptimize(imagen.bits());
+        paginas = f.Report.PreparedPages().Count();
+    }
+    state.counters["pages"] = paginas;
+}
+BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
+
+void BM_UsoInternoDatos(benchmark::State& state)
+{
+    presupuesto();
+    int filas = 0;
+    for (auto _ : state) {
+        TDiarioPresupuestos_Impreso_UsoInterno_Form f;
+        DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
+        f.PonParametrosFR(aPdf());
+        f.PonDiario(dd_Presupuestos);
+        f.GeneraDatos();
+        filas = f.TmpLineas.RecordCount();
+    }
+    state.counters["rows"] = filas;
+}
+BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

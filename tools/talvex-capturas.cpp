@@ -410,6 +410,9 @@ private:
             // Passing on: the F7 question (answered no) and the F8 form.
             if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas) {
                 preguntaPasar = QStringLiteral("DiarioPresupuestos_PasarActual_") + QLatin1String(kDiarios[f->FDiario]);
+                // F7 refuses a delivery note not calculated, as F8 does: the first one is.
+                if (f->FDiario == Datos::dd_Albaranes)
+                    f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF7);
                 preguntaPasar.clear();
                 f->Grid->RunButton(mdgb_UserF8);
@@ -454,6 +457,11 @@ private:
             form.repaint();
             QApplication::processEvents();
             guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
+            // The options dialogs of the internal printouts of a quote.
+            if (f->FDiario == Datos::dd_Presupuestos)
+                for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
+                               DiarioPresupuestos_Impreso::tiDespiece})
+                    f->Button_OnClick(i);
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {
