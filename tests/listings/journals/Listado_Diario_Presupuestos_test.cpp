@@ -6,8 +6,8 @@
 // costs shown only with right 7.
 //
 // The demo quote 2026/00001 (PresupuestoDemo.h) for customer 000000003:
-// six lines, total 2.525,52 € (derived in OfertaCliente_Demo_test.cpp:
-// lines 2.087,208308, base 2.087,21, VAT 21 % 438,31).
+// six lines, total 2.524,79 € (derived in OfertaCliente_Demo_test.cpp:
+// lines 2.086,596618, base 2.086,60, VAT 21 % 438,19).
 #include "ListadosTestSupport.h"
 #include "OfertaTestSupport.h"
 
@@ -86,7 +86,7 @@ TEST_F(ListadoDiarioDemo, PresupuestoDetalladoConLineas)
     const QVariantMap& c = f->FFilasCabeceras[0];
     EXPECT_EQ(c["NUMEROVERS"].toString(), "2026/00001");
     EXPECT_EQ(c["TAGSTR"].toString(), "PRESUPC2026/00001 0");
-    EXPECT_EQ(c["IMPORTE"].toString(), "2.525,52");
+    EXPECT_EQ(c["IMPORTE"].toString(), "2.524,79");
     EXPECT_EQ(c["CLIENTE_C"].toString(), Demo::kClienteParticular);
     EXPECT_EQ(c["OKCALC"].toString(), " ");
     EXPECT_EQ(c["FECHA"].toString(), "05/03/2026");
@@ -98,7 +98,7 @@ TEST_F(ListadoDiarioDemo, PresupuestoDetalladoConLineas)
     EXPECT_TRUE(texto.contains("Listado del diario de presupuestos"));
     EXPECT_TRUE(texto.contains("2026/00001"));
     EXPECT_TRUE(texto.contains(clienteDemo())) << clienteDemo().toStdString();
-    EXPECT_TRUE(texto.contains("2.525,52"));
+    EXPECT_TRUE(texto.contains("2.524,79"));
     // The detailed description: payment term and VAT type by name; the lines' own.
     EXPECT_TRUE(texto.contains("Forma pago:"));
     EXPECT_TRUE(texto.contains("Descripcion:"));
@@ -106,7 +106,7 @@ TEST_F(ListadoDiarioDemo, PresupuestoDetalladoConLineas)
     for (const char* l : {"0001", "0002", "0003", "0004", "0005", "0006"})
         EXPECT_TRUE(texto.contains(QLatin1String(l))) << l;
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total presupuestos:\\s+1\\b"))));
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total importe:\\s+2\\.525,52"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total importe:\\s+2\\.524,79"))));
 
     report::TRenderer renderer;
     EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f->Report.PreparedPages().Page(0), 80),
