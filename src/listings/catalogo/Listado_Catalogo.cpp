@@ -1,6 +1,8 @@
 #include "listings/catalogo/Listado_Catalogo.h"
 
+#include "foundation/GeneralApollo.h"
 #include "listings/frame/Listado_Plantilla.h"
+#include "platform/db/ClientDataSet.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -192,6 +194,41 @@ report::TDataBand& Informe_Costes(report::TReport& Report, db::TDataSet& Master,
     Plantilla_Pie(Report, false);
     return detalle;
 }
+
+const TPalabras kPalabrasProveedores = {"Solo de los proveedores", "al", "Del proveedor", "Hasta el proveedor",
+                                        "Desde el proveedor"};
+const TPalabras kPalabrasReagrupamientos = {"Solo de los reagrupamientos", "a la", "Del reagrupamiento",
+                                            "Hasta el reagrupamiento", "Desde el reagrupamiento"};
+const TPalabras kPalabrasAcabados = {"Solo de los acabados", "al", "Del acabado", "Hasta el acabado",
+                                     "Desde el acabado"};
+
+TCierraDatos::~TCierraDatos()
+{
+    if (FDetalle) {
+        FDetalle->SetMasterSource(nullptr);
+        FDetalle->Close();
+    }
+    FMaster.Close();
+}
+
+void Ordena(db::TClientDataSet& Master, const QString& OrdenMaster, db::TClientDataSet* Detalle,
+            const QString& OrdenDetalle, db::TDataSource* MasterDS, QList<QVariantMap>* FilasMaster,
+            QList<QVariantMap>* FilasDetalle)
+{
+    Master.SetIndexFieldNames(OrdenMaster);
+    if (Detalle) {
+        Detalle->SetIndexFieldNames(OrdenDetalle);
+        if (FilasDetalle)
+            *FilasDetalle = Filas(*Detalle);
+        Detalle->SetMasterFields(QStringLiteral("CODIGO"));
+        Detalle->SetMasterSource(MasterDS);
+    }
+    if (FilasMaster)
+        *FilasMaster = Filas(Master);
+    Master.First();
+}
+
+bool TablaAbierta(GeneralApollo::TApolloTable2* Tabla) { return Tabla && Tabla->Active(); }
 
 void OfreceSoloConPermiso7(QComboBox* Combo, const std::function<bool(int Item)>& DeCostes)
 {

@@ -4,7 +4,12 @@
 // EstadoAEstiloFuente), the page header of the layouts whose captions go
 // in their page columns, the row counter, and the cost lists' code printed
 // only on the first detail row of each master row.
+#include "listings/frame/Listado_Datos.h"
+#include "listings/frame/Listado_Form.h"
+
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <functional>
@@ -13,7 +18,13 @@
 class QComboBox;
 
 namespace db {
+class TClientDataSet;
 class TDataSet;
+class TDataSource;
+} // namespace db
+
+namespace GeneralApollo {
+class TApolloTable2;
 }
 
 namespace report {
@@ -84,6 +95,45 @@ report::TDataBand& Informe_Tarjetas(report::TReport& Report, db::TDataSet& Maste
 report::TDataBand& Informe_Costes(report::TReport& Report, db::TDataSet& Master, db::TDataSet& Detalle,
                                   const QString& Titulo, int Columnas, const std::vector<TColumna>& Cols,
                                   const QString& CampoEstado);
+
+// The title words of the filters several catalogue listings have.
+extern const TPalabras kPalabrasProveedores;
+extern const TPalabras kPalabrasReagrupamientos;
+extern const TPalabras kPalabrasAcabados;
+
+// A builder's datasets, closed (the detail unlinked first) however it ends.
+class TCierraDatos {
+public:
+    explicit TCierraDatos(db::TClientDataSet& Master, db::TClientDataSet* Detalle = nullptr)
+        : FMaster(Master), FDetalle(Detalle)
+    {
+    }
+    ~TCierraDatos();
+    TCierraDatos(const TCierraDatos&) = delete;
+    TCierraDatos& operator=(const TCierraDatos&) = delete;
+
+private:
+    db::TClientDataSet& FMaster;
+    db::TClientDataSet* FDetalle;
+};
+
+// After the pass: Master sorted by OrdenMaster; Detalle, when given, sorted
+// by OrdenDetalle (led by CODIGO) and linked to Master through MasterDS by
+// CODIGO; with the lists, the rows of both in their order (the detail's all
+// of them); the master on its first row.
+void Ordena(db::TClientDataSet& Master, const QString& OrdenMaster, db::TClientDataSet* Detalle,
+            const QString& OrdenDetalle, db::TDataSource* MasterDS, QList<QVariantMap>* FilasMaster,
+            QList<QVariantMap>* FilasDetalle);
+
+// The entry routine of a catalogue listing over Tabla (false, silently,
+// when it is not open).
+bool TablaAbierta(GeneralApollo::TApolloTable2* Tabla);
+template <class F>
+bool AbrirListado(GeneralApollo::TApolloTable2* Tabla, int Permiso)
+{
+    return Abrir(TablaAbierta(Tabla), Permiso,
+                 [](QWidget* Owner) -> FormPtr<TListado_Form> { return Form_Create<F>(Owner); });
+}
 
 // The kinds of a listing that print costs are offered only to the users who
 // see costs in the masters (right 7): without it their items of the kind

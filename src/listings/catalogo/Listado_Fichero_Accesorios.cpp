@@ -97,15 +97,10 @@ QString Titulo(const P& p)
     Listados::Titulo_AddOrden(t, kOrdenes.value(p.Orden), true);
     Listados::Titulo_AddFiltro(t, p.FilAccesorio.get(),
                                {"Solo accesorios", "al", "Del accesorio", "Hasta el accesorio", "Desde el accesorio"});
-    Listados::Titulo_AddFiltro(t, p.FilProveedor.get(),
-                               {"Solo de los proveedores", "al", "Del proveedor", "Hasta el proveedor",
-                                "Desde el proveedor"});
-    Listados::Titulo_AddFiltro(t, p.FilReagrupamiento.get(),
-                               {"Solo de los reagrupamientos", "a la", "Del reagrupamiento", "Hasta el reagrupamiento",
-                                "Desde el reagrupamiento"});
+    Listados::Titulo_AddFiltro(t, p.FilProveedor.get(), Listados::kPalabrasProveedores);
+    Listados::Titulo_AddFiltro(t, p.FilReagrupamiento.get(), Listados::kPalabrasReagrupamientos);
     if (p.Listado == laAcabados)
-        Listados::Titulo_AddFiltro(t, p.FilAcabado.get(),
-                                   {"Solo de los acabados", "al", "Del acabado", "Hasta el acabado", "Desde el acabado"});
+        Listados::Titulo_AddFiltro(t, p.FilAcabado.get(), Listados::kPalabrasAcabados);
     using namespace Datos;
     if (p.FilTipo)
         Listados::Titulo_AddLinea(t, QStringLiteral("Solo los de tipo ") +
@@ -131,10 +126,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Acc
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Accesori : nullptr;
-    return Listados::Abrir(t && t->Active(), 179, [](QWidget* owner) -> FormPtr<Listados::TListado_Form> {
-        return Form_Create<TListado_Fichero_Accesorios_Form>(owner);
-    });
+    return Listados::AbrirListado<TListado_Fichero_Accesorios_Form>(::Data ? &::Data->Accesori : nullptr, 179);
 }
 
 } // namespace Listado_Fichero_Accesorios
@@ -233,15 +225,7 @@ bool TListado_Fichero_Accesorios_Form::Listar()
     report::TReport* informe = Informe(listado);
     if (!informe || (listado == laAcabados && !Global::Permiso(7)))
         return false;
-    struct Cierre {
-        TListado_Fichero_Accesorios_Form& F;
-        ~Cierre()
-        {
-            F.TablaTmpDetail.SetMasterSource(nullptr);
-            F.TablaTmpDetail.Close();
-            F.TablaTmpMaster.Close();
-        }
-    } cierre{*this};
+    Listados::TCierraDatos cierre(TablaTmpMaster, &TablaTmpDetail);
     Listados::TEspera espera;
     db::TClientDataSet& m = TablaTmpMaster;
     db::TClientDataSet& d = TablaTmpDetail;
@@ -319,17 +303,9 @@ bool TListado_Fichero_Accesorios_Form::Listar()
             d.Post();
         });
     });
-    m.SetIndexFieldNames(p.Orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"));
-    if (listado == laAcabados) {
-        d.SetIndexFieldNames(QStringLiteral("CODIGO;ACABADO"));
-        if (FGuardarFilas)
-            FFilasDetalle = Listados::Filas(d);
-        d.SetMasterFields(QStringLiteral("CODIGO"));
-        d.SetMasterSource(&TablaTmpMaster_DS);
-    }
-    if (FGuardarFilas)
-        FFilasMaster = Listados::Filas(m);
-    m.First();
+    Listados::Ordena(m, p.Orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"),
+                     listado == laAcabados ? &d : nullptr, QStringLiteral("CODIGO;ACABADO"), &TablaTmpMaster_DS,
+                     FGuardarFilas ? &FFilasMaster : nullptr, FGuardarFilas ? &FFilasDetalle : nullptr);
     espera.Cierra();
 
     FTitulo = Titulo(p);

@@ -35,10 +35,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Est
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Estructu : nullptr;
-    return Listados::Abrir(t && t->Active(), 175, [](QWidget* owner) -> FormPtr<Listados::TListado_Form> {
-        return Form_Create<TListado_Fichero_Estructuras_Form>(owner);
-    });
+    return Listados::AbrirListado<TListado_Fichero_Estructuras_Form>(::Data ? &::Data->Estructu : nullptr, 175);
 }
 
 } // namespace Listado_Fichero_Estructuras
@@ -86,10 +83,7 @@ bool TListado_Fichero_Estructuras_Form::Listar()
 {
     using namespace Listado_Fichero_Estructuras;
     TListado_Fichero_Estructuras_Parametros& p = FParametrosEstructuras;
-    struct Cierre {
-        db::TClientDataSet& T;
-        ~Cierre() { T.Close(); }
-    } cierre{TablaTmp};
+    Listados::TCierraDatos cierre(TablaTmp);
     Listados::TEspera espera(Global::Texto(0, 33));
     GeneralTable::ClientDataset_Initialize(&TablaTmp, kDefiniciones);
     GeneralApollo::TApolloTable2* tabla = ::Data ? &::Data->Estructu : nullptr;
@@ -128,10 +122,8 @@ bool TListado_Fichero_Estructuras_Form::Listar()
                                                                                               : kNoCalculada);
         TablaTmp.Post();
     });
-    TablaTmp.SetIndexFieldNames(kOrdenCampos.value(p.Orden, kOrdenCampos[0]));
-    if (FGuardarFilas)
-        FFilas = Listados::Filas(TablaTmp);
-    TablaTmp.First();
+    Listados::Ordena(TablaTmp, kOrdenCampos.value(p.Orden, kOrdenCampos[0]), nullptr, QString(), nullptr,
+                     FGuardarFilas ? &FFilas : nullptr, nullptr);
     espera.Cierra();
 
     FTitulo = Listados::Titulo_Empresa();

@@ -71,12 +71,6 @@ QStringList costes()
 
 const QString kCodigoYNombre[] = {QStringLiteral("CODIGO    ; String ; 13"), QStringLiteral("NOMBRE    ; String ; 50")};
 
-template <class F>
-FormPtr<Listados::TListado_Form> crea(QWidget* owner)
-{
-    return Form_Create<F>(owner);
-}
-
 } // namespace
 
 namespace Listado_Fichero_Paneles {
@@ -106,8 +100,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Pan
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Paneles : nullptr;
-    return Listados::Abrir(t && t->Active(), kPaneles.Permiso, &crea<TListado_Fichero_Paneles_Form>);
+    return Listados::AbrirListado<TListado_Fichero_Paneles_Form>(::Data ? &::Data->Paneles : nullptr, kPaneles.Permiso);
 }
 
 } // namespace Listado_Fichero_Paneles
@@ -118,8 +111,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Caj
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Cajones : nullptr;
-    return Listados::Abrir(t && t->Active(), kCajones.Permiso, &crea<TListado_Fichero_Cajones_Form>);
+    return Listados::AbrirListado<TListado_Fichero_Cajones_Form>(::Data ? &::Data->Cajones : nullptr, kCajones.Permiso);
 }
 
 } // namespace Listado_Fichero_Cajones
@@ -207,15 +199,7 @@ bool TListado_Fichero_PanelesCajones_Form::Listar()
     const bool lineas = FPaneles && listado == lpCostes;
     if ((listado != lpNormal && listado != lpCostes) || (listado == lpCostes && !Global::Permiso(7)))
         return false;
-    struct Cierre {
-        TListado_Fichero_PanelesCajones_Form& F;
-        ~Cierre()
-        {
-            F.TablaTmpLin.SetMasterSource(nullptr);
-            F.TablaTmpLin.Close();
-            F.TablaTmp.Close();
-        }
-    } cierre{*this};
+    Listados::TCierraDatos cierre(TablaTmp, &TablaTmpLin);
     Listados::TEspera espera;
     GeneralTable::ClientDataset_Initialize(&TablaTmp, Definiciones(FPaneles, listado));
     if (lineas)
@@ -280,31 +264,18 @@ bool TListado_Fichero_PanelesCajones_Form::Listar()
         });
     });
     const int orden = FPaneles ? FParametrosPaneles.Orden : FParametrosCajones.Orden;
-    TablaTmp.SetIndexFieldNames(orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"));
-    if (lineas) {
-        TablaTmpLin.SetIndexFieldNames(QStringLiteral("CODIGO"));
-        if (FGuardarFilas)
-            FFilasLineas = Listados::Filas(TablaTmpLin);
-        TablaTmpLin.SetMasterFields(QStringLiteral("CODIGO"));
-        TablaTmpLin.SetMasterSource(&TablaTmp_DS);
-    }
-    if (FGuardarFilas)
-        FFilas = Listados::Filas(TablaTmp);
-    TablaTmp.First();
+    Listados::Ordena(TablaTmp, orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"),
+                     lineas ? &TablaTmpLin : nullptr, QStringLiteral("CODIGO"), &TablaTmp_DS,
+                     FGuardarFilas ? &FFilas : nullptr, FGuardarFilas ? &FFilasLineas : nullptr);
     espera.Cierra();
 
     FTitulo = Listados::Titulo_Empresa();
     Listados::Titulo_AddOrden(FTitulo, kOrdenes.value(orden), true);
     Listados::Titulo_AddFiltro(FTitulo, codigo, g.Palabras);
-    Listados::Titulo_AddFiltro(FTitulo, proveedor,
-                               {"Solo de los proveedores", "al", "Del proveedor", "Hasta el proveedor",
-                                "Desde el proveedor"});
-    Listados::Titulo_AddFiltro(FTitulo, reagrupamiento,
-                               {"Solo de los reagrupamientos", "a la", "Del reagrupamiento", "Hasta el reagrupamiento",
-                                "Desde el reagrupamiento"});
+    Listados::Titulo_AddFiltro(FTitulo, proveedor, Listados::kPalabrasProveedores);
+    Listados::Titulo_AddFiltro(FTitulo, reagrupamiento, Listados::kPalabrasReagrupamientos);
     if (lineas)
-        Listados::Titulo_AddFiltro(FTitulo, acabado,
-                                   {"Solo de los acabados", "al", "Del acabado", "Hasta el acabado", "Desde el acabado"});
+        Listados::Titulo_AddFiltro(FTitulo, acabado, Listados::kPalabrasAcabados);
     disenya(listado);
     report::TReport& informe = listado == lpNormal ? ReportNormal : ReportCostes;
     Listados::PonVariables(informe, FTitulo, FParametros->FR.Color);

@@ -532,10 +532,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Per
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Perfiles : nullptr;
-    return Listados::Abrir(t && t->Active(), 178, [](QWidget* owner) -> FormPtr<Listados::TListado_Form> {
-        return Form_Create<TListado_Fichero_Perfiles_Form>(owner);
-    });
+    return Listados::AbrirListado<TListado_Fichero_Perfiles_Form>(::Data ? &::Data->Perfiles : nullptr, 178);
 }
 
 } // namespace Listado_Fichero_Perfiles
@@ -726,15 +723,7 @@ bool TListado_Fichero_Perfiles_Form::Listar()
     if (!informe || (ConCostes(listado) && !Global::Permiso(7)))
         return false;
     const bool conDetalle = listado >= lfpl_Utilizaciones;
-    struct Cierre {
-        TListado_Fichero_Perfiles_Form& F;
-        ~Cierre()
-        {
-            F.TablaTmpDetail.SetMasterSource(nullptr);
-            F.TablaTmpDetail.Close();
-            F.TablaTmpMaster.Close();
-        }
-    } cierre{*this};
+    Listados::TCierraDatos cierre(TablaTmpMaster, &TablaTmpDetail);
     Listados::TEspera espera;
     GeneralTable::ClientDataset_Initialize(&TablaTmpMaster, DefinicionesMaster(listado));
     if (conDetalle)
@@ -763,17 +752,9 @@ bool TListado_Fichero_Perfiles_Form::Listar()
         else
             anyadeMaster(aux, f, campo("NOMBRE"));
     });
-    TablaTmpMaster.SetIndexFieldNames(p.Orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"));
-    if (conDetalle) {
-        TablaTmpDetail.SetIndexFieldNames(OrdenDetalle(listado));
-        if (FGuardarFilas)
-            FFilasDetalle = Listados::Filas(TablaTmpDetail);
-        TablaTmpDetail.SetMasterFields(QStringLiteral("CODIGO"));
-        TablaTmpDetail.SetMasterSource(&TablaTmpMaster_DS);
-    }
-    if (FGuardarFilas)
-        FFilasMaster = Listados::Filas(TablaTmpMaster);
-    TablaTmpMaster.First();
+    Listados::Ordena(TablaTmpMaster, p.Orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"),
+                     conDetalle ? &TablaTmpDetail : nullptr, OrdenDetalle(listado), &TablaTmpMaster_DS,
+                     FGuardarFilas ? &FFilasMaster : nullptr, FGuardarFilas ? &FFilasDetalle : nullptr);
     espera.Cierra();
 
     FTitulo = Titulo(p);

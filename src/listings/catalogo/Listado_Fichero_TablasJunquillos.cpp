@@ -7,6 +7,7 @@
 #include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
+#include "listings/catalogo/Listado_Catalogo.h"
 #include "listings/frame/Listado_Datos.h"
 #include "listings/frame/Listado_Plantilla.h"
 #include "platform/db/Field.h"
@@ -42,10 +43,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Tab
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Tabjunqu : nullptr;
-    return Listados::Abrir(t && t->Active(), 176, [](QWidget* owner) -> FormPtr<Listados::TListado_Form> {
-        return Form_Create<TListado_Fichero_TablasJunquillos_Form>(owner);
-    });
+    return Listados::AbrirListado<TListado_Fichero_TablasJunquillos_Form>(::Data ? &::Data->Tabjunqu : nullptr, 176);
 }
 
 } // namespace Listado_Fichero_TablasJunquillos
@@ -83,15 +81,7 @@ bool TListado_Fichero_TablasJunquillos_Form::Listar()
     const int listado = p.Listado;
     if (listado != ltNormal && listado != ltComponentes)
         return false;
-    struct Cierre {
-        TListado_Fichero_TablasJunquillos_Form& F;
-        ~Cierre()
-        {
-            F.TablaTmpLin.SetMasterSource(nullptr);
-            F.TablaTmpLin.Close();
-            F.TablaTmp.Close();
-        }
-    } cierre{*this};
+    Listados::TCierraDatos cierre(TablaTmp, &TablaTmpLin);
     Listados::TEspera espera;
     TDatos_TablaJunquillos tabla;
     GeneralTable::ClientDataset_Initialize(&TablaTmp, kDefiniciones);
@@ -130,17 +120,9 @@ bool TListado_Fichero_TablasJunquillos_Form::Listar()
             l.Post();
         }
     });
-    TablaTmp.SetIndexFieldNames(p.Orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"));
-    if (componentes) {
-        TablaTmpLin.SetIndexFieldNames(QStringLiteral("CODIGO"));
-        if (FGuardarFilas)
-            FFilasLineas = Listados::Filas(TablaTmpLin);
-        TablaTmpLin.SetMasterFields(QStringLiteral("CODIGO"));
-        TablaTmpLin.SetMasterSource(&TablaTmp_DS);
-    }
-    if (FGuardarFilas)
-        FFilas = Listados::Filas(TablaTmp);
-    TablaTmp.First();
+    Listados::Ordena(TablaTmp, p.Orden == 1 ? QStringLiteral("NOMBRE") : QStringLiteral("CODIGO"),
+                     componentes ? &TablaTmpLin : nullptr, QStringLiteral("CODIGO"), &TablaTmp_DS,
+                     FGuardarFilas ? &FFilas : nullptr, FGuardarFilas ? &FFilasLineas : nullptr);
     espera.Cierra();
 
     FTitulo = Listados::Titulo_Empresa();

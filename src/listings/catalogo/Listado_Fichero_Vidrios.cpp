@@ -80,10 +80,7 @@ Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_Vid
 
 bool Abrir()
 {
-    GeneralApollo::TApolloTable2* t = ::Data ? &::Data->Vidrios : nullptr;
-    return Listados::Abrir(t && t->Active(), 180, [](QWidget* owner) -> FormPtr<Listados::TListado_Form> {
-        return Form_Create<TListado_Fichero_Vidrios_Form>(owner);
-    });
+    return Listados::AbrirListado<TListado_Fichero_Vidrios_Form>(::Data ? &::Data->Vidrios : nullptr, 180);
 }
 
 } // namespace Listado_Fichero_Vidrios
@@ -136,10 +133,7 @@ bool TListado_Fichero_Vidrios_Form::Listar()
     report::TReport* informe = listado == lvNormal ? &ReportNormal : listado == lvCostes ? &ReportCostes : nullptr;
     if (!informe || (listado == lvCostes && !Global::Permiso(7)))
         return false;
-    struct Cierre {
-        db::TClientDataSet& T;
-        ~Cierre() { T.Close(); }
-    } cierre{TablaTmp};
+    Listados::TCierraDatos cierre(TablaTmp);
     TDatos_VidrioVid vidrio;
     TDatos_VidrioFam familia;
     Listados::TEspera espera;
@@ -193,10 +187,8 @@ bool TListado_Fichero_Vidrios_Form::Listar()
         }
         TablaTmp.Post();
     });
-    TablaTmp.SetIndexFieldNames(kOrdenCampos.value(p.Orden, kOrdenCampos[0]));
-    if (FGuardarFilas)
-        FFilas = Listados::Filas(TablaTmp);
-    TablaTmp.First();
+    Listados::Ordena(TablaTmp, kOrdenCampos.value(p.Orden, kOrdenCampos[0]), nullptr, QString(), nullptr,
+                     FGuardarFilas ? &FFilas : nullptr, nullptr);
     espera.Cierra();
 
     FTitulo = Listados::Titulo_Empresa();
@@ -205,12 +197,8 @@ bool TListado_Fichero_Vidrios_Form::Listar()
                                {"Solo vidrios", "al", "Del vidrio", "Hasta el vidrio", "Desde el vidrio"});
     Listados::Titulo_AddFiltro(FTitulo, p.FilFamilia.get(),
                                {"Solo de las familias", "a la", "De la familia", "Hasta la familia", "Desde la familia"});
-    Listados::Titulo_AddFiltro(FTitulo, p.FilProveedor.get(),
-                               {"Solo de los proveedores", "al", "Del proveedor", "Hasta el proveedor",
-                                "Desde el proveedor"});
-    Listados::Titulo_AddFiltro(FTitulo, p.FilReagrupamiento.get(),
-                               {"Solo de los reagrupamientos", "a la", "Del reagrupamiento", "Hasta el reagrupamiento",
-                                "Desde el reagrupamiento"});
+    Listados::Titulo_AddFiltro(FTitulo, p.FilProveedor.get(), Listados::kPalabrasProveedores);
+    Listados::Titulo_AddFiltro(FTitulo, p.FilReagrupamiento.get(), Listados::kPalabrasReagrupamientos);
     disenya(listado);
     Listados::PonVariables(*informe, FTitulo, p.FR.Color);
     Listados::PonFuncionMarca(*informe);
