@@ -19,7 +19,8 @@
 
 namespace talvex {
 class TEstructura;
-}
+class TDatos_DiarioCostesEImportesCabecera;
+} // namespace talvex
 
 namespace db {
 class TApolloTable;
@@ -147,5 +148,21 @@ int VariableInt(const report::TReport& Report, const QString& Variable);
 // A text field of an in-memory dataset set as Delphi's string fields are:
 // cut to the field's size.
 void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto);
+
+// The document's fields of a header record, from the record TablaCab stands
+// on: CABNUMERO (number and version), CABFECHA, CABFECHAPR (empty for no
+// date), CABABONO ("ABONO" for a credit note), CABUSUARIO, CABPRIORID (the
+// priority's text, empty when not set) and CABOPERARI (the header's operator
+// in name case when labour is stated in the header).  Cabeceras is in
+// append or edit state.
+void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab);
+// The amounts of a foot every printout writes alike: PIEPTJSDTO (the long
+// discount text), PIEIMPLINE and PIEIMPBASE (in cents), PIEIMPIVA and
+// PIEPTJIVA (VAT and surcharge), PIEIMPRETE and PIEPTJRETE (withholding).
+void PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab);
+// The configuration's closing message of the journal, for the customer
+// (Interno false) or for internal printouts, when its flag is set; else
+// empty.  Reads the configuration's twin where it stands.
+QString MensajeDiario(Datos::TDatosDiario Diario, bool Interno);
 
 } // namespace talvex::DiarioPresupuestos_Impreso
