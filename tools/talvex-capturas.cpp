@@ -415,6 +415,11 @@ private:
             form.repaint();
             QApplication::processEvents();
             guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
+            // The options dialogs of the internal printouts of a quote.
+            if (f->FDiario == Datos::dd_Presupuestos)
+                for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
+                               DiarioPresupuestos_Impreso::tiDespiece})
+                    f->Button_OnClick(i);
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {

@@ -3,6 +3,9 @@
 #include "foundation/General_Dates.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
+#include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteCons.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
@@ -130,11 +133,23 @@ const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
          [](P_& p, TCasilla c) { return c == tcSepararPorVieneDe ? &p.UsoInterno.SepararPorVieneDe : nullptr; },
          nullptr, nullptr, nullptr},
         {"CostesReagrupa", "Costes por reagrupamiento", [](P_& p) -> bool& { return p.CostesReagrupa.Si; },
-         &sinCasillas, [](const P_& p) { return Resumen(p.CostesReagrupa); }, nullptr, nullptr},
+         &sinCasillas, [](const P_& p) { return Resumen(p.CostesReagrupa); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(p.CostesReagrupa, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_CostesReagrupa::Opciones(p.CostesReagrupa, d); }},
         {"CostesElemento", "Costes por elementos", [](P_& p) -> bool& { return p.CostesElemento.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.CostesElemento); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.CostesElemento); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_CostesElemento::Imprimir(p.CostesElemento, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_CostesElemento::Opciones(p.CostesElemento, d); }},
         {"Despiece", "Despiece", [](P_& p) -> bool& { return p.Despiece.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.Despiece); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.Despiece); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_Despiece::Imprimir(p.Despiece, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_Despiece::Opciones(p.Despiece, d); }},
         {"HojaTaller", "Hoja de taller", [](P_& p) -> bool& { return p.HojaTaller.Si; }, &sinCasillas,
          [](const P_& p) { return Resumen(p.HojaTaller); }, nullptr, nullptr},
         {"HojaCortes", "Hoja de cortes", [](P_& p) -> bool& { return p.HojaCortes.Si; },

@@ -25,11 +25,12 @@ QStringList nombres(const std::function<bool(int)>& que)
     return r;
 }
 
-// The panels each journal shows; only the five offers are built so far.
+// The panels each journal shows; the printouts built so far are enabled.
 TEST(DialogoImpresionReglas, PanelesPorDiario)
 {
     const QStringList ofertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                                  "OfertaClienteColu"};
+    const QStringList construidos = ofertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece"};
     const QStringList costes = {"UsoInterno", "CostesReagrupa", "CostesElemento"};
     const QStringList taller = {"Despiece", "HojaTaller", "HojaCortes", "PedidoProveedor"};
     const struct {
@@ -46,7 +47,7 @@ TEST(DialogoImpresionReglas, PanelesPorDiario)
         const TParametrosImpresos p = Parametros_Init(c.Diario);
         EXPECT_EQ(nombres([&](int i) { return VistaPanel(TImpreso(i), p, c.Diario).Visible; }), c.Visibles)
             << c.Diario;
-        EXPECT_EQ(nombres([&](int i) { return VistaPanel(TImpreso(i), p, c.Diario).Habilitado; }), ofertas);
+        EXPECT_EQ(nombres([&](int i) { return VistaPanel(TImpreso(i), p, c.Diario).Habilitado; }), construidos);
     }
 }
 
@@ -111,6 +112,9 @@ TEST(DialogoImpresionReglas, SoloUnoYSoloConstruidos)
     // The printouts not built are never ticked.
     SoloConstruidos(p);
     EXPECT_FALSE(AlgunoMarcado(p));
+    Solo(p, tiDespiece);
+    SoloConstruidos(p);
+    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"Despiece"});
     p = Parametros_Init(dd_Facturas);
     SoloConstruidos(p);
     EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }).size(), 5);

@@ -6,6 +6,8 @@
 // datasets read back.
 #include "OfertaTestSupport.h"
 
+#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno.h"
@@ -81,16 +83,92 @@ inline void GuardaCabecera(CarpetaPrograma& p, const CabeceraInterna& d)
     p.GuardaCabecera(c);
 }
 
-// A line of such a document: its kind, quantity and reference, and what the
-// test puts in its structure's cut lists and its extra materials.
+// A row of a structure's stored cut list, its costing as given.
+inline TEstructuraDesPerfil Perfil(const QString& Codigo, TDatosPerfil_Corte CorteI, TDatosPerfil_Corte CorteD,
+                                   int Medida, int Cantidad, double Coste = 0, double Dto1 = 0, double Dto2 = 0,
+                                   const QString& Reagrupa = QString())
+{
+    TEstructuraDesPerfil p;
+    p.Codigo = Codigo;
+    p.CorteI = CorteI;
+    p.CorteD = CorteD;
+    p.TipoAcabado = dptaNormal;
+    p.Medida = Medida;
+    p.Cantidad = Cantidad;
+    p.Presup_Acabado = Demo::kAcabadoBlanco;
+    p.Presup_Reagrupa = Reagrupa;
+    p.Presup_ProvCoste = Coste;
+    p.Presup_ProvDto1 = Dto1;
+    p.Presup_ProvDto2 = Dto2;
+    return p;
+}
+
+inline TEstructuraDesAccesorio Accesorio(const QString& Codigo, double Unidades, double Coste = 0, double Dto1 = 0,
+                                         const QString& Reagrupa = QString())
+{
+    TEstructuraDesAccesorio a;
+    a.Codigo = Codigo;
+    a.Unidades = Unidades;
+    a.Presup_Acabado = Demo::kAcabadoBlanco;
+    a.Presup_Reagrupa = Reagrupa;
+    a.Presup_ProvCoste = Coste;
+    a.Presup_ProvDto1 = Dto1;
+    return a;
+}
+
+inline TEstructuraDesPanel Vidrio(const QString& Codigo, int Ancho, int Alto, int Cantidad, double Coste = 0,
+                                  const QString& Barro = QString(), int Hor = 0, int Ver = 0,
+                                  TDatosEstructura_DesPanelTipo Tipo = dedp_Vidrio)
+{
+    TEstructuraDesPanel p;
+    p.DesPanelTipo = Tipo;
+    p.PanelCodigo = Codigo;
+    p.PanelAncho = Ancho;
+    p.PanelAlto = Alto;
+    p.Cantidad = Cantidad;
+    p.BarroCodigo = Barro;
+    p.BarroHor = Hor;
+    p.BarroVer = Ver;
+    p.Presup_Barro_Acabado = Barro.isEmpty() ? QString() : Demo::kAcabadoBlanco;
+    p.Presup_ProvCoste = Coste;
+    return p;
+}
+
+inline TEstructuraDesCajon Cajon(const QString& Codigo, int Ancho, int Alto, int Cantidad, double M2 = 0,
+                                 double Coste = 0)
+{
+    TEstructuraDesCajon c;
+    c.Codigo = Codigo;
+    c.Ancho = Ancho;
+    c.Alto = Alto;
+    c.Cantidad = Cantidad;
+    c.Presup_M2 = M2;
+    c.Presup_ProvCoste = Coste;
+    return c;
+}
+
+// An extra material (measures in metres), priced from the demo catalogue in
+// white with the configuration's supplier conditions.
+struct Extra {
+    TDatosMaterialExtra_Tipo Tipo;
+    QString Codigo;
+    int Unidades = 1;
+    double Medida1 = 0, Medida2 = 0;
+};
+
+// A line of such a document: its kind, quantity and reference, its
+// structure's stored cut list (used as it is) and its extra materials.
 struct LineaInterna {
     int Linea = 1;
     TDatosTipoLinea Tipo = dtlNormal;
     double Cantidad = 1;
     QString Referencia;
     bool NoCalcular = false;
-    std::function<void(TEstructura&)> Despiece;
-    std::function<void(TDatos_MaterialesExtra&)> Extras;
+    std::vector<TEstructuraDesPerfil> Perfiles;
+    std::vector<TEstructuraDesAccesorio> Accesorios;
+    std::vector<TEstructuraDesPanel> Paneles;
+    std::vector<TEstructuraDesCajon> Cajones;
+    std::vector<Extra> Extras;
 };
 
 inline void GuardaLinea(CarpetaPrograma& p, const CabeceraInterna& d, const LineaInterna& li)
@@ -105,10 +183,34 @@ inline void GuardaLinea(CarpetaPrograma& p, const CabeceraInterna& d, const Line
     l.FReferencia = li.Referencia;
     l.FNoCalcular = li.NoCalcular;
     l.FDescripcio = QStringLiteral("Línea de prueba");
-    if (li.Despiece)
-        li.Despiece(l.Estructura());
-    if (li.Extras)
-        li.Extras(l.MateriAdds());
+    if (li.Tipo == dtlNormal) {
+        TEstructura& e = l.Estructura();
+        for (const auto& x : li.Perfiles)
+            e.DesPerfiles().Add(x, false);
+        for (const auto& x : li.Accesorios)
+            e.DesAccesorios().Add(x, false);
+        for (const auto& x : li.Paneles)
+            e.DesPaneles().Add(x, false);
+        for (const auto& x : li.Cajones)
+            e.DesCajones().Add(x, false);
+        e.CalculadosEscribe().CalcOk = true;
+        e.CalculadosEscribe().CalcPresupOk = true;
+    }
+    if (!li.Extras.empty()) {
+        TDatos_MaterialesExtra& m = l.MateriAdds();
+        int n = 0;
+        for (const Extra& x : li.Extras)
+            m.Items_Add(++n, x.Tipo, false, x.Codigo, dptaNormal, x.Unidades, x.Medida1, x.Medida2);
+        TEstructuraAcabadosDef acabados;
+        for (QString* a : {&acabados.AcabadoPer, &acabados.AcabadoPerI, &acabados.AcabadoPerE, &acabados.AcabadoPerM,
+                           &acabados.AcabadoAcc, &acabados.AcabadoPan, &acabados.AcabadoBar})
+            *a = Demo::kAcabadoBlanco;
+        TDatos_CondicionesProveedores condiciones;
+        p.D.ConfigurAUX.First();
+        condiciones.LoadFrom_BlobField(p.D.ConfigurAUX.FieldByName(QStringLiteral("PROVEEDCON")));
+        Datos_Estructura_CalcCosteArticulo::TListasCoste listas;
+        m.Calc(acabados, &condiciones, listas);
+    }
     l.FOkCalc = true;
     p.GuardaLinea(l);
 }
