@@ -9,9 +9,16 @@
 //   BM_CincoOfertasPdf     the five layouts to PDF one after the other < 4 s
 //   BM_DialogoImpresion    the print dialog opened on the quote and shown
 //                          (printer list included), then cancelled     < 200 ms
+//   BM_DespieceImagenesPdf the cut list with the pictures of profiles and
+//                          accessories (every one has one) to PDF    < 1.5 s
+//   BM_CostesElementoPdf   the costs by element to PDF                 < 1 s
+//   BM_CostesReagrupaPdf   the costs by regrouping to PDF              < 0.5 s
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
+#include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteCons.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
@@ -23,6 +30,7 @@
 #include "report/ReportRender.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +61,19 @@ struct Presupuesto100 : CarpetaPrograma {
             GuardaLinea(l);
         }
         Calcula(dd_Presupuestos, kNumero);
+        // A picture for every profile and accessory, for the cut list.
+        QImage img(240, 120, QImage::Format_RGB32);
+        img.fill(Qt::darkGray);
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        for (auto [tabla, campo] : {std::pair{&D.Perfiles, "DIBBMP"}, std::pair{&D.Accesori, "IMG"}})
+            for (tabla->First(); !tabla->Eof(); tabla->Next()) {
+                tabla->Edit();
+                tabla->FieldByName(QLatin1String(campo))->SetAsBytes(png);
+                tabla->Post();
+            }
     }
 };
 
@@ -188,6 +209,37 @@ void BM_DialogoImpresion(benchmark::State& state)
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
+
+void BM_DespieceImagenesPdf(benchmark::State& state)
+{
+    presupuesto();
+    auto P = iniciales(&DiarioPresupuestos_Impreso_Despiece::Parametros_Init);
+    P.Imagenes = true;
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_Despiece::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
+
+void BM_CostesElementoPdf(benchmark::State& state)
+{
+    presupuesto();
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesElemento::Parametros_Init);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_CostesElemento::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
+
+void BM_CostesReagrupaPdf(benchmark::State& state)
+{
+    presupuesto();
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesReagrupa::Parametros_Init);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

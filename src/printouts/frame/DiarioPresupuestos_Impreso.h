@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace talvex {
 class TEstructura;
@@ -29,6 +30,17 @@ class TField;
 } // namespace db
 
 namespace talvex::DiarioPresupuestos_Impreso {
+
+// The colours of a layout by role name ("Texto" reads Color_Texto): the
+// report's variables, a missing one a fault of the layout.
+class TColores {
+public:
+    explicit TColores(const report::TReport& Report) : FReport(Report) {}
+    QColor operator()(const char* Rol) const;
+
+private:
+    const report::TReport& FReport;
+};
 
 // The palette of a run by role (index 1 .. 26; 0 unused), Windows colours
 // $00BBGGRR as the configuration keeps them.
@@ -122,6 +134,12 @@ protected:
     void PonVariablesComunes();
     // Builder step 10: the report run to FParametrosFR's destination.
     bool Ejecuta(const QString& Fichero);
+    // The whole builder around a printout's own steps: Datos under the wait
+    // window "Por favor espere, generando datos", then Disenya, then the run
+    // under the file name of the document (FTablaCab) and Sufijo; the
+    // datasets Cerrar are closed afterwards whatever happens.
+    bool GeneraYEjecuta(const std::function<void()>& Datos, const std::function<void()>& Disenya,
+                        const QString& Sufijo, const std::vector<db::TClientDataSet*>& Cerrar);
 
 private:
     TPaleta FPaleta{};
@@ -144,6 +162,10 @@ QColor ColorDe(const report::TReport& Report, const QString& Variable);
 // A Boolean or integer report variable; a missing one is a fault of the layout.
 bool VariableBool(const report::TReport& Report, const QString& Variable);
 int VariableInt(const report::TReport& Report, const QString& Variable);
+
+// The page of the printouts: A4 portrait, margins of 15 mm at the left and
+// 10 mm elsewhere, prepared in two passes (the page count on every page).
+void PonPaginaA4(report::TReport& Report);
 
 // A text field of an in-memory dataset set as Delphi's string fields are:
 // cut to the field's size.

@@ -7,7 +7,6 @@
 namespace talvex::DiarioPresupuestos_Impreso_Pie {
 
 using namespace report;
-using DiarioPresupuestos_Impreso::ColorDe;
 
 QString CampoCabecera(const char* Campo)
 {
@@ -52,8 +51,7 @@ void TFilaImportes::Pon(bool HayDescuento, bool HayRetencion, bool HayAbono) con
 
 TFilaImportes DisenyaFilaImportes(TBand& Banda, int Conjunto, int PrimerTexto, double Ancho)
 {
-    const TReport& r = Banda.Report();
-    auto color = [&r](const char* rol) { return ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol)); };
+    const DiarioPresupuestos_Impreso::TColores color(Banda.Report());
     TFilaImportes fila;
     fila.FAncho = Ancho;
     Banda.SetHeight(52);

@@ -2,7 +2,6 @@
 
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 
-#include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Documento_Categorias.h"
 #include "documents/Global_Configuracion.h"
@@ -313,23 +312,8 @@ void TInterno_Form::GeneraDatos()
 
 bool TInterno_Form::GeneraInforme()
 {
-    struct Cierra {
-        db::TClientDataSet& Cabeceras;
-        db::TClientDataSet& Lineas;
-        ~Cierra()
-        {
-            Lineas.Close();
-            Cabeceras.Close();
-        }
-    } cierra{TmpCabeceras, TmpLineas};
-    {
-        TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
-        GeneraDatos();
-    }
-    disenyaUnaVez();
-    return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
-        FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
-        TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo()));
+    return GeneraYEjecuta([this] { GeneraDatos(); }, [this] { disenyaUnaVez(); }, Sufijo(),
+                          {&TmpLineas, &TmpCabeceras});
 }
 
 bool TInterno_Form::Prepara()

@@ -7,6 +7,7 @@
 // form their builders follow.  The page (header box, notes, column titles,
 // closing block) is DiarioPresupuestos_Impreso_Interno_Pagina.h.
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include "foundation/Enums_Profiles.h"
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace talvex {
 class TDatos_DiarioCostesEImportesCabecera;
@@ -173,5 +175,23 @@ private:
     int FConjunto;
     bool FDisenyado = false;
 };
+
+// The print routine of an internal printout: true at once when the printout
+// is not wanted or does not serve the journal (Nombre: "Despiece" …); else
+// Form, built for the run with P, prints (the frame's Imprimir: checks,
+// rights, the error shown once).
+template <class Form, class Parametros>
+bool ImprimirInterno(const char* Nombre, const Parametros& P, const GlobalFastReport::TFR_Parametros& FR,
+                     Datos::TDatosDiario Diario)
+{
+    const bool sirve = DiarioPresupuestos_Impreso::Sirve(Nombre, Diario);
+    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, true, [&] {
+        auto form = std::make_unique<Form>();
+        form->FParametros = P;
+        form->PonParametrosFR(FR);
+        form->PonDiario(Diario);
+        return form->GeneraInforme();
+    });
+}
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Interno
