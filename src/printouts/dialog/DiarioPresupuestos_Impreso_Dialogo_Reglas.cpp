@@ -11,6 +11,7 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor.h"
 #include "store/Global_Lookups.h"
 
 namespace talvex::DiarioPresupuestos_Impreso {
@@ -156,7 +157,13 @@ const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
          [](P_& p, TCasilla c) { return c == tcPorCodigo ? &p.HojaCortes.PorCodigo : nullptr; }, nullptr, nullptr,
          nullptr},
         {"PedidoProveedor", "Pedido a proveedor", [](P_& p) -> bool& { return p.PedidoProveedor.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.PedidoProveedor, &nombreProveedor); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.PedidoProveedor, &nombreProveedor); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_PedidoProveedor::Imprimir(p.PedidoProveedor, fr, d);
+         },
+         [](P_& p, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_PedidoProveedor::Opciones(p.PedidoProveedor, d);
+         }},
     }};
     return k;
 }

@@ -172,10 +172,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     LabQueElementos->setObjectName(QStringLiteral("LabQueElementos"));
     v->addWidget(LabQueElementos);
 
-    EdQueElementos = new TListaElementos(datos);
-    EdQueElementos->setObjectName(QStringLiteral("EdQueElementos"));
-    for (const char* item : ItemsElementos())
-        EdQueElementos->addItem(QString::fromUtf8(item));
+    EdQueElementos = NuevaListaElementos(datos);
     v->addWidget(EdQueElementos);
 
     if (FOpciones.DesglosarOfertas)
@@ -262,5 +259,18 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnHide()
     lee(EdImagenesSoloPer, FOpciones.ImagenesSoloPer);
     lee(EdSoloTotales, FOpciones.SoloTotales);
 }
+
+namespace DiarioPresupuestos_Impreso_Interno {
+
+QListWidget* NuevaListaElementos(QWidget* Padre)
+{
+    auto* lista = new TListaElementos(Padre);
+    lista->setObjectName(QStringLiteral("EdQueElementos"));
+    for (const char* item : ItemsElementos())
+        lista->addItem(QString::fromUtf8(item));
+    return lista;
+}
+
+} // namespace DiarioPresupuestos_Impreso_Interno
 
 } // namespace talvex

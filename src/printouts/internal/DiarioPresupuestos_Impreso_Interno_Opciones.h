@@ -48,6 +48,10 @@ inline bool SoloPerVisible(bool Imagenes) { return Imagenes; }
 // A box reads as ticked only when it shows.
 inline bool LeeCasilla(bool Visible, bool Marcada) { return Visible && Marcada; }
 
+// The list "Elementos" of a dialog: the six kinds in two columns of three,
+// several selectable, as high and wide as its items.
+QListWidget* NuevaListaElementos(QWidget* Padre);
+
 // The dialog on Opciones: false at once unless Quiere (the printout is
 // wanted and serves the journal); then the start-up check and the
 // permissions 9 and Permiso ("No tiene permiso para la operación."); on OK

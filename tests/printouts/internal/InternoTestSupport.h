@@ -42,6 +42,9 @@ struct CabeceraInterna {
     double Retencion = 0;                    // withholding percentage
     TDatosDptOfertas_Que OfertasTipo = ddoqNoIncluir;
     std::vector<TDatos_Ofertas_Item> Ofertas;
+    // Anything else of the header, set last (the trim, the supplier
+    // conditions, the optimisation …).
+    std::function<void(TDatos_DiarioCabecera&)> Ajusta;
 };
 
 inline void GuardaCabecera(CarpetaPrograma& p, const CabeceraInterna& d)
@@ -80,6 +83,8 @@ inline void GuardaCabecera(CarpetaPrograma& p, const CabeceraInterna& d)
     for (const TDatos_Ofertas_Item& o : d.Ofertas)
         c.Ofertas().Items_Add(o);
     c.FOkCalc = true;
+    if (d.Ajusta)
+        d.Ajusta(c);
     p.GuardaCabecera(c);
 }
 
@@ -164,6 +169,7 @@ struct LineaInterna {
     double Cantidad = 1;
     QString Referencia;
     bool NoCalcular = false;
+    bool OkCalc = true;
     std::vector<TEstructuraDesPerfil> Perfiles;
     std::vector<TEstructuraDesAccesorio> Accesorios;
     std::vector<TEstructuraDesPanel> Paneles;
@@ -211,7 +217,7 @@ inline void GuardaLinea(CarpetaPrograma& p, const CabeceraInterna& d, const Line
         Datos_Estructura_CalcCosteArticulo::TListasCoste listas;
         m.Calc(acabados, &condiciones, listas);
     }
-    l.FOkCalc = true;
+    l.FOkCalc = li.OkCalc;
     p.GuardaLinea(l);
 }
 
