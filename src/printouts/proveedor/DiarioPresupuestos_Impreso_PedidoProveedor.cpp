@@ -173,13 +173,13 @@ bool TDiarioPresupuestos_Impreso_PedidoProveedor_Form::GeneraInforme()
     }
     if (!FSinBarra.isEmpty())
         DlgMessage_Show(Pedido::AvisoSinBarra(FSinBarra), 1);
-    disenyaUnaVez();
     using namespace GeneralTable;
     const QString numero = TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString());
     const int version = TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0);
     bool resultado = false;
     for (const QString& proveedor : FProveedores) {
         GeneraProveedor(proveedor);
+        disenyaUnaVez();
         resultado =
             Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(FDiario, numero, version, Pedido::Sufijo(proveedor)));
     }

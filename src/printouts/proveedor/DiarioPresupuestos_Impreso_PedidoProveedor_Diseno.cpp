@@ -60,7 +60,7 @@ constexpr TColumna kPerfilesN[] = {
 };
 constexpr TColumna kAccesoriosN[] = {
     {"CODIGO", 52, 0, 90},       {"NOMBRE", 53, 90, 300},             {"ACABADO", 54, 390, 50},
-    {"SUBACABADO", 56, 440, 60}, {"UNIDADES", 62, 500, 120, haRight},
+    {"SUBACABADO", 56, 440, 60}, {"UNIDADES", 62, 500, kAncho - 500, haRight},
 };
 constexpr TColumna kPanelesN[] = {
     {"CODIGO", 52, 0, 90},          {"NOMBRE", 53, 90, 230},         {"LINEA", 57, 320, 140},
@@ -74,7 +74,7 @@ constexpr TColumna kCajonesN[] = {
 };
 constexpr TColumna kOtrosN[] = {
     {"CODIGO", 52, 0, 90},          {"NOMBRE", 53, 90, 230},         {"ACABADONOM", 55, 320, 140},
-    {"MEDIDAOANC", 67, 460, 60, haRight}, {"ALTO", 64, 520, 60, haRight}, {"UNIDADES", 61, 580, 50, haRight},
+    {"MEDIDAOANC", 67, 460, 60, haRight}, {"ALTO", 64, 520, 60, haRight}, {"UNIDADES", 61, 580, kAncho - 580, haRight},
 };
 
 // The bands of each class, "1" .. "6".
@@ -85,6 +85,7 @@ constexpr double kAltoFila = 18;
 // Geometry of the page header (units).
 constexpr double kColumnaIzq = 360;   // company column
 constexpr double kDerecha = 380;      // the supplier's window and what is under it
+constexpr double kVentana = 124;      // the supplier's window's height
 constexpr double kCajaTop = 186;      // the data box
 constexpr double kFila = 36;
 
@@ -127,7 +128,7 @@ void cabecera(TReport& r, db::TDataSet& cab)
                            .SetTextColor(c("TextoRes"));
 
     // The supplier's window.
-    b.Box(QStringLiteral("Ventana"), kDerecha, 0, kAncho - kDerecha, 112)
+    b.Box(QStringLiteral("Ventana"), kDerecha, 0, kAncho - kDerecha, kVentana)
         .SetFill(c("FondoVentanilla"))
         .SetFrame(fsAll, c("Lineas"));
     b.Memo(QStringLiteral("ProveedorNombre"), kDerecha + 8, 6, kAncho - kDerecha - 16, 20, CampoCabecera("CABNOMPROV"))
@@ -135,18 +136,20 @@ void cabecera(TReport& r, db::TDataSet& cab)
         .SetTextColor(c("TextoVentanilla"))
         .SetWordWrap(false)
         .SetClipped(true);
-    b.Memo(QStringLiteral("ProveedorDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16, 80,
+    b.Memo(QStringLiteral("ProveedorDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16, kVentana - 30,
            CampoCabecera("CABDIRPROV"))
-        .SetFont(QStringLiteral("Arial"), 9)
+        .SetFont(QStringLiteral("Arial"), 8.5)
         .SetTextColor(c("TextoVentanilla"))
         .SetClipped(true);
-    b.Picture(QStringLiteral("Logo2"), kDerecha, 118, 150, 58).SetField(QStringLiteral("TmpCabeceras_FR.CABLOGO2"));
-    b.Memo(QStringLiteral("Titulo"), kDerecha + 150, 118, kAncho - kDerecha - 150, 30, TextoInforme(kConjunto, 1))
-        .SetFont(QStringLiteral("Arial"), 16, true)
+    // The title across the column, the second logo under its left end.
+    b.Picture(QStringLiteral("Logo2"), kDerecha, kVentana + 30, 150, kCajaTop - kVentana - 34)
+        .SetField(QStringLiteral("TmpCabeceras_FR.CABLOGO2"));
+    b.Memo(QStringLiteral("Titulo"), kDerecha, kVentana + 4, kAncho - kDerecha, 26, TextoInforme(kConjunto, 1))
+        .SetFont(QStringLiteral("Arial"), 15, true)
         .SetTextColor(c("EtiquetaRes"))
         .SetHAlign(haRight)
         .SetWordWrap(false);
-    b.Memo(QStringLiteral("Pagina"), kDerecha + 150, 152, kAncho - kDerecha - 150, 18,
+    b.Memo(QStringLiteral("Pagina"), kDerecha + 150, kVentana + 34, kAncho - kDerecha - 150, 16,
            QStringLiteral("[PAGE#]/[TOTALPAGES]"))
         .SetFont(QStringLiteral("Arial"), 8)
         .SetTextColor(c("Texto"))
