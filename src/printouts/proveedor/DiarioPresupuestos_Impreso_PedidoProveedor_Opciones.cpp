@@ -149,7 +149,7 @@ TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::TDiarioPresupuestos_I
     EdProveedor->setFixedHeight(6 * (EdProveedor->fontMetrics().height() + 4) + 4);
     que->addRow(etiqueta(p1, "LabProveedor", "Proveedores"), EdProveedor);
     EdValorado = casilla(p1, "EdValorado", "Valorado");
-    que->addRow(QString(), EdValorado);
+    que->addRow(etiqueta(p1, "LabValorado", ""), EdValorado);
     EdDespunteModo = new TMyComboBox(p1);
     EdDespunteModo->setObjectName(QStringLiteral("EdDespunteModo"));
     for (const char* item : ItemsDespunte())
@@ -162,7 +162,7 @@ TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::TDiarioPresupuestos_I
     QFormLayout* opciones = panel(this, raiz, PanelOpciones, "PanelOpciones", "Opciones");
     QWidget* p2 = PanelOpciones;
     EdOfertas = casilla(p2, "EdOfertas", "Ofertas accesorios");
-    opciones->addRow(QString(), EdOfertas);
+    opciones->addRow(etiqueta(p2, "LabOfertas", ""), EdOfertas);
     EdPedido = edit(p2, "EdPedido", 200, 20);
     opciones->addRow(etiqueta(p2, "LabPedido", "Pedido nº"), EdPedido);
     EdFecha = edit(p2, "EdFecha", 100, 10);
@@ -170,6 +170,16 @@ TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::TDiarioPresupuestos_I
     EdObservaciones = edit(p2, "EdObservaciones", 480, 80);
     opciones->addRow(etiqueta(p2, "LabObservaciones", "Observaciones"), EdObservaciones);
     raiz->addStretch(1);
+    // One column of labels for both panels.
+    int ancho = 0;
+    for (QFormLayout* f : {que, opciones})
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (QLayoutItem* e = f->itemAt(i, QFormLayout::LabelRole); e && e->widget())
+                ancho = std::max(ancho, e->widget()->sizeHint().width());
+    for (QFormLayout* f : {que, opciones})
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (QLayoutItem* e = f->itemAt(i, QFormLayout::LabelRole); e && e->widget())
+                e->widget()->setMinimumWidth(ancho);
 }
 
 void TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::Form_OnShow()
