@@ -6,6 +6,8 @@
 //                        at the preview's fit-to-width zoom     < 300 ms
 //   BM_PrepareRows       10,000 one-line rows prepared (two passes) < 1 s
 //   BM_PageAt100Dpi      one offer page drawn at 100 dpi        < 20 ms
+//   BM_MarkupUnclosed    160,000 "<" without a ">" through the markup
+//                        parser (a text pasted into a memo)     < 50 ms
 //   BM_OfferToPng        the offer's 25 pages to PNG files at 300 dpi < 3 s
 //   BM_ListingToXlsx     a listing of 20,000 rows to XLSX       < 3 s
 //   BM_ListingToText     the same listing to its text           < 0.3 s
@@ -13,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
 #include "report/Report.h"
+#include "report/ReportMarkup.h"
 #include "report/ReportExport.h"
 #include "report/ReportPdf.h"
 #include "report/ReportRender.h"
@@ -225,6 +228,16 @@ void BM_PageAt100Dpi(benchmark::State& state)
 }
 BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
 
+void BM_MarkupUnclosed(benchmark::State& state)
+{
+    const QString texto(qsizetype(state.range(0)), u'<');
+    for (auto _ : state) {
+        TMarkupText m = ParseMarkup(texto);
+        benchmark::DoNotOptimize(m.Text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MarkupUnclosed)->Arg(160000)->Unit(benchmark::kMillisecond);
 void BM_OfferToPng(benchmark::State& state)
 {
     Offer offer;

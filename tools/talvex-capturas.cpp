@@ -399,6 +399,9 @@ private:
             // Passing on: the F7 question (answered no) and the F8 form.
             if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas) {
                 preguntaPasar = QStringLiteral("DiarioPresupuestos_PasarActual_") + QLatin1String(kDiarios[f->FDiario]);
+                // F7 refuses a delivery note not calculated, as F8 does: the first one is.
+                if (f->FDiario == Datos::dd_Albaranes)
+                    f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF7);
                 preguntaPasar.clear();
                 f->Grid->RunButton(mdgb_UserF8);

@@ -10,7 +10,9 @@
 //   against its sash 50, against the bead 55, against the glass 20, against
 //   a frame side by side -5, against the transom 55 (square cut) and, as a
 //   module divisor, -10; sash against frame 8, against the meeting sash 4,
-//   against the bead 5, mitre 0; bead 20 wide, square cuts; transom 70 wide
+//   against the bead 5, mitre 0; bead 20 wide, its seat at 5 and its inner
+//   edge at 20 (a bead cut square at 0 runs to the crossing bead's seat,
+//   one cut at 90 stops at its inner edge); transom 70 wide
 //   (35 either side of its axis), against frame 70, against the bead 30;
 //   inverter parallel to the sash -80, against the sash 15.
 // The sliding series is drawn the same way, its sashes overlapping 20.
@@ -187,8 +189,11 @@ std::vector<TDatos_Perfil_Puntos_Item> catalogoPuntosSerie(const QString& serie,
         PuntoPerfil(hoja, dpuPriHoja, dptcCorteInglete, 0, dpuPriHoja, hoja),
         catalogoPuntoSerie(junquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriHoja, serie),
         PuntoPerfil(junquillo, dpuPriJunquillo, dptcAcoplaPerfil, 5, dpuPriCerco, marco),
-        PuntoPerfil(junquillo, dpuPriJunquillo, dptcCorteRecto90, 0, dpuPriJunquillo, junquillo),
-        PuntoPerfil(junquillo, dpuPriJunquillo, dptcCorteRecto0, 20, dpuPriJunquillo, junquillo),
+        // The bead kind's horizontals are cut square at 0 and run through to
+        // the crossing bead's seat (5); its verticals, cut at 90, stop at the
+        // crossing bead's inner edge (20).
+        PuntoPerfil(junquillo, dpuPriJunquillo, dptcCorteRecto90, 20, dpuPriJunquillo, junquillo),
+        PuntoPerfil(junquillo, dpuPriJunquillo, dptcCorteRecto0, 5, dpuPriJunquillo, junquillo),
         PuntoPerfil(junquillo, dpuPriJunquillo, dptcAcoplaVidrioPanel, 20),
     };
 }

@@ -94,6 +94,15 @@ QString TDatos_DiarioSeleccion::CabecerasClave(int Ind) const
     return Global::Diario_ClaveCabecera(e.Numero, e.Version, FDiario);
 }
 
+int TDatos_DiarioSeleccion::CabecerasElegidas() const
+{
+    int n = 0;
+    for (const TDatos_DiarioSeleccion_EtoCabecera& c : FCabeceras)
+        if (c.EstadoLineas != sdelNinguna)
+            ++n;
+    return n;
+}
+
 TDatos_DiarioSeleccion_EstadoLineas TDatos_DiarioSeleccion::CabeceraGetEstado(const QString& Numero,
                                                                               int Version) const
 {

@@ -59,6 +59,9 @@ public:
     db::TApolloTable* TablaLinSiguienteAux() const { return FTablaLinSiguienteAux; }
 
     int CabecerasCount() const { return int(FCabeceras.size()); }
+    // The headers with something chosen (not sdelNinguna): what a
+    // conversion would take.
+    int CabecerasElegidas() const;
     // The header key of the Ind-th chosen header; empty outside the list.
     QString CabecerasClave(int Ind) const;
     const std::vector<TDatos_DiarioSeleccion_EtoCabecera>& Cabeceras() const { return FCabeceras; }

@@ -82,6 +82,9 @@ void optOptimizaGrupo(const TDatos_Optimizacion_TmpPerfil& g, int nivel, int gru
                       OptGrupoTrabajo& w)
 {
     optPreparaGrupo(g, w);
+    // A profile only of lines of quantity 0 has no piece to place: no bar.
+    if (w.Medida.empty())
+        return;
     const int util = g.MedBarra - 2 * g.MedDescCab;
     if (int(w.Medida.size()) > MaxTipos && nivel != 9) {
         w.SinLimite = true;

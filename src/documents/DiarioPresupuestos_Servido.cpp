@@ -290,25 +290,34 @@ void Previos_Aplicar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
 {
     if (Diario != dd_Pedidos && Diario != dd_Albaranes)
         return;
+    Previos_Aplicar(Diario, actual(Diario).Clave, Etos);
+}
+
+void Previos_Aplicar(TDatosDiario Diario, const QString& Clave, TDiarioPresupuestos_EtosPrevio& Etos)
+{
+    if (Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return;
     const TDatosDiario previo = anterior(Diario);
     GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
     GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
-    General::AbortIf(!cabPrevia || !linPrevia);
+    db::TApolloTable* lineas = Global::Diario_TablaLineasAux(Diario);
+    General::AbortIf(!cabPrevia || !linPrevia || !lineas || General::Str_IsBlank(Clave));
     TPosiciones posiciones;
-    const TActual doc = actual(Diario);
-    posiciones.Guarda(doc.Lineas);
+    posiciones.Guarda(lineas);
     posiciones.Guarda(cabPrevia);
     posiciones.Guarda(linPrevia);
+    // Lines just written through the main table are read through the twin.
+    lineas->Refresh();
 
     // The caller's list changes only with the tables.
     TDiarioPresupuestos_EtosPrevio etos = Etos;
-    recorre(doc.Lineas, kNum, doc.Clave, [&] {
-        const QString numero = texto(doc.Lineas, "VIENEDENUM");
-        const double c = cantidad(doc.Lineas, "CANTIDAD");
+    recorre(lineas, kNum, Clave, [&] {
+        const QString numero = texto(lineas, "VIENEDENUM");
+        const double c = cantidad(lineas, "CANTIDAD");
         if (General::Str_IsBlank(numero) || c <= 0)
             return true;
-        const int version = entero(doc.Lineas, "VIENEDEVER");
-        const int linea = entero(doc.Lineas, "VIENEDELIN");
+        const int version = entero(lineas, "VIENEDEVER");
+        const int linea = entero(lineas, "VIENEDELIN");
         for (TDiarioPresupuestos_EtoPrevio& e : etos)
             if (e.Numero == numero && e.Version == version && e.Linea == linea) {
                 e.Cantidad += c;

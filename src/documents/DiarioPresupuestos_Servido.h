@@ -50,6 +50,9 @@ void Previos_Guardar(Datos::TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio&
 // its source line and rewrites the touched source headers' states.  After the
 // edited document was stored, saved or not.  Orders and delivery notes.
 void Previos_Aplicar(Datos::TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos);
+// The same for the document of header key Clave, wherever the header table
+// stands (the editor's own document, after a cancel or a delete moved it).
+void Previos_Aplicar(Datos::TDatosDiario Diario, const QString& Clave, TDiarioPresupuestos_EtosPrevio& Etos);
 
 // The state of the current header of quotes, orders or delivery notes from
 // its lines: quotes and orders are served when every line is passed on whole

@@ -10,6 +10,7 @@
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/GeneralTable_Saved.h"
+#include "foundation/GeneralTable_Undo.h"
 #include "foundation/General_Abort.h"
 #include "platform/db/ApolloTable.h"
 #include "store/Global_Carpetas.h"
@@ -108,16 +109,21 @@ void CambiarAcabados(TDatosDiario Diario, const TEstructuraAcabadosDef& Acabados
     opciones.PtjBarraExcesiva = Global::Configuracion_Programa.DptOptExc;
     opciones.PtjAvisoExcesivo = Global::Configuracion_Programa.DptOptExTo;
     try {
+        // The lines and the header all or nothing, as the copy and the conversion.
+        GeneralTable::TUndoScope cambios;
         DiarioPresupuestos_Edit_Calcular::CalcularDocumento(Diario, h.ProveedCon(), h.OptimizCor(), h.Ofertas(), true,
                                                             Acabados, true, opciones);
         h.FOkCalc = true;
         h.SaveParcial(cab, Diario, false, false, true, true);
         cab->Post();
+        cambios.Commit();
     } catch (...) {
-        // Not calculated, with nothing of a run that did not end.
+        // Every line as it was; the header keeps its stored totals, not
+        // calculated, with nothing of a run that did not end.
         try {
-            if (cab->State() == db::dsBrowse)
-                GeneralTable::Tabla_EditReintentando(cab, cab->TableName(), cab->TableName());
+            if (cab->State() != db::dsBrowse)
+                cab->Cancel();
+            GeneralTable::Tabla_EditReintentando(cab, cab->TableName(), cab->TableName());
             h.ClearParcial(false, false, true, true);
             h.SaveParcial(cab, Diario, false, false, true, true);
             cab->Post();

@@ -33,9 +33,10 @@ const QString& Subacabado(const TEstructuraAcabadosDef& A, int I);
 TEstructuraAcabadosDef Acabados_PrimeraLinea(Datos::TDatosDiario Diario);
 
 // Recalculates the current document with the finishes applied to its lines,
-// stores the optimisation and the offers and marks it calculated. A failed
-// recalculation stores the document not calculated, with no optimisation
-// and no offers, and the failure reaches the caller.
+// stores the optimisation and the offers and marks it calculated, all or
+// nothing (one undo scope). A failure leaves every line as it was and stores
+// the header not calculated (its totals as they were), with no optimisation
+// and no offers; the failure reaches the caller.
 void CambiarAcabados(Datos::TDatosDiario Diario, const TEstructuraAcabadosDef& Acabados);
 
 } // namespace DiarioPresupuestos

@@ -177,11 +177,15 @@ void sumaTotales(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S)
 }
 
 // The money the customer is charged, in cents by one rule on every path (a
-// sum of documents formed before that rule is mended here too).
+// sum of documents formed before that rule is mended here too): the taxes
+// on the new document's own net in cents, as the recalculation forms them;
+// a fixed total stays what it is, in cents.
 void enCentimos(TDatos_DiarioCabecera& N)
 {
-    N.FTotImpCDto = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImpCDto);
-    N.FTotImpCIva = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImpCIva);
+    namespace C = DiarioPresupuestos_Edit_Calcular;
+    N.FTotImpCDto = C::ImporteCentimos(N.FTotImpCDto);
+    N.FTotImpCIva = N.FFijado ? C::ImporteCentimos(N.FTotImpCIva)
+                              : C::TotalConImpuestos(N.FTotImpCDto, N.FPtjIva, N.FPtjRec, N.FPtjRet);
 }
 
 void copiaImagen(db::TDataSet* Desde, db::TDataSet* Hacia)
@@ -349,6 +353,10 @@ void TConversion::conversionGeneral()
     if (FDtoDif) {
         N.FPtjDtoQueC = dpdqcIndicadoEnLineas;
         N.FPtjDto = {};
+        // Discounts given in the lines reach the trim and the offers only
+        // prorated over the lines: the editor refuses to store them otherwise.
+        if (J != dd_Albaranes)
+            N.FDptPerPro = N.FDptOfePro = true;
     }
     N.ClearParcial(true, true, true, true);
     N.OptimizCor().SetNivel(N.FDptOptNiv);
@@ -505,7 +513,8 @@ void TConversion::Ejecuta()
     if (!numero)
         throw EMessageAbort(QStringLiteral("El número de documento \"%1\" no es válido").arg(FNumero));
     FNumero = *numero;
-    if (FSel.CabecerasCount() == 0)
+    // A document listed with nothing of it chosen (all passed on) is no choice.
+    if (FSel.CabecerasElegidas() == 0)
         throw EMessageAbort(QStringLiteral("No ha seleccionado nada"));
 
     GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |

@@ -36,9 +36,12 @@ GeneralApollo::TApolloTable2& principal(const TMaestro& m)
 void Maestro_CompruebaRequisitos(const std::vector<TMaestro_Requisito>& Requisitos, const db::TDataSet* Tabla)
 {
     for (const TMaestro_Requisito& r : Requisitos) {
-        if (r.SoloAjeno)
-            Global::CompruebaPermisoSiAjeno(r.Permiso, Tabla);
-        else
+        if (r.SoloAjeno) {
+            // A blank stamp (an upgraded record) is nobody's: the master's
+            // right alone, unlike the journals, where it counts another user's.
+            if (!Global::SelloUsuario(Tabla).isEmpty())
+                Global::CompruebaPermisoSiAjeno(r.Permiso, Tabla);
+        } else
             Global::CompruebaPermiso(r.Permiso, false);
     }
 }

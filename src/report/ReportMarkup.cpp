@@ -138,10 +138,22 @@ private:
         runStart = out.Text.size();
     }
 
+    // The first ">" at or after From (-1: none). The parser only moves
+    // forward, so the one found last answers until it is passed: the text is
+    // searched once, however many "<" lack their ">".
+    qsizetype cierre(qsizetype From)
+    {
+        if (!cierreBuscado || (cierreEn >= 0 && cierreEn < From)) {
+            cierreEn = src.indexOf(u'>', From);
+            cierreBuscado = true;
+        }
+        return cierreEn;
+    }
+
     // A known tag at i: its length; 0 prints the "<" as text.
     qsizetype tag(qsizetype i)
     {
-        const qsizetype end = src.indexOf(u'>', i + 1);
+        const qsizetype end = cierre(i + 1);
         if (end < 0)
             return 0;
         QStringView inner = QStringView(src).mid(i + 1, end - i - 1);
@@ -212,6 +224,8 @@ private:
     TMarkupText out;
     Style style, runStyle;
     qsizetype runStart = 0;
+    bool cierreBuscado = false;
+    qsizetype cierreEn = -1;
 };
 
 } // namespace

@@ -161,7 +161,27 @@ bool codigoSiguiente(db::TApolloTable* tabla, QString& codigo)
             return true;
         }
     }
-    return false;
+    // Nothing above the highest code (999999999 is taken): the lowest free
+    // nine-digit code, walking the nine-digit codes in key order (their
+    // order is their numeric order).
+    long long libre = 1;
+    for (tabla->First(); !tabla->Eof() && libre <= kMaximo; tabla->Next()) {
+        const QString c = General::Str_Trim(texto(tabla, kCodigo));
+        bool ok = c.size() == 9;
+        for (const QChar ch : c)
+            ok = ok && ch >= u'0' && ch <= u'9';
+        if (!ok)
+            continue;
+        const long long n = c.toLongLong();
+        if (n > libre)
+            break;
+        if (n == libre)
+            ++libre;
+    }
+    if (libre > kMaximo)
+        return false;
+    codigo = General::Int_ToStrZeros(libre, 9);
+    return true;
 }
 
 // A value -1 stands for a measure not yet found; a source that defines none of

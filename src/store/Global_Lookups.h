@@ -167,8 +167,9 @@ bool MateLibr_Selecciona(QString* Texto);
 // ---- Next free code ----
 
 // One above the highest numeric code (codes that are not whole numbers are
-// skipped), nine digits with leading zeros, checked to be free. False with
-// Codigo empty when the table cannot be read or no nine-digit code is left.
+// skipped), nine digits with leading zeros, checked to be free; when the
+// highest is 999999999, the lowest free nine-digit code. False with Codigo
+// empty when the table cannot be read or no nine-digit code is left.
 bool Clientes_CodigoSiguiente(QString& Codigo);
 bool Proveedo_CodigoSiguiente(QString& Codigo);
 

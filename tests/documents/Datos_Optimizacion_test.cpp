@@ -154,6 +154,29 @@ TEST_F(OptimizacionTest, CalcBuildsBarsWithKerfsWasteAndCostsByHand)
     EXPECT_NEAR(o.TotCosteDpt(), 25.65, 1e-9);
 }
 
+// A profile that only lines of quantity 0 bring (Veces 0, and a piece of no
+// count) has no piece to place: no bar for it, at every level and in
+// parallel, and the other profile is cut as alone.
+TEST_F(OptimizacionTest, AProfileOfNoPiecesGivesNoBar)
+{
+    for (int hilos : {1, 4})
+        for (int nivel : {0, 1, 2}) {
+            SCOPED_TRACE(nivel);
+            TDatos_Optimizacion::SetHilos(hilos);
+            TDatos_Optimizacion o;
+            o.SetNivel(nivel);
+            pieza(o, QStringLiteral("1"), 1000, 2, dpc90, dpc90, QStringLiteral("CERO"), 0);
+            pieza(o, QStringLiteral("1"), 1000, 0, dpc90, dpc90, QStringLiteral("NADA"));
+            pieza(o, QStringLiteral("2"), 2000, 1, dpc90, dpc90, QStringLiteral("P"));
+            ASSERT_EQ(o.TmpPerfiles().size(), 3u);
+            EXPECT_NO_THROW(o.Calc());
+            EXPECT_TRUE(o.CalcOk());
+            ASSERT_EQ(o.Barras_Count(), 1);
+            EXPECT_EQ(o.Barras_Get(0)->Perfil, QStringLiteral("P"));
+            EXPECT_EQ(o.TotMedida(), 6000);
+        }
+}
+
 TEST_F(OptimizacionTest, IdenticalBarsMergeIntoOneWithUnitsAndTheTotalsCountEveryBar)
 {
     TDatos_Optimizacion o;

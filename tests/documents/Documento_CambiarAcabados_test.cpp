@@ -2,6 +2,7 @@
 // recalculation with the new ones, and a failed run leaving the document
 // not calculated without optimisation or offers.
 #include "CadenaTestSupport.h"
+#include "TestTables.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_CambiarAcabados.h"
@@ -9,6 +10,7 @@
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Ofertas.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/TableUndo.h"
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -162,6 +164,40 @@ TEST_F(CambiarAcabados, AFailedRecalculationLeavesItNotCalculatedWithoutOptimisa
     EXPECT_FALSE(h->FOkCalc);
     EXPECT_TRUE(h->OptimizCor().Barras().empty());
     EXPECT_EQ(h->Ofertas().Items_Count(), 0);
+}
+
+// All or nothing: a failure at any write (a line, the header) leaves every
+// line with its former finishes and amounts; the header is then stored not
+// calculated, with its former totals. Without a failure every line takes
+// the finishes.
+TEST_F(CambiarAcabados, AFailureAtAnyWriteLeavesEveryLineAsItWas)
+{
+    TDatos_DiarioCabecera c;
+    c.FOkCalc = true;
+    Cabecera_(c);
+    Linea_(1, dtlConcepto, 3).FConcepCost = 10;
+    Linea_(2, dtlConcepto, 2).FConcepCost = 5;
+    Linea_(3, dtlMateriales, 1);
+    GuardaLineas();
+    const double totCos = Lee()->FTotCos;
+    const int escrituras = talvex_test::ExpectAllOrNothing({Lineas(dd_Presupuestos)}, [&] {
+        Actual(dd_Presupuestos, kNumero);
+        try {
+            DP::CambiarAcabados(dd_Presupuestos, acabados(QStringLiteral("N")));
+        } catch (...) {
+            EXPECT_EQ(Cabecera(dd_Presupuestos)->State(), db::dsBrowse);
+            EXPECT_EQ(Lineas(dd_Presupuestos)->State(), db::dsBrowse);
+            const auto h = Lee();
+            EXPECT_FALSE(h->FOkCalc);
+            EXPECT_DOUBLE_EQ(h->FTotCos, totCos);
+            throw;
+        }
+    });
+    EXPECT_GE(escrituras, 4);   // three lines and the header
+    EXPECT_TRUE(Lee()->FOkCalc);
+    EXPECT_DOUBLE_EQ(Lee()->FTotCos, 40);
+    for (int n : {1, 2, 3})
+        EXPECT_EQ(LeeLinea(n)->FAcab[laPer], QStringLiteral("N1")) << n;
 }
 
 TEST_F(CambiarAcabados, InvoicesAreNotChanged)

@@ -264,6 +264,66 @@ const TCadenaCentimos kCadenaCentimos[] = {
 INSTANTIATE_TEST_SUITE_P(Table, FacturarCentimos, ::testing::ValuesIn(kCadenaCentimos),
                          [](const ::testing::TestParamInfo<TCadenaCentimos>& i) { return std::string(i.param.Id); });
 
+// Whole documents added up form the new document's taxes on its own net in
+// cents, as the recalculation does. Two documents of 100,50 at 21 % (each
+// 100,50 + 21,11 = 121,61): net 201,00, VAT 42,21 (42,21), total 243,21,
+// not 121,61 x 2 = 243,22. A whole copy of a document stored before the
+// cents rule (net 100,004, total 100,004 x 1,21 = 121,00484 kept as
+// 121,005): 100,00 + 21,00 = 121,00, not 121,01.
+struct TSumaCentimos {
+    const char* Id;
+    TDatosDiario Diario;
+    bool Dos;
+    double CDto, CIva;
+};
+
+void PrintTo(const TSumaCentimos& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class FacturarSumaCentimos : public conversiontest::Conversion,
+                             public ::testing::WithParamInterface<TSumaCentimos> {};
+
+TEST_P(FacturarSumaCentimos, TaxesAreFormedOnTheNewNetInCents)
+{
+    const TSumaCentimos& c = GetParam();
+    Doc(c.Diario, P1, 0, {{1, 1, c.Dos ? 100.5 : 100.004}});
+    if (c.Dos) {
+        Doc(c.Diario, P2, 0, {{1, 1, 100.5}});
+    } else {
+        GeneralApollo::TApolloTable2* t = Cabecera(c.Diario);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(P1, 0, c.Diario)));
+        t->Edit();
+        t->FieldByName(QStringLiteral("TOTIMPCDTO"))->SetAsFloat(100.004);
+        t->FieldByName(QStringLiteral("TOTIMPCIVA"))->SetAsFloat(121.005);
+        t->Post();
+    }
+    TDatos_DiarioCabecera h;
+    ASSERT_TRUE(LeeCab(c.Diario, P1, 0, h));
+    EXPECT_EQ(h.FTotImpCIva, c.Dos ? 121.61 : 121.005);
+    TDatos_DiarioSeleccion s(c.Diario);
+    s.CabeceraAdd(P1, 0, true);
+    if (c.Dos)
+        s.CabeceraAdd(P2, 0, true);
+    FacturarProceso_Ejecutar(N7, true, s);
+    const TDatosDiario k = TDatosDiario(int(c.Diario) + 1);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(k, N7, 0, o));
+    EXPECT_EQ(o.FTotImpCDto, c.CDto);
+    EXPECT_EQ(o.FTotImpCIva, c.CIva);
+}
+
+const TSumaCentimos kSumaCentimos[] = {
+    {"TwoDeliveryNotes", dd_Albaranes, true, 201, 243.21},
+    {"TwoQuotes", dd_Presupuestos, true, 201, 243.21},
+    {"WholeCopyOfAnUnroundedTotal", dd_Presupuestos, false, 100, 121},
+    {"WholeDeliveryNoteOfAnUnroundedTotal", dd_Albaranes, false, 100, 121},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FacturarSumaCentimos, ::testing::ValuesIn(kSumaCentimos),
+                         [](const ::testing::TestParamInfo<TSumaCentimos>& i) { return std::string(i.param.Id); });
+
 struct TParcial {
     const char* Id;
     TPreparaCab Prepara;
@@ -346,13 +406,15 @@ TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
 }
 
 // Two quotes with different discounts: the order leaves discounts to its
-// lines, each carrying its quote's mode and percentages, and is
-// recalculated.
+// lines, each carrying its quote's mode and percentages, has its trim and
+// offers prorated over them (the first quote kept both on the header) and
+// is recalculated.
 TEST_F(Facturar, TwoDiscountSettingsGoToTheLines)
 {
     Doc(dd_Presupuestos, P1, 0, {{1, 1, 100}}, [](TDatos_DiarioCabecera& c) {
         c.FPtjDtoQueC = dpdqcUnicoOculto;
         c.SetPtjDto(ptjUni, 1, 10);
+        c.FDptPerPro = c.FDptOfePro = false;
     });
     Doc(dd_Presupuestos, P2, 0, {{1, 1, 200}});
     TDatos_DiarioSeleccion s(dd_Presupuestos);
@@ -363,6 +425,8 @@ TEST_F(Facturar, TwoDiscountSettingsGoToTheLines)
     ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
     EXPECT_EQ(o.FPtjDtoQueC, dpdqcIndicadoEnLineas);
     EXPECT_EQ(o.PtjDto(ptjUni, 1), 0);
+    EXPECT_TRUE(o.FDptPerPro);
+    EXPECT_TRUE(o.FDptOfePro);
     EXPECT_TRUE(o.FOkCalc);
     const auto l = LeeLineas(dd_Pedidos, N7);
     ASSERT_EQ(l.size(), 2u);

@@ -15,6 +15,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Linea_Descripcion.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "platform/db/DataSetTableModel.h"
 #include "store/Datos_Configuracion.h"
@@ -131,6 +132,70 @@ TEST_F(Cadena, LeavingWithoutChangesLeavesEveryCount)
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 1);
     EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoPendiente), dedPendiente);
 }
+
+// Ins on a demo order or delivery note, then "Salir", "Sí": the new
+// document, never stored or stored (its key stored by entering the line
+// grid) and then deleted, applies nothing, whatever header the table stands
+// on afterwards. The sources keep the counts the demo gives them: quote 1's
+// lines 4 and 2 (order 1), quote 2's line 1 one unit (order 2); order 1's
+// lines 4 and 2 (delivery note 1), order 2's line nothing.
+struct TNuevoYSalir {
+    const char* Id;
+    TDatosDiario Diario;
+    bool Guardado;
+};
+
+void PrintTo(const TNuevoYSalir& c, std::ostream* os)
+{
+    *os << c.Id;
+}
+
+class CadenaNuevo : public Cadena, public ::testing::WithParamInterface<TNuevoYSalir> {};
+
+TEST_P(CadenaNuevo, LeavingANewDocumentLeavesAnotherOnesCounts)
+{
+    const TNuevoYSalir& p = GetParam();
+    const TDatosDiario fuente = TDatosDiario(int(p.Diario) - 1);
+    const QString f1 = p.Diario == dd_Pedidos ? Demo::kPresupuestoServido : Demo::kPedidoServido;
+    const QString f2 = p.Diario == dd_Pedidos ? Demo::kPresupuestoPendiente : Demo::kPedidoPendiente;
+    const double antes2 = p.Diario == dd_Pedidos ? 1 : 0;
+    ASSERT_EQ(c.Servido(fuente, f1, 0, 1), 4);
+    ASSERT_EQ(c.Servido(fuente, f1, 0, 2), 2);
+    ASSERT_EQ(c.Servido(fuente, f2, 0, 1), antes2);
+    ASSERT_TRUE(c.Ve(p.Diario, Demo::kPedidoServido));   // order 1 or delivery note 1
+    QString numero;
+    bool guardado = false;
+    dialogos.Then([&](TForm& e) {
+        numero = c.Campo(p.Diario, "NUMERO").trimmed();
+        if (p.Guardado) {
+            c.Cab(p.Diario)->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteConstructora);
+            EntraEnLineas(e);
+            guardado = static_cast<TDiarioPresupuestos_Edit_Form&>(e).FCabecera->FClaveGuardada;
+        }
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(p.Diario, General::rem_Add));
+    EXPECT_EQ(guardado, p.Guardado);
+    ASSERT_EQ(preguntas, QStringList{QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")});
+    EXPECT_FALSE(numero.isEmpty());
+    EXPECT_FALSE(c.Ve(p.Diario, numero));
+    EXPECT_EQ(c.Servido(fuente, f1, 0, 1), 4);
+    EXPECT_EQ(c.Servido(fuente, f1, 0, 2), 2);
+    EXPECT_EQ(c.Servido(fuente, f2, 0, 1), antes2);
+    EXPECT_EQ(c.Estado(fuente, f1), dedServido);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
+const TNuevoYSalir kNuevoYSalir[] = {
+    {"OrderNeverStored", dd_Pedidos, false},
+    {"DeliveryNoteNeverStored", dd_Albaranes, false},
+    {"OrderStoredThenDeleted", dd_Pedidos, true},
+    {"DeliveryNoteStoredThenDeleted", dd_Albaranes, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CadenaNuevo, ::testing::ValuesIn(kNuevoYSalir),
+                         [](const ::testing::TestParamInfo<TNuevoYSalir>& i) { return std::string(i.param.Id); });
 
 TEST_F(Cadena, ACopiedLineStartsWithNothingPassedOnAndCountsOnItsSource)
 {

@@ -9,20 +9,20 @@
 // which holds the cut lists): profiles 10 % + 5 % off, accessories 10 % or
 // 8 %, glass 12 %; labour at 22 and 24 an hour; trim 8 % of each line's
 // profile cost, spread over it; 30 % profit on every cost; VAT 21 %.
-//   V2H-PR60 1200 x 1200 x 1: profiles 99,352368; accessories 38,2552;
-//     glass 33,111936; labour 1,5 x 22 + 1 x 24 = 57; trim 7,94818944.
-//   COR2H-CR70 1600 x 1200 x 2, each: profiles 113,63976; accessories
-//     32,10576; glass 46,455552; labour 1,2 x 22 + 24 = 50,4; trim 9,0911808.
+//   V2H-PR60 1200 x 1200 x 1: profiles 99,290808; accessories 38,2408;
+//     glass 33,111936; labour 1,5 x 22 + 1 x 24 = 57; trim 7,94326464.
+//   COR2H-CR70 1600 x 1200 x 2, each: profiles 113,58504; accessories
+//     32,09136; glass 46,455552; labour 1,2 x 22 + 24 = 50,4; trim 9,0868032.
 // By category (cost; amount = cost x 1,30):
-//   Perfiles   99,352368 + 2 x 113,63976  = 326,631888; 424,6214544
-//   +Accesor.  38,2552 + 2 x 32,10576     = 102,46672;  133,206736
-//   +Despunte  7,94818944 + 2 x 9,0911808 = 26,13055104; 33,969716352
-//   +Vidrios   33,111936 + 2 x 46,455552  = 126,02304;  163,829952
-//   +Mano ob.  57 + 2 x 50,4              = 157,8;      205,14
-//   =Costes 739,05219904. The lines' amounts, rounded to 3 decimals:
-//   306,368 + 654,400 = 960,768 (=Importes); =Con dto. (no discount) in
-//   cents 960,77; +IVA 21 % = 201,7617, 201,76 in cents; =Total 960,77 +
-//   201,76 = 1.162,53 (stored so, in cents, not 1.162,529).
+//   Perfiles   99,290808 + 2 x 113,58504   = 326,460888;  424,3991544
+//   +Accesor.  38,2408 + 2 x 32,09136      = 102,42352;   133,150576
+//   +Despunte  7,94326464 + 2 x 9,0868032  = 26,11687104; 33,951932352
+//   +Vidrios   33,111936 + 2 x 46,455552   = 126,02304;   163,829952
+//   +Mano ob.  57 + 2 x 50,4               = 157,8;       205,14
+//   =Costes 738,82431904. The lines' amounts, rounded to 3 decimals:
+//   306,263 + 654,209 = 960,472 (=Importes 960,47); =Con dto. (no discount)
+//   in cents 960,47; +IVA 21 % = 201,6987, 201,70 in cents; =Total 960,47 +
+//   201,70 = 1.162,17 (stored so, in cents).
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/General_Controls.h"
@@ -212,7 +212,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             EXPECT_EQ(Ctl<TMyDbEdit>(e, "EdNumero")->text().trimmed(), numero);
             EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Calc")->isEnabled());
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
-            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("960,77"));
+            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("960,47"));
             EXPECT_EQ(Ctl<TMyDbGrid>(e, "Lineas_Grid")->Model()->rowCount(), 2);
             e.SetModalResult(mrCancel);
         });
@@ -221,18 +221,18 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     });
     DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
-    // Quantities, then each line's amount after "Calcular": 306,368 and 654,400.
-    EXPECT_EQ(cuentas, (QStringList{"1", "2", "306,368", "654,400"}));
+    // Quantities, then each line's amount after "Calcular": 306,263 and 654,209.
+    EXPECT_EQ(cuentas, (QStringList{"1", "2", "306,263", "654,209"}));
     EXPECT_TRUE(calculado);
     EXPECT_EQ(descripcion, QStringLiteral("Ventana practicable 2 hojas PR60"));
     const struct {
         const char* Panel;
         double Valor;
     } esperados[] = {
-        {"EdTotCosPER", 326.63}, {"EdTotCosACC", 102.47}, {"EdTotCosDPT", 26.13}, {"EdTotCosVID", 126.02},
-        {"EdTotCosMAN", 157.80}, {"EdTotCos", 739.05},    {"EdTotImpPER", 424.62}, {"EdTotImpACC", 133.21},
-        {"EdTotImpDPT", 33.97},  {"EdTotImpVID", 163.83}, {"EdTotImpMAN", 205.14}, {"EdTotImp", 960.77},
-        {"EdTotImpCDto", 960.77}, {"EdTotIva", 201.76},   {"EdTotImpCIva", 1162.53},
+        {"EdTotCosPER", 326.46}, {"EdTotCosACC", 102.42}, {"EdTotCosDPT", 26.12}, {"EdTotCosVID", 126.02},
+        {"EdTotCosMAN", 157.80}, {"EdTotCos", 738.82},    {"EdTotImpPER", 424.40}, {"EdTotImpACC", 133.15},
+        {"EdTotImpDPT", 33.95},  {"EdTotImpVID", 163.83}, {"EdTotImpMAN", 205.14}, {"EdTotImp", 960.47},
+        {"EdTotImpCDto", 960.47}, {"EdTotIva", 201.70},   {"EdTotImpCIva", 1162.17},
     };
     // The panels show cents: each is its figure exactly.
     for (const auto& x : esperados)
@@ -246,7 +246,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // The walk goes on down the chain with F7 in each browser: the quote to an
     // order, the order to a delivery note, the note to an invoice, each passed
     // whole after one question. Nothing is recalculated: every new document
-    // keeps 960,77 before VAT and 960,77 × 1,21 = 1.162,53 with it.
+    // keeps 960,47 before VAT and 960,47 + 201,70 = 1.162,17 with it.
     QStringList preguntas;
     QString documento = numero;
     for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
@@ -270,8 +270,8 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
         }
         EXPECT_EQ(int(c.Estado(d, documento)), int(d == dd_Presupuestos ? dedNoValido : dedServido)) << int(d);
         ASSERT_TRUE(c.Ve(siguiente, nuevo)) << int(siguiente);
-        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 960.77);
-        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1162.53);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 960.47);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1162.17);
         EXPECT_EQ(c.Campo(siguiente, "CLIENTE").trimmed(), QStringLiteral("000000003"));
         documento = nuevo;
     }
@@ -279,6 +279,48 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
                                       QStringLiteral("¿ Está seguro de pasar este pedido a albarán ?"),
                                       QStringLiteral("¿ Está seguro de pasar este albarán a factura ?")}));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
+// A structure line of quantity 0 is priced with every per-unit value 0: a
+// new quote for customer 3 with V2H-PR60 x 0 and COR2H-CR70 x 2 calculates
+// with no message; the first line's amount is 0 (a blank cell), the
+// document's the second line's alone, 654,209 (654,21 in cents; the figures
+// above).
+TEST_F(Lineas, AStructureLineOfQuantityZeroIsCalculatedAtZero)
+{
+    bool calculado = false;
+    QStringList cuentas;
+    QString total;
+    dialogos.Then([&](TForm& e) {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        auto* cliente = Ctl<TMyDbEdit>(e, "EdCliente");
+        cliente->setFocus();
+        cliente->selectAll();
+        QTest::keyClicks(cliente, QStringLiteral("3"));
+        QTest::keyClick(cliente, Qt::Key_Tab);
+        ed.Paginas->setCurrentWidget(ed.PagLineas);
+        auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
+        grid->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(grid->Active());
+        dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("V2H-PR60"), 0); });
+        QTest::keyClick(grid, Qt::Key_Insert);
+        dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("COR2H-CR70"), 2); });
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QApplication::processEvents();
+        Pulsa(e, "Button_Calc");
+        calculado = !Ctl<TMyButton>(e, "Button_Calc")->isEnabled();
+        for (int r = 0; r < grid->Model()->rowCount(); ++r)
+            cuentas << grid->Model()->index(r, 7).data().toString().trimmed()
+                    << grid->Model()->index(r, 11).data().toString().trimmed();
+        total = Ctl<QLabel>(e, "EdTotImpCDto")->text();
+        Pulsa(e, "Button_Save");
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(calculado);
+    EXPECT_EQ(cuentas, (QStringList{"0", "", "2", "654,209"}));
+    EXPECT_EQ(total, QStringLiteral("654,21"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/base/Exceptions.h"
+#include "store/Global_Ajustes.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -311,6 +312,63 @@ TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, Demo::kPedidoPendiente, 7));
     EXPECT_EQ(vistos, 2);
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, QStringLiteral("  "), 0));
+}
+
+// The editor's hints, with the user's setting on: the chain boxes and panels
+// by journal ("*" where the journal has no such link), "Calcular" with its
+// glyph, copy line (F3) and the show buttons of the optimisation and offers
+// pages (their texts as the program words them, the parenthesis unclosed).
+TEST_F(Editor, HintsOfTheChainAndOfTheButtons)
+{
+    struct THints {
+        TDatosDiario Diario;
+        QString Numero;
+        const char* VieneDe;
+        const char* FiguraEn;
+        const char* PanelViene;
+        const char* PanelFigura;
+    };
+    const THints casos[] = {
+        {dd_Presupuestos, Demo::kPresupuestoPendiente, "*", "Muestra los pedidos en los que figura", "*",
+         "Muestra los pedidos en que figura la linea seleccionada"},
+        {dd_Pedidos, Demo::kPedidoPendiente, "Muestra los presupuestos de los que viene",
+         "Muestra los albaranes en los que figura", "Muestra el presupuesto del que viene la linea seleccionada",
+         "Muestra los albaranes en que figura la linea seleccionada"},
+        {dd_Albaranes, Demo::kAlbaranFacturado, "Muestra los pedidos de los que viene",
+         "Muestra las facturas en los que figura", "Muestra el pedido del que viene la linea seleccionada",
+         "Muestra las facturas en que figura la linea seleccionada"},
+        {dd_Facturas, Demo::kFacturaPagada, "Muestra los albaranes de los que viene", "*",
+         "Muestra el albarán del que viene la linea seleccionada", "*"},
+    };
+    const bool hints = std::exchange(Global::Glo_MostrarHints, true);
+    for (const THints& k : casos) {
+        SCOPED_TRACE(int(k.Diario));
+        QStringList vistos;
+        QString calc, f3, barra, oferta;
+        bool glifo = false;
+        dialogos.Then([&](TForm& e) {
+            for (const char* n : {"EdVieneDe1", "EdVieneDe2", "EdFiguraEn1", "EdFiguraEn2", "Lineas_PanelViene",
+                                  "Lineas_PanelFigura"})
+                vistos << Ctl<QWidget>(e, n)->toolTip();
+            calc = Ctl<TMyButton>(e, "Button_Calc")->toolTip();
+            glifo = !Ctl<TMyButton>(e, "Button_Calc")->Glyph().isNull();
+            f3 = Ctl<QWidget>(e, "Lineas_ButtonUserF3")->toolTip();
+            barra = Ctl<QWidget>(e, "Optimizacion_Button_Show")->toolTip();
+            oferta = Ctl<QWidget>(e, "Ofertas_Button_Show")->toolTip();
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(k.Diario, k.Numero, 0));
+        EXPECT_EQ(vistos, (QStringList{QString::fromUtf8(k.VieneDe), QString::fromUtf8(k.VieneDe),
+                                       QString::fromUtf8(k.FiguraEn), QString::fromUtf8(k.FiguraEn),
+                                       QString::fromUtf8(k.PanelViene), QString::fromUtf8(k.PanelFigura)}));
+        EXPECT_EQ(calc, QStringLiteral("Pulse para calcular los importes"));
+        EXPECT_TRUE(glifo);
+        EXPECT_EQ(f3, QStringLiteral("Pulse para hacer una copia de la linea actual (<F3>)"));
+        EXPECT_EQ(barra, QStringLiteral("Pulse para ver los cortes de la barra actual (<Espacio>"));
+        EXPECT_EQ(oferta, QStringLiteral("Pulse para ver la oferta actual (<Espacio>"));
+    }
+    Global::Glo_MostrarHints = hints;
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "documents/FacturarProceso.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "platform/base/Exceptions.h"
 
 #include "controls/inputs/MyButton.h"
@@ -378,6 +379,133 @@ TEST_F(PasarDocumentos, F8ChecksTheRightsOfTheRoutine)
     EXPECT_EQ(dialogos.Runner->Runs, formas);
     EXPECT_EQ(Mensajes(), QStringList(2, QStringLiteral("No tiene permiso para la operación.")));
     EXPECT_EQ(Cuenta(dd_Pedidos), pedidos);
+}
+
+// ---- Passed-on documents edited; F7 and F8 refusing ----------------------
+
+// Writes one header field of a demo document.
+void PonCampo(Carpeta& c, TDatosDiario d, const QString& numero, int version, const char* campo, const QVariant& v)
+{
+    ASSERT_TRUE(c.Ve(d, numero, version));
+    c.Cab(d)->Edit();
+    c.Cab(d)->FieldByName(QLatin1String(campo))->SetAsVariant(v);
+    c.Cab(d)->Post();
+}
+
+// A document opened in the editor and saved unchanged with "Guardar".
+bool GuardaSinCambios(Carpeta& c, test::DialogScope& dialogos, TDatosDiario d, const QString& numero)
+{
+    EXPECT_TRUE(c.Ve(d, numero));
+    dialogos.Then([](TForm& e) {
+        QTest::mouseClick(e.findChild<TMyButton*>(QStringLiteral("Button_Save")), Qt::LeftButton);
+    });
+    return DiarioPresupuestos_Edit::Abrir(d, General::rem_Edit);
+}
+
+// Discounts kept in the lines need the trim and the offers prorated over
+// them. Delivery note 2026/00002 so (calculated) passed on with F7: its
+// invoice, whose table has no trim columns, is edited and saved. Quotes
+// 2026/00002 (no discount) and 2026/00004 (5 % visible) of one customer
+// passed on together with F8's routine: the order keeps its discounts in
+// the lines and is edited and saved unchanged.
+TEST_F(PasarDocumentos, DiscountsKeptInTheLinesCanBeSavedAfterPassingOn)
+{
+    const QString albaran = Demo::kAlbaranPendiente;
+    PonCampo(c, dd_Albaranes, albaran, 0, "OKCALC", true);
+    PonCampo(c, dd_Albaranes, albaran, 0, "PTJDTOQUEC", int(dpdqcIndicadoEnLineas));
+    PonCampo(c, dd_Albaranes, albaran, 0, "DPTPERPRO", true);
+    PonCampo(c, dd_Albaranes, albaran, 0, "DPTOFEPRO", true);
+    const QString factura = F::SiguienteNumero(dd_Albaranes);
+    ASSERT_TRUE(c.Ve(dd_Albaranes, albaran));
+    Si();
+    ASSERT_TRUE(F::PasarActual(dd_Albaranes));
+    TDatos_DiarioCabecera cab;
+    ASSERT_TRUE(Lee(dd_Facturas, factura, cab));
+    EXPECT_EQ(cab.FPtjDtoQueC, dpdqcIndicadoEnLineas);
+    EXPECT_TRUE(GuardaSinCambios(c, dialogos, dd_Facturas, factura));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+
+    const QString otro = Demo::kPresupuestoSinCalcular;
+    PonCampo(c, dd_Presupuestos, otro, 0, "CLIENTE", Demo::kClienteParticular);
+    PonCampo(c, dd_Presupuestos, otro, 0, "PTJDTOQUEC", int(dpdqcUnicoVisible));
+    PonCampo(c, dd_Presupuestos, otro, 0, "PTJDTOUNI1", 5.0);
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.CabeceraAdd(Demo::kPresupuestoPendiente, 0, false);
+    s.CabeceraAdd(otro, 0, false);
+    int nivel = 0;
+    QString mensaje;
+    FacturarProceso_Comprobar(s, nivel, mensaje);
+    EXPECT_EQ(nivel, 1);
+    EXPECT_EQ(mensaje, Global::Texto(14, 256));
+    const QString pedido = F::SiguienteNumero(dd_Presupuestos);
+    FacturarProceso_Ejecutar(pedido, true, s);
+    ASSERT_TRUE(Lee(dd_Pedidos, pedido, cab));
+    EXPECT_EQ(cab.FPtjDtoQueC, dpdqcIndicadoEnLineas);
+    EXPECT_TRUE(cab.FOkCalc);
+    EXPECT_TRUE(GuardaSinCambios(c, dialogos, dd_Pedidos, pedido));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    ASSERT_TRUE(Lee(dd_Pedidos, pedido, cab));
+    EXPECT_TRUE(cab.FOkCalc);
+}
+
+// Quote 2026/00001 is ordered whole: F8 on it preselects it with nothing
+// pending, and OK with nothing ticked is refused; no order is written.
+TEST_F(PasarDocumentos, F8WithNothingChosenWritesNothing)
+{
+    const int pedidos = Cuenta(dd_Pedidos);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));
+    bool abierta = false;
+    dialogos.Then([&](TForm& f) {
+        auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+        EXPECT_EQ(form.FParametros.Seleccion->CabeceraGetEstado(Demo::kPresupuestoServido, 0), sdelNinguna);
+        form.Button_Save->Click();
+        abierta = f.isVisible();
+        form.Button_Exit->Click();
+    });
+    EXPECT_FALSE(F::Abrir(dd_Presupuestos));
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("No ha seleccionado nada")});
+    EXPECT_EQ(Cuenta(dd_Pedidos), pedidos);
+    // The routine refuses such a selection too.
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.CabeceraAdd(Demo::kPresupuestoServido, 0, false);
+    ASSERT_EQ(s.CabecerasCount(), 1);
+    try {
+        FacturarProceso_Ejecutar(F::SiguienteNumero(dd_Presupuestos), true, s);
+        ADD_FAILURE() << "written";
+    } catch (const EMessageAbort& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No ha seleccionado nada"));
+    }
+    EXPECT_EQ(Cuenta(dd_Pedidos), pedidos);
+}
+
+// F7 refuses what F8 refuses, with its texts: delivery note 2026/00002 is
+// not calculated (14, 201); calculated but printed without VAT (14, 202).
+// Nothing is asked and no invoice is written.
+TEST_F(PasarDocumentos, F7RefusesADeliveryNoteNotCalculatedOrPrintedWithoutVat)
+{
+    const int facturas = Cuenta(dd_Facturas);
+    const QString albaran = Demo::kAlbaranPendiente;
+    const QString prefijo = QStringLiteral("No se puede generar la factura porque hay varios albaranes con errores\n");
+    struct {
+        bool Calculado, SinIva;
+        int Texto;
+    } const casos[] = {{false, false, 201}, {true, true, 202}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Texto);
+        PonCampo(c, dd_Albaranes, albaran, 0, "OKCALC", k.Calculado);
+        PonCampo(c, dd_Albaranes, albaran, 0, "IMPRISIVA", k.SinIva);
+        ASSERT_TRUE(c.Ve(dd_Albaranes, albaran));
+        try {
+            F::PasarActual(dd_Albaranes);
+            ADD_FAILURE() << "passed on";
+        } catch (const EMessageAbort& e) {
+            EXPECT_EQ(e.message(), prefijo + Global::Texto(14, k.Texto));
+        }
+    }
+    EXPECT_TRUE(preguntas.isEmpty());
+    EXPECT_EQ(Cuenta(dd_Facturas), facturas);
+    EXPECT_EQ(c.Estado(dd_Albaranes, albaran), dedPendiente);
 }
 
 TEST(FacturarForma, FitsTheScreen)

@@ -235,12 +235,21 @@ TEST_F(Clientes, AVatTypeEditedInTheGridRefusesOneHundredAndTakesFour)
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
 
-TEST_F(Clientes, WithNoNineDigitCodeLeftTheAddIsRefused)
+// A customer with code 999999999 no longer blocks every later add: a new
+// customer takes the lowest free nine-digit code, after the demo's six
+// (before, every add was refused with "no queda ningún código libre").
+TEST_F(Clientes, ACode999999999LeavesTheLowestFreeCodeToTheNextAdd)
 {
     Demo::Alta(data().Clientes, {{"CODIGO", QStringLiteral("999999999")}, {"NOMBRE", QStringLiteral("Último")}});
     const QStringList antes = Volcado(data().Clientes);
+    QString propuesto;
+    d.Then([&](TForm& f) {
+        propuesto = Edit(f, "EdCodigo")->text().trimmed();
+        f.SetModalResult(mrCancel);
+    });
     EXPECT_FALSE(Fichero_Clientes_Edit::Abrir(General::rem_Add));
-    EXPECT_EQ(d.Reporter->messages, QStringList{"No se puede añadir: no queda ningún código libre de nueve dígitos."});
+    EXPECT_EQ(propuesto, QStringLiteral("000000007"));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
     EXPECT_EQ(data().Clientes.State(), db::dsBrowse);
     EXPECT_EQ(Volcado(data().Clientes), antes);
 }

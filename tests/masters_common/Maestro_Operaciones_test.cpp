@@ -9,6 +9,7 @@
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
+#include "masters_common/Maestro_Reglas.h"
 #include "masters_common/Maestro_Usos.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
@@ -91,6 +92,41 @@ TEST_F(Operaciones, DeleteChecksItsRightsWhereItRuns)
     EXPECT_FALSE(Busca(data().Cajones, Demo::kCajon, 13));
     // The deleted record carries the deleting user's code.
     EXPECT_EQ(SelloBorrado(data().Cajones, registro), QStringLiteral("ANA"));
+}
+
+// The others' right (B+3) is asked only for a record stamped by another
+// user: a blank USUARIO (boxes) or ULTUSUARIO (glasses), as an upgraded
+// record has, is nobody's and needs the edit or delete right alone, as the
+// user's own stamp does.
+TEST_F(Operaciones, ABlankStampNeedsTheEditRightAlone)
+{
+    const struct {
+        Global::TFicheroMaestro Fichero;
+        GeneralApollo::TApolloTable2* Tabla;
+        QString Codigo;
+        const char* Sello;
+    } maestros[] = {{Global::fm_Cajones, &data().Cajones, Demo::kCajon, "USUARIO"},
+                    {Global::fm_Vidrios, &data().Vidrios, Demo::kVidrioCamara, "ULTUSUARIO"}};
+    for (const auto& k : maestros) {
+        const TMaestro& m = Maestro_Basico(k.Fichero);
+        for (const char* sello : {"", "ANA", "LUIS"}) {
+            SCOPED_TRACE(QString(QLatin1String(k.Sello) + u'=' + QLatin1String(sello)).toStdString());
+            ASSERT_TRUE(Busca(*k.Tabla, k.Codigo, 13));
+            k.Tabla->Edit();
+            k.Tabla->FieldByName(QLatin1String(k.Sello))->SetAsString(QLatin1String(sello));
+            k.Tabla->Post();
+            const QString esperado = QLatin1String(sello) == QLatin1String("LUIS") ? kSinPermiso : QString();
+            c.Entra(QStringLiteral("ANA"), Permisos({m.Derecho(0), m.Derecho(2), m.Derecho(4)}));
+            EXPECT_EQ(MensajeLanzado([&] { Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(m, General::rem_Edit), k.Tabla); }),
+                      esperado);
+            EXPECT_EQ(MensajeLanzado([&] { Maestro_CompruebaRequisitos(Maestro_RequisitosBorrar(m), k.Tabla); }),
+                      esperado);
+            // With the others' right every stamp passes.
+            c.Entra(QStringLiteral("ANA"), Permisos({m.Derecho(0), m.Derecho(2), m.Derecho(3), m.Derecho(4)}));
+            EXPECT_EQ(MensajeLanzado([&] { Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(m, General::rem_Edit), k.Tabla); }),
+                      QString());
+        }
+    }
 }
 
 TEST_F(Operaciones, DeleteOffARecordOrOfAShownMasterStopsSilently)

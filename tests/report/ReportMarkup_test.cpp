@@ -57,6 +57,12 @@ TEST(ReportMarkup, TagsEntitiesAndEverythingElseAsWritten)
         {"<b x=1>no</b>", "<b x=1>no"},
         {"<fontcolor=red>", "<fontcolor=red>"},
         {"<", "<"},
+        // Tags after a ">" found earlier, and "<" past the last ">": the
+        // parser remembers the next ">" and must look again once it passes it.
+        {"<<b>x</b>", "<{b:x}"},
+        {"a > b <b>c</b> <i", "a > b {b:c} <i"},
+        {"<x<y>z<b>w<", "<x<y>z{b:w<}"},
+        {"<<<<<", "<<<<<"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(describe(ParseMarkup(QString::fromUtf8(in))), QString::fromUtf8(out)) << in;

@@ -342,19 +342,22 @@ TEST_F(Camino, FromTheMainMenuToTheSavedCatalogueStructure)
     // - Transom PR60-T across the inside, 980, less the frame's "recto 90"
     //   point against the transom, 55, at each end: 980 − 2 × 55 = 870, once.
     //   Its axis is the dragged 1000: lower light 10 … 1000, upper 1000 … 1490.
-    // - Beads PR60-J (table TJ-PR60, straight clipped: vertical beads run
-    //   through, horizontal ones stop at them). Face offsets: against the
-    //   frame, the frame's coupling point with the bead 55 less the bead's
-    //   with the frame 5 = 50; against the transom, a divisor measured from
-    //   its middle 60 / 2 = 30, |30 − 30| − 5 = −5 (5 mm past the axis).
-    //   Vertical: lower 990 − 50 − (−5) = 945, upper 490 − (−5) − 50 = 445,
-    //   two each. Horizontal: 980 less, at each end, the vertical bead's 50
-    //   and the bead's "recto 0" point 20: 980 − 2 × 70 = 840, two a light.
+    // - Beads PR60-J (table TJ-PR60, straight clipped, "horizontales largos":
+    //   horizontal beads, cut at 0, run through, vertical ones, cut at 90,
+    //   stop at them). Face offsets: against the frame, the frame's coupling
+    //   point with the bead 55 less the bead's with the frame 5 = 50; against
+    //   the transom, a divisor measured from its middle 60 / 2 = 30,
+    //   |30 − 30| − 5 = −5 (5 mm past the axis). Horizontal: 980 less, at
+    //   each end, the vertical bead's 50 and the bead's "recto 0" point 5
+    //   (its seat): 980 − 2 × 55 = 870, two a light. Vertical: the height
+    //   less, at each end, the horizontal bead's face and its "recto 90"
+    //   point 20 (its inner edge): lower 990 − (50 + 20) − (−5 + 20) = 905,
+    //   upper 490 − (−5 + 20) − (50 + 20) = 405, two each.
     // Rows by code, then length; each: code, the cut figure's two ends
     // ("|" square, "/" and "\\" the 45º mitres leaning in at the top), length,
     // quantity. The cut list folds straight cuts to square ends: only the
     // frame's mitres lean.
-    EXPECT_EQ(perfiles, (QStringList{"PR60-J || 445 2", "PR60-J || 840 4", "PR60-J || 945 2",
+    EXPECT_EQ(perfiles, (QStringList{"PR60-J || 405 2", "PR60-J || 870 4", "PR60-J || 905 2",
                                      "PR60-M /\\ 1000 2", "PR60-M /\\ 1500 2", "PR60-T || 870 1"}));
     // The glass sits 8 mm in from each bead face (the bead's glass point 20
     // less the configuration's glass distance 12): 980 − 2 × 50 − 2 × 8 =

@@ -162,9 +162,18 @@ TEST_F(Lookups, NextCodeTakesTheHighestNumericCode)
     Alta(D->Proveedo, {{"CODIGO", "ABC"}, {"NOMBRE", "x"}});
     ASSERT_TRUE(Proveedo_CodigoSiguiente(c));
     EXPECT_EQ(c, QStringLiteral("000000001"));
+    // The highest code taken: the lowest free nine-digit code instead, never
+    // asterisks nor a refusal of every later add.
     Alta(D->Proveedo, {{"CODIGO", "999999999"}, {"NOMBRE", "y"}});
-    EXPECT_FALSE(Proveedo_CodigoSiguiente(c)); // no asterisks
-    EXPECT_EQ(c, QString());
+    ASSERT_TRUE(Proveedo_CodigoSiguiente(c));
+    EXPECT_EQ(c, QStringLiteral("000000001"));
+    for (const char* codigo : {"000000001", "000000002", "3", "000000004"})
+        Alta(D->Proveedo, {{"CODIGO", codigo}, {"NOMBRE", "z"}});
+    ASSERT_TRUE(Proveedo_CodigoSiguiente(c));
+    EXPECT_EQ(c, QStringLiteral("000000003"));   // "3" is not a nine-digit code
+    Alta(D->Proveedo, {{"CODIGO", "000000003"}, {"NOMBRE", "z"}});
+    ASSERT_TRUE(Proveedo_CodigoSiguiente(c));
+    EXPECT_EQ(c, QStringLiteral("000000005"));
 }
 
 TEST_F(Lookups, BarMeasuresFallBackFromProfileToSeriesToConfiguration)

@@ -87,10 +87,22 @@ bool PasarActual(TDatosDiario Diario)
     Global::CompruebaPermiso(R::Constantes(siguiente)->PermisoAnyadir, false);
     Global::CompruebaPermisoSiAjeno(R::Constantes(Diario)->PermisoAjeno, cab);
 
-    if (!General::Msg_Confirm(QString::fromUtf8(t->Pregunta)))
-        return false;
     const QString numero = GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), QString());
     const int version = GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0);
+    TDatos_DiarioSeleccion seleccion(Diario);
+    seleccion.CabeceraAdd(numero, version, true);
+    // The checks of F8's OK, with its texts, before anything is asked.
+    int nivel = 0;
+    QString mensaje;
+    FacturarProceso_Comprobar(seleccion, nivel, mensaje);
+    if (nivel >= 2)
+        throw EMessageAbort(QString::fromUtf8(t->PrefijoError) + u'\n' + mensaje);
+    if (nivel == 1 && !General::Msg_Confirm(QString::fromUtf8(t->PrefijoAviso) + u'\n' + mensaje + u'\n' +
+                                            QStringLiteral("¿ Esta seguro de continuar ?")))
+        return false;
+
+    if (!General::Msg_Confirm(QString::fromUtf8(t->Pregunta)))
+        return false;
     if (Diario != dd_Albaranes) {
         db::TApolloTable* lin = Global::Diario_TablaLineasAux(Diario);
         General::AbortIf(!lin);
@@ -103,8 +115,6 @@ bool PasarActual(TDatosDiario Diario)
         if (servidas && !General::Msg_Confirm(QString::fromUtf8(t->PreguntaServido)))
             return false;
     }
-    TDatos_DiarioSeleccion seleccion(Diario);
-    seleccion.CabeceraAdd(numero, version, true);
     const GeneralApollo::TCursorEspera cursor;
     FacturarProceso_Ejecutar(SiguienteNumero(Diario), true, seleccion);
     return true;

@@ -694,7 +694,7 @@ bool TDiarioPresupuestos_Facturar_Form::Form_OnCloseQuery(int modalResult)
         for (QWidget* w : std::initializer_list<QWidget*>{EdNumero, EdDarValidez, EdFilFecha, EdFilNumero,
                                                            EdFilCliente, EdFilPendientes})
             Edit_OnExit(w);
-        if (FParametros.Seleccion->CabecerasCount() == 0)
+        if (FParametros.Seleccion->CabecerasElegidas() == 0)
             throw EMessageAbort(QStringLiteral("No ha seleccionado nada"));
         const DiarioPresupuestos_Facturar::TTextos* t = DiarioPresupuestos_Facturar::Textos(FDiario);
         int nivel = 0;

@@ -144,7 +144,8 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     EdUsuario = edit(PanelCabecera, "EdUsuario", "USUARIO", 90);
     Button_Calc = new TMyButton(PanelCabecera);
     Button_Calc->setObjectName(QStringLiteral("Button_Calc"));
-    Button_Calc->SetCaption(QStringLiteral("&Calcular"));
+    General::MyStyle_LoadButton(Button_Calc, QStringLiteral("CALC"), QStringLiteral("&Calcular"),
+                                QStringLiteral("Pulse para calcular los importes"));
     Button_Save = new TMyButton(PanelCabecera);
     Button_Save->setObjectName(QStringLiteral("Button_Save"));
     Button_Exit = new TMyButton(PanelCabecera);
@@ -542,6 +543,13 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     setWindowTitle(ER::Titulo(FDiario, FEditMode));
     LabNumero->setText(ER::EtiquetaNumero(FDiario));
     Diario_Hint(EdNumero, ER::HintNumero(FDiario));
+    const ER::THintsCadena cadena = ER::HintsCadena(FDiario);
+    for (QWidget* w : {static_cast<QWidget*>(EdVieneDe1), static_cast<QWidget*>(EdVieneDe2)})
+        Diario_Hint(w, cadena.VieneDe);
+    for (QWidget* w : {static_cast<QWidget*>(EdFiguraEn1), static_cast<QWidget*>(EdFiguraEn2)})
+        Diario_Hint(w, cadena.FiguraEn);
+    Diario_Hint(Lineas_PanelViene, cadena.PanelViene);
+    Diario_Hint(Lineas_PanelFigura, cadena.PanelFigura);
     General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, true, true, FEditMode != General::rem_Show);
 
     // 16. Refresh, page "Principal", the first focusable of number, date, "Salir".
@@ -705,11 +713,16 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
 void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()
 {
     Form_OnHide();
+    // The snapshot belongs to the document the editor opened, by its own key:
+    // after a cancel or a delete the table stands on another one; a new
+    // document never stored has nothing to apply.
+    if (FEditMode == General::rem_Add)
+        FClaveDocumento = FCabecera ? FCabecera->FClaveDocumento : QString();
     FCabecera.reset();
     FSaved.reset();
     // Saved or not, also after an exception: the lines are stored at once.
-    if (FEditMode == General::rem_Edit || FEditMode == General::rem_Add)
-        Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FListaPrevios); });
+    if ((FEditMode == General::rem_Edit || FEditMode == General::rem_Add) && !FClaveDocumento.isEmpty())
+        Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, FListaPrevios); });
     FListaPrevios.clear();
 }
 
@@ -738,8 +751,12 @@ bool Abrir(TDatosDiario Diario, TRecordEditMode Modo)
         auto form = Form_Create<TDiarioPresupuestos_Edit_Form>(Dlg_Owner());
         form->FDiario = Diario;
         form->FEditMode = Modo;
-        if (Modo == General::rem_Edit)
+        if (Modo == General::rem_Edit) {
+            form->FClaveDocumento = Global::Diario_ClaveCabecera(
+                GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), QString()),
+                GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0), Diario);
             DiarioPresupuestos::Previos_Guardar(Diario, form->FListaPrevios);
+        }
         General::Form_ScaleAndPlace(form.get(), 3);
         return form->ShowModal() == mrOk;
     });

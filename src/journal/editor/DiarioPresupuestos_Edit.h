@@ -82,6 +82,8 @@ public:
     Datos::TDatosDiario FDiario = Datos::dd_Unknow;
     General::TRecordEditMode FEditMode = General::rem_Show;
     TDiarioPresupuestos_EtosPrevio FListaPrevios;
+    // The header key of the document the snapshot belongs to (edit mode).
+    QString FClaveDocumento;
     std::unique_ptr<TDiarioPresupuestos_Edit_Cabecera> FCabecera;
 
     TMyPanel* PanelCabecera = nullptr;

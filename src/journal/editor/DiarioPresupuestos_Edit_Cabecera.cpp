@@ -780,9 +780,10 @@ void TDiarioPresupuestos_Edit_Cabecera::CompruebaIncompatibles()
                         "Ha marcado en cabecera importe total a mano, y al mismo tiempo tambien ha marcado en "
                         "alguna linea el botón de meter el importe a mano. No puede hacer las dos cosas"));
     }
+    // A column the journal lacks (invoices keep no trim settings) takes no part.
+    const auto prorrateado = [t](const QString& c) { return !campo(t, c) || t->FieldByName(c)->AsBoolean(); };
     if (DatosPtjDescuento_QueCab_DeInteger(entero(t, S("PTJDTOQUEC"))) == dpdqcIndicadoEnLineas &&
-        !(GeneralTable::TablaCampo_GetAsBoolean(t, S("DPTPERPRO"), false) &&
-          GeneralTable::TablaCampo_GetAsBoolean(t, S("DPTOFEPRO"), false)))
+        !(prorrateado(S("DPTPERPRO")) && prorrateado(S("DPTOFEPRO"))))
         throw EMessageAbort(QStringLiteral(
             "Ha marcado en cabecera que el descuento se indica en las lineas, y al mismo tiempo que se pueda ver el "
             "despunte u ofertas. No puede hacerlo ya que no se podría indicar el descuento del despunte u ofertas"));
@@ -835,6 +836,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Guarda()
     if (editando(FTablaCab))
         FTablaCab->Post();
     FClaveGuardada = true;
+    FClaveDocumento = Clave();
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
@@ -843,6 +845,7 @@ void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
         return;
     FTablaCab->Post();
     FClaveGuardada = true;
+    FClaveDocumento = Clave();
     FTablaCab->Edit();
 }
 

@@ -126,6 +126,8 @@ public:
     bool FValidar = false;
     bool FCanCancel = true;
     bool FClaveGuardada = false;
+    // The header key as last posted here (a new document's, once stored).
+    QString FClaveDocumento;
     // The last accepted value of each validated column (FLast_NUMERO ...).
     QHash<QString, QVariant> FLast;
 

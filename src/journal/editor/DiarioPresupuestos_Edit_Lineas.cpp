@@ -220,7 +220,8 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     Optimizacion_Label_Barras = etiqueta(PagOptimizacion, "Optimizacion_Label_Barras");
     Optimizacion_Grid = grid(PagOptimizacion, "Optimizacion_Grid");
     Optimizacion_Label_Barra = etiqueta(PagOptimizacion, "Optimizacion_Label_Barra");
-    auto* bo = botonVer(PagOptimizacion, "Optimizacion_Button_Show", "SHOW", "Pulse para ver el registro (<Espacio>)");
+    auto* bo = botonVer(PagOptimizacion, "Optimizacion_Button_Show", "SHOW",
+                        "Pulse para ver los cortes de la barra actual (<Espacio>");
     lo->addWidget(Optimizacion_Label_Barras);
     lo->addWidget(bo, 0, Qt::AlignLeft);
     lo->addWidget(Diario_MarcoFoco(PagOptimizacion, Optimizacion_Grid, QStringLiteral("Optimizacion_PanelGrid")),
@@ -231,7 +232,7 @@ void TDiarioPresupuestos_Edit_Form::construyeListas()
     Ofertas_Grid = grid(PagOfertas, "Ofertas_Grid");
     Ofertas_Panel_Pack = etiqueta(PagOfertas, "Ofertas_Panel_Pack");
     Ofertas_Panel_Componente = etiqueta(PagOfertas, "Ofertas_Panel_Componente");
-    auto* bf = botonVer(PagOfertas, "Ofertas_Button_Show", "SHOW", "Pulse para ver el registro (<Espacio>)");
+    auto* bf = botonVer(PagOfertas, "Ofertas_Button_Show", "SHOW", "Pulse para ver la oferta actual (<Espacio>");
     lf->addWidget(bf, 0, Qt::AlignLeft);
     lf->addWidget(Diario_MarcoFoco(PagOfertas, Ofertas_Grid, QStringLiteral("Ofertas_PanelGrid")), 1);
     lf->addWidget(Ofertas_Panel_Pack);
@@ -543,7 +544,7 @@ void TDiarioPresupuestos_Edit_Form::bindLineas()
     Lineas_Grid->setColumnHidden(8, fac);
     Lineas_Grid->setColumnHidden(9, fac);
     const QHash<QString, QString> hints = {
-        {QStringLiteral("Lineas_ButtonUserF3"), QStringLiteral("Pulse para copiar la linea (<F3>)")},
+        {QStringLiteral("Lineas_ButtonUserF3"), QStringLiteral("Pulse para hacer una copia de la linea actual (<F3>)")},
         {QStringLiteral("Lineas_ButtonUserF5"), QStringLiteral("Pulse para añadir una linea de materiales (<F5>)")},
         {QStringLiteral("Lineas_ButtonUserF6"), QStringLiteral("Pulse para añadir una linea de concepto (<F6>)")},
     };

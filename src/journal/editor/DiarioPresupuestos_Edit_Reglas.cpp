@@ -90,6 +90,24 @@ QString HintNumero(TDatosDiario Diario)
     return QStringLiteral("Es el número de ") + Palabra(Diario) + QStringLiteral(" (en el formato \"aaaa/nnnnn\")");
 }
 
+THintsCadena HintsCadena(TDatosDiario Diario)
+{
+    static const char* const kHints[4][4] = {
+        {"*", "Muestra los pedidos en los que figura", "*", "Muestra los pedidos en que figura la linea seleccionada"},
+        {"Muestra los presupuestos de los que viene", "Muestra los albaranes en los que figura",
+         "Muestra el presupuesto del que viene la linea seleccionada",
+         "Muestra los albaranes en que figura la linea seleccionada"},
+        {"Muestra los pedidos de los que viene", "Muestra las facturas en los que figura",
+         "Muestra el pedido del que viene la linea seleccionada",
+         "Muestra las facturas en que figura la linea seleccionada"},
+        {"Muestra los albaranes de los que viene", "*", "Muestra el albarán del que viene la linea seleccionada", "*"},
+    };
+    if (!textos(Diario))
+        return {};
+    const char* const* h = kHints[Diario - 1];
+    return {QString::fromUtf8(h[0]), QString::fromUtf8(h[1]), QString::fromUtf8(h[2]), QString::fromUtf8(h[3])};
+}
+
 QString MensajeDuplicado(TDatosDiario Diario)
 {
     return QStringLiteral("Ya existe otro ") + Palabra(Diario) + QStringLiteral(" con esta numeración");

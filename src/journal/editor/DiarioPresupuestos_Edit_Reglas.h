@@ -37,6 +37,15 @@ QString Palabra(TDatosDiario Diario);
 QString HintNumero(TDatosDiario Diario);
 QString MensajeDuplicado(TDatosDiario Diario);
 
+// The hints of the chain boxes ("Viene de", "Figura en" of the page
+// "Principal") and of the line grid's chain panels; "*" where the journal
+// has no such link (quotes come from nothing, invoices go nowhere).
+struct THintsCadena {
+    QString VieneDe, FiguraEn, PanelViene, PanelFigura;
+    bool operator==(const THintsCadena&) const = default;
+};
+THintsCadena HintsCadena(TDatosDiario Diario);
+
 // What decides the controls of the page "Principal": the journal, the mode,
 // the user's right 7 (costs), the configuration's detail options and the
 // header's modes.

@@ -9,6 +9,7 @@
 #include "foundation/General_Text.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
+#include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Abrir.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
@@ -255,7 +256,11 @@ namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan {
 bool Abrir(General::TRecordEditMode EditMode, TEstructura* Estructura, int E)
 {
     using Forma = TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form;
-    const auto aplica = [&](const Forma& f) { Aplica(*Estructura, E, f.FOld, f.FParametros); };
+    // All or nothing, as in the profile editors: "Todos" writes many fills.
+    const auto aplica = [&](const Forma& f) {
+        DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer::TodoONada(
+            *Estructura, [&] { Aplica(*Estructura, E, f.FOld, f.FParametros); });
+    };
     return EstructuraEditor::AbreEditor<Forma>(Admite(EditMode, Estructura, E), EditMode, Estructura, {E}, aplica);
 }
 

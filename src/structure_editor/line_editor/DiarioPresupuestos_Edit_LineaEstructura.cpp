@@ -869,13 +869,14 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ModoDisenyo(TDatosEstructura
     ActualizaBotones(Reglas::BotonesDePagina(2));
 }
 
-bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Todo)
+void TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Marcar, bool& Todo)
 {
     const bool editable = Editable();
     switch (Numero) {
     case 1: {
         if (!editable || !(FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal))
-            return false;
+            return;
+        Marcar = true;
         Todo = false;
         QStringList errores;
         try {
@@ -883,48 +884,49 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
         } catch (...) {
             ActualizaCalculo();
             ActualizaControles();
-            PaginasCambiadas(false);
             throw;
         }
         if (!errores.isEmpty())
             General::Msg_WarningList(kTituloErroresLE, errores);
         ActualizaCalculo();
         ActualizaControles();
-        return true;
+        return;
     }
     case 11:
         if (!editable)
-            return false;
-        Todo = true;
+            return;
+        Marcar = Todo = true;
         FEstructura->Clear();
         EstructuraATabla();
-        return true;
+        return;
     case 12:
         if (!editable || !DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(FEstructura.get()))
-            return false;
-        Todo = true;
+            return;
+        Marcar = Todo = true;
         EstructuraATabla();
-        return true;
+        return;
     case 13:
         if (!editable || !DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(FEstructura.get()))
-            return false;
-        Todo = true;
+            return;
+        Marcar = Todo = true;
         escribeLE(FTabla, QStringLiteral("ANCHO"), int(std::lround(FEstructura->Ancho())));
         escribeLE(FTabla, QStringLiteral("ALTO"), int(std::lround(FEstructura->Alto())));
         ActualizaCalculo();
-        return true;
+        return;
     default: break;
     }
-    if (Numero >= 2 && Numero <= 10)
-        return AccionDatos(Numero, Todo);
+    if (Numero >= 2 && Numero <= 10) {
+        AccionDatos(Numero, Marcar, Todo);
+        return;
+    }
     if (Numero >= 14 && Numero <= 30) {
         if (!FControlDise)
-            return false;
+            return;
         if (Numero <= 16) {
             const TDatosEstructura_ModoGrafico m = Reglas::ModoDisenyoBoton(Numero, editable);
             if (m != demgUnknow)
                 ModoDisenyo(m);
-            return false;
+            return;
         }
         const Reglas::THerramienta* h = Reglas::Herramienta(Numero);
         TDatosEstructura_ElementoTipo tipo = FControlDise->DisInsTipo;
@@ -934,8 +936,10 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
         if (!editable || !h ||
             !DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto::Abrir(h->Forma, tipo, zonas, hor, info)) {
             ActualizaBotones(Reglas::BotonesDePagina(2));
-            return false;
+            return;
         }
+        Marcar = true;
+        Todo = false;
         // The mode first: setting it resets the element to insert.
         FModoDisenyo = h->Modo;
         FControlDise->setModoGrafico(h->Modo);
@@ -946,12 +950,11 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
         FControlDise->DisInsZonasHor = hor;
         FControlDise->DisplayAll();
         ActualizaBotones(Reglas::BotonesDePagina(2));
-        Todo = false;
-        return true;
+        return;
     }
     if (Numero >= 31 && Numero <= 40) {
         if (!FControlCont)
-            return false;
+            return;
         if (Numero <= 35) {
             FModoContenidoCon = Reglas::ContenidoBoton(Numero);
             FControlCont->setModoContenido(FModoContenidoCon);
@@ -980,7 +983,6 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Tod
         ActualizaGrids({2}, true, -1);
         ActualizaBotones(Reglas::BotonesDePagina(4));
     }
-    return false;
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::Button_OnClick(QObject* Sender)
@@ -991,8 +993,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Button_OnClick(QObject* Send
     FValidar = false;
     bool marcar = false, todo = false;
     try {
-        marcar = Accion(n, todo);
+        Accion(n, marcar, todo);
     } catch (...) {
+        // Also after an error or abort: the pages show what the action left.
+        if (marcar)
+            Guard::run([&] { PaginasCambiadas(todo); });
         FValidar = true;
         throw;
     }

@@ -209,8 +209,9 @@ private:
     void RefrescaPagina(TPagina P);
     void RefrescaControl(TEstructuraCtrl* Control, int& Estado);
     void ModoDisenyo(Datos::TDatosEstructura_ModoGrafico Modo);
-    // The action of a button; True when the pages must be marked, Todo how.
-    bool Accion(int Numero, bool& Todo);
+    // The action of a button. Marcar is set once it has changed what the
+    // pages show (before anything that may still fail), Todo how to mark.
+    void Accion(int Numero, bool& Marcar, bool& Todo);
     void IniciaRegistro();
     void CargaBlobs();
     void ConstruyeDatos();
@@ -218,7 +219,7 @@ private:
     void AplicaAspecto(const DiarioPresupuestos_Edit_LineaEstructura::TAspectoDatos& Aspecto);
     void InstalaReglas();
     void ReglasEnPost();
-    bool AccionDatos(int Numero, bool& Todo);
+    void AccionDatos(int Numero, bool& Marcar, bool& Todo);
     QString Campo(const QString& Nombre) const;
     bool Editable() const { return FEditMode != General::rem_Show; }
     bool DiarioConOpciones() const { return FDiarioLOE != Datos::ddloe_Facturas; }

@@ -425,15 +425,6 @@ QString TDiarioPresupuestos_Edit_LineaEstructura_Form::Campo(const QString& Nomb
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
 {
-    const QString pagina = EsLinea() ? QStringLiteral("Dat1_") : QStringLiteral("Dat0_");
-    for (auto i = FDatos.constBegin(); i != FDatos.constEnd(); ++i) {
-        auto* ctl = dynamic_cast<TDbFieldControl*>(i.value());
-        if (!ctl)
-            continue;
-        // Only the page of this record, and only fields the table has.
-        const bool propio = i.key().startsWith(pagina) || i.key() == QLatin1String("Nota_Editor");
-        ctl->SetDataSource(propio && FTabla->FindField(ctl->DataField()) ? FDatasource : nullptr);
-    }
     // The option combos from their enumerations.
     for (const QString& p : {QStringLiteral("Dat0_"), QStringLiteral("Dat1_")}) {
         const auto combo = [&](const char* n) {
@@ -495,6 +486,17 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
     if (auto* notas = qobject_cast<TDbRichEditExt*>(ControlDatos(QStringLiteral("Nota_Editor"))))
         notas->SetCanSave(true);
     InstalaReglas();
+    // The controls bound last, once every field has its handlers: an edit
+    // bound before would show the quantity without its text ("1.234,00").
+    const QString pagina = EsLinea() ? QStringLiteral("Dat1_") : QStringLiteral("Dat0_");
+    for (auto i = FDatos.constBegin(); i != FDatos.constEnd(); ++i) {
+        auto* ctl = dynamic_cast<TDbFieldControl*>(i.value());
+        if (!ctl)
+            continue;
+        // Only the page of this record, and only fields the table has.
+        const bool propio = i.key().startsWith(pagina) || i.key() == QLatin1String("Nota_Editor");
+        ctl->SetDataSource(propio && FTabla->FindField(ctl->DataField()) ? FDatasource : nullptr);
+    }
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::InstalaReglas()
@@ -909,7 +911,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::RefrescaTotales()
 
 // ---- Buttons 2 to 10 ----
 
-bool TDiarioPresupuestos_Edit_LineaEstructura_Form::AccionDatos(int Numero, bool& Todo)
+void TDiarioPresupuestos_Edit_LineaEstructura_Form::AccionDatos(int Numero, bool& Marcar, bool& Todo)
 {
     const bool editable = Editable();
     Todo = false;
@@ -917,57 +919,58 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::AccionDatos(int Numero, bool
     case 2:
     case 4:
         Reglas::Diario_Descripcion(FDiarioLOE, editable);
-        return false;
+        return;
     case 3:
     case 5:
         if (!DiarioPresupuestos_Edit_LineaEstructura_VidrioDef::Abrir(FDiarioLOE, editable, QString()))
-            return false;
+            return;
+        Marcar = true;
         TablaAEstructura();
-        return true;
+        return;
     case 6:
         if (DiarioPresupuestos_Edit_LineaEstructura_CostesMano::Abrir(FDiarioLOE, editable, QString())) {
             TablaAEstructura();
             ActualizaControles();
         }
-        return false;
+        return;
     case 7: {
         if (!EsLinea())
-            return false;
+            return;
         static constexpr TDatosDiarioCabLinOCliente kQue[] = {
             ddcloc_Presupuestos_Lin, ddcloc_Pedidos_Lin, ddcloc_Albaranes_Lin, ddcloc_Facturas_Lin};
         if (Reglas::Diario_DescuentoPorcentajes(kQue[FDiarioLOE - ddloe_Presupuestos], editable, QString()))
             ActualizaControles();
-        return false;
+        return;
     }
     case 8: {
         if (!editable || !EsLinea())
-            return false;
+            return;
         db::TField* f = FTabla->FindField(QStringLiteral("NOCALCULAR"));
         if (!f)
-            return false;
+            return;
         if (!f->AsBoolean() && !General::Msg_Confirm(Reglas::kMsgNoCalcular)) {
             ActualizaBotones({8});
-            return false;
+            return;
         }
         f->SetAsBoolean(!f->AsBoolean());
         ActualizaCalculo();
         ActualizaControles();
-        return false;
+        return;
     }
     case 9: {
         if (!editable || !EsLinea())
-            return false;
+            return;
         if (db::TField* f = FTabla->FindField(QStringLiteral("FIJADO")))
             f->SetAsBoolean(!f->AsBoolean());
         ActualizaControles();
-        return false;
+        return;
     }
     case 10:
         if (EsLinea())
             Reglas::Diario_CostesEImportes(Reglas::Diario(FDiarioLOE));
-        return false;
+        return;
     default:
-        return false;
+        return;
     }
 }
 

@@ -209,18 +209,19 @@ struct Accesorios : ::testing::Test {
 //   before: 4 x 3,500 x 0,92 = 12,880
 //   after:  4 x 4,000 x 0,92 = 14,720, that is 1,840 more.
 // The line's accessories (BIS 12,88 + MAN 11,04 + ESC-H 5,40 + ESC-M 3,06 +
-// JUN-HC 3,55968 + JUN-INT 2,31552 = 38,2552) become 40,0952, and its cost
-// (profiles 99,352368 + accessories 38,2552 + glass 33,111936 + labour 57 +
-// trim 7,94818944 = 235,66769344) becomes 237,50769344: the hinges' rise and
-// nothing else.  The line keeps them to three decimals: 38,255 and 40,095,
-// 235,668 and 237,508.
+// JUN-HC 3,55968 + JUN-INT 6,392 m x 0,36 = 2,30112: 38,2408) become 40,0808,
+// and its cost (profiles 99,290808 + accessories 38,2408 + glass 33,111936 +
+// labour 57 + trim 7,94326464 = 235,58680864; the figures of the demo check,
+// tests/printouts/offers/OfertaCliente_Demo_test.cpp) becomes 237,42680864:
+// the hinges' rise and nothing else.  The line keeps them to three decimals:
+// 38,241 and 40,081, 235,587 and 237,427.
 TEST_F(AccesoriosDemo, ANewUserRaisesTheHingesCostAndAddsAnAccessoryWithItsPicture)
 {
     Presupuesto();
     const auto antes = Linea();
     // The line keeps its figures to three decimals.
-    EXPECT_NEAR(antes->FTotCosCat[Documento::catAcc], 38.255, 1e-9);
-    EXPECT_NEAR(antes->FTotCos, 235.668, 1e-9);
+    EXPECT_NEAR(antes->FTotCosCat[Documento::catAcc], 38.241, 1e-9);
+    EXPECT_NEAR(antes->FTotCos, 235.587, 1e-9);
 
     const QByteArray png = Png(40, 30);
     e.Imagen(QStringLiteral("BIS-NEW.PNG"), png);
@@ -380,8 +381,8 @@ TEST_F(AccesoriosDemo, ANewUserRaisesTheHingesCostAndAddsAnAccessoryWithItsPictu
     // The quote recalculated: the hinges' 1,84 and nothing else.
     p.Calcula(dd_Presupuestos, kNumero);
     const auto despues = Linea();
-    EXPECT_NEAR(despues->FTotCosCat[Documento::catAcc], 40.095, 1e-9);
-    EXPECT_NEAR(despues->FTotCos, 237.508, 1e-9);
+    EXPECT_NEAR(despues->FTotCosCat[Documento::catAcc], 40.081, 1e-9);
+    EXPECT_NEAR(despues->FTotCos, 237.427, 1e-9);
     EXPECT_NEAR(despues->FTotCos - antes->FTotCos, 4 * (4.0 - 3.5) * 0.92, 1e-9);
     EXPECT_DOUBLE_EQ(despues->FTotCosCat[Documento::catPer], antes->FTotCosCat[Documento::catPer]);
 }

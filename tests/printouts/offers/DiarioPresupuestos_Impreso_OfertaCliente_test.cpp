@@ -36,14 +36,14 @@ TEST(OfertaClienteDatos, CabeceraDelPresupuestoDeDemostracion)
         {"CABEMACLIE", ""},
         {"CABTFNCLIE", ""},
         {"CABNIFCLIE", ""},
-        {"PIEIMPLINE", "2.087,21"},
+        {"PIEIMPLINE", "2.086,60"},
         {"PIEIMPDTO", ""},
         {"PIEPTJDTO", "-"},
-        {"PIEIMPBASE", "2.087,21"},
-        {"PIEIMPIVA", "438,31"},
+        {"PIEIMPBASE", "2.086,60"},
+        {"PIEIMPIVA", "438,19"},
         {"PIEPTJIVA", "21%"},
         {"PIEIMPRETE", ""},
-        {"PIEIMPTOTA", "2.525,52 €"},
+        {"PIEIMPTOTA", "2.524,79 €"},
         {"PIEMENSAJE", ""},
     };
     for (const auto& [campo, valor] : esperado)
@@ -67,16 +67,16 @@ TEST(OfertaClienteDatos, FilasNormalesDelPresupuestoDeDemostracion)
         int Tipo;
         const char *Referencia, *Acabado, *Vidrio, *Ancho, *Alto, *Serie, *Estructu, *Unidades, *Precio, *Importe;
     } esperado[] = {
-        {"0001", 1, "SALON", "Lacado blanco", "Cámara 4/16/4", "1.200", "1.200", "PR60", "V2H-PR60", "1", "306,368",
-         "306,368"},
-        {"0002", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.600", "1.200", "CR70", "COR2H-CR70", "2", "327,200",
-         "654,400"},
-        {"0003", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.000", "1.500", "PR60", "FIJO-MONT", "1", "192,029",
-         "192,029"},
-        {"0004", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.200", "1.200", "PR60", "V2H-OBRA", "1", "361,688",
-         "361,688"},
+        {"0001", 1, "SALON", "Lacado blanco", "Cámara 4/16/4", "1.200", "1.200", "PR60", "V2H-PR60", "1", "306,263",
+         "306,263"},
+        {"0002", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.600", "1.200", "CR70", "COR2H-CR70", "2", "327,104",
+         "654,209"},
+        {"0003", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.000", "1.500", "PR60", "FIJO-MONT", "1", "191,924",
+         "191,924"},
+        {"0004", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.200", "1.200", "PR60", "V2H-OBRA", "1", "361,583",
+         "361,583"},
         {"0005", 1, "", "Lacado blanco", "Cámara 4/16/4 bajo emisivo", "1.200", "1.400", "PR60", "V2H-CAJON", "1",
-         "436,224", "436,224"},
+         "436,119", "436,119"},
         {"0006", 2, "", "", "", "", "", "", "", "3", "45,500", "136,500"},
     };
     for (size_t i = 0; i < filas.size(); ++i) {
@@ -125,7 +125,7 @@ TEST(OfertaClienteDatos, ContenidoDeLasFilasPorColumnas)
               et + va + QString::fromUtf8("Colocación en obra, con tornillería y calzos (por unidad)") + et);
     EXPECT_EQ(filas[0]["LINEAOREFE"].toString(), "0001");   // no references: discounts not by lines
     EXPECT_EQ(filas[1]["UNIDADES"].toString(), "2");
-    EXPECT_EQ(filas[1]["PRECIO"].toString(), "327,200");
+    EXPECT_EQ(filas[1]["PRECIO"].toString(), "327,104");
 }
 
 // Trim and offer rows after the last line: last + 1, last + 2, never past

@@ -19,93 +19,99 @@
 // Cut lists (the geometry of the structure tests' reference window: the
 // frame's inner rectangle 10 in, sashes 50 - 8 = 42 inside it and 4 past the
 // meeting axis, beads 5 - 5 = 0 on a sash and 55 - 5 = 50 on a frame, beads
-// 20 wide, glass 12 into each side of the bead opening of a sash, 8 less on
-// each side than a frame's):
+// 20 wide with their seat at 5, of the kind "horizontales largos": the
+// horizontals run to the verticals' seats (5 at each end), the verticals stop
+// at the horizontals' inner edges (20 at each end; the derivation of the
+// demo structures' beads in tests/demo/Demo_Estructuras_test.cpp); glass 12
+// into each side of the bead opening of a sash, 8 less on each side than a
+// frame's):
 //
 // 0001 V2H-PR60 1200 x 1200, 1.5 h + 1 h. Frame 4 x 1200; leaves (meeting at
 //   600) 600 - 10 - 42 + 4 = 552 x 4 and
-//   1200 - 20 - 84 = 1096 x 4; inverter 1096 - 80 = 1016; beads 1096 x 4 and
-//   552 - 40 = 512 x 4; glass 536 x 1080 x 2.
-//   Profiles 4,8 x 8,40 + 6,592 x 9,20 + 1,016 x 3,60 + 6,432 x 1,80 =
-//     40,32 + 60,6464 + 3,6576 + 11,5776 = 116,2016 x 0,855 = 99,352368
+//   1200 - 20 - 84 = 1096 x 4; inverter 1096 - 80 = 1016; beads 552 - 10 =
+//   542 x 4 and 1096 - 40 = 1056 x 4; glass 536 x 1080 x 2.
+//   Profiles 4,8 x 8,40 + 6,592 x 9,20 + 1,016 x 3,60 + 6,392 x 1,80 =
+//     40,32 + 60,6464 + 3,6576 + 11,5056 = 116,1296 x 0,855 = 99,290808
 //   Accessories BIS 4 x 3,50 x 0,92 = 12,88; MAN 12 x 0,92 = 11,04; ESC-H
 //     8 x 0,75 x 0,9 = 5,40; ESC-M 4 x 0,85 x 0,9 = 3,06; JUN-HC 6,592 m x
-//     0,54 = 3,55968; JUN-INT 2 x (2 x 1096 + 2 x 512) = 6,432 m x 0,36 =
-//     2,31552: 38,2552
+//     0,54 = 3,55968; JUN-INT 2 x (2 x 542 + 2 x 1056) = 6,392 m x 0,36 =
+//     2,30112: 38,2408
 //   Glass 2 x 0,57888 m² x 32,50 x 0,88 = 33,111936
-//   Labour 1,5 x 22 + 1 x 24 = 57; trim 0,08 x 99,352368 = 7,94818944
-//   Cost 235,66769344; amount x 1,30 = 306,367997: price and amount 306,368
+//   Labour 1,5 x 22 + 1 x 24 = 57; trim 0,08 x 99,290808 = 7,94326464
+//   Cost 235,58680864; amount x 1,30 = 306,262851: price and amount 306,263
 // 0002 COR2H-CR70 1600 x 1200 x 2, 1.2 h + 1 h. Frame 2 x 1600, 2 x 1200;
 //   leaves (sashes overlapping 20) 790 - 42 + 20 = 768 x 4 and 1096 x 4;
-//   beads 1096 x 4, 728 x 4; glass 752 x 1080 x 2.
-//   Profiles 5,6 x 9,80 + 7,456 x 8,90 + 7,296 x 1,60 = 54,88 + 66,3584 +
-//     11,6736 = 132,912 x 0,855 = 113,63976
+//   beads 768 - 10 = 758 x 4, 1056 x 4; glass 752 x 1080 x 2.
+//   Profiles 5,6 x 9,80 + 7,456 x 8,90 + 7,256 x 1,60 = 54,88 + 66,3584 +
+//     11,6096 = 132,848 x 0,855 = 113,58504
 //   Accessories CIERRE 2 x 6,80 x 0,92 = 12,512; ESC-H 5,40; ESC-M 3,06;
-//     FELPUDO 2 per metre of leaf, 14,912 m x 0,225 = 3,3552; JUN-INT 7,296 m
-//     x 0,36 = 2,62656; RUEDA 4 x 1,40 x 0,92 = 5,152: 32,10576
+//     FELPUDO 2 per metre of leaf, 14,912 m x 0,225 = 3,3552; JUN-INT 7,256 m
+//     x 0,36 = 2,61216; RUEDA 4 x 1,40 x 0,92 = 5,152: 32,09136
 //   Glass 2 x 0,81216 m² x 32,50 x 0,88 = 46,455552
-//   Labour 1,2 x 22 + 24 = 50,4; trim 0,08 x 113,63976 = 9,0911808
-//   Cost of one 251,6922528, of two 503,3845056; amount 654,39985728:
-//   price 327,200, amount 654,400
+//   Labour 1,2 x 22 + 24 = 50,4; trim 0,08 x 113,58504 = 9,0868032
+//   Cost of one 251,6187552, of two 503,2375104; amount 654,20876352:
+//   price 327,104, amount 654,209
 // 0003 FIJO-MONT 1000 x 1500, 1 h + 1 h. Frame 2 x 1000, 2 x 1500; transom
 //   1000 - 2 x (10 + 55) = 870 at a third of the inner height from the top
-//   (10 + 1480 / 3 = 503); the beads reach 5 past its axis: fanlight
-//   508 - 60 = 448, light 1440 - 498 = 942 high, 880 - 40 = 840 wide x 4;
-//   glass 16 less: 864 x 432 (0,373 m², billed 0,5) and 864 x 926.
-//   Profiles 5 x 8,40 + 0,87 x 10,10 + 6,14 x 1,80 = 42 + 8,787 + 11,052 =
-//     61,839 x 0,855 = 52,872345
-//   Accessories ESC-M 3,06; UNION-T 2 x 1,20 x 0,9 = 2,16; JUN-INT 6,14 m x
-//     0,36 = 2,2104: 7,4304
+//   (10 + 1480 / 3 = 503); the bead openings reach 5 past its axis: fanlight
+//   508 - 60 = 448, light 1440 - 498 = 942 high, 880 wide; beads 448 - 40 =
+//   408 x 2, 942 - 40 = 902 x 2, 880 - 10 = 870 x 4; glass 16 less than the
+//   openings: 864 x 432 (0,373 m², billed 0,5) and 864 x 926.
+//   Profiles 5 x 8,40 + 0,87 x 10,10 + 6,10 x 1,80 = 42 + 8,787 + 10,98 =
+//     61,767 x 0,855 = 52,810785
+//   Accessories ESC-M 3,06; UNION-T 2 x 1,20 x 0,9 = 2,16; JUN-INT 6,10 m x
+//     0,36 = 2,196: 7,416
 //   Glass (0,5 + 0,800064) x 32,50 x 0,88 = 37,1818304
-//   Labour 22 + 24 = 46; trim 0,08 x 52,872345 = 4,2297876
-//   Cost 147,714363; amount 192,0286719: 192,029
+//   Labour 22 + 24 = 46; trim 0,08 x 52,810785 = 4,2248628
+//   Cost 147,6334782; amount 191,92352166: 191,924
 // 0004 V2H-OBRA: line 1's window with a cover strip (face 40: sides 1240 x 2,
 //   top 1280) and a sub-frame (40 more: sides 1280 x 2, top 1360), none at
 //   the bottom; 2 h + 1.5 h.
-//   Profiles 116,2016 + 3,76 x 2,40 = 125,2256 x 0,855 = 107,067888;
+//   Profiles 116,1296 + 3,76 x 2,40 = 125,1536 x 0,855 = 107,006328;
 //   sub-frame 3,92 x 3,10 x 0,855 = 10,38996
-//   Accessories 38,2552; glass 33,111936; labour 44 + 36 = 80;
-//   trim 0,08 x (107,067888 + 10,38996) = 9,39662784
-//   Cost 278,22161184; amount 361,688095: 361,688
+//   Accessories 38,2408; glass 33,111936; labour 44 + 36 = 80;
+//   trim 0,08 x (107,006328 + 10,38996) = 9,39170304
+//   Cost 278,14072704; amount 361,582945: 361,583
 // 0005 V2H-CAJON 1200 x 1400 (the reference window) under box CAJ180,
 //   2 h + 1.5 h. Frame 2 x 1200, 2 x 1400; leaves 552 x 4, 1296 x 4;
-//   inverter 1216; beads 1296 x 4, 512 x 4; glass 536 x 1280 x 2.
-//   Profiles 5,2 x 8,40 + 7,392 x 9,20 + 1,216 x 3,60 + 7,232 x 1,80 =
-//     43,68 + 68,0064 + 4,3776 + 13,0176 = 129,0816 x 0,855 = 110,364768
-//   Accessories 12,88 + 11,04 + 5,40 + 3,06 + 7,392 x 0,54 + 7,232 x 0,36 =
-//     38,9752; glass 2 x 0,68608 x 41 x 0,88 = 49,5075328; box 1,68 m² x 30
-//     x 0,95 = 47,88; labour 80; trim 0,08 x 110,364768 = 8,82918144
-//   Cost 335,55668224; amount 436,22368691: 436,224
+//   inverter 1216; beads 542 x 4, 1256 x 4; glass 536 x 1280 x 2.
+//   Profiles 5,2 x 8,40 + 7,392 x 9,20 + 1,216 x 3,60 + 7,192 x 1,80 =
+//     43,68 + 68,0064 + 4,3776 + 12,9456 = 129,0096 x 0,855 = 110,303208
+//   Accessories 12,88 + 11,04 + 5,40 + 3,06 + 7,392 x 0,54 + 7,192 x 0,36 =
+//     38,9608; glass 2 x 0,68608 x 41 x 0,88 = 49,5075328; box 1,68 m² x 30
+//     x 0,95 = 47,88; labour 80; trim 0,08 x 110,303208 = 8,82425664
+//   Cost 335,47579744; amount 436,11853667: 436,119
 // 0006 concept COLO (35,00) x 3: cost 105, amount 136,50, price 45,500.
 //
-// Sum of the lines 2.087,208308: base 2.087,21; VAT 21 % 438,31; total
-// 2.525,52 €.
+// Sum of the lines 2.086,596618: base 2.086,60; VAT 21 % 438,19 (438,186);
+// total 2.524,79 €.
 //
 // The construction company's figures. Square metres are width x height x
 // units, printed whole (ties to even); the price per square metre is the
-// amount over the unrounded square metres:
-//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,367997 / 1,44 = 212,755554: 212,756
-//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,39985728 / 3,84 = 170,416629: 170,417
-//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 192,0286719 / 1,5 = 128,019115: 128,019
-//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,688095 / 1,44 = 251,172288: 251,172
-//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,22368691 / 1,68 = 259,656957: 259,657
-// Amounts by part: each cost x 1,30, the trim (8 % of a line's profiles)
-// with the profiles it is charged on:
+// line's amount as stored (3 decimals) over the unrounded square metres:
+//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,263 / 1,44 = 212,682639: 212,683
+//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,209 / 3,84 = 170,366927: 170,367
+//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,924 / 1,5 = 127,949333: 127,949
+//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,583 / 1,44 = 251,099306: 251,099
+//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,119 / 1,68 = 259,594643: 259,595
+// Amounts by part, from each line's stored amounts (3 decimals; each cost
+// x 1,30), the trim (8 % of a line's profiles) with the profiles it is
+// charged on:
 //   sub-frame (line 4) 10,38996 x 1,08 x 1,30 = 14,587504: 14,588
-//   window: profiles x 1,08 plus accessories, x 1,30:
-//     (99,352368 x 1,08 + 38,2552) x 1,3 = 189,222485
-//     (227,27952 x 1,08 + 64,21152) x 1,3 = 402,575422 (two units)
-//     (52,872345 x 1,08 + 7,4304) x 1,3 = 83,892292
-//     (107,067888 x 1,08 + 38,2552) x 1,3 = 200,055075
-//     (110,364768 x 1,08 + 38,9752) x 1,3 = 205,619894
-//     together 1.081,365168: 1.081,365
+//   window: the profiles, trim and accessories amounts, less the sub-frame's:
+//     129,078 + 10,326 + 49,713 = 189,117
+//     295,321 + 23,626 + 83,438 = 402,385 (two units)
+//     68,654 + 5,492 + 9,641 = 83,787
+//     152,615 + 12,209 + 49,713 - 14,587504 = 199,949496: 199,949
+//     143,394 + 11,472 + 50,649 = 205,515
+//     together 1.080,753
 //   box 47,88 x 1,3 = 62,244
 //   glass (33,111936 + 92,911104 + 37,1818304 + 33,111936 + 49,5075328) x 1,3
 //     = 245,8243392 x 1,3 = 319,571641: 319,572
 //   fabrication (1,5 + 2 x 1,2 + 1 + 2 + 2) h x 22 x 1,3 = 254,54
 //   fitting (1 + 2 x 1 + 1 + 1,5 + 1,5) h x 24 x 1,3 = 218,40
 //   sundries: the concept 136,50
-//   together 2.087,208 as the sum of the lines.
+//   together 2.086,597 as the sum of the lines.
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -138,18 +144,18 @@ TEST_F(OfertaDemo, FormatoNormalEnPdf)
     EXPECT_TRUE(l.contains("2026/00001 05/03/2026 Contado")) << todo.toStdString();
     EXPECT_TRUE(todo.contains(QString::fromUtf8("María López García")));
     const char* lineas[] = {
-        "Unidades 1 Precio 306,368 Importe 306,368",
-        "Unidades 2 Precio 327,200 Importe 654,400",
-        "Unidades 1 Precio 192,029 Importe 192,029",
-        "Unidades 1 Precio 361,688 Importe 361,688",
-        "Unidades 1 Precio 436,224 Importe 436,224",
+        "Unidades 1 Precio 306,263 Importe 306,263",
+        "Unidades 2 Precio 327,104 Importe 654,209",
+        "Unidades 1 Precio 191,924 Importe 191,924",
+        "Unidades 1 Precio 361,583 Importe 361,583",
+        "Unidades 1 Precio 436,119 Importe 436,119",
         "Unidades 3 Precio 45,500 Importe 136,500",
     };
     for (const char* linea : lineas)
         EXPECT_TRUE(l.contains(linea)) << linea;
     EXPECT_TRUE(l.contains("Linea 0001 Referencia SALON Acabado Lacado blanco"));
     EXPECT_TRUE(l.contains("Lineas + IVA 21% = Total"));
-    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
     EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 2/2")));
 }
 
@@ -162,18 +168,18 @@ TEST_F(OfertaDemo, FormatoColumnasEnPdf)
     EXPECT_TRUE(l.contains("2026/00001 05/03/2026 Contado")) << todo.toStdString();
     EXPECT_TRUE(todo.contains(QString::fromUtf8("María López García")));
     const char* lineas[] = {
-        "0001 Ventana practicable 2 hojas PR60 1 306,368 306,368",
-        "0002 Corredera 2 hojas CR70 2 327,200 654,400",
-        "0003 Fijo con montante superior PR60 1 192,029 192,029",
-        "0004 Ventana 2 hojas PR60 con precerco y tapajuntas 1 361,688 361,688",
-        "0005 Ventana 2 hojas PR60 con cajón de persiana 1 436,224 436,224",
+        "0001 Ventana practicable 2 hojas PR60 1 306,263 306,263",
+        "0002 Corredera 2 hojas CR70 2 327,104 654,209",
+        "0003 Fijo con montante superior PR60 1 191,924 191,924",
+        "0004 Ventana 2 hojas PR60 con precerco y tapajuntas 1 361,583 361,583",
+        "0005 Ventana 2 hojas PR60 con cajón de persiana 1 436,119 436,119",
         "0006 Colocación en obra, con tornillería y calzos (por unidad) 3 45,500 136,500",
     };
     for (const char* linea : lineas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(linea))) << linea;
     EXPECT_TRUE(l.contains("Medidas: 1.600 x 1.200"));
     EXPECT_TRUE(l.contains("Lineas + IVA 21% = Total"));
-    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
     EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 1/1")));
 }
 
@@ -189,10 +195,10 @@ TEST_F(OfertaDemo, FormatoResumidoEnPdf)
     EXPECT_EQ(l.count(QString::fromUtf8("Vidrio Cámara 4/16/4")), 4);
     EXPECT_EQ(l.count(QString::fromUtf8("Vidrio Cámara 4/16/4 bajo emisivo")), 1);
     EXPECT_TRUE(l.contains("Linea 0001, referencia SALON, medidas 1.200 x 1.200"));
-    EXPECT_TRUE(l.contains("Unidades 2, precio 327,200, importe 654,400"));
+    EXPECT_TRUE(l.contains("Unidades 2, precio 327,104, importe 654,209"));
     EXPECT_TRUE(l.contains("Unidades 3, precio 45,500, importe 136,500"));
     EXPECT_FALSE(todo.contains("Precerco"));
-    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 }
 
 // The extended offer lists each line's components: line 4's sub-frame and
@@ -211,8 +217,8 @@ TEST_F(OfertaDemo, FormatoExtendidoEnPdf)
     EXPECT_EQ(todo.count("Precerco ...."), 1);
     EXPECT_EQ(todo.count("Tapajuntas ...."), 1);
     EXPECT_EQ(l.count(QString::fromUtf8("Vidrio .............. \"Cámara 4/16/4\"")), 4);
-    EXPECT_TRUE(l.contains("Unidades 1, precio 361,688, importe 361,688"));
-    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(l.contains("Unidades 1, precio 361,583, importe 361,583"));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 }
 
 TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
@@ -223,8 +229,8 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     const QString todo = l.join(u'\n');
     // Units, square metres, price per unit and per square metre, amount.
     const char* cifras[] = {
-        "1 1 306,368 212,756 306,368", "2 4 327,200 170,417 654,400", "1 2 192,029 128,019 192,029",
-        "1 1 361,688 251,172 361,688", "1 2 436,224 259,657 436,224",
+        "1 1 306,263 212,683 306,263", "2 4 327,104 170,367 654,209", "1 2 191,924 127,949 191,924",
+        "1 1 361,583 251,099 361,583", "1 2 436,119 259,595 436,119",
         "3 45,500 136,500",   // the concept: no square metres
     };
     for (const char* c : cifras)
@@ -232,11 +238,11 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     EXPECT_EQ(l.count("Unidades M2 Precio ud. Precio m2 Importe"), 5);
     EXPECT_TRUE(l.contains("Linea 0001 referencia SALON, medidas 1.200 x 1.200"));
     EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
-    EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 200,055 Cajón"));
+    EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,949 Cajón"));
     EXPECT_TRUE(todo.contains(QString::fromUtf8(
-        "Importes totales: precerco=14,588, ventana=1.081,365, persiana=62,244, cristales=319,572, mano "
+        "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,572, mano "
         "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")));
-    EXPECT_TRUE(l.contains(QString::fromUtf8("2.087,21 438,31 2.525,52 €")));
+    EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 }
 
 // Page 1 of each layout, and of the envelope header, against its control image.

@@ -15,6 +15,7 @@
 #include "controls/inputs/MyComboBox.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Global_Lookups.h"
 #include "structure_editor/dialogs/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 using namespace editortest;
@@ -498,6 +500,129 @@ TEST(ContenidosDemo, BoxEditorNeverTakesAnEmptyCode)
     // Add mode and a glass element are refused before any dialog.
     EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Add, &e, caja));
     EXPECT_EQ(dialogos.Runner->Runs, 2);
+}
+
+namespace {
+
+// What applying an editor may change of a structure: its fills, profiles,
+// accessories and boxes, and whether it is calculated.
+QStringList huella(const TEstructura& e)
+{
+    QStringList h{e.CalcOk() ? QStringLiteral("calculada") : QStringLiteral("sin calcular")};
+    for (const TEstructuraPanel& p : e.Paneles().Lista())
+        h << QStringLiteral("V %1 %2 %3 %4").arg(p.E).arg(int(p.PanelTipo)).arg(p.Codigo).arg(p.Manual);
+    for (const TEstructuraPerfil1& p : e.Perfiles1().Lista())
+        h << QStringLiteral("P %1.%2.%3 %4 %5/%6 %7")
+                 .arg(p.E).arg(p.Z).arg(p.S).arg(p.Codigo).arg(int(p.CorteI)).arg(int(p.CorteD)).arg(p.Manual);
+    for (const TEstructuraPerfil2& p : e.Perfiles2().Lista())
+        h << QStringLiteral("S %1.%2.%3.%4 %5").arg(p.E).arg(p.Z).arg(p.S).arg(p.N).arg(p.Codigo);
+    for (const TEstructuraAccesorio& a : e.Accesorios().Lista())
+        h << QStringLiteral("A %1.%2.%3.%4 %5").arg(a.E).arg(a.Z).arg(a.S).arg(a.N).arg(a.Codigo);
+    for (const TEstructuraCajon& c : e.Cajones().Lista())
+        h << QStringLiteral("C %1 %2").arg(c.E).arg(c.Codigo);
+    return h;
+}
+
+// The N-th move of a table's cursor from now on (its seeks among them)
+// raises, once.
+class TFalloAlMover {
+public:
+    TFalloAlMover(db::TApolloTable& Tabla, int N) : FTabla(Tabla)
+    {
+        FTabla.SetBeforeScroll([this, N](db::TDataSet*) {
+            if (++FVeces == N) {
+                Disparado = true;
+                throw EMessageAbort(QStringLiteral("Fallo provocado al leer"));
+            }
+        });
+    }
+    ~TFalloAlMover() { FTabla.SetBeforeScroll(nullptr); }
+    TFalloAlMover(const TFalloAlMover&) = delete;
+    TFalloAlMover& operator=(const TFalloAlMover&) = delete;
+    bool Disparado = false;
+
+private:
+    db::TApolloTable& FTabla;
+    int FVeces = 0;
+};
+
+} // namespace
+
+// "Todos" in the glass/panel and box editors is all or nothing, as in the
+// profile editors: a failure while reading the glass or box table at each
+// of its reads in turn, once the dialog is closed with Save, leaves the
+// calculated structure as it was (the fills, the beads recomputed for them,
+// the boxes, the calculation). Without a failure both glasses of V2H-PR60
+// take 4-16-4BE and keep their four beads each; the box of V2H-CAJON keeps
+// its code and the calculation is discarded.
+TEST(ContenidosDemo, TodosInTheFillAndBoxEditorsIsAllOrNothing)
+{
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    Modelos modelos(d);
+    const struct {
+        const char* Estructura;
+        TDatosEstructura_ElementoTipo Tipo;
+        db::TApolloTable TData::*Tabla;
+        const char* Nuevo;
+    } casos[] = {{"V2H-PR60", deetVidrio, &TData::VidriosAUX, "4-16-4BE"},
+                 {"V2H-CAJON", deetModulosCajon, &TData::CajonesAUX, "CAJ180"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Estructura);
+        const bool caja = k.Tipo == deetModulosCajon;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_LT(n, 200);
+            TEstructura e;
+            ASSERT_TRUE(cargaDemo(d, QLatin1String(k.Estructura), e));
+            e.CalcularDibujo();
+            QStringList avisos;
+            e.Calcular(avisos);
+            ASSERT_TRUE(e.CalcOk());
+            const QStringList antes = huella(e);
+            const std::vector<int> elementos = elementosTipo(e, k.Tipo);
+            ASSERT_FALSE(elementos.empty());
+            DialogScope dialogos;
+            std::unique_ptr<TFalloAlMover> fallo;
+            dialogos.Then([&](TForm& f) {
+                auto* codigo = f.findChild<QLineEdit*>(QStringLiteral("EdCodigo"));
+                ASSERT_TRUE(codigo);
+                codigo->setText(QLatin1String(k.Nuevo));
+                QTest::mouseClick(f.findChild<TMyButton*>(QStringLiteral("Button_CualesTodos")), Qt::LeftButton);
+                QTest::mouseClick(f.findChild<TMyButton*>(QStringLiteral("Button_Save")), Qt::LeftButton);
+                ASSERT_EQ(f.ModalResult(), mrOk);
+                fallo = std::make_unique<TFalloAlMover>(d.*k.Tabla, n);
+            });
+            const bool hecho =
+                caja ? DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj::Abrir(General::rem_Edit, &e, elementos[0])
+                     : DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Edit, &e, elementos[0]);
+            ASSERT_TRUE(fallo);
+            const bool disparado = fallo->Disparado;
+            fallo.reset();
+            if (disparado) {
+                EXPECT_FALSE(hecho);
+                EXPECT_EQ(huella(e).join(u'\n').toStdString(), antes.join(u'\n').toStdString());
+                EXPECT_EQ(dialogos.Reporter->messages, QStringList{"Fallo provocado al leer"});
+                if (::testing::Test::HasFailure())
+                    break;
+                continue;
+            }
+            EXPECT_TRUE(hecho);
+            EXPECT_FALSE(e.CalcOk());
+            if (caja) {
+                EXPECT_EQ(e.Cajones().Items(e.Cajones().IndexOf(elementos[0]))->Codigo, k.Nuevo);
+            } else {
+                for (int v : elementos)
+                    EXPECT_EQ(e.Paneles().Items(e.Paneles().IndexOf(v))->Codigo, k.Nuevo) << v;
+                int junquillos = 0;
+                for (const TEstructuraPerfil1& p : e.Perfiles1().Lista())
+                    junquillos += e.Perfiles1().EsJunquilloCalculado(p.E, p.Z, p.S) ? 1 : 0;
+                EXPECT_EQ(junquillos, 8);
+            }
+            EXPECT_GT(n, 1);   // the apply read the table
+            break;
+        }
+    }
 }
 
 TEST(ContenidosDemo, FillEditorShowsSlats)

@@ -10,6 +10,7 @@
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
@@ -174,6 +175,65 @@ TEST(LineaEstructuraDatosDemo, WalkAddsAQuoteLineFromTheCatalogue)
     ASSERT_TRUE(guardada.LoadFromField(lin->FieldByName(QStringLiteral("ESTRUCTURA")), false, false));
     EXPECT_EQ(guardada.Ancho(), 1400);
     EXPECT_EQ(guardada.Vidrio(), Demo::kVidrioBajoEmisivo);
+
+    // Opened again, shown and edited: "Unidades" as the quantity's text gives
+    // it, "1.234", not the number's own "1.234,00".
+    for (const General::TRecordEditMode modo : {General::rem_Show, General::rem_Edit}) {
+        QString mostrada;
+        dialogos.Then([&](TForm& forma) {
+            mostrada = hijo<QLineEdit>(forma, "Dat1_EdCantidad")->text();
+            forma.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, modo, dtlNormal));
+        EXPECT_EQ(mostrada, "1.234") << int(modo);
+    }
+}
+
+// A button action that fails after it changed the structure still refreshes
+// the pages, as a failed calculation does: V2H-PR60 loaded calculated, then a new
+// default glass accepted and the glass table failing while the beads are
+// put back for it. The structure is no longer calculated, and the line says
+// so (before, it kept OKCALC as if the structure still were).
+TEST(LineaEstructuraDatosDemo, AFailedButtonActionStillRefreshesThePages)
+{
+    Entorno entorno;
+    TData& d = entorno.D();
+    presupuesto();
+    DialogScope dialogos;
+    bool antes = false, disparado = false, despues = true, estructura = true;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        // Loaded calculated, as the catalogue stores it ("Calcular" disabled).
+        escribe(hijo<QWidget>(f, "Dat1_EdEstructu"), kV2H);
+        if (hijo<TMyButton>(f, "Button_Calc")->isEnabled())
+            pulsa(f, "Button_Calc");
+        antes = f.FTabla->FieldByName(QStringLiteral("OKCALC"))->AsBoolean() && f.FEstructura->CalcOk();
+        bool lanzado = false;
+        dialogos.Then([&](TForm& m) {
+            escribe(hijo<QWidget>(m, "EdVidrio"), Demo::kVidrioBajoEmisivo);
+            pulsa(m, "Button_Save");
+            // From here on the glass table fails.
+            d.VidriosAUX.SetBeforeScroll([&](db::TDataSet*) {
+                if (!lanzado) {
+                    lanzado = true;
+                    throw EMessageAbort(QStringLiteral("Fallo provocado al leer"));
+                }
+            });
+        });
+        pulsa(f, "Dat1_Button_Vidrio");
+        d.VidriosAUX.SetBeforeScroll(nullptr);
+        disparado = lanzado;
+        despues = f.FTabla->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+        estructura = f.FEstructura->CalcOk();
+        dialogos.Then([](TForm& m) { QTest::keyClick(&m, Qt::Key_Return); });
+        pulsa(f, "Button_Exit");
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    EXPECT_TRUE(antes);
+    ASSERT_TRUE(disparado);
+    EXPECT_EQ(dialogos.Reporter->messages, QStringList{"Fallo provocado al leer"});
+    EXPECT_FALSE(estructura);
+    EXPECT_FALSE(despues);
 }
 
 TEST(LineaEstructuraDatosDemo, LoadingACatalogueStructureChangesTheLineOnlyWhenEverythingWasRead)
