@@ -37,7 +37,8 @@ using Form = TDiarioPresupuestos_Impreso_Form;
 const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                               "OfertaClienteColu"};
 // The printouts built so far, in the dialog's order.
-const QStringList kConstruidos = kOfertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece"};
+const QStringList kConstruidos =
+    kOfertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece", "PedidoProveedor"};
 
 // Two printers in the system, the first the default.
 class Impresoras {

@@ -10,32 +10,32 @@
 //   PR60-M frame: 4,8 (0001) + 5,0 (0003) + 4,8 (0004) + 5,2 (0005) = 19,8
 //   PR60-H sash: 6,592 + 6,592 + 7,392 = 20,576
 //   PR60-I inverter: 1,016 + 1,016 + 1,216 = 3,248
-//   PR60-J bead: 6,432 + 6,14 + 6,432 + 7,232 = 26,236
+//   PR60-J bead: 6,392 + 6,10 + 6,392 + 7,192 = 26,076
 //   PR60-T transom 0,87; PR60-TJ cover strip 3,76; PR60-PC sub-frame 3,92
 //   CR70-M frame: 5,6 x 2 = 11,2; CR70-H sash: 7,456 x 2 = 14,912;
-//   CR70-J bead: 7,296 x 2 = 14,592
+//   CR70-J bead: 7,256 x 2 = 14,512
 // Bars: PR60 comes in 6,5 m bars, CR70 in 6 m (their series'; no supplier
 // condition gives a length), each rounded up:
 //   PR60-M 19,8 / 6,5 = 3,05: 4 bars, 26 m x 8,40 = 218,40
 //   PR60-H 20,576 / 6,5 = 3,17: 4 bars, 26 m x 9,20 = 239,20
 //   PR60-I 1 bar, 6,5 m x 3,60 = 23,40
-//   PR60-J 26,236 / 6,5 = 4,04: 5 bars, 32,5 m x 1,80 = 58,50
+//   PR60-J 26,076 / 6,5 = 4,01: 5 bars, 32,5 m x 1,80 = 58,50
 //   PR60-T 6,5 m x 10,10 = 65,65; PR60-TJ 6,5 m x 2,40 = 15,60;
 //   PR60-PC 6,5 m x 3,10 = 20,15
 //   CR70-M 11,2 / 6 = 1,87: 2 bars, 12 m x 9,80 = 117,60
 //   CR70-H 14,912 / 6 = 2,49: 3 bars, 18 m x 8,90 = 160,20
-//   CR70-J 14,592 / 6 = 2,43: 3 bars, 18 m x 1,60 = 28,80
+//   CR70-J 14,512 / 6 = 2,42: 3 bars, 18 m x 1,60 = 28,80
 // After the supplier's 10 % + 5 % (x 0,855): 186,732, 204,516, 20,007,
 // 50,0175, 56,13075, 13,338, 17,22825, 100,548, 136,971, 24,624.
 // Supplier 000000002's accessories (10 %): ESC-H 8 a sash frame pair: 8 +
 // 16 + 8 + 8 = 40 x 0,75 = 30; ESC-M 4 a frame: 24 x 0,85 = 20,40; UNION-T
-// 2 x 1,20 = 2,40; JUN-HC 20,576 m x 0,60 = 12,3456; JUN-INT 6,432 + 14,592
-// + 6,14 + 6,432 + 7,232 = 40,828 m x 0,40 = 16,3312; FELPUDO 29,824 m x
-// 0,25 = 7,456; after the discount 27,00, 18,36, 2,16, 11,11104, 14,69808,
-// 6,7104.
-// Order of 000000002: lines 1.036,4328; discount 146,28078 (the rows' two
-// discounts differ: "(% en lineas)"); base 890,15202; VAT 21 % 186,93192;
-// total 1.077,08394.
+// 2 x 1,20 = 2,40; JUN-HC 20,576 m x 0,60 = 12,3456; JUN-INT (the beads'
+// length) 6,392 + 14,512 + 6,10 + 6,392 + 7,192 = 40,588 m x 0,40 =
+// 16,2352; FELPUDO 29,824 m x 0,25 = 7,456; after the discount 27,00,
+// 18,36, 2,16, 11,11104, 14,61168, 6,7104.
+// Order of 000000002: lines 1.036,3368; discount 146,27118 (the rows' two
+// discounts differ: "(% en lineas)"); base 890,06562; VAT 21 % 186,91378;
+// total 1.076,97940.
 // Order of 000000003 (glass, 12 %): 37,6272 + 105,5808 + 16,25 (0,5 m²
 // billed) + 26,00208 + 37,6272 + 56,25856 = 279,34584; less 12 % 33,52150;
 // base 245,82434; VAT 51,62311; total 297,44745.
@@ -110,10 +110,10 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
         "ESC-M Escuadra de marco BL 24 0,850 -10 18,36",
         "FELPUDO Felpudo de corredera BL 29,82 0,250 -10 6,71",
         "JUN-HC Junta EPDM de hoja BL 20,58 0,600 -10 11,11",
-        "JUN-INT Junta interior de acristalamiento BL 40,83 0,400 -10 14,70",
+        "JUN-INT Junta interior de acristalamiento BL 40,59 0,400 -10 14,61",
         "UNION-T Unión de travesaño BL 2 1,200 -10 2,16",
         "Lineas - Dcto. (% en lineas) = Base imponible + IVA +21% =Total",
-        "1.036,43 146,28 890,15 186,93 1.077,08",
+        "1.036,34 146,27 890,07 186,91 1.076,98",
     };
     for (const char* f : filas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
@@ -139,7 +139,7 @@ TEST_F(PedidoDemo, NormalSinPrecios)
     const QString todo = l.join(u'\n');
     EXPECT_TRUE(l.contains("PR60-J Junquillo recto 20 BL 5 6,50 32,50")) << todo.toStdString();
     EXPECT_TRUE(l.contains("CR70-H Hoja corredera CR70 BL 3 18"));
-    for (const char* no : {"Eur/", "Importe", "%Dcto.", "€", "1.077,08", "8,400", "-10"})
+    for (const char* no : {"Eur/", "Importe", "%Dcto.", "€", "1.076,98", "8,400", "-10"})
         EXPECT_FALSE(todo.contains(QString::fromUtf8(no))) << no;
     const QString vidrios = texto(kVidriosa).join(u'\n');
     EXPECT_FALSE(vidrios.contains("Precio"));
