@@ -152,17 +152,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* botones = new QHBoxLayout(PanelBotones);
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    botones->addWidget(Button_Exit);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    botones->addWidget(Button_Save);
-    botones->addStretch(1);
-    raiz->addWidget(PanelBotones);
+    PanelBotones = BarraBotones(this, raiz, Button_Exit, Button_Save);
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
@@ -261,6 +251,22 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnHide()
 }
 
 namespace DiarioPresupuestos_Impreso_Interno {
+
+TMyPanel* BarraBotones(QWidget* Dialogo, QVBoxLayout* Raiz, TMyButton*& Exit, TMyButton*& Save)
+{
+    auto* panel = new TMyPanel(Dialogo);
+    panel->setObjectName(QStringLiteral("PanelBotones"));
+    auto* botones = new QHBoxLayout(panel);
+    Exit = new TMyButton(panel);
+    Exit->setObjectName(QStringLiteral("Button_Exit"));
+    botones->addWidget(Exit);
+    Save = new TMyButton(panel);
+    Save->setObjectName(QStringLiteral("Button_Save"));
+    botones->addWidget(Save);
+    botones->addStretch(1);
+    Raiz->addWidget(panel);
+    return panel;
+}
 
 QListWidget* NuevaListaElementos(QWidget* Padre)
 {

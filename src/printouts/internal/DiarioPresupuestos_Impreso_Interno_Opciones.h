@@ -48,6 +48,10 @@ inline bool SoloPerVisible(bool Imagenes) { return Imagenes; }
 // A box reads as ticked only when it shows.
 inline bool LeeCasilla(bool Visible, bool Marcada) { return Visible && Marcada; }
 
+// The options dialogs' top bar, first in Raiz: the panel PanelBotones with
+// Button_Exit and Button_Save at its left.
+TMyPanel* BarraBotones(QWidget* Dialogo, QVBoxLayout* Raiz, TMyButton*& Exit, TMyButton*& Save);
+
 // The list "Elementos" of a dialog: the six kinds in two columns of three,
 // several selectable, as high and wide as its items.
 QListWidget* NuevaListaElementos(QWidget* Padre);

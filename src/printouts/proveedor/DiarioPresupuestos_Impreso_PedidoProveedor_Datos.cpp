@@ -233,25 +233,36 @@ private:
     TTotalesPedido& FTotales;
 };
 
-template <class T>
-void importes(TFila& F, const T& I)
+// The rows of the items of Proveedor in Lista: Llena writes what its class shows.
+template <class T, class F>
+void filasDe(TFilas& Filas, const std::vector<T>& Lista, const QString& Proveedor, const char* Tipo, F Llena)
 {
-    F.Dto1 = I.Dto1;
-    F.Dto2 = I.Dto2;
-    F.Importe = I.Importe;
-    F.ImporteCD = I.ImporteCD;
+    for (const T& i : Lista) {
+        if (i.Proveedor != Proveedor)
+            continue;
+        TFila f;
+        f.Tipo = Tipo;
+        f.Dto1 = i.Dto1;
+        f.Dto2 = i.Dto2;
+        f.Importe = i.Importe;
+        f.ImporteCD = i.ImporteCD;
+        Llena(f, i);
+        Filas.AddFila(f);
+    }
+}
+
+template <class T>
+void articulo(TFila& F, const T& I)
+{
+    F.Codigo = I.Codigo;
+    F.Acabado = I.Acabado;
+    F.Subacabado = I.Subacabado;
 }
 
 void filas(TFilas& Filas, const TListas& L, const QString& Proveedor, bool Valorado)
 {
-    for (const TItemPerfil& i : L.FListaPerfiles) {
-        if (i.Proveedor != Proveedor)
-            continue;
-        TFila f;
-        f.Tipo = kTipoPerfiles;
-        f.Codigo = i.Codigo;
-        f.Acabado = i.Acabado;
-        f.Subacabado = i.Subacabado;
+    filasDe(Filas, L.FListaPerfiles, Proveedor, kTipoPerfiles, [](TFila& f, const TItemPerfil& i) {
+        articulo(f, i);
         f.Unidades = i.Barras;
         f.ConMedida = true;
         f.Medida = TextoMedidaBarra(i.Medida);
@@ -259,30 +270,14 @@ void filas(TFilas& Filas, const TListas& L, const QString& Proveedor, bool Valor
         f.Coste = i.Coste;
         if (i.Medida == 0)
             f.Texto = TextoSinBarra(i);
-        importes(f, i);
-        Filas.AddFila(f);
-    }
-    for (const TItemAccesorio& i : L.FListaAccesorios) {
-        if (i.Proveedor != Proveedor)
-            continue;
-        TFila f;
-        f.Tipo = kTipoAccesorios;
-        f.Codigo = i.Codigo;
-        f.Acabado = i.Acabado;
-        f.Subacabado = i.Subacabado;
+    });
+    filasDe(Filas, L.FListaAccesorios, Proveedor, kTipoAccesorios, [](TFila& f, const TItemAccesorio& i) {
+        articulo(f, i);
         f.Unidades = i.Unidades;
         f.Coste = i.Coste;
-        importes(f, i);
-        Filas.AddFila(f);
-    }
-    for (const TItemPanel& i : L.FListaPaneles) {
-        if (i.Proveedor != Proveedor)
-            continue;
-        TFila f;
-        f.Tipo = kTipoPaneles;
-        f.Codigo = i.Codigo;
-        f.Acabado = i.Acabado;
-        f.Subacabado = i.Subacabado;
+    });
+    filasDe(Filas, L.FListaPaneles, Proveedor, kTipoPaneles, [Valorado](TFila& f, const TItemPanel& i) {
+        articulo(f, i);
         f.Linea = i.Linea;
         f.Unidades = i.Unidades;
         f.MedidaOAncho = i.Ancho;
@@ -290,14 +285,8 @@ void filas(TFilas& Filas, const TListas& L, const QString& Proveedor, bool Valor
         f.Metros = i.Metros2;
         f.Coste = i.Coste;
         f.Texto = TextoPanel(i, Valorado);
-        importes(f, i);
-        Filas.AddFila(f);
-    }
-    for (const TItemVidrio& i : L.FListaVidrios) {
-        if (i.Proveedor != Proveedor)
-            continue;
-        TFila f;
-        f.Tipo = kTipoVidrios;
+    });
+    filasDe(Filas, L.FListaVidrios, Proveedor, kTipoVidrios, [Valorado](TFila& f, const TItemVidrio& i) {
         f.Codigo = i.VidCodigo;
         f.Linea = i.Linea;
         f.Unidades = i.Unidades;
@@ -306,14 +295,8 @@ void filas(TFilas& Filas, const TListas& L, const QString& Proveedor, bool Valor
         f.Metros = i.VidMetros2;
         f.Coste = i.VidCoste;
         f.Texto = TextoVidrio(i, Valorado);
-        importes(f, i);
-        Filas.AddFila(f);
-    }
-    for (const TItemCajon& i : L.FListaCajones) {
-        if (i.Proveedor != Proveedor)
-            continue;
-        TFila f;
-        f.Tipo = kTipoCajones;
+    });
+    filasDe(Filas, L.FListaCajones, Proveedor, kTipoCajones, [Valorado](TFila& f, const TItemCajon& i) {
         f.Codigo = i.Codigo;
         f.Linea = i.Linea;
         f.Unidades = i.Unidades;
@@ -323,25 +306,15 @@ void filas(TFilas& Filas, const TListas& L, const QString& Proveedor, bool Valor
         f.AltoHueco = i.HueAlto;
         f.Coste = i.Coste;
         f.Texto = TextoCajon(i, Valorado);
-        importes(f, i);
-        Filas.AddFila(f);
-    }
-    for (const TItemMaterial& i : L.FListaMateriales) {
-        if (i.Proveedor != Proveedor)
-            continue;
-        TFila f;
-        f.Tipo = kTipoMateriales;
-        f.Codigo = i.Codigo;
-        f.Acabado = i.Acabado;
-        f.Subacabado = i.Subacabado;
+    });
+    filasDe(Filas, L.FListaMateriales, Proveedor, kTipoMateriales, [](TFila& f, const TItemMaterial& i) {
+        articulo(f, i);
         f.Unidades = i.Unidades;
         f.MedidaOAncho = i.Ancho;
         f.Alto = i.Alto;
         f.Metros = i.Medida;
         f.Coste = i.Coste;
-        importes(f, i);
-        Filas.AddFila(f);
-    }
+    });
 }
 
 void cabecera(db::TDataSet& Cab, const TTotalesPedido& T, const QString& Proveedor, const TParametros& P,

@@ -225,6 +225,28 @@ double coste3(double c)
     return General::Float_Round(c, 3);
 }
 
+// An item of Proveedor with the discounts Dto1 and Dto2.
+template <class T>
+T item(const QString& Proveedor, double Dto1, double Dto2)
+{
+    T i;
+    i.Proveedor = trim(Proveedor);
+    i.Dto1 = Dto1;
+    i.Dto2 = Dto2;
+    return i;
+}
+// The same from a structure's costed entry and from an extra material.
+template <class T, class E>
+T itemDe(const E& e)
+{
+    return item<T>(e.Presup_Proveedor, e.Presup_ProvDto1, e.Presup_ProvDto2);
+}
+template <class T>
+T itemDeExtra(const TDatos_MaterialesExtra_Item& m)
+{
+    return item<T>(m.CalcProveedor, m.CalcDto1, m.CalcDto2);
+}
+
 // The header's key fields and the line walk of the document TablaCab stands on.
 QString claveDocumento(db::TApolloTable* TablaCab, TDatosDiario Diario)
 {
@@ -257,8 +279,7 @@ public:
         for (const TDatos_Optimizacion_Barra& b : FOptimizacion.Barras()) {
             if (!pasa(b.Proveedor))
                 continue;
-            TItemPerfil i;
-            i.Proveedor = trim(b.Proveedor);
+            auto i = item<TItemPerfil>(b.Proveedor, b.ProvDto1, b.ProvDto2);
             i.Codigo = trim(b.Perfil);
             i.Acabado = trim(b.Acabado);
             i.Subacabado = trim(b.SubAcabado);
@@ -266,8 +287,6 @@ public:
             i.Medida = b.Medida / 1000.0;
             i.Metros = b.Unidades * b.Medida / 1000.0;
             i.Coste = coste3(b.ProvCoste);
-            i.Dto1 = b.ProvDto1;
-            i.Dto2 = b.ProvDto2;
             FL.ListaPerfiles_Add(i);
         }
     }
@@ -293,14 +312,11 @@ public:
             const TDatos_Ofertas_Item& o = *FOfertas.Items_Get(n);
             if (!pasa(o.PackProveedor))
                 continue;
-            TItemAccesorio i;
-            i.Proveedor = trim(o.PackProveedor);
+            auto i = item<TItemAccesorio>(o.PackProveedor, o.PackProveedorDto1, o.PackProveedorDto2);
             i.Codigo = trim(o.PackCodigo);
             i.Acabado = trim(o.PackAcabado);
             i.Unidades = o.PackUnidades;
             i.Coste = coste3(o.PackProveedorCosteUd);
-            i.Dto1 = o.PackProveedorDto1;
-            i.Dto2 = o.PackProveedorDto2;
             FL.ListaAccesorios_Add(i);
         }
     }
@@ -337,8 +353,7 @@ private:
     void accesorio(const QString& Proveedor, const QString& Codigo, const QString& Acabado, const QString& Subacabado,
                    double Unidades, double Coste, double Dto1, double Dto2)
     {
-        TItemAccesorio i;
-        i.Proveedor = trim(Proveedor);
+        auto i = item<TItemAccesorio>(Proveedor, Dto1, Dto2);
         i.Codigo = trim(Codigo);
         i.Acabado = trim(Acabado);
         i.Subacabado = trim(Subacabado);
@@ -349,8 +364,6 @@ private:
         if (i.Unidades <= 0)
             return;
         i.Coste = coste3(Coste);
-        i.Dto1 = Dto1;
-        i.Dto2 = Dto2;
         FL.ListaAccesorios_Add(i);
     }
 
@@ -360,15 +373,12 @@ private:
             for (const TEstructuraDesPerfil& p : E.DesPerfiles().Lista()) {
                 if (!pasa(p.Presup_Proveedor))
                     continue;
-                TItemPerfil i;
-                i.Proveedor = trim(p.Presup_Proveedor);
+                auto i = itemDe<TItemPerfil>(p);
                 i.Codigo = trim(p.Codigo);
                 i.Acabado = trim(p.Presup_Acabado);
                 i.Subacabado = trim(p.Presup_Subacabado);
                 i.Metros = double(p.Cantidad) * Q * p.Medida / 1000;
                 i.Coste = coste3(p.Presup_ProvCoste);
-                i.Dto1 = p.Presup_ProvDto1;
-                i.Dto2 = p.Presup_ProvDto2;
                 FL.ListaPerfiles_Add(i);
             }
         if (quiere(deqe_Accesorios))
@@ -380,8 +390,7 @@ private:
             if (!pasa(p.Presup_Proveedor))
                 continue;
             if (p.DesPanelTipo == dedp_Vidrio && quiere(deqe_Vidrios)) {
-                TItemVidrio i;
-                i.Proveedor = trim(p.Presup_Proveedor);
+                auto i = itemDe<TItemVidrio>(p);
                 i.Linea = Texto;
                 i.Unidades = p.Cantidad * Q;
                 i.VidCodigo = trim(p.PanelCodigo);
@@ -398,12 +407,9 @@ private:
                 i.BarCruces = p.BarroCruces;
                 i.BarCosteMl = p.Presup_Barro_ProvCoste_M;
                 i.BarCosteCr = p.Presup_Barro_ProvCoste_C;
-                i.Dto1 = p.Presup_ProvDto1;
-                i.Dto2 = p.Presup_ProvDto2;
                 FL.ListaVidrios_Add(i);
             } else if (p.DesPanelTipo == dedp_Panel && quiere(deqe_Paneles)) {
-                TItemPanel i;
-                i.Proveedor = trim(p.Presup_Proveedor);
+                auto i = itemDe<TItemPanel>(p);
                 i.Codigo = trim(p.PanelCodigo);
                 i.Acabado = trim(p.Presup_Panel_Acabado);
                 i.Subacabado = trim(p.Presup_Panel_Subacabado);
@@ -413,8 +419,6 @@ private:
                 i.Alto = p.PanelAlto;
                 i.Metros2 = p.Presup_Panel_M2;
                 i.Coste = coste3(p.Presup_Panel_ProvCoste_M2);
-                i.Dto1 = p.Presup_ProvDto1;
-                i.Dto2 = p.Presup_ProvDto2;
                 FL.ListaPaneles_Add(i);
             }
         }
@@ -422,8 +426,7 @@ private:
             for (const TEstructuraDesCajon& c : E.DesCajones().Lista()) {
                 if (!pasa(c.Presup_Proveedor))
                     continue;
-                TItemCajon i;
-                i.Proveedor = trim(c.Presup_Proveedor);
+                auto i = itemDe<TItemCajon>(c);
                 i.Codigo = trim(c.Codigo);
                 i.Linea = Texto;
                 i.Unidades = c.Cantidad * Q;
@@ -433,8 +436,6 @@ private:
                 i.HueAlto = c.HueAlto;
                 i.Metros2 = c.Presup_M2;
                 i.Coste = coste3(c.Presup_ProvCoste);
-                i.Dto1 = c.Presup_ProvDto1;
-                i.Dto2 = c.Presup_ProvDto2;
                 FL.ListaCajones_Add(i);
             }
     }
@@ -452,15 +453,12 @@ private:
             case dmetPerfil: {
                 if (optimizacion())
                     break;
-                TItemPerfil i;
-                i.Proveedor = trim(m.CalcProveedor);
+                auto i = itemDeExtra<TItemPerfil>(m);
                 i.Codigo = trim(m.Codigo);
                 i.Acabado = trim(m.CalcAcabado);
                 i.Subacabado = trim(m.CalcSubacabado);
                 i.Metros = m.Unidades * m.CalcMedida * Q;
                 i.Coste = coste3(m.CalcCoste);
-                i.Dto1 = m.CalcDto1;
-                i.Dto2 = m.CalcDto2;
                 FL.ListaPerfiles_Add(i);
                 break;
             }
@@ -469,8 +467,7 @@ private:
                           m.CalcCoste, m.CalcDto1, m.CalcDto2);
                 break;
             case dmetVidrio: {
-                TItemVidrio i;
-                i.Proveedor = trim(m.CalcProveedor);
+                auto i = itemDeExtra<TItemVidrio>(m);
                 i.Linea = Texto;
                 i.Unidades = m.Unidades * Q;
                 i.VidCodigo = trim(m.Codigo);
@@ -478,14 +475,11 @@ private:
                 i.VidAlto = Milimetros(m.Medida2);
                 i.VidMetros2 = m.CalcMedida;
                 i.VidCoste = coste3(m.CalcCoste);
-                i.Dto1 = m.CalcDto1;
-                i.Dto2 = m.CalcDto2;
                 FL.ListaVidrios_Add(i);
                 break;
             }
             case dmetPanel: {
-                TItemPanel i;
-                i.Proveedor = trim(m.CalcProveedor);
+                auto i = itemDeExtra<TItemPanel>(m);
                 i.Codigo = trim(m.Codigo);
                 i.Acabado = trim(m.CalcAcabado);
                 i.Subacabado = trim(m.CalcSubacabado);
@@ -495,14 +489,11 @@ private:
                 i.Alto = Milimetros(m.Medida2);
                 i.Metros2 = m.CalcMedida;
                 i.Coste = coste3(m.CalcCoste);
-                i.Dto1 = m.CalcDto1;
-                i.Dto2 = m.CalcDto2;
                 FL.ListaPaneles_Add(i);
                 break;
             }
             case dmetCajon: {
-                TItemCajon i;
-                i.Proveedor = trim(m.CalcProveedor);
+                auto i = itemDeExtra<TItemCajon>(m);
                 i.Codigo = trim(m.Codigo);
                 i.Linea = Texto;
                 i.Unidades = m.Unidades * Q;
@@ -511,14 +502,11 @@ private:
                 i.HueAlto = Milimetros(m.Medida2);
                 i.Metros2 = m.CalcMedida;
                 i.Coste = coste3(m.CalcCoste);
-                i.Dto1 = m.CalcDto1;
-                i.Dto2 = m.CalcDto2;
                 FL.ListaCajones_Add(i);
                 break;
             }
             default: {   // dmetMaterialLibre
-                TItemMaterial i;
-                i.Proveedor = trim(m.CalcProveedor);
+                auto i = itemDeExtra<TItemMaterial>(m);
                 i.Codigo = trim(m.Codigo);
                 i.Acabado = trim(m.CalcAcabado);
                 i.Subacabado = trim(m.CalcSubacabado);
@@ -527,8 +515,6 @@ private:
                 i.Alto = m.Medida2;
                 i.Medida = m.CalcMedida;
                 i.Coste = m.CalcCoste;
-                i.Dto1 = m.CalcDto1;
-                i.Dto2 = m.CalcDto2;
                 FL.ListaMateriales_Add(i);
                 break;
             }

@@ -17,7 +17,6 @@
 
 #include <QFormLayout>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,17 +125,7 @@ TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::TDiarioPresupuestos_I
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* botones = new QHBoxLayout(PanelBotones);
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    botones->addWidget(Button_Exit);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    botones->addWidget(Button_Save);
-    botones->addStretch(1);
-    raiz->addWidget(PanelBotones);
+    PanelBotones = Interno::BarraBotones(this, raiz, Button_Exit, Button_Save);
 
     QFormLayout* que = panel(this, raiz, PanelQueImprimirYComo, "PanelQueImprimirYComo", "Que imprimir y como");
     QWidget* p1 = PanelQueImprimirYComo;
