@@ -13,6 +13,10 @@
 //                          accessories (every one has one) to PDF    < 1.5 s
 //   BM_CostesElementoPdf   the costs by element to PDF                 < 1 s
 //   BM_CostesReagrupaPdf   the costs by regrouping to PDF              < 0.5 s
+//   BM_UsoInternoPdf       the internal-use sheet (a grid per line, about
+//                          50 pages) to PDF                            < 2 s
+//   BM_UsoInternoVista     the same prepared and its first page drawn  < 500 ms
+//   BM_UsoInternoDatos     its datasets alone                          < 150 ms
 // The supplier order's, on a 300-line order written in code (each structure
 // 40 profile pieces, 8 accessories and 2 panes, from 20 suppliers):
 //   BM_PedidoListas        its material lists (datasets included)    < 200 ms
@@ -32,6 +36,7 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
 #include "controls/runtime/FormRuntime.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 
@@ -326,6 +331,53 @@ void BM_PedidoVeintePdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond);
+
+void BM_UsoInternoPdf(benchmark::State& state)
+{
+    presupuesto();
+    TDiarioPresupuestos_Impreso_UsoInterno_Parametros P;
+    DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(P, dd_Presupuestos);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_UsoInterno::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
+
+void BM_UsoInternoVista(benchmark::State& state)
+{
+    presupuesto();
+    int paginas = 0;
+    for (auto _ : state) {
+        TDiarioPresupuestos_Impreso_UsoInterno_Form f;
+        DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
+        f.PonParametrosFR(aPdf());
+        f.PonDiario(dd_Presupuestos);
+        if (!f.Prepara())
+            state.SkipWithError("no se ha podido preparar");
+        report::TRenderer renderer;
+        QImage imagen = renderer.RenderImage(f.Report.PreparedPages().Page(0), 96 * 1.6);
+        benchmark::DoNotOptimize(imagen.bits());
+        paginas = f.Report.PreparedPages().Count();
+    }
+    state.counters["pages"] = paginas;
+}
+BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
+
+void BM_UsoInternoDatos(benchmark::State& state)
+{
+    presupuesto();
+    int filas = 0;
+    for (auto _ : state) {
+        TDiarioPresupuestos_Impreso_UsoInterno_Form f;
+        DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
+        f.PonParametrosFR(aPdf());
+        f.PonDiario(dd_Presupuestos);
+        f.GeneraDatos();
+        filas = f.TmpLineas.RecordCount();
+    }
+    state.counters["rows"] = filas;
+}
+BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
 #include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor.h"
+#include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 #include "store/Global_Lookups.h"
 
 namespace talvex::DiarioPresupuestos_Impreso {
@@ -132,7 +133,11 @@ const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
          nullptr},
         {"UsoInterno", "Presupuesto a cliente, uso interno", [](P_& p) -> bool& { return p.UsoInterno.Si; },
          [](P_& p, TCasilla c) { return c == tcSepararPorVieneDe ? &p.UsoInterno.SepararPorVieneDe : nullptr; },
-         nullptr, nullptr, nullptr},
+         nullptr,
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_UsoInterno::Imprimir(p.UsoInterno, fr, d);
+         },
+         nullptr},
         {"CostesReagrupa", "Costes por reagrupamiento", [](P_& p) -> bool& { return p.CostesReagrupa.Si; },
          &sinCasillas, [](const P_& p) { return Resumen(p.CostesReagrupa); },
          [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {

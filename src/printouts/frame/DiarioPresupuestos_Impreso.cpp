@@ -298,8 +298,12 @@ void PonPaginaA4(report::TReport& Report)
 
 void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto)
 {
-    db::TField* f = Dataset.FieldByName(Campo);
-    f->SetAsString(f->Size() > 0 && Texto.size() > f->Size() ? Texto.left(f->Size()) : Texto);
+    PonTexto(Dataset.FieldByName(Campo), Texto);
+}
+
+void PonTexto(db::TField* Campo, const QString& Texto)
+{
+    Campo->SetAsString(Campo->Size() > 0 && Texto.size() > Campo->Size() ? Texto.left(Campo->Size()) : Texto);
 }
 
 void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab)

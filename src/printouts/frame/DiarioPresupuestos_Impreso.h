@@ -170,6 +170,7 @@ void PonPaginaA4(report::TReport& Report);
 // A text field of an in-memory dataset set as Delphi's string fields are:
 // cut to the field's size.
 void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto);
+void PonTexto(db::TField* Campo, const QString& Texto);
 
 // The document's fields of a header record, from the record TablaCab stands
 // on: CABNUMERO (number and version), CABFECHA, CABFECHAPR (empty for no

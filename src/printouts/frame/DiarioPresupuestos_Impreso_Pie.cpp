@@ -51,6 +51,14 @@ void TFilaImportes::Pon(bool HayDescuento, bool HayRetencion, bool HayAbono) con
 
 TFilaImportes DisenyaFilaImportes(TBand& Banda, int Conjunto, int PrimerTexto, double Ancho)
 {
+    QStringList etiquetas;
+    for (int i = 0; i < 6; ++i)
+        etiquetas << TextoInforme(Conjunto, PrimerTexto + i);
+    return DisenyaFilaImportes(Banda, etiquetas, Ancho);
+}
+
+TFilaImportes DisenyaFilaImportes(TBand& Banda, const QStringList& Etiquetas, double Ancho)
+{
     const DiarioPresupuestos_Impreso::TColores color(Banda.Report());
     TFilaImportes fila;
     fila.FAncho = Ancho;
@@ -75,7 +83,7 @@ TFilaImportes DisenyaFilaImportes(TBand& Banda, int Conjunto, int PrimerTexto, d
         k.Regla = &Banda.Line(QStringLiteral("Regla") + nombre, 0, 4, 0, 46).SetColor(color("LineasAtenuCabeceraCla"));
         fila.FCeldas.push_back(k);
     };
-    auto texto = [&](int i) { return TextoInforme(Conjunto, PrimerTexto + i); };
+    auto texto = [&](int i) { return Etiquetas.value(i); };
     celda(QStringLiteral("ImpLineas"), texto(0), CampoCabecera("PIEIMPLINE"), 112, false);
     celda(QStringLiteral("ImpDto"), texto(1) + u' ' + CampoCabecera("PIEPTJDTO"), CampoCabecera("PIEIMPDTO"), 112,
           false);

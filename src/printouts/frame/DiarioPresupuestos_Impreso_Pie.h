@@ -6,6 +6,7 @@
 // variables; captions the language texts of the layout's set.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     void Pon(bool HayDescuento, bool HayRetencion, bool HayAbono) const;
 
 private:
-    friend TFilaImportes DisenyaFilaImportes(report::TBand&, int, int, double);
+    friend TFilaImportes DisenyaFilaImportes(report::TBand&, const QStringList&, double);
     struct TCelda {
         report::TMemo* Etiqueta = nullptr;
         report::TMemo* Valor = nullptr;
@@ -53,5 +54,7 @@ private:
     double FAncho = 0;
 };
 TFilaImportes DisenyaFilaImportes(report::TBand& Banda, int Conjunto, int PrimerTexto, double Ancho);
+// The same with the six labels given as report texts.
+TFilaImportes DisenyaFilaImportes(report::TBand& Banda, const QStringList& Etiquetas, double Ancho);
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Pie

@@ -69,8 +69,13 @@ void LlenaCabecera(db::TDataSet& Cabeceras, db::TDataSet* TablaCab)
 void LlenaPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, const TPaleta& Paleta,
               TDatosDiario Diario)
 {
-    using K = TDatos_DiarioCostesEImportesCabecera;
     PonTexto(Cabeceras, QStringLiteral("PIETOTALES"), TextoTotales(Paleta, Cab));
+    LlenaImportesPie(Cabeceras, Cab, Diario);
+}
+
+void LlenaImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, TDatosDiario Diario)
+{
+    using K = TDatos_DiarioCostesEImportesCabecera;
     DiarioPresupuestos_Impreso::PonImportesPie(Cabeceras, Cab);
     PonTexto(Cabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(Cab.FDescuento[K::kTotal]));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJDTO"), Cab.FCadenaDescuentoCorta);
@@ -289,7 +294,7 @@ TInterno_Form::~TInterno_Form() = default;
 void TInterno_Form::GeneraDatos()
 {
     try {
-        RehaceDataset(TmpCabeceras, DefinicionCabeceras());
+        RehaceDataset(TmpCabeceras, DefinicionCabecera());
         RehaceDataset(TmpLineas, DefinicionLineas());
         PosicionaTablas();
 
@@ -297,10 +302,15 @@ void TInterno_Form::GeneraDatos()
         cab.Load(FTablaCab, FDiario, false);
         TmpCabeceras.Append();
         LlenaCabecera(TmpCabeceras, FTablaCab);
-        LlenaPie(TmpCabeceras, cab, Paleta(), FDiario);
+        LlenaCabeceraPropia(cab);
         TmpCabeceras.Post();
 
         HayUsuario = DiarioPresupuestos_Impreso_Interno::HayUsuario(FDiario);
+        FCabecera = &cab;
+        struct Suelta {
+            const TDatos_DiarioCostesEImportesCabecera*& Cabecera;
+            ~Suelta() { Cabecera = nullptr; }
+        } suelta{FCabecera};
         GeneraLineas();
         TmpLineas.First();
 
@@ -356,11 +366,33 @@ void TInterno_Form::disenyaUnaVez()
 {
     if (FDisenyado)
         return;
-    namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
-    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, {FConjunto, true});
+    report::TBand& columnas =
+        DiarioPresupuestos_Impreso_Interno_Pagina::DisenyaCabecera(Report, TmpCabeceras, PaginaCabecera());
     DisenyaLineas(columnas);
-    Pagina::DisenyaPie(Report, TmpCabeceras, FConjunto);
+    DisenyaPie();
     FDisenyado = true;
+}
+
+QStringList TInterno_Form::DefinicionCabecera() const
+{
+    return DefinicionCabeceras();
+}
+
+void TInterno_Form::LlenaCabeceraPropia(const TDatos_DiarioCostesEImportesCabecera& Cab)
+{
+    LlenaPie(TmpCabeceras, Cab, Paleta(), FDiario);
+}
+
+DiarioPresupuestos_Impreso_Interno_Pagina::TPagina TInterno_Form::PaginaCabecera() const
+{
+    DiarioPresupuestos_Impreso_Interno_Pagina::TPagina p;
+    p.Conjunto = FConjunto;
+    return p;
+}
+
+void TInterno_Form::DisenyaPie()
+{
+    DiarioPresupuestos_Impreso_Interno_Pagina::DisenyaPie(Report, TmpCabeceras, FConjunto);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Interno

@@ -25,6 +25,9 @@ class TDatos_DiarioCostesEImportesCabecera;
 namespace report {
 class TBand;
 }
+namespace talvex::DiarioPresupuestos_Impreso_Interno_Pagina {
+struct TPagina;
+}
 
 namespace talvex::DiarioPresupuestos_Impreso_Interno {
 
@@ -49,6 +52,10 @@ void LlenaCabecera(db::TDataSet& Cabeceras, db::TDataSet* TablaCab);
 // discounts, the amounts and the journal's internal message.
 void LlenaPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, const TPaleta& Paleta,
               Datos::TDatosDiario Diario);
+// The same but PIETOTALES: the eleven fields of the discounts, the amounts
+// and the message (the internal-use sheet has no cost summary).
+void LlenaImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab,
+                      Datos::TDatosDiario Diario);
 // The cost summary (PIETOTALES): eight labelled values in one line,
 // material + trims and offers + labour + concepts = cost + profit (its
 // percentage) [+ amount not calculated] = amount of the lines.  Amounts with
@@ -172,6 +179,18 @@ protected:
     // The printout's word in the file name ("Despiece" …).
     virtual QString Sufijo() const = 0;
 
+    // A printout whose header record or closing block differs: the record's
+    // definitions (the 23 shared ones), its fields after the CAB ones
+    // (LlenaPie), the page header's geometry and the closing block (the
+    // shared ones).
+    virtual QStringList DefinicionCabecera() const;
+    virtual void LlenaCabeceraPropia(const TDatos_DiarioCostesEImportesCabecera& Cab);
+    virtual DiarioPresupuestos_Impreso_Interno_Pagina::TPagina PaginaCabecera() const;
+    virtual void DisenyaPie();
+    // The header's breakdown while GeneraDatos runs (for GeneraLineas);
+    // null otherwise.
+    const TDatos_DiarioCostesEImportesCabecera* Cabecera() const { return FCabecera; }
+
 public:
     // The document's lines in index order, FTablaLin on each (for the
     // builders' own steps).
@@ -182,6 +201,7 @@ private:
 
     int FConjunto;
     bool FDisenyado = false;
+    const TDatos_DiarioCostesEImportesCabecera* FCabecera = nullptr;
 };
 
 // The print routine of an internal printout: true at once when the printout

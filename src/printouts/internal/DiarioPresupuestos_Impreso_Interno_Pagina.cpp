@@ -19,10 +19,9 @@ using DiarioPresupuestos_Impreso_Pie::TextoInforme;
 
 namespace {
 
-// Geometry of the page header (units).
-constexpr double kCajaTop = 46;     // the header box
-constexpr double kFila = 34;        // a row of the box
-constexpr double kCampo = 100;      // number, date, expected date, user
+// Geometry of the page header (units); the box's top, its rows and the
+// number's cell are the layout's (TPagina).
+constexpr double kCampo = 100;      // date, expected date, user
 constexpr double kPrioridad = 51.21;
 constexpr double kOperario = 128;
 constexpr double kTitulo = 300;     // the title's left edge: the company's width
@@ -48,7 +47,7 @@ struct TCampo {
     }
 };
 
-TCampo campo(TBand& b, const TColores& c, const QString& nombre, double left, double top, double width,
+TCampo campo(TBand& b, const TColores& c, const QString& nombre, double left, double top, double width, double fila,
              const QString& etiqueta, const QString& valorTexto, bool regla, const QColor& color)
 {
     TCampo f;
@@ -56,19 +55,20 @@ TCampo campo(TBand& b, const TColores& c, const QString& nombre, double left, do
                       .SetFont(QStringLiteral("Arial"), 7)
                       .SetTextColor(c("EtiquetaCabeceraCla"))
                       .SetWordWrap(false);
-    f.Valor = &b.Memo(nombre, left + 4, top + 15, width - 8, kFila - 17, valorTexto)
+    f.Valor = &b.Memo(nombre, left + 4, top + 15, width - 8, fila - 17, valorTexto)
                    .SetFont(QStringLiteral("Arial"), 9, true)
                    .SetTextColor(color)
                    .SetWordWrap(false)
                    .SetClipped(true);
     if (regla)
-        f.Regla = &b.Line(QStringLiteral("Regla") + nombre, left, top, 0, kFila).SetColor(c("LineasAtenuCabeceraCla"));
+        f.Regla = &b.Line(QStringLiteral("Regla") + nombre, left, top, 0, fila).SetColor(c("LineasAtenuCabeceraCla"));
     return f;
 }
 
 void cabecera(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c)
 {
-    b.SetHeight(kCajaTop + 2 * kFila + 6);
+    const double cajaTop = p.CajaTop, alto = p.AltoFila, numero = p.AnchoNumero;
+    b.SetHeight(p.Alto);
     const int s = p.Conjunto;
     b.Memo(QStringLiteral("Empresa"), 0, 0, kTitulo, 20, CampoCabecera("CABNOMEMPR"))
         .SetFont(QStringLiteral("Arial"), 12, true)
@@ -93,32 +93,32 @@ void cabecera(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c)
 
     // The box: number, date, expected date, customer and priority over
     // operator, user and remarks.
-    b.Box(QStringLiteral("CajaCabecera"), 0, kCajaTop, kAncho, 2 * kFila)
+    b.Box(QStringLiteral("CajaCabecera"), 0, cajaTop, kAncho, 2 * alto)
         .SetFill(c("FondoCabeceraCla"))
         .SetFrame(fsAll, c("Lineas"));
-    b.Line(QStringLiteral("CajaCabeceraSep"), 0, kCajaTop + kFila, kAncho, 0).SetColor(c("LineasAtenuCabeceraCla"));
+    b.Line(QStringLiteral("CajaCabeceraSep"), 0, cajaTop + alto, kAncho, 0).SetColor(c("LineasAtenuCabeceraCla"));
     const QColor valorColor = c("TextoCabeceraCla");
-    const TCajaCabecera base;
-    const double fila2 = kCajaTop + kFila;
-    campo(b, c, QStringLiteral("Numero"), 0, kCajaTop, kCampo, TextoInforme(s, 2, QStringLiteral("iDiario")),
+    const TCajaCabecera base = CajaCabecera(true, true, true, true, numero);
+    const double fila2 = cajaTop + alto;
+    campo(b, c, QStringLiteral("Numero"), 0, cajaTop, numero, alto, TextoInforme(s, 2, QStringLiteral("iDiario")),
           CampoCabecera("CABNUMERO"), false, c("TextoResCabeceraCla"));
-    campo(b, c, QStringLiteral("Fecha"), kCampo, kCajaTop, kCampo, TextoInforme(s, 3), CampoCabecera("CABFECHA"), true,
-          valorColor);
-    const TCampo prevista = campo(b, c, QStringLiteral("FechaPrevista"), 2 * kCampo, kCajaTop, kCampo,
+    campo(b, c, QStringLiteral("Fecha"), numero, cajaTop, kCampo, alto, TextoInforme(s, 3), CampoCabecera("CABFECHA"),
+          true, valorColor);
+    const TCampo prevista = campo(b, c, QStringLiteral("FechaPrevista"), numero + kCampo, cajaTop, kCampo, alto,
                                   TextoInforme(s, 4), CampoCabecera("CABFECHAPR"), true, valorColor);
-    TCampo cliente = campo(b, c, QStringLiteral("Cliente"), base.ClienteLeft, kCajaTop, base.ClienteWidth,
+    TCampo cliente = campo(b, c, QStringLiteral("Cliente"), base.ClienteLeft, cajaTop, base.ClienteWidth, alto,
                            TextoInforme(s, 5), CampoCabecera("CABCLIENTE"), true, valorColor);
-    cliente.Derecha = &b.Line(QStringLiteral("ReglaClienteDerecha"), base.ClienteLeft + base.ClienteWidth, kCajaTop, 0,
-                              kFila)
+    cliente.Derecha = &b.Line(QStringLiteral("ReglaClienteDerecha"), base.ClienteLeft + base.ClienteWidth, cajaTop, 0,
+                              alto)
                            .SetColor(c("LineasAtenuCabeceraCla"));
-    const TCampo prioridad = campo(b, c, QStringLiteral("Prioridad"), kAncho - kPrioridad, kCajaTop, kPrioridad,
+    const TCampo prioridad = campo(b, c, QStringLiteral("Prioridad"), kAncho - kPrioridad, cajaTop, kPrioridad, alto,
                                    TextoInforme(s, 6), CampoCabecera("CABPRIORID"), false, valorColor);
-    const TCampo operario = campo(b, c, QStringLiteral("Operario"), 0, fila2, kOperario, TextoInforme(s, 7),
+    const TCampo operario = campo(b, c, QStringLiteral("Operario"), 0, fila2, kOperario, alto, TextoInforme(s, 7),
                                   CampoCabecera("CABOPERARI"), false, valorColor);
-    const TCampo usuario = campo(b, c, QStringLiteral("Usuario"), base.UsuarioLeft, fila2, kCampo, TextoInforme(s, 8),
-                                 CampoCabecera("CABUSUARIO"), true, valorColor);
+    const TCampo usuario = campo(b, c, QStringLiteral("Usuario"), base.UsuarioLeft, fila2, kCampo, alto,
+                                 TextoInforme(s, 8), CampoCabecera("CABUSUARIO"), true, valorColor);
     const TCampo observa = campo(b, c, QStringLiteral("Observaciones"), base.ObservaLeft, fila2, base.ObservaWidth,
-                                 TextoInforme(s, 9), CampoCabecera("CABOBSERVA"), true, valorColor);
+                                 alto, TextoInforme(s, 9), CampoCabecera("CABOBSERVA"), true, valorColor);
 
     TReport& r = b.Report();
     db::TDataSet* ds = &cab;
@@ -126,8 +126,8 @@ void cabecera(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c)
         ds->First();
         const TBanderas f = Banderas(*ds, false);
         const bool hayUsuario = VariableBool(r, QStringLiteral("HayUsuario"));
-        const TCajaCabecera k = CajaCabecera(f.HayFechaPrevista, f.HayPrioridad, f.HayOperario, hayUsuario);
-        prevista.Pon(2 * kCampo, kCampo, f.HayFechaPrevista);
+        const TCajaCabecera k = CajaCabecera(f.HayFechaPrevista, f.HayPrioridad, f.HayOperario, hayUsuario, numero);
+        prevista.Pon(numero + kCampo, kCampo, f.HayFechaPrevista);
         cliente.Pon(k.ClienteLeft, k.ClienteWidth, true);
         cliente.Derecha->SetLeft(k.ClienteLeft + k.ClienteWidth).SetVisible(k.ClienteMarcoDerecho);
         prioridad.Pon(kAncho - kPrioridad, kPrioridad, f.HayPrioridad);
@@ -168,9 +168,12 @@ TBanderas Banderas(db::TDataSet& Cabeceras, bool DesglosarDescuentosPie)
     return b;
 }
 
-TCajaCabecera CajaCabecera(bool HayFechaPrevista, bool HayPrioridad, bool HayOperario, bool HayUsuario)
+TCajaCabecera CajaCabecera(bool HayFechaPrevista, bool HayPrioridad, bool HayOperario, bool HayUsuario,
+                           double AnchoNumero)
 {
     TCajaCabecera k;
+    k.ClienteLeft = AnchoNumero + 2 * kCampo;
+    k.ClienteWidth = kAncho - kPrioridad - k.ClienteLeft;
     if (!HayFechaPrevista) {
         k.ClienteLeft -= kCampo;
         k.ClienteWidth += kCampo;
@@ -214,7 +217,7 @@ TBand& DisenyaCabecera(TReport& Report, db::TDataSet& Cabeceras, const TPagina& 
         });
         ultima = &notas;
     }
-    return ultima->Child(QStringLiteral("BandaLineasColumnas")).SetHeight(22);
+    return ultima->Child(QLatin1String(Pagina.Ultima)).SetHeight(22);
 }
 
 std::vector<TMemo*> DisenyaColumnas(TBand& Columnas, int Conjunto, std::span<const TColumna> Lista)

@@ -57,16 +57,24 @@ struct TCajaCabecera {
     double UsuarioLeft = 128;
     double ObservaLeft = 228, ObservaWidth = 471.21;
 };
-TCajaCabecera CajaCabecera(bool HayFechaPrevista, bool HayPrioridad, bool HayOperario, bool HayUsuario);
+// AnchoNumero is the number's cell (date, expected date and customer follow
+// it): the customer starts 200 after it and ends at the priority.
+TCajaCabecera CajaCabecera(bool HayFechaPrevista, bool HayPrioridad, bool HayOperario, bool HayUsuario,
+                           double AnchoNumero = 100);
 
 struct TPagina {
     int Conjunto = 18;    // the language set of the captions
     bool Notas = true;    // the notes under the header of page 1
+    // The header's geometry: the number's cell, the box's top and row
+    // height, the band's height; and the name of the band returned.
+    double AnchoNumero = 100;
+    double CajaTop = 46, AltoFila = 34, Alto = 120;
+    const char* Ultima = "BandaLineasColumnas";
 };
 
 // Page setup, the page script and the page header BandaCabecera, with the
 // notes BandaCabeceraNotas as its child when asked.  Returns the column
-// titles' band BandaLineasColumnas, the chain's last child, still empty.
+// titles' band (Pagina.Ultima, 22 high), the chain's last child, still empty.
 report::TBand& DisenyaCabecera(report::TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina);
 
 // A column of a printout's rows: its title (a text of the set) and place.

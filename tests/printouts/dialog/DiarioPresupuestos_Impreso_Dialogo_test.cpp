@@ -38,7 +38,7 @@ const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaC
                               "OfertaClienteColu"};
 // The printouts built so far, in the dialog's order.
 const QStringList kConstruidos =
-    kOfertas + QStringList{"CostesReagrupa", "CostesElemento", "Despiece", "PedidoProveedor"};
+    kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece", "PedidoProveedor"};
 
 // Two printers in the system, the first the default.
 class Impresoras {
@@ -388,6 +388,7 @@ TEST_F(DialogoImpresion, DesdeElDiarioConF4)
     EXPECT_EQ(listados(), QStringList({"Presupuesto 2026_00001 CostesPorElemento.pdf",
                                        "Presupuesto 2026_00001 CostesPorReagrupamiento.pdf",
                                        "Presupuesto 2026_00001 Despiece.pdf",
+                                       "Presupuesto 2026_00001 ParaClienteDeUsoInterno.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoConstructora.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoExtendido.pdf",

@@ -42,9 +42,7 @@ struct CabeceraInterna {
     double Retencion = 0;                    // withholding percentage
     TDatosDptOfertas_Que OfertasTipo = ddoqNoIncluir;
     std::vector<TDatos_Ofertas_Item> Ofertas;
-    // Anything else of the header, set last (the trim, the supplier
-    // conditions, the optimisation …).
-    std::function<void(TDatos_DiarioCabecera&)> Ajusta;
+    std::function<void(TDatos_DiarioCabecera&)> Ajuste;   // anything else, just before it is saved
 };
 
 inline void GuardaCabecera(CarpetaPrograma& p, const CabeceraInterna& d)
@@ -83,8 +81,8 @@ inline void GuardaCabecera(CarpetaPrograma& p, const CabeceraInterna& d)
     for (const TDatos_Ofertas_Item& o : d.Ofertas)
         c.Ofertas().Items_Add(o);
     c.FOkCalc = true;
-    if (d.Ajusta)
-        d.Ajusta(c);
+    if (d.Ajuste)
+        d.Ajuste(c);
     p.GuardaCabecera(c);
 }
 

@@ -196,7 +196,7 @@ protected:
     {
         CabeceraInterna c;
         c.Numero = QStringLiteral("2026/%1").arg(n, 5, 10, QLatin1Char('0'));
-        c.Ajusta = std::move(Ajusta);
+        c.Ajuste = std::move(Ajusta);
         c.Ofertas = std::move(Ofertas);
         GuardaDocumento(p, c, Lineas);
     }
