@@ -56,6 +56,10 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "listings/journals/Listado_Diario_Presupuestos.h"
+#include "listings/masters/Listado_Fichero_Simples.h"
+#include "listings/masters/Listado_Fichero_Terceros.h"
+#include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
@@ -413,6 +417,19 @@ private:
             }
             return mrCancel;
         }
+        // The journal listing's window of each journal; the quotes listed,
+        // detailed and with their lines, to the preview.
+        if (auto* f = qobject_cast<TListado_Diario_Presupuestos_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            form.repaint();
+            QApplication::processEvents();
+            guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
+            if (f->FDiario != Datos::dd_Presupuestos)
+                return mrCancel;
+            f->EdDetallado->Click();
+            f->EdConLineas->Click();
+            return mrOk;
+        }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
             const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
             form.repaint();
@@ -422,7 +439,8 @@ private:
             // order of a quote.
             if (f->FDiario == Datos::dd_Presupuestos)
                 for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
-                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiPedidoProveedor})
+                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller,
+                               DiarioPresupuestos_Impreso::tiPedidoProveedor})
                     f->Button_OnClick(i);
             return mrCancel;
         }
@@ -1202,6 +1220,12 @@ int main(int argc, char** argv)
             GlobalFastReport::TFR_Parametros pantalla;
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
+        // The listings' windows.
+        for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Facturas})
+            Listado_Diario_Presupuestos::Abrir(d);
+        Listado_Fichero_Clientes::Abrir();
+        Listado_Fichero_Series::Abrir();
+        Listado_Fichero_Conceptos::Abrir();
         editorEstructura(data);
         lineaEstructura(data);
         contenidosEstructura(data);

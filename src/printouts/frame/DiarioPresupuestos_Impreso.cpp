@@ -118,7 +118,8 @@ QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones
         int ancho = 0, alto = 0;
         TamanyoBitmap(Opciones, ancho, alto);
         QImage img;
-        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, Opciones.NivelCotas, 2.0f, ancho,
+                                                        alto);
         if (img.isNull())
             return {};
         if (!Opciones.Color)
@@ -127,7 +128,7 @@ QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones
             return {};
     } else {
         QPicture pic;
-        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, 0, 4.0f);
+        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, Opciones.NivelCotas, 4.0f);
         if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
             return {};
     }

@@ -77,13 +77,14 @@ struct TImagenOpciones {
     bool Fichero = false;   // the run goes to a file
     bool Bitmap = false;    // PrintBmp: bitmaps instead of vector pictures
     int AnchoBmp = 1200, AltoBmp = 600;   // the printout's INI size
+    int NivelCotas = 0;   // dimension lines: 0 none .. 3 many
 };
 // The bitmap's size: the INI size, a third of each side (towards zero) for
 // a colour export to a file.
 void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto);
 
-// The picture of a structure line (its ESTRUCTURA blob) without dimension
-// lines: with Opciones.Bitmap a bitmap of TamanyoBitmap's size, pen 2,
+// The picture of a structure line (its ESTRUCTURA blob) with the dimension
+// lines of Opciones.NivelCotas: with Opciones.Bitmap a bitmap of TamanyoBitmap's size, pen 2,
 // 32-bit in colour and 1-bit otherwise, as BMP bytes; else a vector picture,
 // pen 4, as a QPicture stream.  Empty for an empty blob or an empty drawing;
 // a blob that cannot be read throws.

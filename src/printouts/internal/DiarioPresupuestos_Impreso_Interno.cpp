@@ -299,14 +299,16 @@ void TInterno_Form::GeneraDatos()
         PosicionaTablas();
 
         TDatos_DiarioCostesEImportesCabecera cab;
-        cab.Load(FTablaCab, FDiario, false);
+        if (ConPie())
+            cab.Load(FTablaCab, FDiario, false);
         TmpCabeceras.Append();
         LlenaCabecera(TmpCabeceras, FTablaCab);
-        LlenaCabeceraPropia(cab);
+        if (ConPie())
+            LlenaCabeceraPropia(cab);
         TmpCabeceras.Post();
 
         HayUsuario = DiarioPresupuestos_Impreso_Interno::HayUsuario(FDiario);
-        FCabecera = &cab;
+        FCabecera = ConPie() ? &cab : nullptr;
         struct Suelta {
             const TDatos_DiarioCostesEImportesCabecera*& Cabecera;
             ~Suelta() { Cabecera = nullptr; }
@@ -320,6 +322,7 @@ void TInterno_Form::GeneraDatos()
         v.Set(QStringLiteral("DesglosarDescuentosPie"), DesglosarDescuentosPie());
         PonVariablesPropias();
     } catch (...) {
+        CierraDatos();
         TmpLineas.Close();
         TmpCabeceras.Close();
         throw;
@@ -328,6 +331,10 @@ void TInterno_Form::GeneraDatos()
 
 bool TInterno_Form::GeneraInforme()
 {
+    struct Cierra {
+        TInterno_Form& Form;
+        ~Cierra() { Form.CierraDatos(); }
+    } cierra{*this};
     return GeneraYEjecuta([this] { GeneraDatos(); }, [this] { disenyaUnaVez(); }, Sufijo(),
                           {&TmpLineas, &TmpCabeceras});
 }
@@ -366,10 +373,13 @@ void TInterno_Form::disenyaUnaVez()
 {
     if (FDisenyado)
         return;
-    report::TBand& columnas =
-        DiarioPresupuestos_Impreso_Interno_Pagina::DisenyaCabecera(Report, TmpCabeceras, PaginaCabecera());
+    namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
+    Pagina::TPagina pagina = PaginaCabecera();
+    pagina.Notas = pagina.Notas && ConPie();
+    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, pagina);
     DisenyaLineas(columnas);
-    DisenyaPie();
+    if (ConPie())
+        DisenyaPie();
     FDisenyado = true;
 }
 

@@ -178,6 +178,12 @@ protected:
     virtual void DisenyaLineas(report::TBand& Columnas) = 0;
     // The printout's word in the file name ("Despiece" …).
     virtual QString Sufijo() const = 0;
+    // The cost breakdown in the header record, the notes of page 1 and the
+    // closing block; without them only the CAB fields are filled (the
+    // workshop sheet) and LlenaCabeceraPropia and DisenyaPie are not called.
+    virtual bool ConPie() const { return true; }
+    // Closes the printout's own datasets beside the two shared ones.
+    virtual void CierraDatos() {}
 
     // A printout whose header record or closing block differs: the record's
     // definitions (the 23 shared ones), its fields after the CAB ones
@@ -188,7 +194,7 @@ protected:
     virtual DiarioPresupuestos_Impreso_Interno_Pagina::TPagina PaginaCabecera() const;
     virtual void DisenyaPie();
     // The header's breakdown while GeneraDatos runs (for GeneraLineas);
-    // null otherwise.
+    // null otherwise and without ConPie.
     const TDatos_DiarioCostesEImportesCabecera* Cabecera() const { return FCabecera; }
 
 public:

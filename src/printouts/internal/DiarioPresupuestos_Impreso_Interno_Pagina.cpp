@@ -80,7 +80,7 @@ void cabecera(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c)
         .SetTextColor(c("Texto"))
         .SetWordWrap(false);
     b.Memo(QStringLiteral("Titulo"), kTitulo, 0, kAncho - kTitulo, 24, TextoInforme(s, 1, QStringLiteral("iDiario")))
-        .SetFont(QStringLiteral("Arial"), 13, true)
+        .SetFont(QStringLiteral("Arial"), 15, true)
         .SetTextColor(c("EtiquetaRes"))
         .SetHAlign(haRight)
         .SetWordWrap(false);
