@@ -483,10 +483,12 @@ private:
             form.repaint();
             QApplication::processEvents();
             guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
-            // The options dialogs of the internal printouts of a quote.
+            // The options dialogs of the internal printouts and the supplier
+            // order of a quote.
             if (f->FDiario == Datos::dd_Presupuestos)
                 for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
-                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller})
+                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller,
+                               DiarioPresupuestos_Impreso::tiPedidoProveedor})
                     f->Button_OnClick(i);
             return mrCancel;
         }

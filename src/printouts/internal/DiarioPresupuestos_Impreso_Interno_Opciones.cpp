@@ -194,17 +194,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* botones = new QHBoxLayout(PanelBotones);
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    botones->addWidget(Button_Exit);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    botones->addWidget(Button_Save);
-    botones->addStretch(1);
-    raiz->addWidget(PanelBotones);
+    PanelBotones = BarraBotones(this, raiz, Button_Exit, Button_Save);
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
@@ -214,10 +204,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     LabQueElementos->setObjectName(QStringLiteral("LabQueElementos"));
     v->addWidget(LabQueElementos);
 
-    EdQueElementos = new TListaElementos(datos);
-    EdQueElementos->setObjectName(QStringLiteral("EdQueElementos"));
-    for (const char* item : ItemsElementos())
-        EdQueElementos->addItem(QString::fromUtf8(item));
+    EdQueElementos = NuevaListaElementos(datos);
     v->addWidget(EdQueElementos);
 
     if (FOpciones.DesglosarOfertas)
@@ -351,5 +338,34 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnHide()
     if (EdCotas)
         FOpciones.Cotas = TDatosEstructura_QueCotas(EdCotas->ItemIndex());
 }
+
+namespace DiarioPresupuestos_Impreso_Interno {
+
+TMyPanel* BarraBotones(QWidget* Dialogo, QVBoxLayout* Raiz, TMyButton*& Exit, TMyButton*& Save)
+{
+    auto* panel = new TMyPanel(Dialogo);
+    panel->setObjectName(QStringLiteral("PanelBotones"));
+    auto* botones = new QHBoxLayout(panel);
+    Exit = new TMyButton(panel);
+    Exit->setObjectName(QStringLiteral("Button_Exit"));
+    botones->addWidget(Exit);
+    Save = new TMyButton(panel);
+    Save->setObjectName(QStringLiteral("Button_Save"));
+    botones->addWidget(Save);
+    botones->addStretch(1);
+    Raiz->addWidget(panel);
+    return panel;
+}
+
+QListWidget* NuevaListaElementos(QWidget* Padre)
+{
+    auto* lista = new TListaElementos(Padre);
+    lista->setObjectName(QStringLiteral("EdQueElementos"));
+    for (const char* item : ItemsElementos())
+        lista->addItem(QString::fromUtf8(item));
+    return lista;
+}
+
+} // namespace DiarioPresupuestos_Impreso_Interno
 
 } // namespace talvex
