@@ -35,6 +35,9 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The record forms' bar at the top of Layout: "PanelBotones" as high as its
 // buttons, "Button_Save" and "Button_Exit" on its right.
 TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
+// The dialogs' row at the foot of Layout: "PanelBotones" in the panel style,
+// no margins of its own, "Button_Save" and "Button_Exit" on its right.
+TMyPanel* PieBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
 // The hint of a control: its tool tip, which the form runtime shows by the
 // user's setting "Mostrar hints".
 void Hint(QWidget* control, const QString& texto);

@@ -1,0 +1,63 @@
+// The button rows the master forms and dialogs share: the record forms' bar
+// and the dialogs' foot row.
+#include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyPanel.h"
+#include "masters_common/Maestro_Formas.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+
+namespace {
+
+// The row of a button panel: a stretch, then Save, then Exit.
+void esperaFila(TMyPanel* Panel, TMyButton* Save, TMyButton* Exit)
+{
+    auto* fila = qobject_cast<QHBoxLayout*>(Panel->layout());
+    ASSERT_NE(fila, nullptr);
+    ASSERT_EQ(fila->count(), 3);
+    EXPECT_NE(fila->itemAt(0)->spacerItem(), nullptr);
+    EXPECT_EQ(fila->itemAt(1)->widget(), Save);
+    EXPECT_EQ(fila->itemAt(2)->widget(), Exit);
+    EXPECT_EQ(Panel->objectName(), QStringLiteral("PanelBotones"));
+    EXPECT_EQ(Save->objectName(), QStringLiteral("Button_Save"));
+    EXPECT_EQ(Exit->objectName(), QStringLiteral("Button_Exit"));
+}
+
+} // namespace
+
+TEST(MaestroFormas, TheRecordBarKeepsItsHeightAndItsMargins)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    TMyButton* save = nullptr;
+    TMyButton* exit = nullptr;
+    TMyPanel* panel = MaestroFormas::BarraBotones(&form, layout, save, exit);
+    ASSERT_NE(panel, nullptr);
+    esperaFila(panel, save, exit);
+    EXPECT_EQ(layout->itemAt(layout->count() - 1)->widget(), panel);
+    EXPECT_EQ(panel->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(panel->layout()->contentsMargins(), QMargins(8, 6, 8, 6));
+}
+
+TEST(MaestroFormas, TheDialogFootRowHasNoPolicyOrMarginsOfItsOwn)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    TMyButton* save = nullptr;
+    TMyButton* exit = nullptr;
+    TMyPanel* panel = MaestroFormas::PieBotones(&form, layout, save, exit);
+    ASSERT_NE(panel, nullptr);
+    esperaFila(panel, save, exit);
+    EXPECT_EQ(layout->itemAt(layout->count() - 1)->widget(), panel);
+    TMyPanel otro;
+    auto* otra = new QHBoxLayout(&otro);
+    EXPECT_EQ(panel->sizePolicy(), otro.sizePolicy());
+    EXPECT_EQ(panel->layout()->contentsMargins(), otra->contentsMargins());
+    // In the panel style: the button face, fading upwards.
+    EXPECT_EQ(panel->Color(), panel->palette().color(QPalette::Button));
+    EXPECT_EQ(panel->GradientType(), mpgtHorizontalEndUp);
+}
