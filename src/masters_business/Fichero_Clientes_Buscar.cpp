@@ -76,15 +76,8 @@ TFichero_Clientes_Buscar_Form::TFichero_Clientes_Buscar_Form(QWidget* parent) : 
     MaestroFormas::PieBotones(this, layout, Button_Save, Button_Exit);
     General::MyStyle_LoadButtons_ExitOk(Button_Exit, Button_Save, true);
     // Typed in capitals; typing starts a new search.
-    connect(EdBuscar, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString mayus = General::Str_Upper(texto);
-        if (mayus != texto) {
-            const int cursor = EdBuscar->cursorPosition();
-            EdBuscar->setText(mayus);
-            EdBuscar->setCursorPosition(cursor);
-        }
-        EdBuscar_OnChange();
-    });
+    MaestroFormas::Mayusculas(EdBuscar);
+    connect(EdBuscar, &QLineEdit::textEdited, this, [this] { EdBuscar_OnChange(); });
 }
 
 void TFichero_Clientes_Buscar_Form::Form_OnShow()
