@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -70,6 +71,17 @@ TMyPanel* PieBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyBut
 void Hint(QWidget* control, const QString& texto)
 {
     control->setToolTip(texto);
+}
+
+QToolButton* BotonBarra(QWidget* Parent, const QString& Nombre, const char* Glifo, const QString& Hint)
+{
+    auto* t = new QToolButton(Parent);
+    t->setObjectName(Nombre);
+    t->setAutoRaise(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    // The style gives the hint as the tool tip.
+    General::MyStyle_LoadButton(t, QLatin1String(Glifo), Hint);
+    return t;
 }
 
 void Mayusculas(QLineEdit* edit)

@@ -7,6 +7,7 @@ class QBoxLayout;
 class QColor;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 namespace db {
@@ -41,6 +42,9 @@ TMyPanel* PieBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyBut
 // The hint of a control: its tool tip, which the form runtime shows by the
 // user's setting "Mostrar hints".
 void Hint(QWidget* control, const QString& texto);
+// A flat glyph button of a bar, out of the tab order: named Nombre, with the
+// glyph Glifo and the hint Hint.
+QToolButton* BotonBarra(QWidget* Parent, const QString& Nombre, const char* Glifo, const QString& Hint);
 // Letters typed into a line edit become capitals.
 void Mayusculas(QLineEdit* edit);
 // The configuration's "stamp the user on every change" (USUACTMODI), read

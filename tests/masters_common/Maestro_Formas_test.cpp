@@ -1,10 +1,11 @@
-// The button rows the master forms and dialogs share: the record forms' bar
-// and the dialogs' foot row.
+// The button rows and bar buttons the master forms and dialogs share: the
+// record forms' bar, the dialogs' foot row and the flat glyph buttons.
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
 #include "masters_common/Maestro_Formas.h"
 
 #include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -60,4 +61,19 @@ TEST(MaestroFormas, TheDialogFootRowHasNoPolicyOrMarginsOfItsOwn)
     // In the panel style: the button face, fading upwards.
     EXPECT_EQ(panel->Color(), panel->palette().color(QPalette::Button));
     EXPECT_EQ(panel->GradientType(), mpgtHorizontalEndUp);
+}
+
+TEST(MaestroFormas, ABarButtonIsFlatOutOfTheTabOrderWithItsGlyphAndHint)
+{
+    QWidget form;
+    QToolButton* t = MaestroFormas::BotonBarra(&form, QStringLiteral("Grid_Button_Add"), "ADD",
+                                               QStringLiteral("Pulse para añadir"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->parent(), &form);
+    EXPECT_EQ(t->objectName(), QStringLiteral("Grid_Button_Add"));
+    EXPECT_TRUE(t->autoRaise());
+    EXPECT_EQ(t->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(t->toolTip(), QStringLiteral("Pulse para añadir"));
+    EXPECT_FALSE(t->icon().isNull());
+    EXPECT_TRUE(t->text().isEmpty());
 }

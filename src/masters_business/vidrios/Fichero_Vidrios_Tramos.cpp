@@ -256,12 +256,8 @@ TVidrios_Tramos::TVidrios_Tramos(TDatos_Vidrio_TablasTramos* Datos, TAbre Abre, 
         auto* columnaBotones = new QVBoxLayout;
         columnaBotones->setSpacing(1);
         for (size_t b = 0; b < std::size(botones); ++b) {
-            auto* t = new QToolButton(panel);
-            t->setObjectName(grid->objectName() + QLatin1Char('_') + QLatin1String(botones[b].Glifo));
-            t->setAutoRaise(true);
-            t->setFocusPolicy(Qt::NoFocus);
-            General::MyStyle_LoadButton(t, QLatin1String(botones[b].Glifo), QString::fromUtf8(kHints[b]));
-            Hint(t, t->toolTip());
+            const QString nombre = grid->objectName() + QLatin1Char('_') + QLatin1String(botones[b].Glifo);
+            QToolButton* t = MaestroFormas::BotonBarra(panel, nombre, botones[b].Glifo, QString::fromUtf8(kHints[b]));
             const TMyDrawGrid_Operation op = botones[b].Op;
             connect(t, &QToolButton::clicked, this, [grid, op] { Guard::run([&] { grid->RunOperation(op); }); });
             columnaBotones->addWidget(t);
