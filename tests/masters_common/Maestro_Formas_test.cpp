@@ -54,9 +54,11 @@ TEST(MaestroFormas, TheDialogFootRowHasNoPolicyOrMarginsOfItsOwn)
     ASSERT_NE(panel, nullptr);
     esperaFila(panel, save, exit);
     EXPECT_EQ(layout->itemAt(layout->count() - 1)->widget(), panel);
-    TMyPanel otro;
-    auto* otra = new QHBoxLayout(&otro);
-    EXPECT_EQ(panel->sizePolicy(), otro.sizePolicy());
+    // A plain panel in a form, for the defaults.
+    QWidget otraForma;
+    auto* otro = new TMyPanel(&otraForma);
+    auto* otra = new QHBoxLayout(otro);
+    EXPECT_EQ(panel->sizePolicy(), otro->sizePolicy());
     EXPECT_EQ(panel->layout()->contentsMargins(), otra->contentsMargins());
     // In the panel style: the button face, fading upwards.
     EXPECT_EQ(panel->Color(), panel->palette().color(QPalette::Button));
