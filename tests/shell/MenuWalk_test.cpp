@@ -8,15 +8,20 @@
 #include "ShellTestSupport.h"
 
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/inputs/MyComboBox.h"
 #include "controls/runtime/FormRuntime.h"
+#include "listings/frame/Listado_Form.h"
+#include "report_ui/GlobalFastReport.h"
 #include "shell/Dlg_Entrada.h"
 #include "shell/Main.h"
 #include "shell/Shell_Hooks.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,16 +33,27 @@ using namespace talvex;
 namespace {
 
 // Records the name of every modal form it runs and closes it; a form named
-// in Respuestas is answered by its script instead.
+// in Respuestas (a name ending in "*": every form whose name starts so) is
+// answered by its script instead.
 class Grabadora : public ModalRunner {
 public:
     int Run(TForm& form) override
     {
+        const bool primera = Formas.isEmpty();
         Formas << form.objectName();
         form.show();
         QApplication::processEvents();
-        if (auto r = Respuestas.find(form.objectName()); r != Respuestas.end() && form.ModalResult() == mrNone)
-            r->second(form);
+        if (primera) {
+            Apagados.clear();
+            for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(&form) && !b->isEnabled())
+                    Apagados << b->objectName();
+            Apagados.sort();
+        }
+        for (const auto& [nombre, respuesta] : Respuestas)
+            if (form.ModalResult() == mrNone
+                && (form.objectName() == nombre || (nombre.endsWith(u'*') && form.objectName().startsWith(nombre.chopped(1)))))
+                respuesta(form);
         if (form.ModalResult() == mrNone)
             form.SetModalResult(mrCancel);
         if (form.ModalResult() == mrNone)
@@ -47,6 +63,8 @@ public:
     }
     QStringList Formas;
     QStringList NoCierran;
+    // The buttons shown disabled on the first form.
+    QStringList Apagados;
     std::map<QString, std::function<void(TForm&)>> Respuestas;
 };
 
@@ -119,6 +137,11 @@ const TPaso kPasos[] = {
     {"Menu_Ayu_UltimosCambios", "Dlg_UltimosCambios_Form"},
 };
 
+int Pdfs()
+{
+    return int(QDir(Global::CarpetaListados()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+}
+
 QString GrupoDe(const QString& Entrada)
 {
     for (const Main::TMenuEntrada& e : Main::Entradas())
@@ -150,6 +173,13 @@ protected:
         Shell::InstallNavegacionInformes();
         Anterior = FormRuntime::SetModalRunner(Runner);
         AnteriorReporter = Guard::setReporter(Informes);
+        // Every listing is made, to a PDF file.
+        Runner->Respuestas[QStringLiteral("Listado_*")] = [](TForm& f) {
+            TMyComboBox* destino = dynamic_cast<Listados::TListado_Form&>(f).EdDestino;
+            destino->setCurrentIndex(int(GlobalFastReport::FR_Destino_FicheroPDF));
+            emit destino->activated(int(GlobalFastReport::FR_Destino_FicheroPDF));
+            f.SetModalResult(mrOk);
+        };
         Runner->Respuestas[QStringLiteral("DlgConfirmation_Form")] = [](TForm& f) { f.SetModalResult(mrOk); };
         Runner->Respuestas[QStringLiteral("Dlg_Entrada_Form")] = [](TForm& f) {
             f.findChild<QLineEdit*>(QStringLiteral("EdClave"))->setText(QStringLiteral("demo-clave"));
@@ -212,9 +242,13 @@ TEST_F(MenuWalk, EveryEntryTheSuperuserSeesOpensItsFormAndClosesIt)
         }
         Runner->Formas.clear();
         Informes->messages.clear();
+        const int pdfs = Pdfs();
         a->trigger();
         QApplication::processEvents();
+        if (entrada.startsWith(QLatin1String("Menu_Lis")))
+            EXPECT_EQ(Pdfs(), pdfs + 1) << "no listing written";
         EXPECT_EQ(Runner->Formas.join(u','), QLatin1String(p.Formas));
+        std::printf("APAGADOS %s: %s\n", p.Entrada, qPrintable(Runner->Apagados.join(u',')));
         EXPECT_TRUE(Runner->NoCierran.isEmpty()) << Runner->NoCierran.join(", ").toStdString();
         Runner->NoCierran.clear();
         EXPECT_TRUE(Informes->messages.isEmpty()) << Informes->messages.join('\n').toStdString();
