@@ -1352,30 +1352,59 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     std::memset(k, fill, size_t(ks));
     if (prevKey)
         std::memcpy(k, prevKey, size_t(ks));
-    // Entries are decoded in turn into k (each shares its leading bytes with
+    // Entries are expanded in turn into k (each shares its leading bytes with
     // the one before).  lcp: bytes the last entry (below the key) shares
-    // with the key; an entry sharing more than those with it is below the
-    // key too, any other is compared from the bytes known equal.
+    // with the key.  An entry sharing more than those with the entry before
+    // is below the key too, and is not expanded at all: k keeps the key's
+    // first lcp bytes, all that a later entry sharing no more than lcp
+    // bytes takes from it.  Any other entry is expanded (its RLE checked)
+    // and compared from the bytes known equal.
     int lcp = -1;
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i) {
         if (pos + rl + 1 > kPageSize)
             return false;
-        quint32 r = 0;
-        for (int b = 0; b < rl; ++b)
-            r |= quint32(p[pos + b]) << (8 * b);
         int size = p[pos + rl];
         if (size == 0)
             size = 256;
         if (size < rl + 1 || pos + size > kPageSize)
             return false;
         int dup = ks; // an entry of the record number alone repeats the key before
+        int dlen = 0;
+        const unsigned char* d = nullptr;
         if (size > rl + 1) {
             dup = p[pos + rl + 1];
-            const int dlen = size - rl - 2;
+            dlen = size - rl - 2;
             if (dup > ks || dlen > ks - dup)
                 return false;
-            const unsigned char* d = p + pos + rl + 2;
+            d = p + pos + rl + 2;
+        }
+        const unsigned char* entry = p + pos;
+        pos += size;
+        if (lcp >= 0 && lcp < len && dup > lcp) {
+            // Below the key, as the entry before: only its bytes are checked.
+            if (d && dlen < ks - dup) {
+                int o = dup;
+                for (int j = 0; j < dlen;) {
+                    if (d[j] != 0xFF) {
+                        ++o;
+                        ++j;
+                        continue;
+                    }
+                    if (j + 1 >= dlen)
+                        return false;
+                    const int cnt = d[j + 1];
+                    if (cnt != 1 && (j + 2 >= dlen || cnt == 0))
+                        return false;
+                    o += cnt;
+                    j += cnt == 1 ? 2 : 3;
+                }
+                if (o > ks)
+                    return false;
+            }
+            continue;
+        }
+        if (d) {
             if (dlen == ks - dup) {
                 std::memcpy(k + dup, d, size_t(dlen));
             } else {
@@ -1406,25 +1435,22 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
                 std::memset(k + o, fill, size_t(ks - o));
             }
         }
-        pos += size;
-        int c;
-        if (lcp >= 0 && lcp < len && dup > lcp) {
-            c = -1; // shares the byte that put the last entry below the key
-        } else {
-            const int from = lcp < 0 ? 0 : std::min(dup, lcp); // bytes equal to the key's
-            c = compareKeys(k + from, key + from, len - from, t.keyType);
-            if (t.descending)
-                c = -c;
-            if (c == 0)
-                c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
-        }
+        quint32 r = 0;
+        for (int b = 0; b < rl; ++b)
+            r |= quint32(entry[b]) << (8 * b);
+        const int from = lcp < 0 ? 0 : std::min(dup, lcp); // bytes equal to the key's
+        int c = compareKeys(k + from, key + from, len - from, t.keyType);
+        if (t.descending)
+            c = -c;
+        if (c == 0)
+            c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
         if (c >= 0) {
             std::memcpy(keyOut, k, size_t(ks));
             index = i;
             foundRecNo = r;
             return true;
         }
-        int m = 0;
+        int m = from;
         while (m < len && k[m] == key[m])
             ++m;
         lcp = m;

@@ -462,8 +462,10 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
                     const QByteArray& k = all[i].key;
                     check(k, false);
                     check(k, true);
-                    check(k.left(3), false);
-                    check(k.left(3), true);
+                    for (const int len : {1, 3, int(k.size()) - 1}) {
+                        check(k.left(len), false);
+                        check(k.left(len), true);
+                    }
                     QByteArray between = k;
                     between[between.size() - 1] = char(quint8(between.back()) + 1);
                     check(between, false);
