@@ -43,10 +43,27 @@ unsigned char fillOf(quint16 keyType)
     return (keyType == 0x0400 || keyType == 0x0080) ? ' ' : '\0';
 }
 
+// No 0xFF and no three equal bytes in a row: RLE copies the bytes as they are.
+bool rlePlain(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == 0xFF || (i + 2 < n && s[i] == s[i + 1] && s[i] == s[i + 2]))
+            return false;
+    }
+    return true;
+}
+
 // RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
 // Returns false when the result would reach limit bytes.
 bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int& outLen)
 {
+    if (rlePlain(s, n)) {
+        if (n >= limit)
+            return false;
+        std::memcpy(out, s, size_t(n));
+        outLen = n;
+        return true;
+    }
     outLen = 0;
     int i = 0;
     while (i < n) {
@@ -78,6 +95,10 @@ bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int
 // The length rleEncode gives, without writing it.
 bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
 {
+    if (rlePlain(s, n)) {
+        outLen = n;
+        return n < limit;
+    }
     outLen = 0;
     int i = 0;
     while (i < n) {
@@ -2391,13 +2412,27 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         right->offset = allocPage();
         std::vector<unsigned char> sep(p.key(m), p.key(m) + ks);
         const quint32 sepRec = p.recNos[size_t(m)];
+        // A leaf's body splits with it: the right half counted (its first
+        // entry now stored whole), the left one what is left of the whole.
+        int leftBody = -1, rightBody = -1;
+        if (p.leaf && p.body >= 0) {
+            int tail = 0;
+            rightBody = 0;
+            for (int i = m + 1; i < n; ++i) {
+                const int body = p.entryBody(i, p.key(i - 1));
+                tail += body;
+                rightBody += i == m + 1 ? p.entryBody(i, nullptr) : body;
+            }
+            leftBody = p.body - p.entryBody(m, p.key(m - 1)) - tail;
+        }
         right->keys.assign(p.keys.begin() + ptrdiff_t(m + 1) * ks, p.keys.end());
         right->recNos.assign(p.recNos.begin() + m + 1, p.recNos.end());
         if (!p.leaf)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
-        p.body = -1;
+        p.body = leftBody;
+        right->body = rightBody;
         if (!p.leaf)
             p.children.resize(size_t(m) + 1);
         const quint32 rightOffset = right->offset;
