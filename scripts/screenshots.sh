@@ -11,7 +11,9 @@
 # journals, the design control in dimension mode, the structure editor's
 # dialogs, the profile editors among them, the document editor's detail
 # dialogs and breakdowns, the supplier-condition dialog, the print dialog of
-# a quote and of an invoice, the line editor's
+# a quote and of an invoice, the listings' windows (the journal listing of
+# quotes and invoices, customers, series, concepts) and the quotes listed to
+# the preview, the line editor's
 # design, contents (with its grid), cut-list and extra-materials pages (the
 # grid pages again with the grid focused), its
 # data pages and its default glass and labour dialogs, the structure

@@ -56,6 +56,16 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "listings/catalogo/Listado_Fichero_Accesorios.h"
+#include "listings/catalogo/Listado_Fichero_Estructuras.h"
+#include "listings/catalogo/Listado_Fichero_Paneles.h"
+#include "listings/catalogo/Listado_Fichero_Perfiles.h"
+#include "listings/catalogo/Listado_Fichero_TablasJunquillos.h"
+#include "listings/catalogo/Listado_Fichero_Vidrios.h"
+#include "listings/journals/Listado_Diario_Presupuestos.h"
+#include "listings/masters/Listado_Fichero_Simples.h"
+#include "listings/masters/Listado_Fichero_Terceros.h"
+#include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
@@ -108,6 +118,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -413,11 +424,44 @@ private:
             }
             return mrCancel;
         }
+        // The journal listing's window of each journal; the quotes listed,
+        // detailed and with their lines, to the preview.
+        if (auto* f = qobject_cast<TListado_Diario_Presupuestos_Form*>(&form)) {
+            const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+            form.repaint();
+            QApplication::processEvents();
+            guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
+            if (f->FDiario != Datos::dd_Presupuestos)
+                return mrCancel;
+            f->EdDetallado->Click();
+            f->EdConLineas->Click();
+            return mrOk;
+        }
+        // The profile listing's window with the filter page of each kind.
+        if (auto* f = qobject_cast<TListado_Fichero_Perfiles_Form*>(&form)) {
+            auto* listado = form.findChild<QComboBox*>(QStringLiteral("EdtListado"));
+            for (int l = lfpl_Normal; l <= lfpl_Puntos; ++l) {
+                if (l > lfpl_Normal && l < lfpl_Utilizaciones)
+                    continue;
+                listado->setCurrentIndex(l - 1);
+                f->MuestraFiltros();
+                f->PageControl->setCurrentIndex(Listado_Fichero_Perfiles::PaginaDe(l));
+                form.repaint();
+                QApplication::processEvents();
+                guarda(nombre + QLatin1Char('_') + Listado_Fichero_Perfiles::kListados[l - 1].split(u' ').first());
+            }
+            return mrCancel;
+        }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
             const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
             form.repaint();
             QApplication::processEvents();
             guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
+            // The options dialogs of the internal printouts of a quote.
+            if (f->FDiario == Datos::dd_Presupuestos)
+                for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
+                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller})
+                    f->Button_OnClick(i);
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {
@@ -1196,6 +1240,19 @@ int main(int argc, char** argv)
             GlobalFastReport::TFR_Parametros pantalla;
             GlobalFastReport::FR_Ejecutar(listado.Report, pantalla, QString(), true);
         }
+        // The listings' windows.
+        for (Datos::TDatosDiario d : {Datos::dd_Presupuestos, Datos::dd_Facturas})
+            Listado_Diario_Presupuestos::Abrir(d);
+        Listado_Fichero_Clientes::Abrir();
+        Listado_Fichero_Series::Abrir();
+        Listado_Fichero_Conceptos::Abrir();
+        Listado_Fichero_Estructuras::Abrir();
+        Listado_Fichero_Perfiles::Abrir();
+        Listado_Fichero_Accesorios::Abrir();
+        Listado_Fichero_Vidrios::Abrir();
+        Listado_Fichero_Paneles::Abrir();
+        Listado_Fichero_Cajones::Abrir();
+        Listado_Fichero_TablasJunquillos::Abrir();
         editorEstructura(data);
         lineaEstructura(data);
         contenidosEstructura(data);

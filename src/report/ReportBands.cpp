@@ -4,6 +4,8 @@
 #include "platform/db/Field.h"
 #include "report/ReportExpr.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -52,6 +54,11 @@ TBand& TBand::SetKeepChild(bool v)
 TBand& TBand::SetPrintChildIfHidden(bool v)
 {
     FPrintChildIfHidden = v;
+    return *this;
+}
+TBand& TBand::SetMinRows(int n)
+{
+    FMinRows = std::max(0, n);
     return *this;
 }
 TBand& TBand::SetStretchToFoot(bool v)
@@ -147,6 +154,19 @@ TDataBand& TDataBand::Detail(db::TDataSet& dataSet, const QString& name)
 TDataBand& TDataBand::SetPrintIfDetailEmpty(bool v)
 {
     FPrintIfDetailEmpty = v;
+    return *this;
+}
+
+TDataBand& TDataBand::SetKeepTogether(bool v)
+{
+    FKeepTogether = v;
+    return *this;
+}
+
+TDataBand& TDataBand::SetColumns(int n, double width)
+{
+    FColumns = std::max(1, n);
+    FColumnWidth = std::max(0.0, width);
     return *this;
 }
 

@@ -24,6 +24,7 @@ enum TBandKind : quint8 {
     bkReportTitle,
     bkPageHeader,
     bkColumnHeader,
+    bkColumnFooter,
     bkDataHeader,
     bkGroupHeader,
     bkMaster,
@@ -72,6 +73,10 @@ public:
     // A hidden band still lets its child chain print.
     bool PrintChildIfHidden() const { return FPrintChildIfHidden; }
     TBand& SetPrintChildIfHidden(bool v);
+    // A footer of a data band or of a group prints only when the rows it
+    // closes number at least this many (2: no total under a single row).
+    int MinRows() const { return FMinRows; }
+    TBand& SetMinRows(int n);
 
     // --- Views ------------------------------------------------------------
     TMemo& Memo(const QString& name, double left, double top, double width, double height,
@@ -130,6 +135,7 @@ private:
     bool FPrintChildIfHidden = false;
     bool FStretchToFoot = false;
     bool FAtPageFoot = false;
+    int FMinRows = 0;
     std::unique_ptr<TBand> FChild;
     std::vector<std::unique_ptr<TView>> FViews;
     TEvent FOnBeforePrint, FOnAfterCalcHeight, FOnAfterPrint;
@@ -144,6 +150,7 @@ private:
     Class& SetStartNewPage(bool v) { return static_cast<Class&>(TBand::SetStartNewPage(v)); }               \
     Class& SetKeepChild(bool v) { return static_cast<Class&>(TBand::SetKeepChild(v)); }                     \
     Class& SetPrintChildIfHidden(bool v) { return static_cast<Class&>(TBand::SetPrintChildIfHidden(v)); }   \
+    Class& SetMinRows(int n) { return static_cast<Class&>(TBand::SetMinRows(n)); }                          \
     Class& SetOnBeforePrint(TEvent e) { return static_cast<Class&>(TBand::SetOnBeforePrint(std::move(e))); } \
     Class& SetOnAfterCalcHeight(TEvent e)                                                                   \
     {                                                                                                       \
@@ -168,6 +175,20 @@ public:
     // Without details a row is left out, unless this is set.
     bool PrintIfDetailEmpty() const { return FPrintIfDetailEmpty; }
     TDataBand& SetPrintIfDetailEmpty(bool v);
+    // The row, its child chain and its details are kept in one column of one
+    // page: when they break it, the whole block moves to the next column or
+    // page (unless it already starts at the top of one).
+    bool KeepTogether() const { return FKeepTogether; }
+    TDataBand& SetKeepTogether(bool v);
+
+    // Band columns: the rows are printed across, Columns to a line (cards),
+    // each Width units wide (0 shares the width the band prints in: its page
+    // column's, else the printable width); a line of cards is as tall as its
+    // tallest card.  Anything else the band's run prints (children, details,
+    // group bands, footers) closes the line and prints under it.
+    int Columns() const { return FColumns; }
+    double ColumnWidth() const { return FColumnWidth; }
+    TDataBand& SetColumns(int n, double width = 0);
 
     // Printed before the first row and after the last (not for an empty dataset).
     TBand& Header(const QString& name = QString());
@@ -196,7 +217,10 @@ private:
     std::vector<std::unique_ptr<TGroupBand>> FGroups;
     std::unique_ptr<TBand> FHeader, FFooter;
     bool FPrintIfDetailEmpty = false;
+    bool FKeepTogether = false;
     bool FReprintHeader = false;
+    int FColumns = 1;
+    double FColumnWidth = 0;
     int FRowNo = 0;
 };
 

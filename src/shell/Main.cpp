@@ -44,6 +44,15 @@
 #include "shell/Utilidad_Chequeo.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "listings/catalogo/Listado_Fichero_Accesorios.h"
+#include "listings/catalogo/Listado_Fichero_Estructuras.h"
+#include "listings/catalogo/Listado_Fichero_Paneles.h"
+#include "listings/catalogo/Listado_Fichero_Perfiles.h"
+#include "listings/catalogo/Listado_Fichero_TablasJunquillos.h"
+#include "listings/catalogo/Listado_Fichero_Vidrios.h"
+#include "listings/journals/Listado_Diario_Presupuestos.h"
+#include "listings/masters/Listado_Fichero_Simples.h"
+#include "listings/masters/Listado_Fichero_Terceros.h"
 #include "structure_editor/dialogs/Fichero_Estructuras.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
@@ -106,6 +115,28 @@ void accesorios() { Fichero_Accesorios::Abrir(General::tem_Edit); }
 void materialesLibres() { Fichero_MaterialesLibres::Abrir(General::tem_Edit); }
 void conceptos() { Fichero_Conceptos::Abrir(General::tem_Edit); }
 void operarios() { Fichero_Operarios::Abrir(General::tem_Edit); }
+void lisPresupuestos() { Listado_Diario_Presupuestos::Abrir(Datos::dd_Presupuestos); }
+void lisPedidos() { Listado_Diario_Presupuestos::Abrir(Datos::dd_Pedidos); }
+void lisAlbaranes() { Listado_Diario_Presupuestos::Abrir(Datos::dd_Albaranes); }
+void lisFacturas() { Listado_Diario_Presupuestos::Abrir(Datos::dd_Facturas); }
+void lisConceptos() { Listado_Fichero_Conceptos::Abrir(); }
+void lisSubutilizaciones() { Listado_Fichero_Subutilizaciones::Abrir(); }
+void lisReagrupamientos() { Listado_Fichero_Reagrupamientos::Abrir(); }
+void lisSeries() { Listado_Fichero_Series::Abrir(); }
+void lisAcabados() { Listado_Fichero_Acabados::Abrir(); }
+void lisClientes() { Listado_Fichero_Clientes::Abrir(); }
+void lisProveedores() { Listado_Fichero_Proveedores::Abrir(); }
+void lisOperarios() { Listado_Fichero_Operarios::Abrir(); }
+void lisFormasPago() { Listado_Fichero_FormasPago::Abrir(); }
+void lisTiposIva() { Listado_Fichero_TiposIva::Abrir(); }
+void lisUsuarios() { Listado_Fichero_Usuarios::Abrir(); }
+void lisEstructuras() { Listado_Fichero_Estructuras::Abrir(); }
+void lisPerfiles() { Listado_Fichero_Perfiles::Abrir(); }
+void lisAccesorios() { Listado_Fichero_Accesorios::Abrir(); }
+void lisVidrios() { Listado_Fichero_Vidrios::Abrir(); }
+void lisPaneles() { Listado_Fichero_Paneles::Abrir(); }
+void lisCajones() { Listado_Fichero_Cajones::Abrir(); }
+void lisTablasJunquillos() { Listado_Fichero_TablasJunquillos::Abrir(); }
 
 constexpr auto P = mv_Permiso;
 
@@ -146,28 +177,28 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_Fic_Usuarios", "Menu_Ficheros", "Usuarios", mv_Superusuario, 0, false, &usuarios},
         {"Menu_Fic_Paises", "Menu_Ficheros", "Paises", mv_Nunca, 0, false, &paises},
 
-        {"Menu_LisDia_Presupuestos", "Menu_Lis_Diarios", "Presupuestos", P, 174, false, nullptr},
-        {"Menu_LisDia_Pedidos", "Menu_Lis_Diarios", "Pedidos", P, 250, false, nullptr},
-        {"Menu_LisDia_Albaranes", "Menu_Lis_Diarios", "Albaranes", P, 251, false, nullptr},
-        {"Menu_LisDia_Facturas", "Menu_Lis_Diarios", "Facturas", P, 252, false, nullptr},
-        {"Menu_LisFic_Estructuras", "Menu_Lis_Ficheros", "Estructuras", P, 175, false, nullptr},
-        {"Menu_LisFic_Perfiles", "Menu_LisFic_Materiales", "Perfiles", P, 178, false, nullptr},
-        {"Menu_LisFic_Accesorios", "Menu_LisFic_Materiales", "Accesorios", P, 179, false, nullptr},
-        {"Menu_LisFic_Vidrios", "Menu_LisFic_Materiales", "Vidrios", P, 180, false, nullptr},
-        {"Menu_LisFic_Paneles", "Menu_LisFic_Materiales", "Paneles", P, 181, false, nullptr},
-        {"Menu_LisFic_Cajones", "Menu_LisFic_Materiales", "Cajones de persiana", P, 182, false, nullptr},
-        {"Menu_LisFic_Conceptos", "Menu_LisFic_Materiales", "Conceptos", P, 186, false, nullptr},
-        {"Menu_LisFic_TabJunquillos", "Menu_LisFic_Materiales", "Tablas de junquillos", P, 176, true, nullptr},
-        {"Menu_LisFic_Subutilizaciones", "Menu_LisFic_Materiales", "Subutilizaciones", P, 188, false, nullptr},
-        {"Menu_LisFic_Reagrupamientos", "Menu_LisFic_Materiales", "Reagrupamientos", P, 189, false, nullptr},
-        {"Menu_LisFic_Series", "Menu_LisFic_Materiales", "Series", P, 190, false, nullptr},
-        {"Menu_LisFic_Acabados", "Menu_LisFic_Materiales", "Acabados", P, 191, false, nullptr},
-        {"Menu_LisFic_Clientes", "Menu_Lis_Ficheros", "Clientes", P, 184, false, nullptr},
-        {"Menu_LisFic_Proveedores", "Menu_Lis_Ficheros", "Proveedores", P, 185, false, nullptr},
-        {"Menu_LisFic_Operarios", "Menu_Lis_Ficheros", "Operarios", P, 187, false, nullptr},
-        {"Menu_LisFic_FormasPago", "Menu_Lis_Ficheros", "Formas de pago", P, 192, false, nullptr},
-        {"Menu_LisFic_TiposIVA", "Menu_Lis_Ficheros", "Tipos de IVA", P, 193, false, nullptr},
-        {"Menu_LisFic_Usuarios", "Menu_Lis_Ficheros", "Usuarios", P, 194, false, nullptr},
+        {"Menu_LisDia_Presupuestos", "Menu_Lis_Diarios", "Presupuestos", P, 174, false, &lisPresupuestos},
+        {"Menu_LisDia_Pedidos", "Menu_Lis_Diarios", "Pedidos", P, 250, false, &lisPedidos},
+        {"Menu_LisDia_Albaranes", "Menu_Lis_Diarios", "Albaranes", P, 251, false, &lisAlbaranes},
+        {"Menu_LisDia_Facturas", "Menu_Lis_Diarios", "Facturas", P, 252, false, &lisFacturas},
+        {"Menu_LisFic_Estructuras", "Menu_Lis_Ficheros", "Estructuras", P, 175, false, &lisEstructuras},
+        {"Menu_LisFic_Perfiles", "Menu_LisFic_Materiales", "Perfiles", P, 178, false, &lisPerfiles},
+        {"Menu_LisFic_Accesorios", "Menu_LisFic_Materiales", "Accesorios", P, 179, false, &lisAccesorios},
+        {"Menu_LisFic_Vidrios", "Menu_LisFic_Materiales", "Vidrios", P, 180, false, &lisVidrios},
+        {"Menu_LisFic_Paneles", "Menu_LisFic_Materiales", "Paneles", P, 181, false, &lisPaneles},
+        {"Menu_LisFic_Cajones", "Menu_LisFic_Materiales", "Cajones de persiana", P, 182, false, &lisCajones},
+        {"Menu_LisFic_Conceptos", "Menu_LisFic_Materiales", "Conceptos", P, 186, false, &lisConceptos},
+        {"Menu_LisFic_TabJunquillos", "Menu_LisFic_Materiales", "Tablas de junquillos", P, 176, true, &lisTablasJunquillos},
+        {"Menu_LisFic_Subutilizaciones", "Menu_LisFic_Materiales", "Subutilizaciones", P, 188, false, &lisSubutilizaciones},
+        {"Menu_LisFic_Reagrupamientos", "Menu_LisFic_Materiales", "Reagrupamientos", P, 189, false, &lisReagrupamientos},
+        {"Menu_LisFic_Series", "Menu_LisFic_Materiales", "Series", P, 190, false, &lisSeries},
+        {"Menu_LisFic_Acabados", "Menu_LisFic_Materiales", "Acabados", P, 191, false, &lisAcabados},
+        {"Menu_LisFic_Clientes", "Menu_Lis_Ficheros", "Clientes", P, 184, false, &lisClientes},
+        {"Menu_LisFic_Proveedores", "Menu_Lis_Ficheros", "Proveedores", P, 185, false, &lisProveedores},
+        {"Menu_LisFic_Operarios", "Menu_Lis_Ficheros", "Operarios", P, 187, false, &lisOperarios},
+        {"Menu_LisFic_FormasPago", "Menu_Lis_Ficheros", "Formas de pago", P, 192, false, &lisFormasPago},
+        {"Menu_LisFic_TiposIVA", "Menu_Lis_Ficheros", "Tipos de IVA", P, 193, false, &lisTiposIva},
+        {"Menu_LisFic_Usuarios", "Menu_Lis_Ficheros", "Usuarios", P, 194, false, &lisUsuarios},
 
         {"Menu_Opc_Programa", "Menu_Opciones", "Opciones del programa", P, 197, false, &programa},
         {"Menu_Opc_Usuario", "Menu_Opciones", "Opciones del usuario", mv_Siempre, 0, false, &Opciones_Usuario::Abrir},

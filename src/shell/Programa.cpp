@@ -83,6 +83,7 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
     Shell::InstallAvisosCalculoHook();
     Shell::InstallMaestros();
     Shell::InstallDiarioDialogos();
+    Shell::InstallNavegacionInformes();
     General::Form_SetDesignSize(1024, 768);
     // Set when ACTUALIZAR ran the upgrade: whether it ran to its end.
     std::optional<bool> actualizado;

@@ -8,11 +8,22 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "platform/base/ProgramLog.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "masters_business/Fichero_Clientes.h"
+#include "masters_business/Fichero_Paises.h"
+#include "masters_business/Fichero_Proveedores.h"
 #include "masters_business/MastersBusiness.h"
+#include "masters_business/articulos/Fichero_Accesorios.h"
+#include "masters_business/vidrios/Fichero_Vidrios_Edit.h"
+#include "masters_business/vidrios/Fichero_VidriosFam_Edit.h"
 #include "masters_common/Maestros.h"
+#include "masters_profiles/Fichero_Acabados.h"
+#include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
+#include "masters_profiles/perfiles/Fichero_Perfiles.h"
 #include "masters_profiles/MastersProfiles.h"
+#include "report_ui/GlobalFastReport_Clic.h"
 #include "shell/Fichero_Usuarios.h"
 #include "shell/Opciones_Programa.h"
 #include "store/Global_Lookups.h"
@@ -21,6 +32,7 @@
 #include "store/Global_DiarioHooks.h"
 #include "structure_editor/contents/EstructuraEditor_Instala.h"
 #include "structure_editor/dialogs/Fichero_Estructuras.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,6 +120,30 @@ void InstallMaestros()
     talvex::EstructuraEditor::InstalaEditores();
     talvex::Diario::InstalaDialogos();
     talvex::Fichero_Estructuras::Instala();
+}
+
+void InstallNavegacionInformes()
+{
+    using namespace talvex;
+    using namespace GlobalFastReport;
+    FR_SetAbrirDocumento(&DiarioPresupuestos_Edit::AbrirClave);
+    FR_SetAbrirLinea(&DiarioPresupuestos_Edit_LineaEstructura::AbrirClave);
+    const struct {
+        TFR_Clic Clic;
+        bool (*Abrir)(const QString&);
+    } maestros[] = {
+        {fclReagrupamiento, &Fichero_Reagrupamientos_Edit::AbrirCodigo},
+        {fclCliente, &Fichero_Clientes_Edit::AbrirCodigo},
+        {fclProveedor, &Fichero_Proveedores_Edit::AbrirCodigo},
+        {fclAccesorio, &Fichero_Accesorios_Edit::AbrirCodigo},
+        {fclAcabado, &Fichero_Acabados_Edit::AbrirCodigo},
+        {fclVidrio, &Fichero_Vidrios_Edit::AbrirCodigo},
+        {fclVidrioFam, &Fichero_VidriosFam_Edit::AbrirCodigo},
+        {fclPerfil, &Fichero_Perfiles_Edit::AbrirCodigo},
+        {fclTablaJunquillos, &Fichero_TablasJunquillos_Edit::AbrirCodigo},
+    };
+    for (const auto& m : maestros)
+        FR_SetAbrirCodigo(m.Clic, m.Abrir);
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }

@@ -20,6 +20,11 @@ void InstallMaestros();
 // journal browser opens with F4.
 void InstallDiarioDialogos();
 
+// The routines a click in a report's preview opens records with
+// (GlobalFastReport::FR_ClickObjeto): documents, lines and catalogue
+// structures, and the record forms of the masters.
+void InstallNavegacionInformes();
+
 // The program's log (platform/base/ProgramLog.h) written to FicheroIncidencias
 // of the current data folder, each line with date and time.
 void InstallRegistroIncidencias();

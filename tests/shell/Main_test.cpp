@@ -105,7 +105,7 @@ TEST(Menu, DispatcherIgnoresEverythingButSalirBeforeTheStart)
     EXPECT_EQ(dialogos.Runner->Runs, 0);
     EXPECT_TRUE(Main::MainMenu_Accion(QStringLiteral("Menu_Dia_Salir"), false));
     // An entry whose form the program lacks does nothing, even started.
-    EXPECT_FALSE(Main::MainMenu_Accion(QStringLiteral("Menu_LisDia_Presupuestos"), true));
+    EXPECT_FALSE(Main::MainMenu_Accion(QStringLiteral("Menu_Ayu_Ayuda"), true));
     EXPECT_FALSE(Main::MainMenu_Accion(QStringLiteral("Menu_Desconocido"), true));
 }
 
@@ -119,12 +119,14 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     for (QAction* a : ficheros->actions())
         orden << (a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(orden.mid(0, 3), (QStringList{"Menu_Fic_Estructuras", "Menu_Fic_Materiales", "Menu_Fic_Clientes"}));
-    EXPECT_FALSE(w.Accion(QStringLiteral("Menu_LisDia_Presupuestos"))->isEnabled());
+    EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Ayu_Ayuda"))->isEnabled());
     for (const char* n : {"Menu_Dia_Presupuestos", "Menu_Dia_Facturas", "Menu_Fic_Estructuras", "Menu_Fic_Usuarios", "Menu_Fic_Cajones",
                           "Menu_Fic_Acabados", "Menu_Fic_Reagrupamientos", "Menu_Fic_Paneles", "Menu_Fic_Barrotillos",
                           "Menu_Fic_Series", "Menu_Fic_Subutilizaciones", "Menu_Fic_Clientes", "Menu_Fic_Proveedores",
                           "Menu_Fic_FormasPago", "Menu_Fic_TiposIva", "Menu_Opc_Usuario", "Menu_Opc_Clave",
-                          "Menu_Ayu_Acercade", "Menu_Dia_Salir"})
+                          "Menu_Ayu_Acercade", "Menu_Dia_Salir", "Menu_LisDia_Presupuestos", "Menu_LisDia_Facturas",
+                          "Menu_LisFic_Series", "Menu_LisFic_Clientes", "Menu_LisFic_Proveedores", "Menu_LisFic_Usuarios",
+                          "Menu_LisFic_Conceptos", "Menu_LisFic_Operarios"})
         EXPECT_TRUE(w.Accion(QLatin1String(n))->isEnabled()) << n;
     // Articles, concepts and operators.
     for (const char* n : {"Menu_Fic_Accesorios", "Menu_Fic_Libres", "Menu_Fic_Conceptos", "Menu_Fic_Operarios"})

@@ -3,11 +3,17 @@
 #include "foundation/General_Dates.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
+#include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteCons.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "printouts/taller/DiarioPresupuestos_Impreso_HojaCortes.h"
+#include "printouts/taller/DiarioPresupuestos_Impreso_HojaTaller.h"
+#include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 #include "store/Global_Lookups.h"
 
 namespace talvex::DiarioPresupuestos_Impreso {
@@ -128,17 +134,40 @@ const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
          nullptr},
         {"UsoInterno", "Presupuesto a cliente, uso interno", [](P_& p) -> bool& { return p.UsoInterno.Si; },
          [](P_& p, TCasilla c) { return c == tcSepararPorVieneDe ? &p.UsoInterno.SepararPorVieneDe : nullptr; },
-         nullptr, nullptr, nullptr},
+         nullptr,
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_UsoInterno::Imprimir(p.UsoInterno, fr, d);
+         },
+         nullptr},
         {"CostesReagrupa", "Costes por reagrupamiento", [](P_& p) -> bool& { return p.CostesReagrupa.Si; },
-         &sinCasillas, [](const P_& p) { return Resumen(p.CostesReagrupa); }, nullptr, nullptr},
+         &sinCasillas, [](const P_& p) { return Resumen(p.CostesReagrupa); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(p.CostesReagrupa, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_CostesReagrupa::Opciones(p.CostesReagrupa, d); }},
         {"CostesElemento", "Costes por elementos", [](P_& p) -> bool& { return p.CostesElemento.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.CostesElemento); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.CostesElemento); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_CostesElemento::Imprimir(p.CostesElemento, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_CostesElemento::Opciones(p.CostesElemento, d); }},
         {"Despiece", "Despiece", [](P_& p) -> bool& { return p.Despiece.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.Despiece); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.Despiece); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_Despiece::Imprimir(p.Despiece, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_Despiece::Opciones(p.Despiece, d); }},
         {"HojaTaller", "Hoja de taller", [](P_& p) -> bool& { return p.HojaTaller.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.HojaTaller); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.HojaTaller); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_HojaTaller::Imprimir(p.HojaTaller, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_HojaTaller::Opciones(p.HojaTaller, d); }},
         {"HojaCortes", "Hoja de cortes", [](P_& p) -> bool& { return p.HojaCortes.Si; },
-         [](P_& p, TCasilla c) { return c == tcPorCodigo ? &p.HojaCortes.PorCodigo : nullptr; }, nullptr, nullptr,
+         [](P_& p, TCasilla c) { return c == tcPorCodigo ? &p.HojaCortes.PorCodigo : nullptr; }, nullptr,
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_HojaCortes::Imprimir(p.HojaCortes, fr, d);
+         },
          nullptr},
         {"PedidoProveedor", "Pedido a proveedor", [](P_& p) -> bool& { return p.PedidoProveedor.Si; }, &sinCasillas,
          [](const P_& p) { return Resumen(p.PedidoProveedor, &nombreProveedor); }, nullptr, nullptr},

@@ -1,10 +1,14 @@
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
+#include "documents/Documento_Categorias.h"
+#include "controls/dialogs/DlgWorking.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_Text.h"
+#include "foundation/General_NumberText.h"
 #include "foundation/Global_Idioma.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
@@ -12,6 +16,8 @@
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"
+#include "store/Global_Formulas.h"
+#include "store/Global_Lookups.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Permisos.h"
 #include "structure/Estructura.h"
@@ -112,7 +118,8 @@ QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones
         int ancho = 0, alto = 0;
         TamanyoBitmap(Opciones, ancho, alto);
         QImage img;
-        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, Opciones.NivelCotas, 2.0f, ancho,
+                                                        alto);
         if (img.isNull())
             return {};
         if (!Opciones.Color)
@@ -121,7 +128,7 @@ QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones
             return {};
     } else {
         QPicture pic;
-        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, 0, 4.0f);
+        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, Opciones.NivelCotas, 4.0f);
         if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
             return {};
     }
@@ -203,6 +210,27 @@ bool TImpreso_Form::Ejecuta(const QString& Fichero)
     return GlobalFastReport::FR_Ejecutar(Report, FParametrosFR, Fichero, true);
 }
 
+bool TImpreso_Form::GeneraYEjecuta(const std::function<void()>& Datos, const std::function<void()>& Disenya,
+                                   const QString& Sufijo, const std::vector<db::TClientDataSet*>& Cerrar)
+{
+    struct Cierra {
+        const std::vector<db::TClientDataSet*>& Datasets;
+        ~Cierra()
+        {
+            for (db::TClientDataSet* d : Datasets)
+                d->Close();
+        }
+    } cierra{Cerrar};
+    {
+        TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
+        Datos();
+    }
+    Disenya();
+    using namespace GeneralTable;
+    return Ejecuta(NombreFichero(FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
+                                 TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo));
+}
+
 // --- Shared routines -------------------------------------------------------------------------
 
 QVariant FuncionTexto(const QVariantList& Args)
@@ -239,6 +267,11 @@ QVariant variable(const report::TReport& Report, const QString& Variable)
 
 } // namespace
 
+QColor TColores::operator()(const char* Rol) const
+{
+    return ColorDe(FReport, QStringLiteral("Color_") + QLatin1String(Rol));
+}
+
 QColor ColorDe(const report::TReport& Report, const QString& Variable)
 {
     return report::WinColor(variable(Report, Variable).toInt());
@@ -254,10 +287,87 @@ int VariableInt(const report::TReport& Report, const QString& Variable)
     return variable(Report, Variable).toInt();
 }
 
+void PonPaginaA4(report::TReport& Report)
+{
+    report::TPageSetup& page = Report.Page();
+    page.PaperWidth = 210;
+    page.PaperHeight = 297;
+    page.LeftMargin = 15;
+    page.TopMargin = page.RightMargin = page.BottomMargin = 10;
+    Report.SetTwoPass(true);
+}
+
 void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto)
 {
-    db::TField* f = Dataset.FieldByName(Campo);
-    f->SetAsString(f->Size() > 0 && Texto.size() > f->Size() ? Texto.left(f->Size()) : Texto);
+    PonTexto(Dataset.FieldByName(Campo), Texto);
+}
+
+void PonTexto(db::TField* Campo, const QString& Texto)
+{
+    Campo->SetAsString(Campo->Size() > 0 && Texto.size() > Campo->Size() ? Texto.left(Campo->Size()) : Texto);
+}
+
+void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab)
+{
+    using namespace GeneralTable;
+    PonTexto(Cabeceras, QStringLiteral("CABNUMERO"),
+             Global::Diario_NumeroYVersion(
+                 General::Str_Trim(TablaCampo_GetAsString(TablaCab, QStringLiteral("NUMERO"), QString())),
+                 TablaCampo_GetAsInteger(TablaCab, QStringLiteral("VERSION?"), 0)));
+    PonTexto(Cabeceras, QStringLiteral("CABFECHA"),
+             General::Date_ToStrDMY(TablaCampo_GetAsDate(TablaCab, QStringLiteral("FECHA"), 0)));
+    PonTexto(Cabeceras, QStringLiteral("CABFECHAPR"),
+             General::Date_ToStrDMY(TablaCampo_GetAsDate(TablaCab, QStringLiteral("FECHAPREV?"), 0)));
+    if (TablaCampo_GetAsBoolean(TablaCab, QStringLiteral("ABONO?"), false))
+        PonTexto(Cabeceras, QStringLiteral("CABABONO"), QStringLiteral("ABONO"));
+    PonTexto(Cabeceras, QStringLiteral("CABUSUARIO"),
+             General::Str_Trim(TablaCampo_GetAsString(TablaCab, QStringLiteral("USUARIO"), QString())));
+    const int prioridad = TablaCampo_GetAsInteger(TablaCab, QStringLiteral("PRIORIDAD?"), 0);
+    if (prioridad >= dpdBaja && prioridad <= dpdAlta)
+        PonTexto(Cabeceras, QStringLiteral("CABPRIORID"),
+                 DatosDocumentoPrioridad_Texto(TDatosDocumentoPrioridad(prioridad), 0));
+    QString operario;
+    if (TablaCampo_GetAsInteger(TablaCab, QStringLiteral("MANOQUE?"), 0) == dmodEnCabecera)
+        Global::Operario_Nombre(TablaCampo_GetAsString(TablaCab, QStringLiteral("MANOCOPE?"), QString()), operario);
+    PonTexto(Cabeceras, QStringLiteral("CABOPERARI"), General::Str_NameCase(operario));
+}
+
+void PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab)
+{
+    using K = TDatos_DiarioCostesEImportesCabecera;
+    // The sum of the lines and the base in cents, as the taxes are formed:
+    // the amounts may carry fractions of a cent.
+    using DiarioPresupuestos_Edit_Calcular::ImporteCentimos;
+    PonTexto(Cabeceras, QStringLiteral("PIEPTJSDTO"), Cab.FCadenaDescuentoLarga);
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporte[K::kTotal])));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporteC[K::kTotal])));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(Cab.FIva + Cab.FRec));
+    PonTexto(Cabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(Cab.FRet));
+    PonTexto(Cabeceras, QStringLiteral("PIEPTJRETE"), General::Discounts_ToStr(Cab.FPtjRet, 0, 0, 0));
+}
+
+QString MensajeDiario(TDatosDiario Diario, bool Interno)
+{
+    // The flag and the text of each journal's message; invoices have no
+    // internal one.
+    struct TMensaje {
+        const char* Si;
+        const char* Texto;
+    };
+    static constexpr TMensaje kCliente[] = {
+        {"MENSPREEXL", "MENSPREEXT"}, {"MENSPEDEXL", "MENSPEDEXT"},
+        {"MENSALBEXL", "MENSALBEXT"}, {"MENSFACEXL", "MENSFACEXT"}};
+    static constexpr TMensaje kInterno[] = {
+        {"MENSPREINL", "MENSPREINT"}, {"MENSPEDINL", "MENSPEDINT"}, {"MENSALBINL", "MENSALBINT"}};
+    const int i = int(Diario) - int(dd_Presupuestos);
+    if (!Data || i < 0 || i >= (Interno ? 3 : 4))
+        return {};
+    const TMensaje& m = Interno ? kInterno[i] : kCliente[i];
+    db::TDataSet* cfg = &Data->ConfigurAUX;
+    if (!GeneralTable::TablaCampo_GetAsBoolean(cfg, QLatin1String(m.Si) + QStringLiteral("?"), false))
+        return {};
+    return GeneralTable::TablaCampo_GetAsString(cfg, QLatin1String(m.Texto) + QStringLiteral("?"), QString());
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso

@@ -1,6 +1,5 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente.h"
 
-#include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Documento_Categorias.h"
@@ -70,18 +69,6 @@ QStringList definicionCabeceras(int LongitudObservaciones)
         QStringLiteral("PIEMENSAJE; Memo       "),
     };
 }
-
-// The configuration's printout message of a journal: its text and its flag.
-struct TMensaje {
-    const char* Texto;
-    const char* Si;
-};
-constexpr TMensaje kMensajes[] = {
-    {"MENSPREEXT", "MENSPREEXL"},
-    {"MENSPEDEXT", "MENSPEDEXL"},
-    {"MENSALBEXT", "MENSALBEXL"},
-    {"MENSFACEXT", "MENSFACEXL"},
-};
 
 } // namespace
 
@@ -202,18 +189,7 @@ void TOfertaCliente_Form::GeneraDatos()
 
 bool TOfertaCliente_Form::GeneraInforme()
 {
-    struct Cierra {
-        db::TClientDataSet& Lineas;
-        ~Cierra() { Lineas.Close(); }
-    } cierra{TmpLineas};
-    {
-        TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
-        GeneraDatos();
-    }
-    disenyaUnaVez();
-    return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
-        FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
-        TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo()));
+    return GeneraYEjecuta([this] { GeneraDatos(); }, [this] { disenyaUnaVez(); }, Sufijo(), {&TmpLineas});
 }
 
 bool TOfertaCliente_Form::Prepara()
@@ -260,24 +236,7 @@ void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabece
         Global::Clientes_CifNif(cliente, valor);
         PonTexto(TmpCabeceras, QStringLiteral("CABNIFCLIE"), valor);
     }
-    PonTexto(TmpCabeceras, QStringLiteral("CABNUMERO"),
-             Global::Diario_NumeroYVersion(General::Str_Trim(texto("NUMERO")),
-                                           TablaCampo_GetAsInteger(t, QStringLiteral("VERSION?"), 0)));
-    PonTexto(TmpCabeceras, QStringLiteral("CABFECHA"),
-             General::Date_ToStrDMY(TablaCampo_GetAsDate(t, QStringLiteral("FECHA"), 0)));
-    PonTexto(TmpCabeceras, QStringLiteral("CABFECHAPR"),
-             General::Date_ToStrDMY(TablaCampo_GetAsDate(t, QStringLiteral("FECHAPREV?"), 0)));
-    if (TablaCampo_GetAsBoolean(t, QStringLiteral("ABONO?"), false))
-        PonTexto(TmpCabeceras, QStringLiteral("CABABONO"), QStringLiteral("ABONO"));
-    PonTexto(TmpCabeceras, QStringLiteral("CABUSUARIO"), General::Str_Trim(texto("USUARIO")));
-    const int prioridad = TablaCampo_GetAsInteger(t, QStringLiteral("PRIORIDAD?"), 0);
-    if (prioridad >= dpdBaja && prioridad <= dpdAlta)
-        PonTexto(TmpCabeceras, QStringLiteral("CABPRIORID"),
-                 DatosDocumentoPrioridad_Texto(TDatosDocumentoPrioridad(prioridad), 0));
-    QString operario;
-    if (TablaCampo_GetAsInteger(t, QStringLiteral("MANOQUE?"), 0) == dmodEnCabecera)
-        Global::Operario_Nombre(TablaCampo_GetAsString(t, QStringLiteral("MANOCOPE?"), QString()), operario);
-    PonTexto(TmpCabeceras, QStringLiteral("CABOPERARI"), General::Str_NameCase(operario));
+    DiarioPresupuestos_Impreso::PonCamposDocumento(TmpCabeceras, t);
     PonTexto(TmpCabeceras, QStringLiteral("CABLUGAREN"), General::Str_Trim(texto("LUGARENT")));
     Global::Formaspa_Nombre(texto("FORMAPAGO"), valor);
     PonTexto(TmpCabeceras, QStringLiteral("CABFORMAPA"), General::Str_Capitalize(General::Str_Trim(valor)));
@@ -294,26 +253,13 @@ void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabece
         TablaCampo_GetAsInteger(cfg, QStringLiteral("EMPLOGOTAM?"), 0));
 
     using K = TDatos_DiarioCostesEImportesCabecera;
-    PonTexto(TmpCabeceras, QStringLiteral("PIEPTJSDTO"), Cab.FCadenaDescuentoLarga);
-    // The sum of the lines, the base and the total in cents, as the taxes
-    // are formed: the amounts may carry fractions of a cent.
-    using DiarioPresupuestos_Edit_Calcular::ImporteCentimos;
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporte[K::kTotal])));
+    DiarioPresupuestos_Impreso::PonImportesPie(TmpCabeceras, Cab);
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-Cab.FDescuento[K::kTotal]));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJDTO"), QStringLiteral("-") + Cab.FCadenaDescuentoCorta);
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporteC[K::kTotal])));
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(Cab.FIva + Cab.FRec));
-    PonTexto(TmpCabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(Cab.FRet));
-    PonTexto(TmpCabeceras, QStringLiteral("PIEPTJRETE"), General::Discounts_ToStr(Cab.FPtjRet, 0, 0, 0));
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPTOTA"),
-             General::Float_ToStrFixed(-1, 2, ImporteCentimos(Cab.FTotal)) + QStringLiteral(" €"));
-    if (FDiario >= dd_Presupuestos && FDiario <= dd_Facturas) {
-        const TMensaje& m = kMensajes[FDiario - dd_Presupuestos];
-        if (TablaCampo_GetAsBoolean(cfg, QLatin1String(m.Si), false))
-            PonTexto(TmpCabeceras, QStringLiteral("PIEMENSAJE"),
-                     TablaCampo_GetAsString(cfg, QLatin1String(m.Texto), QString()));
-    }
+             General::Float_ToStrFixed(-1, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Cab.FTotal)) +
+                 QStringLiteral(" €"));
+    PonTexto(TmpCabeceras, QStringLiteral("PIEMENSAJE"), DiarioPresupuestos_Impreso::MensajeDiario(FDiario, false));
     CabeceraPropia(Cab);
     TmpCabeceras.Post();
 }

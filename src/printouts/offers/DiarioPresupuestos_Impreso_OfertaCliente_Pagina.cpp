@@ -1,6 +1,7 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Pie.h"
 
 #include "foundation/Enums_Documents.h"
 #include "foundation/General_Text.h"
@@ -14,9 +15,10 @@
 namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente_Pagina {
 
 using namespace report;
-using DiarioPresupuestos_Impreso::ColorDe;
+using DiarioPresupuestos_Impreso::TColores;
 using DiarioPresupuestos_Impreso::VariableBool;
 using DiarioPresupuestos_Impreso::VariableInt;
+namespace Pie = DiarioPresupuestos_Impreso_Pie;
 
 namespace {
 
@@ -31,25 +33,18 @@ constexpr double kAbajoPrimero = 204;    // bottom row: first field beside the r
 
 QString campoCab(const char* campo)
 {
-    return QStringLiteral("[TmpCabeceras_FR.\"%1\"]").arg(QLatin1String(campo));
+    return Pie::CampoCabecera(campo);
 }
 
 QString texto(const TPagina& p, int id, const QString& linea = QStringLiteral("0"))
 {
-    return QStringLiteral("[Texto(%1,%2,%3)]").arg(p.Conjunto).arg(id).arg(linea);
+    return Pie::TextoInforme(p.Conjunto, id, linea);
 }
 
 QString valor(db::TDataSet& ds, const char* campo)
 {
     return ds.FieldByName(QLatin1String(campo))->AsString();
 }
-
-// The colours a layout reads.
-struct TColores {
-    explicit TColores(const TReport& r) : R(r) {}
-    QColor operator()(const char* rol) const { return ColorDe(R, QStringLiteral("Color_") + QLatin1String(rol)); }
-    const TReport& R;
-};
 
 // A label over its value inside a box, with a rule on its left.
 struct TCampo {
@@ -288,16 +283,6 @@ void cabeceraSobre(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores
     });
 }
 
-// A band of the foot block inside a framed box that grows with its texts.
-TBox& cajaPie(TBand& b, const QString& nombre, const QColor& fondo, const QColor& marco)
-{
-    TBox& caja = b.Box(nombre, 0, 4, kAncho, b.Height() - 4);
-    caja.SetFill(fondo).SetFrame(fsAll, marco);
-    b.SetStretch(true);
-    b.SetOnAfterCalcHeight([&b, &caja](TEngine&) { caja.SetHeight(b.Height() - 4); });
-    return caja;
-}
-
 } // namespace
 
 void TCajaLinea::PonAlto(double Alto, double Area) const
@@ -383,12 +368,7 @@ TFilaAbajo FilaAbajo(bool HayCabAbajoLugarOForma, bool HayObservaciones)
 
 TBand& DisenyaCabecera(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
 {
-    TPageSetup& page = Report.Page();
-    page.PaperWidth = 210;
-    page.PaperHeight = 297;
-    page.LeftMargin = 15;
-    page.TopMargin = page.RightMargin = page.BottomMargin = 10;
-    Report.SetTwoPass(true);
+    DiarioPresupuestos_Impreso::PonPaginaA4(Report);
 
     const TColores c(Report);
     auto estado = std::make_shared<TEstado>();
@@ -462,7 +442,7 @@ void DisenyaPie(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
     // The construction layout's amounts by part.
     if (Pagina.Partidas) {
         TBand& partidas = hijo("BandaPiePartidas", 42);
-        cajaPie(partidas, QStringLiteral("CajaPartidas"), c("FondoCabeceraCla"), c("Lineas"));
+        Pie::CajaPie(partidas, QStringLiteral("CajaPartidas"), c("FondoCabeceraCla"), c("Lineas"), kAncho);
         partidas.Memo(QStringLiteral("EtiqPartidas"), 6, 7, 300, 12, texto(Pagina, 109))
             .SetFont(QStringLiteral("Arial"), 7)
             .SetTextColor(c("EtiquetaCabeceraCla"));
@@ -476,7 +456,7 @@ void DisenyaPie(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
 
     // The document's discounts in words.
     TBand& descuentos = hijo("BandaPieDescuentos", 42);
-    cajaPie(descuentos, QStringLiteral("CajaDescuentos"), c("FondoCabeceraCla"), c("Lineas"));
+    Pie::CajaPie(descuentos, QStringLiteral("CajaDescuentos"), c("FondoCabeceraCla"), c("Lineas"), kAncho);
     descuentos.Memo(QStringLiteral("EtiqDescuentos"), 6, 7, 300, 12, texto(Pagina, 101))
         .SetFont(QStringLiteral("Arial"), 7)
         .SetTextColor(c("EtiquetaCabeceraCla"));
@@ -488,69 +468,14 @@ void DisenyaPie(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
 
     // The totals, right-aligned cells in a box; the credit-note mark at the left.
     TBand& total = hijo("BandaPieTotal", 52);
-    total.Box(QStringLiteral("CajaTotal"), 0, 4, kAncho, 46).SetFill(c("FondoCabeceraCla")).SetFrame(fsAll, c("Lineas"));
-    struct TCelda {
-        TMemo* Etiqueta;
-        TMemo* Valor;
-        TLine* Regla;
-        double Ancho;
-    };
-    auto celda = [&](const QString& nombre, const QString& etiqueta, const QString& v, double ancho, bool destacado) {
-        TCelda k;
-        k.Ancho = ancho;
-        k.Etiqueta = &total.Memo(QStringLiteral("Etiq") + nombre, 0, 8, ancho - 8, 12, etiqueta)
-                          .SetFont(QStringLiteral("Arial"), 7)
-                          .SetTextColor(c("EtiquetaCabeceraCla"))
-                          .SetHAlign(haRight)
-                          .SetWordWrap(false);
-        k.Valor = &total.Memo(nombre, 0, 22, ancho - 8, 22, v)
-                       .SetFont(QStringLiteral("Arial"), destacado ? 12 : 10, destacado)
-                       .SetTextColor(destacado ? c("TextoResCabeceraCla") : c("TextoCabeceraCla"))
-                       .SetHAlign(haRight)
-                       .SetWordWrap(false);
-        k.Regla = &total.Line(QStringLiteral("Regla") + nombre, 0, 4, 0, 46).SetColor(c("LineasAtenuCabeceraCla"));
-        return k;
-    };
-    const TCelda celdas[] = {
-        celda(QStringLiteral("ImpLineas"), texto(Pagina, 102), campoCab("PIEIMPLINE"), 112, false),
-        celda(QStringLiteral("ImpDto"), texto(Pagina, 103) + u' ' + campoCab("PIEPTJDTO"), campoCab("PIEIMPDTO"), 112,
-              false),
-        celda(QStringLiteral("ImpBase"), texto(Pagina, 104), campoCab("PIEIMPBASE"), 112, false),
-        celda(QStringLiteral("ImpIva"), texto(Pagina, 105) + u' ' + campoCab("PIEPTJIVA"), campoCab("PIEIMPIVA"), 112,
-              false),
-        celda(QStringLiteral("ImpRet"), texto(Pagina, 106) + u' ' + campoCab("PIEPTJRETE"), campoCab("PIEIMPRETE"),
-              112, false),
-        celda(QStringLiteral("ImpTotal"), texto(Pagina, 107), campoCab("PIEIMPTOTA"), 140, true),
-    };
-    TMemo& abono = total.Memo(QStringLiteral("Abono"), 8, 16, 150, 24, campoCab("CABABONO"))
-                       .SetFont(QStringLiteral("Arial"), 14, true)
-                       .SetTextColor(c("EtiquetaResCabeceraCla"))
-                       .SetWordWrap(false);
-    std::vector<TCelda> todas(std::begin(celdas), std::end(celdas));
-    total.SetOnBeforePrint([todas, estado, &abono](TEngine&) {
-        const TBanderas& f = *estado;
-        const bool visible[] = {true, f.HayDescuentoPie, f.HayDescuentoPie, true, f.HayRetencionPie, true};
-        // From the right edge leftwards: the total last on the right.
-        double derecha = kAncho;
-        for (int i = int(todas.size()) - 1; i >= 0; --i) {
-            const TCelda& k = todas[size_t(i)];
-            k.Etiqueta->SetVisible(visible[i]);
-            k.Valor->SetVisible(visible[i]);
-            k.Regla->SetVisible(visible[i]);
-            if (!visible[i])
-                continue;
-            const double left = derecha - k.Ancho;
-            k.Etiqueta->SetLeft(left + 4);
-            k.Valor->SetLeft(left + 4);
-            k.Regla->SetLeft(left);
-            derecha = left;
-        }
-        abono.SetVisible(f.HayAbono);
+    const Pie::TFilaImportes fila = Pie::DisenyaFilaImportes(total, Pagina.Conjunto, 102, kAncho);
+    total.SetOnBeforePrint([fila, estado](TEngine&) {
+        fila.Pon(estado->HayDescuentoPie, estado->HayRetencionPie, estado->HayAbono);
     });
 
     // The customer's acceptance beside the document's notes (not on invoices).
     TBand& acepto = hijo("BandaPieAcepto", 104);
-    cajaPie(acepto, QStringLiteral("CajaAcepto"), c("Fondo"), c("Lineas"));
+    Pie::CajaPie(acepto, QStringLiteral("CajaAcepto"), c("Fondo"), c("Lineas"), kAncho);
     acepto.Memo(QStringLiteral("EtiqAcepto"), 8, 10, 184, 40, texto(Pagina, 108, QStringLiteral("iDiario")))
         .SetFont(QStringLiteral("Arial"), 9, true)
         .SetTextColor(c("Etiqueta"));

@@ -25,11 +25,13 @@ QStringList nombres(const std::function<bool(int)>& que)
     return r;
 }
 
-// The panels each journal shows; only the five offers are built so far.
+// The panels each journal shows; the printouts built so far are enabled.
 TEST(DialogoImpresionReglas, PanelesPorDiario)
 {
     const QStringList ofertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                                  "OfertaClienteColu"};
+    const QStringList construidos = ofertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
+                                                          "HojaTaller", "HojaCortes"};
     const QStringList costes = {"UsoInterno", "CostesReagrupa", "CostesElemento"};
     const QStringList taller = {"Despiece", "HojaTaller", "HojaCortes", "PedidoProveedor"};
     const struct {
@@ -46,7 +48,7 @@ TEST(DialogoImpresionReglas, PanelesPorDiario)
         const TParametrosImpresos p = Parametros_Init(c.Diario);
         EXPECT_EQ(nombres([&](int i) { return VistaPanel(TImpreso(i), p, c.Diario).Visible; }), c.Visibles)
             << c.Diario;
-        EXPECT_EQ(nombres([&](int i) { return VistaPanel(TImpreso(i), p, c.Diario).Habilitado; }), ofertas);
+        EXPECT_EQ(nombres([&](int i) { return VistaPanel(TImpreso(i), p, c.Diario).Habilitado; }), construidos);
     }
 }
 
@@ -105,12 +107,15 @@ TEST(DialogoImpresionReglas, SoloUnoYSoloConstruidos)
     TParametrosImpresos p = Parametros_Init(dd_Presupuestos);
     // Every printout serves quotes: all ticked at first.
     EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }).size(), kNumImpresos);
-    Solo(p, tiHojaCortes);
-    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"HojaCortes"});
+    Solo(p, tiPedidoProveedor);
+    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"PedidoProveedor"});
     EXPECT_TRUE(AlgunoMarcado(p));
     // The printouts not built are never ticked.
     SoloConstruidos(p);
     EXPECT_FALSE(AlgunoMarcado(p));
+    Solo(p, tiDespiece);
+    SoloConstruidos(p);
+    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"Despiece"});
     p = Parametros_Init(dd_Facturas);
     SoloConstruidos(p);
     EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }).size(), 5);

@@ -36,6 +36,9 @@ using Form = TDiarioPresupuestos_Impreso_Form;
 
 const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                               "OfertaClienteColu"};
+// The printouts built so far, in the dialog's order.
+const QStringList kConstruidos = kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
+                                                        "HojaTaller", "HojaCortes"};
 
 // Two printers in the system, the first the default.
 class Impresoras {
@@ -111,7 +114,7 @@ protected:
     QStringList mensajes;
 };
 
-// A quote shows all twelve panels, the five offers ticked and the others
+// A quote shows all twelve panels, those built ticked and the others
 // disabled and unticked; "Mostrar CIF cliente" beside the envelope option.
 // An invoice shows the five offers only, "Separar por presupuesto" in the
 // place of "Mostrar CIF cliente".
@@ -123,17 +126,17 @@ TEST_F(DialogoImpresion, PanelesDeUnPresupuestoYDeUnaFactura)
             const QString n = QLatin1String(d.Nombre);
             SCOPED_TRACE(n.toStdString());
             EXPECT_TRUE(panel(f, n)->isVisible());
-            EXPECT_EQ(panel(f, n)->isEnabled(), kOfertas.contains(n));
-            EXPECT_EQ(si(f, n)->font().bold(), kOfertas.contains(n));
+            EXPECT_EQ(panel(f, n)->isEnabled(), kConstruidos.contains(n));
+            EXPECT_EQ(si(f, n)->font().bold(), kConstruidos.contains(n));
         }
-        EXPECT_EQ(marcados(f), kOfertas);
+        EXPECT_EQ(marcados(f), kConstruidos);
         EXPECT_TRUE(Find<TMyCheckBox>(f, "EdAjustarVentanilla_OfertaClienteNorm")->isVisible());
         EXPECT_TRUE(Find<TMyCheckBox>(f, "EdMostrarCifCliente_OfertaClienteNorm")->isVisible());
         EXPECT_FALSE(Find<TMyCheckBox>(f, "EdSepararPorVieneDe_OfertaClienteNorm")->isVisible());
         EXPECT_TRUE(Find<TMyCheckBox>(f, "EdMostrarSerie_OfertaClienteNorm")->isVisible());
         EXPECT_EQ(Find<TMyCheckBox>(f, "EdMostrarSerie_OfertaClienteColu"), nullptr);
         // The first tick box that can take the focus, in the dialog's order.
-        EXPECT_EQ(f.focusWidget(), si(f, "OfertaClienteColu"));
+        EXPECT_EQ(f.focusWidget(), si(f, "CostesElemento"));
         EXPECT_EQ(si(f, "OfertaClienteNorm")->toolTip(), "Marque si quiere que se imprima este informe");
         // The destination shown: the screen, grey, the default printer.
         Form& x = dialogo(f);
@@ -184,7 +187,7 @@ TEST_F(DialogoImpresion, ClicYDobleClic)
             EXPECT_EQ(f.focusWidget(), si(f, n));
         }
         // A disabled printout takes no double click.
-        QTest::mouseDClick(si(f, "HojaCortes"), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseDClick(si(f, "PedidoProveedor"), Qt::LeftButton, {}, QPoint(8, 8));
         EXPECT_EQ(marcados(f), QStringList{"OfertaClienteResu"});
     });
     EXPECT_FALSE(Abrir(dd_Presupuestos));
@@ -195,7 +198,7 @@ TEST_F(DialogoImpresion, ClicYDobleClic)
 TEST_F(DialogoImpresion, AceptarRechazado)
 {
     dialogos.Then([&](TForm& f) {
-        for (const QString& o : kOfertas)
+        for (const QString& o : kConstruidos)
             clic(si(f, o));
         clic(dialogo(f).Button_Print);
         EXPECT_EQ(f.ModalResult(), mrNone);
@@ -240,7 +243,7 @@ TEST_F(DialogoImpresion, EleccionesGuardadasPorDiario)
     EXPECT_EQ(listados(), QStringList{"Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf"});
     // The order: its own records, the shared destination.
     dialogos.Then([&](TForm& f) {
-        EXPECT_EQ(marcados(f), kOfertas);
+        EXPECT_EQ(marcados(f), kConstruidos);
         clic(si(f, "OfertaClienteColu"));   // shows its options
         EXPECT_FALSE(Find<TMyCheckBox>(f, "EdAjustarVentanilla_OfertaClienteColu")->Checked());
         EXPECT_EQ(dialogo(f).EdDestino->currentText(), "Fichero Acrobat .PDF");
@@ -360,7 +363,8 @@ TEST_F(DialogoImpresion, UnImpresoQueFallaNoDetieneAlSiguiente)
 }
 
 // The demo walk: the quotes journal on the demo quote, F4, the five offers
-// ticked, PDF, OK: five files named by their suffixes.
+// and the internal printouts built ticked, PDF, OK: a file for each, named
+// by its suffix.
 TEST_F(DialogoImpresion, DesdeElDiarioConF4)
 {
     Shell::InstallDiarioDialogos();
@@ -372,20 +376,52 @@ TEST_F(DialogoImpresion, DesdeElDiarioConF4)
     dialogos.Then([&](TForm& f) {
         // The normal offer alone, then the other four.
         QTest::mouseDClick(si(f, "OfertaClienteNorm"), Qt::LeftButton, {}, QPoint(8, 8));
-        for (const QString& o : kOfertas.mid(1))
+        for (const QString& o : kConstruidos.mid(1))
             clic(si(f, o));
-        EXPECT_EQ(marcados(f), kOfertas);
+        EXPECT_EQ(marcados(f), kConstruidos);
         destino(f, GlobalFastReport::FR_Destino_FicheroPDF);
         clic(dialogo(f).Button_Print);
     });
     DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
     DiarioPresupuestos::SetAbrirImpresion(nullptr);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'\n').toStdString();
-    EXPECT_EQ(listados(), QStringList({"Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf",
+    EXPECT_EQ(listados(), QStringList({"Presupuesto 2026_00001 CostesPorElemento.pdf",
+                                       "Presupuesto 2026_00001 CostesPorReagrupamiento.pdf",
+                                       "Presupuesto 2026_00001 Despiece.pdf",
+                                       "Presupuesto 2026_00001 HojaCortes.pdf",
+                                       "Presupuesto 2026_00001 HojaTaller.pdf",
+                                       "Presupuesto 2026_00001 ParaClienteDeUsoInterno.pdf",
+                                       "Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoConstructora.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoExtendido.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoNormal.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoResumido.pdf"}));
+}
+
+// The options button of an internal printout opens its options dialog; OK
+// there changes its summary, and the choice is kept with the journal's.
+TEST_F(DialogoImpresion, OpcionesDeUnImpresoInterno)
+{
+    dialogos.Then([&](TForm& f) {
+        QPlainTextEdit* resumen = Find<QPlainTextEdit>(f, "EdResumen_Despiece");
+        EXPECT_TRUE(resumen->toPlainText().contains("No se muestran las imagenes"));
+        clic(Find<TMyButton>(f, "Button_Opciones_Despiece"));
+        EXPECT_TRUE(resumen->toPlainText().contains("Se muestran las imagenes solo de perfiles"))
+            << resumen->toPlainText().toStdString();
+        clic(dialogo(f).Button_Print);
+    });
+    dialogos.Then([&](TForm& o) {
+        EXPECT_EQ(o.objectName(), "DiarioPresupuestos_Impreso_Despiece_Form");
+        EXPECT_EQ(o.windowTitle(), QString::fromUtf8("Opciones de impresión (despiece)"));
+        clic(Find<TMyCheckBox>(o, "EdImagenes"));
+        clic(Find<TMyCheckBox>(o, "EdImagenesSoloPer"));
+        clic(Find<TMyButton>(o, "Button_Save"));
+    });
+    soloYPdf(dd_Presupuestos, {"Despiece"});
+    EXPECT_TRUE(Abrir(dd_Presupuestos));
+    EXPECT_TRUE(Estado().Guardados[0].Despiece.Imagenes);
+    EXPECT_TRUE(Estado().Guardados[0].Despiece.ImagenesSoloPer);
+    EXPECT_EQ(listados(), QStringList{"Presupuesto 2026_00001 Despiece.pdf"});
 }
 
 TEST_F(DialogoImpresion, CabeEnLaPantalla)

@@ -1,0 +1,376 @@
+// The journal listing on the demo folder: the demo check (the demo quote
+// detailed with its lines to PDF, page 1 against its control image, a click
+// on its number in the preview opening it read-only), the rows it builds
+// (NUMEROVERS, click codes, amounts, marks), the filters and the index they
+// take, the paid filter of invoices, the options window by journal and the
+// costs shown only with right 7.
+//
+// The demo quote 2026/00001 (PresupuestoDemo.h) for customer 000000003:
+// six lines, total 2.524,79 € (derived in OfertaCliente_Demo_test.cpp:
+// lines 2.086,596618, base 2.086,60, VAT 21 % 438,19).
+#include "ListadosTestSupport.h"
+#include "OfertaTestSupport.h"
+
+#include "TestRender.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "foundation/Idioma.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
+#include "listings/journals/Listado_Diario_Presupuestos.h"
+#include "report/PreparedPages.h"
+#include "report/ReportRender.h"
+#include "report_ui/ReportPreview.h"
+#include "store/Global_Lookups.h"
+#include "store/Global_Permisos.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using namespace listadostest;
+using printoutstest::DocumentoPrueba;
+using printoutstest::LineaPrueba;
+using Form = TListado_Diario_Presupuestos_Form;
+
+template <class Carpeta>
+class ListadoDiarioDe : public ListadoTestDe<Carpeta> {
+protected:
+    // The listing of a journal built straight from its record, to PDF.
+    FormPtr<Form> Lista(TDatosDiario Diario, const std::function<void(TListado_Diario_Presupuestos_Parametros&)>& Ajusta = {})
+    {
+        FormPtr<Form> f = Form_Create<Form>();
+        f->PonDiario(Diario);
+        f->FGuardarFilas = true;
+        f->Report.SetNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+        if (Ajusta)
+            Ajusta(f->FParametrosDiario);
+        EXPECT_TRUE(f->Listar());
+        return f;
+    }
+    QString Texto(TDatosDiario Diario) const { return this->TextoPdf(Global::Texto(116, 501, int(Diario))); }
+    static QStringList Columna(const QList<QVariantMap>& filas, const char* campo)
+    {
+        QStringList r;
+        for (const QVariantMap& m : filas)
+            r << m.value(QLatin1String(campo)).toString();
+        return r;
+    }
+    void PonCabecera(TDatosDiario Diario, const QString& Numero, int Version, const char* Campo, const QVariant& Valor)
+    {
+        this->p.Selecciona(Diario, Numero, Version);
+        GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(Diario);
+        t->Edit();
+        t->FieldByName(QLatin1String(Campo))->SetAsVariant(Valor);
+        t->Post();
+    }
+};
+
+using ListadoDiarioDemo = ListadoDiarioDe<printoutstest::PresupuestoDemo>;
+using ListadoDiario = ListadoDiarioDe<printoutstest::CarpetaPrograma>;
+
+QString clienteDemo()
+{
+    QString nombre;
+    Global::Clientes_Nombre(Demo::kClienteParticular, nombre);
+    return nombre;
+}
+
+// The demo check: the quotes listing detailed and with lines to PDF.
+TEST_F(ListadoDiarioDemo, PresupuestoDetalladoConLineas)
+{
+    FormPtr<Form> f = Lista(dd_Presupuestos, [](auto& p) {
+        p.Detallado = true;
+        p.ConLineas = true;
+    });
+    ASSERT_EQ(f->FFilasCabeceras.size(), 1);
+    const QVariantMap& c = f->FFilasCabeceras[0];
+    EXPECT_EQ(c["NUMEROVERS"].toString(), "2026/00001");
+    EXPECT_EQ(c["TAGSTR"].toString(), "PRESUPC2026/00001 0");
+    EXPECT_EQ(c["IMPORTE"].toString(), "2.524,79");
+    EXPECT_EQ(c["CLIENTE_C"].toString(), Demo::kClienteParticular);
+    EXPECT_EQ(c["OKCALC"].toString(), " ");
+    EXPECT_EQ(c["FECHA"].toString(), "05/03/2026");
+    EXPECT_EQ(f->FFilasLineas.size(), 6);
+    EXPECT_EQ(Columna(f->FFilasLineas, "LINEA"), QStringList({"0001", "0002", "0003", "0004", "0005", "0006"}));
+    EXPECT_EQ(f->FFilasLineas[0].value("TAGSTR").toString(), "PRESUPL2026/00001 0   1");
+
+    const QString texto = Texto(dd_Presupuestos);
+    EXPECT_TRUE(texto.contains("Listado del diario de presupuestos"));
+    EXPECT_TRUE(texto.contains("2026/00001"));
+    EXPECT_TRUE(texto.contains(clienteDemo())) << clienteDemo().toStdString();
+    EXPECT_TRUE(texto.contains("2.524,79"));
+    // The detailed description: payment term and VAT type by name; the lines' own.
+    EXPECT_TRUE(texto.contains("Forma pago:"));
+    EXPECT_TRUE(texto.contains("Descripcion:"));
+    EXPECT_TRUE(texto.contains("Referencia = SALON"));
+    for (const char* l : {"0001", "0002", "0003", "0004", "0005", "0006"})
+        EXPECT_TRUE(texto.contains(QLatin1String(l))) << l;
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total presupuestos:\\s+1\\b"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total importe:\\s+2\\.524,79"))));
+
+    report::TRenderer renderer;
+    EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f->Report.PreparedPages().Page(0), 80),
+                                           QStringLiteral("listado_presupuestos"), {48, 900}));
+}
+
+// A click on the quote's number in the preview opens the quote read-only.
+TEST_F(ListadoDiarioDemo, ClicEnElNumeroAbreElPresupuesto)
+{
+    Shell::InstallNavegacionInformes();
+    bool abierto = false;
+    this->dialogos.Then([&](TForm& f) {
+        Listados::TListado_Form& l = this->Listado(f);
+        EXPECT_EQ(f.windowTitle(), "Listado del diario de presupuestos");
+        EXPECT_EQ(f.focusWidget(), l.EdDestino);
+        this->Acepta(f);
+    });
+    this->dialogos.Then([&](TForm& form) {
+        auto* preview = dynamic_cast<GlobalFastReport::TReportPreview_Form*>(&form);
+        ASSERT_NE(preview, nullptr);
+        GlobalFastReport::TReportPreview_View* v = preview->Paginas;
+        // The number's view on page 1, found under the mouse as the user finds it.
+        QPoint en(-1, -1);
+        for (int y = 0; y < v->viewport()->height() && en.x() < 0; y += 3)
+            for (int x = 0; x < v->viewport()->width() / 3 && en.x() < 0; x += 3) {
+                const report::TPrimitive* item = v->ItemAt(QPoint(x, y), true);
+                if (item && item->Text && item->ClickCode == QLatin1String("PRESUPC2026/00001 0"))
+                    en = QPoint(x + 4, y + 4);
+            }
+        ASSERT_GE(en.x(), 0);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, en);
+        preview->SetModalResult(mrCancel);
+    });
+    this->dialogos.Then([&](TForm& form) {
+        auto* editor = dynamic_cast<TDiarioPresupuestos_Edit_Form*>(&form);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->FDiario, dd_Presupuestos);
+        EXPECT_EQ(editor->FEditMode, General::rem_Show);
+        EXPECT_EQ(editor->EdNumero->text().trimmed(), printoutstest::PresupuestoDemo::kNumero);
+        abierto = true;
+        form.SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(Listado_Diario_Presupuestos::Abrir(dd_Presupuestos));
+    EXPECT_TRUE(abierto);
+}
+
+// NUMEROVERS with and without a version; the rows sorted by the order chosen.
+TEST_F(ListadoDiario, NumeroYVersionYOrden)
+{
+    for (const auto& [numero, version, cliente] :
+         {std::tuple{"2024/00012", 3, "000000005"}, std::tuple{"2024/00012", 0, "000000002"},
+          std::tuple{"2024/00011", 1, "000000004"}}) {
+        DocumentoPrueba d;
+        d.Numero = QLatin1String(numero);
+        d.Version = version;
+        d.Cliente = QLatin1String(cliente);
+        printoutstest::Guarda(p, d);
+    }
+    FormPtr<Form> f = Lista(dd_Presupuestos);
+    EXPECT_EQ(Columna(f->FFilasCabeceras, "NUMEROVERS"), QStringList({"2024/00011.1", "2024/00012", "2024/00012.3"}));
+    EXPECT_EQ(Columna(f->FFilasCabeceras, "TAGSTR"),
+              QStringList({"PRESUPC2024/00011 1", "PRESUPC2024/00012 0", "PRESUPC2024/00012 3"}));
+    EXPECT_EQ(f->FTitulo, "CARPINTERÍA DEMO, S.L.\r\nOrdenado por presupuesto");
+    FormPtr<Form> g = Lista(dd_Presupuestos, [](auto& p) { p.Orden = 1; });
+    EXPECT_EQ(Columna(g->FFilasCabeceras, "CLIENTE_C"), QStringList({"000000002", "000000004", "000000005"}));
+    EXPECT_EQ(g->FTitulo, "CARPINTERÍA DEMO, S.L.\r\nOrdenado por cliente(código)");
+}
+
+// A number filter of one document reads that document by the number index;
+// a list of numbers reads the whole journal; a state in the delivery notes
+// reads only the documents of that state.
+TEST_F(ListadoDiario, RegistrosLeidosPorLosFiltros)
+{
+    for (int i = 1; i <= 6; ++i) {
+        DocumentoPrueba d;
+        d.Diario = dd_Albaranes;
+        d.Numero = QStringLiteral("2026/%1").arg(i, 5, 10, QLatin1Char('0'));
+        printoutstest::Guarda(p, d);
+        PonCabecera(dd_Albaranes, d.Numero, 0, "ESTADO", i <= 2 ? 3 : 1);
+    }
+    const struct {
+        const char* Numero;
+        int Estado;
+        int Leidos;
+        int Listados;
+    } casos[] = {
+        {"2026/00004", 0, 1, 1}, {"2026/00002 .. 2026/00004", 0, 3, 3}, {"2026/00002, 2026/00005", 0, 6, 2},
+        {"", 3, 2, 2},           {"2026/00001 .. 2026/00003", 3, 3, 2}, {"", 0, 6, 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Numero) + " estado " + std::to_string(c.Estado));
+        FormPtr<Form> f = Lista(dd_Albaranes, [&](auto& p) {
+            p.FilNumero->SetTexto(QLatin1String(c.Numero));
+            p.FilEstado = std::uint8_t(c.Estado);
+        });
+        EXPECT_EQ(f->FLeidos, c.Leidos);
+        EXPECT_EQ(f->FFilasCabeceras.size(), c.Listados);
+    }
+    // In invoices the state filter has no effect.
+    DocumentoPrueba fac;
+    fac.Diario = dd_Facturas;
+    printoutstest::Guarda(p, fac);
+    FormPtr<Form> f = Lista(dd_Facturas, [](auto& p) { p.FilEstado = 2; });
+    EXPECT_EQ(f->FFilasCabeceras.size(), 1);
+}
+
+// "Pendientes" keeps the invoices with an amount left to pay, each amount
+// taken to two decimals; an overpaid invoice counts as paid.  A quotes
+// listing lists paid and unpaid alike.
+TEST_F(ListadoDiario, FacturasPagadasYPendientes)
+{
+    // Totals: 121 (100 + 21 % VAT); paid 0, 121, 150, 120.99.
+    const double pagos[] = {0, 121, 150, 120.99};
+    for (int i = 0; i < 4; ++i) {
+        DocumentoPrueba d;
+        d.Diario = dd_Facturas;
+        d.Numero = QStringLiteral("2026/%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        printoutstest::Guarda(p, d);
+        PonCabecera(dd_Facturas, d.Numero, 0, "IMPPAGADO", pagos[i]);
+    }
+    FormPtr<Form> todas = Lista(dd_Facturas);
+    EXPECT_EQ(Columna(todas->FFilasCabeceras, "PENDIENT"), QStringList({"121", "", "", "0,01"}));
+    FormPtr<Form> pagadas = Lista(dd_Facturas, [](auto& p) { p.FilPagadas = 1; });
+    EXPECT_EQ(Columna(pagadas->FFilasCabeceras, "NUMERO"), QStringList({"2026/00002", "2026/00003"}));
+    EXPECT_TRUE(pagadas->FTitulo.endsWith("Solo las pagadas"));
+    FormPtr<Form> pendientes = Lista(dd_Facturas, [](auto& p) { p.FilPagadas = 2; });
+    EXPECT_EQ(Columna(pendientes->FFilasCabeceras, "NUMERO"), QStringList({"2026/00001", "2026/00004"}));
+    EXPECT_TRUE(pendientes->FTitulo.endsWith("Solo las no pagadas"));
+    // The invoices' sums: 4 x 121 and the pending 121,01.
+    const QString texto = Texto(dd_Facturas);
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total facturas:\\s+2\\b")))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total importe pendiente:\\s+121,01"))));
+
+    DocumentoPrueba q;
+    printoutstest::Guarda(p, q);
+    FormPtr<Form> presupuestos = Lista(dd_Presupuestos, [](auto& p) { p.FilPagadas = 1; });
+    EXPECT_EQ(presupuestos->FFilasCabeceras.size(), 1);
+}
+
+// A document whose labour belongs to its lines has no operator: an operator
+// filter leaves it out.  Marks: a document not calculated, a fixed amount.
+TEST_F(ListadoDiario, OperarioYMarcas)
+{
+    for (const char* n : {"2026/00001", "2026/00002"}) {
+        DocumentoPrueba d;
+        d.Diario = dd_Pedidos;
+        d.Numero = QLatin1String(n);
+        printoutstest::Guarda(p, d);
+    }
+    PonCabecera(dd_Pedidos, QStringLiteral("2026/00002"), 0, "MANOQUE", int(dmodEnLineas));
+    PonCabecera(dd_Pedidos, QStringLiteral("2026/00002"), 0, "OKCALC", false);
+    PonCabecera(dd_Pedidos, QStringLiteral("2026/00002"), 0, "FIJADO", true);
+    QString operario = Global::Configuracion_Programa.ManoCOpe.trimmed();
+    ASSERT_FALSE(operario.isEmpty());
+    FormPtr<Form> f = Lista(dd_Pedidos, [&](auto& p) { p.FilOperario->SetTexto(operario); });
+    EXPECT_EQ(Columna(f->FFilasCabeceras, "NUMERO"), QStringList{"2026/00001"});
+    FormPtr<Form> g = Lista(dd_Pedidos);
+    EXPECT_EQ(Columna(g->FFilasCabeceras, "OKCALC"), QStringList({" ", QString(QChar(0x00CB))}));
+    EXPECT_EQ(Columna(g->FFilasCabeceras, "FIJADO"), QStringList({" ", QString(QChar(0x00CF))}));
+    // Printed as symbols.
+    const QString texto = Texto(dd_Pedidos);
+    EXPECT_TRUE(texto.contains(QStringLiteral("\u26A0"))) << texto.toStdString();
+}
+
+// The options window by journal: the number's caption, the controls each
+// journal shows, the focus on the destination; "Incluir costes" only while
+// "Detallado" is ticked, and then only with right 7.
+TEST_F(ListadoDiario, VentanaPorDiario)
+{
+    const struct {
+        TDatosDiario Diario;
+        const char* Caption;
+        const char* Numero;
+        bool FechaPrev, Operario, Estado, Prioridad, Pagadas;
+        int Ordenes;
+    } casos[] = {
+        {dd_Presupuestos, "Listado del diario de presupuestos", "Presupuesto", true, true, true, true, false, 5},
+        {dd_Pedidos, "Listado del diario de pedidos", "Pedido", true, true, true, true, false, 5},
+        {dd_Albaranes, "Listado del diario de albaranes", "Albarán", false, true, true, false, false, 5},
+        {dd_Facturas, "Listado del diario de facturas", "Factura", false, false, false, false, true, 4},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caption);
+        dialogos.Then([&](TForm& f) {
+            EXPECT_EQ(f.windowTitle(), QString::fromUtf8(c.Caption));
+            EXPECT_EQ(Ctl<QLabel>(f, "LabFilNumero")->text(), QString::fromUtf8(c.Numero));
+            EXPECT_EQ(Listado(f).EdOrden->count(), c.Ordenes);
+            EXPECT_EQ(Ctl(f, "EdFilFechaprev")->isVisible(), c.FechaPrev);
+            EXPECT_EQ(Ctl(f, "EdFilOperario")->isVisible(), c.Operario);
+            EXPECT_EQ(Ctl(f, "BtnFilOperario")->isVisible(), c.Operario);
+            EXPECT_EQ(Ctl(f, "LabFilOperario")->isVisible(), c.Operario);
+            EXPECT_EQ(Ctl(f, "EdFilEstado")->isVisible(), c.Estado);
+            EXPECT_EQ(Ctl(f, "EdFilPrioridad")->isVisible(), c.Prioridad);
+            EXPECT_EQ(Ctl(f, "EdFilPagadas")->isVisible(), c.Pagadas);
+            EXPECT_EQ(Ctl<TMyComboBox>(f, "EdFilPagadas")->currentText(), "<Todas>");
+            EXPECT_EQ(Ctl<TMyComboBox>(f, "EdFilEstado")->currentIndex(), 0);
+            EXPECT_EQ(f.focusWidget(), Listado(f).EdDestino);
+            EXPECT_TRUE(Ctl<QLineEdit>(f, "EdFilFecha")->toolTip().startsWith("Puede indicar una fecha"));
+            EXPECT_LE(f.frameGeometry().height(), 768);
+        });
+        EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(c.Diario));
+    }
+    EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(dd_Unknow));
+    EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(TDatosDiario(5)));
+    EXPECT_EQ(dialogos.Runner->Runs, 4);
+}
+
+// With "Detallado" off, "Incluir costes" is hidden and saved off even when
+// ticked before; without right 7 it is never offered and costs never listed.
+TEST_F(ListadoDiario, IncluirCostesSoloDetalladoYConPermiso)
+{
+    DocumentoPrueba d;
+    printoutstest::Guarda(p, d);
+    dialogos.Then([&](TForm& f) {
+        auto& x = dynamic_cast<Form&>(f);
+        EXPECT_FALSE(x.EdConCostes->isVisible());
+        x.EdDetallado->Click();
+        EXPECT_TRUE(x.EdConCostes->isVisible());
+        x.EdConCostes->Click();
+        x.EdDetallado->Click();
+        EXPECT_FALSE(x.EdConCostes->isVisible());
+        Destino(f, GlobalFastReport::FR_Destino_FicheroPDF);
+        Acepta(f);
+    });
+    EXPECT_TRUE(Listado_Diario_Presupuestos::Abrir(dd_Presupuestos));
+    auto& guardado = dynamic_cast<TListado_Diario_Presupuestos_Parametros&>(
+        Listado_Diario_Presupuestos::Guardado(dd_Presupuestos).Parametros());
+    EXPECT_FALSE(guardado.Detallado);
+    EXPECT_FALSE(guardado.ConCostes);
+    EXPECT_FALSE(Texto(dd_Presupuestos).contains("Forma pago:"));
+
+    // Detailed with costs: the operator appears.
+    FormPtr<Form> con = Lista(dd_Presupuestos, [](auto& p) { p.Detallado = p.ConCostes = true; });
+    EXPECT_TRUE(con->FFilasCabeceras[0]["DESCRIPCIO"].toString().contains("Operario: "));
+
+    // A user without right 7.
+    QString permisos(Global::kPermisos, QLatin1Char('S'));
+    permisos[7] = QLatin1Char('N');
+    Global::Sesion_Inicia(QStringLiteral("PEPE"), QStringLiteral("Pepe"), permisos);
+    dialogos.Then([&](TForm& f) {
+        auto& x = dynamic_cast<Form&>(f);
+        x.EdDetallado->Click();
+        EXPECT_FALSE(x.EdConCostes->isVisible());
+    });
+    EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(dd_Presupuestos));
+    FormPtr<Form> sin = Lista(dd_Presupuestos, [](auto& p) { p.Detallado = p.ConCostes = true; });
+    EXPECT_FALSE(sin->FFilasCabeceras[0]["DESCRIPCIO"].toString().contains("Operario: "));
+    EXPECT_FALSE(sin->FFilasCabeceras[0]["DESCRIPCIO"].toString().contains("Beneficio"));
+}
+
+// The file name is a language text: one that names folders still writes
+// into Listados.
+TEST_F(ListadoDiario, NombreDeFicheroDentroDeListados)
+{
+    DocumentoPrueba d;
+    printoutstest::Guarda(p, d);
+    TIdioma_Idioma* idioma = Idioma::IdiomaGlobal();
+    ASSERT_NE(idioma, nullptr);
+    const QString anterior = Global::Texto(116, 501);
+    idioma->ModificaTexto(116, 501, QString(), QStringLiteral("../../fuera/listado\r\nb\r\nc\r\nd"));
+    FormPtr<Form> f = Lista(dd_Presupuestos);
+    idioma->ModificaTexto(116, 501, QString(), anterior);
+    EXPECT_TRUE(QFile::exists(p.Listados() + QStringLiteral("/listado.pdf")));
+    EXPECT_FALSE(QDir(p.Carpeta.Dir.path()).exists(QStringLiteral("fuera")));
+}
+
+} // namespace
