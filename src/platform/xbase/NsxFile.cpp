@@ -1548,6 +1548,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             std::memcpy(before, prevKey, size_t(ks));
         const unsigned char* prev = before; // the key before, in page or above it
         int pos = kLeafHeader;
+        // The leaf's body (Page::body) is counted on the way: an entry stored
+        // as this engine stores it (the most bytes shared with the entry
+        // before, trailing fill dropped) whose bytes RLE leaves as they are
+        // takes 2 bytes and its own; any other is measured in full.
+        int body = 0;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
@@ -1560,10 +1565,14 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             unsigned char* k = page->keys.data() + size_t(i) * ks;
             if (size < rl + 1 || pos + size > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
+            int end = -1; // the entry's canonical end when its store is canonical
+            int dup = ks;
             if (size == rl + 1) {
                 std::memcpy(k, prev, size_t(ks));
+                if (i > 0)
+                    body += 1;
             } else {
-                const int dup = p[pos + rl + 1];
+                dup = p[pos + rl + 1];
                 const int len = size - rl - 2;
                 if (dup > ks || len > ks - dup)
                     damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
@@ -1571,6 +1580,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 const unsigned char* d = p + pos + rl + 2;
                 if (len == ks - dup) {
                     std::memcpy(k + dup, d, size_t(len));
+                    end = ks;
+                    while (end > dup && k[end - 1] == fill)
+                        --end;
                 } else {
                     int o = dup;
                     for (int j = 0; j < len;) {
@@ -1597,12 +1609,19 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         }
                     }
                     std::memset(k + o, fill, size_t(ks - o));
+                    end = o > dup && k[o - 1] == fill ? -1 : o;
                 }
+            }
+            if (size != rl + 1 || i == 0) {
+                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
+                                       && rlePlain(k + dup, end - dup);
+                body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
             }
             page->recNos[size_t(i)] = r;
             prev = k;
             pos += size;
         }
+        page->body = body;
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
