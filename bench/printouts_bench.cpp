@@ -21,6 +21,7 @@
 //   BM_HojaTallerComponentes300  the workshop sheet's components of a
 //                          300-line quote (no datasets, no drawings)   < 200 ms
 //   BM_HojaTallerPdf       the workshop sheet, a line per page, to PDF < 3 s
+#include "BenchGoals.h"
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
@@ -124,6 +125,7 @@ void BM_OfertaNormalPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaNormalPdf", "<", 1000, "normal offer to PDF");
 
 void BM_OfertaNormalVista(benchmark::State& state)
 {
@@ -147,6 +149,7 @@ void BM_OfertaNormalVista(benchmark::State& state)
     state.counters["pages"] = paginas;
 }
 BENCHMARK(BM_OfertaNormalVista)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaNormalVista", "<", 300, "offer first preview page");
 
 void BM_OfertaColumnasPdf(benchmark::State& state)
 {
@@ -158,6 +161,7 @@ void BM_OfertaColumnasPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaColumnasPdf", "<", 500, "by-columns offer to PDF");
 
 template <class Parametros>
 Parametros iniciales(void (*Init)(Parametros&, TDatosDiario))
@@ -176,6 +180,7 @@ void BM_OfertaExtendidaPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaExtendidaPdf", "<", 1000, "extended offer to PDF");
 
 void BM_CincoOfertasPdf(benchmark::State& state)
 {
@@ -198,6 +203,7 @@ void BM_CincoOfertasPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CincoOfertasPdf", "<", 4000, "the five layouts to PDF");
 
 // Shows the dialog, lets it paint, and cancels it.
 class MuestraYCancela : public ModalRunner {
@@ -227,6 +233,7 @@ void BM_DialogoImpresion(benchmark::State& state)
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_DialogoImpresion", "<", 200, "print dialog shown");
 
 void BM_DespieceImagenesPdf(benchmark::State& state)
 {
@@ -238,6 +245,7 @@ void BM_DespieceImagenesPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_DespieceImagenesPdf", "<", 1500, "cut list with pictures to PDF");
 
 void BM_CostesElementoPdf(benchmark::State& state)
 {
@@ -248,6 +256,7 @@ void BM_CostesElementoPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CostesElementoPdf", "<", 1000, "costs by element to PDF");
 
 void BM_CostesReagrupaPdf(benchmark::State& state)
 {
@@ -258,6 +267,7 @@ void BM_CostesReagrupaPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CostesReagrupaPdf", "<", 500, "costs by regrouping to PDF");
 
 void BM_UsoInternoPdf(benchmark::State& state)
 {
@@ -269,6 +279,7 @@ void BM_UsoInternoPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_UsoInternoPdf", "<", 2000, "internal-use sheet to PDF");
 
 void BM_UsoInternoVista(benchmark::State& state)
 {
@@ -289,6 +300,7 @@ void BM_UsoInternoVista(benchmark::State& state)
     state.counters["pages"] = paginas;
 }
 BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_UsoInternoVista", "<", 500, "internal-use first page");
 
 void BM_UsoInternoDatos(benchmark::State& state)
 {
@@ -305,6 +317,7 @@ void BM_UsoInternoDatos(benchmark::State& state)
     state.counters["rows"] = filas;
 }
 BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_UsoInternoDatos", "<", 150, "internal-use datasets");
 
 void BM_HojaCortesPdf(benchmark::State& state)
 {
@@ -316,6 +329,7 @@ void BM_HojaCortesPdf(benchmark::State& state)
     state.counters["kb"] = QFileInfo(presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf").size() / 1024.0;
 }
 BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
 
 
 void BM_HojaTallerComponentes300(benchmark::State& state)
@@ -342,6 +356,7 @@ void BM_HojaTallerComponentes300(benchmark::State& state)
     state.counters["components"] = double(componentes);
 }
 BENCHMARK(BM_HojaTallerComponentes300)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_HojaTallerComponentes300", "<", 200, "workshop components, 300 lines");
 
 void BM_HojaTallerPdf(benchmark::State& state)
 {
@@ -353,6 +368,7 @@ void BM_HojaTallerPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_HojaTallerPdf", "<", 3000, "workshop sheet to PDF");
 
 } // namespace
 
@@ -360,9 +376,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
     gPresupuesto.reset();
-    return 0;
+    return missed;
 }

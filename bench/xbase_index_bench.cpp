@@ -5,6 +5,7 @@
 // memory of the whole run is printed at the end; TALVEX_BENCH_SIDE=nsx leaves
 // SQLite out (its benchmarks are skipped) and TALVEX_BENCH_SIDE=sqlite the
 // engine, for each side's own peak.
+#include "BenchGoals.h"
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
@@ -506,12 +507,15 @@ BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Nsx_ExactSeek);
 BENCHMARK(BM_Sqlite_ExactSeek);
+TALVEX_GOAL_RATIO("BM_Nsx_ExactSeek", "BM_Sqlite_ExactSeek", "<=", 0.42, "exact seek reading the record");
 BENCHMARK(BM_Nsx_AppendBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000);
 BENCHMARK(BM_Sqlite_AppendThenSeek)->Iterations(5000);
+TALVEX_GOAL_RATIO("BM_Nsx_AppendThenSeek", "BM_Sqlite_AppendThenSeek", "<=", 0.45, "append then seek, exclusive");
 BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000);
 BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(5000);
+TALVEX_GOAL_RATIO("BM_Nsx_AppendBothTagsShared", "BM_Sqlite_AppendBothIndexes", "<=", 1.0, "append, table open shared");
 BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
 
 } // namespace
@@ -521,11 +525,10 @@ int main(int argc, char** argv)
     // TALVEX_BENCH_BUILD_MEMORY: the key sort's budget in bytes (default the engine's).
     if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY"))
         NsxIndex::setBuildMemory(size_t(std::atoll(v)));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak resident memory: %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
-    return 0;
+    return missed;
 }
