@@ -143,7 +143,7 @@ bool runs(benchmark::State& state, const char* side)
 {
     if (sideRuns(side))
         return true;
-    state.SkipWithError(std::strcmp(side, "sqlite") == 0 ? "SQLite left out" : "the engine left out");
+    talvex::bench::skip(state, std::strcmp(side, "sqlite") == 0 ? "SQLite left out" : "the engine left out");
     return false;
 }
 
