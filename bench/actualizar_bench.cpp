@@ -12,6 +12,7 @@
 // converted whole and every preview drawn.  Goal: under 60 s.
 // The quotes step on a folder of version 2.99 with 100,000 lines, each
 // structure rewritten.  Goal: under 60 s.
+#include "BenchGoals.h"
 #include "demo/Demo.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
@@ -86,6 +87,7 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
     state.counters["lineas"] = kLineas;
 }
 BENCHMARK(BM_ConviertePresupuestosLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+TALVEX_GOAL_S("BM_ConviertePresupuestosLineas", "<", 20, "100,000 lines converted, tags built");
 
 class Respuesta : public TPrimerInicio_Preguntas {
 public:
@@ -179,6 +181,7 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+TALVEX_GOAL_S("BM_ConfiguracionYMaestros", "<", 30, "configuration and masters of a 2.40 folder");
 
 constexpr int kEstructuras = 1000;
 
@@ -277,6 +280,7 @@ void BM_CatalogoEstructuras(benchmark::State& state)
     state.counters["estructuras"] = kEstructuras;
 }
 BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+TALVEX_GOAL_S("BM_CatalogoEstructuras", "<", 60, "1,000 catalogue structures, previews drawn");
 
 constexpr int kDocumentos = 2000;
 constexpr int kLineasDocumento = 10;
@@ -403,13 +407,15 @@ void BM_DiariosCompletos(benchmark::State& state)
     diarios(state, QStringLiteral("2.50"), kDocumentos, kLineasDocumento);
 }
 BENCHMARK(BM_DiariosCompletos)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+TALVEX_GOAL_S("BM_DiariosCompletos", "<", 60, "2,000 quotes of 10 lines converted whole");
 
 void BM_DiariosSoloLineas(benchmark::State& state)
 {
     diarios(state, QStringLiteral("2.99"), kLineasSoloLineas / kLineasDocumento, kLineasDocumento);
 }
 BENCHMARK(BM_DiariosSoloLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+TALVEX_GOAL_S("BM_DiariosSoloLineas", "<", 60, "100,000 lines, structures rewritten");
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // painted), four finishes proposed to a new accessory, an accessory with 50
 // finish rows copied, and a DXF drawing converted into the 400 x 300 bitmap
 // an accessory's picture takes.
+#include "BenchGoals.h"
 #include "controls/dialogs/DlgSelectOptionsList.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/grids/MyDbGrid.h"
@@ -139,6 +140,7 @@ void BM_Accesorios_PrimeraPagina(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Accesorios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Accesorios_PrimeraPagina", "<", 100, "browse to its first painted page");
 
 // The next row in the open browse: its picture decoded and the form painted.
 void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
@@ -164,6 +166,7 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
     Fichero_Accesorios::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Accesorios_CambioDeFilaConImagen)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_Accesorios_CambioDeFilaConImagen", "<", 10, "next row with its picture");
 
 // Runs the record form's step and answers the list of finishes with all
 // four ticked.
@@ -216,6 +219,7 @@ void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Accesorio_CuatroFilasPropuestas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+TALVEX_GOAL_MS("BM_Accesorio_CuatroFilasPropuestas", "<", 50, "four finishes proposed");
 
 // The copy of the accessory with 50 rows under a new code each time, in one undo scope.
 void BM_Accesorio50Filas_Copia(benchmark::State& state)
@@ -228,6 +232,7 @@ void BM_Accesorio50Filas_Copia(benchmark::State& state)
     state.counters["accesorios"] = e.data.Accesori.RecordCount();
 }
 BENCHMARK(BM_Accesorio50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_Accesorio50Filas_Copia", "<", 50, "50-row accessory copied");
 
 // A profile-like drawing: 500 closed polylines with bulges and 50 short texts.
 std::string dibujo()
@@ -265,6 +270,7 @@ void BM_DxfABitmap400x300(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_DxfABitmap400x300)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_DxfABitmap400x300", "<", 200, "DXF of 500 figures to a BMP");
 
 } // namespace
 
@@ -272,8 +278,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -7,6 +7,7 @@
 // core (threads 0). The counters give the bars, the profile groups and the
 // most lengths in one group. TALVEX_BENCH_GRUPOS=FOLDER writes each group as
 // a cutting-solve instance file there.
+#include "BenchGoals.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
@@ -167,14 +168,13 @@ BENCHMARK(BM_CalcularPresupuestoDemo)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Repetitions(3);
+TALVEX_GOAL_MS("BM_CalcularPresupuestoDemo/level:1/threads:0", "<", 1000, "demo quote calculated at level 1");
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

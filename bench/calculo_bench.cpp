@@ -4,6 +4,7 @@
 // divisors, cover strip and sub-frame, a four-leaf slider, a slat fill and
 // the largest of them all in one structure. Each run copies a structure
 // built once and calculates it (the copy is outside the timing).
+#include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
 #include "../tests/structure/CatalogoReferencia.h"
 
@@ -71,14 +72,15 @@ BENCHMARK_CAPTURE(BM_Calcular, TresModulosCapas, &VentanaCapas)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_Calcular, CorrederaCuatroHojas, &corredera)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calcular, Lamas, &VentanaLamas)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calcular, Mezcla, &VentanaMezcla)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_Calcular/VentanaReferencia", "<", 1000, "reference window calculated");
+TALVEX_GOAL_US("BM_Calcular/Mezcla", "<", 5000, "all kinds in one structure calculated");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

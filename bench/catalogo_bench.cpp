@@ -3,6 +3,7 @@
 // Goals: the browse opens in < 200 ms; a move to the next row with its
 // preview < 10 ms; the hidden concept, extra material and cut-list dialogs
 // each open in < 50 ms.
+#include "BenchGoals.h"
 #include "CarpetaDemoBench.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
@@ -110,6 +111,7 @@ void BM_AbrirCatalogo(benchmark::State& state)
     state.SetLabel(std::to_string(carpeta().D.Estructu.RecordCount()) + " registros");
 }
 BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirCatalogo", "<", 200, "browse on 5,000 records opened");
 
 // Down one row (its remarks, last user and preview) and the form painted;
 // the rows with a preview and those without alternate as in the folder.
@@ -134,6 +136,7 @@ void BM_SiguienteFila(benchmark::State& state)
     Fichero_Estructuras::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_SiguienteFila", "<", 10, "next row with its preview");
 
 void BM_AbrirConcepto(benchmark::State& state)
 {
@@ -147,6 +150,7 @@ void BM_AbrirConcepto(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
 
 void BM_AbrirMaterial(benchmark::State& state)
 {
@@ -160,6 +164,7 @@ void BM_AbrirMaterial(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
 
 // The profile (0) and glass (1) views of the costed V2H-PR60.
 void BM_AbrirDespiece(benchmark::State& state)
@@ -184,6 +189,7 @@ void BM_AbrirDespiece(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "perfil" : "vidrio");
 }
 BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirDespiece", "<", 50, "cut-list view opened (profile, glass)");
 
 } // namespace
 
@@ -191,13 +197,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    talvex::bench::initialize(&argc, argv);
     // The folder is written before any timing.
     QElapsedTimer t;
     t.start();
     carpeta();
     std::fprintf(stderr, "carpeta: %lld ms\n", static_cast<long long>(t.elapsed()));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int missed = talvex::bench::run();
+    return missed;
 }

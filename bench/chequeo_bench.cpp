@@ -7,6 +7,7 @@
 // repaired folder.  Goal: under 10 s.
 // Packing, then reindexing, the 38 tables of that folder.  Goal: both
 // together under 30 s.
+#include "BenchGoals.h"
 #include "documents/Utilidad_Chequeo.h"
 #include "foundation/Enums_Documents.h"
 #include "foundation/GeneralApollo.h"
@@ -107,19 +108,27 @@ struct Carpeta {
     std::unique_ptr<TData> d;
 };
 
+// The folder the other benchmarks share, its relations rebuilt once.
 Carpeta& carpeta()
 {
     static Carpeta c;
+    static const bool reparada = [] {
+        Utilidad_Chequeo::RecalculaRelaciones(*c.d, nullptr);
+        return true;
+    }();
+    (void)reparada;
     return c;
 }
 
+// A folder of its own every run: the first rebuild repairs it.
 void BM_RecalculaRelaciones_TodoMal(benchmark::State& state)
 {
-    Carpeta& c = carpeta();
+    Carpeta c;
     for (auto _ : state)
         Utilidad_Chequeo::RecalculaRelaciones(*c.d, nullptr);
 }
 BENCHMARK(BM_RecalculaRelaciones_TodoMal)->Unit(benchmark::kSecond)->Iterations(1);
+TALVEX_GOAL_S("BM_RecalculaRelaciones_TodoMal", "<", 10, "rebuild, everything wrong");
 
 void BM_RecalculaRelaciones_Reparada(benchmark::State& state)
 {
@@ -128,6 +137,7 @@ void BM_RecalculaRelaciones_Reparada(benchmark::State& state)
         Utilidad_Chequeo::RecalculaRelaciones(*c.d, nullptr);
 }
 BENCHMARK(BM_RecalculaRelaciones_Reparada)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+TALVEX_GOAL_S("BM_RecalculaRelaciones_Reparada", "<", 10, "rebuild, folder already right");
 
 void BM_ComprimirEIndexar38Tablas(benchmark::State& state)
 {
@@ -138,6 +148,7 @@ void BM_ComprimirEIndexar38Tablas(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ComprimirEIndexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+TALVEX_GOAL_S("BM_ComprimirEIndexar38Tablas", "<", 30, "pack then reindex 38 tables");
 
 void BM_Comprimir38Tablas(benchmark::State& state)
 {
@@ -157,4 +168,4 @@ BENCHMARK(BM_Indexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 // to its first painted page), a search that finds nothing, the next code, the
 // duplicate tax-id check, and the delete's check of the customer's code over
 // 100,000 quote headers.
+#include "BenchGoals.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
@@ -84,6 +85,7 @@ void BM_Clientes_PrimeraPagina(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Clientes_PrimeraPagina", "<", 100, "browse to its first painted page");
 
 // A name no customer holds: every customer compared, then "No encontrado".
 void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
@@ -98,6 +100,7 @@ void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
     state.counters["encontrado"] = encontrado;
 }
 BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
+TALVEX_GOAL_MS("BM_Clientes_BusquedaSinResultado", "<", 1000, "a search that finds nothing");
 
 void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 {
@@ -108,6 +111,7 @@ void BM_Clientes_CodigoSiguiente(benchmark::State& state)
     state.counters["codigo"] = c.toDouble();
 }
 BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_Clientes_CodigoSiguiente", "<", 10, "the next code");
 
 // The tax id of another customer, sought on the CIF tag of the twin.
 void BM_Clientes_CifRepetido(benchmark::State& state)
@@ -124,6 +128,7 @@ void BM_Clientes_CifRepetido(benchmark::State& state)
     state.counters["repetidos"] = repetidos;
 }
 BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_Clientes_CifRepetido", "<", 5, "duplicate tax-id check");
 
 // The delete's check: the quote headers holding the customer, counted by tag.
 void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
@@ -137,6 +142,7 @@ void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
     state.counters["cabeceras"] = cabeceras;
 }
 BENCHMARK(BM_Clientes_BorrarCompruebaPresupuestos)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_Clientes_BorrarCompruebaPresupuestos", "<", 20, "delete check over 100,000 quotes");
 
 } // namespace
 
@@ -144,8 +150,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

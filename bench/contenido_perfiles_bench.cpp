@@ -5,6 +5,7 @@
 // cover strip and a sub-frame all round), the structure's refreshes and the
 // copy kept for putting it back included. Goals: opening under 50 ms;
 // "Todos" on every side under 10 ms.
+#include "BenchGoals.h"
 #include "../tests/structure/CatalogoReferencia.h"
 #include "controls/runtime/FormRuntime.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
@@ -75,6 +76,7 @@ void BM_AbrirPrimario(benchmark::State& state)
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir(General::rem_Edit, &est, m, 0, 2));
 }
 BENCHMARK(BM_AbrirPrimario)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirPrimario", "<", 50, "primary editor opened");
 
 void BM_AbrirSecundario(benchmark::State& state)
 {
@@ -87,6 +89,7 @@ void BM_AbrirSecundario(benchmark::State& state)
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir(General::rem_Add, &est, m, 0, 1, 0));
 }
 BENCHMARK(BM_AbrirSecundario)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirSecundario", "<", 50, "secondary editor opened");
 
 // Every frame's top side saved with "Todos" (so every side of every frame is
 // written), each all or nothing as the editor applies it.
@@ -116,6 +119,7 @@ void BM_TodosCuatroModulos(benchmark::State& state)
     state.counters["lados"] = lados;
 }
 BENCHMARK(BM_TodosCuatroModulos)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_TodosCuatroModulos", "<", 10, "Todos on every side");
 
 } // namespace
 
@@ -123,8 +127,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

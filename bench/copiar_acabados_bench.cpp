@@ -3,6 +3,7 @@
 // 800-2200, one to three units, white), calculated once. Goals: the copy
 // of the whole quote under 200 ms; the change of finish, recalculated at
 // optimisation level 1, under 1.5 s.
+#include "BenchGoals.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "catalogue/Datos_Perfil.h"
@@ -85,6 +86,8 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
     state.counters["lines"] = double(par.DeLineas_Sel.size());
 }
 BENCHMARK(BM_CopiarPresupuesto100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+TALVEX_GOAL_MS("BM_CambiarAcabadosPresupuesto100", "<", 1500, "finish changed, recalculated at level 1");
+TALVEX_GOAL_MS("BM_CopiarPresupuesto100", "<", 200, "100-line quote copied");
 
 // Profiles to black and back, each a whole recalculation at level 1.
 void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
@@ -109,8 +112,7 @@ BENCHMARK(BM_CambiarAcabadosPresupuesto100)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -10,6 +10,7 @@
 // draws from: a document of one series (15 profiles, 50 accessories, 8
 // glasses, 3 panels, boxes, bars and materials) and the worst case, where
 // every line uses other articles (up to the whole catalogue).
+#include "BenchGoals.h"
 #include "catalogue/Datos_CondicionesProveedores.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "catalogue/Datos_Perfil.h"
@@ -190,6 +191,8 @@ void BM_CosteDocumento100Lineas(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:0", "<", 5, "100 lines of one series costed");
+TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:1", "<", 5, "100 lines of different articles costed");
 
 // The cache kept from a first costing: what the lines cost once every article
 // has been read (the rest of the time above is the tables' seeks).
@@ -217,8 +220,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     GeneralApollo::Apollo_Env().SetDeleted(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

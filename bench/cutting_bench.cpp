@@ -13,6 +13,7 @@
 //
 // Each run optimises as a document does: the baseline, then column generation
 // for levels 1-8, keeping it only when it needs strictly fewer bars.
+#include "BenchGoals.h"
 #include "optimiser/Datos_Optimizacion_Nivel.h"
 
 #include <benchmark/benchmark.h>
@@ -198,6 +199,10 @@ void registra()
     static const auto familias = leeFamilias();
     for (const auto& [familia, lista] : familias)
         registraLista("Instances/" + familia, &lista);
+    if (familias.empty())
+        benchmark::RegisterBenchmark("Instances", [](benchmark::State& s) {
+            talvex::bench::skip(s, "no public instances in " + carpetaDatos() + " (optima.tsv)");
+        })->Iterations(1);
     static const auto taller = grupos(5, 60, 20);
     registraLista("Workshop5to60", &taller);
     static const auto sesenta = std::vector<Grupo>{grupoTaller(60, 60)};
@@ -209,8 +214,7 @@ void registra()
 int main(int argc, char** argv)
 {
     registra();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

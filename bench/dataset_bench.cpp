@@ -2,6 +2,7 @@
 // the xBase table dataset walking a 20 000-record reference table in key
 // order, collecting its bookmarks (what a grid does on every reload) and
 // seeking codes.
+#include "BenchGoals.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
@@ -77,6 +78,7 @@ void appendScaling(benchmark::State& state, bool ordered)
 
 void BM_ClientDataSet_AppendOrdered(benchmark::State& state) { appendScaling(state, true); }
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Unit(benchmark::kMillisecond)->MinTime(2);
+TALVEX_GOAL_COUNTER("BM_ClientDataSet_AppendOrdered", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 rows (n log n)");
 
 // The same rows without an order: what the rows, fields and posts cost by
 // themselves, so that the ordered view's own share can be told apart.
@@ -115,13 +117,25 @@ void BM_ClientDataSet_FindKey(benchmark::State& state)
 }
 BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The table of 1,000,000 records of the shared data (not in a clone): without
+// it the benchmarks below are skipped and say so.
+QString bigSource() { return QStringLiteral(TALVEX_SHARED_DIR "/oracle/big_sx"); }
+
+bool bigPresent(benchmark::State& state)
+{
+    if (QFile::exists(QDir(bigSource()).filePath(QStringLiteral("BIG.DBF"))))
+        return true;
+    talvex::bench::skip(state, "no BIG.DBF in " + bigSource().toStdString());
+    return false;
+}
+
 struct BigTable {
     QTemporaryDir dir;
     TApolloEnv env;
     TApolloTable table{"Big"};
     BigTable()
     {
-        const QDir src(QStringLiteral(TALVEX_SHARED_DIR "/oracle/big_sx"));
+        const QDir src(bigSource());
         for (const QString& name : src.entryList({"*.DBF", "*.SMT", "*.NSX"}, QDir::Files))
             QFile::copy(src.filePath(name), dir.filePath(name));
         env.SetDeleted(true);
@@ -136,6 +150,8 @@ struct BigTable {
 
 void BM_ApolloTable_WalkTag(benchmark::State& state)
 {
+    if (!bigPresent(state))
+        return;
     BigTable big;
     TField* code = big.table.Fields(0);
     for (auto _ : state) {
@@ -153,6 +169,8 @@ BENCHMARK(BM_ApolloTable_WalkTag)->Unit(benchmark::kMillisecond);
 
 void BM_ApolloTable_CollectBookmarks(benchmark::State& state)
 {
+    if (!bigPresent(state))
+        return;
     BigTable big;
     for (auto _ : state)
         benchmark::DoNotOptimize(big.table.CollectBookmarks().size());
@@ -162,6 +180,8 @@ BENCHMARK(BM_ApolloTable_CollectBookmarks)->Unit(benchmark::kMillisecond);
 
 void BM_ApolloTable_Seek(benchmark::State& state)
 {
+    if (!bigPresent(state))
+        return;
     BigTable big;
     QStringList codes;
     big.table.First();
@@ -177,4 +197,4 @@ BENCHMARK(BM_ApolloTable_Seek)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

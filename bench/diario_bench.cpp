@@ -7,8 +7,9 @@
 // ActualizarServido of the 100-line order; the document editor's first paint
 // on the 100-line quote and a customer change that rewrites its 100 lines.
 //
-// The folder is written once into build/bench-data/diarios (a few minutes)
-// and reused while its marker file is there.
+// The folder is written once into the temporary folder (talvex-bench/diarios
+// under $TMPDIR, a few minutes) and reused while its marker file is there.
+#include "BenchGoals.h"
 #include "ClaveBench.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/grids/MyDbGrid.h"
@@ -120,7 +121,7 @@ void llena(TData& d)
 
 QString carpeta()
 {
-    const QString dir = QStringLiteral(TALVEX_BENCH_DATA_DIR "/diarios");
+    const QString dir = QDir::tempPath() + QStringLiteral("/talvex-bench/diarios");
     const QString marca = QDir(dir).filePath(QStringLiteral("completo"));
     if (QFile::exists(marca))
         return dir;
@@ -195,6 +196,7 @@ void BM_PrimeraPagina(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(10);
+TALVEX_GOAL_MS("BM_PrimeraPagina", "<", 100, "browser first page");
 
 void BM_FinYAvPag(benchmark::State& state)
 {
@@ -212,6 +214,7 @@ void BM_FinYAvPag(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "Fin" : "AvPag");
 }
 BENCHMARK(BM_FinYAvPag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_FinYAvPag", "<", 50, "End, Page Down");
 
 void BM_CambioDeOrden(benchmark::State& state)
 {
@@ -225,6 +228,7 @@ void BM_CambioDeOrden(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CambioDeOrden)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_CambioDeOrden", "<", 50, "change of order");
 
 void BM_BusquedaSinResultado(benchmark::State& state)
 {
@@ -239,6 +243,7 @@ void BM_BusquedaSinResultado(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
+TALVEX_GOAL_MS("BM_BusquedaSinResultado", "<", 1000, "search that finds nothing");
 
 void BM_ActualizarServido100(benchmark::State& state)
 {
@@ -254,6 +259,7 @@ void BM_ActualizarServido100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ActualizarServido100)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_ActualizarServido100", "<", 20, "ActualizarServido of a 100-line order");
 
 bool buscaPresupuesto(Entorno& e, const QString& num)
 {
@@ -283,6 +289,7 @@ void BM_EditorPrimeraPintura(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EditorPrimeraPintura)->Unit(benchmark::kMillisecond)->Iterations(10);
+TALVEX_GOAL_MS("BM_EditorPrimeraPintura", "<", 150, "editor first paint, 100 lines");
 
 // Customer 1 gives its discounts in the lines, customer 2 none: every change
 // between them rewrites the quote's 100 lines.
@@ -322,6 +329,7 @@ void BM_EditorCambioCliente100(benchmark::State& state)
     editor.SalirSinGuardar();
 }
 BENCHMARK(BM_EditorCambioCliente100)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_EditorCambioCliente100", "<", 50, "customer change rewriting 100 lines");
 
 // The conversion form (F8) of the quotes: the list of one customer (50 of
 // the 100,000 quotes) after the customer filter is typed, the grid painted.
@@ -348,6 +356,7 @@ void BM_F8ListaDeUnCliente(benchmark::State& state)
     state.counters["rows"] = filas;
 }
 BENCHMARK(BM_F8ListaDeUnCliente)->Unit(benchmark::kMillisecond)->Iterations(10);
+TALVEX_GOAL_MS("BM_F8ListaDeUnCliente", "<", 300, "F8 list of one customer");
 
 } // namespace
 
@@ -355,8 +364,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

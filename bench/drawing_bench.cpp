@@ -1,4 +1,5 @@
 // Display list: building, rendering and picking a large drawing.
+#include "BenchGoals.h"
 #include "graphics/GraphicObjects.h"
 
 #include <QGuiApplication>
@@ -80,8 +81,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

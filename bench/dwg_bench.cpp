@@ -1,4 +1,5 @@
 // Reading a DXF drawing and rendering it into a picture.
+#include "BenchGoals.h"
 #include "controls/drawing/DwgDraw.h"
 #include "graphics/Opendwgd_DxfModel.h"
 
@@ -70,6 +71,7 @@ void BM_ReadDxf(benchmark::State& state)
     state.counters["x_100k_10k"] = ms[1] > 0 ? ms[2] / ms[1] : 0;
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(2);
+TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 figures (n log n)");
 
 void BM_RenderBitmap(benchmark::State& state)
 {
@@ -96,8 +98,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -2,6 +2,7 @@
 // catalogue's structures (widths 600-2400, heights 800-2200, one to three
 // units): "Calcular" with the refresh that follows it, one whole refresh, and
 // the lines page shown and painted.
+#include "BenchGoals.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -135,6 +136,7 @@ void BM_CalcularEnEditor(benchmark::State& state)
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_CalcularEnEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+TALVEX_GOAL_MS("BM_CalcularEnEditor", "<", 1200, "Calcular with its refresh");
 
 void BM_Refresca(benchmark::State& state)
 {
@@ -144,6 +146,7 @@ void BM_Refresca(benchmark::State& state)
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_Refresca", "<", 30, "Refresca");
 
 void BM_PaginaLineas(benchmark::State& state)
 {
@@ -162,6 +165,7 @@ void BM_PaginaLineas(benchmark::State& state)
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_PaginaLineas", "<", 100, "lines page shown and painted");
 
 } // namespace
 
@@ -169,8 +173,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

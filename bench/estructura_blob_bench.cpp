@@ -1,6 +1,7 @@
 // The structure's stored form: write and read back a costed window (as a
 // journal line stores and loads it; goal over 20,000 round trips a second),
 // and the undo snapshot of a 50-element structure (goal under 50 µs).
+#include "BenchGoals.h"
 #include "structure/Estructura.h"
 
 #include <benchmark/benchmark.h>
@@ -151,6 +152,7 @@ void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
     state.counters["ida_y_vuelta_por_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VentanaCosteadaIdaYVuelta)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_COUNTER("BM_VentanaCosteadaIdaYVuelta", "ida_y_vuelta_por_s", ">", 20000, "costed window round trips a second");
 
 void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
 {
@@ -166,6 +168,7 @@ void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
     state.counters["bytes"] = double(est.Backup().size());
 }
 BENCHMARK(BM_CopiaDeDeshacer50Elementos)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_CopiaDeDeshacer50Elementos", "<", 50, "undo snapshot of 50 elements");
 
 // Taking and restoring it, as an edit that fails does.
 void BM_DeshacerCompleto50Elementos(benchmark::State& state)
@@ -188,4 +191,4 @@ BENCHMARK(BM_DeshacerCompleto50Elementos)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

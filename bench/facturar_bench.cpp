@@ -7,6 +7,7 @@
 //    quantity, the quote marked not calculated, so the order is recalculated
 //    (structures recosted, level 1 optimisation). Goal: under 1.5 s.
 // Wall-clock time, as the user waits for it; each run writes a new number.
+#include "BenchGoals.h"
 #include "catalogue/Datos_DistanciasVidrios.h"
 #include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
 #include "catalogue/Datos_Perfil.h"
@@ -94,6 +95,7 @@ void BM_PedidoEnteroAAlbaran(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PedidoEnteroAAlbaran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+TALVEX_GOAL_MS("BM_PedidoEnteroAAlbaran", "<", 200, "whole order to a delivery note");
 
 void BM_MitadPresupuestoAPedido(benchmark::State& state)
 {
@@ -113,14 +115,14 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MitadPresupuestoAPedido)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+TALVEX_GOAL_MS("BM_MitadPresupuestoAPedido", "<", 1500, "half a quote to an order, recalculated");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -6,6 +6,7 @@
 // (checked, written, the grid rebuilt and painted; the whole dialog round
 // trip besides); a bulk change over every glass, a family of 5,000 glasses
 // saved and renamed, and the dialogs opened.
+#include "BenchGoals.h"
 #include "catalogue/Datos_VidrioFam.h"
 #include "catalogue/Datos_VidrioVid.h"
 #include "controls/grids/MyDbGrid.h"
@@ -110,6 +111,7 @@ void BM_Vidrios_PrimeraPagina(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Vidrios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Vidrios_PrimeraPagina", "<", 100, "browse to its first painted page");
 
 // One family after another chosen in the combo, the first page painted.
 void BM_Vidrios_CambioDeFamilia(benchmark::State& state)
@@ -129,6 +131,7 @@ void BM_Vidrios_CambioDeFamilia(benchmark::State& state)
     Fichero_Vidrios::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Vidrios_CambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(40);
+TALVEX_GOAL_MS("BM_Vidrios_CambioDeFamilia", "<", 50, "family chosen, page painted");
 
 // The glass form of one glass: opened, painted, closed.
 void BM_Vidrios_Ficha(benchmark::State& state)
@@ -140,6 +143,7 @@ void BM_Vidrios_Ficha(benchmark::State& state)
         Fichero_Vidrios_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_Vidrios_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_Vidrios_Ficha", "<", 80, "glass form opened, painted, closed");
 
 // Inside the form: a family typed and left (its values taken, boxes and
 // grids shown again), another family each time.
@@ -160,6 +164,7 @@ void BM_Vidrios_FichaCambioDeFamilia(benchmark::State& state)
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_FichaCambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(100);
+TALVEX_GOAL_MS("BM_Vidrios_FichaCambioDeFamilia", "<", 10, "family typed into the form");
 
 // A step added to the 200 of a table: the dialog's check, the write, the
 // grid rebuilt and painted (the step removed again between rounds).
@@ -190,6 +195,7 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_TramoAnadido)->Unit(benchmark::kMillisecond)->Iterations(100);
+TALVEX_GOAL_MS("BM_Vidrios_TramoAnadido", "<", 5, "price step added to 200");
 
 // The same with the dialog: opened on the add, its threshold typed, closed with OK.
 void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
@@ -237,6 +243,7 @@ void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
     state.counters["vidrios"] = double(cambiados);
 }
 BENCHMARK(BM_Vidrios_CambioMasivoTodos)->Unit(benchmark::kMillisecond)->Iterations(3);
+TALVEX_GOAL_MS("BM_Vidrios_CambioMasivoTodos", "<", 2000, "bulk change of 10,000 glasses");
 
 // FAM00 saved with a new inherited base cost: the family and its 5,000 glasses.
 void BM_VidriosFam_Guardar5000(benchmark::State& state)
@@ -254,6 +261,7 @@ void BM_VidriosFam_Guardar5000(benchmark::State& state)
     state.counters["vidrios"] = double(VidriosOperaciones::VidriosDeFamilia(QStringLiteral("FAM00")).size());
 }
 BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+TALVEX_GOAL_MS("BM_VidriosFam_Guardar5000", "<", 2000, "family of 5,000 saved");
 
 // FAM00's code changed (and back): the family and its 5,000 glasses.
 void BM_VidriosFam_Renombrar5000(benchmark::State& state)
@@ -268,6 +276,7 @@ void BM_VidriosFam_Renombrar5000(benchmark::State& state)
         VidriosOperaciones::Renombrar(m, QStringLiteral("FAM00"));
 }
 BENCHMARK(BM_VidriosFam_Renombrar5000)->Unit(benchmark::kMillisecond)->Iterations(4);
+TALVEX_GOAL_MS("BM_VidriosFam_Renombrar5000", "<", 2000, "family of 5,000 renamed");
 
 // Each dialog opened, painted and closed.
 void abreDialogo(benchmark::State& state, const std::function<bool()>& abre)
@@ -288,10 +297,15 @@ void BM_Dialogo_FichaFamilia(benchmark::State& state)
     abreDialogo(state, [] { return Fichero_VidriosFam_Edit::Abrir(General::rem_Show); });
 }
 BENCHMARK(BM_Dialogo_CambioMasivoVidrios)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoVidrios", "<", 50, "dialog opened, painted, closed");
 BENCHMARK(BM_Dialogo_CambioMasivoFamilias)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoFamilias", "<", 50, "dialog opened, painted, closed");
 BENCHMARK(BM_Dialogo_CopiaVidrio)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Dialogo_CopiaVidrio", "<", 50, "dialog opened, painted, closed");
 BENCHMARK(BM_Dialogo_RenombrarFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Dialogo_RenombrarFamilia", "<", 50, "dialog opened, painted, closed");
 BENCHMARK(BM_Dialogo_FichaFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Dialogo_FichaFamilia", "<", 50, "dialog opened, painted, closed");
 
 } // namespace
 
@@ -299,8 +313,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -1,5 +1,6 @@
 // The file formats on blob-sized data: binary records, INI text and XML
 // documents written and read back in memory.
+#include "BenchGoals.h"
 #include "foundation/FileBinary.h"
 #include "foundation/FileIni.h"
 #include "foundation/FileXml.h"
@@ -99,4 +100,4 @@ BENCHMARK(BM_IniText);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

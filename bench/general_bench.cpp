@@ -1,5 +1,6 @@
 // Costs of the common routines that sit in inner loops: collated comparisons
 // (sorting, filters), display formatting (grids, listings) and number reading.
+#include "BenchGoals.h"
 #include "foundation/General_Compare.h"
 #include "foundation/General_NumberText.h"
 
@@ -59,4 +60,4 @@ BENCHMARK(BM_StrToInt);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

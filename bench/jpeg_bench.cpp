@@ -11,6 +11,7 @@
 // Without AVX2: build with -DTALVEX_JPEG_NO_AVX2 in CMAKE_CXX_FLAGS, and run
 // with JSIMD_FORCESSE2=1 so that Qt's decoder (libjpeg-turbo) keeps to SSE2
 // as well.
+#include "BenchGoals.h"
 #include "graphics/FastJpegDecoder.h"
 
 #include <QBuffer>
@@ -173,6 +174,7 @@ void BM_JpegDecodeNoisyRatio(benchmark::State& state)
     decodeInTurns(state, data);
 }
 BENCHMARK(BM_JpegDecodeNoisyRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
+TALVEX_GOAL_COUNTER("BM_JpegDecodeNoisyRatio", "ratio", "<=", 1.1, "decoding alone against Qt");
 
 } // namespace
 
@@ -180,8 +182,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -5,6 +5,7 @@
 // typed to the redrawn preview. Goals: opening < 150 ms, Save (every field
 // rule run again) < 50 ms, Calcular and refresh < 30 ms, ActualizaControles
 // < 1 ms, width to preview < 16 ms.
+#include "BenchGoals.h"
 #include "LineaEstructuraDemoBench.h"
 #include "controls/inputs/MyButton.h"
 #include "demo/Demo_Estructuras.h"
@@ -53,6 +54,7 @@ void BM_Abrir(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_Abrir", "<", 150, "opening to edit");
 
 void BM_Guardar(benchmark::State& state)
 {
@@ -68,6 +70,7 @@ void BM_Guardar(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_Guardar", "<", 50, "Save with every field rule");
 
 void BM_CalcularYRefrescar(benchmark::State& state)
 {
@@ -81,6 +84,7 @@ void BM_CalcularYRefrescar(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CalcularYRefrescar", "<", 30, "Calcular and refresh");
 
 // ActualizaControles on the "Datos 0" page: the state read, the rules, every
 // control of the data pages set. Goal < 1 ms.
@@ -96,6 +100,7 @@ void BM_ActualizaControles(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_ActualizaControles", "<", 1000, "ActualizaControles");
 
 // The rules alone for a quote line.
 void BM_AspectoLinea(benchmark::State& state)
@@ -131,6 +136,7 @@ void BM_AnchoAVista(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AnchoAVista", "<", 16, "width typed to the redrawn preview");
 
 } // namespace
 
@@ -138,10 +144,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    talvex::bench::initialize(&argc, argv);
     // The folder is written before any timing.
     bench::CarpetaLinea();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -3,6 +3,7 @@
 // and a contents row picked with its profile's name and picture looked up.
 // Goals: rebuild < 10 ms, scrolling ≥ 60 frames a second (a frame < 16.7
 // ms), row selection with the picture < 5 ms.
+#include "BenchGoals.h"
 #include "LineaEstructuraDemoBench.h"
 #include "controls/drawing/General_Pictures.h"
 #include "controls/drawing/ImageExt.h"
@@ -78,6 +79,7 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_ReconstruyeDespiece500", "<", 10, "cut-list grid rebuilt");
 
 // The rebuild and the first paint of the visible rows after it.
 void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
@@ -112,6 +114,7 @@ void BM_DesplazaYPinta(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_DesplazaYPinta", "<", 16.7, "a scrolled frame (60 a second)");
 
 // A contents row picked: the view's place and highlight, the profile's name
 // and its picture read from the profiles' master.
@@ -153,6 +156,7 @@ void BM_SeleccionaFila(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_SeleccionaFila", "<", 5, "row selected with its picture");
 
 } // namespace
 
@@ -160,9 +164,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    talvex::bench::initialize(&argc, argv);
     carpeta();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -2,6 +2,7 @@
 // Listados: the quotes journal of 100,000 documents (goal < 5 s) and the
 // customers master of 50,000 customers (goal < 2 s).  The progress window
 // shows how many records it has read every thousand.
+#include "BenchGoals.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/General_Paths.h"
 #include "foundation/Global_Idioma.h"
@@ -86,6 +87,7 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Presupuestos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
 
 void BM_Listado_Clientes_PDF(benchmark::State& state)
 {
@@ -103,6 +105,7 @@ void BM_Listado_Clientes_PDF(benchmark::State& state)
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Clientes_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_GOAL_S("BM_Listado_Clientes_PDF", "<", 2, "50,000 customers to PDF");
 
 } // namespace
 
@@ -110,8 +113,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -3,6 +3,7 @@
 // 2,000 profiles, ten each, from the profile model (goal < 3 s), and 1,000
 // accessories as picture cards six across, ten different pictures (goal
 // < 3 s).
+#include "BenchGoals.h"
 #include "catalogue/Datos_Perfil.h"
 #include "foundation/Global_Idioma.h"
 #include "listings/catalogo/Listado_Fichero_Accesorios.h"
@@ -137,6 +138,7 @@ void BM_Listado_Perfiles_Normal_PDF(benchmark::State& state)
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Perfiles_Normal_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_GOAL_S("BM_Listado_Perfiles_Normal_PDF", "<", 2, "10,000 profiles to PDF");
 
 void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
 {
@@ -155,6 +157,7 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_GOAL_S("BM_Listado_Perfiles_Puntos_PDF", "<", 3, "points of 2,000 profiles to PDF");
 
 void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
 {
@@ -172,6 +175,7 @@ void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Accesorios_Tarjetas_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_GOAL_S("BM_Listado_Accesorios_Tarjetas_PDF", "<", 3, "1,000 accessory cards to PDF");
 
 } // namespace
 
@@ -179,8 +183,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -5,6 +5,7 @@
 // term read through them (no tag).  A panel with 50 finish rows opened and
 // copied; the profiles of a use listed over a generated catalogue of 1,500
 // profiles, with and without the series filter.
+#include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
 #include "controls/grids/MyDbGrid.h"
 #include "foundation/GeneralApollo.h"
@@ -91,6 +92,7 @@ void BM_Cajones_PrimeraPagina(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Cajones_PrimeraPagina", "<", 100, "browse to its first painted page");
 
 // Steps inside one open browse: End (the last page painted) and one
 // keystroke of the search (a code's next character, the page painted).
@@ -116,6 +118,7 @@ void BM_Cajones_Fin(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_Cajones_Fin", "<", 50, "End");
 
 void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
 {
@@ -141,6 +144,7 @@ void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10);
+TALVEX_GOAL_MS("BM_Cajones_TeclaDeBusqueda", "<", 20, "a search keystroke");
 
 // The record form of one box: opened, painted, closed.
 void BM_Cajones_Ficha(benchmark::State& state)
@@ -152,6 +156,7 @@ void BM_Cajones_Ficha(benchmark::State& state)
         Fichero_Cajones_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_Cajones_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_Cajones_Ficha", "<", 50, "record form opened, painted, closed");
 
 // The uses of a customer's code over 100,000 quote headers, by tag.
 void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
@@ -166,6 +171,7 @@ void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
     state.counters["cabeceras"] = e.data.Presupue.RecordCount();
 }
 BENCHMARK(BM_DondeSeUsa_ClienteEnCabeceras)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_DondeSeUsa_ClienteEnCabeceras", "<", 20, "uses of a customer over 100,000 headers");
 
 // A payment term no header holds: every header read through (no tag).
 void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
@@ -220,6 +226,7 @@ void BM_Panel50Filas_Ficha(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_Panel50Filas_Ficha", "<", 50, "panel of 50 rows: record form");
 
 // The copy of the panel under a new code each time, with its 50 rows, in one undo scope.
 void BM_Panel50Filas_Copia(benchmark::State& state)
@@ -233,6 +240,7 @@ void BM_Panel50Filas_Copia(benchmark::State& state)
     state.counters["paneles"] = e.data.Paneles.RecordCount();
 }
 BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_Panel50Filas_Copia", "<", 50, "panel of 50 rows copied");
 
 // The profiles of a use over 1,500 generated profiles (40 series): the list
 // with the series marked, and the list of that series alone (F3).
@@ -258,7 +266,9 @@ void consultaPerfiles(benchmark::State& state, bool filtrado)
 void BM_PerfilesDeUtilizacion_Lista(benchmark::State& state) { consultaPerfiles(state, false); }
 void BM_PerfilesDeUtilizacion_F3(benchmark::State& state) { consultaPerfiles(state, true); }
 BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_Lista", "<", 20, "profiles of a use listed");
 BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_F3", "<", 20, "profiles of a use, one series");
 
 } // namespace
 
@@ -266,8 +276,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -9,6 +9,7 @@
 // the frame's and the sash's sections redrawn as 2,000 lines each: a matching
 // point selected to the view repainted; the section dialog and the point
 // dialog opened.
+#include "BenchGoals.h"
 #include "catalogue/Datos_Frailero.h"
 #include "catalogue/Datos_Lamas.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -159,6 +160,7 @@ void BM_TablaJunquillos300_Ficha(benchmark::State& state)
     state.counters["elementos"] = lineas;
 }
 BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_TablaJunquillos300_Ficha", "<", 50, "bead table form");
 
 // One frame of scrolling: a page down the elements (back to the top at the end), repainted.
 void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
@@ -182,6 +184,7 @@ void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
     Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_TablaJunquillos300_Desplaza)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_TablaJunquillos300_Desplaza", "<", 16.7, "one page down (a frame)");
 
 void BM_Lamas_Ficha(benchmark::State& state)
 {
@@ -192,6 +195,7 @@ void BM_Lamas_Ficha(benchmark::State& state)
         Fichero_Lamas_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_Lamas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_Lamas_Ficha", "<", 30, "slat set form");
 
 void BM_Fraileros_Ficha(benchmark::State& state)
 {
@@ -202,6 +206,7 @@ void BM_Fraileros_Ficha(benchmark::State& state)
         Fichero_Fraileros_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_Fraileros_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_Fraileros_Ficha", "<", 30, "inner-shutter form");
 
 // The browse of 5,001 slat sets: Next, the row's picture loaded, grid and picture painted.
 void BM_Lamas5000_CambioDeFila(benchmark::State& state)
@@ -222,6 +227,7 @@ void BM_Lamas5000_CambioDeFila(benchmark::State& state)
     Fichero_Lamas::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+TALVEX_GOAL_MS("BM_Lamas5000_CambioDeFila", "<", 10, "row change with its picture");
 
 // The profile form on PR60-M: opened, painted, closed (the views loaded and let go).
 void BM_Perfil_Ficha(benchmark::State& state)
@@ -233,6 +239,7 @@ void BM_Perfil_Ficha(benchmark::State& state)
         Fichero_Perfiles_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_Perfil_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_Perfil_Ficha", "<", 150, "profile form");
 
 // PR60-M with 200 accessory lines and 60 related lines more, in the model.
 void BM_Perfil_FichaGrande(benchmark::State& state)
@@ -262,6 +269,7 @@ void BM_Perfil_FichaGrande(benchmark::State& state)
     state.counters["perfiles"] = perfiles;
 }
 BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Perfil_FichaGrande", "<", 200, "profile form with 260 lines");
 
 // The browse of 10,000 profiles: from the entry call to the first page painted.
 void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
@@ -278,6 +286,7 @@ void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_Perfiles10000_PrimeraPagina", "<", 100, "browse to its first painted page");
 
 // A row change in it, the row's picture loaded, grid and picture painted.
 void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
@@ -298,6 +307,7 @@ void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
     Fichero_Perfiles::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+TALVEX_GOAL_MS("BM_Perfiles10000_CambioDeFila", "<", 10, "row change with its picture");
 
 // A block of 1,000 accessory lines written and put on the clipboard.
 void BM_Portapapeles_Accesorios1000(benchmark::State& state)
@@ -319,6 +329,7 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200);
+TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
 
 // The frame's points page: its two points against profiles (at -5, the frame
 // itself; at 50, the sash) selected in turn, each to the matching list's
@@ -370,6 +381,7 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
     state.counters["lineas"] = kLineas;
 }
 BENCHMARK(BM_Puntos_Encuentro2000)->Unit(benchmark::kMillisecond)->Iterations(100);
+TALVEX_GOAL_MS("BM_Puntos_Encuentro2000", "<", 50, "point against profiles, repainted");
 
 // The frame's section dialog (2,000 lines): opened, drawn, closed.
 void BM_Dibujo_Ficha(benchmark::State& state)
@@ -386,6 +398,7 @@ void BM_Dibujo_Ficha(benchmark::State& state)
     state.counters["dibujos"] = dibujos;
 }
 BENCHMARK(BM_Dibujo_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+TALVEX_GOAL_MS("BM_Dibujo_Ficha", "<", 200, "section dialog, 2,000 lines");
 
 // The point dialog on a point against profiles of 20 series and 100 codes.
 void BM_Punto_Ficha(benchmark::State& state)
@@ -410,6 +423,7 @@ void BM_Punto_Ficha(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Punto_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_GOAL_MS("BM_Punto_Ficha", "<", 50, "point dialog");
 
 } // namespace
 
@@ -417,8 +431,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -3,6 +3,7 @@
 // levels 4 and 8, with the groups one after another (Hilos 1) and in
 // parallel on every core of the machine (Hilos 0).  The answers are the same;
 // the counters give the bars and the groups.
+#include "BenchGoals.h"
 #include "documents/Datos_Optimizacion.h"
 
 #include "store/Global_Lookups.h"
@@ -66,4 +67,4 @@ BENCHMARK(BM_OptimizacionDocumento)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

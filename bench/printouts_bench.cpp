@@ -26,6 +26,7 @@
 //   BM_PedidoListas        its material lists (datasets included)    < 200 ms
 //   BM_PedidoVeintePdf     the valued order of every supplier to PDF,
 //                          20 report runs                             < 5 s
+#include "BenchGoals.h"
 #include "PresupuestoDemo.h"
 #include "proveedor/PedidoTestSupport.h"
 
@@ -133,6 +134,7 @@ void BM_OfertaNormalPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaNormalPdf", "<", 1000, "normal offer to PDF");
 
 void BM_OfertaNormalVista(benchmark::State& state)
 {
@@ -156,6 +158,7 @@ void BM_OfertaNormalVista(benchmark::State& state)
     state.counters["pages"] = paginas;
 }
 BENCHMARK(BM_OfertaNormalVista)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaNormalVista", "<", 300, "offer first preview page");
 
 void BM_OfertaColumnasPdf(benchmark::State& state)
 {
@@ -167,6 +170,7 @@ void BM_OfertaColumnasPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaColumnasPdf", "<", 500, "by-columns offer to PDF");
 
 template <class Parametros>
 Parametros iniciales(void (*Init)(Parametros&, TDatosDiario))
@@ -185,6 +189,7 @@ void BM_OfertaExtendidaPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfertaExtendidaPdf", "<", 1000, "extended offer to PDF");
 
 void BM_CincoOfertasPdf(benchmark::State& state)
 {
@@ -207,6 +212,7 @@ void BM_CincoOfertasPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CincoOfertasPdf", "<", 4000, "the five layouts to PDF");
 
 // Shows the dialog, lets it paint, and cancels it.
 class MuestraYCancela : public ModalRunner {
@@ -236,6 +242,7 @@ void BM_DialogoImpresion(benchmark::State& state)
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_DialogoImpresion", "<", 200, "print dialog shown");
 
 void BM_DespieceImagenesPdf(benchmark::State& state)
 {
@@ -247,6 +254,7 @@ void BM_DespieceImagenesPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_DespieceImagenesPdf", "<", 1500, "cut list with pictures to PDF");
 
 void BM_CostesElementoPdf(benchmark::State& state)
 {
@@ -257,6 +265,7 @@ void BM_CostesElementoPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CostesElementoPdf", "<", 1000, "costs by element to PDF");
 
 void BM_CostesReagrupaPdf(benchmark::State& state)
 {
@@ -267,6 +276,7 @@ void BM_CostesReagrupaPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CostesReagrupaPdf", "<", 500, "costs by regrouping to PDF");
 
 // 300 lines: ten demo profiles in four lengths each, eight accessories and
 // two panes a line, each piece from one of 20 suppliers in turn.
@@ -333,6 +343,7 @@ void BM_PedidoListas(benchmark::State& state)
     state.counters["suppliers"] = double(proveedores);
 }
 BENCHMARK(BM_PedidoListas)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_PedidoListas", "<", 200, "supplier order material lists");
 
 void BM_PedidoVeintePdf(benchmark::State& state)
 {
@@ -344,6 +355,7 @@ void BM_PedidoVeintePdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_PedidoVeintePdf", "<", 5000, "20 supplier orders to PDF");
 
 void BM_UsoInternoPdf(benchmark::State& state)
 {
@@ -355,6 +367,7 @@ void BM_UsoInternoPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_UsoInternoPdf", "<", 2000, "internal-use sheet to PDF");
 
 void BM_UsoInternoVista(benchmark::State& state)
 {
@@ -375,6 +388,7 @@ void BM_UsoInternoVista(benchmark::State& state)
     state.counters["pages"] = paginas;
 }
 BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_UsoInternoVista", "<", 500, "internal-use first page");
 
 void BM_UsoInternoDatos(benchmark::State& state)
 {
@@ -391,6 +405,7 @@ void BM_UsoInternoDatos(benchmark::State& state)
     state.counters["rows"] = filas;
 }
 BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_UsoInternoDatos", "<", 150, "internal-use datasets");
 
 void BM_HojaCortesPdf(benchmark::State& state)
 {
@@ -402,6 +417,7 @@ void BM_HojaCortesPdf(benchmark::State& state)
     state.counters["kb"] = QFileInfo(presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf").size() / 1024.0;
 }
 BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
 
 
 void BM_HojaTallerComponentes300(benchmark::State& state)
@@ -428,6 +444,7 @@ void BM_HojaTallerComponentes300(benchmark::State& state)
     state.counters["components"] = double(componentes);
 }
 BENCHMARK(BM_HojaTallerComponentes300)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_HojaTallerComponentes300", "<", 200, "workshop components, 300 lines");
 
 void BM_HojaTallerPdf(benchmark::State& state)
 {
@@ -439,6 +456,7 @@ void BM_HojaTallerPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
 }
 BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_HojaTallerPdf", "<", 3000, "workshop sheet to PDF");
 
 } // namespace
 
@@ -446,10 +464,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
     gPresupuesto.reset();
     soltarPedido();
-    return 0;
+    return missed;
 }

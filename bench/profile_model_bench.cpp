@@ -2,6 +2,7 @@
 // uses, 40 junction points, 15 accessory rules and 3 related-profile rules
 // each): loading the whole model from KorvaData, saving one profile (all six
 // blobs re-read and rewritten under the record lock), and the profile queries.
+#include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
 #include "catalogue/Global_Perfiles.h"
 #include "store/Data.h"
@@ -52,6 +53,7 @@ void BM_LoadFromDatabase(benchmark::State& state)
     state.counters["utilizaciones"] = DP::DatosPerfilesUtilizaciones->ItemsCount();
 }
 BENCHMARK(BM_LoadFromDatabase)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_LoadFromDatabase", "<", 150, "whole model loaded");
 
 // The editor saves the profile it has open: one changed name per save.
 void BM_SavePerfil(benchmark::State& state)
@@ -68,6 +70,7 @@ void BM_SavePerfil(benchmark::State& state)
     DP::ClosePerfil();
 }
 BENCHMARK(BM_SavePerfil)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_SavePerfil", "<", 50, "SavePerfil");
 
 // Save while another workstation changed the stored record: every blob is
 // parsed again before the change.
@@ -158,6 +161,7 @@ void BM_PerfilNombre(benchmark::State& state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Nombre(c[i++ % c.size()]));
 }
 BENCHMARK(BM_PerfilNombre);
+TALVEX_GOAL_US("BM_PerfilNombre", "<", 2, "Global.Perfil_* query");
 
 void BM_PerfilExiste(benchmark::State& state)
 {
@@ -168,6 +172,7 @@ void BM_PerfilExiste(benchmark::State& state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Existe(c[i++ % c.size()]));
 }
 BENCHMARK(BM_PerfilExiste);
+TALVEX_GOAL_US("BM_PerfilExiste", "<", 2, "Global.Perfil_* query");
 
 void BM_PerfilTieneUtilizacion(benchmark::State& state)
 {
@@ -179,6 +184,7 @@ void BM_PerfilTieneUtilizacion(benchmark::State& state)
             talvex::Global::Perfil_TieneUtilizacion(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
 }
 BENCHMARK(BM_PerfilTieneUtilizacion);
+TALVEX_GOAL_US("BM_PerfilTieneUtilizacion", "<", 2, "Global.Perfil_* query");
 
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
@@ -189,6 +195,7 @@ void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
 }
 BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
+TALVEX_GOAL_US("BM_PerfilTieneUtilizacionAlguna", "<", 2, "Global.Perfil_* query");
 
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
@@ -199,6 +206,7 @@ void BM_PerfilUtilizacionGiro(benchmark::State& state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
 }
 BENCHMARK(BM_PerfilUtilizacionGiro);
+TALVEX_GOAL_US("BM_PerfilUtilizacionGiro", "<", 2, "Global.Perfil_* query");
 
 // The profile open in the editor answers from its views.
 void BM_PerfilNombreAbierto(benchmark::State& state)
@@ -211,14 +219,14 @@ void BM_PerfilNombreAbierto(benchmark::State& state)
     DP::ClosePerfil();
 }
 BENCHMARK(BM_PerfilNombreAbierto);
+TALVEX_GOAL_US("BM_PerfilNombreAbierto", "<", 2, "Global.Perfil_* query");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -1,6 +1,7 @@
 // The point lookup of the cut-list calculation on a generated catalogue of
 // 1,500 profiles (about 60,000 points): the search of the sorted set against
 // the walk from the first point; and rebuilding the point tree of one profile.
+#include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
 #include "catalogue/Datos_Perfil_ArbolPuntos.h"
 #include "catalogue/Datos_Perfiles_Puntos_Busqueda.h"
@@ -83,8 +84,7 @@ BENCHMARK(BM_ArbolPuntosReconstruido)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -11,6 +11,7 @@
 //   BM_OfferToPng        the offer's 25 pages to PNG files at 300 dpi < 3 s
 //   BM_ListingToXlsx     a listing of 20,000 rows to XLSX       < 3 s
 //   BM_ListingToText     the same listing to its text           < 0.3 s
+#include "BenchGoals.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
@@ -188,6 +189,7 @@ void BM_OfferToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfferToPdf", "<", 1000, "100 offer rows to PDF");
 
 void BM_FirstPreviewPage(benchmark::State& state)
 {
@@ -201,6 +203,7 @@ void BM_FirstPreviewPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_FirstPreviewPage", "<", 300, "first preview page");
 
 void BM_PrepareRows(benchmark::State& state)
 {
@@ -214,6 +217,7 @@ void BM_PrepareRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PrepareRows)->Arg(10000)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_PrepareRows", "<", 1000, "10,000 rows prepared");
 
 void BM_PageAt100Dpi(benchmark::State& state)
 {
@@ -227,6 +231,7 @@ void BM_PageAt100Dpi(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_PageAt100Dpi", "<", 20, "offer page at 100 dpi");
 
 void BM_MarkupUnclosed(benchmark::State& state)
 {
@@ -238,6 +243,7 @@ void BM_MarkupUnclosed(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MarkupUnclosed)->Arg(160000)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_MarkupUnclosed", "<", 50, "160,000 unclosed markup signs");
 void BM_OfferToPng(benchmark::State& state)
 {
     Offer offer;
@@ -255,6 +261,7 @@ void BM_OfferToPng(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_OfferToPng", "<", 3000, "25 pages to PNG at 300 dpi");
 
 void BM_ListingToXlsx(benchmark::State& state)
 {
@@ -268,6 +275,7 @@ void BM_ListingToXlsx(benchmark::State& state)
     state.counters["pages"] = listing.Report.PreparedPages().Count();
 }
 BENCHMARK(BM_ListingToXlsx)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_ListingToXlsx", "<", 3000, "20,000 rows to XLSX");
 
 void BM_ListingToText(benchmark::State& state)
 {
@@ -279,6 +287,7 @@ void BM_ListingToText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_ListingToText", "<", 300, "20,000 rows to text");
 
 } // namespace
 
@@ -286,8 +295,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -10,6 +10,7 @@
 // log-in typed by xdotool as a user types it; and the program options form
 // on the demo folder, from the menu's call to its first paint on a
 // 1366 x 768 screen (goal: under 150 ms).
+#include "BenchGoals.h"
 #include "ClaveBench.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_FormScale.h"
@@ -255,7 +256,7 @@ QByteArray esperaVentana(const QString& display, const QString& nombre, QProcess
 void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        state.SkipWithError("xdotool no está instalado (scripts/packages.txt)");
+        talvex::bench::skip(state, "xdotool no está instalado (scripts/packages.txt)");
         return;
     }
     const QString carpeta = carpetaDeTaller();
@@ -266,7 +267,7 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
     }
     ServidorX x;
     if (x.Display().isEmpty()) {
-        state.SkipWithError("no se ha podido arrancar Xvfb");
+        talvex::bench::skip(state, "no se ha podido arrancar Xvfb");
         return;
     }
     const QString talvex = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("talvex"));
@@ -320,6 +321,7 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
     state.counters["cpu_total_ms"] = mediana(cpuTotal);
 }
 BENCHMARK(BM_ProcesoHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+TALVEX_GOAL_MS("BM_ProcesoHastaVentanaPrincipal", "<", 1000, "start-up, exec to main window");
 
 // The password check alone (PBKDF2, 120,000 rounds): the share of the log-in.
 void BM_VerificaClave(benchmark::State& state)
@@ -391,6 +393,7 @@ void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_OpcionesProgramaHastaPrimeraPintura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+TALVEX_GOAL_MS("BM_OpcionesProgramaHastaPrimeraPintura", "<", 150, "program options to first paint");
 
 } // namespace
 
@@ -398,8 +401,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

@@ -1,5 +1,6 @@
 // The layout pass plus one hit test on a structure of about 50 elements, as
 // the design control runs them on every mouse action (goal: under 0.5 ms).
+#include "BenchGoals.h"
 #include "structure/Estructura.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +65,7 @@ void BM_CalcularDibujoYGolpe(benchmark::State& state)
     state.counters["elementos"] = enUso;
 }
 BENCHMARK(BM_CalcularDibujoYGolpe)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_CalcularDibujoYGolpe", "<", 500, "layout pass and hit test");
 
 // A whole-structure copy, as an undo snapshot takes it.
 void BM_CopiaEstructura(benchmark::State& state)
@@ -79,4 +81,4 @@ BENCHMARK(BM_CopiaEstructura)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

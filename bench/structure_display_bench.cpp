@@ -6,6 +6,7 @@
 // on a list of about 2,000 objects under 50 µs; four modules with dimension
 // lines at level 3 built and rendered at 1280 x 800 under 5 ms; the 400 x 300
 // preview of a field under 2 ms (5,000 previews of the data upgrade in 10 s).
+#include "BenchGoals.h"
 #include "graphics/GraphicObjects.h"
 #include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Control.h"
@@ -107,10 +108,12 @@ void construye(benchmark::State& state, int modulos, bool aperturas)
 // The 51 elements of structure_bench (six modules, no openings drawn).
 void BM_Construye51(benchmark::State& state) { construye(state, 6, false); }
 BENCHMARK(BM_Construye51)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_Construye51", "<", 300, "51-element list, contents mode");
 
 // 25 modules: 203 elements, the sashes with their symbols.
 void BM_Construye200(benchmark::State& state) { construye(state, 25, true); }
 BENCHMARK(BM_Construye200)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_Construye200", "<", 1500, "203-element list");
 
 // The 200-element structure's list rendered at 1280 x 800.
 void BM_Dibuja200(benchmark::State& state)
@@ -127,6 +130,7 @@ void BM_Dibuja200(benchmark::State& state)
     state.counters["objetos"] = d.ObjCount();
 }
 BENCHMARK(BM_Dibuja200)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_Dibuja200", "<", 6, "rendered at 1280 x 800");
 
 // One hit test on a contents view of about 2,000 objects (16 modules),
 // moving over the drawing.
@@ -156,6 +160,7 @@ void BM_FinalToRegionId(benchmark::State& state)
     state.counters["aciertos"] = pruebas ? double(encontrados) / pruebas : 0;
 }
 BENCHMARK(BM_FinalToRegionId)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_FinalToRegionId", "<", 50, "FinalToRegionId");
 
 // Four modules (divisors, sashes, a box) in the dimensions view at level 3:
 // the list rebuilt and rendered, as after an edit of a measure.
@@ -173,6 +178,7 @@ void BM_CuatroModulosConCotas(benchmark::State& state)
     state.counters["objetos"] = d.ObjCount();
 }
 BENCHMARK(BM_CuatroModulosConCotas)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_CuatroModulosConCotas", "<", 5, "four modules with dimensions");
 
 // The 400 x 300 preview of the four-module structure, as the data upgrade
 // redraws it for every line (a new list each time).
@@ -186,6 +192,7 @@ void BM_EstructuraToField400x300(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EstructuraToField400x300)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_MS("BM_EstructuraToField400x300", "<", 2, "EstructuraToField 400 x 300");
 
 } // namespace
 
@@ -194,10 +201,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    talvex::bench::initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int missed = talvex::bench::run();
+    return missed;
 }

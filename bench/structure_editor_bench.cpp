@@ -3,6 +3,7 @@
 // separator, an insert click (the model, then the drawing, timed apart) and
 // the hit test of a mouse move over the contents view. Goals: a release and
 // an insert click within one frame (16 ms); a mouse move under 50 µs.
+#include "BenchGoals.h"
 #include "demo/Demo_Estructuras.h"
 #include "structure/Estructura.h"
 #include "structure_display/EstructuraADisplay.h"
@@ -83,6 +84,7 @@ void BM_SoltarSeparador(benchmark::State& state)
     state.counters["objetos"] = c.Display().ObjCount();
 }
 BENCHMARK(BM_SoltarSeparador)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_SoltarSeparador", "<", 16, "separator released");
 
 // The grip following the mouse during a drag: one move and the repaint it
 // asks for (the display list is not rebuilt until the release).
@@ -121,6 +123,7 @@ void BM_ArrastreSeparador(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArrastreSeparador)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_ArrastreSeparador", "<", 16.7, "a drag move repainted");
 
 // A structure to insert into: four modules, each a frame holding an opening.
 void cuatroHuecos(TEstructura& e, std::vector<int>& huecos)
@@ -179,6 +182,7 @@ void BM_ClicInsertar_Dibujo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClicInsertar_Dibujo)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_ClicInsertar_Dibujo", "<", 16, "insert click, drawing (with the model)");
 
 // A mouse move over the contents view of the largest demo structure, with
 // the place under the mouse followed (SelOnMove), as the line editor has it.
@@ -215,6 +219,7 @@ void BM_MovimientoRaton(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MovimientoRaton)->Unit(benchmark::kMicrosecond);
+TALVEX_GOAL_US("BM_MovimientoRaton", "<", 50, "mouse move over the contents");
 
 } // namespace
 
@@ -222,8 +227,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

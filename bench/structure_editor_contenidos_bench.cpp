@@ -2,6 +2,7 @@
 // closed through a runner that cancels at once) and "Todos" of the fill
 // editor over 50 glass fills with their beads. Goals: an editor open under
 // 50 ms; "Todos" over 50 fills, beads included, under 5 ms.
+#include "BenchGoals.h"
 #include "DemoTestSupport.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -98,6 +99,7 @@ void BM_AbrirEditor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_AbrirEditor", "<", 50, "an editor opened");
 
 // 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights.
 void cincuentaVidrios(TEstructura& e)
@@ -155,6 +157,7 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TodosCincuentaRellenos)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_TodosCincuentaRellenos", "<", 5, "Todos over 50 fills");
 
 } // namespace
 
@@ -162,8 +165,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

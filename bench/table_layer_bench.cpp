@@ -1,5 +1,6 @@
 // The table layer over a real table: the exact seek, a loop over the records
 // of one key, field access by literal, and the conversion of a whole file.
+#include "BenchGoals.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "platform/db/Field.h"
@@ -210,4 +211,4 @@ BENCHMARK(BM_AbreCierra)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

@@ -1,6 +1,7 @@
 // Glass bulk changes over a table of 5,000 glasses: a range of codes (the
 // walk is bounded by the index scope, so its time follows the rows it
 // touches), a list of codes (the whole table is walked), and every glass.
+#include "BenchGoals.h"
 #include "catalogue/Datos_VidrioVid.h"
 #include "catalogue/Datos_Vidrios_CambiosMasivos.h"
 #include "foundation/GeneralApollo.h"
@@ -90,8 +91,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     GeneralApollo::Apollo_Env().SetDeleted(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
+    return missed;
 }

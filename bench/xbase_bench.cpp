@@ -1,4 +1,5 @@
 // Table engine throughput: appends with a memo each, full reads, random Go.
+#include "BenchGoals.h"
 #include "platform/xbase/Table.h"
 
 #include <QRandomGenerator>
@@ -108,4 +109,4 @@ BENCHMARK(BM_ReadAllExclusive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllShared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomGoFieldReads);
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

@@ -2,8 +2,10 @@
 // (default 1,000,000; TALVEX_BENCH_RECORDS overrides) of a C 10 code, an
 // N 10 amount and a C 30 name, with a tag on the code and one on the amount.
 // SQLite gets the same rows with the same two indexes.  The peak resident
-// memory of the whole run is printed at the end; TALVEX_BENCH_ENGINE_ONLY=1
-// leaves SQLite out (its benchmarks are skipped), for the engine's own peak.
+// memory of the whole run is printed at the end; TALVEX_BENCH_SIDE=nsx leaves
+// SQLite out (its benchmarks are skipped) and TALVEX_BENCH_SIDE=sqlite the
+// engine, for each side's own peak.
+#include "BenchGoals.h"
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +30,16 @@ using namespace xbase;
 namespace {
 
 constexpr int kNames = 10000; // about N / 10000 records per name
+
+// Which sides run: both unless TALVEX_BENCH_SIDE says "nsx" or "sqlite"
+// (TALVEX_BENCH_ENGINE_ONLY=1, as before, is "nsx").
+bool sideRuns(const char* side)
+{
+    const char* v = std::getenv("TALVEX_BENCH_SIDE");
+    if (!v && std::getenv("TALVEX_BENCH_ENGINE_ONLY"))
+        v = "nsx";
+    return !v || !*v || std::strcmp(v, side) == 0;
+}
 
 int recordCount()
 {
@@ -87,8 +100,8 @@ struct Fixture {
     {
         n = recordCount();
         path = dir.filePath("BENCH.DBF");
-        Table::create(path, {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 30, 0}, {"IMPORTE", 'N', 10, 0}});
-        {
+        if (sideRuns("nsx")) {
+            Table::create(path, {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 30, 0}, {"IMPORTE", 'N', 10, 0}});
             Table t;
             t.open(path, {true, false, {}});
             for (int i = 0; i < n; ++i) {
@@ -100,7 +113,7 @@ struct Fixture {
             }
             t.close();
         }
-        if (std::getenv("TALVEX_BENCH_ENGINE_ONLY"))
+        if (!sideRuns("sqlite"))
             return;
         sqlite3_open(dir.filePath("bench.sqlite").toLocal8Bit().constData(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
@@ -125,7 +138,17 @@ Fixture& fixture()
     return f;
 }
 
-// An open table with both tags built once.
+// False (the benchmark skipped) when its side is left out.
+bool runs(benchmark::State& state, const char* side)
+{
+    if (sideRuns(side))
+        return true;
+    talvex::bench::skip(state, std::strcmp(side, "sqlite") == 0 ? "SQLite left out" : "the engine left out");
+    return false;
+}
+
+// The table open alone with the two tags (COD, IMP), built when the index
+// holds others (the builds below leave it so).
 struct Indexed {
     Table table;
     std::unique_ptr<NsxIndex> index;
@@ -134,23 +157,45 @@ struct Indexed {
         Fixture& f = fixture();
         table.open(f.path, {true, false, {}});
         index = std::make_unique<NsxIndex>(table);
-        if (index->tagCount() < 2) {
+        const auto defs = index->indexDefs();
+        if (defs.size() != 2 || defs[0].name != "COD" || defs[1].name != "IMP") {
+            index.reset();
+            table.close();
+            QFile::remove(NsxIndex::structuralPath(f.path));
+            table.open(f.path, {true, false, {}});
+            index = std::make_unique<NsxIndex>(table);
             index->indexTag("", "COD", "CODIGO", 0, false, "");
             index->indexTag("", "IMP", "IMPORTE", 0, false, "");
         }
     }
 };
 
+std::unique_ptr<Indexed>& indexedSlot()
+{
+    static std::unique_ptr<Indexed> i;
+    return i;
+}
+
 Indexed& indexed()
 {
-    static Indexed i;
-    return i;
+    if (!indexedSlot())
+        indexedSlot() = std::make_unique<Indexed>();
+    return *indexedSlot();
+}
+
+// Closes the table above (the builds open it alone themselves).
+void releaseIndexed()
+{
+    indexedSlot().reset();
 }
 
 // One tag built on a table without index.
 void buildOneTag(benchmark::State& state, const char* name, const char* expression)
 {
+    if (!runs(state, "nsx"))
+        return;
     Fixture& f = fixture();
+    releaseIndexed();
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(NsxIndex::structuralPath(f.path));
@@ -167,25 +212,25 @@ void BM_Nsx_BuildC10Tag(benchmark::State& state)
 {
     buildOneTag(state, "COD", "CODIGO");
 }
-BENCHMARK(BM_Nsx_BuildC10Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Nsx_BuildNTag(benchmark::State& state)
 {
     buildOneTag(state, "IMP", "IMPORTE");
 }
-BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A key over 16 bytes (the 30-byte name).
 void BM_Nsx_BuildC30Tag(benchmark::State& state)
 {
     buildOneTag(state, "NOM", "NOMBRE");
 }
-BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Both tags rebuilt by reindex (one pass over the records).
 void BM_Nsx_ReindexBothTags(benchmark::State& state)
 {
+    if (!runs(state, "nsx"))
+        return;
     Fixture& f = fixture();
+    releaseIndexed();
     QFile::remove(NsxIndex::structuralPath(f.path));
     Table t;
     t.open(f.path, {true, false, {}});
@@ -195,15 +240,12 @@ void BM_Nsx_ReindexBothTags(benchmark::State& state)
     for (auto _ : state)
         idx.reindex();
 }
-BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void sqliteBuild(benchmark::State& state, const char* column)
 {
     Fixture& f = fixture();
-    if (!f.db) {
-        state.SkipWithError("SQLite left out");
+    if (!runs(state, "sqlite"))
         return;
-    }
     const std::string create = std::string("CREATE INDEX ib ON t(") + column + ")";
     for (auto _ : state) {
         sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
@@ -216,22 +258,23 @@ void BM_Sqlite_BuildC10Index(benchmark::State& state)
 {
     sqliteBuild(state, "code");
 }
-BENCHMARK(BM_Sqlite_BuildC10Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Sqlite_BuildNIndex(benchmark::State& state)
 {
     sqliteBuild(state, "importe");
 }
-BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Sqlite_BuildC30Index(benchmark::State& state)
 {
     sqliteBuild(state, "nombre");
 }
-BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Exact seeks of random codes, each reading the record's amount as every
+// lookup reads a field of what it found.
 void BM_Nsx_ExactSeek(benchmark::State& state)
 {
+    if (!runs(state, "nsx"))
+        return;
     Indexed& x = indexed();
     x.index->setIndexName("COD");
     std::mt19937 rng(1);
@@ -241,22 +284,21 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
         keys.push_back(QString::fromStdString(codeOf(int(rng() % n))).leftJustified(10, ' '));
     size_t k = 0;
     qint64 found = 0;
+    double sum = 0;
     for (auto _ : state) {
         found += x.index->seek(keys[k++ & 4095]);
-        benchmark::DoNotOptimize(x.table.currentRecord().constData());
+        sum += x.table.getNumber(2);
     }
+    benchmark::DoNotOptimize(sum);
     if (found != qint64(state.iterations()))
         state.SkipWithError("a seek failed");
 }
-BENCHMARK(BM_Nsx_ExactSeek);
 
 void BM_Sqlite_ExactSeek(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    if (!f.db) {
-        state.SkipWithError("SQLite left out");
+    if (!runs(state, "sqlite"))
         return;
-    }
+    Fixture& f = fixture();
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
     std::mt19937 rng(1);
@@ -265,17 +307,18 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
         keys.push_back(codeOf(int(rng() % f.n)));
     size_t k = 0;
     qint64 found = 0;
+    double sum = 0;
     for (auto _ : state) {
         sqlite3_bind_text(q, 1, keys[k++ & 4095].c_str(), -1, SQLITE_STATIC);
         found += sqlite3_step(q) == SQLITE_ROW;
-        benchmark::DoNotOptimize(sqlite3_column_text(q, 2));
+        sum += sqlite3_column_double(q, 3);
         sqlite3_reset(q);
     }
+    benchmark::DoNotOptimize(sum);
     sqlite3_finalize(q);
     if (found != qint64(state.iterations()))
         state.SkipWithError("a query failed");
 }
-BENCHMARK(BM_Sqlite_ExactSeek);
 
 // Appends in runs of kRun, each run ended by writing everything out (the
 // held keys put in, the pages written): the counterpart of SQLite's inserts
@@ -284,8 +327,10 @@ constexpr int kRun = 20000;
 
 void BM_Nsx_AppendBothTags(benchmark::State& state)
 {
+    if (!runs(state, "nsx"))
+        return;
     Indexed& x = indexed();
-    int i = 0;
+    static int i = 0;
     double appending = 0; // seconds in the appends, without the flush
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -303,16 +348,20 @@ void BM_Nsx_AppendBothTags(benchmark::State& state)
     state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["before_flush"] = appending / appended;
 }
-BENCHMARK(BM_Nsx_AppendBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One append at a time, each followed by a seek on the new code: the keys
-// cannot be held, every append changes its leaves on its own.
+// One append at a time, each followed by a seek on the new code that reads
+// the record's amount (a user adding a record and finding it): the keys
+// cannot be held longer than to the seek, every append changes its leaves
+// on its own.
 void BM_Nsx_AppendThenSeek(benchmark::State& state)
 {
+    if (!runs(state, "nsx"))
+        return;
     Indexed& x = indexed();
     x.index->setIndexName("COD");
-    int i = 0;
+    static int i = 0; // new codes in every repetition
     qint64 found = 0;
+    double sum = 0;
     for (auto _ : state) {
         const QString code = QString::fromStdString(codeOf(60000000 + i));
         x.table.append();
@@ -321,27 +370,57 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
         x.table.setNumber(2, amountOf(i));
         x.table.post();
         found += x.index->seek(code.leftJustified(10, ' '));
+        sum += x.table.getNumber(2);
         ++i;
     }
+    benchmark::DoNotOptimize(sum);
     x.index->setIndexName("");
     if (found != qint64(state.iterations()))
         state.SkipWithError("a seek failed");
 }
-BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000);
+// The same with SQLite: each insert its own transaction, then the query.
+void BM_Sqlite_AppendThenSeek(benchmark::State& state)
+{
+    if (!runs(state, "sqlite"))
+        return;
+    Fixture& f = fixture();
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
+    sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
+    static int i = 0;
+    qint64 found = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const std::string code = codeOf(60000000 + i);
+        insertRow(ins, 60000000 + i, i);
+        sqlite3_bind_text(q, 1, code.c_str(), -1, SQLITE_STATIC);
+        found += sqlite3_step(q) == SQLITE_ROW;
+        sum += sqlite3_column_double(q, 3);
+        sqlite3_reset(q);
+        ++i;
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(q);
+    sqlite3_finalize(ins);
+    if (found != qint64(state.iterations()))
+        state.SkipWithError("a query failed");
+}
 
 // The table opened shared: every append takes the header, record and index
 // locks and writes its leaves and the root header before it returns (no
 // key can be held: another process reads the pages at its next lock).
 void BM_Nsx_AppendBothTagsShared(benchmark::State& state)
 {
-    Indexed& x = indexed();
-    x.index.reset();
-    x.table.close();
+    if (!runs(state, "nsx"))
+        return;
+    indexed(); // the two tags built
+    releaseIndexed();
     {
         Table t;
         t.open(fixture().path, {false, false, {}});
         NsxIndex index(t);
-        int i = 0;
+        static int i = 0;
         for (auto _ : state) {
             t.append();
             t.setString(0, QString::fromStdString(codeOf(80000000 + i)));
@@ -351,14 +430,13 @@ void BM_Nsx_AppendBothTagsShared(benchmark::State& state)
             ++i;
         }
     }
-    x.table.open(fixture().path, {true, false, {}});
-    x.index = std::make_unique<NsxIndex>(x.table);
 }
-BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000);
 
 // The table alone, for the share of the index in the append above.
 void BM_Table_AppendNoIndex(benchmark::State& state)
 {
+    if (!runs(state, "nsx"))
+        return;
     Fixture& f = fixture();
     const QString path = f.dir.filePath("PLAIN.DBF");
     QFile::remove(path);
@@ -375,40 +453,34 @@ void BM_Table_AppendNoIndex(benchmark::State& state)
         ++i;
     }
 }
-BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
 
 void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.db) {
-        state.SkipWithError("SQLite left out");
+    if (!runs(state, "sqlite"))
         return;
-    }
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
-    int i = 0;
+    static int i = 0;
     for (auto _ : state) {
         insertRow(ins, 50000000 + i, i); // one transaction per row (autocommit), synchronous=OFF
         ++i;
     }
     sqlite3_finalize(ins);
 }
-BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(20000);
 
 // SQLite with the two indexes, kRun appends in one transaction with its
 // commit (the counterpart of BM_Nsx_AppendBothTags).
 void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.db) {
-        state.SkipWithError("SQLite left out");
+    if (!runs(state, "sqlite"))
         return;
-    }
     sqlite3_exec(f.db, "CREATE INDEX IF NOT EXISTS ic ON t(code); CREATE INDEX IF NOT EXISTS ia ON t(importe);",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(f.db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
-    int i = 0;
+    static int i = 0;
     double appending = 0; // seconds in the inserts, without the commit
     for (auto _ : state) {
         sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr);
@@ -424,7 +496,27 @@ void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
     state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["before_commit"] = appending / appended;
 }
-BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each of ours beside its SQLite counterpart, so that the two alternate.
+BENCHMARK(BM_Nsx_BuildC10Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sqlite_BuildC10Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Nsx_ExactSeek);
+BENCHMARK(BM_Sqlite_ExactSeek);
+TALVEX_GOAL_RATIO("BM_Nsx_ExactSeek", "BM_Sqlite_ExactSeek", "<=", 0.42, "exact seek reading the record");
+BENCHMARK(BM_Nsx_AppendBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000);
+BENCHMARK(BM_Sqlite_AppendThenSeek)->Iterations(5000);
+TALVEX_GOAL_RATIO("BM_Nsx_AppendThenSeek", "BM_Sqlite_AppendThenSeek", "<=", 0.45, "append then seek, exclusive");
+BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000);
+BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(5000);
+TALVEX_GOAL_RATIO("BM_Nsx_AppendBothTagsShared", "BM_Sqlite_AppendBothIndexes", "<=", 1.0, "append, table open shared");
+BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
 
 } // namespace
 
@@ -433,11 +525,10 @@ int main(int argc, char** argv)
     // TALVEX_BENCH_BUILD_MEMORY: the key sort's budget in bytes (default the engine's).
     if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY"))
         NsxIndex::setBuildMemory(size_t(std::atoll(v)));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    talvex::bench::initialize(&argc, argv);
+    const int missed = talvex::bench::run();
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak resident memory: %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
-    return 0;
+    return missed;
 }

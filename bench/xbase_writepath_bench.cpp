@@ -5,6 +5,7 @@
 // after a writer died, on 100,000 records.  The figures of
 // docs/xbase-crash-safety.md compare builds before and after a change, run
 // one after the other.
+#include "BenchGoals.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
@@ -161,4 +162,4 @@ BENCHMARK_CAPTURE(openClose, Shared, false)->Iterations(500);
 BENCHMARK_CAPTURE(sharedOpen, OfACleanTable100k, false)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sharedOpen, AfterADeadWriter100k, true)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+TALVEX_BENCHMARK_MAIN()

@@ -26,10 +26,64 @@ QString text(const char* p, int width, bool trimRight)
     return talvex::Cp1252::decode(p, width);
 }
 
+namespace {
+
+bool asciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The common form of a number field: optional '-', digits, optionally '.'
+// and digits, at most 15 digits in all.  Its digits as a whole number and a
+// power of ten by which to divide it are exact doubles, so the one division
+// is the correctly rounded value the general reader gives.  False for any
+// other form.
+bool plainNumber(const char* p, int width, double& value)
+{
+    static constexpr double kTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int i = 0;
+    int end = width;
+    while (i < end && asciiSpace(p[i]))
+        ++i;
+    while (end > i && asciiSpace(p[end - 1]))
+        --end;
+    const bool negative = i < end && p[i] == '-';
+    if (negative)
+        ++i;
+    qint64 digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, -1 without one
+    for (; i < end; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - '0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == '.' && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || fraction == 0)
+        return false;
+    value = double(digits) / kTen[fraction < 0 ? 0 : fraction];
+    if (negative)
+        value = -value;
+    return true;
+}
+
+} // namespace
+
 std::optional<double> number(const char* p, int width)
 {
     if (isEmpty(p, width))
         return std::nullopt;
+    double plain;
+    if (plainNumber(p, width, plain))
+        return plain;
     bool ok = false;
     const double v = QByteArray(p, width).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))

@@ -43,10 +43,27 @@ unsigned char fillOf(quint16 keyType)
     return (keyType == 0x0400 || keyType == 0x0080) ? ' ' : '\0';
 }
 
+// No 0xFF and no three equal bytes in a row: RLE copies the bytes as they are.
+bool rlePlain(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == 0xFF || (i + 2 < n && s[i] == s[i + 1] && s[i] == s[i + 2]))
+            return false;
+    }
+    return true;
+}
+
 // RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
 // Returns false when the result would reach limit bytes.
 bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int& outLen)
 {
+    if (rlePlain(s, n)) {
+        if (n >= limit)
+            return false;
+        std::memcpy(out, s, size_t(n));
+        outLen = n;
+        return true;
+    }
     outLen = 0;
     int i = 0;
     while (i < n) {
@@ -78,6 +95,10 @@ bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int
 // The length rleEncode gives, without writing it.
 bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
 {
+    if (rlePlain(s, n)) {
+        outLen = n;
+        return n < limit;
+    }
     outLen = 0;
     int i = 0;
     while (i < n) {
@@ -1352,30 +1373,59 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     std::memset(k, fill, size_t(ks));
     if (prevKey)
         std::memcpy(k, prevKey, size_t(ks));
-    // Entries are decoded in turn into k (each shares its leading bytes with
+    // Entries are expanded in turn into k (each shares its leading bytes with
     // the one before).  lcp: bytes the last entry (below the key) shares
-    // with the key; an entry sharing more than those with it is below the
-    // key too, any other is compared from the bytes known equal.
+    // with the key.  An entry sharing more than those with the entry before
+    // is below the key too, and is not expanded at all: k keeps the key's
+    // first lcp bytes, all that a later entry sharing no more than lcp
+    // bytes takes from it.  Any other entry is expanded (its RLE checked)
+    // and compared from the bytes known equal.
     int lcp = -1;
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i) {
         if (pos + rl + 1 > kPageSize)
             return false;
-        quint32 r = 0;
-        for (int b = 0; b < rl; ++b)
-            r |= quint32(p[pos + b]) << (8 * b);
         int size = p[pos + rl];
         if (size == 0)
             size = 256;
         if (size < rl + 1 || pos + size > kPageSize)
             return false;
         int dup = ks; // an entry of the record number alone repeats the key before
+        int dlen = 0;
+        const unsigned char* d = nullptr;
         if (size > rl + 1) {
             dup = p[pos + rl + 1];
-            const int dlen = size - rl - 2;
+            dlen = size - rl - 2;
             if (dup > ks || dlen > ks - dup)
                 return false;
-            const unsigned char* d = p + pos + rl + 2;
+            d = p + pos + rl + 2;
+        }
+        const unsigned char* entry = p + pos;
+        pos += size;
+        if (lcp >= 0 && lcp < len && dup > lcp) {
+            // Below the key, as the entry before: only its bytes are checked.
+            if (d && dlen < ks - dup) {
+                int o = dup;
+                for (int j = 0; j < dlen;) {
+                    if (d[j] != 0xFF) {
+                        ++o;
+                        ++j;
+                        continue;
+                    }
+                    if (j + 1 >= dlen)
+                        return false;
+                    const int cnt = d[j + 1];
+                    if (cnt != 1 && (j + 2 >= dlen || cnt == 0))
+                        return false;
+                    o += cnt;
+                    j += cnt == 1 ? 2 : 3;
+                }
+                if (o > ks)
+                    return false;
+            }
+            continue;
+        }
+        if (d) {
             if (dlen == ks - dup) {
                 std::memcpy(k + dup, d, size_t(dlen));
             } else {
@@ -1406,25 +1456,22 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
                 std::memset(k + o, fill, size_t(ks - o));
             }
         }
-        pos += size;
-        int c;
-        if (lcp >= 0 && lcp < len && dup > lcp) {
-            c = -1; // shares the byte that put the last entry below the key
-        } else {
-            const int from = lcp < 0 ? 0 : std::min(dup, lcp); // bytes equal to the key's
-            c = compareKeys(k + from, key + from, len - from, t.keyType);
-            if (t.descending)
-                c = -c;
-            if (c == 0)
-                c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
-        }
+        quint32 r = 0;
+        for (int b = 0; b < rl; ++b)
+            r |= quint32(entry[b]) << (8 * b);
+        const int from = lcp < 0 ? 0 : std::min(dup, lcp); // bytes equal to the key's
+        int c = compareKeys(k + from, key + from, len - from, t.keyType);
+        if (t.descending)
+            c = -c;
+        if (c == 0)
+            c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
         if (c >= 0) {
             std::memcpy(keyOut, k, size_t(ks));
             index = i;
             foundRecNo = r;
             return true;
         }
-        int m = 0;
+        int m = from;
         while (m < len && k[m] == key[m])
             ++m;
         lcp = m;
@@ -1501,6 +1548,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             std::memcpy(before, prevKey, size_t(ks));
         const unsigned char* prev = before; // the key before, in page or above it
         int pos = kLeafHeader;
+        // The leaf's body (Page::body) is counted on the way: an entry stored
+        // as this engine stores it (the most bytes shared with the entry
+        // before, trailing fill dropped) whose bytes RLE leaves as they are
+        // takes 2 bytes and its own; any other is measured in full.
+        int body = 0;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
@@ -1513,10 +1565,14 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             unsigned char* k = page->keys.data() + size_t(i) * ks;
             if (size < rl + 1 || pos + size > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
+            int end = -1; // the entry's canonical end when its store is canonical
+            int dup = ks;
             if (size == rl + 1) {
                 std::memcpy(k, prev, size_t(ks));
+                if (i > 0)
+                    body += 1;
             } else {
-                const int dup = p[pos + rl + 1];
+                dup = p[pos + rl + 1];
                 const int len = size - rl - 2;
                 if (dup > ks || len > ks - dup)
                     damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
@@ -1524,6 +1580,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 const unsigned char* d = p + pos + rl + 2;
                 if (len == ks - dup) {
                     std::memcpy(k + dup, d, size_t(len));
+                    end = ks;
+                    while (end > dup && k[end - 1] == fill)
+                        --end;
                 } else {
                     int o = dup;
                     for (int j = 0; j < len;) {
@@ -1550,12 +1609,19 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         }
                     }
                     std::memset(k + o, fill, size_t(ks - o));
+                    end = o > dup && k[o - 1] == fill ? -1 : o;
                 }
+            }
+            if (size != rl + 1 || i == 0) {
+                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
+                                       && rlePlain(k + dup, end - dup);
+                body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
             }
             page->recNos[size_t(i)] = r;
             prev = k;
             pos += size;
         }
+        page->body = body;
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
@@ -2365,13 +2431,27 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         right->offset = allocPage();
         std::vector<unsigned char> sep(p.key(m), p.key(m) + ks);
         const quint32 sepRec = p.recNos[size_t(m)];
+        // A leaf's body splits with it: the right half counted (its first
+        // entry now stored whole), the left one what is left of the whole.
+        int leftBody = -1, rightBody = -1;
+        if (p.leaf && p.body >= 0) {
+            int tail = 0;
+            rightBody = 0;
+            for (int i = m + 1; i < n; ++i) {
+                const int body = p.entryBody(i, p.key(i - 1));
+                tail += body;
+                rightBody += i == m + 1 ? p.entryBody(i, nullptr) : body;
+            }
+            leftBody = p.body - p.entryBody(m, p.key(m - 1)) - tail;
+        }
         right->keys.assign(p.keys.begin() + ptrdiff_t(m + 1) * ks, p.keys.end());
         right->recNos.assign(p.recNos.begin() + m + 1, p.recNos.end());
         if (!p.leaf)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
-        p.body = -1;
+        p.body = leftBody;
+        right->body = rightBody;
         if (!p.leaf)
             p.children.resize(size_t(m) + 1);
         const quint32 rightOffset = right->offset;

@@ -489,8 +489,8 @@ struct NsxFile::Page {
     // Writes the page at p (zeroed, room for encodedSize() bytes); returns
     // the bytes used.
     int encodeInto(unsigned char* p) const;
-
-private:
+    // Leaf: the bytes entry i takes without its record number, after prev
+    // (nullptr: as the leaf's first entry).
     int entryBody(int i, const unsigned char* prev) const;
 };
 

@@ -1034,7 +1034,7 @@ bool NsxIndex::seekBytes(const QByteArray& keyIn)
             return false;
         }
         const quint32 r = cursor_->recNo();
-        bytes = table_.recordBytes(r);
+        bytes = table_.landingBytes(r);
         bool visible = !(env.deleted && !bytes.isEmpty() && deletedFlag(bytes[0]));
         if (visible && table_.filter()) {
             const RecordBuffer rec(table_.fields(), bytes, r);

@@ -540,6 +540,13 @@ QByteArray Table::recordBytes(quint32 recNo)
     return readRecord(recNo);
 }
 
+QByteArray Table::landingBytes(quint32 recNo)
+{
+    if (options_.exclusive && state_ == State::Browse && !eof_ && recNo == recNo_)
+        return record_;
+    return recordBytes(recNo);
+}
+
 QByteArray Table::storedRecord(const QByteArray& plain) const
 {
     QByteArray out = plain;

@@ -218,6 +218,10 @@ public:
 
     // Deciphered bytes of a record (flag byte first) without moving.
     QByteArray recordBytes(quint32 recNo);
+    // The same for a seek that lands on recNo: alone with the file, the
+    // current record is what the file holds and is not read again (a seek
+    // of the record just appended reads nothing).
+    QByteArray landingBytes(quint32 recNo);
     // A record as appended: every field blank (the EOF record keys are sized on).
     QByteArray blankRecord() const;
     const QByteArray& currentRecord() const { return record_; }

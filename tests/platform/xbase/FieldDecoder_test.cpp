@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 using namespace xbase;
 
@@ -34,6 +36,43 @@ TEST(FieldDecoder, Numbers)
     };
     for (const auto& c : wholes)
         EXPECT_EQ(whole(c.bytes), c.value) << c.bytes.toStdString();
+}
+
+// The usual forms of a number field are read by a short path: it must give
+// the very double (sign of zero included) the general reader gives, and
+// leave every other form to it.
+TEST(FieldDecoder, PlainNumbersReadAsTheGeneralReaderReadsThem)
+{
+    std::vector<QByteArray> texts = {
+        "0", "-0", "-0.00", "0.1", "0.3", "123456789012345", "1234567890123456", "999999999999999",
+        "-999999999999999.", "0.000000000000001", "12345678.9012345", "2.675", "1.005", "  -7.25  ",
+        "1.", ".5", "-.5", "+5", "1.2.3", "--1", "1-", "1e3", "12 3", "-", ".", " \t\v\f\r 42 \n",
+        "00000000000000012.5", "4503599627370497", "9007199254740993",
+    };
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + int(rng() % 17);
+        const int point = int(rng() % (digits + 2)) - 1; // -1: no point
+        QByteArray t;
+        if (rng() % 3 == 0)
+            t += '-';
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                t += '.';
+            t += char('0' + rng() % 10);
+        }
+        texts.push_back(t.rightJustified(int(t.size() + rng() % 4), ' '));
+    }
+    for (const QByteArray& t : texts) {
+        bool ok = false;
+        const double general = t.trimmed().toDouble(&ok);
+        const std::optional<double> read = number(t);
+        ASSERT_EQ(read.has_value(), ok && std::isfinite(general)) << t.toStdString();
+        if (read) {
+            EXPECT_EQ(*read, general) << t.toStdString();
+            EXPECT_EQ(std::signbit(*read), std::signbit(general)) << t.toStdString();
+        }
+    }
 }
 
 TEST(FieldDecoder, DatesLogicalsAndText)

@@ -462,8 +462,10 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
                     const QByteArray& k = all[i].key;
                     check(k, false);
                     check(k, true);
-                    check(k.left(3), false);
-                    check(k.left(3), true);
+                    for (const int len : {1, 3, int(k.size()) - 1}) {
+                        check(k.left(len), false);
+                        check(k.left(len), true);
+                    }
                     QByteArray between = k;
                     between[between.size() - 1] = char(quint8(between.back()) + 1);
                     check(between, false);
@@ -473,6 +475,57 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
             }
         }
     }
+}
+
+// The size a leaf's entries take as this engine writes them is counted while
+// the leaf is decoded: it must be the size measured entry by entry, for the
+// leaves other engines wrote (shared bytes not always the most, RLE used
+// otherwise, a first key sharing bytes with the key before the leaf) and for
+// our own, with runs and 0xFF bytes in the keys.
+TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
+{
+    QTemporaryDir tmp;
+    const QString own = tmp.filePath("OWN.NSX");
+    {
+        auto file = NsxFile::create(own, false);
+        std::mt19937 rng(3);
+        std::vector<NsxEntry> entries;
+        for (int i = 0; i < 4000; ++i)
+            entries.push_back({randomKey(rng, 12), quint32(i * 23 + 1)});
+        NsxTagInfo tag = charTag("RND", 12);
+        NsxFile::sortEntries(entries, tag.keyType, false);
+        file->addTag(tag, entries);
+    }
+    std::vector<QString> paths{own};
+    for (const OracleTable& o : kOracles)
+        paths.push_back(nsxPath(o));
+    int leaves = 0;
+    for (const QString& path : paths) {
+        auto file = NsxFile::open(path, true, false);
+        for (int tag = 0; tag < file->tagCount(); ++tag) {
+            std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file->rootPage(tag), {}}};
+            while (!stack.empty()) {
+                auto [offset, before] = stack.back();
+                stack.pop_back();
+                const NsxFile::Page& p = file->page(tag, offset, before.empty() ? nullptr : before.data());
+                if (!p.leaf) {
+                    for (int i = 0; i <= p.count(); ++i) {
+                        std::vector<unsigned char> prev = before;
+                        if (i > 0)
+                            prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
+                        stack.push_back({p.children[size_t(i)], prev});
+                    }
+                    continue;
+                }
+                int measured = 0;
+                for (int i = 0; i < p.count(); ++i)
+                    measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
+                EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << offset;
+                ++leaves;
+            }
+        }
+    }
+    EXPECT_GT(leaves, 100);
 }
 
 // Raw pages kept by one opener of a shared file are dropped when another

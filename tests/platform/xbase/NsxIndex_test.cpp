@@ -266,6 +266,54 @@ TEST_F(NsxIndexTest, EveryChangeKeepsEveryTagInOrder)
     }
 }
 
+// A seek that lands on the current record of a table open alone takes its
+// bytes from memory: they are the record as it was last appended, edited,
+// deleted or recalled, whatever the seek does next (a deleted record skipped,
+// a filter applied).
+TEST_F(NsxIndexTest, SeekOntoTheCurrentRecordSeesItsLastChange)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("COD");
+    env.deleted = true;
+    t.append();
+    t.setString("CODIGO", "QQ1");
+    t.setString("NOMBRE", "primero");
+    t.post();
+    const quint32 first = t.recNo();
+    ASSERT_TRUE(idx.seek("QQ1"));
+    EXPECT_EQ(t.recNo(), first);
+    EXPECT_EQ(t.getString("NOMBRE").trimmed(), "primero");
+    t.edit();
+    t.setString("NOMBRE", "cambiado");
+    t.post();
+    ASSERT_TRUE(idx.seek("QQ1"));
+    EXPECT_EQ(t.getString("NOMBRE").trimmed(), "cambiado");
+    t.append();
+    t.setString("CODIGO", "QQ1");
+    t.setString("NOMBRE", "segundo");
+    t.post();
+    const quint32 second = t.recNo();
+    t.go(first);
+    t.deleteRecord(); // moves on (to the next record in key order: the second)
+    t.go(first);
+    ASSERT_TRUE(idx.seek("QQ1")); // the first is deleted: the second is found
+    EXPECT_EQ(t.recNo(), second);
+    EXPECT_EQ(t.getString("NOMBRE").trimmed(), "segundo");
+    t.go(first);
+    t.recall();
+    ASSERT_TRUE(idx.seek("QQ1"));
+    EXPECT_EQ(t.recNo(), first);
+    idx.setQuery("NOMBRE = 'segundo'");
+    t.go(first);
+    ASSERT_TRUE(idx.seek("QQ1"));
+    EXPECT_EQ(t.recNo(), second);
+    idx.setQuery("");
+    env.deleted = false;
+}
+
 // After its key changed, Next and Prior go on from the record's new place.
 TEST_F(NsxIndexTest, NavigationGoesOnFromTheEditedKey)
 {

@@ -1,0 +1,321 @@
+// Goals stated beside the benchmarks they judge, and the main that judges them.
+//
+//   BENCHMARK(BM_Abrir)->Unit(benchmark::kMillisecond);
+//   TALVEX_GOAL_MS("BM_Abrir", "<", 200, "the browse opens");
+//
+// A goal names a benchmark (every instance whose name is that name or starts
+// with it and a '/') and one of its figures: the real time of an iteration
+// (TALVEX_GOAL_S/_MS/_US), a counter (TALVEX_GOAL_COUNTER) or the ratio of its
+// time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO).
+//
+// The program runs every benchmark once per pass (--talvex_passes=N, default
+// 3, or TALVEX_BENCH_PASSES), so the two sides of a ratio alternate. At the
+// end it prints a line per goal and figure,
+//   @goal|program|benchmark|figure|goal|min|median|load|met
+// (min and median over the samples, load the median one-minute load average
+// when they were taken) and returns 1 when a goal is missed: its median is
+// outside the goal, or the benchmark failed. A benchmark that cannot run from
+// a clone alone calls skip() with its reason: its goals print "skipped".
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace talvex::bench {
+
+struct Goal {
+    std::string benchmark; // the instance name or its prefix before a '/'
+    std::string measure;   // "time", "counter" or "ratio"
+    std::string other;     // the counter's name, or the benchmark of the ratio's denominator
+    std::string op;        // "<", "<=", ">" or ">="
+    double limit = 0;      // seconds for times
+    std::string unit;      // "s", "ms" or "us" for times
+    std::string figure;    // what the figure is, for the reader
+};
+
+inline std::vector<Goal>& goals()
+{
+    static std::vector<Goal> all;
+    return all;
+}
+
+inline bool addGoal(Goal g)
+{
+    goals().push_back(std::move(g));
+    return true;
+}
+
+// A benchmark that cannot be measured here (data absent from a clone): it is
+// reported as skipped with the reason, not as a missed goal.
+inline void skip(benchmark::State& state, const std::string& reason)
+{
+    state.SkipWithError(("skipped: " + reason).c_str());
+}
+
+namespace detail {
+
+inline double unitScale(const std::string& unit)
+{
+    return unit == "s" ? 1.0 : unit == "ms" ? 1e-3 : 1e-6;
+}
+
+inline double load()
+{
+    std::ifstream f("/proc/loadavg");
+    double l = -1;
+    f >> l;
+    return l;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline bool meets(double value, const std::string& op, double limit)
+{
+    if (op == "<")
+        return value < limit;
+    if (op == "<=")
+        return value <= limit;
+    if (op == ">")
+        return value > limit;
+    return value >= limit;
+}
+
+inline std::string number(double v)
+{
+    char buf[32];
+    const double a = std::fabs(v);
+    std::snprintf(buf, sizeof buf, a >= 100 ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3g", v);
+    return buf;
+}
+
+// A run's samples, in the order they were taken.
+struct Samples {
+    std::vector<double> seconds; // real (or manual) time of an iteration
+    std::vector<std::map<std::string, double>> counters;
+    std::vector<double> loads;
+    std::string error; // the last error, if any
+};
+
+// The console reporter, keeping each run's figures for the goals.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = r.benchmark_name();
+            if (std::find(order.begin(), order.end(), name) == order.end())
+                order.push_back(name);
+            Samples& s = samples[name];
+            if (r.error_occurred) {
+                s.error = r.error_message;
+                continue;
+            }
+            s.seconds.push_back(r.iterations > 0 ? r.real_accumulated_time / double(r.iterations)
+                                                 : r.real_accumulated_time);
+            std::map<std::string, double> c;
+            for (const auto& [k, v] : r.counters)
+                c[k] = v.value;
+            s.counters.push_back(std::move(c));
+            s.loads.push_back(load());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::vector<std::string> order;
+    std::map<std::string, Samples> samples;
+};
+
+inline bool matches(const std::string& run, const std::string& name)
+{
+    return run == name || (run.size() > name.size() && run.compare(0, name.size(), name) == 0
+                           && run[name.size()] == '/');
+}
+
+inline std::string& program()
+{
+    static std::string p;
+    return p;
+}
+
+inline int& passes()
+{
+    static int n = 3;
+    return n;
+}
+
+inline bool& filtered()
+{
+    static bool f = false;
+    return f;
+}
+
+inline bool& listing()
+{
+    static bool l = false;
+    return l;
+}
+
+inline void row(const std::string& bench, const Goal& g, const std::string& min, const std::string& med,
+                const std::string& load, const std::string& met)
+{
+    std::string goal = g.op + " " + number(g.measure == "time" ? g.limit / unitScale(g.unit) : g.limit);
+    if (g.measure == "time")
+        goal += " " + g.unit;
+    else if (g.measure == "ratio")
+        goal += " x " + g.other;
+    std::string figure = g.figure;
+    if (g.measure == "counter")
+        figure += " [" + g.other + "]";
+    std::printf("@goal|%s|%s|%s|%s|%s|%s|%s|%s\n", program().c_str(), bench.c_str(), figure.c_str(),
+                goal.c_str(), min.c_str(), med.c_str(), load.c_str(), met.c_str());
+}
+
+// Prints a line per goal and matching run; the number of goals missed.
+inline int judge(const Reporter& rep)
+{
+    int missed = 0;
+    std::printf("\n"); // after the console's last colour code
+    std::fflush(stdout);
+    for (const Goal& g : goals()) {
+        bool any = false;
+        for (const std::string& name : rep.order) {
+            if (!matches(name, g.benchmark))
+                continue;
+            any = true;
+            const Samples& s = rep.samples.at(name);
+            std::vector<double> values;
+            std::string error = s.error;
+            if (g.measure == "time") {
+                values = s.seconds;
+            } else if (g.measure == "counter") {
+                for (const auto& c : s.counters) {
+                    const auto it = c.find(g.other);
+                    if (it != c.end())
+                        values.push_back(it->second);
+                }
+                if (values.empty() && error.empty())
+                    error = "no counter " + g.other;
+            } else {
+                // The instance of the other benchmark with the same arguments.
+                const std::string otherName = g.other + name.substr(g.benchmark.size());
+                const auto it = rep.samples.find(otherName);
+                if (it == rep.samples.end() || it->second.seconds.empty()) {
+                    if (error.empty())
+                        error = it == rep.samples.end() ? "no run " + otherName : it->second.error;
+                } else {
+                    const size_t n = std::min(s.seconds.size(), it->second.seconds.size());
+                    for (size_t i = 0; i < n; ++i)
+                        values.push_back(s.seconds[i] / it->second.seconds[i]);
+                }
+            }
+            const std::string loadText = s.loads.empty() ? "-" : number(median(s.loads));
+            if (values.empty()) {
+                const bool skipped = error.rfind("skipped: ", 0) == 0;
+                row(name, g, "-", "-", loadText, skipped ? error : "MISSED (" + (error.empty() ? "no figure" : error) + ")");
+                missed += !skipped;
+                continue;
+            }
+            const double scale = g.measure == "time" ? unitScale(g.unit) : 1.0;
+            const double lo = *std::min_element(values.begin(), values.end());
+            const double med = median(values);
+            const bool met = meets(med, g.op, g.limit) && error.empty();
+            row(name, g, number(lo / scale), number(med / scale), loadText,
+                met ? "met" : error.empty() ? "MISSED" : "MISSED (" + error + ")");
+            missed += !met;
+        }
+        if (!any && !filtered()) {
+            row(g.benchmark, g, "-", "-", "-", "MISSED (not run)");
+            ++missed;
+        }
+    }
+    return missed;
+}
+
+} // namespace detail
+
+// benchmark::Initialize with this file's flags taken out first:
+// --talvex_passes=N (the passes over every benchmark) and --quick (one pass).
+inline void initialize(int* argc, char** argv)
+{
+    const char* base = std::strrchr(argv[0], '/');
+    detail::program() = base ? base + 1 : argv[0];
+    if (const char* v = std::getenv("TALVEX_BENCH_PASSES"))
+        detail::passes() = std::max(1, std::atoi(v));
+    int out = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--talvex_passes=", 0) == 0) {
+            detail::passes() = std::max(1, std::atoi(a.c_str() + 16));
+            continue;
+        }
+        if (a == "--quick") {
+            detail::passes() = 1;
+            continue;
+        }
+        if (a.rfind("--benchmark_filter=", 0) == 0)
+            detail::filtered() = true;
+        if (a.rfind("--benchmark_list_tests", 0) == 0 && a != "--benchmark_list_tests=false")
+            detail::listing() = true;
+        argv[out++] = argv[i];
+    }
+    *argc = out;
+    argv[out] = nullptr;
+    benchmark::Initialize(argc, argv);
+}
+
+// Runs the passes, prints the goals' lines, shuts the library down; the exit
+// status: 0 when every goal is met, 1 otherwise.
+inline int run()
+{
+    detail::Reporter rep;
+    const int n = detail::listing() ? 1 : detail::passes();
+    for (int pass = 0; pass < n; ++pass)
+        benchmark::RunSpecifiedBenchmarks(&rep);
+    benchmark::Shutdown();
+    if (detail::listing())
+        return 0;
+    return detail::judge(rep) > 0 ? 1 : 0;
+}
+
+} // namespace talvex::bench
+
+#define TALVEX_GOAL_CAT2(a, b) a##b
+#define TALVEX_GOAL_CAT(a, b) TALVEX_GOAL_CAT2(a, b)
+#define TALVEX_GOAL_TIME_(name, op, value, unit, figure)                                                 \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) = ::talvex::bench::addGoal(               \
+        {name, "time", "", op, double(value) * ::talvex::bench::detail::unitScale(unit), unit, figure})
+#define TALVEX_GOAL_S(name, op, value, figure) TALVEX_GOAL_TIME_(name, op, value, "s", figure)
+#define TALVEX_GOAL_MS(name, op, value, figure) TALVEX_GOAL_TIME_(name, op, value, "ms", figure)
+#define TALVEX_GOAL_US(name, op, value, figure) TALVEX_GOAL_TIME_(name, op, value, "us", figure)
+#define TALVEX_GOAL_COUNTER(name, counter, op, value, figure)                                            \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "counter", counter, op, double(value), "", figure})
+#define TALVEX_GOAL_RATIO(name, other, op, value, figure)                                                \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "ratio", other, op, double(value), "", figure})
+
+// BENCHMARK_MAIN with the goals judged.
+#define TALVEX_BENCHMARK_MAIN()                                                                          \
+    int main(int argc, char** argv)                                                                      \
+    {                                                                                                    \
+        ::talvex::bench::initialize(&argc, argv);                                                        \
+        if (::benchmark::ReportUnrecognizedArguments(argc, argv))                                        \
+            return 1;                                                                                    \
+        return ::talvex::bench::run();                                                                   \
+    }

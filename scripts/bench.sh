@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and judges each figure against the goal stated beside it
+# (bench/BenchGoals.h). Prints one row per goal:
+#   benchmark | figure | goal | min | median | load | met
+# and exits non-zero when a goal is missed or a benchmark program fails.
+#
+#   scripts/bench.sh [--quick] [--passes N] [--no-build] [name ...]
+#
+# --quick     one pass over every benchmark (default 3 passes; a ratio's two
+#             sides alternate pass by pass)
+# --passes N  N passes
+# --no-build  run what is in build/bin as it is
+# name        only these programs (e.g. xbase_index_bench); default all
+#
+# Every program runs in a temporary folder of its own (its working folder and
+# TMPDIR), removed at the end; TALVEX_BENCH_KEEP=1 keeps it and says where.
+# The figures are wall time unless the benchmark says otherwise; the load is
+# the machine's one-minute load average while they were taken, so compare
+# runs at like loads.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+passes=3
+build=1
+names=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) passes=1 ;;
+    --passes) passes="$2"; shift ;;
+    --passes=*) passes="${1#--passes=}" ;;
+    --no-build) build=0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
+    *) names+=("$1") ;;
+  esac
+  shift
+done
+
+if [ ${#names[@]} -eq 0 ]; then
+  for f in "$top"/bench/*_bench.cpp; do
+    names+=("$(basename "$f" .cpp)")
+  done
+fi
+
+if [ "$build" = 1 ]; then
+  cmake --build "$top/build" -j "${TALVEX_JOBS:-3}" --target "${names[@]}" >/dev/null || {
+    echo "bench.sh: the build failed" >&2
+    exit 2
+  }
+fi
+
+# Arguments of programs that would otherwise run for a long time: the
+# document calculation's higher levels take minutes each.
+args_for() {
+  case "$1" in
+    calcular_documento_bench) echo "--benchmark_filter=/level:[01]/" ;;
+  esac
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/talvex-bench.XXXXXX")
+cleanup() {
+  if [ "${TALVEX_BENCH_KEEP:-0}" = 1 ]; then
+    echo "bench.sh: kept $work" >&2
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+rows="$work/rows"
+: >"$rows"
+failed=0
+for name in "${names[@]}"; do
+  exe="$top/build/bin/$name"
+  if [ ! -x "$exe" ]; then
+    echo "$name|-|-|-|-|-|MISSED (no program $exe)" >>"$rows"
+    failed=1
+    continue
+  fi
+  dir="$work/$name"
+  mkdir -p "$dir/tmp"
+  echo "== $name" >&2
+  # shellcheck disable=SC2046
+  (cd "$dir" && TMPDIR="$dir/tmp" "$exe" --talvex_passes="$passes" --benchmark_color=false \
+     $(args_for "$name") >"$dir/out" 2>"$dir/err")
+  rc=$?
+  sed -n 's/.*@goal|/@goal|/p' "$dir/out" >"$dir/goals"
+  cut -d'|' -f2- "$dir/goals" | sed 's/^\([^|]*\)|/\1: /' >>"$rows"
+  if [ $rc -ne 0 ] && [ ! -s "$dir/goals" ]; then
+    echo "$name|-|-|-|-|-|MISSED (exit $rc; $(tail -1 "$dir/err" | tr '|' '/'))" >>"$rows"
+  fi
+  if [ ! -s "$dir/goals" ] && [ $rc -eq 0 ]; then
+    echo "$name|(no goal stated)|-|-|-|-|-" >>"$rows"
+  fi
+  [ $rc -ne 0 ] && failed=1
+  rm -rf "$dir/tmp"
+done
+
+{
+  echo "benchmark|figure|goal|min|median|load|met"
+  cat "$rows"
+} | column -t -s '|' -o ' | '
+missed=$(grep -c 'MISSED' "$rows")
+met=$(grep -c '|met$' "$rows")
+echo "goals met: $met, missed: $missed (passes: $passes)"
+[ "$failed" = 0 ] && [ "$missed" = 0 ]
