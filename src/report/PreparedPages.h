@@ -20,9 +20,13 @@ class QTextDocument;
 
 namespace report {
 
+struct TTextLayout;
+
 // A laid-out text: the renderer lays it out again with the same font, width
 // and options on the same reference device, so it breaks where it was
-// measured.
+// measured.  Measuring (ReportText.h) keeps the lines and glyphs it laid out
+// in Layout, for the exports that read them; a block changed after measuring
+// must be measured again.
 struct TTextBlock {
     QString Text;   // line breaks as U+2028
     QVector<QTextLayout::FormatRange> Formats;
@@ -33,6 +37,7 @@ struct TTextBlock {
     double LineWidth = 0;   // the width lines are broken at
     double Height = 0;      // of all lines
     int LineCount = 1;      // lines laid out (set with Height)
+    std::shared_ptr<const TTextLayout> Layout;   // set with Height
 };
 
 enum TPrimitiveKind : quint8 { pkText, pkRich, pkImage, pkVector, pkLine, pkRect };

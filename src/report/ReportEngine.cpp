@@ -95,14 +95,15 @@ QRectF keepAspect(const QRectF& box, const QSizeF& natural, bool keep, bool cent
 } // namespace
 
 TRun::TRun(TReport& report, TPreparedPages* pages, bool finalPass, int totalPages, double footBlockHeight,
-           bool footBlockKnown)
+           bool footBlockKnown, TTextBlockCache& texts)
     : FReport(report),
       FEngine(report.Engine()),
       FPages(pages),
       FFinal(finalPass),
       FTotalPages(totalPages),
       FFootPrevious(footBlockHeight),
-      FFootKnown(footBlockKnown)
+      FFootKnown(footBlockKnown),
+      FTexts(texts)
 {
     const TPageSetup& p = report.Page();
     FPaperWidth = MmToUnits(p.PaperWidth);
@@ -413,6 +414,7 @@ double TRun::stretchToFoot(double height)
 
 TRun::BandState TRun::measure(TBand& band)
 {
+    beginPrinting();
     BandState st;
     st.Band = &band;
     st.DesignHeight = band.Height();
@@ -505,32 +507,18 @@ void TRun::measureMemo(ViewState& s, TMemo& memo)
         s.PageDependent = textTemplate(memo.Text()).UsesPage();
     s.Measured = true;
     const double width = std::max(1.0, memo.Width() - 2 * memo.GapX());
-    const QFont font = ReportFont(memo.Font());
     if (memo.Rtf()) {
-        s.Rich = RichDocument(talvex::Cp1252::encode(text), width, font);
+        s.Rich = RichDocument(talvex::Cp1252::encode(text), width, FTexts.PrintingFont(memo.Font()));
         return;
     }
-    auto block = std::make_shared<TTextBlock>();
-    if (memo.Markup()) {
-        TMarkupText m = ParseMarkup(text);
-        block->Text = std::move(m.Text);
-        block->Formats = std::move(m.Formats);
-    } else {
-        block->Text = PlainLines(text);
-    }
-    block->Font = font;
-    block->Color = memo.TextColor();
-    block->HAlign = memo.HAlign();
-    block->WordWrap = memo.WordWrap();
-    block->LineWidth = width;
-    MeasureTextBlock(*block);
-    s.Text = std::move(block);
+    s.Text = FTexts.Get(&memo, text, memo.Markup(), memo.Font(), memo.TextColor(), memo.HAlign(), memo.WordWrap(), width);
 }
 
 void TRun::output(BandState& state, double height)
 {
     if (!FPage)
         return;
+    beginPrinting();
     TBand& band = *state.Band;
     const double x0 = FLeft + (FFullWidth ? 0 : FColumnX) + FCardX;
     const double y0 = FTop + FEngine.FCurY;
@@ -808,20 +796,43 @@ TExprScope TRun::scope(TBand& band) const
     return s;
 }
 
-const TTextTemplate& TRun::textTemplate(const QString& text)
+const TRun::Template& TRun::templateOf(const QString& text)
 {
     auto it = FTemplates.find(text);
-    if (it == FTemplates.end())
-        it = FTemplates.insert(text, std::make_shared<TTextTemplate>(text));
-    return **it;
+    if (it == FTemplates.end()) {
+        auto parsed = std::make_shared<TTextTemplate>(text);
+        // A function may answer differently each time it is called.
+        const bool keep = !parsed->IsLiteral() && !parsed->MayCallFunctions(FReport);
+        it = FTemplates.insert(text, {std::move(parsed), keep});
+    }
+    return *it;
+}
+
+void TRun::beginPrinting()
+{
+    FExpanded.clear();
+    FScopeBand = nullptr;
 }
 
 QString TRun::expand(const QString& text, TBand& band, const QString& format)
 {
-    const TTextTemplate& t = textTemplate(text);
+    const Template& entry = templateOf(text);
+    const TTextTemplate& t = *entry.Parsed;
     if (t.IsLiteral())
         return text;
-    return t.Expand(scope(band), format);
+    const bool keep = entry.Keep;
+    if (keep)
+        for (const Expanded& e : FExpanded)
+            if (e.Template == &t && e.Format == format)
+                return e.Text;
+    if (FScopeBand != &band) {
+        FScope = scope(band);
+        FScopeBand = &band;
+    }
+    QString r = t.Expand(FScope, format);
+    if (keep)
+        FExpanded.push_back({&t, format, r});
+    return r;
 }
 
 TDecodedPicture TRun::picture(TPicture& view, TBand& band)
@@ -850,12 +861,13 @@ bool TReport::Prepare()
     FPages->Clear();
     FRunNow = QDateTime::currentDateTime();
     DataSetGuard guard(*this);
+    TTextBlockCache texts;
     try {
         int total = 0;
         double foot = 0;
         bool footKnown = false;
         if (FTwoPass) {
-            TRun first(*this, nullptr, false, 0, 0, false);
+            TRun first(*this, nullptr, false, 0, 0, false, texts);
             first.Run();
             total = first.Pages();
             foot = first.FootBlockMeasured();
@@ -865,7 +877,7 @@ bool TReport::Prepare()
         // again with the new count (at most twice more).
         for (int attempt = 0;; ++attempt) {
             FPages->Clear();
-            TRun run(*this, FPages.get(), true, total, foot, footKnown);
+            TRun run(*this, FPages.get(), true, total, foot, footKnown, texts);
             run.Run();
             const int pages = run.Pages();
             if (!FTwoPass || pages == total || attempt == 2)

@@ -415,6 +415,17 @@ bool readsPage(const Node& n)
     return false;
 }
 
+// A call, or a name the report would resolve to a function.
+bool calls(const Node& n, const TReport& report)
+{
+    if (n.kind == Node::Call || (n.kind == Node::Name && report.FindFunction(n.name)))
+        return true;
+    for (const Node& a : n.args)
+        if (calls(a, report))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TTextTemplate::TTextTemplate(const QString& text) : d(std::make_unique<Impl>())
@@ -475,6 +486,14 @@ bool TTextTemplate::IsLiteral() const
 bool TTextTemplate::UsesPage() const
 {
     return d->usesPage;
+}
+
+bool TTextTemplate::MayCallFunctions(const TReport& report) const
+{
+    for (const Impl::Part& p : d->parts)
+        if (p.expr && calls(*p.expr, report))
+            return true;
+    return false;
 }
 
 QString TTextTemplate::Expand(const TExprScope& scope, const QString& displayFormat) const

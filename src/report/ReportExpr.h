@@ -48,6 +48,9 @@ public:
     bool IsLiteral() const;
     // Some expression reads the page number or the page count.
     bool UsesPage() const;
+    // Some expression calls one of the report's functions, with arguments or
+    // by a bare name.
+    bool MayCallFunctions(const TReport& report) const;
     QString Expand(const TExprScope& scope, const QString& displayFormat) const;
     // The value of a text that is one expression alone (typed), else the
     // expanded text.

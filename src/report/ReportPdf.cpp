@@ -73,6 +73,7 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
         TRenderOptions ro;
         ro.PrintableOnly = true;
         ro.MaxImageDpi = options.ForPrinting ? 300 : 100;
+        ro.MeasuredGlyphs = true;
         TRenderer renderer(ro);
         for (int i = 0; i < pages.Count(); ++i) {
             const TPreparedPage& page = pages.Page(i);

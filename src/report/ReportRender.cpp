@@ -51,6 +51,13 @@ void drawFrame(QPainter& p, const QRectF& r, const TFrame& f)
         p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// Clipping to the item's rectangle would cut nothing of its text's glyphs.
+bool clipCutsNothing(const TPrimitive& item)
+{
+    const QRectF& ink = item.Text->Layout->Ink;
+    return ink.isEmpty() || item.Rect.contains(ink.translated(item.Content.topLeft()));
+}
+
 void fill(QPainter& p, const QRectF& r, const QColor& c)
 {
     if (c.isValid() && c.alpha() > 0)
@@ -104,11 +111,23 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
     for (const TPrimitive& item : page.Items) {
         if (FOptions.PrintableOnly && !item.Printable)
             continue;
+        if (item.Kind != pkText && item.Kind != pkRich)
+            releasePen(p);
         switch (item.Kind) {
         case pkText:
         case pkRich:
             fill(p, item.Rect, item.Fill);
-            if (item.Text || item.Rich) {
+            if (item.Text && FOptions.MeasuredGlyphs && DrawsGlyphsOnly(*item.Text) &&
+                (!item.Clip || clipCutsNothing(item))) {
+                // Only the pen changes: it is put back before anything else
+                // draws, as the painter's restore would.
+                if (!FPenHeld) {
+                    FHeldPen = p.pen();
+                    FPenHeld = true;
+                }
+                DrawTextBlockGlyphs(p, *item.Text, item.Content.topLeft());
+            } else if (item.Text || item.Rich) {
+                releasePen(p);
                 p.save();
                 if (item.Clip)
                     p.setClipRect(item.Rect, Qt::IntersectClip);
@@ -118,6 +137,8 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
                     DrawRichDocument(p, *item.Rich, item.Content.topLeft());
                 p.restore();
             }
+            if (item.Frame.Sides != fsNone && item.Frame.Width > 0)
+                releasePen(p);
             drawFrame(p, item.Rect, item.Frame);
             break;
         case pkImage:
@@ -164,6 +185,15 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
             break;
         }
         }
+    }
+    releasePen(p);
+}
+
+void TRenderer::releasePen(QPainter& p)
+{
+    if (FPenHeld) {
+        p.setPen(FHeldPen);
+        FPenHeld = false;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QPicture>
 
 #include <utility>
@@ -23,6 +24,10 @@ struct TRenderOptions {
     // a picture moves its read position, so renderers on several threads
     // must not play the same one.
     bool OwnPictures = false;
+    // Plain texts are drawn from the glyphs measured when the pages were
+    // prepared (DrawTextBlockGlyphs), without a clip that would cut nothing:
+    // for vector output, where this leaves what is drawn as it was.
+    bool MeasuredGlyphs = false;
 };
 
 class TRenderer {
@@ -37,12 +42,16 @@ public:
 private:
     const QImage& scaledImage(const QImage& image, const QRectF& target);
     const QPicture& picture(const QPicture& shared);
+    // Puts back the pen that texts drawn without saving the painter changed.
+    void releasePen(QPainter& p);
 
     TRenderOptions FOptions;
     // Scaled copies by source image and size, so that a picture shared by
     // many primitives stays one image in the output.
     QHash<std::pair<qint64, quint64>, QImage> FScaled;
     QHash<const QPicture*, QPicture> FPictures;
+    QPen FHeldPen;
+    bool FPenHeld = false;
 };
 
 } // namespace report

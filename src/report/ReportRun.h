@@ -16,11 +16,13 @@ namespace report {
 class TPreparedPages;
 struct TPreparedPage;
 struct TTextBlock;
+class TTextBlockCache;
 
 class TRun {
 public:
+    // texts: the measured blocks, shared by the passes of one preparation.
     TRun(TReport& report, TPreparedPages* pages, bool finalPass, int totalPages, double footBlockHeight,
-         bool footBlockKnown);
+         bool footBlockKnown, TTextBlockCache& texts);
     ~TRun();
     TRun(const TRun&) = delete;
     TRun& operator=(const TRun&) = delete;
@@ -42,7 +44,7 @@ private:
         double DesignTop = 0, DesignHeight = 0;
         bool Measured = false;
         bool PageDependent = false;
-        std::shared_ptr<TTextBlock> Text;
+        std::shared_ptr<const TTextBlock> Text;
         std::shared_ptr<QTextDocument> Rich;
         TDecodedPicture Picture;
     };
@@ -81,8 +83,16 @@ private:
     void endKeep();
 
     TExprScope scope(TBand& band) const;
-    const TTextTemplate& textTemplate(const QString& text);
+    struct Template {
+        std::shared_ptr<TTextTemplate> Parsed;
+        bool Keep = false;   // its expansion may be reused within one printing
+    };
+    const Template& templateOf(const QString& text);
+    const TTextTemplate& textTemplate(const QString& text) { return *templateOf(text).Parsed; }
     QString expand(const QString& text, TBand& band, const QString& format);
+    // Texts expanded for one printing of a band: views naming the same
+    // fields (a click code on every column) read them once.
+    void beginPrinting();
     TDecodedPicture picture(TPicture& view, TBand& band);
 
     TReport& FReport;
@@ -128,7 +138,15 @@ private:
         std::size_t Item = 0;
         double Y = 0;
     } FKeep;
-    QHash<QString, std::shared_ptr<TTextTemplate>> FTemplates;
+    QHash<QString, Template> FTemplates;
+    TTextBlockCache& FTexts;
+    struct Expanded {
+        const TTextTemplate* Template;
+        QString Format, Text;
+    };
+    std::vector<Expanded> FExpanded;
+    TBand* FScopeBand = nullptr;   // whose scope FScope holds in this printing
+    TExprScope FScope;
     TPictureCache FPictures;
     double FPaperWidth, FPaperHeight, FLeft, FTop;
 };

@@ -1,6 +1,7 @@
 #include "report/ReportText.h"
 
 #include "graphics/RtfText.h"
+#include "report/ReportMarkup.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -10,6 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <algorithm>
+#include <cstring>
 
 namespace report {
 
@@ -53,6 +57,111 @@ double layOut(QTextLayout& layout, const TTextBlock& block, int* lineCount = nul
     if (lineCount)
         *lineCount = layout.lineCount();
     return y;
+}
+
+std::vector<TTextLine> linesOf(const QTextLayout& layout)
+{
+    std::vector<TTextLine> lines;
+    lines.reserve(std::size_t(layout.lineCount()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF natural = line.naturalTextRect();
+        lines.push_back({line.textStart(), line.textLength(), QRectF(natural.left(), line.y(), natural.width(), line.height())});
+    }
+    return lines;
+}
+
+// What a format may set for its text to be drawn as its glyphs alone: the
+// font (the runs hold the faces), a solid colour, and the decorations the
+// runs flag (which then rule the glyphs out).
+bool glyphsOnly(const QTextCharFormat& format)
+{
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        switch (it.key()) {
+        case QTextFormat::FontFamilies:
+        case QTextFormat::FontPointSize:
+        case QTextFormat::FontPixelSize:
+        case QTextFormat::FontWeight:
+        case QTextFormat::FontItalic:
+        case QTextFormat::FontUnderline:
+        case QTextFormat::FontOverline:
+        case QTextFormat::FontStrikeOut:
+            break;
+        case QTextFormat::ForegroundBrush:
+            if (format.foreground().style() != Qt::SolidPattern)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The glyphs the layout draws, line by line, in runs of one colour.
+void collectRuns(const QTextLayout& layout, const TTextBlock& block, TTextLayout& out)
+{
+    if (block.HAlign == haJustify || (block.Font.stretch() != 0 && block.Font.stretch() != QFont::Unstretched) ||
+        block.Text.contains(u'\t') || block.Text.contains(QChar::ObjectReplacementCharacter)) {
+        out.GlyphsOnly = false;
+        return;
+    }
+    // Segments of one format: [start, end) and its colour (invalid: the block's).
+    struct Segment {
+        int Start, End;
+        QColor Color;
+    };
+    std::vector<Segment> segments;
+    const int size = int(block.Text.size());
+    if (block.Formats.isEmpty()) {
+        segments.push_back({0, size, QColor()});
+    } else {
+        QVector<QTextLayout::FormatRange> ranges = block.Formats;
+        std::stable_sort(ranges.begin(), ranges.end(), [](const QTextLayout::FormatRange& a,
+                                                          const QTextLayout::FormatRange& b) { return a.start < b.start; });
+        int at = 0;
+        for (const QTextLayout::FormatRange& r : ranges) {
+            const int start = std::clamp(r.start, 0, size);
+            const int end = std::clamp(r.start + std::max(0, r.length), start, size);
+            if (start < at || !glyphsOnly(r.format)) {   // overlapping formats merge as the painter does
+                out.GlyphsOnly = false;
+                return;
+            }
+            if (start > at)
+                segments.push_back({at, start, QColor()});
+            if (end > start)
+                segments.push_back({start, end,
+                                    r.format.hasProperty(QTextFormat::ForegroundBrush) ? r.format.foreground().color()
+                                                                                      : QColor()});
+            at = end;
+        }
+        if (at < size)
+            segments.push_back({at, size, QColor()});
+    }
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int lineStart = line.textStart();
+        const int lineEnd = lineStart + line.textLength();
+        for (const Segment& g : segments) {
+            const int from = std::max(g.Start, lineStart);
+            const int to = std::min(g.End, lineEnd);
+            if (from >= to)
+                continue;
+            for (QGlyphRun& run : line.glyphRuns(from, to - from)) {
+                if (run.underline() || run.overline() || run.strikeOut()) {
+                    out.GlyphsOnly = false;
+                    return;
+                }
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype k = 0; k < std::min(glyphs.size(), at.size()); ++k)
+                    out.Ink |= font.boundingRect(glyphs[k]).translated(at[k]);
+                out.Runs.push_back({std::move(run), g.Color});
+            }
+        }
+    }
 }
 
 } // namespace
@@ -102,28 +211,30 @@ const QPaintDevice* ReferenceDevice()
 
 void MeasureTextBlock(TTextBlock& block)
 {
+    auto laidOut = std::make_shared<TTextLayout>();
     if (block.Text.isEmpty()) {
         block.Height = QFontMetricsF(block.Font, ReferenceDevice()).height();
+        block.Layout = std::move(laidOut);
         return;
     }
     QTextLayout layout(block.Text, block.Font, const_cast<QPaintDevice*>(ReferenceDevice()));
     block.Height = layOut(layout, block, &block.LineCount);
+    laidOut->Lines = linesOf(layout);
+    collectRuns(layout, block, *laidOut);
+    if (!laidOut->GlyphsOnly)
+        laidOut->Runs.clear();
+    block.Layout = std::move(laidOut);
 }
 
 std::vector<TTextLine> TextBlockLines(const TTextBlock& block)
 {
-    std::vector<TTextLine> lines;
+    if (block.Layout)
+        return block.Layout->Lines;
     if (block.Text.isEmpty())
-        return lines;
+        return {};
     QTextLayout layout(block.Text, block.Font, const_cast<QPaintDevice*>(ReferenceDevice()));
     layOut(layout, block);
-    lines.reserve(std::size_t(layout.lineCount()));
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const QRectF natural = line.naturalTextRect();
-        lines.push_back({line.textStart(), line.textLength(), QRectF(natural.left(), line.y(), natural.width(), line.height())});
-    }
-    return lines;
+    return linesOf(layout);
 }
 
 std::vector<QRectF> TextBlockRangeBoxes(const TTextBlock& block, int start, int length)
@@ -186,6 +297,84 @@ void DrawTextBlock(QPainter& painter, const TTextBlock& block, const QPointF& to
     layOut(layout, block);
     painter.setPen(block.Color);
     layout.draw(&painter, topLeft);
+}
+
+bool DrawsGlyphsOnly(const TTextBlock& block)
+{
+    return block.Layout && block.Layout->GlyphsOnly;
+}
+
+void DrawTextBlockGlyphs(QPainter& painter, const TTextBlock& block, const QPointF& topLeft)
+{
+    if (block.Text.isEmpty())
+        return;
+    if (!DrawsGlyphsOnly(block)) {
+        DrawTextBlock(painter, block, topLeft);
+        return;
+    }
+    for (const TTextRun& run : block.Layout->Runs) {
+        painter.setPen(run.Color.isValid() ? run.Color : block.Color);
+        painter.drawGlyphRun(topLeft, run.Glyphs);
+    }
+}
+
+int TTextBlockCache::fontIndex(const QFont& font)
+{
+    for (std::size_t i = 0; i < FFonts.size(); ++i)
+        if (FFonts[i].Layout == font)
+            return int(i);
+    FFonts.push_back({font, ReportFont(font)});
+    return int(FFonts.size() - 1);
+}
+
+const QFont& TTextBlockCache::PrintingFont(const QFont& font)
+{
+    return FFonts[std::size_t(fontIndex(font))].Printing;
+}
+
+std::shared_ptr<const TTextBlock> TTextBlockCache::Get(const void* view, const QString& text, bool markup,
+                                                       const QFont& font, const QColor& color, THAlign align,
+                                                       bool wordWrap, double lineWidth)
+{
+    const int fontAt = fontIndex(font);
+    const auto make = [&] {
+        auto block = std::make_shared<TTextBlock>();
+        if (markup) {
+            TMarkupText m = ParseMarkup(text);
+            block->Text = std::move(m.Text);
+            block->Formats = std::move(m.Formats);
+        } else {
+            block->Text = PlainLines(text);
+        }
+        block->Font = FFonts[std::size_t(fontAt)].Printing;
+        block->Color = color;
+        block->HAlign = align;
+        block->WordWrap = wordWrap;
+        block->LineWidth = lineWidth;
+        MeasureTextBlock(*block);
+        return block;
+    };
+    // After a few hundred texts, a view that found under one in twenty
+    // already measured stops looking.
+    Repeats& repeats = FRepeats[view];
+    if (repeats.Asked >= 256 && repeats.Found * 20 < repeats.Asked)
+        return make();
+    ++repeats.Asked;
+    Key key;
+    key.Text = text;
+    key.Font = fontAt;
+    key.Color = color.isValid() ? color.rgba64() : 0;
+    std::memcpy(&key.Width, &lineWidth, sizeof lineWidth);
+    key.Flags = quint8(align | (wordWrap ? 0x10 : 0) | (markup ? 0x20 : 0) | (color.isValid() ? 0x40 : 0));
+    // A bound on what a run keeps: the pages hold their own blocks.
+    if (FBlocks.size() >= 200000)
+        FBlocks.clear();
+    std::shared_ptr<const TTextBlock>& slot = FBlocks[key];
+    if (slot)
+        ++repeats.Found;
+    else
+        slot = make();
+    return slot;
 }
 
 std::shared_ptr<QTextDocument> RichDocument(const QByteArray& rtf, double width, const QFont& defaultFont)

@@ -6,6 +6,9 @@
 #include "report/PreparedPages.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QHash>
 #include <QTextCharFormat>
 
 #include <vector>
@@ -25,10 +28,6 @@ QFont ReportFont(const QFont& font);
 QString LayoutFamily(const QString& printingFamily);
 const QPaintDevice* ReferenceDevice();
 
-// Lays the block out (Text, Formats, Font, HAlign, WordWrap, LineWidth
-// set) and sets its Height and LineCount.
-void MeasureTextBlock(TTextBlock& block);
-
 // A line of a laid-out text: the characters it holds (line separators
 // included) and where its text stands, relative to the block's top left.
 struct TTextLine {
@@ -36,6 +35,28 @@ struct TTextLine {
     int Length = 0;
     QRectF Box;   // from the start of its text, its natural width; the line's height
 };
+
+// Glyphs of a laid-out text in one font and colour, placed on their
+// baselines relative to the block's top left.
+struct TTextRun {
+    QGlyphRun Glyphs;
+    QColor Color;   // invalid: the block's colour
+};
+
+// What measuring a block laid out: its lines, and the glyphs they draw.
+struct TTextLayout {
+    std::vector<TTextLine> Lines;
+    std::vector<TTextRun> Runs;
+    // The runs are all the text draws: no underline, strike-out, background
+    // or other decoration, no brush but a solid colour.
+    bool GlyphsOnly = true;
+    QRectF Ink;   // what the glyphs cover (set with the runs)
+};
+
+// Lays the block out (Text, Formats, Font, HAlign, WordWrap, LineWidth
+// set) and sets its Height, LineCount and Layout.
+void MeasureTextBlock(TTextBlock& block);
+
 std::vector<TTextLine> TextBlockLines(const TTextBlock& block);
 // The boxes (relative to the block's top left) that the characters
 // [start, start + length) cover, one per line they span.
@@ -49,6 +70,55 @@ struct TRichLine {
 std::vector<TRichLine> RichDocumentLines(const QTextDocument& document);
 // Draws the block with its first line's top at topLeft.
 void DrawTextBlock(QPainter& painter, const TTextBlock& block, const QPointF& topLeft);
+// The same from the glyphs measuring kept, without laying the text out
+// again, where they are all it draws (else as DrawTextBlock).  For vector
+// output (PDF): the glyphs are placed where the layout places them, while a
+// raster painter may anti-alias them otherwise.
+void DrawTextBlockGlyphs(QPainter& painter, const TTextBlock& block, const QPointF& topLeft);
+// DrawTextBlockGlyphs draws the block from its glyphs, changing the
+// painter's pen alone.
+bool DrawsGlyphsOnly(const TTextBlock& block);
+
+// Measured blocks by what they are made of: views printing the same text in
+// the same font, colour, width and options share one block, laid out once.
+class TTextBlockCache {
+public:
+    // The block of a memo's text (marked up or plain), measured.  view: who
+    // asks; a view whose texts hardly repeat (a code, a name) is measured
+    // without looking its texts up.
+    std::shared_ptr<const TTextBlock> Get(const void* view, const QString& text, bool markup, const QFont& font,
+                                          const QColor& color, THAlign align, bool wordWrap, double lineWidth);
+    // ReportFont(font), mapped once per font.
+    const QFont& PrintingFont(const QFont& font);
+
+private:
+    struct Key {
+        QString Text;
+        int Font = 0;
+        quint64 Color = 0;
+        quint64 Width = 0;
+        quint8 Flags = 0;
+        bool operator==(const Key& o) const
+        {
+            return Font == o.Font && Color == o.Color && Width == o.Width && Flags == o.Flags && Text == o.Text;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed) noexcept
+    {
+        return qHashMulti(seed, k.Text, k.Font, k.Color, k.Width, k.Flags);
+    }
+    int fontIndex(const QFont& font);
+
+    struct Fonts {
+        QFont Layout, Printing;
+    };
+    struct Repeats {
+        int Asked = 0, Found = 0;
+    };
+    std::vector<Fonts> FFonts;
+    QHash<Key, std::shared_ptr<const TTextBlock>> FBlocks;
+    QHash<const void*, Repeats> FRepeats;
+};
 
 // An RTF document laid out at width on the reference device.
 std::shared_ptr<QTextDocument> RichDocument(const QByteArray& rtf, double width, const QFont& defaultFont);

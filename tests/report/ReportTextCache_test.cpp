@@ -1,0 +1,262 @@
+// Measured texts shared between views, expansions reused within one printing
+// of a band, and PDF texts drawn from the glyphs kept at measuring.
+#include "ReportTestSupport.h"
+
+#include "TestPdf.h"
+#include "report/ReportPdf.h"
+#include "report/ReportRender.h"
+#include "report/ReportText.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+QFont font(int size, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
+
+// --- Measured blocks --------------------------------------------------------------------
+
+TEST(TextBlockCache, SharesABlockOnlyWhenEverythingThatShapesItAgrees)
+{
+    TTextBlockCache cache;
+    const int a = 0, b = 0;   // two views
+    const auto base = cache.Get(&a, "Cliente número 12", false, font(9), QColor(), haLeft, true, 200);
+    EXPECT_EQ(base, cache.Get(&b, "Cliente número 12", false, font(9), QColor(), haLeft, true, 200));
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<const TTextBlock> block;
+    };
+    const Case cases[] = {
+        {"text", cache.Get(&a, "Cliente número 13", false, font(9), QColor(), haLeft, true, 200)},
+        {"font", cache.Get(&a, "Cliente número 12", false, font(9, true), QColor(), haLeft, true, 200)},
+        {"size", cache.Get(&a, "Cliente número 12", false, font(12), QColor(), haLeft, true, 200)},
+        {"colour", cache.Get(&a, "Cliente número 12", false, font(9), QColor(Qt::red), haLeft, true, 200)},
+        {"alignment", cache.Get(&a, "Cliente número 12", false, font(9), QColor(), haRight, true, 200)},
+        {"wrap", cache.Get(&a, "Cliente número 12", false, font(9), QColor(), haLeft, false, 200)},
+        {"width", cache.Get(&a, "Cliente número 12", false, font(9), QColor(), haLeft, true, 40)},
+        {"markup", cache.Get(&a, "Cliente número 12", true, font(9), QColor(), haLeft, true, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(base, c.block);
+    }
+    // What differs is measured as asked for, not taken from the shared block.
+    EXPECT_EQ(cases[0].block->Text, "Cliente número 13");
+    EXPECT_GT(cases[1].block->Layout->Lines.front().Box.width(), base->Layout->Lines.front().Box.width());
+    EXPECT_GT(cases[2].block->Height, base->Height);
+    EXPECT_EQ(cases[3].block->Color, QColor(Qt::red));
+    EXPECT_GT(cases[4].block->Layout->Lines.front().Box.left(), 100);
+    EXPECT_EQ(base->LineCount, 1);
+    EXPECT_GT(cases[6].block->LineCount, 1);
+    EXPECT_EQ(cases[5].block->LineCount, 1);
+}
+
+TEST(TextBlockCache, MarkupAndPlainTextOfTheSameSourceStayApart)
+{
+    TTextBlockCache cache;
+    const int v = 0;
+    const auto plain = cache.Get(&v, "<b>Total</b>", false, font(9), QColor(), haLeft, true, 200);
+    const auto marked = cache.Get(&v, "<b>Total</b>", true, font(9), QColor(), haLeft, true, 200);
+    EXPECT_EQ(plain->Text, "<b>Total</b>");
+    EXPECT_EQ(marked->Text, "Total");
+    EXPECT_FALSE(marked->Formats.isEmpty());
+}
+
+TEST(TextBlockCache, AViewWhoseTextsNeverRepeatIsStillMeasuredRight)
+{
+    // Past the point where the cache stops looking such a view's texts up.
+    TTextBlockCache cache;
+    const int v = 0;
+    for (int i = 0; i < 600; ++i) {
+        const QString text = QStringLiteral("Documento %1").arg(i);
+        const auto block = cache.Get(&v, text, false, font(9), QColor(), haLeft, false, 300);
+        ASSERT_EQ(block->Text, text);
+        ASSERT_EQ(block->LineCount, 1);
+        ASSERT_GT(block->Layout->Lines.front().Box.width(), 0);
+    }
+    // Another view still shares what it asks for twice.
+    const int w = 0;
+    EXPECT_EQ(cache.Get(&w, "Total", false, font(9), QColor(), haLeft, false, 300),
+              cache.Get(&w, "Total", false, font(9), QColor(), haLeft, false, 300));
+}
+
+// --- Expansions within one printing of a band --------------------------------------------
+
+TEST(TextExpansion, ViewsNamingTheSameFieldFollowTheRowAndFunctionsAnswerEachCall)
+{
+    auto ds = Rows({{"A1", "S1", 1}, {"B2", "S2", 2}});
+    TReport r;
+    SmallPage(r);
+    int calls = 0;
+    r.AddFunction("Cuenta", [&calls](const QVariantList&) { return QVariant(++calls); });
+    r.AddFunction("Doble", [&calls](const QVariantList& a) { return QVariant(a.value(0).toString() + QString::number(++calls)); });
+    TDataBand& band = r.Master(*ds).SetHeight(20);
+    band.Memo("A", 0, 0, 60, 18, "[CODIGO]").SetWordWrap(false);
+    band.Memo("B", 60, 0, 60, 18, "[CODIGO]").SetWordWrap(false).SetClickCode("DOC[CODIGO]");
+    band.Memo("C", 120, 0, 60, 18, "n[Cuenta]").SetWordWrap(false);
+    band.Memo("D", 180, 0, 60, 18, "n[Cuenta]").SetWordWrap(false);
+    band.Memo("E", 240, 0, 60, 18, "[Doble(CODIGO)]").SetWordWrap(false);
+    band.Memo("F", 300, 0, 60, 18, "[Doble(CODIGO)]").SetWordWrap(false);
+    ASSERT_TRUE(r.Prepare());
+    EXPECT_EQ(PageText(r.PreparedPages(), 1), "A1|A1|n1|n2|A13|A14|B2|B2|n5|n6|B27|B28");
+    QStringList codes;
+    for (const auto& item : r.PreparedPages().Page(0).Items)
+        if (!item.ClickCode.isEmpty())
+            codes << item.ClickCode;
+    EXPECT_EQ(codes, QStringList({"DOCA1", "DOCB2"}));
+}
+
+// --- PDF texts from the measured glyphs ------------------------------------------------
+
+// A page of texts of every sort the glyphs path meets or leaves to the layout.
+struct TextSample {
+    std::unique_ptr<db::TClientDataSet> ds =
+        Rows({{"Cliente número 1, S.L.", "A", 1234.5}, {"Ñandú ✓ (fijo)", "B", -99.25}});
+    TReport r;
+    TextSample()
+    {
+        SmallPage(r, 120);
+        TBand& h = r.PageHeader().SetHeight(120);
+        h.Memo("Titulo", 4, 2, 300, 24, "<b>Listado</b> de <font color=\"#C00000\">clientes</font> <i>y más</i>")
+            .SetMarkup(true)
+            .SetFont("Arial", 12);
+        h.Memo("Subrayado", 4, 28, 300, 18, "con <u>subrayado</u>").SetMarkup(true);
+        h.Memo("Centro", 4, 48, 160, 50, "Un texto bastante largo que se parte en varias líneas centradas")
+            .SetHAlign(haCenter)
+            .SetTextColor(Qt::darkBlue);
+        // Clipped: one that overflows its box (cut), one that fits (not cut).
+        h.Memo("Corta", 180, 48, 60, 16, "Texto que no cabe en su caja").SetWordWrap(false).SetClipped(true);
+        h.Memo("Cabe", 180, 70, 120, 16, "Cabe bien").SetWordWrap(false).SetClipped(true).SetFrame(fsAll, Qt::gray);
+        h.Memo("Justificado", 250, 4, 120, 40, "Un texto justificado en dos líneas de ancho").SetHAlign(haJustify);
+        TDataBand& rows = r.Master(*ds).SetHeight(18);
+        rows.Memo("Codigo", 4, 0, 150, 17, "[CODIGO]").SetWordWrap(false).SetClipped(true).SetVAlign(vaCenter);
+        rows.Memo("Serie", 154, 0, 30, 17, "[SERIE]").SetHAlign(haCenter).SetFill(QColor(255, 250, 200));
+        rows.Memo("Importe", 184, 0, 100, 17, "[IMPORTE]")
+            .SetDisplayFormat("#,##0.00 €")
+            .SetHAlign(haRight)
+            .SetFrame(fsAll, Qt::black, 1, lsDot);
+    }
+};
+
+QString writePdf(const TPreparedPages& pages, const QString& path, bool measuredGlyphs)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(int(kUnitsPerInch));
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 120), QPageSize::Millimeter), QPageLayout::Portrait,
+                                     QMarginsF(), QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    TRenderOptions o;
+    o.PrintableOnly = true;
+    o.MeasuredGlyphs = measuredGlyphs;
+    TRenderer(o).Render(painter, pages.Page(0));
+    painter.end();
+    return path;
+}
+
+QImage rasterise(const QString& pdf)
+{
+    const QString base = pdf + QStringLiteral(".r");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {"-r", "200", "-png", "-singlefile", pdf, base});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(PdfGlyphs, DrawTheSameTextsInTheSamePlacesAsTheLayout)
+{
+    TextSample s;
+    ASSERT_TRUE(s.r.Prepare());
+    QTemporaryDir dir;
+    const QString fromLayout = writePdf(s.r.PreparedPages(), dir.filePath("layout.pdf"), false);
+    const QString fromGlyphs = writePdf(s.r.PreparedPages(), dir.filePath("glyphs.pdf"), true);
+
+    const QList<talvex_test::PdfWord> expected = talvex_test::PdfWords(fromLayout);
+    const QList<talvex_test::PdfWord> actual = talvex_test::PdfWords(fromGlyphs);
+    ASSERT_GT(expected.size(), 30);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        EXPECT_NEAR(actual[i].box.left(), expected[i].box.left(), 0.01);
+        EXPECT_NEAR(actual[i].box.top(), expected[i].box.top(), 0.01);
+        EXPECT_NEAR(actual[i].box.right(), expected[i].box.right(), 0.01);
+        EXPECT_NEAR(actual[i].box.bottom(), expected[i].box.bottom(), 0.01);
+    }
+    const QString text = talvex_test::PdfText(fromGlyphs);
+    for (const char* t : {"Listado de clientes y más", "Ñandú ✓ (fijo)", "1.234,50", "-99,25 €", "Cabe bien"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+
+    // The pages look the same, the overflowing text cut at its box as before.
+    const QImage a = rasterise(fromLayout), b = rasterise(fromGlyphs);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0, largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(largest, d);
+            differing += d > 0;
+        }
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+}
+
+TEST(PdfGlyphs, KeepTheLayoutWhereTheGlyphsAreNotAllTheTextDraws)
+{
+    TTextBlockCache cache;
+    const int v = 0;
+    struct Case {
+        const char* text;
+        bool markup;
+        THAlign align;
+        bool glyphsOnly;
+    };
+    const Case cases[] = {
+        {"plain", false, haLeft, true},
+        {"<b>bold</b> <i>italic</i> <font color=\"#00FF00\">green</font>", true, haLeft, true},
+        {"<u>underlined</u>", true, haLeft, false},
+        {"justified text over two lines at least", false, haJustify, false},
+        {"a\ttab", false, haLeft, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto block = cache.Get(&v, c.text, c.markup, font(9), QColor(), c.align, true, 80);
+        EXPECT_EQ(DrawsGlyphsOnly(*block), c.glyphsOnly);
+        if (c.glyphsOnly) {
+            EXPECT_FALSE(block->Layout->Runs.empty());
+            EXPECT_FALSE(block->Layout->Ink.isEmpty());
+        }
+    }
+}
+
+TEST(PdfGlyphs, ExportReadsBackTheSampleTexts)
+{
+    TextSample s;
+    ASSERT_TRUE(s.r.Prepare());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("muestra.pdf");
+    ASSERT_TRUE(ExportPdf(s.r.PreparedPages(), path, {}));
+    const QString text = talvex_test::PdfText(path);
+    for (const char* t : {"Listado de clientes y más", "con subrayado", "Cliente número 1, S.L.", "Ñandú ✓ (fijo)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+}
+
+} // namespace
