@@ -87,8 +87,8 @@ work=$(mktemp -d)
 xvfb_pid=""
 talvex_pid=""
 acaba() {
-    [ -n "$talvex_pid" ] && kill "$talvex_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$talvex_pid" ]; then kill "$talvex_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -136,13 +136,39 @@ teclas() { xdotool key --delay 30 "$@"; }
 escribe() { xdotool type --delay 20 "$1"; }
 # campo WINDOW X,Y TEXT: the control at X,Y emptied, TEXT typed, Tab.
 campo() { clic "$1" "$2"; teclas ctrl+a; escribe "$3"; teclas Tab; }
-menu() {
-    local principal=$1 p
-    shift
-    for p in "$@"; do
-        clic "$principal" "$p"
-        sleep 0.4
+# The visible windows; a menu or a combo's list adds one while it is open.
+nventanas() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+# hasta N: waits until N windows are visible (at most 10 s); false otherwise.
+hasta() {
+    local fin=$((SECONDS + 10))
+    until [ "$(nventanas)" -eq "$1" ]; do
+        [ $SECONDS -lt $fin ] || return 1
+        sleep 0.1
     done
+}
+# menu WINDOW_REGEX X,Y...: the menu entries clicked on the main window, each
+# after the menu before it shows; the id of the window the last one opens.
+# Tried three times: a click that came too early is undone with Esc.
+menu() {
+    local ventana=$1 p base n w
+    shift
+    for _ in 1 2 3; do
+        base=$(nventanas)
+        n=0
+        for p in "$@"; do
+            if [ $n -gt 0 ]; then hasta $((base + n)) || break; fi
+            clic "$principal" "$p"
+            n=$((n + 1))
+        done
+        w=$(quizas "$ventana" 10)
+        if [ -n "$w" ]; then
+            echo "$w"
+            return
+        fi
+        teclas Escape Escape Escape
+        sleep 1
+    done
+    falla "el menú no abre la ventana \"$ventana\""
 }
 # ficheros FILE...: waits until each is written whole in Listados/.
 ficheros() {
@@ -156,8 +182,16 @@ ficheros() {
         done
     done
 }
-# pdf: the PDF entry of the print dialog WINDOW's "Destino", wherever it stood.
-pdf() { clic "$1" "$DESTINO"; sleep 0.3; teclas Home Down Down Return; }
+# pdf WINDOW: the PDF entry of the print dialog's "Destino", wherever it
+# stood: its list opened with a click, the third entry, the list closed.
+pdf() {
+    local base
+    base=$(nventanas)
+    clic "$1" "$DESTINO"
+    hasta $((base + 1)) || falla "no se abre la lista de destinos"
+    teclas Home Down Down Return
+    hasta "$base" || falla "no se cierra la lista de destinos"
+}
 
 paso "instalación en un prefijo temporal"
 cmake --install "$build" --prefix "$work/prefijo" >"$work/instala.log" 2>&1 || { cat "$work/instala.log" >&2; falla "cmake --install"; }
@@ -171,7 +205,8 @@ xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; falla "Xvfb no arranca"; }
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 mkdir -m 700 "$work/run"
 paso "talvex en la pantalla $DISPLAY"
 TALVEX_DATOS="$datos" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$bin/talvex" >"$work/talvex.log" 2>&1 &
@@ -187,10 +222,7 @@ desaparece '^Últimos cambios del programa$'
 principal=$(espera '^TALVEX v')
 
 # abre_diario N REGEX: the journal N of the menu "Diarios"; its browser's id.
-abre_diario() {
-    menu "$principal" "$MENU_DIARIOS" "${MENU_DIARIO[$1]}"
-    espera "$2"
-}
+abre_diario() { menu "$2" "$MENU_DIARIOS" "${MENU_DIARIO[$1]}"; }
 # imprime JOURNAL_LETTER JOURNAL_NAME NUMBER: F4, PDF, "Imprimir", and the
 # files of every printout serving the journal.
 imprime() {
@@ -216,7 +248,7 @@ pasa() {
 }
 
 paso "presupuesto nuevo para el cliente $CLIENTE"
-diario=$(abre_diario 1 '^Diario de presupuestos')
+abre_diario 1 '^Diario de presupuestos' >/dev/null
 teclas Insert
 editor=$(espera '^Añadiendo +presupuesto$')
 campo "$editor" "$EDITOR_CLIENTE" "$CLIENTE"
@@ -250,19 +282,19 @@ pasa
 teclas Escape
 desaparece '^Diario de presupuestos'
 
-diario=$(abre_diario 2 '^Diario de pedidos')
+abre_diario 2 '^Diario de pedidos' >/dev/null
 imprime E Pedido "$numero"
 pasa
 teclas Escape
 desaparece '^Diario de pedidos'
 
-diario=$(abre_diario 3 '^Diario de albaranes')
+abre_diario 3 '^Diario de albaranes' >/dev/null
 imprime A Albarán "$numero"
 pasa
 teclas Escape
 desaparece '^Diario de albaranes'
 
-diario=$(abre_diario 4 '^Diario de facturas')
+abre_diario 4 '^Diario de facturas' >/dev/null
 imprime F Factura "$numero"
 paso "cobro de la factura"
 teclas F11
@@ -277,8 +309,7 @@ for fila in "${LISTADOS[@]}"; do
     IFS='|' read -r ventana entradas fichero <<<"$fila"
     paso "listado: $fichero"
     # shellcheck disable=SC2086  # the entries are separate words
-    menu "$principal" $entradas
-    l=$(espera "$ventana")
+    l=$(menu "$ventana" $entradas)
     pdf "$l"
     teclas alt+i
     desaparece "$ventana" 120
@@ -286,12 +317,16 @@ for fila in "${LISTADOS[@]}"; do
 done
 
 paso "Diarios › Salir"
-menu "$principal" "$MENU_DIARIOS" "$MENU_SALIR"
-fin=$((SECONDS + 30))
-while kill -0 "$talvex_pid" 2>/dev/null; do
-    [ $SECONDS -lt $fin ] || falla "el programa no termina tras Salir"
-    sleep 0.1
+for _ in 1 2 3; do
+    base=$(nventanas)
+    clic "$principal" "$MENU_DIARIOS"
+    hasta $((base + 1)) || { teclas Escape; continue; }
+    clic "$principal" "$MENU_SALIR"
+    fin=$((SECONDS + 30))
+    while kill -0 "$talvex_pid" 2>/dev/null && [ $SECONDS -lt $fin ]; do sleep 0.1; done
+    kill -0 "$talvex_pid" 2>/dev/null || break
 done
+kill -0 "$talvex_pid" 2>/dev/null && falla "el programa no termina tras Salir"
 codigo=0
 wait "$talvex_pid" || codigo=$?
 talvex_pid=""
