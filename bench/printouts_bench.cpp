@@ -9,18 +9,31 @@
 //   BM_CincoOfertasPdf     the five layouts to PDF one after the other < 4 s
 //   BM_DialogoImpresion    the print dialog opened on the quote and shown
 //                          (printer list included), then cancelled     < 200 ms
+//   BM_DespieceImagenesPdf the cut list with the pictures of profiles and
+//                          accessories (every one has one) to PDF    < 1.5 s
+//   BM_CostesElementoPdf   the costs by element to PDF                 < 1 s
+//   BM_CostesReagrupaPdf   the costs by regrouping to PDF              < 0.5 s
 //   BM_UsoInternoPdf       the internal-use sheet (a grid per line, about
 //                          50 pages) to PDF                            < 2 s
 //   BM_UsoInternoVista     the same prepared and its first page drawn  < 500 ms
 //   BM_UsoInternoDatos     its datasets alone                          < 150 ms
+//   BM_HojaCortesPdf       the cut sheet to PDF                        < 1.5 s
+//   BM_HojaTallerComponentes300  the workshop sheet's components of a
+//                          300-line quote (no datasets, no drawings)   < 200 ms
+//   BM_HojaTallerPdf       the workshop sheet, a line per page, to PDF < 3 s
 #include "PresupuestoDemo.h"
 
 #include "demo/Demo_Estructuras.h"
+#include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteColu.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteCons.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "printouts/taller/DiarioPresupuestos_Impreso_HojaCortes.h"
+#include "printouts/taller/DiarioPresupuestos_Impreso_HojaTaller.h"
 #include "controls/runtime/FormRuntime.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
@@ -28,6 +41,8 @@
 #include "report/ReportRender.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -43,12 +58,31 @@ const QString kNumero = QStringLiteral("2026/00100");
 struct Presupuesto100 : CarpetaPrograma {
     Presupuesto100()
     {
+        Anyade(kNumero, 100);
+        // A picture for every profile and accessory, for the cut list.
+        QImage img(240, 120, QImage::Format_RGB32);
+        img.fill(Qt::darkGray);
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        for (auto [tabla, campo] : {std::pair{&D.Perfiles, "DIBBMP"}, std::pair{&D.Accesori, "IMG"}})
+            for (tabla->First(); !tabla->Eof(); tabla->Next()) {
+                tabla->Edit();
+                tabla->FieldByName(QLatin1String(campo))->SetAsBytes(png);
+                tabla->Post();
+            }
+    }
+
+    // A quote of Lineas structure lines, calculated.
+    void Anyade(const QString& Numero, int Lineas)
+    {
         TDatos_DiarioCabecera c;
-        CabeceraNueva(c, dd_Presupuestos, kNumero, 0, Demo::kClienteParticular, QDate(2026, 3, 5));
+        CabeceraNueva(c, dd_Presupuestos, Numero, 0, Demo::kClienteParticular, QDate(2026, 3, 5));
         GuardaCabecera(c);
         std::mt19937 azar(2026);
         const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
-        for (int n = 1; n <= 100; ++n) {
+        for (int n = 1; n <= Lineas; ++n) {
             const Demo::TEstructuraDemo& t = tipos[azar() % tipos.size()];
             TDatos_DiarioLinea l;
             LineaEstructura(l, c, n, t.Codigo, 1 + int(azar() % 3), QStringLiteral("HUECO %1").arg(n));
@@ -57,7 +91,7 @@ struct Presupuesto100 : CarpetaPrograma {
             l.FAlto = int(l.Estructura().Alto());
             GuardaLinea(l);
         }
-        Calcula(dd_Presupuestos, kNumero);
+        Calcula(dd_Presupuestos, Numero);
     }
 };
 
@@ -194,6 +228,37 @@ void BM_DialogoImpresion(benchmark::State& state)
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
 
+void BM_DespieceImagenesPdf(benchmark::State& state)
+{
+    presupuesto();
+    auto P = iniciales(&DiarioPresupuestos_Impreso_Despiece::Parametros_Init);
+    P.Imagenes = true;
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_Despiece::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
+
+void BM_CostesElementoPdf(benchmark::State& state)
+{
+    presupuesto();
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesElemento::Parametros_Init);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_CostesElemento::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
+
+void BM_CostesReagrupaPdf(benchmark::State& state)
+{
+    presupuesto();
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesReagrupa::Parametros_Init);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
+
 void BM_UsoInternoPdf(benchmark::State& state)
 {
     presupuesto();
@@ -240,6 +305,54 @@ void BM_UsoInternoDatos(benchmark::State& state)
     state.counters["rows"] = filas;
 }
 BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
+
+void BM_HojaCortesPdf(benchmark::State& state)
+{
+    presupuesto();
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaCortes::Parametros_Init);
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_HojaCortes::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+    state.counters["kb"] = QFileInfo(presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf").size() / 1024.0;
+}
+BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
+
+
+void BM_HojaTallerComponentes300(benchmark::State& state)
+{
+    static const QString k300 = QStringLiteral("2026/00300");
+    static bool hecho = false;
+    Presupuesto100& p = presupuesto();
+    if (!hecho) {
+        p.Anyade(k300, 300);
+        hecho = true;
+    }
+    p.Selecciona(dd_Presupuestos, k300);
+    const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
+    size_t componentes = 0;
+    for (auto _ : state) {
+        TDiarioPresupuestos_Impreso_HojaTaller_Form f;
+        f.FParametros = P;
+        f.PonDiario(dd_Presupuestos);
+        f.GeneraComponentes();
+        componentes = 0;
+        for (const auto& l : f.FListaLineas().Lineas())
+            componentes += l.Componentes.size();
+    }
+    state.counters["components"] = double(componentes);
+}
+BENCHMARK(BM_HojaTallerComponentes300)->Unit(benchmark::kMillisecond);
+
+void BM_HojaTallerPdf(benchmark::State& state)
+{
+    presupuesto();
+    auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
+    P.LineaXPagina = true;
+    for (auto _ : state)
+        if (!DiarioPresupuestos_Impreso_HojaTaller::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

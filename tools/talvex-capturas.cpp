@@ -438,7 +438,7 @@ private:
             // The options dialogs of the internal printouts of a quote.
             if (f->FDiario == Datos::dd_Presupuestos)
                 for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
-                               DiarioPresupuestos_Impreso::tiDespiece})
+                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller})
                     f->Button_OnClick(i);
             return mrCancel;
         }

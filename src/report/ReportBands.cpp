@@ -54,6 +54,11 @@ TBand& TBand::SetPrintChildIfHidden(bool v)
     FPrintChildIfHidden = v;
     return *this;
 }
+TBand& TBand::SetMinRows(int n)
+{
+    FMinRows = std::max(0, n);
+    return *this;
+}
 TBand& TBand::SetStretchToFoot(bool v)
 {
     FStretchToFoot = v;

@@ -72,6 +72,10 @@ public:
     // A hidden band still lets its child chain print.
     bool PrintChildIfHidden() const { return FPrintChildIfHidden; }
     TBand& SetPrintChildIfHidden(bool v);
+    // A footer of a data band or of a group prints only when the rows it
+    // closes number at least this many (2: no total under a single row).
+    int MinRows() const { return FMinRows; }
+    TBand& SetMinRows(int n);
 
     // --- Views ------------------------------------------------------------
     TMemo& Memo(const QString& name, double left, double top, double width, double height,
@@ -130,6 +134,7 @@ private:
     bool FPrintChildIfHidden = false;
     bool FStretchToFoot = false;
     bool FAtPageFoot = false;
+    int FMinRows = 0;
     std::unique_ptr<TBand> FChild;
     std::vector<std::unique_ptr<TView>> FViews;
     TEvent FOnBeforePrint, FOnAfterCalcHeight, FOnAfterPrint;
@@ -144,6 +149,7 @@ private:
     Class& SetStartNewPage(bool v) { return static_cast<Class&>(TBand::SetStartNewPage(v)); }               \
     Class& SetKeepChild(bool v) { return static_cast<Class&>(TBand::SetKeepChild(v)); }                     \
     Class& SetPrintChildIfHidden(bool v) { return static_cast<Class&>(TBand::SetPrintChildIfHidden(v)); }   \
+    Class& SetMinRows(int n) { return static_cast<Class&>(TBand::SetMinRows(n)); }                          \
     Class& SetOnBeforePrint(TEvent e) { return static_cast<Class&>(TBand::SetOnBeforePrint(std::move(e))); } \
     Class& SetOnAfterCalcHeight(TEvent e)                                                                   \
     {                                                                                                       \

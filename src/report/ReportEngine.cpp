@@ -510,12 +510,12 @@ bool TRun::allDetailsEmpty(TDataBand& data)
     return true;
 }
 
-void TRun::showGroupFooters(TDataBand& data, int from)
+void TRun::showGroupFooters(TDataBand& data, int from, const std::vector<int>& rows)
 {
     const auto& groups = data.Groups();
     for (int g = int(groups.size()) - 1; g >= from; --g) {
         TGroupBand& group = *groups[std::size_t(g)];
-        if (TBand* footer = group.FooterBand())
+        if (TBand* footer = group.FooterBand(); footer && rows[std::size_t(g)] >= footer->MinRows())
             showBand(*footer);
         FReprint.erase(std::remove(FReprint.begin(), FReprint.end(), &group), FReprint.end());
     }
@@ -553,6 +553,7 @@ void TRun::runData(TDataBand& data)
     const auto& groups = data.Groups();
     const std::size_t n = groups.size();
     std::vector<QVariant> keys(n);
+    std::vector<int> groupRows(n, 0);
     db::TBookmark last;
     bool started = false;
     int rowNo = 0;
@@ -577,7 +578,7 @@ void TRun::runData(TDataBand& data)
                     // Footers show the group's last row.
                     const db::TBookmark here = ds.GetBookmark();
                     ds.GotoBookmark(last);
-                    showGroupFooters(data, int(changed));
+                    showGroupFooters(data, int(changed), groupRows);
                     ds.GotoBookmark(here);
                 }
             }
@@ -586,11 +587,14 @@ void TRun::runData(TDataBand& data)
                 showBand(group);
                 if (group.ReprintOnNewPage())
                     FReprint.push_back(&group);
+                groupRows[g] = 0;
             }
             keys = std::move(now);
         }
         started = true;
         data.SetRowNo(++rowNo);
+        for (int& r : groupRows)
+            ++r;
         showBand(data);
         for (const auto& d : data.Details())
             runData(*d);
@@ -600,9 +604,9 @@ void TRun::runData(TDataBand& data)
     }
     if (started && n > 0) {
         ds.GotoBookmark(last);   // the last row printed, not one left out after it
-        showGroupFooters(data, 0);
+        showGroupFooters(data, 0, groupRows);
     }
-    if (TBand* footer = data.FooterBand())
+    if (TBand* footer = data.FooterBand(); footer && rowNo >= footer->MinRows())
         showBand(*footer);
 }
 

@@ -71,7 +71,15 @@ const QImage& TRenderer::scaledImage(const QImage& image, const QRectF& target)
     const auto key = std::make_pair(image.cacheKey(), (quint64(quint32(size.width())) << 32) | quint32(size.height()));
     auto it = FScaled.find(key);
     if (it == FScaled.end())
-        it = FScaled.insert(key, image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    {
+        // A 1-bit bitmap (a line drawing: a bar of the cut sheet, a profile's
+        // section) is scaled from 8 bits: Qt's smooth scaling of 1-bit
+        // pixels takes several times as long, for the same greys.
+        QImage fuente = image;
+        if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
+            fuente = image.convertToFormat(image.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        it = FScaled.insert(key, fuente.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
     return *it;
 }
 

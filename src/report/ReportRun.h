@@ -63,7 +63,8 @@ private:
     void runData(TDataBand& data);
     void runSummary();
     bool allDetailsEmpty(TDataBand& data);
-    void showGroupFooters(TDataBand& data, int from);
+    // Rows: the rows printed in each group since its header.
+    void showGroupFooters(TDataBand& data, int from, const std::vector<int>& rows);
     double stretchToFoot(double height);
     void beginKeep();
     void endKeep();

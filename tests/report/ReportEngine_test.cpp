@@ -208,6 +208,124 @@ TEST(ReportEngine, DetailRowsFollowTheirMasterRowAndMastersWithoutDetailsAreLeft
     }
 }
 
+// A footer with a minimum of rows: the detail's footer under each master row
+// and a group's footer print only when they close two rows or more; the
+// count is of the rows printed (a master left out for lack of details does
+// not count).
+TEST(ReportEngine, AFooterWithAMinimumOfRowsPrintsOnlyUnderThatManyRows)
+{
+    auto cab = Rows({{"1", "", 0}, {"2", "", 0}, {"3", "", 0}}, "Cab");
+    auto lin = Rows({{"1", "1a", 0}, {"2", "2a", 0}, {"2", "2b", 0}, {"3", "3a", 0}, {"3", "3b", 0}, {"3", "3c", 0}},
+                    "Lin");
+    lin->SetIndexFieldNames("CODIGO");
+    db::TDataSource cabSource(cab.get());
+    lin->SetMasterSource(&cabSource);
+    lin->SetMasterFields("CODIGO");
+    TReport r;
+    SmallPage(r, 300);
+    TDataBand& m = r.Master(*cab);
+    m.SetHeight(10).Memo("Num", 0, 0, 100, 10, "N[CODIGO]");
+    TDataBand& d = m.Detail(*lin);
+    d.SetHeight(10).Memo("Linea", 0, 0, 100, 10, "[SERIE]");
+    TBand& pie = d.Footer().SetMinRows(2).SetHeight(10);
+    pie.Memo("Pie", 0, 0, 100, 10, "Total N[Cab.CODIGO] [LINE#]");
+    EXPECT_EQ(pie.MinRows(), 2);
+    ASSERT_TRUE(r.Prepare());
+    EXPECT_EQ(AllText(r.PreparedPages()), "N1|1a|N2|2a|2b|Total N2 2|N3|3a|3b|3c|Total N3 3");
+
+    // Groups of one, three and one rows; a row left out (no details) is not
+    // counted: master rows 1..5, details for 1, 2, 3 and 5 only.
+    auto rows = Rows({{"1", "A", 0}, {"2", "B", 0}, {"3", "B", 0}, {"4", "B", 0}, {"5", "B", 0}, {"6", "C", 0}}, "Filas");
+    auto det = Rows({{"1", "x", 0}, {"2", "x", 0}, {"3", "x", 0}, {"5", "x", 0}, {"6", "x", 0}}, "Det");
+    det->SetIndexFieldNames("CODIGO");
+    db::TDataSource rowsSource(rows.get());
+    det->SetMasterSource(&rowsSource);
+    det->SetMasterFields("CODIGO");
+    TReport g;
+    SmallPage(g, 300);
+    TDataBand& filas = g.Master(*rows);
+    filas.SetHeight(10).Memo("F", 0, 0, 100, 10, "[CODIGO]");
+    filas.Detail(*det).SetHeight(0);
+    TGroupBand& serie = filas.Group("SERIE");
+    serie.SetHeight(10).Memo("S", 0, 0, 100, 10, "<[SERIE]");
+    serie.Footer().SetMinRows(3).SetHeight(10).Memo("SF", 0, 0, 100, 10, "[SERIE]>");
+    ASSERT_TRUE(g.Prepare());
+    // B prints rows 2, 3 and 5 (4 has no details): three rows, its footer shows.
+    EXPECT_EQ(AllText(g.PreparedPages()), "<A|1|<B|2|3|5|B>|<C|6");
+}
+
+// A band that starts a new page does so before each printing, except when
+// the page is still empty (no blank page after the header), and its own
+// before-print event may decide per row.
+TEST(ReportEngine, ABandStartingANewPageBreaksBeforeItUnlessThePageIsEmpty)
+{
+    auto ds = Numbered(4);
+    TReport r;
+    SmallPage(r);
+    r.PageHeader().SetHeight(30).Memo("Pagina", 0, 0, 100, 20, "P[PAGE#]");
+    TDataBand& rows = r.Master(*ds);
+    rows.SetHeight(20).Memo("Codigo", 0, 0, 100, 20, "[CODIGO]");
+    // Rows 1, 2 and 4 start a page; row 3 follows row 2.
+    rows.SetOnBeforePrint([&](TEngine&) { rows.SetStartNewPage(ds->FieldByName("CODIGO")->AsString() != "R3"); });
+    r.Summary().SetHeight(20).Memo("Fin", 0, 0, 100, 20, "Fin");
+    ASSERT_TRUE(r.Prepare());
+    const auto& pages = r.PreparedPages();
+    ASSERT_EQ(pages.Count(), 3);
+    EXPECT_EQ(PageText(pages, 1), "P1|R1");
+    EXPECT_EQ(PageText(pages, 2), "P2|R2|R3");
+    EXPECT_EQ(PageText(pages, 3), "P3|R4|Fin");
+    EXPECT_DOUBLE_EQ(Find(Texts(pages), "R4")->Top, 30);
+    EXPECT_TRUE(rows.StartNewPage());
+}
+
+// The data header of a detail marked so is printed again at the top of each
+// page its rows run onto (its before-print told it is a reprint), and no
+// more once that detail has ended; an unmarked one prints once.
+TEST(ReportEngine, ADataHeaderMarkedSoIsPrintedAgainOnEachPageOfItsRows)
+{
+    for (const bool reprint : {true, false}) {
+        SCOPED_TRACE(reprint);
+        auto cab = Rows({{"1", "", 0}, {"2", "", 0}}, "Cab");
+        auto lin = Rows({{"1", "a", 0}, {"1", "b", 0}, {"1", "c", 0}, {"1", "d", 0}, {"1", "e", 0}, {"2", "f", 0}},
+                        "Lin");
+        lin->SetIndexFieldNames("CODIGO");
+        db::TDataSource cabSource(cab.get());
+        lin->SetMasterSource(&cabSource);
+        lin->SetMasterFields("CODIGO");
+        TReport r;
+        SmallPage(r);
+        r.PageHeader().SetHeight(20).Memo("Pagina", 0, 0, 100, 20, "P[PAGE#]");
+        TDataBand& m = r.Master(*cab);
+        m.SetHeight(60).Memo("Num", 0, 0, 100, 20, "N[CODIGO]");
+        TDataBand& d = m.Detail(*lin).SetReprintHeader(reprint);
+        EXPECT_EQ(d.ReprintHeader(), reprint);
+        d.SetHeight(100).Memo("Linea", 0, 0, 100, 20, "[SERIE]");
+        std::vector<bool> reprinting;
+        TBand& titulos = d.Header().SetHeight(20);
+        titulos.Memo("Titulos", 0, 0, 100, 20, "Titulos N[Cab.CODIGO]");
+        titulos.SetOnBeforePrint([&](TEngine& e) {
+            if (e.FinalPass())
+                reprinting.push_back(e.Reprinting());
+        });
+        ASSERT_TRUE(r.Prepare());
+        // Page 1: 20 + 60 + 20 + 2 rows of 100 = 300; row c would end at 400.
+        const auto& pages = r.PreparedPages();
+        EXPECT_EQ(PageText(pages, 1), "P1|N1|Titulos N1|a|b");
+        if (reprint) {
+            EXPECT_EQ(PageText(pages, 2), "P2|Titulos N1|c|d|e");
+            // Master 2 starts page 3 (340 + 60 would pass the foot): its
+            // own header, not the first one's, and only once.
+            EXPECT_EQ(PageText(pages, 3), "P3|N2|Titulos N2|f");
+            EXPECT_EQ(reprinting, (std::vector<bool>{false, true, false}));
+        } else {
+            // 320 + 60 passes the foot too.
+            EXPECT_EQ(PageText(pages, 2), "P2|c|d|e");
+            EXPECT_EQ(PageText(pages, 3), "P3|N2|Titulos N2|f");
+            EXPECT_EQ(reprinting, (std::vector<bool>{false, false}));
+        }
+    }
+}
+
 TEST(ReportEngine, AnEmptyDatasetPrintsNeitherItsHeaderNorItsFooter)
 {
     auto ds = Numbered(0);

@@ -147,6 +147,27 @@ TEST(ReportOutput, BitmapsAreScaledDownToThePrintOrScreenResolution)
         EXPECT_EQ(cols[3].toInt(), c.expected);
         EXPECT_EQ(cols[4].toInt(), c.expected);
     }
+    // A 1-bit picture (a line drawing: a bar of the cut sheet, a profile's
+    // section) is scaled alike.
+    for (const bool forPrinting : {true, false}) {
+        TReport r;
+        SmallPage(r);
+        auto ds = Numbered(1);
+        r.Master(*ds).SetHeight(130).Picture("P", 0, 0, 120, 120).SetImage(
+            checker(1200).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+        ASSERT_TRUE(r.Prepare());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x.pdf");
+        TPdfOptions o;
+        o.ForPrinting = forPrinting;
+        ASSERT_TRUE(ExportPdf(r.PreparedPages(), file, o));
+        const QStringList images = talvex_test::PdfImages(file);
+        ASSERT_EQ(images.size(), 1);
+        const QStringList cols = images[0].simplified().split(u' ');
+        ASSERT_GE(cols.size(), 5);
+        EXPECT_EQ(cols[3].toInt(), forPrinting ? 375 : 125) << images[0].toStdString();
+        EXPECT_EQ(cols[4].toInt(), forPrinting ? 375 : 125) << images[0].toStdString();
+    }
 }
 
 TEST(ReportOutput, ALogoOnEveryPageIsOneImageInThePdf)

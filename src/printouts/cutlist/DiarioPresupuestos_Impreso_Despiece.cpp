@@ -35,14 +35,8 @@ bool Opciones(TParametros& P, TDatosDiario Diario)
 
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = DiarioPresupuestos_Impreso::Sirve("Despiece", Diario);
-    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, true, [&] {
-        auto form = std::make_unique<TDiarioPresupuestos_Impreso_Despiece_Form>();
-        form->FParametros = P;
-        form->PonParametrosFR(FR);
-        form->PonDiario(Diario);
-        return form->GeneraInforme();
-    });
+    using DiarioPresupuestos_Impreso_Interno::ImprimirInterno;
+    return ImprimirInterno<TDiarioPresupuestos_Impreso_Despiece_Form>("Despiece", P, FR, Diario);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Despiece
@@ -54,7 +48,6 @@ using namespace report;
 using namespace DiarioPresupuestos_Impreso_Materiales;
 namespace Interno = DiarioPresupuestos_Impreso_Interno;
 namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
-using DiarioPresupuestos_Impreso::ColorDe;
 using DiarioPresupuestos_Impreso::VariableBool;
 
 namespace {
@@ -120,8 +113,9 @@ void TDiarioPresupuestos_Impreso_Despiece_Form::GeneraLineas()
     for (const TMaterial& m : FLista) {
         TmpLineas.Append();
         PonFila(TmpLineas, m);
+        db::TField* campoImagen = TmpLineas.FieldByName(QStringLiteral("IMAGEN"));
         const bool imagen = Interno::QuiereImagen(m.TipoArt, imagenes, soloPer) &&
-                            Interno::PonImagenArticulo(m.TipoArt, m.Codigo, TmpLineas.FieldByName(QStringLiteral("IMAGEN")));
+                            Interno::PonImagenArticulo(m.TipoArt, m.Codigo, campoImagen);
         TmpLineas.FieldByName(QStringLiteral("IMAGENHAY"))->SetAsBoolean(imagen);
         const QByteArray cortes = Interno::ImagenCortesBmp(m.Cortes);
         if (!cortes.isEmpty())
@@ -144,7 +138,7 @@ void TDiarioPresupuestos_Impreso_Despiece_Form::PonVariablesPropias()
 void TDiarioPresupuestos_Impreso_Despiece_Form::DisenyaLineas(TBand& Columnas)
 {
     TReport& r = Report;
-    auto color = [&r](const char* rol) { return ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol)); };
+    const DiarioPresupuestos_Impreso::TColores color(r);
     const std::vector<TMemo*> titulos = Pagina::DisenyaColumnas(Columnas, kConjunto, kColumnas);
     TMemo* tituloNombre = titulos[2];
     TMemo* tituloImagen = titulos[3];
@@ -173,8 +167,7 @@ void TDiarioPresupuestos_Impreso_Despiece_Form::DisenyaLineas(TBand& Columnas)
         .SetFrame(fsAll, color("Lineas"));
 
     // The row.
-    TBox& marco = lineas.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, kAltoFila);
-    marco.SetFill(color("Fondo")).SetFrame(fsLeft | fsRight, color("Lineas"));
+    TBox& marco = Pagina::MarcoFila(lineas, QStringLiteral("LinRec"), kAltoFila);
     TLine& punteada = lineas.Line(QStringLiteral("Punteada"), 0, 0, Pagina::kAncho, 0);
     punteada.SetColor(color("LineasAtenu")).SetStyle(lsDot);
     TMemo& codigo = Pagina::Celda(lineas, kCodigo, QStringLiteral("[CODIGO]"), 0, kAltoFila);
@@ -184,13 +177,7 @@ void TDiarioPresupuestos_Impreso_Despiece_Form::DisenyaLineas(TBand& Columnas)
     imagen.SetField(QStringLiteral("IMAGEN"));
     TMemo& largo = Pagina::Celda(lineas, kLargo, QStringLiteral("[LARGO]"), 0, kAltoFila);
     TMemo& alto = Pagina::Celda(lineas, kAlto, QStringLiteral("[ALTO]"), 0, kAltoFila);
-    TMemo& pack = lineas.Memo(QStringLiteral("PACK"), kLargo.Left, 0, kLargo.Width + kAlto.Width, kAltoFila,
-                              QStringLiteral("[PACK]"));
-    pack.SetFont(QStringLiteral("Arial"), 8)
-        .SetTextColor(color("Texto"))
-        .SetHAlign(haCenter)
-        .SetWordWrap(false)
-        .SetClipped(true);
+    TMemo& pack = Pagina::CeldaPack(lineas, kLargo, kAlto, kAltoFila);
     Pagina::Celda(lineas, kCantidad, QStringLiteral("[CANTIDAD]"), 0, kAltoFila);
     lineas.Picture(QStringLiteral("CORTESIMG"), kCortes.Left + 2, 1, kCortes.Width - 4, kAltoFila - 2)
         .SetField(QStringLiteral("CORTES"));
@@ -199,21 +186,11 @@ void TDiarioPresupuestos_Impreso_Despiece_Form::DisenyaLineas(TBand& Columnas)
         m->SetVAlign(vaTop);
 
     // The glazing bars of a glass, under it.
-    TBand& barras = lineas.Child(QStringLiteral("BandaLineas2")).SetHeight(kAltoFila);
-    barras.Box(QStringLiteral("LinRec2"), 0, 0, Pagina::kAncho, kAltoFila)
-        .SetFill(color("Fondo"))
-        .SetFrame(fsLeft | fsRight, color("Lineas"));
-    TMemo* celdas2[] = {
-        &Pagina::Celda(barras, kCodigo, QStringLiteral("[BARCODIGO]"), 0, kAltoFila),
-        &Pagina::Celda(barras, kAcabado, QStringLiteral("[BARACABADO]"), 0, kAltoFila),
-        &Pagina::Celda(barras, kNombre, QStringLiteral("[BARNOMBRE]"), 0, kAltoFila),
-        &Pagina::Celda(barras, kLargo, QStringLiteral("[BARHOR]"), 0, kAltoFila),
-        &Pagina::Celda(barras, kAlto, QStringLiteral("[BARVER]"), 0, kAltoFila),
-    };
-    TMemo* nombre2 = celdas2[2];
-
-    TBand& pie = lineas.Footer(QStringLiteral("BandaLineasPie")).SetHeight(4);
-    pie.Line(QStringLiteral("Cierre"), 0, 0, Pagina::kAncho, 0).SetColor(color("Lineas"));
+    const Pagina::TFilaBarras barras2 = Pagina::DisenyaFilaBarras(lineas, QStringLiteral("BandaLineas2"), kCodigo,
+                                                                  kAcabado, kNombre, kLargo, kAlto, kAltoFila);
+    TBand& barras = *barras2.Banda;
+    TMemo* nombre2 = barras2.Nombre;
+    Pagina::DisenyaPieLineas(lineas);
 
     // The page: the picture column only with pictures, the description
     // wider without.
@@ -231,7 +208,8 @@ void TDiarioPresupuestos_Impreso_Despiece_Form::DisenyaLineas(TBand& Columnas)
         for (TMemo* m : {&codigo, &acabado, &nombre})
             m->SetVisible(true);
     });
-    lineas.SetOnBeforePrint([&r, &lineas, &barras, &marco, &imagen, &largo, &alto, &pack, &nombre, campo, ds](TEngine&) {
+    lineas.SetOnBeforePrint([&r, &lineas, &barras, &marco, &imagen, &largo, &alto, &pack, &nombre, campo,
+                             ds](TEngine&) {
         const QString tipo = campo("TIPOART");
         barras.SetVisible(tipo == QLatin1String("VID") && !campo("BARCODIGO").isEmpty());
         largo.SetVisible(Interno::MuestraLargo(tipo));

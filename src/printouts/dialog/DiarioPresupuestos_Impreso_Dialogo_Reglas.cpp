@@ -11,6 +11,8 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "printouts/taller/DiarioPresupuestos_Impreso_HojaCortes.h"
+#include "printouts/taller/DiarioPresupuestos_Impreso_HojaTaller.h"
 #include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 #include "store/Global_Lookups.h"
 
@@ -156,9 +158,16 @@ const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
          },
          [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_Despiece::Opciones(p.Despiece, d); }},
         {"HojaTaller", "Hoja de taller", [](P_& p) -> bool& { return p.HojaTaller.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.HojaTaller); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.HojaTaller); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_HojaTaller::Imprimir(p.HojaTaller, fr, d);
+         },
+         [](P_& p, TDatosDiario d) { return DiarioPresupuestos_Impreso_HojaTaller::Opciones(p.HojaTaller, d); }},
         {"HojaCortes", "Hoja de cortes", [](P_& p) -> bool& { return p.HojaCortes.Si; },
-         [](P_& p, TCasilla c) { return c == tcPorCodigo ? &p.HojaCortes.PorCodigo : nullptr; }, nullptr, nullptr,
+         [](P_& p, TCasilla c) { return c == tcPorCodigo ? &p.HojaCortes.PorCodigo : nullptr; }, nullptr,
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_HojaCortes::Imprimir(p.HojaCortes, fr, d);
+         },
          nullptr},
         {"PedidoProveedor", "Pedido a proveedor", [](P_& p) -> bool& { return p.PedidoProveedor.Si; }, &sinCasillas,
          [](const P_& p) { return Resumen(p.PedidoProveedor, &nombreProveedor); }, nullptr, nullptr},

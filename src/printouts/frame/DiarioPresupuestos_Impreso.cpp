@@ -2,6 +2,7 @@
 
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Documento_Categorias.h"
+#include "controls/dialogs/DlgWorking.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Abort.h"
@@ -117,7 +118,8 @@ QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones
         int ancho = 0, alto = 0;
         TamanyoBitmap(Opciones, ancho, alto);
         QImage img;
-        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, 0, 2.0f, ancho, alto);
+        Datos_Estructura_Control::EstructuraToBitmap(&Estructura, img, Opciones.Color, Opciones.NivelCotas, 2.0f, ancho,
+                                                        alto);
         if (img.isNull())
             return {};
         if (!Opciones.Color)
@@ -126,7 +128,7 @@ QByteArray ImagenEstructura(const TEstructura& Estructura, const TImagenOpciones
             return {};
     } else {
         QPicture pic;
-        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, 0, 4.0f);
+        Datos_Estructura_Control::EstructuraToMetafile(&Estructura, pic, Opciones.Color, Opciones.NivelCotas, 4.0f);
         if (pic.isNull() || pic.boundingRect().isEmpty() || !pic.save(&buffer))
             return {};
     }
@@ -208,6 +210,27 @@ bool TImpreso_Form::Ejecuta(const QString& Fichero)
     return GlobalFastReport::FR_Ejecutar(Report, FParametrosFR, Fichero, true);
 }
 
+bool TImpreso_Form::GeneraYEjecuta(const std::function<void()>& Datos, const std::function<void()>& Disenya,
+                                   const QString& Sufijo, const std::vector<db::TClientDataSet*>& Cerrar)
+{
+    struct Cierra {
+        const std::vector<db::TClientDataSet*>& Datasets;
+        ~Cierra()
+        {
+            for (db::TClientDataSet* d : Datasets)
+                d->Close();
+        }
+    } cierra{Cerrar};
+    {
+        TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
+        Datos();
+    }
+    Disenya();
+    using namespace GeneralTable;
+    return Ejecuta(NombreFichero(FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
+                                 TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo));
+}
+
 // --- Shared routines -------------------------------------------------------------------------
 
 QVariant FuncionTexto(const QVariantList& Args)
@@ -244,6 +267,11 @@ QVariant variable(const report::TReport& Report, const QString& Variable)
 
 } // namespace
 
+QColor TColores::operator()(const char* Rol) const
+{
+    return ColorDe(FReport, QStringLiteral("Color_") + QLatin1String(Rol));
+}
+
 QColor ColorDe(const report::TReport& Report, const QString& Variable)
 {
     return report::WinColor(variable(Report, Variable).toInt());
@@ -257,6 +285,16 @@ bool VariableBool(const report::TReport& Report, const QString& Variable)
 int VariableInt(const report::TReport& Report, const QString& Variable)
 {
     return variable(Report, Variable).toInt();
+}
+
+void PonPaginaA4(report::TReport& Report)
+{
+    report::TPageSetup& page = Report.Page();
+    page.PaperWidth = 210;
+    page.PaperHeight = 297;
+    page.LeftMargin = 15;
+    page.TopMargin = page.RightMargin = page.BottomMargin = 10;
+    Report.SetTwoPass(true);
 }
 
 void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto)

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace talvex {
 class TEstructura;
@@ -29,6 +30,17 @@ class TField;
 } // namespace db
 
 namespace talvex::DiarioPresupuestos_Impreso {
+
+// The colours of a layout by role name ("Texto" reads Color_Texto): the
+// report's variables, a missing one a fault of the layout.
+class TColores {
+public:
+    explicit TColores(const report::TReport& Report) : FReport(Report) {}
+    QColor operator()(const char* Rol) const;
+
+private:
+    const report::TReport& FReport;
+};
 
 // The palette of a run by role (index 1 .. 26; 0 unused), Windows colours
 // $00BBGGRR as the configuration keeps them.
@@ -65,13 +77,14 @@ struct TImagenOpciones {
     bool Fichero = false;   // the run goes to a file
     bool Bitmap = false;    // PrintBmp: bitmaps instead of vector pictures
     int AnchoBmp = 1200, AltoBmp = 600;   // the printout's INI size
+    int NivelCotas = 0;   // dimension lines: 0 none .. 3 many
 };
 // The bitmap's size: the INI size, a third of each side (towards zero) for
 // a colour export to a file.
 void TamanyoBitmap(const TImagenOpciones& Opciones, int& Ancho, int& Alto);
 
-// The picture of a structure line (its ESTRUCTURA blob) without dimension
-// lines: with Opciones.Bitmap a bitmap of TamanyoBitmap's size, pen 2,
+// The picture of a structure line (its ESTRUCTURA blob) with the dimension
+// lines of Opciones.NivelCotas: with Opciones.Bitmap a bitmap of TamanyoBitmap's size, pen 2,
 // 32-bit in colour and 1-bit otherwise, as BMP bytes; else a vector picture,
 // pen 4, as a QPicture stream.  Empty for an empty blob or an empty drawing;
 // a blob that cannot be read throws.
@@ -122,6 +135,12 @@ protected:
     void PonVariablesComunes();
     // Builder step 10: the report run to FParametrosFR's destination.
     bool Ejecuta(const QString& Fichero);
+    // The whole builder around a printout's own steps: Datos under the wait
+    // window "Por favor espere, generando datos", then Disenya, then the run
+    // under the file name of the document (FTablaCab) and Sufijo; the
+    // datasets Cerrar are closed afterwards whatever happens.
+    bool GeneraYEjecuta(const std::function<void()>& Datos, const std::function<void()>& Disenya,
+                        const QString& Sufijo, const std::vector<db::TClientDataSet*>& Cerrar);
 
 private:
     TPaleta FPaleta{};
@@ -144,6 +163,10 @@ QColor ColorDe(const report::TReport& Report, const QString& Variable);
 // A Boolean or integer report variable; a missing one is a fault of the layout.
 bool VariableBool(const report::TReport& Report, const QString& Variable);
 int VariableInt(const report::TReport& Report, const QString& Variable);
+
+// The page of the printouts: A4 portrait, margins of 15 mm at the left and
+// 10 mm elsewhere, prepared in two passes (the page count on every page).
+void PonPaginaA4(report::TReport& Report);
 
 // A text field of an in-memory dataset set as Delphi's string fields are:
 // cut to the field's size.

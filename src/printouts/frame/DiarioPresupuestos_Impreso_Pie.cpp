@@ -7,7 +7,6 @@
 namespace talvex::DiarioPresupuestos_Impreso_Pie {
 
 using namespace report;
-using DiarioPresupuestos_Impreso::ColorDe;
 
 QString CampoCabecera(const char* Campo)
 {
@@ -60,8 +59,7 @@ TFilaImportes DisenyaFilaImportes(TBand& Banda, int Conjunto, int PrimerTexto, d
 
 TFilaImportes DisenyaFilaImportes(TBand& Banda, const QStringList& Etiquetas, double Ancho)
 {
-    const TReport& r = Banda.Report();
-    auto color = [&r](const char* rol) { return ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol)); };
+    const DiarioPresupuestos_Impreso::TColores color(Banda.Report());
     TFilaImportes fila;
     fila.FAncho = Ancho;
     Banda.SetHeight(52);

@@ -33,14 +33,8 @@ bool Opciones(TParametros& P, TDatosDiario Diario)
 
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = DiarioPresupuestos_Impreso::Sirve("CostesElemento", Diario);
-    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, true, [&] {
-        auto form = std::make_unique<TDiarioPresupuestos_Impreso_CostesElemento_Form>();
-        form->FParametros = P;
-        form->PonParametrosFR(FR);
-        form->PonDiario(Diario);
-        return form->GeneraInforme();
-    });
+    using DiarioPresupuestos_Impreso_Interno::ImprimirInterno;
+    return ImprimirInterno<TDiarioPresupuestos_Impreso_CostesElemento_Form>("CostesElemento", P, FR, Diario);
 }
 
 } // namespace talvex::DiarioPresupuestos_Impreso_CostesElemento
@@ -52,7 +46,6 @@ using namespace report;
 using namespace DiarioPresupuestos_Impreso_Materiales;
 namespace Interno = DiarioPresupuestos_Impreso_Interno;
 namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
-using DiarioPresupuestos_Impreso::ColorDe;
 using DiarioPresupuestos_Impreso::VariableBool;
 
 namespace {
@@ -140,7 +133,7 @@ void TDiarioPresupuestos_Impreso_CostesElemento_Form::PonVariablesPropias()
 void TDiarioPresupuestos_Impreso_CostesElemento_Form::DisenyaLineas(TBand& Columnas)
 {
     TReport& r = Report;
-    auto color = [&r](const char* rol) { return ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol)); };
+    const DiarioPresupuestos_Impreso::TColores color(r);
     Pagina::DisenyaColumnas(Columnas, kConjunto, kColumnas);
     auto estado = std::make_shared<TEstado>();
     r.SetOnStartReport([estado](TEngine&) { estado->Reinicia(); });
@@ -169,9 +162,7 @@ void TDiarioPresupuestos_Impreso_CostesElemento_Form::DisenyaLineas(TBand& Colum
     });
 
     // The row.
-    lineas.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, kAltoFila)
-        .SetFill(color("Fondo"))
-        .SetFrame(fsLeft | fsRight, color("Lineas"));
+    Pagina::MarcoFila(lineas, QStringLiteral("LinRec"), kAltoFila);
     TMemo& linea = Pagina::Celda(lineas, kLinea, QStringLiteral("[LINEAYREFE]"), 0, kAltoFila);
     TMemo& codigo = Pagina::Celda(lineas, kCodigo, QStringLiteral("[CODIGO]"), 0, kAltoFila);
     TMemo& acabado = Pagina::Celda(lineas, kAcabado, QStringLiteral("[ACABADO]"), 0, kAltoFila);
@@ -179,29 +170,14 @@ void TDiarioPresupuestos_Impreso_CostesElemento_Form::DisenyaLineas(TBand& Colum
     Pagina::Celda(lineas, kCantidad, QStringLiteral("[CANTIDAD]"), 0, kAltoFila);
     TMemo& largo = Pagina::Celda(lineas, kLargo, QStringLiteral("[LARGO]"), 0, kAltoFila);
     TMemo& alto = Pagina::Celda(lineas, kAlto, QStringLiteral("[ALTO]"), 0, kAltoFila);
-    TMemo& pack = lineas.Memo(QStringLiteral("PACK"), kLargo.Left, 0, kLargo.Width + kAlto.Width, kAltoFila,
-                              QStringLiteral("[PACK]"));
-    pack.SetFont(QStringLiteral("Arial"), 8)
-        .SetTextColor(color("Texto"))
-        .SetHAlign(haCenter)
-        .SetWordWrap(false)
-        .SetClipped(true)
-        .SetGaps(3, 2);
+    TMemo& pack = Pagina::CeldaPack(lineas, kLargo, kAlto, kAltoFila);
     Pagina::Celda(lineas, kCoste, QStringLiteral("[COSTET]"), 0, kAltoFila);
 
     // The glazing bars of a glass, under it.
-    TBand& barras = lineas.Child(QStringLiteral("BandaLineasChild")).SetHeight(kAltoFila);
-    barras.Box(QStringLiteral("LinRec2"), 0, 0, Pagina::kAncho, kAltoFila)
-        .SetFill(color("Fondo"))
-        .SetFrame(fsLeft | fsRight, color("Lineas"));
-    Pagina::Celda(barras, kCodigo, QStringLiteral("[BARCODIGO]"), 0, kAltoFila);
-    Pagina::Celda(barras, kAcabado, QStringLiteral("[BARACABADO]"), 0, kAltoFila);
-    Pagina::Celda(barras, kNombre, QStringLiteral("[BARNOMBRE]"), 0, kAltoFila);
-    Pagina::Celda(barras, kLargo, QStringLiteral("[BARHOR]"), 0, kAltoFila);
-    Pagina::Celda(barras, kAlto, QStringLiteral("[BARVER]"), 0, kAltoFila);
-
-    TBand& pie = lineas.Footer(QStringLiteral("BandaLineasPie")).SetHeight(4);
-    pie.Line(QStringLiteral("Cierre"), 0, 0, Pagina::kAncho, 0).SetColor(color("Lineas"));
+    TBand& barras = *Pagina::DisenyaFilaBarras(lineas, QStringLiteral("BandaLineasChild"), kCodigo, kAcabado, kNombre,
+                                               kLargo, kAlto, kAltoFila)
+                         .Banda;
+    Pagina::DisenyaPieLineas(lineas);
 
     lineas.SetOnBeforePrint(
         [&barras, &linea, &codigo, &acabado, &nombre, &largo, &alto, &pack, campo, estado](TEngine&) {

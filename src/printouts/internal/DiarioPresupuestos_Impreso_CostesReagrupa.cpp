@@ -38,14 +38,8 @@ bool Opciones(TParametros& P, TDatosDiario Diario)
 
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, TDatosDiario Diario)
 {
-    const bool sirve = DiarioPresupuestos_Impreso::Sirve("CostesReagrupa", Diario);
-    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, true, [&] {
-        auto form = std::make_unique<TDiarioPresupuestos_Impreso_CostesReagrupa_Form>();
-        form->FParametros = P;
-        form->PonParametrosFR(FR);
-        form->PonDiario(Diario);
-        return form->GeneraInforme();
-    });
+    using DiarioPresupuestos_Impreso_Interno::ImprimirInterno;
+    return ImprimirInterno<TDiarioPresupuestos_Impreso_CostesReagrupa_Form>("CostesReagrupa", P, FR, Diario);
 }
 
 void TLista::Acumula(const QString& Linea, const QString& Referencia, const QString& Reagrupa, double Importe)
@@ -87,7 +81,6 @@ using namespace DiarioPresupuestos_Impreso_CostesReagrupa;
 namespace Interno = DiarioPresupuestos_Impreso_Interno;
 namespace Materiales = DiarioPresupuestos_Impreso_Materiales;
 namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
-using DiarioPresupuestos_Impreso::ColorDe;
 using Materiales::CosteNeto;
 
 namespace {
@@ -212,7 +205,7 @@ void TDiarioPresupuestos_Impreso_CostesReagrupa_Form::PonVariablesPropias()
 void TDiarioPresupuestos_Impreso_CostesReagrupa_Form::DisenyaLineas(TBand& Columnas)
 {
     TReport& r = Report;
-    auto color = [&r](const char* rol) { return ColorDe(r, QStringLiteral("Color_") + QLatin1String(rol)); };
+    const DiarioPresupuestos_Impreso::TColores color(r);
     Pagina::DisenyaColumnas(Columnas, kConjunto, kColumnas);
     auto total = std::make_shared<double>(0);
     r.SetOnStartReport([total](TEngine&) { *total = 0; });
@@ -230,17 +223,14 @@ void TDiarioPresupuestos_Impreso_CostesReagrupa_Form::DisenyaLineas(TBand& Colum
             *total = 0;
     });
 
-    lineas.Box(QStringLiteral("LinRec"), 0, 0, Pagina::kAncho, kAltoFila)
-        .SetFill(color("Fondo"))
-        .SetFrame(fsLeft | fsRight, color("Lineas"));
+    Pagina::MarcoFila(lineas, QStringLiteral("LinRec"), kAltoFila);
     for (const Pagina::TColumna& k : kColumnas)
         Pagina::Celda(lineas, k, QStringLiteral("[%1]").arg(QLatin1String(k.Nombre)), 0, kAltoFila);
     db::TDataSet* ds = &TmpLineas;
     lineas.SetOnBeforePrint(
         [total, ds](TEngine&) { *total += ds->FieldByName(QStringLiteral("IMPORTE"))->AsFloat(); });
 
-    TBand& pie = lineas.Footer(QStringLiteral("BandaLineasPie")).SetHeight(4);
-    pie.Line(QStringLiteral("Cierre"), 0, 0, Pagina::kAncho, 0).SetColor(color("Lineas"));
+    Pagina::DisenyaPieLineas(lineas);
 
     // The group's total: nothing for a sum of 0.
     TBand& pieGrupo = grupo.Footer(QStringLiteral("BandaGrupoPie")).SetHeight(22);

@@ -2,7 +2,6 @@
 
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 
-#include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Documento_Categorias.h"
 #include "documents/Global_Configuracion.h"
@@ -294,14 +293,16 @@ void TInterno_Form::GeneraDatos()
         PosicionaTablas();
 
         TDatos_DiarioCostesEImportesCabecera cab;
-        cab.Load(FTablaCab, FDiario, false);
+        if (ConPie())
+            cab.Load(FTablaCab, FDiario, false);
         TmpCabeceras.Append();
         LlenaCabecera(TmpCabeceras, FTablaCab);
-        LlenaCabeceraPropia(cab);
+        if (ConPie())
+            LlenaCabeceraPropia(cab);
         TmpCabeceras.Post();
 
         HayUsuario = DiarioPresupuestos_Impreso_Interno::HayUsuario(FDiario);
-        FCabecera = &cab;
+        FCabecera = ConPie() ? &cab : nullptr;
         struct Suelta {
             const TDatos_DiarioCostesEImportesCabecera*& Cabecera;
             ~Suelta() { Cabecera = nullptr; }
@@ -315,6 +316,7 @@ void TInterno_Form::GeneraDatos()
         v.Set(QStringLiteral("DesglosarDescuentosPie"), DesglosarDescuentosPie());
         PonVariablesPropias();
     } catch (...) {
+        CierraDatos();
         TmpLineas.Close();
         TmpCabeceras.Close();
         throw;
@@ -324,22 +326,11 @@ void TInterno_Form::GeneraDatos()
 bool TInterno_Form::GeneraInforme()
 {
     struct Cierra {
-        db::TClientDataSet& Cabeceras;
-        db::TClientDataSet& Lineas;
-        ~Cierra()
-        {
-            Lineas.Close();
-            Cabeceras.Close();
-        }
-    } cierra{TmpCabeceras, TmpLineas};
-    {
-        TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
-        GeneraDatos();
-    }
-    disenyaUnaVez();
-    return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
-        FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
-        TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo()));
+        TInterno_Form& Form;
+        ~Cierra() { Form.CierraDatos(); }
+    } cierra{*this};
+    return GeneraYEjecuta([this] { GeneraDatos(); }, [this] { disenyaUnaVez(); }, Sufijo(),
+                          {&TmpLineas, &TmpCabeceras});
 }
 
 bool TInterno_Form::Prepara()
@@ -370,10 +361,13 @@ void TInterno_Form::disenyaUnaVez()
 {
     if (FDisenyado)
         return;
-    report::TBand& columnas =
-        DiarioPresupuestos_Impreso_Interno_Pagina::DisenyaCabecera(Report, TmpCabeceras, PaginaCabecera());
+    namespace Pagina = DiarioPresupuestos_Impreso_Interno_Pagina;
+    Pagina::TPagina pagina = PaginaCabecera();
+    pagina.Notas = pagina.Notas && ConPie();
+    report::TBand& columnas = Pagina::DisenyaCabecera(Report, TmpCabeceras, pagina);
     DisenyaLineas(columnas);
-    DisenyaPie();
+    if (ConPie())
+        DisenyaPie();
     FDisenyado = true;
 }
 

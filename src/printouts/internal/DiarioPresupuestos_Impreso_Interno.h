@@ -7,6 +7,7 @@
 // form their builders follow.  The page (header box, notes, column titles,
 // closing block) is DiarioPresupuestos_Impreso_Interno_Pagina.h.
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
 #include "foundation/Enums_Profiles.h"
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace talvex {
 class TDatos_DiarioCostesEImportesCabecera;
@@ -168,6 +170,12 @@ protected:
     virtual void DisenyaLineas(report::TBand& Columnas) = 0;
     // The printout's word in the file name ("Despiece" …).
     virtual QString Sufijo() const = 0;
+    // The cost breakdown in the header record, the notes of page 1 and the
+    // closing block; without them only the CAB fields are filled (the
+    // workshop sheet) and LlenaCabeceraPropia and DisenyaPie are not called.
+    virtual bool ConPie() const { return true; }
+    // Closes the printout's own datasets beside the two shared ones.
+    virtual void CierraDatos() {}
 
     // A printout whose header record or closing block differs: the record's
     // definitions (the 23 shared ones), its fields after the CAB ones
@@ -178,7 +186,7 @@ protected:
     virtual DiarioPresupuestos_Impreso_Interno_Pagina::TPagina PaginaCabecera() const;
     virtual void DisenyaPie();
     // The header's breakdown while GeneraDatos runs (for GeneraLineas);
-    // null otherwise.
+    // null otherwise and without ConPie.
     const TDatos_DiarioCostesEImportesCabecera* Cabecera() const { return FCabecera; }
 
 public:
@@ -193,5 +201,23 @@ private:
     bool FDisenyado = false;
     const TDatos_DiarioCostesEImportesCabecera* FCabecera = nullptr;
 };
+
+// The print routine of an internal printout: true at once when the printout
+// is not wanted or does not serve the journal (Nombre: "Despiece" …); else
+// Form, built for the run with P, prints (the frame's Imprimir: checks,
+// rights, the error shown once).
+template <class Form, class Parametros>
+bool ImprimirInterno(const char* Nombre, const Parametros& P, const GlobalFastReport::TFR_Parametros& FR,
+                     Datos::TDatosDiario Diario)
+{
+    const bool sirve = DiarioPresupuestos_Impreso::Sirve(Nombre, Diario);
+    return DiarioPresupuestos_Impreso::Imprimir(P.Si && sirve, true, [&] {
+        auto form = std::make_unique<Form>();
+        form->FParametros = P;
+        form->PonParametrosFR(FR);
+        form->PonDiario(Diario);
+        return form->GeneraInforme();
+    });
+}
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Interno

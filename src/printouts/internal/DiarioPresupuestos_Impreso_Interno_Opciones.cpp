@@ -4,10 +4,12 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
+#include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
+#include "foundation/General_NumberText.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
 
@@ -57,8 +59,46 @@ bool PuedeAceptar(const TDatosEstructura_QueElementos& Elementos)
     return !Elementos.Empty();
 }
 
+QStringList ItemsLinea(const QStringList& Lineas)
+{
+    return QStringList{QStringLiteral("< Todas >")} + Lineas;
+}
+
+int IndiceDeLinea(const QStringList& Lineas, int Linea)
+{
+    if (Linea == -1)
+        return 0;
+    const int i = Lineas.indexOf(General::Int_ToStrZeros(Linea, 4));
+    return i < 0 ? -1 : i + 1;
+}
+
+int LineaDeIndice(const QStringList& Lineas, int Indice)
+{
+    if (Indice < 1 || Indice > Lineas.size())
+        return -1;
+    return Lineas[Indice - 1].toInt();
+}
+
+const std::array<const char*, 4>& ItemsCotas()
+{
+    static const std::array<const char*, 4> k = {"Ninguna", "Pocas", "Medio", "Muchas"};
+    return k;
+}
+
+TRechazo Rechazo(const TDatosEstructura_QueElementos& Elementos, std::optional<int> IndiceLinea,
+                 std::optional<int> IndiceCotas)
+{
+    if (!PuedeAceptar(Elementos))
+        return trElementos;
+    if (IndiceLinea && *IndiceLinea < 0)
+        return trLinea;
+    if (IndiceCotas && *IndiceCotas < 0)
+        return trCotas;
+    return trNinguno;
+}
+
 bool AbreOpciones(bool Quiere, int Permiso, const QString& Nombre, const QString& Caption,
-                  TOpcionesElementos& Opciones)
+                  TOpcionesElementos& Opciones, const std::function<void(TOpcionesElementos&)>& Prepara)
 {
     if (!Quiere)
         return false;
@@ -66,7 +106,10 @@ bool AbreOpciones(bool Quiere, int Permiso, const QString& Nombre, const QString
         Global::CompruebaIniciado();
         Global::CompruebaPermiso(9, false);
         Global::CompruebaPermiso(Permiso, false);
-        auto form = Form_Create<TDiarioPresupuestos_Impreso_Opciones_Form>(Opciones, Dlg_Owner());
+        TOpcionesElementos opciones = Opciones;
+        if (Prepara)
+            Prepara(opciones);
+        auto form = Form_Create<TDiarioPresupuestos_Impreso_Opciones_Form>(opciones, Dlg_Owner());
         form->setObjectName(Nombre + QStringLiteral("_Form"));
         form->FCaption = Caption;
         if (form->ShowModal() != mrOk)
@@ -194,6 +237,38 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     if (FOpciones.SoloTotales)
         EdSoloTotales = casilla(datos, v, "EdSoloTotales", "Solo totales",
                                 "Marque si quiere que salgan solo los totales, es decir sin lineas");
+    if (FOpciones.LineaXPagina)
+        EdLineaXPagina = casilla(datos, v, "EdLineaXPagina", "Linea x página",
+                                 "Marque si quiere que cada linea del presupuesto empiece en una página nueva");
+    auto combo = [&](const char* etiqueta, const char* nombre, QLabel*& lab, TMyComboBox*& ed, const QStringList& items,
+                     const char* hint) {
+        auto* fila = new QHBoxLayout();
+        v->addLayout(fila);
+        lab = new QLabel(QString::fromUtf8(etiqueta), datos);
+        lab->setObjectName(QStringLiteral("Lab") + QLatin1String(nombre).mid(2));
+        fila->addWidget(lab);
+        ed = new TMyComboBox(datos);
+        ed->setObjectName(QLatin1String(nombre));
+        ed->addItems(items);
+        ed->setToolTip(Global::Glo_MostrarHints ? QString::fromUtf8(hint) : QString());
+        lab->setBuddy(ed);
+        fila->addWidget(ed, 1);
+    };
+    if (FOpciones.Linea)
+        combo("Linea", "EdLinea", LabLinea, EdLinea, ItemsLinea(FOpciones.Lineas),
+              "Elija la linea del presupuesto que quiere imprimir, o todas");
+    if (FOpciones.Cotas) {
+        QStringList items;
+        for (const char* i : ItemsCotas())
+            items << QString::fromUtf8(i);
+        combo("Cotas", "EdCotas", LabCotas, EdCotas, items, "Elija cuántas cotas quiere en los dibujos");
+    }
+    if (LabLinea && LabCotas) {
+        // The two combos' labels as wide as the wider one.
+        const int ancho = std::max(LabLinea->sizeHint().width(), LabCotas->sizeHint().width());
+        LabLinea->setMinimumWidth(ancho);
+        LabCotas->setMinimumWidth(ancho);
+    }
     v->addStretch(1);
     raiz->addWidget(datos, 1);
 }
@@ -220,6 +295,12 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnShow()
     }
     if (EdSoloTotales)
         EdSoloTotales->SetChecked(FOpciones.SoloTotales.value_or(false));
+    if (EdLineaXPagina)
+        EdLineaXPagina->SetChecked(FOpciones.LineaXPagina.value_or(false));
+    if (EdLinea)
+        EdLinea->SetItemIndex(IndiceDeLinea(FOpciones.Lineas, FOpciones.Linea.value_or(-1)));
+    if (EdCotas)
+        EdCotas->SetItemIndex(int(FOpciones.Cotas.value_or(deqc_Pocas)));
     PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
     adjustSize();
     General::Form_ScaleAndPlace(this, 3);
@@ -242,9 +323,15 @@ std::array<bool, 6> TDiarioPresupuestos_Impreso_Opciones_Form::seleccion() const
 
 bool TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnCloseQuery(int modalResult)
 {
-    if (modalResult != mrOk || PuedeAceptar(ElementosDeSeleccion(seleccion())))
+    if (modalResult != mrOk)
         return true;
-    EdQueElementos->setFocus();
+    auto indice = [](const TMyComboBox* c) { return c ? std::optional<int>(c->ItemIndex()) : std::nullopt; };
+    switch (Rechazo(ElementosDeSeleccion(seleccion()), indice(EdLinea), indice(EdCotas))) {
+    case trNinguno: return true;
+    case trElementos: EdQueElementos->setFocus(); break;
+    case trLinea: EdLinea->setFocus(); break;
+    case trCotas: EdCotas->setFocus(); break;
+    }
     return false;
 }
 
@@ -261,6 +348,11 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnHide()
     lee(EdImagenes, FOpciones.Imagenes);
     lee(EdImagenesSoloPer, FOpciones.ImagenesSoloPer);
     lee(EdSoloTotales, FOpciones.SoloTotales);
+    lee(EdLineaXPagina, FOpciones.LineaXPagina);
+    if (EdLinea)
+        FOpciones.Linea = LineaDeIndice(FOpciones.Lineas, EdLinea->ItemIndex());
+    if (EdCotas)
+        FOpciones.Cotas = TDatosEstructura_QueCotas(EdCotas->ItemIndex());
 }
 
 } // namespace talvex

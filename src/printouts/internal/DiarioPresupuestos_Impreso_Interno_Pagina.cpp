@@ -12,7 +12,7 @@
 namespace talvex::DiarioPresupuestos_Impreso_Interno_Pagina {
 
 using namespace report;
-using DiarioPresupuestos_Impreso::ColorDe;
+using DiarioPresupuestos_Impreso::TColores;
 using DiarioPresupuestos_Impreso::VariableBool;
 using DiarioPresupuestos_Impreso_Pie::CampoCabecera;
 using DiarioPresupuestos_Impreso_Pie::TextoInforme;
@@ -24,18 +24,12 @@ namespace {
 constexpr double kCampo = 100;      // date, expected date, user
 constexpr double kPrioridad = 51.21;
 constexpr double kOperario = 128;
+constexpr double kTitulo = 300;     // the title's left edge: the company's width
 
 QString valor(db::TDataSet& ds, const char* campo)
 {
     return ds.FieldByName(QLatin1String(campo))->AsString();
 }
-
-// The colours a layout reads.
-struct TColores {
-    explicit TColores(const TReport& r) : R(r) {}
-    QColor operator()(const char* rol) const { return ColorDe(R, QStringLiteral("Color_") + QLatin1String(rol)); }
-    const TReport& R;
-};
 
 // A label over its value in the header box, with its rules.
 struct TCampo {
@@ -76,20 +70,21 @@ void cabecera(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c)
     const double cajaTop = p.CajaTop, alto = p.AltoFila, numero = p.AnchoNumero;
     b.SetHeight(p.Alto);
     const int s = p.Conjunto;
-    b.Memo(QStringLiteral("Empresa"), 0, 0, 400, 20, CampoCabecera("CABNOMEMPR"))
+    b.Memo(QStringLiteral("Empresa"), 0, 0, kTitulo, 20, CampoCabecera("CABNOMEMPR"))
         .SetFont(QStringLiteral("Arial"), 12, true)
         .SetTextColor(c("Texto"))
-        .SetWordWrap(false);
-    b.Memo(QStringLiteral("FechaImpresion"), 0, 22, 400, 14, QStringLiteral("[DATE] [TIME]"))
+        .SetWordWrap(false)
+        .SetClipped(true);
+    b.Memo(QStringLiteral("FechaImpresion"), 0, 22, kTitulo, 14, QStringLiteral("[DATE] [TIME]"))
         .SetFont(QStringLiteral("Arial"), 8)
         .SetTextColor(c("Texto"))
         .SetWordWrap(false);
-    b.Memo(QStringLiteral("Titulo"), 400, 0, kAncho - 400, 24, TextoInforme(s, 1, QStringLiteral("iDiario")))
+    b.Memo(QStringLiteral("Titulo"), kTitulo, 0, kAncho - kTitulo, 24, TextoInforme(s, 1, QStringLiteral("iDiario")))
         .SetFont(QStringLiteral("Arial"), 15, true)
         .SetTextColor(c("EtiquetaRes"))
         .SetHAlign(haRight)
         .SetWordWrap(false);
-    b.Memo(QStringLiteral("Pagina"), 400, 26, kAncho - 400, 14,
+    b.Memo(QStringLiteral("Pagina"), kTitulo, 26, kAncho - kTitulo, 14,
            TextoInforme(s, 20) + QStringLiteral(" [PAGE#]/[TOTALPAGES]"))
         .SetFont(QStringLiteral("Arial"), 8)
         .SetTextColor(c("Texto"))
@@ -201,12 +196,7 @@ TCajaCabecera CajaCabecera(bool HayFechaPrevista, bool HayPrioridad, bool HayOpe
 
 TBand& DisenyaCabecera(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
 {
-    TPageSetup& page = Report.Page();
-    page.PaperWidth = 210;
-    page.PaperHeight = 297;
-    page.LeftMargin = 15;
-    page.TopMargin = page.RightMargin = page.BottomMargin = 10;
-    Report.SetTwoPass(true);
+    DiarioPresupuestos_Impreso::PonPaginaA4(Report);
 
     const TColores c(Report);
     TBand& banda = Report.PageHeader(QStringLiteral("BandaCabecera"));
@@ -257,6 +247,42 @@ TMemo& Celda(TBand& Banda, const TColumna& Columna, const QString& Texto, double
         .SetWordWrap(false)
         .SetClipped(true)
         .SetGaps(3, 2);
+}
+
+TBox& MarcoFila(TBand& Banda, const QString& Nombre, double Alto)
+{
+    const TColores c(Banda.Report());
+    TBox& marco = Banda.Box(Nombre, 0, 0, kAncho, Alto);
+    marco.SetFill(c("Fondo")).SetFrame(fsLeft | fsRight, c("Lineas"));
+    return marco;
+}
+
+TMemo& CeldaPack(TBand& Banda, const TColumna& Largo, const TColumna& Alto, double AltoFila)
+{
+    const TColumna pack{"PACK", 0, Largo.Left, Largo.Width + Alto.Width, haCenter};
+    return Celda(Banda, pack, QStringLiteral("[PACK]"), 0, AltoFila);
+}
+
+TFilaBarras DisenyaFilaBarras(TDataBand& Lineas, const QString& Nombre, const TColumna& Codigo,
+                              const TColumna& Acabado, const TColumna& Descripcion, const TColumna& Largo,
+                              const TColumna& Alto, double AltoFila)
+{
+    TFilaBarras f;
+    f.Banda = &Lineas.Child(Nombre).SetHeight(AltoFila);
+    MarcoFila(*f.Banda, QStringLiteral("LinRec2"), AltoFila);
+    Celda(*f.Banda, Codigo, QStringLiteral("[BARCODIGO]"), 0, AltoFila);
+    Celda(*f.Banda, Acabado, QStringLiteral("[BARACABADO]"), 0, AltoFila);
+    f.Nombre = &Celda(*f.Banda, Descripcion, QStringLiteral("[BARNOMBRE]"), 0, AltoFila);
+    Celda(*f.Banda, Largo, QStringLiteral("[BARHOR]"), 0, AltoFila);
+    Celda(*f.Banda, Alto, QStringLiteral("[BARVER]"), 0, AltoFila);
+    return f;
+}
+
+void DisenyaPieLineas(TDataBand& Lineas)
+{
+    const TColores c(Lineas.Report());
+    TBand& pie = Lineas.Footer(QStringLiteral("BandaLineasPie")).SetHeight(4);
+    pie.Line(QStringLiteral("Cierre"), 0, 0, kAncho, 0).SetColor(c("Lineas"));
 }
 
 TGroupBand& DisenyaGrupoCaso(TDataBand& Lineas, int Conjunto, std::function<QVariant()> Clave,

@@ -21,6 +21,7 @@ class TDataSet;
 }
 namespace report {
 class TBand;
+class TBox;
 class TDataBand;
 class TEngine;
 class TGroupBand;
@@ -87,6 +88,22 @@ struct TColumna {
 std::vector<report::TMemo*> DisenyaColumnas(report::TBand& Columnas, int Conjunto, std::span<const TColumna> Lista);
 // A cell of a row under its column: the text, in the line colour.
 report::TMemo& Celda(report::TBand& Banda, const TColumna& Columna, const QString& Texto, double Top, double Height);
+
+// The rows of a printout: each row's box (LinRec, its frame at its sides, as
+// high as the row), the pack's content over the length and height columns,
+// the row of a glass's glazing bars under it (code, finish and name under
+// the article's, horizontal and vertical counts under the length and
+// height), and the closing line after the last row (BandaLineasPie).
+report::TBox& MarcoFila(report::TBand& Banda, const QString& Nombre, double Alto);
+report::TMemo& CeldaPack(report::TBand& Banda, const TColumna& Largo, const TColumna& Alto, double AltoFila);
+struct TFilaBarras {
+    report::TBand* Banda = nullptr;
+    report::TMemo* Nombre = nullptr;   // its width follows the article's name
+};
+TFilaBarras DisenyaFilaBarras(report::TDataBand& Lineas, const QString& Nombre, const TColumna& Codigo,
+                              const TColumna& Acabado, const TColumna& Descripcion, const TColumna& Largo,
+                              const TColumna& Alto, double AltoFila);
+void DisenyaPieLineas(report::TDataBand& Lineas);
 
 // The group of a kind of material over the rows (BandaGrupo): its title
 // TextoGrupoDe(CASO), and the notices of the pack offers as its children,

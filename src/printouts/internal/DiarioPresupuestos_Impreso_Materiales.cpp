@@ -109,6 +109,15 @@ void PonFila(db::TDataSet& Lineas, const TMaterial& M)
     PonTexto(Lineas, QStringLiteral("BARVER"), General::Int_ToStrGrouped(M.BarVer) + u'v');
 }
 
+void LeeExtras(db::TDataSet* TablaLin, TDatos_MaterialesExtra& Extras)
+{
+    Extras.Clear();
+    db::TField* extras = GeneralTable::Tabla_FieldByName(TablaLin, QStringLiteral("MATERIADDS ?"));
+    Extras.SetLoadDescripciones(false);
+    if (!extras || extras->IsNull() || extras->AsBytes().isEmpty() || !Extras.LoadFrom_BlobField(extras))
+        Extras.Clear();
+}
+
 // --- A line's sources ------------------------------------------------------------------
 
 TFuentesLinea::TFuentesLinea()
@@ -126,10 +135,7 @@ void TFuentesLinea::Lee(db::TDataSet* TablaLin, TDatosTipoLinea Tipo)
         return;
     if (Tipo == dtlNormal)
         FHayEstructura = FEstructura->LoadFromField(TablaLin->FieldByName(QStringLiteral("ESTRUCTURA")), true, false);
-    db::TField* extras = GeneralTable::Tabla_FieldByName(TablaLin, QStringLiteral("MATERIADDS ?"));
-    FExtras->SetLoadDescripciones(false);
-    if (!extras || extras->IsNull() || extras->AsBytes().isEmpty() || !FExtras->LoadFrom_BlobField(extras))
-        FExtras->Clear();
+    LeeExtras(TablaLin, *FExtras);
 }
 
 // --- The list ---------------------------------------------------------------------------

@@ -79,6 +79,10 @@ bool OfertasCalculadas(db::TDataSet* TablaCab);
 // lacks it or the blob does not read).
 void CargaOfertas(db::TDataSet* TablaCab, TDatos_Ofertas& Ofertas);
 
+// The extra materials of the line TablaLin stands on (MATERIADDS, without
+// descriptions); none when the table lacks them or they do not read.
+void LeeExtras(db::TDataSet* TablaLin, TDatos_MaterialesExtra& Extras);
+
 // The fields of a row that the cut list's and the costs' datasets share
 // (LINEA, LINEAYREFE, CASO, TIPOART, CODIGO, NOMBRE, ACABADO, CANTIDAD,
 // LARGO, ALTO, PACK, BARCODIGO, BARNOMBRE, BARACABADO, BARHOR, BARVER), set

@@ -1,6 +1,5 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente.h"
 
-#include "controls/dialogs/DlgWorking.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Documento_Categorias.h"
@@ -190,18 +189,7 @@ void TOfertaCliente_Form::GeneraDatos()
 
 bool TOfertaCliente_Form::GeneraInforme()
 {
-    struct Cierra {
-        db::TClientDataSet& Lineas;
-        ~Cierra() { Lineas.Close(); }
-    } cierra{TmpLineas};
-    {
-        TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
-        GeneraDatos();
-    }
-    disenyaUnaVez();
-    return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
-        FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),
-        TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0), Sufijo()));
+    return GeneraYEjecuta([this] { GeneraDatos(); }, [this] { disenyaUnaVez(); }, Sufijo(), {&TmpLineas});
 }
 
 bool TOfertaCliente_Form::Prepara()

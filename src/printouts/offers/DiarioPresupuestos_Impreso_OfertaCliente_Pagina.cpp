@@ -15,7 +15,7 @@
 namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente_Pagina {
 
 using namespace report;
-using DiarioPresupuestos_Impreso::ColorDe;
+using DiarioPresupuestos_Impreso::TColores;
 using DiarioPresupuestos_Impreso::VariableBool;
 using DiarioPresupuestos_Impreso::VariableInt;
 namespace Pie = DiarioPresupuestos_Impreso_Pie;
@@ -45,13 +45,6 @@ QString valor(db::TDataSet& ds, const char* campo)
 {
     return ds.FieldByName(QLatin1String(campo))->AsString();
 }
-
-// The colours a layout reads.
-struct TColores {
-    explicit TColores(const TReport& r) : R(r) {}
-    QColor operator()(const char* rol) const { return ColorDe(R, QStringLiteral("Color_") + QLatin1String(rol)); }
-    const TReport& R;
-};
 
 // A label over its value inside a box, with a rule on its left.
 struct TCampo {
@@ -375,12 +368,7 @@ TFilaAbajo FilaAbajo(bool HayCabAbajoLugarOForma, bool HayObservaciones)
 
 TBand& DisenyaCabecera(TReport& Report, db::TDataSet& Cabeceras, const TPagina& Pagina)
 {
-    TPageSetup& page = Report.Page();
-    page.PaperWidth = 210;
-    page.PaperHeight = 297;
-    page.LeftMargin = 15;
-    page.TopMargin = page.RightMargin = page.BottomMargin = 10;
-    Report.SetTwoPass(true);
+    DiarioPresupuestos_Impreso::PonPaginaA4(Report);
 
     const TColores c(Report);
     auto estado = std::make_shared<TEstado>();

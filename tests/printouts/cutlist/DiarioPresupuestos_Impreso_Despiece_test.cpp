@@ -154,6 +154,25 @@ TEST_F(Despiece, CamposDeLasFilas)
     EXPECT_FALSE(f.HayDesgloseOfe);
 }
 
+// On the page: the glazing bars under their glass only; the measures by
+// kind (no height for a profile, neither for an accessory).
+TEST_F(Despiece, FilaDeBarrotillosYMedidas)
+{
+    Form f;
+    f.FParametros = parametros();
+    f.PonDiario(dd_Presupuestos);
+    ASSERT_TRUE(f.Prepara());
+    const QStringList t = TextosDe(f.Report.PreparedPages().Page(0));
+    EXPECT_EQ(t.count("BARRO"), 1) << t.join(" | ").toStdString();
+    EXPECT_EQ(t.count("1h"), 1);
+    EXPECT_EQ(t.count("2v"), 1);
+    EXPECT_EQ(t.count("0h"), 0);   // the extra glass has none
+    EXPECT_EQ(t.count("1.080"), 1);
+    EXPECT_EQ(t.count("188"), 1);
+    EXPECT_EQ(t.count("180"), 1);   // the box's height
+    EXPECT_EQ(t.count("0"), 0);     // no profile's or accessory's height or length
+}
+
 // Only the kinds chosen.
 TEST_F(Despiece, SoloLosElementosElegidos)
 {
@@ -313,6 +332,22 @@ TEST(DespieceImprimir, DiariosPermisosYFichero)
     Global::Sesion_Inicia(QStringLiteral("ANA"), QStringLiteral("Ana"), permisos);
     EXPECT_FALSE(DiarioPresupuestos_Impreso_Despiece::Imprimir(parametros(dd_Pedidos), Pdf(), dd_Pedidos));
     EXPECT_EQ(dialogos.Reporter->messages, QStringList{QString::fromUtf8("No tiene permiso para la operación.")});
+}
+
+// An error while building (here the lines' table gone) is shown once and
+// the printout gives false.
+TEST(DespieceImprimir, ErrorMostradoUnaVez)
+{
+    CarpetaPrograma p;
+    GuardaDocumento(p, CabeceraInterna{}, {LineaInterna{}});
+    talvex::test::DialogScope dialogos;
+    db::TApolloTable* lineas = Global::Diario_TablaLineasAux(dd_Presupuestos);
+    lineas->Close();
+    EXPECT_FALSE(DiarioPresupuestos_Impreso_Despiece::Imprimir(parametros(), Pdf(), dd_Presupuestos));
+    lineas->Open();
+    ASSERT_EQ(dialogos.Reporter->messages.size(), 1);
+    EXPECT_TRUE(dialogos.Reporter->messages[0].contains(QStringLiteral("está cerrada")));
+    EXPECT_TRUE(QDir(p.Listados()).entryList(QDir::Files).isEmpty());
 }
 
 // A structure that cannot be read shows the reader's message (if any) and

@@ -30,7 +30,8 @@ TEST(DialogoImpresionReglas, PanelesPorDiario)
 {
     const QStringList ofertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                                  "OfertaClienteColu"};
-    const QStringList construidos = ofertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece"};
+    const QStringList construidos = ofertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
+                                                          "HojaTaller", "HojaCortes"};
     const QStringList costes = {"UsoInterno", "CostesReagrupa", "CostesElemento"};
     const QStringList taller = {"Despiece", "HojaTaller", "HojaCortes", "PedidoProveedor"};
     const struct {
@@ -106,8 +107,8 @@ TEST(DialogoImpresionReglas, SoloUnoYSoloConstruidos)
     TParametrosImpresos p = Parametros_Init(dd_Presupuestos);
     // Every printout serves quotes: all ticked at first.
     EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }).size(), kNumImpresos);
-    Solo(p, tiHojaCortes);
-    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"HojaCortes"});
+    Solo(p, tiPedidoProveedor);
+    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"PedidoProveedor"});
     EXPECT_TRUE(AlgunoMarcado(p));
     // The printouts not built are never ticked.
     SoloConstruidos(p);

@@ -37,7 +37,8 @@ using Form = TDiarioPresupuestos_Impreso_Form;
 const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                               "OfertaClienteColu"};
 // The printouts built so far, in the dialog's order.
-const QStringList kConstruidos = kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece"};
+const QStringList kConstruidos = kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
+                                                        "HojaTaller", "HojaCortes"};
 
 // Two printers in the system, the first the default.
 class Impresoras {
@@ -186,7 +187,7 @@ TEST_F(DialogoImpresion, ClicYDobleClic)
             EXPECT_EQ(f.focusWidget(), si(f, n));
         }
         // A disabled printout takes no double click.
-        QTest::mouseDClick(si(f, "HojaCortes"), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseDClick(si(f, "PedidoProveedor"), Qt::LeftButton, {}, QPoint(8, 8));
         EXPECT_EQ(marcados(f), QStringList{"OfertaClienteResu"});
     });
     EXPECT_FALSE(Abrir(dd_Presupuestos));
@@ -387,6 +388,8 @@ TEST_F(DialogoImpresion, DesdeElDiarioConF4)
     EXPECT_EQ(listados(), QStringList({"Presupuesto 2026_00001 CostesPorElemento.pdf",
                                        "Presupuesto 2026_00001 CostesPorReagrupamiento.pdf",
                                        "Presupuesto 2026_00001 Despiece.pdf",
+                                       "Presupuesto 2026_00001 HojaCortes.pdf",
+                                       "Presupuesto 2026_00001 HojaTaller.pdf",
                                        "Presupuesto 2026_00001 ParaClienteDeUsoInterno.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoColumnas.pdf",
                                        "Presupuesto 2026_00001 ParaClienteFormatoConstructora.pdf",
