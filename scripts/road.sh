@@ -47,10 +47,10 @@ IMPRESOS=(
     "CostesPorReagrupamiento PEA"
     "CostesPorElemento PEA"
     "Despiece PE"
-    # Still to land (file suffix as its printout names it):
-    # "HojaDeTaller PE"
-    # "HojaDeCortes PE"
-    # "PedidoAProveedor PE"
+    "HojaTaller PE"
+    "HojaCortes PE"
+    # Still to land: the supplier order ("<suffix> PE", the suffix its
+    # printout gives its file).
 )
 # The listings printed at the end, one row each: the window's name, the menu
 # entries clicked on the main window (x,y ...; Listados › Diarios ›
