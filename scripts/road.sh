@@ -14,7 +14,8 @@
 # Usage: scripts/road.sh [BUILD_DIR]        (default: build/ of this checkout)
 # Exit codes: 0 the road was walked; 1 a step failed (a picture of the screen,
 # the program's output and the windows then shown are left in
-# BUILD_DIR/road/); 77 Xvfb or xdotool is missing (skipped).
+# BUILD_DIR/road/); 77 Xvfb or xdotool is missing (skipped).  The data folder
+# the walk leaves, its PDFs in Listados/, is copied to BUILD_DIR/road/datos.
 #
 # The windows are found by their names (xdotool search --sync, with a time
 # limit); controls are reached by keys where the program has them (mnemonics
@@ -101,8 +102,8 @@ falla() {
         ventanas > "$salida/ventanas.txt" 2>&1 || true
     fi
     cp "$work/talvex.log" "$salida/talvex.log" 2>/dev/null || true
-    cp -r "$work/datos/Logs" "$salida/Logs" 2>/dev/null || true
-    echo "road: pantalla, ventanas y salida del programa en $salida" >&2
+    cp -r "$work/datos" "$salida/datos" 2>/dev/null || true
+    echo "road: pantalla, ventanas, salida del programa y carpeta de datos en $salida" >&2
     exit 1
 }
 ventanas() {
@@ -338,6 +339,7 @@ for f in "$datos"/Listados/*ParaClienteFormato*.pdf; do
     pdftotext "$f" - 2>/dev/null | grep -q 'María López García' ||
         falla "el nombre del cliente no está en $(basename "$f")"
 done
+cp -r "$datos" "$salida/datos"
 ls "$datos/Listados" > "$salida/listados.txt"
 paso "  $(grep -c . "$salida/listados.txt") ficheros en Listados"
 
