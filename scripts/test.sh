@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest; then
+# Installs what is missing, builds, and runs every test through CTest (the
+# road of scripts/road.sh among them, when Xvfb and xdotool are there); then
 # compiles the fuzz targets with clang (no fuzzing run), so that the fuzz
 # build cannot break unseen.
 set -euo pipefail
