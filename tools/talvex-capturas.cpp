@@ -56,6 +56,12 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "listings/catalogo/Listado_Fichero_Accesorios.h"
+#include "listings/catalogo/Listado_Fichero_Estructuras.h"
+#include "listings/catalogo/Listado_Fichero_Paneles.h"
+#include "listings/catalogo/Listado_Fichero_Perfiles.h"
+#include "listings/catalogo/Listado_Fichero_TablasJunquillos.h"
+#include "listings/catalogo/Listado_Fichero_Vidrios.h"
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "listings/masters/Listado_Fichero_Simples.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
@@ -112,6 +118,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -429,6 +436,21 @@ private:
             f->EdDetallado->Click();
             f->EdConLineas->Click();
             return mrOk;
+        }
+        // The profile listing's window with the filter page of each kind.
+        if (auto* f = qobject_cast<TListado_Fichero_Perfiles_Form*>(&form)) {
+            auto* listado = form.findChild<QComboBox*>(QStringLiteral("EdtListado"));
+            for (int l = lfpl_Normal; l <= lfpl_Puntos; ++l) {
+                if (l > lfpl_Normal && l < lfpl_Utilizaciones)
+                    continue;
+                listado->setCurrentIndex(l - 1);
+                f->MuestraFiltros();
+                f->PageControl->setCurrentIndex(Listado_Fichero_Perfiles::PaginaDe(l));
+                form.repaint();
+                QApplication::processEvents();
+                guarda(nombre + QLatin1Char('_') + Listado_Fichero_Perfiles::kListados[l - 1].split(u' ').first());
+            }
+            return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
             const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
@@ -1224,6 +1246,13 @@ int main(int argc, char** argv)
         Listado_Fichero_Clientes::Abrir();
         Listado_Fichero_Series::Abrir();
         Listado_Fichero_Conceptos::Abrir();
+        Listado_Fichero_Estructuras::Abrir();
+        Listado_Fichero_Perfiles::Abrir();
+        Listado_Fichero_Accesorios::Abrir();
+        Listado_Fichero_Vidrios::Abrir();
+        Listado_Fichero_Paneles::Abrir();
+        Listado_Fichero_Cajones::Abrir();
+        Listado_Fichero_TablasJunquillos::Abrir();
         editorEstructura(data);
         lineaEstructura(data);
         contenidosEstructura(data);

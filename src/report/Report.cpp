@@ -4,6 +4,8 @@
 #include "report/PreparedPages.h"
 #include "report/ReportRun.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -113,6 +115,13 @@ double TEngine::PageWidth() const
     return MmToUnits(p.PaperWidth - p.LeftMargin - p.RightMargin);
 }
 
+double TEngine::ColumnWidth() const
+{
+    const TPageSetup& p = FReport.Page();
+    const int n = std::max(1, p.Columns);
+    return p.ColumnWidth > 0 && n > 1 ? MmToUnits(p.ColumnWidth) : PageWidth() / n;
+}
+
 double TEngine::PageHeight() const
 {
     const TPageSetup& p = FReport.Page();
@@ -165,6 +174,13 @@ TBand& TReport::ColumnHeader(const QString& name)
     return *FColumnHeader;
 }
 
+TBand& TReport::ColumnFooter(const QString& name)
+{
+    if (!FColumnFooter)
+        FColumnFooter = std::make_unique<TBand>(*this, bkColumnFooter, name);
+    return *FColumnFooter;
+}
+
 TDataBand& TReport::Master(db::TDataSet& dataSet, const QString& name)
 {
     FMasters.push_back(std::make_unique<TDataBand>(
@@ -189,7 +205,8 @@ TBand& TReport::PageFooter(const QString& name)
 
 TBand* TReport::FindBand(const QString& name) const
 {
-    for (TBand* b : {FReportTitle.get(), FPageHeader.get(), FColumnHeader.get(), FSummary.get(), FPageFooter.get()})
+    for (TBand* b : {FReportTitle.get(), FPageHeader.get(), FColumnHeader.get(), FColumnFooter.get(), FSummary.get(),
+                      FPageFooter.get()})
         if (TBand* f = findIn(b, name))
             return f;
     for (const auto& m : FMasters)
@@ -205,7 +222,8 @@ TView* TReport::FindView(const QString& name) const
         if (!found)
             found = b.FindView(name);
     };
-    for (TBand* b : {FReportTitle.get(), FPageHeader.get(), FColumnHeader.get(), FSummary.get(), FPageFooter.get()})
+    for (TBand* b : {FReportTitle.get(), FPageHeader.get(), FColumnHeader.get(), FColumnFooter.get(), FSummary.get(),
+                      FPageFooter.get()})
         forEachBand(b, look);
     for (const auto& m : FMasters)
         forEachDataBand(*m, look);

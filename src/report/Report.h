@@ -19,6 +19,11 @@
 // the last row its data footer; then the summary; the page footer ends each
 // page at its foot.  Before-print events run once per printing and pass,
 // also when the band then moves on to a new page.
+//
+// With page columns (Page().Columns) the column header, the masters and the
+// column footer print in the current column, at its left edge; the title,
+// the page header, the summary (under the lowest column) and the page
+// footer span the page.
 #include "report/ReportBands.h"
 #include "report/ReportTypes.h"
 
@@ -73,6 +78,11 @@ struct TPageSetup {
     double TopMargin = 10;
     double RightMargin = 10;
     double BottomMargin = 10;
+    // Page columns: the data runs down the first column, then down the next,
+    // then on the next page.  Column i starts i column widths from the left
+    // margin; a width of 0 shares the printable width equally.
+    int Columns = 1;
+    double ColumnWidth = 0;     // mm
 };
 
 // The state of a run, given to every event.
@@ -92,6 +102,9 @@ public:
     // Printable area: the paper less its margins.
     double PageWidth() const;
     double PageHeight() const;
+    // The page column being printed (0 for the first) and the width of one.
+    int ColumnNo() const { return FColumnNo; }
+    double ColumnWidth() const;
     // Print position from the top of the printable area; settable (a layout
     // moves its closing block to the foot of the page).
     double CurY() const { return FCurY; }
@@ -115,6 +128,7 @@ private:
     class TRun* FRun = nullptr;
     bool FFinalPass = false;
     int FPageNo = 0;
+    int FColumnNo = 0;
     int FTotalPages = 0;
     double FCurY = 0;
     double FFootBlockHeight = 0;
@@ -138,7 +152,10 @@ public:
     // --- Bands (created on first use) ------------------------------------
     TBand& ReportTitle(const QString& name = QStringLiteral("ReportTitle"));
     TBand& PageHeader(const QString& name = QStringLiteral("PageHeader"));
+    // Printed at the top of each page column, and under the last band of
+    // each column (the footer's height is kept free in the column).
     TBand& ColumnHeader(const QString& name = QStringLiteral("ColumnHeader"));
+    TBand& ColumnFooter(const QString& name = QStringLiteral("ColumnFooter"));
     // Master bands print one after the other, in the order they are added.
     TDataBand& Master(db::TDataSet& dataSet, const QString& name = QString());
     TBand& Summary(const QString& name = QStringLiteral("Summary"));
@@ -146,6 +163,7 @@ public:
     TBand* ReportTitleBand() const { return FReportTitle.get(); }
     TBand* PageHeaderBand() const { return FPageHeader.get(); }
     TBand* ColumnHeaderBand() const { return FColumnHeader.get(); }
+    TBand* ColumnFooterBand() const { return FColumnFooter.get(); }
     TBand* SummaryBand() const { return FSummary.get(); }
     TBand* PageFooterBand() const { return FPageFooter.get(); }
     const std::vector<std::unique_ptr<TDataBand>>& Masters() const { return FMasters; }
@@ -201,7 +219,7 @@ private:
     QString FName;
     TPageSetup FPage;
     bool FTwoPass = true;
-    std::unique_ptr<TBand> FReportTitle, FPageHeader, FColumnHeader, FSummary, FPageFooter;
+    std::unique_ptr<TBand> FReportTitle, FPageHeader, FColumnHeader, FColumnFooter, FSummary, FPageFooter;
     std::vector<std::unique_ptr<TDataBand>> FMasters;
     std::vector<std::pair<QString, db::TDataSet*>> FDataSets;
     TVariables FVariables;

@@ -4,6 +4,8 @@
 #include "platform/db/Field.h"
 #include "report/ReportExpr.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -152,6 +154,19 @@ TDataBand& TDataBand::Detail(db::TDataSet& dataSet, const QString& name)
 TDataBand& TDataBand::SetPrintIfDetailEmpty(bool v)
 {
     FPrintIfDetailEmpty = v;
+    return *this;
+}
+
+TDataBand& TDataBand::SetKeepTogether(bool v)
+{
+    FKeepTogether = v;
+    return *this;
+}
+
+TDataBand& TDataBand::SetColumns(int n, double width)
+{
+    FColumns = std::max(1, n);
+    FColumnWidth = std::max(0.0, width);
     return *this;
 }
 

@@ -24,6 +24,7 @@ enum TBandKind : quint8 {
     bkReportTitle,
     bkPageHeader,
     bkColumnHeader,
+    bkColumnFooter,
     bkDataHeader,
     bkGroupHeader,
     bkMaster,
@@ -174,6 +175,20 @@ public:
     // Without details a row is left out, unless this is set.
     bool PrintIfDetailEmpty() const { return FPrintIfDetailEmpty; }
     TDataBand& SetPrintIfDetailEmpty(bool v);
+    // The row, its child chain and its details are kept in one column of one
+    // page: when they break it, the whole block moves to the next column or
+    // page (unless it already starts at the top of one).
+    bool KeepTogether() const { return FKeepTogether; }
+    TDataBand& SetKeepTogether(bool v);
+
+    // Band columns: the rows are printed across, Columns to a line (cards),
+    // each Width units wide (0 shares the width the band prints in: its page
+    // column's, else the printable width); a line of cards is as tall as its
+    // tallest card.  Anything else the band's run prints (children, details,
+    // group bands, footers) closes the line and prints under it.
+    int Columns() const { return FColumns; }
+    double ColumnWidth() const { return FColumnWidth; }
+    TDataBand& SetColumns(int n, double width = 0);
 
     // Printed before the first row and after the last (not for an empty dataset).
     TBand& Header(const QString& name = QString());
@@ -202,7 +217,10 @@ private:
     std::vector<std::unique_ptr<TGroupBand>> FGroups;
     std::unique_ptr<TBand> FHeader, FFooter;
     bool FPrintIfDetailEmpty = false;
+    bool FKeepTogether = false;
     bool FReprintHeader = false;
+    int FColumns = 1;
+    double FColumnWidth = 0;
     int FRowNo = 0;
 };
 

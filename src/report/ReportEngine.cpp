@@ -109,13 +109,15 @@ TRun::TRun(TReport& report, TPreparedPages* pages, bool finalPass, int totalPage
     FPaperHeight = MmToUnits(p.PaperHeight);
     FLeft = MmToUnits(p.LeftMargin);
     FTop = MmToUnits(p.TopMargin);
+    FColumns = std::max(1, p.Columns);
+    FColumnWidth = FEngine.ColumnWidth();
 }
 
 TRun::~TRun() = default;
 
 double TRun::PageBottom() const
 {
-    return FEngine.PageHeight() - FPageFooterHeight;
+    return FEngine.PageHeight() - FPageFooterHeight - (FColumnOpen ? FColumnFooterHeight : 0);
 }
 
 void TRun::fire(const TEvent& event)
@@ -141,6 +143,12 @@ void TRun::Run()
     startPage();
     for (const auto& m : FReport.Masters())
         runData(*m);
+    // The columns end; the summary spans the page under the lowest of them.
+    closeCards();
+    endColumn();
+    FFlowDone = true;
+    FEngine.FCurY = std::max(FEngine.FCurY, FColumnsBottom);
+    FPageTop = FColumnTop;
     runSummary();
     endPage();
 }
@@ -155,16 +163,39 @@ void TRun::startPage()
     FPage = FPages ? &FPages->Add(FPaperWidth, FPaperHeight) : nullptr;
     TBand* footer = FReport.PageFooterBand();
     FPageFooterHeight = footer && footer->Visible() ? footer->Height() : 0;
+    {
+        FInPageFrame = true;
+        FFullWidth = true;
+        struct Leave {
+            TRun& run;
+            ~Leave() { run.FInPageFrame = run.FFullWidth = false; }
+        } leave{*this};
+        fire(FReport.OnStartPage());
+        if (FPageNo == 1 && FReport.ReportTitleBand())
+            showBand(*FReport.ReportTitleBand());
+        if (FReport.PageHeaderBand())
+            showBand(*FReport.PageHeaderBand());
+    }
+    FColumnTop = FEngine.FCurY;
+    FColumnsBottom = FEngine.FCurY;
+    FEngine.FColumnNo = 0;
+    FColumnX = 0;
+    FPageTop = FEngine.FCurY;
+    // A page the summary moves to has no columns.
+    if (!FFlowDone)
+        startColumn();
+}
+
+void TRun::startColumn()
+{
+    FColumnOpen = true;
+    TBand* footer = FReport.ColumnFooterBand();
+    FColumnFooterHeight = footer && footer->Visible() ? footer->Height() : 0;
     FInPageFrame = true;
     struct Leave {
         bool& flag;
         ~Leave() { flag = false; }
     } leave{FInPageFrame};
-    fire(FReport.OnStartPage());
-    if (FPageNo == 1 && FReport.ReportTitleBand())
-        showBand(*FReport.ReportTitleBand());
-    if (FReport.PageHeaderBand())
-        showBand(*FReport.PageHeaderBand());
     if (FReport.ColumnHeaderBand())
         showBand(*FReport.ColumnHeaderBand());
     if (!FReprint.empty()) {
@@ -179,16 +210,35 @@ void TRun::startPage()
     FPageTop = FEngine.FCurY;
 }
 
+void TRun::endColumn()
+{
+    if (!FColumnOpen)
+        return;
+    FColumnOpen = false;
+    if (TBand* footer = FReport.ColumnFooterBand()) {
+        FInPageFrame = true;
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leave{FInPageFrame};
+        showBand(*footer);
+    }
+    FColumnsBottom = std::max(FColumnsBottom, FEngine.FCurY);
+}
+
 void TRun::endPage()
 {
+    closeCards();
+    endColumn();
     TBand* footer = FReport.PageFooterBand();
     if (!footer)
         return;
     FInPageFrame = true;
+    FFullWidth = true;
     struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{FInPageFrame};
+        TRun& run;
+        ~Leave() { run.FInPageFrame = run.FFullWidth = false; }
+    } leave{*this};
     FEngine.FCurY = FEngine.PageHeight() - FPageFooterHeight;
     FPageFooterHeight = 0;
     showBand(*footer);
@@ -201,13 +251,21 @@ bool TRun::pageEmpty() const
 
 void TRun::NewPage()
 {
+    breakFlow(true);
+}
+
+void TRun::breakFlow(bool newPage)
+{
     if (FInPageFrame)
         return;
-    // A kept block that does not start at the top of its page moves on with
+    closeCards();
+    // A kept block that does not start at the top of its column moves on with
     // the band that broke it.
     std::vector<TPrimitive> moved;
     double movedHeight = 0;
-    const bool moving = FKeep.Depth > 0 && FKeep.Page == FPageNo && FKeep.Y > FPageTop + kEpsilon;
+    const bool moving = FKeep.Depth > 0 && FKeep.Page == FPageNo && FKeep.Column == FEngine.FColumnNo &&
+                        FKeep.Y > FPageTop + kEpsilon;
+    const double fromX = FColumnX;
     if (moving) {
         movedHeight = FEngine.FCurY - FKeep.Y;
         if (FPage && FKeep.Item < FPage->Items.size()) {
@@ -217,16 +275,26 @@ void TRun::NewPage()
         }
         FEngine.FCurY = FKeep.Y;
     }
-    endPage();
-    startPage();
+    if (!newPage && !FFlowDone && FEngine.FColumnNo + 1 < FColumns) {
+        endColumn();
+        ++FEngine.FColumnNo;
+        FColumnX = FEngine.FColumnNo * FColumnWidth;
+        FEngine.FCurY = FColumnTop;
+        startColumn();
+    } else {
+        endPage();
+        startPage();
+    }
     if (moving) {
+        const double dx = FColumnX - fromX;
         const double dy = FEngine.FCurY - FKeep.Y;
         FKeep.Page = FPageNo;
+        FKeep.Column = FEngine.FColumnNo;
         FKeep.Y = FEngine.FCurY;
         FKeep.Item = FPage ? FPage->Items.size() : 0;
         for (TPrimitive& p : moved) {
-            p.Rect.translate(0, dy);
-            p.Content.translate(0, dy);
+            p.Rect.translate(dx, dy);
+            p.Content.translate(dx, dy);
             FPage->Items.push_back(std::move(p));
         }
         FEngine.FCurY += movedHeight;
@@ -236,7 +304,9 @@ void TRun::NewPage()
 void TRun::beginKeep()
 {
     if (FKeep.Depth++ == 0) {
+        closeCards();
         FKeep.Page = FPageNo;
+        FKeep.Column = FEngine.FColumnNo;
         FKeep.Y = FEngine.FCurY;
         FKeep.Item = FPage ? FPage->Items.size() : 0;
     }
@@ -246,6 +316,14 @@ void TRun::endKeep()
 {
     if (FKeep.Depth > 0)
         --FKeep.Depth;
+}
+
+void TRun::closeCards()
+{
+    if (!FCards.Band)
+        return;
+    FEngine.FCurY = FCards.Top + FCards.Height;
+    FCards = Cards{};
 }
 
 // --- Bands ----------------------------------------------------------------------------
@@ -273,6 +351,13 @@ void TRun::showBand(TBand& band)
 
 void TRun::printBand(TBand& band)
 {
+    // A band in columns prints its rows across; anything else closes the line.
+    TDataBand* cards = nullptr;
+    if (!FInPageFrame && !FFullWidth && (band.Kind() == bkMaster || band.Kind() == bkDetail))
+        if (auto* data = static_cast<TDataBand*>(&band); data->Columns() > 1)
+            cards = data;
+    if (FCards.Band && FCards.Band != cards)
+        closeCards();
     BandState state = measure(band);
     struct Restore {
         TRun& run;
@@ -281,12 +366,34 @@ void TRun::printBand(TBand& band)
     } restoreAtEnd{*this, state};
     fire(band.OnAfterCalcHeight());
     double height = band.Height();
+    if (cards && FCards.Band == cards) {
+        // The next card of the open line, when it fits beside the others.
+        if (FCards.Top + height > PageBottom() + kEpsilon) {
+            closeCards();
+        } else {
+            const double width = cards->ColumnWidth() > 0 ? cards->ColumnWidth()
+                                                          : (FColumns > 1 ? FColumnWidth : FEngine.PageWidth()) /
+                                                                cards->Columns();
+            FCardX = FCards.Col * width;
+            output(state, height);
+            FCardX = 0;
+            FCards.Height = std::max(FCards.Height, height);
+            if (++FCards.Col >= cards->Columns())
+                closeCards();
+            restore(state);
+            fire(band.OnAfterPrint());
+            return;
+        }
+    }
     if (!FInPageFrame && FEngine.FCurY + height > PageBottom() + kEpsilon && !pageEmpty())
-        NewPage();
+        breakFlow(false);
     if (band.StretchToFoot())
         height = stretchToFoot(height);
     output(state, height);
-    FEngine.FCurY += height;
+    if (cards)
+        FCards = Cards{cards, 1, FEngine.FCurY, height};   // the print position stays on the line
+    else
+        FEngine.FCurY += height;
     restore(state);
     fire(band.OnAfterPrint());
 }
@@ -425,7 +532,7 @@ void TRun::output(BandState& state, double height)
     if (!FPage)
         return;
     TBand& band = *state.Band;
-    const double x0 = FLeft;
+    const double x0 = FLeft + (FFullWidth ? 0 : FColumnX) + FCardX;
     const double y0 = FTop + FEngine.FCurY;
     for (auto& s : state.Views) {
         TView& v = *s.View;
@@ -595,13 +702,19 @@ void TRun::runData(TDataBand& data)
         data.SetRowNo(++rowNo);
         for (int& r : groupRows)
             ++r;
+        if (data.KeepTogether())
+            beginKeep();
         showBand(data);
         for (const auto& d : data.Details())
             runData(*d);
+        if (data.KeepTogether())
+            endKeep();
         if (n > 0)
             last = ds.GetBookmark();
         ds.Next();
     }
+    if (FCards.Band == &data)
+        closeCards();
     if (started && n > 0) {
         ds.GotoBookmark(last);   // the last row printed, not one left out after it
         showGroupFooters(data, 0, groupRows);
@@ -615,6 +728,11 @@ void TRun::runSummary()
     TBand* summary = FReport.SummaryBand();
     if (!summary)
         return;
+    FFullWidth = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{FFullWidth};
     if (!summary->IsAtPageFoot()) {
         const int page = FPageNo;
         const double top = FEngine.FCurY;

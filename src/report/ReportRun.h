@@ -29,7 +29,9 @@ public:
     int Pages() const { return FPageNo; }
     double FootBlockMeasured() const { return FFootMeasured; }
 
-    // For the engine's events.
+    // For the engine's events: the bottom of the space the current band may
+    // take (above the page footer and, in the columns, the column footer),
+    // and a page break.
     double PageBottom() const;
     void NewPage();
 
@@ -52,6 +54,15 @@ private:
 
     void startPage();
     void endPage();
+    // The column header and the headers printed again at the top of a column;
+    // the column footer under its last band.
+    void startColumn();
+    void endColumn();
+    // The data runs on in the next column, else on the next page (always on
+    // the next page with newPage); a kept block moves with it.
+    void breakFlow(bool newPage);
+    // A line of cards ends: the print position goes under its tallest card.
+    void closeCards();
     bool pageEmpty() const;
     void showBand(TBand& band);
     void printBand(TBand& band);
@@ -84,14 +95,36 @@ private:
     bool FFootKnown;
     double FFootMeasured = 0;
     int FPageNo = 0;
-    double FPageTop = 0;           // print position after the page's headers
+    double FPageTop = 0;           // print position after the column's headers
     double FPageFooterHeight = 0;  // reserved at the foot of this page
-    bool FInPageFrame = false;     // printing a page header or footer
+    bool FInPageFrame = false;     // printing a band that never breaks (page or column frame)
+    bool FFullWidth = false;       // printing a band that spans the page (not in a column)
+    // Page columns: their count and width, the current one's left edge, where
+    // they start on this page, the lowest point they reached, the column
+    // footer's height kept free, whether a column is open (its header
+    // printed, its footer not yet) and whether the data has ended.
+    int FColumns = 1;
+    double FColumnWidth = 0;
+    double FColumnX = 0;
+    double FColumnTop = 0;
+    double FColumnsBottom = 0;
+    double FColumnFooterHeight = 0;
+    bool FColumnOpen = false;
+    bool FFlowDone = false;
+    // The open line of cards of a band in columns.
+    struct Cards {
+        TDataBand* Band = nullptr;
+        int Col = 0;
+        double Top = 0;
+        double Height = 0;
+    } FCards;
+    double FCardX = 0;   // offset of the card being printed
     std::vector<TDataBand*> FActive;   // data bands being printed, outermost first
     std::vector<TBand*> FReprint;      // headers printed again on each new page
     struct Keep {
         int Depth = 0;
         int Page = 0;
+        int Column = 0;
         std::size_t Item = 0;
         double Y = 0;
     } FKeep;

@@ -44,6 +44,12 @@
 #include "shell/Utilidad_Chequeo.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 #include "journal/browser/DiarioPresupuestos.h"
+#include "listings/catalogo/Listado_Fichero_Accesorios.h"
+#include "listings/catalogo/Listado_Fichero_Estructuras.h"
+#include "listings/catalogo/Listado_Fichero_Paneles.h"
+#include "listings/catalogo/Listado_Fichero_Perfiles.h"
+#include "listings/catalogo/Listado_Fichero_TablasJunquillos.h"
+#include "listings/catalogo/Listado_Fichero_Vidrios.h"
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "listings/masters/Listado_Fichero_Simples.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
@@ -124,6 +130,13 @@ void lisOperarios() { Listado_Fichero_Operarios::Abrir(); }
 void lisFormasPago() { Listado_Fichero_FormasPago::Abrir(); }
 void lisTiposIva() { Listado_Fichero_TiposIva::Abrir(); }
 void lisUsuarios() { Listado_Fichero_Usuarios::Abrir(); }
+void lisEstructuras() { Listado_Fichero_Estructuras::Abrir(); }
+void lisPerfiles() { Listado_Fichero_Perfiles::Abrir(); }
+void lisAccesorios() { Listado_Fichero_Accesorios::Abrir(); }
+void lisVidrios() { Listado_Fichero_Vidrios::Abrir(); }
+void lisPaneles() { Listado_Fichero_Paneles::Abrir(); }
+void lisCajones() { Listado_Fichero_Cajones::Abrir(); }
+void lisTablasJunquillos() { Listado_Fichero_TablasJunquillos::Abrir(); }
 
 constexpr auto P = mv_Permiso;
 
@@ -168,14 +181,14 @@ const QList<TMenuEntrada>& Entradas()
         {"Menu_LisDia_Pedidos", "Menu_Lis_Diarios", "Pedidos", P, 250, false, &lisPedidos},
         {"Menu_LisDia_Albaranes", "Menu_Lis_Diarios", "Albaranes", P, 251, false, &lisAlbaranes},
         {"Menu_LisDia_Facturas", "Menu_Lis_Diarios", "Facturas", P, 252, false, &lisFacturas},
-        {"Menu_LisFic_Estructuras", "Menu_Lis_Ficheros", "Estructuras", P, 175, false, nullptr},
-        {"Menu_LisFic_Perfiles", "Menu_LisFic_Materiales", "Perfiles", P, 178, false, nullptr},
-        {"Menu_LisFic_Accesorios", "Menu_LisFic_Materiales", "Accesorios", P, 179, false, nullptr},
-        {"Menu_LisFic_Vidrios", "Menu_LisFic_Materiales", "Vidrios", P, 180, false, nullptr},
-        {"Menu_LisFic_Paneles", "Menu_LisFic_Materiales", "Paneles", P, 181, false, nullptr},
-        {"Menu_LisFic_Cajones", "Menu_LisFic_Materiales", "Cajones de persiana", P, 182, false, nullptr},
+        {"Menu_LisFic_Estructuras", "Menu_Lis_Ficheros", "Estructuras", P, 175, false, &lisEstructuras},
+        {"Menu_LisFic_Perfiles", "Menu_LisFic_Materiales", "Perfiles", P, 178, false, &lisPerfiles},
+        {"Menu_LisFic_Accesorios", "Menu_LisFic_Materiales", "Accesorios", P, 179, false, &lisAccesorios},
+        {"Menu_LisFic_Vidrios", "Menu_LisFic_Materiales", "Vidrios", P, 180, false, &lisVidrios},
+        {"Menu_LisFic_Paneles", "Menu_LisFic_Materiales", "Paneles", P, 181, false, &lisPaneles},
+        {"Menu_LisFic_Cajones", "Menu_LisFic_Materiales", "Cajones de persiana", P, 182, false, &lisCajones},
         {"Menu_LisFic_Conceptos", "Menu_LisFic_Materiales", "Conceptos", P, 186, false, &lisConceptos},
-        {"Menu_LisFic_TabJunquillos", "Menu_LisFic_Materiales", "Tablas de junquillos", P, 176, true, nullptr},
+        {"Menu_LisFic_TabJunquillos", "Menu_LisFic_Materiales", "Tablas de junquillos", P, 176, true, &lisTablasJunquillos},
         {"Menu_LisFic_Subutilizaciones", "Menu_LisFic_Materiales", "Subutilizaciones", P, 188, false, &lisSubutilizaciones},
         {"Menu_LisFic_Reagrupamientos", "Menu_LisFic_Materiales", "Reagrupamientos", P, 189, false, &lisReagrupamientos},
         {"Menu_LisFic_Series", "Menu_LisFic_Materiales", "Series", P, 190, false, &lisSeries},

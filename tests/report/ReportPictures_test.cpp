@@ -89,11 +89,18 @@ TEST(ReportPictures, AnythingElsePrintsNothing)
         png.left(40),          // cut short
         hugeBmp,               // bigger than the limits
         QByteArray("QPIC") + QByteArray(20, '\0'),
+        // Windows metafiles as stored pictures hold them: a placeable WMF and
+        // an EMF (record 1 with " EMF" at byte 40).
+        QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0'),
+        QByteArray("\x01\x00\x00\x00\x58\x00\x00\x00", 8) + QByteArray(32, '\0') + QByteArray(" EMF") +
+            QByteArray(44, '\0'),
     };
     for (const QByteArray& bytes : cases)
         EXPECT_TRUE(DecodePicture(bytes).IsEmpty()) << bytes.left(12).toHex().constData();
     EXPECT_EQ(SniffPicture(cases[2]), pfNone);
     EXPECT_EQ(SniffPicture(cases[3]), pfNone);
+    EXPECT_EQ(SniffPicture(cases[7]), pfNone);
+    EXPECT_EQ(SniffPicture(cases[8]), pfNone);
 }
 
 TEST(ReportPictures, TheCacheSharesOnePictureByContent)

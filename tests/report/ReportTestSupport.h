@@ -57,6 +57,7 @@ struct PlacedText {
     int Page = 0;      // 1-based
     double Top = 0;    // of the view's box, units from the paper's top
     double Height = 0;
+    double Left = 0;   // units from the paper's left edge
 };
 
 // Every text printed, page by page, in printing order (line breaks as "\n").
@@ -67,7 +68,7 @@ inline std::vector<PlacedText> Texts(const report::TPreparedPages& pages)
         for (const auto& item : pages.Page(p).Items)
             if (item.Kind == report::pkText && item.Text)
                 r.push_back({QString(item.Text->Text).replace(QChar(0x2028), u'\n'), p + 1, item.Rect.top(),
-                             item.Rect.height()});
+                             item.Rect.height(), item.Rect.left()});
     return r;
 }
 

@@ -17,10 +17,9 @@ namespace talvex::Listados {
 
 // --- The progress window ------------------------------------------------------------------
 
-TEspera::TEspera()
-    : FDlg(std::make_unique<TDlgWorking>(QStringLiteral("Por favor espere, generando datos"), false))
-{
-}
+TEspera::TEspera() : TEspera(QStringLiteral("Por favor espere, generando datos")) {}
+
+TEspera::TEspera(const QString& Texto) : FDlg(std::make_unique<TDlgWorking>(Texto, false)) {}
 
 TEspera::~TEspera() = default;
 
@@ -109,6 +108,8 @@ QString Marca(const QString& Simbolo)
         return QStringLiteral("\u26A0");   // warning sign: not calculated
     if (Simbolo == QString(QChar(0x00CF)))
         return QString::fromUtf8("\xF0\x9F\x94\x92");   // padlock: fixed
+    if (Simbolo == QString(QChar(0x00A9)))
+        return QStringLiteral("\u2665");   // the symbol font's heart: a value the glass family sets
     return Simbolo;
 }
 

@@ -45,6 +45,8 @@ struct TPalabras {
 class TEspera {
 public:
     TEspera();
+    // The window with a text of its own.
+    explicit TEspera(const QString& Texto);
     ~TEspera();
     TEspera(const TEspera&) = delete;
     TEspera& operator=(const TEspera&) = delete;
@@ -110,7 +112,8 @@ void PonVariables(report::TReport& Report, const QString& Titulo, Datos::TDatosI
 void PonClic(report::TReport& Report);
 
 // The font the marks print in, and the mark of a symbol-font character:
-// U+00CB (not calculated) and U+00CF (fixed) become Unicode symbols; any
+// U+00CB (not calculated) and U+00CF (fixed) become Unicode symbols, as
+// does U+00A9 (the glass family's mark, a heart in the symbol font); any
 // other text is given back as it is.
 extern const char* const kFuenteMarcas;
 QString Marca(const QString& Simbolo);

@@ -6,11 +6,13 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyPanel.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/Enums_Routines.h"
 #include "foundation/General_Text.h"
 #include "listings/frame/Listado_Parametros.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "report_ui/GlobalFastReport.h"
 #include "store/Global_Ajustes.h"
@@ -49,10 +51,25 @@ QLabel* etiquetaListado(QWidget* parent, const QString& nombre, const QString& t
     return l;
 }
 
-// "EdFilSerie" -> "LabFilSerie".
-QString nombreEtiqueta(const QString& control)
+// A control's name without its prefix: "EdFilSerie" and "EdtFilSerie" -> "FilSerie".
+QString sinPrefijo(const QString& control)
 {
-    return QStringLiteral("Lab") + (control.startsWith(QLatin1String("Ed")) ? control.mid(2) : control);
+    if (control.startsWith(QLatin1String("Edt")))
+        return control.mid(3);
+    return control.startsWith(QLatin1String("Ed")) ? control.mid(2) : control;
+}
+
+// "EdFilSerie" -> "LabFilSerie".
+QString nombreEtiqueta(const QString& control) { return QStringLiteral("Lab") + sinPrefijo(control); }
+
+// A hidden filter's text, kept when it parses.
+template <class Filtro>
+void leeOculto(Filtro& F, const QString& Texto)
+{
+    try {
+        F.SetTexto_Abort(Texto, QString());
+    } catch (const Exception&) {
+    }
 }
 
 template <class... F>
@@ -123,28 +140,46 @@ TListado_Form::TListado_Form(QWidget* parent) : TForm(parent)
 
 TListado_Form::~TListado_Form() = default;
 
+void TListado_Form::AddEn(QGridLayout* Panel, int Filas)
+{
+    FDestino = Panel;
+    if (Panel)
+        FPaneles[Panel].Filas = Filas;
+}
+
+QGridLayout* TListado_Form::destino() const { return FDestino ? FDestino : FOpciones; }
+
 void TListado_Form::addFila(QLabel* Label, QWidget* Control, QWidget* Boton)
 {
+    int fila = FFila++, columna = 0;
+    if (FDestino) {
+        TPanel& p = FPaneles[FDestino];
+        fila = p.Fila++;
+        if (p.Filas > 0) {
+            columna = fila / p.Filas * 3;
+            fila %= p.Filas;
+        }
+    }
+    QGridLayout* g = destino();
     if (Label)
-        FOpciones->addWidget(Label, FFila, 0);
-    FOpciones->addWidget(Control, FFila, 1);
+        g->addWidget(Label, fila, columna);
+    g->addWidget(Control, fila, columna + 1);
     if (Boton)
-        FOpciones->addWidget(Boton, FFila, 2);
-    ++FFila;
+        g->addWidget(Boton, fila, columna + 2);
 }
 
 TMyComboBox* TListado_Form::AddCombo(const QString& Control, const QString& Caption)
 {
-    auto* combo = new TMyComboBox(FOpciones->parentWidget());
+    auto* combo = new TMyComboBox(destino()->parentWidget());
     combo->setObjectName(Control);
     combo->setMinimumWidth(220);
-    addFila(etiquetaListado(FOpciones->parentWidget(), nombreEtiqueta(Control), Caption), combo);
+    addFila(etiquetaListado(destino()->parentWidget(), nombreEtiqueta(Control), Caption), combo);
     return combo;
 }
 
 TMyCheckBox* TListado_Form::AddCasilla(const QString& Control, const QString& Caption)
 {
-    auto* casilla = new TMyCheckBox(FOpciones->parentWidget());
+    auto* casilla = new TMyCheckBox(destino()->parentWidget());
     casilla->setObjectName(Control);
     casilla->SetCaption(Caption);
     casilla->setMinimumWidth(casilla->sizeHint().width());
@@ -155,7 +190,7 @@ TMyCheckBox* TListado_Form::AddCasilla(const QString& Control, const QString& Ca
 QLineEdit* TListado_Form::AddFiltro(const QString& Control, const QString& Caption, const QString& Hint,
                                     TSelecciona Selecciona, const QString& Boton)
 {
-    QWidget* padre = FOpciones->parentWidget();
+    QWidget* padre = destino()->parentWidget();
     auto* edit = new QLineEdit(padre);
     edit->setObjectName(Control);
     edit->setValidator(new Mayusculas(edit));
@@ -164,7 +199,7 @@ QLineEdit* TListado_Form::AddFiltro(const QString& Control, const QString& Capti
     TMyButton* boton = nullptr;
     if (Selecciona) {
         boton = new TMyButton(padre);
-        boton->setObjectName(Boton.isEmpty() ? QStringLiteral("Btn") + Control.mid(2) : Boton);
+        boton->setObjectName(Boton.isEmpty() ? QStringLiteral("Btn") + sinPrefijo(Control) : Boton);
         General::MyStyle_LoadButton(boton, QStringLiteral("FIND"), QStringLiteral("Pulse para seleccionar"));
         boton->setFixedSize(26, 24);
         FHints.emplace_back(boton, QStringLiteral("Pulse para seleccionar"));
@@ -226,7 +261,7 @@ void TListado_Form::Form_OnShow()
         std::visit(PorTipo{
                        [w](std::int32_t* v) { General::ControlDeValor_ItemIndex(w, *v); },
                        [w](bool* v) { General::ControlDeValor_Boolean(w, *v); },
-                       [w](std::uint8_t* v) { General::ControlDeValor_ItemIndex(w, *v); },
+                       [&](std::uint8_t* v) { General::ControlDeValor_ItemIndex(w, *v - c.Desplazamiento); },
                        [w](auto* f) { (*f)->AControl(w); },
                    },
                    c.Valor);
@@ -277,12 +312,19 @@ void TListado_Form::Form_OnHide()
                            *v = i;
                        },
                        [w](bool* v) { General::ControlAValor_Boolean(w, *v); },
-                       [w](std::uint8_t* v) {
+                       [&](std::uint8_t* v) {
                            int i = 0;
-                           General::ControlAValor_ItemIndex(w, i, 0);
+                           General::ControlAValor_ItemIndex(w, i, -c.Desplazamiento);
+                           i += c.Desplazamiento;
                            *v = std::uint8_t(i >= 0 && i <= 255 ? i : 0);
                        },
-                       [w](auto* f) { (*f)->DeControl(w); },
+                       [this, w](auto* f) {
+                           auto* e = qobject_cast<QLineEdit*>(w);
+                           if (FLeeFiltrosOcultos && e && !General::Control_GetVisible(e))
+                               leeOculto(**f, e->text());
+                           else
+                               (*f)->DeControl(w);
+                       },
                    },
                    c.Valor);
     }

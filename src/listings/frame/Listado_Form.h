@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QGridLayout;
@@ -70,6 +71,10 @@ public:
     // The listing's saved record and the window's working record.
     TGuardado* FGuardado = nullptr;
     TListado_Parametros* FParametros = nullptr;
+    // On OK the filter edits that are hidden (a filter of another kind of
+    // the listing) keep the text they hold, when it parses; otherwise a
+    // hidden edit leaves its field as it was.
+    bool FLeeFiltrosOcultos = false;
 
     // A filter's edit (letters turned into capitals as typed) and, with a
     // chooser, its Find button "Btn" + the field's name.
@@ -86,6 +91,11 @@ protected:
     // The label of a row added under Control.
     QLabel* Etiqueta(const QString& Control) const;
     QGridLayout* FOpciones = nullptr;
+    // The panel the next rows go to (a page of the listing's own), each in
+    // the next row of that panel; with Filas, in blocks of that many rows
+    // side by side.  Null: the options panel again.  Controls named with the
+    // prefix "Edt" get their label and Find button named as those of "Ed".
+    void AddEn(QGridLayout* Panel, int Filas = 0);
 
     // Hooks of Form_OnShow: the combos besides the order and the kind (step
     // 5), what the listing does once the values are shown (after step 7),
@@ -103,6 +113,13 @@ private:
     std::vector<TBoton> FBotones;
     std::vector<std::pair<QWidget*, QString>> FHints;
     int FFila = 0;
+    struct TPanel {
+        int Fila = 0;
+        int Filas = 0;
+    };
+    std::map<QGridLayout*, TPanel> FPaneles;
+    QGridLayout* FDestino = nullptr;
+    QGridLayout* destino() const;
     QWidget* control(const QString& Nombre) const;
     void addFila(QLabel* Label, QWidget* Control, QWidget* Boton = nullptr);
 };

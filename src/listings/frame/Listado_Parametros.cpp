@@ -36,7 +36,7 @@ TCampos& TCampos::add(const char* Nombre, TValor Valor)
 {
     TCampo c;
     c.Nombre = QLatin1String(Nombre);
-    c.Control = QStringLiteral("Ed") + c.Nombre;
+    c.Control = FPrefijo + c.Nombre;
     c.Valor = Valor;
     FLista.push_back(std::move(c));
     return *this;
@@ -51,7 +51,12 @@ TCampos& TCampos::Entero(const char* Nombre, std::int32_t& Valor, int Oculto)
 
 TCampos& TCampos::Booleano(const char* Nombre, bool& Valor) { return add(Nombre, &Valor); }
 
-TCampos& TCampos::Byte(const char* Nombre, std::uint8_t& Valor) { return add(Nombre, &Valor); }
+TCampos& TCampos::Byte(const char* Nombre, std::uint8_t& Valor, int Desplazamiento)
+{
+    add(Nombre, &Valor);
+    FLista.back().Desplazamiento = Desplazamiento;
+    return *this;
+}
 
 TCampos& TCampos::Filtro(const char* Nombre, std::unique_ptr<TFiltros_String>& Filtro, int PadLen)
 {
@@ -77,6 +82,16 @@ TCampos& TCampos::Control(const char* Nombre)
     if (FLista.empty())
         throw EParamError(QStringLiteral("TCampos.Control"), QStringLiteral("sin campo"));
     FLista.back().Control = QLatin1String(Nombre);
+    return *this;
+}
+
+TCampos& TCampos::Prefijo(const char* Prefijo)
+{
+    const QString anterior = FPrefijo;
+    FPrefijo = QLatin1String(Prefijo);
+    for (TCampo& c : FLista)
+        if (c.Control == anterior + c.Nombre)
+            c.Control = FPrefijo + c.Nombre;
     return *this;
 }
 
@@ -136,6 +151,7 @@ void Parametros_Init(TListado_Parametros& P)
                        },
                    },
                    c.Valor);
+    P.Defectos();
 }
 
 QString Campo_Texto(const TCampo& Campo)

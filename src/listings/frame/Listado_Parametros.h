@@ -36,6 +36,7 @@ struct TCampo {
     int PadLen = 0;          // string filters: the width of the code
     QString Formato;         // formatted filters: "C010.N002"
     int Oculto = 0;          // an integer read from a hidden combo
+    int Desplazamiento = 0;  // a combo's value less its item index (a kind from 1)
 };
 
 // The list a record's Campos fills, in the record's order.
@@ -45,20 +46,26 @@ public:
     // order and the list kind, 0 for a filter chosen from a list).
     TCampos& Entero(const char* Nombre, std::int32_t& Valor, int Oculto = -1);
     TCampos& Booleano(const char* Nombre, bool& Valor);
-    // An enumeration filter: 0 all, else the value required.
-    TCampos& Byte(const char* Nombre, std::uint8_t& Valor);
+    // An enumeration filter: 0 all, else the value required.  A byte whose
+    // values start above the combo's items gives the difference: the value
+    // is the item index plus Desplazamiento.
+    TCampos& Byte(const char* Nombre, std::uint8_t& Valor, int Desplazamiento = 0);
     TCampos& Filtro(const char* Nombre, std::unique_ptr<TFiltros_String>& Filtro, int PadLen);
     TCampos& Filtro(const char* Nombre, std::unique_ptr<TFiltros_Double>& Filtro);
     TCampos& Filtro(const char* Nombre, std::unique_ptr<TFiltros_Date>& Filtro);
     TCampos& Filtro(const char* Nombre, std::unique_ptr<TFiltros_StringFormateado>& Filtro, const QString& Formato);
     // The last field's control when it is not "Ed" + its name.
     TCampos& Control(const char* Nombre);
+    // The controls of the fields added so far and of those to come are
+    // named Prefijo + the field's name ("Edt": EdtOrden, EdtFilPerfil).
+    TCampos& Prefijo(const char* Prefijo);
 
     const std::vector<TCampo>& Lista() const { return FLista; }
 
 private:
     TCampos& add(const char* Nombre, TValor Valor);
     std::vector<TCampo> FLista;
+    QString FPrefijo = QStringLiteral("Ed");
 };
 
 class TListado_Parametros {
@@ -73,6 +80,9 @@ public:
 
     // The listing's options and filters after Orden, in the record's order.
     virtual void Campos(TCampos& C) = 0;
+    // The defaults that are not 0, empty or false, set after the others
+    // (Parametros_Init).
+    virtual void Defectos() {}
     // Orden, then the fields of Campos.
     std::vector<TCampo> Todos();
 };
@@ -82,7 +92,7 @@ void Parametros_Crea(TListado_Parametros& P);
 // Frees them (the fields become null).
 void Parametros_Libera(TListado_Parametros& P);
 // The defaults: FR's, Orden 0, every integer, Boolean and byte 0 or false,
-// every filter empty.
+// every filter empty; then the record's own (Defectos).
 void Parametros_Init(TListado_Parametros& P);
 // FR, the integers, Booleans and bytes by value, each filter by its text.
 // Both records are of one listing (the same fields); each keeps its own

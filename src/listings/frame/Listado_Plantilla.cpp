@@ -13,26 +13,17 @@ using DiarioPresupuestos_Impreso::ColorDe;
 
 const QColor kFondoColumnas(0xE4, 0xE4, 0xE4);
 
-// Adds an event to the report's start without losing the one set before.
-void alEmpezar(report::TReport& r, report::TEvent e)
-{
-    report::TEvent previo = r.OnStartReport();
-    r.SetOnStartReport([previo = std::move(previo), e = std::move(e)](TEngine& engine) {
-        if (previo)
-            previo(engine);
-        e(engine);
-    });
-}
-
 report::TMemo* memo(report::TReport& r, const QString& nombre)
 {
     return dynamic_cast<report::TMemo*>(r.FindView(nombre));
 }
 
-// The left edge and width of each column: its share of the printable width.
-std::vector<std::pair<double, double>> geometria(const report::TReport& r, const std::vector<TColumna>& cols)
+// The left edge and width of each column: its share of the printable width
+// (of Ancho units when given).
+std::vector<std::pair<double, double>> geometria(const report::TReport& r, const std::vector<TColumna>& cols,
+                                                 double Ancho = 0)
 {
-    const double ancho = AnchoUtil(r);
+    const double ancho = Ancho > 0 ? Ancho : AnchoUtil(r);
     double total = 0;
     for (const TColumna& c : cols)
         total += c.Ancho;
@@ -47,6 +38,26 @@ std::vector<std::pair<double, double>> geometria(const report::TReport& r, const
 }
 
 } // namespace
+
+void AlEmpezar(report::TReport& Report, report::TEvent E)
+{
+    report::TEvent previo = Report.OnStartReport();
+    Report.SetOnStartReport([previo = std::move(previo), E = std::move(E)](TEngine& engine) {
+        if (previo)
+            previo(engine);
+        E(engine);
+    });
+}
+
+void AlImprimir(report::TBand& Band, report::TEvent E)
+{
+    report::TEvent previo = Band.OnBeforePrint();
+    Band.SetOnBeforePrint([previo = std::move(previo), E = std::move(E)](TEngine& engine) {
+        if (previo)
+            previo(engine);
+        E(engine);
+    });
+}
 
 double AnchoUtil(const report::TReport& Report)
 {
@@ -80,7 +91,7 @@ report::TBand& Plantilla_Cabecera(report::TReport& Report, const QString& Titulo
 
     TBand& columnas = filtros.Child(NombreColumnas).SetHeight(22);
     if (Colores)
-        alEmpezar(Report, [&Report](TEngine&) {
+        AlEmpezar(Report, [&Report](TEngine&) {
             memo(Report, QStringLiteral("Titulo"))->SetTextColor(ColorDe(Report, QStringLiteral("Color_EtiquetaRes")));
             const QColor texto = ColorDe(Report, QStringLiteral("Color_Texto"));
             memo(Report, QStringLiteral("FechaPagina"))->SetTextColor(texto);
@@ -90,11 +101,11 @@ report::TBand& Plantilla_Cabecera(report::TReport& Report, const QString& Titulo
 }
 
 void Plantilla_Columnas(report::TReport& Report, report::TBand& Columnas, const std::vector<TColumna>& Cols,
-                        bool Colores)
+                        bool Colores, double Ancho)
 {
     using namespace report;
-    const double ancho = AnchoUtil(Report);
-    const auto geo = geometria(Report, Cols);
+    const double ancho = Ancho > 0 ? Ancho : AnchoUtil(Report);
+    const auto geo = geometria(Report, Cols, Ancho);
     std::vector<TMemo*> captions;
     for (size_t i = 0; i < Cols.size(); ++i) {
         const TColumna& c = Cols[i];
@@ -106,7 +117,7 @@ void Plantilla_Columnas(report::TReport& Report, report::TBand& Columnas, const 
     TBox& marco = Columnas.Box(QStringLiteral("MarcoColumnas"), 0, 2, ancho, 18);
     marco.SetFrame(fsAll, Qt::black, 1);
     if (Colores)
-        alEmpezar(Report, [&Report, captions, &marco](TEngine&) {
+        AlEmpezar(Report, [&Report, captions, &marco](TEngine&) {
             const QColor fondo = ColorDe(Report, QStringLiteral("Color_FondoColumnas"));
             const QColor lineas = ColorDe(Report, QStringLiteral("Color_LineasAtenuColumnas"));
             const QColor texto = ColorDe(Report, QStringLiteral("Color_TextoColumnas"));
@@ -119,10 +130,10 @@ void Plantilla_Columnas(report::TReport& Report, report::TBand& Columnas, const 
 }
 
 report::TDataBand& Plantilla_Lineas(report::TReport& Report, db::TDataSet& Datos, const std::vector<TColumna>& Cols,
-                                    bool Colores)
+                                    bool Colores, double Ancho)
 {
     using namespace report;
-    const auto geo = geometria(Report, Cols);
+    const auto geo = geometria(Report, Cols, Ancho);
     TDataBand& lineas = Report.Master(Datos, QStringLiteral("BandaLineas")).SetHeight(17);
     std::vector<TMemo*> memos;
     for (size_t i = 0; i < Cols.size(); ++i) {
@@ -141,9 +152,9 @@ report::TDataBand& Plantilla_Lineas(report::TReport& Report, db::TDataSet& Datos
         TVariables& v = Report.Variables();
         v.Set(QStringLiteral("TotRegistros"), v.Value(QStringLiteral("TotRegistros")).toInt() + 1);
     });
-    alEmpezar(Report, [&Report](TEngine&) { Report.Variables().Set(QStringLiteral("TotRegistros"), 0); });
+    AlEmpezar(Report, [&Report](TEngine&) { Report.Variables().Set(QStringLiteral("TotRegistros"), 0); });
     if (Colores)
-        alEmpezar(Report, [&Report, memos](TEngine&) {
+        AlEmpezar(Report, [&Report, memos](TEngine&) {
             const QColor texto = ColorDe(Report, QStringLiteral("Color_Texto"));
             for (TMemo* m : memos)
                 m->SetTextColor(texto);
@@ -162,7 +173,7 @@ report::TBand& Plantilla_Pie(report::TReport& Report, bool Colores, const QStrin
     total.SetBold(true).SetHAlign(haRight).SetVAlign(vaCenter).SetDisplayFormat(QStringLiteral("###,###,##0"));
     total.SetFrame(fsRight | fsTop | fsBottom);
     if (Colores)
-        alEmpezar(Report, [&Report, &etiqueta, &total](TEngine&) {
+        AlEmpezar(Report, [&Report, &etiqueta, &total](TEngine&) {
             const QColor fondo = ColorDe(Report, QStringLiteral("Color_Fondo"));
             const QColor lineas = ColorDe(Report, QStringLiteral("Color_Lineas"));
             const QColor texto = ColorDe(Report, QStringLiteral("Color_Texto"));

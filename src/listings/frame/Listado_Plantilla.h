@@ -62,12 +62,12 @@ void Plantilla(report::TReport& Report, db::TDataSet& Datos, const TPlantilla& P
 report::TBand& Plantilla_Cabecera(report::TReport& Report, const QString& Titulo, bool Colores,
                                   const QString& NombreColumnas = QStringLiteral("BandaColumnas"));
 // The captions of the columns in BandaColumnas, their widths by share of
-// the printable width.
+// the printable width (of Ancho units when given: a page column's).
 void Plantilla_Columnas(report::TReport& Report, report::TBand& Columnas, const std::vector<TColumna>& Cols,
-                        bool Colores);
+                        bool Colores, double Ancho = 0);
 // The data band over Datos with one view per column, counting TotRegistros.
 report::TDataBand& Plantilla_Lineas(report::TReport& Report, db::TDataSet& Datos, const std::vector<TColumna>& Cols,
-                                    bool Colores);
+                                    bool Colores, double Ancho = 0);
 // The summary: Etiqueta and the count of rows.
 report::TBand& Plantilla_Pie(report::TReport& Report, bool Colores,
                              const QString& Etiqueta = QStringLiteral("Total registros:"),
@@ -75,5 +75,10 @@ report::TBand& Plantilla_Pie(report::TReport& Report, bool Colores,
 
 // The printable width of the report's page, in units.
 double AnchoUtil(const report::TReport& Report);
+
+// An event added after those the report's start (once per pass) or the
+// band's before-print already run.
+void AlEmpezar(report::TReport& Report, report::TEvent E);
+void AlImprimir(report::TBand& Band, report::TEvent E);
 
 } // namespace talvex::Listados

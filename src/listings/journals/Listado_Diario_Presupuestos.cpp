@@ -1,5 +1,6 @@
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 
+#include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"

@@ -1,6 +1,7 @@
 #include "listings/masters/Listado_Fichero_Simples.h"
 
 #include "foundation/GeneralTable.h"
+#include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
 #include "platform/db/Field.h"

@@ -205,6 +205,7 @@ void TClientDataSet::InternalOpen()
 
 void TClientDataSet::InternalClose()
 {
+    ++FCambios;
     FView.clear();
     FCur = -1;
     FHasRange = false;
@@ -226,6 +227,7 @@ QVector<int> TClientDataSet::ResolveFields(const QString& names) const
 
 void TClientDataSet::ApplyIndex()
 {
+    ++FCambios;
     QString names = FIndexFieldNames;
     if (!FIndexName.isEmpty())
         names = FIndexes.value(FIndexName.toUpper());
@@ -386,6 +388,31 @@ void TClientDataSet::RebuildView()
         if (!masterOn)
             return;
     }
+    if (linked && !FIndexSlots.isEmpty()) {
+        // The master's key leads the order: its rows are one run of the
+        // whole ordered view, kept until the rows, the order or the range
+        // change, and found by two searches.
+        if (FTodasCambios != FCambios) {
+            FTodas.clear();
+            for (Row* r = FFirstRow; r; r = r->next)
+                if (Visible(*r))
+                    FTodas.push_back(MakeViewItem(r));
+            std::stable_sort(FTodas.begin(), FTodas.end(),
+                             [this](const ViewItem& a, const ViewItem& b) { return CompareItems(a, b) < 0; });
+            FTodasCambios = FCambios;
+        }
+        const auto clave = [&](const ViewItem& v) {
+            for (int i = 0; i < master.size() && i < detail.size(); ++i)
+                if (const int c = compareValues(v.row->values[detail[i]], master[i]))
+                    return c;
+            return 0;
+        };
+        const auto desde =
+            std::partition_point(FTodas.begin(), FTodas.end(), [&](const ViewItem& v) { return clave(v) < 0; });
+        const auto hasta = std::partition_point(desde, FTodas.end(), [&](const ViewItem& v) { return clave(v) == 0; });
+        FView.assign(std::vector<ViewItem>(desde, hasta));
+        return;
+    }
     std::vector<ViewItem> rows;
     for (Row* r = FFirstRow; r; r = r->next) {
         if (!Visible(*r))
@@ -480,6 +507,7 @@ void TClientDataSet::LinkRow(Row* row, Row* before)
 
 void TClientDataSet::FreeRow(Row* row)
 {
+    ++FCambios;
     (row->prev ? row->prev->next : FFirstRow) = row->next;
     (row->next ? row->next->prev : FLastRow) = row->prev;
     *row = Row();
@@ -488,6 +516,7 @@ void TClientDataSet::FreeRow(Row* row)
 
 void TClientDataSet::ClearRows()
 {
+    ++FCambios;
     FFirstRow = FLastRow = nullptr;
     FFreeRows.clear();
     FRowChunks.clear();
@@ -507,6 +536,7 @@ void TClientDataSet::SetRange(const QVariantList& start, const QVariantList& end
     FStartExclusive = startExclusive;
     FEndExclusive = endExclusive;
     FHasRange = true;
+    ++FCambios;
     RebuildView();
     FCur = FView.empty() ? -1 : 0;
     RestartView();
@@ -517,6 +547,7 @@ void TClientDataSet::CancelRange()
     if (!FHasRange)
         return;
     FHasRange = false;
+    ++FCambios;
     FRangeStart.clear();
     FRangeEnd.clear();
     FStartExclusive = FEndExclusive = false;
@@ -682,6 +713,7 @@ QVariant TClientDataSet::InternalGetValue(int slot)
 void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector<bool>& modified, bool inserting,
                                   bool append)
 {
+    ++FCambios;
     Row* row = nullptr;
     if (inserting) {
         row = NewRow();
@@ -739,6 +771,7 @@ void TClientDataSet::InternalDelete()
 
 void TClientDataSet::InternalRefresh()
 {
+    ++FCambios;
     RebuildViewOnSameRow();
     if (FCur < 0)
         FCur = FView.empty() ? -1 : 0;

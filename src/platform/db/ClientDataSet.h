@@ -168,6 +168,13 @@ private:
 
     std::unique_ptr<MasterLink> FMasterLink;
     QString FMasterFields;
+
+    // Every change to the rows, the order or the range counts here; a
+    // detail's whole ordered view (FTodas) serves its master's rows while the
+    // count it was made at still holds.
+    quint64 FCambios = 0;
+    quint64 FTodasCambios = ~quint64(0);
+    std::vector<ViewItem> FTodas;
 };
 
 // The memory table of the other dataset family: same engine.

@@ -243,6 +243,65 @@ TEST_F(ClientDataSetTest, MasterDetailShowsTheMastersRecords)
     EXPECT_EQ(cds.RecordCount(), 6);
 }
 
+// The detail's rows of each master are found in its whole ordered view,
+// which follows every change: an edited key, a deleted row, a new row, the
+// order and a range.
+TEST_F(ClientDataSetTest, MasterDetailFollowsChangesToTheDetailsRows)
+{
+    addSample();
+    cds.SetIndexFieldNames("DOC;LIN");
+    TClientDataSet master("Cabecera");
+    master.FieldDefs().Add("NUMERO", ftString, 10);
+    master.CreateDataSet();
+    for (const char* n : {"A", "B", "C"}) {
+        master.Append();
+        master.FieldByName("NUMERO")->SetAsString(n);
+        master.Post();
+    }
+    TDataSource src(&master);
+    cds.SetMasterFields("NUMERO");
+    cds.SetMasterSource(&src);
+    const auto en = [&](const char* numero) {
+        for (master.First(); master.FieldByName("NUMERO")->AsString() != numero; master.Next())
+            ;
+    };
+    const auto de = [&](const char* numero) {
+        en(numero);
+        return arts();
+    };
+    EXPECT_EQ(de("A"), QStringList({"a1", "a2"}));
+    EXPECT_EQ(de("C"), QStringList({"c1"}));
+    // c1 moves to document A, in its place by line.
+    cds.First();
+    cds.Edit();
+    cds.FieldByName("DOC")->SetAsString("A");
+    cds.FieldByName("LIN")->SetAsInteger(0);
+    cds.Post();
+    EXPECT_EQ(de("A"), QStringList({"c1", "a1", "a2"}));
+    EXPECT_TRUE(de("C").isEmpty());
+    // a1 deleted; a row added to B.
+    en("A");
+    cds.First();
+    cds.Next();
+    cds.Delete();
+    EXPECT_EQ(arts(), QStringList({"c1", "a2"}));
+    en("B");
+    cds.Append();
+    cds.FieldByName("LIN")->SetAsInteger(0);
+    cds.FieldByName("ART")->SetAsString("b0");
+    cds.Post();
+    EXPECT_EQ(de("B"), QStringList({"b0", "b1", "b2"}));
+    EXPECT_EQ(de("A"), QStringList({"c1", "a2"}));
+    // By document and article: the lines in that order.
+    cds.SetIndexFieldNames("DOC;ART");
+    EXPECT_EQ(de("B"), QStringList({"b0", "b1", "b2"}));
+    EXPECT_EQ(de("A"), QStringList({"a2", "c1"}));
+    cds.SetRange({"A", "b"}, {"A", "z"});
+    EXPECT_EQ(de("A"), QStringList({"c1"}));
+    cds.CancelRange();
+    EXPECT_EQ(de("A"), QStringList({"a2", "c1"}));
+}
+
 TEST_F(ClientDataSetTest, EmptyCloseAndOpen)
 {
     addSample();

@@ -1,0 +1,186 @@
+// The catalogue listings on large tables, each from its builder to the PDF
+// file in Listados: 10,000 profiles "Normal" (goal < 2 s), the points of
+// 2,000 profiles, ten each, from the profile model (goal < 3 s), and 1,000
+// accessories as picture cards six across, ten different pictures (goal
+// < 3 s).
+#include "catalogue/Datos_Perfil.h"
+#include "foundation/Global_Idioma.h"
+#include "listings/catalogo/Listado_Fichero_Accesorios.h"
+#include "listings/catalogo/Listado_Fichero_Perfiles.h"
+#include "platform/db/Field.h"
+#include "report/PreparedPages.h"
+#include "store/Data.h"
+
+#include "MaestrosBench.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace talvex;
+using namespace talvex::Datos;
+
+constexpr int kPerfiles = 10000;
+constexpr int kPerfilesConPuntos = 2000;
+constexpr int kPuntos = 10;
+constexpr int kAccesorios = 1000;
+
+QString perfil(int n) { return QStringLiteral("P%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+// A picture of an accessory: 160 x 120, a shape and its number.
+QByteArray imagen(int n)
+{
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawEllipse(20 + n * 4, 10, 80, 80 - n * 3);
+    p.drawText(10, 110, QString::number(n));
+    p.end();
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return png;
+}
+
+QString carpetaGrande()
+{
+    static QTemporaryDir dir;
+    static bool hecha = false;
+    if (!hecha) {
+        TData d(dir.path());
+        bench::InicializaCarpeta(d);
+        d.Perfiles.Abre();
+        for (int n = 1; n <= kPerfiles; ++n) {
+            d.Perfiles.Append();
+            d.Perfiles.FieldByName(QStringLiteral("CODIGO"))->SetAsString(perfil(n));
+            d.Perfiles.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Perfil de prueba número %1").arg(n));
+            d.Perfiles.FieldByName(QStringLiteral("SERIE"))->SetAsString(QStringLiteral("S%1").arg(n % 40));
+            d.Perfiles.FieldByName(QStringLiteral("ESTADO"))->SetAsInteger(1 + n % 4);
+            d.Perfiles.Post();
+        }
+        d.Perfiles.Cierra();
+        d.Accesori.Abre();
+        std::vector<QByteArray> imagenes;
+        for (int i = 0; i < 10; ++i)
+            imagenes.push_back(imagen(i));
+        for (int n = 1; n <= kAccesorios; ++n) {
+            d.Accesori.Append();
+            d.Accesori.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("A%1").arg(n, 5, 10, QLatin1Char('0')));
+            d.Accesori.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Accesorio número %1").arg(n));
+            d.Accesori.FieldByName(QStringLiteral("ESTADO"))->SetAsInteger(3);
+            d.Accesori.FieldByName(QStringLiteral("IMG"))->SetAsBytes(imagenes[size_t(n % 10)]);
+            d.Accesori.Post();
+        }
+        d.Accesori.Cierra();
+        d.CierraTodas();
+        hecha = true;
+    }
+    return dir.path();
+}
+
+// The points of the first 2,000 profiles, in key order: couplings with the
+// frame, cuts and a mid point.
+void llenaPuntos()
+{
+    Datos_Perfil::Crea();
+    auto& items = Datos_Perfil::DatosPerfilesPuntos->Conjunto().Items;
+    items.clear();
+    const TDatosPerfilPunto_Caso casos[] = {dptcAcoplaPerfil, dptcCorteRecto90, dptcPuntoMedio};
+    for (int n = 1; n <= kPerfilesConPuntos; ++n)
+        for (const TDatosPerfilPunto_Caso caso : casos)
+            for (int i = 0; i < (caso == dptcAcoplaPerfil ? kPuntos - 2 : 1); ++i) {
+                TDatos_Perfil_Puntos_Item p;
+                p.Perfil = perfil(n);
+                p.Utilizacion = dpuPriCerco;
+                p.Caso = caso;
+                p.OtroUtilizacion = dpuPriHoja;
+                p.SiCorte = dptscIndiferente;
+                p.SiLado = dptslIndiferente;
+                p.X = 10 + i * 5;
+                p.Y = i;
+                p.Recomendado = dptrOk;
+                p.GirarOtro = dpgNinguno;
+                p.OtrosSeries = {QStringLiteral("S%1").arg(i)};
+                items.push_back(p);
+            }
+}
+
+struct Entorno : bench::Entorno {
+    Entorno() : bench::Entorno(carpetaGrande())
+    {
+        Global::CargarIdioma();
+        llenaPuntos();
+    }
+    ~Entorno() { Datos_Perfil::Libera(); }
+};
+
+void BM_Listado_Perfiles_Normal_PDF(benchmark::State& state)
+{
+    Entorno e;
+    int leidos = 0, paginas = 0;
+    for (auto _ : state) {
+        auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
+        f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+        if (!f->Listar())
+            state.SkipWithError("el listado no se ha generado");
+        leidos = f->FLeidos;
+        paginas = f->ReportNormal.PreparedPages().Count();
+    }
+    state.counters["perfiles"] = leidos;
+    state.counters["paginas"] = paginas;
+}
+BENCHMARK(BM_Listado_Perfiles_Normal_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
+{
+    Entorno e;
+    int paginas = 0;
+    for (auto _ : state) {
+        auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
+        f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+        f->FParametrosPerfiles.Listado = lfpl_Puntos;
+        if (!f->Listar())
+            state.SkipWithError("el listado no se ha generado");
+        paginas = f->ReportPuntos.PreparedPages().Count();
+    }
+    state.counters["perfiles"] = kPerfilesConPuntos;
+    state.counters["puntos"] = kPerfilesConPuntos * kPuntos;
+    state.counters["paginas"] = paginas;
+}
+BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
+{
+    Entorno e;
+    int paginas = 0;
+    for (auto _ : state) {
+        auto f = Form_Create<TListado_Fichero_Accesorios_Form>();
+        f->FParametrosAccesorios.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+        f->FParametrosAccesorios.Listado = Listado_Fichero_Accesorios::laDatosGraficos;
+        if (!f->Listar())
+            state.SkipWithError("el listado no se ha generado");
+        paginas = f->ReportDatosGraficos.PreparedPages().Count();
+    }
+    state.counters["accesorios"] = kAccesorios;
+    state.counters["paginas"] = paginas;
+}
+BENCHMARK(BM_Listado_Accesorios_Tarjetas_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
