@@ -55,16 +55,22 @@ IMPRESOS=(
 )
 # The listings printed at the end, one row each: the window's name, the menu
 # entries clicked on the main window (x,y ...; Listados › Diarios ›
-# Presupuestos, Listados › Ficheros › Clientes) and the file it writes.
+# Presupuestos, Listados › Ficheros › Clientes, Listados › Ficheros ›
+# Estructuras) and the file it writes.
 LISTADOS=(
     "^Listado del diario de presupuestos$|154,8 174,29 312,29|Listado - diario de presupuestos.pdf"
     "^Listado del fichero de clientes$|154,8 178,51 297,95|Listado - fichero de Clientes.pdf"
-    # Listings still to land go here, e.g. the structures listing
-    # (Listados › Ficheros › Estructuras, 154,8 178,51 307,51).
+    "^Listado del fichero de estructuras$|154,8 178,51 297,51|Listado - fichero de estructuras.pdf"
 )
 # The quote's lines: catalogue code and units.
 LINEAS=("V2H-PR60 2" "COR2H-CR70 1" "FIJO-MONT 1")
 CLIENTE=3
+NOMBRE_CLIENTE="María López García"
+# The document's totals, by hand from the demo catalogue at the structures'
+# own sizes: 2 x 306,263 + 327,104 + 191,924 = 1.131,554 before tax; the
+# customer's 10 % VAT brings it to 1.244,709.
+TOTAL_LINEAS="1.131,55"
+TOTAL="1.244,71"
 ACABADO=BL
 CLAVE=clave-road
 
@@ -334,11 +340,23 @@ talvex_pid=""
 [ "$codigo" -eq 0 ] || falla "el programa ha terminado con el código $codigo"
 
 paso "los PDF de Listados"
-# Every customer offer names the customer (customer 3 of the demo).
+# Every customer offer, in every journal, names the customer and carries the
+# totals before and after tax; the journal listing the total.
+# texto FILE TEXT...: fails unless each TEXT is in the PDF's text.
+texto() {
+    local f=$1 t contenido
+    shift
+    contenido=$(pdftotext "$datos/Listados/$f" - 2>/dev/null) || falla "pdftotext no lee $f"
+    for t in "$@"; do
+        grep -qF -- "$t" <<<"$contenido" || falla "\"$t\" no está en $f"
+    done
+}
 for f in "$datos"/Listados/*ParaClienteFormato*.pdf; do
-    pdftotext "$f" - 2>/dev/null | grep -q 'María López García' ||
-        falla "el nombre del cliente no está en $(basename "$f")"
+    texto "$(basename "$f")" "$NOMBRE_CLIENTE" "$TOTAL_LINEAS" "$TOTAL"
 done
+texto "Listado - diario de presupuestos.pdf" "$NOMBRE_CLIENTE" "$TOTAL"
+texto "Listado - fichero de Clientes.pdf" "$NOMBRE_CLIENTE"
+texto "Listado - fichero de estructuras.pdf" "${LINEAS[@]%% *}"
 cp -r "$datos" "$salida/datos"
 ls "$datos/Listados" > "$salida/listados.txt"
 paso "  $(grep -c . "$salida/listados.txt") ficheros en Listados"

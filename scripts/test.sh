@@ -7,9 +7,14 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 start=$(date +%s)
 "$top/scripts/build.sh"
+echo "Build took $(( $(date +%s) - start )) s"
 export QT_QPA_PLATFORM=offscreen
 jobs=${TALVEX_JOBS:-$(nproc)}
 cd "$top/build"
+for p in Xvfb xdotool; do
+    command -v "$p" >/dev/null ||
+        echo "test.sh: $p is not installed: the road as processes (test \"road\") is skipped"
+done
 ctest --output-on-failure -j "$jobs" --timeout 600
 tested=$(date +%s)
 echo "Build and tests took $(( tested - start )) s"
