@@ -50,8 +50,8 @@ IMPRESOS=(
     "Despiece PE"
     "HojaTaller PE"
     "HojaCortes PE"
-    # Still to land: the supplier order ("<suffix> PE", the suffix its
-    # printout gives its file).
+    # Not yet walked: the supplier order, one file per supplier of the
+    # document ("PedidoAProveedor <supplier>"), none written on this road.
 )
 # The listings printed at the end, one row each: the window's name, the menu
 # entries clicked on the main window (x,y ...; Listados › Diarios ›
