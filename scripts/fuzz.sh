@@ -6,8 +6,8 @@
 #   jpeg, dxf, structure, condiciones, optimizacion, ofertas, materiales,
 #   conceptos, reglas)
 #        scripts/fuzz.sh --build
-#   builds every target and runs none (the test run does this, so that the
-#   fuzz build cannot break unseen).
+#   builds every target unoptimised into build-fuzz-check/ and runs none (the
+#   test run does this, so that the fuzz build cannot break unseen).
 # Builds into build-fuzz/ with clang (scripts/packages.txt installs it).
 # New inputs go to build-fuzz/corpus/TARGET; a fault leaves crash-*/timeout-*
 # files in the current folder: once fixed, copy the input into
@@ -21,11 +21,19 @@ if [ "$target" != "--build" ]; then
 fi
 "$top/scripts/install-deps.sh"
 build="$top/build-fuzz"
+type=RelWithDebInfo
+# The check of the test run compiles without optimisation, in a folder of its
+# own: the sanitizers' instrumentation makes clang's optimiser the larger part
+# of the build, and a fault of the sources shows just the same.
+if [ "$target" = "--build" ]; then
+    build="$top/build-fuzz-check"
+    type=Debug
+fi
 export CCACHE_BASEDIR="$top"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 # Precompiled headers without their time stamp, so that ccache can reuse
 # what includes them.
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-Xclang -fno-pch-timestamp" \
     -DTALVEX_LIBFUZZER=ON -DTALVEX_BUILD_TESTS=OFF -DTALVEX_BUILD_BENCH=OFF >/dev/null
 if [ "$target" = "--build" ]; then

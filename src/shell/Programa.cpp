@@ -22,15 +22,28 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
 #include <optional>
 
+// The resource's initialiser is declared at global scope.
+static void initIconoResource() { Q_INIT_RESOURCE(Icono); }
+
 namespace talvex::Programa {
 
 namespace {
+
+QIcon iconoPrograma()
+{
+    initIconoResource();
+    QIcon icono;
+    for (const char* lado : {"32", "64", "256"})
+        icono.addFile(QStringLiteral(":/talvex/talvex-%1.png").arg(QLatin1String(lado)));
+    return icono;
+}
 
 // Forwards every message to the reporter it wraps and keeps the last one: the
 // reason a failed start names on standard error, also when the log cannot
@@ -96,6 +109,9 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
 {
     General::Initialize();
     QApplication::setApplicationName(QStringLiteral("Carpinteria KORVA"));
+    // The desktop matches the windows with the installed talvex.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("talvex"));
+    QApplication::setWindowIcon(iconoPrograma());
     Shell::InstallRegistroIncidencias();
     Guard::setReporter(std::make_shared<MessageBoxReporter>());
     General::Dialogs_InstallUiHooks();

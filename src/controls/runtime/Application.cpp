@@ -1,5 +1,6 @@
 #include "controls/runtime/Application.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -18,10 +19,24 @@ bool TalvexApplication::notify(QObject* receiver, QEvent* event)
     return result;
 }
 
+QStringList QtSpanishFolders(const QString& ProgramFolder)
+{
+    return {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+            QDir::cleanPath(ProgramFolder + QStringLiteral("/../share/talvex/translations"))};
+}
+
+QString LoadQtSpanish(QTranslator& Translator, const QStringList& Folders)
+{
+    for (const QString& folder : Folders)
+        if (Translator.load(QStringLiteral("qtbase_es"), folder))
+            return folder;
+    return QString();
+}
+
 bool InstallQtSpanish(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (LoadQtSpanish(*translator, QtSpanishFolders(QCoreApplication::applicationDirPath())).isEmpty()) {
         delete translator;
         return false;
     }
