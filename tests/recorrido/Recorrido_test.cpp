@@ -74,7 +74,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 
 using namespace talvex;
@@ -87,6 +86,7 @@ namespace {
 
 const QString kNombre = QString::fromUtf8("Carmen Ortega Vidal");
 const QString kCopia = QStringLiteral("FIJO-UNO");
+const QString kDescripcion = QStringLiteral("Fijo PR60 de una luz");
 // The hand-derived figures above, as printed.
 const QStringList kImportes = {QStringLiteral("169,631"), QStringLiteral("306,263"), QStringLiteral("654,209")};
 const QString kTotales = QString::fromUtf8("1.130,10 237,32 1.367,42 €");
@@ -325,6 +325,11 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
         ASSERT_EQ(d.Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed(), kCopia);
         dialogos.Then([&](TForm& forma) {
             auto& f = static_cast<LineaForm&>(forma);
+            // Datos 0: the description of one light.
+            auto* descripcion = Ctl<QWidget>(f, "Dat0_EdDescripcio");
+            descripcion->setFocus();
+            QTest::keyClick(descripcion, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(descripcion, kDescripcion);
             Pagina(f.Paginas, f.Dise_Pagina);
             TEstructuraCtrl* c = f.FControlDise;
             Pulsa(f, "Dise_Button_Delete");
@@ -451,15 +456,46 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
     EXPECT_EQ(Cabecera(dd_Facturas, "IMPPAGADO"), 1367.42);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 
-    // Every printout of every document read back.
-    for (const auto& [diario, ficheros] : pdfs) {
-        EXPECT_EQ(int(ficheros.size()), ofrecidos[diario].size()) << int(diario);
+    // Every printout of every document read back. The offers and the
+    // internal-use sheet carry the customer, each line's amount and the
+    // totals; the costs and the cut list the customer, the sum of the lines'
+    // amounts and the totals; the cut and workshop sheets the customer.
+    const std::map<TDatosDiario, QString> prefijos{{dd_Presupuestos, QStringLiteral("Presupuesto ")},
+                                                   {dd_Pedidos, QStringLiteral("Pedido ")},
+                                                   {dd_Albaranes, QString::fromUtf8("Albarán ")},
+                                                   {dd_Facturas, QStringLiteral("Factura ")}};
+    for (TDatosDiario j : {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas}) {
+        const auto& ficheros = pdfs[j];
+        // A file for every printout offered, named by its document.
+        EXPECT_EQ(int(ficheros.size()), ofrecidos[j].size()) << int(j);
+        EXPECT_GE(ficheros.size(), 5u) << int(j);
+        const QString prefijo = prefijos.at(j) + QString(numeros[j]).replace(u'/', u'_') + u' ';
         for (const auto& [fichero, texto] : ficheros) {
-            std::cout << "=== " << fichero.toStdString() << "\n" << texto.toStdString() << "\n";
+            SCOPED_TRACE(fichero.toStdString());
+            EXPECT_TRUE(fichero.startsWith(prefijo));
+            const QString plano = texto.simplified();
+            EXPECT_TRUE(plano.contains(kNombre));
+            const bool lineas = fichero.contains(QStringLiteral("ParaCliente"));
+            const bool totales = lineas || fichero.contains(QStringLiteral("Costes")) || fichero.contains(QStringLiteral("Despiece"));
+            if (lineas) {
+                for (const QString& i : kImportes)
+                    EXPECT_TRUE(plano.contains(i)) << i.toStdString();
+            }
+            if (totales) {
+                EXPECT_TRUE(plano.contains(kTotales)) << texto.toStdString();
+            }
+            if (totales && !lineas) {
+                EXPECT_TRUE(plano.contains(QStringLiteral("IMPORTE LINEAS 1.130,103"))) << texto.toStdString();
+            }
         }
     }
+    // The quote's own offers: the new structure's description and glass.
+    EXPECT_TRUE(pdfs[dd_Presupuestos][QStringLiteral("Presupuesto ") + QString(presupuesto).replace(u'/', u'_') +
+                                      QStringLiteral(" ParaClienteFormatoColumnas.pdf")]
+                    .simplified()
+                    .contains(QStringLiteral("0001 ") + kDescripcion + QStringLiteral(" 1 169,631 169,631")));
 
-    // 6. The listings: customers, quotes, invoices, structures.
+    // 6. The listings to PDF: customers, quotes, invoices, structures.
     const QStringList antes = Ficheros();
     for (const char* entrada : {"Menu_LisFic_Clientes", "Menu_LisDia_Presupuestos", "Menu_LisDia_Facturas",
                                 "Menu_LisFic_Estructuras"}) {
@@ -469,7 +505,25 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
         });
         Menu(ventana, "Menu_Listados", entrada);
     }
-    for (const auto& [fichero, texto] : Nuevos(antes))
-        std::cout << "=== " << fichero.toStdString() << "\n" << texto.toStdString() << "\n";
+    auto listados = Nuevos(antes);
+    EXPECT_EQ(listados.size(), 4u);
+    const QString clientes = listados[QStringLiteral("Listado - fichero de Clientes.pdf")].simplified();
+    EXPECT_TRUE(clientes.contains(QStringLiteral("000000007 12345678Z ") + kNombre)) << clientes.toStdString();
+    EXPECT_TRUE(clientes.contains(QStringLiteral("Total registros: 7")));
+    // The quote, not valid once passed on, and its total with VAT.
+    const QString presupuestos = listados[Global::Texto(116, 501, int(dd_Presupuestos)) + ".pdf"].simplified();
+    EXPECT_TRUE(presupuestos.contains(presupuesto + u' ')) << presupuestos.toStdString();
+    EXPECT_TRUE(presupuestos.contains(kNombre + QStringLiteral(" Media No val 1.367,42")));
+    EXPECT_TRUE(presupuestos.contains(QStringLiteral("Total importe: 1.367,42")));
+    // The invoice paid: nothing pending.
+    const QString facturas = listados[Global::Texto(116, 501, int(dd_Facturas)) + ".pdf"].simplified();
+    EXPECT_TRUE(facturas.contains(numeros[dd_Facturas] + u' ')) << facturas.toStdString();
+    EXPECT_TRUE(facturas.contains(QStringLiteral("12345678Z ") + kNombre + QStringLiteral(" 1.367,42")));
+    EXPECT_TRUE(facturas.contains(QStringLiteral("Total importe: 1.367,42 Total importe pendiente: 0,00")));
+    // The new structure beside the one it was copied from: nine.
+    const QString estructuras = listados[QStringLiteral("Listado - fichero de estructuras.pdf")].simplified();
+    EXPECT_TRUE(estructuras.contains(kCopia + QStringLiteral(" PR60 ") + kDescripcion + QStringLiteral(" 1,00 1,00")))
+        << estructuras.toStdString();
+    EXPECT_TRUE(estructuras.contains(QStringLiteral("Total estructuras: 9")));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
