@@ -212,7 +212,7 @@ protected:
     // offers for it ticked, to PDF, printed.
     void Imprime(TForm& browse, QStringList* ofrecidos)
     {
-        dialogos.Then([this, ofrecidos](TForm& f) {
+        dialogos.Then([ofrecidos](TForm& f) {
             auto& d = dynamic_cast<ImpresoForm&>(f);
             for (const DiarioPresupuestos_Impreso::TImpresoDialogo& i : DiarioPresupuestos_Impreso::ImpresosDialogo()) {
                 auto* si = f.findChild<TMyCheckBox*>(QStringLiteral("EdSi_") + QLatin1String(i.Nombre));
