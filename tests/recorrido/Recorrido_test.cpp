@@ -66,6 +66,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -212,7 +213,7 @@ protected:
     // offers for it ticked, to PDF, printed.
     void Imprime(TForm& browse, QStringList* ofrecidos)
     {
-        dialogos.Then([ofrecidos](TForm& f) {
+        dialogos.Then([this, ofrecidos](TForm& f) {
             auto& d = dynamic_cast<ImpresoForm&>(f);
             for (const DiarioPresupuestos_Impreso::TImpresoDialogo& i : DiarioPresupuestos_Impreso::ImpresosDialogo()) {
                 auto* si = f.findChild<TMyCheckBox*>(QStringLiteral("EdSi_") + QLatin1String(i.Nombre));
@@ -222,6 +223,19 @@ protected:
                 if (!si->Checked())
                     QTest::mouseClick(si, Qt::LeftButton, {}, QPoint(8, si->height() / 2));
                 EXPECT_TRUE(si->Checked()) << i.Nombre;
+            }
+            // The supplier order orders for supplier 000000001 until its
+            // options say otherwise: "<Todos>", one order per supplier.
+            if (ofrecidos->contains(QStringLiteral("PedidoProveedor"))) {
+                dialogos.Then([](TForm& o) {
+                    auto* lista = Ctl<QListWidget>(o, "EdProveedor");
+                    ASSERT_GE(lista->count(), 1);
+                    EXPECT_EQ(lista->item(0)->text(), QStringLiteral("<Todos>"));
+                    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                      lista->visualItemRect(lista->item(0)).center());
+                    Pulsa(o, "Button_Save");
+                });
+                Pulsa(f, "Button_Opciones_PedidoProveedor");
             }
             d.EdDestino->setCurrentIndex(int(GlobalFastReport::FR_Destino_FicheroPDF));
             emit d.EdDestino->activated(int(GlobalFastReport::FR_Destino_FicheroPDF));
@@ -439,7 +453,7 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
                 dialogos.Then([&](TForm& f) {
                     EXPECT_EQ(Numero(Ctl<QLineEdit>(f, "EdImporte")->text()), 1367.42);
                     Escribe(Ctl<QLineEdit>(f, "EdPagado"), QStringLiteral("1367,42"));
-                    EXPECT_EQ(Ctl<QLabel>(f, "PanPendiente")->text(), QStringLiteral("0"));
+                    EXPECT_EQ(Ctl<QLabel>(f, "PanPendiente")->text(), QStringLiteral("0,00"));
                     Pulsa(f, "Button_Save");
                 });
                 QTest::keyClick(Ctl<TMyDbGrid>(browse, "Grid"), Qt::Key_F11);
@@ -467,13 +481,31 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
     for (TDatosDiario j : {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas}) {
         const auto& ficheros = pdfs[j];
         // A file for every printout offered, named by its document.
-        EXPECT_EQ(int(ficheros.size()), ofrecidos[j].size()) << int(j);
+        QStringList nombres;
+        for (const auto& f : ficheros)
+            nombres << f.first;
+        // The supplier order writes one file a supplier: profiles and their
+        // accessories (000000002), glass (000000003), hardware (000000004).
+        const bool alProveedor = ofrecidos[j].contains(QStringLiteral("PedidoProveedor"));
+        EXPECT_EQ(int(ficheros.size()), ofrecidos[j].size() + (alProveedor ? 2 : 0))
+            << int(j) << ": " << ofrecidos[j].join(u' ').toStdString() << " / " << nombres.join(u'|').toStdString();
+        EXPECT_EQ(alProveedor, j == dd_Presupuestos || j == dd_Pedidos);
         EXPECT_GE(ficheros.size(), 5u) << int(j);
         const QString prefijo = prefijos.at(j) + QString(numeros[j]).replace(u'/', u'_') + u' ';
         for (const auto& [fichero, texto] : ficheros) {
             SCOPED_TRACE(fichero.toStdString());
             EXPECT_TRUE(fichero.startsWith(prefijo));
             const QString plano = texto.simplified();
+            // A supplier's order names its supplier, not the customer.
+            if (fichero.contains(QStringLiteral("PedidoAProveedor "))) {
+                const QString proveedor = fichero.section(u' ', -1).chopped(4);
+                EXPECT_TRUE(QStringList({"000000002", "000000003", "000000004"}).contains(proveedor));
+                QString nombreProveedor;
+                Global::Proveedo_Nombre(proveedor, nombreProveedor);
+                EXPECT_FALSE(nombreProveedor.trimmed().isEmpty());
+                EXPECT_TRUE(plano.contains(nombreProveedor.trimmed())) << texto.toStdString();
+                continue;
+            }
             EXPECT_TRUE(plano.contains(kNombre));
             const bool lineas = fichero.contains(QStringLiteral("ParaCliente"));
             const bool totales = lineas || fichero.contains(QStringLiteral("Costes")) || fichero.contains(QStringLiteral("Despiece"));
