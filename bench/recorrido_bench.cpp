@@ -6,7 +6,8 @@
 //   line editor on the copy: opened, transom deleted,
 //     Calcular, Save                                 < 230 ms (150 + 30 + 50, line editor)
 //   Calcular of the 100-line quote                   < 1.2 s  (journal editor)
-//   F4 print dialog, every printout to PDF           the sum of each printout's goal
+//   F4 print dialog, every printout to PDF (the supplier
+//     order for every supplier)                      the sum of each printout's goal
 //   F7 quote to order, order to note, note to invoice < 200 ms each (passing on)
 //   the payment stored                                no goal of its own
 //   listings of customers, quotes, structures to PDF < 2 s, < 5 s, < 2 s
@@ -45,6 +46,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -71,7 +73,7 @@ const std::map<QString, double> kMetaImpreso = {
     {"OfertaClienteNorm", 1000}, {"OfertaClienteResu", 1000}, {"OfertaClienteExte", 1000},
     {"OfertaClienteCons", 500},  {"OfertaClienteColu", 500},  {"UsoInterno", 2000},
     {"CostesReagrupa", 500},     {"CostesElemento", 1000},    {"Despiece", 1500},
-    {"HojaTaller", 3000},        {"HojaCortes", 1500},
+    {"HojaTaller", 3000},        {"HojaCortes", 1500},        {"PedidoProveedor", 5000},
 };
 
 class Recorrido {
@@ -187,7 +189,7 @@ public:
     {
         p.Selecciona(d, numero);
         double meta = 200;   // the dialog shown
-        dialogos.Then([&meta](TForm& f) {
+        dialogos.Then([this, &meta](TForm& f) {
             auto& x = dynamic_cast<TDiarioPresupuestos_Impreso_Form&>(f);
             for (const DiarioPresupuestos_Impreso::TImpresoDialogo& i : DiarioPresupuestos_Impreso::ImpresosDialogo()) {
                 auto* si = f.findChild<TMyCheckBox*>(QStringLiteral("EdSi_") + QLatin1String(i.Nombre));
@@ -196,6 +198,17 @@ public:
                 if (!si->Checked())
                     QTest::mouseClick(si, Qt::LeftButton, {}, QPoint(8, si->height() / 2));
                 meta += kMetaImpreso.count(QLatin1String(i.Nombre)) ? kMetaImpreso.at(QLatin1String(i.Nombre)) : 0;
+            }
+            // The supplier order for every supplier ("<Todos>" in its options).
+            QWidget* b = f.findChild<QWidget*>(QStringLiteral("Button_Opciones_PedidoProveedor"));
+            auto* siProveedor = f.findChild<TMyCheckBox*>(QStringLiteral("EdSi_PedidoProveedor"));
+            if (b && b->isEnabled() && b->isVisible() && siProveedor && siProveedor->isEnabled() && siProveedor->isVisible()) {
+                dialogos.Then([](TForm& o) {
+                    if (auto* lista = o.findChild<QListWidget*>(QStringLiteral("EdProveedor")))
+                        lista->setCurrentRow(0);
+                    QTest::mouseClick(o.findChild<QWidget*>(QStringLiteral("Button_Save")), Qt::LeftButton);
+                });
+                QTest::mouseClick(b, Qt::LeftButton);
             }
             x.EdDestino->setCurrentIndex(int(GlobalFastReport::FR_Destino_FicheroPDF));
             emit x.EdDestino->activated(int(GlobalFastReport::FR_Destino_FicheroPDF));
