@@ -8,6 +8,7 @@
 #include "foundation/General_Filters.h"
 #include "foundation/General_Text.h"
 
+#include <atomic>
 #include <cstring>
 #include <tuple>
 
@@ -103,7 +104,31 @@ TDatosCondicionesProveedores_Tipo condTipoDeLetra(const QString& letra, bool esD
 
 } // namespace
 
+namespace {
+std::atomic<quint64> gCondGeneracion{0};
+} // namespace
+
+TDatos_CondicionesProveedores::TDatos_CondicionesProveedores() { cambiada(); }
+
 TDatos_CondicionesProveedores::~TDatos_CondicionesProveedores() { Clear(); }
+
+void TDatos_CondicionesProveedores::cambiada() { FGeneracion = ++gCondGeneracion; }
+
+void TDatos_CondicionesProveedores::TIndice::Construye(const TDatos_CondicionesProveedores& Lista)
+{
+    FGrupos.clear();
+    for (int i = 0; i < Lista.Items_Count(); ++i) {
+        const TDatos_CondicionesProveedores_Item& item = Lista.FItems[size_t(i)];
+        FGrupos[TClave{int(item.Tipo), item.Proveedor, item.Codigo, item.Serie}].push_back(i);
+    }
+    FLista = &Lista;
+    FGeneracion = Lista.FGeneracion;
+}
+
+bool TDatos_CondicionesProveedores::TIndice::Vigente(const TDatos_CondicionesProveedores& Lista) const
+{
+    return FLista == &Lista && FGeneracion == Lista.FGeneracion;
+}
 
 bool TDatos_CondicionesProveedores::EsDescuento(TDatosCondicionesProveedores_Tipo Tipo)
 {
@@ -122,10 +147,15 @@ void TDatos_CondicionesProveedores::Clear()
     FOldHayOfertas = false;
 }
 
-void TDatos_CondicionesProveedores::Items_Clear() { FItems.clear(); }
+void TDatos_CondicionesProveedores::Items_Clear()
+{
+    FItems.clear();
+    cambiada();
+}
 
 PDatos_CondicionesProveedores_Item TDatos_CondicionesProveedores::Items_Get(int Item)
 {
+    cambiada();
     return ListasOrdenadas::Get(FItems, Item);
 }
 
@@ -165,6 +195,7 @@ int TDatos_CondicionesProveedores::Items_Add(TDatosCondicionesProveedores_Tipo T
         ++at;
     FItems.insert(FItems.begin() + at,
                   TDatos_CondicionesProveedores_Item{Tipo, k.Proveedor, k.Codigo, k.Serie, k.Acabados, Dato1, Dato2});
+    cambiada();
     return at;
 }
 
@@ -181,24 +212,41 @@ void TDatos_CondicionesProveedores::Items_Edit(int Item, double Dato1, double Da
     item->Dato2 = Dato2;
 }
 
-bool TDatos_CondicionesProveedores::Items_Delete(int Item) { return ListasOrdenadas::Delete(FItems, Item); }
+bool TDatos_CondicionesProveedores::Items_Delete(int Item)
+{
+    cambiada();
+    return ListasOrdenadas::Delete(FItems, Item);
+}
 
 bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor,
                                           const QString& Codigo, const QString& Serie, const QString& Acabado,
-                                          int& Ind) const
+                                          int& Ind, const TIndice* Indice) const
 {
     Ind = -1;
     if (Tipo == dcptUnknow)
         return false;
     const CondClaves k = condNormaliza(Tipo, Proveedor, Codigo, Serie, Acabado);
+    const auto acepta = [&k](const TDatos_CondicionesProveedores_Item& item) {
+        const bool sinFiltro = General::Str_IsBlank(item.Acabados);
+        return k.Acabados.isEmpty() ? sinFiltro
+                                    : !sinFiltro && General::Filtro_Match(k.Acabados, item.Acabados, 0, false);
+    };
+    if (Indice && Indice->Vigente(*this)) {
+        const auto grupo = Indice->FGrupos.constFind(TIndice::TClave{int(k.Tipo), k.Proveedor, k.Codigo, k.Serie});
+        if (grupo == Indice->FGrupos.constEnd())
+            return false;
+        for (const int i : *grupo)
+            if (acepta(FItems[size_t(i)])) {
+                Ind = i;
+                return true;
+            }
+        return false;
+    }
     for (int i = 0; i < Items_Count(); ++i) {
         const TDatos_CondicionesProveedores_Item& item = FItems[size_t(i)];
         if (item.Tipo != k.Tipo || item.Proveedor != k.Proveedor || item.Codigo != k.Codigo || item.Serie != k.Serie)
             continue;
-        const bool sinFiltro = General::Str_IsBlank(item.Acabados);
-        const bool acepta = k.Acabados.isEmpty() ? sinFiltro
-                                                 : !sinFiltro && General::Filtro_Match(k.Acabados, item.Acabados, 0, false);
-        if (acepta) {
+        if (acepta(item)) {
             Ind = i;
             return true;
         }
@@ -208,7 +256,7 @@ bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo
 
 int TDatos_CondicionesProveedores::escalera(TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor,
                                             const QString& Codigo, const QString& Serie, const QString& Acabado,
-                                            bool ConSerie) const
+                                            bool ConSerie, const TIndice* Indice) const
 {
     const QString nada;
     const std::tuple<const QString&, const QString&, const QString&> pasos[] = {
@@ -219,7 +267,7 @@ int TDatos_CondicionesProveedores::escalera(TDatosCondicionesProveedores_Tipo Ti
         if (!ConSerie && (paso == 2 || paso == 3))
             continue;
         const auto& [c, s, a] = pasos[paso];
-        if (Busca(Tipo, Proveedor, c, s, a, ind))
+        if (Busca(Tipo, Proveedor, c, s, a, ind, Indice))
             return ind;
     }
     return -1;
@@ -230,7 +278,7 @@ void TDatos_CondicionesProveedores::CorrigeMedidaDePerfil(const QString& Proveed
                                                           int& Medida) const
 {
     Medida = 0;
-    const int ind = escalera(dcptPerfilMedida, Proveedor, Codigo, Serie, Acabado, true);
+    const int ind = escalera(dcptPerfilMedida, Proveedor, Codigo, Serie, Acabado, true, nullptr);
     if (ind >= 0)
         Medida = CatalogoBlobs::RedondeaEntero(FItems[size_t(ind)].Dato1);
 }
@@ -238,15 +286,15 @@ void TDatos_CondicionesProveedores::CorrigeMedidaDePerfil(const QString& Proveed
 bool TDatos_CondicionesProveedores::CorrigeCosteDe(TDatosArticulo_TipoBasico ArticuloTipoBasico,
                                                    const QString& Proveedor, const QString& Codigo,
                                                    const QString& Serie, const QString& Acabado, double& Coste,
-                                                   double& Dto1, double& Dto2) const
+                                                   double& Dto1, double& Dto2, const TIndice* Indice) const
 {
     const auto [descuento, importe] = condTiposDe(ArticuloTipoBasico);
     if (importe == dcptUnknow)
         return false;
     const bool conSerie = ArticuloTipoBasico == datbPerfil;
-    int ind = escalera(importe, Proveedor, Codigo, Serie, Acabado, conSerie);
+    int ind = escalera(importe, Proveedor, Codigo, Serie, Acabado, conSerie, Indice);
     if (ind < 0)
-        ind = escalera(descuento, Proveedor, Codigo, Serie, Acabado, conSerie);
+        ind = escalera(descuento, Proveedor, Codigo, Serie, Acabado, conSerie, Indice);
     if (ind < 0)
         return false;
     const TDatos_CondicionesProveedores_Item& item = FItems[size_t(ind)];
@@ -263,12 +311,13 @@ bool TDatos_CondicionesProveedores::CorrigeCosteDe(TDatosArticulo_TipoBasico Art
 
 bool TDatos_CondicionesProveedores::TieneCoste0(TDatosArticulo_TipoBasico ArticuloTipoBasico,
                                                 const QString& Proveedor, const QString& Codigo,
-                                                const QString& Serie, const QString& Acabado) const
+                                                const QString& Serie, const QString& Acabado,
+                                                const TIndice* Indice) const
 {
     const TDatosCondicionesProveedores_Tipo importe = condTiposDe(ArticuloTipoBasico).second;
     if (importe == dcptUnknow)
         return false;
-    const int ind = escalera(importe, Proveedor, Codigo, Serie, Acabado, ArticuloTipoBasico == datbPerfil);
+    const int ind = escalera(importe, Proveedor, Codigo, Serie, Acabado, ArticuloTipoBasico == datbPerfil, Indice);
     return ind >= 0 && FItems[size_t(ind)].Dato1 == 0;
 }
 
@@ -288,6 +337,7 @@ bool TDatos_CondicionesProveedores::LoadFrom_BlobField(db::TField* Field)
         case TFileBinary::hk_Binary: leeBinario(blob); break;
         default: General::AbortSilent();
         }
+        cambiada();
         return true;
     } catch (...) {
         Clear();

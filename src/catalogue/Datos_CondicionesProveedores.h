@@ -11,6 +11,7 @@
 // "TALVEXCos", read only.
 #include "foundation/Enums_Documents.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -36,10 +37,39 @@ using PDatos_CondicionesProveedores_Item = TDatos_CondicionesProveedores_Item*;
 
 class TDatos_CondicionesProveedores {
 public:
-    TDatos_CondicionesProveedores() = default;
+    TDatos_CondicionesProveedores();
     ~TDatos_CondicionesProveedores();
     TDatos_CondicionesProveedores(const TDatos_CondicionesProveedores&) = delete;
     TDatos_CondicionesProveedores& operator=(const TDatos_CondicionesProveedores&) = delete;
+
+    // The items grouped by kind, supplier, code and series, in list order, for
+    // many searches on an unchanged list: the searches below answer the same
+    // with it or without it. Built by Construye; a list changed since then
+    // (Generacion) is searched item by item until it is built again.
+    class TIndice {
+    public:
+        void Construye(const TDatos_CondicionesProveedores& Lista);
+        bool Vigente(const TDatos_CondicionesProveedores& Lista) const;
+
+    private:
+        friend class TDatos_CondicionesProveedores;
+        struct TClave {
+            int Tipo = 0;
+            QString Proveedor, Codigo, Serie;
+            bool operator==(const TClave&) const = default;
+            friend size_t qHash(const TClave& k, size_t seed = 0)
+            {
+                return qHashMulti(seed, k.Tipo, k.Proveedor, k.Codigo, k.Serie);
+            }
+        };
+        const TDatos_CondicionesProveedores* FLista = nullptr;
+        quint64 FGeneracion = 0;
+        QHash<TClave, std::vector<int>> FGrupos;
+    };
+
+    // A number no other state of any list has had: taken anew on every change
+    // of the list and on every access to an item that allows changing it.
+    quint64 Generacion() const { return FGeneracion; }
 
     // Kinds 1, 4, 6, 8, 10 (discount pairs) and 1..3 (profiles).
     static bool EsDescuento(Datos::TDatosCondicionesProveedores_Tipo Tipo);
@@ -71,7 +101,7 @@ public:
     // The first item with these keys whose finish filter accepts Acabado (an
     // empty Acabado matches only items without filter, and the other way round).
     bool Busca(Datos::TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor, const QString& Codigo,
-               const QString& Serie, const QString& Acabado, int& Ind) const;
+               const QString& Serie, const QString& Acabado, int& Ind, const TIndice* Indice = nullptr) const;
     // The bar length the supplier delivers for the profile (half to even), or 0.
     void CorrigeMedidaDePerfil(const QString& Proveedor, const QString& Codigo, const QString& Serie,
                                const QString& Acabado, int& Medida) const;
@@ -79,10 +109,11 @@ public:
     // discounts (True); else a discount pair replaces Dto1 and Dto2 (False).
     bool CorrigeCosteDe(Datos::TDatosArticulo_TipoBasico ArticuloTipoBasico, const QString& Proveedor,
                         const QString& Codigo, const QString& Serie, const QString& Acabado, double& Coste,
-                        double& Dto1, double& Dto2) const;
+                        double& Dto1, double& Dto2, const TIndice* Indice = nullptr) const;
     // True when the best fixed-price condition gives exactly 0.
     bool TieneCoste0(Datos::TDatosArticulo_TipoBasico ArticuloTipoBasico, const QString& Proveedor,
-                     const QString& Codigo, const QString& Serie, const QString& Acabado) const;
+                     const QString& Codigo, const QString& Serie, const QString& Acabado,
+                     const TIndice* Indice = nullptr) const;
 
     // Clears, then reads the XML or the old binary form; anything else, or
     // any bad value, leaves the list cleared. True when a list was read.
@@ -95,12 +126,14 @@ private:
     // The search ladder: code, then series (profiles only), then the supplier
     // alone, each with the finish first and then without; -1 when none.
     int escalera(Datos::TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor, const QString& Codigo,
-                 const QString& Serie, const QString& Acabado, bool ConSerie) const;
+                 const QString& Serie, const QString& Acabado, bool ConSerie, const TIndice* Indice) const;
+    void cambiada();
     void leeXml(TFileBinary& Blob);
     void leeBinario(TFileBinary& Blob);
 
     std::vector<TDatos_CondicionesProveedores_Item> FItems;
     bool FOldHayOfertas = false;
+    quint64 FGeneracion = 0;
 };
 
 } // namespace talvex

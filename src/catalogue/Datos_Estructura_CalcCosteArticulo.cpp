@@ -62,64 +62,98 @@ db::TApolloTable* ccaTwin(TTablaCoste tabla)
     return t->Active() ? t : nullptr;
 }
 
-// The first of the named fields the table has.
-const db::TField* ccaCampo(db::TApolloTable* t, std::initializer_list<const char*> nombres)
+// The fields a row is read from, under one name each; the first of a
+// field's names the table has is read.
+enum TCampoCoste {
+    ccProveedor, ccReagrupa, ccAcabado, ccUnidad, ccEstado, ccCoste, ccCosteCruz, ccMulX, ccMulY, ccMinimo, ccDto1,
+    ccDto2, ccHayDto, ccCuantos
+};
+
+const std::initializer_list<const char*> kNombresCampo[ccCuantos] = {
+    {"PROVEEDOR"}, {"REAGRUPAMI"}, {"ACABADO"},   {"UNIDAD"},  {"ESTADO"},  {"COSTE", "COSTEM2", "COSTEML"},
+    {"COSTECRUZ"}, {"COSTEMULX", "COSTEMLMUL"},  {"COSTEMULY"}, {"COSTEMMIN", "COSTEMLMIN"},
+    {"PORDTO1"},   {"PORDTO2"},   {"HAYDTO"},
+};
+
+// Where a table has each field (-1: not at all), found once per table and
+// calculation instead of by name on every row read.
+struct TCamposTabla {
+    const db::TApolloTable* Tabla = nullptr;
+    int Cuantos = -1; // the table's field count when they were found
+    std::array<int, ccCuantos> Indice{};
+};
+
+int ccaIndiceCampo(const db::TApolloTable* t, std::initializer_list<const char*> nombres)
 {
     for (const char* n : nombres)
         if (const db::TField* f = t->FindField(QLatin1String(n)))
-            return f;
-    return nullptr;
+            for (int i = 0; i < t->FieldCount(); ++i)
+                if (t->Fields(i) == f)
+                    return i;
+    return -1;
 }
 
-QString ccaTexto(db::TApolloTable* t, std::initializer_list<const char*> nombres)
+// The fields of t, found again when t is another table or its fields changed.
+const TCamposTabla& ccaCampos(const db::TApolloTable* t, TCamposTabla& campos)
 {
-    const db::TField* f = ccaCampo(t, nombres);
-    return f ? General::Str_Trim(f->AsString()) : QString();
+    if (campos.Tabla != t || campos.Cuantos != t->FieldCount()) {
+        campos.Tabla = t;
+        campos.Cuantos = t->FieldCount();
+        for (int c = 0; c < ccCuantos; ++c)
+            campos.Indice[size_t(c)] = ccaIndiceCampo(t, kNombresCampo[c]);
+    }
+    return campos;
 }
 
-double ccaReal(db::TApolloTable* t, std::initializer_list<const char*> nombres)
+void ccaLeeFila(db::TApolloTable* t, const TCamposTabla& campos, TFilaCoste& f)
 {
-    const db::TField* f = ccaCampo(t, nombres);
-    return f ? f->AsFloat() : 0;
-}
-
-void ccaLeeFila(db::TApolloTable* t, TFilaCoste& f)
-{
+    const auto campo = [&](TCampoCoste c) -> const db::TField* {
+        const int i = campos.Indice[size_t(c)];
+        return i < 0 ? nullptr : t->Fields(i);
+    };
+    const auto texto = [&](TCampoCoste c) {
+        const db::TField* x = campo(c);
+        return x ? General::Str_Trim(x->AsString()) : QString();
+    };
+    const auto real = [&](TCampoCoste c) {
+        const db::TField* x = campo(c);
+        return x ? x->AsFloat() : 0.0;
+    };
     f.Hay = true;
-    f.Proveedor = ccaTexto(t, {"PROVEEDOR"});
-    f.Reagrupa = ccaTexto(t, {"REAGRUPAMI"});
-    f.Acabado = ccaTexto(t, {"ACABADO"});
-    const db::TField* c = ccaCampo(t, {"UNIDAD"});
+    f.Proveedor = texto(ccProveedor);
+    f.Reagrupa = texto(ccReagrupa);
+    f.Acabado = texto(ccAcabado);
+    const db::TField* c = campo(ccUnidad);
     f.Unidad = c ? c->AsInteger() : 0;
-    c = ccaCampo(t, {"ESTADO"});
+    c = campo(ccEstado);
     f.Estado = c ? c->AsInteger() : 0;
-    f.Coste = ccaReal(t, {"COSTE", "COSTEM2", "COSTEML"});
-    f.CosteCruz = ccaReal(t, {"COSTECRUZ"});
-    f.MulX = ccaReal(t, {"COSTEMULX", "COSTEMLMUL"});
-    f.MulY = ccaReal(t, {"COSTEMULY"});
-    f.Minimo = ccaReal(t, {"COSTEMMIN", "COSTEMLMIN"});
-    f.Dto1 = ccaReal(t, {"PORDTO1"});
-    f.Dto2 = ccaReal(t, {"PORDTO2"});
-    c = ccaCampo(t, {"HAYDTO"});
+    f.Coste = real(ccCoste);
+    f.CosteCruz = real(ccCosteCruz);
+    f.MulX = real(ccMulX);
+    f.MulY = real(ccMulY);
+    f.Minimo = real(ccMinimo);
+    f.Dto1 = real(ccDto1);
+    f.Dto2 = real(ccDto2);
+    c = campo(ccHayDto);
     f.HayDto = c && c->AsBoolean();
 }
 
 // The row of a trimmed code of up to Ancho characters. A longer code would
 // be cut to the key and could land on another article: never found.
-TFilaCoste ccaLeeMaestro(TTablaCoste tabla, const QString& codigo, int ancho)
+TFilaCoste ccaLeeMaestro(TTablaCoste tabla, const QString& codigo, int ancho, TCamposTabla& campos)
 {
     TFilaCoste f;
     db::TApolloTable* t = ccaTwin(tabla);
     if (t && !codigo.isEmpty() && codigo.size() <= ancho &&
         GeneralApollo::Apollo_Busca(t, kIndiceCod, Global::ClaveCodigo(codigo, ancho)))
-        ccaLeeFila(t, f);
+        ccaLeeFila(t, ccaCampos(t, campos), f);
     return f;
 }
 
 // The price row of a code in a second table (keyed by code + finish): the
 // row of the finish asked for, else the code's first row. Alterado when the
 // finish differs and the twin's next row still has the code.
-TFilaCoste ccaLeePrecio(TTablaCoste tabla, const QString& codigo, const QString& acabado)
+TFilaCoste ccaLeePrecio(TTablaCoste tabla, const QString& codigo, const QString& acabado, TCamposTabla& campos)
 {
     TFilaCoste f;
     db::TApolloTable* t = ccaTwin(tabla);
@@ -131,7 +165,7 @@ TFilaCoste ccaLeePrecio(TTablaCoste tabla, const QString& codigo, const QString&
           GeneralApollo::Apollo_Busca(t, kIndiceCod, clave + Global::ClaveCodigo(acabado, kAnchoAcabado))) &&
         !GeneralApollo::Apollo_Busca(t, kIndiceCod, clave))
         return f;
-    ccaLeeFila(t, f);
+    ccaLeeFila(t, ccaCampos(t, campos), f);
     if (f.Acabado != acabado) {
         t->Next();
         f.Alterado = !t->Eof() && GeneralApollo::Apollo_ClaveCompara(t, clave) == 0;
@@ -157,6 +191,9 @@ std::shared_ptr<const TDatos_VidrioVid> ccaLeeVidrio(const QString& codigo)
 struct TCalcCosteArticulo_Cache::TContenido {
     // Rows by code (first tables) or code + "\n" + finish asked (price rows).
     std::array<QHash<QString, TFilaCoste>, tcCuantas> Filas;
+    std::array<TCamposTabla, tcCuantas> Campos;
+    // The supplier conditions by their keys, built on the first search.
+    TDatos_CondicionesProveedores::TIndice Indice;
     QHash<QString, std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
     // Answers of the supplier conditions by article: the list is walked
     // once per article, not once per line (NaN: left unchanged).
@@ -182,25 +219,29 @@ namespace {
 
 TFilaCoste ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo, int ancho)
 {
-    if (!cache)
-        return ccaLeeMaestro(tabla, codigo, ancho);
+    if (!cache) {
+        TCamposTabla campos;
+        return ccaLeeMaestro(tabla, codigo, ancho, campos);
+    }
     auto& filas = cache->Contenido().Filas[tabla];
     auto it = filas.constFind(codigo);
     if (it == filas.constEnd())
-        it = filas.insert(codigo, ccaLeeMaestro(tabla, codigo, ancho));
+        it = filas.insert(codigo, ccaLeeMaestro(tabla, codigo, ancho, cache->Contenido().Campos[tabla]));
     return *it;
 }
 
 TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo,
                      const QString& acabado)
 {
-    if (!cache)
-        return ccaLeePrecio(tabla, codigo, acabado);
+    if (!cache) {
+        TCamposTabla campos;
+        return ccaLeePrecio(tabla, codigo, acabado, campos);
+    }
     auto& filas = cache->Contenido().Filas[tabla];
     const QString clave = codigo + QLatin1Char('\n') + acabado;
     auto it = filas.constFind(clave);
     if (it == filas.constEnd())
-        it = filas.insert(clave, ccaLeePrecio(tabla, codigo, acabado));
+        it = filas.insert(clave, ccaLeePrecio(tabla, codigo, acabado, cache->Contenido().Campos[tabla]));
     return *it;
 }
 
@@ -231,6 +272,17 @@ QString ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosA
     return ccaClave(QLatin1Char('C'), int(tipo), c, {&proveedor, &codigo, &serie, &acabado});
 }
 
+// The cache's index of the conditions c, built again when c is another list
+// or was changed since.
+const TDatos_CondicionesProveedores::TIndice* ccaIndice(TCalcCosteArticulo_Cache* cache,
+                                                       const TDatos_CondicionesProveedores* c)
+{
+    auto& indice = cache->Contenido().Indice;
+    if (!indice.Vigente(*c))
+        indice.Construye(*c);
+    return &indice;
+}
+
 // Step 4, the conditions' CorrigeCosteDe; True when a fixed price applied.
 // Kept per article: a call either sets the price and zeroes the discounts,
 // or replaces the discounts, or changes nothing, so asking once with values
@@ -249,7 +301,8 @@ bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveed
     if (it == memo.constEnd()) {
         const double nada = std::numeric_limits<double>::quiet_NaN();
         TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, nada, nada, nada};
-        r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2);
+        r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2,
+                                   ccaIndice(cache, c));
         it = memo.insert(clave, r);
     }
     if (it->Fijo)
@@ -274,7 +327,7 @@ bool ccaTieneCoste0(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesPro
     const QString clave = ccaClaveCondicion(c, tipo, proveedor, codigo, serie, acabado);
     auto it = memo.constFind(clave);
     if (it == memo.constEnd())
-        it = memo.insert(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado));
+        it = memo.insert(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado, ccaIndice(cache, c)));
     return *it;
 }
 

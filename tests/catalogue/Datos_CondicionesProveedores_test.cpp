@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -181,6 +182,109 @@ TEST(DatosCondicionesProveedores, CostLadderAndPrecedence)
         EXPECT_EQ(d1, k.dto1) << k.tipo << k.codigo;
         EXPECT_EQ(d2, k.dto2) << k.tipo << k.codigo;
     }
+}
+
+// Every search answers the same with the index as item by item, the first
+// item in list order winning where several accept the finish.
+TEST(DatosCondicionesProveedores, IndexAnswersAsTheItemByItemSearch)
+{
+    TDatos_CondicionesProveedores c;
+    c.Items_Add(dcptPerfilImporte, "P", "A1", "", "NE", 8, 0);
+    c.Items_Add(dcptPerfilImporte, "P", "A1", "", "BL,NE", 9, 0); // differs only in its filter
+    c.Items_Add(dcptPerfilDescuento, "P", "", "S1", "", 30, 5);
+    c.Items_Add(dcptPerfilDescuento, "P", "", "S1", "R1..R9", 31, 6);
+    c.Items_Add(dcptPerfilDescuento, "Q", "", "", "", 15, 1);
+    c.Items_Add(dcptAccesorioImporte, "P", "X1", "", "", 0, 0);
+    c.Items_Add(dcptAccesorioDescuento, "P", "", "", "BL", 12, 3);
+    c.Items_Add(dcptVidrioImporte, "P", "", "", "", 4, 0);
+    TDatos_CondicionesProveedores::TIndice indice;
+    indice.Construye(c);
+    ASSERT_TRUE(indice.Vigente(c));
+    int ind = -1;
+    ASSERT_TRUE(c.Busca(dcptPerfilImporte, "P", "A1", "", "NE", ind, &indice));
+    EXPECT_EQ(c.Items_Get(ind)->Acabados, "BL,NE"); // sorted first by the filter text
+    EXPECT_EQ(c.Items_Get(ind)->Dato1, 9);
+
+    const TDatosArticulo_TipoBasico tipos[] = {datbPerfil, datbAccesorio, datbVidrio, datbPanel, datbCajon};
+    const char* proveedores[] = {"P", " P ", "Q", "Z", ""};
+    const char* codigos[] = {"A1", "X1", "X2", ""};
+    const char* series[] = {"S1", "S2", ""};
+    const char* acabados[] = {"NE", "BL", "R5", "ne", ""};
+    int casos = 0;
+    for (auto tipo : tipos)
+        for (const char* p : proveedores)
+            for (const char* k : codigos)
+                for (const char* s : series)
+                    for (const char* a : acabados) {
+                        const QString donde = QStringLiteral("%1 %2 %3 %4 %5").arg(int(tipo)).arg(p, k, s, a);
+                        double coste1 = 100, d11 = 1, d21 = 2, coste2 = 100, d12 = 1, d22 = 2;
+                        EXPECT_EQ(c.CorrigeCosteDe(tipo, p, k, s, a, coste1, d11, d21),
+                                  c.CorrigeCosteDe(tipo, p, k, s, a, coste2, d12, d22, &indice))
+                            << donde.toStdString();
+                        EXPECT_EQ(coste1, coste2) << donde.toStdString();
+                        EXPECT_EQ(d11, d12) << donde.toStdString();
+                        EXPECT_EQ(d21, d22) << donde.toStdString();
+                        EXPECT_EQ(c.TieneCoste0(tipo, p, k, s, a), c.TieneCoste0(tipo, p, k, s, a, &indice))
+                            << donde.toStdString();
+                        ++casos;
+                    }
+    EXPECT_EQ(casos, 5 * 5 * 4 * 3 * 5);
+}
+
+// An index built before the list changed is not used: what was added,
+// deleted or edited through an item's pointer is seen.
+TEST(DatosCondicionesProveedores, IndexOfAChangedListIsNotUsed)
+{
+    TDatos_CondicionesProveedores c;
+    c.Items_Add(dcptAccesorioDescuento, "P", "", "", "", 10, 1);
+    TDatos_CondicionesProveedores::TIndice indice;
+    indice.Construye(c);
+    const auto dtos = [&](const char* codigo) {
+        double coste = 100, d1 = 0, d2 = 0;
+        const bool fijo = c.CorrigeCosteDe(datbAccesorio, "P", codigo, "", "", coste, d1, d2, &indice);
+        return std::tuple(fijo, coste, d1, d2);
+    };
+    EXPECT_EQ(dtos("X1"), std::tuple(false, 100.0, 10.0, 1.0));
+
+    c.Items_Add(dcptAccesorioDescuento, "P", "X1", "", "", 20, 2);
+    EXPECT_FALSE(indice.Vigente(c));
+    EXPECT_EQ(dtos("X1"), std::tuple(false, 100.0, 20.0, 2.0));
+    indice.Construye(c);
+    EXPECT_EQ(dtos("X1"), std::tuple(false, 100.0, 20.0, 2.0));
+
+    // Deleting the first item moves the others' positions.
+    ASSERT_EQ(c.Items_Get(0)->Codigo, "");
+    indice.Construye(c);
+    ASSERT_TRUE(c.Items_Delete(0));
+    EXPECT_FALSE(indice.Vigente(c));
+    EXPECT_EQ(dtos("X2"), std::tuple(false, 100.0, 0.0, 0.0));
+    EXPECT_EQ(dtos("X1"), std::tuple(false, 100.0, 20.0, 2.0));
+
+    // A key changed through the item's pointer.
+    indice.Construye(c);
+    c.Items_Get(0)->Codigo = "X2";
+    EXPECT_FALSE(indice.Vigente(c));
+    EXPECT_EQ(dtos("X2"), std::tuple(false, 100.0, 20.0, 2.0));
+    EXPECT_EQ(dtos("X1"), std::tuple(false, 100.0, 0.0, 0.0));
+
+    // Another list, even unchanged, is never searched with this index.
+    TDatos_CondicionesProveedores otra;
+    otra.Items_Add(dcptAccesorioImporte, "P", "", "", "", 3, 0);
+    indice.Construye(c);
+    EXPECT_FALSE(indice.Vigente(otra));
+    double coste = 100, d1 = 0, d2 = 0;
+    EXPECT_TRUE(otra.CorrigeCosteDe(datbAccesorio, "P", "X2", "", "", coste, d1, d2, &indice));
+    EXPECT_EQ(coste, 3);
+
+    // A list read from its stored form is a change too.
+    catalogotest::BlobRecord r;
+    ASSERT_TRUE(r.Guarda([&](db::TField* f) { return otra.SaveTo_BlobField(f); }));
+    indice.Construye(c);
+    ASSERT_TRUE(c.LoadFrom_BlobField(r.Blob()));
+    EXPECT_FALSE(indice.Vigente(c));
+    coste = 100;
+    EXPECT_TRUE(c.CorrigeCosteDe(datbAccesorio, "P", "X2", "", "", coste, d1, d2, &indice));
+    EXPECT_EQ(coste, 3);
 }
 
 TEST(DatosCondicionesProveedores, BarLengthHalfEvenAndFreeByAgreement)
