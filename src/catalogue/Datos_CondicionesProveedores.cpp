@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 #include <tuple>
 
 namespace talvex {
@@ -114,12 +115,26 @@ TDatos_CondicionesProveedores::~TDatos_CondicionesProveedores() { Clear(); }
 
 void TDatos_CondicionesProveedores::cambiada() { FGeneracion = ++gCondGeneracion; }
 
+size_t TDatos_CondicionesProveedores::TIndice::THash::operator()(const TClave& k) const noexcept
+{
+    const auto texto = [](const QString& s) {
+        return std::hash<std::u16string_view>{}(
+            std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+    };
+    size_t h = size_t(k.Tipo);
+    for (const QString* s : {&k.Proveedor, &k.Codigo, &k.Serie})
+        h = h * 1000003u ^ texto(*s);
+    return h;
+}
+
 void TDatos_CondicionesProveedores::TIndice::Construye(const TDatos_CondicionesProveedores& Lista)
 {
     FGrupos.clear();
+    FProveedores.clear();
     for (int i = 0; i < Lista.Items_Count(); ++i) {
         const TDatos_CondicionesProveedores_Item& item = Lista.FItems[size_t(i)];
         FGrupos[TClave{int(item.Tipo), item.Proveedor, item.Codigo, item.Serie}].push_back(i);
+        FProveedores.insert(TClave{int(item.Tipo), item.Proveedor, {}, {}});
     }
     FLista = &Lista;
     FGeneracion = Lista.FGeneracion;
@@ -232,10 +247,10 @@ bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo
                                     : !sinFiltro && General::Filtro_Match(k.Acabados, item.Acabados, 0, false);
     };
     if (Indice && Indice->Vigente(*this)) {
-        const auto grupo = Indice->FGrupos.constFind(TIndice::TClave{int(k.Tipo), k.Proveedor, k.Codigo, k.Serie});
-        if (grupo == Indice->FGrupos.constEnd())
+        const auto grupo = Indice->FGrupos.find(TIndice::TClave{int(k.Tipo), k.Proveedor, k.Codigo, k.Serie});
+        if (grupo == Indice->FGrupos.end())
             return false;
-        for (const int i : *grupo)
+        for (const int i : grupo->second)
             if (acepta(FItems[size_t(i)])) {
                 Ind = i;
                 return true;
@@ -258,6 +273,10 @@ int TDatos_CondicionesProveedores::escalera(TDatosCondicionesProveedores_Tipo Ti
                                             const QString& Codigo, const QString& Serie, const QString& Acabado,
                                             bool ConSerie, const TIndice* Indice) const
 {
+    // No step can find anything when the supplier has no item of this kind.
+    if (Indice && Indice->Vigente(*this) &&
+        !Indice->FProveedores.contains(TIndice::TClave{int(Tipo), General::Str_Trim(Proveedor), {}, {}}))
+        return -1;
     const QString nada;
     const std::tuple<const QString&, const QString&, const QString&> pasos[] = {
         {Codigo, nada, Acabado}, {Codigo, nada, nada}, {nada, Serie, Acabado},

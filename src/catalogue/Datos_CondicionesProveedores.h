@@ -11,9 +11,10 @@
 // "TALVEXCos", read only.
 #include "foundation/Enums_Documents.h"
 
-#include <QHash>
 #include <QString>
 
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace db {
@@ -57,14 +58,14 @@ public:
             int Tipo = 0;
             QString Proveedor, Codigo, Serie;
             bool operator==(const TClave&) const = default;
-            friend size_t qHash(const TClave& k, size_t seed = 0)
-            {
-                return qHashMulti(seed, k.Tipo, k.Proveedor, k.Codigo, k.Serie);
-            }
+        };
+        struct THash {
+            size_t operator()(const TClave& k) const noexcept;
         };
         const TDatos_CondicionesProveedores* FLista = nullptr;
         quint64 FGeneracion = 0;
-        QHash<TClave, std::vector<int>> FGrupos;
+        std::unordered_map<TClave, std::vector<int>, THash> FGrupos;
+        std::unordered_set<TClave, THash> FProveedores; // kind and supplier alone
     };
 
     // A number no other state of any list has had: taken anew on every change

@@ -14,12 +14,12 @@
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
 
-#include <QHash>
-
 #include <array>
 #include <cmath>
-#include <limits>
 #include <initializer_list>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace talvex::Datos_Estructura_CalcCosteArticulo {
 
@@ -188,21 +188,36 @@ std::shared_ptr<const TDatos_VidrioVid> ccaLeeVidrio(const QString& codigo)
 
 } // namespace
 
+namespace {
+
+// The cache's keys are short texts made on every call: hashed as their bytes.
+struct THashTexto {
+    size_t operator()(const QString& s) const noexcept
+    {
+        return std::hash<std::u16string_view>{}(
+            std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+    }
+};
+template <class T>
+using TPorTexto = std::unordered_map<QString, T, THashTexto>;
+
+} // namespace
+
 struct TCalcCosteArticulo_Cache::TContenido {
     // Rows by code (first tables) or code + "\n" + finish asked (price rows).
-    std::array<QHash<QString, TFilaCoste>, tcCuantas> Filas;
+    std::array<TPorTexto<TFilaCoste>, tcCuantas> Filas;
     std::array<TCamposTabla, tcCuantas> Campos;
     // The supplier conditions by their keys, built on the first search.
     TDatos_CondicionesProveedores::TIndice Indice;
-    QHash<QString, std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
+    TPorTexto<std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
     // Answers of the supplier conditions by article: the list is walked
     // once per article, not once per line (NaN: left unchanged).
     struct TCorreccion {
         bool Fijo = false;
         double Coste = 0, Dto1 = 0, Dto2 = 0;
     };
-    QHash<QString, TCorreccion> Correcciones;
-    QHash<QString, bool> Coste0;
+    TPorTexto<TCorreccion> Correcciones;
+    TPorTexto<bool> Coste0;
     // Whole results of profiles and accessories, by code, finish asked and
     // conditions: a document repeats them on many lines.
     struct TResultado {
@@ -210,7 +225,7 @@ struct TCalcCosteArticulo_Cache::TContenido {
         Datos::TDatosAccesorio_Unidad Unidad = Datos::dauUnknow;
         TListasCoste Listas;
     };
-    QHash<QString, TResultado> Resultados;
+    TPorTexto<TResultado> Resultados;
     int Generacion = -1;
     int Lecturas = 0;
 };
@@ -224,10 +239,10 @@ TFilaCoste ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const 
         return ccaLeeMaestro(tabla, codigo, ancho, campos);
     }
     auto& filas = cache->Contenido().Filas[tabla];
-    auto it = filas.constFind(codigo);
-    if (it == filas.constEnd())
-        it = filas.insert(codigo, ccaLeeMaestro(tabla, codigo, ancho, cache->Contenido().Campos[tabla]));
-    return *it;
+    auto it = filas.find(codigo);
+    if (it == filas.end())
+        it = filas.emplace(codigo, ccaLeeMaestro(tabla, codigo, ancho, cache->Contenido().Campos[tabla])).first;
+    return it->second;
 }
 
 TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo,
@@ -239,10 +254,10 @@ TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const Q
     }
     auto& filas = cache->Contenido().Filas[tabla];
     const QString clave = codigo + QLatin1Char('\n') + acabado;
-    auto it = filas.constFind(clave);
-    if (it == filas.constEnd())
-        it = filas.insert(clave, ccaLeePrecio(tabla, codigo, acabado, cache->Contenido().Campos[tabla]));
-    return *it;
+    auto it = filas.find(clave);
+    if (it == filas.end())
+        it = filas.emplace(clave, ccaLeePrecio(tabla, codigo, acabado, cache->Contenido().Campos[tabla])).first;
+    return it->second;
 }
 
 // A cache key: the parts joined by "\n" after a number and an address, built
@@ -297,21 +312,22 @@ bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveed
         return c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, coste, R.Dto1, R.Dto2);
     auto& memo = cache->Contenido().Correcciones;
     const QString clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado);
-    auto it = memo.constFind(clave);
-    if (it == memo.constEnd()) {
+    auto it = memo.find(clave);
+    if (it == memo.end()) {
         const double nada = std::numeric_limits<double>::quiet_NaN();
         TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, nada, nada, nada};
         r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2,
                                    ccaIndice(cache, c));
-        it = memo.insert(clave, r);
+        it = memo.emplace(clave, r).first;
     }
-    if (it->Fijo)
-        coste = it->Coste;
-    if (!std::isnan(it->Dto1)) {
-        R.Dto1 = it->Dto1;
-        R.Dto2 = it->Dto2;
+    const auto& r = it->second;
+    if (r.Fijo)
+        coste = r.Coste;
+    if (!std::isnan(r.Dto1)) {
+        R.Dto1 = r.Dto1;
+        R.Dto2 = r.Dto2;
     }
-    return it->Fijo;
+    return r.Fijo;
 }
 
 // The conditions' TieneCoste0.
@@ -325,10 +341,10 @@ bool ccaTieneCoste0(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesPro
         return c->TieneCoste0(tipo, proveedor, codigo, serie, acabado);
     auto& memo = cache->Contenido().Coste0;
     const QString clave = ccaClaveCondicion(c, tipo, proveedor, codigo, serie, acabado);
-    auto it = memo.constFind(clave);
-    if (it == memo.constEnd())
-        it = memo.insert(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado, ccaIndice(cache, c)));
-    return *it;
+    auto it = memo.find(clave);
+    if (it == memo.end())
+        it = memo.emplace(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado, ccaIndice(cache, c))).first;
+    return it->second;
 }
 
 // The finish pair asked for; an empty one falls back to the profiles' pair.
@@ -384,6 +400,23 @@ void ccaAnyade(General::TStringArray& lista, bool si, const QString& texto)
         General::StrArray_AddIfNew(lista, texto);
 }
 
+// The reports of an article found: its text, made only when a list takes it.
+struct TInformes {
+    bool Ceros = false, Alterados = false, SinStock = false, Desaparecidos = false;
+};
+
+void ccaInforma(TListasCoste& Listas, const TInformes& i, const char* clase, const QString& codigo,
+                const QString& acabado)
+{
+    if (!(i.Ceros || i.Alterados || i.SinStock || i.Desaparecidos))
+        return;
+    const QString texto = ccaTextoLista(clase, codigo, acabado);
+    ccaAnyade(Listas.Ceros, i.Ceros, texto);
+    ccaAnyade(Listas.Alterados, i.Alterados, texto);
+    ccaAnyade(Listas.SinStock, i.SinStock, texto);
+    ccaAnyade(Listas.Desaparecidos, i.Desaparecidos, texto);
+}
+
 // An article not in its master: no price and gone.
 void ccaDesaparecido(TListasCoste& Listas, const QString& texto)
 {
@@ -427,12 +460,12 @@ const TDatos_VidrioVid* ccaVidrio(TCalcCosteArticulo_Cache& cache, const QString
         c.Vidrios.clear();
         c.Generacion = generacion;
     }
-    auto it = c.Vidrios.constFind(codigo);
-    if (it == c.Vidrios.constEnd()) {
-        it = c.Vidrios.insert(codigo, ccaLeeVidrio(codigo));
+    auto it = c.Vidrios.find(codigo);
+    if (it == c.Vidrios.end()) {
+        it = c.Vidrios.emplace(codigo, ccaLeeVidrio(codigo)).first;
         ++c.Lecturas;
     }
-    return it->get();
+    return it->second.get();
 }
 
 } // namespace
@@ -464,15 +497,15 @@ void ccaResultado(TCalcCosteArticulo_Cache* cache, const QString& clave, TCosteA
         return;
     }
     auto& memo = cache->Contenido().Resultados;
-    auto it = memo.constFind(clave);
-    if (it == memo.constEnd()) {
+    auto it = memo.find(clave);
+    if (it == memo.end()) {
         TCalcCosteArticulo_Cache::TContenido::TResultado r;
         Calcula(r.R, r.Unidad, r.Listas);
-        it = memo.insert(clave, r);
+        it = memo.emplace(clave, std::move(r)).first;
     }
-    R = it->R;
-    Unidad = it->Unidad;
-    ccaUne(Listas, it->Listas);
+    R = it->second.R;
+    Unidad = it->second.Unidad;
+    ccaUne(Listas, it->second.Listas);
 }
 
 QString ccaClaveResultado(char clase, const QString& codigo, int tipo, const TCosteArticulo& pedido,
@@ -530,11 +563,10 @@ void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoA
     ccaDescuentos(Cache, R);
     ccaCorrige(Cache, Condiciones, Datos::datbPerfil, b->Serie, R, codigo, R.Acabado, R.Coste);
 
-    const QString texto = ccaTextoLista("Perfil", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPerfil, codigo, b->Serie, R), texto);
-    ccaAnyade(Listas.Alterados, alterado, texto);
-    ccaAnyade(Listas.SinStock, b->Estado == Datos::daeSinStock, texto);
-    ccaAnyade(Listas.Desaparecidos, b->Estado == Datos::daeDesaparecido || !b->Ok, texto);
+    ccaInforma(Listas,
+               {ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPerfil, codigo, b->Serie, R), alterado,
+                b->Estado == Datos::daeSinStock, b->Estado == Datos::daeDesaparecido || !b->Ok},
+               "Perfil", codigo, R.Acabado);
 }
 
 void ccaCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,
@@ -562,11 +594,10 @@ void ccaCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& Acab
         ccaDescuentos(Cache, R);
     ccaCorrige(Cache, Condiciones, Datos::datbAccesorio, QString(), R, codigo, R.Acabado, R.Coste);
 
-    const QString texto = ccaTextoLista("Accesorio", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbAccesorio, codigo, QString(), R), texto);
-    ccaAnyade(Listas.Alterados, p.Alterado, texto);
-    ccaAnyade(Listas.SinStock, estado == Datos::daeSinStock, texto);
-    ccaAnyade(Listas.Desaparecidos, estado == Datos::daeDesaparecido, texto);
+    ccaInforma(Listas,
+               {ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbAccesorio, codigo, QString(), R), p.Alterado,
+                estado == Datos::daeSinStock, estado == Datos::daeDesaparecido},
+               "Accesorio", codigo, R.Acabado);
 }
 
 } // namespace
@@ -703,9 +734,9 @@ void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& Acabado
     ccaDescuentos(Cache, R);
     ccaCorrige(Cache, Condiciones, Datos::datbPanel, QString(), R, codigo, R.Acabado, R.Coste);
 
-    const QString texto = ccaTextoLista("Panel", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPanel, codigo, QString(), R), texto);
-    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+    ccaInforma(Listas,
+               {ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbPanel, codigo, QString(), R), p.Alterado},
+               "Panel", codigo, R.Acabado);
 }
 
 void CalcCosteCajon(const QString& Codigo, const TDatos_CondicionesProveedores* Condiciones, double Ancho,
@@ -758,9 +789,7 @@ void CalcCosteBarrotillo(const QString& Codigo, const TEstructuraAcabadosDef& Ac
     }
     ccaDescuentos(Cache, R);
 
-    const QString texto = ccaTextoLista("Barrotillo", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, R.Coste == 0, texto);
-    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+    ccaInforma(Listas, {R.Coste == 0, p.Alterado}, "Barrotillo", codigo, R.Acabado);
 }
 
 void CalcCosteMaterialLibre(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef, double Medida1,
@@ -804,9 +833,7 @@ void CalcCosteMaterialLibre(const QString& Codigo, const TEstructuraAcabadosDef&
     if (p.HayDto)
         ccaDescuentos(Cache, R);
 
-    const QString texto = ccaTextoLista("Material libre", codigo, R.Acabado);
-    ccaAnyade(Listas.Ceros, R.Coste == 0, texto);
-    ccaAnyade(Listas.Alterados, p.Alterado, texto);
+    ccaInforma(Listas, {R.Coste == 0, p.Alterado}, "Material libre", codigo, R.Acabado);
 }
 
 } // namespace talvex::Datos_Estructura_CalcCosteArticulo

@@ -190,6 +190,25 @@ TEST_P(CosteArticulo, ProfileSupplierConditions)
     EXPECT_TRUE(L.Ceros.isEmpty());
 }
 
+// The cache indexes the conditions on the first search; a condition added
+// afterwards reaches the articles costed after it.
+TEST_P(CosteArticulo, ConditionAddedDuringACalculationIsSeen)
+{
+    TDatos_CondicionesProveedores cond;
+    cond.Items_Add(dcptPerfilImporte, kProv, "P1", QString(), QString(), 9.5, 0);
+    TCosteArticulo r;
+    CalcCostePerfil("P1", dptaNormal, Acabados(), &cond, r, L, K());
+    EXPECT_DOUBLE_EQ(r.Coste, 9.5);
+    CalcCostePerfil("P2", dptaNormal, Acabados(), &cond, r, L, K());
+    EXPECT_DOUBLE_EQ(r.Coste, 8);
+    EXPECT_DOUBLE_EQ(r.Dto1, 10);
+
+    cond.Items_Add(dcptPerfilDescuento, kProv, "P6", QString(), QString(), 33, 4);
+    CalcCostePerfil("P6", dptaNormal, Acabados(), &cond, r, L, K());
+    EXPECT_DOUBLE_EQ(r.Dto1, 33);
+    EXPECT_DOUBLE_EQ(r.Dto2, 4);
+}
+
 // ---- Accessories ----
 
 TEST_P(CosteArticulo, AccessoryFinishDiscountsAndUnit)
