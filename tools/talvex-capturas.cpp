@@ -462,7 +462,6 @@ private:
         if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form); f && impresoPresupuestoNuevo) {
             f->EdSi_OnDblClick(DiarioPresupuestos_Impreso::tiOfertaClienteNorm);
             previaImpreso = QStringLiteral("ReportPreview_Form_PresupuestoNuevo");
-            if (qEnvironmentVariableIsSet("G96_COLOR")) f->EdColor->setCurrentIndex(2);
             return mrOk;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
