@@ -21,7 +21,13 @@
 //   BM_HojaTallerComponentes300  the workshop sheet's components of a
 //                          300-line quote (no datasets, no drawings)   < 200 ms
 //   BM_HojaTallerPdf       the workshop sheet, a line per page, to PDF < 3 s
+// The supplier order's, on a 300-line order written in code (each structure
+// 40 profile pieces, 8 accessories and 2 panes, from 20 suppliers):
+//   BM_PedidoListas        its material lists (datasets included)    < 200 ms
+//   BM_PedidoVeintePdf     the valued order of every supplier to PDF,
+//                          20 report runs                             < 5 s
 #include "PresupuestoDemo.h"
+#include "proveedor/PedidoTestSupport.h"
 
 #include "demo/Demo_Estructuras.h"
 #include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
@@ -97,8 +103,11 @@ struct Presupuesto100 : CarpetaPrograma {
 
 std::unique_ptr<Presupuesto100> gPresupuesto;
 
+void soltarPedido();
+
 Presupuesto100& presupuesto()
 {
+    soltarPedido();   // one program folder at a time
     if (!gPresupuesto)
         gPresupuesto = std::make_unique<Presupuesto100>();
     gPresupuesto->Selecciona(dd_Presupuestos, kNumero);
@@ -259,6 +268,83 @@ void BM_CostesReagrupaPdf(benchmark::State& state)
 }
 BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
 
+// 300 lines: ten demo profiles in four lengths each, eight accessories and
+// two panes a line, each piece from one of 20 suppliers in turn.
+struct Pedido300 : CarpetaPrograma {
+    static constexpr int kLineas = 300, kProveedores = 20;
+    Pedido300()
+    {
+        const QString perfiles[] = {Demo::kMarcoPR, Demo::kHojaPR, Demo::kTravesanoPR, Demo::kJunquilloPR,
+                                    Demo::kInversoraPR, Demo::kTapajuntasPR, Demo::kPrecercoPR, Demo::kMarcoCR,
+                                    Demo::kHojaCR, Demo::kJunquilloCR};
+        const char* accesorios[] = {"ESC-M", "ESC-H", "UNION-T", "BIS-PR", "MAN-PR", "RUEDA", "CIERRE-CR", "JUN-HC"};
+        auto proveedor = [](int n) { return QStringLiteral("P%1").arg(n % kProveedores, 8, 10, QLatin1Char('0')); };
+        std::vector<LineaInterna> lineas;
+        int pieza = 0;
+        for (int n = 1; n <= kLineas; ++n) {
+            LineaInterna l;
+            l.Linea = n;
+            l.Cantidad = 1 + n % 3;
+            l.Referencia = QStringLiteral("HUECO %1").arg(n);
+            for (int i = 0; i < 40; ++i)
+                l.Perfiles.push_back(PerfilDe(perfiles[i % 10], 400 + 10 * ((n * 7 + i) % 120), 1 + i % 2,
+                                              proveedor(pieza++), 2 + i % 10, 10, 5));
+            for (int i = 0; i < 8; ++i)
+                l.Accesorios.push_back(AccesorioDe(QLatin1String(accesorios[i]), 1 + i % 4, proveedor(pieza++), 1.5));
+            for (int i = 0; i < 2; ++i)
+                l.Paneles.push_back(PanelDe(dedp_Vidrio, Demo::kVidrioCamara, 500 + n, 900 + 10 * i, 1,
+                                            proveedor(pieza++), 0.5, 32.5, 12));
+            lineas.push_back(std::move(l));
+        }
+        CabeceraInterna c;
+        c.Numero = QStringLiteral("2026/00300");
+        GuardaDocumento(*this, c, lineas);
+    }
+};
+
+std::unique_ptr<Pedido300> gPedido;
+
+void soltarPedido()
+{
+    gPedido.reset();
+}
+
+void pedido300()
+{
+    gPresupuesto.reset();   // one program folder at a time
+    if (!gPedido)
+        gPedido = std::make_unique<Pedido300>();
+    gPedido->Selecciona(dd_Presupuestos, QStringLiteral("2026/00300"));
+}
+
+void BM_PedidoListas(benchmark::State& state)
+{
+    pedido300();
+    const auto P = OpcionesPedido();
+    size_t items = 0, proveedores = 0;
+    for (auto _ : state) {
+        TPedidoForm f;
+        GeneraListas(f, P);
+        const auto& l = f.FListas;
+        items = l.FListaPerfiles.size() + l.FListaAccesorios.size() + l.FListaVidrios.size();
+        proveedores = size_t(f.FProveedores.size());
+    }
+    state.counters["items"] = double(items);
+    state.counters["suppliers"] = double(proveedores);
+}
+BENCHMARK(BM_PedidoListas)->Unit(benchmark::kMillisecond);
+
+void BM_PedidoVeintePdf(benchmark::State& state)
+{
+    pedido300();
+    auto P = OpcionesPedido();
+    P.Valorado = true;
+    for (auto _ : state)
+        if (!Pedido::Imprimir(P, aPdf(), dd_Presupuestos))
+            state.SkipWithError("no se ha podido imprimir");
+}
+BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond);
+
 void BM_UsoInternoPdf(benchmark::State& state)
 {
     presupuesto();
@@ -364,5 +450,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gPresupuesto.reset();
+    soltarPedido();
     return 0;
 }

@@ -5,7 +5,8 @@
 # dialogs, their pass-on question (F7) and conversion form (F8), splash,
 # progress window, standard dialogs, report preview,
 # the document editor's lines, optimisation, offers and suppliers pages of a
-# calculated quote with its copy-line and description dialogs,
+# calculated quote with its copy-line and description dialogs and the
+# warnings of "Calcular" (the trim warning), an invoice with its breakdown,
 # the data upgrade after a 2.40 folder, the quotes browser on a folder whose
 # quotes were converted from 2.30, the internal check, packing and emptying
 # journals, the design control in dimension mode, the structure editor's
@@ -17,7 +18,8 @@
 # the preview, the line editor's
 # design, contents (with its grid), cut-list and extra-materials pages (the
 # grid pages again with the grid focused), its
-# data pages and its default glass and labour dialogs, the structure
+# data pages (a width refused, its reason in the status line) and its
+# default glass and labour dialogs, the structure
 # catalogue, the hidden concept and extra material dialogs, the profile and
 # glass cut-list views), each a picture of the whole
 # screen,

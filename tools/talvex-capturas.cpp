@@ -117,6 +117,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -364,6 +365,28 @@ private:
                 form.repaint();
                 guarda(nombre + QLatin1Char('_') + pagina->objectName());
             }
+            // A width typed wrong on the line's data: the status line says why.
+            if (f->Paginas->indexOf(f->Dat1_Pagina) >= 0)
+                if (auto* ancho = f->findChild<QLineEdit*>(QStringLiteral("Dat1_EdAncho"));
+                    ancho && ancho->isEnabled() && !ancho->isReadOnly()) {
+                    f->Paginas->setCurrentWidget(f->Dat1_Pagina);
+                    activa(form);
+                    const auto tecla = [ancho](int k, const QString& texto) {
+                        QKeyEvent pulsa(QEvent::KeyPress, k, Qt::NoModifier, texto);
+                        QKeyEvent suelta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+                        QApplication::sendEvent(ancho, &pulsa);
+                        QApplication::sendEvent(ancho, &suelta);
+                    };
+                    ancho->setFocus();
+                    ancho->selectAll();
+                    for (QChar c : QStringLiteral("abc"))
+                        tecla(c.toUpper().unicode(), QString(c));
+                    tecla(Qt::Key_Tab, QString());
+                    form.repaint();
+                    QApplication::processEvents();
+                    guarda(nombre + QStringLiteral("_AnchoRechazado"));
+                    tecla(Qt::Key_Escape, QString());
+                }
             // The grid pages again with their grid focused, in its black frame.
             const std::pair<QWidget*, QWidget*> rejillas[] = {
                 {f->Cont_Pagina, f->Cont_Grid}, {f->Desp_Pagina, f->Desp_Grid}, {f->Mate_Pagina, f->Mate_Grid}};
@@ -413,6 +436,9 @@ private:
             if (f->FDiario == Datos::dd_Facturas) {
                 f->Grid->RunButton(mdgb_First);
                 f->Grid->RunButton(mdgb_UserF11);
+                // The invoice shown, and its breakdown.
+                if (f->FDeCliente.isEmpty())
+                    f->Grid->RunButton(mdgb_Show);
             }
             // Passing on: the F7 question (answered no) and the F8 form.
             if (f->FDeCliente.isEmpty() && f->FDiario != Datos::dd_Facturas) {
@@ -469,10 +495,12 @@ private:
             form.repaint();
             QApplication::processEvents();
             guarda(nombre + QLatin1Char('_') + QLatin1String(kDiarios[f->FDiario]));
-            // The options dialogs of the internal printouts of a quote.
+            // The options dialogs of the internal printouts and the supplier
+            // order of a quote.
             if (f->FDiario == Datos::dd_Presupuestos)
                 for (auto i : {DiarioPresupuestos_Impreso::tiCostesReagrupa, DiarioPresupuestos_Impreso::tiCostesElemento,
-                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller})
+                               DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller,
+                               DiarioPresupuestos_Impreso::tiPedidoProveedor})
                     f->Button_OnClick(i);
             // Then the customer printout alone (a double click ticks only it),
             // to the screen: its preview is pictured.
@@ -568,6 +596,8 @@ private:
             // The page "Principal" in each mode; "_SinCostes" for a user without right 7.
             const char* const kModos[] = {"Mostrar", "Modificar", "Anyadir"};
             QString foto = nombre + QLatin1Char('_') + QLatin1String(kModos[f->FEditMode]);
+            if (f->FDiario == Datos::dd_Facturas)
+                foto += QStringLiteral("_Factura");
             if (!Global::Permiso(7))
                 foto += QStringLiteral("_SinCostes");
             form.repaint();
@@ -599,6 +629,8 @@ private:
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_CostesEImportes_Form*>(&form)) {
             QString foto = nombre;
+            if (f->FDiario == Datos::dd_Facturas)
+                foto += QStringLiteral("_Factura");
             if (!Global::Permiso(7))
                 foto += QStringLiteral("_SinCostes");
             const bool calculado = f->FLinea ? DiarioPresupuestos_Edit_CostesEImportes::Calculado(*f->FCostesLinea)
@@ -1150,6 +1182,9 @@ int main(int argc, char** argv)
     General::Folder_SetExe(carpeta.path());
     General::Form_SetDesignSize(1024, 768);
     General::Dialogs_InstallUiHooks();
+    Shell::InstallHints();
+    // The warnings of "Calcular" (the trim warning among them) as the program shows them.
+    Shell::InstallAvisosCalculoHook();
     FormRuntime::SetModalRunner(std::make_shared<Capturas>());
     auto informe = std::make_shared<RecordingReporter>();
     Guard::setReporter(informe);

@@ -11,6 +11,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/FileHandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstring>
 
 namespace GeneralApollo {
 
@@ -396,6 +398,12 @@ void Apollo_Abre(db::TApolloTable* Tabla)
             return;
         } catch (const talvex::EAbort&) {
             throw;
+        } catch (const xbase::EFileOpen& e) {
+            if (e.unwritable() && !Tabla->ReadOnly())
+                throw ENoEscribible(QStringLiteral("No se puede abrir para escribir el fichero ") +
+                                        Apollo_NombreFichero(Tabla) + QStringLiteral(": ") + e.message(),
+                                    Apollo_NombreFichero(Tabla), QString::fromLocal8Bit(std::strerror(e.error())));
+            causa = e.message();
         } catch (const talvex::EMessageAbort& e) {
             causa = e.message();
         } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 // Layouts are declared as schema strings: a field "NAME; T; W; D" (T one of
 // C N D L M, B and P for binary blobs, stored as memos of width 10) and an
 // index tag "TAG; EXPRESSION; CONDITION" (condition optional).
+#include "platform/base/Exceptions.h"
 #include "platform/base/Progress.h"
 #include "platform/db/ApolloTable.h"
 
@@ -125,9 +126,26 @@ void Apollo_CargaMotor();
 
 // --- Opening and file names -------------------------------------------------
 
+// A table that cannot be opened for writing because its file or folder
+// refuses writing (permissions, a read-only file system).
+class ENoEscribible : public talvex::EMessageAbort {
+public:
+    ENoEscribible(const QString& message, QString fichero, QString causa)
+        : EMessageAbort(message), FFichero(std::move(fichero)), FCausa(std::move(causa))
+    {
+    }
+    // The data file and the system's reason ("Permission denied").
+    const QString& Fichero() const { return FFichero; }
+    const QString& Causa() const { return FCausa; }
+
+private:
+    QString FFichero, FCausa;
+};
+
 // Opens the table (any pending edit cancelled); a failure asks through the
 // retry box "Abriendo fichero" (automatic retry 10 s); Cancel is the silent
-// abort.
+// abort.  A file that refuses writing raises ENoEscribible at once: trying
+// again cannot help.
 void Apollo_Abre(db::TApolloTable* Tabla);
 QString Apollo_NombreFichero(const db::TApolloTable* Tabla);
 QString Apollo_NombreFicheroSMT(const db::TApolloTable* Tabla);

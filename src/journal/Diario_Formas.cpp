@@ -7,8 +7,9 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
 #include "foundation/GeneralTable_Fields.h"
+#include "journal/browser/DiarioPresupuestos_Reglas.h"
+#include "platform/db/Field.h"
 #include "platform/db/DataSet.h"
-#include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -69,7 +70,7 @@ QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& t
 
 void Diario_Hint(QWidget* control, const QString& hint)
 {
-    control->setToolTip(Global::Glo_MostrarHints ? hint : QString());
+    control->setToolTip(hint);
 }
 
 void Diario_AbortSiNoEnRegistro(db::TDataSet* Tabla)
@@ -104,6 +105,29 @@ QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre
 bool Diario_MarcoFoco_Marcado(const QFrame* Panel)
 {
     return TFocusFrame::Marked(Panel, fflLine);
+}
+
+TDiarioImportesCentimos::TDiarioImportesCentimos(db::TDataSet* Cabecera) : FCabecera(Cabecera)
+{
+    if (!FCabecera)
+        return;
+    for (const char* n : {"TOTIMPCDTO", "TOTIMPCIVA"}) {
+        db::TField* f = FCabecera->FindField(QLatin1String(n));
+        if (!f)
+            continue;
+        FAntes.emplace_back(QLatin1String(n), f->OnGetText());
+        f->SetOnGetText([](db::TField* c, QString& texto, bool mostrar) {
+            if (mostrar && !c->IsNull())
+                texto = DiarioPresupuestos_Reglas::TextoCentimos(c->AsFloat());
+        });
+    }
+}
+
+TDiarioImportesCentimos::~TDiarioImportesCentimos()
+{
+    for (auto& [nombre, antes] : FAntes)
+        if (db::TField* f = FCabecera->FindField(nombre))
+            f->SetOnGetText(std::move(antes));
 }
 
 } // namespace talvex

@@ -2,7 +2,11 @@
 // What the journal dialogs share: the bottom bar with the exit and save (or
 // OK) buttons, plain-text labels, hints that follow the user's setting and
 // the placing of a dialog inside the screen.
+#include "platform/db/DbTypes.h"
+
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QBoxLayout;
 class QFrame;
@@ -35,7 +39,8 @@ struct TDiarioBarraSuperior {
 // "Button_Exit", then "Button_Save" when ConGuardar, left-aligned.
 TDiarioBarraSuperior Diario_BarraSuperior(TForm* form, QBoxLayout* layout, bool ConGuardar);
 QLabel* Diario_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
-// The hint of a control, shown only when the user wants hints.
+// The hint of a control: its tool tip, which the form runtime shows by the
+// user's setting "Mostrar hints".
 void Diario_Hint(QWidget* control, const QString& hint);
 // The silent abort unless the table stands on a record, a stored one or
 // one being added or edited.
@@ -49,5 +54,22 @@ void Diario_Coloca(TForm* form);
 QFrame* Diario_MarcoFoco(QWidget* Padre, QWidget* Control, const QString& Nombre);
 // The frame colour of such a panel as it stands (for the tests).
 bool Diario_MarcoFoco_Marcado(const QFrame* Panel);
+
+// While alive, the totals in cents of a journal's header table (TOTIMPCDTO,
+// TOTIMPCIVA) show as money to the customer (two decimals,
+// DiarioPresupuestos_Reglas::TextoCentimos) in every grid and control bound
+// to them; at the end the text handlers they had come back, so a form opened
+// over another leaves the other's in place.
+class TDiarioImportesCentimos {
+public:
+    explicit TDiarioImportesCentimos(db::TDataSet* Cabecera);
+    ~TDiarioImportesCentimos();
+    TDiarioImportesCentimos(const TDiarioImportesCentimos&) = delete;
+    TDiarioImportesCentimos& operator=(const TDiarioImportesCentimos&) = delete;
+
+private:
+    db::TDataSet* FCabecera;
+    std::vector<std::pair<QString, db::TFieldGetTextEvent>> FAntes;
+};
 
 } // namespace talvex

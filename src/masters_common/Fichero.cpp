@@ -230,9 +230,6 @@ void TFichero_Form::Form_OnShow()
     Grid->SetFilter(QString());
     Grid->EndUpdate();
     Grid->ActiveOn(Global::Glo_MostrarHints);
-    if (!Global::Glo_MostrarHints)
-        for (QToolButton* t : PanelBotones->findChildren<QToolButton*>())
-            t->setToolTip(QString());
     // Each column as wide as its field (names up to 40 characters); the name takes the spare width.
     // Digits are wider than the average character: codes are digits.
     const int ancho = std::max(Grid->fontMetrics().averageCharWidth(),

@@ -10,7 +10,6 @@
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
-#include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
 #include <QColor>
@@ -50,7 +49,7 @@ TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyB
 
 void Hint(QWidget* control, const QString& texto)
 {
-    control->setToolTip(Global::Glo_MostrarHints ? texto : QString());
+    control->setToolTip(texto);
 }
 
 void Mayusculas(QLineEdit* edit)

@@ -35,7 +35,8 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The record forms' bar at the top of Layout: "PanelBotones" as high as its
 // buttons, "Button_Save" and "Button_Exit" on its right.
 TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
-// The hint of a control, shown only when the user wants hints.
+// The hint of a control: its tool tip, which the form runtime shows by the
+// user's setting "Mostrar hints".
 void Hint(QWidget* control, const QString& texto);
 // Letters typed into a line edit become capitals.
 void Mayusculas(QLineEdit* edit);

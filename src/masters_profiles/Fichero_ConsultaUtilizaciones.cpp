@@ -81,9 +81,6 @@ void TFichero_ConsultaUtilizaciones_Form::Prepara()
     PanelEstado->SetAlign(alBottom);
     General::MyStyle_LoadPanel(PanelEstado);
     PanelEstado->setVisible(Global::Glo_VariosUsuarios);
-    if (!Global::Glo_MostrarHints)
-        for (QToolButton* t : PanelBotones->findChildren<QToolButton*>())
-            t->setToolTip(QString());
 }
 
 void TFichero_ConsultaUtilizaciones_Form::Reconstruye(int Filas)

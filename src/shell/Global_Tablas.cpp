@@ -13,6 +13,7 @@
 #include "store/Global_Carpetas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -138,7 +139,7 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
     }
 }
 
-void AbrirTablas(TData& data)
+static void abreTodas(TData& data)
 {
     TCursorEspera espera;
     for (TApolloTable2* t : {&data.Configur, &data.Usuarios}) {
@@ -154,6 +155,23 @@ void AbrirTablas(TData& data)
     for (TApolloTable2* t : data.Tablas())
         if (t != &data.Configur && t != &data.Usuarios && t->Opens() == 0)
             t->Abre();
+}
+
+QString MensajeNoEscribible(const QString& Carpeta, const QString& Fichero, const QString& Causa)
+{
+    return QStringLiteral("La carpeta de datos %1 no se puede escribir: el fichero %2 no se abre para escribir (%3).\n"
+                          "El programa necesita escribir en ella. Compruebe los permisos de la carpeta y de sus "
+                          "ficheros, o que no esté en un disco de solo lectura.")
+        .arg(General::Folder_RemoveBackslash(Carpeta), QFileInfo(Fichero).fileName(), Causa);
+}
+
+void AbrirTablas(TData& data)
+{
+    try {
+        abreTodas(data);
+    } catch (const GeneralApollo::ENoEscribible& e) {
+        throw EMessageAbort(MensajeNoEscribible(data.CarpetaDatos(), e.Fichero(), e.Causa()));
+    }
 }
 
 void CerrarTablas(TData& data)

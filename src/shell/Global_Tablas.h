@@ -27,8 +27,12 @@ using TConfirma = std::function<bool(const QString& Mensaje)>;
 void ComprobarTablas(TData& data, const TConfirma& Confirma);
 
 // Opens every table: CONFIGUR on its first record, USUARIOS on index COD,
-// the rest in table order.
+// the rest in table order.  The first table whose file refuses writing ends
+// it with the message of MensajeNoEscribible, without asking to retry.
 void AbrirTablas(TData& data);
+// What the user is told when a table of the data folder cannot be opened for
+// writing: the folder, the file and the system's reason.
+QString MensajeNoEscribible(const QString& Carpeta, const QString& Fichero, const QString& Causa);
 // Closes every table whatever its open count, in shared (normal) or
 // exclusive mode, saving the user's settings before USUARIOS closes.
 void CerrarTablas(TData& data);

@@ -81,6 +81,10 @@ void LeerUsuario(TData& data)
 
 void GuardarUsuario(TData& data)
 {
+    // Nobody logged in (a start-up that failed before the log-in): the table
+    // is not even opened.
+    if (General::Str_IsBlank(UsuarioActual))
+        return;
     GeneralApollo::TApolloTable2& t = data.Usuarios;
     const db::TApolloCommitLevel nivel = t.CommitLevel();
     const bool turbo = t.TurboRead();

@@ -32,11 +32,31 @@ namespace talvex::Programa {
 
 namespace {
 
-int falla(const QString& causa)
+// Forwards every message to the reporter it wraps and keeps the last one: the
+// reason a failed start names on standard error, also when the log cannot
+// be written.
+class UltimoMensaje : public Reporter {
+public:
+    explicit UltimoMensaje(std::shared_ptr<Reporter> siguiente) : Siguiente(std::move(siguiente)) {}
+    void report(const QString& message) override
+    {
+        Ultimo = message;
+        if (Siguiente)
+            Siguiente->report(message);
+    }
+    std::shared_ptr<Reporter> Siguiente;
+    QString Ultimo;
+};
+
+int falla(const QString& causa, const QString& mensaje = {})
 {
-    ProgramLog::write(QStringLiteral("El programa termina sin iniciarse: ") + causa);
-    QString linea = QStringLiteral("talvex: ") + causa;
-    if (QFileInfo::exists(Shell::FicheroIncidencias()))
+    QString motivo = causa;
+    if (!mensaje.isEmpty())
+        motivo += QStringLiteral(": ") + QString(mensaje).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    ProgramLog::write(QStringLiteral("El programa termina sin iniciarse: ") + motivo);
+    QString linea = QStringLiteral("talvex: ") + motivo;
+    const QFileInfo incidencias(Shell::FicheroIncidencias());
+    if (incidencias.exists() && incidencias.isWritable())
         linea += QStringLiteral(" (incidencias en %1)").arg(Shell::FicheroIncidencias());
     std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
     return kSalidaFallo;
@@ -80,6 +100,7 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
     Guard::setReporter(std::make_shared<MessageBoxReporter>());
     General::Dialogs_InstallUiHooks();
     Shell::InstallFiltrosHooks();
+    Shell::InstallHints();
     Shell::InstallAvisosCalculoHook();
     Shell::InstallMaestros();
     Shell::InstallDiarioDialogos();
@@ -93,6 +114,12 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
     const auto quitaActualizar = qScopeGuard([] { Global::SetActualizarDatos({}); });
     if (Opciones.Prepara)
         Opciones.Prepara();
+    const auto ultimo = std::make_shared<UltimoMensaje>(Guard::reporter());
+    Guard::setReporter(ultimo);
+    const auto quitaUltimo = qScopeGuard([&] {
+        if (Guard::reporter() == ultimo)
+            Guard::setReporter(ultimo->Siguiente);
+    });
 
     bool iniciado = false;
     int resultado = kSalidaNormal;
@@ -112,7 +139,8 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
             bool hecho = false;
             if (!Guard::run([&] { hecho = PrimerInicio_Ejecuta(data); }) || !hecho)
                 return falla(QStringLiteral("no se ha completado el primer inicio de la carpeta de datos ") +
-                             data.CarpetaDatos());
+                                 data.CarpetaDatos(),
+                             ultimo->Ultimo);
             Dlg_Splash::Mostrar();
         }
 
@@ -130,14 +158,15 @@ int Ejecuta(const QStringList& Argumentos, const QString& Programa, const TOpcio
         Dlg_Splash::Ocultar();
         FormRuntime::SetMainForm(nullptr);
         Guard::reportCurrentException();
-        return falla(QStringLiteral("error al iniciar el programa"));
+        return falla(QStringLiteral("error al iniciar el programa"), ultimo->Ultimo);
     }
     // ACTUALIZAR ends the program once the upgrade has run; its failure was
     // reported by the upgrade and is in its log.
     if (actualizado)
-        return *actualizado ? kSalidaNormal : falla(QStringLiteral("no se ha completado la actualización de los datos"));
+        return *actualizado ? kSalidaNormal
+                            : falla(QStringLiteral("no se ha completado la actualización de los datos"), ultimo->Ultimo);
     if (!iniciado)
-        return falla(QStringLiteral("no se ha completado el inicio del programa"));
+        return falla(QStringLiteral("no se ha completado el inicio del programa"), ultimo->Ultimo);
     return resultado;
 }
 

@@ -72,7 +72,7 @@ QLabel* Shell_Etiqueta(QWidget* parent, const QString& nombre, const QString& te
 
 void Shell_Hint(QWidget* control, const QString& hint)
 {
-    control->setToolTip(Global::Glo_MostrarHints ? hint : QString());
+    control->setToolTip(hint);
 }
 
 void Shell_Coloca(TForm* form)

@@ -29,7 +29,8 @@ TMyButton* Shell_BotonSalir(TForm* form, QBoxLayout* layout);
 QLineEdit* Shell_EditClave(QWidget* parent, const QString& nombre);
 // A label that shows its text as plain text (never rich text).
 QLabel* Shell_Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
-// The hint of a control, shown only when the user wants hints.
+// The hint of a control: its tool tip, which the form runtime shows by the
+// user's setting "Mostrar hints".
 void Shell_Hint(QWidget* control, const QString& hint);
 // The form scaled and kept inside the screen (placement mode 3).
 void Shell_Coloca(TForm* form);

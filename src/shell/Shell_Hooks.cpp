@@ -2,6 +2,7 @@
 
 #include "controls/inputs/Filtros_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/FormRuntime.h"
 #include "documents/Documento_Calcular.h"
 #include "foundation/MyLog.h"
 #include "journal/Diario_Instala.h"
@@ -26,6 +27,7 @@
 #include "report_ui/GlobalFastReport_Clic.h"
 #include "shell/Fichero_Usuarios.h"
 #include "shell/Opciones_Programa.h"
+#include "store/Global_Ajustes.h"
 #include "store/Global_Lookups.h"
 #include "store/Filtros.h"
 #include "store/Global_Carpetas.h"
@@ -147,5 +149,10 @@ void InstallNavegacionInformes()
 }
 
 void InstallFiltrosHooks() { Filtros::SetControlHooks(std::make_shared<FiltrosEditControls>()); }
+
+void InstallHints()
+{
+    talvex::FormRuntime::SetHintsShown([] { return talvex::Global::Glo_MostrarHints; });
+}
 
 } // namespace Shell

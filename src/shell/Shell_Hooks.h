@@ -20,6 +20,9 @@ void InstallMaestros();
 // journal browser opens with F4.
 void InstallDiarioDialogos();
 
+// The form runtime shows the controls' hints as tool tips by the user's
+// setting "Mostrar hints" (store's Glo_MostrarHints).
+void InstallHints();
 // The routines a click in a report's preview opens records with
 // (GlobalFastReport::FR_ClickObjeto): documents, lines and catalogue
 // structures, and the record forms of the masters.

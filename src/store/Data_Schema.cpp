@@ -323,20 +323,20 @@ std::vector<TTabla> construir()
     {
         TTabla& t = tabla("Ivas", "IVAS.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 30, "Nombre").N("IVA", 5, 2, "Iva").N("REC", 5, 2, "Recgo");
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 30, "Nombre").N("IVA", 5, 2, "Iva").N("REC", 5, 2, "Recgo");
         c.N("RET", 5, 2, "Reten").C("USUARIO", 8);
         masterTags(c);
     }
     {
         TTabla& t = tabla("Formaspa", "FORMASPA.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 30, "Nombre").C("USUARIO", 8);
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 30, "Nombre").C("USUARIO", 8);
         masterTags(c);
     }
     {
         TTabla& t = tabla("Acabados", "ACABADOS.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 40, "Descripción").L("VARIOS").L("BICOLOR").L("ENPERFILES");
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 40, "Descripción").L("VARIOS").L("BICOLOR").L("ENPERFILES");
         c.L("ENPERFILEI").L("ENPERFILEM").L("ENACCESORI").L("ENPANELES").C("USUARIO", 8);
         masterTags(c);
         c.Calc("VBStr", 2, "VB");
@@ -351,19 +351,19 @@ std::vector<TTabla> construir()
     {
         TTabla& t = tabla("Reagrupa", "REAGRUPA.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 40, "Descripción").C("USUARIO", 8);
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 40, "Descripción").C("USUARIO", 8);
         masterTags(c);
     }
     {
         TTabla& t = tabla("Subutili", "SUBUTILI.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 40, "Descripción").C("USUARIO", 8);
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 40, "Descripción").C("USUARIO", 8);
         masterTags(c);
     }
     {
         TTabla& t = tabla("Operario", "OPERARIO.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 50, "Nombre");
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 50, "Nombre");
         for (const char* n : {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"})
             c.N(n, 7, 3);
         c.C("USUARIO", 8);
@@ -372,7 +372,7 @@ std::vector<TTabla> construir()
     {
         TTabla& t = tabla("Concepto", "CONCEPTO.DBF");
         Constructor c(t);
-        c.C("CODIGO", 4, "Códi").C("NOMBRE", 250, "Descripción").C("REAGRUPAMI", 4);
+        c.C("CODIGO", 4, "Código").C("NOMBRE", 250, "Descripción").C("REAGRUPAMI", 4);
         c.N("COSTEUNIT", 10, 3, "Coste.unit.").C("USUARIO", 8);
         masterTags(c);
     }

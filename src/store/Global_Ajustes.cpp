@@ -108,7 +108,8 @@ QString AjustesATexto()
 
 void AjustesDeTexto(const QString& texto)
 {
-    ResetAjustes(false);
+    // Hints stay on, as before anyone logged in, until the user turns them off.
+    ResetAjustes(true);
     TFileIni ini;
     ini.SetTextFormat(ftf_Ansi8);
     ini.SetAsUnicodeString(texto);

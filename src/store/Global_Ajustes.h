@@ -29,7 +29,9 @@ extern General::TDateTime Glo_UltimosCambiosVistos;
 // before anyone logged in; ResetAjustes(false) gives the empty user's).
 void ResetAjustes(bool mostrarHints);
 // The settings as the INI text stored in VALORESDEF, and back.
-// Reading starts from the empty user's settings; an unreadable key keeps it.
+// Reading starts from the reset values with hints on (a user who never
+// turned them off sees them, as the log-in does); a missing or unreadable
+// key keeps its value.
 QString AjustesATexto();
 void AjustesDeTexto(const QString& texto);
 

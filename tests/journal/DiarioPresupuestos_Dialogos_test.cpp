@@ -116,7 +116,7 @@ TEST_F(Dialogos, PaidAmountLimits)
         auto* pagado = f.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
         pagado->setText(QStringLiteral("9.999.999,999"));
         emit pagado->editingFinished();
-        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("0"));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("0,00"));
         Guarda(f);
     });
     EXPECT_TRUE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
@@ -133,7 +133,7 @@ TEST_F(Dialogos, PaidAmountLimits)
 
 // An invoice whose total was stored before totals were in cents (306,368 x
 // 1,10 = 337,0048, kept as 337,005) owes that total in cents, 337,01, as the
-// browser's column says; paid 337,01 nothing is left.
+// browser's column says and the dialog shows it; paid 337,01 nothing is left.
 TEST_F(Dialogos, PendingIsTheTotalInCents)
 {
     ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
@@ -142,8 +142,9 @@ TEST_F(Dialogos, PendingIsTheTotalInCents)
     t->FieldByName(QStringLiteral("TOTIMPCIVA"))->SetAsFloat(337.005);
     t->FieldByName(QStringLiteral("IMPPAGADO"))->SetAsFloat(0);
     t->Post();
-    QString antes, despues;
+    QString antes, despues, total;
     dialogos.Then([&](TForm& f) {
+        total = f.findChild<QLineEdit*>(QStringLiteral("EdImporte"))->text();
         antes = f.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text();
         auto* pagado = f.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
         pagado->setText(QStringLiteral("337,01"));
@@ -152,9 +153,22 @@ TEST_F(Dialogos, PendingIsTheTotalInCents)
         Guarda(f);
     });
     EXPECT_TRUE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
-    EXPECT_EQ(antes, QStringLiteral("337,010"));
-    EXPECT_EQ(despues, QStringLiteral("0"));
+    EXPECT_EQ(total, QStringLiteral("337,01"));
+    EXPECT_EQ(antes, QStringLiteral("337,01"));
+    EXPECT_EQ(despues, QStringLiteral("0,00"));
     EXPECT_DOUBLE_EQ(Pagado(), 337.01);
+}
+
+// A paid amount shows cents, or its third decimal when it was typed with one
+// (rounded, Save would write it back changed, or refuse 9.999.999,999).
+TEST(PagarReglas, ThePaidAmountKeepsATypedThirdDecimal)
+{
+    const struct {
+        double Pagado;
+        int Decimales;
+    } casos[] = {{0, 2}, {1000, 2}, {337.01, 2}, {9999999.999, 3}, {0.005, 3}, {-12.5, 2}};
+    for (const auto& k : casos)
+        EXPECT_EQ(DiarioPresupuestos_Pagar::DecimalesPagado(k.Pagado), k.Decimales) << k.Pagado;
 }
 
 TEST_F(Dialogos, AnotherUsersInvoiceNeedsItsRight)

@@ -503,8 +503,30 @@ TEST(EditRules, ServedDocumentsAskTwiceButInvoicesNever)
                         "No debería modificar un albarán que se ha facturado ya\n¿ Está realmente seguro de hacerlo ?"));
     EXPECT_TRUE(R::PreguntasServido(dd_Facturas, dedServido).isEmpty());
     EXPECT_TRUE(R::PreguntasServido(dd_Presupuestos, dedPendiente).isEmpty());
-    EXPECT_EQ(R::Titulo(dd_Albaranes, General::rem_Add), QStringLiteral("Añadiendo  albarán"));
     EXPECT_EQ(R::MensajeDuplicado(dd_Facturas), QStringLiteral("Ya existe otro factura con esta numeración"));
+}
+
+// The captions that join a journal's word to a fixed text: one blank after
+// the mode, and the word with its article after "de".
+TEST(EditRules, CaptionsJoinEachJournalsWordWithItsArticle)
+{
+    const struct {
+        TDatosDiario Diario;
+        const char* Titulo;
+        const char* Del;
+    } casos[] = {
+        {dd_Presupuestos, "Añadiendo presupuesto", "del presupuesto"},
+        {dd_Pedidos, "Añadiendo pedido", "del pedido"},
+        {dd_Albaranes, "Añadiendo albarán", "del albarán"},
+        {dd_Facturas, "Añadiendo factura", "de la factura"},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(R::Titulo(k.Diario, General::rem_Add), QString::fromUtf8(k.Titulo));
+        EXPECT_EQ(R::DelDocumento(k.Diario), QString::fromUtf8(k.Del));
+    }
+    EXPECT_EQ(R::Titulo(dd_Facturas, General::rem_Show), QStringLiteral("Mostrando factura"));
+    EXPECT_EQ(R::Titulo(dd_Pedidos, General::rem_Edit), QStringLiteral("Modificando pedido"));
+    EXPECT_EQ(R::DelDocumento(dd_Unknow), QString());
 }
 
 TEST(EditRules, WhatThePageShowsAndLetsWrite)

@@ -144,6 +144,63 @@ TEST(DespunteReglas, EachFieldsRange)
     EXPECT_EQ(D::Campos().size(), 8u);
 }
 
+// Each row as shown adds up: the amounts in cents, the discount what takes
+// the amount to the final amount, each profit moved with the rounding of its
+// amount (costs and profits keep three decimals); the final amount of the
+// total row and "+IVA" make "=TOTAL".
+TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
+{
+    TDatos_DiarioCostesEImportesCabecera cab;
+    const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
+    const auto fila = [&](int f, double coste, double importe, double descuento) {
+        cab.FCoste[f] = coste;
+        cab.FImporte[f] = importe;
+        cab.FDescuento[f] = descuento;
+        cab.FImporteC[f] = importe - descuento;
+        cab.FBeneficio[f] = importe - coste;
+        cab.FBeneficioC[f] = importe - descuento - coste;
+    };
+    // Profiles: 363,6306 less 10 % (36,36306) = 327,26754; cost 280,1234.
+    fila(Documento::catPer, 280.1234, 363.6306, 36.36306);
+    // The whole document: 993,63 less 99,363 = 894,267; VAT 21 % on 894,27.
+    fila(tot, 700.0, 993.63, 99.363);
+    cab.FIva = 187.80;
+    cab.FTotal = 1082.07;
+    const struct {
+        const char* Columna;
+        int Fila;
+        const char* Texto;
+    } casos[] = {
+        {"Imp", Documento::catPer, "363,63"},   {"Dto", Documento::catPer, "36,36"},
+        {"Imc", Documento::catPer, "327,27"},   {"Cos", Documento::catPer, "280,123"},
+        {"Ben", Documento::catPer, "83,507"},   // 363,63 - 280,123
+        {"Bec", Documento::catPer, "47,147"},   // 327,27 - 280,123
+        {"Imp", tot, "993,63"},                 {"Dto", tot, "99,36"},
+        {"Imc", tot, "894,27"},                 // not 894,267
+        {"Bec", tot, "194,270"},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(CeI::Celda(cab, QLatin1String(k.Columna), k.Fila), QString::fromUtf8(k.Texto))
+            << k.Columna << " " << k.Fila;
+    // 894,27 + 187,80 = 1.082,07.
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("187,80"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotImpCIva")), QStringLiteral("1.082,07"));
+
+    // The base the document is charged on was rounded from its totals
+    // (864,42) while its categories sum to 864,4278: the total row shows the
+    // base, so 864,42 + 181,53 = 1.045,95, and the discount 960,47 - 864,42.
+    fila(tot, 700.0, 960.472, 96.0442);
+    cab.FIva = 181.53;
+    cab.FTotal = 1045.95;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,42"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Dto"), tot), QStringLiteral("96,05"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Bec"), tot), QStringLiteral("164,420"));
+    // A stored total that is not this breakdown's (a document not calculated
+    // again): the row keeps its own sum.
+    cab.FTotal = 2000;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,43"));
+}
+
 TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
 {
     TDatos_DiarioCostesEImportesCabecera cab;
@@ -164,7 +221,7 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
         {"Cos", Documento::catPer, "1.234,500"},
         {"Pbe", Documento::catPer, "33"},        // no decimals
         {"Imp", tot, ""},                        // 0 is an empty cell
-        {"Imp", Documento::catNoC, "80,000"},    // the amounts of the row as any other
+        {"Imp", Documento::catNoC, "80,00"},     // the amounts of the row as any other, in cents
         {"Cos", Documento::catNoC, ""},          // no lines left out of the calculation
         {"Pbe", Documento::catNoC, ""},
     };
@@ -172,18 +229,18 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
         EXPECT_EQ(CeI::Celda(cab, QLatin1String(k.Columna), k.Fila), QString::fromUtf8(k.Texto))
             << k.Columna << " " << k.Fila;
     // +IVA adds the three as stored, the withholding negative: 21 + 5,2 - 15.
-    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("11,200"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("11,20"));
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdPtjIva")), QStringLiteral("21,00"));
     cab.FHayLineasNoCalcular = true;
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Cos"), Documento::catNoC), QStringLiteral("*Desconocido*"));
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Bec"), Documento::catNoC), QStringLiteral("*Desconocido*"));
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Pbc"), Documento::catNoC), QStringLiteral("*Des*"));
-    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), Documento::catNoC), QStringLiteral("80,000"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), Documento::catNoC), QStringLiteral("80,00"));
 
     TDatos_DiarioCostesEImportesLinea lin;
     lin.FImporteCU[TDatos_DiarioCostesEImportesLinea::kDpt] = 2.5;
     EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Icu"), TDatos_DiarioCostesEImportesLinea::kDpt),
-              QStringLiteral("2,500"));
+              QStringLiteral("2,50"));
     EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Icu"), Documento::catNoC), QString());
     lin.FNoCalcular = true;
     EXPECT_EQ(CeI::Celda(lin, QStringLiteral("Icu"), Documento::catNoC), QStringLiteral("*Desconoci*"));
@@ -547,7 +604,7 @@ TEST_F(Detalles, TrimSettingsFromTheEditor)
 
 TEST_F(Detalles, TheBreakdownsByRightAndState)
 {
-    // Quote 4 is not calculated: 2 x 950 = 1.900,000; with 21 % VAT 2.299,000.
+    // Quote 4 is not calculated: 2 x 950 = 1.900,00; with 21 % VAT 2.299,00.
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
     QString titulo, total, conIva;
     bool costeVisible = false;
@@ -566,8 +623,8 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     });
     DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
     EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes del presupuesto"));
-    EXPECT_EQ(total, QStringLiteral("1.900,000"));
-    EXPECT_EQ(conIva, QStringLiteral("2.299,000"));
+    EXPECT_EQ(total, QStringLiteral("1.900,00"));
+    EXPECT_EQ(conIva, QStringLiteral("2.299,00"));
     EXPECT_TRUE(costeVisible);
     EXPECT_EQ(color, QColor(255, 0, 0));   // not calculated
 
@@ -590,11 +647,11 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     CeI::Abrir(dd_Facturas);
-    EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes del factura"));
+    EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes de la factura"));
     EXPECT_EQ(ocultos, (QStringList{"LabCos", "EdCosTot", "EdPbePer", "EdBenTot", "EdPbcTot", "EdBecNoC"}));
     EXPECT_EQ(color, QColor(0, 0, 255));
 
-    // The line breakdown: 35,000 a unit; a line of another version opens nothing.
+    // The line breakdown: 35,00 a unit; a line of another version opens nothing.
     ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
     GeneralApollo::TApolloTable2* lin = c.Lin(dd_Facturas);
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
@@ -607,7 +664,7 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     });
     DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Facturas);
     EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes de la linea"));
-    EXPECT_EQ(unidad, QStringLiteral("35,000"));
+    EXPECT_EQ(unidad, QStringLiteral("35,00"));
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente, 0));
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(
         c.Lin(dd_Presupuestos), QStringLiteral("NUM"),

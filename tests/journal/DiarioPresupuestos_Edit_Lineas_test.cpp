@@ -19,14 +19,18 @@
 //   +Despunte  7,94326464 + 2 x 9,0868032  = 26,11687104; 33,951932352
 //   +Vidrios   33,111936 + 2 x 46,455552   = 126,02304;   163,829952
 //   +Mano ob.  57 + 2 x 50,4               = 157,8;       205,14
-//   =Costes 738,82431904. The lines' amounts, rounded to 3 decimals:
-//   306,263 + 654,209 = 960,472 (=Importes 960,47); =Con dto. (no discount)
-//   in cents 960,47; +IVA 21 % = 201,6987, 201,70 in cents; =Total 960,47 +
-//   201,70 = 1.162,17 (stored so, in cents).
+//   =Costes 738,82431904 (738,82). The lines' amounts, rounded to 3
+//   decimals: 306,263 + 654,209 = 960,472 (=Importes 960,47). A single
+//   visible discount of 10 %: 96,0472 off, 864,4248 left, =Con dto. in cents
+//   864,42; -Descuento as shown 960,47 - 864,42 = 96,05; +IVA 21 % of
+//   864,42 = 181,5282, 181,53 in cents; =Total 864,42 + 181,53 = 1.045,95
+//   (stored so, in cents). (Beneficio) 960,47 - 738,82 = 221,65;
+//   (Ben.c.dto.) 864,42 - 738,82 = 125,60.
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/grids/MyDbGrid.h"
 #include "documents/Global_Configuracion.h"
@@ -36,6 +40,7 @@
 #include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
@@ -49,6 +54,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -87,6 +93,17 @@ QColor ColorTexto(QWidget& f, const char* n)
     return Ctl<QWidget>(f, n)->palette().color(QPalette::WindowText);
 }
 
+// Types into an edit and leaves it with Tab.
+void TecleaYSale(QWidget* w, const QString& texto)
+{
+    w->setFocus();
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->selectAll();
+    QTest::keyClicks(w, texto);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
 // The demo folder with the program started on it: configuration, catalogue
 // models, the line editor's content editors and the journal's dialogs.
 class Lineas : public ::testing::Test {
@@ -110,6 +127,30 @@ protected:
         Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
         Global::DescargarModelosCatalogo();
         Global::Configuracion_Programa = {};
+    }
+
+    // The first line: before it takes its catalogue structure, a width
+    // typed wrong twice and "Guardar" pressed on it, then a right width and
+    // "Guardar" with no series yet (its browse, opened, is left).  What the
+    // status line said each time goes to Rechazos.
+    void PrimeraLinea(TForm& forma, QStringList& Rechazos)
+    {
+        auto* ancho = Ctl<QWidget>(forma, "Dat1_EdAncho");
+        auto* estado = Ctl<QLabel>(forma, "Label_Estado");
+        const auto dice = [&] { Rechazos << (ancho->hasFocus() ? estado->text() : QStringLiteral("<fuera>")); };
+        for (const char* malo : {"abc", "-5"}) {
+            TecleaYSale(ancho, QLatin1String(malo));
+            dice();
+        }
+        Pulsa(forma, "Button_Save");
+        dice();
+        EXPECT_EQ(forma.ModalResult(), mrNone);
+        TecleaYSale(ancho, QStringLiteral("1200"));
+        Rechazos << estado->text();
+        Pulsa(forma, "Button_Save");
+        Rechazos << estado->text();
+        EXPECT_EQ(forma.ModalResult(), mrNone);
+        LineaDeCatalogo(forma, QStringLiteral("V2H-PR60"), 1);
     }
 
     // A structure line through the line editor: the catalogue code typed in
@@ -148,6 +189,8 @@ protected:
 
 TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
 {
+    QString pista, total;
+    QStringList rechazos;
     QString numero;
     bool calculado = false;
     std::map<QString, double> importes;
@@ -167,19 +210,44 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
                 QTest::keyClick(ed1, Qt::Key_Tab);
                 QApplication::processEvents();
             }
-            // Entering the lines stores the key and binds the grid.
+            // The "Lineas" page: its icon-only bar tells what a button does
+            // while the user wants hints.
             ed.Paginas->setCurrentWidget(ed.PagLineas);
+            QApplication::processEvents();
             auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
-            grid->setFocus();
+            auto* mas = Ctl<QToolButton>(e, "Lineas_ButtonAdd");
+            Global::Glo_MostrarHints = true;
+            pista = journaltest::Reposa(mas);
+            Global::Glo_MostrarHints = false;
+            // The first "+", clicked with the mouse before the grid was ever
+            // entered: it enters it (the key stored, the grid bound) and adds
+            // the first line.
+            dialogos.Then([&](TForm& l) { PrimeraLinea(l, rechazos); });
+            QTest::mouseClick(mas, Qt::LeftButton);
             QApplication::processEvents();
             ASSERT_TRUE(grid->Active());
             EXPECT_FALSE(General::Control_GetWritable(Ctl<QWidget>(e, "EdNumero")));
-            dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("V2H-PR60"), 1); });
-            QTest::keyClick(grid, Qt::Key_Insert);
+            EXPECT_EQ(grid->Model()->rowCount(), 1);
             dialogos.Then([&](TForm& l) { LineaDeCatalogo(l, QStringLiteral("COR2H-CR70"), 2); });
             QTest::keyClick(grid, Qt::Key_Insert);
             QApplication::processEvents();
             EXPECT_EQ(grid->Model()->rowCount(), 2);
+            // A single visible discount of 10 % on the whole quote (the
+            // editor active again once the line editors closed).
+            ed.Paginas->setCurrentWidget(ed.PagPrincipal);
+            e.activateWindow();
+            QApplication::setActiveWindow(&e);
+            auto* modo = Ctl<TMyDbComboBox>(e, "EdPtjDtoQueC");
+            const int visible = int(modo->Values().indexOf(QString::number(int(dpdqcUnicoVisible))));
+            ASSERT_GE(visible, 0);
+            modo->setFocus();
+            QApplication::processEvents();
+            for (int i = 0; i < 8 && modo->currentIndex() != visible; ++i)
+                QTest::keyClick(modo, modo->currentIndex() < visible ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(modo, Qt::Key_Tab);
+            QApplication::processEvents();
+            TecleaYSale(Ctl<QWidget>(e, "EdPtjDtoUni1"), QStringLiteral("10"));
+            ed.Paginas->setCurrentWidget(ed.PagLineas);
             for (int r = 0; r < grid->Model()->rowCount(); ++r)
                 cuentas << grid->Model()->index(r, 7).data().toString().trimmed();
             // Lines written: no leaving without saving, and not calculated.
@@ -191,9 +259,11 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
                 cuentas << grid->Model()->index(r, 11).data().toString().trimmed();
             for (const char* n : {"EdTotImpPER", "EdTotImpACC", "EdTotImpDPT", "EdTotImpVID", "EdTotImpPAN",
                                   "EdTotImpMAN", "EdTotCosPER", "EdTotCosACC", "EdTotCosDPT", "EdTotCosVID",
-                                  "EdTotCosMAN", "EdTotCos", "EdTotImp", "EdTotImpCDto", "EdTotIva"})
+                                  "EdTotCosMAN", "EdTotCos", "EdTotImp", "EdTotImpCDto", "EdTotIva", "EdTotDto",
+                                  "EdTotBen", "EdTotBenC"})
                 importes[QLatin1String(n)] = Numero(Ctl<QLabel>(e, n)->text());
             importes[QStringLiteral("EdTotImpCIva")] = Numero(Ctl<TMyDbEdit>(e, "EdTotImpCIva")->text());
+            total = Ctl<TMyDbEdit>(e, "EdTotImpCIva")->text();
             importes[QStringLiteral("vacio")] = Ctl<QLabel>(e, "EdTotImpPAN")->text().isEmpty();
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
             // The current line's description, shown through the line editor's hook.
@@ -212,7 +282,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             EXPECT_EQ(Ctl<TMyDbEdit>(e, "EdNumero")->text().trimmed(), numero);
             EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Calc")->isEnabled());
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
-            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("960,47"));
+            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("864,42"));
             EXPECT_EQ(Ctl<TMyDbGrid>(e, "Lineas_Grid")->Model()->rowCount(), 2);
             e.SetModalResult(mrCancel);
         });
@@ -225,6 +295,16 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     EXPECT_EQ(cuentas, (QStringList{"1", "2", "306,263", "654,209"}));
     EXPECT_TRUE(calculado);
     EXPECT_EQ(descripcion, QStringLiteral("Ventana practicable 2 hojas PR60"));
+    EXPECT_EQ(pista, QStringLiteral("Pulse para añadir un registro (<Ins>)"));
+    // The first line's editor: each refused width says why, the focus kept on
+    // it and the line not saved; once right the status line empties; a save
+    // stopped by the empty series names it.
+    EXPECT_EQ(rechazos, (QStringList{"«Ancho»: escriba un número entero («abc» no lo es).",
+                                     "«Ancho» tiene que estar entre 0 y 99.999.",
+                                     "«Ancho» tiene que estar entre 0 y 99.999.", "",
+                                     "No se ha guardado: revise «Serie»."}));
+    // Money to the customer in cents.
+    EXPECT_EQ(total, QStringLiteral("1.045,95"));
     const struct {
         const char* Panel;
         double Valor;
@@ -232,7 +312,8 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
         {"EdTotCosPER", 326.46}, {"EdTotCosACC", 102.42}, {"EdTotCosDPT", 26.12}, {"EdTotCosVID", 126.02},
         {"EdTotCosMAN", 157.80}, {"EdTotCos", 738.82},    {"EdTotImpPER", 424.40}, {"EdTotImpACC", 133.15},
         {"EdTotImpDPT", 33.95},  {"EdTotImpVID", 163.83}, {"EdTotImpMAN", 205.14}, {"EdTotImp", 960.47},
-        {"EdTotImpCDto", 960.47}, {"EdTotIva", 201.70},   {"EdTotImpCIva", 1162.17},
+        {"EdTotDto", 96.05},     {"EdTotImpCDto", 864.42}, {"EdTotIva", 181.53},  {"EdTotImpCIva", 1045.95},
+        {"EdTotBen", 221.65},    {"EdTotBenC", 125.60},
     };
     // The panels show cents: each is its figure exactly.
     for (const auto& x : esperados)
@@ -246,7 +327,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // The walk goes on down the chain with F7 in each browser: the quote to an
     // order, the order to a delivery note, the note to an invoice, each passed
     // whole after one question. Nothing is recalculated: every new document
-    // keeps 960,47 before VAT and 960,47 + 201,70 = 1.162,17 with it.
+    // keeps 864,42 before VAT and 864,42 + 181,53 = 1.045,95 with it.
     QStringList preguntas;
     QString documento = numero;
     for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
@@ -270,14 +351,28 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
         }
         EXPECT_EQ(int(c.Estado(d, documento)), int(d == dd_Presupuestos ? dedNoValido : dedServido)) << int(d);
         ASSERT_TRUE(c.Ve(siguiente, nuevo)) << int(siguiente);
-        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 960.47);
-        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1162.17);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 864.42);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1045.95);
         EXPECT_EQ(c.Campo(siguiente, "CLIENTE").trimmed(), QStringLiteral("000000003"));
         documento = nuevo;
     }
     EXPECT_EQ(preguntas, (QStringList{QStringLiteral("¿ Está seguro de pasar este presupuesto a pedido ?"),
                                       QStringLiteral("¿ Está seguro de pasar este pedido a albarán ?"),
                                       QStringLiteral("¿ Está seguro de pasar este albarán a factura ?")}));
+    // The invoice's breakdown: its last row adds up as shown, 864,42 after
+    // the 96,05 discount, 864,42 + 181,53 = 1.045,95.
+    QStringList desglose;
+    QString titulo;
+    dialogos.Then([&](TForm& d) {
+        titulo = d.windowTitle();
+        for (const char* n : {"EdImpTot", "EdDtoTot", "EdImcTot", "EdTotIvas", "EdTotImpCIva"})
+            desglose << Ctl<QLabel>(d, n)->text();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(c.Ve(dd_Facturas, documento));
+    DiarioPresupuestos_Edit_CostesEImportes::Abrir(dd_Facturas);
+    EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes de la factura"));
+    EXPECT_EQ(desglose, (QStringList{"960,47", "96,05", "864,42", "181,53", "1.045,95"}));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 

@@ -10,6 +10,8 @@
 #include "controls/grids/MyDbGrid.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Global_Configuracion.h"
+#include "foundation/GeneralTable_Fields.h"
+#include "foundation/General_NumberText.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
@@ -115,7 +117,7 @@ TEST_F(Editor, AQuoteAddedFromTheBrowserEditedAndShownByRights)
         QTest::keyClick(Ctl<TMyDbGrid>(b, "Grid"), Qt::Key_Escape);
     });
     DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
-    EXPECT_EQ(titulo, QStringLiteral("Añadiendo  presupuesto"));
+    EXPECT_EQ(titulo, QStringLiteral("Añadiendo presupuesto"));
     EXPECT_EQ(numero, propuesta);
     EXPECT_EQ(cliente, QStringLiteral("María López García"));
     EXPECT_EQ(iva, Demo::kIvaReducido);
@@ -306,7 +308,7 @@ TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
     };
     dialogos.Then(muestra);
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Presupuestos, Demo::kPresupuestoPendiente, 1));
-    EXPECT_EQ(titulo, QStringLiteral("Mostrando  presupuesto ") + Demo::kPresupuestoPendiente + QStringLiteral(".1"));
+    EXPECT_EQ(titulo, QStringLiteral("Mostrando presupuesto ") + Demo::kPresupuestoPendiente + QStringLiteral(".1"));
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Presupuestos, Demo::kPresupuestoPendiente, 7));
     dialogos.Then(muestra);
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, Demo::kPedidoPendiente, 7));
@@ -372,3 +374,52 @@ TEST_F(Editor, HintsOfTheChainAndOfTheButtons)
 }
 
 } // namespace
+
+// The panels of the page "Principal" are formed from the figures in cents
+// they show: without a discount the two profits agree ((Beneficio) was
+// 993,625 - 952,1501 = 41,4749, shown 41,47, beside (Ben.c.dto.) 993,63 -
+// 952,1501 = 41,4799, shown 41,48); with one, "=Importes" less "-Descuento"
+// is "=Con dto." as shown (1.000,004 less 100,0004 is 900,0036, in cents
+// 900,00: the discount shown is 1.000,00 - 900,00 = 100,00), and
+// "=Con dto." plus "+IVA" is "=Total".
+TEST_F(Editor, ThePanelsAddUpAsShown)
+{
+    struct Caso {
+        double Imp, Cos, Dto, ImpCDto, ImpCIva;
+        const char* Ben;
+        const char* BenC;
+        const char* Descuento;
+        const char* Iva;
+    };
+    const Caso casos[] = {
+        {993.625, 952.1501, 0, 993.63, 1202.29, "41,48", "41,48", "", "208,66"},
+        {1000.004, 700, 100.0004, 900.0, 1089.0, "300,00", "200,00", "100,00", "189,00"},
+    };
+    for (const Caso& k : casos) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+        auto* t = c.Cab(dd_Presupuestos);
+        t->Edit();
+        const std::pair<const char*, double> campos[] = {
+            {"TOTIMP", k.Imp}, {"TOTCOS", k.Cos}, {"TOTDTOV", k.Dto}, {"TOTDTOO", 0}, {"TOTIMPNOC", 0},
+            {"TOTIMPCDTO", k.ImpCDto}, {"TOTIMPCIVA", k.ImpCIva}};
+        for (const auto& [n, v] : campos)
+            GeneralTable::TablaCampo_SetAsFloat(t, QLatin1String(n), v);
+        GeneralTable::TablaCampo_SetAsBoolean(t, QStringLiteral("OKCALC"), true);
+        t->Post();
+        QStringList vistos;
+        dialogos.Then([&](TForm& e) {
+            for (const char* n : {"EdTotImp", "EdTotBen", "EdTotBenC", "EdTotDto", "EdTotImpCDto", "EdTotIva"})
+                vistos << Texto(e, n);
+            vistos << Ctl<TMyDbEdit>(e, "EdTotImpCIva")->text();
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+        ASSERT_EQ(vistos.size(), 7);
+        EXPECT_EQ(vistos[1], QString::fromUtf8(k.Ben)) << k.Imp;
+        EXPECT_EQ(vistos[2], QString::fromUtf8(k.BenC)) << k.Imp;
+        EXPECT_EQ(vistos[3], QString::fromUtf8(k.Descuento)) << k.Imp;
+        EXPECT_EQ(vistos[5], QString::fromUtf8(k.Iva)) << k.Imp;
+        // Two decimals for the money to the customer.
+        EXPECT_EQ(vistos[6], General::Float_ToStrFixed(0, 2, k.ImpCIva)) << k.Imp;
+    }
+}

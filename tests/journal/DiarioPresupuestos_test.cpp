@@ -47,6 +47,15 @@ int filas(TForm& f)
     return grid(f)->Model()->rowCount();
 }
 
+QStringList titulos(TForm& f)
+{
+    QStringList t;
+    TMyDbGrid* g = grid(f);
+    for (int c = 0; c < g->Model()->columnCount(); ++c)
+        t << g->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return t;
+}
+
 class Diario : public ::testing::Test {
 protected:
     Carpeta c;
@@ -85,8 +94,17 @@ TEST_F(Diario, WalkThroughTheJournals)
         EXPECT_EQ(filas(f), 6);
         EXPECT_EQ(celda(f, 0, "NUMERO"), QStringLiteral("2026/00001"));
         EXPECT_EQ(celda(f, 0, "ClienteStr").isEmpty(), false);
-        // 4 x 385 + 2 x 720 = 2.980, plus 21 % VAT.
-        EXPECT_EQ(celda(f, 0, "TOTIMPCIVA"), QStringLiteral("3.605,800"));
+        // 4 x 385 + 2 x 720 = 2.980, plus 21 % VAT: money shown in cents.
+        EXPECT_EQ(celda(f, 0, "TOTIMPCIVA"), QStringLiteral("3.605,80"));
+        // The columns read as the Parts caption them, not as raw field names.
+        EXPECT_EQ(titulos(f), (QStringList{"Presupuesto", "Ve", "Fecha", "Cliente", "Pri", "Est",
+                                           R::MarcaSinCalcular(), R::MarcaFijado(), "Importe", "Observaciones"}));
+        // Hints: the F7 button's, shown while the user wants hints.
+        Global::Glo_MostrarHints = true;
+        EXPECT_EQ(journaltest::Reposa(f.findChild<QToolButton*>(QStringLiteral("Button_UserF7"))),
+                  QStringLiteral("Pulse para pasar este presupuesto a pedido (<F7>)"));
+        Global::Glo_MostrarHints = false;
+        EXPECT_EQ(journaltest::Reposa(f.findChild<QToolButton*>(QStringLiteral("Button_UserF7"))), QString());
         EXPECT_EQ(celda(f, 3, "OkCalcStr"), QString());
         EXPECT_EQ(celda(f, 4, "OkCalcStr"), R::MarcaSinCalcular());   // 2026/00004 not calculated
         EXPECT_EQ(celda(f, 5, "FijadoStr"), R::MarcaFijado());
@@ -165,13 +183,13 @@ TEST_F(Diario, WalkThroughTheJournals)
         EXPECT_EQ(dialogos.Runner->Runs, antes);
         dialogos.Then([](TForm& p) {
             auto* pagado = p.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
-            EXPECT_EQ(p.windowTitle(), QStringLiteral("Modificando importe pagado del factura"));
-            EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("EdImporte"))->text(), QStringLiteral("3.605,800"));
-            EXPECT_EQ(pagado->text(), QStringLiteral("1.000,000"));
-            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("2.605,800"));
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("Modificando importe pagado de la factura"));
+            EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("EdImporte"))->text(), QStringLiteral("3.605,80"));
+            EXPECT_EQ(pagado->text(), QStringLiteral("1.000,00"));
+            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("2.605,80"));
             pagado->setText(QStringLiteral("2.000"));
             emit pagado->editingFinished();
-            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("1.605,800"));
+            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("1.605,80"));
             p.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click();
         });
         QTest::keyClick(grid(f), Qt::Key_F11);

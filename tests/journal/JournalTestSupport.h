@@ -20,8 +20,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -29,6 +31,20 @@ namespace journaltest {
 
 using namespace talvex;
 using namespace talvex::Datos;
+
+// The tool tip the application shows once the mouse rests on the widget
+// (the help event it sends after the hover delay); empty when none shows.
+inline QString Reposa(QWidget* w)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("<una pista sigue a la vista>");
+    QTest::mouseMove(w);
+    const QPoint centro = w->rect().center();
+    QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
+    QApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 // Every permission but those on another user's documents (4, 232, 239, 246).
 inline QString PermisosSinAjenos()
@@ -56,6 +72,8 @@ public:
         Global::ProgramaIniciado = true;
         Global::ResetAjustes(false);
         Global::Glo_VariosUsuarios = true;
+        // Hints follow the user's setting, as the program installs it.
+        FHints = FormRuntime::SetHintsShown([] { return Global::Glo_MostrarHints; });
     }
     ~Carpeta()
     {
@@ -67,6 +85,7 @@ public:
         Global::ProgramaIniciado = false;
         Global::ResetAjustes(true);
         Global::Glo_VariosUsuarios = false;
+        FormRuntime::SetHintsShown(FHints);
     }
     Carpeta(const Carpeta&) = delete;
     Carpeta& operator=(const Carpeta&) = delete;
@@ -112,6 +131,7 @@ public:
     TData* Anterior = nullptr;
 
 private:
+    std::function<bool()> FHints;
     class Clave : public TPrimerInicio_Preguntas {
     public:
         bool PideClaveSuperusuario(QString& clave) override

@@ -7,7 +7,14 @@
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "catalogue/Global_Perfiles.h"
+#include "foundation/UiHooks.h"
+#include "platform/xbase/FileHandle.h"
 #include "structure/Estructura.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +155,70 @@ TEST_F(Inicio, CommandLineAndUnfinishedUpdateStopWithTheirMessages)
     // Named with an extension it is not the unfinished switch.
     ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
     EXPECT_TRUE(Corre({}, QStringLiteral("/opt/TALVEXNEW.EXE")));
+}
+
+// A data folder whose files refuse writing is told once, naming the folder,
+// the file and why, without offering to retry (nothing would change) and
+// without a second attempt on the users table when the tables close; any
+// other failure to open still offers the retry.
+TEST_F(Inicio, AFolderThatCannotBeWrittenIsToldOnceWithoutRetrying)
+{
+    struct Preguntas : UiHooks::RetryAsker {
+        void Retry(const QString&, const QString&, int) override { ++Veces; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            ++Veces;
+            Ultima = m;
+            return false;
+        }
+        int Veces = 0;
+        QString Ultima;
+    };
+    const struct {
+        const char* Fichero;   // empty: every file of the folder
+        int Error;
+        bool Avisa;            // false: the retry box, cancelled (silent end)
+    } casos[] = {
+        {"", EACCES, true},
+        {"CLIENTES.DBF", EROFS, true},
+        {"USUARIOS.DBF", EPERM, true},
+        {"CLIENTES.DBF", EIO, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Fichero) + " " + std::strerror(caso.Error));
+        dialogos.Reporter->messages.clear();
+        auto preguntas = std::make_shared<Preguntas>();
+        const auto antes = UiHooks::SetRetryAsker(preguntas);
+        const QString fichero = QString::fromLatin1(caso.Fichero);
+        const auto fallo = xbase::setOpenFault([&](const QString& ruta) {
+            const bool suyo = fichero.isEmpty() ? QFileInfo(ruta).absolutePath() == QFileInfo(c.Fichero("x")).absolutePath()
+                                                : QFileInfo(ruta).fileName() == fichero;
+            return suyo ? caso.Error : 0;
+        });
+        ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+        EXPECT_FALSE(Corre());
+        xbase::setOpenFault(fallo);
+        UiHooks::SetRetryAsker(antes);
+        const QString primero = fichero.isEmpty() ? QStringLiteral("CONFIGUR.DBF") : fichero;
+        if (caso.Avisa) {
+            EXPECT_EQ(Mensajes(), QStringList{Global::MensajeNoEscribible(c.dir.path(), c.Fichero(primero),
+                                                                          QString::fromLocal8Bit(std::strerror(caso.Error)))});
+            EXPECT_EQ(preguntas->Veces, 0);
+        } else {
+            EXPECT_TRUE(Mensajes().isEmpty());
+            EXPECT_EQ(preguntas->Veces, 1);
+            EXPECT_TRUE(preguntas->Ultima.contains(primero)) << preguntas->Ultima.toStdString();
+        }
+        // Stopped before the log-in; every table closed again.
+        EXPECT_TRUE(ui.SoloClave.isEmpty());
+        EXPECT_TRUE(TablasCerradas());
+        EXPECT_FALSE(Global::ProgramaIniciado);
+    }
+    const QString m = Global::MensajeNoEscribible(QStringLiteral("/srv/datos/"), QStringLiteral("/srv/datos/CONFIGUR.DBF"),
+                                                  QStringLiteral("Permission denied"));
+    EXPECT_TRUE(m.startsWith(QStringLiteral("La carpeta de datos /srv/datos no se puede escribir: el fichero "
+                                            "CONFIGUR.DBF no se abre para escribir (Permission denied).")))
+        << m.toStdString();
 }
 
 TEST_F(Inicio, UpgradeParameterRunsTheUpgradeAndEndsSilently)

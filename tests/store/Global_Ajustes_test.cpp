@@ -23,3 +23,20 @@ TEST(GlobalAjustes, TheLineEditorsGridShowsUntilTheUserHidesIt)
     EXPECT_TRUE(Global::Glo_EditEstructuraConGrid);
     Global::ResetAjustes(true);
 }
+
+// A user who never turned hints off sees them, as the log-in does; one who
+// did keeps them off.
+TEST(GlobalAjustes, HintsShowUntilTheUserTurnsThemOff)
+{
+    Global::ResetAjustes(false);
+    Global::AjustesDeTexto(QString());
+    EXPECT_TRUE(Global::Glo_MostrarHints) << "never set";
+    Global::AjustesDeTexto(QStringLiteral("[ULTIMO]\r\nGlo_FichPerfilesOrden=2\r\n"));
+    EXPECT_TRUE(Global::Glo_MostrarHints) << "a text without the key";
+    Global::Glo_MostrarHints = false;
+    const QString guardado = Global::AjustesATexto();
+    Global::ResetAjustes(true);
+    Global::AjustesDeTexto(guardado);
+    EXPECT_FALSE(Global::Glo_MostrarHints) << "turned off by the user";
+    Global::ResetAjustes(true);
+}

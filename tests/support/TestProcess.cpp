@@ -15,7 +15,10 @@ ToolRun RunTool(const QString& name, const QStringList& args, const ToolOptions&
     p.setProcessEnvironment(options.environment);
     if (!options.workingDirectory.isEmpty())
         p.setWorkingDirectory(options.workingDirectory);
-    p.start(ToolPath(name), args);
+    if (options.prefix.isEmpty())
+        p.start(ToolPath(name), args);
+    else
+        p.start(options.prefix.first(), options.prefix.mid(1) + QStringList{ToolPath(name)} + args);
     ToolRun run;
     if (!p.waitForStarted(options.timeoutMs))
         return run;

@@ -19,6 +19,7 @@ struct ToolOptions {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString workingDirectory;                                     // empty: the test's own
     int timeoutMs = 120000;
+    QStringList prefix;   // a command the program runs under (its arguments follow it), e.g. setpriv
 };
 
 // Path of a program of build/bin.

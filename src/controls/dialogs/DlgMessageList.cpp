@@ -1,7 +1,9 @@
 #include "controls/dialogs/DlgMessageList.h"
 
+#include "controls/runtime/FormFit.h"
 #include "controls/runtime/General_FormScale.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -12,6 +14,12 @@ TDlgMessageList_Form::TDlgMessageList_Form(QWidget* parent) : TDlgMessageBaseFor
     setObjectName(QStringLiteral("DlgMessageList_Form"));
     resize(900, 700);
     auto* layout = new QVBoxLayout(this);
+    Label_Caption = new QLabel(this);
+    Label_Caption->setObjectName(QStringLiteral("Label_Caption"));
+    Label_Caption->setTextFormat(Qt::PlainText);
+    Label_Caption->setWordWrap(true);
+    Label_Caption->setVisible(false);
+    layout->addWidget(Label_Caption);
     Memo_Message = new QPlainTextEdit(this);
     Memo_Message->setObjectName(QStringLiteral("Memo_Message"));
     Memo_Message->setReadOnly(true);
@@ -28,6 +36,12 @@ void DlgMessageList_ShowText(const QString& caption, const QString& text, int ki
     Dlg_Run([&] {
         auto form = Form_Create<TDlgMessageList_Form>(Dlg_Owner());
         form->ShowKind(kind, caption);
+        if (!caption.isEmpty()) {
+            form->Label_Caption->setText(caption);
+            form->Label_Caption->setVisible(true);
+            if (FormRuntime::TitleWidth(caption) > FormRuntime::Room(form.get()).width())
+                form->setWindowTitle(DlgMessage_Caption(kind));
+        }
         // The memo shows CR LF line ends as plain line breaks.
         form->Memo_Message->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         General::Form_ScaleAndPlace(form.get(), 2, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);

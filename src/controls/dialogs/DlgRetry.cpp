@@ -102,7 +102,9 @@ bool DlgRetry_RunForm(TDlgRetry_Form& form, const QString& caption, const QStrin
     form.Label_Message->setFixedWidth(560);
     form.SetSecondsToAutoRetry(secondsToAutoRetry);
     form.adjustSize();
-    General::Form_ScaleAndPlace(&form, 2, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
+    // Centred at the size of its text: a box of a few lines stretched over
+    // the whole height of the screen read as a blank window.
+    General::Form_ScaleAndPlace(&form, 3, TDlgBaseForm::DesignWidth, TDlgBaseForm::DesignHeight);
     form.Button_Reintentar->setFocus();
     const int result = form.ShowModal();
     form.StopTimer();

@@ -164,10 +164,19 @@ QRect Image_DestRect(QSize Picture, QSize Avail, bool Stretch, bool Proportional
 }
 
 namespace {
+// A picture shown at another size is resampled smoothly: the stored previews
+// are one-bit drawings, whose thin lines a nearest-pixel reduction breaks up.
 void drawPicture(QPainter& p, const TPicture& picture, const QRect& dest)
 {
-    if (!picture.Empty())
-        p.drawImage(dest, picture.Graphic());
+    if (picture.Empty() || dest.isEmpty())
+        return;
+    const QImage& imagen = picture.Graphic();
+    if (imagen.size() == dest.size()) {
+        p.drawImage(dest.topLeft(), imagen);
+        return;
+    }
+    p.drawImage(dest.topLeft(), imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 } // namespace
 

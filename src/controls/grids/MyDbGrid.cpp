@@ -1,6 +1,7 @@
 #include "controls/grids/MyDbGrid.h"
 
 #include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Text.h"
@@ -364,10 +365,21 @@ void TMyDbGrid::SetButton(TMyDbGrid_Button button, QAbstractButton* control)
     FButtons[button] = control;
     if (!control)
         return;
-    connect(control, &QAbstractButton::clicked, this, [this, button] { RunButton(button); });
+    connect(control, &QAbstractButton::clicked, this, [this, button] { ButtonClicked(button); });
     connect(control, &QObject::destroyed, this, [this, button] { FButtons[button] = nullptr; });
     if (!HintOf(button).isEmpty())
         control->setToolTip(HintOf(button));
+}
+
+void TMyDbGrid::ButtonClicked(TMyDbGrid_Button button)
+{
+    // A grid its form has not switched on yet (it binds it once entered: a
+    // new record's key is stored first) is entered as a click or Tab would
+    // enter it, the focused control's check first; then the action runs.
+    if (!FActive && isVisible() && window()->isVisible() && !hasFocus())
+        if (!General::Control_TakeFocus(this))
+            return;
+    RunButton(button);
 }
 
 void TMyDbGrid::SetButtonsEnabled(TMyDbGrid_Button button, bool value)

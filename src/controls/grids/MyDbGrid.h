@@ -120,6 +120,9 @@ public:
     bool Allowed(TMyDbGrid_Button button) const;
     // Runs an action as a button, key or double click does.
     void RunButton(TMyDbGrid_Button button);
+    // A bound button's click: a grid not switched on yet is entered first (its
+    // form may bind it on entry), then the action runs.
+    void ButtonClicked(TMyDbGrid_Button button);
     bool Editing() const;
     void AutoEditOn(bool isInsert);
     void AutoEditOff(bool save);

@@ -6,9 +6,11 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -28,6 +30,8 @@ const char* const kScrolls = "talvexScrolls";
 
 // Until a window of the program is shown, the frame is not known.
 constexpr QMargins kEstimatedFrame(4, 32, 4, 4);
+// A title bar's icon, its three buttons and the gaps between them.
+constexpr int kTitleBarControls = 160;
 
 std::optional<QMargins>& overrideSlot()
 {
@@ -274,14 +278,26 @@ void FitToScreen(QWidget* window)
         window->adjustSize();
     QSize size = window->testAttribute(Qt::WA_Resized) || !window->sizeHint().isValid() ? window->size()
                                                                                          : window->sizeHint();
+    if (!frameless(window) && !window->windowTitle().isEmpty())
+        size.setWidth(std::max(size.width(), std::min(TitleWidth(window->windowTitle()), window->maximumWidth())));
     size = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()).boundedTo(room.size());
     QRect client(window->geometry().topLeft(), size);
+    // A placed window widened for its title stays centred where it was.
+    if (IsPlaced(window) && window->testAttribute(Qt::WA_Resized) && size.width() > window->width())
+        client.translate(-(size.width() - window->width()) / 2, 0);
     if (!IsPlaced(window)) {
         const QWidget* owner = ownerOf(window);
         client.moveCenter(owner && owner->isVisible() ? owner->geometry().center() : room.center());
         SetPlaced(window, true);
     }
     window->setGeometry(inside(client, room));
+}
+
+int TitleWidth(const QString& Title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(Title) + kTitleBarControls;
 }
 
 void KeepInside(QWidget* window)

@@ -8,6 +8,7 @@
 // shows; General::Form_ScaleAndPlace applies it to the windows it places.
 #include <QMargins>
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -27,7 +28,14 @@ void ResetFrameMarginsOverride();
 QRect Room(const QWidget* window);
 
 // The rule above.  Idempotent; a maximised or full-screen window is left alone.
+// A framed window is also at least as wide as its title needs
+// (TitleWidth), within the room, so that the window system does not cut it.
 void FitToScreen(QWidget* window);
+
+// The client width a title bar needs to show Title whole: the text in the
+// application's font (bold, as title bars write it) and room for the window
+// menu and the three buttons.
+int TitleWidth(const QString& Title);
 
 // A window whose place the program set (General::Form_ScaleAndPlace): the fit
 // keeps its place, only moving it inside the room; otherwise it centres it on

@@ -45,11 +45,40 @@ bool usable(const TMyButton* button, const QWidget* form)
     return button->isVisibleTo(const_cast<QWidget*>(form)) && button->isEnabled() && !button->ReadOnly();
 }
 
+std::function<bool()>& hintsShownSlot()
+{
+    static std::function<bool()> shown;
+    return shown;
+}
+
+// Drops the tool tip event of any widget while the user does not want hints.
+class HintFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType() || FormRuntime::HintsShown())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+void installHintFilter()
+{
+    static QPointer<HintFilter> filter;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new HintFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
 } // namespace
 
 TForm::TForm(QWidget* parent) : QDialog(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    installHintFilter();
 }
 
 TForm::~TForm() = default;
@@ -143,8 +172,27 @@ std::shared_ptr<ModalRunner> SetModalRunner(std::shared_ptr<ModalRunner> runner)
 
 ModalRunner& Runner() { return *runnerSlot(); }
 
-void SetMainForm(QWidget* form) { mainFormSlot() = form; }
+void SetMainForm(QWidget* form)
+{
+    mainFormSlot() = form;
+    installHintFilter();
+}
 QWidget* MainForm() { return mainFormSlot(); }
+
+std::function<bool()> SetHintsShown(std::function<bool()> shown)
+{
+    auto previous = std::move(hintsShownSlot());
+    hintsShownSlot() = std::move(shown);
+    return previous;
+}
+
+bool HintsShown()
+{
+    bool shown = true;
+    if (hintsShownSlot())
+        Guard::run([&] { shown = hintsShownSlot()(); });
+    return shown;
+}
 
 void SetWantsDialogKeys(QWidget* widget, bool wants)
 {

@@ -81,6 +81,14 @@ QWidget* MainForm();
 void SetWantsDialogKeys(QWidget* widget, bool wants);
 bool WantsDialogKeys(const QWidget* widget);
 
+// Hints: every control's hint is its tool tip; whether tool tips show at all
+// is the user's setting, asked of this function whenever one would show, for
+// every window of the program (the first form made installs the filter).  The
+// program installs the setting; without it hints show.  Returns the function
+// it replaces.
+std::function<bool()> SetHintsShown(std::function<bool()> shown);
+bool HintsShown();
+
 // Presses the form's default (Enter) or cancel (Esc) button as the focused
 // control allows; returns True when a button took the key.
 bool HandleDialogKey(QWidget* form, int key);

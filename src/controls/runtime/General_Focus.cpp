@@ -6,10 +6,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVariant>
 #include <QWindow>
 
@@ -227,6 +229,80 @@ void Control_ErrorIf(QWidget* control, bool condition, const QString& message)
 {
     if (condition)
         Control_Error(control, message);
+}
+
+namespace {
+
+const char* const kStatusLine = "talvexStatusLine";
+const char* const kRefused = "talvexRefused";
+
+QLabel* statusLineOf(const QWidget* window)
+{
+    return window ? window->property(kStatusLine).value<QPointer<QLabel>>().data() : nullptr;
+}
+
+// Empties a window's status line when the focus leaves its refused control
+// for another control of that window.
+void watchFocusOnce()
+{
+    static bool watching = false;
+    if (watching || !qApp)
+        return;
+    watching = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (!old || !now || old->window() != now->window())
+            return;
+        QWidget* window = old->window();
+        QWidget* refused = window->property(kRefused).value<QPointer<QWidget>>().data();
+        if (!refused || (old != refused && !refused->isAncestorOf(old)) || refused->isAncestorOf(now))
+            return;
+        window->setProperty(kRefused, QVariant());
+        if (QLabel* line = statusLineOf(window))
+            line->clear();
+    });
+}
+
+} // namespace
+
+void Form_SetStatusLine(QWidget* window, QLabel* label)
+{
+    if (!window)
+        return;
+    window->setProperty(kStatusLine, QVariant::fromValue(QPointer<QLabel>(label)));
+    watchFocusOnce();
+}
+
+QString Form_StatusText(const QWidget* window)
+{
+    const QLabel* line = statusLineOf(window);
+    return line ? line->text() : QString();
+}
+
+void Control_SayWhy(QWidget* control, const QString& reason)
+{
+    if (!control || reason.isEmpty())
+        return;
+    QWidget* window = control->window();
+    window->setProperty(kRefused, QVariant::fromValue(QPointer<QWidget>(control)));
+    if (QLabel* line = statusLineOf(window)) {
+        line->setText(reason);
+        return;
+    }
+    QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), reason, control);
+}
+
+void Control_Refuse(QWidget* control, const QString& reason)
+{
+    if (control && !Control_GetFocusable(control))
+        return;
+    Control_SayWhy(control, reason);
+    Control_Abort(control);
+}
+
+void Control_RefuseIf(QWidget* control, bool condition, const QString& reason)
+{
+    if (condition)
+        Control_Refuse(control, reason);
 }
 
 void Control_SetExitCheck(QWidget* control, std::function<void()> check)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace General {
@@ -27,6 +28,18 @@ void Control_AbortIf(QWidget* control, bool condition);
 // As Control_Abort with the message abort (silent when Message is blank).
 void Control_Error(QWidget* control, const QString& message);
 void Control_ErrorIf(QWidget* control, bool condition, const QString& message);
+
+// Why a value or a save was refused, said without a modal box: in the status
+// line of the control's window when it has one (Form_SetStatusLine), else as
+// a tool tip beside the control.  The status line empties once the focus
+// leaves the refused control for another of its window.
+void Form_SetStatusLine(QWidget* window, QLabel* label);
+QString Form_StatusText(const QWidget* window);
+void Control_SayWhy(QWidget* control, const QString& reason);
+// As Control_Abort (the focus stays on the control, the silent abort), saying
+// why first.  Unreachable controls never abort.
+void Control_Refuse(QWidget* control, const QString& reason);
+void Control_RefuseIf(QWidget* control, bool condition, const QString& reason);
 
 // The check run when the focus leaves the control (Tab, a click elsewhere in
 // its window, a push button taking the focus).  When it raises, the focus

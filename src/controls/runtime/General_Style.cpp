@@ -11,6 +11,11 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 using talvex::EParamError;
 using talvex::TMyButton;
 using talvex::TMyPanel;
@@ -228,6 +233,55 @@ void MyStyle_LoadButtons_ExitPrint(TMyButton* buttonExit, TMyButton* buttonPrint
     MyStyle_LoadButton_Exit(buttonExit, true);
     MyStyle_LoadButton_Print(buttonPrint, true);
     MyStyle_SetButtons_ExitPrint(buttonExit, buttonPrint, true, true, printEnabled);
+}
+
+namespace {
+
+double luminancia(const QColor& c)
+{
+    const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+QColor mezcla(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+} // namespace
+
+double Color_Contraste(const QColor& A, const QColor& B)
+{
+    const double a = luminancia(A), b = luminancia(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor Color_Legible(const QColor& Texto, const QColor& Fondo, double Contraste)
+{
+    if (Color_Contraste(Texto, Fondo) >= Contraste)
+        return Texto;
+    // The least blend towards each end that reaches the ratio (the contrast
+    // grows steadily along the way once past the background's luminance).
+    std::optional<std::pair<double, QColor>> mejor;
+    for (const QColor& extremo : {QColor(Qt::white), QColor(Qt::black)}) {
+        if (Color_Contraste(extremo, Fondo) < Contraste)
+            continue;
+        double bajo = 0, alto = 1;
+        for (int i = 0; i < 30; ++i) {
+            const double medio = (bajo + alto) / 2;
+            const bool llega = Color_Contraste(mezcla(Texto, extremo, medio), Fondo) >= Contraste &&
+                               (luminancia(mezcla(Texto, extremo, medio)) > luminancia(Fondo)) ==
+                                   (luminancia(extremo) > luminancia(Fondo));
+            (llega ? alto : bajo) = medio;
+        }
+        if (!mejor || alto < mejor->first)
+            mejor = std::make_pair(alto, mezcla(Texto, extremo, alto));
+    }
+    if (mejor)
+        return mejor->second;
+    return Color_Contraste(Qt::white, Fondo) >= Color_Contraste(Qt::black, Fondo) ? QColor(Qt::white)
+                                                                                  : QColor(Qt::black);
 }
 
 } // namespace General

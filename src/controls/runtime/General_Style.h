@@ -1,6 +1,7 @@
 #pragma once
 // The program's look for button bars and buttons: gradient bars, glyphs by
 // action name, and the standard exit, OK, save and print buttons.
+#include <QColor>
 #include <QString>
 
 class QPixmap;
@@ -46,5 +47,14 @@ void MyStyle_LoadButtons_ExitSave(talvex::TMyButton* buttonExit, talvex::TMyButt
                                   bool saveEnabled);
 void MyStyle_LoadButtons_ExitPrint(talvex::TMyButton* buttonExit, talvex::TMyButton* buttonPrint,
                                    bool printEnabled);
+
+// A text colour readable on Fondo: Texto itself when their contrast ratio
+// (relative luminance, (L1 + 0.05) / (L2 + 0.05)) reaches Contraste, else
+// Texto moved towards white or black, whichever needs the smaller change,
+// just as far as the ratio asks (pure white or black when neither reaches
+// it).  For colours a form gives text on the selection, which the platform
+// paints in its own colour.
+QColor Color_Legible(const QColor& Texto, const QColor& Fondo, double Contraste = 3.0);
+double Color_Contraste(const QColor& A, const QColor& B);
 
 } // namespace General

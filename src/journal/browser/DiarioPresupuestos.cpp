@@ -12,6 +12,7 @@
 #include "foundation/GeneralTable_Saved.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
+#include "journal/Diario_Formas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
@@ -194,6 +195,7 @@ void TDiarioPresupuestos_Form::Form_OnShow()
     FGuardadas->Add(FTablaLin, GeneralTable::tso_ForceBrowse);
     FTablaCab->SetOnCalcFields([this](db::TDataSet* t) { TablaCab_OnCalcFields(t); });
     FDatasourceCab->SetOnDataChange([this](db::TDataSource* s, db::TField* f) { DatasourceCab_OnDataChange(s, f); });
+    FImportes = std::make_unique<TDiarioImportesCentimos>(FTablaCab);
 
     // 3. What each journal shows.
     const R::TBotones b = R::Botones(FDiario, R::Derechos(FDiario, &Global::Permiso), !FDeCliente.isEmpty());
@@ -255,7 +257,7 @@ void TDiarioPresupuestos_Form::Form_OnShow()
 
     // 9.
     Grid->ActiveOn(Global::Glo_MostrarHints);
-    // F-key hints, by the user's setting like every other hint.
+    // F-key hints (the form runtime shows them by the user's setting).
     const struct {
         QToolButton* Boton;
         QString Hint;
@@ -272,9 +274,6 @@ void TDiarioPresupuestos_Form::Form_OnShow()
     };
     for (const auto& h : hints)
         h.Boton->setToolTip(h.Hint);
-    if (!Global::Glo_MostrarHints)
-        for (QToolButton* t : ButtonsBarr->findChildren<QToolButton*>())
-            t->setToolTip(QString());
     anchosColumnas();
     DatasourceCab_OnDataChange(FDatasourceCab, nullptr);
     Grid->setFocus();
@@ -334,6 +333,7 @@ void TDiarioPresupuestos_Form::Form_OnHide()
         if (t && t->Active() && t->State() != db::dsBrowse)
             t->Cancel();
     // The events in force before the form was shown come back.
+    FImportes.reset();
     FGuardadas.reset();
 }
 
@@ -392,8 +392,10 @@ void TDiarioPresupuestos_Form::Grid_OnDrawColumnCell(QPainter& Painter, const QR
         DatosDocumentoPrioridad_DeInteger(modelo->RowField(Row, kFilaPrioridad).trimmed().toInt());
     const R::TEstiloCelda estilo = R::EstiloCelda(estado, prioridad, Column == FColumnaPrioridad, Selected);
     const QPalette& pal = Grid->palette();
-    Painter.fillRect(Rect, Selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
-    Painter.setPen(estilo.Texto ? QColor(*estilo.Texto)
+    const QColor fondo = Selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+    Painter.fillRect(Rect, fondo);
+    // The selection is the platform's colour: the row's colours stay readable on it.
+    Painter.setPen(estilo.Texto ? (Selected ? General::Color_Legible(QColor(*estilo.Texto), fondo) : QColor(*estilo.Texto))
                                 : pal.color(Selected ? QPalette::HighlightedText : QPalette::Text));
     QFont fuente = Grid->font();
     fuente.setBold(estilo.Negrita);

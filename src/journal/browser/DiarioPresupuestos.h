@@ -29,6 +29,7 @@ class TTablesSaved;
 }
 
 namespace talvex {
+class TDiarioImportesCentimos;
 class TMyDbGrid;
 class TMyPanel;
 enum TMyDbGrid_Button : int;
@@ -81,6 +82,7 @@ private:
     void anchosColumnas();
 
     std::unique_ptr<GeneralTable::TTablesSaved> FGuardadas;
+    std::unique_ptr<TDiarioImportesCentimos> FImportes;
     int FColumnaPrioridad = -1;
 };
 

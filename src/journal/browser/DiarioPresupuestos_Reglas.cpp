@@ -51,11 +51,15 @@ std::vector<TColumna> Columnas(TDatosDiario Diario)
 {
     const bool pre = Diario == dd_Presupuestos, fac = Diario == dd_Facturas;
     const bool conPrioridad = Diario == dd_Presupuestos || Diario == dd_Pedidos;
+    // The fields without a label of their own take the captions their columns
+    // have in the conversion form: the document word, "Ve", "Fecha",
+    // "Observaciones".
+    const TConstantes* k = Constantes(Diario);
     std::vector<TColumna> c;
-    c.push_back({"NUMERO", 104, "", false, false});
+    c.push_back({"NUMERO", 104, k ? k->Palabra : "", false, false});
     if (pre)
-        c.push_back({"VERSION", 0, "", false, false});
-    c.push_back({"FECHA", 104, "", false, false});
+        c.push_back({"VERSION", 0, "Ve", false, false});
+    c.push_back({"FECHA", 104, "Fecha", false, false});
     c.push_back({"ClienteStr", 320, "", false, false});
     if (conPrioridad)
         c.push_back({"PrioridadStr", 34, "", false, false});
@@ -67,7 +71,7 @@ std::vector<TColumna> Columnas(TDatosDiario Diario)
     c.push_back({"TOTIMPCIVA", 124, "Importe", true, false});
     if (fac)
         c.push_back({"PendienteStr", 124, "Pendiente", true, false});
-    c.push_back({"OBSERVAC", 600, "", false, false});
+    c.push_back({"OBSERVAC", 600, "Observaciones", false, false});
     return c;
 }
 
@@ -169,6 +173,11 @@ QString FijadoStr(bool Fijado)
 QString PendienteStr(double Total, double Pagado)
 {
     return General::Float_ToStrW12D2(DiarioPresupuestos_Edit_Calcular::ImportePendiente(Total, Pagado));
+}
+
+QString TextoCentimos(double Importe)
+{
+    return General::Float_ToStrFixedBlank(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Importe));
 }
 
 TEstiloCelda EstiloCelda(TDatosDocumentoEstado Estado, TDatosDocumentoPrioridad Prioridad, bool ColumnaPrioridad,

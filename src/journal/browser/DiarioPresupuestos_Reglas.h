@@ -90,6 +90,10 @@ QString OkCalcStr(bool OkCalc);
 QString FijadoStr(bool Fijado);
 // max(total - paid, 0), both in cents, 2 decimals right-aligned in 12.
 QString PendienteStr(double Total, double Pagado);
+// Money to the customer as it is charged: rounded to cents as the totals
+// are (also a total stored before that rule), 2 decimals with thousands
+// marks, empty for 0.
+QString TextoCentimos(double Importe);
 
 // The text colour and weight of a cell; no colour: the grid's (or the
 // highlight text in the selected row).

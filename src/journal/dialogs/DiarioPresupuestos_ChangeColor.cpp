@@ -100,7 +100,7 @@ TDiarioPresupuestos_ChangeColor_Form::TDiarioPresupuestos_ChangeColor_Form(TDato
 
 void TDiarioPresupuestos_ChangeColor_Form::Form_OnShow()
 {
-    setWindowTitle(QStringLiteral("Modificación de acabados del ") + DiarioPresupuestos_Edit_Reglas::Palabra(FDiario));
+    setWindowTitle(QStringLiteral("Modificación de acabados ") + DiarioPresupuestos_Edit_Reglas::DelDocumento(FDiario));
     Diario_Hint(Button_Save, QStringLiteral("Pulse para aplicar los acabados y recalcular (<Intro>)"));
     Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin cambiar los acabados (<Esc>)"));
     for (int i = 0; i < 8; ++i) {

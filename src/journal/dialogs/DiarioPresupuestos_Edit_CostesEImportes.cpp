@@ -8,10 +8,12 @@
 #include "controls/inputs/MyPanel.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
+#include "documents/Documento_Categorias.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
 #include "journal/Diario_Formas.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "platform/db/DataSet.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace talvex {
 
 using namespace Datos;
@@ -29,19 +33,21 @@ namespace DiarioPresupuestos_Edit_CostesEImportes {
 
 namespace {
 
+// Costs and profits keep three decimals; the amounts, money to the
+// customer, show cents.
 const TColumna kColumnasCab[] = {
     {"Cos", "Coste", 3, true, true},          {"Pbe", "%Benef.", 0, true, false},
-    {"Ben", "Beneficio", 3, true, false},     {"Imp", "Importe", 3, false, false},
-    {"Pdt", "%Dto", 0, false, false},         {"Dto", "Descuento", 3, false, false},
-    {"Imc", "Importe final", 3, false, true}, {"Pbc", "%Ben.c.", 0, true, false},
+    {"Ben", "Beneficio", 3, true, false},     {"Imp", "Importe", 2, false, false},
+    {"Pdt", "%Dto", 0, false, false},         {"Dto", "Descuento", 2, false, false},
+    {"Imc", "Importe final", 2, false, true}, {"Pbc", "%Ben.c.", 0, true, false},
     {"Bec", "Beneficio c.dto.", 3, true, false},
 };
 const TColumna kColumnasLin[] = {
     {"Cos", "Coste", 3, true, true},          {"Pbe", "%Ben.", 0, true, false},
-    {"Ben", "Beneficio", 3, true, false},     {"Imp", "Importe", 3, false, false},
-    {"Pdt", "%Dto.", 0, false, false},        {"Dto", "Descuento", 3, false, false},
-    {"Imc", "Importe final", 3, false, true}, {"Pbc", "%Bn.c", 0, true, false},
-    {"Bec", "Beneficio c.dto.", 3, true, false}, {"Icu", "Importe final/ud", 3, false, false},
+    {"Ben", "Beneficio", 3, true, false},     {"Imp", "Importe", 2, false, false},
+    {"Pdt", "%Dto.", 0, false, false},        {"Dto", "Descuento", 2, false, false},
+    {"Imc", "Importe final", 2, false, true}, {"Pbc", "%Bn.c", 0, true, false},
+    {"Bec", "Beneficio c.dto.", 3, true, false}, {"Icu", "Importe final/ud", 2, false, false},
 };
 
 #define TALVEX_FILAS_COMUNES(MAT)                                                                                     \
@@ -99,6 +105,46 @@ QString numero(double v, int decimales)
     return General::Float_ToStrFixedBlank(0, decimales, v);
 }
 
+double centimos(double v)
+{
+    return DiarioPresupuestos_Edit_Calcular::ImporteCentimos(v);
+}
+
+// The final amount of a row in cents.  The header's total row is the base
+// the document is charged on: its stored total less the taxes, when that lies
+// within a cent of the breakdown's own sum (the stored base is rounded from
+// the totals, not from the categories); so "Importe final" plus "+IVA" is
+// "=TOTAL" as shown.
+double importeFinal(const TDatos_DiarioCostesEImportesCabecera& d, std::size_t f)
+{
+    const double propio = centimos(d.FImporteC[f]);
+    if (f != std::size_t(TDatos_DiarioCostesEImportesCabecera::kTotal))
+        return propio;
+    const long long base = std::llround(centimos(d.FTotal) * 100) - std::llround(centimos(d.FIva + d.FRec + d.FRet) * 100);
+    return std::llabs(base - std::llround(propio * 100)) <= 1 ? double(base) / 100 : propio;
+}
+
+double importeFinal(const TDatos_DiarioCostesEImportesLinea& d, std::size_t f)
+{
+    return centimos(d.FImporteC[f]);
+}
+
+// The figure a cell shows, each row formed from the figures shown beside
+// it: the amounts in cents (as the total is charged), the discount what
+// takes the amount to the final amount, and each profit moved by the
+// rounding of the amount it comes from; so every row adds up on screen.
+template <class D> double valor(const D& d, const QString& c, std::size_t f)
+{
+    const double imp = d.FImporte[f], imc = d.FImporteC[f];
+    if (c == QLatin1String("Imp")) return centimos(imp);
+    if (c == QLatin1String("Imc")) return importeFinal(d, f);
+    if (c == QLatin1String("Dto"))
+        return double(std::llround(centimos(imp) * 100) - std::llround(importeFinal(d, f) * 100)) / 100;
+    if (c == QLatin1String("Ben")) return d.FBeneficio[f] + (centimos(imp) - imp);
+    if (c == QLatin1String("Bec")) return d.FBeneficioC[f] + (importeFinal(d, f) - imc);
+    return (*familiaComun(d, c))[f];
+}
+
 // The cost, profit (and per-unit) cells of the not-calculated row: unknown
 // when the document or line carries such amounts.
 bool esDesconocida(const QString& c, bool Linea)
@@ -127,7 +173,7 @@ QString Celda(const TDatos_DiarioCostesEImportesCabecera& D, const QString& Colu
         return D.FHayLineasNoCalcular ? QStringLiteral("*Desconocido*") : QString();
     if (Fila == kFilaNoC && esPorcentajeDesconocido(Columna))
         return D.FHayLineasNoCalcular ? QStringLiteral("*Des*") : QString();
-    return numero((*familiaComun(D, Columna))[std::size_t(Fila)], c->Decimales);
+    return numero(valor(D, Columna, std::size_t(Fila)), c->Decimales);
 }
 
 QString Celda(const TDatos_DiarioCostesEImportesLinea& D, const QString& Columna, int Fila)
@@ -139,8 +185,9 @@ QString Celda(const TDatos_DiarioCostesEImportesLinea& D, const QString& Columna
         return D.FNoCalcular ? QStringLiteral("*Desconoci*") : QString();
     if (Fila == kFilaNoC && esPorcentajeDesconocido(Columna))
         return D.FNoCalcular ? QStringLiteral("*De*") : QString();
-    const auto* f = Columna == QLatin1String("Icu") ? &D.FImporteCU : familiaComun(D, Columna);
-    return numero((*f)[std::size_t(Fila)], c->Decimales);
+    if (Columna == QLatin1String("Icu"))
+        return numero(centimos(D.FImporteCU[std::size_t(Fila)]), c->Decimales);
+    return numero(valor(D, Columna, std::size_t(Fila)), c->Decimales);
 }
 
 QString CeldaImpuestos(const TDatos_DiarioCostesEImportesCabecera& D, const QString& Celda)
@@ -148,8 +195,10 @@ QString CeldaImpuestos(const TDatos_DiarioCostesEImportesCabecera& D, const QStr
     if (Celda == QLatin1String("EdPtjIva")) return numero(D.FPtjIva, 2);
     if (Celda == QLatin1String("EdPtjRec")) return numero(D.FPtjRec, 2);
     if (Celda == QLatin1String("EdPtjRet")) return numero(D.FPtjRet, 2);
-    if (Celda == QLatin1String("EdTotIvas")) return numero(D.FIva + D.FRec + D.FRet, 3);
-    if (Celda == QLatin1String("EdTotImpCIva")) return numero(D.FTotal, 3);
+    // The taxes and the total are money in cents: the final amount of the
+    // total row and "+IVA" add up to "=TOTAL" (importeFinal).
+    if (Celda == QLatin1String("EdTotIvas")) return numero(centimos(D.FIva + D.FRec + D.FRet), 2);
+    if (Celda == QLatin1String("EdTotImpCIva")) return numero(centimos(D.FTotal), 2);
     return {};
 }
 
@@ -299,9 +348,8 @@ void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnShow()
     } else {
         FCostes->Load(cab, FDiario, false);
         calculado = CeI::Calculado(*FCostes);
-        static const char* const kPalabra[] = {"presupuesto", "pedido", "albarán", "factura"};
-        setWindowTitle(QStringLiteral("Desglose de costes e importes del ") +
-                       QString::fromUtf8(kPalabra[int(FDiario) - 1]));
+        setWindowTitle(QStringLiteral("Desglose de costes e importes ") +
+                       DiarioPresupuestos_Edit_Reglas::DelDocumento(FDiario));
     }
     General::MyStyle_LoadPanel(PanelBotones);
     General::MyStyle_LoadButton_Exit(Button_Exit, true);

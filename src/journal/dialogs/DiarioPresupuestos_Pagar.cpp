@@ -8,6 +8,7 @@
 #include "documents/Documento_Categorias.h"
 #include "foundation/General_NumberText.h"
 #include "journal/Diario_Formas.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
@@ -83,11 +84,15 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
     FTablaCab = Global::Diario_TablaCabecera(FDiario);
     FParametros.Importe = importe(FTablaCab, "TOTIMPCIVA");
     FParametros.Pagado = importe(FTablaCab, "IMPPAGADO");
-    setWindowTitle(QStringLiteral("Modificando importe pagado del ") + QStringLiteral("factura"));
+    setWindowTitle(QStringLiteral("Modificando importe pagado ") + DiarioPresupuestos_Edit_Reglas::DelDocumento(FDiario));
     Diario_Hint(Button_Save, QStringLiteral("Pulse para guardar los cambios (<Intro>)"));
     Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios (<Esc>)"));
-    General::ControlDeValor_Double(EdImporte, 3, FParametros.Importe, kNunca);
-    General::ControlDeValor_Double(EdPagado, 3, FParametros.Pagado, kNunca);
+    // Money to the customer: the total as it is charged, in cents; the paid
+    // amount with the decimals it was typed with (a third one is kept).
+    EdImporte->setText(General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(
+                                                           FParametros.Importe)));
+    General::ControlDeValor_Double(EdPagado, DiarioPresupuestos_Pagar::DecimalesPagado(FParametros.Pagado),
+                                   FParametros.Pagado, kNunca);
     EdPagado_OnExit();
     EdPagado->setFocus();
     EdPagado->selectAll();
@@ -95,11 +100,11 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
 
 void TDiarioPresupuestos_Pagar_Form::EdPagado_OnExit()
 {
-    double total = 0, pagado = 0;
-    // As typed and stored: the pending amount rounds both to cents.
-    General::ControlAValor_Double(EdImporte, total, 3, 0);
+    double pagado = 0;
+    // The stored total and the paid amount as typed: the pending amount
+    // rounds both to cents.
     General::ControlAValor_Double(EdPagado, pagado, 3, 0);
-    PanPendiente->setText(DiarioPresupuestos_Pagar::PendienteTexto(total, pagado));
+    PanPendiente->setText(DiarioPresupuestos_Pagar::PendienteTexto(FParametros.Importe, pagado));
 }
 
 bool TDiarioPresupuestos_Pagar_Form::Form_OnCloseQuery(int modalResult)
@@ -114,15 +119,20 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnHide()
 {
     if (ModalResult() != mrOk)
         return;
-    General::ControlAValor_Double(EdImporte, FParametros.Importe, 3, 0);
     General::ControlAValor_Double(EdPagado, FParametros.Pagado, 3, 0);
 }
 
 namespace DiarioPresupuestos_Pagar {
 
+int DecimalesPagado(double Pagado)
+{
+    const long long milesimas = std::llround(std::fabs(Pagado) * 1000);
+    return milesimas % 10 != 0 ? 3 : 2;
+}
+
 QString PendienteTexto(double Importe, double Pagado)
 {
-    return General::Float_ToStrShort0(0, 3, DiarioPresupuestos_Edit_Calcular::ImportePendiente(Importe, Pagado));
+    return General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::ImportePendiente(Importe, Pagado));
 }
 
 void Guarda(GeneralApollo::TApolloTable2* TablaCab, double Pagado)

@@ -51,8 +51,12 @@ bool Abrir(Datos::TDatosDiario Diario);
 constexpr double kPagadoMaximo = 9999999.999;
 
 // The pending amount as the dialog shows it: max(total - paid, 0), both in
-// cents, with thousands separators, "0" for nothing pending.
+// cents, with two decimals and thousands separators ("0,00" for nothing
+// pending).
 QString PendienteTexto(double Importe, double Pagado);
+// The decimals the paid amount is shown with: 2, or 3 when it was typed with
+// a third (shown rounded, it would be written back changed).
+int DecimalesPagado(double Pagado);
 
 // Writes the paid amount into the current invoice (edit, post); a failure
 // cancels the edit and goes on.

@@ -21,6 +21,7 @@
 #include "foundation/GeneralTable_Saved.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_NumberText.h"
+#include "documents/Documento_Categorias.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
@@ -43,6 +44,8 @@
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace talvex {
 
@@ -68,7 +71,8 @@ const TTotal kCostes[] = {
 };
 const TTotal kImportes[] = {
     {"EdTotImp", "LabTotImp", "=Importes", "TOTIMP"},
-    {"EdTotDto", "LabTotDto", "-Descuento", "TOTDTOO TOTDTOV"},
+    // The discount shown is what takes "=Importes" to "=Con dto.", in cents.
+    {"EdTotDto", "LabTotDto", "-Descuento", "TOTIMP -TOTIMPCDTO"},
     {"EdTotImpCDto", "LabTotImpCDto", "=Con dto.", "TOTIMPCDTO"},
     {"EdTotIva", "LabTotIva", "+IVA", "TOTIMPCIVA -TOTIMPCDTO"},
 };
@@ -95,15 +99,18 @@ const TCategoriaTotal kCategoriasTotal[] = {
     {"CON", "+Conceptos", "+Conceptos", "TOTCOSCOO TOTCOSCOV", "TOTIMPCOO TOTIMPCOV TOTIMPNOC"},
 };
 
+// The sum of the columns each rounded to cents first, as the panels show
+// them: every panel adds up from the figures shown beside it.
 double suma(db::TDataSet* t, const char* expresion)
 {
-    double r = 0;
+    qint64 centimos = 0;
     for (const QString& p : QString::fromLatin1(expresion).split(u' ', Qt::SkipEmptyParts)) {
         const bool resta = p.startsWith(u'-');
-        const double v = GeneralTable::TablaCampo_GetAsFloat(t, (resta ? p.mid(1) : p) + u'?', 0);
-        r += resta ? -v : v;
+        const double v = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(
+            GeneralTable::TablaCampo_GetAsFloat(t, (resta ? p.mid(1) : p) + u'?', 0));
+        centimos += (resta ? -1 : 1) * std::llround(v * 100);
     }
-    return r;
+    return double(centimos) / 100.0;
 }
 
 void colorTexto(QWidget* w, const QColor& c)
@@ -484,6 +491,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     FSaved = std::make_unique<GeneralTable::TTablesSaved>();
     FSaved->Add(cab, GeneralTable::tso_ForceBrowse | GeneralTable::tso_RestoreEditMasks);
     FSaved->Add(Global::Diario_TablaLineas(FDiario), GeneralTable::tso_SetFull);
+    FImportes = std::make_unique<TDiarioImportesCentimos>(cab);
     // 3-6. The header's record, the last values, the blobs, the validators.
     FCabecera = std::make_unique<TDiarioPresupuestos_Edit_Cabecera>(FDiario, FEditMode);
     if (FEditMode == General::rem_Add)
@@ -708,6 +716,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);
+    FImportes.reset();
 }
 
 void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()

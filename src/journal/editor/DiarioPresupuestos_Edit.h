@@ -29,6 +29,7 @@ class TTablesSaved;
 
 namespace talvex {
 
+class TDiarioImportesCentimos;
 class TDiarioPresupuestos_Edit_Cabecera;
 class TMyButton;
 class TMyDbComboBox;
@@ -119,6 +120,7 @@ private:
     void totales(bool Calculado);
 
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
+    std::unique_ptr<TDiarioImportesCentimos> FImportes;
     bool FGuardarFallido = false;
     bool FExitSaveDefaults = true;
     bool FCached_Listas = false;

@@ -550,7 +550,7 @@ void TDiarioPresupuestos_Edit_Form::bindLineas()
     };
     for (auto it = hints.begin(); it != hints.end(); ++it)
         if (auto* b = findChild<QToolButton*>(it.key()))
-            b->setToolTip(Global::Glo_MostrarHints ? it.value() : QString());
+            b->setToolTip(it.value());
     DatasourceLin_OnDataChange(nullptr, nullptr);
 }
 

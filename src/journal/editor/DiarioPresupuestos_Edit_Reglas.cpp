@@ -12,14 +12,15 @@ namespace {
 struct TTextos {
     const char* Etiqueta;
     const char* Palabra;
-    const char* Servido;   // empty for invoices
+    const char* DelDocumento;   // the word with its article after "de"
+    const char* Servido;        // empty for invoices
 };
 
 const TTextos kTextos[4] = {
-    {"Presupuesto", "presupuesto", "No debería modificar un presupuesto que se ha pedido ya."},
-    {"Pedido", "pedido", "No debería modificar un pedido que se ha servido ya."},
-    {"Albarán", "albarán", "No debería modificar un albarán que se ha facturado ya"},
-    {"Factura", "factura", ""},
+    {"Presupuesto", "presupuesto", "del presupuesto", "No debería modificar un presupuesto que se ha pedido ya."},
+    {"Pedido", "pedido", "del pedido", "No debería modificar un pedido que se ha servido ya."},
+    {"Albarán", "albarán", "del albarán", "No debería modificar un albarán que se ha facturado ya"},
+    {"Factura", "factura", "de la factura", ""},
 };
 
 const TTextos* textos(TDatosDiario d)
@@ -70,7 +71,7 @@ QString Titulo(TDatosDiario Diario, TRecordEditMode Modo)
 {
     const TTextos* t = textos(Diario);
     const char* modo = Modo == General::rem_Add ? "Añadiendo " : Modo == General::rem_Edit ? "Modificando " : "Mostrando ";
-    return QString::fromUtf8(modo) + u' ' + (t ? QString::fromUtf8(t->Palabra) : QString());
+    return QString::fromUtf8(modo) + (t ? QString::fromUtf8(t->Palabra) : QString());
 }
 
 QString EtiquetaNumero(TDatosDiario Diario)
@@ -83,6 +84,12 @@ QString Palabra(TDatosDiario Diario)
 {
     const TTextos* t = textos(Diario);
     return t ? QString::fromUtf8(t->Palabra) : QString();
+}
+
+QString DelDocumento(TDatosDiario Diario)
+{
+    const TTextos* t = textos(Diario);
+    return t ? QString::fromUtf8(t->DelDocumento) : QString();
 }
 
 QString HintNumero(TDatosDiario Diario)

@@ -28,12 +28,15 @@ bool PermiteEntrar(TDatosDiario Diario, General::TRecordEditMode Modo, bool Ajen
 // none for invoices or any other state.
 QStringList PreguntasServido(TDatosDiario Diario, Datos::TDatosDocumentoEstado Estado);
 
-// "Mostrando  presupuesto" and the like (the mode text ends in a blank).
+// "Mostrando presupuesto", "Añadiendo factura" and the like.
 QString Titulo(TDatosDiario Diario, General::TRecordEditMode Modo);
 // "Presupuesto", "Pedido", "Albarán", "Factura".
 QString EtiquetaNumero(TDatosDiario Diario);
 // "presupuesto", "pedido", "albarán", "factura".
 QString Palabra(TDatosDiario Diario);
+// The word with its article, for the captions that join it to a fixed text:
+// "del presupuesto", "del pedido", "del albarán", "de la factura".
+QString DelDocumento(TDatosDiario Diario);
 QString HintNumero(TDatosDiario Diario);
 QString MensajeDuplicado(TDatosDiario Diario);
 

@@ -15,7 +15,6 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "report_ui/GlobalFastReport.h"
-#include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
 
 #include <QGridLayout>
@@ -243,10 +242,10 @@ void TListado_Form::Form_OnShow()
     // 1, 2. The saved record (the defaults on the first showing of the run).
     FGuardado->AlMostrar();
     Parametros_Copia(*FParametros, FGuardado->Parametros());
-    // 3. Caption and hints.
+    // 3. Caption and hints (the form runtime shows them by the user's setting).
     setWindowTitle(FCaption);
     for (const auto& [w, h] : FHints)
-        w->setToolTip(Global::Glo_MostrarHints ? h : QString());
+        w->setToolTip(h);
     // 5. The order and kind combos, and the listing's own.
     Datos::Combo_LlenaDeTextos(EdOrden, FOrdenes);
     if (auto* listado = findChild<TMyComboBox*>(QStringLiteral("EdListado")))

@@ -35,7 +35,25 @@ WriteFault& faultHook()
     return hook;
 }
 
+OpenFault& openFaultHook()
+{
+    static OpenFault hook;
+    return hook;
+}
+
 } // namespace
+
+bool EFileOpen::unwritable() const
+{
+    return FError == EACCES || FError == EPERM || FError == EROFS;
+}
+
+OpenFault setOpenFault(OpenFault fault)
+{
+    OpenFault old = std::move(openFaultHook());
+    openFaultHook() = std::move(fault);
+    return old;
+}
 
 WriteFault setWriteFault(WriteFault fault)
 {
@@ -65,14 +83,18 @@ void FileHandle::open(const QString& path, Mode mode)
     case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
     const QByteArray native = path.toLocal8Bit();
-    int fd;
-    do {
-        fd = ::open(native.constData(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    int fd = -1;
+    int err = mode != Mode::ReadOnly && openFaultHook() ? openFaultHook()(path) : 0;
+    if (err == 0) {
+        do {
+            fd = ::open(native.constData(), flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        err = fd < 0 ? errno : 0;
+    }
     if (fd < 0) {
-        fail(path, mode == Mode::CreateNew ? QStringLiteral("no se puede crear el fichero")
-                                           : QStringLiteral("no se puede abrir el fichero"),
-             errno);
+        const QString what = mode == Mode::CreateNew ? QStringLiteral("no se puede crear el fichero")
+                                                     : QStringLiteral("no se puede abrir el fichero");
+        throw EFileOpen(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)), path, err);
     }
     fd_ = fd;
     path_ = path;

@@ -6,12 +6,32 @@
 // classic POSIX locks of other programs (and work on NFS as those do), but
 // closing another descriptor of the same file in this process does not drop
 // them, and two opens of one file in one process exclude each other.
+#include "platform/base/Exceptions.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
 namespace xbase {
+
+// A file that could not be opened or created, with the system's error number.
+class EFileOpen : public talvex::EMessageAbort {
+public:
+    EFileOpen(const QString& message, QString path, int error)
+        : EMessageAbort(message), FPath(std::move(path)), FError(error)
+    {
+    }
+    const QString& path() const { return FPath; }
+    int error() const { return FError; }
+    // The file or its folder refuses writing (permissions, a read-only file
+    // system): trying again changes nothing until someone changes that.
+    bool unwritable() const;
+
+private:
+    QString FPath;
+    int FError;
+};
 
 class FileHandle {
 public:
@@ -21,7 +41,7 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     enum class Mode { ReadOnly, ReadWrite, CreateNew };
-    // Throws EMessageAbort naming the file when it cannot be opened.
+    // Throws EFileOpen naming the file when it cannot be opened.
     void open(const QString& path, Mode mode);
     void close();
     void swap(FileHandle& other) noexcept;
@@ -76,6 +96,13 @@ using WriteFault = std::function<int(const QString& path, qint64 offset, qint64 
 WriteFault setWriteFault(WriteFault fault);
 // The errno the installed hook gives for a write (0: go on).
 int writeFault(const QString& path, qint64 offset, qint64 size);
+
+// Test hook: runs before every open of a file the engine makes for writing
+// (read-write or created), with its path; a non-zero errno makes that open
+// fail as the system call would.  Empty (the default): opens go through.
+// Returns the hook it replaces.
+using OpenFault = std::function<int(const QString& path)>;
+OpenFault setOpenFault(OpenFault fault);
 
 // Releases a waiting lock on scope exit.
 class RangeLock {

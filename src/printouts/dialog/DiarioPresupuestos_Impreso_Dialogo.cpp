@@ -15,7 +15,6 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
-#include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
@@ -74,7 +73,7 @@ QString u8(const char* s)
 void hint(QWidget* control, const char* texto)
 {
     if (control)
-        control->setToolTip(Global::Glo_MostrarHints ? u8(texto) : QString());
+        control->setToolTip(u8(texto));
 }
 
 QLabel* etiqueta(QWidget* parent, const char* nombre, const char* texto)

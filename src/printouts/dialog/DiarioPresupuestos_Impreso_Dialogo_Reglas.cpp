@@ -11,6 +11,7 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteExte.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteNorm.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaClienteResu.h"
+#include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor.h"
 #include "printouts/taller/DiarioPresupuestos_Impreso_HojaCortes.h"
 #include "printouts/taller/DiarioPresupuestos_Impreso_HojaTaller.h"
 #include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
@@ -170,7 +171,13 @@ const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
          },
          nullptr},
         {"PedidoProveedor", "Pedido a proveedor", [](P_& p) -> bool& { return p.PedidoProveedor.Si; }, &sinCasillas,
-         [](const P_& p) { return Resumen(p.PedidoProveedor, &nombreProveedor); }, nullptr, nullptr},
+         [](const P_& p) { return Resumen(p.PedidoProveedor, &nombreProveedor); },
+         [](const P_& p, const TFR_Parametros& fr, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_PedidoProveedor::Imprimir(p.PedidoProveedor, fr, d);
+         },
+         [](P_& p, TDatosDiario d) {
+             return DiarioPresupuestos_Impreso_PedidoProveedor::Opciones(p.PedidoProveedor, d);
+         }},
     }};
     return k;
 }

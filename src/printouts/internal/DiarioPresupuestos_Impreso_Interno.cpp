@@ -123,12 +123,18 @@ bool HayUsuario(TDatosDiario Diario)
 
 QString TextoGrupoDe(const QString& Caso)
 {
-    static const char* const kTitulos[] = {"PERFILES",          "ACCESORIOS",        "VIDRIOS/PANELES",
-                                           "CAJONES",           "MATERIALES LIBRES", "ACCESORIOS EN OFERTAS POR PACK"};
+    static const std::array<const char*, 6> kTitulos = {"PERFILES",          "ACCESORIOS",
+                                                        "VIDRIOS/PANELES",   "CAJONES",
+                                                        "MATERIALES LIBRES", "ACCESORIOS EN OFERTAS POR PACK"};
+    return TituloDeCaso(Caso, kTitulos);
+}
+
+QString TituloDeCaso(const QString& Caso, const std::array<const char*, 6>& Titulos)
+{
     const QString c = Caso.trimmed();
     if (c.size() != 1 || c[0] < u'1' || c[0] > u'6')
         return {};
-    return QLatin1String(kTitulos[c[0].unicode() - u'1']);
+    return QString::fromUtf8(Titulos[size_t(c[0].unicode() - u'1')]);
 }
 
 QVariant FuncionTextoGrupoDe(const QVariantList& Args)
@@ -342,8 +348,14 @@ bool TInterno_Form::Prepara()
 
 void TInterno_Form::RecorreLineas(const std::function<void(const TLineaDocumento&)>& Linea)
 {
-    const QString clave = ClaveDocumento();
-    db::TApolloTable* t = FTablaLin;
+    DiarioPresupuestos_Impreso_Interno::RecorreLineas(FTablaLin, ClaveDocumento(), Linea);
+}
+
+void RecorreLineas(db::TApolloTable* TablaLin, const QString& Clave,
+                   const std::function<void(const TLineaDocumento&)>& Linea)
+{
+    const QString& clave = Clave;
+    db::TApolloTable* t = TablaLin;
     GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
     while (!GeneralApollo::Apollo_ClaveEofODistinta(t, clave)) {
         TLineaDocumento l;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -75,6 +76,9 @@ inline constexpr const char* kCasoOfertas = "6";
 // The title of a group ("PERFILES" … "ACCESORIOS EN OFERTAS POR PACK");
 // empty for any other code.
 QString TextoGrupoDe(const QString& Caso);
+// Titulos[n - 1] for the group code "n" ("1" .. "6", blanks around it
+// ignored); empty for any other code.
+QString TituloDeCaso(const QString& Caso, const std::array<const char*, 6>& Titulos);
 // The report function TextoGrupoDe (Caso).
 QVariant FuncionTextoGrupoDe(const QVariantList& Args);
 
@@ -128,6 +132,10 @@ struct TLineaDocumento {
     QString Referencia;   // trimmed
     bool NoCalcular = false;
 };
+// The lines of key Clave (index NUM of the lines table TablaLin) in index
+// order, TablaLin on each.
+void RecorreLineas(db::TApolloTable* TablaLin, const QString& Clave,
+                   const std::function<void(const TLineaDocumento&)>& Linea);
 
 // The form of an internal printout: TmpCabeceras and TmpLineas, the
 // builder's shared steps (the document, the header record, the variables,

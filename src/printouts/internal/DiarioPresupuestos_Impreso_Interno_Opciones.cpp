@@ -10,7 +10,6 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/General_NumberText.h"
-#include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
 
 #include <QHBoxLayout>
@@ -179,7 +178,7 @@ TMyCheckBox* casilla(QWidget* padre, QLayout* layout, const char* nombre, const 
     auto* c = new TMyCheckBox(padre);
     c->setObjectName(QLatin1String(nombre));
     c->SetCaption(QString::fromUtf8(caption));
-    c->setToolTip(Global::Glo_MostrarHints ? QString::fromUtf8(hint) : QString());
+    c->setToolTip(QString::fromUtf8(hint));
     c->setMinimumWidth(c->sizeHint().width());
     layout->addWidget(c);
     return c;
@@ -195,17 +194,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* botones = new QHBoxLayout(PanelBotones);
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    botones->addWidget(Button_Exit);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    botones->addWidget(Button_Save);
-    botones->addStretch(1);
-    raiz->addWidget(PanelBotones);
+    PanelBotones = BarraBotones(this, raiz, Button_Exit, Button_Save);
 
     auto* datos = new QWidget(this);
     datos->setObjectName(QStringLiteral("PanelDatos"));
@@ -215,10 +204,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
     LabQueElementos->setObjectName(QStringLiteral("LabQueElementos"));
     v->addWidget(LabQueElementos);
 
-    EdQueElementos = new TListaElementos(datos);
-    EdQueElementos->setObjectName(QStringLiteral("EdQueElementos"));
-    for (const char* item : ItemsElementos())
-        EdQueElementos->addItem(QString::fromUtf8(item));
+    EdQueElementos = NuevaListaElementos(datos);
     v->addWidget(EdQueElementos);
 
     if (FOpciones.DesglosarOfertas)
@@ -250,7 +236,7 @@ TDiarioPresupuestos_Impreso_Opciones_Form::TDiarioPresupuestos_Impreso_Opciones_
         ed = new TMyComboBox(datos);
         ed->setObjectName(QLatin1String(nombre));
         ed->addItems(items);
-        ed->setToolTip(Global::Glo_MostrarHints ? QString::fromUtf8(hint) : QString());
+        ed->setToolTip(QString::fromUtf8(hint));
         lab->setBuddy(ed);
         fila->addWidget(ed, 1);
     };
@@ -278,10 +264,8 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnShow()
     setWindowTitle(FCaption);
     General::MyStyle_LoadPanel(PanelBotones);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
-    Button_Save->setToolTip(Global::Glo_MostrarHints ? QStringLiteral("Pulse para aceptar las opciones (<Intro>)")
-                                                     : QString());
-    Button_Exit->setToolTip(Global::Glo_MostrarHints ? QStringLiteral("Pulse para salir sin cambiar nada (<Esc>)")
-                                                     : QString());
+    Button_Save->setToolTip(QStringLiteral("Pulse para aceptar las opciones (<Intro>)"));
+    Button_Exit->setToolTip(QStringLiteral("Pulse para salir sin cambiar nada (<Esc>)"));
     // The items of the set's members; the boxes without firing their events.
     const std::array<bool, 6> s = SeleccionDeElementos(FOpciones.QueElementos);
     for (int i = 0; i < EdQueElementos->count(); ++i)
@@ -354,5 +338,34 @@ void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnHide()
     if (EdCotas)
         FOpciones.Cotas = TDatosEstructura_QueCotas(EdCotas->ItemIndex());
 }
+
+namespace DiarioPresupuestos_Impreso_Interno {
+
+TMyPanel* BarraBotones(QWidget* Dialogo, QVBoxLayout* Raiz, TMyButton*& Exit, TMyButton*& Save)
+{
+    auto* panel = new TMyPanel(Dialogo);
+    panel->setObjectName(QStringLiteral("PanelBotones"));
+    auto* botones = new QHBoxLayout(panel);
+    Exit = new TMyButton(panel);
+    Exit->setObjectName(QStringLiteral("Button_Exit"));
+    botones->addWidget(Exit);
+    Save = new TMyButton(panel);
+    Save->setObjectName(QStringLiteral("Button_Save"));
+    botones->addWidget(Save);
+    botones->addStretch(1);
+    Raiz->addWidget(panel);
+    return panel;
+}
+
+QListWidget* NuevaListaElementos(QWidget* Padre)
+{
+    auto* lista = new TListaElementos(Padre);
+    lista->setObjectName(QStringLiteral("EdQueElementos"));
+    for (const char* item : ItemsElementos())
+        lista->addItem(QString::fromUtf8(item));
+    return lista;
+}
+
+} // namespace DiarioPresupuestos_Impreso_Interno
 
 } // namespace talvex

@@ -72,6 +72,14 @@ enum TRechazo { trNinguno, trElementos, trLinea, trCotas };
 TRechazo Rechazo(const Datos::TDatosEstructura_QueElementos& Elementos, std::optional<int> IndiceLinea,
                  std::optional<int> IndiceCotas);
 
+// The options dialogs' top bar, first in Raiz: the panel PanelBotones with
+// Button_Exit and Button_Save at its left.
+TMyPanel* BarraBotones(QWidget* Dialogo, QVBoxLayout* Raiz, TMyButton*& Exit, TMyButton*& Save);
+
+// The list "Elementos" of a dialog: the six kinds in two columns of three,
+// several selectable, as high and wide as its items.
+QListWidget* NuevaListaElementos(QWidget* Padre);
+
 // The dialog on Opciones: false at once unless Quiere (the printout is
 // wanted and serves the journal); then the start-up check and the
 // permissions 9 and Permiso ("No tiene permiso para la operación."); on OK

@@ -73,6 +73,25 @@ double PacksSobrantes(const TDatos_Ofertas_Item& Oferta)
     return Global::Divide(Oferta.ComponenteUnidadesTot, Oferta.ComponenteUnidades);
 }
 
+TDatos_Ofertas_Item* TomaDeOferta(TDatos_Ofertas& Ofertas, const QString& Codigo, const QString& Acabado,
+                                  double& Unidades, int& Tomadas)
+{
+    Tomadas = 0;
+    Unidades = limpia(Unidades);
+    for (int n = 0; n < Ofertas.Items_Count(); ++n) {
+        TDatos_Ofertas_Item* o = Ofertas.Items_Get(n);
+        if (o->ComponenteCodigo != Codigo || o->PackAcabado != Acabado)
+            continue;
+        Tomadas = std::max(0, int(std::min<double>(o->ComponenteUnidadesTot, std::floor(Unidades))));
+        if (Tomadas > 0) {
+            Unidades = limpia(Unidades - Tomadas);
+            o->ComponenteUnidadesTot -= Tomadas;
+        }
+        return o;
+    }
+    return nullptr;
+}
+
 bool OfertasCalculadas(db::TDataSet* TablaCab)
 {
     return DatosDptOfertas_Que_DeInteger(
@@ -169,28 +188,18 @@ void TListaMateriales::AddAccesorio(int Linea, const QString& Referencia, const 
     m.Referencia = Referencia;
     m.Caso = QLatin1String(Interno::kCasoAccesorios);
     m.TipoArt = QStringLiteral("ACC");
-    if (FOpciones.DesglosarOfertas) {
-        // Only the first offer of the code and finish is looked at.
-        for (int n = 0; n < FOfertas.Items_Count(); ++n) {
-            TDatos_Ofertas_Item* o = FOfertas.Items_Get(n);
-            if (o->ComponenteCodigo != codigo || o->PackAcabado != acabado)
-                continue;
-            const int c = std::max(0, int(std::min<double>(o->ComponenteUnidadesTot, std::floor(total))));
-            if (c >= 1) {
-                FHayDesgloseOfe = true;
-                total = limpia(total - c);
-                o->ComponenteUnidadesTot -= c;
-                TMaterial pack = m;
-                pack.Codigo = o->PackCodigo + QStringLiteral("(*)");
-                pack.Acabado = o->PackAcabado;
-                pack.Cantidad = c;
-                pack.Pack = TextoPack(*o);
-                pack.Coste = Global::Divide(o->PackCosteUd, o->ComponenteUnidades) * c;
-                Add(pack);
-            }
-            break;
+    int c = 0;
+    if (FOpciones.DesglosarOfertas)
+        if (const TDatos_Ofertas_Item* o = TomaDeOferta(FOfertas, codigo, acabado, total, c); o && c >= 1) {
+            FHayDesgloseOfe = true;
+            TMaterial pack = m;
+            pack.Codigo = o->PackCodigo + QStringLiteral("(*)");
+            pack.Acabado = o->PackAcabado;
+            pack.Cantidad = c;
+            pack.Pack = TextoPack(*o);
+            pack.Coste = Global::Divide(o->PackCosteUd, o->ComponenteUnidades) * c;
+            Add(pack);
         }
-    }
     if (total > 0) {
         m.Codigo = codigo;
         m.Acabado = acabado;

@@ -72,6 +72,14 @@ QString TextoPack(const TDatos_Ofertas_Item& Oferta);
 // The packs an offer still holds: the units it covers and no line took, over
 // the units of a pack (0 for a pack of 0 units).
 double PacksSobrantes(const TDatos_Ofertas_Item& Oferta);
+// The pack split of an accessory need: the first offer of Codigo and finish
+// Acabado (only that one, even with nothing left) gives as many whole units
+// of Unidades as it still covers; Unidades keeps the rest (in millionths,
+// so 3 × 3,3333333 units are 10 whole ones) and the offer covers that many
+// fewer.  Returns the offer (nullptr when none matches) and the units
+// taken in Tomadas.
+TDatos_Ofertas_Item* TomaDeOferta(TDatos_Ofertas& Ofertas, const QString& Codigo, const QString& Acabado,
+                                  double& Unidades, int& Tomadas);
 // The document's offers are calculated (DPTOFETIP of the header TablaCab
 // stands on).
 bool OfertasCalculadas(db::TDataSet* TablaCab);

@@ -1,5 +1,6 @@
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
+#include "foundation/General_NumberText.h"
 #include "foundation/General_Numbers.h"
 
 #include <algorithm>
@@ -33,14 +34,21 @@ long long ValorEntero(const TCampo& Campo, long long Defecto)
 
 bool EnteroValido(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max)
 {
+    return MotivoEntero(Campo, PermiteBlanco, Min, Max).isEmpty();
+}
+
+QString MotivoEntero(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max)
+{
     if (!Campo.Visible)
-        return true;
+        return {};
     if (Campo.Texto.trimmed().isEmpty())
-        return PermiteBlanco;
+        return PermiteBlanco ? QString() : QStringLiteral("Escriba un número.");
     const std::optional<long long> v = LeeEntero(Campo.Texto);
     if (!v)
-        return false;
-    return Min == Max || (*v >= Min && *v <= Max);
+        return QStringLiteral("«") + Campo.Texto.trimmed() + QStringLiteral("» no es un número entero.");
+    if (Min == Max || (*v >= Min && *v <= Max))
+        return {};
+    return QStringLiteral("Escriba un número de %1 a %2.").arg(General::Int_ToStrGrouped(Min), General::Int_ToStrGrouped(Max));
 }
 
 std::optional<double> LeeReal(const QString& Texto)

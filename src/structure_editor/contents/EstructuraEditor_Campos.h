@@ -21,6 +21,14 @@ long long ValorEntero(const TCampo& Campo, long long Defecto = 0);
 // The check of an integer edit: blank only when PermiteBlanco, a number, and
 // within Min … Max unless the two are equal. A hidden edit passes.
 bool EnteroValido(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max);
+// Why EnteroValido refuses the edit, for the dialog to say (empty: it does not).
+QString MotivoEntero(const TCampo& Campo, bool PermiteBlanco, long long Min, long long Max);
+
+// A refused edit of a dialog: its name and why (both empty when none is).
+struct TRechazo {
+    QString Control;
+    QString Motivo;
+};
 
 // The number an edit holds: blanks and the thousands "." dropped, "," the
 // decimal mark; nothing for a blank, non-numeric or non-finite text.

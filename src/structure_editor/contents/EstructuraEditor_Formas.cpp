@@ -4,7 +4,6 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
-#include "store/Global_Ajustes.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -25,7 +24,7 @@ QLabel* Etiqueta(QWidget* Parent, const QString& Nombre, const QString& Texto)
 
 void Hint(QWidget* Control, const QString& Texto)
 {
-    Control->setToolTip(Global::Glo_MostrarHints ? Texto : QString());
+    Control->setToolTip(Texto);
 }
 
 QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Texto, int Digitos)
@@ -61,11 +60,13 @@ TMyPanel* Botonera(QWidget* Parent, QBoxLayout* Layout, TMyButton*& Save, TMyBut
     return panel;
 }
 
-void Enfoca(QWidget* Form, const QString& Nombre)
+void Enfoca(QWidget* Form, const QString& Nombre, const QString& Motivo)
 {
     QWidget* w = Form->findChild<QWidget*>(Nombre);
-    if (w && General::Control_GetFocusable(w))
+    if (w && General::Control_GetFocusable(w)) {
         General::Control_SetFocus(w);
+        General::Control_SayWhy(w, Motivo);
+    }
 }
 
 } // namespace talvex::EstructuraEditor

@@ -20,7 +20,8 @@ void Hint(QWidget* Control, const QString& Texto);
 QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Hint, int Digitos);
 // The styled button panel with Save and Exit, added to Layout.
 TMyPanel* Botonera(QWidget* Parent, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
-// Focuses the named control of Form when it can take the focus.
-void Enfoca(QWidget* Form, const QString& Nombre);
+// Focuses the named control of Form when it can take the focus, and says
+// why it was refused (Motivo, beside it or in the form's status line).
+void Enfoca(QWidget* Form, const QString& Nombre, const QString& Motivo = {});
 
 } // namespace talvex::EstructuraEditor

@@ -156,10 +156,10 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnCloseQuer
 {
     if (ModalResult != mrOk)
         return true;
-    const QString refusado = ReglasCota::Comprueba(pantalla(*this), FMin, FMax);
-    if (refusado.isEmpty())
+    const EstructuraEditor::TRechazo r = ReglasCota::Rechazo(pantalla(*this), FMin, FMax);
+    if (r.Control.isEmpty())
         return true;
-    EstructuraEditor::Enfoca(this, refusado);
+    EstructuraEditor::Enfoca(this, r.Control, r.Motivo);
     return false;
 }
 

@@ -49,17 +49,25 @@ TPantalla Cambio(const TPantalla& P, int Min, int Max)
 
 QString Comprueba(const TPantalla& P, int Min, int Max)
 {
+    return Rechazo(P, Min, Max).Control;
+}
+
+EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max)
+{
     const TCampo rel1{P.ValorRel1, FraccionVisible(P)};
     const TCampo rel2{P.ValorRel2, FraccionVisible(P)};
     const TCampo abs{P.ValorAbs, AbsolutoVisible(P)};
-    if (!EstructuraEditor::EnteroValido(rel1, false, 1, 99))
-        return QStringLiteral("EdValorRel1");
-    if (!EstructuraEditor::EnteroValido(rel2, false, 2, 99))
-        return QStringLiteral("EdValorRel2");
-    if (!EstructuraEditor::EnteroValido(abs, false, Min, Max))
-        return QStringLiteral("EdValorAbs");
+    const struct {
+        const char* Control;
+        TCampo Campo;
+        long long Min, Max;
+    } enteros[] = {{"EdValorRel1", rel1, 1, 99}, {"EdValorRel2", rel2, 2, 99}, {"EdValorAbs", abs, Min, Max}};
+    for (const auto& e : enteros)
+        if (const QString m = EstructuraEditor::MotivoEntero(e.Campo, false, e.Min, e.Max); !m.isEmpty())
+            return {QLatin1String(e.Control), m};
     if (P.Relativa && EstructuraEditor::ValorEntero(rel1) > EstructuraEditor::ValorEntero(rel2))
-        return QStringLiteral("EdValorRel1");
+        return {QStringLiteral("EdValorRel1"), QStringLiteral("La fracción no puede pasar de 1: el primer número "
+                                                              "tiene que ser menor o igual que el segundo.")};
     return {};
 }
 

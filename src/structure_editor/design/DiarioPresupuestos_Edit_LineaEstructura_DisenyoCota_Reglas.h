@@ -2,6 +2,8 @@
 // The dimension editor's rules: what its edits show on opening, what a
 // switch between relative and absolute does, the checks of Save and the
 // values it gives back. Pure functions over the edits' texts.
+#include "structure_editor/contents/EstructuraEditor_Campos.h"
+
 #include <QString>
 
 namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota {
@@ -43,6 +45,8 @@ TPantalla Cambio(const TPantalla& P, int Min, int Max);
 // above the denominator. Only shown edits are checked. The name of the first
 // edit refused, empty when all pass.
 QString Comprueba(const TPantalla& P, int Min, int Max);
+// The same checks with the reason the dialog gives beside the refused edit.
+EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max);
 // What Save gives back: the other mode's values are 0.
 TValores Resultado(const TPantalla& P);
 

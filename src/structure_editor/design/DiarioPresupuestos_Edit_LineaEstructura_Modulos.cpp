@@ -204,10 +204,10 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form::Form_OnCloseQuery(in
     if (ModalResult != mrOk)
         return true;
     Refresca();
-    const QString refusado = ReglasMod::Comprueba(Pantalla());
-    if (refusado.isEmpty())
+    const EstructuraEditor::TRechazo r = ReglasMod::Rechazo(Pantalla());
+    if (r.Control.isEmpty())
         return true;
-    EstructuraEditor::Enfoca(this, refusado);
+    EstructuraEditor::Enfoca(this, r.Control, r.Motivo);
     return false;
 }
 

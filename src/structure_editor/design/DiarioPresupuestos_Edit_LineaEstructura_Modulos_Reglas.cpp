@@ -1,5 +1,6 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos_Reglas.h"
 
+#include "foundation/General_NumberText.h"
 #include "structure/Estructura.h"
 
 #include <algorithm>
@@ -75,15 +76,20 @@ TPantalla Pantalla(const TParametros& P)
 
 QString Comprueba(const TPantalla& P)
 {
-    if (!EstructuraEditor::EnteroValido(P.Count, false, 1, kModulosMax))
-        return QStringLiteral("EdCount");
+    return Rechazo(P).Control;
+}
+
+EstructuraEditor::TRechazo Rechazo(const TPantalla& P)
+{
+    if (QString m = EstructuraEditor::MotivoEntero(P.Count, false, 1, kModulosMax); !m.isEmpty())
+        return {QStringLiteral("EdCount"), m};
     for (int k = 0; k < kModulosMax; ++k) {
-        if (!EstructuraEditor::EnteroValido(P.Ancho[size_t(k)], false, 1, 9999))
-            return QStringLiteral("EdAncho%1").arg(k);
-        if (!EstructuraEditor::EnteroValido(P.Alto[size_t(k)], false, 1, 9999))
-            return QStringLiteral("EdAlto%1").arg(k);
-        if (!EstructuraEditor::EnteroValido(P.Suelo[size_t(k)], true, 0, 9999))
-            return QStringLiteral("EdSuelo%1").arg(k);
+        if (QString m = EstructuraEditor::MotivoEntero(P.Ancho[size_t(k)], false, 1, 9999); !m.isEmpty())
+            return {QStringLiteral("EdAncho%1").arg(k), m};
+        if (QString m = EstructuraEditor::MotivoEntero(P.Alto[size_t(k)], false, 1, 9999); !m.isEmpty())
+            return {QStringLiteral("EdAlto%1").arg(k), m};
+        if (QString m = EstructuraEditor::MotivoEntero(P.Suelo[size_t(k)], true, 0, 9999); !m.isEmpty())
+            return {QStringLiteral("EdSuelo%1").arg(k), m};
     }
     long long h = 0;
     for (int k = 0; k < kModulosMax; ++k)
@@ -92,7 +98,10 @@ QString Comprueba(const TPantalla& P)
         const TCampo& suelo = P.Suelo[size_t(k)];
         if (suelo.Visible &&
             EstructuraEditor::ValorEntero(suelo) + EstructuraEditor::ValorEntero(P.Alto[size_t(k)]) > h)
-            return QStringLiteral("EdSuelo%1").arg(k);
+            return {QStringLiteral("EdSuelo%1").arg(k),
+                    QStringLiteral("El módulo sube por encima del más alto: su distancia al suelo más su alto "
+                                   "pasan de %1.")
+                        .arg(General::Int_ToStrGrouped(h))};
     }
     return {};
 }

@@ -61,6 +61,8 @@ TPantalla Pantalla(const TParametros& P);
 // distances blank or 0 … 9999, and no module reaching above the tallest.
 // The name of the first refused edit, empty when all pass.
 QString Comprueba(const TPantalla& P);
+// The same checks with the reason the dialog gives beside the refused edit.
+EstructuraEditor::TRechazo Rechazo(const TPantalla& P);
 // The values read back: hidden fields read False and 0.
 TParametros Lee(const TPantalla& P);
 

@@ -308,8 +308,23 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Construye()
     Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
     Button_Save = new TMyButton(PanelBotones);
     Button_Save->setObjectName(QStringLiteral("Button_Save"));
+    Label_Estado = new QLabel(PanelBotones);
+    Label_Estado->setObjectName(QStringLiteral("Label_Estado"));
+    Label_Estado->setTextFormat(Qt::PlainText);
+    Label_Estado->setWordWrap(true);
+    Label_Estado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    {
+        QPalette p = Label_Estado->palette();
+        p.setColor(QPalette::WindowText, QColor(0x99, 0, 0));
+        Label_Estado->setPalette(p);
+        QFont f = Label_Estado->font();
+        f.setBold(true);
+        Label_Estado->setFont(f);
+    }
+    General::Form_SetStatusLine(this, Label_Estado);
     lb->addWidget(Button_Calc);
-    lb->addStretch(1);
+    lb->addSpacing(12);
+    lb->addWidget(Label_Estado, 1);
     lb->addWidget(Button_Exit);
     lb->addWidget(Button_Save);
     layout->addWidget(PanelBotones);
@@ -565,8 +580,15 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnCloseQuery(int ModalR
 {
     if (!Editable())
         return true;
-    if (ModalResult == mrOk)
-        return Guard::run([&] { FTabla->Post(); });
+    if (ModalResult == mrOk) {
+        if (Guard::run([&] { FTabla->Post(); }))
+            return true;
+        // A field that stopped the save without saying why: name it.
+        if (General::Form_StatusText(this).isEmpty())
+            if (QWidget* foco = focusWidget(); foco && foco != Button_Save)
+                General::Control_SayWhy(foco, Reglas::MotivoGuardar(EtiquetaDe(foco)));
+        return false;
+    }
     if (!General::Msg_Confirm(kMsgSalirLE))
         return false;
     FTabla->Cancel();

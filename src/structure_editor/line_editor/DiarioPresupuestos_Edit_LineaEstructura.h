@@ -104,6 +104,9 @@ public:
     // The control a field rule stands on: "Datos 0" for a catalogue record,
     // "Datos 1" for a journal line.
     QWidget* ControlDeRegla(const DiarioPresupuestos_Edit_LineaEstructura::TReglaCampo& Regla) const;
+    // The caption of a data page's control: its label's text ("Ancho"), empty
+    // when it has none.
+    QString EtiquetaDe(const QWidget* Control) const;
     // The state ActualizaControles gives the data pages.
     DiarioPresupuestos_Edit_LineaEstructura::TEstadoDatos EstadoDatos() const;
     // Runs one field rule (a change or validate handler, and the post).
@@ -167,6 +170,8 @@ public:
     QWidget* Cont_Grid_Panel = nullptr;
     QSplitter* Cont_Splitter = nullptr;
     TMyPanel* PanelBotones = nullptr;
+    // The status line: why a value or "Guardar" was refused.
+    QLabel* Label_Estado = nullptr;
     TMyButton* Button_Exit = nullptr;
     TMyButton* Button_Save = nullptr;
     TMyButton* Button_Calc = nullptr;

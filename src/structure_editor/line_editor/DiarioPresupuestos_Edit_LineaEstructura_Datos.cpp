@@ -416,6 +416,17 @@ QWidget* TDiarioPresupuestos_Edit_LineaEstructura_Form::ControlDeRegla(const TRe
     return ControlDatos((EsLinea() ? QStringLiteral("Dat1_") : QStringLiteral("Dat0_")) + Regla.Control);
 }
 
+QString TDiarioPresupuestos_Edit_LineaEstructura_Form::EtiquetaDe(const QWidget* Control) const
+{
+    if (!Control)
+        return {};
+    for (const auto& [etiqueta, de] : FEtiquetas)
+        if (de.contains(Control->objectName()))
+            if (auto* l = qobject_cast<const QLabel*>(etiqueta))
+                return l->text().remove(QLatin1Char('&')).trimmed();
+    return {};
+}
+
 QString TDiarioPresupuestos_Edit_LineaEstructura_Form::Campo(const QString& Nombre) const
 {
     return GeneralTable::TablaCampo_GetAsString(FTabla, Nombre + GeneralTable::TablaCampo_MarcaOpcional(), QString());
@@ -462,12 +473,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
                 texto = Reglas::TextoCantidad(s->AsFloat(), !mostrar, false);
             });
             f->SetOnSetText([this](db::TField* s, const QString& texto) {
-                const std::optional<long long> n = Reglas::CantidadDeTexto(texto);
-                General::Control_AbortIf(ControlDatos(QStringLiteral("Dat1_EdCantidad")),
-                    !n || !Reglas::EnRango(double(*n), 0, 999999, true));
-                if (!n)
+                QWidget* c = ControlDatos(QStringLiteral("Dat1_EdCantidad"));
+                const QString motivo = Reglas::MotivoEntero(EtiquetaDe(c), texto, 0, 999999);
+                General::Control_RefuseIf(c, !motivo.isEmpty(), motivo);
+                if (!motivo.isEmpty())
                     General::AbortSilent();
-                s->SetAsFloat(double(*n));
+                s->SetAsFloat(double(*Reglas::CantidadDeTexto(texto)));
             });
         }
     // Measures typed with dots as thousands separators; out of range stops on the edit.
@@ -475,12 +486,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
         if (db::TField* f = FTabla->FindField(QLatin1String(m))) {
             const TReglaCampo* r = Reglas::ReglaDeCampo(QLatin1String(m));
             f->SetOnSetText([this, r](db::TField* s, const QString& texto) {
-                const std::optional<long long> n = Reglas::CantidadDeTexto(texto);
-                const bool mal = !n || !Reglas::EnRango(double(*n), 0, 99999, true);
-                General::Control_AbortIf(ControlDeRegla(*r), mal);
-                if (mal)
+                QWidget* c = ControlDeRegla(*r);
+                const QString motivo = Reglas::MotivoEntero(EtiquetaDe(c), texto, 0, 99999);
+                General::Control_RefuseIf(c, !motivo.isEmpty(), motivo);
+                if (!motivo.isEmpty())
                     General::AbortSilent();
-                s->SetAsInteger(int(*n));
+                s->SetAsInteger(int(*Reglas::CantidadDeTexto(texto)));
             });
         }
     if (auto* notas = qobject_cast<TDbRichEditExt*>(ControlDatos(QStringLiteral("Nota_Editor"))))
@@ -588,7 +599,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         return;
     case Reglas::trMedida: {
         const double v = f->AsFloat();
-        General::Control_AbortIf(c, !Reglas::EnRango(v, 0, 99999, true));
+        General::Control_RefuseIf(c, !Reglas::EnRango(v, 0, 99999, true),
+                                  Reglas::MotivoRango(EtiquetaDe(c), 0, 99999, 0));
         const auto medida = [&] {
             return Regla.Campo == QLatin1String("ANCHO") ? e.Ancho()
                 : Regla.Campo == QLatin1String("ALTO")   ? e.Alto()
@@ -601,7 +613,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         const double s = Regla.Campo == QLatin1String("SEPVANO") ? v : e.SepVano();
         e.SetAnchoAltoSep(a, h, s);
         PaginasCambiadas(true);
-        General::Control_AbortIf(c, std::lround(medida()) != std::lround(v));
+        General::Control_RefuseIf(c, std::lround(medida()) != std::lround(v),
+                                  Reglas::MotivoMedida(EtiquetaDe(c), std::lround(v)));
         return;
     }
     case Reglas::trVidrio: {
@@ -669,10 +682,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
     case Reglas::trHoras:
     case Reglas::trPtjDtoUni:
     case Reglas::trTotal:
-        General::Control_AbortIf(c, !Reglas::EnRango(f->AsFloat(), Regla.Min, Regla.Max));
+        General::Control_RefuseIf(c, !Reglas::EnRango(f->AsFloat(), Regla.Min, Regla.Max),
+                                  Reglas::MotivoRango(EtiquetaDe(c), Regla.Min, Regla.Max, 2));
         return;
     case Reglas::trCantidad:
-        General::Control_AbortIf(c, !Reglas::EnRango(f->AsFloat(), Regla.Min, Regla.Max, true));
+        General::Control_RefuseIf(c, !Reglas::EnRango(f->AsFloat(), Regla.Min, Regla.Max, true),
+                                  Reglas::MotivoRango(EtiquetaDe(c), Regla.Min, Regla.Max, 0));
         return;
     case Reglas::trLados: {
         const TDatosManoObra_Lados v = DatosManoObra_Lados_DeInteger(f->AsInteger());

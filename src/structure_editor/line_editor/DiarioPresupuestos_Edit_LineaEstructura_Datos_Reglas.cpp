@@ -415,6 +415,45 @@ std::optional<long long> CantidadDeTexto(const QString& Texto)
     return t.toLongLong();
 }
 
+// ---- Why a value or a save is refused ----
+
+namespace {
+QString nombre(const QString& Etiqueta)
+{
+    return QStringLiteral("«") + Etiqueta + QStringLiteral("»");
+}
+} // namespace
+
+QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Min, long long Max)
+{
+    const std::optional<long long> n = CantidadDeTexto(Texto);
+    if (!n)
+        return nombre(Etiqueta) + QStringLiteral(": escriba un número entero («") + Texto.trimmed() +
+               QStringLiteral("» no lo es).");
+    if (*n < Min || *n > Max)
+        return MotivoRango(Etiqueta, double(Min), double(Max), 0);
+    return {};
+}
+
+QString MotivoRango(const QString& Etiqueta, double Min, double Max, int Decimales)
+{
+    return nombre(Etiqueta) + QStringLiteral(" tiene que estar entre ") + General::Float_ToStrShort0(0, Decimales, Min) +
+           QStringLiteral(" y ") + General::Float_ToStrShort0(0, Decimales, Max) + QLatin1Char('.');
+}
+
+QString MotivoMedida(const QString& Etiqueta, long long Valor)
+{
+    return nombre(Etiqueta) + QStringLiteral(": la estructura no admite la medida ") + General::Int_ToStrGrouped(Valor) +
+           QLatin1Char('.');
+}
+
+QString MotivoGuardar(const QString& Etiqueta)
+{
+    if (Etiqueta.isEmpty())
+        return QStringLiteral("No se ha guardado: revise el campo en el que está el cursor.");
+    return QStringLiteral("No se ha guardado: revise ") + nombre(Etiqueta) + QLatin1Char('.');
+}
+
 // ---- Totals ----
 
 QHash<QString, QString> Totales(const std::function<double(const QString&)>& Valor, bool Costes)

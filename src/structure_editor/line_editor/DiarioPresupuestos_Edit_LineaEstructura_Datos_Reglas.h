@@ -133,6 +133,19 @@ QString TextoCantidad(double Cantidad, bool Editando, bool Catalogo);
 // Typed text as a whole number, dots and blanks ignored; nothing when it is not one.
 std::optional<long long> CantidadDeTexto(const QString& Texto);
 
+// ---- Why a value or a save is refused (the form's status line) ----
+
+// A whole number typed into a measure or the quantity (Texto as typed): not a
+// whole number, or outside Min … Max.  Empty when it is accepted.
+QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Min, long long Max);
+// A value outside its field's range Min … Max (shown with Decimales).
+QString MotivoRango(const QString& Etiqueta, double Min, double Max, int Decimales);
+// A measure the structure could not take (its layout refused it).
+QString MotivoMedida(const QString& Etiqueta, long long Valor);
+// "Guardar" stopped on a field whose check said nothing itself (a code left
+// empty or not chosen, a blank description).
+QString MotivoGuardar(const QString& Etiqueta);
+
 // ---- Totals ----
 
 // The panels' texts of "Datos 1" (3 decimals, quantities 0), zero empty.

@@ -11,7 +11,6 @@
 #include "controls/inputs/MyPanel.h"
 #include "foundation/Enums_Profiles.h"
 #include "store/Global_Lookups.h"
-#include "store/Global_Ajustes.h"
 #include "store/Global_Permisos.h"
 #include "structure/Estructura.h"
 #include "structure/Estructura_Despiece.h"
@@ -205,9 +204,6 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Despiece_Form::Form_OnShow()
         if (s->property("costes").toBool())
             s->setVisible(FCostes);
     Muestra();
-    for (QWidget* w : findChildren<QWidget*>())
-        if (!w->toolTip().isEmpty() && !Global::Glo_MostrarHints)
-            w->setToolTip(QString());
     adjustSize();
     General::Form_ScaleAndPlace(this, 3);
     General::Control_SetFocus(Button_Exit);

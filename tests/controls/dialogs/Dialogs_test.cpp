@@ -90,6 +90,30 @@ TEST(Dialogs, MessageBoxesTakeTheCaptionOfTheirKind)
     EXPECT_EQ(scope.Runner->Runs, 5);
 }
 
+// A list's caption is written whole above the list; a sentence too long for
+// a title bar (the trim warning after "Calcular") leaves the window the
+// kind's caption instead of a title the window system would cut.
+TEST(Dialogs, AListsCaptionIsWrittenAboveItWhole)
+{
+    DialogScope scope;
+    const QString largo = QStringLiteral(
+        "Usted está cobrando solo un despunte fijo del 8,00% y sin embargo en algunas barras se va mucho el "
+        "despunte real. A lo mejor debería cobrar por optimización.");
+    QStringList titulos, cabeceras;
+    for (int i = 0; i < 3; ++i)
+        scope.Then([&](TForm& f) {
+            titulos << f.windowTitle();
+            auto* l = Find<QLabel>(f, "Label_Caption");
+            cabeceras << (l->isVisibleTo(&f) ? l->text() : QStringLiteral("<oculta>"));
+            click(f, "Button_Aceptar");
+        });
+    General::Msg_WarningList(largo, {"PR60-M BL, 2 barras con 20%"});
+    General::Msg_WarningList(QStringLiteral("Se han encontrado los siguientes errores"), {"a"});
+    General::Msg_WarningList(QString(), {"a"});
+    EXPECT_EQ(titulos, (QStringList{"Aviso", "Se han encontrado los siguientes errores", "Aviso"}));
+    EXPECT_EQ(cabeceras, (QStringList{largo, "Se han encontrado los siguientes errores", "<oculta>"}));
+}
+
 TEST(Dialogs, ParamErrorMessageTextIsTheParameterError)
 {
     DialogScope scope;

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace talvex;
 
 namespace {
@@ -168,4 +170,35 @@ TEST(Pictures, DbImageFollowsTheFieldAndWritesBack)
     t.img()->SetAsBytes(QByteArray("\xFF\xD8\xFF garbage", 12));
     t.ds.Post();
     EXPECT_TRUE(dbi.PictureError());
+}
+
+// A stored preview is a one-bit 400 x 300 drawing; shown at 120 x 90 its
+// one-pixel lines must survive the reduction (a nearest-pixel reduction
+// drops most of them): every line leaves a grey trace.
+TEST(Pictures, AOneBitDrawingShownSmallerKeepsItsThinLines)
+{
+    QImage dibujo(400, 300, QImage::Format_Mono);
+    dibujo.setColor(0, qRgb(255, 255, 255));
+    dibujo.setColor(1, qRgb(0, 0, 0));
+    dibujo.fill(0);
+    for (int x = 5; x < 400; x += 10)
+        for (int y = 0; y < 300; ++y)
+            dibujo.setPixel(x, y, 1);
+    TMyImage imagen;
+    imagen.setBorderStyle(TImageBorderStyle::bsNone);
+    imagen.resize(120, 90);
+    imagen.setStretch(true);
+    imagen.setProportional(true);
+    imagen.Picture().SetGraphic(dibujo, TPicture::gkBitmap);
+    const QImage visto = imagen.grab().toImage();
+    // Each of the 40 lines falls in a band of three columns: one of them is grey.
+    int trazas = 0;
+    for (int linea = 0; linea < 40; ++linea) {
+        const int centro = int((linea * 10 + 5.5) * 120 / 400.0);
+        bool gris = false;
+        for (int x = std::max(0, centro - 1); x <= std::min(119, centro + 1); ++x)
+            gris = gris || qGray(visto.pixel(x, 45)) < 230;
+        trazas += gris;
+    }
+    EXPECT_EQ(trazas, 40);
 }

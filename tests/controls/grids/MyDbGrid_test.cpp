@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/inputs/MyButton.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/grids/DbGridExt.h"
 #include "controls/grids/MyDbGrid.h"
 #include "foundation/General_Text.h"
@@ -8,6 +9,7 @@
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/base/Exceptions.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -334,4 +336,71 @@ TEST(DbGridExt, SpanishSlotsModesAndToolButtonsOnly)
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(bots, std::vector<TDbGridExtIndBot>{ibgAceptar});
     EXPECT_EQ(grid->Estado(), mgeBrowse);
+}
+
+// A grid its form binds only once it is entered (the document editor's
+// lines, after a new document's key is stored): a click on a bound button is
+// an entry too, so the first "+" adds; a focused control that refuses to let
+// the focus go keeps it, and nothing runs.
+TEST(MyDbGrid, AButtonOfAGridNotYetBoundEntersItFirst)
+{
+    Finishes f;
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* campo = new QLineEdit(&form);
+    auto* grid = new TMyDbGrid(&form);
+    auto* add = new QToolButton(&form);
+    add->setObjectName(QStringLiteral("Add"));
+    layout->addWidget(campo);
+    layout->addWidget(grid);
+    layout->addWidget(add);
+    grid->SetButton(mdgb_Add, add);
+    std::vector<TMyDbGrid_Button> pressed;
+    int entradas = 0;
+    // Entering binds it, as the editor's focus frame does.
+    struct Entrada : QObject {
+        std::function<void()> Hecho;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusIn)
+                Hecho();
+            return false;
+        }
+    } entrada;
+    entrada.Hecho = [&] {
+        ++entradas;
+        if (grid->Active())
+            return;
+        grid->BeginUpdate();
+        grid->SetDataSource(&f.source);
+        grid->SetColumns({"COD", "NOM"});
+        grid->SetTableEditMode(tem_Edit);
+        grid->EndUpdate();
+        grid->SetOnButton([&](TMyDbGrid*, TMyDbGrid_Button b, bool& defProc) {
+            pressed.push_back(b);
+            defProc = false;
+        });
+        grid->ActiveOn();
+    };
+    grid->installEventFilter(&entrada);
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(add->isEnabled());
+
+    // The field refuses to be left: the click is dropped.
+    General::Control_SetExitCheck(campo, [] { throw EAbort(); });
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(entradas, 0);
+    EXPECT_FALSE(grid->Active());
+    EXPECT_TRUE(pressed.empty());
+
+    General::Control_SetExitCheck(campo, {});
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(entradas, 1);
+    EXPECT_TRUE(grid->Active());
+    EXPECT_EQ(pressed, std::vector<TMyDbGrid_Button>{mdgb_Add});
+    EXPECT_TRUE(grid->hasFocus());
 }

@@ -8,6 +8,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/inputs/MyButton.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace talvex;
 
@@ -261,4 +264,47 @@ TEST(FormFit, AFormALittleTooWideAfterScalingShrinksToTheScreen)
     EXPECT_EQ(enorme->minimumWidth(), 2000);
     EXPECT_NE(muyAncho.findChild<QScrollArea*>(), nullptr);
     EXPECT_TRUE(kRoom.contains(muyAncho.geometry()));
+}
+
+// A window is at least as wide as its title needs (the window system would
+// cut it: "Entrada a...rograma"), never wider than the room; a frameless one
+// has no title bar; a placed form widened for its title stays centred.
+TEST(FormFit, ATitleIsNotCutByANarrowWindow)
+{
+    Screen screen;
+    const QString titulo = QStringLiteral("Entrada al programa");
+    ASSERT_GT(FormRuntime::TitleWidth(titulo), QFontMetrics(QApplication::font()).horizontalAdvance(titulo));
+    {
+        TForm form;
+        form.setWindowTitle(titulo);
+        fillTall(form, 1);
+        ASSERT_LT(form.sizeHint().width(), FormRuntime::TitleWidth(titulo));
+        form.show();
+        EXPECT_EQ(form.width(), FormRuntime::TitleWidth(titulo));
+    }
+    {
+        TForm form;
+        form.setWindowTitle(QString(400, QLatin1Char('M')));
+        fillTall(form, 1);
+        form.show();
+        EXPECT_EQ(form.width(), kRoom.width());
+        EXPECT_TRUE(kRoom.contains(form.geometry()));
+    }
+    {
+        QWidget marco(nullptr, Qt::FramelessWindowHint);
+        marco.setWindowTitle(titulo);
+        marco.resize(60, 40);
+        FormRuntime::FitToScreen(&marco);
+        EXPECT_EQ(marco.width(), 60);
+    }
+    {
+        TForm form;
+        form.setWindowTitle(titulo);
+        fillTall(form, 1);
+        form.resize(260, 100);   // designed narrower than its title
+        General::Form_ScaleAndPlace(&form, 3, 1280, 984);
+        form.show();
+        EXPECT_EQ(form.width(), FormRuntime::TitleWidth(titulo));
+        EXPECT_LE(std::abs(form.geometry().center().x() - kRoom.center().x()), 1);
+    }
 }

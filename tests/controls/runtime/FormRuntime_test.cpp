@@ -6,12 +6,15 @@
 #include "controls/inputs/MyButton.h"
 #include "platform/base/Exceptions.h"
 
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -310,4 +313,88 @@ TEST(FormRuntime, TheProgressWindowIgnoresPositionsWithoutAProgressBar)
     working.SetPosition(50);
     EXPECT_EQ(working.Position(), 50);
     EXPECT_EQ(working.Title(), "Copiando");
+}
+
+// A control's hint is its tool tip; whether it shows is the program's hint
+// setting, asked each time one would show, in every window (no form does it
+// itself); without the setting installed hints show.
+TEST(FormRuntime, HintsShowAsToolTipsByTheSetting)
+{
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* boton = new QPushButton(QStringLiteral("+"), &form);
+    boton->setToolTip(QStringLiteral("Pulse para añadir un registro (<Ins>)"));
+    layout->addWidget(boton);
+    QWidget suelto;   // a window that is no form
+    suelto.setToolTip(QStringLiteral("Sin forma"));
+    form.show();
+    suelto.show();
+    const auto reposa = [](QWidget* w) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("<sigue a la vista>");
+        const QPoint centro = w->rect().center();
+        QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
+        QApplication::sendEvent(w, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    bool mostrar = true;
+    const auto antes = FormRuntime::SetHintsShown([&] { return mostrar; });
+    EXPECT_EQ(reposa(boton), QStringLiteral("Pulse para añadir un registro (<Ins>)"));
+    mostrar = false;
+    EXPECT_EQ(reposa(boton), QString());
+    EXPECT_EQ(reposa(&suelto), QString());
+    FormRuntime::SetHintsShown(nullptr);
+    EXPECT_TRUE(FormRuntime::HintsShown());
+    EXPECT_EQ(reposa(&suelto), QStringLiteral("Sin forma"));
+    FormRuntime::SetHintsShown(antes);
+    QToolTip::hideText();
+}
+
+// A refusal says why without a modal box: in the window's status line, which
+// empties once the focus leaves the refused control for another; a window
+// without one shows the reason beside the control.
+TEST(FormRuntime, ARefusalSaysWhyInTheStatusLine)
+{
+    DialogScope scope;
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* ancho = new QLineEdit(&form);
+    auto* alto = new QLineEdit(&form);
+    auto* estado = new QLabel(&form);
+    layout->addWidget(ancho);
+    layout->addWidget(alto);
+    layout->addWidget(estado);
+    General::Form_SetStatusLine(&form, estado);
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    alto->setFocus();
+    QApplication::processEvents();
+    General::Control_SetExitCheck(ancho, [ancho] {
+        General::Control_RefuseIf(ancho, ancho->text() != QLatin1String("1200"), QStringLiteral("«Ancho»: no."));
+    });
+    ancho->setFocus();
+    ancho->setText(QStringLiteral("abc"));
+    QTest::keyClick(ancho, Qt::Key_Tab);
+    EXPECT_TRUE(ancho->hasFocus());
+    EXPECT_EQ(General::Form_StatusText(&form), QStringLiteral("«Ancho»: no."));
+    EXPECT_TRUE(scope.Reporter->messages.isEmpty());   // no box
+    EXPECT_EQ(scope.Runner->Runs, 0);
+    ancho->setText(QStringLiteral("1200"));
+    QTest::keyClick(ancho, Qt::Key_Tab);
+    EXPECT_TRUE(alto->hasFocus());
+    EXPECT_EQ(General::Form_StatusText(&form), QString());
+
+    // Without a status line: beside the control.
+    TForm otra;
+    auto* l2 = new QVBoxLayout(&otra);
+    auto* campo = new QLineEdit(&otra);
+    l2->addWidget(campo);
+    otra.show();
+    EXPECT_THROW(General::Control_Refuse(campo, QStringLiteral("Escriba un número.")), EAbort);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Escriba un número."));
+    EXPECT_EQ(General::Form_StatusText(&otra), QString());
+    QToolTip::hideText();
 }

@@ -202,3 +202,39 @@ TEST(General_Style, BitmapLoadResourceWithAnEmptyNameEmptiesTheBitmap)
     General::Bitmap_LoadResource_Alias(bitmap, "");
     EXPECT_TRUE(bitmap.isNull());
 }
+
+// Text colours a form gives the selected row stay readable on the platform's
+// selection colour: kept when they already reach the ratio, else moved
+// towards white or black as little as the ratio asks.
+TEST(General_Style, ColoursOnTheSelectionKeepAReadableContrast)
+{
+    const QColor seleccion(0x30, 0x8c, 0xc6);   // Fusion's highlight
+    const struct {
+        QColor Texto;
+        QColor Fondo;
+        bool Igual;     // kept as it is
+        bool Aclara;    // else: lighter (true) or darker (false) than it was
+    } casos[] = {
+        {QColor(Qt::white), seleccion, true, false},
+        {QColor(0xFF, 0x00, 0xFF), seleccion, false, false},   // "Med" magenta
+        {QColor(0xC0, 0xC0, 0xC0), seleccion, false, true},    // grey of a document not valid
+        {QColor(0x00, 0xFF, 0xFF), seleccion, false, true},    // aqua
+        {QColor(0xFF, 0x00, 0x00), seleccion, false, false},   // red
+        {QColor(0x80, 0x00, 0x80), QColor(Qt::white), true, false},
+        {QColor(0xFF, 0xFF, 0x00), QColor(Qt::white), false, false},
+    };
+    for (const auto& k : casos) {
+        const QColor c = General::Color_Legible(k.Texto, k.Fondo);
+        EXPECT_GE(General::Color_Contraste(c, k.Fondo), 3.0 - 1e-6) << k.Texto.name().toStdString();
+        if (k.Igual) {
+            EXPECT_EQ(c, k.Texto) << k.Texto.name().toStdString();
+            continue;
+        }
+        EXPECT_NE(c, k.Texto);
+        EXPECT_EQ(c.lightnessF() > k.Texto.lightnessF(), k.Aclara) << k.Texto.name().toStdString();
+        // Only as far as needed: not all the way to white or black.
+        EXPECT_LT(General::Color_Contraste(c, k.Fondo), 3.2) << k.Texto.name().toStdString();
+    }
+    // The ratio of the standard definition: black on white is 21.
+    EXPECT_NEAR(General::Color_Contraste(Qt::black, Qt::white), 21.0, 1e-9);
+}

@@ -31,7 +31,7 @@ TEST(DialogoImpresionReglas, PanelesPorDiario)
     const QStringList ofertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaClienteExte", "OfertaClienteCons",
                                  "OfertaClienteColu"};
     const QStringList construidos = ofertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
-                                                          "HojaTaller", "HojaCortes"};
+                                                          "HojaTaller", "HojaCortes", "PedidoProveedor"};
     const QStringList costes = {"UsoInterno", "CostesReagrupa", "CostesElemento"};
     const QStringList taller = {"Despiece", "HojaTaller", "HojaCortes", "PedidoProveedor"};
     const struct {

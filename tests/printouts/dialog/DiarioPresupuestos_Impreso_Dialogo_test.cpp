@@ -38,7 +38,7 @@ const QStringList kOfertas = {"OfertaClienteNorm", "OfertaClienteResu", "OfertaC
                               "OfertaClienteColu"};
 // The printouts built so far, in the dialog's order.
 const QStringList kConstruidos = kOfertas + QStringList{"UsoInterno", "CostesReagrupa", "CostesElemento", "Despiece",
-                                                        "HojaTaller", "HojaCortes"};
+                                                        "HojaTaller", "HojaCortes", "PedidoProveedor"};
 
 // Two printers in the system, the first the default.
 class Impresoras {

@@ -167,6 +167,7 @@ struct LineaInterna {
     double Cantidad = 1;
     QString Referencia;
     bool NoCalcular = false;
+    bool OkCalc = true;
     std::vector<TEstructuraDesPerfil> Perfiles;
     std::vector<TEstructuraDesAccesorio> Accesorios;
     std::vector<TEstructuraDesPanel> Paneles;
@@ -214,7 +215,7 @@ inline void GuardaLinea(CarpetaPrograma& p, const CabeceraInterna& d, const Line
         Datos_Estructura_CalcCosteArticulo::TListasCoste listas;
         m.Calc(acabados, &condiciones, listas);
     }
-    l.FOkCalc = true;
+    l.FOkCalc = li.OkCalc;
     p.GuardaLinea(l);
 }
 

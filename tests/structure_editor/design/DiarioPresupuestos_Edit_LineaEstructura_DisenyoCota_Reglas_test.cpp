@@ -75,6 +75,26 @@ TEST(DisenyoCotaReglas, SaveChecksInOrder)
             << c.P.ValorAbs.toStdString();
 }
 
+// The dialog says why beside the refused edit (before, it only took the focus).
+TEST(DisenyoCotaReglas, ARefusalSaysWhy)
+{
+    struct Caso { TPantalla P; const char* Control; const char* Motivo; };
+    const Caso casos[] = {
+        {{false, "", "", "abc", ""}, "EdValorAbs", "«abc» no es un número entero."},
+        {{false, "", "", "-5", ""}, "EdValorAbs", "Escriba un número de 0 a 1.000."},
+        {{false, "", "", "", ""}, "EdValorAbs", "Escriba un número."},
+        {{true, "3", "2", "", ""}, "EdValorRel1",
+         "La fracción no puede pasar de 1: el primer número tiene que ser menor o igual que el segundo."},
+        {{false, "", "", "800", ""}, "", ""},
+    };
+    for (const Caso& c : casos) {
+        const talvex::EstructuraEditor::TRechazo r = Rechazo(c.P, 0, 1000);
+        EXPECT_EQ(r.Control, QString::fromUtf8(c.Control)) << c.Motivo;
+        EXPECT_EQ(r.Motivo, QString::fromUtf8(c.Motivo));
+        EXPECT_EQ(Comprueba(c.P, 0, 1000), r.Control);
+    }
+}
+
 TEST(DisenyoCotaReglas, ResultZeroesTheOtherModesValues)
 {
     EXPECT_EQ(Resultado({true, "1", "3", "900", "a"}), (TValores{true, 0, 1, 3, "a"}));

@@ -115,6 +115,30 @@ TEST(ModulosReglas, SaveChecks)
     }
 }
 
+// Each refusal says why: a zero width, letters, a module above the tallest.
+TEST(ModulosReglas, ARefusalSaysWhy)
+{
+    TParametros base;
+    base.Count = 2;
+    base.Ancho = {600, 400};
+    base.Alto = {2000, 1500};
+    base.Suelo = {0, 300};
+    struct Caso { std::function<void(TPantalla&)> Cambia; const char* Control; const char* Motivo; };
+    const Caso casos[] = {
+        {[](TPantalla& p) { p.Ancho[1].Texto = "0"; }, "EdAncho1", "Escriba un número de 1 a 9.999."},
+        {[](TPantalla& p) { p.Alto[0].Texto = "dos"; }, "EdAlto0", "«dos» no es un número entero."},
+        {[](TPantalla& p) { p.Suelo[1].Texto = "600"; }, "EdSuelo1",
+         "El módulo sube por encima del más alto: su distancia al suelo más su alto pasan de 2.000."},
+    };
+    for (const Caso& c : casos) {
+        TPantalla p = Pantalla(base);
+        c.Cambia(p);
+        const EstructuraEditor::TRechazo r = Rechazo(p);
+        EXPECT_EQ(r.Control, QString::fromUtf8(c.Control));
+        EXPECT_EQ(r.Motivo, QString::fromUtf8(c.Motivo));
+    }
+}
+
 TEST(ModulosReglas, HiddenFieldsReadAsNothing)
 {
     TParametros p;

@@ -327,6 +327,34 @@ TEST(LineaEstructuraDatosReglas, QuantityIsAWholeNumberGroupedWhileShown)
     EXPECT_EQ(LE::TextoCantidad(5, false, true), QString());
 }
 
+// A refused value says why in the status line, naming its field; a save
+// stopped by a field that says nothing itself names that field.
+TEST(LineaEstructuraDatosReglas, RefusalsSayWhy)
+{
+    const struct {
+        const char* Texto;
+        long long Max;
+        const char* Motivo;
+    } enteros[] = {
+        {"1.200", 99999, ""},
+        {"0", 99999, ""},   // a zero measure is the structure's to refuse
+        {"abc", 99999, "«Ancho»: escriba un número entero («abc» no lo es)."},
+        {"2,5", 999999, "«Ancho»: escriba un número entero («2,5» no lo es)."},
+        {"-5", 99999, "«Ancho» tiene que estar entre 0 y 99.999."},
+        {"100.000", 99999, "«Ancho» tiene que estar entre 0 y 99.999."},
+        {"1.000.000", 999999, "«Ancho» tiene que estar entre 0 y 999.999."},
+    };
+    for (const auto& k : enteros)
+        EXPECT_EQ(LE::MotivoEntero(QStringLiteral("Ancho"), QLatin1String(k.Texto), 0, k.Max), QString::fromUtf8(k.Motivo))
+            << k.Texto;
+    EXPECT_EQ(LE::MotivoRango(QStringLiteral("Elaboración"), 0, 999.99, 2),
+              QStringLiteral("«Elaboración» tiene que estar entre 0 y 999,99."));
+    EXPECT_EQ(LE::MotivoMedida(QStringLiteral("Alto"), 0), QStringLiteral("«Alto»: la estructura no admite la medida 0."));
+    EXPECT_EQ(LE::MotivoGuardar(QStringLiteral("Serie")), QStringLiteral("No se ha guardado: revise «Serie»."));
+    EXPECT_EQ(LE::MotivoGuardar(QString()),
+              QStringLiteral("No se ha guardado: revise el campo en el que está el cursor."));
+}
+
 TEST(LineaEstructuraDatosReglas, TotalsAreTheSumsOfTheirCategories)
 {
     // Costs: profiles 10.5 + 2 (PRP) = 12.5; accessories 1 + 2 + 0.25 = 3.25;

@@ -1,0 +1,200 @@
+// The supplier order's datasets: the texts of the rows (bar length, the
+// discounts, the panel, glass and box texts valued and plain), the common
+// discount of the closing block, and one supplier's header record and rows
+// (only its items, in the report's order, the amounts of the foot).
+#include "PedidoTestSupport.h"
+
+#include "demo/Demo.h"
+#include "foundation/General_Dates.h"
+#include "platform/db/ClientDataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace printoutstest;
+using namespace talvex::DiarioPresupuestos_Impreso_PedidoProveedor;
+
+TEST(PedidoProveedorTextos, MedidaDeBarraYDescuentosDeFila)
+{
+    const struct {
+        double Medida;
+        const char* Texto;
+    } medidas[] = {{6, ""}, {6.5, "6,50"}, {7, "7"}, {0, ""}, {5.8, "5,80"}};
+    for (const auto& m : medidas)
+        EXPECT_EQ(TextoMedidaBarra(m.Medida), QLatin1String(m.Texto)) << m.Medida;
+
+    const struct {
+        double Dto1, Dto2;
+        const char* Texto;
+    } descuentos[] = {
+        {0, 0, ""},
+        {10, 5, "-10-5"},
+        {12, 0, "-12"},
+        {0, 5, "-5"},
+        {12.5, 0, "-12,50"},
+        // "-12,50-10" is longer than 6: the equivalent 21,25 %.
+        {12.5, 10, "-21,25"},
+    };
+    for (const auto& d : descuentos)
+        EXPECT_EQ(TextoDescuentosFila(d.Dto1, d.Dto2), QLatin1String(d.Texto)) << d.Dto1 << " " << d.Dto2;
+}
+
+// The discount beside "- Dcto.": the rows' two discounts when all carry the
+// same, else "(% en lineas)"; an order without discounts shows nothing.
+TEST(PedidoProveedorTextos, DescuentoComun)
+{
+    TTotalesPedido t;
+    t.Add(10, 5, 100, 85.5);
+    t.Add(10, 5, 50, 42.75);
+    EXPECT_EQ(t.TextoDescuento(), "-10%-5%");
+    EXPECT_DOUBLE_EQ(t.Importe(), 150);
+    EXPECT_DOUBLE_EQ(t.Descuento(), 21.75);
+    EXPECT_DOUBLE_EQ(t.Base(), 128.25);
+    t.Add(10, 0, 10, 9);
+    EXPECT_EQ(t.TextoDescuento(), "(% en lineas)");
+    // Back to the first discounts does not make them common again.
+    t.Add(10, 5, 10, 8.55);
+    EXPECT_EQ(t.TextoDescuento(), "(% en lineas)");
+
+    TTotalesPedido sin;
+    EXPECT_EQ(sin.TextoDescuento(), "");
+    sin.Add(0, 0, 10, 10);
+    sin.Add(0, 0, 5, 5);
+    EXPECT_EQ(sin.TextoDescuento(), "");
+    EXPECT_DOUBLE_EQ(sin.Descuento(), 0);
+}
+
+class DatosPedido : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Demo::Alta(p.D.Barrotil, {{"CODIGO", "BAR-G"}, {"NOMBRE", "Barrotillo georgiano"}});
+    }
+    CarpetaPrograma p;
+};
+
+// The texts under the rows, figures with three decimals (a whole one without
+// any): the demo's white is "Lacado blanco".
+TEST_F(DatosPedido, TextosDePanelVidrioYCajon)
+{
+    TItemPanel panel;
+    panel.Acabado = Demo::kAcabadoBlanco;
+    panel.Metros2 = 0.2;
+    panel.Coste = 40;
+    EXPECT_EQ(TextoPanel(panel, false), "Acabado \"Lacado blanco\"");
+    panel.Subacabado = "9010";
+    // 0,2 m² x 40 € = 8 € a panel.
+    EXPECT_EQ(TextoPanel(panel, true), QString::fromUtf8("Acabado \"Lacado blanco\" (ral 9010)\r\n"
+                                                         "Precio panel: 0,200 m² x 40 € = 8 €/unidad"));
+
+    TItemVidrio vidrio;
+    vidrio.VidMetros2 = 0.57888;
+    vidrio.VidCoste = 32.5;
+    EXPECT_EQ(TextoVidrio(vidrio, false), "");   // plain, no glazing bar: no text, no band
+    // 0,57888 x 32,5 = 18,8136 €.
+    EXPECT_EQ(TextoVidrio(vidrio, true), QString::fromUtf8("Precio vidrio: 0,579 m² x 32,500 € = 18,814 €/unidad"));
+    vidrio.BarCodigo = "BAR-G";
+    vidrio.BarAcabado = Demo::kAcabadoBlanco;
+    vidrio.BarHor = 1;
+    vidrio.BarVer = 2;
+    vidrio.BarMetros = 2.688;
+    vidrio.BarCruces = 2;
+    vidrio.BarCosteMl = 1.5;
+    EXPECT_EQ(TextoVidrio(vidrio, false),
+              "\"Barrotillo georgiano\"  -  1 horz. / 2 vert.  -  2,688 ml  -  en acabado \"Lacado blanco\"");
+    // 2,688 ml x 1,5 = 4,032 €; with 2 crossings at 0,25 € another 0,5 €.
+    EXPECT_EQ(TextoVidrio(vidrio, true),
+              QString::fromUtf8("\"Barrotillo georgiano\"  -  1 horz. / 2 vert.  -  en acabado \"Lacado blanco\"\r\n"
+                                "Precio vidrio: 0,579 m² x 32,500 € = 18,814 €/unidad\r\n"
+                                "Precio barrotillo: 2,688 ml x 1,500 € = 4,032 €/unidad"));
+    vidrio.BarCosteCr = 0.25;
+    EXPECT_TRUE(TextoVidrio(vidrio, true)
+                    .endsWith(QString::fromUtf8("Precio barrotillo: 2,688 ml x 1,500 € + 2 cruces x 0,250 €    = "
+                                                "4,532 €/unidad")));
+
+    TItemCajon cajon;
+    cajon.Metros2 = 1.68;
+    cajon.Coste = 30;
+    EXPECT_EQ(TextoCajon(cajon, false), "");
+    // 1,68 m² x 30 € = 50,4 € a box.
+    EXPECT_EQ(TextoCajon(cajon, true), QString::fromUtf8("Precio cajón: 1,680 m² x 30 € = 50,400 €/unidad"));
+}
+
+// One supplier's datasets: its items only, by class and then by the texts of
+// code, finish and measures (a width written 1.200 before one written 800);
+// the header from the options and the document; the foot from its rows.
+TEST_F(DatosPedido, DatasetsDeUnProveedor)
+{
+    CabeceraInterna c;
+    c.Numero = "2026/00070";
+    c.Version = 2;
+    LineaInterna l1;
+    l1.Linea = 1;
+    l1.Referencia = "SALON";
+    l1.Paneles = {PanelDe(dedp_Vidrio, "4-16-4", 800, 1000, 1, kVidriosa, 0.8, 32.5, 12),
+                  PanelDe(dedp_Vidrio, "4-16-4", 1200, 1000, 1, kVidriosa, 1.2, 32.5, 12)};
+    l1.Perfiles = {PerfilDe(Demo::kMarcoCR, 2500, 1, kPerfisur, 9.8, 10, 5)};
+    GuardaDocumento(p, c, {l1});
+
+    TPedidoForm f;
+    auto o = OpcionesPedido();
+    o.Pedido = "P-17";
+    o.Observaciones = "Entrega en obra";
+    o.Fecha = General::Date_Encode(2026, 3, 9);
+    GeneraListas(f, o);
+    EXPECT_EQ(f.FProveedores, QStringList({kPerfisur, kVidriosa}));
+    f.GeneraProveedor(kVidriosa);
+    db::TClientDataSet& t = f.TmpLineas;
+    auto campo = [&t](const char* n) { return t.FieldByName(QLatin1String(n))->AsString(); };
+    ASSERT_EQ(t.RecordCount(), 2);
+    t.First();
+    EXPECT_EQ(campo("TIPO"), "4");
+    EXPECT_EQ(campo("MEDIDAOANC"), "1.200");
+    EXPECT_EQ(campo("ALTO"), "1.000");
+    EXPECT_EQ(campo("METROS"), "1,20");
+    EXPECT_EQ(campo("LINEA"), "0001: SALON");
+    EXPECT_EQ(campo("UNIDADES"), "1");
+    EXPECT_EQ(campo("COSTE"), "32,500");
+    EXPECT_EQ(campo("PTJDTO"), "-12");
+    // 1,2 m² x 32,5 = 39 less 12 % = 34,32.
+    EXPECT_EQ(campo("IMPORTECD"), "34,32");
+    EXPECT_EQ(campo("NOMBRE"), QString::fromUtf8("Cámara 4/16/4"));
+    t.Next();
+    EXPECT_EQ(campo("MEDIDAOANC"), "800");
+
+    db::TClientDataSet& h = f.TmpCabeceras;
+    auto cab = [&h](const char* n) { return h.FieldByName(QLatin1String(n))->AsString(); };
+    ASSERT_EQ(h.RecordCount(), 1);
+    h.First();
+    EXPECT_EQ(cab("CABNOMPROV"), "Vidrios Andaluces, S.L.");
+    EXPECT_EQ(cab("CABPEDIDO"), "P-17");
+    EXPECT_EQ(cab("CABFECHA"), "09/03/2026");
+    EXPECT_EQ(cab("CABOBSERVA"), "Entrega en obra");
+    EXPECT_EQ(cab("CABNUMERO"), "2026/00070.2");
+    // Lines 39 + 26 = 65; discount 12 % = 7,80; base 57,20; VAT 21 % 12,012;
+    // total 69,212.
+    EXPECT_EQ(cab("PIEIMPLINE"), "65");
+    EXPECT_EQ(cab("PIEPTJDTO"), "-12%");
+    EXPECT_EQ(cab("PIEIMPDTO"), "7,80");
+    EXPECT_EQ(cab("PIEIMPBASE"), "57,20");
+    EXPECT_EQ(cab("PIEPTJIVA"), "+21%");
+    EXPECT_EQ(cab("PIEIMPIVA"), "12,01");
+    EXPECT_EQ(cab("PIEIMPTOTA"), "69,21");
+
+    // Profiles: the 6 m bar's length left blank; no date: the day of printing.
+    f.FParametros.Fecha = 0;
+    f.GeneraProveedor(kPerfisur);
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(campo("TIPO"), "1");
+    EXPECT_EQ(campo("UNIDADES"), "1");
+    EXPECT_EQ(campo("MEDIDAOANC"), "");
+    EXPECT_EQ(campo("METROS"), "6");
+    EXPECT_EQ(campo("PTJDTO"), "-10-5");
+    h.First();
+    EXPECT_EQ(cab("CABFECHA"), General::Date_ToStr(General::Date_Today()));
+    EXPECT_EQ(cab("PIEPTJDTO"), "-10%-5%");
+}
+
+} // namespace
