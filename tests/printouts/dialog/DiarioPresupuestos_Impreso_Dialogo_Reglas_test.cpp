@@ -110,9 +110,9 @@ TEST(DialogoImpresionReglas, SoloUnoYSoloConstruidos)
     Solo(p, tiPedidoProveedor);
     EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"PedidoProveedor"});
     EXPECT_TRUE(AlgunoMarcado(p));
-    // The printouts not built are never ticked.
+    // Every printout is built: the supplier order stays ticked alone.
     SoloConstruidos(p);
-    EXPECT_FALSE(AlgunoMarcado(p));
+    EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"PedidoProveedor"});
     Solo(p, tiDespiece);
     SoloConstruidos(p);
     EXPECT_EQ(nombres([&](int i) { return ImpresosDialogo()[size_t(i)].Si(p); }), QStringList{"Despiece"});

@@ -186,9 +186,9 @@ TEST_F(DialogoImpresion, ClicYDobleClic)
             EXPECT_FALSE(si(f, "OfertaClienteNorm")->font().bold());
             EXPECT_EQ(f.focusWidget(), si(f, n));
         }
-        // A disabled printout takes no double click.
+        // The supplier order, built last, takes a double click as the offers do.
         QTest::mouseDClick(si(f, "PedidoProveedor"), Qt::LeftButton, {}, QPoint(8, 8));
-        EXPECT_EQ(marcados(f), QStringList{"OfertaClienteResu"});
+        EXPECT_EQ(marcados(f), QStringList{"PedidoProveedor"});
     });
     EXPECT_FALSE(Abrir(dd_Presupuestos));
 }
