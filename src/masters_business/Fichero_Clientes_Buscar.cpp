@@ -73,29 +73,11 @@ TFichero_Clientes_Buscar_Form::TFichero_Clientes_Buscar_Form(QWidget* parent) : 
     EdContinuar->SetCaption(QStringLiteral("Continuar"));
     MaestroFormas::Hint(EdContinuar, QStringLiteral("Indique quiere continuar una busqueda desde donde está ahora"));
     layout->addWidget(EdContinuar);
-    auto* panel = new TMyPanel(this);
-    panel->setObjectName(QStringLiteral("PanelBotones"));
-    auto* botones = new QHBoxLayout(panel);
-    botones->addStretch(1);
-    Button_Save = new TMyButton(panel);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(panel);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    botones->addWidget(Button_Save);
-    botones->addWidget(Button_Exit);
-    layout->addWidget(panel);
-    General::MyStyle_LoadPanel(panel);
+    MaestroFormas::PieBotones(this, layout, Button_Save, Button_Exit);
     General::MyStyle_LoadButtons_ExitOk(Button_Exit, Button_Save, true);
     // Typed in capitals; typing starts a new search.
-    connect(EdBuscar, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString mayus = General::Str_Upper(texto);
-        if (mayus != texto) {
-            const int cursor = EdBuscar->cursorPosition();
-            EdBuscar->setText(mayus);
-            EdBuscar->setCursorPosition(cursor);
-        }
-        EdBuscar_OnChange();
-    });
+    MaestroFormas::Mayusculas(EdBuscar);
+    connect(EdBuscar, &QLineEdit::textEdited, this, [this] { EdBuscar_OnChange(); });
 }
 
 void TFichero_Clientes_Buscar_Form::Form_OnShow()

@@ -20,7 +20,6 @@
 #include "store/Global_Ajustes.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -92,18 +91,7 @@ TDlg_CodigoNuevo_Form::TDlg_CodigoNuevo_Form(QWidget* parent) : TForm(parent)
     g->addWidget(EdCodigoA, 1, 1);
     g->setColumnStretch(2, 1);
     layout->addLayout(g);
-    auto* panel = new TMyPanel(this);
-    panel->setObjectName(QStringLiteral("PanelBotones"));
-    auto* fila = new QHBoxLayout(panel);
-    fila->addStretch(1);
-    Button_Save = new TMyButton(panel);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(panel);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    fila->addWidget(Button_Save);
-    fila->addWidget(Button_Exit);
-    layout->addWidget(panel);
-    General::MyStyle_LoadPanel(panel);
+    MaestroFormas::PieBotones(this, layout, Button_Save, Button_Exit);
     General::MyStyle_LoadButtons_ExitOk(Button_Exit, Button_Save, true);
 }
 

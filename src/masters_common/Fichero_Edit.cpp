@@ -328,13 +328,9 @@ void TFichero_Edit_Form::ConstruyeFilas(QWidget* Pagina)
     Grid = new TMyDbGrid(Grid_Panel);
     Grid->setObjectName(QStringLiteral("Grid"));
     const auto boton = [&](TMyDbGrid_Button b, const char* nombre, const char* glifo) {
-        auto* t = new QToolButton(Grid_Panel);
-        t->setObjectName(QLatin1String(nombre));
-        t->setAutoRaise(true);
         // Tab goes from the fields into the grid.
-        t->setFocusPolicy(Qt::NoFocus);
-        General::MyStyle_LoadButton(t, QLatin1String(glifo), TMyDbGrid::ButtonHint(b, false));
-        MaestroFormas::Hint(t, t->toolTip());
+        QToolButton* t =
+            MaestroFormas::BotonBarra(Grid_Panel, QLatin1String(nombre), glifo, TMyDbGrid::ButtonHint(b, false));
         Grid->SetButton(b, t);
         botones->addWidget(t);
         return t;

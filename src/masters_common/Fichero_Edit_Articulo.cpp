@@ -40,13 +40,8 @@ void TFichero_Edit_Form::ConstruyeImagen()
     columna->addWidget(EdImagen);
     auto* botones = new QHBoxLayout;
     const auto boton = [&](const char* nombre, const char* glifo, const char* hint) {
-        auto* b = new QToolButton(cabecera);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoRaise(true);
         // Tab goes from field to field, past the picture.
-        b->setFocusPolicy(Qt::NoFocus);
-        General::MyStyle_LoadButton(b, QLatin1String(glifo), MaestroFormas::Utf8(hint));
-        MaestroFormas::Hint(b, b->toolTip());
+        QToolButton* b = MaestroFormas::BotonBarra(cabecera, QLatin1String(nombre), glifo, MaestroFormas::Utf8(hint));
         connect(b, &QToolButton::clicked, this, [this, b] { Guard::run([&] { Button_OnClick(b); }); });
         botones->addWidget(b);
         return b;

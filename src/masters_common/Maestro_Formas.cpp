@@ -3,6 +3,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Style.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
 #include "foundation/General_Text.h"
@@ -15,6 +16,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -29,27 +31,57 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
     return l;
 }
 
-TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
+namespace {
+
+// "PanelBotones" at the end of Layout with "Button_Save" and "Button_Exit"
+// on its right.
+TMyPanel* filaBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
 {
     auto* panel = new TMyPanel(Form);
     panel->setObjectName(QStringLiteral("PanelBotones"));
-    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* barra = new QHBoxLayout(panel);
-    barra->setContentsMargins(8, 6, 8, 6);
-    barra->addStretch(1);
+    auto* fila = new QHBoxLayout(panel);
+    fila->addStretch(1);
     Save = new TMyButton(panel);
     Save->setObjectName(QStringLiteral("Button_Save"));
     Exit = new TMyButton(panel);
     Exit->setObjectName(QStringLiteral("Button_Exit"));
-    barra->addWidget(Save);
-    barra->addWidget(Exit);
+    fila->addWidget(Save);
+    fila->addWidget(Exit);
     Layout->addWidget(panel);
+    return panel;
+}
+
+} // namespace
+
+TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
+{
+    TMyPanel* panel = filaBotones(Form, Layout, Save, Exit);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    panel->layout()->setContentsMargins(8, 6, 8, 6);
+    return panel;
+}
+
+TMyPanel* PieBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
+{
+    TMyPanel* panel = filaBotones(Form, Layout, Save, Exit);
+    General::MyStyle_LoadPanel(panel);
     return panel;
 }
 
 void Hint(QWidget* control, const QString& texto)
 {
     control->setToolTip(texto);
+}
+
+QToolButton* BotonBarra(QWidget* Parent, const QString& Nombre, const char* Glifo, const QString& Hint)
+{
+    auto* t = new QToolButton(Parent);
+    t->setObjectName(Nombre);
+    t->setAutoRaise(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    // The style gives the hint as the tool tip.
+    General::MyStyle_LoadButton(t, QLatin1String(Glifo), Hint);
+    return t;
 }
 
 void Mayusculas(QLineEdit* edit)

@@ -7,6 +7,7 @@ class QBoxLayout;
 class QColor;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 namespace db {
@@ -35,9 +36,15 @@ QLabel* Etiqueta(QWidget* parent, const QString& nombre, const QString& texto);
 // The record forms' bar at the top of Layout: "PanelBotones" as high as its
 // buttons, "Button_Save" and "Button_Exit" on its right.
 TMyPanel* BarraBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
+// The dialogs' row at the foot of Layout: "PanelBotones" in the panel style,
+// no margins of its own, "Button_Save" and "Button_Exit" on its right.
+TMyPanel* PieBotones(QWidget* Form, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit);
 // The hint of a control: its tool tip, which the form runtime shows by the
 // user's setting "Mostrar hints".
 void Hint(QWidget* control, const QString& texto);
+// A flat glyph button of a bar, out of the tab order: named Nombre, with the
+// glyph Glifo and the hint Hint.
+QToolButton* BotonBarra(QWidget* Parent, const QString& Nombre, const char* Glifo, const QString& Hint);
 // Letters typed into a line edit become capitals.
 void Mayusculas(QLineEdit* edit);
 // The configuration's "stamp the user on every change" (USUACTMODI), read

@@ -62,11 +62,7 @@ TFichero_ConsultaUtilizaciones_Form::TFichero_ConsultaUtilizaciones_Form(QWidget
 
 QToolButton* TFichero_ConsultaUtilizaciones_Form::Boton(const char* Nombre, const char* Glifo, const QString& Hint)
 {
-    auto* t = new QToolButton(PanelBotones);
-    t->setObjectName(QLatin1String(Nombre));
-    t->setAutoRaise(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    General::MyStyle_LoadButton(t, QLatin1String(Glifo), Hint);
+    QToolButton* t = MaestroFormas::BotonBarra(PanelBotones, QLatin1String(Nombre), Glifo, Hint);
     FBarra->addWidget(t);
     return t;
 }

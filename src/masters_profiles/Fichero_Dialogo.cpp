@@ -29,19 +29,7 @@ TFichero_Dialogo_Form::TFichero_Dialogo_Form(const QString& Nombre, const QStrin
     setWindowTitle(Caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* barra = new QHBoxLayout(PanelBotones);
-    barra->setContentsMargins(8, 6, 8, 6);
-    barra->addStretch(1);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    barra->addWidget(Button_Save);
-    barra->addWidget(Button_Exit);
-    layout->addWidget(PanelBotones);
+    PanelBotones = MaestroFormas::BarraBotones(this, layout, Button_Save, Button_Exit);
 
     PanelDatos = new QWidget(this);
     PanelDatos->setObjectName(QStringLiteral("PanelDatos"));

@@ -2,8 +2,8 @@
 // The main window with the program's menu.  Every entry is shown by the
 // user's permission (or always, never, or for the superuser only), a group
 // when one of the entries that count for it is shown; one dispatcher sends
-// each entry to its form.  An entry whose form the program does not have yet
-// is shown disabled.
+// each entry to its form.  An entry with no action (help) is shown
+// disabled.
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -29,7 +29,7 @@ struct TMenuEntrada {
     TMenuVisible Visible;
     int Permiso;           // for mv_Permiso
     bool SeparadorAntes;
-    void (*Accion)();      // nullptr: the form is not part of the program yet
+    void (*Accion)();      // nullptr: none (shown disabled)
 };
 struct TMenuGrupo {
     const char* Nombre;

@@ -114,26 +114,22 @@ bool TEstructura::RellenaEto(const QString& Caso, int E, int Z, bool Avisar, TIn
         return false;
     }
     const bool esPerfil = Caso == QLatin1String("P1") || Caso == QLatin1String("P2");
+    // Both kinds of profile fill the same fields.
+    auto ponPerfil = [&](const auto* p) {
+        if (!p)
+            return;
+        Eto.TipoArticulo = QStringLiteral("P");
+        Eto.Codigo = p->Codigo;
+        Eto.Utilizacion = p->Utilizacion;
+        Eto.Subutilizacion = p->Subutilizacion;
+        Eto.CorteI = p->CorteI;
+        Eto.CorteD = p->CorteD;
+        Eto.SiLados = SiLadosPunto(E, Z, S);
+    };
     if (Caso == QLatin1String("P1")) {
-        if (const TEstructuraPerfil1* p = FPerfiles1.Items(FPerfiles1.IndexOf(E, Z, S))) {
-            Eto.TipoArticulo = QStringLiteral("P");
-            Eto.Codigo = p->Codigo;
-            Eto.Utilizacion = p->Utilizacion;
-            Eto.Subutilizacion = p->Subutilizacion;
-            Eto.CorteI = p->CorteI;
-            Eto.CorteD = p->CorteD;
-            Eto.SiLados = SiLadosPunto(E, Z, S);
-        }
+        ponPerfil(FPerfiles1.Items(FPerfiles1.IndexOf(E, Z, S)));
     } else if (Caso == QLatin1String("P2")) {
-        if (const TEstructuraPerfil2* p = FPerfiles2.Items(FPerfiles2.IndexOf(E, Z, S, N))) {
-            Eto.TipoArticulo = QStringLiteral("P");
-            Eto.Codigo = p->Codigo;
-            Eto.Utilizacion = p->Utilizacion;
-            Eto.Subutilizacion = p->Subutilizacion;
-            Eto.CorteI = p->CorteI;
-            Eto.CorteD = p->CorteD;
-            Eto.SiLados = SiLadosPunto(E, Z, S);
-        }
+        ponPerfil(FPerfiles2.Items(FPerfiles2.IndexOf(E, Z, S, N)));
     } else if (Caso == QLatin1String("A")) {
         if (const TEstructuraAccesorio* a = FAccesorios.Items(FAccesorios.IndexOf(E, Z, S, N))) {
             Eto.TipoArticulo = QStringLiteral("A");

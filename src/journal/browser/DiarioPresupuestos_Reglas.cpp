@@ -26,15 +26,6 @@ const TConstantes kConstantes[4] = {
     {"Diario de facturas a cliente", "", "", "Factura", 243, 244, 245, 246, 247, 248, ""},
 };
 
-// Which commands the program can run today: the others open forms that are
-// not built yet, so their buttons stay disabled.
-struct TDisponibles {
-    bool Mostrar = false, Modificar = false, Anyadir = false, F4 = false, F5 = false, F6 = false, F7 = false,
-         F8 = false;
-};
-constexpr TDisponibles kDisponibles{
-    .Mostrar = true, .Modificar = true, .Anyadir = true, .F4 = true, .F5 = true, .F6 = true, .F7 = true, .F8 = true};
-
 bool esDiario(TDatosDiario d)
 {
     return d >= dd_Presupuestos && d <= dd_Facturas;
@@ -103,20 +94,19 @@ TDerechos Derechos(TDatosDiario Diario, const std::function<bool(int)>& Permiso)
 TBotones Botones(TDatosDiario Diario, const TDerechos& D, bool Restringido)
 {
     const bool fac = Diario == dd_Facturas;
-    const TDisponibles& hay = kDisponibles;
     TBotones b;
-    b.Anyadir = {!fac, !fac && D.Anyadir && hay.Anyadir};
+    b.Anyadir = {!fac, !fac && D.Anyadir};
     b.Borrar = {true, D.Borrar};
-    b.Modificar = {true, D.Modificar && hay.Modificar};
-    b.Mostrar = {true, D.Mostrar && hay.Mostrar};
+    b.Modificar = {true, D.Modificar};
+    b.Mostrar = {true, D.Mostrar};
     b.Orden = {true, !Restringido};
     b.F2 = {true, true};
-    b.F4 = {true, hay.F4};
+    b.F4 = {true, true};
     const bool conversion = !fac && D.Modificar && D.AnyadirSiguiente;
-    b.F5 = {!fac, !fac && D.Modificar && hay.F5};
-    b.F6 = {!fac, !fac && D.Modificar && hay.F6};
-    b.F7 = {!fac, conversion && hay.F7};
-    b.F8 = {!fac, conversion && hay.F8};
+    b.F5 = {!fac, !fac && D.Modificar};
+    b.F6 = {!fac, !fac && D.Modificar};
+    b.F7 = {!fac, conversion};
+    b.F8 = {!fac, conversion};
     b.F9 = {!fac, !fac && D.Modificar};
     b.F10 = {!fac, !fac && D.Modificar};
     b.F11 = {fac, fac && D.Modificar};

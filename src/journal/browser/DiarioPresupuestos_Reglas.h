@@ -70,8 +70,8 @@ struct TBoton {
 struct TBotones {
     TBoton Anyadir, Borrar, Modificar, Mostrar, Orden, F2, F4, F5, F6, F7, F8, F9, F10, F11;
 };
-// The buttons by the journal, the rights and the customer restriction.  A
-// command whose form the program does not have yet stays disabled.
+// The buttons by the journal, the rights (permission numbers) and the
+// customer restriction.
 TBotones Botones(TDatosDiario Diario, const TDerechos& Derechos, bool Restringido);
 
 // Sort orders offered ("TAG;description"): the whole journal, or the one

@@ -90,19 +90,7 @@ void TVidrios_Edit_Form::Construye(TDatos_Vidrio_Registro* Registro)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
 
-    PanelBotones = new TMyPanel(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    auto* barra = new QHBoxLayout(PanelBotones);
-    barra->setContentsMargins(8, 6, 8, 6);
-    barra->addStretch(1);
-    Button_Save = new TMyButton(PanelBotones);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(PanelBotones);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    barra->addWidget(Button_Save);
-    barra->addWidget(Button_Exit);
-    PanelBotones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(PanelBotones);
+    PanelBotones = MaestroFormas::BarraBotones(this, layout, Button_Save, Button_Exit);
 
     auto* cabecera = new QWidget(this);
     cabecera->setObjectName(QStringLiteral("PanelDatos"));

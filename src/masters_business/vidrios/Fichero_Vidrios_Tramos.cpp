@@ -105,18 +105,7 @@ TFichero_Vidrios_Edit_EditTramo_Form::TFichero_Vidrios_Edit_EditTramo_Form(const
     datos->addWidget(EdEsPorcentaje, 2, 1);
     datos->setColumnStretch(2, 1);
     layout->addLayout(datos);
-    auto* panel = new TMyPanel(this);
-    panel->setObjectName(QStringLiteral("PanelBotones"));
-    auto* fila = new QHBoxLayout(panel);
-    fila->addStretch(1);
-    Button_Save = new TMyButton(panel);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Exit = new TMyButton(panel);
-    Button_Exit->setObjectName(QStringLiteral("Button_Exit"));
-    fila->addWidget(Button_Save);
-    fila->addWidget(Button_Exit);
-    layout->addWidget(panel);
-    General::MyStyle_LoadPanel(panel);
+    MaestroFormas::PieBotones(this, layout, Button_Save, Button_Exit);
     General::MyStyle_LoadButtons_ExitSave(Button_Exit, Button_Save, true);
     Hint(Button_Save, QStringLiteral("Pulse para salir guardando los cambios"));
     Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios"));
@@ -267,12 +256,8 @@ TVidrios_Tramos::TVidrios_Tramos(TDatos_Vidrio_TablasTramos* Datos, TAbre Abre, 
         auto* columnaBotones = new QVBoxLayout;
         columnaBotones->setSpacing(1);
         for (size_t b = 0; b < std::size(botones); ++b) {
-            auto* t = new QToolButton(panel);
-            t->setObjectName(grid->objectName() + QLatin1Char('_') + QLatin1String(botones[b].Glifo));
-            t->setAutoRaise(true);
-            t->setFocusPolicy(Qt::NoFocus);
-            General::MyStyle_LoadButton(t, QLatin1String(botones[b].Glifo), QString::fromUtf8(kHints[b]));
-            Hint(t, t->toolTip());
+            const QString nombre = grid->objectName() + QLatin1Char('_') + QLatin1String(botones[b].Glifo);
+            QToolButton* t = MaestroFormas::BotonBarra(panel, nombre, botones[b].Glifo, QString::fromUtf8(kHints[b]));
             const TMyDrawGrid_Operation op = botones[b].Op;
             connect(t, &QToolButton::clicked, this, [grid, op] { Guard::run([&] { grid->RunOperation(op); }); });
             columnaBotones->addWidget(t);

@@ -213,12 +213,7 @@ private:
             {"_Button_Edit", "EDIT", "Pulse para modificar"},           {"_Button_Show", "SHOW", "Pulse para mostrar"},
         };
         for (const TBoton& b : botones) {
-            auto* t = new QToolButton(marco);
-            t->setObjectName(prefijo + QLatin1String(b.Nombre));
-            t->setAutoRaise(true);
-            t->setFocusPolicy(Qt::NoFocus);
-            General::MyStyle_LoadButton(t, QLatin1String(b.Glifo), Utf8(b.Hint));
-            MaestroFormas::Hint(t, Utf8(b.Hint));
+            QToolButton* t = MaestroFormas::BotonBarra(marco, prefijo + QLatin1String(b.Nombre), b.Glifo, Utf8(b.Hint));
             barra->addWidget(t);
             const QByteArray glifo = b.Glifo;
             if (glifo == "ADD" || glifo == "DELETE" || glifo == "EDIT")

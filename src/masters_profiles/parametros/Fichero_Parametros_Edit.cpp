@@ -39,12 +39,7 @@ using MaestroFormas::Utf8;
 
 QToolButton* botonBarra(QWidget* Parent, QBoxLayout* Barra, const char* Nombre, const char* Glifo, const QString& Hint)
 {
-    auto* t = new QToolButton(Parent);
-    t->setObjectName(QLatin1String(Nombre));
-    t->setAutoRaise(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    General::MyStyle_LoadButton(t, QLatin1String(Glifo), Hint);
-    MaestroFormas::Hint(t, Hint);
+    QToolButton* t = MaestroFormas::BotonBarra(Parent, QLatin1String(Nombre), Glifo, Hint);
     Barra->addWidget(t);
     return t;
 }

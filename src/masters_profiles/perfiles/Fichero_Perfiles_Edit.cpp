@@ -121,12 +121,7 @@ TFichero_Perfiles_Edit_Form::~TFichero_Perfiles_Edit_Form()
 QToolButton* TFichero_Perfiles_Edit_Form::Boton(QWidget* Parent, const QString& Nombre, const char* Glifo,
                                                 const QString& Hint)
 {
-    auto* t = new QToolButton(Parent);
-    t->setObjectName(Nombre);
-    t->setAutoRaise(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    General::MyStyle_LoadButton(t, QLatin1String(Glifo), Hint);
-    MaestroFormas::Hint(t, Hint);
+    QToolButton* t = MaestroFormas::BotonBarra(Parent, Nombre, Glifo, Hint);
     connect(t, &QToolButton::clicked, this, [this, t] { Guard::run([&] { Button_OnClick(t); }); });
     FBotones.insert(Nombre, t);
     return t;

@@ -3,7 +3,6 @@
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Opciones.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 
-#include "documents/Documento_Ofertas.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "report/Report.h"
@@ -99,15 +98,10 @@ QStringList TDiarioPresupuestos_Impreso_Despiece_Form::DefinicionLineas() const
 void TDiarioPresupuestos_Impreso_Despiece_Form::GeneraLineas()
 {
     const Global::TCacheConsultas cache;
-    TDatos_Ofertas ofertas;
-    CargaOfertas(FTablaCab, ofertas);
     TOpciones o;
     o.QueElementos = FParametros.QueElementos;
-    o.DesglosarOfertas = FParametros.DesglosarOfertas && OfertasCalculadas(FTablaCab);
-    TListaMateriales lista(o, ofertas);
-    RecogeMateriales(*this, lista);
-    FLista = lista.Items();
-    HayDesgloseOfe = lista.HayDesgloseOfe();
+    o.DesglosarOfertas = FParametros.DesglosarOfertas;
+    FLista = MaterialesDelDocumento(*this, o, HayDesgloseOfe);
 
     const bool imagenes = FParametros.Imagenes, soloPer = FParametros.ImagenesSoloPer;
     for (const TMaterial& m : FLista) {

@@ -95,8 +95,8 @@ TParametrosImpresos Parametros_Init(TDatosDiario Diario)
 
 const std::array<TImpresoDialogo, kNumImpresos>& ImpresosDialogo()
 {
-    // Imprimir and Opciones of the printouts not built yet stay nullptr: the
-    // printout's issue fills its row.
+    // Every printout is built; Opciones is nullptr where a printout has no
+    // options dialog.
     static const std::array<TImpresoDialogo, kNumImpresos> k = {{
         {"OfertaClienteNorm", "Presupuesto a cliente, normal",
          [](P_& p) -> bool& { return p.OfertaClienteNorm.Si; },

@@ -3,7 +3,6 @@
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Opciones.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 
-#include "documents/Documento_Ofertas.h"
 #include "foundation/General_NumberText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -100,16 +99,11 @@ QStringList TDiarioPresupuestos_Impreso_CostesElemento_Form::DefinicionLineas() 
 void TDiarioPresupuestos_Impreso_CostesElemento_Form::GeneraLineas()
 {
     const Global::TCacheConsultas cache;
-    TDatos_Ofertas ofertas;
-    CargaOfertas(FTablaCab, ofertas);
     TOpciones o;
     o.QueElementos = FParametros.QueElementos;
-    o.DesglosarOfertas = FParametros.DesglosarOfertas && OfertasCalculadas(FTablaCab);
+    o.DesglosarOfertas = FParametros.DesglosarOfertas;
     o.Costes = true;
-    TListaMateriales lista(o, ofertas);
-    RecogeMateriales(*this, lista);
-    FLista = lista.Items();
-    HayDesgloseOfe = lista.HayDesgloseOfe();
+    FLista = MaterialesDelDocumento(*this, o, HayDesgloseOfe);
 
     for (const TMaterial& m : FLista) {
         TmpLineas.Append();

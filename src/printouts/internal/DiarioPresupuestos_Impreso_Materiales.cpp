@@ -361,4 +361,15 @@ void RecogeMateriales(Interno::TInterno_Form& Form, TListaMateriales& Lista)
     Lista.AddOfertasSobrantes();
 }
 
+std::vector<TMaterial> MaterialesDelDocumento(Interno::TInterno_Form& Form, TOpciones Opciones, bool& HayDesgloseOfe)
+{
+    TDatos_Ofertas ofertas;
+    CargaOfertas(Form.FTablaCab, ofertas);
+    Opciones.DesglosarOfertas = Opciones.DesglosarOfertas && OfertasCalculadas(Form.FTablaCab);
+    TListaMateriales lista(Opciones, ofertas);
+    RecogeMateriales(Form, lista);
+    HayDesgloseOfe = lista.HayDesgloseOfe();
+    return lista.Items();
+}
+
 } // namespace talvex::DiarioPresupuestos_Impreso_Materiales

@@ -162,5 +162,10 @@ private:
 // The materials of the form's document into Lista: every line but those
 // marked not to calculate, then the offers left over.
 void RecogeMateriales(DiarioPresupuestos_Impreso_Interno::TInterno_Form& Form, TListaMateriales& Lista);
+// The rows RecogeMateriales gathers of the form's document against its
+// offers, split only when Opciones asks and the offers were calculated;
+// HayDesgloseOfe as the list's.
+std::vector<TMaterial> MaterialesDelDocumento(DiarioPresupuestos_Impreso_Interno::TInterno_Form& Form,
+                                              TOpciones Opciones, bool& HayDesgloseOfe);
 
 } // namespace talvex::DiarioPresupuestos_Impreso_Materiales

@@ -4,6 +4,10 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
+#include "foundation/GeneralApollo.h"
+#include "foundation/General_Text.h"
+#include "store/Data.h"
+#include "store/Global_Lookups.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
 #include <QLabel>
@@ -59,6 +63,14 @@ void EnfocaPrimero(std::initializer_list<QWidget*> Controles)
 {
     if (QWidget* w = General::Control_GetFirstFocusable(std::vector<QWidget*>(Controles)))
         General::Control_SetFocus(w);
+}
+
+bool BuscaGemela(db::TApolloTable TData::*Tabla, int Ancho, const QString& Codigo)
+{
+    if (!Data || General::Str_IsBlank(Codigo))
+        return false;
+    db::TApolloTable* t = &(Data->*Tabla);
+    return t->Active() && GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), Global::ClaveCodigo(Codigo, Ancho));
 }
 
 } // namespace talvex::EstructuraEditor

@@ -12,6 +12,11 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
+class TData;
+namespace db {
+class TApolloTable;
+}
+
 namespace talvex::EstructuraEditor {
 
 // "Mostrando", "Modificando", "Añadiendo" followed by Que.
@@ -25,5 +30,8 @@ void SetEscribible(QWidget* Control, bool Escribible);
 
 // Focuses the first of Controles that can take the focus.
 void EnfocaPrimero(std::initializer_list<QWidget*> Controles);
+// The twin Tabla of the open data on the code padded to Ancho (tag COD);
+// false when the code is blank, there is no data or the twin is closed.
+bool BuscaGemela(db::TApolloTable TData::*Tabla, int Ancho, const QString& Codigo);
 
 } // namespace talvex::EstructuraEditor

@@ -4,6 +4,7 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
+#include "masters_common/Maestro_Formas.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -42,18 +43,7 @@ QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Tex
 
 TMyPanel* Botonera(QWidget* Parent, QBoxLayout* Layout, TMyButton*& Save, TMyButton*& Exit)
 {
-    auto* panel = new TMyPanel(Parent);
-    panel->setObjectName(QStringLiteral("PanelBotones"));
-    auto* fila = new QHBoxLayout(panel);
-    fila->addStretch(1);
-    Save = new TMyButton(panel);
-    Save->setObjectName(QStringLiteral("Button_Save"));
-    Exit = new TMyButton(panel);
-    Exit->setObjectName(QStringLiteral("Button_Exit"));
-    fila->addWidget(Save);
-    fila->addWidget(Exit);
-    Layout->addWidget(panel);
-    General::MyStyle_LoadPanel(panel);
+    TMyPanel* panel = MaestroFormas::PieBotones(Parent, Layout, Save, Exit);
     General::MyStyle_LoadButtons_ExitOk(Exit, Save, true);
     // The row keeps its height when the dialog is short of room.
     panel->setMinimumHeight(panel->sizeHint().height());

@@ -7,7 +7,6 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "documents/Documento_Conceptos.h"
-#include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -33,15 +32,6 @@ namespace {
 const QString kCaptionCon = QStringLiteral("Editar concepto oculto");
 const QString kHintFijado =
     QStringLiteral("Pulse para activar/descativar modificar el coste unitario calculado por el programa");
-
-// The twin of Tabla on the code padded to Ancho; false when blank or missing.
-bool conBuscaGemela(db::TApolloTable TData::*Tabla, int Ancho, const QString& Codigo)
-{
-    if (!Data || General::Str_IsBlank(Codigo))
-        return false;
-    db::TApolloTable* t = &(Data->*Tabla);
-    return t->Active() && GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), Global::ClaveCodigo(Codigo, Ancho));
-}
 
 QString conCampo(db::TApolloTable TData::*Tabla, const char* Campo)
 {
@@ -189,7 +179,7 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::ActualizaControles()
 void TDiarioPresupuestos_Edit_EditConcepto_Form::EdCodigo_OnExit()
 {
     QString codigo = General::Str_Trim(EdCodigo->text());
-    PasoSeleccion(EdCodigo, conBuscaGemela(&TData::ConceptoAUX, 4, codigo), [&] {
+    PasoSeleccion(EdCodigo, BuscaGemela(&TData::ConceptoAUX, 4, codigo), [&] {
         QString elegido = codigo;
         if (!Global::Concepto_Selecciona(&elegido))
             return false;
@@ -197,7 +187,7 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::EdCodigo_OnExit()
         EdCodigo->setText(codigo);
         return true;
     });
-    if (!codigo.isEmpty() && codigo != FOldCodigo && conBuscaGemela(&TData::ConceptoAUX, 4, codigo)) {
+    if (!codigo.isEmpty() && codigo != FOldCodigo && BuscaGemela(&TData::ConceptoAUX, 4, codigo)) {
         EdDescripcion->setText(conCampo(&TData::ConceptoAUX, "NOMBRE"));
         if (!FCalcFijado) {
             EdCalcReagrupa->setText(conCampo(&TData::ConceptoAUX, "REAGRUPAMI"));
@@ -218,7 +208,7 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::EdCalcReagrupa_OnExit()
 {
     const QString codigo = General::Str_Trim(EdCalcReagrupa->text());
     if (!codigo.isEmpty())
-        PasoSeleccion(EdCalcReagrupa, conBuscaGemela(&TData::ReagrupaAUX, 4, codigo), [&] {
+        PasoSeleccion(EdCalcReagrupa, BuscaGemela(&TData::ReagrupaAUX, 4, codigo), [&] {
             QString elegido = codigo;
             if (!Global::Reagrupa_Selecciona(&elegido))
                 return false;
@@ -242,7 +232,7 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::Button_Fijado_OnClick()
     if (!FCalcFijado) {
         // Unlocked: the master's figures again.
         const QString codigo = General::Str_Trim(EdCodigo->text());
-        const bool hay = conBuscaGemela(&TData::ConceptoAUX, 4, codigo);
+        const bool hay = BuscaGemela(&TData::ConceptoAUX, 4, codigo);
         EdCalcReagrupa->setText(hay ? conCampo(&TData::ConceptoAUX, "REAGRUPAMI") : QString());
         General::ControlDeValor_Double(
             EdCalcCoste, 4, hay ? Data->ConceptoAUX.FieldByName(QStringLiteral("COSTEUNIT"))->AsFloat() : 0.0, 0);

@@ -10,7 +10,6 @@
 #include "controls/inputs/MyComboBox.h"
 #include "documents/Documento_Materiales.h"
 #include "foundation/Enums_Routines.h"
-#include "foundation/GeneralApollo.h"
 #include "foundation/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -63,11 +62,7 @@ const TMatBusqueda* matBusquedaDe(Datos::TDatosMaterialExtra_Tipo Tipo)
 bool matBuscaCodigo(Datos::TDatosMaterialExtra_Tipo Tipo, const QString& Codigo)
 {
     const TMatBusqueda* b = matBusquedaDe(Tipo);
-    if (!b || !Data || General::Str_IsBlank(Codigo))
-        return false;
-    db::TApolloTable* t = &(Data->*(b->Gemela));
-    return t->Active() &&
-           GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), Global::ClaveCodigo(Codigo, ReglasMat::kAnchoCodigo));
+    return b && BuscaGemela(b->Gemela, ReglasMat::kAnchoCodigo, Codigo);
 }
 
 TMyComboBox* matCombo(QWidget* Parent, const QString& Nombre, const QStringList& Textos)
