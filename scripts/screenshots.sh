@@ -12,7 +12,8 @@
 # journals, the design control in dimension mode, the structure editor's
 # dialogs, the profile editors among them, the document editor's detail
 # dialogs and breakdowns, the supplier-condition dialog, the print dialog of
-# a quote and of an invoice, the listings' windows (the journal listing of
+# a quote and of an invoice with the customer printout of each to the
+# preview, the listings' windows (the journal listing of
 # quotes and invoices, customers, series, concepts) and the quotes listed to
 # the preview, the line editor's
 # design, contents (with its grid), cut-list and extra-materials pages (the

@@ -56,6 +56,7 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/Diario_Instala.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "controls/inputs/MyComboBox.h"
 #include "listings/catalogo/Listado_Fichero_Accesorios.h"
 #include "listings/catalogo/Listado_Fichero_Estructuras.h"
 #include "listings/catalogo/Listado_Fichero_Paneles.h"
@@ -179,6 +180,12 @@ double cantidadLinea = 1;
 // While set: the pass-on question (F7) is pictured under this name and
 // answered no, so the example journals stay as they are.
 QString preguntaPasar;
+// While set: the next report preview is pictured under this name (the
+// customer printout chosen in a print dialog).
+QString previaImpreso;
+// The print dialog opened on the quote the editor's picture has just saved:
+// only its customer printout, to the preview.
+bool impresoPresupuestoNuevo = false;
 
 // A picture of the whole screen: it shows where the window lies on it.
 void guarda(const QString& nombre)
@@ -478,6 +485,11 @@ private:
             }
             return mrCancel;
         }
+        if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form); f && impresoPresupuestoNuevo) {
+            f->EdSi_OnDblClick(DiarioPresupuestos_Impreso::tiOfertaClienteNorm);
+            previaImpreso = QStringLiteral("ReportPreview_Form_PresupuestoNuevo");
+            return mrOk;
+        }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form)) {
             const char* const kDiarios[] = {"", "Presupuestos", "Pedidos", "Albaranes", "Facturas"};
             form.repaint();
@@ -490,6 +502,17 @@ private:
                                DiarioPresupuestos_Impreso::tiDespiece, DiarioPresupuestos_Impreso::tiHojaTaller,
                                DiarioPresupuestos_Impreso::tiPedidoProveedor})
                     f->Button_OnClick(i);
+            // Then the customer printout alone (a double click ticks only it),
+            // to the screen: its preview is pictured.
+            f->EdSi_OnDblClick(DiarioPresupuestos_Impreso::tiOfertaClienteNorm);
+            previaImpreso = QStringLiteral("ReportPreview_Form_OfertaCliente_") + QLatin1String(kDiarios[f->FDiario]);
+            return mrOk;
+        }
+        if (nombre == QLatin1String("ReportPreview_Form") && !previaImpreso.isEmpty()) {
+            form.repaint();
+            QApplication::processEvents();
+            guarda(previaImpreso);
+            previaImpreso.clear();
             return mrCancel;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form*>(&form)) {
@@ -561,6 +584,12 @@ private:
             f->Lineas_Grid->RunButton(mdgb_First);
             f->Lineas_Grid->RunButton(mdgb_UserF3);
             DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(Datos::ddloe_Presupuestos, false);
+            // Saved, then printed (F4): its customer printout to the preview.
+            if (f->Form_OnCloseQuery(mrOk)) {
+                impresoPresupuestoNuevo = true;
+                DiarioPresupuestos_Impreso::Abrir(Datos::dd_Presupuestos);
+                impresoPresupuestoNuevo = false;
+            }
             return mrOk;
         }
         if (auto* f = qobject_cast<TDiarioPresupuestos_Edit_Form*>(&form)) {

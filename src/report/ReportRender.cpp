@@ -162,6 +162,13 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
                     p.translate(item.Content.topLeft());
                     p.scale(item.Content.width() / box.width(), item.Content.height() / box.height());
                     p.translate(-box.topLeft());
+                    // Playing a picture scales it by the device's resolution over the
+                    // picture's own (the screen's): undone, so that it fills its box on
+                    // any device (a preview zoomed in, a printer), not only at 96 dpi.
+                    if (const QPaintDevice* device = p.device();
+                        device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+                        p.scale(qreal(vector.logicalDpiX()) / device->logicalDpiX(),
+                                qreal(vector.logicalDpiY()) / device->logicalDpiY());
                     p.drawPicture(0, 0, vector);
                     p.restore();
                 }

@@ -261,6 +261,39 @@ TEST(ReportExport, PagesDrawnAtOnceOnSeveralThreadsComeOutAsDrawnAlone)
     }
 }
 
+TEST(ReportExport, AVectorPictureFillsItsBoxAtEveryResolution)
+{
+    // Playing a picture scales it by the device's resolution over the
+    // screen's: a structure drawing came out twice its box in a preview zoomed
+    // to 192 dpi, and half of it at 48.
+    auto dibujo = std::make_shared<QPicture>();
+    {
+        QPainter p(dibujo.get());
+        p.fillRect(QRectF(0, 0, 200, 100), Qt::black);
+    }
+    ASSERT_EQ(dibujo->boundingRect(), QRect(0, 0, 200, 100));
+    TPreparedPage page;
+    page.Width = 300;
+    page.Height = 200;
+    TPrimitive v;
+    v.Kind = pkVector;
+    v.Rect = QRectF(0, 0, 300, 200);   // room around the drawn area: nothing may reach it
+    v.Content = QRectF(10, 10, 100, 50);
+    v.Vector = dibujo;
+    page.Items.push_back(v);
+    for (const double dpi : {48.0, 96.0, 192.0}) {
+        SCOPED_TRACE(dpi);
+        const QImage image = TRenderer().RenderImage(page, dpi, QImage::Format_RGB32);
+        const auto pixel = [&](double x, double y) {
+            return QColor(image.pixel(int(x * dpi / kUnitsPerInch), int(y * dpi / kUnitsPerInch)));
+        };
+        EXPECT_EQ(pixel(12, 12), QColor(Qt::black));
+        EXPECT_EQ(pixel(105, 55), QColor(Qt::black));   // the far corner, inside
+        EXPECT_EQ(pixel(120, 30), QColor(Qt::white));   // right of the box
+        EXPECT_EQ(pixel(50, 70), QColor(Qt::white));    // below it
+    }
+}
+
 TEST(ReportExport, OurPngsDecodeToTheImageGiven)
 {
     for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(257, 131)}) {
