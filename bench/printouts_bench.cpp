@@ -124,6 +124,16 @@ GlobalFastReport::TFR_Parametros aPdf()
     return fr;
 }
 
+// The first page drawn as a 1366-pixel-wide preview shows it (the A4 page
+// at about 1.6); the number of pages prepared.
+int primeraPaginaVista(const report::TPreparedPages& paginas)
+{
+    report::TRenderer renderer;
+    QImage imagen = renderer.RenderImage(paginas.Page(0), 96 * 1.6);
+    benchmark::DoNotOptimize(imagen.bits());
+    return paginas.Count();
+}
+
 void BM_OfertaNormalPdf(benchmark::State& state)
 {
     presupuesto();
@@ -149,11 +159,7 @@ void BM_OfertaNormalVista(benchmark::State& state)
         f.PonDiario(dd_Presupuestos);
         if (!f.Prepara())
             state.SkipWithError("no se ha podido preparar");
-        // A 1366-pixel-wide preview fits the A4 page at about 1.6.
-        report::TRenderer renderer;
-        QImage imagen = renderer.RenderImage(f.Report.PreparedPages().Page(0), 96 * 1.6);
-        benchmark::DoNotOptimize(imagen.bits());
-        paginas = f.Report.PreparedPages().Count();
+        paginas = primeraPaginaVista(f.Report.PreparedPages());
     }
     state.counters["pages"] = paginas;
 }
@@ -380,10 +386,7 @@ void BM_UsoInternoVista(benchmark::State& state)
         f.PonDiario(dd_Presupuestos);
         if (!f.Prepara())
             state.SkipWithError("no se ha podido preparar");
-        report::TRenderer renderer;
-        QImage imagen = renderer.RenderImage(f.Report.PreparedPages().Page(0), 96 * 1.6);
-        benchmark::DoNotOptimize(imagen.bits());
-        paginas = f.Report.PreparedPages().Count();
+        paginas = primeraPaginaVista(f.Report.PreparedPages());
     }
     state.counters["pages"] = paginas;
 }
