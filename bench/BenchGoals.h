@@ -319,3 +319,14 @@ inline int run()
             return 1;                                                                                    \
         return ::talvex::bench::run();                                                                   \
     }
+
+// The same for benchmarks of forms: a QApplication on the offscreen platform
+// (the program includes <QApplication>).
+#define TALVEX_BENCHMARK_QT_MAIN()                                                                       \
+    int main(int argc, char** argv)                                                                      \
+    {                                                                                                    \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
+        QApplication app(argc, argv);                                                                    \
+        ::talvex::bench::initialize(&argc, argv);                                                        \
+        return ::talvex::bench::run();                                                                   \
+    }

@@ -360,11 +360,4 @@ TALVEX_GOAL_MS("BM_F8ListaDeUnCliente", "<", 300, "F8 list of one customer");
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()

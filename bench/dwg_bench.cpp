@@ -94,11 +94,4 @@ BENCHMARK(BM_RenderBitmap)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()

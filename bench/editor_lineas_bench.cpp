@@ -169,11 +169,4 @@ TALVEX_GOAL_MS("BM_PaginaLineas", "<", 100, "lines page shown and painted");
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()

@@ -309,11 +309,4 @@ TALVEX_GOAL_MS("BM_Dialogo_FichaFamilia", "<", 50, "dialog opened, painted, clos
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()

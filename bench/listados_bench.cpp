@@ -109,11 +109,4 @@ TALVEX_GOAL_S("BM_Listado_Clientes_PDF", "<", 2, "50,000 customers to PDF");
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()

@@ -179,11 +179,4 @@ TALVEX_GOAL_S("BM_Listado_Accesorios_Tarjetas_PDF", "<", 3, "1,000 accessory car
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()

@@ -161,11 +161,4 @@ TALVEX_GOAL_MS("BM_TodosCincuentaRellenos", "<", 5, "Todos over 50 fills");
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    talvex::bench::initialize(&argc, argv);
-    const int missed = talvex::bench::run();
-    return missed;
-}
+TALVEX_BENCHMARK_QT_MAIN()
