@@ -10,11 +10,13 @@
 #include "listings/masters/Listado_Fichero_Terceros.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
+#include "report/ReportPdf.h"
 #include "store/Data.h"
 
 #include "MaestrosBench.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -88,6 +90,30 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
 }
 BENCHMARK(BM_Listado_Presupuestos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
+
+// The journal's PDF export alone: its pages prepared once by the listing,
+// then written again and again.
+void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
+{
+    Entorno e;
+    FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
+    f->PonDiario(Datos::dd_Presupuestos);
+    f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+    if (!f->Listar()) {
+        state.SkipWithError("el listado no se ha generado");
+        return;
+    }
+    const report::TPreparedPages& paginas = f->Report.PreparedPages();
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath(QStringLiteral("diario.pdf"));
+    for (auto _ : state) {
+        if (!report::ExportPdf(paginas, fichero, {}))
+            state.SkipWithError("el PDF no se ha escrito");
+    }
+    state.counters["paginas"] = paginas.Count();
+    state.counters["bytes"] = double(QFileInfo(fichero).size());
+}
+BENCHMARK(BM_Listado_Presupuestos_SoloPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Listado_Clientes_PDF(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 #include <QPicture>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -111,22 +112,21 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
     for (const TPrimitive& item : page.Items) {
         if (FOptions.PrintableOnly && !item.Printable)
             continue;
-        if (item.Kind != pkText && item.Kind != pkRich)
+        if (item.Kind != pkText && item.Kind != pkRich) {
+            flushGlyphs(p);
             releasePen(p);
+        }
         switch (item.Kind) {
         case pkText:
         case pkRich:
+            if (item.Fill.isValid() && item.Fill.alpha() > 0)
+                flushGlyphs(p);
             fill(p, item.Rect, item.Fill);
             if (item.Text && FOptions.MeasuredGlyphs && DrawsGlyphsOnly(*item.Text) &&
                 (!item.Clip || clipCutsNothing(item))) {
-                // Only the pen changes: it is put back before anything else
-                // draws, as the painter's restore would.
-                if (!FPenHeld) {
-                    FHeldPen = p.pen();
-                    FPenHeld = true;
-                }
-                DrawTextBlockGlyphs(p, *item.Text, item.Content.topLeft());
+                queueGlyphs(p, *item.Text, item.Content.topLeft());
             } else if (item.Text || item.Rich) {
+                flushGlyphs(p);
                 releasePen(p);
                 p.save();
                 if (item.Clip)
@@ -137,8 +137,10 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
                     DrawRichDocument(p, *item.Rich, item.Content.topLeft());
                 p.restore();
             }
-            if (item.Frame.Sides != fsNone && item.Frame.Width > 0)
+            if (item.Frame.Sides != fsNone && item.Frame.Width > 0) {
+                flushGlyphs(p);
                 releasePen(p);
+            }
             drawFrame(p, item.Rect, item.Frame);
             break;
         case pkImage:
@@ -193,7 +195,56 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
         }
         }
     }
+    flushGlyphs(p);
     releasePen(p);
+}
+
+void TRenderer::queueGlyphs(QPainter& p, const TTextBlock& block, const QPointF& topLeft)
+{
+    if (block.Text.isEmpty())
+        return;
+    for (const TTextRun& run : block.Layout->Runs) {
+        const QColor color = run.Color.isValid() ? run.Color : block.Color;
+        const QRawFont font = run.Glyphs.rawFont();
+        if (!FBatch.Indexes.isEmpty() &&
+            (FBatch.Font != font || FBatch.Color != color || FBatch.Flags != run.Glyphs.flags()))
+            flushGlyphs(p);
+        if (FBatch.Indexes.isEmpty()) {
+            FBatch.Font = font;
+            FBatch.Color = color;
+            FBatch.Flags = run.Glyphs.flags();
+        }
+        const QList<quint32> indexes = run.Glyphs.glyphIndexes();
+        const QList<QPointF> positions = run.Glyphs.positions();
+        const qsizetype n = std::min(indexes.size(), positions.size());
+        FBatch.Indexes.append(indexes.first(n));
+        // Where the painter would place them drawing the run at topLeft.
+        for (qsizetype k = 0; k < n; ++k)
+            FBatch.Positions.append(topLeft + positions[k]);
+    }
+}
+
+void TRenderer::flushGlyphs(QPainter& p)
+{
+    if (FBatch.Indexes.isEmpty())
+        return;
+    // Only the pen changes: it is put back before anything else draws, as
+    // the painter's restore would.
+    if (!FPenHeld) {
+        FHeldPen = p.pen();
+        FPenHeld = true;
+    }
+    p.setPen(FBatch.Color);
+    {
+        QGlyphRun run;
+        run.setRawFont(FBatch.Font);
+        run.setFlags(FBatch.Flags);
+        run.setGlyphIndexes(FBatch.Indexes);
+        run.setPositions(FBatch.Positions);
+        p.drawGlyphRun(QPointF(), run);
+    }
+    FBatch.Indexes.clear();
+    FBatch.Positions.clear();
 }
 
 void TRenderer::releasePen(QPainter& p)

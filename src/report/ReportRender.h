@@ -3,10 +3,13 @@
 // page images and the PDF export.
 #include "report/PreparedPages.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPen>
 #include <QPicture>
+#include <QRawFont>
 
 #include <utility>
 
@@ -26,7 +29,10 @@ struct TRenderOptions {
     bool OwnPictures = false;
     // Plain texts are drawn from the glyphs measured when the pages were
     // prepared (DrawTextBlockGlyphs), without a clip that would cut nothing:
-    // for vector output, where this leaves what is drawn as it was.
+    // for vector output, where this leaves what is drawn as it was.  The
+    // glyphs of consecutive such texts in one font and colour go to the
+    // painter as one run: the PDF engine writes a text object, a saved
+    // graphics state and a colour for each run, whatever its length.
     bool MeasuredGlyphs = false;
 };
 
@@ -44,6 +50,11 @@ private:
     const QPicture& picture(const QPicture& shared);
     // Puts back the pen that texts drawn without saving the painter changed.
     void releasePen(QPainter& p);
+    // Adds a text's measured glyphs to the run being gathered, drawing that
+    // run first where the font, colour or flags change.
+    void queueGlyphs(QPainter& p, const TTextBlock& block, const QPointF& topLeft);
+    // Draws the run gathered so far, before anything else draws.
+    void flushGlyphs(QPainter& p);
 
     TRenderOptions FOptions;
     // Scaled copies by source image and size, so that a picture shared by
@@ -52,6 +63,14 @@ private:
     QHash<const QPicture*, QPicture> FPictures;
     QPen FHeldPen;
     bool FPenHeld = false;
+    // The glyphs gathered (queueGlyphs), at their places on the page.
+    struct GlyphBatch {
+        QRawFont Font;
+        QColor Color;
+        QGlyphRun::GlyphRunFlags Flags;
+        QList<quint32> Indexes;
+        QList<QPointF> Positions;
+    } FBatch;
 };
 
 } // namespace report

@@ -219,6 +219,83 @@ TEST(PdfGlyphs, DrawTheSameTextsInTheSamePlacesAsTheLayout)
     EXPECT_EQ(differing, 0) << "largest difference " << largest;
 }
 
+// Rows whose texts follow one another in one font and colour, broken by
+// every sort of item that must draw between them: another font, another
+// colour, a fill over the end of the text before it, a frame, a clipped
+// text that overflows, a line, and texts that overlap in different colours,
+// where the order of drawing shows.
+struct RowsSample {
+    std::unique_ptr<db::TClientDataSet> ds = Rows({{"Cliente número 1, S.L.", "A", 1234.5},
+                                                   {"Ñandú ✓ (fijo)", "B", -99.25},
+                                                   {"WAVE Tyjf áéíóú", "C", 0},
+                                                   {"Otro cliente", "", 1000000}});
+    TReport r;
+    RowsSample()
+    {
+        SmallPage(r, 120);
+        TDataBand& rows = r.Master(*ds).SetHeight(54);
+        rows.Memo("Codigo", 2, 0, 150, 16, "[CODIGO]").SetWordWrap(false);
+        rows.Memo("Serie", 154, 0, 20, 16, "[SERIE]").SetHAlign(haCenter);
+        rows.Memo("Importe", 176, 0, 100, 16, "[IMPORTE]").SetDisplayFormat("#,##0.00 €").SetHAlign(haRight);
+        rows.Memo("Negrita", 280, 0, 90, 16, "[SERIE] fin").SetFont("Arial", 9, true).SetWordWrap(false);
+        rows.Memo("Rojo", 2, 18, 60, 16, "[SERIE]-rojo").SetTextColor(Qt::red).SetWordWrap(false);
+        rows.Memo("Sigue", 64, 18, 60, 16, "[SERIE]-sigue").SetWordWrap(false);
+        rows.Memo("Fondo", 96, 18, 70, 16, "fondo").SetFill(QColor(200, 230, 255));
+        rows.Memo("Marco", 168, 18, 40, 16, "marco").SetFrame(fsAll, Qt::black);
+        rows.Memo("Tras", 210, 18, 80, 16, "tras el marco").SetWordWrap(false);
+        rows.Memo("Cortado", 292, 18, 40, 16, "[CODIGO]").SetWordWrap(false).SetClipped(true);
+        rows.Memo("Debajo", 2, 36, 80, 16, "MMMMM").SetTextColor(Qt::blue).SetWordWrap(false);
+        rows.Memo("Encima", 2, 36, 80, 16, "MMMMM").SetFont("Arial", 11).SetTextColor(Qt::red).SetWordWrap(false);
+        rows.Memo("Encima2", 2, 36, 80, 16, "WWWW").SetTextColor(Qt::blue).SetWordWrap(false);
+        rows.Line("Raya", 90, 46, 100, 0);
+        rows.Memo("SobreRaya", 90, 36, 100, 16, "sobre la raya").SetWordWrap(false);
+    }
+};
+
+// The words of two PDFs with their boxes, and their pages at 200 dpi, are the same.
+void expectSamePage(const QString& expectedPdf, const QString& actualPdf, qsizetype leastWords)
+{
+    const QList<talvex_test::PdfWord> expected = talvex_test::PdfWords(expectedPdf);
+    const QList<talvex_test::PdfWord> actual = talvex_test::PdfWords(actualPdf);
+    ASSERT_GT(expected.size(), leastWords);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        EXPECT_NEAR(actual[i].box.left(), expected[i].box.left(), 0.01);
+        EXPECT_NEAR(actual[i].box.top(), expected[i].box.top(), 0.01);
+        EXPECT_NEAR(actual[i].box.right(), expected[i].box.right(), 0.01);
+        EXPECT_NEAR(actual[i].box.bottom(), expected[i].box.bottom(), 0.01);
+    }
+    const QImage a = rasterise(expectedPdf), b = rasterise(actualPdf);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0, largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(largest, d);
+            differing += d > 0;
+        }
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+}
+
+TEST(PdfGlyphs, GlyphsOfConsecutiveTextsDrawTheSamePageAsTheLayout)
+{
+    RowsSample s;
+    ASSERT_TRUE(s.r.Prepare());
+    QTemporaryDir dir;
+    const QString fromLayout = writePdf(s.r.PreparedPages(), dir.filePath("layout.pdf"), false);
+    const QString fromGlyphs = writePdf(s.r.PreparedPages(), dir.filePath("glyphs.pdf"), true);
+    expectSamePage(fromLayout, fromGlyphs, 60);
+    const QString text = talvex_test::PdfText(fromGlyphs);
+    for (const char* t : {"Cliente número 1, S.L.", "Ñandú ✓ (fijo)", "1.234,50 €", "1.000.000,00 €", "B-rojo",
+                          "C-sigue", "A fin", "tras el marco", "sobre la raya"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+}
+
 TEST(PdfGlyphs, KeepTheLayoutWhereTheGlyphsAreNotAllTheTextDraws)
 {
     TTextBlockCache cache;
