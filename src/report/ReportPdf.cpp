@@ -78,8 +78,11 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
         for (int i = 0; i < pages.Count(); ++i) {
             const TPreparedPage& page = pages.Page(i);
             if (i > 0) {
-                writer.setPageLayout(
-                    QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+                // The layout holds for the pages after it: set where the size changes.
+                const TPreparedPage& before = pages.Page(i - 1);
+                if (page.Width != before.Width || page.Height != before.Height)
+                    writer.setPageLayout(
+                        QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
                 writer.newPage();
             }
             renderer.Render(painter, page);

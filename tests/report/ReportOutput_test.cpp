@@ -120,6 +120,32 @@ TEST(ReportOutput, ThePdfHoldsTheTextsWithEmbeddedFontsAndTheAuthor)
     EXPECT_EQ(talvex_test::PdfImages(file).size(), 1);
 }
 
+TEST(ReportOutput, EveryPageOfThePdfHasItsOwnSize)
+{
+    // Runs of equal sizes, a change back to an earlier size, a last page of
+    // its own: in millimetres.
+    const QList<QSizeF> sizes = {{210, 297}, {210, 297}, {297, 210}, {297, 210}, {148, 210}, {210, 297}, {100, 50}};
+    TPreparedPages pages;
+    for (const QSizeF& mm : sizes) {
+        TPreparedPage& page = pages.Add(MmToUnits(mm.width()), MmToUnits(mm.height()));
+        TPrimitive box;
+        box.Kind = pkRect;
+        box.Rect = QRectF(10, 10, 50, 20);
+        box.Fill = Qt::gray;
+        page.Items.push_back(box);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tamanos.pdf");
+    ASSERT_TRUE(ExportPdf(pages, file, {}));
+    const QList<QSizeF> points = talvex_test::PdfPageSizes(file);
+    ASSERT_EQ(points.size(), sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(points[i].width(), sizes[i].width() / 25.4 * 72, 0.5);
+        EXPECT_NEAR(points[i].height(), sizes[i].height() / 25.4 * 72, 0.5);
+    }
+}
+
 TEST(ReportOutput, BitmapsAreScaledDownToThePrintOrScreenResolution)
 {
     // A picture 1.25 inch square (120 units): 1200 pixels are 960 dpi.
