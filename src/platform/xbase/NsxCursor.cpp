@@ -55,11 +55,9 @@ const unsigned char* NsxCursor::contextOf(size_t level)
 
 void NsxCursor::setKey(const unsigned char* key, int size)
 {
-    // The key's bytes go into the buffer it holds when no copy shares it.
-    if (key_.size() == size && key_.isDetached())
-        std::memcpy(key_.data(), key, size_t(size));
-    else
-        key_ = QByteArray(reinterpret_cast<const char*>(key), size);
+    // Into the buffer held (data() detaches it from any copy).
+    key_.resize(size);
+    std::memcpy(key_.data(), key, size_t(size));
 }
 
 bool NsxCursor::load()

@@ -508,8 +508,7 @@ QByteArray Table::readRecord(quint32 recNo) const
 {
     const int rl = header_.recordLength;
     QByteArray r = std::move(spareRecord_);
-    if (r.size() != rl || !r.isDetached())
-        r = QByteArray(rl, Qt::Uninitialized);
+    r.resize(rl); // detached from any copy by data() below
     const bool sequential = recNo == lastRead_ + 1;
     lastRead_ = recNo;
     if (options_.exclusive && recNo >= readAheadFirst_ && recNo < readAheadFirst_ + readAheadCount_) {
