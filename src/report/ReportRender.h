@@ -30,10 +30,10 @@ struct TRenderOptions {
     // Plain texts are drawn from the glyphs measured when the pages were
     // prepared (the runs their layout keeps, where DrawsGlyphsOnly), without
     // a clip that would cut nothing: for vector output, where this leaves
-    // what is drawn as it was.  The
-    // glyphs of consecutive such texts in one font and colour go to the
-    // painter as one run: the PDF engine writes a text object, a saved
-    // graphics state and a colour for each run, whatever its length.
+    // what is drawn as it was.  The glyphs of consecutive such texts in one
+    // font and colour go to the painter as one run: the PDF engine writes a
+    // text object, a saved graphics state and a colour for each run,
+    // whatever its length.
     bool MeasuredGlyphs = false;
 };
 
