@@ -258,6 +258,33 @@ TEST(TextExpansion, ViewsNamingTheSameFieldFollowTheRowAndFunctionsAnswerEachCal
     EXPECT_EQ(codes, QStringList({"DOCA1", "DOCB2"}));
 }
 
+TEST(TextExpansion, TextsAndVariableNamesMadeAfreshAtEveryRowAreReadAfresh)
+{
+    // Strings built at every row, of one length, freed as the next replaces
+    // them: each row prints its own, never one parsed for another string.
+    auto ds = Numbered(6);
+    TReport r;
+    SmallPage(r, 200);
+    TDataBand& band = r.Master(*ds).SetHeight(20);
+    TMemo& fila = band.Memo("Fila", 0, 0, 100, 18, QString()).SetWordWrap(false);
+    band.Memo("Suma", 100, 0, 100, 18, "[Total]").SetWordWrap(false);
+    int row = 0;
+    band.SetOnBeforePrint([&](TEngine&) {
+        ++row;
+        static const char* const kTexts[] = {"Uno [CODIGO]", "Dos [CODIGO]", "Tre [CODIGO]"};
+        fila.SetText(QString::fromLatin1(kTexts[(row - 1) % 3]));
+        // The same name in other cases and spacing, and made anew.
+        const QString name = row % 3 == 0 ? QStringLiteral(" total ") : QString::fromLatin1("TOT") + QStringLiteral("al");
+        r.Variables().Set(name, row * 100);
+    });
+    r.SetTwoPass(false);
+    ASSERT_TRUE(r.Prepare());
+    const QString text = PageText(r.PreparedPages(), 1);
+    EXPECT_EQ(text, "Uno R1|100|Dos R2|200|Tre R3|300|Uno R4|400|Dos R5|500|Tre R6|600") << text.toStdString();
+    EXPECT_EQ(r.Variables().Count(), 1);
+    EXPECT_EQ(r.Variables().Value("TOTAL").toInt(), 600);
+}
+
 // --- PDF texts from the measured glyphs ------------------------------------------------
 
 // A page of texts of every sort the glyphs path meets or leaves to the layout.
