@@ -493,10 +493,20 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
     if (rawPages_ == 0)
         return;
     if (raw_.size() >= rawPages_) {
-        // A quarter goes, in hash order (as good as any for random access).
+        // A quarter goes, in hash order (as good as any for random access),
+        // leaves first: the branch pages are few and on every path, and a
+        // tree whose leaves outnumber the raw pages reads them again at
+        // every other access otherwise.
         size_t drop = std::max<size_t>(rawPages_ / 4, 1);
-        for (auto it = raw_.begin(); it != raw_.end() && drop > 0; --drop)
-            it = raw_.erase(it);
+        for (int pass = 0; pass < 2 && drop > 0; ++pass)
+            for (auto it = raw_.begin(); it != raw_.end() && drop > 0;) {
+                if (pass == 0 && !it->second.empty() && it->second[0] <= 1) {
+                    ++it;
+                    continue;
+                }
+                it = raw_.erase(it);
+                --drop;
+            }
     }
     int used = kPageSize;
     while (used > 0 && page[used - 1] == 0)
@@ -563,8 +573,8 @@ void NsxFile::readHeader(bool initial)
     struct stat st {};
     if (initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
-    const QByteArray raw = readRaw(0);
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    unsigned char p[kPageSize];
+    readRawInto(0, p);
     if (p[0] == 'I')
         damaged(QStringLiteral("variante con números de página, no admitida"));
     if (p[0] != 'i' || p[1] != 0)
@@ -629,8 +639,7 @@ void NsxFile::readHeader(bool initial)
 
 void NsxFile::writeHeader()
 {
-    QByteArray raw(kPageSize, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(raw.data());
+    unsigned char p[kPageSize] = {};
     p[0] = 'i';
     p[1] = 0;
     put16(p + 2, quint16(tags_.size()));
@@ -647,7 +656,7 @@ void NsxFile::writeHeader()
         std::memcpy(p + kMarkOffset, "TVX", 3);
         p[kMarkOffset + 3] = sessions_;
     }
-    writeRaw(0, raw);
+    writeRaw(0, p, kPageSize);
 }
 
 void NsxFile::writeMark(quint8 sessions)
