@@ -149,8 +149,8 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
 // bytes shared with prev (nullptr: the leaf's first entry, which shares
 // none) and the rest of the key, trailing fill dropped, RLE packed when that
 // is shorter.  Returns the entry's size.
-int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev, quint32 r, int rl, int ks,
-                    unsigned char fill)
+[[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
+                                                 quint32 r, int rl, int ks, unsigned char fill)
 {
     for (int b = 0; b < rl; ++b)
         p[b] = uchar(r >> (8 * b));
@@ -1711,13 +1711,14 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 }
             }
             if (size != rl + 1 || i == 0) {
-                const bool plain = dup < ks && end >= dup && rlePlain(k + dup, end - dup);
-                const bool canonical = i > 0 && plain && k[dup] != prev[dup];
+                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
+                                       && rlePlain(k + dup, end - dup);
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
-                // The first entry shares nothing; the others share exactly
-                // the bytes they have in common with the entry before.
-                if (!plain || size - rl - 2 != end - dup || (i == 0 ? dup != 0 : !canonical))
-                    same = false;
+                // The first entry shares nothing with the key before the leaf.
+                if (i == 0)
+                    same = dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
+                else
+                    same &= canonical & (size - rl - 2 == end - dup);
             }
             maxRec = std::max(maxRec, r);
             page->recNos[size_t(i)] = r;
