@@ -199,6 +199,29 @@ NsxTagInfo charTag(const char* name, int keySize)
     return t;
 }
 
+// Calls leaf(page, offset) for every leaf of a tag, each decoded with the
+// key before its subtree.
+template <class Leaf>
+void forEachLeaf(NsxFile& file, int tag, Leaf leaf)
+{
+    std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file.rootPage(tag), {}}};
+    while (!stack.empty()) {
+        auto [offset, before] = stack.back();
+        stack.pop_back();
+        const NsxFile::Page& p = file.page(tag, offset, before.empty() ? nullptr : before.data());
+        if (!p.leaf) {
+            for (int i = 0; i <= p.count(); ++i) {
+                std::vector<unsigned char> prev = before;
+                if (i > 0)
+                    prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
+                stack.push_back({p.children[size_t(i)], prev});
+            }
+            continue;
+        }
+        leaf(p, offset);
+    }
+}
+
 // Random inserts and removals (splits, merges, keys taken from branch pages)
 // keep the tree equal to an ordered model, also after reopening.
 TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
@@ -302,23 +325,10 @@ TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         int leaves = 0;
-        std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file->rootPage(0), {}}};
-        while (!stack.empty()) {
-            auto [offset, before] = stack.back();
-            stack.pop_back();
-            const NsxFile::Page& p = file->page(0, offset, before.empty() ? nullptr : before.data());
-            if (!p.leaf) {
-                for (int i = 0; i <= p.count(); ++i) {
-                    std::vector<unsigned char> prev = before;
-                    if (i > 0)
-                        prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
-                    stack.push_back({p.children[size_t(i)], prev});
-                }
-                continue;
-            }
-            ASSERT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
+        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
+            EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
             ++leaves;
-        }
+        });
         EXPECT_GT(leaves, 15);
     }
 }
@@ -589,26 +599,13 @@ TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
     for (const QString& path : paths) {
         auto file = NsxFile::open(path, true, false);
         for (int tag = 0; tag < file->tagCount(); ++tag) {
-            std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file->rootPage(tag), {}}};
-            while (!stack.empty()) {
-                auto [offset, before] = stack.back();
-                stack.pop_back();
-                const NsxFile::Page& p = file->page(tag, offset, before.empty() ? nullptr : before.data());
-                if (!p.leaf) {
-                    for (int i = 0; i <= p.count(); ++i) {
-                        std::vector<unsigned char> prev = before;
-                        if (i > 0)
-                            prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
-                        stack.push_back({p.children[size_t(i)], prev});
-                    }
-                    continue;
-                }
+            forEachLeaf(*file, tag, [&](const NsxFile::Page& p, quint32 offset) {
                 int measured = 0;
                 for (int i = 0; i < p.count(); ++i)
                     measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
                 EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << offset;
                 ++leaves;
-            }
+            });
         }
     }
     EXPECT_GT(leaves, 100);
