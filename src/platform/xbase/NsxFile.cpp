@@ -145,6 +145,39 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
     return 2 + len;
 }
 
+// A leaf entry as a leaf is written, after prev (nullptr: the leaf's first):
+// rl bytes of record number, its size, the bytes shared with prev and the
+// rest of the key, trailing fill dropped, RLE packed when that is shorter.
+// out needs room for rl + 2 + ks bytes.  Returns the entry's size.
+int encodeLeafEntry(unsigned char* out, const unsigned char* k, const unsigned char* prev, quint32 r, int rl,
+                    int ks, unsigned char fill)
+{
+    for (int b = 0; b < rl; ++b)
+        out[b] = uchar(r >> (8 * b));
+    int dup = 0;
+    if (prev)
+        while (dup < ks && prev[dup] == k[dup])
+            ++dup;
+    if (dup == ks) {
+        out[rl] = uchar(rl + 1);
+        return rl + 1;
+    }
+    int end = ks;
+    while (end > dup && k[end - 1] == fill)
+        --end;
+    const int rawLen = ks - dup;
+    unsigned char* d = out + rl + 2;
+    int len = 0;
+    if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
+        len = rawLen;
+        std::memcpy(d, k + dup, size_t(len));
+    }
+    const int size = rl + 2 + len;
+    out[rl] = uchar(size & 0xFF); // 256 is written as 0
+    out[rl + 1] = uchar(dup);
+    return size;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Page
@@ -154,8 +187,40 @@ int NsxFile::Page::entryBody(int i, const unsigned char* prev) const
     return leafEntryBody(key(i), prev, keySize, fillOf(keyType));
 }
 
+void NsxFile::Page::spliceImage(int i, const unsigned char* k, quint32 recNo)
+{
+    const int rl = image[1];
+    if (recNoLength(recNo) > rl) {
+        image.clear(); // every entry's record number grows: encoded again
+        return;
+    }
+    // Entry i's place; the new entry goes there, the one it displaces
+    // follows it, encoded after it.
+    size_t at = kLeafHeader;
+    for (int j = 0; j < i; ++j) {
+        const int size = image[at + size_t(rl)];
+        at += size_t(size == 0 ? 256 : size);
+    }
+    unsigned char fresh[2 * (4 + 2 + 256)];
+    int len = encodeLeafEntry(fresh, k, i > 0 ? key(i - 1) : nullptr, recNo, rl, keySize, fillOf(keyType));
+    size_t old = 0;
+    if (i < count()) {
+        const int size = image[at + size_t(rl)];
+        old = size_t(size == 0 ? 256 : size);
+        len += encodeLeafEntry(fresh + len, key(i), k, recNos[size_t(i)], rl, keySize, fillOf(keyType));
+    }
+    const size_t tail = image.size() - at - old;
+    image.resize(image.size() - old + size_t(len));
+    std::memmove(image.data() + at + size_t(len), image.data() + at + old, tail);
+    std::memcpy(image.data() + at, fresh, size_t(len));
+    put16(image.data() + 2, quint16(count() + 1));
+    put16(image.data() + 4, quint16(std::min<size_t>(image.size(), 0xFFFF)));
+}
+
 void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 {
+    if (leaf && !image.empty())
+        spliceImage(i, k, recNo);
     if (leaf && body >= 0) {
         // The new entry after its predecessor; its successor now follows it.
         const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
@@ -170,6 +235,7 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 
 void NsxFile::Page::eraseAt(int i)
 {
+    image.clear();
     if (leaf && body >= 0) {
         const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
         body -= entryBody(i, prev);
@@ -184,6 +250,8 @@ int NsxFile::Page::encodedSize() const
 {
     if (!leaf)
         return kBranchHeader + count() * (keySize + 8);
+    if (!image.empty())
+        return int(image.size());
     // Every key stored raw with a 4-byte record number still fits: no need to
     // compress to know.
     const int n = count();
@@ -229,6 +297,11 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
         }
         return kBranchHeader + n * (keySize + 8);
     }
+    if (!image.empty()) {
+        std::memcpy(p, image.data(), image.size());
+        p[0] = root ? 3 : 2;
+        return int(image.size());
+    }
     quint32 maxRec = 0;
     for (quint32 r : recNos)
         maxRec = std::max(maxRec, r);
@@ -238,37 +311,8 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
     p[1] = uchar(rl);
     put16(p + 2, quint16(n));
     int pos = kLeafHeader;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char* k = key(i);
-        const quint32 r = recNos[size_t(i)];
-        for (int b = 0; b < rl; ++b)
-            p[pos + b] = uchar(r >> (8 * b));
-        int dup = 0;
-        if (i > 0) {
-            const unsigned char* prev = key(i - 1);
-            while (dup < keySize && prev[dup] == k[dup])
-                ++dup;
-        }
-        if (dup == keySize) {
-            p[pos + rl] = uchar(rl + 1);
-            pos += rl + 1;
-            continue;
-        }
-        int end = keySize;
-        while (end > dup && k[end - 1] == fill)
-            --end;
-        const int rawLen = keySize - dup;
-        unsigned char* d = p + pos + rl + 2;
-        int len = 0;
-        if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
-            len = rawLen;
-            std::memcpy(d, k + dup, size_t(len));
-        }
-        const int size = rl + 2 + len;
-        p[pos + rl] = uchar(size & 0xFF); // 256 is written as 0
-        p[pos + rl + 1] = uchar(dup);
-        pos += size;
-    }
+    for (int i = 0; i < n; ++i)
+        pos += encodeLeafEntry(p + pos, key(i), i > 0 ? key(i - 1) : nullptr, recNos[size_t(i)], rl, keySize, fill);
     put16(p + 4, quint16(std::min(pos, 0xFFFF)));
     return pos;
 }
@@ -518,40 +562,61 @@ bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
 
 void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
 {
-    // Raw pages the write touches: dropped before it (a failed write leaves
-    // the file unknown there), whole pages kept again after it.
-    bool rewrite[kWriteRun] = {};
+    // Raw pages the write touches: dropped when it fails (the file is
+    // unknown there) and when the write covers them in part; whole pages are
+    // kept current after it, in the room they had.
+    std::vector<unsigned char>* rewrite[kWriteRun] = {};
     const qint64 first = offset / kPageSize;
     const qint64 last = (qint64(offset) + size - 1) / kPageSize;
+    bool partial = false;
     if (!raw_.empty()) {
         for (qint64 pg = first; pg <= last; ++pg) {
             const auto it = raw_.find(quint32(pg * kPageSize));
             if (it == raw_.end())
                 continue;
-            if (pg - first < kWriteRun)
-                rewrite[pg - first] = true;
-            raw_.erase(it);
+            const qint64 at = pg * kPageSize - qint64(offset);
+            if (pg - first < kWriteRun && at >= 0 && at + kPageSize <= size)
+                rewrite[pg - first] = &it->second;
+            else
+                partial = true;
         }
     }
+    auto dropTouched = [&] {
+        for (qint64 pg = first; pg <= last; ++pg)
+            raw_.erase(quint32(pg * kPageSize));
+    };
+    if (partial)
+        dropTouched(); // rare (headers): no page of the write is kept
     // Pages read ahead are the file's before this write.
     dropReadAhead(offset, size);
-    if (const int err = writeFault(path_, offset, size))
-        throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
+    try {
+        if (const int err = writeFault(path_, offset, size))
             throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-        done += w;
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+        qsizetype done = 0;
+        while (done < size) {
+            const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
+                                                .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+            done += w;
+        }
+    } catch (...) {
+        dropTouched();
+        throw;
     }
+    if (partial)
+        return;
     for (qint64 pg = first; pg <= last && pg - first < kWriteRun; ++pg) {
-        const qint64 at = pg * kPageSize - qint64(offset);
-        if (rewrite[pg - first] && at >= 0 && at + kPageSize <= size)
-            keepRaw(quint32(pg * kPageSize), bytes + at);
+        if (!rewrite[pg - first])
+            continue;
+        const unsigned char* page = bytes + (pg * kPageSize - qint64(offset));
+        int used = kPageSize;
+        while (used > 0 && page[used - 1] == 0)
+            --used;
+        rewrite[pg - first]->assign(page, page + used);
     }
 }
 
@@ -1508,6 +1573,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->dirty = false;
         page->body = -1;
         page->children.clear();
+        page->image.clear();
     }
     page->offset = offset;
     page->tag = tag;
@@ -1553,6 +1619,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         // before, trailing fill dropped) whose bytes RLE leaves as they are
         // takes 2 bytes and its own; any other is measured in full.
         int body = 0;
+        // Whether the page's bytes are those the page encodes to (each entry
+        // as encodeLeafEntry writes it, the record numbers as wide as their
+        // largest needs): then they are kept as its image.
+        bool exact = true;
+        quint32 maxRec = 0;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
@@ -1567,10 +1638,13 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
             int end = -1; // the entry's canonical end when its store is canonical
             int dup = ks;
+            bool plain = false; // stored from dup to end as they are, and RLE would leave them so
             if (size == rl + 1) {
                 std::memcpy(k, prev, size_t(ks));
                 if (i > 0)
                     body += 1;
+                else
+                    exact = false;
             } else {
                 dup = p[pos + rl + 1];
                 const int len = size - rl - 2;
@@ -1585,7 +1659,12 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         --end;
                 } else {
                     int o = dup;
-                    for (int j = 0; j < len;) {
+                    if (!std::memchr(d, 0xFF, size_t(len))) {
+                        // No RLE escape: the bytes as they are (fewer than the rest of the key).
+                        std::memcpy(k + dup, d, size_t(len));
+                        o = dup + len;
+                    }
+                    for (int j = o - dup; j < len;) {
                         if (d[j] == 0xFF) {
                             if (j + 1 >= len)
                                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
@@ -1611,17 +1690,25 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     std::memset(k + o, fill, size_t(ks - o));
                     end = o > dup && k[o - 1] == fill ? -1 : o;
                 }
+                plain = end >= dup && rlePlain(k + dup, end - dup);
+                const bool mostShared = i == 0 ? dup == 0 : dup < ks && k[dup] != prev[dup];
+                if (!plain || !mostShared || len != end - dup)
+                    exact = false;
             }
             if (size != rl + 1 || i == 0) {
-                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
-                                       && rlePlain(k + dup, end - dup);
+                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && plain;
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
             }
+            maxRec = std::max(maxRec, r);
             page->recNos[size_t(i)] = r;
             prev = k;
             pos += size;
         }
         page->body = body;
+        if (exact && rl == recNoLength(maxRec) && le16(p + 4) == pos)
+            page->image.assign(p, p + pos);
+        else
+            page->image.clear();
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
@@ -2248,11 +2335,12 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
     const NsxTagInfo& t = tags_.at(size_t(tag));
     path.clear();
     quint32 offset = t.rootPage;
-    std::vector<unsigned char> pred;
+    unsigned char pred[256]; // keys are at most 250 bytes
+    bool hasPred = false;
     for (int level = 0;; ++level) {
         if (level > kMaxDepth)
             damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
-        Page& p = page(tag, offset, pred.empty() ? nullptr : pred.data());
+        Page& p = page(tag, offset, hasPred ? pred : nullptr);
         const int i = lowerBound(p, key, recNo, t);
         const bool equal = i < p.count() && compareEntry(p, i, key, recNo, t) == 0;
         path.push_back({offset, i});
@@ -2260,8 +2348,10 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
             return !forInsert ? true : false;
         if (p.leaf)
             return forInsert;
-        if (i > 0)
-            pred.assign(p.key(i - 1), p.key(i - 1) + t.keySize);
+        if (i > 0) {
+            std::memcpy(pred, p.key(i - 1), size_t(t.keySize));
+            hasPred = true;
+        }
         offset = p.children[size_t(i)];
     }
 }
@@ -2281,7 +2371,7 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
 {
     Lock lock(*this, true);
     beginSession();
-    std::vector<PathFrame> path;
+    std::vector<PathFrame>& path = insertPath_; // not reentered: kept for its room
     if (!findPath(tag, key, recNo, path, true))
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
@@ -2329,7 +2419,8 @@ void NsxFile::insertHeld()
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
     const size_t count = held.count();
-    std::vector<quint32> order;
+    std::vector<quint32>& order = heldOrder_;
+    order.clear();
     merging_ = true;
     readAhead_ = count >= kReadAheadKeys;
     auto entryLess = [&](quint32 a, quint32 b) {
@@ -2349,6 +2440,8 @@ void NsxFile::insertHeld()
         merging_ = false;
         readAhead_ = false;
         freeReadAhead();
+        if (order.capacity() > kReadAheadKeys)
+            std::vector<quint32>().swap(order); // the room of a long run is not kept
     };
     try {
         bool known = true;
@@ -2362,7 +2455,14 @@ void NsxFile::insertHeld()
         });
         if (!known || order.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
-        std::stable_sort(order.begin(), order.end(), entryLess);
+        if (count <= 16) {
+            // The few of an append or two: sorted in place, as stably.
+            for (size_t i = 1; i < order.size(); ++i)
+                for (size_t j = i; j > 0 && entryLess(order[j], order[j - 1]); --j)
+                    std::swap(order[j], order[j - 1]);
+        } else {
+            std::stable_sort(order.begin(), order.end(), entryLess);
+        }
         // A few keys (an append or two before a read) go in as one level;
         // a run takes a level a key, so that no level holds the images of
         // many pages.
@@ -2450,6 +2550,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
+        p.image.clear();
         p.body = leftBody;
         right->body = rightBody;
         if (!p.leaf)
@@ -2551,6 +2652,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         std::memcpy(node.keys.data() + size_t(i) * ks, leaf.key(leaf.count() - 1), size_t(ks));
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
+        node.image.clear();
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);

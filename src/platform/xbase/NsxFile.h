@@ -413,6 +413,7 @@ private:
     };
     bool findPath(int tag, const unsigned char* key, quint32 recNo, std::vector<PathFrame>& path,
                   bool forInsert);
+    std::vector<PathFrame> insertPath_;   // insertKeyBytes' path, kept for its room
     void splitIfNeeded(int tag, std::vector<PathFrame>& path);
     void fixEmpty(int tag, std::vector<PathFrame>& path);
     void markDirty(Page& p);
@@ -456,6 +457,7 @@ private:
     static constexpr size_t kHeldBytes = size_t(1) << 20;
     size_t heldBound_ = kHeldBytes;
     void insertHeld();
+    std::vector<quint32> heldOrder_;      // insertHeld's order, kept for its room
     void insertKeyBytes(int tag, const unsigned char* key, quint32 recNo);
     std::vector<quint32> tagHeaders_;     // header pages of tags to write
     std::vector<PendingFree> pendingFree_;
@@ -477,6 +479,12 @@ struct NsxFile::Page {
     // date by insertAt and eraseAt once known (-1: not known; whatever
     // changes keys or recNos otherwise sets it to -1).
     mutable int body = -1;
+    // Leaf: its bytes as encodeInto writes them (up to the end of the last
+    // entry; the root flag is set when written), known when the page was
+    // read so and kept by insertAt, which splices its entry in, so that the
+    // page is not encoded whole again.  Empty when not known (eraseAt, a
+    // split, or any other change of keys or recNos clears it).
+    std::vector<unsigned char> image;
 
     int count() const { return int(recNos.size()); }
     const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }
@@ -492,6 +500,10 @@ struct NsxFile::Page {
     // Leaf: the bytes entry i takes without its record number, after prev
     // (nullptr: as the leaf's first entry).
     int entryBody(int i, const unsigned char* prev) const;
+
+private:
+    // insertAt's change of image.
+    void spliceImage(int i, const unsigned char* k, quint32 recNo);
 };
 
 } // namespace xbase
