@@ -1692,7 +1692,18 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 }
                 plain = end >= dup && rlePlain(k + dup, end - dup);
                 const bool mostShared = i == 0 ? dup == 0 : dup < ks && k[dup] != prev[dup];
-                if (!plain || !mostShared || len != end - dup)
+                bool same = false; // stored as encodeLeafEntry stores it
+                if (mostShared && end >= dup) {
+                    unsigned char packed[256];
+                    int packedLen = 0;
+                    if (plain)
+                        same = len == end - dup;
+                    else if (rleEncode(k + dup, end - dup, ks - dup, packed, packedLen))
+                        same = packedLen == len && std::memcmp(packed, d, size_t(len)) == 0;
+                    else
+                        same = len == ks - dup; // stored whole, as it is
+                }
+                if (!same)
                     exact = false;
             }
             if (size != rl + 1 || i == 0) {

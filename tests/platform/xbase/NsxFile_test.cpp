@@ -57,6 +57,30 @@ std::vector<quint32> jsonOrder(const QJsonObject& tag)
     return out;
 }
 
+// Calls fn for every leaf of every tag, decoded with the key before it.
+template <class Fn>
+void forEachLeaf(NsxFile& file, Fn fn)
+{
+    for (int tag = 0; tag < file.tagCount(); ++tag) {
+        std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file.rootPage(tag), {}}};
+        while (!stack.empty()) {
+            auto [offset, before] = stack.back();
+            stack.pop_back();
+            const NsxFile::Page& p = file.page(tag, offset, before.empty() ? nullptr : before.data());
+            if (!p.leaf) {
+                for (int i = 0; i <= p.count(); ++i) {
+                    std::vector<unsigned char> prev = before;
+                    if (i > 0)
+                        prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
+                    stack.push_back({p.children[size_t(i)], prev});
+                }
+                continue;
+            }
+            fn(tag, p);
+        }
+    }
+}
+
 // Every tag of every reference table walks to the dumped order and keys.
 TEST(NsxFile, ReadsEveryReferenceTagInDumpedOrder)
 {
@@ -502,30 +526,92 @@ TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
     int leaves = 0;
     for (const QString& path : paths) {
         auto file = NsxFile::open(path, true, false);
-        for (int tag = 0; tag < file->tagCount(); ++tag) {
-            std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file->rootPage(tag), {}}};
-            while (!stack.empty()) {
-                auto [offset, before] = stack.back();
-                stack.pop_back();
-                const NsxFile::Page& p = file->page(tag, offset, before.empty() ? nullptr : before.data());
-                if (!p.leaf) {
-                    for (int i = 0; i <= p.count(); ++i) {
-                        std::vector<unsigned char> prev = before;
-                        if (i > 0)
-                            prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
-                        stack.push_back({p.children[size_t(i)], prev});
-                    }
-                    continue;
-                }
-                int measured = 0;
-                for (int i = 0; i < p.count(); ++i)
-                    measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
-                EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << offset;
-                ++leaves;
-            }
-        }
+        forEachLeaf(*file, [&](int tag, const NsxFile::Page& p) {
+            int measured = 0;
+            for (int i = 0; i < p.count(); ++i)
+                measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
+            EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << p.offset;
+            ++leaves;
+        });
     }
     EXPECT_GT(leaves, 100);
+}
+
+// A leaf read as it encodes keeps those bytes, and an insert splices its
+// entry into them: after inserts of every kind (equal to a neighbour,
+// sharing all but a byte, RLE runs and escapes, all fill, a record number
+// that widens every entry's) the page writes the bytes a whole encode gives.
+// Our own leaves all keep their bytes; those of the other engine only when
+// they are stored as we store them.
+TEST(NsxFile, LeafBytesSplicedByAnInsertAreThoseOfAWholeEncode)
+{
+    QTemporaryDir tmp;
+    const QString own = tmp.filePath("OWN.NSX");
+    {
+        auto file = NsxFile::create(own, false);
+        std::mt19937 rng(11);
+        std::vector<NsxEntry> entries;
+        for (int i = 0; i < 3000; ++i)
+            entries.push_back({randomKey(rng, 14), quint32(i * 7 + 1)});
+        NsxTagInfo tag = charTag("OWN", 14);
+        NsxFile::sortEntries(entries, tag.keyType, false);
+        file->addTag(tag, entries);
+    }
+    std::vector<QString> paths{own};
+    for (const OracleTable& o : kOracles)
+        paths.push_back(nsxPath(o));
+    for (const QString& path : paths) {
+        auto file = NsxFile::open(path, true, false);
+        int leaves = 0, kept = 0;
+        forEachLeaf(*file, [&](int tag, const NsxFile::Page& read) {
+            SCOPED_TRACE(testing::Message() << path.toStdString() << " tag " << tag << " page " << read.offset);
+            ++leaves;
+            NsxFile::Page spliced = read;
+            NsxFile::Page whole = read;
+            whole.image.clear();
+            if (!spliced.image.empty()) {
+                ++kept;
+                EXPECT_EQ(spliced.encode(), whole.encode());
+            }
+            const int ks = read.keySize;
+            const unsigned char fill = read.keyType == 0x0400 ? ' ' : '\0';
+            auto neighbour = [&](int at) {
+                const int n = spliced.count();
+                return n == 0 ? std::vector<unsigned char>(size_t(ks), 'A')
+                              : std::vector<unsigned char>(spliced.key(std::min(at, n - 1)),
+                                                           spliced.key(std::min(at, n - 1)) + ks);
+            };
+            for (int step = 0; step < 12; ++step) {
+                const int n = spliced.count();
+                const int at = step % 3 == 0 ? 0 : step % 3 == 1 ? n / 2 : n;
+                std::vector<unsigned char> k = neighbour(at);
+                quint32 rec = 500 + quint32(step);
+                switch (step / 3) {
+                case 0: // equal to its neighbour
+                    break;
+                case 1: // all but the last byte shared
+                    k.back() = uchar(k.back() + 1);
+                    break;
+                case 2: // a run, an escape byte, then fill
+                    for (int b = ks / 3; b < ks; ++b)
+                        k[size_t(b)] = b < ks / 3 + 4 ? 'Z' : b == ks / 3 + 4 ? 0xFF : fill;
+                    break;
+                default: // all fill, a record number of four bytes
+                    std::fill(k.begin(), k.end(), fill);
+                    rec = 0x1000000u + quint32(step);
+                    break;
+                }
+                spliced.insertAt(at, k.data(), rec);
+                whole.insertAt(at, k.data(), rec);
+                ASSERT_EQ(spliced.encode(), whole.encode()) << "step " << step;
+                EXPECT_EQ(spliced.encodedSize() > NsxFile::kPageSize, whole.encodedSize() > NsxFile::kPageSize);
+            }
+        });
+        EXPECT_GT(leaves, 0);
+        if (path == own) {
+            EXPECT_EQ(kept, leaves);
+        }
+    }
 }
 
 // Raw pages kept by one opener of a shared file are dropped when another
