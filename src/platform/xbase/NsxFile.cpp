@@ -2037,30 +2037,7 @@ public:
 private:
     int encodeEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev, quint32 r, int rl) const
     {
-        for (int b = 0; b < rl; ++b)
-            p[b] = uchar(r >> (8 * b));
-        int dup = 0;
-        if (prev)
-            while (dup < ks_ && prev[dup] == k[dup])
-                ++dup;
-        if (dup == ks_) {
-            p[rl] = uchar(rl + 1);
-            return rl + 1;
-        }
-        int end = ks_;
-        while (end > dup && k[end - 1] == fill_)
-            --end;
-        const int rawLen = ks_ - dup;
-        unsigned char* d = p + rl + 2;
-        int len = 0;
-        if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
-            len = rawLen;
-            std::memcpy(d, k + dup, size_t(len));
-        }
-        const int size = rl + 2 + len;
-        p[rl] = uchar(size & 0xFF); // 256 is written as 0
-        p[rl + 1] = uchar(dup);
-        return size;
+        return encodeLeafEntry(p, k, prev, r, rl, ks_, fill_);
     }
     void reencode(int rl)
     {

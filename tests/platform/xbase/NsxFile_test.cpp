@@ -501,6 +501,24 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
     }
 }
 
+// An index of our own at own (one tag of count random keys of keySize bytes,
+// with runs and 0xFF bytes), then the reference tables' indexes.
+std::vector<QString> ownAndReferenceIndexes(const QString& own, unsigned seed, int count, int keySize)
+{
+    auto file = NsxFile::create(own, false);
+    std::mt19937 rng(seed);
+    std::vector<NsxEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({randomKey(rng, keySize), quint32(i * 23 + 1)});
+    NsxTagInfo tag = charTag("RND", keySize);
+    NsxFile::sortEntries(entries, tag.keyType, false);
+    file->addTag(tag, entries);
+    std::vector<QString> paths{own};
+    for (const OracleTable& o : kOracles)
+        paths.push_back(nsxPath(o));
+    return paths;
+}
+
 // The size a leaf's entries take as this engine writes them is counted while
 // the leaf is decoded: it must be the size measured entry by entry, for the
 // leaves other engines wrote (shared bytes not always the most, RLE used
@@ -509,20 +527,7 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
 TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
 {
     QTemporaryDir tmp;
-    const QString own = tmp.filePath("OWN.NSX");
-    {
-        auto file = NsxFile::create(own, false);
-        std::mt19937 rng(3);
-        std::vector<NsxEntry> entries;
-        for (int i = 0; i < 4000; ++i)
-            entries.push_back({randomKey(rng, 12), quint32(i * 23 + 1)});
-        NsxTagInfo tag = charTag("RND", 12);
-        NsxFile::sortEntries(entries, tag.keyType, false);
-        file->addTag(tag, entries);
-    }
-    std::vector<QString> paths{own};
-    for (const OracleTable& o : kOracles)
-        paths.push_back(nsxPath(o));
+    const std::vector<QString> paths = ownAndReferenceIndexes(tmp.filePath("OWN.NSX"), 3, 4000, 12);
     int leaves = 0;
     for (const QString& path : paths) {
         auto file = NsxFile::open(path, true, false);
@@ -547,19 +552,7 @@ TEST(NsxFile, LeafBytesSplicedByAnInsertAreThoseOfAWholeEncode)
 {
     QTemporaryDir tmp;
     const QString own = tmp.filePath("OWN.NSX");
-    {
-        auto file = NsxFile::create(own, false);
-        std::mt19937 rng(11);
-        std::vector<NsxEntry> entries;
-        for (int i = 0; i < 3000; ++i)
-            entries.push_back({randomKey(rng, 14), quint32(i * 7 + 1)});
-        NsxTagInfo tag = charTag("OWN", 14);
-        NsxFile::sortEntries(entries, tag.keyType, false);
-        file->addTag(tag, entries);
-    }
-    std::vector<QString> paths{own};
-    for (const OracleTable& o : kOracles)
-        paths.push_back(nsxPath(o));
+    const std::vector<QString> paths = ownAndReferenceIndexes(own, 11, 3000, 14);
     for (const QString& path : paths) {
         auto file = NsxFile::open(path, true, false);
         int leaves = 0, kept = 0;
