@@ -209,6 +209,10 @@ void NsxFile::Page::spliceImage(int i, const unsigned char* k, quint32 recNo)
         old = size_t(size == 0 ? 256 : size);
         len += encodeLeafEntry(fresh + len, key(i), k, recNos[size_t(i)], rl, keySize, fillOf(keyType));
     }
+    if (image.size() - old + size_t(len) > size_t(kPageSize)) {
+        image.clear(); // the page splits: its halves are encoded whole
+        return;
+    }
     const size_t tail = image.size() - at - old;
     image.resize(image.size() - old + size_t(len));
     std::memmove(image.data() + at + size_t(len), image.data() + at + old, tail);
@@ -221,6 +225,7 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 {
     if (leaf && !image.empty())
         spliceImage(i, k, recNo);
+    exact = false;
     if (leaf && body >= 0) {
         // The new entry after its predecessor; its successor now follows it.
         const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
@@ -236,6 +241,7 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 void NsxFile::Page::eraseAt(int i)
 {
     image.clear();
+    exact = false;
     if (leaf && body >= 0) {
         const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
         body -= entryBody(i, prev);
@@ -560,63 +566,60 @@ bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
     return true;
 }
 
+bool NsxFile::loadImage(Page& p) const
+{
+    if (!p.leaf || !p.exact || !p.image.empty())
+        return !p.image.empty();
+    const auto it = raw_.find(p.offset);
+    if (it == raw_.end() || it->second.size() < size_t(kLeafHeader))
+        return false;
+    const std::vector<unsigned char>& raw = it->second;
+    const size_t pos = le16(raw.data() + 4);
+    if (le16(raw.data() + 2) != p.count() || pos < size_t(kLeafHeader) || pos > size_t(kPageSize))
+        return false;
+    // The raw copy ends at its last non-zero byte; the page's own bytes end at pos.
+    p.image.reserve(kPageSize);
+    p.image.assign(raw.begin(), raw.begin() + ptrdiff_t(std::min(pos, raw.size())));
+    p.image.resize(pos, 0);
+    return true;
+}
+
 void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
 {
-    // Raw pages the write touches: dropped when it fails (the file is
-    // unknown there) and when the write covers them in part; whole pages are
-    // kept current after it, in the room they had.
-    std::vector<unsigned char>* rewrite[kWriteRun] = {};
+    // Raw pages the write touches: dropped before it (a failed write leaves
+    // the file unknown there), whole pages kept again after it.
+    bool rewrite[kWriteRun] = {};
     const qint64 first = offset / kPageSize;
     const qint64 last = (qint64(offset) + size - 1) / kPageSize;
-    bool partial = false;
     if (!raw_.empty()) {
         for (qint64 pg = first; pg <= last; ++pg) {
             const auto it = raw_.find(quint32(pg * kPageSize));
             if (it == raw_.end())
                 continue;
-            const qint64 at = pg * kPageSize - qint64(offset);
-            if (pg - first < kWriteRun && at >= 0 && at + kPageSize <= size)
-                rewrite[pg - first] = &it->second;
-            else
-                partial = true;
+            if (pg - first < kWriteRun)
+                rewrite[pg - first] = true;
+            raw_.erase(it);
         }
     }
-    auto dropTouched = [&] {
-        for (qint64 pg = first; pg <= last; ++pg)
-            raw_.erase(quint32(pg * kPageSize));
-    };
-    if (partial)
-        dropTouched(); // rare (headers): no page of the write is kept
     // Pages read ahead are the file's before this write.
     dropReadAhead(offset, size);
-    try {
-        if (const int err = writeFault(path_, offset, size))
-            throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
-        qsizetype done = 0;
-        while (done < size) {
-            const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                                .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-            done += w;
-        }
-    } catch (...) {
-        dropTouched();
-        throw;
-    }
-    if (partial)
-        return;
-    for (qint64 pg = first; pg <= last && pg - first < kWriteRun; ++pg) {
-        if (!rewrite[pg - first])
+    if (const int err = writeFault(path_, offset, size))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
+                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
+        if (w < 0 && errno == EINTR)
             continue;
-        const unsigned char* page = bytes + (pg * kPageSize - qint64(offset));
-        int used = kPageSize;
-        while (used > 0 && page[used - 1] == 0)
-            --used;
-        rewrite[pg - first]->assign(page, page + used);
+        if (w <= 0)
+            throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        done += w;
+    }
+    for (qint64 pg = first; pg <= last && pg - first < kWriteRun; ++pg) {
+        const qint64 at = pg * kPageSize - qint64(offset);
+        if (rewrite[pg - first] && at >= 0 && at + kPageSize <= size)
+            keepRaw(quint32(pg * kPageSize), bytes + at);
     }
 }
 
@@ -1153,6 +1156,7 @@ void NsxFile::rollback() noexcept
     std::vector<quint32> restored;
     for (auto& [offset, image] : u.pages) {
         if (image) {
+            image->exact = false; // a write of the level may have changed its raw copy
             cache_[offset] = std::move(image);
             restored.push_back(offset);
         } else {
@@ -1333,8 +1337,14 @@ void NsxFile::flushDirty()
         writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, qsizetype(j - i) * kPageSize);
         i = j;
     }
-    for (Page* p : dirty_)
+    for (Page* p : dirty_) {
         p->dirty = false;
+        if (p->leaf) {
+            // Written as it encodes: its raw copy (when held) is its image.
+            std::vector<unsigned char>().swap(p->image);
+            p->exact = true;
+        }
+    }
     dirty_.clear();
     if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
         std::vector<unsigned char>().swap(encoded_);
@@ -1574,6 +1584,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->body = -1;
         page->children.clear();
         page->image.clear();
+        page->exact = false;
     }
     page->offset = offset;
     page->tag = tag;
@@ -1621,7 +1632,8 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         int body = 0;
         // Whether the page's bytes are those the page encodes to (each entry
         // as encodeLeafEntry writes it, the record numbers as wide as their
-        // largest needs): then they are kept as its image.
+        // largest needs): then an insert takes them from its raw copy as
+        // its image (loadImage).
         bool exact = true;
         quint32 maxRec = 0;
         for (int i = 0; i < n; ++i) {
@@ -1716,10 +1728,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             pos += size;
         }
         page->body = body;
-        if (exact && rl == recNoLength(maxRec) && le16(p + 4) == pos)
-            page->image.assign(p, p + pos);
-        else
-            page->image.clear();
+        page->exact = exact && rl == recNoLength(maxRec) && le16(p + 4) == pos;
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
@@ -2364,6 +2373,7 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
     touch(leaf);
+    loadImage(leaf);
     leaf.insertAt(path.back().index, key, recNo);
     markDirty(leaf);
     splitIfNeeded(tag, path);
@@ -2539,6 +2549,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
         p.image.clear();
+        p.exact = false;
         p.body = leftBody;
         right->body = rightBody;
         if (!p.leaf)
@@ -2641,6 +2652,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
         node.image.clear();
+        node.exact = false;
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);

@@ -263,6 +263,9 @@ public:
     // without decoding it into the cache.  False when the page is decoded
     // already, is no leaf, has no such entry or looks damaged (the caller
     // then takes the page through page(), which reports any damage).
+    // An exact leaf (Page::exact) takes its bytes as its image from its raw
+    // copy, for an insert to splice; false when it has no image.
+    bool loadImage(Page& p) const;
     bool scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
                   quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo);
     // More entries than a tree of this file can hold (every page a leaf of
@@ -480,11 +483,15 @@ struct NsxFile::Page {
     // changes keys or recNos otherwise sets it to -1).
     mutable int body = -1;
     // Leaf: its bytes as encodeInto writes them (up to the end of the last
-    // entry; the root flag is set when written), known when the page was
-    // read so and kept by insertAt, which splices its entry in, so that the
-    // page is not encoded whole again.  Empty when not known (eraseAt, a
-    // split, or any other change of keys or recNos clears it).
+    // entry; the root flag is set when written), taken from its raw copy
+    // by the insert that changes an exact page (NsxFile::loadImage) and
+    // kept by insertAt, which splices its entry in, so that the page is not
+    // encoded whole again; dropped once written.  Empty when not known
+    // (eraseAt, a split, or any other change of keys or recNos clears it).
     std::vector<unsigned char> image;
+    // Leaf: its keys encode to the bytes the file holds for it (read so, or
+    // written by us since); any change clears it.
+    bool exact = false;
 
     int count() const { return int(recNos.size()); }
     const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }

@@ -542,8 +542,8 @@ TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
     EXPECT_GT(leaves, 100);
 }
 
-// A leaf read as it encodes keeps those bytes, and an insert splices its
-// entry into them: after inserts of every kind (equal to a neighbour,
+// A leaf read as it encodes takes those bytes from its raw copy, and an
+// insert splices its entry into them: after inserts of every kind (equal to a neighbour,
 // sharing all but a byte, RLE runs and escapes, all fill, a record number
 // that widens every entry's) the page writes the bytes a whole encode gives.
 // Our own leaves all keep their bytes; those of the other engine only when
@@ -561,11 +561,11 @@ TEST(NsxFile, LeafBytesSplicedByAnInsertAreThoseOfAWholeEncode)
             ++leaves;
             NsxFile::Page spliced = read;
             NsxFile::Page whole = read;
-            whole.image.clear();
-            if (!spliced.image.empty()) {
+            if (file->loadImage(spliced)) {
                 ++kept;
                 EXPECT_EQ(spliced.encode(), whole.encode());
             }
+            ASSERT_TRUE(whole.image.empty());
             const int ks = read.keySize;
             const unsigned char fill = read.keyType == 0x0400 ? ' ' : '\0';
             auto neighbour = [&](int at) {
