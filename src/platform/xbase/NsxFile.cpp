@@ -159,36 +159,36 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
     return 2 + len;
 }
 
-// A leaf entry as a leaf is written, after prev (nullptr: the leaf's first):
-// rl bytes of record number, its size, the bytes shared with prev and the
-// rest of the key, trailing fill dropped, RLE packed when that is shorter.
-// out needs room for rl + 2 + ks bytes.  Returns the entry's size.
-int encodeLeafEntry(unsigned char* out, const unsigned char* k, const unsigned char* prev, quint32 r, int rl,
-                    int ks, unsigned char fill)
+// Writes a leaf entry at p: the record number (rl bytes), the size, the
+// bytes shared with prev (nullptr: the leaf's first entry, which shares
+// none) and the rest of the key, trailing fill dropped, RLE packed when that
+// is shorter.  Returns the entry's size.
+[[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
+                                                 quint32 r, int rl, int ks, unsigned char fill)
 {
     for (int b = 0; b < rl; ++b)
-        out[b] = uchar(r >> (8 * b));
+        p[b] = uchar(r >> (8 * b));
     int dup = 0;
     if (prev)
         while (dup < ks && prev[dup] == k[dup])
             ++dup;
     if (dup == ks) {
-        out[rl] = uchar(rl + 1);
+        p[rl] = uchar(rl + 1);
         return rl + 1;
     }
     int end = ks;
     while (end > dup && k[end - 1] == fill)
         --end;
     const int rawLen = ks - dup;
-    unsigned char* d = out + rl + 2;
+    unsigned char* d = p + rl + 2;
     int len = 0;
     if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
         len = rawLen;
         std::memcpy(d, k + dup, size_t(len));
     }
     const int size = rl + 2 + len;
-    out[rl] = uchar(size & 0xFF); // 256 is written as 0
-    out[rl + 1] = uchar(dup);
+    p[rl] = uchar(size & 0xFF); // 256 is written as 0
+    p[rl + 1] = uchar(dup);
     return size;
 }
 
@@ -201,45 +201,8 @@ int NsxFile::Page::entryBody(int i, const unsigned char* prev) const
     return leafEntryBody(key(i), prev, keySize, fillOf(keyType));
 }
 
-void NsxFile::Page::spliceImage(int i, const unsigned char* k, quint32 recNo)
-{
-    const int rl = image[1];
-    if (recNoLength(recNo) > rl) {
-        image.clear(); // every entry's record number grows: encoded again
-        return;
-    }
-    // Entry i's place; the new entry goes there, the one it displaces
-    // follows it, encoded after it.
-    size_t at = kLeafHeader;
-    for (int j = 0; j < i; ++j) {
-        const int size = image[at + size_t(rl)];
-        at += size_t(size == 0 ? 256 : size);
-    }
-    unsigned char fresh[2 * (4 + 2 + 256)];
-    int len = encodeLeafEntry(fresh, k, i > 0 ? key(i - 1) : nullptr, recNo, rl, keySize, fillOf(keyType));
-    size_t old = 0;
-    if (i < count()) {
-        const int size = image[at + size_t(rl)];
-        old = size_t(size == 0 ? 256 : size);
-        len += encodeLeafEntry(fresh + len, key(i), k, recNos[size_t(i)], rl, keySize, fillOf(keyType));
-    }
-    if (image.size() - old + size_t(len) > size_t(kPageSize)) {
-        image.clear(); // the page splits: its halves are encoded whole
-        return;
-    }
-    const size_t tail = image.size() - at - old;
-    image.resize(image.size() - old + size_t(len));
-    std::memmove(image.data() + at + size_t(len), image.data() + at + old, tail);
-    std::memcpy(image.data() + at, fresh, size_t(len));
-    put16(image.data() + 2, quint16(count() + 1));
-    put16(image.data() + 4, quint16(std::min<size_t>(image.size(), 0xFFFF)));
-}
-
 void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 {
-    if (leaf && !image.empty())
-        spliceImage(i, k, recNo);
-    exact = false;
     if (leaf && body >= 0) {
         // The new entry after its predecessor; its successor now follows it.
         const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
@@ -248,20 +211,23 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
         if (i < count())
             body += leafEntryBody(key(i), k, keySize, fill) - entryBody(i, prev);
     }
+    if (asStored && inserted < 0)
+        inserted = i;
+    else
+        asStored = false;
     keys.insert(keys.begin() + ptrdiff_t(i) * keySize, k, k + keySize);
     recNos.insert(recNos.begin() + i, recNo);
 }
 
 void NsxFile::Page::eraseAt(int i)
 {
-    image.clear();
-    exact = false;
     if (leaf && body >= 0) {
         const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
         body -= entryBody(i, prev);
         if (i + 1 < count())
             body += entryBody(i + 1, prev) - entryBody(i + 1, key(i));
     }
+    asStored = false;
     keys.erase(keys.begin() + ptrdiff_t(i) * keySize, keys.begin() + ptrdiff_t(i + 1) * keySize);
     recNos.erase(recNos.begin() + i);
 }
@@ -270,8 +236,6 @@ int NsxFile::Page::encodedSize() const
 {
     if (!leaf)
         return kBranchHeader + count() * (keySize + 8);
-    if (!image.empty())
-        return int(image.size());
     // Every key stored raw with a 4-byte record number still fits: no need to
     // compress to know.
     const int n = count();
@@ -317,11 +281,6 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
         }
         return kBranchHeader + n * (keySize + 8);
     }
-    if (!image.empty()) {
-        std::memcpy(p, image.data(), image.size());
-        p[0] = root ? 3 : 2;
-        return int(image.size());
-    }
     quint32 maxRec = 0;
     for (quint32 r : recNos)
         maxRec = std::max(maxRec, r);
@@ -333,6 +292,66 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i)
         pos += encodeLeafEntry(p + pos, key(i), i > 0 ? key(i - 1) : nullptr, recNos[size_t(i)], rl, keySize, fill);
+    put16(p + 4, quint16(std::min(pos, 0xFFFF)));
+    return pos;
+}
+
+int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int storedLen) const
+{
+    const int n = count();
+    const int s = inserted;
+    if (!leaf || !asStored || s < 0 || s >= n || storedLen < kLeafHeader)
+        return -1;
+    quint32 maxRec = 0;
+    for (quint32 r : recNos)
+        maxRec = std::max(maxRec, r);
+    const int rl = recNoLength(maxRec);
+    if (stored[0] != (root ? 3 : 2) || stored[1] != rl || le16(stored + 2) != n - 1)
+        return -1;
+    // The stored entries are this page's but the one inserted: walked by
+    // their sizes, their record numbers checked against the page's.
+    int sAt = -1, nextAt = -1, end = kLeafHeader;
+    for (int j = 0; j < n - 1; ++j) {
+        if (end + rl + 1 > storedLen)
+            return -1;
+        quint32 r = 0;
+        for (int b = 0; b < rl; ++b)
+            r |= quint32(stored[end + b]) << (8 * b);
+        if (r != recNos[size_t(j < s ? j : j + 1)])
+            return -1;
+        if (j == s)
+            sAt = end;
+        else if (j == s + 1)
+            nextAt = end;
+        const int size = stored[end + rl] == 0 ? 256 : stored[end + rl];
+        if (size < rl + 1 || end + size > storedLen)
+            return -1;
+        end += size;
+    }
+    if (sAt < 0)
+        sAt = end; // inserted last
+    if (nextAt < 0)
+        nextAt = end;
+    const unsigned char fill = fillOf(keyType);
+    p[0] = root ? 3 : 2;
+    p[1] = uchar(rl);
+    put16(p + 2, quint16(n));
+    // The entries before, as stored; the new one and the one after it (which
+    // now follows the new key) encoded; the rest as stored.
+    std::memcpy(p + kLeafHeader, stored + kLeafHeader, size_t(sAt - kLeafHeader));
+    int pos = sAt;
+    if (pos + rl + 2 + keySize > kPageSize)
+        return -1;
+    pos += encodeLeafEntry(p + pos, key(s), s > 0 ? key(s - 1) : nullptr, recNos[size_t(s)], rl, keySize, fill);
+    if (s + 1 < n) {
+        if (pos + rl + 2 + keySize > kPageSize)
+            return -1;
+        pos += encodeLeafEntry(p + pos, key(s + 1), key(s), recNos[size_t(s + 1)], rl, keySize, fill);
+    }
+    if (pos + (end - nextAt) > kPageSize)
+        return -1;
+    std::memcpy(p + pos, stored + nextAt, size_t(end - nextAt));
+    pos += end - nextAt;
     put16(p + 4, quint16(std::min(pos, 0xFFFF)));
     return pos;
 }
@@ -557,10 +576,20 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
     if (rawPages_ == 0)
         return;
     if (raw_.size() >= rawPages_) {
-        // A quarter goes, in hash order (as good as any for random access).
+        // A quarter goes, in hash order (as good as any for random access),
+        // leaves first: the branch pages are few and on every path, and a
+        // tree whose leaves outnumber the raw pages reads them again at
+        // every other access otherwise.
         size_t drop = std::max<size_t>(rawPages_ / 4, 1);
-        for (auto it = raw_.begin(); it != raw_.end() && drop > 0; --drop)
-            it = raw_.erase(it);
+        for (int pass = 0; pass < 2 && drop > 0; ++pass)
+            for (auto it = raw_.begin(); it != raw_.end() && drop > 0;) {
+                if (pass == 0 && !it->second.empty() && it->second[0] <= 1) {
+                    ++it;
+                    continue;
+                }
+                it = raw_.erase(it);
+                --drop;
+            }
     }
     int used = kPageSize;
     while (used > 0 && page[used - 1] == 0)
@@ -577,24 +606,6 @@ bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
     const size_t used = it->second.size();
     std::memcpy(buf, it->second.data(), used);
     std::memset(buf + used, 0, kPageSize - used);
-    return true;
-}
-
-bool NsxFile::loadImage(Page& p) const
-{
-    if (!p.leaf || !p.exact || !p.image.empty())
-        return !p.image.empty();
-    const auto it = raw_.find(p.offset);
-    if (it == raw_.end() || it->second.size() < size_t(kLeafHeader))
-        return false;
-    const std::vector<unsigned char>& raw = it->second;
-    const size_t pos = le16(raw.data() + 4);
-    if (le16(raw.data() + 2) != p.count() || pos < size_t(kLeafHeader) || pos > size_t(kPageSize))
-        return false;
-    // The raw copy ends at its last non-zero byte; the page's own bytes end at pos.
-    p.image.reserve(kPageSize);
-    p.image.assign(raw.begin(), raw.begin() + ptrdiff_t(std::min(pos, raw.size())));
-    p.image.resize(pos, 0);
     return true;
 }
 
@@ -645,8 +656,8 @@ void NsxFile::readHeader(bool initial)
     struct stat st {};
     if (initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
-    const QByteArray raw = readRaw(0);
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    unsigned char p[kPageSize];
+    readRawInto(0, p);
     if (p[0] == 'I')
         damaged(QStringLiteral("variante con números de página, no admitida"));
     if (p[0] != 'i' || p[1] != 0)
@@ -711,8 +722,7 @@ void NsxFile::readHeader(bool initial)
 
 void NsxFile::writeHeader()
 {
-    QByteArray raw(kPageSize, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(raw.data());
+    unsigned char p[kPageSize] = {};
     p[0] = 'i';
     p[1] = 0;
     put16(p + 2, quint16(tags_.size()));
@@ -729,7 +739,7 @@ void NsxFile::writeHeader()
         std::memcpy(p + kMarkOffset, "TVX", 3);
         p[kMarkOffset + 3] = sessions_;
     }
-    writeRaw(0, raw);
+    writeRaw(0, p, kPageSize);
 }
 
 void NsxFile::writeMark(quint8 sessions)
@@ -1170,7 +1180,6 @@ void NsxFile::rollback() noexcept
     std::vector<quint32> restored;
     for (auto& [offset, image] : u.pages) {
         if (image) {
-            image->exact = false; // a write of the level may have changed its raw copy
             cache_[offset] = std::move(image);
             restored.push_back(offset);
         } else {
@@ -1340,8 +1349,18 @@ void NsxFile::flushDirty()
     // In the file's order, neighbours written with one call.
     std::sort(dirty_.begin(), dirty_.end(), [](const Page* a, const Page* b) { return a->offset < b->offset; });
     encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
-    for (size_t i = 0; i < dirty_.size(); ++i)
-        dirty_[i]->encodeInto(encoded_.data() + i * kPageSize);
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        // A leaf with one entry inserted since it was read from the bytes
+        // the file still holds: those bytes with the two entries that
+        // changed (the same bytes as encoding the whole page).
+        unsigned char* out = encoded_.data() + i * kPageSize;
+        unsigned char stored[kPageSize];
+        const Page& p = *dirty_[i];
+        if (p.asStored && p.inserted >= 0 && rawInto(p.offset, stored) && p.spliceInto(out, stored, kPageSize) >= 0)
+            continue;
+        std::memset(out, 0, kPageSize);
+        p.encodeInto(out);
+    }
     // A failed write leaves every page dirty: all are written again.
     for (size_t i = 0; i < dirty_.size();) {
         size_t j = i + 1;
@@ -1353,11 +1372,9 @@ void NsxFile::flushDirty()
     }
     for (Page* p : dirty_) {
         p->dirty = false;
-        if (p->leaf) {
-            // Written as it encodes: its raw copy (when held) is its image.
-            std::vector<unsigned char>().swap(p->image);
-            p->exact = true;
-        }
+        // The file holds the page as encoded now.
+        p->asStored = p->leaf;
+        p->inserted = -1;
     }
     dirty_.clear();
     if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
@@ -1629,9 +1646,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         spare_.pop_back();
         page->dirty = false;
         page->body = -1;
+        page->asStored = false;
+        page->inserted = -1;
         page->children.clear();
-        page->image.clear();
-        page->exact = false;
     }
     page->offset = offset;
     page->tag = tag;
@@ -1677,11 +1694,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         // before, trailing fill dropped) whose bytes RLE leaves as they are
         // takes 2 bytes and its own; any other is measured in full.
         int body = 0;
-        // Whether the page's bytes are those the page encodes to (each entry
-        // as encodeLeafEntry writes it, the record numbers as wide as their
-        // largest needs): then an insert takes them from its raw copy as
-        // its image (loadImage).
-        bool exact = true;
+        // Whether every entry is stored as encodeLeafEntry stores it (see
+        // Page::asStored), and the record-number width the encoder gives.
+        bool same = true;
         quint32 maxRec = 0;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
@@ -1697,13 +1712,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
             int end = -1; // the entry's canonical end when its store is canonical
             int dup = ks;
-            bool plain = false; // stored from dup to end as they are, and RLE would leave them so
             if (size == rl + 1) {
                 std::memcpy(k, prev, size_t(ks));
                 if (i > 0)
                     body += 1;
-                else
-                    exact = false;
             } else {
                 dup = p[pos + rl + 1];
                 const int len = size - rl - 2;
@@ -1718,12 +1730,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         --end;
                 } else {
                     int o = dup;
-                    if (!std::memchr(d, 0xFF, size_t(len))) {
-                        // No RLE escape: the bytes as they are (fewer than the rest of the key).
-                        std::memcpy(k + dup, d, size_t(len));
-                        o = dup + len;
-                    }
-                    for (int j = o - dup; j < len;) {
+                    for (int j = 0; j < len;) {
                         if (d[j] == 0xFF) {
                             if (j + 1 >= len)
                                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
@@ -1749,25 +1756,16 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     std::memset(k + o, fill, size_t(ks - o));
                     end = o > dup && k[o - 1] == fill ? -1 : o;
                 }
-                plain = end >= dup && rlePlain(k + dup, end - dup);
-                const bool mostShared = i == 0 ? dup == 0 : dup < ks && k[dup] != prev[dup];
-                bool same = false; // stored as encodeLeafEntry stores it
-                if (mostShared && end >= dup) {
-                    unsigned char packed[256];
-                    int packedLen = 0;
-                    if (plain)
-                        same = len == end - dup;
-                    else if (rleEncode(k + dup, end - dup, ks - dup, packed, packedLen))
-                        same = packedLen == len && std::memcmp(packed, d, size_t(len)) == 0;
-                    else
-                        same = len == ks - dup; // stored whole, as it is
-                }
-                if (!same)
-                    exact = false;
             }
             if (size != rl + 1 || i == 0) {
-                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && plain;
+                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
+                                       && rlePlain(k + dup, end - dup);
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
+                // The first entry shares nothing with the key before the leaf.
+                if (i == 0)
+                    same = dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
+                else
+                    same &= canonical & (size - rl - 2 == end - dup);
             }
             maxRec = std::max(maxRec, r);
             page->recNos[size_t(i)] = r;
@@ -1775,7 +1773,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             pos += size;
         }
         page->body = body;
-        page->exact = exact && rl == recNoLength(maxRec) && le16(p + 4) == pos;
+        page->asStored = same && rl == recNoLength(maxRec);
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
@@ -2408,12 +2406,11 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
 {
     Lock lock(*this, true);
     beginSession();
-    std::vector<PathFrame>& path = insertPath_; // not reentered: kept for its room
+    std::vector<PathFrame> path;
     if (!findPath(tag, key, recNo, path, true))
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
     touch(leaf);
-    loadImage(leaf);
     leaf.insertAt(path.back().index, key, recNo);
     markDirty(leaf);
     splitIfNeeded(tag, path);
@@ -2457,8 +2454,7 @@ void NsxFile::insertHeld()
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
     const size_t count = held.count();
-    std::vector<quint32>& order = heldOrder_;
-    order.clear();
+    std::vector<quint32> order;
     merging_ = true;
     readAhead_ = count >= kReadAheadKeys;
     auto entryLess = [&](quint32 a, quint32 b) {
@@ -2478,8 +2474,6 @@ void NsxFile::insertHeld()
         merging_ = false;
         readAhead_ = false;
         freeReadAhead();
-        if (order.capacity() > kReadAheadKeys)
-            std::vector<quint32>().swap(order); // the room of a long run is not kept
     };
     try {
         bool known = true;
@@ -2588,8 +2582,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
-        p.image.clear();
-        p.exact = false;
+        p.asStored = false;
         p.body = leftBody;
         right->body = rightBody;
         if (!p.leaf)
@@ -2691,8 +2684,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         std::memcpy(node.keys.data() + size_t(i) * ks, leaf.key(leaf.count() - 1), size_t(ks));
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
-        node.image.clear();
-        node.exact = false;
+        node.asStored = false;
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);

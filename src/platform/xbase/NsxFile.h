@@ -275,9 +275,6 @@ public:
     // any damage).
     bool scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
                   quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo);
-    // An exact leaf (Page::exact) takes its bytes as its image from its raw
-    // copy, for an insert to splice; false when it has no image.
-    bool loadImage(Page& p) const;
     // More entries than a tree of this file can hold (every page a leaf of
     // one-byte entries).
     quint64 entryBound() const { return quint64(fileSize_ / kPageSize) * (kPageSize / 2); }
@@ -426,7 +423,6 @@ private:
     };
     bool findPath(int tag, const unsigned char* key, quint32 recNo, std::vector<PathFrame>& path,
                   bool forInsert);
-    std::vector<PathFrame> insertPath_;   // insertKeyBytes' path, kept for its room
     void splitIfNeeded(int tag, std::vector<PathFrame>& path);
     void fixEmpty(int tag, std::vector<PathFrame>& path);
     void markDirty(Page& p);
@@ -470,7 +466,6 @@ private:
     static constexpr size_t kHeldBytes = size_t(1) << 20;
     size_t heldBound_ = kHeldBytes;
     void insertHeld();
-    std::vector<quint32> heldOrder_;      // insertHeld's order, kept for its room
     void insertKeyBytes(int tag, const unsigned char* key, quint32 recNo);
     std::vector<quint32> tagHeaders_;     // header pages of tags to write
     std::vector<PendingFree> pendingFree_;
@@ -492,16 +487,14 @@ struct NsxFile::Page {
     // date by insertAt and eraseAt once known (-1: not known; whatever
     // changes keys or recNos otherwise sets it to -1).
     mutable int body = -1;
-    // Leaf: its bytes as encodeInto writes them (up to the end of the last
-    // entry; the root flag is set when written), taken from its raw copy
-    // by the insert that changes an exact page (NsxFile::loadImage) and
-    // kept by insertAt, which splices its entry in, so that the page is not
-    // encoded whole again; dropped once written.  Empty when not known
-    // (eraseAt, a split, or any other change of keys or recNos clears it).
-    std::vector<unsigned char> image;
-    // Leaf: its keys encode to the bytes the file holds for it (read so, or
-    // written by us since); any change clears it.
-    bool exact = false;
+    // Leaf: every entry is stored as the encoder stores it (with the
+    // record-number width it gives) in the bytes the page was read from or
+    // last written as, and at most one entry was inserted since (its index
+    // in inserted, else -1); whatever else changes the keys clears it.
+    // Such a page is written as those bytes with the new entry and the one
+    // after it encoded (spliceInto), the bytes encodeInto gives.
+    bool asStored = false;
+    int inserted = -1;
 
     int count() const { return int(recNos.size()); }
     const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }
@@ -514,13 +507,13 @@ struct NsxFile::Page {
     // Writes the page at p (zeroed, room for encodedSize() bytes); returns
     // the bytes used.
     int encodeInto(unsigned char* p) const;
+    // The encoding of a leaf marked asStored with one entry inserted, made
+    // from stored (the bytes it was read from) at p (zeroed); -1 (p then
+    // to be zeroed again) when it cannot be made so.
+    int spliceInto(unsigned char* p, const unsigned char* stored, int storedLen) const;
     // Leaf: the bytes entry i takes without its record number, after prev
     // (nullptr: as the leaf's first entry).
     int entryBody(int i, const unsigned char* prev) const;
-
-private:
-    // insertAt's change of image.
-    void spliceImage(int i, const unsigned char* k, quint32 recNo);
 };
 
 } // namespace xbase

@@ -58,30 +58,6 @@ std::vector<quint32> jsonOrder(const QJsonObject& tag)
     return out;
 }
 
-// Calls fn for every leaf of every tag, decoded with the key before it.
-template <class Fn>
-void forEachLeaf(NsxFile& file, Fn fn)
-{
-    for (int tag = 0; tag < file.tagCount(); ++tag) {
-        std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file.rootPage(tag), {}}};
-        while (!stack.empty()) {
-            auto [offset, before] = stack.back();
-            stack.pop_back();
-            const NsxFile::Page& p = file.page(tag, offset, before.empty() ? nullptr : before.data());
-            if (!p.leaf) {
-                for (int i = 0; i <= p.count(); ++i) {
-                    std::vector<unsigned char> prev = before;
-                    if (i > 0)
-                        prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
-                    stack.push_back({p.children[size_t(i)], prev});
-                }
-                continue;
-            }
-            fn(tag, p);
-        }
-    }
-}
-
 // Every tag of every reference table walks to the dumped order and keys.
 TEST(NsxFile, ReadsEveryReferenceTagInDumpedOrder)
 {
@@ -224,6 +200,29 @@ NsxTagInfo charTag(const char* name, int keySize)
     return t;
 }
 
+// Calls leaf(page, offset) for every leaf of a tag, each decoded with the
+// key before its subtree.
+template <class Leaf>
+void forEachLeaf(NsxFile& file, int tag, Leaf leaf)
+{
+    std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file.rootPage(tag), {}}};
+    while (!stack.empty()) {
+        auto [offset, before] = stack.back();
+        stack.pop_back();
+        const NsxFile::Page& p = file.page(tag, offset, before.empty() ? nullptr : before.data());
+        if (!p.leaf) {
+            for (int i = 0; i <= p.count(); ++i) {
+                std::vector<unsigned char> prev = before;
+                if (i > 0)
+                    prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
+                stack.push_back({p.children[size_t(i)], prev});
+            }
+            continue;
+        }
+        leaf(p, offset);
+    }
+}
+
 // Random inserts and removals (splits, merges, keys taken from branch pages)
 // keep the tree equal to an ordered model, also after reopening.
 TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
@@ -259,6 +258,79 @@ TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
         auto file = NsxFile::open(path, true, false);
         EXPECT_EQ(orderOf(file->walk(0)), modelOrder(model));
         file->verify(0);
+    }
+}
+
+// Single inserts into a shared file, each written at once (a leaf read from
+// bytes the encoder gives back is written as those bytes with the changed
+// entries encoded again), leave every leaf as encoding its keys whole gives
+// it, with the model's keys: character keys with trailing blanks, RLE runs
+// and 0xFF now and then, short keys repeated whole, numeric keys with
+// trailing zeros; record numbers that outgrow two bytes; another opener's
+// inserts in between, which drop what the first holds.
+TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
+{
+    QTemporaryDir tmp;
+    struct Case {
+        int keySize;
+        quint16 keyType;
+        quint32 codes; // distinct plain codes (character keys)
+    };
+    for (const Case c : {Case{12, 0x0400, 100000000}, Case{3, 0x0400, 40}, Case{8, 0x0008, 0}}) {
+        SCOPED_TRACE(c.keySize);
+        std::mt19937 rng(99 + c.keySize);
+        auto makeKey = [&] {
+            if (c.keyType == 0x0008) {
+                QByteArray k(8, '\0');
+                k[0] = char(0xC0 + rng() % 4);
+                k[1] = char(rng() % 256);
+                k[2] = char(rng() % 3 == 0 ? 0 : rng() % 256);
+                return k;
+            }
+            if (rng() % 10 == 0)
+                return randomKey(rng, c.keySize); // RLE forms and 0xFF bytes
+            return QByteArray::number(rng() % c.codes).leftJustified(c.keySize, ' ', true);
+        };
+        NsxTagInfo info = charTag("T", c.keySize);
+        info.keyType = c.keyType;
+        std::vector<NsxEntry> entries;
+        for (quint32 r = 1; r <= 3000; ++r)
+            entries.push_back({makeKey(), r});
+        std::vector<NsxEntry> model = entries;
+        NsxFile::sortEntries(entries, c.keyType, false);
+        const QString path = tmp.filePath(QStringLiteral("S%1.NSX").arg(c.keySize));
+        NsxFile::create(path, true)->addTag(info, entries);
+        {
+            auto file = NsxFile::open(path, false, true);
+            auto other = NsxFile::open(path, false, true);
+            quint32 rec = 3001;
+            for (int i = 0; i < 1500; ++i, rec += 50) { // past 65,535 from the 1,251st
+                const QByteArray k = makeKey();
+                file->insertKey(0, k, rec);
+                model.push_back({k, rec});
+                if (i % 100 == 50) {
+                    const QByteArray o = makeKey();
+                    other->insertKey(0, o, rec + 1);
+                    model.push_back({o, rec + 1});
+                }
+            }
+        }
+        auto file = NsxFile::open(path, true, false);
+        file->verify(0);
+        NsxFile::sortEntries(model, c.keyType, false);
+        const std::vector<NsxEntry> walked = file->walk(0);
+        ASSERT_EQ(orderOf(walked), orderOf(model));
+        for (size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(walked[i].key, model[i].key) << i;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        int leaves = 0;
+        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
+            EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
+            ++leaves;
+        });
+        EXPECT_GT(leaves, 15);
     }
 }
 
@@ -579,24 +651,6 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
     }
 }
 
-// An index of our own at own (one tag of count random keys of keySize bytes,
-// with runs and 0xFF bytes), then the reference tables' indexes.
-std::vector<QString> ownAndReferenceIndexes(const QString& own, unsigned seed, int count, int keySize)
-{
-    auto file = NsxFile::create(own, false);
-    std::mt19937 rng(seed);
-    std::vector<NsxEntry> entries;
-    for (int i = 0; i < count; ++i)
-        entries.push_back({randomKey(rng, keySize), quint32(i * 23 + 1)});
-    NsxTagInfo tag = charTag("RND", keySize);
-    NsxFile::sortEntries(entries, tag.keyType, false);
-    file->addTag(tag, entries);
-    std::vector<QString> paths{own};
-    for (const OracleTable& o : kOracles)
-        paths.push_back(nsxPath(o));
-    return paths;
-}
-
 // The size a leaf's entries take as this engine writes them is counted while
 // the leaf is decoded: it must be the size measured entry by entry, for the
 // leaves other engines wrote (shared bytes not always the most, RLE used
@@ -605,84 +659,34 @@ std::vector<QString> ownAndReferenceIndexes(const QString& own, unsigned seed, i
 TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
 {
     QTemporaryDir tmp;
-    const std::vector<QString> paths = ownAndReferenceIndexes(tmp.filePath("OWN.NSX"), 3, 4000, 12);
+    const QString own = tmp.filePath("OWN.NSX");
+    {
+        auto file = NsxFile::create(own, false);
+        std::mt19937 rng(3);
+        std::vector<NsxEntry> entries;
+        for (int i = 0; i < 4000; ++i)
+            entries.push_back({randomKey(rng, 12), quint32(i * 23 + 1)});
+        NsxTagInfo tag = charTag("RND", 12);
+        NsxFile::sortEntries(entries, tag.keyType, false);
+        file->addTag(tag, entries);
+    }
+    std::vector<QString> paths{own};
+    for (const OracleTable& o : kOracles)
+        paths.push_back(nsxPath(o));
     int leaves = 0;
     for (const QString& path : paths) {
         auto file = NsxFile::open(path, true, false);
-        forEachLeaf(*file, [&](int tag, const NsxFile::Page& p) {
-            int measured = 0;
-            for (int i = 0; i < p.count(); ++i)
-                measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
-            EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << p.offset;
-            ++leaves;
-        });
-    }
-    EXPECT_GT(leaves, 100);
-}
-
-// A leaf read as it encodes takes those bytes from its raw copy, and an
-// insert splices its entry into them: after inserts of every kind (equal to a neighbour,
-// sharing all but a byte, RLE runs and escapes, all fill, a record number
-// that widens every entry's) the page writes the bytes a whole encode gives.
-// Our own leaves all keep their bytes; those of the other engine only when
-// they are stored as we store them.
-TEST(NsxFile, LeafBytesSplicedByAnInsertAreThoseOfAWholeEncode)
-{
-    QTemporaryDir tmp;
-    const QString own = tmp.filePath("OWN.NSX");
-    const std::vector<QString> paths = ownAndReferenceIndexes(own, 11, 3000, 14);
-    for (const QString& path : paths) {
-        auto file = NsxFile::open(path, true, false);
-        int leaves = 0, kept = 0;
-        forEachLeaf(*file, [&](int tag, const NsxFile::Page& read) {
-            SCOPED_TRACE(testing::Message() << path.toStdString() << " tag " << tag << " page " << read.offset);
-            ++leaves;
-            NsxFile::Page spliced = read;
-            NsxFile::Page whole = read;
-            if (file->loadImage(spliced)) {
-                ++kept;
-                EXPECT_EQ(spliced.encode(), whole.encode());
-            }
-            ASSERT_TRUE(whole.image.empty());
-            const int ks = read.keySize;
-            const unsigned char fill = read.keyType == 0x0400 ? ' ' : '\0';
-            auto neighbour = [&](int at) {
-                const int n = spliced.count();
-                return n == 0 ? std::vector<unsigned char>(size_t(ks), 'A')
-                              : std::vector<unsigned char>(spliced.key(std::min(at, n - 1)),
-                                                           spliced.key(std::min(at, n - 1)) + ks);
-            };
-            for (int step = 0; step < 12; ++step) {
-                const int n = spliced.count();
-                const int at = step % 3 == 0 ? 0 : step % 3 == 1 ? n / 2 : n;
-                std::vector<unsigned char> k = neighbour(at);
-                quint32 rec = 500 + quint32(step);
-                switch (step / 3) {
-                case 0: // equal to its neighbour
-                    break;
-                case 1: // all but the last byte shared
-                    k.back() = uchar(k.back() + 1);
-                    break;
-                case 2: // a run, an escape byte, then fill
-                    for (int b = ks / 3; b < ks; ++b)
-                        k[size_t(b)] = b < ks / 3 + 4 ? 'Z' : b == ks / 3 + 4 ? 0xFF : fill;
-                    break;
-                default: // all fill, a record number of four bytes
-                    std::fill(k.begin(), k.end(), fill);
-                    rec = 0x1000000u + quint32(step);
-                    break;
-                }
-                spliced.insertAt(at, k.data(), rec);
-                whole.insertAt(at, k.data(), rec);
-                ASSERT_EQ(spliced.encode(), whole.encode()) << "step " << step;
-                EXPECT_EQ(spliced.encodedSize() > NsxFile::kPageSize, whole.encodedSize() > NsxFile::kPageSize);
-            }
-        });
-        EXPECT_GT(leaves, 0);
-        if (path == own) {
-            EXPECT_EQ(kept, leaves);
+        for (int tag = 0; tag < file->tagCount(); ++tag) {
+            forEachLeaf(*file, tag, [&](const NsxFile::Page& p, quint32 offset) {
+                int measured = 0;
+                for (int i = 0; i < p.count(); ++i)
+                    measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
+                EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << offset;
+                ++leaves;
+            });
         }
     }
+    EXPECT_GT(leaves, 100);
 }
 
 // Raw pages kept by one opener of a shared file are dropped when another
