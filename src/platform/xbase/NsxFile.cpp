@@ -2370,11 +2370,12 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
     const NsxTagInfo& t = tags_.at(size_t(tag));
     path.clear();
     quint32 offset = t.rootPage;
-    std::vector<unsigned char> pred;
+    unsigned char pred[256]; // keys are at most 250 bytes
+    bool hasPred = false;
     for (int level = 0;; ++level) {
         if (level > kMaxDepth)
             damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
-        Page& p = page(tag, offset, pred.empty() ? nullptr : pred.data());
+        Page& p = page(tag, offset, hasPred ? pred : nullptr);
         const int i = lowerBound(p, key, recNo, t);
         const bool equal = i < p.count() && compareEntry(p, i, key, recNo, t) == 0;
         path.push_back({offset, i});
@@ -2382,8 +2383,10 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
             return !forInsert ? true : false;
         if (p.leaf)
             return forInsert;
-        if (i > 0)
-            pred.assign(p.key(i - 1), p.key(i - 1) + t.keySize);
+        if (i > 0) {
+            std::memcpy(pred, p.key(i - 1), size_t(t.keySize));
+            hasPred = true;
+        }
         offset = p.children[size_t(i)];
     }
 }
@@ -2484,7 +2487,14 @@ void NsxFile::insertHeld()
         });
         if (!known || order.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
-        std::stable_sort(order.begin(), order.end(), entryLess);
+        if (count <= 16) {
+            // The few of an append or two: sorted in place, as stably.
+            for (size_t i = 1; i < order.size(); ++i)
+                for (size_t j = i; j > 0 && entryLess(order[j], order[j - 1]); --j)
+                    std::swap(order[j], order[j - 1]);
+        } else {
+            std::stable_sort(order.begin(), order.end(), entryLess);
+        }
         // A few keys (an append or two before a read) go in as one level;
         // a run takes a level a key, so that no level holds the images of
         // many pages.
