@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include "platform/xbase/NsxRawPages.h"
 #include <sys/types.h>
 #include <algorithm>
 #include <functional>
@@ -277,12 +278,12 @@ private:
     void refreshIfChanged();
     void dropCache();
     void trimCache();
-    size_t cachePages_ = 384;
+    size_t cachePages_ = 256;
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
-    size_t rawPages_ = 3584;
-    std::unordered_map<quint32, std::vector<unsigned char>> raw_;
+    size_t rawPages_ = 2048;
+    NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
     bool rawInto(quint32 offset, unsigned char* buf) const;
     QByteArray readRaw(quint32 offset) const;
