@@ -180,6 +180,8 @@ public:
     // decoded again is not read again.
     void setRawPages(size_t pages) { rawPages_ = pages; }
     size_t rawPagesHeld() const { return raw_.size(); }
+    // Slots the raw pages have taken from the system (held or free).
+    size_t rawSlotsTaken() const { return raw_.slotCount(); }
 
     // Writes the file's data through to the disk.
     void sync();
