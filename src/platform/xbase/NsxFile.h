@@ -280,11 +280,11 @@ private:
     void refreshIfChanged();
     void dropCache();
     void trimCache();
-    size_t cachePages_ = 256;
+    size_t cachePages_ = 384;
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
-    size_t rawPages_ = 2048;
+    size_t rawPages_ = 1792;
     NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
     bool rawInto(quint32 offset, unsigned char* buf) const;
