@@ -2309,9 +2309,12 @@ void NsxFile::appendKey(int tag, const QByteArray& key, quint32 recNo)
     // Room for a few keys, then for the bound at once (no copy at each doubling).
     // The held keys and the raw pages share the raw pages' bound: the runs
     // of keys a merge inserts are read ahead, not from the raw pages, and
-    // the raw pages give back a block of slots for each 64 blocks of keys.
+    // the raw pages give back a block of slots for each block's worth of
+    // key blocks past the bound (one block of slack, so that a key or two
+    // held before each seek do not make the raw pages turn over).
     if (held_.full(t.keySize))
-        while (raw_.slotCount() + held_.blocks() + 1 > rawPages_ && raw_.releaseBlock()) {
+        while (raw_.slotCount() + held_.blocks() + 1 > rawPages_ + NsxRawPages::kBlockPages
+               && raw_.releaseBlock()) {
         }
     held_.add(quint8(tag), recNo, reinterpret_cast<const unsigned char*>(key.constData()), t.keySize);
     lock.commit();
