@@ -292,7 +292,7 @@ private:
 
 // Memory one build may hold: the block of records read at once and the key
 // sorts (beyond it they merge runs written to a temporary file).
-size_t gBuildMemory = size_t(3) << 20;
+size_t gBuildMemory = size_t(5) << 19; // 2.5 MiB
 
 // Bytes of records read at once by a pass over a plain table.
 constexpr size_t kRecordBlock = 256 << 10;
