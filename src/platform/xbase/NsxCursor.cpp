@@ -53,11 +53,18 @@ const unsigned char* NsxCursor::contextOf(size_t level)
     return ctx;
 }
 
+void NsxCursor::setKey(const unsigned char* key, int size)
+{
+    // Into the buffer held (data() detaches it from any copy).
+    key_.resize(size);
+    std::memcpy(key_.data(), key, size_t(size));
+}
+
 bool NsxCursor::load()
 {
     const Frame& f = stack_.back();
     const NsxFile::Page& p = file_.page(tag_, f.page, nullptr);
-    key_ = QByteArray(reinterpret_cast<const char*>(p.key(f.index)), p.keySize);
+    setKey(p.key(f.index), p.keySize);
     recNo_ = p.recNos[size_t(f.index)];
     state_ = State::On;
     generation_ = file_.generation();
@@ -261,20 +268,21 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
-        if (scan) {
+        const NsxFile::Page* cached = file_.cachedPage(offset);
+        if (scan && !cached) {
             unsigned char found[256];
             int index = 0;
             quint32 rec = 0;
             if (file_.scanLeaf(tag_, offset, ctx, key, len, recNo, after, found, index, rec)) {
                 stack_.push_back({offset, index});
-                key_ = QByteArray(reinterpret_cast<const char*>(found), t.keySize);
+                setKey(found, t.keySize);
                 recNo_ = rec;
                 state_ = State::On;
                 generation_ = 0; // the leaf is not decoded: the next move seeks it again
                 break;
             }
         }
-        const NsxFile::Page& p = file_.page(tag_, offset, ctx);
+        const NsxFile::Page& p = cached ? *cached : file_.page(tag_, offset, ctx);
         int lo = 0, hi = p.count();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;

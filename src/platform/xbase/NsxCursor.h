@@ -64,6 +64,7 @@ private:
     bool popForward();
     bool popBackward();
     bool load();
+    void setKey(const unsigned char* key, int size);
     // scan: a leaf not decoded yet is searched from its bytes (see
     // NsxFile::scanLeaf); the next move then finds the entry again.
     bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan = false);

@@ -57,6 +57,20 @@ bool rlePlain(const unsigned char* s, int n)
     return true;
 }
 
+// Whether one of the n bytes at d is the RLE escape 0xFF; room: the bytes
+// that may be read at d.
+bool hasEscape(const unsigned char* d, int n, int room)
+{
+    if (n <= 8 && room >= 8) {
+        // A byte of ~v is zero where d holds 0xFF; the lowest such byte is
+        // found exactly (a borrow runs only upwards from it).
+        const quint64 v = ~qFromLittleEndian<quint64>(d);
+        const quint64 zero = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+        return (zero & (n == 8 ? ~0ull : (1ull << (8 * n)) - 1)) != 0;
+    }
+    return std::memchr(d, 0xFF, size_t(n)) != nullptr;
+}
+
 // RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
 // Returns false when the result would reach limit bytes.
 bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int& outLen)
@@ -1332,6 +1346,12 @@ void NsxFile::freePage(quint32 offset)
 }
 
 
+NsxFile::Page* NsxFile::cachedPage(quint32 offset)
+{
+    const auto it = cache_.find(offset);
+    return it == cache_.end() ? nullptr : it->second.get();
+}
+
 NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevKey)
 {
     auto it = cache_.find(offset);
@@ -1346,19 +1366,35 @@ NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevK
 bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
                        quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo)
 {
-    if (cache_.count(offset))
-        return false;
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         return false;
-    unsigned char raw[kPageSize];
-    if (!rawInto(offset, raw)) {
+    // The page's bytes: the raw page where it is kept (read in place), else
+    // read from the file into buf.  A kept page ends at its last non-zero
+    // byte: reach() continues it with zeros in buf before bytes past that
+    // are read.
+    unsigned char buf[kPageSize + 8];
+    const unsigned char* p = buf;
+    int avail = kPageSize + 8;
+    if (const unsigned char* kept = raw_.bytesOf(offset, avail)) {
+        p = kept;
+    } else {
         if (optimistic_)
             confirmRead();
-        readRawInto(offset, raw);
-        keepRaw(offset, raw);
+        readRawInto(offset, buf);
+        keepRaw(offset, buf);
+        std::memset(buf + kPageSize, 0, 8);
     }
-    const unsigned char* p = raw;
+    auto reach = [&](int end) {
+        if (end > avail) {
+            if (avail > 0)
+                std::memcpy(buf, p, size_t(avail));
+            std::memset(buf + avail, 0, size_t(kPageSize + 8 - avail));
+            p = buf;
+            avail = kPageSize + 8;
+        }
+    };
+    reach(kLeafHeader);
     if (p[0] != 2 && p[0] != 3)
         return false;
     const int ks = t.keySize;
@@ -1367,6 +1403,7 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     if (rl < 1 || rl > 4 || qint64(n) * (rl + 1) > kPageSize - kLeafHeader || len > ks)
         return false;
     const unsigned char fill = fillOf(t.keyType);
+    const unsigned char* w = t.keyType == quint16(0x0400) ? Collation::weights() : nullptr;
     unsigned char k[256];
     std::memset(k, fill, size_t(ks));
     if (prevKey)
@@ -1377,17 +1414,21 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     // is below the key too, and is not expanded at all: k keeps the key's
     // first lcp bytes, all that a later entry sharing no more than lcp
     // bytes takes from it.  Any other entry is expanded (its RLE checked)
-    // and compared from the bytes known equal.
+    // and compared from the bytes known equal.  Bytes without the RLE escape
+    // (most entries: stored whole, or only the trailing fill left out) are
+    // taken as they are.
     int lcp = -1;
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i) {
         if (pos + rl + 1 > kPageSize)
             return false;
+        reach(pos + rl + 2);
         int size = p[pos + rl];
         if (size == 0)
             size = 256;
         if (size < rl + 1 || pos + size > kPageSize)
             return false;
+        reach(pos + size);
         int dup = ks; // an entry of the record number alone repeats the key before
         int dlen = 0;
         const unsigned char* d = nullptr;
@@ -1400,9 +1441,10 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
         }
         const unsigned char* entry = p + pos;
         pos += size;
+        const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(p + avail - d));
         if (lcp >= 0 && lcp < len && dup > lcp) {
             // Below the key, as the entry before: only its bytes are checked.
-            if (d && dlen < ks - dup) {
+            if (!plain) {
                 int o = dup;
                 for (int j = 0; j < dlen;) {
                     if (d[j] != 0xFF) {
@@ -1423,55 +1465,59 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
             }
             continue;
         }
-        if (d) {
-            if (dlen == ks - dup) {
-                std::memcpy(k + dup, d, size_t(dlen));
-            } else {
-                int o = dup;
-                for (int j = 0; j < dlen;) {
-                    if (d[j] == 0xFF) {
-                        if (j + 1 >= dlen)
-                            return false;
-                        const int cnt = d[j + 1];
-                        if (cnt == 1) {
-                            if (o >= ks)
-                                return false;
-                            k[o++] = 0xFF;
-                            j += 2;
-                            continue;
-                        }
-                        if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
-                            return false;
-                        std::memset(k + o, d[j + 2], size_t(cnt));
-                        o += cnt;
-                        j += 3;
-                    } else {
+        if (d && plain) {
+            std::memcpy(k + dup, d, size_t(dlen));
+            std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
+        } else if (d) {
+            int o = dup;
+            for (int j = 0; j < dlen;) {
+                if (d[j] == 0xFF) {
+                    if (j + 1 >= dlen)
+                        return false;
+                    const int cnt = d[j + 1];
+                    if (cnt == 1) {
                         if (o >= ks)
                             return false;
-                        k[o++] = d[j++];
+                        k[o++] = 0xFF;
+                        j += 2;
+                        continue;
                     }
+                    if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
+                        return false;
+                    std::memset(k + o, d[j + 2], size_t(cnt));
+                    o += cnt;
+                    j += 3;
+                } else {
+                    if (o >= ks)
+                        return false;
+                    k[o++] = d[j++];
                 }
-                std::memset(k + o, fill, size_t(ks - o));
             }
+            std::memset(k + o, fill, size_t(ks - o));
         }
-        quint32 r = 0;
-        for (int b = 0; b < rl; ++b)
-            r |= quint32(entry[b]) << (8 * b);
-        const int from = lcp < 0 ? 0 : std::min(dup, lcp); // bytes equal to the key's
-        int c = compareKeys(k + from, key + from, len - from, t.keyType);
-        if (t.descending)
-            c = -c;
-        if (c == 0)
-            c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
-        if (c >= 0) {
-            std::memcpy(keyOut, k, size_t(ks));
-            index = i;
-            foundRecNo = r;
-            return true;
-        }
-        int m = from;
+        // The first byte from those known equal to the key's that differs
+        // orders the entry (by collation rank for character keys).
+        int m = lcp < 0 ? 0 : std::min(dup, lcp);
         while (m < len && k[m] == key[m])
             ++m;
+        int c = 0;
+        if (m < len)
+            c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
+        if (t.descending)
+            c = -c;
+        if (c >= 0) {
+            quint32 r = 0;
+            for (int b = 0; b < rl; ++b)
+                r |= quint32(entry[b]) << (8 * b);
+            if (c == 0)
+                c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
+            if (c >= 0) {
+                std::memcpy(keyOut, k, size_t(ks));
+                index = i;
+                foundRecNo = r;
+                return true;
+            }
+        }
         lcp = m;
     }
     return false;
@@ -1694,13 +1740,6 @@ std::pair<int, int> NsxFile::rootNode(int tag)
     Lock lock(*this, false);
     const Page& p = page(tag, tags_.at(size_t(tag)).rootPage, nullptr);
     return {(p.leaf ? 2 : 0) + (p.root ? 1 : 0), p.count()};
-}
-
-int NsxFile::compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
-{
-    if (keyType == 0x0400)
-        return Collation::compare(a, b, size_t(n));
-    return std::memcmp(a, b, size_t(n));
 }
 
 void NsxKeyList::reserve(size_t n)

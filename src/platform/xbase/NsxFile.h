@@ -17,12 +17,15 @@
 // wrote to the file and have not ended cleanly.  A session is counted before
 // its first change reaches the file and uncounted by endSession(); a count
 // left by a killed process tells the next sole opener to check every tag.
+#include "platform/xbase/Collation.h"
+#include "platform/xbase/NsxRawPages.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include "platform/xbase/NsxRawPages.h"
 #include <sys/types.h>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -157,7 +160,10 @@ public:
     // Orders a key list as the tag orders keys (collation, then record number).
     static void sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending);
     // <0, 0, >0 for two keys of a tag of this type (record number not included).
-    static int compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType);
+    static int compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
+    {
+        return keyType == 0x0400 ? Collation::compare(a, b, size_t(n)) : std::memcmp(a, b, size_t(n));
+    }
 
     void insertKey(int tag, const QByteArray& key, quint32 recNo);
     bool removeKey(int tag, const QByteArray& key, quint32 recNo);
@@ -259,13 +265,17 @@ public:
     // page's subtree in tag order (leaf keys may share its leading bytes).
     Page& page(int tag, quint32 offset, const unsigned char* prevKey);
     quint32 rootPage(int tag);
-    // A seek's look into a page not in the decoded cache: when it is a leaf
-    // with an entry not below (key's first len bytes, then recNo; after:
-    // above every entry equal in those bytes), that entry's index, key
+    // The page at offset when it is in the decoded cache, else nullptr.
+    Page* cachedPage(quint32 offset);
+    // A seek's look into a page not in the decoded cache (cachedPage() gave
+    // nullptr; a decoded page may hold changes its bytes do not): when it is
+    // a leaf with an entry not below (key's first len bytes, then recNo;
+    // after: above every entry equal in those bytes), that entry's index, key
     // (keyOut, key size bytes) and record number, found from the page's bytes
-    // without decoding it into the cache.  False when the page is decoded
-    // already, is no leaf, has no such entry or looks damaged (the caller
-    // then takes the page through page(), which reports any damage).
+    // (read in place when kept as a raw page) without decoding it into the
+    // cache.  False when the page is no leaf, has no such entry or looks
+    // damaged (the caller then takes the page through page(), which reports
+    // any damage).
     bool scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
                   quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo);
     // More entries than a tree of this file can hold (every page a leaf of

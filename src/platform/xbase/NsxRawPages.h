@@ -28,6 +28,17 @@ public:
     // The page at offset (kPageSize bytes, zeros past what was kept) into
     // buf; false when not held.
     bool copyTo(quint32 offset, unsigned char* buf) const;
+    // The kept bytes of the page at offset (up to its last non-zero one,
+    // `used` of them), valid until the store next changes; nullptr when not
+    // held.
+    const unsigned char* bytesOf(quint32 offset, int& used) const
+    {
+        const auto it = map_.find(offset);
+        if (it == map_.end())
+            return nullptr;
+        used = it->second.used;
+        return slotData(it->second.index);
+    }
     // Keeps the page (kPageSize bytes) at offset, replacing what was held.
     void put(quint32 offset, const unsigned char* page);
     void erase(quint32 offset);

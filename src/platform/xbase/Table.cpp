@@ -507,7 +507,8 @@ qint64 Table::recordOffset(quint32 recNo) const
 QByteArray Table::readRecord(quint32 recNo) const
 {
     const int rl = header_.recordLength;
-    QByteArray r(rl, Qt::Uninitialized);
+    QByteArray r = std::move(spareRecord_);
+    r.resize(rl); // detached from any copy by data() below
     const bool sequential = recNo == lastRead_ + 1;
     lastRead_ = recNo;
     if (options_.exclusive && recNo >= readAheadFirst_ && recNo < readAheadFirst_ + readAheadCount_) {
@@ -587,9 +588,15 @@ void Table::writeHeaderCount(quint32 count)
 
 // --- navigation -------------------------------------------------------------
 
+void Table::takeRecord(QByteArray&& bytes)
+{
+    record_.swap(bytes);
+    spareRecord_ = std::move(bytes);
+}
+
 void Table::loadRecord(quint32 recNo)
 {
-    record_ = readRecord(recNo);
+    takeRecord(readRecord(recNo));
     recNo_ = recNo;
     eof_ = false;
 }
@@ -643,7 +650,7 @@ quint32 Table::seekVisible(quint32 r, bool forward)
             return 0;
         QByteArray bytes = readRecord(r);
         if (visibleRecord(r, bytes)) {
-            record_ = std::move(bytes);
+            takeRecord(std::move(bytes));
             recNo_ = r;
             eof_ = false;
             return r;
@@ -679,7 +686,7 @@ void Table::goRead(quint32 recNo, QByteArray bytes)
     autoPost();
     if (recNo < 1 || recNo > recCount_ || bytes.size() != header_.recordLength)
         throw talvex::EParamError(QStringLiteral("Table::goRead"), QStringLiteral("registro %1").arg(recNo));
-    record_ = std::move(bytes);
+    takeRecord(std::move(bytes));
     recNo_ = recNo;
     eof_ = false;
     bof_ = false;

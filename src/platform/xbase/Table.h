@@ -319,6 +319,10 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     QByteArray record_;      // current record, deciphered
+    // The buffer of the record before, reused by the next readRecord (one
+    // allocation less for each record moved to).
+    mutable QByteArray spareRecord_;
+    void takeRecord(QByteArray&& bytes);
     QByteArray original_;    // record at edit/append start
     quint32 lockedRecord_ = 0;
     // Read-ahead of sequential reads, exclusive tables only (nobody else writes).

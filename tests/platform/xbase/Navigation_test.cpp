@@ -5,6 +5,7 @@
 #include "platform/xbase/Table.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -278,4 +279,40 @@ TEST_F(NavTest, ExclusiveReadsSeeTheTablesOwnWritesDuringSequentialLoops)
     EXPECT_EQ(seen[150], QString("151*"));
     EXPECT_EQ(seen[300], QString("ULTIMO"));
     EXPECT_EQ(seen[299], QString("300"));
+}
+
+// The table reads each record it moves to into the buffer of the record
+// before when no copy shares it: a record kept from before a move (the
+// current one or one read by number) keeps its bytes, by every move.
+TEST_F(NavTest, ARecordKeptFromBeforeAMoveKeepsItsBytes)
+{
+    build(6);
+    struct Move {
+        const char* name;
+        std::function<void()> run;
+        int lands;
+    };
+    const std::vector<Move> moves = {
+        {"go", [&] { t.go(4); }, 4},
+        {"next", [&] { t.next(); }, 5},
+        {"prior", [&] { t.prior(); }, 4},
+        {"first", [&] { t.first(); }, 1},
+        {"last", [&] { t.last(); }, 6},
+        {"goRead", [&] { t.goRead(2, t.recordBytes(2)); }, 2},
+        {"skip", [&] { t.skip(3); }, 5},
+    };
+    const QByteArray third = t.recordBytes(3);
+    for (const bool keep : {true, false}) {
+        for (const Move& m : moves) {
+            SCOPED_TRACE(std::string(m.name) + (keep ? " keeping the record" : ""));
+            const QByteArray kept = keep ? t.currentRecord() : QByteArray();
+            const QByteArray copy(kept.constData(), kept.size()); // its own bytes
+            m.run();
+            EXPECT_EQ(kept, copy);
+            EXPECT_EQ(int(t.recNo()), m.lands);
+            EXPECT_EQ(t.getString("CODIGO").trimmed(), QString::number(m.lands));
+        }
+    }
+    EXPECT_EQ(third, t.recordBytes(3));
+    EXPECT_EQ(third.mid(1, 6).trimmed(), QByteArray("3"));
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -356,6 +357,49 @@ TEST(NsxCursor, WalksBothWaysAndSeeksLikeTheModel)
     EXPECT_TRUE(c.eof());
 }
 
+// The cursor writes each key it moves to into the buffer it holds when no
+// copy shares it: a key taken before a move keeps its bytes, by every move
+// (leaves searched from their bytes or decoded).
+TEST(NsxCursor, AKeyTakenBeforeAMoveKeepsItsBytes)
+{
+    const OracleTable o{"big_sx", "BIG"};
+    auto file = NsxFile::open(nsxPath(o), true, false);
+    const std::vector<NsxEntry> all = file->walk(0);
+    ASSERT_GT(all.size(), size_t(200));
+    file->setCachePages(4);
+    NsxCursor c(*file, 0);
+    struct Move {
+        const char* name;
+        std::function<bool()> run;
+        size_t lands; // index in all
+    };
+    const size_t mid = all.size() / 2;
+    const auto firstOf = [&](size_t i) {
+        return size_t(std::find_if(all.begin(), all.end(), [&](const NsxEntry& e) { return e.key == all[i].key; })
+                      - all.begin());
+    };
+    const std::vector<Move> moves = {
+        {"first", [&] { return c.first(); }, 0},
+        {"next", [&] { return c.next(); }, 1},
+        {"seek", [&] { return c.seek(all[mid].key); }, firstOf(mid)},
+        {"seek again", [&] { return c.seek(all[100].key); }, firstOf(100)},
+        {"seekEntry", [&] { return c.seekEntry(all[mid].key, all[mid].recNo); }, mid},
+        {"prior", [&] { return c.prior(); }, mid - 1},
+        {"last", [&] { return c.last(); }, all.size() - 1},
+    };
+    for (const bool keep : {true, false}) {
+        for (const Move& m : moves) {
+            SCOPED_TRACE(std::string(m.name) + (keep ? " keeping the key" : ""));
+            const QByteArray kept = keep ? c.key() : QByteArray();
+            const QByteArray copy(kept.constData(), kept.size()); // its own bytes
+            ASSERT_TRUE(m.run());
+            EXPECT_EQ(kept, copy);
+            EXPECT_EQ(c.key(), all[m.lands].key);
+            EXPECT_EQ(c.recNo(), all[m.lands].recNo);
+        }
+    }
+}
+
 // A small page cache, trimmed between accesses, gives the same walks and
 // updates (leaves of the reference file decoded again with their context).
 TEST(NsxCursor, SmallCacheGivesTheSameResults)
@@ -401,14 +445,14 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
     const QString big = tmp.filePath("BIG.NSX");
     ASSERT_TRUE(QFile::copy(nsxPath({"big_sx", "BIG"}), big));
     QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
-    const QString own = tmp.filePath("OWN.NSX");
-    {
-        auto file = NsxFile::create(own, false);
+    // Our own files: an ascending and a descending tag of 3000 keys that
+    // tail(i) ends.
+    auto build = [&](const QString& path, const std::function<QByteArray(int)>& tail) {
+        auto file = NsxFile::create(path, false);
         std::vector<NsxEntry> entries;
         for (int i = 0; i < 3000; ++i) {
-            // Repeated keys and runs of one byte (compressed in the leaves).
             QByteArray k = QByteArray::number(i % 700 * 37 % 1000).rightJustified(4, '0');
-            k += QByteArray(i % 5, char('a' + i % 3));
+            k += tail(i);
             entries.push_back({k.leftJustified(14, ' '), quint32(i + 1)});
         }
         NsxTagInfo asc = charTag("ASC", 14);
@@ -419,8 +463,26 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
         desc.descending = true;
         NsxFile::sortEntries(entries, desc.keyType, true);
         file->addTag(desc, entries);
-    }
-    for (const QString& path : {big, own}) {
+    };
+    // Repeated keys and runs of one byte (compressed in the leaves).
+    const QString own = tmp.filePath("OWN.NSX");
+    build(own, [](int i) { return QByteArray(i % 5, char('a' + i % 3)); });
+    // The RLE escape byte at every place of the stored bytes, alone (FF 01)
+    // and in runs, stored bytes of more than 8, and entries ending in a run
+    // of zero bytes (a kept page ends before its last entry does).
+    const QString escaped = tmp.filePath("ESC.NSX");
+    build(escaped, [](int i) {
+        switch (i % 7) {
+        case 0: return QByteArray();
+        case 1: return QByteArray("\xff");
+        case 2: return QByteArray(3, '\xff');
+        case 3: return QByteArray("a\xff") + QByteArray(i % 4, 'b');
+        case 4: return QByteArray(3, '\0');
+        case 5: return QByteArray("\xff") + QByteArray(9 - i % 3, char('k' + i % 5));
+        default: return QByteArray("xyz\xff\xff") + QByteArray(i % 3, '\0');
+        }
+    });
+    for (const QString& path : {big, own, escaped}) {
         for (const size_t rawPages : {size_t(0), size_t(4096)}) {
             auto file = NsxFile::open(path, true, false);
             for (int tag = 0; tag < file->tagCount(); ++tag) {
@@ -472,6 +534,22 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
                 }
                 check(QByteArray(1, '\0'), false);
                 check(QByteArray(1, '\xff'), false);
+
+                // Seeks alone decode no leaf: each is searched from the leaf's
+                // bytes, read in place from the kept page after the first
+                // time.  Every key of our files (their leaves end in every
+                // kind of entry).
+                auto alone = NsxFile::open(path, true, false);
+                alone->setRawPages(rawPages);
+                NsxCursor s(*alone, tag);
+                for (size_t i = 0; i < all.size(); i += path == big ? 11 : 1) {
+                    size_t first = i;
+                    while (first > 0 && all[first - 1].key == all[i].key)
+                        --first;
+                    ASSERT_TRUE(s.seek(all[i].key)) << i;
+                    EXPECT_EQ(s.key(), all[first].key) << i;
+                    EXPECT_EQ(s.recNo(), all[first].recNo) << i;
+                }
             }
         }
     }
