@@ -29,8 +29,8 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
-// Pages held (raw and decoded) past which closing the file gives the heap's
-// free pages back.
+// Blocks of held keys past which their merge gives the heap's free pages
+// back when it ends.
 constexpr size_t kReturnPages = 256;
 
 int recNoLength(quint32 maxRecNo)
@@ -304,13 +304,6 @@ NsxFile::~NsxFile()
     }
     if (fd_ >= 0)
         ::close(fd_);
-    // A page cache that held much leaves room the heap keeps otherwise.
-    const bool large = raw_.size() + cache_.size() > kReturnPages;
-    cache_.clear();
-    raw_.clear();
-    spare_.clear();
-    if (large)
-        talvex::returnFreeMemory();
 }
 
 void NsxFile::damaged(const QString& detail) const
