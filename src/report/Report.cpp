@@ -5,6 +5,7 @@
 #include "report/ReportRun.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace report {
 
@@ -12,7 +13,21 @@ namespace {
 
 QString keyOf(const QString& name)
 {
-    return name.trimmed().toUpper();
+    // Names are mostly the same strings asked again (an event setting its
+    // totals at every row): their keys are kept by where their characters
+    // are, the name kept with its key so that the address stays its own.
+    struct Known {
+        QString Name, Key;
+    };
+    thread_local std::unordered_map<const QChar*, Known> known;
+    const auto it = known.find(name.constData());
+    if (it != known.end() && it->second.Name.size() == name.size())
+        return it->second.Key;
+    QString key = name.trimmed().toUpper();
+    if (known.size() >= 256)
+        known.clear();
+    known.insert_or_assign(name.constData(), Known{name, key});
+    return key;
 }
 
 TBand* findIn(TBand* band, const QString& name);

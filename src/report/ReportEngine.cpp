@@ -798,14 +798,23 @@ TExprScope TRun::scope(TBand& band) const
 
 const TRun::Template& TRun::templateOf(const QString& text)
 {
+    const auto asked = FAsked.find(text.constData());
+    if (asked != FAsked.end() && asked->second.Text.size() == text.size())
+        return *asked->second.Entry;
     auto it = FTemplates.find(text);
     if (it == FTemplates.end()) {
         auto parsed = std::make_shared<TTextTemplate>(text);
         // A function may answer differently each time it is called.
         const bool keep = !parsed->IsLiteral() && !parsed->MayCallFunctions(FReport);
-        it = FTemplates.insert(text, {std::move(parsed), keep});
+        it = FTemplates.insert(text, std::make_shared<const Template>(Template{std::move(parsed), keep}));
     }
-    return *it;
+    const Template* entry = it->get();
+    // A bound on what is kept for texts that change every row (a text set
+    // by an event).
+    if (FAsked.size() >= 4096)
+        FAsked.clear();
+    FAsked.insert_or_assign(text.constData(), Asked{text, entry});
+    return *entry;
 }
 
 void TRun::beginPrinting()

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -138,7 +139,17 @@ private:
         std::size_t Item = 0;
         double Y = 0;
     } FKeep;
-    QHash<QString, Template> FTemplates;
+    QHash<QString, std::shared_ptr<const Template>> FTemplates;
+    // The templates of the strings that asked, by where their characters are:
+    // a view asks with the same string at every row, and that needs no
+    // hashing of its text.  Text keeps the characters alive (and unchanged:
+    // shared strings are copied before they change), so an address means one
+    // text while it is here.
+    struct Asked {
+        QString Text;
+        const Template* Entry;
+    };
+    std::unordered_map<const QChar*, Asked> FAsked;
     TTextBlockCache& FTexts;
     struct Expanded {
         const TTextTemplate* Template;

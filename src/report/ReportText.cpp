@@ -11,9 +11,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace report {
 
@@ -318,12 +321,250 @@ void DrawTextBlockGlyphs(QPainter& painter, const TTextBlock& block, const QPoin
     }
 }
 
+// --- Plain single lines ----------------------------------------------------------------
+//
+// Most texts of a listing are one line of one font (a code, a name, a number):
+// their glyphs are the font's glyphs of their characters, placed by the
+// characters' advances with each pair's kerning.  Those are learnt from the
+// layouts of single characters and pairs, once per font, and a text is then
+// placed by adding them up in the layout's fixed point (1/64 unit), giving the
+// layout's own glyph run, line box and ink.  Whatever a pair's layout does not
+// show as two glyphs of the font placed side by side (a ligature, a glyph of
+// another face, a mark) and anything else a layout treats specially (markup,
+// wrapping, tabs, trailing spaces, justification, decorations) takes the
+// general layout.
+
+namespace {
+
+constexpr qint32 kNoPair = std::numeric_limits<qint32>::min();
+constexpr int kPlainMaxLength = 512;
+
+// One unaligned line of text laid out as measuring does, no width limit.
+void layOutSample(QTextLayout& layout)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+}
+
+// A value of the layout's fixed point, in 1/64 unit; false when it is not one.
+bool toFixed(double v, qint32& out)
+{
+    const double scaled = v * 64;
+    if (!(std::abs(scaled) < 1e9) || scaled != std::floor(scaled))
+        return false;
+    out = qint32(scaled);
+    return true;
+}
+
+// QFixed::fromReal: truncated to 1/64.
+qint32 fixedFromReal(double v)
+{
+    return qint32(v * 64.0);
+}
+
+// The characters placed as their glyphs alone: Latin letters, digits and
+// the usual signs; no spaces but the plain one, no controls, marks or soft
+// hyphen.
+bool plainCharacter(char16_t c)
+{
+    if (c >= 0x20 && c <= 0x7e)
+        return true;
+    if (c >= 0xa1 && c <= 0x17f)
+        return c != 0xad;
+    switch (c) {
+    case 0x2013: case 0x2014: case 0x2018: case 0x2019: case 0x201a: case 0x201c: case 0x201d: case 0x201e:
+    case 0x2022: case 0x2026: case 0x20ac:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct TTextBlockCache::PlainFont {
+    struct Char {
+        quint32 Glyph = 0;
+        qint32 Advance = 0;   // 1/64 unit
+        qint32 Overhang = 0;  // what the ink passes the advance, ending a line
+        QRectF Ink;
+        bool Ok = false;
+    };
+    QFont Font;
+    QRawFont Raw;
+    bool Usable = false;
+    qint32 Ascent = 0;        // the baseline under the line's top, 1/64 unit
+    double Height = 0;        // of the line
+    double RunTop = 0;        // of a glyph run's box, from the line's top
+    double RunHeight = 0;
+    QHash<char16_t, Char> Chars;
+    QHash<quint32, qint32> Pairs;   // first << 16 | second: the first's advance before the second
+
+    explicit PlainFont(const QFont& font) : Font(font)
+    {
+        if (font.underline() || font.overline() || font.strikeOut() || font.letterSpacing() != 0 ||
+            font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase ||
+            (font.stretch() != 0 && font.stretch() != QFont::Unstretched))
+            return;
+        QTextLayout layout(QStringLiteral("x"), font, const_cast<QPaintDevice*>(ReferenceDevice()));
+        layOutSample(layout);
+        if (layout.lineCount() != 1)
+            return;
+        const QTextLine line = layout.lineAt(0);
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1 || !toFixed(line.ascent(), Ascent))
+            return;
+        Raw = runs[0].rawFont();
+        Height = line.height();
+        RunTop = Ascent / 64.0 - Raw.ascent();
+        RunHeight = Raw.ascent() + Raw.descent();
+        Usable = Raw.isValid();
+    }
+
+    const Char& character(char16_t c)
+    {
+        auto it = Chars.find(c);
+        if (it != Chars.end())
+            return *it;
+        Char ch;
+        if (plainCharacter(c)) {
+            QTextLayout layout(QString(QChar(c)), Font, const_cast<QPaintDevice*>(ReferenceDevice()));
+            layOutSample(layout);
+            if (layout.lineCount() == 1) {
+                const QTextLine line = layout.lineAt(0);
+                const QList<QGlyphRun> runs = line.glyphRuns();
+                // The run's box spans the advance; the line's natural width
+                // adds a negative right bearing.
+                qint32 advance = 0, natural = 0;
+                if (runs.size() == 1 && runs[0].rawFont() == Raw && runs[0].glyphIndexes().size() == 1 &&
+                    runs[0].positions().at(0) == QPointF(0, Ascent / 64.0) &&
+                    runs[0].flags() == QGlyphRun::GlyphRunFlags() && runs[0].boundingRect().left() == 0 &&
+                    toFixed(runs[0].boundingRect().width(), advance) && toFixed(line.naturalTextWidth(), natural) &&
+                    natural >= advance) {
+                    ch.Glyph = runs[0].glyphIndexes().at(0);
+                    ch.Advance = advance;
+                    ch.Overhang = natural - advance;
+                    ch.Ink = Raw.boundingRect(ch.Glyph);
+                    ch.Ok = true;
+                }
+            }
+        }
+        return *Chars.insert(c, ch);
+    }
+
+    qint32 pair(char16_t a, char16_t b, const Char& first, const Char& second)
+    {
+        const quint32 key = quint32(a) << 16 | b;
+        auto it = Pairs.find(key);
+        if (it != Pairs.end())
+            return *it;
+        qint32 advance = kNoPair;
+        const QChar text[2] = {QChar(a), QChar(b)};
+        QTextLayout layout(QString(text, 2), Font, const_cast<QPaintDevice*>(ReferenceDevice()));
+        layOutSample(layout);
+        if (layout.lineCount() == 1) {
+            const QList<QGlyphRun> runs = layout.lineAt(0).glyphRuns();
+            if (runs.size() == 1 && runs[0].rawFont() == Raw && runs[0].flags() == QGlyphRun::GlyphRunFlags()) {
+                const QList<quint32> glyphs = runs[0].glyphIndexes();
+                const QList<QPointF> at = runs[0].positions();
+                const double baseline = Ascent / 64.0;
+                qint32 x = 0;
+                if (glyphs.size() == 2 && at.size() == 2 && glyphs[0] == first.Glyph && glyphs[1] == second.Glyph &&
+                    at[0] == QPointF(0, baseline) && at[1].y() == baseline && toFixed(at[1].x(), x))
+                    advance = x;
+            }
+        }
+        Pairs.insert(key, advance);
+        return advance;
+    }
+};
+
+bool TTextBlockCache::measurePlainLine(TTextBlock& block, Fonts& fonts)
+{
+    const QString& text = block.Text;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kPlainMaxLength || block.HAlign == haJustify || !block.Formats.isEmpty() ||
+        text.back() == u' ')
+        return false;
+    if (!fonts.Plain)
+        fonts.Plain = std::make_shared<PlainFont>(block.Font);
+    PlainFont& font = *fonts.Plain;
+    if (!font.Usable)
+        return false;
+    QVarLengthArray<qint32, 64> x(n);
+    QVarLengthArray<PlainFont::Char, 64> glyphs(n);
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    glyphs[0] = font.character(chars[0]);
+    if (!glyphs[0].Ok)
+        return false;
+    qint64 at = 0;
+    x[0] = 0;
+    for (qsizetype i = 1; i < n; ++i) {
+        glyphs[i] = font.character(chars[i]);
+        if (!glyphs[i].Ok)
+            return false;
+        const qint32 step = font.pair(chars[i - 1], chars[i], glyphs[i - 1], glyphs[i]);
+        if (step == kNoPair)
+            return false;
+        at += step;
+        x[i] = qint32(at);
+    }
+    const qint64 width = at + glyphs[n - 1].Advance;   // what alignment places
+    const qint64 natural = width + glyphs[n - 1].Overhang;
+    const qint32 lineWidth = fixedFromReal(std::max(1.0, block.LineWidth));
+    // A text that would wrap is broken by the layout.
+    if (block.WordWrap && natural >= lineWidth)
+        return false;
+    if (natural > (1 << 28))
+        return false;
+    qint32 left = 0;
+    if (block.HAlign == haRight)
+        left = lineWidth - qint32(width);
+    else if (block.HAlign == haCenter)
+        left = (lineWidth - qint32(width)) / 2;
+
+    auto laidOut = std::make_shared<TTextLayout>();
+    const double baseline = font.Ascent / 64.0;
+    const double x0 = left / 64.0;
+    QList<QPointF> positions;
+    positions.reserve(n);
+    QList<quint32> indexes;
+    indexes.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF p(x0 + x[i] / 64.0, baseline);
+        positions.push_back(p);
+        indexes.push_back(glyphs[i].Glyph);
+        laidOut->Ink |= glyphs[i].Ink.translated(p);
+    }
+    QGlyphRun run;
+    run.setRawFont(font.Raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    run.setBoundingRect(QRectF(x0, font.RunTop, width / 64.0, font.RunHeight));
+    laidOut->Runs.push_back({std::move(run), QColor()});
+    laidOut->Lines.push_back({0, int(n), QRectF(x0, 0, natural / 64.0, font.Height)});
+    block.Height = font.Height;
+    block.LineCount = 1;
+    block.Layout = std::move(laidOut);
+    ++FPlainLines;
+    return true;
+}
+
 int TTextBlockCache::fontIndex(const QFont& font)
 {
     for (std::size_t i = 0; i < FFonts.size(); ++i)
         if (FFonts[i].Layout == font)
             return int(i);
-    FFonts.push_back({font, ReportFont(font)});
+    FFonts.push_back({font, ReportFont(font), nullptr});
     return int(FFonts.size() - 1);
 }
 
@@ -351,7 +592,8 @@ std::shared_ptr<const TTextBlock> TTextBlockCache::Get(const void* view, const Q
         block->HAlign = align;
         block->WordWrap = wordWrap;
         block->LineWidth = lineWidth;
-        MeasureTextBlock(*block);
+        if (markup || !measurePlainLine(*block, FFonts[std::size_t(fontAt)]))
+            MeasureTextBlock(*block);
         return block;
     };
     // After a few hundred texts, a view that found under one in twenty

@@ -90,6 +90,13 @@ public:
                                           const QColor& color, THAlign align, bool wordWrap, double lineWidth);
     // ReportFont(font), mapped once per font.
     const QFont& PrintingFont(const QFont& font);
+    // How many blocks were measured as one plain line of one font, from the
+    // font's character advances and pair kerning instead of a text layout.
+    int PlainLinesMeasured() const { return FPlainLines; }
+
+    // The glyphs, advances and kerning of one printing font, learnt from
+    // layouts of its characters and pairs as a text asks for them.
+    struct PlainFont;
 
 private:
     struct Key {
@@ -111,13 +118,16 @@ private:
 
     struct Fonts {
         QFont Layout, Printing;
+        std::shared_ptr<PlainFont> Plain;   // null: its texts are laid out
     };
+    bool measurePlainLine(TTextBlock& block, Fonts& fonts);
     struct Repeats {
         int Asked = 0, Found = 0;
     };
     std::vector<Fonts> FFonts;
     QHash<Key, std::shared_ptr<const TTextBlock>> FBlocks;
     QHash<const void*, Repeats> FRepeats;
+    int FPlainLines = 0;
 };
 
 // An RTF document laid out at width on the reference device.

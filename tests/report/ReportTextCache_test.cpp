@@ -96,6 +96,142 @@ TEST(TextBlockCache, AViewWhoseTextsNeverRepeatIsStillMeasuredRight)
               cache.Get(&w, "Total", false, font(9), QColor(), haLeft, false, 300));
 }
 
+// --- One plain line measured without a layout -------------------------------------------
+
+// The block as the general layout measures it.
+TTextBlock laidOut(const TTextBlock& block)
+{
+    TTextBlock g;
+    g.Text = block.Text;
+    g.Formats = block.Formats;
+    g.Font = block.Font;
+    g.Color = block.Color;
+    g.HAlign = block.HAlign;
+    g.WordWrap = block.WordWrap;
+    g.LineWidth = block.LineWidth;
+    MeasureTextBlock(g);
+    return g;
+}
+
+// Everything measuring keeps for the engine, the preview and the exports.
+void expectSameMeasure(const TTextBlock& actual, const TTextBlock& expected)
+{
+    EXPECT_EQ(actual.Height, expected.Height);
+    EXPECT_EQ(actual.LineCount, expected.LineCount);
+    ASSERT_TRUE(actual.Layout && expected.Layout);
+    const TTextLayout& a = *actual.Layout;
+    const TTextLayout& e = *expected.Layout;
+    EXPECT_EQ(a.GlyphsOnly, e.GlyphsOnly);
+    EXPECT_EQ(a.Ink, e.Ink);
+    ASSERT_EQ(a.Lines.size(), e.Lines.size());
+    for (std::size_t i = 0; i < a.Lines.size(); ++i) {
+        EXPECT_EQ(a.Lines[i].Start, e.Lines[i].Start);
+        EXPECT_EQ(a.Lines[i].Length, e.Lines[i].Length);
+        EXPECT_EQ(a.Lines[i].Box, e.Lines[i].Box);
+    }
+    ASSERT_EQ(a.Runs.size(), e.Runs.size());
+    for (std::size_t i = 0; i < a.Runs.size(); ++i) {
+        EXPECT_TRUE(a.Runs[i].Glyphs == e.Runs[i].Glyphs);   // face, glyphs, positions, flags
+        EXPECT_EQ(a.Runs[i].Glyphs.positions(), e.Runs[i].Glyphs.positions());
+        EXPECT_EQ(a.Runs[i].Glyphs.boundingRect(), e.Runs[i].Glyphs.boundingRect());
+        EXPECT_EQ(a.Runs[i].Color, e.Runs[i].Color);
+    }
+}
+
+QFont face(const char* family, double size, bool bold = false, bool italic = false)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+TEST(PlainLines, GiveTheLayoutsOwnLinesGlyphsAndInk)
+{
+    struct Text {
+        const char* text;
+        bool plain;   // every character and pair is placed without a layout
+    };
+    const Text texts[] = {
+        {"Cliente número 12, S.L.", true},
+        {"AVATAR Tý WAVE Yo; P.V.P. \"T\" 'Y'", true},   // kerning pairs
+        {"1.234.567,89 €", true},
+        {"-99,25", true},
+        {"Fecha", true},
+        {"F.prevista", true},
+        {"Ñandú ¿qué? ¡sí! «vale» 1º 2ª ÀÉÎÕÜç", true},
+        {"“Comillas” – guion — raya … • ‘sí’", true},
+        {" Sangría inicial", true},
+        {"fi fl ffi oficina", false},   // ligatures, if the face has them, are laid out
+    };
+    const QFont fonts[] = {face("Arial", 8), face("Arial", 8, true), face("Arial", 10),
+                           face("Times New Roman", 12, false, true), face("Courier New", 9)};
+    const THAlign aligns[] = {haLeft, haCenter, haRight};
+    const double widths[] = {400, 100.3, 37.7};
+    TTextBlockCache cache;
+    int plainCases = 0;
+    for (const Text& t : texts)
+        for (const QFont& f : fonts)
+            for (THAlign align : aligns)
+                for (bool wrap : {false, true})
+                    for (double width : widths) {
+                        SCOPED_TRACE(::testing::Message() << t.text << " | " << f.family().toStdString() << " "
+                                                          << f.pointSizeF() << (f.bold() ? " bold" : "") << " | align "
+                                                          << int(align) << " wrap " << wrap << " width " << width);
+                        const int before = cache.PlainLinesMeasured();
+                        const auto block = cache.Get(&t, QString::fromUtf8(t.text), false, f, QColor(), align, wrap, width);
+                        const bool plain = cache.PlainLinesMeasured() > before;
+                        plainCases += plain;
+                        // Single lines of plain characters never need the layout.
+                        if (t.plain && !wrap) {
+                            EXPECT_TRUE(plain);
+                        }
+                        expectSameMeasure(*block, laidOut(*block));
+                    }
+    // Wrapped texts that fit (the wide view) take the quick path too.
+    EXPECT_GT(plainCases, int(std::size(texts) * std::size(fonts) * std::size(aligns)));
+}
+
+TEST(PlainLines, LeaveToTheLayoutWhatItTreatsSpecially)
+{
+    QFont underlined = face("Arial", 9);
+    underlined.setUnderline(true);
+    QFont spaced = face("Arial", 9);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    struct Case {
+        const char* what;
+        QString text;
+        bool markup;
+        QFont font;
+        THAlign align;
+        bool wrap;
+        double width;
+    };
+    const Case cases[] = {
+        {"wraps", "Un texto que no cabe en una línea de su vista", false, face("Arial", 9), haLeft, true, 80},
+        {"line break", "Dos\r\nlíneas", false, face("Arial", 9), haLeft, false, 300},
+        {"trailing space", "Relleno   ", false, face("Arial", 9), haRight, false, 300},
+        {"tab", "a\tb", false, face("Arial", 9), haLeft, false, 300},
+        {"markup", "<b>Total</b>", true, face("Arial", 9), haLeft, false, 300},
+        {"justified", "Justificado", false, face("Arial", 9), haJustify, false, 300},
+        {"underlined", "Subrayado", false, underlined, haLeft, false, 300},
+        {"letter spacing", "Espaciado", false, spaced, haLeft, false, 300},
+        {"another script", QStringLiteral("Ventana 窓"), false, face("Arial", 9), haLeft, false, 300},
+        {"combining mark", QStringLiteral("Cafe\u0301"), false, face("Arial", 9), haLeft, false, 300},
+        {"soft hyphen", QStringLiteral("Carpin\u00adtería"), false, face("Arial", 9), haLeft, false, 300},
+        {"symbol", QStringLiteral("Hecho ✓"), false, face("Arial", 9), haLeft, false, 300},
+    };
+    TTextBlockCache cache;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = cache.PlainLinesMeasured();
+        const auto block = cache.Get(&c, c.text, c.markup, c.font, QColor(), c.align, c.wrap, c.width);
+        EXPECT_EQ(cache.PlainLinesMeasured(), before);
+        expectSameMeasure(*block, laidOut(*block));
+    }
+}
+
 // --- Expansions within one printing of a band --------------------------------------------
 
 TEST(TextExpansion, ViewsNamingTheSameFieldFollowTheRowAndFunctionsAnswerEachCall)
@@ -120,6 +256,33 @@ TEST(TextExpansion, ViewsNamingTheSameFieldFollowTheRowAndFunctionsAnswerEachCal
         if (!item.ClickCode.isEmpty())
             codes << item.ClickCode;
     EXPECT_EQ(codes, QStringList({"DOCA1", "DOCB2"}));
+}
+
+TEST(TextExpansion, TextsAndVariableNamesMadeAfreshAtEveryRowAreReadAfresh)
+{
+    // Strings built at every row, of one length, freed as the next replaces
+    // them: each row prints its own, never one parsed for another string.
+    auto ds = Numbered(6);
+    TReport r;
+    SmallPage(r, 200);
+    TDataBand& band = r.Master(*ds).SetHeight(20);
+    TMemo& fila = band.Memo("Fila", 0, 0, 100, 18, QString()).SetWordWrap(false);
+    band.Memo("Suma", 100, 0, 100, 18, "[Total]").SetWordWrap(false);
+    int row = 0;
+    band.SetOnBeforePrint([&](TEngine&) {
+        ++row;
+        static const char* const kTexts[] = {"Uno [CODIGO]", "Dos [CODIGO]", "Tre [CODIGO]"};
+        fila.SetText(QString::fromLatin1(kTexts[(row - 1) % 3]));
+        // The same name in other cases and spacing, and made anew.
+        const QString name = row % 3 == 0 ? QStringLiteral(" total ") : QString::fromLatin1("TOT") + QStringLiteral("al");
+        r.Variables().Set(name, row * 100);
+    });
+    r.SetTwoPass(false);
+    ASSERT_TRUE(r.Prepare());
+    const QString text = PageText(r.PreparedPages(), 1);
+    EXPECT_EQ(text, "Uno R1|100|Dos R2|200|Tre R3|300|Uno R4|400|Dos R5|500|Tre R6|600") << text.toStdString();
+    EXPECT_EQ(r.Variables().Count(), 1);
+    EXPECT_EQ(r.Variables().Value("TOTAL").toInt(), 600);
 }
 
 // --- PDF texts from the measured glyphs ------------------------------------------------
@@ -257,6 +420,44 @@ TEST(PdfGlyphs, ExportReadsBackTheSampleTexts)
     const QString text = talvex_test::PdfText(path);
     for (const char* t : {"Listado de clientes y más", "con subrayado", "Cliente número 1, S.L.", "Ñandú ✓ (fijo)"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+}
+
+TEST(PlainLines, DrawTheSamePageAsTheLayout)
+{
+    // A listing whose texts all take the quick path, exported and drawn, and
+    // the same pages with every text laid out again.
+    std::unique_ptr<db::TClientDataSet> ds = Rows({{"Cliente número 1, S.L.", "AV", 1234.5},
+                                                   {"Ñandú «Tý» WAVE", "Yo", -99.25},
+                                                   {"Presupuesto “urgente” – 1º", "T.", 0.5}});
+    TReport r;
+    SmallPage(r, 120);
+    TDataBand& rows = r.Master(*ds).SetHeight(18);
+    rows.Memo("Codigo", 4, 0, 150, 17, "[CODIGO]").SetWordWrap(false).SetClipped(true).SetVAlign(vaCenter);
+    rows.Memo("Serie", 154, 0, 30, 17, "[SERIE]").SetHAlign(haCenter).SetFont("Times New Roman", 10, true);
+    rows.Memo("Importe", 184, 0, 100, 17, "[IMPORTE]").SetDisplayFormat("#,##0.00 €").SetHAlign(haRight);
+    rows.Memo("Corta", 284, 0, 40, 17, "[CODIGO]").SetWordWrap(false).SetClipped(true);
+    ASSERT_TRUE(r.Prepare());
+
+    TPreparedPages general = r.PreparedPages();
+    int texts = 0;
+    for (TPrimitive& p : general.Page(0).Items)
+        if (p.Kind == pkText && p.Text) {
+            p.Text = std::make_shared<TTextBlock>(laidOut(*p.Text));
+            ++texts;
+        }
+    ASSERT_EQ(texts, 12);
+    QTemporaryDir dir;
+    const QString quick = writePdf(r.PreparedPages(), dir.filePath("quick.pdf"), true);
+    const QString laid = writePdf(general, dir.filePath("laid.pdf"), true);
+    const QString text = talvex_test::PdfText(quick);
+    EXPECT_EQ(text, talvex_test::PdfText(laid));
+    for (const char* t : {"Cliente número 1, S.L.", "Ñandú «Tý» WAVE", "1.234,50 €", "-99,25 €", "0,50 €"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+    const QImage a = rasterise(laid), b = rasterise(quick);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_TRUE(a == b);
+    const QImage preview = TRenderer().RenderImage(r.PreparedPages().Page(0), 150);
+    EXPECT_TRUE(preview == TRenderer().RenderImage(general.Page(0), 150));
 }
 
 } // namespace
