@@ -40,6 +40,10 @@ bool deletedFlag(char c)
     return c == '*' || c == 'D';
 }
 
+// Raw pages held by an index past which closing it gives the heap's free
+// pages back.
+constexpr size_t kReturnRawPages = 256;
+
 } // namespace
 
 NsxIndex::NsxIndex(Table& table) : table_(table)
@@ -66,6 +70,13 @@ NsxIndex::~NsxIndex()
         table_.setOrder(nullptr);
     if (query_)
         table_.setFilter({});
+    // An index read much leaves its decoded pages' room in the heap: given
+    // back with them.
+    const bool large = file_ && file_->rawPagesHeld() >= kReturnRawPages;
+    cursor_.reset();
+    file_.reset();
+    if (large)
+        talvex::returnFreeMemory();
 }
 
 QString NsxIndex::structuralPath(const QString& dbfPath)
