@@ -274,9 +274,11 @@ done
 paso "Calcular y Guardar"
 teclas alt+c
 # The demo's lines waste more than the fixed 8 % trim in some bars: the
-# program says so once calculated.
-aviso=$(quizas '^Usted está cobrando' 20)
+# program says so once calculated (late on a loaded machine: the wait is
+# long, and costs nothing when the warning comes).
+aviso=$(quizas '^Usted está cobrando' 90)
 if [ -n "$aviso" ]; then
+    paso "  aviso del despunte"
     teclas Return
     desaparece '^Usted está cobrando'
 fi

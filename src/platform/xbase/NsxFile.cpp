@@ -163,6 +163,39 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
     return 2 + len;
 }
 
+// Writes a leaf entry at p: the record number (rl bytes), the size, the
+// bytes shared with prev (nullptr: the leaf's first entry, which shares
+// none) and the rest of the key, trailing fill dropped, RLE packed when that
+// is shorter.  Returns the entry's size.
+[[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
+                                                 quint32 r, int rl, int ks, unsigned char fill)
+{
+    for (int b = 0; b < rl; ++b)
+        p[b] = uchar(r >> (8 * b));
+    int dup = 0;
+    if (prev)
+        while (dup < ks && prev[dup] == k[dup])
+            ++dup;
+    if (dup == ks) {
+        p[rl] = uchar(rl + 1);
+        return rl + 1;
+    }
+    int end = ks;
+    while (end > dup && k[end - 1] == fill)
+        --end;
+    const int rawLen = ks - dup;
+    unsigned char* d = p + rl + 2;
+    int len = 0;
+    if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
+        len = rawLen;
+        std::memcpy(d, k + dup, size_t(len));
+    }
+    const int size = rl + 2 + len;
+    p[rl] = uchar(size & 0xFF); // 256 is written as 0
+    p[rl + 1] = uchar(dup);
+    return size;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Page
@@ -182,6 +215,10 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
         if (i < count())
             body += leafEntryBody(key(i), k, keySize, fill) - entryBody(i, prev);
     }
+    if (asStored && inserted < 0)
+        inserted = i;
+    else
+        asStored = false;
     keys.insert(keys.begin() + ptrdiff_t(i) * keySize, k, k + keySize);
     recNos.insert(recNos.begin() + i, recNo);
 }
@@ -194,6 +231,7 @@ void NsxFile::Page::eraseAt(int i)
         if (i + 1 < count())
             body += entryBody(i + 1, prev) - entryBody(i + 1, key(i));
     }
+    asStored = false;
     keys.erase(keys.begin() + ptrdiff_t(i) * keySize, keys.begin() + ptrdiff_t(i + 1) * keySize);
     recNos.erase(recNos.begin() + i);
 }
@@ -256,37 +294,68 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
     p[1] = uchar(rl);
     put16(p + 2, quint16(n));
     int pos = kLeafHeader;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char* k = key(i);
-        const quint32 r = recNos[size_t(i)];
+    for (int i = 0; i < n; ++i)
+        pos += encodeLeafEntry(p + pos, key(i), i > 0 ? key(i - 1) : nullptr, recNos[size_t(i)], rl, keySize, fill);
+    put16(p + 4, quint16(std::min(pos, 0xFFFF)));
+    return pos;
+}
+
+int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int storedLen) const
+{
+    const int n = count();
+    const int s = inserted;
+    if (!leaf || !asStored || s < 0 || s >= n || storedLen < kLeafHeader)
+        return -1;
+    quint32 maxRec = 0;
+    for (quint32 r : recNos)
+        maxRec = std::max(maxRec, r);
+    const int rl = recNoLength(maxRec);
+    if (stored[0] != (root ? 3 : 2) || stored[1] != rl || le16(stored + 2) != n - 1)
+        return -1;
+    // The stored entries are this page's but the one inserted: walked by
+    // their sizes, their record numbers checked against the page's.
+    int sAt = -1, nextAt = -1, end = kLeafHeader;
+    for (int j = 0; j < n - 1; ++j) {
+        if (end + rl + 1 > storedLen)
+            return -1;
+        quint32 r = 0;
         for (int b = 0; b < rl; ++b)
-            p[pos + b] = uchar(r >> (8 * b));
-        int dup = 0;
-        if (i > 0) {
-            const unsigned char* prev = key(i - 1);
-            while (dup < keySize && prev[dup] == k[dup])
-                ++dup;
-        }
-        if (dup == keySize) {
-            p[pos + rl] = uchar(rl + 1);
-            pos += rl + 1;
-            continue;
-        }
-        int end = keySize;
-        while (end > dup && k[end - 1] == fill)
-            --end;
-        const int rawLen = keySize - dup;
-        unsigned char* d = p + pos + rl + 2;
-        int len = 0;
-        if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
-            len = rawLen;
-            std::memcpy(d, k + dup, size_t(len));
-        }
-        const int size = rl + 2 + len;
-        p[pos + rl] = uchar(size & 0xFF); // 256 is written as 0
-        p[pos + rl + 1] = uchar(dup);
-        pos += size;
+            r |= quint32(stored[end + b]) << (8 * b);
+        if (r != recNos[size_t(j < s ? j : j + 1)])
+            return -1;
+        if (j == s)
+            sAt = end;
+        else if (j == s + 1)
+            nextAt = end;
+        const int size = stored[end + rl] == 0 ? 256 : stored[end + rl];
+        if (size < rl + 1 || end + size > storedLen)
+            return -1;
+        end += size;
     }
+    if (sAt < 0)
+        sAt = end; // inserted last
+    if (nextAt < 0)
+        nextAt = end;
+    const unsigned char fill = fillOf(keyType);
+    p[0] = root ? 3 : 2;
+    p[1] = uchar(rl);
+    put16(p + 2, quint16(n));
+    // The entries before, as stored; the new one and the one after it (which
+    // now follows the new key) encoded; the rest as stored.
+    std::memcpy(p + kLeafHeader, stored + kLeafHeader, size_t(sAt - kLeafHeader));
+    int pos = sAt;
+    if (pos + rl + 2 + keySize > kPageSize)
+        return -1;
+    pos += encodeLeafEntry(p + pos, key(s), s > 0 ? key(s - 1) : nullptr, recNos[size_t(s)], rl, keySize, fill);
+    if (s + 1 < n) {
+        if (pos + rl + 2 + keySize > kPageSize)
+            return -1;
+        pos += encodeLeafEntry(p + pos, key(s + 1), key(s), recNos[size_t(s + 1)], rl, keySize, fill);
+    }
+    if (pos + (end - nextAt) > kPageSize)
+        return -1;
+    std::memcpy(p + pos, stored + nextAt, size_t(end - nextAt));
+    pos += end - nextAt;
     put16(p + 4, quint16(std::min(pos, 0xFFFF)));
     return pos;
 }
@@ -510,10 +579,12 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
 {
     if (rawPages_ == 0)
         return;
-    // A quarter goes, in hash order (as good as any for random access).
-    // Held keys take the room of raw pages.
+    // A quarter goes, in hash order (as good as any for random access),
+    // leaves first: the branch pages are few and on every path, and a tree
+    // whose leaves outnumber the raw pages reads them again at every other
+    // access otherwise.  Held keys take the room of raw pages.
     if (raw_.size() + held_.blocks() >= rawPages_ && !raw_.contains(offset))
-        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1));
+        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true);
     raw_.put(offset, page);
 }
 
@@ -568,8 +639,8 @@ void NsxFile::readHeader(bool initial)
     struct stat st {};
     if (initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
-    const QByteArray raw = readRaw(0);
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    unsigned char p[kPageSize];
+    readRawInto(0, p);
     if (p[0] == 'I')
         damaged(QStringLiteral("variante con números de página, no admitida"));
     if (p[0] != 'i' || p[1] != 0)
@@ -634,8 +705,7 @@ void NsxFile::readHeader(bool initial)
 
 void NsxFile::writeHeader()
 {
-    QByteArray raw(kPageSize, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(raw.data());
+    unsigned char p[kPageSize] = {};
     p[0] = 'i';
     p[1] = 0;
     put16(p + 2, quint16(tags_.size()));
@@ -652,7 +722,7 @@ void NsxFile::writeHeader()
         std::memcpy(p + kMarkOffset, "TVX", 3);
         p[kMarkOffset + 3] = sessions_;
     }
-    writeRaw(0, raw);
+    writeRaw(0, p, kPageSize);
 }
 
 void NsxFile::writeMark(quint8 sessions)
@@ -1262,8 +1332,18 @@ void NsxFile::flushDirty()
     // In the file's order, neighbours written with one call.
     std::sort(dirty_.begin(), dirty_.end(), [](const Page* a, const Page* b) { return a->offset < b->offset; });
     encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
-    for (size_t i = 0; i < dirty_.size(); ++i)
-        dirty_[i]->encodeInto(encoded_.data() + i * kPageSize);
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        // A leaf with one entry inserted since it was read from the bytes
+        // the file still holds: those bytes with the two entries that
+        // changed (the same bytes as encoding the whole page).
+        unsigned char* out = encoded_.data() + i * kPageSize;
+        unsigned char stored[kPageSize];
+        const Page& p = *dirty_[i];
+        if (p.asStored && p.inserted >= 0 && rawInto(p.offset, stored) && p.spliceInto(out, stored, kPageSize) >= 0)
+            continue;
+        std::memset(out, 0, kPageSize);
+        p.encodeInto(out);
+    }
     // A failed write leaves every page dirty: all are written again.
     for (size_t i = 0; i < dirty_.size();) {
         size_t j = i + 1;
@@ -1273,8 +1353,12 @@ void NsxFile::flushDirty()
         writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, qsizetype(j - i) * kPageSize);
         i = j;
     }
-    for (Page* p : dirty_)
+    for (Page* p : dirty_) {
         p->dirty = false;
+        // The file holds the page as encoded now.
+        p->asStored = p->leaf;
+        p->inserted = -1;
+    }
     dirty_.clear();
     if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
         std::vector<unsigned char>().swap(encoded_);
@@ -1544,6 +1628,8 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         spare_.pop_back();
         page->dirty = false;
         page->body = -1;
+        page->asStored = false;
+        page->inserted = -1;
         page->children.clear();
     }
     page->offset = offset;
@@ -1590,6 +1676,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         // before, trailing fill dropped) whose bytes RLE leaves as they are
         // takes 2 bytes and its own; any other is measured in full.
         int body = 0;
+        // Whether every entry is stored as encodeLeafEntry stores it (see
+        // Page::asStored), and the record-number width the encoder gives.
+        bool same = true;
+        quint32 maxRec = 0;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
@@ -1653,12 +1743,19 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
                                        && rlePlain(k + dup, end - dup);
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
+                // The first entry shares nothing with the key before the leaf.
+                if (i == 0)
+                    same = dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
+                else
+                    same &= canonical & (size - rl - 2 == end - dup);
             }
+            maxRec = std::max(maxRec, r);
             page->recNos[size_t(i)] = r;
             prev = k;
             pos += size;
         }
         page->body = body;
+        page->asStored = same && rl == recNoLength(maxRec);
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
@@ -1972,30 +2069,7 @@ public:
 private:
     int encodeEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev, quint32 r, int rl) const
     {
-        for (int b = 0; b < rl; ++b)
-            p[b] = uchar(r >> (8 * b));
-        int dup = 0;
-        if (prev)
-            while (dup < ks_ && prev[dup] == k[dup])
-                ++dup;
-        if (dup == ks_) {
-            p[rl] = uchar(rl + 1);
-            return rl + 1;
-        }
-        int end = ks_;
-        while (end > dup && k[end - 1] == fill_)
-            --end;
-        const int rawLen = ks_ - dup;
-        unsigned char* d = p + rl + 2;
-        int len = 0;
-        if (!rleEncode(k + dup, end - dup, rawLen, d, len)) {
-            len = rawLen;
-            std::memcpy(d, k + dup, size_t(len));
-        }
-        const int size = rl + 2 + len;
-        p[rl] = uchar(size & 0xFF); // 256 is written as 0
-        p[rl + 1] = uchar(dup);
-        return size;
+        return encodeLeafEntry(p, k, prev, r, rl, ks_, fill_);
     }
     void reencode(int rl)
     {
@@ -2496,6 +2570,7 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
+        p.asStored = false;
         p.body = leftBody;
         right->body = rightBody;
         if (!p.leaf)
@@ -2597,6 +2672,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         std::memcpy(node.keys.data() + size_t(i) * ks, leaf.key(leaf.count() - 1), size_t(ks));
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
+        node.asStored = false;
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);

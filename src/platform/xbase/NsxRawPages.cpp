@@ -68,13 +68,19 @@ void NsxRawPages::erase(quint32 offset)
     map_.erase(it);
 }
 
-void NsxRawPages::eraseSome(size_t n)
+void NsxRawPages::eraseSome(size_t n, bool leavesFirst)
 {
-    for (auto it = map_.begin(); it != map_.end() && n > 0; --n) {
-        free_.push_back(it->second.index);
-        owner_[it->second.index] = kFree;
-        it = map_.erase(it);
-    }
+    for (int pass = leavesFirst ? 0 : 1; pass < 2 && n > 0; ++pass)
+        for (auto it = map_.begin(); it != map_.end() && n > 0;) {
+            if (pass == 0 && it->second.used > 0 && slotData(it->second.index)[0] <= 1) {
+                ++it;
+                continue;
+            }
+            free_.push_back(it->second.index);
+            owner_[it->second.index] = kFree;
+            it = map_.erase(it);
+            --n;
+        }
 }
 
 bool NsxRawPages::releaseBlock()

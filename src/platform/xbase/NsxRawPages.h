@@ -42,8 +42,10 @@ public:
     // Keeps the page (kPageSize bytes) at offset, replacing what was held.
     void put(quint32 offset, const unsigned char* page);
     void erase(quint32 offset);
-    // Drops n pages, in hash order (as good as any for random access).
-    void eraseSome(size_t n);
+    // Drops n pages, in hash order (as good as any for random access);
+    // leavesFirst: pages whose first byte is above 1 (no branch page of the
+    // index) before the others.
+    void eraseSome(size_t n, bool leavesFirst = false);
     // Drops the pages of the last block taken and gives it back (room for
     // something else); false when no block is held.
     bool releaseBlock();

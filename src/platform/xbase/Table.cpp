@@ -778,7 +778,8 @@ void Table::append()
     requireWritable("Table::append");
     autoPost();
     recNoBeforeAppend_ = eof_ ? 0 : recNo_;
-    recCount();
+    // The number is provisional until post, which takes it from the file's
+    // size under the header lock: shared, the count is not asked here.
     record_ = blankRecord();
     original_ = record_;
     recNo_ = recCount_ + 1;

@@ -2,9 +2,11 @@
 #include "ChildProcess.h"
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -251,6 +253,70 @@ TEST_F(LockTest, ConcurrentAppendsLoseNoRecord)
         ASSERT_EQ(t.getMemo(1), code.repeated(1 + i % 9)) << t.recNo();
     }
     EXPECT_EQ(codes.size(), 2 * kEach);
+}
+
+// An append begun (its number provisional) before another process appends
+// hundreds of records, splitting leaves into pages past the end this one
+// knew: the post takes the number after theirs under the header lock, and
+// its keys and the pages its own splits add go beside theirs, none lost.
+TEST_F(LockTest, SharedAppendBegunBeforeAnotherProcessAppendsTakesTheNextNumberAndKeepsItsPages)
+{
+    {
+        Table t;
+        t.open(path(), { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "DESC", "CODIGO", 0, true, {});
+    }
+    constexpr int kOther = 400, kMore = 200;
+    Table a;
+    a.open(path(), { false, false, {} });
+    NsxIndex ia(a);
+    auto post = [&](const QString& code) {
+        a.setString("CODIGO", code);
+        a.post();
+    };
+    a.append();
+    post("A0"); // record 4: the index pages of this open are read and held
+    const qint64 nsxBefore = QFileInfo(NsxIndex::structuralPath(path())).size();
+    a.append();
+    ChildProcess other([&](const ChildProcess::Channel&) {
+        Table t;
+        t.open(path(), { false, false, {} });
+        NsxIndex idx(t);
+        for (int i = 0; i < kOther; ++i) {
+            t.append();
+            t.setString("CODIGO", QString("B%1").arg(i * 7919 % 1000, 3, 10, QLatin1Char('0')));
+            t.post();
+        }
+        return 0;
+    });
+    ASSERT_EQ(other.wait(), 0);
+    ASSERT_GT(QFileInfo(NsxIndex::structuralPath(path())).size(), nsxBefore); // its splits added pages
+    post("A1");
+    EXPECT_EQ(a.recNo(), quint32(4 + kOther + 1));
+    for (int i = 2; i < 2 + kMore; ++i) {
+        a.append();
+        post(QString("A%1").arg(i * 31 % 997));
+    }
+    const quint32 total = 4 + kOther + 1 + kMore;
+    EXPECT_EQ(a.recCount(), total);
+    EXPECT_EQ(a.header().recCount, total);
+    ia.setIndexName("COD");
+    ASSERT_TRUE(ia.seek("A1"));
+    EXPECT_EQ(a.recNo(), quint32(4 + kOther + 1));
+    a.close();
+
+    auto f = NsxFile::open(NsxIndex::structuralPath(path()), true, true);
+    ASSERT_EQ(f->tagCount(), 2);
+    for (int tag = 0; tag < 2; ++tag) {
+        EXPECT_NO_THROW(f->verify(tag)) << tag;
+        QSet<quint32> recNos;
+        for (const NsxEntry& e : f->walk(tag))
+            recNos.insert(e.recNo);
+        EXPECT_EQ(recNos.size(), int(total)) << tag;
+        EXPECT_TRUE(recNos.contains(1) && recNos.contains(total)) << tag;
+    }
 }
 
 namespace {

@@ -200,6 +200,29 @@ NsxTagInfo charTag(const char* name, int keySize)
     return t;
 }
 
+// Calls leaf(page, offset) for every leaf of a tag, each decoded with the
+// key before its subtree.
+template <class Leaf>
+void forEachLeaf(NsxFile& file, int tag, Leaf leaf)
+{
+    std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file.rootPage(tag), {}}};
+    while (!stack.empty()) {
+        auto [offset, before] = stack.back();
+        stack.pop_back();
+        const NsxFile::Page& p = file.page(tag, offset, before.empty() ? nullptr : before.data());
+        if (!p.leaf) {
+            for (int i = 0; i <= p.count(); ++i) {
+                std::vector<unsigned char> prev = before;
+                if (i > 0)
+                    prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
+                stack.push_back({p.children[size_t(i)], prev});
+            }
+            continue;
+        }
+        leaf(p, offset);
+    }
+}
+
 // Random inserts and removals (splits, merges, keys taken from branch pages)
 // keep the tree equal to an ordered model, also after reopening.
 TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
@@ -235,6 +258,79 @@ TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
         auto file = NsxFile::open(path, true, false);
         EXPECT_EQ(orderOf(file->walk(0)), modelOrder(model));
         file->verify(0);
+    }
+}
+
+// Single inserts into a shared file, each written at once (a leaf read from
+// bytes the encoder gives back is written as those bytes with the changed
+// entries encoded again), leave every leaf as encoding its keys whole gives
+// it, with the model's keys: character keys with trailing blanks, RLE runs
+// and 0xFF now and then, short keys repeated whole, numeric keys with
+// trailing zeros; record numbers that outgrow two bytes; another opener's
+// inserts in between, which drop what the first holds.
+TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
+{
+    QTemporaryDir tmp;
+    struct Case {
+        int keySize;
+        quint16 keyType;
+        quint32 codes; // distinct plain codes (character keys)
+    };
+    for (const Case c : {Case{12, 0x0400, 100000000}, Case{3, 0x0400, 40}, Case{8, 0x0008, 0}}) {
+        SCOPED_TRACE(c.keySize);
+        std::mt19937 rng(99 + c.keySize);
+        auto makeKey = [&] {
+            if (c.keyType == 0x0008) {
+                QByteArray k(8, '\0');
+                k[0] = char(0xC0 + rng() % 4);
+                k[1] = char(rng() % 256);
+                k[2] = char(rng() % 3 == 0 ? 0 : rng() % 256);
+                return k;
+            }
+            if (rng() % 10 == 0)
+                return randomKey(rng, c.keySize); // RLE forms and 0xFF bytes
+            return QByteArray::number(rng() % c.codes).leftJustified(c.keySize, ' ', true);
+        };
+        NsxTagInfo info = charTag("T", c.keySize);
+        info.keyType = c.keyType;
+        std::vector<NsxEntry> entries;
+        for (quint32 r = 1; r <= 3000; ++r)
+            entries.push_back({makeKey(), r});
+        std::vector<NsxEntry> model = entries;
+        NsxFile::sortEntries(entries, c.keyType, false);
+        const QString path = tmp.filePath(QStringLiteral("S%1.NSX").arg(c.keySize));
+        NsxFile::create(path, true)->addTag(info, entries);
+        {
+            auto file = NsxFile::open(path, false, true);
+            auto other = NsxFile::open(path, false, true);
+            quint32 rec = 3001;
+            for (int i = 0; i < 1500; ++i, rec += 50) { // past 65,535 from the 1,251st
+                const QByteArray k = makeKey();
+                file->insertKey(0, k, rec);
+                model.push_back({k, rec});
+                if (i % 100 == 50) {
+                    const QByteArray o = makeKey();
+                    other->insertKey(0, o, rec + 1);
+                    model.push_back({o, rec + 1});
+                }
+            }
+        }
+        auto file = NsxFile::open(path, true, false);
+        file->verify(0);
+        NsxFile::sortEntries(model, c.keyType, false);
+        const std::vector<NsxEntry> walked = file->walk(0);
+        ASSERT_EQ(orderOf(walked), orderOf(model));
+        for (size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(walked[i].key, model[i].key) << i;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        int leaves = 0;
+        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
+            EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
+            ++leaves;
+        });
+        EXPECT_GT(leaves, 15);
     }
 }
 
@@ -581,26 +677,13 @@ TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
     for (const QString& path : paths) {
         auto file = NsxFile::open(path, true, false);
         for (int tag = 0; tag < file->tagCount(); ++tag) {
-            std::vector<std::pair<quint32, std::vector<unsigned char>>> stack{{file->rootPage(tag), {}}};
-            while (!stack.empty()) {
-                auto [offset, before] = stack.back();
-                stack.pop_back();
-                const NsxFile::Page& p = file->page(tag, offset, before.empty() ? nullptr : before.data());
-                if (!p.leaf) {
-                    for (int i = 0; i <= p.count(); ++i) {
-                        std::vector<unsigned char> prev = before;
-                        if (i > 0)
-                            prev.assign(p.key(i - 1), p.key(i - 1) + p.keySize);
-                        stack.push_back({p.children[size_t(i)], prev});
-                    }
-                    continue;
-                }
+            forEachLeaf(*file, tag, [&](const NsxFile::Page& p, quint32 offset) {
                 int measured = 0;
                 for (int i = 0; i < p.count(); ++i)
                     measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
                 EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << offset;
                 ++leaves;
-            }
+            });
         }
     }
     EXPECT_GT(leaves, 100);

@@ -127,3 +127,29 @@ TEST(NsxRawPages, ABufferReleasedAndRegrownHoldsThePagesPutSince)
     EXPECT_TRUE(agrees());
     EXPECT_EQ(raw.size(), 3u);
 }
+
+// Leaves first: branch pages (first byte 0 or 1) go only once no leaf is left.
+TEST(NsxRawPages, LeavesGoBeforeBranchPages)
+{
+    NsxRawPages raw;
+    const unsigned char kinds[] = {0, 1, 2, 3, 2, 1, 3, 2}; // node type of each page
+    for (quint32 i = 0; i < 8; ++i) {
+        PageBytes p = pageOf((i + 1) * 1024, 40);
+        p[0] = kinds[i];
+        raw.put((i + 1) * 1024, p.data());
+    }
+    auto branchesHeld = [&] {
+        int n = 0;
+        for (quint32 i = 0; i < 8; ++i)
+            n += (kinds[i] <= 1 && raw.contains((i + 1) * 1024)) ? 1 : 0;
+        return n;
+    };
+    raw.eraseSome(4, true);
+    EXPECT_EQ(raw.size(), 4u);
+    EXPECT_EQ(branchesHeld(), 3);
+    raw.eraseSome(2, true); // the last leaf, then one branch page
+    EXPECT_EQ(raw.size(), 2u);
+    EXPECT_EQ(branchesHeld(), 2);
+    raw.eraseSome(5);
+    EXPECT_TRUE(raw.empty());
+}
