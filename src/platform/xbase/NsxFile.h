@@ -186,6 +186,14 @@ public:
     // decoded again is not read again.
     void setRawPages(size_t pages) { rawPages_ = pages; }
     size_t rawPagesHeld() const { return raw_.size(); }
+    // Drops the raw pages and keeps none from now on: a file about to be
+    // closed gives their blocks back before its session ends, not between
+    // that and what follows it.
+    void releaseRawPages() noexcept
+    {
+        rawPages_ = 0;
+        raw_.clear();
+    }
     // Slots the raw pages have taken from the system (held or free).
     size_t rawSlotsTaken() const { return raw_.slotCount(); }
 

@@ -239,6 +239,7 @@ void NsxIndex::close()
     // repairs) and reaches the caller once the index is closed.
     std::exception_ptr failure;
     if (file_) {
+        file_->releaseRawPages();
         try {
             file_->endSession();
         } catch (...) {
