@@ -90,10 +90,7 @@ void ponTexto(db::TField* f, const QString& texto)
     f->SetAsString(f->Size() > 0 && texto.size() > f->Size() ? texto.left(f->Size()) : texto);
 }
 
-General::TDateTime fechaDe(const db::TField* f)
-{
-    return !f || f->IsNull() ? 0 : General::Date_FromQDate(f->AsDateTime().date());
-}
+General::TDateTime fechaDe(const db::TField* f) { return f ? General::Date_FromQDate(f->AsDate()) : 0; }
 
 db::TField* campo(db::TDataSet* t, const char* nombre) { return t->FieldByName(QLatin1String(nombre)); }
 db::TField* opcional(db::TDataSet* t, const char* nombre) { return t->FindField(QLatin1String(nombre)); }
@@ -415,7 +412,7 @@ bool TListado_Diario_Presupuestos_Form::Listar()
         ponTexto(fc.NumeroVers, Global::Diario_NumeroYVersion(numero, version));
         ponTexto(fc.Fecha, fechaDiario(fecha));
         if (fecha != 0)
-            fc.FechaD->SetAsDateTime(QDateTime(General::Date_ToQDate(fecha), QTime(0, 0)));
+            fc.FechaD->SetAsDate(General::Date_ToQDate(fecha));
         fc.Descripcion->SetAsString(descripcion);
         ponTexto(fc.CifNif, cl->second);
         ponTexto(fc.Cliente, cl->first);
@@ -426,9 +423,11 @@ bool TListado_Diario_Presupuestos_Form::Listar()
         ponTexto(fc.FechaPrev, fechaDiario(fechaPrev));
         ponTexto(fc.OkCalc, okCalc ? QStringLiteral(" ") : QString(kSinCalcular));
         ponTexto(fc.Fijado, fijado ? QString(kFijado) : QStringLiteral(" "));
-        ponTexto(fc.Importe, General::Float_ToStrShort(0, 2, importe));
+        const QString textoImporte = General::Float_ToStrShort(0, 2, importe);
+        ponTexto(fc.Importe, textoImporte);
         fc.ImporteN->SetAsFloat(importe);
-        ponTexto(fc.Pendient, General::Float_ToStrShort(0, 2, pendiente));
+        // Mostly nothing is paid: the pending amount is the amount.
+        ponTexto(fc.Pendient, pendiente == importe ? textoImporte : General::Float_ToStrShort(0, 2, pendiente));
         fc.PendientN->SetAsFloat(pendiente);
         fc.Descuentos->SetAsString(descuentos);
         ponTexto(fc.TagStr, TagStrDocumento(FDiario, numero, version));
@@ -444,8 +443,11 @@ bool TListado_Diario_Presupuestos_Form::Listar()
         FFilasLineas = Listados::Filas(TmpLineas);
     }
     TmpCabeceras.First();
-    TmpLineas.SetMasterSource(&TmpCabeceras_DS);
-    TmpLineas.SetMasterFields(QStringLiteral("NUMERO;VERSION"));
+    // Without lines the detail stays empty: no link to follow at every header.
+    if (p.ConLineas) {
+        TmpLineas.SetMasterSource(&TmpCabeceras_DS);
+        TmpLineas.SetMasterFields(QStringLiteral("NUMERO;VERSION"));
+    }
     espera.Cierra();
 
     // The title.

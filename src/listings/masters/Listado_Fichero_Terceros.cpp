@@ -10,6 +10,8 @@
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
 
+#include <vector>
+
 namespace talvex {
 
 using namespace Datos;
@@ -101,6 +103,25 @@ QString campoTercero(db::TDataSet* t, const char* nombre)
     return General::Str_TrimRight(GeneralTable::TablaCampo_GetAsString(t, QLatin1String(nombre), QString()));
 }
 
+// A field of the customers' or suppliers' table found once for the whole
+// pass; a missing one is read by name at each record, which raises as the
+// by-name getters do.
+struct TCampoTercero {
+    TCampoTercero(db::TDataSet* t, const char* nombre) : Tabla(t), Nombre(nombre), Campo(t->FindField(QLatin1String(nombre))) {}
+    QString Texto() const { return Campo ? General::Str_TrimRight(Campo->AsString()) : campoTercero(Tabla, Nombre); }
+    double Float() const
+    {
+        return Campo ? Campo->AsFloat() : GeneralTable::TablaCampo_GetAsFloat(Tabla, QLatin1String(Nombre), 0);
+    }
+    int Entero() const
+    {
+        return Campo ? Campo->AsInteger() : GeneralTable::TablaCampo_GetAsInteger(Tabla, QLatin1String(Nombre), 0);
+    }
+    db::TDataSet* Tabla;
+    const char* Nombre;
+    db::TField* Campo;
+};
+
 } // namespace
 
 void TListado_Fichero_Terceros_Parametros::CamposTerceros(Listados::TCampos& C, const char* Codigo,
@@ -174,33 +195,42 @@ bool TListado_Fichero_Terceros_Form::Listar()
     GeneralApollo::TApolloTable2* tabla = Data ? (FProveedores ? &Data->Proveedo : &Data->Clientes) : nullptr;
     General::RaiseParamErrorIf(!tabla, QStringLiteral("TListado_Fichero_Terceros_Form.Listar"), QStringLiteral("Tabla=nil"));
     db::TApolloTable* aux = tabla->TablaAux();
+    // The fields, found once for the pass.
+    const TCampoTercero codigoT(aux, "CODIGO"), codPosT(aux, "CODPOS"), tipoIvaT(aux, "TIPOIVA"),
+        formaPagoT(aux, "FORMAPAGO"), nombreT(aux, "NOMBRE"), cifNifT(aux, "CIFNIF");
+    const TCampoTercero dto1T(aux, FProveedores ? "PORDTO1" : "PTJDTOUNI1"),
+        dto2T(aux, FProveedores ? "PORDTO2" : "PTJDTOUNI2"), dtoQueT(aux, "PTJDTOQUEC");
+    std::vector<std::pair<db::TField*, TCampoTercero>> direccion;
+    if (listado == 1)
+        for (const char* n : {"DIRECC1", "POBLAC", "PROVIN", "TFNO1"})
+            direccion.emplace_back(TablaTmp.FieldByName(QLatin1String(n)), TCampoTercero(aux, n));
+    db::TField* const codigoD = TablaTmp.FieldByName(QStringLiteral("CODIGO"));
+    db::TField* const nombreD = TablaTmp.FieldByName(QStringLiteral("NOMBRE"));
+    db::TField* const cifNifD = TablaTmp.FieldByName(QStringLiteral("CIFNIF"));
     FLeidos = Listados::Recorre(aux, Listados::PasadaDe(QStringLiteral("COD"), p.FilCodigo()), &espera, [&] {
-        const QString codigo = campoTercero(aux, "CODIGO");
-        const QString codPos = campoTercero(aux, "CODPOS");
-        const QString tipoIva = campoTercero(aux, "TIPOIVA");
-        const QString formaPago = campoTercero(aux, "FORMAPAGO");
+        const QString codigo = codigoT.Texto();
+        const QString codPos = codPosT.Texto();
+        const QString tipoIva = tipoIvaT.Texto();
+        const QString formaPago = formaPagoT.Texto();
         double dto1 = 0, dto2 = 0;
         if (FProveedores) {
-            dto1 = GeneralTable::TablaCampo_GetAsFloat(aux, QStringLiteral("PORDTO1"), 0);
-            dto2 = GeneralTable::TablaCampo_GetAsFloat(aux, QStringLiteral("PORDTO2"), 0);
+            dto1 = dto1T.Float();
+            dto2 = dto2T.Float();
         } else {
-            DescuentosCliente(DatosPtjDescuento_QueCab_DeInteger(
-                                  GeneralTable::TablaCampo_GetAsInteger(aux, QStringLiteral("PTJDTOQUEC"), 0)),
-                              GeneralTable::TablaCampo_GetAsFloat(aux, QStringLiteral("PTJDTOUNI1"), 0),
-                              GeneralTable::TablaCampo_GetAsFloat(aux, QStringLiteral("PTJDTOUNI2"), 0), dto1, dto2);
+            DescuentosCliente(DatosPtjDescuento_QueCab_DeInteger(dtoQueT.Entero()), dto1T.Float(), dto2T.Float(), dto1,
+                              dto2);
         }
         const double equivalente = Global::DescuentoEquivalente(dto1, dto2, 0, 0);
         if (!p.FilCodigo()->ValorOk(codigo) || !p.FilCodPos->ValorOk(codPos) || !p.FilTipoIva->ValorOk(tipoIva) ||
             !p.FilFormaPago->ValorOk(formaPago) || !p.FilDescuento->ValorOk(equivalente))
             return;
         TablaTmp.Append();
-        PonTexto(TablaTmp, QStringLiteral("CODIGO"), codigo);
-        PonTexto(TablaTmp, QStringLiteral("NOMBRE"), campoTercero(aux, "NOMBRE"));
-        PonTexto(TablaTmp, QStringLiteral("CIFNIF"), campoTercero(aux, "CIFNIF"));
-        if (listado == 1) {
-            for (const char* n : {"DIRECC1", "POBLAC", "PROVIN", "TFNO1"})
-                PonTexto(TablaTmp, QLatin1String(n), campoTercero(aux, n));
-        } else if (listado == 2) {
+        PonTexto(codigoD, codigo);
+        PonTexto(nombreD, nombreT.Texto());
+        PonTexto(cifNifD, cifNifT.Texto());
+        for (const auto& [destino, origen] : direccion)
+            PonTexto(destino, origen.Texto());
+        if (listado == 2) {
             PonTexto(TablaTmp, QStringLiteral("PORDTO1"), General::Float_ToStrFixedBlank(0, 2, dto1));
             PonTexto(TablaTmp, QStringLiteral("PORDTO2"), General::Float_ToStrFixedBlank(0, 2, dto2));
             QString nombre;

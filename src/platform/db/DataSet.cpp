@@ -874,6 +874,13 @@ void TDataSet::DataEvent(TDataEvent event, TField* info)
 
 void TDataSet::NotifySources(TDataEvent event, TField* info)
 {
+    // One source (the usual case) needs no copy of the list to survive its
+    // detaching itself or others while it handles the event.
+    if (FDataSources.size() <= 1) {
+        if (!FDataSources.empty())
+            FDataSources.front()->DataEvent(event, info);
+        return;
+    }
     const auto sources = FDataSources;
     for (TDataSource* s : sources)
         if (std::find(FDataSources.begin(), FDataSources.end(), s) != FDataSources.end())

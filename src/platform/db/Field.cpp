@@ -300,6 +300,23 @@ void TField::SetAsDateTime(const QDateTime& v)
     setValue(v.isValid() ? QVariant(v) : QVariant());
 }
 
+QDate TField::AsDate() const
+{
+    if (storageOf(FDataType) == S::Date) {
+        const QVariant v = value();
+        return isNullValue(v) ? QDate() : v.toDate();
+    }
+    return AsDateTime().date();
+}
+
+void TField::SetAsDate(const QDate& v)
+{
+    if (storageOf(FDataType) == S::Date)
+        setValue(v.isValid() ? QVariant(v) : QVariant());
+    else
+        SetAsDateTime(v.isValid() ? QDateTime(v, QTime(0, 0)) : QDateTime());
+}
+
 QVariant TField::AsVariant() const
 {
     QVariant v = value();
@@ -504,6 +521,9 @@ QVariant TField::ConvertValue(const QVariant& v) const
             if (!dt.isValid())
                 throw invalid("una fecha");
         } else if (src == QMetaType::QDate) {
+            // A date into a date field: no QDateTime needed.
+            if (storageOf(FDataType) == S::Date)
+                return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant();
             dt = QDateTime(v.toDate(), QTime(0, 0));
         } else if (src == QMetaType::QTime) {
             dt = QDateTime(QDate(1899, 12, 30), v.toTime());

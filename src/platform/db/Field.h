@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class QIODevice;
+class QDate;
 class QDateTime;
 
 namespace db {
@@ -72,6 +73,10 @@ public:
     // Date fields give midnight; null gives an invalid QDateTime.
     QDateTime AsDateTime() const;
     void SetAsDateTime(const QDateTime& value);
+    // AsDateTime().date() and SetAsDateTime at midnight of the date, without
+    // a QDateTime (and its time zone) for date fields.
+    QDate AsDate() const;
+    void SetAsDate(const QDate& value);
     // Typed value or a null QVariant.
     QVariant AsVariant() const;
     void SetAsVariant(const QVariant& value);

@@ -10,8 +10,26 @@ namespace db {
 namespace {
 
 constexpr quint8 spNull = SortPrefix::Null, spText = 1, spInteger = 2, spFloat = 3, spOther = SortPrefix::Other;
+constexpr quint8 spLatinText = 5;
 constexpr quint8 spExact = SortPrefix::Exact;
-constexpr int spTextUnits = 4;   // UTF-16 code units of a text held in one word
+constexpr int spTextUnits = 4;    // UTF-16 code units of a text held in one word
+constexpr int spLatinUnits = 8;   // code units below 256, a byte each
+
+// Texts compare by code unit: the first units, high first, padded with
+// zeros (a shorter text is never greater).  Held exactly when the whole text
+// fits and has no zero unit the padding could mimic.
+template <int Units, int Bits>
+void packText(const QString& s, quint64& word, quint8& info, quint8 kind)
+{
+    const qsizetype n = std::min<qsizetype>(s.size(), Units);
+    bool zero = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s.at(i).unicode();
+        zero = zero || u == 0;
+        word |= quint64(u) << (Bits * (Units - 1 - i));
+    }
+    info = kind | (s.size() <= Units && !zero ? spExact : 0);
+}
 
 void sortPrefixWord(const QVariant& v, quint64& word, quint8& info)
 {
@@ -23,18 +41,18 @@ void sortPrefixWord(const QVariant& v, quint64& word, quint8& info)
     }
     switch (v.metaType().id()) {
     case QMetaType::QString: {
-        // Texts compare by code unit: the first units, high first, padded
-        // with zeros (a shorter text is never greater).  Held exactly when
-        // the whole text fits and has no zero unit the padding could mimic.
+        // Twice the units when the first ones are all below 256 (codes,
+        // numbers, most names); a text of each kind against one of the
+        // other goes to the full comparison.
         const QString& s = *static_cast<const QString*>(v.constData());
-        const qsizetype n = std::min<qsizetype>(s.size(), spTextUnits);
-        bool zero = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t u = s.at(i).unicode();
-            zero = zero || u == 0;
-            word |= quint64(u) << (16 * (spTextUnits - 1 - i));
-        }
-        info = spText | (s.size() <= spTextUnits && !zero ? spExact : 0);
+        const qsizetype n = std::min<qsizetype>(s.size(), spLatinUnits);
+        bool latin = true;
+        for (qsizetype i = 0; i < n && latin; ++i)
+            latin = s.at(i).unicode() < 256;
+        if (latin)
+            packText<spLatinUnits, 8>(s, word, info, spLatinText);
+        else
+            packText<spTextUnits, 16>(s, word, info, spText);
         return;
     }
     case QMetaType::LongLong:

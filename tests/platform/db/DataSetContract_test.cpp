@@ -507,6 +507,32 @@ TEST_P(DataSetContract, ValuesConvertBetweenAccessors)
     EXPECT_TRUE(F("ACTIVO")->AsVariant().metaType().id() == QMetaType::Bool);
 }
 
+// AsDate / SetAsDate give what AsDateTime().date() / SetAsDateTime at
+// midnight give, on the date field and on a text field holding a date.
+TEST_P(DataSetContract, DateAccessorsAgreeWithTheDateTimeOnes)
+{
+    const QDate fechas[] = {QDate(2024, 5, 3), QDate(2024, 2, 29), QDate(1900, 1, 1), QDate(1899, 12, 30),
+                            QDate(2026, 3, 29), QDate(2026, 10, 25), QDate(9999, 12, 31), QDate()};
+    ds->Append();
+    for (const char* campo : {"FECHA", "CODIGO"}) {
+        TField* f = F(campo);
+        for (const QDate& d : fechas) {
+            f->SetAsDate(d);
+            const QVariant porFecha = f->AsVariant();
+            const QDate leida = f->AsDate();
+            f->SetAsDateTime(d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime());
+            EXPECT_EQ(porFecha, f->AsVariant()) << campo << " " << d.toString().toStdString();
+            EXPECT_EQ(leida, f->AsDateTime().date()) << campo << " " << d.toString().toStdString();
+            EXPECT_EQ(leida, d) << campo;
+            EXPECT_EQ(f->IsNull(), !d.isValid()) << campo;
+        }
+    }
+    F("CODIGO")->SetAsString("31/12/2023");
+    EXPECT_EQ(F("CODIGO")->AsDate(), QDate(2023, 12, 31));
+    F("CODIGO")->SetAsString("NO FECHA");
+    EXPECT_FALSE(MessageOrSilent([&] { F("CODIGO")->AsDate(); }).isEmpty());
+}
+
 TEST_P(DataSetContract, ClearMakesNullAndEmptyTextClearsNumbers)
 {
     ds->Append();

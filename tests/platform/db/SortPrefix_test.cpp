@@ -45,6 +45,9 @@ QList<QVariant> prefixEdgeValues()
             QString("ab"), QString("abcd"), text(abcdNul, 5), QString("abcde"), QString("abcdf"),
             QString("abce"), QString("abc"), QString("B"), QString("b"), QString::fromUtf8("á"),
             QString::fromUtf8("Á"), text(high, 1), text(surrogate, 2), text(privateUse, 1),
+            QString("abcdefgh"), QString("abcdefghi"), QString("abcdefgi"), QString("abcdefg"),
+            QString::fromUtf8("ÿ"), QString::fromUtf8("Ā"), QString::fromUtf8("€uro"), QString::fromUtf8("abcdefgh€"),
+            QString::fromUtf8("abcd€"), QString::fromUtf8("abcde€"),
             QVariant(std::numeric_limits<qint64>::min()), QVariant(qint64(-1)), QVariant(qint64(0)),
             QVariant(qint64(1)), QVariant(std::numeric_limits<qint64>::max()), QVariant(-inf), QVariant(-1.5),
             QVariant(-0.0), QVariant(0.0), QVariant(1e-300), QVariant(2.5), QVariant(inf),
@@ -102,10 +105,16 @@ TEST(SortPrefix, DecidesWhatItHoldsAndLeavesTheRest)
     };
     const Case cases[] = {
         {QString("abc"), QString("abd"), -1, 0},
-        {QString("abcdX"), QString("abcdY"), 0, 0},   // equal in the prefix, different after it
+        {QString("abcdefghX"), QString("abcdefghY"), 0, 0},   // equal in the prefix, different after it
+        {QString("abcdX"), QString("abcdY"), -1, 0},           // eight units below 256 are held
+        {QString::fromUtf8("€bcdX"), QString::fromUtf8("€bcdY"), 0, 0},   // other texts: four units
+        {QString::fromUtf8("€bc"), QString::fromUtf8("€bd"), -1, 0},
+        {QString("abc"), QString::fromUtf8("€"), 0, 0},        // one text of each kind: full comparison
+        {QString::fromUtf8("abcdefgh€"), QString("abcdefghX"), 0, 0},   // past the eight units: not looked at
+        {QString::fromUtf8("ÿ"), QString::fromUtf8("Ā"), 0, 0},
         {QString("ab"), QString("abcdX"), -1, 0},     // shorter than the prefix
         {QString("ab"), QString("ab"), -1, 0},        // equal and held whole: the second field decides
-        {QString("abcdX"), QString("abcdX"), 0, 0},   // equal but longer than the prefix
+        {QString("abcdefghX"), QString("abcdefghX"), 0, 0},   // equal but longer than the prefix
         {QVariant(), QString(""), -1, 0},             // null before the empty text
         {QVariant(), QVariant(), -1, 0},
         {QVariant(-0.0), QVariant(0.0), -1, 0},       // equal numbers: the second field decides
@@ -142,7 +151,9 @@ TEST(SortPrefix, OrderedDataSetMatchesAStableSortThroughAppendsAndEdits)
     const char16_t surrogate[] = {0xD83D, 0xDE00};
     const QList<QVariant> texts{QVariant(), QString(""), QString("a"), QString("ab"), QString("abcd"),
                                 QString("abcdX"), QString("abcdY"), QString("abcdXZ"), QString("B"),
-                                QString::fromUtf8("á"), text(surrogate, 2), QString(QChar(0xFFFD))};
+                                QString::fromUtf8("á"), text(surrogate, 2), QString(QChar(0xFFFD)),
+                                QString("abcdefghX"), QString("abcdefghY"), QString("abcdefgh"),
+                                QString::fromUtf8("abcdefgh€"), QString::fromUtf8("€bcdX"), QString::fromUtf8("€bcdY")};
     const QList<QVariant> floats{QVariant(), QVariant(-2.5), QVariant(-0.0), QVariant(0.0), QVariant(1.0)};
     struct ModelRow {
         QVariantList key;
