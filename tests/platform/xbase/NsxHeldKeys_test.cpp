@@ -272,3 +272,47 @@ TEST(NsxHeldKeys, LoneKeysMergedBySeeksOnAnotherEnginesIndex)
         EXPECT_EQ(walked(*file, tag), model[size_t(tag)]);
     }
 }
+
+// Held keys take the room of raw pages: the raw pages give their slots back
+// to the system as key blocks come, and grow again from the reads after the
+// keys went in; the tree is right throughout.
+TEST(NsxHeldKeys, HeldKeysTakeTheRawPagesRoomWhichGrowsAgainAfterThem)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("R.NSX");
+    std::mt19937 rng(7);
+    std::vector<NsxEntry> model;
+    for (quint32 r = 1; r <= 20000; ++r)
+        model.push_back({ keyOf(rng, 12), r });
+    std::vector<NsxEntry> sorted = model;
+    NsxFile::sortEntries(sorted, 0x0400, false);
+    constexpr size_t bound = 128;
+    auto file = NsxFile::create(path, false);
+    file->setRawPages(bound);
+    const int tag = file->addTag(tagOf("T", 12), sorted);
+    // A walk reads every page: the raw pages fill up to their bound.
+    EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    EXPECT_GT(file->rawPagesHeld(), bound / 2);
+    EXPECT_LE(file->rawSlotsTaken(), bound);
+
+    // 17 bytes a key, 59 a block: more blocks than the bound.
+    quint32 r = 20001;
+    for (size_t i = 0; i < 59 * (bound + 4); ++i, ++r) {
+        const NsxEntry e { keyOf(rng, 12), r };
+        file->appendKey(tag, e.key, e.recNo);
+        model.push_back(e);
+    }
+    EXPECT_EQ(file->keysHeld(), 59 * (bound + 4));
+    EXPECT_EQ(file->rawSlotsTaken(), 0u);
+    EXPECT_EQ(file->rawPagesHeld(), 0u);
+
+    file->flushPending();
+    EXPECT_EQ(file->keysHeld(), 0u);
+    file->verify(tag);
+    EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    EXPECT_GT(file->rawPagesHeld(), bound / 2);
+    EXPECT_LE(file->rawSlotsTaken(), bound);
+    file.reset();
+    auto reopened = NsxFile::open(path, true, false);
+    EXPECT_EQ(walked(*reopened, 0), ordered(model, false));
+}
