@@ -749,11 +749,18 @@ void NsxIndex::swapIn(const QString& tmpPath)
     const QString current = indexName();
     const QByteArray low = scopeLow_, high = scopeHigh_;
     const QString lowText = scopeLowText_, highText = scopeHighText_;
-    close();
+    // The new file takes the old one's name while the old is still open: its
+    // session ends only after, on a file no longer in the folder. Ended
+    // before, a kill between the two left the old index under its name with
+    // no unclean mark, stale for the packed or zapped records.
     if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(tmpPath);
-        open();
         throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\"").arg(path));
+    }
+    try {
+        close();
+    } catch (...) {
+        // What the replaced file failed to write no longer matters: it is gone.
     }
     open();
     if (!current.isEmpty())
