@@ -138,6 +138,16 @@ desaparece() {
         sleep 0.1
     done
 }
+# enfoca WINDOW: the keyboard's focus given to the window (there is no window manager).
+enfoca() { timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+# hasta_que_desaparezca REGEX SECONDS: false when the window still shows after them.
+hasta_que_desaparezca() {
+    local fin=$((SECONDS + $2))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        [ $SECONDS -lt $fin ] || return 1
+        sleep 0.1
+    done
+}
 clic() { xdotool mousemove --window "$1" "${2%,*}" "${2#*,}" click 1; }
 teclas() { xdotool key --delay 30 "$@"; }
 escribe() { xdotool type --delay 20 "$1"; }
@@ -220,10 +230,13 @@ TALVEX_DATOS="$datos" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$bin/talv
 talvex_pid=$!
 
 paso "entrada como SUPER"
-espera '^Entrada al programa$' 60 >/dev/null
+# Keys go to the window that holds the focus: on a loaded machine a window
+# shows before it takes it, so each one is given the focus first.
+entrada=$(espera '^Entrada al programa$' 60)
+enfoca "$entrada"
 escribe "$CLAVE"
 teclas Return
-espera '^Últimos cambios del programa$' >/dev/null
+enfoca "$(espera '^Últimos cambios del programa$' 60)"
 teclas alt+s
 desaparece '^Últimos cambios del programa$'
 principal=$(espera '^TALVEX v')
@@ -279,7 +292,11 @@ teclas alt+c
 aviso=$(quizas '^Usted está cobrando' 90)
 if [ -n "$aviso" ]; then
     paso "  aviso del despunte"
-    teclas Return
+    for _ in 1 2 3; do
+        enfoca "$aviso"
+        teclas Return
+        hasta_que_desaparezca '^Usted está cobrando' 10 && break
+    done
     desaparece '^Usted está cobrando'
 fi
 teclas alt+g
