@@ -342,17 +342,12 @@ QImage rasterise(const QString& pdf)
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(PdfGlyphs, DrawTheSameTextsInTheSamePlacesAsTheLayout)
+// The words of two PDFs with their boxes, and their pages at 200 dpi, are the same.
+void expectSamePage(const QString& expectedPdf, const QString& actualPdf, qsizetype leastWords)
 {
-    TextSample s;
-    ASSERT_TRUE(s.r.Prepare());
-    QTemporaryDir dir;
-    const QString fromLayout = writePdf(s.r.PreparedPages(), dir.filePath("layout.pdf"), false);
-    const QString fromGlyphs = writePdf(s.r.PreparedPages(), dir.filePath("glyphs.pdf"), true);
-
-    const QList<talvex_test::PdfWord> expected = talvex_test::PdfWords(fromLayout);
-    const QList<talvex_test::PdfWord> actual = talvex_test::PdfWords(fromGlyphs);
-    ASSERT_GT(expected.size(), 30);
+    const QList<talvex_test::PdfWord> expected = talvex_test::PdfWords(expectedPdf);
+    const QList<talvex_test::PdfWord> actual = talvex_test::PdfWords(actualPdf);
+    ASSERT_GT(expected.size(), leastWords);
     ASSERT_EQ(actual.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text.toStdString());
@@ -362,12 +357,7 @@ TEST(PdfGlyphs, DrawTheSameTextsInTheSamePlacesAsTheLayout)
         EXPECT_NEAR(actual[i].box.right(), expected[i].box.right(), 0.01);
         EXPECT_NEAR(actual[i].box.bottom(), expected[i].box.bottom(), 0.01);
     }
-    const QString text = talvex_test::PdfText(fromGlyphs);
-    for (const char* t : {"Listado de clientes y más", "Ñandú ✓ (fijo)", "1.234,50", "-99,25 €", "Cabe bien"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
-
-    // The pages look the same, the overflowing text cut at its box as before.
-    const QImage a = rasterise(fromLayout), b = rasterise(fromGlyphs);
+    const QImage a = rasterise(expectedPdf), b = rasterise(actualPdf);
     ASSERT_FALSE(a.isNull());
     ASSERT_EQ(a.size(), b.size());
     int differing = 0, largest = 0;
@@ -380,6 +370,22 @@ TEST(PdfGlyphs, DrawTheSameTextsInTheSamePlacesAsTheLayout)
             differing += d > 0;
         }
     EXPECT_EQ(differing, 0) << "largest difference " << largest;
+}
+
+TEST(PdfGlyphs, DrawTheSameTextsInTheSamePlacesAsTheLayout)
+{
+    TextSample s;
+    ASSERT_TRUE(s.r.Prepare());
+    QTemporaryDir dir;
+    const QString fromLayout = writePdf(s.r.PreparedPages(), dir.filePath("layout.pdf"), false);
+    const QString fromGlyphs = writePdf(s.r.PreparedPages(), dir.filePath("glyphs.pdf"), true);
+
+    // The same words in the same boxes, and the same page, the overflowing
+    // text cut at its box as before.
+    expectSamePage(fromLayout, fromGlyphs, 30);
+    const QString text = talvex_test::PdfText(fromGlyphs);
+    for (const char* t : {"Listado de clientes y más", "Ñandú ✓ (fijo)", "1.234,50", "-99,25 €", "Cabe bien"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
 
 // Rows whose texts follow one another in one font and colour, broken by
@@ -414,36 +420,6 @@ struct RowsSample {
         rows.Memo("SobreRaya", 90, 36, 100, 16, "sobre la raya").SetWordWrap(false);
     }
 };
-
-// The words of two PDFs with their boxes, and their pages at 200 dpi, are the same.
-void expectSamePage(const QString& expectedPdf, const QString& actualPdf, qsizetype leastWords)
-{
-    const QList<talvex_test::PdfWord> expected = talvex_test::PdfWords(expectedPdf);
-    const QList<talvex_test::PdfWord> actual = talvex_test::PdfWords(actualPdf);
-    ASSERT_GT(expected.size(), leastWords);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].text.toStdString());
-        EXPECT_EQ(actual[i].text, expected[i].text);
-        EXPECT_NEAR(actual[i].box.left(), expected[i].box.left(), 0.01);
-        EXPECT_NEAR(actual[i].box.top(), expected[i].box.top(), 0.01);
-        EXPECT_NEAR(actual[i].box.right(), expected[i].box.right(), 0.01);
-        EXPECT_NEAR(actual[i].box.bottom(), expected[i].box.bottom(), 0.01);
-    }
-    const QImage a = rasterise(expectedPdf), b = rasterise(actualPdf);
-    ASSERT_FALSE(a.isNull());
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0, largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
-            largest = std::max(largest, d);
-            differing += d > 0;
-        }
-    EXPECT_EQ(differing, 0) << "largest difference " << largest;
-}
 
 TEST(PdfGlyphs, GlyphsOfConsecutiveTextsDrawTheSamePageAsTheLayout)
 {

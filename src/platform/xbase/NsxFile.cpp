@@ -1,6 +1,7 @@
 #include "platform/xbase/NsxFile.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/Memory.h"
 #include "platform/xbase/ByteOrder.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/FileHandle.h"
@@ -28,6 +29,9 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
+// Blocks of held keys past which their merge gives the heap's free pages
+// back when it ends.
+constexpr size_t kReturnPages = 256;
 
 int recNoLength(quint32 maxRecNo)
 {
@@ -575,38 +579,18 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
 {
     if (rawPages_ == 0)
         return;
-    if (raw_.size() >= rawPages_) {
-        // A quarter goes, in hash order (as good as any for random access),
-        // leaves first: the branch pages are few and on every path, and a
-        // tree whose leaves outnumber the raw pages reads them again at
-        // every other access otherwise.
-        size_t drop = std::max<size_t>(rawPages_ / 4, 1);
-        for (int pass = 0; pass < 2 && drop > 0; ++pass)
-            for (auto it = raw_.begin(); it != raw_.end() && drop > 0;) {
-                if (pass == 0 && !it->second.empty() && it->second[0] <= 1) {
-                    ++it;
-                    continue;
-                }
-                it = raw_.erase(it);
-                --drop;
-            }
-    }
-    int used = kPageSize;
-    while (used > 0 && page[used - 1] == 0)
-        --used;
-    std::vector<unsigned char>& v = raw_[offset];
-    v.assign(page, page + used);
+    // A quarter goes, in hash order (as good as any for random access),
+    // leaves first: the branch pages are few and on every path, and a tree
+    // whose leaves outnumber the raw pages reads them again at every other
+    // access otherwise.  Held keys take the room of raw pages.
+    if (raw_.size() + held_.blocks() >= rawPages_ && !raw_.contains(offset))
+        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true);
+    raw_.put(offset, page);
 }
 
 bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
 {
-    const auto it = raw_.find(offset);
-    if (it == raw_.end())
-        return false;
-    const size_t used = it->second.size();
-    std::memcpy(buf, it->second.data(), used);
-    std::memset(buf + used, 0, kPageSize - used);
-    return true;
+    return raw_.copyTo(offset, buf);
 }
 
 void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
@@ -618,12 +602,11 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
     const qint64 last = (qint64(offset) + size - 1) / kPageSize;
     if (!raw_.empty()) {
         for (qint64 pg = first; pg <= last; ++pg) {
-            const auto it = raw_.find(quint32(pg * kPageSize));
-            if (it == raw_.end())
+            if (!raw_.contains(quint32(pg * kPageSize)))
                 continue;
             if (pg - first < kWriteRun)
                 rewrite[pg - first] = true;
-            raw_.erase(it);
+            raw_.erase(quint32(pg * kPageSize));
         }
     }
     // Pages read ahead are the file's before this write.
@@ -1452,7 +1435,7 @@ NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevK
     if (it != cache_.end())
         return *it->second;
     // Raw pages are as current as decoded ones: only a read takes the lock.
-    if (optimistic_ && !raw_.count(offset))
+    if (optimistic_ && !raw_.contains(offset))
         confirmRead();
     return decode(tag, offset, prevKey);
 }
@@ -1470,9 +1453,8 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     unsigned char buf[kPageSize + 8];
     const unsigned char* p = buf;
     int avail = kPageSize + 8;
-    if (const auto it = raw_.find(offset); it != raw_.end()) {
-        p = it->second.data();
-        avail = int(it->second.size());
+    if (const unsigned char* kept = raw_.bytesOf(offset, avail)) {
+        p = kept;
     } else {
         if (optimistic_)
             confirmRead();
@@ -1997,20 +1979,23 @@ private:
     size_t i_ = 0;
 };
 
-// Pages of a new tree, written in runs of consecutive pages from one buffer.
+// Pages of a new tree, written in runs of consecutive pages from one buffer
+// (grown to kRun as the tree needs it: a small tag takes a few pages).
 class PageWriter {
 public:
     explicit PageWriter(std::function<void(quint32, const unsigned char*, qsizetype)> write)
-        : write_(std::move(write)), buf_(kRun, 0)
+        : write_(std::move(write))
     {
     }
     // The zeroed room of the page at offset.
     unsigned char* slot(quint32 offset)
     {
-        if (used_ > 0 && (offset != start_ + quint32(used_) || used_ == buf_.size()))
+        if (used_ > 0 && (offset != start_ + quint32(used_) || used_ == kRun))
             flush();
         if (used_ == 0)
             start_ = offset;
+        if (used_ == buf_.size())
+            buf_.resize(std::min(kRun, std::max<size_t>(buf_.size() * 2, 8 * NsxFile::kPageSize)), 0);
         unsigned char* p = buf_.data() + used_;
         used_ += NsxFile::kPageSize;
         return p;
@@ -2370,11 +2355,12 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
     const NsxTagInfo& t = tags_.at(size_t(tag));
     path.clear();
     quint32 offset = t.rootPage;
-    std::vector<unsigned char> pred;
+    unsigned char pred[256]; // keys are at most 250 bytes
+    bool hasPred = false;
     for (int level = 0;; ++level) {
         if (level > kMaxDepth)
             damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
-        Page& p = page(tag, offset, pred.empty() ? nullptr : pred.data());
+        Page& p = page(tag, offset, hasPred ? pred : nullptr);
         const int i = lowerBound(p, key, recNo, t);
         const bool equal = i < p.count() && compareEntry(p, i, key, recNo, t) == 0;
         path.push_back({offset, i});
@@ -2382,8 +2368,10 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
             return !forInsert ? true : false;
         if (p.leaf)
             return forInsert;
-        if (i > 0)
-            pred.assign(p.key(i - 1), p.key(i - 1) + t.keySize);
+        if (i > 0) {
+            std::memcpy(pred, p.key(i - 1), size_t(t.keySize));
+            hasPred = true;
+        }
         offset = p.children[size_t(i)];
     }
 }
@@ -2429,11 +2417,14 @@ void NsxFile::appendKey(int tag, const QByteArray& key, quint32 recNo)
     beginSession();
     // Room for a few keys, then for the bound at once (no copy at each doubling).
     // The held keys and the raw pages share the raw pages' bound: the runs
-    // of keys a merge inserts are read ahead, not from the raw pages, and a
-    // block takes the heap room a raw page leaves.
+    // of keys a merge inserts are read ahead, not from the raw pages, and
+    // the raw pages give back a block of slots for each block's worth of
+    // key blocks past the bound (one block of slack, so that a key or two
+    // held before each seek do not make the raw pages turn over).
     if (held_.full(t.keySize))
-        while (!raw_.empty() && raw_.size() + held_.blocks() + 1 > rawPages_)
-            raw_.erase(raw_.begin());
+        while (raw_.slotCount() + held_.blocks() + 1 > rawPages_ + NsxRawPages::kBlockPages
+               && raw_.releaseBlock()) {
+        }
     held_.add(quint8(tag), recNo, reinterpret_cast<const unsigned char*>(key.constData()), t.keySize);
     lock.commit();
 }
@@ -2447,6 +2438,16 @@ void NsxFile::insertHeld()
 {
     if (held_.count() == 0 || merging_)
         return;
+    // Many keys leave their blocks' room in the heap: given back after
+    // them (declared first, so it runs last).
+    struct ReturnMemory {
+        bool many;
+        ~ReturnMemory()
+        {
+            if (many)
+                talvex::returnFreeMemory();
+        }
+    } const release{held_.blocks() >= kReturnPages};
     // Taken out: the insert levels below hold none (their rollbacks leave
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
@@ -2484,7 +2485,14 @@ void NsxFile::insertHeld()
         });
         if (!known || order.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
-        std::stable_sort(order.begin(), order.end(), entryLess);
+        if (count <= 16) {
+            // The few of an append or two: sorted in place, as stably.
+            for (size_t i = 1; i < order.size(); ++i)
+                for (size_t j = i; j > 0 && entryLess(order[j], order[j - 1]); --j)
+                    std::swap(order[j], order[j - 1]);
+        } else {
+            std::stable_sort(order.begin(), order.end(), entryLess);
+        }
         // A few keys (an append or two before a read) go in as one level;
         // a run takes a level a key, so that no level holds the images of
         // many pages.

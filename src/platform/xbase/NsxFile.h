@@ -18,6 +18,7 @@
 // its first change reaches the file and uncounted by endSession(); a count
 // left by a killed process tells the next sole opener to check every tag.
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/NsxRawPages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -185,6 +186,16 @@ public:
     // decoded again is not read again.
     void setRawPages(size_t pages) { rawPages_ = pages; }
     size_t rawPagesHeld() const { return raw_.size(); }
+    // Drops the raw pages and keeps none from now on: a file about to be
+    // closed gives their blocks back before its session ends, not between
+    // that and what follows it.
+    void releaseRawPages() noexcept
+    {
+        rawPages_ = 0;
+        raw_.clear();
+    }
+    // Slots the raw pages have taken from the system (held or free).
+    size_t rawSlotsTaken() const { return raw_.slotCount(); }
 
     // Writes the file's data through to the disk.
     void sync();
@@ -291,8 +302,8 @@ private:
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
-    size_t rawPages_ = 3584;
-    std::unordered_map<quint32, std::vector<unsigned char>> raw_;
+    size_t rawPages_ = 1792;
+    NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
     bool rawInto(quint32 offset, unsigned char* buf) const;
     QByteArray readRaw(quint32 offset) const;

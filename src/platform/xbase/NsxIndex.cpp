@@ -2,6 +2,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Memory.h"
 #include "platform/base/ProgramLog.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
@@ -39,6 +40,10 @@ bool deletedFlag(char c)
     return c == '*' || c == 'D';
 }
 
+// Raw pages held by an index past which closing it gives the heap's free
+// pages back.
+constexpr size_t kReturnRawPages = 256;
+
 } // namespace
 
 NsxIndex::NsxIndex(Table& table) : table_(table)
@@ -65,6 +70,13 @@ NsxIndex::~NsxIndex()
         table_.setOrder(nullptr);
     if (query_)
         table_.setFilter({});
+    // An index read much leaves its decoded pages' room in the heap: given
+    // back with them.
+    const bool large = file_ && file_->rawPagesHeld() >= kReturnRawPages;
+    cursor_.reset();
+    file_.reset();
+    if (large)
+        talvex::returnFreeMemory();
 }
 
 QString NsxIndex::structuralPath(const QString& dbfPath)
@@ -227,6 +239,7 @@ void NsxIndex::close()
     // repairs) and reaches the caller once the index is closed.
     std::exception_ptr failure;
     if (file_) {
+        file_->releaseRawPages();
         try {
             file_->endSession();
         } catch (...) {
@@ -289,9 +302,28 @@ private:
     quint32 recNo_;
 };
 
-// Memory the key sorts of one build may hold; beyond it they merge runs
-// written to a temporary file.
-size_t gBuildMemory = size_t(3) << 20;
+// Memory one build may hold: the block of records read at once and the key
+// sorts (beyond it they merge runs written to a temporary file).
+size_t gBuildMemory = size_t(5) << 19; // 2.5 MiB
+
+// Bytes of records read at once by a pass over a plain table.
+constexpr size_t kRecordBlock = 256 << 10;
+
+// What the key sorts of a build may hold: the build's memory less the
+// block of records.
+size_t sortMemory()
+{
+    return gBuildMemory - std::min(kRecordBlock, gBuildMemory / 4);
+}
+
+// Gives the heap's free pages back when a build or check ends, its sort and
+// read buffers freed (declared before them, so destroyed after them).
+struct ReturnMemoryAtEnd {
+    ReturnMemoryAtEnd() = default;
+    ReturnMemoryAtEnd(const ReturnMemoryAtEnd&) = delete;
+    ReturnMemoryAtEnd& operator=(const ReturnMemoryAtEnd&) = delete;
+    ~ReturnMemoryAtEnd() { talvex::returnFreeMemory(); }
+};
 
 // One tag being collected: its key, its condition, its sorter.
 struct KeyCollect {
@@ -352,7 +384,7 @@ bool forEachRecord(Table& table, Each&& each, AfterBlock&& afterBlock)
     const int recLen = table.header().recordLength;
     BulkReader direct(table.path(), table.header().headerLength, recLen);
     bool bulk = !table.isEncrypted() && recLen > 0 && direct.ok();
-    const quint32 chunk = quint32(std::max(1, (256 << 10) / std::max(1, recLen)));
+    const quint32 chunk = quint32(std::max(1, int(kRecordBlock) / std::max(1, recLen)));
     QByteArray one;
     for (quint32 r = 1; r <= count;) {
         const quint32 m = std::min(chunk, count - r + 1);
@@ -472,9 +504,10 @@ void NsxIndex::repairHeldAlone()
 
 bool NsxIndex::tagAgrees(const Tag& t)
 {
+    const ReturnMemoryAtEnd release;
     file_->verify(t.fileTag);
     const std::vector<NsxEntry> stored = file_->walk(t.fileTag);
-    auto keys = sorterFor(*t.expr, t.info.unique, t.info.descending, gBuildMemory, QFileInfo(table_.path()).path());
+    auto keys = sorterFor(*t.expr, t.info.unique, t.info.descending, sortMemory(), QFileInfo(table_.path()).path());
     collectKeys(table_, {{t.expr.get(), t.condition.get(), keys.get()}}, {});
     const unsigned char* k = nullptr;
     quint32 r = 0;
@@ -625,7 +658,8 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     }
     if (progress)
         progress(0);
-    auto entries = sorterFor(*expr, option == 1, descending, gBuildMemory, QFileInfo(path).path());
+    const ReturnMemoryAtEnd release;
+    auto entries = sorterFor(*expr, option == 1, descending, sortMemory(), QFileInfo(path).path());
     collectKeys(table_, {{expr.get(), cond.get(), entries.get()}}, progress);
     const QString current = indexName();
     if (!file_) {
@@ -666,13 +700,14 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
 void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, const std::vector<bool>& unique,
                          const std::vector<bool>& descending, const Progress& progress)
 {
+    const ReturnMemoryAtEnd release;
     auto file = NsxFile::create(path, false);
     // Every tag's keys in one pass over the records, then one tree after another.
     std::vector<std::unique_ptr<KeyExpr>> exprs;
     std::vector<std::unique_ptr<Query>> conds;
     std::vector<std::unique_ptr<NsxKeySorter>> sorters;
     std::vector<KeyCollect> collect;
-    const size_t budget = std::max<size_t>(gBuildMemory / defs.size(), 64 << 10);
+    const size_t budget = std::max<size_t>(sortMemory() / defs.size(), 64 << 10);
     const QString tempDir = QFileInfo(path).path();
     for (size_t i = 0; i < defs.size(); ++i) {
         exprs.push_back(std::make_unique<KeyExpr>(defs[i].expression, table_));
@@ -714,11 +749,18 @@ void NsxIndex::swapIn(const QString& tmpPath)
     const QString current = indexName();
     const QByteArray low = scopeLow_, high = scopeHigh_;
     const QString lowText = scopeLowText_, highText = scopeHighText_;
-    close();
+    // The new file takes the old one's name while the old is still open: its
+    // session ends only after, on a file no longer in the folder. Ended
+    // before, a kill between the two left the old index under its name with
+    // no unclean mark, stale for the packed or zapped records.
     if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(tmpPath);
-        open();
         throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\"").arg(path));
+    }
+    try {
+        close();
+    } catch (...) {
+        // What the replaced file failed to write no longer matters: it is gone.
     }
     open();
     if (!current.isEmpty())

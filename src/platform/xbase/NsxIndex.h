@@ -97,7 +97,8 @@ public:
     int indexTag(const QString& file, const QString& tag, const QString& expression, int option,
                  bool descending, const QString& condition, const Progress& progress = {});
     const QString& lastError() const { return lastError_; }
-    // Memory the key sort of a build may hold (3 MiB unless set); beyond it
+    // Memory a build may hold (2.5 MiB unless set): the block of records
+    // read at once and the key sorts with their merge buffers; beyond it
     // sorted runs go to a temporary file beside the index and are merged.
     static void setBuildMemory(size_t bytes);
     static size_t buildMemory();

@@ -97,6 +97,7 @@ NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool descending, bool u
     // most an eighth of it); what is left holds the keys.
     const size_t scratchBytes = std::min(kRadixScratch * sizeof(Packed1), memoryBudget / 8);
     scratchItems_ = scratchBytes / per;
+    scratchBytes_ = scratchBytes;
     capacity_ = std::max<size_t>(2, (memoryBudget - scratchBytes) / per);
     const size_t room = keySize > 16 ? capacity_ * sizeof(Packed2)
                                      : std::max(memoryBudget - scratchBytes, capacity_ * per);
@@ -107,6 +108,13 @@ NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool descending, bool u
 }
 
 NsxKeySorter::~NsxKeySorter() = default;
+
+size_t NsxKeySorter::runBufferBytes() const
+{
+    // The merge reads each run through a buffer of its own, all of them
+    // within the room the radix sort had.
+    return std::min(kRunBuffer, std::max<size_t>(scratchBytes_ / std::max<size_t>(1, runs_.size()), 1024));
+}
 
 void NsxKeySorter::reserve(size_t n)
 {
@@ -549,8 +557,16 @@ void NsxKeySorter::finishPacked(PackedKeys<Item>& items, std::unique_ptr<PackedM
     if (runs_.empty())
         return;
     temp_->flush();
+    // The radix sort's room is free now: the runs' buffers take it.
+    std::vector<Item>& scratch = [&]() -> std::vector<Item>& {
+        if constexpr (kSorterTwoWords<Item>)
+            return scratch2_;
+        else
+            return scratch1_;
+    }();
+    std::vector<Item>().swap(scratch);
     merge = std::make_unique<PackedMerge<Item>>();
-    const size_t block = std::max<size_t>(1, kRunBuffer / sizeof(Item));
+    const size_t block = std::max<size_t>(1, runBufferBytes() / sizeof(Item));
     merge->sources.resize(runs_.size() + 1);
     for (size_t i = 0; i < runs_.size(); ++i) {
         auto& src = merge->sources[i];
@@ -619,7 +635,7 @@ bool NsxKeySorter::nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge,
 void NsxKeySorter::readInto(Run& run)
 {
     const size_t entry = size_t(keySize_) + 4;
-    const quint64 n = std::min<quint64>(run.left, std::max<size_t>(1, kRunBuffer / entry));
+    const quint64 n = std::min<quint64>(run.left, std::max<size_t>(1, runBufferBytes() / entry));
     run.buf.resize(size_t(n) * entry);
     run.at = 0;
     run.held = size_t(n);

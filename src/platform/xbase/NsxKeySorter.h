@@ -110,6 +110,8 @@ private:
     bool unique_;
     size_t capacity_;      // keys held before a run is written
     size_t scratchItems_;  // room of the radix sort (packed keys)
+    size_t scratchBytes_;  // the same in bytes: the merge's buffers take it after the sort
+    size_t runBufferBytes() const;
     QString tempDir_;
     std::unique_ptr<PackedKeys<Packed1>> packed1_; // keys of up to 8 bytes
     std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys over 8 bytes (their first 16)

@@ -2,7 +2,10 @@
 // go into match a model whatever reads, removes or changes tags next, with
 // the bound, read-ahead and runs of writes of a long merge, and a level that
 // fails takes its held keys with it.
+#include "NsxTestSupport.h"
+
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
 
 #include <QTemporaryDir>
@@ -220,4 +223,96 @@ TEST(NsxHeldKeys, LongRunsOverALargeTreeReadAheadAndWriteRight)
     auto file = NsxFile::open(path, true, false);
     file->verify(0);
     EXPECT_EQ(walked(*file, 0), ordered(model, false));
+}
+
+// One key appended and sought at a time, as a user adds a record and finds
+// it, on a copy of the other engine's three-level index: each seek puts its
+// lone key in and finds it; record numbers past 65,535 widen the leaves they
+// reach; the tree is right in memory and after the close.
+TEST(NsxHeldKeys, LoneKeysMergedBySeeksOnAnotherEnginesIndex)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("BIG.NSX");
+    ASSERT_TRUE(QFile::copy(nsxtest::oracleDir("big_sx") + "/BIG.NSX", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    std::vector<std::vector<std::pair<QByteArray, quint32>>> model;
+    std::mt19937 rng(21);
+    {
+        auto file = NsxFile::open(path, false, false);
+        for (int tag = 0; tag < file->tagCount(); ++tag)
+            model.push_back(walked(*file, tag));
+        for (int i = 0; i < 60; ++i) {
+            const int tag = i % file->tagCount();
+            const int ks = file->tagInfo(tag).keySize;
+            // Keys of the tree's own and new ones; record numbers of 2, then 3 bytes.
+            const auto& entries = model[size_t(tag)];
+            QByteArray key = i % 2 ? entries[rng() % entries.size()].first : keyOf(rng, ks);
+            const quint32 rec = i < 30 ? 30000 + quint32(i) : 70000 + quint32(i);
+            file->appendKey(tag, key, rec);
+            model[size_t(tag)].emplace_back(key, rec);
+            ASSERT_EQ(file->keysHeld(), 1u);
+            NsxCursor cursor(*file, tag);
+            ASSERT_TRUE(cursor.seekEntry(key, rec)) << i;
+            EXPECT_EQ(file->keysHeld(), 0u);
+            EXPECT_EQ(cursor.key(), key);
+            EXPECT_TRUE(cursor.seek(key));
+        }
+        for (int tag = 0; tag < file->tagCount(); ++tag) {
+            std::vector<NsxEntry> entries;
+            for (const auto& [k, r] : model[size_t(tag)])
+                entries.push_back({k, r});
+            model[size_t(tag)] = ordered(entries, file->tagInfo(tag).descending);
+            EXPECT_EQ(walked(*file, tag), model[size_t(tag)]);
+            file->verify(tag);
+        }
+    }
+    auto file = NsxFile::open(path, true, false);
+    for (int tag = 0; tag < file->tagCount(); ++tag) {
+        file->verify(tag);
+        EXPECT_EQ(walked(*file, tag), model[size_t(tag)]);
+    }
+}
+
+// Held keys take the room of raw pages: the raw pages give their slots back
+// to the system as key blocks come, and grow again from the reads after the
+// keys went in; the tree is right throughout.
+TEST(NsxHeldKeys, HeldKeysTakeTheRawPagesRoomWhichGrowsAgainAfterThem)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("R.NSX");
+    std::mt19937 rng(7);
+    std::vector<NsxEntry> model;
+    for (quint32 r = 1; r <= 20000; ++r)
+        model.push_back({ keyOf(rng, 12), r });
+    std::vector<NsxEntry> sorted = model;
+    NsxFile::sortEntries(sorted, 0x0400, false);
+    constexpr size_t bound = 128;
+    auto file = NsxFile::create(path, false);
+    file->setRawPages(bound);
+    const int tag = file->addTag(tagOf("T", 12), sorted);
+    // A walk reads every page: the raw pages fill up to their bound.
+    EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    EXPECT_GT(file->rawPagesHeld(), bound / 2);
+    EXPECT_LE(file->rawSlotsTaken(), bound);
+
+    // 17 bytes a key, 59 a block: more blocks than the bound.
+    quint32 r = 20001;
+    for (size_t i = 0; i < 59 * (bound + 4); ++i, ++r) {
+        const NsxEntry e { keyOf(rng, 12), r };
+        file->appendKey(tag, e.key, e.recNo);
+        model.push_back(e);
+    }
+    EXPECT_EQ(file->keysHeld(), 59 * (bound + 4));
+    EXPECT_EQ(file->rawSlotsTaken(), 0u);
+    EXPECT_EQ(file->rawPagesHeld(), 0u);
+
+    file->flushPending();
+    EXPECT_EQ(file->keysHeld(), 0u);
+    file->verify(tag);
+    EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    EXPECT_GT(file->rawPagesHeld(), bound / 2);
+    EXPECT_LE(file->rawSlotsTaken(), bound);
+    file.reset();
+    auto reopened = NsxFile::open(path, true, false);
+    EXPECT_EQ(walked(*reopened, 0), ordered(model, false));
 }

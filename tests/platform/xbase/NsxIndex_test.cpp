@@ -5,6 +5,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -478,6 +480,53 @@ TEST_F(NsxIndexTest, PackAndZapRebuildTheIndexThroughNewFiles)
 
 // Another process appends and changes keys; this one sees it at its next
 // navigation through the index header's change counter.
+// A pack counts the index's session before the records move, and the new
+// index takes the old one's name before that session ends: a kill at any
+// moment leaves under the index's name either the old file marked unclean
+// (rebuilt by the next opener) or the complete new one. Ending the old
+// session first left, for a moment, a stale index with no mark.
+TEST_F(NsxIndexTest, PackEndsTheOldIndexSessionOnlyOnceTheNewIndexHasItsName)
+{
+    const QString path = copyReference("clientes_sx", "CLIENTES");
+    const QString nsx = QDir(folder_).filePath("CLIENTES.NSX");
+    Table t;
+    open(t, path);
+    NsxIndex idx(t);
+    idx.setIndexName("NOM");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(nsx).constData(), &st), 0);
+    const ino_t oldFile = st.st_ino;
+    // Each write to the index's name: the mark's place, and whether the name
+    // still held the old file then.
+    struct Write {
+        bool mark;
+        bool oldFileNamed;
+    };
+    std::vector<Write> writes;
+    int tmpWrites = 0;
+    const WriteFault previous = setWriteFault([&](const QString& p, qint64 offset, qint64) {
+        if (p.contains(QLatin1String("TMP_"))) {
+            ++tmpWrites;
+        } else if (p == nsx) {
+            struct stat now {};
+            ::stat(QFile::encodeName(nsx).constData(), &now);
+            writes.push_back({offset == 1020, now.st_ino == oldFile});
+        }
+        return 0;
+    });
+    t.pack();
+    setWriteFault(previous);
+    ASSERT_GT(tmpWrites, 0);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_TRUE(writes.front().mark && writes.front().oldFileNamed) << "the session is counted before the records move";
+    for (size_t i = 1; i < writes.size(); ++i)
+        EXPECT_FALSE(writes[i].mark && writes[i].oldFileNamed) << "write " << i << " ends the old session under its name";
+    ASSERT_EQ(::stat(QFile::encodeName(nsx).constData(), &st), 0);
+    EXPECT_NE(st.st_ino, oldFile);
+    EXPECT_EQ(walk(t), expectedOrder(t, idx, 2));
+    EXPECT_EQ(xbase_test::ReadFile(nsx).mid(1020, 4), QByteArray(4, 0));
+}
+
 TEST_F(NsxIndexTest, SecondProcessChangesAreSeenAtNextNavigation)
 {
     const QString path = copyReference("clientes_sx", "CLIENTES");

@@ -9,6 +9,7 @@
 #include "platform/xbase/FileHandle.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
 #include <gtest/gtest.h>
