@@ -34,7 +34,13 @@ Digits parseScientific(const char* p, const char* end, bool negative)
     for (; p != end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9' && n < int(sizeof digits))
             digits[n++] = *p;
-    d.exponent = (p != end && *p == 'e') ? std::atoi(p + 1) : 0;
+    if (p != end && *p == 'e') {
+        // The text is not terminated: read the exponent up to its end alone.
+        ++p;
+        if (p != end && *p == '+')
+            ++p;
+        std::from_chars(p, end, d.exponent);
+    }
     while (n > 0 && digits[n - 1] == '0')
         --n;
     d.digits = QByteArray(digits, n);
