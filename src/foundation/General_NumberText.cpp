@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -23,23 +24,61 @@ struct Digits {
     bool negative = false;
 };
 
-Digits toDigits(long double x, int precision)
+// The digits and exponent of a "d.ddde[+-]xx" text.
+Digits parseScientific(const char* p, const char* end, bool negative)
 {
     Digits d;
-    d.negative = std::signbit(x);
-    if (x == 0)
+    d.negative = negative;
+    char digits[40];
+    int n = 0;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && n < int(sizeof digits))
+            digits[n++] = *p;
+    if (p != end && *p == 'e') {
+        // The text is not terminated: read the exponent up to its end alone.
+        ++p;
+        if (p != end && *p == '+')
+            ++p;
+        std::from_chars(p, end, d.exponent);
+    }
+    while (n > 0 && digits[n - 1] == '0')
+        --n;
+    d.digits = QByteArray(digits, n);
+    return d;
+}
+
+// The reference path: the C library's long double printing.
+Digits toDigitsPrintf(long double x, int precision)
+{
+    if (x == 0) {
+        Digits d;
+        d.negative = std::signbit(x);
         return d;
+    }
     precision = std::clamp(precision, 1, 30);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Le", precision - 1, std::fabs(x));
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            d.digits += *p;
-    d.exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
-    while (d.digits.endsWith('0'))
-        d.digits.chop(1);
-    return d;
+    const int n = std::snprintf(buf, sizeof buf, "%.*Le", precision - 1, std::fabs(x));
+    return parseScientific(buf, buf + std::clamp(n, 0, int(sizeof buf) - 1), std::signbit(x));
+}
+
+// A value that a double holds exactly (every amount the program keeps) is
+// printed by std::to_chars on the double: also correctly rounded from the
+// binary value, ties to even, so the same digits as the C library's printing
+// at several times its speed.
+thread_local bool tReferencePrinting = false;
+
+Digits toDigits(long double x, int precision)
+{
+    const double asDouble = static_cast<double>(x);
+    if (tReferencePrinting || x == 0 || !std::isfinite(asDouble) || static_cast<long double>(asDouble) != x)
+        return toDigitsPrintf(x, precision);
+    precision = std::clamp(precision, 1, 30);
+    char buf[64];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific, precision - 1);
+    if (r.ec != std::errc())
+        return toDigitsPrintf(x, precision);
+    return parseScientific(buf, r.ptr, std::signbit(x));
 }
 
 QString groupInteger(const QString& digits, bool grouped)
@@ -71,6 +110,17 @@ QString fitRight(const QString& text, int width)
 }
 
 } // namespace
+
+FloatTextReferenceScope::FloatTextReferenceScope()
+    : previous_(tReferencePrinting)
+{
+    tReferencePrinting = true;
+}
+
+FloatTextReferenceScope::~FloatTextReferenceScope()
+{
+    tReferencePrinting = previous_;
+}
 
 QString Float_FormatGeneral(long double x, int precision)
 {

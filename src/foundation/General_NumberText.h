@@ -47,4 +47,18 @@ QString Float_FormatNumber(long double x, int precision, int decimals, bool grou
 // General format: up to precision significant digits, no grouping, no trailing zeros.
 QString Float_FormatGeneral(long double x, int precision = 15);
 
+// While alive, this thread's numbers are cut to their significant digits by
+// the C library's long double printing instead of the faster std::to_chars
+// path, which must give the same texts (for the tests that compare both).
+class FloatTextReferenceScope {
+public:
+    FloatTextReferenceScope();
+    ~FloatTextReferenceScope();
+    FloatTextReferenceScope(const FloatTextReferenceScope&) = delete;
+    FloatTextReferenceScope& operator=(const FloatTextReferenceScope&) = delete;
+
+private:
+    bool previous_;
+};
+
 } // namespace General

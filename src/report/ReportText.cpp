@@ -307,20 +307,6 @@ bool DrawsGlyphsOnly(const TTextBlock& block)
     return block.Layout && block.Layout->GlyphsOnly;
 }
 
-void DrawTextBlockGlyphs(QPainter& painter, const TTextBlock& block, const QPointF& topLeft)
-{
-    if (block.Text.isEmpty())
-        return;
-    if (!DrawsGlyphsOnly(block)) {
-        DrawTextBlock(painter, block, topLeft);
-        return;
-    }
-    for (const TTextRun& run : block.Layout->Runs) {
-        painter.setPen(run.Color.isValid() ? run.Color : block.Color);
-        painter.drawGlyphRun(topLeft, run.Glyphs);
-    }
-}
-
 // --- Plain single lines ----------------------------------------------------------------
 //
 // Most texts of a listing are one line of one font (a code, a name, a number):

@@ -70,13 +70,9 @@ struct TRichLine {
 std::vector<TRichLine> RichDocumentLines(const QTextDocument& document);
 // Draws the block with its first line's top at topLeft.
 void DrawTextBlock(QPainter& painter, const TTextBlock& block, const QPointF& topLeft);
-// The same from the glyphs measuring kept, without laying the text out
-// again, where they are all it draws (else as DrawTextBlock).  For vector
-// output (PDF): the glyphs are placed where the layout places them, while a
-// raster painter may anti-alias them otherwise.
-void DrawTextBlockGlyphs(QPainter& painter, const TTextBlock& block, const QPointF& topLeft);
-// DrawTextBlockGlyphs draws the block from its glyphs, changing the
-// painter's pen alone.
+// The block's glyph runs (kept from measuring) are all it draws: vector
+// output (PDF) may place them as they are, changing the painter's pen alone,
+// without laying the text out again.
 bool DrawsGlyphsOnly(const TTextBlock& block);
 
 // Measured blocks by what they are made of: views printing the same text in

@@ -6,6 +6,14 @@
 
 #include <QLocale>
 
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
+
 using namespace General;
 
 namespace {
@@ -158,4 +166,111 @@ TEST(GeneralNumberText, TextsAsNumbers)
     };
     for (const FloatCase& c : floats)
         EXPECT_DOUBLE_EQ(Str_ToFloatPoint(c.text), c.expected) << c.text;
+}
+
+namespace {
+
+// Values that test the cut to significant digits: random doubles of every
+// magnitude, decimal halves at each decimal count (ties when rounding to the
+// shown decimals), exact binary halves, amounts, limits and non-finite values.
+std::vector<double> SignificantDigitsValues(int randomCount)
+{
+    std::vector<double> values = {
+        0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 0.125, 0.375, 1.005, 2.675, 1234.565, -1234.565, 0.045, 1e15, 1e16,
+        999999999999999.5, 9007199254740993.0, 123456789012345678.0, 1e300, -1e300,
+        std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::epsilon(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        for (long long m : {0LL, 1LL, 4LL, 12LL, 99LL, 12344LL, 99999LL, 123456788LL, 4503599627370495LL}) {
+            values.push_back((double(m) + 0.5) / scale);
+            values.push_back(-(double(m) + 0.5) / scale);
+            values.push_back(std::nextafter((double(m) + 0.5) / scale, 0.0));
+            values.push_back(std::nextafter((double(m) + 0.5) / scale, 1e308));
+        }
+    }
+    std::mt19937_64 random(20261215);
+    for (int i = 0; i < randomCount; ++i) {
+        const std::uint64_t bits = random();
+        double anyBits = 0;
+        std::memcpy(&anyBits, &bits, sizeof anyBits);
+        values.push_back(anyBits);
+        const int exponent = int(random() % 40) - 15; // 1e-15 .. 1e24
+        const double mantissa = double(random() % 100000000000ULL) / 1e11;
+        values.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+        values.push_back(double(std::int64_t(random() % 2000000001ULL) - 1000000000) / 100.0); // amounts
+    }
+    return values;
+}
+
+} // namespace
+
+// The digits come from std::to_chars on the double; every text must be the
+// one the C library's long double printing gives.
+TEST(GeneralNumberText, FastDigitsMatchPrintf)
+{
+    const std::vector<double> values = SignificantDigitsValues(1500);
+    int mismatches = 0;
+    auto compare = [&](const char* what, double x, auto format) {
+        QString reference;
+        {
+            FloatTextReferenceScope printfDigits;
+            reference = format();
+        }
+        const QString fast = format();
+        if (fast != reference && ++mismatches <= 20)
+            ADD_FAILURE() << what << " of " << s(QString::number(x, 'g', 17)) << ": " << s(fast) << " instead of "
+                          << s(reference);
+    };
+    for (double x : values) {
+        for (int intDigits : {-1, 0, 1, 3, 5, 9, 15, 18})
+            for (int decimals : {-1, 0, 1, 2, 3, 4, 6, 9})
+                for (bool blank : {false, true})
+                    for (bool whole : {false, true})
+                        compare("Float_ToStrFmt", x, [&] { return Float_ToStrFmt(intDigits, decimals, blank, x, whole); });
+        for (int precision : {1, 6, 15, 17, 18, 21, 30}) {
+            compare("Float_FormatGeneral", x, [&] { return Float_FormatGeneral(x, precision); });
+            for (int decimals : {0, 1, 2, 3, 5, 8, 12, 20})
+                for (bool grouped : {false, true})
+                    compare("Float_FormatNumber", x, [&] { return Float_FormatNumber(x, precision, decimals, grouped); });
+        }
+        compare("Float_ToStrPoint", x, [&] { return Float_ToStrPoint(3, x); });
+        compare("Float_ToStrRight", x, [&] { return Float_ToStrRight(12, 2, x); });
+        compare("Float_ToStr2", x, [&] { return Float_ToStr2(x); });
+        compare("Float_ToStr2Aligned", x, [&] { return Float_ToStr2Aligned(false, x); });
+        compare("Float_ToStrW5D2", x, [&] { return Float_ToStrW5D2(x); });
+        compare("Float_ToStrW5D0", x, [&] { return Float_ToStrW5D0(x); });
+        compare("Float_ToStrW11D3", x, [&] { return Float_ToStrW11D3(x); });
+        compare("Float_ToStrW12D2", x, [&] { return Float_ToStrW12D2(x); });
+        compare("Discounts_ToStr", x, [&] { return Discounts_ToStr(x, -x, 0, x / 3); });
+    }
+    for (std::int64_t n : {std::int64_t(0), std::int64_t(-1), std::int64_t(9007199254740993), INT64_MAX, INT64_MIN})
+        compare("Int_ToStrGrouped", double(n), [&] { return Int_ToStrGrouped(n); });
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Ties on the shown decimals after the cut to significant digits, read on
+// both paths (the table above compares them; these are the texts).
+TEST(GeneralNumberText, RoundingOfHalves)
+{
+    struct Case {
+        double x;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {0.125, 2, "0,12"},       {0.375, 2, "0,38"},   {2.5, 0, "2"},      {3.5, 0, "4"},   {-2.5, 0, "-2"},
+        {1.005, 2, "1,00"},       {2.675, 2, "2,67"},   {1234.565, 2, "1.234,57"}, {-0.0, 2, "0,00"},
+        {-0.001, 2, "0,00"},      {999.9999, 3, "1.000,000"}, {1e20, 2, "1E20"},
+    };
+    for (bool reference : {false, true}) {
+        std::optional<FloatTextReferenceScope> scope;
+        if (reference)
+            scope.emplace();
+        for (const Case& c : cases)
+            EXPECT_EQ(s(Float_FormatNumber(c.x, 18, c.decimals, true)), c.expected)
+                << c.x << " to " << c.decimals << (reference ? " (printf)" : " (to_chars)");
+    }
 }
