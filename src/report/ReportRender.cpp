@@ -112,10 +112,8 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
     for (const TPrimitive& item : page.Items) {
         if (FOptions.PrintableOnly && !item.Printable)
             continue;
-        if (item.Kind != pkText && item.Kind != pkRich) {
-            flushGlyphs(p);
+        if (item.Kind != pkText && item.Kind != pkRich)
             releasePen(p);
-        }
         switch (item.Kind) {
         case pkText:
         case pkRich:
@@ -126,7 +124,6 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
                 (!item.Clip || clipCutsNothing(item))) {
                 queueGlyphs(p, *item.Text, item.Content.topLeft());
             } else if (item.Text || item.Rich) {
-                flushGlyphs(p);
                 releasePen(p);
                 p.save();
                 if (item.Clip)
@@ -137,10 +134,8 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
                     DrawRichDocument(p, *item.Rich, item.Content.topLeft());
                 p.restore();
             }
-            if (item.Frame.Sides != fsNone && item.Frame.Width > 0) {
-                flushGlyphs(p);
+            if (item.Frame.Sides != fsNone && item.Frame.Width > 0)
                 releasePen(p);
-            }
             drawFrame(p, item.Rect, item.Frame);
             break;
         case pkImage:
@@ -195,7 +190,6 @@ void TRenderer::Render(QPainter& p, const TPreparedPage& page)
         }
         }
     }
-    flushGlyphs(p);
     releasePen(p);
 }
 
@@ -249,6 +243,8 @@ void TRenderer::flushGlyphs(QPainter& p)
 
 void TRenderer::releasePen(QPainter& p)
 {
+    // The glyphs queued draw with the held pen: before anything else does.
+    flushGlyphs(p);
     if (FPenHeld) {
         p.setPen(FHeldPen);
         FPenHeld = false;

@@ -49,7 +49,8 @@ public:
 private:
     const QImage& scaledImage(const QImage& image, const QRectF& target);
     const QPicture& picture(const QPicture& shared);
-    // Puts back the pen that texts drawn without saving the painter changed.
+    // Draws the glyphs queued, then puts back the pen that texts drawn
+    // without saving the painter changed.
     void releasePen(QPainter& p);
     // Adds a text's measured glyphs to the run being gathered, drawing that
     // run first where the font, colour or flags change.
