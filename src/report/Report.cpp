@@ -2,10 +2,10 @@
 
 #include "platform/db/DataSet.h"
 #include "report/PreparedPages.h"
+#include "report/ReportByAddress.h"
 #include "report/ReportRun.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace report {
 
@@ -14,19 +14,12 @@ namespace {
 QString keyOf(const QString& name)
 {
     // Names are mostly the same strings asked again (an event setting its
-    // totals at every row): their keys are kept by where their characters
-    // are, the name kept with its key so that the address stays its own.
-    struct Known {
-        QString Name, Key;
-    };
-    thread_local std::unordered_map<const QChar*, Known> known;
-    const auto it = known.find(name.constData());
-    if (it != known.end() && it->second.Name.size() == name.size())
-        return it->second.Key;
+    // totals at every row).
+    thread_local TByAddress<QString> known(256);
+    if (const QString* key = known.Find(name))
+        return *key;
     QString key = name.trimmed().toUpper();
-    if (known.size() >= 256)
-        known.clear();
-    known.insert_or_assign(name.constData(), Known{name, key});
+    known.Put(name, key);
     return key;
 }
 

@@ -798,9 +798,8 @@ TExprScope TRun::scope(TBand& band) const
 
 const TRun::Template& TRun::templateOf(const QString& text)
 {
-    const auto asked = FAsked.find(text.constData());
-    if (asked != FAsked.end() && asked->second.Text.size() == text.size())
-        return *asked->second.Entry;
+    if (const Template* const* asked = FAsked.Find(text))
+        return **asked;
     auto it = FTemplates.find(text);
     if (it == FTemplates.end()) {
         auto parsed = std::make_shared<TTextTemplate>(text);
@@ -809,11 +808,7 @@ const TRun::Template& TRun::templateOf(const QString& text)
         it = FTemplates.insert(text, std::make_shared<const Template>(Template{std::move(parsed), keep}));
     }
     const Template* entry = it->get();
-    // A bound on what is kept for texts that change every row (a text set
-    // by an event).
-    if (FAsked.size() >= 4096)
-        FAsked.clear();
-    FAsked.insert_or_assign(text.constData(), Asked{text, entry});
+    FAsked.Put(text, entry);
     return *entry;
 }
 

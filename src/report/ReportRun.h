@@ -1,13 +1,13 @@
 #pragma once
 // One pass of the engine over a report (internal to the library).
 #include "report/Report.h"
+#include "report/ReportByAddress.h"
 #include "report/ReportExpr.h"
 #include "report/ReportPictures.h"
 
 #include <QHash>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -140,16 +140,9 @@ private:
         double Y = 0;
     } FKeep;
     QHash<QString, std::shared_ptr<const Template>> FTemplates;
-    // The templates of the strings that asked, by where their characters are:
-    // a view asks with the same string at every row, and that needs no
-    // hashing of its text.  Text keeps the characters alive (and unchanged:
-    // shared strings are copied before they change), so an address means one
-    // text while it is here.
-    struct Asked {
-        QString Text;
-        const Template* Entry;
-    };
-    std::unordered_map<const QChar*, Asked> FAsked;
+    // The templates of the strings that asked: a view asks with the same
+    // string at every row, and that needs no hashing of its text.
+    TByAddress<const Template*> FAsked{4096};
     TTextBlockCache& FTexts;
     struct Expanded {
         const TTextTemplate* Template;
