@@ -172,15 +172,22 @@ private:
 
 QVariant FieldValue(const db::TField& f)
 {
-    if (f.IsNull())
+    // The record's value read once (memos decoded): null, an empty blob or
+    // an empty memo is "".
+    const QVariant v = f.AsVariant();
+    if (!v.isValid() || v.isNull())
         return QString();
     switch (f.DataType()) {
     case db::ftBlob:
     case db::ftGraphic:
     case db::ftTypedBinary:
     case db::ftBytes:
-    case db::ftVarBytes:
-        return f.AsBytes();
+    case db::ftVarBytes: {
+        QByteArray bytes = v.toByteArray();
+        if (bytes.isEmpty() && f.IsBlob())
+            return QString();
+        return bytes;
+    }
     case db::ftString:
     case db::ftWideString:
     case db::ftFixedChar:
@@ -188,9 +195,14 @@ QVariant FieldValue(const db::TField& f)
     case db::ftMemo:
     case db::ftWideMemo:
     case db::ftFmtMemo:
-        return f.AsString();
+        if (v.typeId() == QMetaType::QString) {
+            if (f.IsBlob() && static_cast<const QString*>(v.constData())->isEmpty())
+                return QString();
+            return v;
+        }
+        return v.toString();
     default:
-        return f.AsVariant();
+        return v;
     }
 }
 

@@ -4,6 +4,9 @@
 #include "platform/base/Exceptions.h"
 #include "report/ReportExpr.h"
 
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -177,6 +180,69 @@ TEST(ReportVariables, WindowsColourValues)
 {
     EXPECT_EQ(WinColor(0x000000FF), QColor(255, 0, 0));   // $00BBGGRR
     EXPECT_EQ(WinColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
+}
+
+// A field's value as the texts see it, read once, against the field's own
+// accessors: "" for null, for an empty blob and for an empty memo; texts and
+// memos as text, blobs as bytes, the rest typed.
+TEST(ReportExpressions, FieldValuesAgreeWithTheFieldsAccessors)
+{
+    db::TClientDataSet ds(QStringLiteral("Valores"));
+    const struct {
+        const char* name;
+        db::TFieldType type;
+    } fields[] = {{"TEXTO", db::ftString},  {"NOTAS", db::ftMemo},   {"DATOS", db::ftBlob},   {"BYTES", db::ftBytes},
+                  {"ENTERO", db::ftInteger}, {"PRECIO", db::ftFloat}, {"FECHA", db::ftDate},   {"SI", db::ftBoolean}};
+    for (const auto& f : fields)
+        ds.FieldDefs().Add(QLatin1String(f.name), f.type, f.type == db::ftString || f.type == db::ftBytes ? 20 : 0);
+    ds.CreateDataSet();
+    // Each row sets some fields; the others stay null.
+    const std::vector<std::vector<std::pair<const char*, QVariant>>> rows = {
+        {},
+        {{"TEXTO", QString()}, {"NOTAS", QString()}, {"DATOS", QByteArray()}, {"BYTES", QByteArray()}},
+        {{"TEXTO", QStringLiteral("Año 1")}, {"NOTAS", QStringLiteral("línea\nsegunda")}, {"DATOS", QByteArray("\x01\x02", 2)},
+         {"BYTES", QByteArray("ab")}, {"ENTERO", -7}, {"PRECIO", 12.5}, {"FECHA", QDate(2024, 2, 29)}, {"SI", true}},
+        {{"TEXTO", QStringLiteral(" ")}, {"NOTAS", QStringLiteral(" ")}, {"ENTERO", 0}, {"PRECIO", 0.0}, {"SI", false}},
+    };
+    for (const auto& row : rows) {
+        ds.Append();
+        for (const auto& [name, value] : row)
+            ds.FieldByName(QLatin1String(name))->SetAsVariant(value);
+        ds.Post();
+    }
+    const auto reference = [](const db::TField& f) -> QVariant {
+        if (f.IsNull())
+            return QString();
+        switch (f.DataType()) {
+        case db::ftBlob:
+        case db::ftBytes:
+            return f.AsBytes();
+        case db::ftString:
+        case db::ftMemo:
+            return f.AsString();
+        default:
+            return f.AsVariant();
+        }
+    };
+    int row = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++row)
+        for (const auto& f : fields) {
+            SCOPED_TRACE(std::to_string(row) + " " + f.name);
+            const db::TField& field = *ds.FieldByName(QLatin1String(f.name));
+            const QVariant expected = reference(field), got = FieldValue(field);
+            EXPECT_EQ(got.typeId(), expected.typeId());
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(FormatValue(got), FormatValue(expected));
+        }
+    EXPECT_EQ(row, int(rows.size()));
+    // The row of values reads them typed.
+    ds.First();
+    ds.Next();
+    ds.Next();
+    EXPECT_EQ(FieldValue(*ds.FieldByName(QStringLiteral("NOTAS"))), QVariant(QStringLiteral("línea\nsegunda")));
+    EXPECT_EQ(FieldValue(*ds.FieldByName(QStringLiteral("DATOS"))), QVariant(QByteArray("\x01\x02", 2)));
+    EXPECT_EQ(FieldValue(*ds.FieldByName(QStringLiteral("FECHA"))).typeId(), QMetaType::QDate);
+    EXPECT_EQ(FieldValue(*ds.FieldByName(QStringLiteral("TEXTO"))), QVariant(QStringLiteral("Año 1")));
 }
 
 } // namespace

@@ -221,12 +221,15 @@ void TListado_Diario_Presupuestos_Form::disenya()
     };
     auto estado = std::make_shared<TEstado>();
 
-    // Each document counts and adds its amounts; its description and
-    // discounts show in the detailed form when they hold a text.
-    cabecera.SetOnBeforePrint([estado, &r](TEngine&) {
+    // Each document counts and adds its amounts, which the totals show; its
+    // description and discounts show in the detailed form when they hold a
+    // text.
+    cabecera.SetOnBeforePrint([estado](TEngine&) {
         ++estado->Documentos;
         estado->Importe += estado->ImporteN->AsFloat();
         estado->Pendiente += estado->PendientN->AsFloat();
+    });
+    totales.SetOnBeforePrint([estado, &r](TEngine&) {
         report::TVariables& v = r.Variables();
         v.Set(QStringLiteral("TotPresupuestos"), estado->Documentos);
         v.Set(QStringLiteral("TotImporte"), estado->Importe);

@@ -242,9 +242,14 @@ TField* TDataSet::Fields(int index) const
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    const QString n = name.trimmed();
+    // Names asked are mostly trimmed already (a report's expressions at every
+    // row): no copy then.  Case folding keeps a name's length, so names of
+    // another length are passed over without comparing their characters.
+    const bool trimmed = name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace());
+    const QString n = trimmed ? QString() : name.trimmed();
+    const QString& asked = trimmed ? name : n;
     for (const auto& f : FFields)
-        if (f->FieldName().compare(n, Qt::CaseInsensitive) == 0)
+        if (f->FieldName().size() == asked.size() && f->FieldName().compare(asked, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }
@@ -337,11 +342,13 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
         throw Errors::NotEditing(DisplayName());
     if (field.ReadOnly())
         throw Errors::ReadOnlyField(field.FieldName());
-    const QVariant v = field.ConvertValue(value);
+    QVariant v = field.ConvertValue(value);
     if (!v.isNull()) {
         if (field.Size() > 0) {
-            const qsizetype length = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray().size()
-                                                                                 : v.toString().size();
+            const int type = v.metaType().id();
+            const qsizetype length = type == QMetaType::QByteArray ? v.toByteArray().size()
+                                     : type == QMetaType::QString  ? static_cast<const QString*>(v.constData())->size()
+                                                                   : v.toString().size();
             if (length > field.Size())
                 throw Errors::TooLong(field.FieldName(), field.Size(), int(length));
         }
@@ -353,11 +360,12 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
     }
     CheckFieldValue(field, v);
     const int slot = field.FSlot;
-    const QVariant old = GetFieldValue(field);
-    const bool oldLoaded = FLoaded[slot];
-    FValues[slot] = v;
-    FLoaded[slot] = true;
     if (field.OnValidate()) {
+        // A validation that raises puts the old value back.
+        const QVariant old = GetFieldValue(field);
+        const bool oldLoaded = FLoaded[slot];
+        FValues[slot] = std::move(v);
+        FLoaded[slot] = true;
         try {
             field.OnValidate()(&field);
         } catch (...) {
@@ -365,6 +373,9 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
             FLoaded[slot] = oldLoaded;
             throw;
         }
+    } else {
+        FValues[slot] = std::move(v);
+        FLoaded[slot] = true;
     }
     FChanged[slot] = true;
     FModified = true;

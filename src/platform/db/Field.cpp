@@ -435,6 +435,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
     switch (storageOf(FDataType)) {
     case S::Text:
         switch (src) {
+        case QMetaType::QString: return v;
         case QMetaType::Double: case QMetaType::Float: return floatText(v.toDouble());
         case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::QDate: return v.toDate().toString(kDateFormat);

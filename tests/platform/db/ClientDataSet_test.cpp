@@ -612,3 +612,42 @@ TEST_F(ClientDataSetTest, SearchesAgreeWithAWalkWhereKeyPrefixesTie)
                 }
             }
 }
+
+// Fields are found by their trimmed name in any case: the same field as a
+// plain case-insensitive scan over the trimmed name finds, for names of
+// other lengths, prefixes, accents and blanks around them.
+TEST(FindFieldTest, FindsWhatACaseInsensitiveScanOfTheTrimmedNameFinds)
+{
+    TClientDataSet d("Nombres");
+    for (const char* n : {"COD", "CODIGO", "Año", "ÑANDÚ", "X", "IMPORTE_N", "IMPORTE"})
+        d.FieldDefs().Add(QString::fromUtf8(n), ftString, 10);
+    d.AddCalculatedField("TOTAL", ftFloat);
+    d.CreateDataSet();
+    const auto scan = [&](const QString& name) -> TField* {
+        for (int i = 0; i < d.FieldCount(); ++i)
+            if (d.Fields(i)->FieldName().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                return d.Fields(i);
+        return nullptr;
+    };
+    const char* const names[] = {"COD",      "cod",      "codigo", " CODIGO", "CODIGO\t", "CODIG",    "CODIGOS",
+                                 "AÑO",      "año",      "ANO",    "ñandú",   "ÑANDU",    "x",        " x ",
+                                 "importe",  "IMPORTE_", "Total",  "TOTALES", "",         " ",        "\t\n",
+                                 "CO DIGO",  "IMPORTE_n"};
+    int found = 0;
+    for (const char* n : names) {
+        const QString name = QString::fromUtf8(n);
+        SCOPED_TRACE(n);
+        TField* expected = scan(name);
+        found += expected ? 1 : 0;
+        EXPECT_EQ(d.FindField(name), expected);
+        if (expected) {
+            EXPECT_EQ(d.FieldByName(name), expected);
+        } else {
+            EXPECT_THROW(d.FieldByName(name), talvex::Exception);
+        }
+    }
+    // The table holds both kinds of case.
+    EXPECT_EQ(found, 13);
+    EXPECT_EQ(d.FindField(QStringLiteral(" total ")), d.FieldByName(QStringLiteral("TOTAL")));
+    EXPECT_EQ(d.FindField(QStringLiteral("año"))->FieldName(), QString::fromUtf8("Año"));
+}
