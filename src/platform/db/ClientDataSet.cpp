@@ -660,7 +660,30 @@ bool TClientDataSet::InternalNext()
     if (FCur + 1 >= int(FView.size()))
         return false;
     ++FCur;
+    PrefetchAhead();
     return true;
+}
+
+// A walk over many rows (a report's pass) waits mostly for memory: each row's
+// values and texts lie in blocks of their own.  While a row is read, the
+// values' array of the row two ahead and the texts of the next one (whose
+// array was asked for a step before) are fetched.  Only a hint: nothing is
+// read that the walk depends on.
+void TClientDataSet::PrefetchAhead() const
+{
+    const int n = int(FView.size());
+    if (FCur + 2 < n) {
+        const QVector<QVariant>& values = FView[FCur + 2].row->values;
+        const char* at = reinterpret_cast<const char*>(values.constData());
+        const char* end = reinterpret_cast<const char*>(values.constData() + values.size());
+        for (; at < end; at += 64)
+            __builtin_prefetch(at);
+    }
+    if (FCur + 1 < n)
+        for (const QVariant& v : FView[FCur + 1].row->values)
+            if (v.typeId() == QMetaType::QString)
+                if (const QChar* chars = static_cast<const QString*>(v.constData())->constData())
+                    __builtin_prefetch(reinterpret_cast<const char*>(chars) - 16);
 }
 
 bool TClientDataSet::InternalPrior()

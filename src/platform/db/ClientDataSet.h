@@ -137,6 +137,8 @@ private:
     // Moves to the row at view position i through the bookmark path (events
     // and all) without searching the view for it.
     void GotoViewPosition(int i);
+    // Asks memory for the values of the rows a walk reads next.
+    void PrefetchAhead() const;
     Row* NewRow();
     void LinkRow(Row* row, Row* before);
     void FreeRow(Row* row);
