@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -323,6 +324,7 @@ bool DrawsGlyphsOnly(const TTextBlock& block)
 namespace {
 
 constexpr qint32 kNoPair = std::numeric_limits<qint32>::min();
+constexpr qint32 kPairUnknown = kNoPair + 1;   // no advance of the layout's is either
 constexpr int kPlainMaxLength = 512;
 
 // One unaligned line of text laid out as measuring does, no width limit.
@@ -392,6 +394,11 @@ struct TTextBlockCache::PlainFont {
     double Height = 0;        // of the line
     double RunTop = 0;        // of a glyph run's box, from the line's top
     double RunHeight = 0;
+    // Latin-1 characters and their pairs in tables (most texts are made of
+    // them), the others hashed.
+    std::array<Char, 256> Latin;
+    std::array<bool, 256> LatinKnown{};
+    std::vector<qint32> LatinPairs;   // first << 8 | second, kPairUnknown until learnt
     QHash<char16_t, Char> Chars;
     QHash<quint32, qint32> Pairs;   // first << 16 | second: the first's advance before the second
 
@@ -418,9 +425,21 @@ struct TTextBlockCache::PlainFont {
 
     const Char& character(char16_t c)
     {
+        if (c < 256) {
+            if (!LatinKnown[c]) {
+                Latin[c] = learnCharacter(c);
+                LatinKnown[c] = true;
+            }
+            return Latin[c];
+        }
         auto it = Chars.find(c);
         if (it != Chars.end())
             return *it;
+        return *Chars.insert(c, learnCharacter(c));
+    }
+
+    Char learnCharacter(char16_t c)
+    {
         Char ch;
         if (plainCharacter(c)) {
             QTextLayout layout(QString(QChar(c)), Font, const_cast<QPaintDevice*>(ReferenceDevice()));
@@ -444,15 +463,30 @@ struct TTextBlockCache::PlainFont {
                 }
             }
         }
-        return *Chars.insert(c, ch);
+        return ch;
     }
 
     qint32 pair(char16_t a, char16_t b, const Char& first, const Char& second)
     {
+        if (a < 256 && b < 256) {
+            if (LatinPairs.empty())
+                LatinPairs.assign(256 * 256, kPairUnknown);
+            qint32& slot = LatinPairs[std::size_t(a) << 8 | b];
+            if (slot == kPairUnknown)
+                slot = learnPair(a, b, first, second);
+            return slot;
+        }
         const quint32 key = quint32(a) << 16 | b;
         auto it = Pairs.find(key);
         if (it != Pairs.end())
             return *it;
+        const qint32 advance = learnPair(a, b, first, second);
+        Pairs.insert(key, advance);
+        return advance;
+    }
+
+    qint32 learnPair(char16_t a, char16_t b, const Char& first, const Char& second)
+    {
         qint32 advance = kNoPair;
         const QChar text[2] = {QChar(a), QChar(b)};
         QTextLayout layout(QString(text, 2), Font, const_cast<QPaintDevice*>(ReferenceDevice()));
@@ -469,7 +503,6 @@ struct TTextBlockCache::PlainFont {
                     advance = x;
             }
         }
-        Pairs.insert(key, advance);
         return advance;
     }
 };
