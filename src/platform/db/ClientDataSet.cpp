@@ -426,9 +426,11 @@ void TClientDataSet::RebuildView()
         if (ok)
             rows.push_back(MakeViewItem(r));
     }
-    if (!FIndexSlots.isEmpty())
-        std::stable_sort(rows.begin(), rows.end(),
-                         [this](const ViewItem& a, const ViewItem& b) { return CompareItems(a, b) < 0; });
+    // Rows mostly arrive in the order asked for (read by the same key): one
+    // look along them spares the sort.
+    const auto before = [this](const ViewItem& a, const ViewItem& b) { return CompareItems(a, b) < 0; };
+    if (!FIndexSlots.isEmpty() && !std::is_sorted(rows.begin(), rows.end(), before))
+        std::stable_sort(rows.begin(), rows.end(), before);
     FView.assign(rows);
 }
 

@@ -428,6 +428,8 @@ QVariant TField::ConvertValue(const QVariant& v) const
         return {};
     const int src = v.metaType().id();
     const bool srcText = src == QMetaType::QString;
+    if (srcText && storageOf(FDataType) == S::Text)
+        return v;
     const QString text = srcText ? v.toString() : QString();
     auto invalid = [&](const char* kind) {
         return Errors::Invalid(FFieldName, srcText ? text : v.toString(), QString::fromUtf8(kind));
@@ -435,7 +437,6 @@ QVariant TField::ConvertValue(const QVariant& v) const
     switch (storageOf(FDataType)) {
     case S::Text:
         switch (src) {
-        case QMetaType::QString: return v;
         case QMetaType::Double: case QMetaType::Float: return floatText(v.toDouble());
         case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::QDate: return v.toDate().toString(kDateFormat);

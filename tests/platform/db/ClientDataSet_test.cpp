@@ -651,3 +651,41 @@ TEST(FindFieldTest, FindsWhatACaseInsensitiveScanOfTheTrimmedNameFinds)
     EXPECT_EQ(d.FindField(QStringLiteral(" total ")), d.FieldByName(QStringLiteral("TOTAL")));
     EXPECT_EQ(d.FindField(QStringLiteral("año"))->FieldName(), QString::fromUtf8("Año"));
 }
+
+// An order set on rows that arrived in it, nearly in it or against it reads
+// them as a stable sort of their arrival does: equal keys in arrival order.
+TEST_F(ClientDataSetTest, OrderOfRowsThatArriveInItOrNearlyIsTheStableSortOfTheirArrival)
+{
+    struct Row {
+        const char* doc;
+        int lin;
+    };
+    const std::vector<std::vector<Row>> arrivals = {
+        {{"A", 1}, {"A", 2}, {"B", 1}, {"C", 1}},                  // in order
+        {{"A", 1}, {"A", 1}, {"A", 1}, {"B", 0}, {"B", 0}},        // in order, with equal keys
+        {{"A", 1}, {"A", 2}, {"B", 1}, {"C", 1}, {"A", 3}},        // in order but the last
+        {{"B", 1}, {"A", 2}, {"A", 2}, {"A", 1}},                  // against it, with equal keys
+        {{"A", 2}, {"A", 1}, {"B", 1}},                            // the first two swapped
+        {{"A", 1}},
+        {},
+    };
+    for (const auto& rows : arrivals) {
+        cds.EmptyDataSet();
+        cds.SetIndexFieldNames(QString());
+        std::vector<std::pair<Row, QString>> expected;
+        for (const Row& r : rows) {
+            const QString art = QStringLiteral("r%1").arg(expected.size());
+            add(QLatin1String(r.doc), r.lin, art);
+            expected.push_back({r, art});
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            const int c = qstrcmp(a.first.doc, b.first.doc);
+            return c != 0 ? c < 0 : a.first.lin < b.first.lin;
+        });
+        QStringList want;
+        for (const auto& e : expected)
+            want << e.second;
+        cds.SetIndexFieldNames("DOC;LIN");
+        EXPECT_EQ(arts(), want) << want.join(u' ').toStdString();
+    }
+}
