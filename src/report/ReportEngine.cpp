@@ -589,7 +589,11 @@ void TRun::output(BandState& state, double height)
             p.Radius = static_cast<TBox&>(v).Radius();
             break;
         }
+        // A page takes about as many items as the one before it.
+        if (FPage->Items.empty())
+            FPage->Items.reserve(FPageItems);
         FPage->Items.push_back(std::move(p));
+        FPageItems = FPage->Items.size();
     }
 }
 

@@ -100,6 +100,7 @@ private:
     TEngine& FEngine;
     TPreparedPages* FPages;   // null in passes that only count
     TPreparedPage* FPage = nullptr;
+    std::size_t FPageItems = 0;   // the items of the page last printed on
     bool FFinal;
     int FTotalPages;
     double FFootPrevious;

@@ -598,19 +598,21 @@ std::shared_ptr<const TTextBlock> TTextBlockCache::Get(const void* view, const Q
 {
     const int fontAt = fontIndex(font);
     const auto make = [&] {
-        auto block = std::make_shared<TTextBlock>();
-        if (markup) {
-            TMarkupText m = ParseMarkup(text);
-            block->Text = std::move(m.Text);
-            block->Formats = std::move(m.Formats);
-        } else {
-            block->Text = PlainLines(text);
-        }
-        block->Font = FFonts[std::size_t(fontAt)].Printing;
-        block->Color = color;
-        block->HAlign = align;
-        block->WordWrap = wordWrap;
-        block->LineWidth = lineWidth;
+        TMarkupText m;
+        if (markup)
+            m = ParseMarkup(text);
+        else
+            m.Text = PlainLines(text);
+        // Made with its font: a block made empty would take the
+        // application's default font first.
+        auto block = std::make_shared<TTextBlock>(TTextBlock{.Text = std::move(m.Text),
+                                                             .Formats = std::move(m.Formats),
+                                                             .Font = FFonts[std::size_t(fontAt)].Printing,
+                                                             .Color = color,
+                                                             .HAlign = align,
+                                                             .WordWrap = wordWrap,
+                                                             .LineWidth = lineWidth,
+                                                             .Layout = nullptr});
         if (markup || !measurePlainLine(*block, FFonts[std::size_t(fontAt)]))
             MeasureTextBlock(*block);
         return block;
