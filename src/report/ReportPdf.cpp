@@ -12,11 +12,13 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QSet>
+#include <QThread>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -122,6 +124,9 @@ private:
         ro.MaxImageDpi = options.ForPrinting ? 300 : 100;
         ro.MeasuredGlyphs = true;
         ro.Fonts = fonts;
+        // Beside the preparing thread (fonts of its own), vector pictures are
+        // played from copies: playing one moves its read position.
+        ro.OwnPictures = fonts != nullptr;
         return ro;
     }
 
@@ -237,6 +242,7 @@ struct TPdfStream::Impl {
     // handed over, in order, and whether the file is left to ExportPdf.
     QSet<QRawFont> Known;
     std::vector<const TPreparedPage*> Handed;
+    bool Parallel = true;   // more than one processor to run on
     bool GaveUp = false;
 
     void Work();
@@ -305,6 +311,10 @@ void TPdfStream::Impl::Work()
 TPdfStream::TPdfStream(const TPdfOptions& options) : F(std::make_unique<Impl>())
 {
     F->Options = options;
+    // On one processor the worker would only take turns with the
+    // preparation, and slow it: the export follows it there.
+    F->Parallel = QThread::idealThreadCount() > 1;
+    F->GaveUp = !F->Parallel;
 }
 
 TPdfStream::~TPdfStream()
@@ -339,7 +349,7 @@ void TPdfStream::Restart()
     stop();
     F->Known.clear();
     F->Handed.clear();
-    F->GaveUp = false;
+    F->GaveUp = !F->Parallel;
     FStreamed = false;
 }
 
@@ -375,12 +385,17 @@ void TPdfStream::PageDone(const TPreparedPage& page, int index)
             wake = F->Idle;
         }
     }
-    if (failed)
+    if (failed) {
         giveUp();
-    else if (!F->Worker.joinable())
-        F->Worker = std::thread([impl = F.get()] { impl->Work(); });
-    else if (wake)
+    } else if (!F->Worker.joinable()) {
+        try {
+            F->Worker = std::thread([impl = F.get()] { impl->Work(); });
+        } catch (const std::system_error&) {
+            giveUp();   // no thread to be had: the export after the preparation
+        }
+    } else if (wake) {
         F->Wake.notify_one();
+    }
 }
 
 bool TPdfStream::Finish(const TPreparedPages& pages, const QString& fileName, QString* error)

@@ -30,7 +30,8 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
 // The worker draws the measured glyphs in fonts of its own (the same faces
 // and sizes, by the same glyph indexes and positions); a page it cannot draw
 // on its own (rich text, a face it cannot open itself) leaves the whole file
-// to ExportPdf in Finish.
+// to ExportPdf in Finish, as does a process that may run on one processor
+// only.
 class TPdfStream final : public TPageSink {
 public:
     explicit TPdfStream(const TPdfOptions& options);

@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -35,7 +36,8 @@ QByteArray sinFecha(QByteArray pdf)
 // options FR_Ejecutar gives it.
 void MismoFichero(const report::TReport& Report, const QString& fichero, bool ParaImprimir)
 {
-    EXPECT_TRUE(GlobalFastReport::FR_PdfAlPreparar());
+    // Drawn while preparing where there is a second processor.
+    EXPECT_EQ(GlobalFastReport::FR_PdfAlPreparar(), QThread::idealThreadCount() > 1);
     report::TPdfOptions o;
     o.Author = Report.Author().isEmpty() ? Global::Configuracion_Programa.EmpNombre : Report.Author();
     o.ForPrinting = ParaImprimir;

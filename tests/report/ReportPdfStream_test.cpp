@@ -14,6 +14,7 @@
 #include <QPicture>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -294,7 +295,7 @@ TEST(ReportPdfStream, WritesTheFileTheExportWrites)
             const QString streamed = dir.filePath(QStringLiteral("stream.pdf"));
             QString error;
             ASSERT_TRUE(stream.Finish(r.PreparedPages(), streamed, &error)) << error.toStdString();
-            EXPECT_EQ(stream.Streamed(), c.Streamed);
+            EXPECT_EQ(stream.Streamed(), c.Streamed && QThread::idealThreadCount() > 1);
             const QByteArray a = bytesOf(alone), b = bytesOf(streamed);
             ASSERT_GT(a.size(), 1000);
             EXPECT_EQ(withoutDate(a), withoutDate(b)) << a.size() << " / " << b.size();
@@ -380,7 +381,7 @@ TEST(ReportPdfStream, AFailedPassRestartsTheStream)
         fail = false;
         ASSERT_TRUE(s.r.Prepare(&stream));
         ASSERT_TRUE(stream.Finish(s.r.PreparedPages(), dir.filePath(QStringLiteral("b.pdf"))));
-        EXPECT_TRUE(stream.Streamed());
+        EXPECT_EQ(stream.Streamed(), QThread::idealThreadCount() > 1);
         ASSERT_TRUE(ExportPdf(s.r.PreparedPages(), dir.filePath(QStringLiteral("a.pdf")), options()));
         EXPECT_EQ(withoutDate(bytesOf(dir.filePath(QStringLiteral("a.pdf")))),
                   withoutDate(bytesOf(dir.filePath(QStringLiteral("b.pdf")))));
