@@ -71,7 +71,7 @@ bool rlePlain(const unsigned char* s, int n)
 
 // Whether one of the n bytes at d is the RLE escape 0xFF; room: the bytes
 // that may be read at d.
-bool hasEscape(const unsigned char* d, int n, int room)
+[[gnu::always_inline]] inline bool hasEscape(const unsigned char* d, int n, int room)
 {
     if (n <= 8 && room >= 8) {
         // A byte of ~v is zero where d holds 0xFF; the lowest such byte is
@@ -81,6 +81,26 @@ bool hasEscape(const unsigned char* d, int n, int room)
         return (zero & (n == 8 ? ~0ull : (1ull << (8 * n)) - 1)) != 0;
     }
     return std::memchr(d, 0xFF, size_t(n)) != nullptr;
+}
+
+// rlePlain of n bytes (at most 8) at s, where 8 bytes may be read: a zero
+// byte of ~v marks an 0xFF, one of (v ^ v >> 8) | its own >> 8 a byte equal
+// to the two after it (each zero found exactly where it is the lowest, and
+// any other only above a zero).
+[[gnu::always_inline]] inline bool rlePlain8(const unsigned char* s, int n)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    const quint64 v = qFromLittleEndian<quint64>(s);
+    const quint64 all = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    const quint64 inv = ~v;
+    if ((inv - kOnes) & ~inv & kHighs & all)
+        return false;
+    if (n < 3)
+        return true;
+    const quint64 x = v ^ (v >> 8);
+    const quint64 y = x | (x >> 8);
+    return ((y - kOnes) & ~y & kHighs & ((1ull << (8 * (n - 2))) - 1)) == 0;
 }
 
 // RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
@@ -330,12 +350,17 @@ int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int
     // The stored entries are this page's but the one inserted: walked by
     // their sizes, their record numbers checked against the page's.
     int sAt = -1, nextAt = -1, end = kLeafHeader;
+    const quint32 recMask = rl == 4 ? 0xFFFFFFFFu : (quint32(1) << (8 * rl)) - 1;
     for (int j = 0; j < kept; ++j) {
         if (end + rl + 1 > storedLen)
             return -1;
         quint32 r = 0;
-        for (int b = 0; b < rl; ++b)
-            r |= quint32(stored[end + b]) << (8 * b);
+        if (end + 4 <= storedLen) {
+            r = le32(stored + end) & recMask;
+        } else {
+            for (int b = 0; b < rl; ++b)
+                r |= quint32(stored[end + b]) << (8 * b);
+        }
         if (r != recNos[size_t(s < 0 || j < s ? j : j + 1)])
             return -1;
         if (j == s)
@@ -1812,8 +1837,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             if (packed) {
                 body += size - rl;
             } else if (size != rl + 1 || i == 0) {
+                // (The expanded keys have 16 bytes of room past each.)
                 const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
-                                       && rlePlain(k + dup, end - dup);
+                                       && (wide && end - dup <= 8 ? rlePlain8(k + dup, end - dup)
+                                                                  : rlePlain(k + dup, end - dup));
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
                 // The first entry shares nothing with the key before the leaf.
                 if (i == 0)
@@ -2635,6 +2662,19 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         right->offset = allocPage();
         std::vector<unsigned char> sep(p.key(m), p.key(m) + ks);
         const quint32 sepRec = p.recNos[size_t(m)];
+        // A leaf's body splits with it: the right half counted (its first
+        // entry now stored whole), the left one what is left of the whole.
+        int leftBody = -1, rightBody = -1;
+        if (p.leaf && p.body >= 0) {
+            int tail = 0;
+            rightBody = 0;
+            for (int i = m + 1; i < n; ++i) {
+                const int body = p.entryBody(i, p.key(i - 1));
+                tail += body;
+                rightBody += i == m + 1 ? p.entryBody(i, nullptr) : body;
+            }
+            leftBody = p.body - p.entryBody(m, p.key(m - 1)) - tail;
+        }
         right->keys.assign(p.keys.begin() + ptrdiff_t(m + 1) * ks, p.keys.end());
         right->recNos.assign(p.recNos.begin() + m + 1, p.recNos.end());
         if (!p.leaf)
@@ -2648,10 +2688,8 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             p.inserted = -1;
         else if (!p.leaf)
             p.asStored = false;
-        // The halves' bodies are counted when asked: a half page of most
-        // key sizes is known to fit without them (Page::encodedSize).
-        p.body = -1;
-        right->body = -1;
+        p.body = leftBody;
+        right->body = rightBody;
         if (!p.leaf)
             p.children.resize(size_t(m) + 1);
         const quint32 rightOffset = right->offset;
