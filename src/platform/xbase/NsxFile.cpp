@@ -1387,10 +1387,13 @@ void NsxFile::flushDirty()
         // A leaf with one entry inserted since it was read from the bytes
         // the file still holds: those bytes with the two entries that
         // changed (the same bytes as encoding the whole page).
+        // (Read in place: a page whose kept bytes end before its last entry
+        // does, its last bytes being zero, is encoded whole.)
         unsigned char* out = encoded_.data() + i * kPageSize;
-        unsigned char stored[kPageSize];
         const Page& p = *dirty_[i];
-        if (p.asStored && rawInto(p.offset, stored) && p.spliceInto(out, stored, kPageSize) >= 0)
+        int used = 0;
+        const unsigned char* stored = p.asStored ? raw_.bytesOf(p.offset, used) : nullptr;
+        if (stored && p.spliceInto(out, stored, used) >= 0)
             continue;
         std::memset(out, 0, kPageSize);
         p.encodeInto(out);
@@ -1717,6 +1720,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         if (qint64(n) * (rl + 1) > kPageSize - kLeafHeader)
             damaged(QStringLiteral("etiqueta %1: página %2 con %3 claves").arg(t.name).arg(offset).arg(n));
         const unsigned char fill = fillOf(t.keyType);
+        // Room for an entry more: a leaf is mostly decoded to take a key.
+        page->keys.reserve(size_t(n + 1) * ks);
+        page->recNos.reserve(size_t(n + 1));
         page->keys.resize(size_t(n) * ks);
         page->recNos.resize(size_t(n));
         unsigned char before[256];
@@ -2493,6 +2499,7 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
     Lock lock(*this, true);
     beginSession();
     std::vector<PathFrame> path;
+    path.reserve(8);
     if (!findPath(tag, key, recNo, path, true))
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
