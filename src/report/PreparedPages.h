@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QVector>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct TPreparedPage {
     std::vector<TPrimitive> Items;
 };
 
+// Pages kept in a deque: adding one leaves the others where they are, so a
+// page handed over (TPageSink) may be read by another thread while the
+// engine adds the next ones.
 class TPreparedPages {
 public:
     int Count() const { return int(FPages.size()); }
@@ -75,11 +79,24 @@ public:
     // The topmost primitive under a point of a page that has a hint or a
     // click code (null: none).
     const TPrimitive* HitTest(int page, const QPointF& point, bool wantClickCode) const;
-    const std::vector<TPreparedPage>& Pages() const { return FPages; }
-    std::vector<TPreparedPage>& Pages() { return FPages; }
+    const std::deque<TPreparedPage>& Pages() const { return FPages; }
+    std::deque<TPreparedPage>& Pages() { return FPages; }
 
 private:
-    std::vector<TPreparedPage> FPages;
+    std::deque<TPreparedPage> FPages;
+};
+
+// Takes the pages of a final pass as they are done (TReport::Prepare): a
+// page is handed over once the engine has left it for good, and is not
+// changed again until Restart.  Called on the preparing thread.
+class TPageSink {
+public:
+    virtual ~TPageSink() = default;
+    // The pages handed over so far are about to be dropped (a final pass
+    // starts again, or the preparation failed): stop reading them.
+    virtual void Restart() = 0;
+    // The index-th page (from 0) of the pass is final.
+    virtual void PageDone(const TPreparedPage& page, int index) = 0;
 };
 
 } // namespace report

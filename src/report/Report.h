@@ -43,6 +43,7 @@ class TDataSet;
 
 namespace report {
 
+class TPageSink;
 class TPreparedPages;
 class TReport;
 
@@ -209,8 +210,10 @@ public:
     // Prepares the pages, dropping those of an earlier run.  False when an
     // event ended the run with a silent abort (no pages then); the program's
     // other exceptions pass on, a layout fault among them (an unknown name
-    // in a text).  Data bands' datasets are left where they stood.
-    bool Prepare();
+    // in a text).  Data bands' datasets are left where they stood.  A sink
+    // receives the pages of the final pass as they are done (a pass that runs
+    // again, or a failure, restarts it first).
+    bool Prepare(TPageSink* sink = nullptr);
     const TPreparedPages& PreparedPages() const { return *FPages; }
     std::shared_ptr<const TPreparedPages> SharedPages() const { return FPages; }
     TEngine& Engine() { return FEngine; }

@@ -152,12 +152,22 @@ void TRun::Run()
     FPageTop = FColumnTop;
     runSummary();
     endPage();
+    handOver();
 }
 
 // --- Pages ----------------------------------------------------------------------------
 
+void TRun::handOver()
+{
+    // The engine only ever changes its current page (a kept block moves off
+    // it before it ends), so the page before the one it adds is final.
+    if (FSink && FPage)
+        FSink->PageDone(*FPage, FPageNo - 1);
+}
+
 void TRun::startPage()
 {
+    handOver();
     ++FPageNo;
     FEngine.FPageNo = FPageNo;
     FEngine.FCurY = 0;
@@ -860,9 +870,15 @@ TDecodedPicture TRun::picture(TPicture& view, TBand& band)
 
 // --- Prepare ------------------------------------------------------------------------------------
 
-bool TReport::Prepare()
+bool TReport::Prepare(TPageSink* sink)
 {
-    FPages->Clear();
+    // The sink lets go of the pages before they are dropped.
+    const auto clear = [&] {
+        if (sink)
+            sink->Restart();
+        FPages->Clear();
+    };
+    clear();
     FRunNow = QDateTime::currentDateTime();
     DataSetGuard guard(*this);
     TTextBlockCache texts;
@@ -880,8 +896,9 @@ bool TReport::Prepare()
         // A final pass whose page count differs from the one it printed runs
         // again with the new count (at most twice more).
         for (int attempt = 0;; ++attempt) {
-            FPages->Clear();
+            clear();
             TRun run(*this, FPages.get(), true, total, foot, footKnown, texts);
+            run.SetSink(sink);
             run.Run();
             const int pages = run.Pages();
             if (!FTwoPass || pages == total || attempt == 2)
@@ -890,12 +907,12 @@ bool TReport::Prepare()
             foot = run.FootBlockMeasured();
         }
     } catch (const talvex::Exception& e) {
-        FPages->Clear();
+        clear();
         if (e.isSilent())
             return false;
         throw;
     } catch (...) {
-        FPages->Clear();
+        clear();
         throw;
     }
     return FPages->Count() > 0;

@@ -3,11 +3,13 @@
 // fonts embedded, vector pictures as vectors, bitmaps scaled down to 300
 // dots per inch for printing or 100 for the screen, no passwords or
 // restrictions, the author in the document's XMP data.
+#include "report/PreparedPages.h"
+
 #include <QString>
 
-namespace report {
+#include <memory>
 
-class TPreparedPages;
+namespace report {
 
 struct TPdfOptions {
     QString Author;
@@ -20,5 +22,42 @@ struct TPdfOptions {
 // with the reason in error.
 bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfOptions& options,
                QString* error = nullptr);
+
+// The PDF written while the report is prepared: given to TReport::Prepare,
+// it draws each page of the final pass on a worker thread as soon as the
+// engine hands it over, so the export runs beside the pass.  Finish then
+// writes the same file, byte for byte, as ExportPdf of the prepared pages.
+// The worker draws the measured glyphs in fonts of its own (the same faces
+// and sizes, by the same glyph indexes and positions); a page it cannot draw
+// on its own (rich text, a face it cannot open itself) leaves the whole file
+// to ExportPdf in Finish, as does a process that may run on one processor
+// only.
+class TPdfStream final : public TPageSink {
+public:
+    explicit TPdfStream(const TPdfOptions& options);
+    ~TPdfStream() override;
+    TPdfStream(const TPdfStream&) = delete;
+    TPdfStream& operator=(const TPdfStream&) = delete;
+
+    void Restart() override;
+    void PageDone(const TPreparedPage& page, int index) override;
+
+    // Writes the file of pages (those the preparation just made) as
+    // ExportPdf does, with its results and messages.
+    bool Finish(const TPreparedPages& pages, const QString& fileName, QString* error = nullptr);
+    // Whether the last Finish wrote what the worker drew (false: it
+    // exported the pages itself).
+    bool Streamed() const { return FStreamed; }
+
+private:
+    // Drops the worker and what it drew.
+    void stop();
+    // Leaves the file to ExportPdf in Finish.
+    void giveUp();
+
+    struct Impl;
+    std::unique_ptr<Impl> F;
+    bool FStreamed = false;
+};
 
 } // namespace report

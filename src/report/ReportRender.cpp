@@ -201,10 +201,11 @@ void TRenderer::queueGlyphs(QPainter& p, const TTextBlock& block, const QPointF&
         const QColor color = run.Color.isValid() ? run.Color : block.Color;
         const QRawFont font = run.Glyphs.rawFont();
         if (!FBatch.Indexes.isEmpty() &&
-            (FBatch.Font != font || FBatch.Color != color || FBatch.Flags != run.Glyphs.flags()))
+            (FBatch.Measured != font || FBatch.Color != color || FBatch.Flags != run.Glyphs.flags()))
             flushGlyphs(p);
         if (FBatch.Indexes.isEmpty()) {
-            FBatch.Font = font;
+            FBatch.Measured = font;
+            FBatch.Font = FOptions.Fonts ? FOptions.Fonts->value(font) : font;
             FBatch.Color = color;
             FBatch.Flags = run.Glyphs.flags();
         }

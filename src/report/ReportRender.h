@@ -35,6 +35,11 @@ struct TRenderOptions {
     // text object, a saved graphics state and a colour for each run,
     // whatever its length.
     bool MeasuredGlyphs = false;
+    // Measured glyphs are drawn in these fonts in place of the measured ones
+    // (a font of another thread's: its font engine is not for this one), by
+    // the same glyph indexes and positions; runs are still told apart by the
+    // measured fonts, so they break where they would.
+    const QHash<QRawFont, QRawFont>* Fonts = nullptr;
 };
 
 class TRenderer {
@@ -67,7 +72,8 @@ private:
     bool FPenHeld = false;
     // The glyphs gathered (queueGlyphs), at their places on the page.
     struct GlyphBatch {
-        QRawFont Font;
+        QRawFont Measured;   // the run's font, telling runs apart
+        QRawFont Font;       // the font drawn
         QColor Color;
         QGlyphRun::GlyphRunFlags Flags;
         QList<quint32> Indexes;

@@ -14,6 +14,7 @@ class QTextDocument;
 
 namespace report {
 
+class TPageSink;
 class TPreparedPages;
 struct TPreparedPage;
 struct TTextBlock;
@@ -28,6 +29,8 @@ public:
     TRun(const TRun&) = delete;
     TRun& operator=(const TRun&) = delete;
 
+    // Receives each page of this (final) pass once it is done.
+    void SetSink(TPageSink* sink) { FSink = sink; }
     void Run();
     int Pages() const { return FPageNo; }
     double FootBlockMeasured() const { return FFootMeasured; }
@@ -57,6 +60,8 @@ private:
 
     void startPage();
     void endPage();
+    // The current page is done: nothing changes it any more.
+    void handOver();
     // The column header and the headers printed again at the top of a column;
     // the column footer under its last band.
     void startColumn();
@@ -100,6 +105,7 @@ private:
     TEngine& FEngine;
     TPreparedPages* FPages;   // null in passes that only count
     TPreparedPage* FPage = nullptr;
+    TPageSink* FSink = nullptr;
     bool FFinal;
     int FTotalPages;
     double FFootPrevious;

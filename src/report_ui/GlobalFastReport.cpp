@@ -124,19 +124,34 @@ void FR_BorraExportacion(TFR_Destino Destino, const QString& Fichero)
 
 namespace {
 
+bool pdfAlPreparar = false;
+
+report::TPdfOptions opcionesPdf(const report::TReport& Report, bool ParaImprimir)
+{
+    report::TPdfOptions opciones;
+    opciones.Author = Report.Author().isEmpty() ? talvex::Global::Configuracion_Programa.EmpNombre : Report.Author();
+    opciones.ForPrinting = ParaImprimir;
+    return opciones;
+}
+
 // Writes the prepared pages to the file of the destination; the files made
-// in written, the reason of a failure in error.
+// in written, the reason of a failure in error.  pdf: the PDF written while
+// the pages were prepared with the options given (null: none).
 bool exporta(report::TReport& Report, TFR_Destino Destino, const QString& Fichero, bool ParaImprimir,
-             QStringList& written, QString& error)
+             QStringList& written, QString& error, report::TPdfStream* pdf, const report::TPdfOptions& opcionesPrevias)
 {
     const report::TPreparedPages& pages = Report.PreparedPages();
     written = QStringList{Fichero};
     switch (Destino) {
     case FR_Destino_FicheroPDF: {
-        report::TPdfOptions opciones;
-        opciones.Author =
-            Report.Author().isEmpty() ? talvex::Global::Configuracion_Programa.EmpNombre : Report.Author();
-        opciones.ForPrinting = ParaImprimir;
+        const report::TPdfOptions opciones = opcionesPdf(Report, ParaImprimir);
+        // An event that changed the author leaves the stream's file behind.
+        pdfAlPreparar = false;
+        if (pdf && opciones.Author == opcionesPrevias.Author) {
+            const bool escrito = pdf->Finish(pages, Fichero, &error);
+            pdfAlPreparar = escrito && pdf->Streamed();
+            return escrito;
+        }
         return report::ExportPdf(pages, Fichero, opciones, &error);
     }
     case FR_Destino_FicheroJPG:
@@ -180,7 +195,12 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
     auto espera = std::make_unique<talvex::TDlgWorking>(QStringLiteral("Por favor espere, generando listado"), false);
     if (p.Destino == FR_Destino_Impresora)
         FR_SeleccionarImpresora(p.Impresora);
-    if (!Report.Prepare())
+    // The PDF is drawn while the pages are prepared.
+    const report::TPdfOptions opciones = opcionesPdf(Report, ParaImprimir);
+    std::unique_ptr<report::TPdfStream> pdf;
+    if (p.Destino == FR_Destino_FicheroPDF)
+        pdf = std::make_unique<report::TPdfStream>(opciones);
+    if (!Report.Prepare(pdf.get()))
         return false;
 
     if (p.Destino == FR_Destino_Pantalla) {
@@ -210,7 +230,7 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
         FR_BorraExportacion(p.Destino, destino);
     QStringList escritos;
     QString error;
-    const bool escrito = exporta(Report, p.Destino, destino, ParaImprimir, escritos, error);
+    const bool escrito = exporta(Report, p.Destino, destino, ParaImprimir, escritos, error, pdf.get(), opciones);
     espera.reset();
     // A new name was reserved by an empty file: the page files replace it.
     if (nuevo && (!escrito || !escritos.contains(destino)))
@@ -223,6 +243,11 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
     if (nuevo)
         General::Msg_Info(QStringLiteral("Se ha guardado el informe en el fichero:\r\n") + escritos.value(0, destino));
     return true;
+}
+
+bool FR_PdfAlPreparar()
+{
+    return pdfAlPreparar;
 }
 
 QString FR_TextoAVariable(const QString& Texto)

@@ -125,8 +125,12 @@ void FR_BorraExportacion(TFR_Destino Destino, const QString& Fichero);
 // be prepared (nothing shown, printed or written), or when it could not be
 // printed or written (the message says why).  With a blank Fichero the path
 // written (an image export's first page) is told.  Errors of the layout pass
-// on to the caller.
+// on to the caller.  A PDF is drawn while the report is prepared
+// (report::TPdfStream): the file is the one its export would write.
 bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString& Fichero, bool ParaImprimir);
+// Whether the last PDF FR_Ejecutar wrote was drawn while the report was
+// prepared (false: exported after it).
+bool FR_PdfAlPreparar();
 
 // The text as a report-expression string literal: 'Ana'+''''+'s' for Ana's.
 // Texts with line breaks are quoted as well.

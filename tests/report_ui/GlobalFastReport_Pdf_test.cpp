@@ -1,0 +1,130 @@
+// FR_Ejecutar to "Fichero PDF": the file drawn while the report is prepared
+// is the one the export writes of the prepared pages, with the author the
+// report ends with; a file that cannot be written is told as for the other
+// destinations.
+#include "ControlsTestSupport.h"
+#include "ReportUiTestSupport.h"
+
+#include "documents/Global_Configuracion.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
+#include "report/PreparedPages.h"
+#include "report/Report.h"
+#include "report/ReportPdf.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace GlobalFastReport;
+using reportuitest::ProgramFolder;
+
+namespace frpdf {
+
+// Forty rows over two A4 pages (277 mm, 1,046.9 units, between the 10 mm
+// margins: 25 rows of 40 units under the 20-unit header, then 15), "Pág.
+// n/2" on each.
+struct Cuarenta {
+    db::TClientDataSet ds{"Lineas"};
+    report::TReport r{"Prueba"};
+    Cuarenta()
+    {
+        ds.FieldDefs().Add("CODIGO", db::ftString, 10);
+        ds.CreateDataSet();
+        for (int n = 1; n <= 40; ++n) {
+            ds.Append();
+            ds.FieldByName("CODIGO")->SetAsString(QStringLiteral("C%1").arg(n));
+            ds.Post();
+        }
+        r.PageHeader().SetHeight(20).Memo("Pagina", 0, 0, 300, 18, "Pág. [PAGE#]/[TOTALPAGES]");
+        r.Master(ds).SetHeight(40).Memo("Codigo", 0, 0, 200, 20, "Fila [CODIGO]");
+    }
+};
+
+QByteArray contenido(const QString& fichero)
+{
+    QFile f(fichero);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray sinFecha(QByteArray pdf)
+{
+    static const QRegularExpression fecha(QStringLiteral("/CreationDate \\(D:[0-9+\\-Z']*\\)"));
+    return QString::fromLatin1(pdf).replace(fecha, QStringLiteral("/CreationDate ()")).toLatin1();
+}
+
+TFR_Parametros aPdf()
+{
+    TFR_Parametros p;
+    FR_Parametros_Init(p);
+    p.Destino = FR_Destino_FicheroPDF;
+    return p;
+}
+
+// The author: the configuration's company without one in the report, the
+// report's, and one an event sets while the pages are prepared (the file
+// then is exported afresh after the preparation, with it).
+TEST(FR_Pdf, TheFileIsTheExportsWithTheAuthorTheReportEndsWith)
+{
+    struct Caso {
+        const char* Nombre;
+        QString Antes;    // set before the run
+        QString Evento;   // set by the report's start event
+        QString Autor;    // in the file
+        bool AlPreparar;  // drawn while preparing
+    };
+    const QString empresa = QString::fromUtf8("Carpintería Demo, S.L.");
+    const Caso casos[] = {
+        {"configuracion", {}, {}, empresa, true},
+        {"informe", "Ana", {}, "Ana", true},
+        {"evento", "Ana", "Luis", "Luis", false},
+    };
+    const QString anterior = talvex::Global::Configuracion_Programa.EmpNombre;
+    talvex::Global::Configuracion_Programa.EmpNombre = empresa;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        ProgramFolder carpeta;
+        Cuarenta i;
+        i.r.SetAuthor(c.Antes);
+        if (!c.Evento.isEmpty())
+            i.r.SetOnStartReport([&](report::TEngine&) { i.r.SetAuthor(c.Evento); });
+        ASSERT_TRUE(FR_Ejecutar(i.r, aPdf(), "Informe", false));
+        ASSERT_EQ(i.r.PreparedPages().Count(), 2);
+        EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar && QThread::idealThreadCount() > 1);
+        report::TPdfOptions o;
+        o.Author = c.Autor;
+        o.ForPrinting = false;
+        QTemporaryDir dir;
+        ASSERT_TRUE(report::ExportPdf(i.r.PreparedPages(), dir.filePath("solo.pdf"), o));
+        const QByteArray escrito = contenido(carpeta.File("Informe.pdf"));
+        ASSERT_FALSE(escrito.isEmpty());
+        EXPECT_EQ(sinFecha(escrito), sinFecha(contenido(dir.filePath("solo.pdf"))));
+    }
+    talvex::Global::Configuracion_Programa.EmpNombre = anterior;
+}
+
+// A folder where the file goes: the message of the other destinations,
+// false, nothing left in Listados.
+TEST(FR_Pdf, AFileThatCannotBeWrittenIsToldAndGivesFalse)
+{
+    ProgramFolder carpeta;
+    ASSERT_TRUE(QDir().mkpath(carpeta.File("Informe.pdf")));
+    talvex::test::DialogScope dialogos;
+    QStringList textos;
+    dialogos.Then([&](talvex::TForm& f) {
+        textos << f.findChild<QLabel*>("Label_Message")->text().replace("\r\n", "\n");
+        f.SetModalResult(talvex::mrOk);
+    });
+    Cuarenta i;
+    EXPECT_FALSE(FR_Ejecutar(i.r, aPdf(), "Informe", true));
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith("No se ha podido guardar el informe en el fichero:\n" + carpeta.File("Informe.pdf")))
+        << textos[0].toStdString();
+    EXPECT_EQ(carpeta.Files(), QStringList{});
+}
+
+} // namespace frpdf
