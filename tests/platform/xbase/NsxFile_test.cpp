@@ -223,6 +223,21 @@ void forEachLeaf(NsxFile& file, int tag, Leaf leaf)
     }
 }
 
+// Expects every leaf of tag 0 to be stored in the file at path as its whole
+// encoding; returns the number of leaves.
+int leavesAsWholeEncodings(NsxFile& file, const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    int leaves = 0;
+    forEachLeaf(file, 0, [&](const NsxFile::Page& p, quint32 offset) {
+        EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
+        ++leaves;
+    });
+    return leaves;
+}
+
 // Random inserts and removals (splits, merges, keys taken from branch pages)
 // keep the tree equal to an ordered model, also after reopening.
 TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
@@ -322,15 +337,7 @@ TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
         ASSERT_EQ(orderOf(walked), orderOf(model));
         for (size_t i = 0; i < model.size(); ++i)
             ASSERT_EQ(walked[i].key, model[i].key) << i;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        int leaves = 0;
-        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
-            EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
-            ++leaves;
-        });
-        EXPECT_GT(leaves, 15);
+        EXPECT_GT(leavesAsWholeEncodings(*file, path), 15);
     }
 }
 
@@ -409,15 +416,7 @@ TEST(NsxFile, PackedEntriesStoredOtherwiseAreEncodedWhole)
         auto file = NsxFile::open(path, true, false);
         const std::vector<NsxEntry> walked = file->walk(0);
         EXPECT_EQ(orderOf(walked), (std::vector<quint32>{1, 2, 3, 4, 5}));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        int leaves = 0;
-        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
-            EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
-            ++leaves;
-        });
-        EXPECT_EQ(leaves, 1);
+        EXPECT_EQ(leavesAsWholeEncodings(*file, path), 1);
     }
 }
 
