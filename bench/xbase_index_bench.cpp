@@ -129,7 +129,12 @@ struct Fixture {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "CREATE INDEX ic ON t(code); CREATE INDEX ia ON t(importe);", nullptr, nullptr, nullptr);
     }
-    ~Fixture() { sqlite3_close(db); }
+    ~Fixture() { close(); }
+    void close()
+    {
+        sqlite3_close(db); // the WAL checkpointed into the database: part of SQLite's run
+        db = nullptr;
+    }
 };
 
 Fixture& fixture()
@@ -527,6 +532,10 @@ int main(int argc, char** argv)
         NsxIndex::setBuildMemory(size_t(std::atoll(v)));
     talvex::bench::initialize(&argc, argv);
     const int missed = talvex::bench::run();
+    // Both sides closed first: what closing writes and reads counts in the peak.
+    releaseIndexed();
+    if (sideRuns("sqlite"))
+        fixture().close();
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak resident memory: %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);

@@ -118,17 +118,36 @@ ventanas() {
     done
 }
 vivo() { kill -0 "$talvex_pid" 2>/dev/null || falla "el programa ha terminado antes de tiempo ($1)"; }
+# busca REGEX: the id of a visible window whose name matches, or nothing.  A
+# search that meets a window closing under it fails (BadWindow): it is only
+# asked again.
+busca() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 # espera REGEX [SEGUNDOS]: the id of the visible window whose name matches.
 espera() {
-    local w
-    vivo "esperando la ventana $1"
-    w=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1) ||
-        falla "no aparece la ventana \"$1\""
-    [ -n "$w" ] || falla "no aparece la ventana \"$1\""
-    echo "$w"
+    local w fin=$((SECONDS + ${2:-30}))
+    while :; do
+        vivo "esperando la ventana $1"
+        w=$(busca "$1")
+        if [ -n "$w" ]; then
+            echo "$w"
+            return 0
+        fi
+        [ $SECONDS -lt $fin ] || falla "no aparece la ventana \"$1\""
+        sleep 0.1
+    done
 }
 # quizas REGEX SEGUNDOS: like espera, but empty when it does not show.
-quizas() { timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+quizas() {
+    local w fin=$((SECONDS + $2))
+    while :; do
+        w=$(busca "$1")
+        if [ -n "$w" ] || [ $SECONDS -ge $fin ]; then
+            echo "$w"
+            return 0
+        fi
+        sleep 0.1
+    done
+}
 # desaparece REGEX [SEGUNDOS]
 desaparece() {
     local fin=$((SECONDS + ${2:-30}))
@@ -247,6 +266,7 @@ abre_diario() { menu "$2" "$MENU_DIARIOS" "${MENU_DIARIO[$1]}"; }
 # files of every printout serving the journal.
 imprime() {
     local d fila sufijo esperados=()
+    enfoca "$diario"
     teclas F4
     d=$(espera "^Impresión de $2\$")
     pdf "$d"
@@ -259,8 +279,14 @@ imprime() {
     ficheros "${esperados[@]}"
     paso "  ${#esperados[@]} impresos de $2 $3"
 }
+# cierra_diario: Escape on the journal's browser.
+cierra_diario() {
+    enfoca "$diario"
+    teclas Escape
+}
 # pasa QUESTION: F7 and yes to the journal's question.
 pasa() {
+    enfoca "$diario"
     teclas F7
     espera '^Confirmación$' >/dev/null
     teclas Return
@@ -268,7 +294,8 @@ pasa() {
 }
 
 paso "presupuesto nuevo para el cliente $CLIENTE"
-abre_diario 1 '^Diario de presupuestos' >/dev/null
+diario=$(abre_diario 1 '^Diario de presupuestos')
+enfoca "$diario"
 teclas Insert
 editor=$(espera '^Añadiendo +presupuesto$')
 campo "$editor" "$EDITOR_CLIENTE" "$CLIENTE"
@@ -305,30 +332,31 @@ numero="$(date +%Y)_00001"
 
 imprime P Presupuesto "$numero"
 pasa
-teclas Escape
+cierra_diario
 desaparece '^Diario de presupuestos'
 
-abre_diario 2 '^Diario de pedidos' >/dev/null
+diario=$(abre_diario 2 '^Diario de pedidos')
 imprime E Pedido "$numero"
 pasa
-teclas Escape
+cierra_diario
 desaparece '^Diario de pedidos'
 
-abre_diario 3 '^Diario de albaranes' >/dev/null
+diario=$(abre_diario 3 '^Diario de albaranes')
 imprime A Albarán "$numero"
 pasa
-teclas Escape
+cierra_diario
 desaparece '^Diario de albaranes'
 
-abre_diario 4 '^Diario de facturas' >/dev/null
+diario=$(abre_diario 4 '^Diario de facturas')
 imprime F Factura "$numero"
 paso "cobro de la factura"
+enfoca "$diario"
 teclas F11
 espera '^Modificando importe pagado' >/dev/null
 escribe 500
 teclas alt+g
 desaparece '^Modificando importe pagado'
-teclas Escape
+cierra_diario
 desaparece '^Diario de facturas'
 
 for fila in "${LISTADOS[@]}"; do

@@ -29,6 +29,18 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
+// Bytes a decoded page's buffer has past the page.
+constexpr int kRawSlack = 16;
+// Keys of up to this size are expanded 16 bytes at a time (decode).
+constexpr int kWideKey = 16;
+
+// Copies 16 bytes; the ranges may overlap.
+[[gnu::always_inline]] inline void copy16(unsigned char* to, const unsigned char* from)
+{
+    unsigned char t[16];
+    std::memcpy(t, from, 16);
+    std::memcpy(to, t, 16);
+}
 // Blocks of held keys past which their merge gives the heap's free pages
 // back when it ends.
 constexpr size_t kReturnPages = 256;
@@ -59,7 +71,7 @@ bool rlePlain(const unsigned char* s, int n)
 
 // Whether one of the n bytes at d is the RLE escape 0xFF; room: the bytes
 // that may be read at d.
-bool hasEscape(const unsigned char* d, int n, int room)
+[[gnu::always_inline]] inline bool hasEscape(const unsigned char* d, int n, int room)
 {
     if (n <= 8 && room >= 8) {
         // A byte of ~v is zero where d holds 0xFF; the lowest such byte is
@@ -69,6 +81,26 @@ bool hasEscape(const unsigned char* d, int n, int room)
         return (zero & (n == 8 ? ~0ull : (1ull << (8 * n)) - 1)) != 0;
     }
     return std::memchr(d, 0xFF, size_t(n)) != nullptr;
+}
+
+// rlePlain of n bytes (at most 8) at s, where 8 bytes may be read: a zero
+// byte of ~v marks an 0xFF, one of (v ^ v >> 8) | its own >> 8 a byte equal
+// to the two after it (each zero found exactly where it is the lowest, and
+// any other only above a zero).
+[[gnu::always_inline]] inline bool rlePlain8(const unsigned char* s, int n)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    const quint64 v = qFromLittleEndian<quint64>(s);
+    const quint64 all = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    const quint64 inv = ~v;
+    if ((inv - kOnes) & ~inv & kHighs & all)
+        return false;
+    if (n < 3)
+        return true;
+    const quint64 x = v ^ (v >> 8);
+    const quint64 y = x | (x >> 8);
+    return ((y - kOnes) & ~y & kHighs & ((1ull << (8 * (n - 2))) - 1)) == 0;
 }
 
 // RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
@@ -304,24 +336,32 @@ int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int
 {
     const int n = count();
     const int s = inserted;
-    if (!leaf || !asStored || s < 0 || s >= n || storedLen < kLeafHeader)
+    if (!leaf || !asStored || s >= n || storedLen < kLeafHeader)
         return -1;
     quint32 maxRec = 0;
     for (quint32 r : recNos)
         maxRec = std::max(maxRec, r);
     const int rl = recNoLength(maxRec);
-    if (stored[0] != (root ? 3 : 2) || stored[1] != rl || le16(stored + 2) != n - 1)
+    // The stored entries the page keeps: all of them, or the first ones
+    // when the page was split since.
+    const int kept = s >= 0 ? n - 1 : n;
+    if (stored[0] != (root ? 3 : 2) || stored[1] != rl || le16(stored + 2) < kept)
         return -1;
     // The stored entries are this page's but the one inserted: walked by
     // their sizes, their record numbers checked against the page's.
     int sAt = -1, nextAt = -1, end = kLeafHeader;
-    for (int j = 0; j < n - 1; ++j) {
+    const quint32 recMask = rl == 4 ? 0xFFFFFFFFu : (quint32(1) << (8 * rl)) - 1;
+    for (int j = 0; j < kept; ++j) {
         if (end + rl + 1 > storedLen)
             return -1;
         quint32 r = 0;
-        for (int b = 0; b < rl; ++b)
-            r |= quint32(stored[end + b]) << (8 * b);
-        if (r != recNos[size_t(j < s ? j : j + 1)])
+        if (end + 4 <= storedLen) {
+            r = le32(stored + end) & recMask;
+        } else {
+            for (int b = 0; b < rl; ++b)
+                r |= quint32(stored[end + b]) << (8 * b);
+        }
+        if (r != recNos[size_t(s < 0 || j < s ? j : j + 1)])
             return -1;
         if (j == s)
             sAt = end;
@@ -332,14 +372,20 @@ int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int
             return -1;
         end += size;
     }
-    if (sAt < 0)
-        sAt = end; // inserted last
-    if (nextAt < 0)
-        nextAt = end;
     const unsigned char fill = fillOf(keyType);
     p[0] = root ? 3 : 2;
     p[1] = uchar(rl);
     put16(p + 2, quint16(n));
+    if (s < 0) {
+        // Nothing inserted: the kept entries as stored.
+        std::memcpy(p + kLeafHeader, stored + kLeafHeader, size_t(end - kLeafHeader));
+        put16(p + 4, quint16(end));
+        return end;
+    }
+    if (sAt < 0)
+        sAt = end; // inserted last
+    if (nextAt < 0)
+        nextAt = end;
     // The entries before, as stored; the new one and the one after it (which
     // now follows the new key) encoded; the rest as stored.
     std::memcpy(p + kLeafHeader, stored + kLeafHeader, size_t(sAt - kLeafHeader));
@@ -582,9 +628,14 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
     // A quarter goes, in hash order (as good as any for random access),
     // leaves first: the branch pages are few and on every path, and a tree
     // whose leaves outnumber the raw pages reads them again at every other
-    // access otherwise.  Held keys take the room of raw pages.
+    // access otherwise.  The stored bytes of changed leaves that are to be
+    // written from them (Page::spliceInto) go last with the branch pages.
+    // Held keys take the room of raw pages.
     if (raw_.size() + held_.blocks() >= rawPages_ && !raw_.contains(offset))
-        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true);
+        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true, [this](quint32 page) {
+            const auto it = cache_.find(page);
+            return it != cache_.end() && it->second->dirty && it->second->asStored;
+        });
     raw_.put(offset, page);
 }
 
@@ -1336,10 +1387,13 @@ void NsxFile::flushDirty()
         // A leaf with one entry inserted since it was read from the bytes
         // the file still holds: those bytes with the two entries that
         // changed (the same bytes as encoding the whole page).
+        // (Read in place: a page whose kept bytes end before its last entry
+        // does, its last bytes being zero, is encoded whole.)
         unsigned char* out = encoded_.data() + i * kPageSize;
-        unsigned char stored[kPageSize];
         const Page& p = *dirty_[i];
-        if (p.asStored && p.inserted >= 0 && rawInto(p.offset, stored) && p.spliceInto(out, stored, kPageSize) >= 0)
+        int used = 0;
+        const unsigned char* stored = p.asStored ? raw_.bytesOf(p.offset, used) : nullptr;
+        if (stored && p.spliceInto(out, stored, used) >= 0)
             continue;
         std::memset(out, 0, kPageSize);
         p.encodeInto(out);
@@ -1605,7 +1659,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
-    unsigned char raw[kPageSize];
+    // Zeros past the page: a record number is read as 4 bytes, an entry's
+    // bytes eight at a time.
+    unsigned char raw[kPageSize + kRawSlack];
+    std::memset(raw + kPageSize, 0, kRawSlack);
     if (!rawInto(offset, raw)) {
         if (readAhead_) {
             // Leaves a run of keys reads once are not kept as raw pages;
@@ -1663,6 +1720,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         if (qint64(n) * (rl + 1) > kPageSize - kLeafHeader)
             damaged(QStringLiteral("etiqueta %1: página %2 con %3 claves").arg(t.name).arg(offset).arg(n));
         const unsigned char fill = fillOf(t.keyType);
+        // Room for an entry more: a leaf is mostly decoded to take a key.
+        page->keys.reserve(size_t(n + 1) * ks);
+        page->recNos.reserve(size_t(n + 1));
         page->keys.resize(size_t(n) * ks);
         page->recNos.resize(size_t(n));
         unsigned char before[256];
@@ -1670,6 +1730,16 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         if (prevKey)
             std::memcpy(before, prevKey, size_t(ks));
         const unsigned char* prev = before; // the key before, in page or above it
+        // Short keys are expanded in a buffer with room past the last one,
+        // each part copied as 16 bytes (what passes the key is overwritten
+        // by the next), and moved to the page at the end.
+        const bool wide = ks <= kWideKey;
+        unsigned char expanded[(kPageSize / 2) * kWideKey + 2 * kWideKey];
+        unsigned char* const keys = wide ? expanded : page->keys.data();
+        quint32* const recNos = page->recNos.data();
+        // A record number is read as 4 bytes (the page's buffer has room
+        // past its end) and cut to its width.
+        const quint32 recMask = rl == 4 ? 0xFFFFFFFFu : (quint32(1) << (8 * rl)) - 1;
         int pos = kLeafHeader;
         // The leaf's body (Page::body) is counted on the way: an entry stored
         // as this engine stores it (the most bytes shared with the entry
@@ -1683,33 +1753,53 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
-            quint32 r = 0;
-            for (int b = 0; b < rl; ++b)
-                r |= quint32(p[pos + b]) << (8 * b);
-            int size = p[pos + rl];
+            const unsigned char* const e = p + pos;
+            const quint32 r = le32(e) & recMask;
+            int size = e[rl];
             if (size == 0)
                 size = 256;
-            unsigned char* k = page->keys.data() + size_t(i) * ks;
+            unsigned char* k = keys + size_t(i) * ks;
             if (size < rl + 1 || pos + size > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
             int end = -1; // the entry's canonical end when its store is canonical
             int dup = ks;
+            bool packed = false; // RLE packed as the encoder packs it
             if (size == rl + 1) {
-                std::memcpy(k, prev, size_t(ks));
+                if (wide)
+                    copy16(k, prev);
+                else
+                    std::memcpy(k, prev, size_t(ks));
                 if (i > 0)
                     body += 1;
             } else {
-                dup = p[pos + rl + 1];
+                dup = e[rl + 1];
                 const int len = size - rl - 2;
                 if (dup > ks || len > ks - dup)
                     damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
-                std::memcpy(k, prev, size_t(dup));
-                const unsigned char* d = p + pos + rl + 2;
+                const unsigned char* d = e + rl + 2;
+                if (wide)
+                    copy16(k, prev);
+                else
+                    std::memcpy(k, prev, size_t(dup));
                 if (len == ks - dup) {
-                    std::memcpy(k + dup, d, size_t(len));
+                    if (wide)
+                        copy16(k + dup, d);
+                    else
+                        std::memcpy(k + dup, d, size_t(len));
                     end = ks;
                     while (end > dup && k[end - 1] == fill)
                         --end;
+                } else if (!hasEscape(d, len, kPageSize + kRawSlack - (pos + rl + 2))) {
+                    // No RLE escape (most entries): the bytes as they are.
+                    const int o = dup + len;
+                    if (wide) {
+                        copy16(k + dup, d);
+                        std::memset(k + o, fill, kWideKey);
+                    } else {
+                        std::memcpy(k + dup, d, size_t(len));
+                        std::memset(k + o, fill, size_t(ks - o));
+                    }
+                    end = o > dup && k[o - 1] == fill ? -1 : o;
                 } else {
                     int o = dup;
                     for (int j = 0; j < len;) {
@@ -1737,11 +1827,26 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     }
                     std::memset(k + o, fill, size_t(ks - o));
                     end = o > dup && k[o - 1] == fill ? -1 : o;
+                    // Stored as the encoder stores it when packing the key's
+                    // rest (after the most bytes shared, trailing fill
+                    // dropped) gives these bytes.
+                    int rest = ks;
+                    while (rest > dup && k[rest - 1] == fill)
+                        --rest;
+                    unsigned char again[256];
+                    int againLen = 0;
+                    packed = (i == 0 ? dup == 0 : dup < ks && k[dup] != prev[dup])
+                             && rleEncode(k + dup, rest - dup, ks - dup, again, againLen) && againLen == len
+                             && std::memcmp(again, d, size_t(len)) == 0;
                 }
             }
-            if (size != rl + 1 || i == 0) {
+            if (packed) {
+                body += size - rl;
+            } else if (size != rl + 1 || i == 0) {
+                // (The expanded keys have 16 bytes of room past each.)
                 const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
-                                       && rlePlain(k + dup, end - dup);
+                                       && (wide && end - dup <= 8 ? rlePlain8(k + dup, end - dup)
+                                                                  : rlePlain(k + dup, end - dup));
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
                 // The first entry shares nothing with the key before the leaf.
                 if (i == 0)
@@ -1750,10 +1855,12 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     same &= canonical & (size - rl - 2 == end - dup);
             }
             maxRec = std::max(maxRec, r);
-            page->recNos[size_t(i)] = r;
+            recNos[i] = r;
             prev = k;
             pos += size;
         }
+        if (wide && n > 0)
+            std::memcpy(page->keys.data(), expanded, size_t(n) * ks);
         page->body = body;
         page->asStored = same && rl == recNoLength(maxRec);
     } else {
@@ -2392,6 +2499,7 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
     Lock lock(*this, true);
     beginSession();
     std::vector<PathFrame> path;
+    path.reserve(8);
     if (!findPath(tag, key, recNo, path, true))
         return; // already there
     Page& leaf = *cache_.at(path.back().page);
@@ -2580,7 +2688,13 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
         p.recNos.resize(size_t(m));
-        p.asStored = false;
+        // The left half keeps the first entries as they were stored (and the
+        // entry inserted since, when it stayed there): still written from
+        // the stored bytes (spliceInto).
+        if (p.leaf && p.asStored && p.inserted >= m)
+            p.inserted = -1;
+        else if (!p.leaf)
+            p.asStored = false;
         p.body = leftBody;
         right->body = rightBody;
         if (!p.leaf)

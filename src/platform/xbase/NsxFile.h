@@ -500,10 +500,12 @@ struct NsxFile::Page {
     mutable int body = -1;
     // Leaf: every entry is stored as the encoder stores it (with the
     // record-number width it gives) in the bytes the page was read from or
-    // last written as, and at most one entry was inserted since (its index
-    // in inserted, else -1); whatever else changes the keys clears it.
-    // Such a page is written as those bytes with the new entry and the one
-    // after it encoded (spliceInto), the bytes encodeInto gives.
+    // last written as, the page holds those entries or the first of them
+    // (a split since keeps the left half), and at most one entry was
+    // inserted since (its index in inserted, else -1); whatever else changes
+    // the keys clears it.  Such a page is written as those bytes with the
+    // new entry and the one after it encoded (spliceInto), the bytes
+    // encodeInto gives.
     bool asStored = false;
     int inserted = -1;
 
@@ -518,9 +520,9 @@ struct NsxFile::Page {
     // Writes the page at p (zeroed, room for encodedSize() bytes); returns
     // the bytes used.
     int encodeInto(unsigned char* p) const;
-    // The encoding of a leaf marked asStored with one entry inserted, made
-    // from stored (the bytes it was read from) at p (zeroed); -1 (p then
-    // to be zeroed again) when it cannot be made so.
+    // The encoding of a leaf marked asStored, made from stored (the bytes
+    // it was read from or last written as) at p (zeroed); -1 (p then to be
+    // zeroed again) when it cannot be made so.
     int spliceInto(unsigned char* p, const unsigned char* stored, int storedLen) const;
     // Leaf: the bytes entry i takes without its record number, after prev
     // (nullptr: as the leaf's first entry).

@@ -68,11 +68,12 @@ void NsxRawPages::erase(quint32 offset)
     map_.erase(it);
 }
 
-void NsxRawPages::eraseSome(size_t n, bool leavesFirst)
+void NsxRawPages::eraseSome(size_t n, bool leavesFirst, const std::function<bool(quint32)>& keep)
 {
     for (int pass = leavesFirst ? 0 : 1; pass < 2 && n > 0; ++pass)
         for (auto it = map_.begin(); it != map_.end() && n > 0;) {
-            if (pass == 0 && it->second.used > 0 && slotData(it->second.index)[0] <= 1) {
+            if (pass == 0
+                && ((it->second.used > 0 && slotData(it->second.index)[0] <= 1) || (keep && keep(it->first)))) {
                 ++it;
                 continue;
             }

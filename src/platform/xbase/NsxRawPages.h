@@ -6,6 +6,7 @@
 // turns over neither grows nor spreads the heap.
 #include <QtGlobal>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -44,8 +45,9 @@ public:
     void erase(quint32 offset);
     // Drops n pages, in hash order (as good as any for random access);
     // leavesFirst: pages whose first byte is above 1 (no branch page of the
-    // index) before the others.
-    void eraseSome(size_t n, bool leavesFirst = false);
+    // index) before the others, and of those the ones keep (when given)
+    // names last with the branch pages.
+    void eraseSome(size_t n, bool leavesFirst = false, const std::function<bool(quint32)>& keep = {});
     // Drops the pages of the last block taken and gives it back (room for
     // something else); false when no block is held.
     bool releaseBlock();

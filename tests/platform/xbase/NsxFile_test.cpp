@@ -223,6 +223,21 @@ void forEachLeaf(NsxFile& file, int tag, Leaf leaf)
     }
 }
 
+// Expects every leaf of tag 0 to be stored in the file at path as its whole
+// encoding; returns the number of leaves.
+int leavesAsWholeEncodings(NsxFile& file, const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    int leaves = 0;
+    forEachLeaf(file, 0, [&](const NsxFile::Page& p, quint32 offset) {
+        EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
+        ++leaves;
+    });
+    return leaves;
+}
+
 // Random inserts and removals (splits, merges, keys taken from branch pages)
 // keep the tree equal to an ordered model, also after reopening.
 TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
@@ -322,15 +337,86 @@ TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
         ASSERT_EQ(orderOf(walked), orderOf(model));
         for (size_t i = 0; i < model.size(); ++i)
             ASSERT_EQ(walked[i].key, model[i].key) << i;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        int leaves = 0;
-        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
-            EXPECT_EQ(bytes.mid(qsizetype(offset), NsxFile::kPageSize), p.encode()) << "page " << offset;
-            ++leaves;
-        });
-        EXPECT_GT(leaves, 15);
+        EXPECT_GT(leavesAsWholeEncodings(*file, path), 15);
+    }
+}
+
+// A leaf whose entries are RLE packed exactly as the encoder packs them is
+// written after an insert from its stored bytes; one packed otherwise (a run
+// of two packed, a run split in two, fewer bytes shared than could be, the
+// trailing fill kept) is encoded whole.  Either way the file holds the
+// page's whole encoding.
+TEST(NsxFile, PackedEntriesStoredOtherwiseAreEncodedWhole)
+{
+    // The root leaf's entries: record number, bytes shared with the entry
+    // before, the stored rest.  The encoder stores "AAAB" as FF 03 'A' 'B',
+    // "AAAC" after it as 'C', "AAACDDDDE" as FF 04 'D' 'E' after 4 shared
+    // and "AAXXZ" as "XXZ" after 2.
+    struct Entry {
+        quint16 recNo;
+        int dup;
+        QByteArray rest;
+    };
+    const QByteArray ff("\xff", 1);
+    const std::vector<Entry> canonical{{1, 0, ff + "\x03" "AB"}, {2, 3, "C"}, {3, 4, ff + "\x04" "DE"}, {4, 2, "XXZ"}};
+    struct Case {
+        const char* what;
+        size_t entry;
+        Entry stored;
+    };
+    const Case cases[] = {
+        {"as the encoder stores it", 0, canonical[0]},
+        {"a run of two packed", 3, {4, 2, ff + "\x02" "XZ"}},
+        {"a run split in two", 0, {1, 0, ff + "\x02" "AAB"}},
+        {"fewer bytes shared", 2, {3, 3, "C" + ff + "\x04" "DE"}},
+        {"trailing fill kept", 2, {3, 4, ff + "\x04" "DE "}},
+    };
+    QTemporaryDir tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tmp.filePath(QStringLiteral("P%1.NSX").arg(&c - cases));
+        std::vector<NsxEntry> entries{{"AAAB      ", 1}, {"AAAC      ", 2}, {"AAACDDDDE ", 3}, {"AAXXZ     ", 4}};
+        NsxFile::create(path, true)->addTag(charTag("T", 10), entries);
+        quint32 root = 0;
+        {
+            auto file = NsxFile::open(path, true, true);
+            root = file->rootPage(0);
+        }
+        // The root leaf written again with the case's entry.
+        std::vector<Entry> stored = canonical;
+        stored[c.entry] = c.stored;
+        QByteArray page(NsxFile::kPageSize, '\0');
+        page[0] = 3; // root leaf
+        page[1] = 2; // record numbers of 2 bytes
+        page[2] = char(stored.size());
+        int pos = 6;
+        for (const Entry& e : stored) {
+            page[pos] = char(e.recNo & 0xFF);
+            page[pos + 1] = char(e.recNo >> 8);
+            page[pos + 2] = char(4 + e.rest.size());
+            page[pos + 3] = char(e.dup);
+            page.replace(pos + 4, e.rest.size(), e.rest);
+            pos += 4 + int(e.rest.size());
+        }
+        page[4] = char(pos & 0xFF);
+        page[5] = char(pos >> 8);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(root));
+            ASSERT_EQ(f.write(page), page.size());
+        }
+        {
+            auto file = NsxFile::open(path, false, true);
+            ASSERT_EQ(file->walk(0).size(), 4u);
+            for (size_t i = 0; i < entries.size(); ++i)
+                EXPECT_EQ(file->walk(0)[i].key, entries[i].key) << i;
+            file->insertKey(0, "AAXY      ", 5); // last: the others stay as stored
+        }
+        auto file = NsxFile::open(path, true, false);
+        const std::vector<NsxEntry> walked = file->walk(0);
+        EXPECT_EQ(orderOf(walked), (std::vector<quint32>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(leavesAsWholeEncodings(*file, path), 1);
     }
 }
 

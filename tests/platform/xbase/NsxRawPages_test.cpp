@@ -153,3 +153,39 @@ TEST(NsxRawPages, LeavesGoBeforeBranchPages)
     raw.eraseSome(5);
     EXPECT_TRUE(raw.empty());
 }
+
+// Leaves the caller keeps go with the branch pages, after the other leaves.
+TEST(NsxRawPages, KeptLeavesGoWithTheBranchPages)
+{
+    NsxRawPages raw;
+    const unsigned char kinds[] = {2, 0, 2, 3, 2, 1, 2}; // node type of each page
+    const bool kept[] = {true, false, false, true, false, false, true};
+    for (quint32 i = 0; i < 7; ++i) {
+        PageBytes p = pageOf((i + 1) * 1024, 40);
+        p[0] = kinds[i];
+        raw.put((i + 1) * 1024, p.data());
+    }
+    auto keep = [&](quint32 offset) { return kept[offset / 1024 - 1]; };
+    auto held = [&](bool keptLeaves) {
+        int n = 0;
+        for (quint32 i = 0; i < 7; ++i)
+            n += (kinds[i] > 1 && kept[i] == keptLeaves && raw.contains((i + 1) * 1024)) ? 1 : 0;
+        return n;
+    };
+    raw.eraseSome(2, true, keep);
+    EXPECT_EQ(raw.size(), 5u);
+    EXPECT_EQ(held(false), 0); // the two leaves not kept went first
+    EXPECT_EQ(held(true), 3);
+    raw.eraseSome(2, true, keep); // then kept leaves and branch pages alike
+    EXPECT_EQ(raw.size(), 3u);
+    raw.eraseSome(3, true, keep);
+    EXPECT_TRUE(raw.empty());
+    // Without leaves first, nothing is kept.
+    for (quint32 i = 0; i < 7; ++i) {
+        PageBytes p = pageOf((i + 1) * 1024, 40);
+        p[0] = kinds[i];
+        raw.put((i + 1) * 1024, p.data());
+    }
+    raw.eraseSome(4, false, keep);
+    EXPECT_EQ(raw.size(), 3u);
+}
