@@ -298,7 +298,7 @@ private:
     void refreshIfChanged();
     void dropCache();
     void trimCache();
-    size_t cachePages_ = 384;
+    size_t cachePages_ = 256;
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
