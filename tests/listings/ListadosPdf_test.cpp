@@ -3,6 +3,7 @@
 // file the export alone writes of their prepared pages, byte for byte
 // (apart from the moment it was made), and are drawn while preparing.
 #include "ListadosTestSupport.h"
+#include "TestPdf.h"
 
 #include "documents/Global_Configuracion.h"
 #include "foundation/Idioma.h"
@@ -11,26 +12,12 @@
 #include "report/PreparedPages.h"
 #include "report/ReportPdf.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 namespace {
 
 using namespace listadostest;
-
-QByteArray contenido(const QString& fichero)
-{
-    QFile f(fichero);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The bytes without the creation date, the one part that varies.
-QByteArray sinFecha(QByteArray pdf)
-{
-    static const QRegularExpression fecha(QStringLiteral("/CreationDate \\(D:[0-9+\\-Z']*\\)"));
-    return QString::fromLatin1(pdf).replace(fecha, QStringLiteral("/CreationDate ()")).toLatin1();
-}
 
 // The listing's file against the export of its prepared pages, with the
 // options FR_Ejecutar gives it.
@@ -44,9 +31,9 @@ void MismoFichero(const report::TReport& Report, const QString& fichero, bool Pa
     QTemporaryDir dir;
     const QString solo = dir.filePath(QStringLiteral("solo.pdf"));
     ASSERT_TRUE(report::ExportPdf(Report.PreparedPages(), solo, o));
-    const QByteArray escrito = contenido(fichero);
+    const QByteArray escrito = talvex_test::PdfBytesWithoutDate(fichero);
     ASSERT_GT(escrito.size(), 1000) << fichero.toStdString();
-    EXPECT_EQ(sinFecha(escrito), sinFecha(contenido(solo)));
+    EXPECT_EQ(escrito, talvex_test::PdfBytesWithoutDate(solo));
 }
 
 using ListadoPdfDemo = ListadoTestDe<printoutstest::PresupuestoDemo>;

@@ -3,6 +3,7 @@
 // handed over only once final; restarts, failures and errors as the export
 // alone has them.
 #include "ReportTestSupport.h"
+#include "TestPdf.h"
 
 #include "platform/base/Exceptions.h"
 #include "report/ReportPdf.h"
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -22,21 +22,9 @@
 
 using namespace report;
 using namespace reporttest;
+using talvex_test::PdfBytesWithoutDate;
 
 namespace pdfstream {
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The PDF's bytes without the moment it was made (its one varying part).
-QByteArray withoutDate(QByteArray pdf)
-{
-    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9+\\-Z']*\\)"));
-    return QString::fromLatin1(pdf).replace(date, QStringLiteral("/CreationDate ()")).toLatin1();
-}
 
 QPicture drawing()
 {
@@ -296,9 +284,9 @@ TEST(ReportPdfStream, WritesTheFileTheExportWrites)
             QString error;
             ASSERT_TRUE(stream.Finish(r.PreparedPages(), streamed, &error)) << error.toStdString();
             EXPECT_EQ(stream.Streamed(), c.Streamed && QThread::idealThreadCount() > 1);
-            const QByteArray a = bytesOf(alone), b = bytesOf(streamed);
+            const QByteArray a = PdfBytesWithoutDate(alone), b = PdfBytesWithoutDate(streamed);
             ASSERT_GT(a.size(), 1000);
-            EXPECT_EQ(withoutDate(a), withoutDate(b)) << a.size() << " / " << b.size();
+            EXPECT_EQ(a, b) << a.size() << " / " << b.size();
         });
     }
 }
@@ -383,8 +371,8 @@ TEST(ReportPdfStream, AFailedPassRestartsTheStream)
         ASSERT_TRUE(stream.Finish(s.r.PreparedPages(), dir.filePath(QStringLiteral("b.pdf"))));
         EXPECT_EQ(stream.Streamed(), QThread::idealThreadCount() > 1);
         ASSERT_TRUE(ExportPdf(s.r.PreparedPages(), dir.filePath(QStringLiteral("a.pdf")), options()));
-        EXPECT_EQ(withoutDate(bytesOf(dir.filePath(QStringLiteral("a.pdf")))),
-                  withoutDate(bytesOf(dir.filePath(QStringLiteral("b.pdf")))));
+        EXPECT_EQ(PdfBytesWithoutDate(dir.filePath(QStringLiteral("a.pdf"))),
+                  PdfBytesWithoutDate(dir.filePath(QStringLiteral("b.pdf"))));
     }
 }
 
@@ -410,7 +398,7 @@ TEST(ReportPdfStream, ErrorsAndPagesNotHandedOverAreTheExports)
     ASSERT_TRUE(stream.Finish(s.r.PreparedPages(), file));
     EXPECT_FALSE(stream.Streamed());
     ASSERT_TRUE(ExportPdf(s.r.PreparedPages(), dir.filePath(QStringLiteral("y.pdf")), options()));
-    EXPECT_EQ(withoutDate(bytesOf(file)), withoutDate(bytesOf(dir.filePath(QStringLiteral("y.pdf")))));
+    EXPECT_EQ(PdfBytesWithoutDate(file), PdfBytesWithoutDate(dir.filePath(QStringLiteral("y.pdf"))));
 }
 
 // Destroyed in the middle of a preparation's pages (an exception between

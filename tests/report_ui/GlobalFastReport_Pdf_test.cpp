@@ -4,6 +4,7 @@
 // destinations.
 #include "ControlsTestSupport.h"
 #include "ReportUiTestSupport.h"
+#include "TestPdf.h"
 
 #include "documents/Global_Configuracion.h"
 #include "platform/db/ClientDataSet.h"
@@ -12,9 +13,7 @@
 #include "report/Report.h"
 #include "report/ReportPdf.h"
 
-#include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -44,18 +43,6 @@ struct Cuarenta {
         r.Master(ds).SetHeight(40).Memo("Codigo", 0, 0, 200, 20, "Fila [CODIGO]");
     }
 };
-
-QByteArray contenido(const QString& fichero)
-{
-    QFile f(fichero);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray sinFecha(QByteArray pdf)
-{
-    static const QRegularExpression fecha(QStringLiteral("/CreationDate \\(D:[0-9+\\-Z']*\\)"));
-    return QString::fromLatin1(pdf).replace(fecha, QStringLiteral("/CreationDate ()")).toLatin1();
-}
 
 TFR_Parametros aPdf()
 {
@@ -100,9 +87,9 @@ TEST(FR_Pdf, TheFileIsTheExportsWithTheAuthorTheReportEndsWith)
         o.ForPrinting = false;
         QTemporaryDir dir;
         ASSERT_TRUE(report::ExportPdf(i.r.PreparedPages(), dir.filePath("solo.pdf"), o));
-        const QByteArray escrito = contenido(carpeta.File("Informe.pdf"));
+        const QByteArray escrito = talvex_test::PdfBytesWithoutDate(carpeta.File("Informe.pdf"));
         ASSERT_FALSE(escrito.isEmpty());
-        EXPECT_EQ(sinFecha(escrito), sinFecha(contenido(dir.filePath("solo.pdf"))));
+        EXPECT_EQ(escrito, talvex_test::PdfBytesWithoutDate(dir.filePath("solo.pdf")));
     }
     talvex::Global::Configuracion_Programa.EmpNombre = anterior;
 }

@@ -1,5 +1,7 @@
 #include "TestPdf.h"
 
+#include "TestFixtures.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -90,6 +92,16 @@ QList<QSizeF> PdfPageSizes(const QString& pdfPath)
         r << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
     }
     return r;
+}
+
+} // namespace talvex_test
+
+namespace talvex_test {
+
+QByteArray PdfBytesWithoutDate(const QString& pdfPath)
+{
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9+\\-Z']*\\)"));
+    return QString::fromLatin1(ReadFile(pdfPath)).replace(date, QStringLiteral("/CreationDate ()")).toLatin1();
 }
 
 } // namespace talvex_test

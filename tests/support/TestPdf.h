@@ -2,6 +2,7 @@
 // What a PDF holds, read with poppler's tools (poppler-utils): its text, its
 // document metadata, its fonts and its images.  A tool that cannot run
 // fails the check with the reason.
+#include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -30,5 +31,8 @@ struct PdfWord {
     QRectF box;
 };
 QList<PdfWord> PdfWords(const QString& pdfPath);
+// The file's bytes with its creation date blanked (the one part that varies
+// between two writes of the same pages); empty when it cannot be read.
+QByteArray PdfBytesWithoutDate(const QString& pdfPath);
 
 } // namespace talvex_test
