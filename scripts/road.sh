@@ -122,21 +122,8 @@ vivo() { kill -0 "$talvex_pid" 2>/dev/null || falla "el programa ha terminado an
 # search that meets a window closing under it fails (BadWindow): it is only
 # asked again.
 busca() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-# espera REGEX [SEGUNDOS]: the id of the visible window whose name matches.
-espera() {
-    local w fin=$((SECONDS + ${2:-30}))
-    while :; do
-        vivo "esperando la ventana $1"
-        w=$(busca "$1")
-        if [ -n "$w" ]; then
-            echo "$w"
-            return 0
-        fi
-        [ $SECONDS -lt $fin ] || falla "no aparece la ventana \"$1\""
-        sleep 0.1
-    done
-}
-# quizas REGEX SEGUNDOS: like espera, but empty when it does not show.
+# quizas REGEX SEGUNDOS: the id of the visible window whose name matches;
+# empty when it does not show within the time.
 quizas() {
     local w fin=$((SECONDS + $2))
     while :; do
@@ -147,6 +134,14 @@ quizas() {
         fi
         sleep 0.1
     done
+}
+# espera REGEX [SEGUNDOS]: like quizas, but the road fails when it does not show.
+espera() {
+    local w
+    vivo "esperando la ventana $1"
+    w=$(quizas "$1" "${2:-30}")
+    [ -n "$w" ] || { vivo "esperando la ventana $1"; falla "no aparece la ventana \"$1\""; }
+    echo "$w"
 }
 # desaparece REGEX [SEGUNDOS]
 desaparece() {
