@@ -268,7 +268,7 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
-        const NsxFile::Page* cached = file_.cachedPage(offset);
+        const NsxFile::Page* cached = file_.cachedPage(tag_, offset);
         if (scan && !cached) {
             unsigned char found[256];
             int index = 0;

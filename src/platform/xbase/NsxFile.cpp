@@ -41,6 +41,35 @@ constexpr int kWideKey = 16;
     std::memcpy(t, from, 16);
     std::memcpy(to, t, 16);
 }
+// Sixteen bytes in two registers, the first byte lowest: decode builds each
+// wide key from the one before in these, never loading back a key it has
+// just stored (a load over several recent stores waits for them to retire).
+struct Bytes16 {
+    quint64 lo, hi;
+};
+[[gnu::always_inline]] inline Bytes16 load16(const unsigned char* s)
+{
+    return {qFromLittleEndian<quint64>(s), qFromLittleEndian<quint64>(s + 8)};
+}
+[[gnu::always_inline]] inline void store16(unsigned char* to, Bytes16 b)
+{
+    qToLittleEndian(b.lo, to);
+    qToLittleEndian(b.hi, to + 8);
+}
+// The first n bytes set (0 <= n <= 16).
+[[gnu::always_inline]] inline Bytes16 firstBytes(int n)
+{
+    return {n >= 8 ? ~0ull : (1ull << (8 * n)) - 1, n >= 16 ? ~0ull : n <= 8 ? 0ull : (1ull << (8 * (n - 8))) - 1};
+}
+// Bytes [0, from) of a, [from, to) of b, the rest of c (from <= to <= 16).
+[[gnu::always_inline]] inline Bytes16 splice16(Bytes16 a, Bytes16 b, Bytes16 c, int from, int to)
+{
+    const Bytes16 m1 = firstBytes(from), m2 = firstBytes(to);
+    return {(a.lo & m1.lo) | (b.lo & m2.lo & ~m1.lo) | (c.lo & ~m2.lo),
+            (a.hi & m1.hi) | (b.hi & m2.hi & ~m1.hi) | (c.hi & ~m2.hi)};
+}
+// Bytes a decoded page's buffer has before the page (see decode).
+constexpr int kRawLead = 16;
 // Blocks of held keys past which their merge gives the heap's free pages
 // back when it ends.
 constexpr size_t kReturnPages = 256;
@@ -1148,9 +1177,6 @@ void NsxFile::beginUndo()
     u.tags = tags_;
     u.tagHeaders = tagHeaders_;
     u.pendingFree = pendingFree_;
-    u.dirtyPages.clear();
-    for (const Page* p : dirty_)
-        u.dirtyPages.push_back(p->offset);
     u.held = held_.mark();
 }
 
@@ -1231,12 +1257,13 @@ void NsxFile::rollback() noexcept
     pendingFree_ = u.pendingFree;
     // Keys the level held back go with it.
     held_.truncate(u.held);
+    // The changed pages are those marked so: a page the level changed is
+    // back as it was (marked as it was), one it made is gone, and no other
+    // was marked by it (markDirty keeps the image first).
     dirty_.clear();
-    for (quint32 offset : u.dirtyPages) {
-        auto it = cache_.find(offset);
-        if (it != cache_.end() && it->second->dirty)
-            dirty_.push_back(it->second.get());
-    }
+    for (const auto& [offset, page] : cache_)
+        if (page->dirty)
+            dirty_.push_back(page.get());
     ++generation_;
     if (!u.flushed)
         return;
@@ -1477,17 +1504,27 @@ void NsxFile::freePage(quint32 offset)
 }
 
 
-NsxFile::Page* NsxFile::cachedPage(quint32 offset)
+NsxFile::Page* NsxFile::cachedPage(int tag, quint32 offset)
 {
     const auto it = cache_.find(offset);
-    return it == cache_.end() ? nullptr : it->second.get();
+    return it == cache_.end() || it->second->tag != tag ? nullptr : it->second.get();
 }
 
 NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevKey)
 {
     auto it = cache_.find(offset);
-    if (it != cache_.end())
+    if (it != cache_.end()) {
+        // A page is in one tree: one reached from two tags (a damaged file)
+        // has the other tag's key size.
+        if (it->second->tag != tag)
+            damaged(QStringLiteral("etiqueta %1: página %2 de la etiqueta %3")
+                        .arg(tags_.at(size_t(tag)).name)
+                        .arg(offset)
+                        .arg(it->second->tag >= 0 && size_t(it->second->tag) < tags_.size()
+                                 ? tags_[size_t(it->second->tag)].name
+                                 : QString::number(it->second->tag)));
         return *it->second;
+    }
     // Raw pages are as current as decoded ones: only a read takes the lock.
     if (optimistic_ && !raw_.contains(offset))
         confirmRead();
@@ -1660,8 +1697,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         damaged(QStringLiteral("etiqueta %1: página %2 fuera del fichero").arg(t.name).arg(offset));
     // Zeros past the page: a record number is read as 4 bytes, an entry's
-    // bytes eight at a time.
-    unsigned char raw[kPageSize + kRawSlack];
+    // bytes eight at a time; and before it: a wide key's stored bytes are
+    // loaded as the sixteen bytes that end where the key does.
+    unsigned char buffer[kRawLead + kPageSize + kRawSlack];
+    unsigned char* const raw = buffer + kRawLead;
+    std::memset(buffer, 0, kRawLead);
     std::memset(raw + kPageSize, 0, kRawSlack);
     if (!rawInto(offset, raw)) {
         if (readAhead_) {
@@ -1726,7 +1766,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->keys.resize(size_t(n) * ks);
         page->recNos.resize(size_t(n));
         unsigned char before[256];
-        std::memset(before, fill, size_t(ks));
+        std::memset(before, fill, size_t(std::max(ks, kWideKey)));
         if (prevKey)
             std::memcpy(before, prevKey, size_t(ks));
         const unsigned char* prev = before; // the key before, in page or above it
@@ -1736,6 +1776,8 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         const bool wide = ks <= kWideKey;
         unsigned char expanded[(kPageSize / 2) * kWideKey + 2 * kWideKey];
         unsigned char* const keys = wide ? expanded : page->keys.data();
+        Bytes16 cur = wide ? load16(before) : Bytes16{};
+        const Bytes16 fills{0x0101010101010101ull * fill, 0x0101010101010101ull * fill};
         quint32* const recNos = page->recNos.data();
         // A record number is read as 4 bytes (the page's buffer has room
         // past its end) and cut to its width.
@@ -1763,10 +1805,14 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 de tamaño %4").arg(t.name).arg(offset).arg(i).arg(size));
             int end = -1; // the entry's canonical end when its store is canonical
             int dup = ks;
+            // The key's bytes from dup on as read (the entry's bytes where
+            // they are the key's): checked there rather than in the key just
+            // stored (see Bytes16).
+            const unsigned char* keyRest = k;
             bool packed = false; // RLE packed as the encoder packs it
             if (size == rl + 1) {
                 if (wide)
-                    copy16(k, prev);
+                    store16(k, cur);
                 else
                     std::memcpy(k, prev, size_t(ks));
                 if (i > 0)
@@ -1777,30 +1823,36 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                 if (dup > ks || len > ks - dup)
                     damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
                 const unsigned char* d = e + rl + 2;
-                if (wide)
-                    copy16(k, prev);
-                else
-                    std::memcpy(k, prev, size_t(dup));
+                keyRest = d;
                 if (len == ks - dup) {
-                    if (wide)
-                        copy16(k + dup, d);
-                    else
+                    if (wide) {
+                        cur = splice16(cur, load16(d - dup), fills, dup, ks);
+                        store16(k, cur);
+                    } else {
+                        std::memcpy(k, prev, size_t(dup));
                         std::memcpy(k + dup, d, size_t(len));
+                    }
                     end = ks;
-                    while (end > dup && k[end - 1] == fill)
+                    while (end > dup && d[end - 1 - dup] == fill)
                         --end;
                 } else if (!hasEscape(d, len, kPageSize + kRawSlack - (pos + rl + 2))) {
                     // No RLE escape (most entries): the bytes as they are.
                     const int o = dup + len;
                     if (wide) {
-                        copy16(k + dup, d);
-                        std::memset(k + o, fill, kWideKey);
+                        cur = splice16(cur, load16(d - dup), fills, dup, o);
+                        store16(k, cur);
                     } else {
+                        std::memcpy(k, prev, size_t(dup));
                         std::memcpy(k + dup, d, size_t(len));
                         std::memset(k + o, fill, size_t(ks - o));
                     }
-                    end = o > dup && k[o - 1] == fill ? -1 : o;
+                    end = o > dup && d[len - 1] == fill ? -1 : o;
                 } else {
+                    if (wide)
+                        store16(k, cur);
+                    else
+                        std::memcpy(k, prev, size_t(dup));
+                    keyRest = k + dup;
                     int o = dup;
                     for (int j = 0; j < len;) {
                         if (d[j] == 0xFF) {
@@ -1826,6 +1878,8 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         }
                     }
                     std::memset(k + o, fill, size_t(ks - o));
+                    if (wide)
+                        cur = load16(k);
                     end = o > dup && k[o - 1] == fill ? -1 : o;
                     // Stored as the encoder stores it when packing the key's
                     // rest (after the most bytes shared, trailing fill
@@ -1845,8 +1899,8 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             } else if (size != rl + 1 || i == 0) {
                 // (The expanded keys have 16 bytes of room past each.)
                 const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
-                                       && (wide && end - dup <= 8 ? rlePlain8(k + dup, end - dup)
-                                                                  : rlePlain(k + dup, end - dup));
+                                       && (wide && end - dup <= 8 ? rlePlain8(keyRest, end - dup)
+                                                                  : rlePlain(keyRest, end - dup));
                 body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
                 // The first entry shares nothing with the key before the leaf.
                 if (i == 0)
@@ -2627,7 +2681,7 @@ void NsxFile::HeldKeys::add(quint8 tag, quint32 recNo, const unsigned char* key,
     if (blocks_.empty() || used_ + size > kBlock) {
         if (!blocks_.empty())
             ends_.push_back(quint16(used_));
-        blocks_.push_back(std::make_unique<unsigned char[]>(kBlock));
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlock));
         used_ = 0;
     }
     unsigned char* p = blocks_.back().get() + used_;

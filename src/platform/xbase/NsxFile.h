@@ -273,8 +273,9 @@ public:
     // page's subtree in tag order (leaf keys may share its leading bytes).
     Page& page(int tag, quint32 offset, const unsigned char* prevKey);
     quint32 rootPage(int tag);
-    // The page at offset when it is in the decoded cache, else nullptr.
-    Page* cachedPage(quint32 offset);
+    // The page at offset when it is in the decoded cache as a page of tag,
+    // else nullptr.
+    Page* cachedPage(int tag, quint32 offset);
     // A seek's look into a page not in the decoded cache (cachedPage() gave
     // nullptr; a decoded page may hold changes its bytes do not): when it is
     // a leaf with an entry not below (key's first len bytes, then recNo;
@@ -414,7 +415,6 @@ private:
         std::vector<NsxTagInfo> tags;
         std::vector<quint32> tagHeaders;
         std::vector<PendingFree> pendingFree;
-        std::vector<quint32> dirtyPages;
         HeldKeys::Mark held;       // the keys held back when the level began
         // Each page the level changed, as it was (nullptr: created by it).
         std::vector<std::pair<quint32, std::unique_ptr<Page>>> pages;

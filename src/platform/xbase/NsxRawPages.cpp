@@ -33,7 +33,15 @@ bool NsxRawPages::copyTo(quint32 offset, unsigned char* buf) const
 
 void NsxRawPages::put(quint32 offset, const unsigned char* page)
 {
+    // Trailing zeros eight bytes at a time, then the last word's bytes.
     size_t used = kPageSize;
+    while (used >= 8) {
+        quint64 w;
+        std::memcpy(&w, page + used - 8, 8);
+        if (w != 0)
+            break;
+        used -= 8;
+    }
     while (used > 0 && page[used - 1] == 0)
         --used;
     auto it = map_.find(offset);

@@ -3,6 +3,7 @@
 #include "XbaseTestSupport.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
@@ -136,4 +137,56 @@ TEST(DamagedIndex, FileSizeFieldShortOfTheEndNeverPlacesPagesOverLiveOnes)
     for (int i = 0; i < f->tagCount(); ++i)
         EXPECT_NO_THROW(f->verify(i)) << i;
     EXPECT_EQ(f->walk(0).size(), 600u);
+}
+
+// Two tags whose trees meet in a page (the second tag's root is the
+// first's): a page decoded for one tag has that tag's key size, so reached
+// from the other it is damage, reported as such by walks, checks and
+// cursors, never read with the other size (found by fuzzing: a read past
+// the keys).
+TEST(DamagedIndex, APageReachedFromTwoTagsIsReportedNotReadWithTheOtherKeySize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TWO.NSX");
+    quint32 rootA = 0, headerB = 0;
+    {
+        auto f = NsxFile::create(path, false);
+        NsxTagInfo a;
+        a.name = QStringLiteral("CORTA");
+        a.expression = QStringLiteral("A");
+        a.keySize = 4;
+        NsxTagInfo b = a;
+        b.name = QStringLiteral("LARGA");
+        b.expression = QStringLiteral("B");
+        b.keySize = 12;
+        std::vector<NsxEntry> ea, eb;
+        for (quint32 r = 1; r <= 50; ++r) {
+            ea.push_back({QByteArray::number(1000 + r), r});
+            eb.push_back({QByteArray::number(100000 + r).leftJustified(12, ' '), r});
+        }
+        f->addTag(a, ea);
+        f->addTag(b, eb);
+        rootA = f->rootPage(0);
+        headerB = f->tagInfo(1).headerPage;
+    }
+    QByteArray bytes = ReadFile(path);
+    for (int i = 0; i < 4; ++i)
+        bytes[qsizetype(headerB) + 2 + i] = char((rootA >> (8 * i)) & 0xFF);
+    writeFile(path, bytes);
+
+    auto expectDamage = [&](auto op) {
+        try {
+            op();
+            ADD_FAILURE() << "no damage reported";
+        } catch (const talvex::EMessageAbort& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("LARGA"))) << e.message().toStdString();
+        }
+    };
+    auto f = NsxFile::open(path, true, false);
+    EXPECT_EQ(f->walk(0).size(), 50u); // tag A's pages now decoded for it
+    expectDamage([&] { f->walk(1); });
+    expectDamage([&] { f->verify(1); });
+    NsxCursor c(*f, 1);
+    expectDamage([&] { c.first(); });
+    expectDamage([&] { c.last(); });
 }

@@ -439,6 +439,72 @@ TEST(NsxFile, BulkLoadsOfEverySizeReadBack)
     }
 }
 
+// Keys of up to 16 bytes are expanded otherwise than longer ones: around
+// that size (and at one byte), keys with runs, 0xFF bytes, trailing fill and
+// every number of bytes shared read back as the model holds them, from a
+// bulk load and after inserts written from the stored bytes, with the leaf
+// sizes counted while decoding equal to the measured ones.
+TEST(NsxFile, KeysAroundTheWideSizeReadBackByteForByte)
+{
+    QTemporaryDir tmp;
+    struct Case {
+        int keySize;
+        quint16 keyType;
+    };
+    for (const Case c : {Case{1, 0x0400}, Case{2, 0x0400}, Case{15, 0x0400}, Case{16, 0x0400}, Case{17, 0x0400},
+                         Case{8, 0x0008}, Case{16, 0x0008}}) {
+        SCOPED_TRACE(testing::Message() << "key size " << c.keySize << " type " << c.keyType);
+        std::mt19937 rng(7 + c.keySize * 3 + c.keyType);
+        auto makeKey = [&] {
+            if (c.keyType == 0x0008) {
+                // Numeric keys: leading bytes shared often, trailing zeros (the fill).
+                QByteArray k(c.keySize, '\0');
+                k[0] = char(0xC0 + rng() % 2);
+                for (int i = 1; i < c.keySize && rng() % 3 != 0; ++i)
+                    k[i] = char(rng() % 4 == 0 ? 0xFF : rng() % 256);
+                return k;
+            }
+            return randomKey(rng, c.keySize);
+        };
+        NsxTagInfo info = charTag("W", c.keySize);
+        info.keyType = c.keyType;
+        std::vector<NsxEntry> model;
+        for (quint32 r = 1; r <= 2500; ++r)
+            model.push_back({makeKey(), r});
+        std::vector<NsxEntry> sorted = model;
+        NsxFile::sortEntries(sorted, c.keyType, false);
+        const QString path = tmp.filePath(QStringLiteral("W%1_%2.NSX").arg(c.keySize).arg(c.keyType));
+        NsxFile::create(path, false)->addTag(info, sorted);
+        {
+            auto file = NsxFile::open(path, false, false);
+            for (quint32 r = 2501; r <= 2800; ++r) {
+                const QByteArray k = makeKey();
+                file->insertKey(0, k, r);
+                model.push_back({k, r});
+            }
+        }
+        NsxFile::sortEntries(model, c.keyType, false);
+        auto file = NsxFile::open(path, true, false);
+        file->verify(0);
+        const std::vector<NsxEntry> walked = file->walk(0);
+        ASSERT_EQ(walked.size(), model.size());
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(walked[i].key, model[i].key) << i;
+            ASSERT_EQ(walked[i].recNo, model[i].recNo) << i;
+        }
+        int leaves = 0;
+        forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
+            int measured = 0;
+            for (int i = 0; i < p.count(); ++i)
+                measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
+            EXPECT_EQ(p.body, measured) << "page " << offset;
+            ++leaves;
+        });
+        EXPECT_GT(leaves, 1);
+        EXPECT_EQ(leavesAsWholeEncodings(*file, path), leaves);
+    }
+}
+
 // Removing every key leaves an empty, usable tag.
 TEST(NsxFile, RemovingEverythingThenInsertingAgain)
 {
