@@ -45,5 +45,6 @@ cmake --build "$build" -j "${TALVEX_JOBS:-3}" --target "${target}_fuzz"
 work="$build/corpus/$target"
 mkdir -p "$work"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$top/fuzz/lsan.supp:print_suppressions=0
 "$build/bin/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     "$work" "$top/tests/fixtures/fuzz/$target"
