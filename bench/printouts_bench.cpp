@@ -100,6 +100,10 @@ struct Presupuesto100 : CarpetaPrograma {
         }
         Calcula(dd_Presupuestos, Numero);
     }
+
+    // The 300-line quote was added to this folder (a folder made again, after
+    // the supplier order's took its place, has only the 100-line one).
+    bool Con300 = false;
 };
 
 std::unique_ptr<Presupuesto100> gPresupuesto;
@@ -426,11 +430,10 @@ TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
 void BM_HojaTallerComponentes300(benchmark::State& state)
 {
     static const QString k300 = QStringLiteral("2026/00300");
-    static bool hecho = false;
     Presupuesto100& p = presupuesto();
-    if (!hecho) {
+    if (!p.Con300) {
         p.Anyade(k300, 300);
-        hecho = true;
+        p.Con300 = true;
     }
     p.Selecciona(dd_Presupuestos, k300);
     const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
