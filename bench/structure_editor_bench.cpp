@@ -61,7 +61,8 @@ void BM_SoltarSeparador(benchmark::State& state)
     double pos = 0;
     bool vertical = false;
     if (!primerSeparador(e, E, pos, vertical)) {
-        state.SkipWithError("sin separador");
+        // One opening (V1H-PR60) or slats (CELOSIA): nothing to release here.
+        talvex::bench::skip(state, "no separator in " + def.Codigo.toStdString());
         return;
     }
     Ctrl c;
