@@ -200,6 +200,20 @@ NsxTagInfo charTag(const char* name, int keySize)
     return t;
 }
 
+// A file at path with one tag (info) of the keys makeKey() gives for records
+// 1 to n, bulk-loaded; returns those entries in record order.
+template <class MakeKey>
+std::vector<NsxEntry> fileOfOneTag(const QString& path, const NsxTagInfo& info, quint32 n, MakeKey makeKey, bool shared)
+{
+    std::vector<NsxEntry> entries;
+    for (quint32 r = 1; r <= n; ++r)
+        entries.push_back({makeKey(), r});
+    std::vector<NsxEntry> sorted = entries;
+    NsxFile::sortEntries(sorted, info.keyType, false);
+    NsxFile::create(path, shared)->addTag(info, sorted);
+    return entries;
+}
+
 // Calls leaf(page, offset) for every leaf of a tag, each decoded with the
 // key before its subtree.
 template <class Leaf>
@@ -308,13 +322,8 @@ TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
         };
         NsxTagInfo info = charTag("T", c.keySize);
         info.keyType = c.keyType;
-        std::vector<NsxEntry> entries;
-        for (quint32 r = 1; r <= 3000; ++r)
-            entries.push_back({makeKey(), r});
-        std::vector<NsxEntry> model = entries;
-        NsxFile::sortEntries(entries, c.keyType, false);
         const QString path = tmp.filePath(QStringLiteral("S%1.NSX").arg(c.keySize));
-        NsxFile::create(path, true)->addTag(info, entries);
+        std::vector<NsxEntry> model = fileOfOneTag(path, info, 3000, makeKey, true);
         {
             auto file = NsxFile::open(path, false, true);
             auto other = NsxFile::open(path, false, true);
@@ -468,13 +477,8 @@ TEST(NsxFile, KeysAroundTheWideSizeReadBackByteForByte)
         };
         NsxTagInfo info = charTag("W", c.keySize);
         info.keyType = c.keyType;
-        std::vector<NsxEntry> model;
-        for (quint32 r = 1; r <= 2500; ++r)
-            model.push_back({makeKey(), r});
-        std::vector<NsxEntry> sorted = model;
-        NsxFile::sortEntries(sorted, c.keyType, false);
         const QString path = tmp.filePath(QStringLiteral("W%1_%2.NSX").arg(c.keySize).arg(c.keyType));
-        NsxFile::create(path, false)->addTag(info, sorted);
+        std::vector<NsxEntry> model = fileOfOneTag(path, info, 2500, makeKey, false);
         {
             auto file = NsxFile::open(path, false, false);
             for (quint32 r = 2501; r <= 2800; ++r) {
