@@ -69,15 +69,16 @@ public:
         const QString indent(std::max(0, depth * doc_.Save_IndentLength()), u' ');
         switch (k.KeyType) {
         case fxkt_Element: {
-            const bool simple = doc_.Save_SimplifyEnds() && k.Text.isEmpty() && k.Subkeys.empty();
+            // The text as written decides (a text of blanks is written empty).
+            const QString text = value(k.Text);
+            const bool simple = doc_.Save_SimplifyEnds() && text.isEmpty() && k.Subkeys.empty();
             put(indent + u'<' + General::Str_Trim(k.Name) + attributes(k));
             if (simple) {
                 put(QStringLiteral("/>") + eol_);
                 return;
             }
             put(QStringLiteral(">"));
-            if (!k.Text.isEmpty())
-                put(value(k.Text));
+            put(text);
             if (!k.Subkeys.empty()) {
                 put(eol_);
                 for (const auto& sub : k.Subkeys)
@@ -114,9 +115,10 @@ private:
         QString out;
         for (const auto& a : k.Attributes) {
             const QString name = General::Str_Trim(a.Name);
-            if (name.isEmpty() || (a.Value.isEmpty() && doc_.Save_SimplifyAttributes()))
+            const QString v = value(a.Value);
+            if (name.isEmpty() || (v.isEmpty() && doc_.Save_SimplifyAttributes()))
                 continue;
-            out += u' ' + name + QStringLiteral("=\"") + value(a.Value) + u'"';
+            out += u' ' + name + QStringLiteral("=\"") + v + u'"';
         }
         return out;
     }
@@ -160,18 +162,24 @@ private:
             default: s += c;
             }
         }
+        // Trimmed (with the spaces collapsed) before line ends and tabs are
+        // written as references, as the reader trims after reading them: a
+        // value that began or ended with one came back without it, and so
+        // changed again at the next save.
         if (doc_.Save_SupressSpecials()) {
             s = specialsToSpaces(s);
+            if (doc_.Save_SupressSpaces())
+                s = collapseSpaces(s);
         } else {
             s = normaliseLineEnds(s, eol_);
+            if (doc_.Save_SupressSpaces())
+                s = collapseSpaces(s);
             if (doc_.Save_CodifyEolInValue()) {
                 s.replace(u'\r', QStringLiteral("&#13;"));
                 s.replace(u'\n', QStringLiteral("&#10;"));
                 s.replace(u'\t', QStringLiteral("&#9;"));
             }
         }
-        if (doc_.Save_SupressSpaces())
-            s = collapseSpaces(s);
         QString out;
         out.reserve(s.size());
         for (qsizetype i = 0; i < s.size(); ++i) {

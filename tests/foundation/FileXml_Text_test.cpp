@@ -230,6 +230,41 @@ TEST(FileXmlText, ValuesReadBackAsTheyWereWritten)
     }
 }
 
+// With the default options the reader trims what it reads (characters 0 to
+// 32 at both ends): a value that begins or ends with a tab, a line end or
+// another control character is written without them, so that reading it and
+// writing it again gives the same document (found by fuzzing the blobs: such
+// a value was written as a reference, read back trimmed, and the next save
+// differed).
+TEST(FileXmlText, ValuesWithBlanksAtTheEndsAreWrittenAsTheyReadBack)
+{
+    struct Case {
+        QString value, read;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\t"), QString()},
+        {QStringLiteral("R\n"), QStringLiteral("R")},
+        {QStringLiteral("\r\nl1\r\nl2\r\n"), QStringLiteral("l1\r\nl2")},
+        {QString::fromUtf16(u"\t\u0000" u"1\u000C\u0000Conce", 10), QString::fromUtf16(u"1\u000C\u0000Conce", 8)},
+        {QStringLiteral(" \t a  b \t "), QStringLiteral("a b")},
+        {QStringLiteral("\x01x\tx\x02"), QStringLiteral("x\tx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value.toStdU16String()));
+        TFileXml x;
+        TFileXml_Key* k = x.AddKey(nullptr, QStringLiteral("K"));
+        k->AddAttribute_String(QStringLiteral("v"), c.value);
+        k->SetText_String(c.value);
+        const QString first = written(x);
+        TFileXml back;
+        back.LoadFrom_String(first);
+        ASSERT_EQ(back.KeysCount(), 1);
+        EXPECT_EQ(back.Keys(0)->GetAttribute_String(QStringLiteral("v")), c.read);
+        EXPECT_EQ(back.Keys(0)->Text, c.read);
+        EXPECT_EQ(written(back), first);
+    }
+}
+
 TEST(FileXmlText, WriterOptions)
 {
     TFileXml x;
