@@ -38,15 +38,6 @@ QPicture circle()
     return picture;
 }
 
-QImage checker(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xFFCC3300 : 0xFFFFFFFF);
-    return image;
-}
-
 // One page of every kind of view: framed and filled boxes, marked-up and
 // aligned texts, rules, a rounded box, a bitmap and a vector picture.
 struct Sample {
@@ -67,7 +58,7 @@ struct Sample {
         h.Memo("Pagina", 270, 6, 135, 18, "Pág. [PAGE#]/[TOTALPAGES]").SetHAlign(haRight);
         h.Memo("Fecha", 270, 28, 135, 18, "[DATE]").SetHAlign(haRight).SetTextColor(Qt::darkGreen);
         h.Picture("Dibujo", 10, 30, 60, 22).SetVector(circle());
-        h.Picture("Mapa", 80, 30, 22, 22).SetImage(checker(64));
+        h.Picture("Mapa", 80, 30, 22, 22).SetImage(Checker(64));
         TDataBand& rows = r.Master(*ds);
         rows.SetHeight(24);
         rows.Memo("Codigo", 0, 2, 150, 20, "[CODIGO]").SetFrame(fsLeft | fsBottom, Qt::black, 1);
@@ -159,7 +150,7 @@ TEST(ReportOutput, BitmapsAreScaledDownToThePrintOrScreenResolution)
         TReport r;
         SmallPage(r);
         auto ds = Numbered(1);
-        r.Master(*ds).SetHeight(130).Picture("P", 0, 0, 120, 120).SetImage(checker(c.pixels));
+        r.Master(*ds).SetHeight(130).Picture("P", 0, 0, 120, 120).SetImage(Checker(c.pixels));
         ASSERT_TRUE(r.Prepare());
         QTemporaryDir dir;
         const QString file = dir.filePath("x.pdf");
@@ -180,7 +171,7 @@ TEST(ReportOutput, BitmapsAreScaledDownToThePrintOrScreenResolution)
         SmallPage(r);
         auto ds = Numbered(1);
         r.Master(*ds).SetHeight(130).Picture("P", 0, 0, 120, 120).SetImage(
-            checker(1200).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+            Checker(1200).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
         ASSERT_TRUE(r.Prepare());
         QTemporaryDir dir;
         const QString file = dir.filePath("x.pdf");
@@ -201,7 +192,7 @@ TEST(ReportOutput, ALogoOnEveryPageIsOneImageInThePdf)
     auto ds = Numbered(3);
     TReport r;
     SmallPage(r);
-    r.PageHeader().SetHeight(30).Picture("Logo", 0, 0, 60, 30).SetImage(checker(64));
+    r.PageHeader().SetHeight(30).Picture("Logo", 0, 0, 60, 30).SetImage(Checker(64));
     r.Master(*ds).SetHeight(300);
     ASSERT_TRUE(r.Prepare());
     ASSERT_EQ(r.PreparedPages().Count(), 3);

@@ -39,15 +39,6 @@ QPicture drawing()
     return picture;
 }
 
-QImage checker(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xFFCC3300 : 0xFFFFFFFF);
-    return image;
-}
-
 // A listing of n rows: a header on every page with the page count, a logo
 // (bitmap and drawing), marked-up, aligned, clipped, justified and
 // underlined texts in several faces and sizes, groups with footers, frames,
@@ -75,7 +66,7 @@ struct Listing {
         h.Memo("Justificado", 160, 22, 110, 40, "Un texto justificado en dos líneas de ancho").SetHAlign(haJustify);
         h.Memo("Corta", 4, 46, 60, 16, "Texto que no cabe en su caja").SetWordWrap(false).SetClipped(true);
         h.Picture("Dibujo", 280, 22, 60, 30).SetVector(drawing());
-        h.Picture("Mapa", 345, 22, 28, 28).SetImage(checker(64));
+        h.Picture("Mapa", 345, 22, 28, 28).SetImage(Checker(64));
         TDataBand& b = r.Master(*ds).SetHeight(18);
         band = &b;
         b.Memo("Codigo", 4, 0, 150, 17, "[CODIGO]").SetWordWrap(false).SetClipped(true);

@@ -6,6 +6,7 @@
 #include "report/PreparedPages.h"
 #include "report/Report.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -21,6 +22,17 @@ inline void SmallPage(report::TReport& r, double heightMm = 100)
     p.PaperWidth = 100;
     p.PaperHeight = heightMm;
     p.LeftMargin = p.TopMargin = p.RightMargin = p.BottomMargin = 0;
+}
+
+// A checkerboard of 8-pixel squares, side pixels each way: a bitmap whose
+// scaling and compression show.
+inline QImage Checker(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xFFCC3300 : 0xFFFFFFFF);
+    return image;
 }
 
 // Rows (CODIGO, SERIE, IMPORTE) in the order given.

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace GlobalFastReport;
+using reportuitest::PdfParameters;
 using reportuitest::ProgramFolder;
 
 namespace frpdf {
@@ -43,14 +44,6 @@ struct Cuarenta {
         r.Master(ds).SetHeight(40).Memo("Codigo", 0, 0, 200, 20, "Fila [CODIGO]");
     }
 };
-
-TFR_Parametros aPdf()
-{
-    TFR_Parametros p;
-    FR_Parametros_Init(p);
-    p.Destino = FR_Destino_FicheroPDF;
-    return p;
-}
 
 // The author: the configuration's company without one in the report, the
 // report's, and one an event sets while the pages are prepared (the file
@@ -79,7 +72,7 @@ TEST(FR_Pdf, TheFileIsTheExportsWithTheAuthorTheReportEndsWith)
         i.r.SetAuthor(c.Antes);
         if (!c.Evento.isEmpty())
             i.r.SetOnStartReport([&](report::TEngine&) { i.r.SetAuthor(c.Evento); });
-        ASSERT_TRUE(FR_Ejecutar(i.r, aPdf(), "Informe", false));
+        ASSERT_TRUE(FR_Ejecutar(i.r, PdfParameters(), "Informe", false));
         ASSERT_EQ(i.r.PreparedPages().Count(), 2);
         EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar && QThread::idealThreadCount() > 1);
         report::TPdfOptions o;
@@ -107,7 +100,7 @@ TEST(FR_Pdf, AFileThatCannotBeWrittenIsToldAndGivesFalse)
         f.SetModalResult(talvex::mrOk);
     });
     Cuarenta i;
-    EXPECT_FALSE(FR_Ejecutar(i.r, aPdf(), "Informe", true));
+    EXPECT_FALSE(FR_Ejecutar(i.r, PdfParameters(), "Informe", true));
     ASSERT_EQ(textos.size(), 1);
     EXPECT_TRUE(textos[0].startsWith("No se ha podido guardar el informe en el fichero:\n" + carpeta.File("Informe.pdf")))
         << textos[0].toStdString();

@@ -1,6 +1,7 @@
 // The report layer's routines: destinations, the export target, the run to
 // PDF with its messages and failures, and report-variable texts.
 #include "ControlsTestSupport.h"
+#include "ReportUiTestSupport.h"
 
 #include "TestPdf.h"
 #include "controls/dialogs/DlgMessage.h"
@@ -27,14 +28,7 @@ using namespace GlobalFastReport;
 namespace {
 
 // A program folder of its own for each test: Listados lives in it.
-class Carpeta {
-public:
-    Carpeta() { General::Folder_SetExe(Dir.path()); }
-    ~Carpeta() { General::Folder_SetExe(QString()); }
-    QString Listados() const { return Dir.filePath("Listados"); }
-    QStringList Ficheros() const { return QDir(Listados()).entryList(QDir::Files, QDir::Name); }
-    QTemporaryDir Dir;
-};
+using Carpeta = reportuitest::ProgramFolder;
 
 struct Informe {
     db::TClientDataSet ds{"Lineas"};
@@ -52,13 +46,6 @@ struct Informe {
     }
 };
 
-TFR_Parametros pdf()
-{
-    TFR_Parametros p;
-    FR_Parametros_Init(p);
-    p.Destino = FR_Destino_FicheroPDF;
-    return p;
-}
 
 TEST(GlobalFastReport, DestinationsTheirCaptionsAndExtensions)
 {
@@ -155,10 +142,10 @@ TEST(GlobalFastReport, ExportingTwiceUnderOneNameLeavesOneFileAndItsNeighbours)
     talvex::test::DialogScope dialogos;
     for (int vez = 0; vez < 2; ++vez) {
         Informe i;
-        EXPECT_TRUE(FR_Ejecutar(i.r, pdf(), "Listado", true));
+        EXPECT_TRUE(FR_Ejecutar(i.r, reportuitest::PdfParameters(), "Listado", true));
     }
     EXPECT_EQ(dialogos.Runner->Runs, 0);   // a named export says nothing
-    EXPECT_EQ(carpeta.Ficheros(), (QStringList{"Listado 2.pdf", "Listado.pdf", "Listado.txt", "Listado_p2.png"}));
+    EXPECT_EQ(carpeta.Files(), (QStringList{"Listado 2.pdf", "Listado.pdf", "Listado.txt", "Listado_p2.png"}));
     const QString texto = talvex_test::PdfText(carpeta.Listados() + "/Listado.pdf");
     EXPECT_TRUE(texto.contains("Fila UNO")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Fila DOS"));
@@ -174,8 +161,8 @@ TEST(GlobalFastReport, ABlankNameTellsThePathWritten)
         f.SetModalResult(talvex::mrOk);
     });
     Informe i;
-    EXPECT_TRUE(FR_Ejecutar(i.r, pdf(), "  ", false));
-    const QStringList ficheros = carpeta.Ficheros();
+    EXPECT_TRUE(FR_Ejecutar(i.r, reportuitest::PdfParameters(), "  ", false));
+    const QStringList ficheros = carpeta.Files();
     ASSERT_EQ(ficheros.size(), 1);
     EXPECT_TRUE(QRegularExpression("^[0-9A-Z]{8}\\.pdf$").match(ficheros[0]).hasMatch());
     const QString ruta = QDir(carpeta.Listados()).filePath(ficheros[0]);
@@ -217,7 +204,7 @@ TEST(GlobalFastReport, AFileThatCannotBeWrittenIsToldAndGivesFalse)
             l.rlim_cur = caso.limite;
             setrlimit(RLIMIT_FSIZE, &l);
         }
-        const bool hecho = FR_Ejecutar(i.r, pdf(), "Informe", true);
+        const bool hecho = FR_Ejecutar(i.r, reportuitest::PdfParameters(), "Informe", true);
         setrlimit(RLIMIT_FSIZE, &antes);
         std::signal(SIGXFSZ, senal);
         EXPECT_FALSE(hecho);
@@ -232,16 +219,16 @@ TEST(GlobalFastReport, AReportThatIsNotPreparedShowsAndWritesNothing)
     talvex::test::DialogScope dialogos;
     Informe i;
     i.r.SetOnStartReport([](report::TEngine&) { throw talvex::EAbort(); });
-    EXPECT_FALSE(FR_Ejecutar(i.r, pdf(), "Informe", true));
+    EXPECT_FALSE(FR_Ejecutar(i.r, reportuitest::PdfParameters(), "Informe", true));
     TFR_Parametros pantalla;
     EXPECT_FALSE(FR_Ejecutar(i.r, pantalla, "", true));
     EXPECT_EQ(dialogos.Runner->Runs, 0);
-    EXPECT_TRUE(carpeta.Ficheros().isEmpty());
+    EXPECT_TRUE(carpeta.Files().isEmpty());
     // A fault of the layout goes on to the caller.
     Informe mal;
     mal.r.Master(mal.ds).Memo("Mal", 0, 0, 10, 10, "[NOEXISTE]");
-    EXPECT_THROW(FR_Ejecutar(mal.r, pdf(), "Informe", true), talvex::EMessageAbort);
-    EXPECT_TRUE(carpeta.Ficheros().isEmpty());
+    EXPECT_THROW(FR_Ejecutar(mal.r, reportuitest::PdfParameters(), "Informe", true), talvex::EMessageAbort);
+    EXPECT_TRUE(carpeta.Files().isEmpty());
 }
 
 TEST(GlobalFastReport, ADestinationOutOfRangeIsRefusedBeforeAnythingIsPrepared)
@@ -256,12 +243,12 @@ TEST(GlobalFastReport, ADestinationOutOfRangeIsRefusedBeforeAnythingIsPrepared)
     Informe i;
     bool preparado = false;
     i.r.SetOnStartReport([&](report::TEngine&) { preparado = true; });
-    TFR_Parametros p = pdf();
+    TFR_Parametros p = reportuitest::PdfParameters();
     p.Destino = TFR_Destino(8);
     EXPECT_FALSE(FR_Ejecutar(i.r, p, "Informe", true));
     EXPECT_FALSE(preparado);
     EXPECT_EQ(mensaje, "El destino del informe no es válido.");
-    EXPECT_TRUE(carpeta.Ficheros().isEmpty());
+    EXPECT_TRUE(carpeta.Files().isEmpty());
 }
 
 } // namespace

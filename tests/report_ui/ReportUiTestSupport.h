@@ -25,6 +25,15 @@ public:
     QTemporaryDir Dir;
 };
 
+// The parameters of a run to "Fichero PDF", the others as initialised.
+inline GlobalFastReport::TFR_Parametros PdfParameters()
+{
+    GlobalFastReport::TFR_Parametros p;
+    GlobalFastReport::FR_Parametros_Init(p);
+    p.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
+    return p;
+}
+
 // The printers the system reports for the scope (loaded at once).
 class SystemPrinters {
 public:
