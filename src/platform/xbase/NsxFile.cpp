@@ -1824,19 +1824,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     damaged(QStringLiteral("etiqueta %1: página %2, clave %3 mal comprimida").arg(t.name).arg(offset).arg(i));
                 const unsigned char* d = e + rl + 2;
                 keyRest = d;
-                if (len == ks - dup) {
-                    if (wide) {
-                        cur = splice16(cur, load16(d - dup), fills, dup, ks);
-                        store16(k, cur);
-                    } else {
-                        std::memcpy(k, prev, size_t(dup));
-                        std::memcpy(k + dup, d, size_t(len));
-                    }
-                    end = ks;
-                    while (end > dup && d[end - 1 - dup] == fill)
-                        --end;
-                } else if (!hasEscape(d, len, kPageSize + kRawSlack - (pos + rl + 2))) {
-                    // No RLE escape (most entries): the bytes as they are.
+                const bool whole = len == ks - dup;
+                if (whole || !hasEscape(d, len, kPageSize + kRawSlack - (pos + rl + 2))) {
+                    // Stored whole or without an RLE escape (most entries):
+                    // the bytes as they are, then fill.
                     const int o = dup + len;
                     if (wide) {
                         cur = splice16(cur, load16(d - dup), fills, dup, o);
@@ -1846,7 +1837,13 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         std::memcpy(k + dup, d, size_t(len));
                         std::memset(k + o, fill, size_t(ks - o));
                     }
-                    end = o > dup && d[len - 1] == fill ? -1 : o;
+                    if (whole) {
+                        end = ks;
+                        while (end > dup && d[end - 1 - dup] == fill)
+                            --end;
+                    } else {
+                        end = o > dup && d[len - 1] == fill ? -1 : o;
+                    }
                 } else {
                     if (wide)
                         store16(k, cur);
