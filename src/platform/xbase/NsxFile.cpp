@@ -225,18 +225,14 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
 }
 
 // Writes a leaf entry at p: the record number (rl bytes), the size, the
-// bytes shared with prev (nullptr: the leaf's first entry, which shares
-// none) and the rest of the key, trailing fill dropped, RLE packed when that
-// is shorter.  Returns the entry's size.
-[[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
-                                                 quint32 r, int rl, int ks, unsigned char fill)
+// bytes shared with the entry before (dup of them) and the rest of the key,
+// trailing fill dropped, RLE packed when that is shorter.  Returns the
+// entry's size.
+[[gnu::always_inline]] inline int encodeLeafEntryAfter(unsigned char* p, const unsigned char* k, int dup, quint32 r,
+                                                      int rl, int ks, unsigned char fill)
 {
     for (int b = 0; b < rl; ++b)
         p[b] = uchar(r >> (8 * b));
-    int dup = 0;
-    if (prev)
-        while (dup < ks && prev[dup] == k[dup])
-            ++dup;
     if (dup == ks) {
         p[rl] = uchar(rl + 1);
         return rl + 1;
@@ -255,6 +251,17 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
     p[rl] = uchar(size & 0xFF); // 256 is written as 0
     p[rl + 1] = uchar(dup);
     return size;
+}
+
+// The same after prev (nullptr: the leaf's first entry, which shares none).
+[[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
+                                                 quint32 r, int rl, int ks, unsigned char fill)
+{
+    int dup = 0;
+    if (prev)
+        while (dup < ks && prev[dup] == k[dup])
+            ++dup;
+    return encodeLeafEntryAfter(p, k, dup, r, rl, ks, fill);
 }
 
 } // namespace
@@ -982,6 +989,8 @@ void NsxFile::dropCache()
 {
     cache_.clear();
     raw_.clear();
+    pending_.clear();
+    known_.clear();
     freeReadAhead();
     dirty_.clear();
     ++generation_;
@@ -1151,6 +1160,8 @@ void NsxFile::abandonWrite() noexcept
     // everything again at the next access.  The session stays counted.
     cache_.clear();
     raw_.clear();
+    pending_.clear();
+    known_.clear();
     freeReadAhead();
     dirty_.clear();
     headerDirty_ = false;
@@ -1178,6 +1189,7 @@ void NsxFile::beginUndo()
     u.tagHeaders = tagHeaders_;
     u.pendingFree = pendingFree_;
     u.held = held_.mark();
+    u.stored.clear();
 }
 
 void NsxFile::endUndo() noexcept
@@ -1186,6 +1198,11 @@ void NsxFile::endUndo() noexcept
         if (e.second && spare_.size() < kSparePages)
             spare_.push_back(std::move(e.second));
     undo_.pages.clear();
+    undo_.stored.clear();
+    if (undo_.stored.capacity() > kKeptImages)
+        std::vector<Undo::Stored>().swap(undo_.stored);
+    if (pending_.capacity() > kKeptImages)
+        std::vector<PendingPage>().swap(pending_);
     undo_.active = false;
 }
 
@@ -1197,6 +1214,7 @@ void NsxFile::loseUndo() noexcept
         if (e.second && spare_.size() < kSparePages)
             spare_.push_back(std::move(e.second));
     undo_.pages.clear();
+    undo_.stored.clear();
     undo_.lost = true;
 }
 
@@ -1247,6 +1265,16 @@ void NsxFile::rollback() noexcept
         }
     }
     u.pages.clear();
+    // Leaves changed in their bytes: not decoded before the level, so
+    // dropped with what was made of them (read again when needed, or, when
+    // part of the level reached the file, held as they were to be written
+    // again, below).
+    pending_.clear();
+    for (const Undo::Stored& s : u.stored) {
+        cache_.erase(s.offset);
+        raw_.erase(s.offset);
+        restored.erase(std::remove(restored.begin(), restored.end(), s.offset), restored.end());
+    }
     version_ = u.version;
     freePage_ = u.freePage;
     fileSize_ = u.fileSize;
@@ -1292,6 +1320,20 @@ void NsxFile::rollback() noexcept
             dirty_.push_back(&p);
         }
     }
+    try {
+        // Decoded from the bytes they had, as changed pages.
+        for (const Undo::Stored& s : u.stored) {
+            PendingPage& back = pending_.emplace_back();
+            back.offset = s.offset;
+            back.tag = s.tag;
+            back.bytes = s.bytes;
+            decode(s.tag, s.offset, nullptr);
+        }
+    } catch (...) {
+        abandonWrite();
+        return;
+    }
+    u.stored.clear();
     headerDirty_ = true;
     for (const NsxTagInfo& t : tags_)
         tagHeaderChanged(t);
@@ -1309,7 +1351,7 @@ void NsxFile::tagHeaderChanged(const NsxTagInfo& t)
 // pages, which nothing names any more.
 void NsxFile::endWrite(bool force)
 {
-    if (dirty_.empty() && !headerDirty_ && tagHeaders_.empty() && pendingFree_.empty())
+    if (dirty_.empty() && pending_.empty() && !headerDirty_ && tagHeaders_.empty() && pendingFree_.empty())
         return;
     try {
         if (!sessionCounted_) {
@@ -1318,6 +1360,13 @@ void NsxFile::endWrite(bool force)
             writeMark(n);
             sessions_ = n;
             sessionCounted_ = true;
+        }
+        // Leaves changed in their bytes go out with the level that changed
+        // them (no decoded page stands for them in memory).
+        if (!pending_.empty()) {
+            if (undo_.active)
+                undo_.flushed = true;
+            writePending();
         }
         // Alone with the file nobody else reads its pages: changed pages stay
         // in memory (updated in place) until a bound, a sync, a change of the
@@ -1425,7 +1474,10 @@ void NsxFile::flushDirty()
         std::memset(out, 0, kPageSize);
         p.encodeInto(out);
     }
-    // A failed write leaves every page dirty: all are written again.
+    // A failed write leaves every page dirty: all are written again (and
+    // their bytes in the file unknown meanwhile).
+    for (const Page* p : dirty_)
+        setKnown(p->offset, 0);
     for (size_t i = 0; i < dirty_.size();) {
         size_t j = i + 1;
         while (j < dirty_.size() && j - i < size_t(kWriteRun)
@@ -1439,10 +1491,33 @@ void NsxFile::flushDirty()
         // The file holds the page as encoded now.
         p->asStored = p->leaf;
         p->inserted = -1;
+        setKnown(p->offset, p->leaf ? leafOf(p->tag) : branchOf(p->tag));
     }
     dirty_.clear();
     if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
         std::vector<unsigned char>().swap(encoded_);
+}
+
+void NsxFile::setKnown(quint32 offset, quint8 what)
+{
+    const size_t page = offset / kPageSize;
+    if (page >= known_.size()) {
+        if (!what)
+            return;
+        known_.resize(std::max(page + 1, known_.size() * 5 / 4));
+    }
+    known_[page] = what;
+}
+
+void NsxFile::writePending()
+{
+    // In the file's order; a failed write leaves them all to the level's
+    // rollback.
+    std::sort(pending_.begin(), pending_.end(),
+              [](const PendingPage& a, const PendingPage& b) { return a.offset < b.offset; });
+    for (const PendingPage& p : pending_)
+        writeRaw(p.offset, p.bytes.data(), kPageSize);
+    pending_.clear();
 }
 
 quint32 NsxFile::allocPage()
@@ -1455,6 +1530,7 @@ quint32 NsxFile::allocPage()
         const quint32 page = freePage_;
         freePage_ = pendingFree_[i].next;
         pendingFree_.erase(pendingFree_.begin() + ptrdiff_t(i));
+        setKnown(page, 0);
         created(page);
         return page;
     }
@@ -1467,6 +1543,7 @@ quint32 NsxFile::allocPage()
         if (p[0] == 'f') {
             freePage_ = le32(p + 6);
             cache_.erase(page);
+            setKnown(page, 0);
             created(page);
             return page;
         }
@@ -1486,12 +1563,16 @@ quint32 NsxFile::allocPage()
         damaged(QStringLiteral("página nueva %1 en uso").arg(page));
     fileSize_ = page + kPageSize; // written when the page is flushed
     actualSize_ = std::max<quint64>(actualSize_, fileSize_);
+    setKnown(page, 0);
     created(page);
     return page;
 }
 
 void NsxFile::freePage(quint32 offset)
 {
+    setKnown(offset, 0);
+    if (const PendingPage* pending = pendingOf(offset))
+        pending_.erase(pending_.begin() + (pending - pending_.data()));
     auto it = cache_.find(offset);
     if (it != cache_.end()) {
         touch(*it->second);
@@ -1544,7 +1625,10 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     unsigned char buf[kPageSize + 8];
     const unsigned char* p = buf;
     int avail = kPageSize + 8;
-    if (const unsigned char* kept = raw_.bytesOf(offset, avail)) {
+    if (const PendingPage* pending = pendingOf(offset)) {
+        p = pending->bytes.data();
+        avail = kPageSize;
+    } else if (const unsigned char* kept = raw_.bytesOf(offset, avail)) {
         p = kept;
     } else {
         if (optimistic_)
@@ -1703,7 +1787,12 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
     unsigned char* const raw = buffer + kRawLead;
     std::memset(buffer, 0, kRawLead);
     std::memset(raw + kPageSize, 0, kRawSlack);
-    if (!rawInto(offset, raw)) {
+    // A leaf this level changed in its bytes is decoded from them, and is
+    // then a changed page like any other.
+    const PendingPage* const pending = pendingOf(offset);
+    if (pending) {
+        std::memcpy(raw, pending->bytes.data(), kPageSize);
+    } else if (!rawInto(offset, raw)) {
         if (readAhead_) {
             // Leaves a run of keys reads once are not kept as raw pages;
             // branch pages are.
@@ -1914,10 +2003,24 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             std::memcpy(page->keys.data(), expanded, size_t(n) * ks);
         page->body = body;
         page->asStored = same && rl == recNoLength(maxRec);
+        // Known to be ours with the count of its bytes right (bytes this
+        // engine wrote are its own even where the check above cannot tell:
+        // a key with a run stored whole, RLE being no shorter).
+        if (page->asStored && le16(p + 4) == pos)
+            setKnown(offset, leafOf(tag));
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
+    if (!page->leaf)
+        setKnown(offset, branchOf(tag));
     Page& ref = *page;
+    if (pending) {
+        // Spliced from these bytes when written.
+        keepRaw(offset, raw);
+        ref.dirty = true;
+        dirty_.push_back(&ref);
+        pending_.erase(pending_.begin() + (pending - pending_.data()));
+    }
     cache_[offset] = std::move(page);
     return ref;
 }
@@ -2280,6 +2383,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     }
     const int ks = info.keySize;
     info.headerPage = existing >= 0 ? tags_[size_t(existing)].headerPage : allocPage();
+    const int number = existing >= 0 ? existing : int(tags_.size());
 
     // Bottom-up load.  Leaves are filled in order until the next key does not
     // fit; that key separates the leaf from the next one.  Then each level of
@@ -2308,6 +2412,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     auto closeLeaf = [&](bool root) {
         const quint32 offset = allocPage();
         leaf.close(out.slot(offset), root);
+        setKnown(offset, leafOf(number)); // (a failed build drops what memory holds)
         children.push_back(offset);
         leafBytes = kLeafHeader;
         leafBody = 0;
@@ -2382,6 +2487,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
                     b.insertAt(b.count(), sepKeys.data() + (a + j) * size_t(ks), sepRecs[a + j]);
             }
             writeNode(b);
+            setKnown(b.offset, branchOf(number));
             upChildren.push_back(b.offset);
             if (g + 1 < groups) {
                 const size_t s = a + size - 1;
@@ -2397,14 +2503,10 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     out.flush();
     info.rootPage = children.front();
     writeTagHeader(info);
-    int number;
-    if (existing >= 0) {
+    if (existing >= 0)
         tags_[size_t(existing)] = info;
-        number = existing;
-    } else {
+    else
         tags_.push_back(info);
-        number = int(tags_.size()) - 1;
-    }
     headerDirty_ = true;
     cache_.clear();
     dirty_.clear();
@@ -2467,6 +2569,7 @@ void NsxFile::removeTag(const QString& name)
         tags_.erase(tags_.begin() + ptrdiff_t(i));
         cache_.clear();
         dirty_.clear();
+        known_.clear(); // the tags after it take other numbers
         headerDirty_ = true;
         ++generation_;
         endWrite(true);
@@ -2534,6 +2637,287 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
     }
 }
 
+
+NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32 recNo)
+{
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    const int ks = t.keySize;
+    // Down the branch pages to a leaf that is not decoded and whose bytes
+    // are known to be ours.  A branch page is searched decoded, or in the
+    // bytes it is kept as (known to be one of this tag's), else decoded.
+    quint32 offset = t.rootPage;
+    unsigned char pred[256]; // the key before the page's subtree
+    bool hasPred = false;
+    const int entrySize = ks + 8;
+    for (int level = 0;; ++level) {
+        if (level > kMaxDepth)
+            return RawInsert::No;
+        const auto it = cache_.find(offset);
+        if (it == cache_.end()) {
+            const quint8 known = knownAs(offset);
+            if (known == leafOf(tag))
+                break;
+            int used = 0;
+            const unsigned char* b = known == branchOf(tag) ? raw_.bytesOf(offset, used) : nullptr;
+            const int n = b && used >= kBranchHeader ? le16(b + 2) : 0;
+            // (Kept bytes end at the last non-zero one: a page whose last
+            // entry ends in zeros is decoded.)
+            if (b && (b[0] == 0 || b[0] == 1) && kBranchHeader + n * entrySize <= used) {
+                int lo = 0, hi = n;
+                int c = 1;
+                while (lo < hi) {
+                    const int mid = (lo + hi) / 2;
+                    const unsigned char* e = b + kBranchHeader + mid * entrySize;
+                    c = compareKeys(e + 8, key, ks, t.keyType);
+                    if (t.descending)
+                        c = -c;
+                    if (c == 0) {
+                        const quint32 r = le32(e + 4);
+                        c = r < recNo ? -1 : (r > recNo ? 1 : 0);
+                    }
+                    if (c == 0)
+                        return RawInsert::Present;
+                    if (c < 0)
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                if (lo > 0) {
+                    std::memcpy(pred, b + kBranchHeader + (lo - 1) * entrySize + 8, size_t(ks));
+                    hasPred = true;
+                    offset = le32(b + kBranchHeader + (lo - 1) * entrySize);
+                } else {
+                    offset = le32(b + 4);
+                }
+                continue;
+            }
+        }
+        // (page() reports a page of another tag as damage.)
+        const Page& p = it != cache_.end() && it->second->tag == tag ? *it->second
+                                                                     : page(tag, offset, hasPred ? pred : nullptr);
+        if (p.leaf)
+            return RawInsert::No; // decoded: the plain path
+        const int i = lowerBound(p, key, recNo, t);
+        if (i < p.count() && compareEntry(p, i, key, recNo, t) == 0)
+            return RawInsert::Present;
+        if (i > 0) {
+            std::memcpy(pred, p.key(i - 1), size_t(ks));
+            hasPred = true;
+        }
+        offset = p.children[size_t(i)];
+    }
+    if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
+        return RawInsert::No;
+    // The leaf's bytes as they stand (zeros past them): changed by this
+    // level already, else kept raw, else read.
+    unsigned char old[kPageSize + kRawSlack];
+    std::memset(old + kPageSize, 0, kRawSlack);
+    if (const PendingPage* pending = pendingOf(offset)) {
+        std::memcpy(old, pending->bytes.data(), kPageSize);
+    } else if (!rawInto(offset, old)) {
+        readRawInto(offset, old);
+        keepRaw(offset, old);
+    }
+    const unsigned char* const p = old;
+    if (p[0] != 2 && p[0] != 3)
+        return RawInsert::No;
+    const int rl = p[1];
+    const int n = le16(p + 2);
+    // The record number must fit the page's width (a wider one re-encodes
+    // every entry), and the count its field.
+    if (rl < 1 || rl > 4 || recNoLength(recNo) > rl || n >= 0xFFFF
+        || qint64(n) * (rl + 1) > kPageSize - kLeafHeader)
+        return RawInsert::No;
+    const unsigned char fill = fillOf(t.keyType);
+    const unsigned char* w = t.keyType == quint16(0x0400) ? Collation::weights() : nullptr;
+    // The first entry not below (key, recNo), found as scanLeaf finds it.
+    // lcp: bytes the last entry below shares with the key.  An entry that
+    // shares more than those with the entry before is below the key too; any
+    // other shares with the entry before only bytes the key has (dup <= lcp)
+    // and is compared from there, in its stored bytes (no key is expanded
+    // but the one found, and one stored with RLE).
+    unsigned char k[256];
+    int lcp = 0;
+    bool compared = false; // an entry before was compared
+    int pos = kLeafHeader;
+    int at = -1;           // the entry not below: its index, offset, size, record number
+    int atPos = 0, atSize = 0;
+    quint32 atRec = 0;
+    // Expands the entry (dup bytes from the key, then its stored bytes) into
+    // k; false when its RLE is bad.
+    auto expand = [&](int dup, const unsigned char* d, int dlen, bool plain) {
+        std::memcpy(k, key, size_t(dup));
+        if (plain) {
+            std::memcpy(k + dup, d, size_t(dlen));
+            std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
+            return true;
+        }
+        int o = dup;
+        for (int j = 0; j < dlen;) {
+            if (d[j] == 0xFF) {
+                if (j + 1 >= dlen)
+                    return false;
+                const int cnt = d[j + 1];
+                if (cnt == 1) {
+                    if (o >= ks)
+                        return false;
+                    k[o++] = 0xFF;
+                    j += 2;
+                    continue;
+                }
+                if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
+                    return false;
+                std::memset(k + o, d[j + 2], size_t(cnt));
+                o += cnt;
+                j += 3;
+            } else {
+                if (o >= ks)
+                    return false;
+                k[o++] = d[j++];
+            }
+        }
+        std::memset(k + o, fill, size_t(ks - o));
+        return true;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (pos + rl + 1 > kPageSize)
+            return RawInsert::No;
+        int size = p[pos + rl];
+        if (size == 0)
+            size = 256;
+        if (size < rl + 1 || pos + size > kPageSize)
+            return RawInsert::No;
+        int dup = ks;
+        int dlen = 0;
+        const unsigned char* d = nullptr;
+        if (size > rl + 1) {
+            dup = p[pos + rl + 1];
+            dlen = size - rl - 2;
+            if (dup > ks || dlen > ks - dup)
+                return RawInsert::No;
+            d = p + pos + rl + 2;
+        }
+        if (i == 0 && dup != 0)
+            return RawInsert::No; // a first key not stored whole is no leaf of ours
+        const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(old + sizeof old - d));
+        if (compared && lcp < ks && dup > lcp) {
+            // Below the key, as the entry before; an RLE entry's expansion
+            // is still checked against the key size.
+            if (!plain) {
+                int o = dup;
+                for (int j = 0; j < dlen;) {
+                    if (d[j] != 0xFF) {
+                        ++o;
+                        ++j;
+                        continue;
+                    }
+                    if (j + 1 >= dlen)
+                        return RawInsert::No;
+                    const int cnt = d[j + 1];
+                    if (cnt != 1 && (j + 2 >= dlen || cnt == 0))
+                        return RawInsert::No;
+                    o += cnt;
+                    j += cnt == 1 ? 2 : 3;
+                }
+                if (o > ks)
+                    return RawInsert::No;
+            }
+            pos += size;
+            continue;
+        }
+        // The first byte from dup on that differs from the key's orders the
+        // entry (by collation rank for character keys).
+        int m = dup;
+        int c = 0;
+        if (plain) {
+            const unsigned char* const kd = key + dup;
+            int j = 0;
+            while (j < dlen && d[j] == kd[j])
+                ++j;
+            m = dup + j;
+            if (j == dlen)
+                while (m < ks && key[m] == fill)
+                    ++m;
+            if (m < ks) {
+                const unsigned char b = j < dlen ? d[j] : fill;
+                c = w ? int(w[b]) - int(w[key[m]]) : int(b) - int(key[m]);
+            }
+        } else {
+            if (!expand(dup, d, dlen, false))
+                return RawInsert::No;
+            while (m < ks && k[m] == key[m])
+                ++m;
+            if (m < ks)
+                c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
+        }
+        if (t.descending)
+            c = -c;
+        quint32 r = 0;
+        for (int b = 0; b < rl; ++b)
+            r |= quint32(p[pos + b]) << (8 * b);
+        if (c == 0)
+            c = r < recNo ? -1 : (r > recNo ? 1 : 0);
+        if (c == 0)
+            return RawInsert::Present;
+        if (c > 0) {
+            if (plain)
+                expand(dup, d, dlen, true);
+            at = i;
+            atPos = pos;
+            atSize = size;
+            atRec = r;
+            break;
+        }
+        lcp = m;
+        compared = true;
+        pos += size;
+    }
+    // The end of the entries: the page's own count of its bytes (a leaf
+    // known to be ours has it right).
+    const int end = le16(p + 4);
+    if (end > kPageSize || (at < 0 ? end != pos : end < atPos + atSize))
+        return RawInsert::No;
+    // The new entry after the one before it (the leaf's first: stored
+    // whole), and the entry not below re-encoded after the new one.
+    unsigned char entries[2 * (4 + 2 + 256)];
+    const int from = at < 0 ? end : atPos;
+    int len = encodeLeafEntryAfter(entries, key, at == 0 || (at < 0 && n == 0) ? 0 : lcp, recNo, rl, ks, fill);
+    if (at >= 0)
+        len += encodeLeafEntry(entries + len, k, key, atRec, rl, ks, fill);
+    const int rest = at >= 0 ? end - (atPos + atSize) : 0;
+    const int newEnd = from + len + rest;
+    if (newEnd > kPageSize)
+        return RawInsert::No; // a split: the plain path
+    // The bytes as they were, for a rollback (once a level).
+    bool kept = false;
+    for (const Undo::Stored& s : undo_.stored)
+        kept |= s.offset == offset;
+    if (!kept) {
+        Undo::Stored& s = undo_.stored.emplace_back();
+        s.offset = offset;
+        s.tag = tag;
+        std::memcpy(s.bytes.data(), old, kPageSize);
+    }
+    PendingPage* out = const_cast<PendingPage*>(pendingOf(offset));
+    if (!out) {
+        out = &pending_.emplace_back();
+        out->offset = offset;
+        out->tag = tag;
+    }
+    unsigned char* q = out->bytes.data();
+    q[0] = p[0];
+    q[1] = uchar(rl);
+    put16(q + 2, quint16(n + 1));
+    put16(q + 4, quint16(newEnd));
+    std::memcpy(q + kLeafHeader, p + kLeafHeader, size_t(from - kLeafHeader));
+    std::memcpy(q + from, entries, size_t(len));
+    std::memcpy(q + from + len, p + end - rest, size_t(rest));
+    std::memset(q + newEnd, 0, size_t(kPageSize - newEnd));
+    ++generation_;
+    ++rawInsertsMade_;
+    return RawInsert::Done;
+}
+
 void NsxFile::insertKey(int tag, const QByteArray& key, quint32 recNo)
 {
     Lock lock(*this, true);
@@ -2549,6 +2933,17 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
 {
     Lock lock(*this, true);
     beginSession();
+    // A lone key into a leaf that is not decoded (a run of keys decodes the
+    // leaves it reaches: consecutive keys meet the same leaf).
+    if (rawInserts_ && !shared_ && !readAhead_ && undo_.active && !undo_.lost) {
+        const RawInsert done = insertRaw(tag, key, recNo);
+        if (done == RawInsert::Present)
+            return;
+        if (done == RawInsert::Done) {
+            lock.commit();
+            return;
+        }
+    }
     std::vector<PathFrame> path;
     path.reserve(8);
     if (!findPath(tag, key, recNo, path, true))

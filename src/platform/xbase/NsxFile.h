@@ -25,6 +25,7 @@
 #include <QtGlobal>
 #include <sys/types.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -186,6 +187,12 @@ public:
     // decoded again is not read again.
     void setRawPages(size_t pages) { rawPages_ = pages; }
     size_t rawPagesHeld() const { return raw_.size(); }
+    // A file used alone inserts a key into a leaf that is not decoded in the
+    // bytes the leaf is stored as, when they are known to be this engine's
+    // (on unless set: tests compare the two ways), giving the bytes the
+    // decoded leaf would be written as.
+    void setRawInserts(bool on) { rawInserts_ = on; }
+    quint64 rawInsertsMade() const { return rawInsertsMade_; }
     // Drops the raw pages and keeps none from now on: a file about to be
     // closed gives their blocks back before its session ends, not between
     // that and what follows it.
@@ -418,6 +425,14 @@ private:
         HeldKeys::Mark held;       // the keys held back when the level began
         // Each page the level changed, as it was (nullptr: created by it).
         std::vector<std::pair<quint32, std::unique_ptr<Page>>> pages;
+        // Each leaf the level changed in its stored bytes (insertRaw), those
+        // bytes as they were.
+        struct Stored {
+            quint32 offset;
+            int tag;
+            std::array<unsigned char, kPageSize> bytes;
+        };
+        std::vector<Stored> stored;
     };
     void beginUndo();
     void endUndo() noexcept;
@@ -435,6 +450,47 @@ private:
     bool findPath(int tag, const unsigned char* key, quint32 recNo, std::vector<PathFrame>& path,
                   bool forInsert);
     void splitIfNeeded(int tag, std::vector<PathFrame>& path);
+    // An insert into a leaf that is not decoded, made in the bytes it is
+    // stored as (the leaf's new bytes are those the decoded leaf would be
+    // written as): for a file used alone, a leaf whose stored bytes are as
+    // this engine encodes them (canonical_) and that keeps the key without
+    // a split.  No: nothing done (the plain path then decodes the pages);
+    // Present: the entry is in the tree.
+    enum class RawInsert { No, Done, Present };
+    RawInsert insertRaw(int tag, const unsigned char* key, quint32 recNo);
+    // Leaves changed by insertRaw in the current write level, written when
+    // it commits (or decoded, and then changed pages like any other, when
+    // something of the level needs them decoded).
+    struct PendingPage {
+        quint32 offset;
+        int tag;
+        std::array<unsigned char, kPageSize> bytes;
+    };
+    std::vector<PendingPage> pending_;
+    bool rawInserts_ = true;
+    quint64 rawInsertsMade_ = 0;
+    const PendingPage* pendingOf(quint32 offset) const
+    {
+        for (const PendingPage& p : pending_)
+            if (p.offset == offset)
+                return &p;
+        return nullptr;
+    }
+    void writePending();
+    // What the bytes of a page in the file are known to be, a byte a page:
+    // a leaf of a tag as this engine encodes it (each entry as
+    // Page::encodeInto stores it; leafOf), a branch page of a tag (branchOf),
+    // else 0 (not known).  Learnt when a page is decoded or written, dropped
+    // when it is freed or taken, and with what memory holds of the file.
+    std::vector<quint8> known_;
+    static quint8 leafOf(int tag) { return quint8(tag + 1); }
+    static quint8 branchOf(int tag) { return quint8(0x80 | (tag + 1)); }
+    quint8 knownAs(quint32 offset) const
+    {
+        const size_t page = offset / kPageSize;
+        return page < known_.size() ? known_[page] : 0;
+    }
+    void setKnown(quint32 offset, quint8 what);
     void fixEmpty(int tag, std::vector<PathFrame>& path);
     void markDirty(Page& p);
     Page& decode(int tag, quint32 offset, const unsigned char* prevKey);
@@ -461,6 +517,8 @@ private:
     std::vector<Page*> dirty_;
     // Leaves dropped by trimCache, reused by decode (their vectors keep room).
     static constexpr size_t kSparePages = 64;
+    // Leaf images (pending_, Undo::stored) whose room is kept between levels.
+    static constexpr size_t kKeptImages = 16;
     std::vector<std::unique_ptr<Page>> spare_;
     std::vector<unsigned char> encoded_; // flushDirty's pages, encoded
     quint64 generation_ = 1;
