@@ -2934,8 +2934,10 @@ void NsxFile::insertKeyBytes(int tag, const unsigned char* key, quint32 recNo)
     Lock lock(*this, true);
     beginSession();
     // A lone key into a leaf that is not decoded (a run of keys decodes the
-    // leaves it reaches: consecutive keys meet the same leaf).
-    if (rawInserts_ && !shared_ && !readAhead_ && undo_.active && !undo_.lost) {
+    // leaves it reaches: consecutive keys meet the same leaf), while the
+    // level holds few such leaves (each is kept twice, as it was and as it
+    // is now).
+    if (rawInserts_ && !shared_ && !readAhead_ && undo_.active && !undo_.lost && pending_.size() < kKeptImages) {
         const RawInsert done = insertRaw(tag, key, recNo);
         if (done == RawInsert::Present)
             return;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
 
 #include <QTemporaryDir>
@@ -226,8 +227,8 @@ struct Tree {
 } // namespace
 
 // A level left without its commit: its leaves changed in their bytes go, as
-// does what was decoded from them meanwhile (a walk in the level sees the
-// key; a second key then goes into the decoded leaf).  Nothing reached the
+// does what was decoded from them meanwhile (a seek and a walk in the level
+// see the key; a second key then goes into the decoded leaf).  Nothing reached the
 // file, and the next key goes in as ever.
 TEST(NsxRawInsertUndo, ALevelLeftUncommittedDropsItsChangedLeaves)
 {
@@ -238,6 +239,10 @@ TEST(NsxRawInsertUndo, ALevelLeftUncommittedDropsItsChangedLeaves)
         NsxFile::Lock level(file, true);
         file.insertKey(0, "00050000", 5001);
         EXPECT_EQ(file.rawInsertsMade(), made + 1);
+        // Sought in the leaf's new bytes, then decoded from them.
+        NsxCursor cursor(file, 0);
+        EXPECT_TRUE(cursor.seek("00050000"));
+        EXPECT_EQ(cursor.recNo(), 5001u);
         const auto seen = walked(file, 0);
         EXPECT_EQ(seen.size(), tree.before.size() + 1);
         file.insertKey(0, "00050001", 5002);
