@@ -2898,7 +2898,7 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
         s.tag = tag;
         std::memcpy(s.bytes.data(), old, kPageSize);
     }
-    PendingPage* out = const_cast<PendingPage*>(pendingOf(offset));
+    PendingPage* out = pendingOf(offset);
     if (!out) {
         out = &pending_.emplace_back();
         out->offset = offset;

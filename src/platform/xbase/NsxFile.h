@@ -453,8 +453,8 @@ private:
     // An insert into a leaf that is not decoded, made in the bytes it is
     // stored as (the leaf's new bytes are those the decoded leaf would be
     // written as): for a file used alone, a leaf whose stored bytes are as
-    // this engine encodes them (canonical_) and that keeps the key without
-    // a split.  No: nothing done (the plain path then decodes the pages);
+    // this engine encodes them (known_) and that keeps the key without a
+    // split.  No: nothing done (the plain path then decodes the pages);
     // Present: the entry is in the tree.
     enum class RawInsert { No, Done, Present };
     RawInsert insertRaw(int tag, const unsigned char* key, quint32 recNo);
@@ -469,9 +469,9 @@ private:
     std::vector<PendingPage> pending_;
     bool rawInserts_ = true;
     quint64 rawInsertsMade_ = 0;
-    const PendingPage* pendingOf(quint32 offset) const
+    PendingPage* pendingOf(quint32 offset)
     {
-        for (const PendingPage& p : pending_)
+        for (PendingPage& p : pending_)
             if (p.offset == offset)
                 return &p;
         return nullptr;
@@ -517,7 +517,8 @@ private:
     std::vector<Page*> dirty_;
     // Leaves dropped by trimCache, reused by decode (their vectors keep room).
     static constexpr size_t kSparePages = 64;
-    // Leaf images (pending_, Undo::stored) whose room is kept between levels.
+    // Leaves a level changes in their bytes at most (each held twice, in
+    // pending_ and Undo::stored, whose room is kept between levels).
     static constexpr size_t kKeptImages = 16;
     std::vector<std::unique_ptr<Page>> spare_;
     std::vector<unsigned char> encoded_; // flushDirty's pages, encoded
