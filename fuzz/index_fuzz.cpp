@@ -1,5 +1,6 @@
 // Index files alone: root and tag headers, every page through the full
-// walk, the check, and navigation both ways; then keys put in and taken out.
+// walk, the check, and navigation both ways; then keys put in, taken out
+// and sought.
 #include "xbase_common.h"
 
 #include "platform/base/Exceptions.h"
@@ -38,7 +39,7 @@ TALVEX_FUZZ_TARGET(index)
     // The same file written by a session alone: each tag walked (its leaves
     // decoded, what they are made of then known), few pages kept decoded,
     // keys made of the input's bytes put in (into leaves decoded or not) and
-    // taken out, and the tree checked.
+    // taken out, the keys sought, and the tree checked.
     try {
         auto f = NsxFile::open(path, false, false);
         f->setCachePages(4);
@@ -57,6 +58,12 @@ TALVEX_FUZZ_TARGET(index)
                 }
                 for (size_t i = 0; i < put.size(); i += 2)
                     f->removeKey(tag, put[i].first, put[i].second);
+                // Sought with few pages decoded: branch pages searched in
+                // their bytes.
+                NsxCursor c(*f, tag);
+                for (const auto& [key, recNo] : put)
+                    if (c.seek(key.left(1 + int(recNo % unsigned(keySize)))))
+                        (void)c.next();
                 f->verify(tag);
             } catch (const talvex::EMessageAbort&) {
             }

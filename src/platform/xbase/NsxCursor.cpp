@@ -255,6 +255,7 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     steps_ = 0;
     quint32 offset = file_.rootPage(tag_);
     const unsigned char* ctx = nullptr;
+    unsigned char pred[256]; // the key before the subtree, from a branch page searched in its bytes
     auto cmp = [&](const NsxFile::Page& p, int i) {
         int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
         if (t.descending)
@@ -270,6 +271,16 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
             file_.page(tag_, 0, nullptr);
         const NsxFile::Page* cached = file_.cachedPage(tag_, offset);
         if (scan && !cached) {
+            int at = 0;
+            quint32 child = 0;
+            bool hasPred = false;
+            if (file_.scanBranch(tag_, offset, key, len, recNo, after, at, child, pred, hasPred)) {
+                stack_.push_back({offset, at});
+                if (hasPred)
+                    ctx = pred;
+                offset = child;
+                continue;
+            }
             unsigned char found[256];
             int index = 0;
             quint32 rec = 0;

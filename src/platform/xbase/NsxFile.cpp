@@ -680,41 +680,47 @@ bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
     return raw_.copyTo(offset, buf);
 }
 
-void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size)
+void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size, bool keep)
 {
-    // Raw pages the write touches: dropped before it (a failed write leaves
-    // the file unknown there), whole pages kept again after it.
-    bool rewrite[kWriteRun] = {};
+    // Raw pages the write touches: whole pages kept as written after it
+    // (those held, or all when keep), any other dropped; a failed write
+    // drops them all (the file is unknown there).
     const qint64 first = offset / kPageSize;
     const qint64 last = (qint64(offset) + size - 1) / kPageSize;
-    if (!raw_.empty()) {
-        for (qint64 pg = first; pg <= last; ++pg) {
-            if (!raw_.contains(quint32(pg * kPageSize)))
-                continue;
-            if (pg - first < kWriteRun)
-                rewrite[pg - first] = true;
-            raw_.erase(quint32(pg * kPageSize));
-        }
-    }
+    auto dropAll = [&]() noexcept {
+        if (!raw_.empty())
+            for (qint64 pg = first; pg <= last; ++pg)
+                raw_.erase(quint32(pg * kPageSize));
+    };
     // Pages read ahead are the file's before this write.
     dropReadAhead(offset, size);
-    if (const int err = writeFault(path_, offset, size))
+    if (const int err = writeFault(path_, offset, size)) {
+        dropAll();
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                         .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+    }
     qsizetype done = 0;
     while (done < size) {
         const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0)
+        if (w <= 0) {
+            const int err = errno;
+            dropAll();
             throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+        }
         done += w;
     }
-    for (qint64 pg = first; pg <= last && pg - first < kWriteRun; ++pg) {
+    if (raw_.empty() && !keep)
+        return;
+    for (qint64 pg = first; pg <= last; ++pg) {
+        const quint32 page = quint32(pg * kPageSize);
         const qint64 at = pg * kPageSize - qint64(offset);
-        if (rewrite[pg - first] && at >= 0 && at + kPageSize <= size)
-            keepRaw(quint32(pg * kPageSize), bytes + at);
+        if (at >= 0 && at + kPageSize <= size && (keep || raw_.contains(page)))
+            keepRaw(page, bytes + at);
+        else
+            raw_.erase(page);
     }
 }
 
@@ -1185,7 +1191,10 @@ void NsxFile::beginUndo()
     u.fileSize = fileSize_;
     u.actualSize = actualSize_;
     u.headerDirty = headerDirty_;
-    u.tags = tags_;
+    // Within a level that can be put back only tag roots change.
+    u.roots.clear();
+    for (const NsxTagInfo& t : tags_)
+        u.roots.push_back(t.rootPage);
     u.tagHeaders = tagHeaders_;
     u.pendingFree = pendingFree_;
     u.held = held_.mark();
@@ -1251,7 +1260,8 @@ void NsxFile::rollback() noexcept
     Undo& u = undo_;
     if (!u.active)
         return;
-    if (u.lost) {
+    // (Tags are added or removed only by levels that cannot be put back.)
+    if (u.lost || u.roots.size() != tags_.size()) {
         abandonWrite();
         return;
     }
@@ -1280,7 +1290,8 @@ void NsxFile::rollback() noexcept
     fileSize_ = u.fileSize;
     actualSize_ = u.actualSize;
     headerDirty_ = u.headerDirty;
-    tags_ = u.tags;
+    for (size_t i = 0; i < tags_.size(); ++i)
+        tags_[i].rootPage = u.roots[i];
     tagHeaders_ = u.tagHeaders;
     pendingFree_ = u.pendingFree;
     // Keys the level held back go with it.
@@ -1515,8 +1526,9 @@ void NsxFile::writePending()
     // rollback.
     std::sort(pending_.begin(), pending_.end(),
               [](const PendingPage& a, const PendingPage& b) { return a.offset < b.offset; });
+    // Kept as raw pages: a seek often comes next.
     for (const PendingPage& p : pending_)
-        writeRaw(p.offset, p.bytes.data(), kPageSize);
+        writeRaw(p.offset, p.bytes.data(), kPageSize, true);
     pending_.clear();
 }
 
@@ -1773,6 +1785,57 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
         lcp = m;
     }
     return false;
+}
+
+bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after,
+                         int& index, quint32& child, unsigned char* predOut, bool& hasPred, bool* equal)
+{
+    if (knownAs(offset) != branchOf(tag))
+        return false;
+    int used = 0;
+    const unsigned char* b = raw_.bytesOf(offset, used);
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    const int ks = t.keySize;
+    const int entrySize = ks + 8;
+    // (Kept bytes end at the last non-zero one: a page whose last entry
+    // ends in zeros is decoded.)
+    if (!b || used < kBranchHeader || (b[0] != 0 && b[0] != 1) || len > ks)
+        return false;
+    const int n = le16(b + 2);
+    if (kBranchHeader + n * entrySize > used)
+        return false;
+    // The first entry not below (key's first len bytes, then recNo; after:
+    // above every entry equal in those bytes).
+    int lo = 0, hi = n;
+    bool same = false;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const unsigned char* e = b + kBranchHeader + mid * entrySize;
+        int c = compareKeys(e + 8, key, len, t.keyType);
+        if (t.descending)
+            c = -c;
+        if (c == 0) {
+            const quint32 r = le32(e + 4);
+            c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
+            same |= c == 0;
+        }
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (equal)
+        *equal = same;
+    index = lo;
+    if (lo > 0) {
+        const unsigned char* e = b + kBranchHeader + (lo - 1) * entrySize;
+        std::memcpy(predOut, e + 8, size_t(ks));
+        hasPred = true;
+        child = le32(e);
+    } else {
+        child = le32(b + 4);
+    }
+    return true;
 }
 
 NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* prevKey)
@@ -2648,7 +2711,6 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     quint32 offset = t.rootPage;
     unsigned char pred[256]; // the key before the page's subtree
     bool hasPred = false;
-    const int entrySize = ks + 8;
     for (int level = 0;; ++level) {
         if (level > kMaxDepth)
             return RawInsert::No;
@@ -2657,38 +2719,13 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
             const quint8 known = knownAs(offset);
             if (known == leafOf(tag))
                 break;
-            int used = 0;
-            const unsigned char* b = known == branchOf(tag) ? raw_.bytesOf(offset, used) : nullptr;
-            const int n = b && used >= kBranchHeader ? le16(b + 2) : 0;
-            // (Kept bytes end at the last non-zero one: a page whose last
-            // entry ends in zeros is decoded.)
-            if (b && (b[0] == 0 || b[0] == 1) && kBranchHeader + n * entrySize <= used) {
-                int lo = 0, hi = n;
-                int c = 1;
-                while (lo < hi) {
-                    const int mid = (lo + hi) / 2;
-                    const unsigned char* e = b + kBranchHeader + mid * entrySize;
-                    c = compareKeys(e + 8, key, ks, t.keyType);
-                    if (t.descending)
-                        c = -c;
-                    if (c == 0) {
-                        const quint32 r = le32(e + 4);
-                        c = r < recNo ? -1 : (r > recNo ? 1 : 0);
-                    }
-                    if (c == 0)
-                        return RawInsert::Present;
-                    if (c < 0)
-                        lo = mid + 1;
-                    else
-                        hi = mid;
-                }
-                if (lo > 0) {
-                    std::memcpy(pred, b + kBranchHeader + (lo - 1) * entrySize + 8, size_t(ks));
-                    hasPred = true;
-                    offset = le32(b + kBranchHeader + (lo - 1) * entrySize);
-                } else {
-                    offset = le32(b + 4);
-                }
+            int i = 0;
+            quint32 child = 0;
+            bool equal = false;
+            if (scanBranch(tag, offset, key, ks, recNo, false, i, child, pred, hasPred, &equal)) {
+                if (equal)
+                    return RawInsert::Present;
+                offset = child;
                 continue;
             }
         }
@@ -2709,15 +2746,13 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
         return RawInsert::No;
     // The leaf's bytes as they stand (zeros past them): changed by this
-    // level already, else kept raw, else read.
+    // level already, else kept raw, else read (and kept once written).
     unsigned char old[kPageSize + kRawSlack];
     std::memset(old + kPageSize, 0, kRawSlack);
-    if (const PendingPage* pending = pendingOf(offset)) {
+    if (const PendingPage* pending = pendingOf(offset))
         std::memcpy(old, pending->bytes.data(), kPageSize);
-    } else if (!rawInto(offset, old)) {
+    else if (!rawInto(offset, old))
         readRawInto(offset, old);
-        keepRaw(offset, old);
-    }
     const unsigned char* const p = old;
     if (p[0] != 2 && p[0] != 3)
         return RawInsert::No;

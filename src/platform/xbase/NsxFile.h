@@ -294,6 +294,15 @@ public:
     // any damage).
     bool scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
                   quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo);
+    // The same into a branch page that is not decoded but kept as the file
+    // holds it and known to be one of tag's: the index of the first entry
+    // not below the value, the child page there and, when that index is
+    // not 0, the key before it (predOut, key size bytes; hasPred set),
+    // searched in the page's bytes in place; equal (when given): an entry
+    // is the value (key and record number).  False otherwise: the caller
+    // decodes the page.
+    bool scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after, int& index,
+                    quint32& child, unsigned char* predOut, bool& hasPred, bool* equal = nullptr);
     // More entries than a tree of this file can hold (every page a leaf of
     // one-byte entries).
     quint64 entryBound() const { return quint64(fileSize_ / kPageSize) * (kPageSize / 2); }
@@ -334,10 +343,12 @@ private:
     };
     Ahead ahead_[2];
     quint64 aheadClock_ = 0;
-    // Pages one write may carry (writeRaw keeps that many raw pages current).
+    // Changed pages one write carries at most (flushDirty).
     static constexpr int kWriteRun = 64;
     void writeRaw(quint32 offset, const QByteArray& bytes);
-    void writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size);
+    // keep: the whole pages written are kept as raw pages (else those held
+    // are kept current).
+    void writeRaw(quint32 offset, const unsigned char* bytes, qsizetype size, bool keep = false);
     quint32 allocPage();
     void freePage(quint32 offset);
     void freeTreeOf(int tag);
@@ -419,7 +430,7 @@ private:
         quint32 fileSize = 0;
         quint64 actualSize = 0;
         bool headerDirty = false;
-        std::vector<NsxTagInfo> tags;
+        std::vector<quint32> roots;    // each tag's root page
         std::vector<quint32> tagHeaders;
         std::vector<PendingFree> pendingFree;
         HeldKeys::Mark held;       // the keys held back when the level began

@@ -11,7 +11,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <utility>
@@ -292,4 +294,51 @@ TEST(NsxRawInsertUndo, AFailedWriteOfAChangedLeafWritesTheLevelsLeavesAgainAsThe
     auto reopened = NsxFile::open(tree.path(), true, false);
     reopened->verify(0);
     EXPECT_EQ(walked(*reopened, 0), tree.before);
+}
+
+// Seeks through a three-level tree of which few pages stay decoded: branch
+// pages kept as the file holds them are searched in their bytes.  Each seek
+// (a prefix of any length, before or after the entries equal to it) lands
+// on the entry the sorted keys give, and the next step on the one after it.
+TEST(NsxRawBranch, SeeksThroughBranchPagesSearchedInTheirBytesLandWhereTheKeysSay)
+{
+    QTemporaryDir tmp;
+    std::mt19937 rng(3);
+    std::vector<NsxEntry> entries;
+    for (quint32 r = 1; r <= 30000; ++r)
+        entries.push_back({QByteArray::number(rng() % 1000000).rightJustified(8, '0'), r});
+    NsxFile::sortEntries(entries, 0x0400, false);
+    auto file = NsxFile::create(tmp.filePath("S.NSX"), false);
+    file->setCachePages(4);
+    NsxTagInfo t;
+    t.name = QStringLiteral("T");
+    t.expression = QStringLiteral("CODIGO");
+    t.keySize = 8;
+    file->addTag(t, entries);
+    ASSERT_EQ(file->depth(0), 3);
+    NsxCursor cursor(*file, 0);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray prefix = QByteArray::number(rng() % 1000000).rightJustified(8, '0').left(1 + int(rng() % 8));
+        const bool after = rng() % 2 == 0;
+        // (Digits order the same by collation and by byte.)
+        const auto it = std::partition_point(entries.begin(), entries.end(), [&](const NsxEntry& e) {
+            const int c = std::memcmp(e.key.constData(), prefix.constData(), size_t(prefix.size()));
+            return after ? c <= 0 : c < 0;
+        });
+        const bool found = cursor.seek(prefix, after);
+        if (it == entries.end()) {
+            EXPECT_TRUE(cursor.eof()) << prefix.constData();
+            continue;
+        }
+        ASSERT_TRUE(cursor.valid()) << prefix.constData();
+        EXPECT_EQ(found, it->key.startsWith(prefix)) << prefix.constData();
+        EXPECT_EQ(cursor.key(), it->key) << prefix.constData();
+        EXPECT_EQ(cursor.recNo(), it->recNo) << prefix.constData();
+        const auto next = it + 1;
+        EXPECT_EQ(cursor.next(), next != entries.end());
+        if (next != entries.end()) {
+            EXPECT_EQ(cursor.key(), next->key);
+            EXPECT_EQ(cursor.recNo(), next->recNo);
+        }
+    }
 }
