@@ -1760,13 +1760,29 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
             std::memset(k + o, fill, size_t(ks - o));
         }
         // The first byte from those known equal to the key's that differs
-        // orders the entry (by collation rank for character keys).
+        // orders the entry (by collation rank for character keys).  From
+        // dup on it is read in the entry's own bytes when they are stored
+        // as they are (k was just written from them: a load from k would
+        // wait for those stores).
         int m = lcp < 0 ? 0 : std::min(dup, lcp);
-        while (m < len && k[m] == key[m])
-            ++m;
         int c = 0;
-        if (m < len)
-            c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
+        if (plain && (d ? m >= dup : m >= len)) {
+            const int stored = dup + dlen;
+            while (m < len && m < stored && d[m - dup] == key[m])
+                ++m;
+            if (m >= stored)
+                while (m < len && key[m] == fill)
+                    ++m;
+            if (m < len) {
+                const unsigned char b = m < stored ? d[m - dup] : fill;
+                c = w ? int(w[b]) - int(w[key[m]]) : int(b) - int(key[m]);
+            }
+        } else {
+            while (m < len && k[m] == key[m])
+                ++m;
+            if (m < len)
+                c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
+        }
         if (t.descending)
             c = -c;
         if (c >= 0) {
