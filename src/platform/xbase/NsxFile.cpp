@@ -112,6 +112,61 @@ bool rlePlain(const unsigned char* s, int n)
     return std::memchr(d, 0xFF, size_t(n)) != nullptr;
 }
 
+// An entry's stored bytes d (dlen of them, RLE with 0xFF as escape) into
+// k from byte `from`, the rest of the key (ks bytes) fill; false when the
+// RLE is bad or the key would pass ks bytes.
+bool rleExpand(const unsigned char* d, int dlen, unsigned char* k, int from, int ks, unsigned char fill)
+{
+    int o = from;
+    for (int j = 0; j < dlen;) {
+        if (d[j] == 0xFF) {
+            if (j + 1 >= dlen)
+                return false;
+            const int cnt = d[j + 1];
+            if (cnt == 1) {
+                if (o >= ks)
+                    return false;
+                k[o++] = 0xFF;
+                j += 2;
+                continue;
+            }
+            if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
+                return false;
+            std::memset(k + o, d[j + 2], size_t(cnt));
+            o += cnt;
+            j += 3;
+        } else {
+            if (o >= ks)
+                return false;
+            k[o++] = d[j++];
+        }
+    }
+    std::memset(k + o, fill, size_t(ks - o));
+    return true;
+}
+
+// Whether the RLE of d (dlen bytes) is sound and expands from byte `from`
+// to no more than ks bytes, without expanding it.
+bool rleFits(const unsigned char* d, int dlen, int from, int ks)
+{
+    int o = from;
+    for (int j = 0; j < dlen;) {
+        if (d[j] != 0xFF) {
+            ++o;
+            ++j;
+            continue;
+        }
+        if (j + 1 >= dlen)
+            return false;
+        const int cnt = d[j + 1];
+        if (cnt != 1 && (j + 2 >= dlen || cnt == 0))
+            return false;
+        o += cnt;
+        j += cnt == 1 ? 2 : 3;
+    }
+    return o <= ks;
+}
+
 // rlePlain of n bytes (at most 8) at s, where 8 bytes may be read: a zero
 // byte of ~v marks an 0xFF, one of (v ^ v >> 8) | its own >> 8 a byte equal
 // to the two after it (each zero found exactly where it is the lowest, and
@@ -1708,56 +1763,15 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
         const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(p + avail - d));
         if (lcp >= 0 && lcp < len && dup > lcp) {
             // Below the key, as the entry before: only its bytes are checked.
-            if (!plain) {
-                int o = dup;
-                for (int j = 0; j < dlen;) {
-                    if (d[j] != 0xFF) {
-                        ++o;
-                        ++j;
-                        continue;
-                    }
-                    if (j + 1 >= dlen)
-                        return false;
-                    const int cnt = d[j + 1];
-                    if (cnt != 1 && (j + 2 >= dlen || cnt == 0))
-                        return false;
-                    o += cnt;
-                    j += cnt == 1 ? 2 : 3;
-                }
-                if (o > ks)
-                    return false;
-            }
+            if (!plain && !rleFits(d, dlen, dup, ks))
+                return false;
             continue;
         }
         if (d && plain) {
             std::memcpy(k + dup, d, size_t(dlen));
             std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
-        } else if (d) {
-            int o = dup;
-            for (int j = 0; j < dlen;) {
-                if (d[j] == 0xFF) {
-                    if (j + 1 >= dlen)
-                        return false;
-                    const int cnt = d[j + 1];
-                    if (cnt == 1) {
-                        if (o >= ks)
-                            return false;
-                        k[o++] = 0xFF;
-                        j += 2;
-                        continue;
-                    }
-                    if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
-                        return false;
-                    std::memset(k + o, d[j + 2], size_t(cnt));
-                    o += cnt;
-                    j += 3;
-                } else {
-                    if (o >= ks)
-                        return false;
-                    k[o++] = d[j++];
-                }
-            }
-            std::memset(k + o, fill, size_t(ks - o));
+        } else if (d && !rleExpand(d, dlen, k, dup, ks, fill)) {
+            return false;
         }
         // The first byte from those known equal to the key's that differs
         // orders the entry (by collation rank for character keys).  From
@@ -2798,36 +2812,10 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     // k; false when its RLE is bad.
     auto expand = [&](int dup, const unsigned char* d, int dlen, bool plain) {
         std::memcpy(k, key, size_t(dup));
-        if (plain) {
-            std::memcpy(k + dup, d, size_t(dlen));
-            std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
-            return true;
-        }
-        int o = dup;
-        for (int j = 0; j < dlen;) {
-            if (d[j] == 0xFF) {
-                if (j + 1 >= dlen)
-                    return false;
-                const int cnt = d[j + 1];
-                if (cnt == 1) {
-                    if (o >= ks)
-                        return false;
-                    k[o++] = 0xFF;
-                    j += 2;
-                    continue;
-                }
-                if (j + 2 >= dlen || cnt == 0 || o + cnt > ks)
-                    return false;
-                std::memset(k + o, d[j + 2], size_t(cnt));
-                o += cnt;
-                j += 3;
-            } else {
-                if (o >= ks)
-                    return false;
-                k[o++] = d[j++];
-            }
-        }
-        std::memset(k + o, fill, size_t(ks - o));
+        if (!plain)
+            return rleExpand(d, dlen, k, dup, ks, fill);
+        std::memcpy(k + dup, d, size_t(dlen));
+        std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
         return true;
     };
     for (int i = 0; i < n; ++i) {
@@ -2854,25 +2842,8 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
         if (compared && lcp < ks && dup > lcp) {
             // Below the key, as the entry before; an RLE entry's expansion
             // is still checked against the key size.
-            if (!plain) {
-                int o = dup;
-                for (int j = 0; j < dlen;) {
-                    if (d[j] != 0xFF) {
-                        ++o;
-                        ++j;
-                        continue;
-                    }
-                    if (j + 1 >= dlen)
-                        return RawInsert::No;
-                    const int cnt = d[j + 1];
-                    if (cnt != 1 && (j + 2 >= dlen || cnt == 0))
-                        return RawInsert::No;
-                    o += cnt;
-                    j += cnt == 1 ? 2 : 3;
-                }
-                if (o > ks)
-                    return RawInsert::No;
-            }
+            if (!plain && !rleFits(d, dlen, dup, ks))
+                return RawInsert::No;
             pos += size;
             continue;
         }

@@ -16,6 +16,7 @@
 #include <utility>
 
 using namespace xbase;
+using nsxtest::walked;
 
 namespace {
 
@@ -48,14 +49,6 @@ std::vector<std::pair<QByteArray, quint32>> ordered(std::vector<NsxEntry> entrie
     for (const NsxEntry& e : entries)
         if (out.empty() || out.back().first != e.key || out.back().second != e.recNo)
             out.emplace_back(e.key, e.recNo);
-    return out;
-}
-
-std::vector<std::pair<QByteArray, quint32>> walked(NsxFile& file, int tag)
-{
-    std::vector<std::pair<QByteArray, quint32>> out;
-    for (const NsxEntry& e : file.walk(tag))
-        out.emplace_back(e.key, e.recNo);
     return out;
 }
 

@@ -2,7 +2,7 @@
 // stored as: the file's bytes are those of the decoded path on every kind of
 // tag, and a level that fails puts the leaves back (dropped when nothing of
 // it reached the file, written again as they were when part of it did).
-#include "XbaseTestSupport.h"
+#include "NsxTestSupport.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/FileHandle.h"
@@ -19,6 +19,7 @@
 #include <utility>
 
 using namespace xbase;
+using nsxtest::walked;
 using talvex_test::ReadFile;
 
 namespace {
@@ -63,14 +64,6 @@ QByteArray keyOf(std::mt19937& rng, const TagKind& kind)
         for (int i = 2; i < 6; ++i)
             k[i] = 'B';
     return k;
-}
-
-std::vector<std::pair<QByteArray, quint32>> walked(NsxFile& file, int tag)
-{
-    std::vector<std::pair<QByteArray, quint32>> out;
-    for (const NsxEntry& e : file.walk(tag))
-        out.emplace_back(e.key, e.recNo);
-    return out;
 }
 
 // The file's bytes but the version counter (bumped by each write of the

@@ -4,6 +4,7 @@
 // reference tables' JSON dumps.
 #include "XbaseTestSupport.h"
 #include "platform/base/Cp1252.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/RecordView.h"
 
 #include <QByteArray>
@@ -13,9 +14,19 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace nsxtest {
+
+// Every entry of a tag in stored order, as (key, record) pairs.
+inline std::vector<std::pair<QByteArray, quint32>> walked(xbase::NsxFile& file, int tag)
+{
+    std::vector<std::pair<QByteArray, quint32>> out;
+    for (const xbase::NsxEntry& e : file.walk(tag))
+        out.emplace_back(e.key, e.recNo);
+    return out;
+}
 
 using xbase_test::oracleDir;
 
