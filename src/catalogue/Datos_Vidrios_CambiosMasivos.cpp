@@ -25,8 +25,9 @@ namespace {
 
 constexpr int kLongitudCodigoVidrio = 13;
 
-// One row to rewrite: its ordinary fields and DATOS as they were (to put them
-// back after a failure) and as they shall be.
+// One row to rewrite: its ordinary fields and DATOS as they were read (the
+// row must still hold them when it is written, and again once a failed run
+// is undone) and as they shall be.
 struct TCambioFila {
     db::TApolloTable* Tabla = nullptr;
     QString NombreTabla;
@@ -68,34 +69,30 @@ TCambioFila nuevaFila(db::TApolloTable* Tabla, const QString& NombreTabla, const
     return f;
 }
 
-// Whether the locked row is still as this run left it: as it was read
-// (every field compared as read) or, for putting it back, as it was written
-// (DATOS, which every save rewrites).  A row another workstation changed in
-// between is not written over.
-bool filaComoSeDejo(const TCambioFila& f, bool leida)
+// Whether the row still holds what the first pass read (every field
+// compared as read): a row another workstation changed in between is not
+// written over.
+bool filaComoSeLeyo(const TCambioFila& f)
 {
-    if (leida)
-        for (int i = 0; i < f.Campos.size(); ++i)
-            if (GeneralTable::Tabla_FieldByName(f.Tabla, f.Campos[i])->AsVariant() != f.Antes[i])
-                return false;
-    return campoDatos(f.Tabla)->AsBytes() == (leida ? f.DatosAntes : f.DatosDespues);
+    for (int i = 0; i < f.Campos.size(); ++i)
+        if (GeneralTable::Tabla_FieldByName(f.Tabla, f.Campos[i])->AsVariant() != f.Antes[i])
+            return false;
+    return campoDatos(f.Tabla)->AsBytes() == f.DatosAntes;
 }
 
-// Nuevos: the row, as it was read, gets its new values; otherwise the row,
-// as it was written, gets its former values back.
-void escribeFila(const TCambioFila& f, bool nuevos)
+// The row, as it was read, gets its new values.
+void escribeFila(const TCambioFila& f)
 {
     f.Tabla->Go(f.RecNo);
     General::AbortMsgIf(f.Tabla->Eof() || f.Tabla->Deleted(),
                         QStringLiteral("No se encuentra el registro ") + f.Codigo);
     Datos_Vidrio_Filas::GuardaFila(f.Tabla, false, f.NombreTabla, f.Codigo, [&] {
-        General::AbortMsgIf(!filaComoSeDejo(f, nuevos),
+        General::AbortMsgIf(!filaComoSeLeyo(f),
                             QStringLiteral("El registro ") + f.Codigo +
                                 QStringLiteral(" ha sido modificado por otro usuario mientras se procesaba."));
-        const QVariantList& valores = nuevos ? f.Despues : f.Antes;
         for (int i = 0; i < f.Campos.size(); ++i)
-            GeneralTable::Tabla_FieldByName(f.Tabla, f.Campos[i])->SetAsVariant(valores[i]);
-        campoDatos(f.Tabla)->SetAsBytes(nuevos ? f.DatosDespues : f.DatosAntes);
+            GeneralTable::Tabla_FieldByName(f.Tabla, f.Campos[i])->SetAsVariant(f.Despues[i]);
+        campoDatos(f.Tabla)->SetAsBytes(f.DatosDespues);
     });
 }
 
@@ -112,21 +109,34 @@ QString mensajeDe(const std::exception_ptr& error)
     return {};
 }
 
-// The second pass: every row written; on a failure the rows already written
-// get their former values back and the failure goes on, telling that nothing
-// was changed (or which rows could not be put back).
+// Whether the row is back as it was read: the rows a failed second pass had
+// written, once its scope is undone.
+bool filaRestaurada(const TCambioFila& f)
+{
+    f.Tabla->Go(f.RecNo);
+    return !f.Tabla->Eof() && !f.Tabla->Deleted() && filaComoSeLeyo(f);
+}
+
+// The second pass, in one undo scope: every row written or none, also when
+// the program dies half way (the next open of the tables undoes the scope).
+// On a failure the scope puts back the rows already written and the failure
+// goes on, telling that nothing was changed (or which rows could not be put
+// back; the table layer has said they will be at the next open).
 void escribeFilas(const std::vector<TCambioFila>& filas)
 {
     size_t hechas = 0;
     try {
+        GeneralTable::TUndoScope todo;
         for (; hechas < filas.size(); ++hechas)
-            escribeFila(filas[hechas], true);
+            escribeFila(filas[hechas]);
+        todo.Commit();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         QStringList sinRestaurar;
         for (size_t i = hechas; i-- > 0;) {
             try {
-                escribeFila(filas[i], false);
+                if (!filaRestaurada(filas[i]))
+                    sinRestaurar.append(filas[i].Codigo);
             } catch (...) {
                 sinRestaurar.append(filas[i].Codigo);
             }

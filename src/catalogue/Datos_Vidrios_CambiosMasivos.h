@@ -6,10 +6,12 @@
 // DoIt works in two passes.  The first reads every selected row and works out
 // its new record without writing anything; a row whose stored record cannot
 // be read is skipped and listed, never overwritten with empty values.  The
-// second writes the rows; when a write fails, the rows already written are
-// put back as they were, so a failed run changes nothing and running it again
-// (an amount or a percentage added) applies the change once.  The result
-// names the rows changed and the rows skipped.
+// second writes the rows in one undo scope of the table layer: when a write
+// fails the rows already written are put back as they were, and when the
+// program dies half way the next open of the tables puts them back, so a run
+// changes every row or none and running it again (an amount or a percentage
+// added) applies the change once.  The result names the rows changed and the
+// rows skipped.
 //
 // A change to a glass never overrides a value its family fixes; a change to a
 // family is passed on at once to every glass of the family.

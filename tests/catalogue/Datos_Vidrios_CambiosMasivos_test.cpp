@@ -3,6 +3,7 @@
 // way, the rights, and the tables' index, scope and record put back.
 #include "catalogue/Datos_Vidrios_CambiosMasivos.h"
 
+#include "TestTables.h"
 #include "VidriosTestSupport.h"
 #include "catalogue/Datos_VidrioFam.h"
 #include "catalogue/Datos_VidrioVid.h"
@@ -10,7 +11,9 @@
 #include "foundation/GeneralTable.h"
 #include "foundation/UiHooks.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/Table.h"
 #include "store/Filtros_Classes.h"
 
 #include <gtest/gtest.h>
@@ -281,27 +284,50 @@ TEST_F(CambiosMasivos, AFailureHalfWayChangesNothingAndARetryAppliesOnce)
     EXPECT_EQ(vid().RecNo(), recno);
 }
 
+// A row that cannot be put back after a failure (another workstation holds
+// its lock) is named; the table layer says it will be put back at the next
+// open of the table, and that open does it.
 TEST_F(CambiosMasivos, RowsThatCannotBePutBackAreNamed)
 {
     for (const char* c : {"A", "B", "C"})
         altaVidrio(c, "", 10);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&vid(), "COD", General_PadCodigo("A")));
+    const int recnoA = vid().RecNo();
+    const auto antes = filas(vid());
     TDatos_VidrioVid_Changes c;
     c.SetPeso_Change(true);
     c.SetPeso(3);
+    auto avisos = std::make_shared<talvex::RecordingReporter>();
+    const auto anterior = talvex::Guard::setReporter(avisos);
+    xbase::Table otroPuesto;
     int posts = 0;
-    // The third write fails, and so does every write after it: A and B
-    // cannot be put back.
+    // The third write fails while another workstation holds the lock of A,
+    // already written.
     vid().SetBeforePost([&](db::TDataSet*) {
-        if (++posts >= 3)
-            throw talvex::EMessageAbort("Disco lleno");
+        if (++posts != 3)
+            return;
+        otroPuesto.open(vid().Engine().path(), {false, false, {}});
+        otroPuesto.go(quint32(recnoA));
+        otroPuesto.edit();
+        throw talvex::EMessageAbort("Disco lleno");
     });
     try {
         c.DoIt();
         ADD_FAILURE() << "no failure";
     } catch (const talvex::EMessageAbort& e) {
-        EXPECT_TRUE(e.message().contains("B, A")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("Disco lleno")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("ya modificados: A")) << e.message().toStdString();
     }
     vid().SetBeforePost(nullptr);
+    talvex::Guard::setReporter(anterior);
+    ASSERT_EQ(avisos->messages.size(), 1);
+    EXPECT_TRUE(avisos->messages[0].contains("Se desharán al abrirla de nuevo")) << avisos->messages[0].toStdString();
+    otroPuesto.cancel();
+    otroPuesto.close();
+    // The next open of the table puts A back.
+    vid().Cierra();
+    vid().Abre();
+    EXPECT_EQ(filas(vid()), antes);
 }
 
 // Another workstation saves a glass between the two passes: that glass is
@@ -314,19 +340,19 @@ TEST_F(CambiosMasivos, ARowChangedElsewhereDuringTheRunIsNotWrittenOver)
     const int recnoC = vid().RecNo();
     const auto antes = filas(vid());
 
-    db::TApolloTable otro(QStringLiteral("OtroPuesto"));
-    otro.SetDatabaseName(T.Dir.path());
-    otro.SetTableName(QStringLiteral("VIDRIOS"));
-    otro.Open();
+    // The other workstation writes through the engine alone: its change is
+    // none of this run's undo scope, as another process's would be.
+    xbase::Table otro;
+    otro.open(vid().Engine().path(), {false, false, {}});
     bool hecho = false;
     vid().SetBeforeEdit([&](db::TDataSet*) {
         if (hecho)
             return;
         hecho = true;
-        otro.Go(recnoC);
-        otro.Edit();
-        otro.FieldByName("ULTCUANDO")->SetAsString("20991231235959");
-        otro.Post();
+        otro.go(quint32(recnoC));
+        otro.edit();
+        otro.setString(QStringLiteral("ULTCUANDO"), QStringLiteral("20991231235959"));
+        otro.post();
     });
     TDatos_VidrioVid_Changes c;
     c.SetPeso_Change(true);
@@ -345,7 +371,7 @@ TEST_F(CambiosMasivos, ARowChangedElsewhereDuringTheRunIsNotWrittenOver)
     auto esperado = antes;
     esperado.erase(recnoC);
     EXPECT_EQ(despues, esperado);
-    otro.Close();
+    otro.close();
 }
 
 TEST_F(CambiosMasivos, TheEntryPointChecksTheRights)
@@ -471,6 +497,41 @@ TEST_F(CambiosMasivos, AFamilyChangeThatFailsLeavesFamiliesAndGlassesAsTheyWere)
     vid().SetBeforePost(nullptr);
     EXPECT_EQ(filas(fam()), antesFam);
     EXPECT_EQ(filas(vid()), antesVid);
+}
+
+// A failure at each write of a glass change and of a family change in turn
+// leaves both tables as they were, records and indexes; the run that meets
+// no failure then applies the change once.
+TEST_F(CambiosMasivos, AFailureAtAnyWriteLeavesBothTablesAsTheyWere)
+{
+    TDatos_VidrioFam f;
+    f.SetCodigo("F1");
+    altaFamilia(f);
+    f.SetCodigo("F2");
+    altaFamilia(f);
+    altaVidrio("A", "F1", 10, 5);
+    altaVidrio("B", "F1", 20, 5);
+    altaVidrio("C", "F2", 30, 5);
+    altaVidrio("D", "", 40, 5);
+
+    TDatos_VidrioVid_Changes v;
+    v.SetCoste_M2_Change(true);
+    v.SetCoste_M2_Como(2);
+    v.SetCoste_M2(10);
+    // Four glasses, one write each.
+    EXPECT_EQ(talvex_test::ExpectAllOrNothing({&vid(), &fam()}, [&] { v.DoIt(); }), 4);
+    EXPECT_DOUBLE_EQ(vidrio("A").Coste_M2(), 11);
+    EXPECT_DOUBLE_EQ(vidrio("D").Coste_M2(), 44);
+
+    TDatos_VidrioFam_Changes c;
+    c.SetPeso_Change(true);
+    c.SetPeso_Has(true);
+    c.SetPeso(30);
+    // Two families, then their three glasses.
+    EXPECT_EQ(talvex_test::ExpectAllOrNothing({&vid(), &fam()}, [&] { c.DoIt(); }), 5);
+    EXPECT_DOUBLE_EQ(vidrio("C").Peso(), 30);
+    EXPECT_DOUBLE_EQ(vidrio("D").Peso(), 5); // no family
+    EXPECT_TRUE(familia("F2").Peso_Has());
 }
 
 TEST_F(CambiosMasivos, CopiaDeCopiesFiltersFlagsAndEveryStep)
