@@ -247,6 +247,9 @@ public:
     // keeps the stamp inside a blob as well writes it there (glass: DATOS).
     // A failure leaves the record and its rows as they were.
     TMaestro_SellaBorrado SellaBorrado;
+    // The delete asks B+3 as well for a record another user stamped; false:
+    // B+4 alone, whoever stamped it (glass and glass families).
+    bool BorrarPideAjeno = true;
 
     // --- What the pattern asks of a declaration ---
     GeneralApollo::TApolloTable2* TablaPrincipal() const;

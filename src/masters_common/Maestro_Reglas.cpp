@@ -73,6 +73,8 @@ std::vector<TMaestro_Requisito> Maestro_RequisitosBorrar(const TMaestro& Maestro
 {
     if (Maestro.Permiso < 0)
         return {};
+    if (!Maestro.BorrarPideAjeno)
+        return {{Maestro.Derecho(4), false}};
     return {{Maestro.Derecho(4), false}, {Maestro.Derecho(3), true}};
 }
 

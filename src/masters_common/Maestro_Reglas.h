@@ -44,8 +44,8 @@ struct TMaestro_Requisito {
     bool operator==(const TMaestro_Requisito&) const = default;
 };
 std::vector<TMaestro_Requisito> Maestro_RequisitosFicha(const TMaestro& Maestro, General::TRecordEditMode Modo);
-// Delete (B+4, and B+3 for another user's record), copy (B+1), change of
-// code (B+2, and B+3).
+// Delete (B+4, and B+3 for another user's record unless BorrarPideAjeno is
+// off), copy (B+1), change of code (B+2, and B+3).
 std::vector<TMaestro_Requisito> Maestro_RequisitosBorrar(const TMaestro& Maestro);
 std::vector<TMaestro_Requisito> Maestro_RequisitosCopiar(const TMaestro& Maestro);
 std::vector<TMaestro_Requisito> Maestro_RequisitosRenombrar(const TMaestro& Maestro);

@@ -77,6 +77,8 @@ const TMaestro& Maestro_Vidrios()
             return new TFichero_Vidrios_Form(maestro, parent);
         };
         v.SellaBorrado = &Vidrios::SellaDatos;
+        // A glass is deleted with right 87 alone, whoever stamped it.
+        v.BorrarPideAjeno = false;
         return v;
     }();
     return m;

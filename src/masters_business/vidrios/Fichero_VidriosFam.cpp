@@ -25,6 +25,8 @@ const TMaestro& Maestro_VidriosFam()
         f.CreaBrowse = [](const TMaestro& maestro, QWidget* parent) -> TFichero_Form* {
             return new TFichero_VidriosFam_Form(maestro, parent);
         };
+        // As a glass: right 87 alone, whoever stamped the family.
+        f.BorrarPideAjeno = false;
         return f;
     }();
     return m;

@@ -3,13 +3,15 @@
 // refused in the filter, a write failure at the third glass changing
 // nothing, the next run adding 5 % once), a glass copied (F3), and the
 // families: CAMARA renamed (F4) with its glasses, its base cost inherited and
-// passed on by Save, and deleted with its two questions.
+// passed on by Save, and deleted with its two questions; the right a delete
+// of a glass or a family asks.
 //
 // Demo folder: family CAMARA, which does not fix the base cost, and its
 // glasses 33.1-14-4 (55,80 €/m²), 4-16-4 (32,50), 4-16-4BE (41,00) and
 // 4MATE-16-4 (38,20).  The test adds family FIJA, which fixes the base cost at
 // 40, and its glass FIJ-1.
 #include "../../masters_common/MastersTestSupport.h"
+#include "../../support/TestPrint.h"
 #include "catalogue/Datos_VidrioFam.h"
 #include "catalogue/Datos_VidrioVid.h"
 #include "controls/grids/MyDbGrid.h"
@@ -23,6 +25,8 @@
 #include "masters_business/vidrios/Fichero_Vidrios_Calc.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Copy.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Edit.h"
+#include "masters_business/vidrios/Vidrios_Operaciones.h"
+#include "masters_common/Maestro_Operaciones.h"
 #include "platform/db/TableUndo.h"
 #include "store/Global_Carpetas.h"
 
@@ -309,6 +313,75 @@ TEST_F(VidriosII, CopyAndChangeOfCodeCheckTheirRightsWhereTheyRun)
     EXPECT_FALSE(Fichero_Vidrios_Rename::Abrir());
     EXPECT_TRUE(pregunta.startsWith(QStringLiteral("El código figura en "))) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.contains(QStringLiteral("Configuración"))) << pregunta.toStdString();
+}
+
+// Deleting a glass or a family asks right 87 alone, whoever stamped the
+// record last: the user's own stamp, another user's or none.  A delete the
+// rights let through asks "¿ Está seguro de borrar el registro ?" (answered
+// No here: nothing is deleted); one they stop says "No tiene permiso para la
+// operación." and asks nothing.  The glass and the family are the test's
+// own, used nowhere and without glasses.
+TEST_F(VidriosII, DeletingAGlassOrAFamilyAsksRight87Alone)
+{
+    TDatos_VidrioFam familia;
+    familia.SetCodigo(QStringLiteral("SOLA"));
+    familia.SetNombre(QStringLiteral("Familia sin vidrios"));
+    familia.SaveToDatabase(true);
+    TDatos_VidrioVid vidrio;
+    vidrio.SetCodigo(QStringLiteral("SUELTO"));
+    vidrio.SetNombre(QStringLiteral("Vidrio sin usos"));
+    vidrio.SaveToDatabase(true);
+    struct Caso {
+        const char* nombre;
+        std::initializer_list<int> derechos;
+        bool borra;
+    };
+    const Caso casos[] = {
+        {"solo el 87", {83, 87}, true},
+        {"solo el 86", {83, 86}, false},
+        {"el 86 y el 87", {83, 86, 87}, true},
+        {"ni el 86 ni el 87", {83}, false},
+    };
+    const struct {
+        GeneralApollo::TApolloTable2* Tabla;
+        QString Codigo;
+        std::function<bool()> Borra;
+    } maestros[] = {
+        {&data().Vidrios, QStringLiteral("SUELTO"), [] { return Maestro_Borrar(Maestro_Vidrios()); }},
+        {&data().VidriosFam, QStringLiteral("SOLA"), [] { return VidriosOperaciones::BorrarFamilia(); }},
+    };
+    const QString sinPermiso = QStringLiteral("No tiene permiso para la operación.");
+    for (const auto& m : maestros) {
+        for (const char* sello : {"ANA", "LUIS", ""}) {
+            for (const Caso& caso : casos) {
+                const std::string donde = (m.Codigo + QStringLiteral(", sello \"") + QLatin1String(sello) +
+                                           QStringLiteral("\", ") + QLatin1String(caso.nombre))
+                                              .toStdString();
+                c.Entra(QStringLiteral("SUPER"), QString());
+                ASSERT_TRUE(Busca(*m.Tabla, m.Codigo, 13)) << donde;
+                m.Tabla->Edit();
+                m.Tabla->FieldByName(QStringLiteral("ULTUSUARIO"))->SetAsString(QLatin1String(sello));
+                m.Tabla->Post();
+                ASSERT_EQ(Campo(*m.Tabla, "ULTUSUARIO"), QLatin1String(sello)) << donde;
+                c.Entra(QStringLiteral("ANA"), Permisos(caso.derechos));
+                QString pregunta, mensaje;
+                const int antes = d.Runner->Runs;
+                Responde(d, false, &pregunta);
+                try {
+                    EXPECT_FALSE(m.Borra()) << donde;
+                } catch (const talvex::Exception& e) {
+                    mensaje = e.message();
+                }
+                d.Runner->Scripts.clear();
+                EXPECT_EQ(mensaje, caso.borra ? QString() : sinPermiso) << donde;
+                EXPECT_EQ(d.Runner->Runs - antes, caso.borra ? 1 : 0) << donde;
+                if (caso.borra) {
+                    EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de borrar el registro ?")) << donde;
+                }
+                EXPECT_TRUE(Busca(*m.Tabla, m.Codigo, 13)) << donde;
+            }
+        }
+    }
 }
 
 TEST_F(VidriosII, AFamilyBulkChangePassesAnInheritedValueToItsGlasses)
