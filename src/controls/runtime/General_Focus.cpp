@@ -295,6 +295,9 @@ void Control_Refuse(QWidget* control, const QString& reason)
 {
     if (control && !Control_GetFocusable(control))
         return;
+    // The focus first: a tool tip goes as soon as the focus moves.
+    if (control)
+        Control_SetFocus(control);
     Control_SayWhy(control, reason);
     Control_Abort(control);
 }

@@ -155,11 +155,14 @@ bool TFichero_Vidrios_Edit_EditTramo_Form::Form_OnCloseQuery(int ModalResult)
         return true;
     const TVidrios_TablaDef& def = *Vidrios_TablaDeGrid(FQueGrid);
     return Guard::run([&] {
-        switch (Vidrios_CompruebaTramo(FDatos->Tramos(def.Tabla), FEditMode, EdDesde->text(), EdValor->text(),
-                                       FParametros.OldDesde)) {
+        const QString desde = EdDesde->text(), valor = EdValor->text();
+        const TVidrios_TramoRechazo r =
+            Vidrios_CompruebaTramo(FDatos->Tramos(def.Tabla), FEditMode, desde, valor, FParametros.OldDesde);
+        switch (r) {
         case vtrAcepta: return;
-        case vtrDesde: General::Control_Abort(EdDesde); break;
-        case vtrValor: General::Control_Abort(EdValor); break;
+        // A number refused says why beside its box.
+        case vtrDesde: General::Control_Refuse(EdDesde, Vidrios_MotivoTramo(r, desde, valor)); break;
+        case vtrValor: General::Control_Refuse(EdValor, Vidrios_MotivoTramo(r, desde, valor)); break;
         case vtrExiste: General::Control_Error(EdDesde, QStringLiteral("Ya existe este registro")); break;
         }
         General::Control_Abort(nullptr);

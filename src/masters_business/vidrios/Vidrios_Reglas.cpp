@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kAnchoCodigo = 13;
 constexpr double kMaxTramo = 999.999;
+// Both numbers of a step: from 0 to 999,999, kept with 3 decimals.
+constexpr TVidrios_Rango kRangoTramo{0, kMaxTramo, 3};
 
 const char* const kHintMultiplos =
     "Son los metros lineales que se usan como múltiplo lateral a la hora de calcular la medida (en m)";
@@ -113,6 +115,19 @@ bool Vidrios_LeeNumero(const QString& Texto, const TVidrios_Rango& Rango, bool E
         return false;
     Valor = r;
     return true;
+}
+
+QString Vidrios_MotivoNumero(const QString& Etiqueta, const QString& Texto, const TVidrios_Rango& Rango, bool Entero)
+{
+    double v = 0;
+    if (Vidrios_LeeNumero(Texto, Rango, Entero, v))
+        return {};
+    const QString nombre = QStringLiteral("«") + Etiqueta + QStringLiteral("»");
+    if (!Maestro_LeeNumero(Texto, v) || (Entero && v != std::floor(v)))
+        return nombre + (Entero ? QStringLiteral(": escriba un número entero («") : QStringLiteral(": escriba un número («")) +
+               Texto.trimmed() + QStringLiteral("» no lo es).");
+    return nombre + QStringLiteral(" tiene que estar entre ") + General::Float_ToStrShort0(0, Rango.Decimales, Rango.Min) +
+           QStringLiteral(" y ") + General::Float_ToStrShort0(0, Rango.Decimales, Rango.Max) + QLatin1Char('.');
 }
 
 bool Vidrios_LeeCodigo(const QString& Texto, const TVidrios_ValorDef& Def, QString& Codigo)
@@ -232,16 +247,24 @@ QString Vidrios_TextoTramo(const TDatos_Vidrio_CosteTramo_Eto& Tramo, int Column
 TVidrios_TramoRechazo Vidrios_CompruebaTramo(const TDatos_Vidrio_CosteTramo_Etos& Tabla, General::TRecordEditMode Modo,
                                              const QString& Desde, const QString& Valor, double OldDesde)
 {
-    const TVidrios_Rango rango{0, kMaxTramo, 3};
     double desde = 0, valor = 0;
-    if (!Vidrios_LeeNumero(Desde, rango, false, desde))
+    if (!Vidrios_LeeNumero(Desde, kRangoTramo, false, desde))
         return vtrDesde;
-    if (!Vidrios_LeeNumero(Valor, rango, false, valor))
+    if (!Vidrios_LeeNumero(Valor, kRangoTramo, false, valor))
         return vtrValor;
     // The threshold as stored: a typed 1,0004 is the 1 another step may have.
     if ((Modo == General::rem_Add || desde != OldDesde) && Datos_Vidrio_Tramos::Index(Tabla, desde) >= 0)
         return vtrExiste;
     return vtrAcepta;
+}
+
+QString Vidrios_MotivoTramo(TVidrios_TramoRechazo Rechazo, const QString& Desde, const QString& Valor)
+{
+    switch (Rechazo) {
+    case vtrDesde: return Vidrios_MotivoNumero(QStringLiteral("Medida desde"), Desde, kRangoTramo, false);
+    case vtrValor: return Vidrios_MotivoNumero(QStringLiteral("Incremento"), Valor, kRangoTramo, false);
+    default: return {};
+    }
 }
 
 TDatos_Vidrio_CosteTramo_Eto Vidrios_TramoLeido(const QString& Desde, const QString& Valor, bool EsPorcentaje)

@@ -76,6 +76,11 @@ TVidrios_Rango Vidrios_Rango(const TVidrios_ValorDef& Def, int Como = 0);
 // the decimal point; a whole number for whole values; inside the range;
 // rounded to its decimals.  False for anything else.
 bool Vidrios_LeeNumero(const QString& Texto, const TVidrios_Rango& Rango, bool Entero, double& Valor);
+// Why Vidrios_LeeNumero refuses a text, said of the box labelled Etiqueta:
+// "«Etiqueta»: escriba un número («texto» no lo es)." (a whole number for
+// whole values) or "«Etiqueta» tiene que estar entre Min y Max."; empty when
+// it takes it.
+QString Vidrios_MotivoNumero(const QString& Etiqueta, const QString& Texto, const TVidrios_Rango& Rango, bool Entero);
 // A code typed into a box: trimmed; longer than the width refused; with
 // CerosIzquierda a shorter non-blank code left-padded with "0".
 bool Vidrios_LeeCodigo(const QString& Texto, const TVidrios_ValorDef& Def, QString& Codigo);
@@ -146,7 +151,7 @@ QString Vidrios_TextoTramo(const TDatos_Vidrio_CosteTramo_Eto& Tramo, int Column
 // Why the step dialog does not close with OK.
 enum TVidrios_TramoRechazo {
     vtrAcepta,
-    vtrDesde,   // not a number from 0 to 999,999 (silent, on EdDesde)
+    vtrDesde,   // not a number from 0 to 999,999 (on EdDesde, saying why)
     vtrValor,   // the same for the increment (on EdValor)
     vtrExiste,  // "Ya existe este registro" (on EdDesde)
 };
@@ -155,6 +160,9 @@ enum TVidrios_TramoRechazo {
 // adding, or when it differs from the one the step had (OldDesde).
 TVidrios_TramoRechazo Vidrios_CompruebaTramo(const TDatos_Vidrio_CosteTramo_Etos& Tabla, General::TRecordEditMode Modo,
                                              const QString& Desde, const QString& Valor, double OldDesde);
+// Why the number of the box vtrDesde ("Medida desde") or vtrValor
+// ("Incremento") names was refused (Vidrios_MotivoNumero); empty otherwise.
+QString Vidrios_MotivoTramo(TVidrios_TramoRechazo Rechazo, const QString& Desde, const QString& Valor);
 // The step as read back from the dialog (both numbers with 3 decimals).
 TDatos_Vidrio_CosteTramo_Eto Vidrios_TramoLeido(const QString& Desde, const QString& Valor, bool EsPorcentaje);
 // Writes the step read back: added in its place; edited in place when its

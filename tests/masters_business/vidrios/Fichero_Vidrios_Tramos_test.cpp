@@ -1,7 +1,9 @@
 // "Editar tramo" over its four owners (glass, family, both bulk changes):
 // one table of modes and typed thresholds, each case run on every owner.
 // The thresholds are compared as stored, with three decimals, in all four.
+// A number refused says why beside its box, without a message box.
 #include "../../controls/ControlsTestSupport.h"
+#include "../../support/TestPrint.h"
 #include "catalogue/Datos_VidrioFam.h"
 #include "catalogue/Datos_VidrioVid.h"
 #include "catalogue/Datos_Vidrios_CambiosMasivos.h"
@@ -10,6 +12,7 @@
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"
 
 #include <QLineEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace talvex;
@@ -24,6 +27,7 @@ struct Caso {
     const char* valor;
     bool cierra;
     const char* mensaje;       // shown when refused
+    const char* motivo;        // said beside the box when refused
     const char* rechazadoEn;   // the box keeping the focus
     std::vector<double> tabla; // thresholds afterwards
     int indice;                // Item afterwards
@@ -31,19 +35,32 @@ struct Caso {
 
 // Polished edges of every owner start from 1 (5 %), 2,5 (10 %) and 4 (20 %).
 const Caso kCasos[] = {
-    {"añade entre dos", General::rem_Add, -1, "3", "7", true, "", "", {1, 2.5, 3, 4}, 2},
-    {"añade al principio", General::rem_Add, -1, "0,5", "1", true, "", "", {0.5, 1, 2.5, 4}, 0},
-    {"1,0004 es el 1 que ya hay", General::rem_Add, -1, "1,0004", "5", false, "Ya existe este registro", "EdDesde",
-     {1, 2.5, 4}, -1},
-    {"fuera de rango", General::rem_Add, -1, "1.000", "5", false, "", "EdDesde", {1, 2.5, 4}, -1},
-    {"no es un número", General::rem_Add, -1, "uno", "5", false, "", "EdDesde", {1, 2.5, 4}, -1},
-    {"incremento negativo", General::rem_Add, -1, "7", "-1", false, "", "EdValor", {1, 2.5, 4}, -1},
-    {"solo el valor: en su sitio", General::rem_Edit, 0, "1", "6", true, "", "", {1, 2.5, 4}, 0},
-    {"2,5004 es su propio umbral", General::rem_Edit, 1, "2,5004", "9", true, "", "", {1, 2.5, 4}, 1},
-    {"un umbral nuevo lo mueve", General::rem_Edit, 0, "5", "6", true, "", "", {2.5, 4, 5}, 2},
-    {"el umbral de otro", General::rem_Edit, 0, "2,5", "6", false, "Ya existe este registro", "EdDesde",
+    {"añade entre dos", General::rem_Add, -1, "3", "7", true, "", "", "", {1, 2.5, 3, 4}, 2},
+    {"añade al principio", General::rem_Add, -1, "0,5", "1", true, "", "", "", {0.5, 1, 2.5, 4}, 0},
+    {"1,0004 es el 1 que ya hay", General::rem_Add, -1, "1,0004", "5", false, "Ya existe este registro", "",
+     "EdDesde", {1, 2.5, 4}, -1},
+    {"fuera de rango", General::rem_Add, -1, "1.000", "5", false, "",
+     "«Medida desde» tiene que estar entre 0 y 999,999.", "EdDesde", {1, 2.5, 4}, -1},
+    {"no es un número", General::rem_Add, -1, "uno", "5", false, "",
+     "«Medida desde»: escriba un número («uno» no lo es).", "EdDesde", {1, 2.5, 4}, -1},
+    {"letras tras la cifra", General::rem_Add, -1, "2,5m", "5", false, "",
+     "«Medida desde»: escriba un número («2,5m» no lo es).", "EdDesde", {1, 2.5, 4}, -1},
+    {"incremento negativo", General::rem_Add, -1, "7", "-1", false, "",
+     "«Incremento» tiene que estar entre 0 y 999,999.", "EdValor", {1, 2.5, 4}, -1},
+    {"incremento con letras", General::rem_Add, -1, "7", "diez", false, "",
+     "«Incremento»: escriba un número («diez» no lo es).", "EdValor", {1, 2.5, 4}, -1},
+    {"solo el valor: en su sitio", General::rem_Edit, 0, "1", "6", true, "", "", "", {1, 2.5, 4}, 0},
+    {"2,5004 es su propio umbral", General::rem_Edit, 1, "2,5004", "9", true, "", "", "", {1, 2.5, 4}, 1},
+    {"un umbral nuevo lo mueve", General::rem_Edit, 0, "5", "6", true, "", "", "", {2.5, 4, 5}, 2},
+    {"el umbral de otro", General::rem_Edit, 0, "2,5", "6", false, "Ya existe este registro", "", "EdDesde",
      {1, 2.5, 4}, 0},
 };
+
+// What is said beside a box now, "" when nothing.
+QString dichoAlLado()
+{
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 template <class T>
 void recorre(const char* dueno, const char* formulario,
@@ -55,15 +72,19 @@ void recorre(const char* dueno, const char* formulario,
         datos.Coste_Tramos_M_Pulido_Add(1, 5, true);
         datos.Coste_Tramos_M_Pulido_Add(2.5, 10, true);
         datos.Coste_Tramos_M_Pulido_Add(4, 20, true);
-        QString nombre, foco, titulo;
+        QString nombre, foco, titulo, motivo;
         bool abierto = false;
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
         d.Then([&](TForm& f) {
             nombre = f.objectName();
             titulo = f.windowTitle();
             test::Find<QLineEdit>(f, "EdDesde")->setText(QLatin1String(c.desde));
             test::Find<QLineEdit>(f, "EdValor")->setText(QLatin1String(c.valor));
-            f.SetModalResult(mrOk);
+            // Save by mouse, as the user leaves the dialog.
+            QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
             abierto = f.ModalResult() == mrNone;
+            motivo = dichoAlLado();
             if (abierto) {
                 foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();
                 f.SetModalResult(mrCancel);
@@ -76,6 +97,7 @@ void recorre(const char* dueno, const char* formulario,
         EXPECT_EQ(r, c.cierra) << donde;
         EXPECT_EQ(!abierto, c.cierra) << donde;
         EXPECT_EQ(d.Reporter->messages.join(' '), QString::fromUtf8(c.mensaje)) << donde;
+        EXPECT_EQ(motivo, QString::fromUtf8(c.motivo)) << donde;
         if (!c.cierra) {
             EXPECT_EQ(foco, QLatin1String(c.rechazadoEn)) << donde;
         }

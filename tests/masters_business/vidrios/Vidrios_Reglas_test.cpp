@@ -80,26 +80,33 @@ TEST(VidriosReglas, NumbersAndCodesAsTypedIntoTheBoxes)
         const char* texto;
         bool ok;
         double valor;
+        const char* motivo; // why it is refused, said of a box labelled "Casilla"
     };
     const Caso casos[] = {
-        {&peso, "", true, 0},
-        {&peso, "30", true, 30},
-        {&peso, "12,3456", true, 12.346},
-        {&peso, "1.000", false, 0},     // 1000 > 999,999
-        {&peso, "999,999", true, 999.999},
-        {&peso, "-1", false, 0},
-        {&peso, "abc", false, 0},
-        {&uds, "2", true, 2},
-        {&uds, "10", false, 0},
-        {&uds, "1,5", false, 0},        // whole numbers only
+        {&peso, "", true, 0, ""},
+        {&peso, "30", true, 30, ""},
+        {&peso, "12,3456", true, 12.346, ""},
+        {&peso, "1.000", false, 0, "«Casilla» tiene que estar entre 0 y 999,999."}, // 1000 > 999,999
+        {&peso, "999,999", true, 999.999, ""},
+        {&peso, "999,9996", false, 0, "«Casilla» tiene que estar entre 0 y 999,999."}, // 1000 as kept
+        {&peso, "-1", false, 0, "«Casilla» tiene que estar entre 0 y 999,999."},
+        {&peso, "abc", false, 0, "«Casilla»: escriba un número («abc» no lo es)."},
+        {&peso, " 3 kg ", false, 0, "«Casilla»: escriba un número («3 kg» no lo es)."},
+        {&uds, "2", true, 2, ""},
+        {&uds, "10", false, 0, "«Casilla» tiene que estar entre 0 y 9."},
+        {&uds, "1,5", false, 0, "«Casilla»: escriba un número entero («1,5» no lo es)."}, // whole numbers only
     };
     for (const Caso& c : casos) {
         double v = -7;
-        const bool ok = Vidrios_LeeNumero(QLatin1String(c.texto), Vidrios_Rango(*c.def), c.def->Tipo == vti_Entero, v);
+        const bool entero = c.def->Tipo == vti_Entero;
+        const bool ok = Vidrios_LeeNumero(QLatin1String(c.texto), Vidrios_Rango(*c.def), entero, v);
         EXPECT_EQ(ok, c.ok) << c.def->Nombre << " '" << c.texto << "'";
         if (ok) {
             EXPECT_DOUBLE_EQ(v, c.valor) << c.def->Nombre << " '" << c.texto << "'";
         }
+        EXPECT_EQ(Vidrios_MotivoNumero(QStringLiteral("Casilla"), QLatin1String(c.texto), Vidrios_Rango(*c.def), entero),
+                  QString::fromUtf8(c.motivo))
+            << c.def->Nombre << " '" << c.texto << "'";
     }
     QString codigo;
     EXPECT_TRUE(Vidrios_LeeCodigo(QStringLiteral(" 3 "), Vidrios_Valor(vva_Proveedor), codigo));
