@@ -8,6 +8,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
+#include "controls/runtime/FormFit.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/Enums_Accessories.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -70,12 +72,13 @@ public:
         Grupo("PanelPunto", QStringLiteral("Punto"), 0);
         EdX = Edit("EdX", QStringLiteral("X"), QString(), 6);
         EdY = Edit("EdY", QStringLiteral("Y"), QString(), 6);
-        for (QLineEdit* e : {EdX, EdY}) {
-            e->setMaxLength(6);
-            e->setAlignment(Qt::AlignRight);
-        }
         General::ControlDeValor_Double(EdX, 1, p.X, 0);
         General::ControlDeValor_Double(EdY, 1, p.Y, 0);
+        // Six characters typed, but a figure shown is never cut ("-1.050,3").
+        for (QLineEdit* e : {EdX, EdY}) {
+            e->setMaxLength(std::max(6, int(e->text().size())));
+            e->setAlignment(Qt::AlignRight);
+        }
         ComboDe("EdRecomendado", "Ok", &DatosPerfilPunto_Recomendado_LlenaCombo, p.Recomendado);
         EdGirarOtro = ComboDe("EdGirarOtro", "Girar otro", &DatosPerfil_Giro_LlenaCombo, p.GirarOtro);
 
@@ -115,9 +118,40 @@ public:
 
         static const char* const kTitulos[] = {"Mostrando punto de perfil", "Modificando punto de perfil",
                                                "Añadiendo punto de perfil"};
+        // Scaled once, by Presenta; then every control whole and the dialog
+        // placed at full height (a second scaling squeezed it below its
+        // contents).
         Presenta(Utf8(PerfilesFila::titulo(kTitulos, FEditMode)), std::vector<QWidget*>{EdUtilizacion, EdCaso, EdX, Button_Exit});
         ActualizaPaneles();
-        General::Form_ScaleAndPlace(this, 2);
+        AnchosEnteros();
+        const QRect sitio = General::Form_CalcPlacement(2, false, size(), FormRuntime::Room(this));
+        if (sitio.isValid()) {
+            setGeometry(sitio);
+            FormRuntime::SetPlaced(this, true);
+            FormRuntime::FitToScreen(this);
+        }
+    }
+
+    // Each control at least as wide as what it shows, in the font it has
+    // after the scaling: "Todos" with its caption, X and Y with their
+    // figures, both lists with all their columns.
+    void AnchosEnteros()
+    {
+        EdOtrosTodos->setMinimumWidth(EdOtrosTodos->sizeHint().width());
+        for (QLineEdit* e : {EdX, EdY}) {
+            const int ancho = e->fontMetrics().horizontalAdvance(e->text()) + 12;
+            if (ancho > e->minimumWidth()) {
+                e->setMinimumWidth(ancho);
+                e->setMaximumWidth(std::max(e->maximumWidth(), ancho));
+            }
+        }
+        for (TMyDrawGrid* g : {GridSeries, GridCodigos}) {
+            int ancho = 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+            for (int k = 0; k < g->model()->columnCount(); ++k)
+                ancho += g->columnWidth(k);
+            g->setMinimumWidth(std::max(g->minimumWidth(), ancho));
+        }
+        layout()->activate();
     }
 
     // The panels of the case shown in "Tipo punto".

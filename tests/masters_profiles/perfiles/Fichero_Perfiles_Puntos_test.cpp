@@ -10,6 +10,7 @@
 // (50 − 8, 0 − 0) = (42, 0): its left side runs along x = 42 from y = 0 to
 // 72, and its point (8, 0) lands on (50, 0), the frame's.
 #include "../MastersProfilesTestSupport.h"
+#include "TestRender.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_Perfil_Arbol.h"
 #include "catalogue/Inicio_Catalogo.h"
@@ -315,6 +316,108 @@ TEST_F(Puntos, WithTodosOneSeriesAndNoCodesCopyIsThirtyThreeBytes)
     EXPECT_EQ(sinCodigos.size(), 33);
     EXPECT_EQ(sinCodigos, QByteArray::fromHex("1200") + "TALVEX-PUNTOSOTROS" + QByteArray::fromHex("01 01000000 0200") +
                               "S1" + QByteArray::fromHex("00000000"));
+}
+
+// The point dialog whole at 1366 x 768 (the work area 1366 x 728): a
+// coupling of PR60-M with a sash, at X = 1234,5 and Y = −1050,25, including
+// the series PR60 and the profile PR60-H ("Hoja PR60"), not "Todos".
+// X and Y show one decimal, grouped by thousands, rounded half away from
+// zero: "1.234,5" and "-1.050,3" (seven and eight characters: no box may cut
+// them to six).  Every control shown is at least as wide as its contents:
+// "Todos" with its caption, each grid with all its columns, each label and
+// name panel with its text, each box with its figure; and the dialog lies
+// inside the work area.  The user clicks "Todos" where it shows: in show
+// mode it keeps the point's value (read-only), in edit mode it is ticked;
+// Copy carries what the box then holds (the flag byte after the mark).
+TEST_F(Puntos, ThePointDialogIsWholeAndItsTodosIsClickedWhereItShows)
+{
+    TDatos_Perfil_Puntos v;
+    v.SetPerfil(Demo::kMarcoPR);
+    TDatos_Perfil_Puntos_Item p;
+    p.Perfil = Demo::kMarcoPR;
+    p.Utilizacion = Datos::dpuPriCerco;
+    p.Caso = Datos::dptcAcoplaPerfil;
+    p.OtroUtilizacion = Datos::dpuPriHoja;
+    p.X = 1234.5;
+    p.Y = -1050.25;
+    p.OtrosSeries = {Demo::kSeriePracticable};
+    p.OtrosCodigos = {Demo::kHojaPR};
+    struct Caso {
+        General::TRecordEditMode modo;
+        bool todos; // "Todos" after the click
+    };
+    for (const Caso caso : {Caso{General::rem_Show, false}, Caso{General::rem_Edit, true}}) {
+        SCOPED_TRACE(int(caso.modo));
+        QString x, y, codigo;
+        QStringList cortados;
+        bool dentro = false, visible = false, bajoElRaton = false, marcado = !caso.todos;
+        int ancho = 0, anchoPedido = 0;
+        QByteArray bloque;
+        d.Then([&](TForm& f) {
+            x = test::Find<QLineEdit>(f, "EdX")->text();
+            y = test::Find<QLineEdit>(f, "EdY")->text();
+            codigo = test::Find<TMyDrawGrid>(f, "GridCodigos")->CellText(0, 1);
+            dentro = QRect(0, 0, 1366, 728).contains(f.frameGeometry());
+            for (QWidget* w : f.findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(&f))
+                    continue;
+                const QString nombre = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                                 : w->objectName();
+                if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                    // The figure, and its frame and margins of 4 pixels a side.
+                    if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width())
+                        cortados << nombre;
+                } else if (auto* g = qobject_cast<TMyDrawGrid*>(w)) {
+                    int columnas = 0;
+                    for (int k = 0; k < g->model()->columnCount(); ++k)
+                        columnas += g->columnWidth(k);
+                    if (columnas > g->viewport()->width())
+                        cortados << nombre;
+                } else if (auto* l = qobject_cast<QLabel*>(w)) {
+                    if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+                        cortados << nombre;
+                } else if (qobject_cast<TMyCheckBox*>(w)) {
+                    if (w->width() < w->sizeHint().width())
+                        cortados << nombre;
+                }
+            }
+            auto* todos = test::Find<TMyCheckBox>(f, "EdOtrosTodos");
+            visible = todos->isVisibleTo(&f);
+            ancho = todos->width();
+            anchoPedido = todos->sizeHint().width();
+            if (caso.modo == General::rem_Show) {
+                EXPECT_TRUE(talvex_test::RenderMatches(f.grab().toImage(), QStringLiteral("punto_perfil"), {48, 1500}));
+            }
+            Captura(f, caso.modo == General::rem_Show ? "Perfiles_Edit_EditPunto_Entero" : "Perfiles_Edit_EditPunto_Editando");
+            // The click where the caption shows, through the dialog: whatever
+            // lies there takes it.
+            const QPoint enLaCaja(ancho - 6, todos->height() / 2);
+            QWidget* bajo = f.childAt(todos->mapTo(&f, enLaCaja));
+            bajoElRaton = bajo == todos;
+            if (bajo)
+                QTest::mouseClick(bajo, Qt::LeftButton, Qt::NoModifier, bajo->mapFromGlobal(todos->mapToGlobal(enLaCaja)));
+            QApplication::processEvents();
+            marcado = todos->Checked();
+            Pulsa(f, "Otros_Button_ClipCopy");
+            bloque = QGuiApplication::clipboard()->mimeData()->data(C::kMimePuntoOtros);
+            Pulsa(f, "Button_Exit");
+        });
+        EXPECT_FALSE(Fichero_Perfiles_Edit_EditPunto::Abrir(&v, caso.modo, p));
+        EXPECT_EQ(x, QStringLiteral("1.234,5"));
+        EXPECT_EQ(y, QStringLiteral("-1.050,3"));
+        EXPECT_EQ(codigo, QStringLiteral("Hoja PR60"));
+        EXPECT_TRUE(dentro);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(' ').toStdString();
+        EXPECT_TRUE(visible);
+        EXPECT_GE(ancho, anchoPedido);
+        EXPECT_GT(ancho, 40);
+        EXPECT_TRUE(bajoElRaton);
+        EXPECT_EQ(marcado, caso.todos);
+        // "TALVEX-PUNTOSOTROS" after its length, then the flag.
+        ASSERT_GT(bloque.size(), 20);
+        EXPECT_EQ(bloque.at(20), caso.todos ? '\x01' : '\x00');
+        EXPECT_TRUE(bloque.endsWith(QByteArray::fromHex("01000000 0600") + "PR60-H"));
+    }
 }
 
 TEST_F(Puntos, ThePlansShowOpensTheSectionWithItsSizesAndWritesNothing)
