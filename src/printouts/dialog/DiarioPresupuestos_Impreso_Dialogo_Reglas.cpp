@@ -46,11 +46,13 @@ bool* sinCasillas(P_&, TCasilla)
     return nullptr;
 }
 
+// The supplier's name; its code when the supplier master has none (the
+// default "000000001"), as the supplier order's options list it.
 QString nombreProveedor(const QString& Codigo)
 {
     QString n;
     Global::Proveedo_Nombre(Codigo, n);
-    return n;
+    return General::Str_IsBlank(n) ? General::Str_Trim(Codigo) : n;
 }
 
 const QString kPunto = QStringLiteral(". ");

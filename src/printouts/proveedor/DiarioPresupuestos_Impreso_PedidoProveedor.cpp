@@ -39,15 +39,19 @@ bool Opciones(TParametros& P, TDatosDiario Diario)
         Global::CompruebaIniciado();
         Global::CompruebaPermiso(9, false);
         Global::CompruebaPermiso(15, false);
-        QStringList codigos, nombres;
+        QStringList documento, nombres;
         {
             TDiarioPresupuestos_Impreso_PedidoProveedor_Form datos;
             datos.PonDiario(Diario);
-            codigos = datos.ProveedoresDelDocumento();
+            documento = datos.ProveedoresDelDocumento();
         }
-        for (const QString& c : codigos) {
+        const QStringList codigos = ProveedoresDelDialogo(documento, P.SoloProveedor);
+        for (int i = 0; i < codigos.size(); ++i) {
             QString n;
-            Global::Proveedo_Nombre(c, n);
+            Global::Proveedo_Nombre(codigos[i], n);
+            // The stored supplier the master does not know, by its code.
+            if (i >= documento.size() && General::Str_IsBlank(n))
+                n = General::Str_Trim(codigos[i]);
             nombres << n;
         }
         auto form =
@@ -92,6 +96,21 @@ QString Sufijo(const QString& Proveedor)
     QString seguro;
     Global::NombreFicheroValido(codigo, QLatin1Char('_'), seguro);
     return QStringLiteral("PedidoAProveedor ") + seguro;
+}
+
+QString AvisoNadaQuePedir(const QString& SoloProveedor)
+{
+    const QString codigo = General::Str_Trim(SoloProveedor);
+    QString proveedor;
+    if (!codigo.isEmpty()) {
+        QString nombre;
+        Global::Proveedo_Nombre(codigo, nombre);
+        nombre = General::Str_Trim(nombre);
+        proveedor = QStringLiteral(" del proveedor ") + codigo +
+                    (nombre.isEmpty() ? QString() : QStringLiteral(" \"") + nombre + QStringLiteral("\""));
+    }
+    return QStringLiteral("No se imprime el pedido a proveedor: el documento no tiene materiales") + proveedor +
+           QStringLiteral(" en los elementos elegidos.");
 }
 
 QString AvisoSinBarra(const QStringList& Perfiles)
@@ -171,6 +190,9 @@ bool TDiarioPresupuestos_Impreso_PedidoProveedor_Form::GeneraInforme()
         TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
         GeneraDatos();
     }
+    // A run that orders nothing says why, instead of ending without a word.
+    if (FProveedores.isEmpty())
+        throw EMessageAbort(Pedido::AvisoNadaQuePedir(FParametros.SoloProveedor));
     if (!FSinBarra.isEmpty())
         DlgMessage_Show(Pedido::AvisoSinBarra(FSinBarra), 1);
     using namespace GeneralTable;

@@ -25,7 +25,8 @@ bool Opciones(TParametros& P, Datos::TDatosDiario Diario);
 // Prints the document the journal's browser stands on, one report run per
 // supplier: false at once unless the order is wanted and the journal is
 // quotes or orders; rights 9 and 15; false after an error (shown once) and
-// for a document with nothing to order; else the last run's result.
+// for a document with nothing to order (which says so: AvisoNadaQuePedir);
+// else the last run's result.
 bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, Datos::TDatosDiario Diario);
 
 // The heading of a class of material: "1" "Perfiles" .. "6" "Otros
@@ -38,6 +39,10 @@ QVariant FuncionTextoGrupoDe(const QVariantList& Args);
 // supplier's code made safe for a file name, so that each supplier's order
 // of a run has a file of its own.
 QString Sufijo(const QString& Proveedor);
+// Why a run orders nothing: the document has no materials of the supplier
+// asked for (its code, and its name when the supplier master has it), or
+// of any supplier, among the kinds chosen.
+QString AvisoNadaQuePedir(const QString& SoloProveedor);
 // The warning for the profiles ordered without a bar length.
 QString AvisoSinBarra(const QStringList& Perfiles);
 

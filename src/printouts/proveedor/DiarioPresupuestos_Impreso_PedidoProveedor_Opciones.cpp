@@ -43,6 +43,13 @@ int IndiceProveedor(const QStringList& Codigos, const QString& SoloProveedor)
     return General::StrArray_IndexOf(Codigos, SoloProveedor) + 1;
 }
 
+QStringList ProveedoresDelDialogo(const QStringList& Documento, const QString& SoloProveedor)
+{
+    if (General::Str_IsBlank(SoloProveedor) || General::StrArray_IndexOf(Documento, SoloProveedor) >= 0)
+        return Documento;
+    return Documento + QStringList{SoloProveedor};
+}
+
 QString ProveedorDeIndice(const QStringList& Codigos, int Indice)
 {
     return Indice >= 1 && Indice <= Codigos.size() ? Codigos[Indice - 1] : QString();

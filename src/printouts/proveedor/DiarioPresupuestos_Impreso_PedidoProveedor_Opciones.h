@@ -33,6 +33,10 @@ const std::array<const char*, 3>& ItemsDespunte();
 // The item of the suppliers' list for SoloProveedor: 0 "<Todos>" when it is
 // blank or not among Codigos, else its place in Codigos plus 1.
 int IndiceProveedor(const QStringList& Codigos, const QString& SoloProveedor);
+// The suppliers the dialog lists after "<Todos>": the document's, then the
+// stored SoloProveedor when it is not among them, so that the dialog shows
+// the supplier the options hold (and OK keeps it).
+QStringList ProveedoresDelDialogo(const QStringList& Documento, const QString& SoloProveedor);
 // The supplier of an item: blank for "<Todos>" (0) or no item.
 QString ProveedorDeIndice(const QStringList& Codigos, int Indice);
 // The "%" shows only for the rounding by metres plus the percentage.

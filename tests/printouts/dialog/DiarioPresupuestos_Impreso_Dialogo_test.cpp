@@ -379,12 +379,21 @@ TEST_F(DialogoImpresion, DesdeElDiarioConF4)
         for (const QString& o : kConstruidos.mid(1))
             clic(si(f, o));
         EXPECT_EQ(marcados(f), kConstruidos);
+        // The supplier the order asks for, by its code when the supplier
+        // master has no name for it.
+        EXPECT_TRUE(Find<QPlainTextEdit>(f, "EdResumen_PedidoProveedor")
+                        ->toPlainText()
+                        .contains("Solo del proveedor: \"000000001\"."));
         destino(f, GlobalFastReport::FR_Destino_FicheroPDF);
         clic(dialogo(f).Button_Print);
     });
     DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
     DiarioPresupuestos::SetAbrirImpresion(nullptr);
-    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'\n').toStdString();
+    // The supplier order keeps its default supplier, which supplies nothing
+    // to the demo quote: it says so once, and the others print all the same.
+    EXPECT_EQ(dialogos.Reporter->messages,
+              QStringList{QStringLiteral("No se imprime el pedido a proveedor: el documento no tiene materiales del "
+                                         "proveedor 000000001 en los elementos elegidos.")});
     EXPECT_EQ(listados(), QStringList({"Presupuesto 2026_00001 CostesPorElemento.pdf",
                                        "Presupuesto 2026_00001 CostesPorReagrupamiento.pdf",
                                        "Presupuesto 2026_00001 Despiece.pdf",

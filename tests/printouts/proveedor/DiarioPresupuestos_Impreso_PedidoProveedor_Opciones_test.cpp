@@ -105,13 +105,18 @@ TEST_F(PedidoOpciones, ElegirYAceptar)
         EXPECT_EQ(elementos->selectedItems().size(), 6);
         EXPECT_EQ(f.focusWidget(), elementos);
         // "<Todos>" and the suppliers of the lines calculated; the default
-        // "000000001" is not among them, so "<Todos>" is selected.
+        // "000000001" is not among them: it follows them (by its code, the
+        // supplier master has no such supplier) and is the one selected, as
+        // the options hold it.
         QListWidget* proveedores = Find<QListWidget>(f, "EdProveedor");
-        ASSERT_EQ(proveedores->count(), 3);
+        ASSERT_EQ(proveedores->count(), 4);
         EXPECT_EQ(proveedores->item(0)->text(), "<Todos>");
         EXPECT_EQ(proveedores->item(1)->text(), "Perfiles del Sur, S.A.");
         EXPECT_EQ(proveedores->item(2)->text(), "Vidrios Andaluces, S.L.");
-        EXPECT_EQ(proveedores->currentRow(), 0);
+        EXPECT_EQ(proveedores->item(3)->text(), "000000001");
+        EXPECT_EQ(proveedores->currentRow(), 3);
+        ASSERT_EQ(proveedores->selectedItems().size(), 1);
+        EXPECT_EQ(proveedores->selectedItems()[0], proveedores->item(3));
         EXPECT_EQ(proveedores->toolTip(),
                   "Puede seleccionar que salgan los de todos los proveedores, o seleccionar solo uno en concreto");
         TMyComboBox* modo = Find<TMyComboBox>(f, "EdDespunteModo");
@@ -182,6 +187,43 @@ TEST_F(PedidoOpciones, ElegirYAceptar)
     });
     ASSERT_TRUE(Pedido::Opciones(P, dd_Presupuestos));
     EXPECT_DOUBLE_EQ(P.DespuntePtje, 0);
+}
+
+// A stored supplier that supplies nothing to the document's lines
+// calculated is listed after theirs, selected, by its name (its code when
+// the supplier master has none), and OK keeps it: the dialog never shows
+// "<Todos>" for an order that will ask for one supplier.  One of the
+// document's own suppliers is not listed twice.
+TEST_F(PedidoOpciones, MuestraElProveedorGuardado)
+{
+    const struct {
+        QString Solo;
+        int Cuenta, Fila;
+        QString Texto;
+    } casos[] = {
+        {QStringLiteral("000000001"), 4, 3, QStringLiteral("000000001")},
+        // Its only line is not calculated: not among the document's.
+        {kHerrajes, 4, 3, QString::fromUtf8("Herrajes y Persianas Málaga, S.L.")},
+        {kVidriosa, 3, 2, QStringLiteral("Vidrios Andaluces, S.L.")},
+        {QString(), 3, 0, QStringLiteral("<Todos>")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Solo.toStdString());
+        P.SoloProveedor = c.Solo;
+        dialogos.Then([&](TForm& f) {
+            QListWidget* proveedores = Find<QListWidget>(f, "EdProveedor");
+            ASSERT_EQ(proveedores->count(), c.Cuenta);
+            EXPECT_EQ(proveedores->currentRow(), c.Fila);
+            EXPECT_EQ(proveedores->currentItem()->text(), c.Texto);
+            clic(Find<TMyButton>(f, "Button_Save"));
+        });
+        ASSERT_TRUE(Pedido::Opciones(P, dd_Presupuestos));
+        EXPECT_EQ(P.SoloProveedor, c.Solo);
+    }
+    const QStringList documento = {kPerfisur, kVidriosa};
+    EXPECT_EQ(ProveedoresDelDialogo(documento, "000000001"), QStringList({kPerfisur, kVidriosa, "000000001"}));
+    EXPECT_EQ(ProveedoresDelDialogo(documento, kVidriosa), documento);
+    EXPECT_EQ(ProveedoresDelDialogo(documento, "  "), documento);
 }
 
 // The close check in its order: no kind, no supplier, no rounding; Esc

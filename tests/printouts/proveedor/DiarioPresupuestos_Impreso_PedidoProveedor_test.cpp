@@ -108,8 +108,10 @@ TEST_F(PedidoImpreso, UnFicheroPorProveedor)
 }
 
 // The default supplier "000000001" is not in the document: nothing printed
-// and false; delivery notes and invoices, or the order not wanted: false at
-// once.
+// and false, and the run says so, naming the supplier (with its name when
+// the supplier master has it); a document with nothing of the kinds chosen
+// says so too.  Delivery notes and invoices, or the order not wanted: false
+// at once, without a word.
 TEST_F(PedidoImpreso, NadaQuePedir)
 {
     LineaInterna l1 = linea(1);
@@ -118,9 +120,33 @@ TEST_F(PedidoImpreso, NadaQuePedir)
     TDiarioPresupuestos_Impreso_PedidoProveedor_Parametros o;
     Pedido::Parametros_Init(o, dd_Presupuestos);
     EXPECT_EQ(o.SoloProveedor, "000000001");
-    EXPECT_FALSE(Pedido::Imprimir(o, Pdf(), dd_Presupuestos));
-    EXPECT_TRUE(ficheros().isEmpty());
-    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+    auto soloVidrios = OpcionesPedido();
+    soloVidrios.SoloProveedor = kVidriosa;
+    auto soloAccesorios = OpcionesPedido();
+    soloAccesorios.QueElementos = {};
+    soloAccesorios.QueElementos.Include(deqe_Accesorios);
+    const struct {
+        const char* Caso;
+        TDiarioPresupuestos_Impreso_PedidoProveedor_Parametros P;
+        const char* Mensaje;
+    } casos[] = {
+        {"default supplier", o,
+         "No se imprime el pedido a proveedor: el documento no tiene materiales del proveedor 000000001 en los "
+         "elementos elegidos."},
+        {"a supplier of the master", soloVidrios,
+         "No se imprime el pedido a proveedor: el documento no tiene materiales del proveedor 000000003 "
+         "\"Vidrios Andaluces, S.L.\" en los elementos elegidos."},
+        {"every supplier, no such kind", soloAccesorios,
+         "No se imprime el pedido a proveedor: el documento no tiene materiales en los elementos elegidos."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        dialogos.Reporter->messages.clear();
+        EXPECT_FALSE(Pedido::Imprimir(c.P, Pdf(), dd_Presupuestos));
+        EXPECT_TRUE(ficheros().isEmpty());
+        EXPECT_EQ(dialogos.Reporter->messages, QStringList{QString::fromUtf8(c.Mensaje)});
+    }
+    dialogos.Reporter->messages.clear();
 
     auto todos = OpcionesPedido();
     todos.Si = false;
