@@ -2,6 +2,8 @@
 
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 
+#include "documents/Documento_Categorias.h"
+
 #include "foundation/GeneralTable.h"
 #include "foundation/General_Dates.h"
 #include "foundation/General_NumberText.h"
@@ -346,22 +348,36 @@ void cabecera(db::TDataSet& Cab, const TTotalesPedido& T, const QString& Proveed
 
     const double iva = TablaCampo_GetAsFloat(TablaCab, QStringLiteral("PTJIVA"), 0);
     const double rec = TablaCampo_GetAsFloat(TablaCab, QStringLiteral("PTJREC"), 0);
-    const double base = T.Base();
-    const double importeIva = Global::SumaPorcentajes(base, iva, rec, 0);
+    const TImportesPie pie = ImportesPie(T, iva, rec);
     QString ptjIva;
     Global::TextoDescuentos(ptjIva, iva, rec, 0, 0);
-    PonTexto(Cab, QStringLiteral("PIEIMPLINE"), General::Float_ToStrShort0(-1, 2, T.Importe()));
+    PonTexto(Cab, QStringLiteral("PIEIMPLINE"), General::Float_ToStrShort0(-1, 2, pie.Lineas));
     PonTexto(Cab, QStringLiteral("PIEPTJDTO"), T.TextoDescuento());
-    PonTexto(Cab, QStringLiteral("PIEIMPDTO"), General::Float_ToStrShort(-1, 2, T.Descuento()));
-    PonTexto(Cab, QStringLiteral("PIEIMPBASE"), General::Float_ToStrShort0(-1, 2, base));
+    PonTexto(Cab, QStringLiteral("PIEIMPDTO"), General::Float_ToStrShort(-1, 2, pie.Descuento));
+    PonTexto(Cab, QStringLiteral("PIEIMPBASE"), General::Float_ToStrShort0(-1, 2, pie.Base));
     PonTexto(Cab, QStringLiteral("PIEPTJIVA"), ptjIva);
-    PonTexto(Cab, QStringLiteral("PIEIMPIVA"), General::Float_ToStrShort(-1, 2, importeIva));
-    PonTexto(Cab, QStringLiteral("PIEIMPTOTA"), General::Float_ToStrShort0(-1, 2, base + importeIva));
+    PonTexto(Cab, QStringLiteral("PIEIMPIVA"), General::Float_ToStrShort(-1, 2, pie.Iva));
+    PonTexto(Cab, QStringLiteral("PIEIMPTOTA"), General::Float_ToStrShort0(-1, 2, pie.Total));
     PonTexto(Cab, QStringLiteral("PIEMENSAJE"), DiarioPresupuestos_Impreso::MensajeDiario(Diario, false));
     Cab.Post();
 }
 
 } // namespace
+
+TImportesPie ImportesPie(const TTotalesPedido& T, double PtjIva, double PtjRec)
+{
+    // The routine that forms a document's total and the offers' foot: the
+    // base in cents, each tax in cents on it, the total their sum.
+    namespace Calc = DiarioPresupuestos_Edit_Calcular;
+    const Calc::TImportesConImpuestos t = Calc::ImportesConImpuestos(T.Base(), PtjIva, PtjRec, 0);
+    TImportesPie p;
+    p.Lineas = Calc::ImporteCentimos(T.Importe());
+    p.Base = t.Base;
+    p.Descuento = Calc::ImporteCentimos(p.Lineas - p.Base);
+    p.Iva = Calc::ImporteCentimos(t.Iva + t.Rec);
+    p.Total = t.Total;
+    return p;
+}
 
 void GeneraProveedor(db::TClientDataSet& Cabeceras, db::TClientDataSet& Lineas, const TListas& Listas,
                      const QString& Proveedor, bool Valorado, const TParametros& P, db::TApolloTable* TablaCab,

@@ -69,6 +69,16 @@ private:
     bool FVisto = false, FComun = true;
 };
 
+// The amounts of the closing block, each in cents as the offers' and the
+// document's own total are formed (DiarioPresupuestos_Edit_Calcular::
+// ImportesConImpuestos): the sum of the lines, the base, the VAT with the
+// surcharge on the base, the total their sum; the discount is what takes the
+// lines to the base as printed, so the row adds up.
+struct TImportesPie {
+    double Lineas = 0, Descuento = 0, Base = 0, Iva = 0, Total = 0;
+};
+TImportesPie ImportesPie(const TTotalesPedido& T, double PtjIva, double PtjRec);
+
 // The datasets (open, from their definitions) emptied and filled for the
 // supplier Proveedor: its items of every list in list order, then the header
 // record from the document TablaCab stands on (its number, VAT and

@@ -5,6 +5,7 @@
 #include "PedidoTestSupport.h"
 
 #include "demo/Demo.h"
+#include "documents/Documento_Categorias.h"
 #include "foundation/General_Dates.h"
 #include "platform/db/ClientDataSet.h"
 
@@ -63,6 +64,45 @@ TEST(PedidoProveedorTextos, DescuentoComun)
     sin.Add(0, 0, 5, 5);
     EXPECT_EQ(sin.TextoDescuento(), "");
     EXPECT_DOUBLE_EQ(sin.Descuento(), 0);
+}
+
+// The closing block in cents, as the offers form theirs: the base in cents,
+// the VAT and the surcharge each in cents on it, the total their sum; the
+// discount shown takes the lines to the base as printed.  So the row adds up
+// where the unrounded figures would print another cent.
+TEST(PedidoProveedorTextos, PieEnCentimos)
+{
+    const struct {
+        const char* Caso;
+        double Importe, ImporteCD, Iva, Rec;
+        double Lineas, Descuento, Base, CuotaIva, Total;
+    } casos[] = {
+        // The demo quote's glass: 279,34584 less 12 % = 245,82434 -> 245,82;
+        // 21 % of it 51,6222 -> 51,62; 297,44 (245,82434 x 1,21 =
+        // 297,44745 printed 297,45 beside 245,82 + 51,62).  The discount
+        // shown: 279,35 - 245,82 = 33,53 (33,5215 printed 33,52).
+        {"demo glass", 279.34584, 245.82434, 21, 0, 279.35, 33.53, 245.82, 51.62, 297.44},
+        // A half-cent base: 100,125 -> 100,13; 21 % = 21,0273 -> 21,03.
+        {"half-cent base", 100.125, 100.125, 21, 0, 100.13, 0, 100.13, 21.03, 121.16},
+        // VAT and surcharge each in cents on 100,25: 21,0525 -> 21,05 and
+        // 5,213 -> 5,21: 126,51 (100,25 x 1,262 = 126,5155 would give 126,52).
+        {"surcharge", 100.25, 100.25, 21, 5.2, 100.25, 0, 100.25, 26.26, 126.51},
+        {"nothing", 0, 0, 21, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        TTotalesPedido t;
+        t.Add(12, 0, c.Importe, c.ImporteCD);
+        const TImportesPie p = ImportesPie(t, c.Iva, c.Rec);
+        EXPECT_EQ(p.Lineas, c.Lineas);
+        EXPECT_EQ(p.Descuento, c.Descuento);
+        EXPECT_EQ(p.Base, c.Base);
+        EXPECT_EQ(p.Iva, c.CuotaIva);
+        EXPECT_EQ(p.Total, c.Total);
+        // Each row from the one before it, as printed.
+        EXPECT_EQ(DiarioPresupuestos_Edit_Calcular::ImporteCentimos(p.Lineas - p.Descuento), p.Base);
+        EXPECT_EQ(DiarioPresupuestos_Edit_Calcular::ImporteCentimos(p.Base + p.Iva), p.Total);
+    }
 }
 
 class DatosPedido : public ::testing::Test {

@@ -33,16 +33,22 @@
 // length) 6,392 + 14,512 + 6,10 + 6,392 + 7,192 = 40,588 m x 0,40 =
 // 16,2352; FELPUDO 29,824 m x 0,25 = 7,456; after the discount 27,00,
 // 18,36, 2,16, 11,11104, 14,61168, 6,7104.
-// Order of 000000002: lines 1.036,3368; discount 146,27118 (the rows' two
-// discounts differ: "(% en lineas)"); base 890,06562; VAT 21 % 186,91378;
-// total 1.076,97940.
+// The closing block is in cents as the offers' is: the lines and the base
+// each in cents, the VAT in cents on the base in cents, the total their sum,
+// the discount what takes the lines to the base as printed.
+// Order of 000000002: lines 1.036,3368 -> 1.036,34; discount 146,27118 (the
+// rows' two discounts differ: "(% en lineas)"); base 890,06562 -> 890,07
+// (discount shown 1.036,34 - 890,07 = 146,27); VAT 21 % of 890,07 =
+// 186,9147 -> 186,91; total 1.076,98.
 // Order of 000000003 (glass, 12 %): 37,6272 + 105,5808 + 16,25 (0,5 m²
-// billed) + 26,00208 + 37,6272 + 56,25856 = 279,34584; less 12 % 33,52150;
-// base 245,82434; VAT 51,62311; total 297,44745.
+// billed) + 26,00208 + 37,6272 + 56,25856 = 279,34584 -> 279,35; less 12 %
+// 33,52150; base 245,82434 -> 245,82 (discount shown 279,35 - 245,82 =
+// 33,53); VAT 21 % of 245,82 = 51,6222 -> 51,62; total 297,44 (unrounded
+// 297,44745, printed 297,45 before beside 245,82 + 51,62).
 // Order of 000000004 (hardware 8 %, box 5 %): BIS-PR 12 x 3,50 = 42, MAN-PR
 // 3 x 12 = 36, RUEDA 8 x 1,40 = 11,20, CIERRE-CR 4 x 6,80 = 27,20, CAJ180
-// 1,68 m² x 30 = 50,40: 166,80; after the discounts 154,968; VAT 32,54328;
-// total 187,51128.
+// 1,68 m² x 30 = 50,40: 166,80; after the discounts 154,968 -> 154,97
+// (discount 11,83); VAT 21 % of 154,97 = 32,5437 -> 32,54; total 187,51.
 #include "PedidoTestSupport.h"
 
 #include "ControlsTestSupport.h"
@@ -124,7 +130,7 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
 
     const QStringList v = texto(kVidriosa);
     EXPECT_TRUE(v.contains("Lineas - Dcto. -12% = Base imponible + IVA +21% =Total"));
-    EXPECT_TRUE(v.contains("279,35 33,52 245,82 51,62 297,45")) << v.join(u'\n').toStdString();
+    EXPECT_TRUE(v.contains("279,35 33,53 245,82 51,62 297,44")) << v.join(u'\n').toStdString();
     EXPECT_TRUE(v.contains(QString::fromUtf8("4-16-4 Cámara 4/16/4 0001: SALON 536 1.080 2 -12 33,11")));
     const QStringList h = texto(kHerrajes);
     EXPECT_TRUE(h.contains("166,80 11,83 154,97 32,54 187,51")) << h.join(u'\n').toStdString();
