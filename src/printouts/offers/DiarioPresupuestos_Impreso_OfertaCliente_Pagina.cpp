@@ -9,7 +9,9 @@
 #include "platform/db/Field.h"
 #include "report/Report.h"
 #include "report/ReportMarkup.h"
+#include "report/ReportText.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente_Pagina {
@@ -77,6 +79,35 @@ TCampo campo(TBand& b, const TColores& c, const QString& nombre, double left, do
     return f;
 }
 
+// The customer's block in the header's window: its design size, and the
+// smallest it may take to fit.
+constexpr double kDireccionCliente = 9;
+constexpr double kDireccionClienteMinima = 6;
+
+// The size, from Tamanyo down by half points to Minimo, at which Texto
+// wrapped at the memo's width fits its height: a block with every line
+// filled (a long e-mail that wraps) prints whole instead of losing its last
+// lines to the window's edge.
+double TamanyoQueCabe(const TMemo& Memo, const QString& Texto, double Tamanyo, double Minimo)
+{
+    // The line break that ends the block prints nothing.
+    QString lineas = Texto;
+    while (!lineas.isEmpty() && lineas.back().isSpace())
+        lineas.chop(1);
+    QFont fuente = Memo.Font();
+    for (;; Tamanyo -= 0.5) {
+        fuente.setPointSizeF(Tamanyo);
+        TTextBlock b;
+        b.Text = PlainLines(lineas);
+        b.Font = ReportFont(fuente);
+        b.WordWrap = Memo.WordWrap();
+        b.LineWidth = std::max(1.0, Memo.Width() - 2 * Memo.GapX());
+        MeasureTextBlock(b);
+        if (Tamanyo - 0.5 < Minimo || b.Height + 2 * Memo.GapY() <= Memo.Height())
+            return Tamanyo;
+    }
+}
+
 // The state of the page script: the flags of the current page.
 struct TEstado {
     TBanderas B;
@@ -112,7 +143,7 @@ TMembrete membrete(TBand& b, const TColores& c)
     return m;
 }
 
-void cabeceraPapel(TBand& b, const TPagina& p, const TColores& c,
+void cabeceraPapel(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores& c,
                    const std::shared_ptr<TEstado>& estado)
 {
     b.SetHeight(kCajaTop + 2 * kFila + 8);
@@ -125,9 +156,11 @@ void cabeceraPapel(TBand& b, const TPagina& p, const TColores& c,
         .SetFont(QStringLiteral("Arial"), 11, true)
         .SetTextColor(c("TextoVentanilla"))
         .SetWordWrap(false);
-    b.Memo(QStringLiteral("ClienteDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16, 80, campoCab("CABDIRCLIE"))
-        .SetFont(QStringLiteral("Arial"), 9)
-        .SetTextColor(c("TextoVentanilla"));
+    TMemo* direccion =
+        &b.Memo(QStringLiteral("ClienteDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16, 80,
+                campoCab("CABDIRCLIE"))
+             .SetFont(QStringLiteral("Arial"), kDireccionCliente)
+             .SetTextColor(c("TextoVentanilla"));
     b.Picture(QStringLiteral("Logo2"), kDerecha, 118, 150, 58).SetField(QStringLiteral("TmpCabeceras_FR.CABLOGO2"));
     b.Memo(QStringLiteral("Titulo"), kDerecha + 150, 118, kAncho - kDerecha - 150, 30,
            texto(p, 1, QStringLiteral("iDiario")))
@@ -164,9 +197,13 @@ void cabeceraPapel(TBand& b, const TPagina& p, const TColores& c,
 
     TReport& r = b.Report();
     TBand* banda = &b;
+    db::TDataSet* ds = &cab;
     b.SetOnBeforePrint([=, &r](TEngine&) mutable {
         const TBanderas& f = estado->B;
         banda->SetVisible(!VariableBool(r, QStringLiteral("AjustarMembrete")));
+        if (banda->Visible())
+            direccion->SetFontSize(TamanyoQueCabe(*direccion, valor(*ds, "CABDIRCLIE"), kDireccionCliente,
+                                                  kDireccionClienteMinima));
         TMembrete mm = m;
         mm.Pon(f);
         const TFilaArriba a = FilaArriba(f.HayFechaPrevista, VariableBool(r, QStringLiteral("HayUsuario")));
@@ -380,7 +417,7 @@ TBand& DisenyaCabecera(TReport& Report, db::TDataSet& Cabeceras, const TPagina& 
 
     TBand& cabecera = Report.PageHeader(QStringLiteral("BandaCabecera")).SetHeight(0);
     TBand& papel = cabecera.Child(QStringLiteral("BandaCabecera1")).SetPrintChildIfHidden(true);
-    cabeceraPapel(papel, Pagina, c, estado);
+    cabeceraPapel(papel, Cabeceras, Pagina, c, estado);
     TBand& sobre = papel.Child(QStringLiteral("BandaCabecera2")).SetPrintChildIfHidden(true);
     cabeceraSobre(sobre, Cabeceras, Pagina, c, estado);
 

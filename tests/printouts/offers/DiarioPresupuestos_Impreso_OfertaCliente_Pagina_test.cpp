@@ -288,4 +288,48 @@ TEST(OfertaClientePagina, CabeceraParaSobre)
     }
 }
 
+// The customer's window of the plain header holds the whole of the
+// customer's block.  The owners' association has two address lines, the
+// town, the postcode, the e-mail, the phone and the contact person; with an
+// e-mail of its whole 50 characters the "Email: " line wraps, and the last
+// line, the contact person, must still print whole inside the window
+// (units of 1/96 inch from the page's top: the window 0 to 112 below the
+// 10 mm margin, its text 28 to 108), read back from the PDF.
+TEST(OfertaClientePagina, VentanaDelClienteConEmailLargo)
+{
+    CarpetaPrograma p;
+    const QString email = QStringLiteral("administracion.fincassur.sevilla@correo-example.es");
+    ASSERT_EQ(email.size(), 50);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&p.D.Clientes, QStringLiteral("COD"), Demo::kClienteComunidad));
+    p.D.Clientes.Edit();
+    p.D.Clientes.FieldByName(QStringLiteral("EMAILADMIN"))->SetAsString(email);
+    p.D.Clientes.Post();
+    p.D.ClientesAUX.Refresh();
+    DocumentoPrueba d;
+    d.Cliente = Demo::kClienteComunidad;
+    Guarda(p, d);
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(Normal(dd_Presupuestos), Pdf(), dd_Presupuestos));
+    const QList<talvex_test::PdfWord> palabras =
+        talvex_test::PdfWords(p.Listados() + "/Presupuesto 2026_00050 ParaClienteFormatoNormal.pdf");
+    const double pt = 72.0 / 96;   // points a unit
+    const double textoAbajo = (kArriba + 108) * pt, derecha = (kIzquierda + 380) * pt;
+    auto palabra = [&](const QString& t) -> const talvex_test::PdfWord* {
+        for (const talvex_test::PdfWord& w : palabras)
+            if (w.page == 1 && w.text == t && w.box.left() >= derecha)
+                return &w;
+        return nullptr;
+    };
+    // The window's first line and the e-mail, then the last line.
+    for (const char* t : {"Constitución,", "Email:", "Elena", "Prieto", "(administradora)"}) {
+        const talvex_test::PdfWord* w = palabra(QString::fromUtf8(t));
+        ASSERT_NE(w, nullptr) << t;
+        EXPECT_LE(w->box.bottom(), textoAbajo + 0.01) << t << " at " << w->box.bottom();
+    }
+    QString enLaVentana;
+    for (const talvex_test::PdfWord& w : palabras)
+        if (w.page == 1 && w.box.left() >= derecha && w.box.bottom() <= textoAbajo + 0.01)
+            enLaVentana += w.text;
+    EXPECT_TRUE(enLaVentana.contains(email)) << enLaVentana.toStdString();
+}
+
 } // namespace
