@@ -1,5 +1,7 @@
 #include "documents/Documento_Categorias.h"
 
+#include "foundation/General_Numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -175,6 +177,11 @@ double ImporteCentimos(double Importe)
         return 0;
     // The nearest double to the cents, as a literal with two decimals gives.
     return double(r) / 100.0;
+}
+
+double ImporteMostrado(double Valor, int Decimales)
+{
+    return ImporteCentimos(General::Float_Round(Valor, Decimales));
 }
 
 TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)

@@ -106,6 +106,15 @@ double Descuento(double Importe, double PtjDescuento);
 // A money amount in cents: halves away from zero, judged on the decimal value
 // the double stands for (1,005 is a half though its double lies below it).
 double ImporteCentimos(double Importe);
+// The decimals the journal tables keep of every cost, amount and discount.
+inline constexpr int kDecimalesGuardados = 3;
+// A stored figure shown in cents, one rounding wherever it shows: the figure
+// as a column of Decimales decimals keeps it (General::Float_Round, halves to
+// even in extended precision, as the table writes it), then in cents
+// (ImporteCentimos).  A figure the calculation has just left at full
+// precision so shows as it will once saved and read back (946,4847 is kept
+// as 946,485: 946,49 both times).
+double ImporteMostrado(double Valor, int Decimales = kDecimalesGuardados);
 // A document's total with taxes and its parts, each in cents: Base is the
 // amount after discounts; Ret (the withholding) is negative, kept back from
 // the customer whatever the sign of its percentage; Total = Base + Iva + Rec

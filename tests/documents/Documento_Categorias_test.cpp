@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <cmath>
 #include <iomanip>
 
@@ -247,6 +249,35 @@ TEST(DocumentoCategorias, TotalWithTaxesIsTheSumOfItsPartsInCents)
         EXPECT_EQ(Calc::TotalConImpuestos(c.Neto, c.Iva, c.Rec, c.Ret), c.Total);
         EXPECT_EQ(Calc::ImporteCentimos(t.Base + t.Iva + t.Rec + t.Ret), t.Total);
     }
+}
+
+// A figure shown in cents as its column keeps it (3 decimals, halves to
+// even as the table writes them), then in cents: what the calculation
+// leaves at full precision shows as its stored figure does.
+TEST(DocumentoCategorias, FigureShownAsItsColumnKeepsIt)
+{
+    const struct {
+        double Calculado, Guardado, Mostrado;
+    } casos[] = {
+        {946.4847, 946.485, 946.49},   // 946,48 straight to cents
+        {946.4853, 946.485, 946.49},
+        {946.4749, 946.475, 946.48},   // 946,47 straight to cents
+        {0.0049, 0.005, 0.01},         // nothing straight to cents
+        {-12.3449, -12.345, -12.35},   // a credit as its debit
+        {100.0044, 100.004, 100.00},
+        {500.125, 500.125, 500.13},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.Calculado);
+        EXPECT_EQ(Calc::ImporteMostrado(c.Calculado), c.Mostrado);
+        EXPECT_EQ(Calc::ImporteMostrado(c.Guardado), c.Mostrado);
+        // The table writes the figure with the column's decimals.
+        EXPECT_EQ(QByteArray::number(c.Calculado, 'f', Calc::kDecimalesGuardados).toDouble(), c.Guardado);
+    }
+    // A column of 2 decimals keeps 2,675 as the table writes it, 2,67 (its
+    // double lies below the half): shown 2,67.
+    EXPECT_EQ(QByteArray::number(2.675, 'f', 2), "2.67");
+    EXPECT_EQ(Calc::ImporteMostrado(2.675, 2), 2.67);
 }
 
 TEST(DocumentoCategorias, PendingAmountIsTheTotalLessThePaidInCents)

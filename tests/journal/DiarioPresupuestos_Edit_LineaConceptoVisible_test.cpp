@@ -207,6 +207,29 @@ TEST(ConceptoVisibleReglas, Figures)
     EXPECT_EQ(f.CantidadPn, QString());
 }
 
+// The discount shown in cents as the editor's panels show a stored figure:
+// as the table keeps it (3 decimals), then in cents; a discount just
+// calculated shows as it will once stored.
+TEST(ConceptoVisibleReglas, DiscountShowsAsStored)
+{
+    const struct {
+        double Calculado, Guardado;
+        const char* Texto;
+    } casos[] = {
+        {10.0051, 10.005, "10,01"},   // 10,01 before storing, 10,00 after (its double lies below)
+        {10.0049, 10.005, "10,01"},
+        {2.6749, 2.675, "2,68"},
+        {3.0044, 3.004, "3,00"},
+    };
+    for (const auto& k : casos) {
+        for (const double v : {k.Calculado, k.Guardado}) {
+            const QHash<QString, double> l{{"TOTDTO", v}};
+            const auto campo = [&](const QString& c) { return l.value(c); };
+            EXPECT_EQ(R::Cifras(campo, true).Descuento, QString::fromUtf8(k.Texto)) << v;
+        }
+    }
+}
+
 namespace {
 
 class ConceptoVisible : public ::testing::Test {

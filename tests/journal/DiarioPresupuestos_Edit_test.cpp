@@ -12,10 +12,12 @@
 #include "documents/Global_Configuracion.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "foundation/General_NumberText.h"
+#include "foundation/General_Numbers.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/Field.h"
 #include "store/Global_Ajustes.h"
 
 #include <QApplication>
@@ -422,4 +424,100 @@ TEST_F(Editor, ThePanelsAddUpAsShown)
         // Two decimals for the money to the customer.
         EXPECT_EQ(vistos[6], General::Float_ToStrFixed(0, 2, k.ImpCIva)) << k.Imp;
     }
+}
+
+namespace {
+
+// The money panels of the page "Principal", as shown.
+QStringList PanelesDinero(TForm& e)
+{
+    QStringList v;
+    for (const char* n : {"EdTotCos", "EdTotImp", "EdTotBen", "EdTotBenC", "EdTotCosPER", "EdTotImpPER"})
+        v << Texto(e, n);
+    return v;
+}
+
+} // namespace
+
+// One rounding for the figures shown: the calculation leaves its figures in
+// the header at full precision and the table keeps 3 decimals, so a panel
+// shows the figure as its column keeps it (3 decimals, halves to even, as
+// the table writes it), then in cents (halves away from zero, as every
+// amount in cents); the same before saving and after opening it again.
+// TOTCOS 946,4847 is kept as 946,485: 946,49 both times (it showed 946,48
+// and "(Beneficio)" 1.230,43 - 946,48 = 283,95 after "Calcular", then
+// 946,49 and 283,94 once saved and opened again).
+TEST_F(Editor, FiguresShowAlikeBeforeAndAfterSaving)
+{
+    struct Caso {
+        double Cos, Imp, ImpCDto;   // as the calculation leaves them
+        const char* Costes;
+        const char* Importes;
+        const char* Beneficio;    // "=Importes" - "=Costes" as shown
+        const char* BeneficioC;   // "=Con dto." - "=Costes" as shown
+    };
+    const Caso casos[] = {
+        // 946,4847 -> 946,485 -> 946,49; 1.230,43: 283,94.
+        {946.4847, 1230.43, 1230.43, "946,49", "1.230,43", "283,94", "283,94"},
+        // 946,4749 -> 946,475 -> 946,48 (946,47 before saving);
+        // 1.230,4347 -> 1.230,435 -> 1.230,44 (1.230,43): 283,96; after
+        // discount 1.230,43: 283,95.
+        {946.4749, 1230.4347, 1230.43, "946,48", "1.230,44", "283,96", "283,95"},
+        // 946,4853 -> 946,485 -> 946,49; 1.230,4351 -> 1.230,435 -> 1.230,44.
+        {946.4853, 1230.4351, 1230.44, "946,49", "1.230,44", "283,95", "283,95"},
+        // 0,0049 -> 0,005 -> 0,01 (nothing before saving); 10,0044 -> 10,004
+        // -> 10,00.
+        {0.0049, 10.0044, 10.0, "0,01", "10,00", "9,99", "9,99"},
+        // A figure with 3 decimals already shows alike either way: 500,125
+        // -> 500,13.
+        {500.125, 650.0, 650.0, "500,13", "650,00", "149,87", "149,87"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Cos);
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+        QStringList antes, despues;
+        dialogos.Then([&](TForm& e) {
+            auto& f = dynamic_cast<TDiarioPresupuestos_Edit_Form&>(e);
+            auto* t = c.Cab(dd_Presupuestos);
+            ASSERT_TRUE(t->State() == db::dsEdit);
+            // What "Calcular" leaves: its figures in the header's record,
+            // all in one category, the document calculated, the form
+            // refreshed.
+            const bool validar = std::exchange(f.FCabecera->FValidar, false);
+            for (int i = 0; i < t->FieldCount(); ++i) {
+                db::TField* campo = t->Fields(i);
+                const QString n = campo->FieldName();
+                if (!campo->IsBlob() && campo->FieldKind() == db::fkData &&
+                    (n.startsWith(QLatin1String("TOTCOS")) || n.startsWith(QLatin1String("TOTIMP")) ||
+                     n.startsWith(QLatin1String("TOTDTO"))))
+                    campo->SetAsFloat(0);
+            }
+            const std::pair<const char*, double> campos[] = {
+                {"TOTCOS", k.Cos}, {"TOTCOSPER", k.Cos}, {"TOTIMP", k.Imp}, {"TOTIMPPER", k.Imp},
+                {"TOTIMPCDTO", k.ImpCDto}};
+            for (const auto& [n, v] : campos)
+                t->FieldByName(QLatin1String(n))->SetAsFloat(v);
+            t->FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(true);
+            f.FCabecera->FValidar = validar;
+            f.Refresca();
+            antes = PanelesDinero(e);
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+        // The table kept 3 decimals.
+        EXPECT_EQ(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("TOTCOS"))->AsFloat(),
+                  General::Float_Round(k.Cos, 3));
+        dialogos.Then([&](TForm& e) {
+            despues = PanelesDinero(e);
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+        const QStringList esperados = {QString::fromUtf8(k.Costes), QString::fromUtf8(k.Importes),
+                                       QString::fromUtf8(k.Beneficio), QString::fromUtf8(k.BeneficioC),
+                                       QString::fromUtf8(k.Costes), QString::fromUtf8(k.Importes)};
+        EXPECT_EQ(antes, esperados);
+        EXPECT_EQ(despues, esperados);
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }

@@ -99,15 +99,19 @@ const TCategoriaTotal kCategoriasTotal[] = {
     {"CON", "+Conceptos", "+Conceptos", "TOTCOSCOO TOTCOSCOV", "TOTIMPCOO TOTIMPCOV TOTIMPNOC"},
 };
 
-// The sum of the columns each rounded to cents first, as the panels show
-// them: every panel adds up from the figures shown beside it.
+// The sum of the columns each shown in cents first (as its column keeps it,
+// then in cents: the same figure after "Calcular" as once saved and opened
+// again): every panel adds up from the figures shown beside it.
 double suma(db::TDataSet* t, const char* expresion)
 {
     qint64 centimos = 0;
     for (const QString& p : QString::fromLatin1(expresion).split(u' ', Qt::SkipEmptyParts)) {
         const bool resta = p.startsWith(u'-');
-        const double v = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(
-            GeneralTable::TablaCampo_GetAsFloat(t, (resta ? p.mid(1) : p) + u'?', 0));
+        const QString columna = resta ? p.mid(1) : p;
+        const db::TField* f = t->FindField(columna);
+        const double v = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(
+            GeneralTable::TablaCampo_GetAsFloat(t, columna + u'?', 0),
+            f && f->Decimals() > 0 ? f->Decimals() : DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
         centimos += (resta ? -1 : 1) * std::llround(v * 100);
     }
     return double(centimos) / 100.0;

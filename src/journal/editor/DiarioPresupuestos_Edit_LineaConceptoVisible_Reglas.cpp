@@ -1,5 +1,6 @@
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 
+#include "documents/Documento_Categorias.h"
 #include "foundation/Enums_Routines.h"
 #include "foundation/General_NumberText.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
@@ -201,7 +202,8 @@ TCifras Cifras(const std::function<double(const QString&)>& Campo, bool Permiso7
     f.Conceptos = cifra(3, suma({"COO", "COV"}));
     f.Prorrateo = cifra(3, suma({"DPO", "DPV", "OFO", "OFV"}));
     f.Costes = cifra(3, Campo(QStringLiteral("TOTCOS")));
-    f.Descuento = cifra(2, Campo(QStringLiteral("TOTDTO")));
+    // In cents as the editor's panels show a stored figure.
+    f.Descuento = cifra(2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(Campo(QStringLiteral("TOTDTO"))));
     f.BenCDto = cifra(3, Campo(QStringLiteral("TOTIMPCDTO")) - Campo(QStringLiteral("TOTCOS")));
     f.ImpUnit = cifra(3, cantidad == 0 ? 0 : Campo(QStringLiteral("TOTIMPCDTO")) / cantidad);
     return f;
