@@ -5,11 +5,12 @@
 # by xdotool with the mouse and keys: log in as SUPER, a new quote for a demo
 # customer with catalogue structures typed into the line editor (code,
 # quantity, finishes), "Calcular", "Guardar", F4 with every printout built to
-# PDF, F7 to an order, a delivery note and an invoice, each printed, a payment
-# on the invoice, the listings, and "Salir", which must end the program with
-# exit code 0.  Then every PDF must be in Listados/ and the internal check
-# must find nothing to change in the folder (talvex-prueba-chequeo, built with
-# the tests).
+# PDF (the supplier order for every supplier, valued), F7 to an order, a
+# delivery note and an invoice, each printed, a payment on the invoice, the
+# listings, and "Salir", which must end the program with exit code 0.  Then
+# every PDF must be in Listados/, the figures derived below must be read back
+# from them, and the internal check must find nothing to change in the folder
+# (talvex-prueba-chequeo, built with the tests).
 #
 # Usage: scripts/road.sh [BUILD_DIR]        (default: build/ of this checkout)
 # Exit codes: 0 the road was walked; 1 a step failed (a picture of the screen,
@@ -37,7 +38,9 @@ done
 # and the journals it serves (P quotes, E orders, A delivery notes, F
 # invoices).  The print dialog ticks every printout built the first time it
 # opens for a journal, so each row is a file the road must find.  A printout
-# that lands adds its row here.
+# that lands adds its row here.  The supplier order writes a file for each
+# supplier of the document: profiles and their accessories (000000002),
+# glass (000000003), hardware (000000004).
 IMPRESOS=(
     "ParaClienteFormatoNormal PEAF"
     "ParaClienteFormatoResumido PEAF"
@@ -50,15 +53,17 @@ IMPRESOS=(
     "Despiece PE"
     "HojaTaller PE"
     "HojaCortes PE"
-    # Not yet walked: the supplier order, one file per supplier of the
-    # document ("PedidoAProveedor <supplier>"), none written on this road.
+    "PedidoAProveedor 000000002 PE"
+    "PedidoAProveedor 000000003 PE"
+    "PedidoAProveedor 000000004 PE"
 )
 # The listings printed at the end, one row each: the window's name, the menu
 # entries clicked on the main window (x,y ...; Listados › Diarios ›
-# Presupuestos, Listados › Ficheros › Clientes, Listados › Ficheros ›
-# Estructuras) and the file it writes.
+# Presupuestos, Listados › Diarios › Facturas, Listados › Ficheros ›
+# Clientes, Listados › Ficheros › Estructuras) and the file it writes.
 LISTADOS=(
     "^Listado del diario de presupuestos$|154,8 174,29 312,29|Listado - diario de presupuestos.pdf"
+    "^Listado del diario de facturas$|154,8 174,29 298,95|Listado - diario de facturas.pdf"
     "^Listado del fichero de clientes$|154,8 178,51 297,95|Listado - fichero de Clientes.pdf"
     "^Listado del fichero de estructuras$|154,8 178,51 297,51|Listado - fichero de estructuras.pdf"
 )
@@ -71,6 +76,24 @@ NOMBRE_CLIENTE="María López García"
 # customer's 10 % VAT brings it to 1.244,709.
 TOTAL_LINEAS="1.131,55"
 TOTAL="1.244,71"
+# The payment on the invoice, and what it leaves to pay: 1.244,71 - 500 =
+# 744,71.
+PAGO=500
+PENDIENTE="744,71"
+# The glass supplier's valued order (000000003), by hand from the demo
+# catalogue: glass 4-16-4 at 32,50 a m² (0,5 m² billed at least a pane),
+# the supplier's 12 % off (the configuration's supplier conditions), the
+# document's VAT (the customer's 10 %).  The panes, as the offers' demo
+# check derives them (tests/printouts/offers/OfertaCliente_Demo_test.cpp):
+#   V2H-PR60 two panes 536 x 1080 = 0,57888 m² a window, two windows:
+#     4 x 0,57888 x 32,50 = 75,2544
+#   COR2H-CR70 two panes 752 x 1080 = 0,81216 m²: 2 x 0,81216 x 32,50 = 52,7904
+#   FIJO-MONT 864 x 432 (0,373248 m², billed 0,5) and 864 x 926 = 0,800064 m²:
+#     0,5 x 32,50 + 0,800064 x 32,50 = 16,25 + 26,00208 = 42,25208
+# Lines 170,29688 -> 170,30; less 12 % 149,8612544 -> base 149,86 (the
+# discount shown 170,30 - 149,86 = 20,44); VAT 10 % of 149,86 = 14,986 ->
+# 14,99; total 149,86 + 14,99 = 164,85.
+PEDIDO_VIDRIO=("170,30" "20,44" "149,86" "14,99" "164,85")
 ACABADO=BL
 CLAVE=clave-road
 
@@ -85,6 +108,7 @@ LINEA_ESTRUCTURA="451,75"      # the line editor's "Estructura"
 LINEA_UNIDADES="632,51"        # "Unidades"
 LINEA_ACABADOS=("125,277" "125,325")   # "Ac.perfiles", "Ac.accesor."
 DESTINO="190,34"               # the print dialogs' "Destino" (PDF: its third entry)
+OPCIONES_PEDIDO="372,566"      # the print dialog's "Opciones..." of "Pedido a proveedor"
 
 # --- The run ----------------------------------------------------------------
 salida="$build/road"
@@ -260,16 +284,27 @@ abre_diario() { menu "$2" "$MENU_DIARIOS" "${MENU_DIARIO[$1]}"; }
 # imprime JOURNAL_LETTER JOURNAL_NAME NUMBER: F4, PDF, "Imprimir", and the
 # files of every printout serving the journal.
 imprime() {
-    local d fila sufijo esperados=()
+    local d o fila sufijo esperados=()
     enfoca "$diario"
     teclas F4
     d=$(espera "^Impresión de $2\$")
+    if [[ $1 == [PE] ]]; then
+        # The supplier order asks for the supplier "000000001" until its
+        # options say otherwise: "<Todos>" (the list's first item, after the
+        # kinds), valued.
+        clic "$d" "$OPCIONES_PEDIDO"
+        o=$(espera '^Opciones de impresión \(pedido a proveedor\)$')
+        enfoca "$o"
+        teclas Tab Home Tab space alt+g
+        desaparece '^Opciones de impresión \(pedido a proveedor\)$'
+        enfoca "$d"
+    fi
     pdf "$d"
     teclas alt+i
     desaparece "^Impresión de $2\$" 120
     for fila in "${IMPRESOS[@]}"; do
         sufijo=${fila% *}
-        [[ ${fila#* } == *$1* ]] && esperados+=("$2 $3 $sufijo.pdf")
+        [[ ${fila##* } == *$1* ]] && esperados+=("$2 $3 $sufijo.pdf")
     done
     ficheros "${esperados[@]}"
     paso "  ${#esperados[@]} impresos de $2 $3"
@@ -348,7 +383,7 @@ paso "cobro de la factura"
 enfoca "$diario"
 teclas F11
 espera '^Modificando importe pagado' >/dev/null
-escribe 500
+escribe "$PAGO"
 teclas alt+g
 desaparece '^Modificando importe pagado'
 cierra_diario
@@ -397,6 +432,12 @@ for f in "$datos"/Listados/*ParaClienteFormato*.pdf; do
     texto "$(basename "$f")" "$NOMBRE_CLIENTE" "$TOTAL_LINEAS" "$TOTAL"
 done
 texto "Listado - diario de presupuestos.pdf" "$NOMBRE_CLIENTE" "$TOTAL"
+# The invoice after the payment: its total and what is left to pay.
+texto "Listado - diario de facturas.pdf" "$NOMBRE_CLIENTE" "$TOTAL" "Total importe pendiente" "$PENDIENTE"
+# The glass supplier's order of the quote and of the order: its closing
+# block.
+texto "Presupuesto $numero PedidoAProveedor 000000003.pdf" "Vidrios Andaluces, S.L." "${PEDIDO_VIDRIO[@]}"
+texto "Pedido $numero PedidoAProveedor 000000003.pdf" "Vidrios Andaluces, S.L." "${PEDIDO_VIDRIO[@]}"
 texto "Listado - fichero de Clientes.pdf" "$NOMBRE_CLIENTE"
 texto "Listado - fichero de estructuras.pdf" "${LINEAS[@]%% *}"
 cp -r "$datos" "$salida/datos"
