@@ -10,6 +10,7 @@
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Global_Configuracion.h"
+#include "foundation/General_Numbers.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
@@ -199,6 +200,31 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
     // again): the row keeps its own sum.
     cab.FTotal = 2000;
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,43"));
+}
+
+// The breakdown after "Calcular" (figures at full precision) and once the
+// document is read back (3 decimals, halves to even) shows the same cents:
+// 1.230,4347 is kept as 1.230,435, so 1.230,44 both times (1.230,43 before);
+// its discount 10 % 123,04347 is kept as 123,043: 1.230,44 - 1.107,39 (kept
+// 1.107,391 -> 1.107,39) = 123,05.
+TEST(CostesEImportesReglas, AmountsShowAlikeBeforeAndAfterSaving)
+{
+    const double imp = 1230.4347, dto = 123.04347, cos = 946.4847;
+    for (const int decimales : {-1, 3}) {
+        SCOPED_TRACE(decimales);
+        const auto kept = [&](double v) { return decimales < 0 ? v : General::Float_Round(v, decimales); };
+        TDatos_DiarioCostesEImportesCabecera cab;
+        const int f = Documento::catPer;
+        cab.FCoste[f] = kept(cos);
+        cab.FImporte[f] = kept(imp);
+        cab.FDescuento[f] = kept(dto);
+        cab.FImporteC[f] = kept(imp - dto);
+        cab.FBeneficio[f] = kept(imp - cos);
+        cab.FBeneficioC[f] = kept(imp - dto - cos);
+        EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), f), QStringLiteral("1.230,44"));
+        EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), f), QStringLiteral("1.107,39"));
+        EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Dto"), f), QStringLiteral("123,05"));
+    }
 }
 
 TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)

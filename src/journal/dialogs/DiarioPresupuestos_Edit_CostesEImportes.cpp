@@ -105,9 +105,11 @@ QString numero(double v, int decimales)
     return General::Float_ToStrFixedBlank(0, decimales, v);
 }
 
+// As every panel shows a stored figure: the breakdown shows alike just after
+// "Calcular" (full precision) and once the document is read back (3 decimals).
 double centimos(double v)
 {
-    return DiarioPresupuestos_Edit_Calcular::ImporteCentimos(v);
+    return DiarioPresupuestos_Edit_Calcular::ImporteMostrado(v);
 }
 
 // The final amount of a row in cents.  The header's total row is the base
