@@ -867,7 +867,10 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
             if (!t->includes(now))
                 continue;
             t->expr->key(now, newKey);
-            file_->appendKey(t->fileTag, newKey, c.recNo);
+            if (t->info.unique)
+                takeUnique(*t, newKey, c.recNo); // not held back: the next append looks for its key
+            else
+                file_->appendKey(t->fileTag, newKey, c.recNo);
         }
         lock->commit();
         return;
@@ -882,6 +885,13 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
             t->expr->key(now, newKey);
         if (wasIn && isIn && oldKey == newKey)
             continue;
+        if (t->info.unique) {
+            if (wasIn)
+                leaveUnique(table, *t, oldKey, c.recNo);
+            if (isIn)
+                takeUnique(*t, newKey, c.recNo);
+            continue;
+        }
         if (wasIn && !file_->removeKey(t->fileTag, oldKey, c.recNo))
             throw talvex::EMessageAbort(
                 QStringLiteral("El índice \"%1\" está dañado (la etiqueta %2 no tiene la clave del registro %3). "
@@ -892,6 +902,68 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
             file_->insertKey(t->fileTag, newKey, c.recNo);
     }
     lock->commit();
+}
+
+// A unique tag holds what a build gives: one entry a key, that of the
+// lowest-numbered record with the key (within the tag's condition).  A record
+// that takes a key takes its entry when it has none or a higher record holds
+// it; a record that leaves a key gives its entry, if it held it, to the next
+// record with the key, found among the records.
+
+quint32 NsxIndex::uniqueEntryOf(const Tag& t, const QByteArray& key)
+{
+    NsxCursor c(*file_, t.fileTag);
+    return c.seek(key) ? c.recNo() : 0;
+}
+
+quint32 NsxIndex::firstRecordWith(Table& table, const Tag& t, const QByteArray& key, quint32 except)
+{
+    quint32 found = 0;
+    QByteArray other;
+    char fixed[KeyExpr::kMaxKeySize];
+    const size_t ks = size_t(t.info.keySize);
+    forEachRecord(
+        table,
+        [&](quint32 rec, const char* raw) {
+            if (rec == except)
+                return true;
+            const RawView view(table.fields(), raw, rec);
+            if (!t.includes(view))
+                return true;
+            const char* k = fixed;
+            if (!t.expr->keyFromRaw(raw, fixed)) {
+                t.expr->key(view, other, raw);
+                k = other.constData();
+            }
+            if (std::memcmp(k, key.constData(), ks) != 0)
+                return true;
+            found = rec;
+            return false;
+        },
+        [](quint32) {});
+    return found;
+}
+
+void NsxIndex::takeUnique(const Tag& t, const QByteArray& key, quint32 recNo)
+{
+    const quint32 holder = uniqueEntryOf(t, key);
+    if (holder != 0 && holder <= recNo)
+        return;
+    if (holder != 0)
+        file_->removeKey(t.fileTag, key, holder);
+    file_->insertKey(t.fileTag, key, recNo);
+}
+
+void NsxIndex::leaveUnique(Table& table, const Tag& t, const QByteArray& key, quint32 recNo)
+{
+    // The record's entry goes if it has one; a key then left without an
+    // entry (or found without one: a tag kept otherwise) gets that of the
+    // next record with it.
+    file_->removeKey(t.fileTag, key, recNo);
+    if (uniqueEntryOf(t, key) != 0)
+        return;
+    if (const quint32 next = firstRecordWith(table, t, key, recNo))
+        file_->insertKey(t.fileTag, key, next);
 }
 
 // ---------------------------------------------------------------- order

@@ -172,6 +172,13 @@ private:
     // again from its tag definitions.  False when that cannot be done.
     bool rebuildUnreadable(const QString& path, const QString& why);
     void updateKeys(Table& table, const RecordChange& change);
+    // Unique tags: the record whose entry the key has (0: none); the first
+    // record but except whose key in the tag is key (0: none); a record
+    // taking and leaving a key.
+    quint32 uniqueEntryOf(const Tag& t, const QByteArray& key);
+    quint32 firstRecordWith(Table& table, const Tag& t, const QByteArray& key, quint32 except);
+    void takeUnique(const Tag& t, const QByteArray& key, quint32 recNo);
+    void leaveUnique(Table& table, const Tag& t, const QByteArray& key, quint32 recNo);
     bool positionOn(quint32 recNo);
     bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;
     QByteArray seekValue(const QString& key) const;
