@@ -2809,12 +2809,14 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     int atPos = 0, atSize = 0;
     quint32 atRec = 0;
     // Expands the entry (dup bytes from the key, then its stored bytes) into
-    // k; false when its RLE is bad.
+    // k; false when its RLE is bad.  An entry equal to the one before has no
+    // bytes of its own (d null).
     auto expand = [&](int dup, const unsigned char* d, int dlen, bool plain) {
         std::memcpy(k, key, size_t(dup));
         if (!plain)
             return rleExpand(d, dlen, k, dup, ks, fill);
-        std::memcpy(k + dup, d, size_t(dlen));
+        if (dlen > 0)
+            std::memcpy(k + dup, d, size_t(dlen));
         std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
         return true;
     };

@@ -173,6 +173,49 @@ INSTANTIATE_TEST_SUITE_P(Tags, NsxRawInsert,
                                            TagKind{"Numeric8", 8, 0x0008, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A key that goes before an entry stored as equal to the entry before it
+// (its size byte alone: no bytes of its own), as an edit into a key three
+// records share gives: that entry is encoded again after the new one from the
+// key, and the leaf's bytes are those of the decoded path.
+TEST(NsxRawInsertEqualKeys, AKeyBeforeAnEntryEqualToTheOneBeforeIt)
+{
+    for (const TagKind& kind : {TagKind{"Char10", 10, 0x0400, false, false}, TagKind{"Numeric8", 8, 0x0008, false, false},
+                                TagKind{"Char17Descending", 17, 0x0400, true, false}}) {
+        SCOPED_TRACE(kind.name);
+        QTemporaryDir tmp;
+        const QByteArray shared = kind.keyType == 0x0400 ? QByteArray("SAME").leftJustified(kind.keySize, ' ')
+                                                         : QByteArray("\xC0\x45\0\0\0\0\0\0", 8);
+        auto outcome = [&](bool raw, const QString& path) {
+            std::vector<NsxEntry> entries;
+            for (quint32 r = 1; r <= 40; ++r)
+                entries.push_back({r % 10 == 3 || r % 10 == 7 ? shared : QByteArray::number(r).leftJustified(kind.keySize, ' '), r});
+            NsxFile::sortEntries(entries, kind.keyType, kind.descending);
+            auto file = NsxFile::create(path, false);
+            file->setRawInserts(raw);
+            file->addTag(tagOf(kind), entries); // one leaf, known as written and not decoded
+            file->insertKey(0, shared, 5);
+            file->insertKey(0, shared, 35);
+            Outcome out;
+            out.rawInserts = file->rawInsertsMade();
+            file->verify(0);
+            out.entries = walked(*file, 0);
+            file.reset();
+            out.bytes = bytesOf(path);
+            return out;
+        };
+        const Outcome plain = outcome(false, tmp.filePath("PLAIN.NSX"));
+        const Outcome raw = outcome(true, tmp.filePath("RAW.NSX"));
+        EXPECT_EQ(raw.rawInserts, 2u);
+        EXPECT_EQ(raw.entries, plain.entries);
+        std::vector<quint32> same;
+        for (const auto& [key, recNo] : raw.entries)
+            if (key == shared)
+                same.push_back(recNo);
+        EXPECT_EQ(same, (std::vector<quint32>{3, 5, 7, 13, 17, 23, 27, 33, 35, 37}));
+        EXPECT_EQ(raw.bytes.toHex().toStdString(), plain.bytes.toHex().toStdString());
+    }
+}
+
 namespace {
 
 // Makes the index's writes of whole pages fail once `skip` more have gone
