@@ -105,7 +105,8 @@ void PrintTo(const UniqueCase& c, std::ostream* os)
 // The table every case starts from (records 1 to 6):
 //   GRUPO   A B A C B A
 //   ACTIVO  T T F T T T
-// GRU: A 1, B 2, C 4.  ACT (only active records): A 1, B 2, C 4.
+// GRU: A 1, B 2, C 4.  ACT (only active records): A 1, B 2, C 4.  GRD (GRU
+// descending): C 4, B 2, A 1.
 const char* const kGroups[] = {"A", "B", "A", "C", "B", "A"};
 const bool kActive[] = {true, true, false, true, true, true};
 
@@ -166,6 +167,7 @@ protected:
         ASSERT_EQ(idx.indexTag({}, "COD", "CODIGO", 0, false, {}), 1);
         ASSERT_EQ(idx.indexTag({}, "GRU", "GRUPO", 1, false, {}), 2);
         ASSERT_EQ(idx.indexTag({}, "ACT", "GRUPO", 1, false, "ACTIVO"), 3);
+        ASSERT_EQ(idx.indexTag({}, "GRD", "GRUPO", 1, true, {}), 4);
     }
 
     static void apply(Table& t, const Change& s)
@@ -223,6 +225,8 @@ TEST_P(UniqueTags, KeepTheFirstRecordOfEachKeyAsAReindexDoes)
     const std::map<QString, TagImage> kept = imagesOf(nsx());
     EXPECT_EQ(kept.at("GRU").entries, c.gru);
     EXPECT_EQ(kept.at("ACT").entries, c.act);
+    // Descending: the same entries, keys the other way round.
+    EXPECT_EQ(kept.at("GRD").entries, TagEntries(c.gru.rbegin(), c.gru.rend()));
     Table t;
     t.open(path(), {true, false, {}});
     {
