@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QTextLayout>
 #include <QVector>
@@ -69,21 +70,63 @@ struct TPreparedPage {
 // Pages kept in a deque: adding one leaves the others where they are, so a
 // page handed over (TPageSink) may be read by another thread while the
 // engine adds the next ones.
+//
+// A long report need not hold every page whole.  A page written where it
+// was going (the PDF drawn while preparing) may be released: it keeps its
+// size, its items go.  A page may be packed: its items are kept in a compact
+// form (about a tenth of their size) and unpacked when the page is read
+// (Page), the plain texts without the glyphs measured (TTextBlock::Layout):
+// they are laid out again when drawn, as the preview, the printer and the
+// search lay them out anyway.  The last kUnpacked pages read stay unpacked:
+// a reference to a page holds while fewer other pages are read.
 class TPreparedPages {
 public:
+    static constexpr int kUnpacked = 32;
+
+    TPreparedPages();
+    ~TPreparedPages();
+    TPreparedPages(const TPreparedPages& other);
+    TPreparedPages& operator=(const TPreparedPages& other);
+    TPreparedPages(TPreparedPages&&) noexcept;
+    TPreparedPages& operator=(TPreparedPages&&) noexcept;
+
     int Count() const { return int(FPages.size()); }
-    const TPreparedPage& Page(int index) const { return FPages.at(std::size_t(index)); }
-    TPreparedPage& Page(int index) { return FPages.at(std::size_t(index)); }
+    // The page with its items (a packed page unpacked; a released one has none).
+    const TPreparedPage& Page(int index) const;
+    TPreparedPage& Page(int index);
+    // The page's size in units, without unpacking it.
+    QSizeF Size(int index) const;
     TPreparedPage& Add(double width, double height);
-    void Clear() { FPages.clear(); }
+    void Clear();
     // The topmost primitive under a point of a page that has a hint or a
     // click code (null: none).
     const TPrimitive* HitTest(int page, const QPointF& point, bool wantClickCode) const;
+    // The pages as stored: a packed or released page's items are empty here.
     const std::deque<TPreparedPage>& Pages() const { return FPages; }
     std::deque<TPreparedPage>& Pages() { return FPages; }
 
+    // Packs a page that will not change any more.
+    void Pack(int index);
+    // Lets a page's items go.
+    void Release(int index);
+    bool Released(int index) const;
+    // No page released: every page can be read whole.
+    bool Whole() const { return FReleased == 0; }
+    // Some page packed (what reads many pages at once must not keep
+    // references to their items).
+    bool Packed() const;
+    // The pages whose items are in memory as they are (neither packed nor
+    // released, or unpacked to be read).
+    int Held() const { return FHeld; }
+
 private:
+    void unpack(std::size_t index) const;
+
     std::deque<TPreparedPage> FPages;
+    struct Packing;
+    std::unique_ptr<Packing> FPacking;   // made by the first Pack
+    int FReleased = 0;
+    mutable int FHeld = 0;
 };
 
 // Takes the pages of a final pass as they are done (TReport::Prepare): a
@@ -97,6 +140,10 @@ public:
     virtual void Restart() = 0;
     // The index-th page (from 0) of the pass is final.
     virtual void PageDone(const TPreparedPage& page, int index) = 0;
+    // How many of the pages handed over, from the first, the sink is done
+    // with and the engine may release (TPreparedPages::Release): none unless
+    // the sink says.
+    virtual int Releasable() const { return 0; }
 };
 
 } // namespace report

@@ -47,6 +47,12 @@ class TPageSink;
 class TPreparedPages;
 class TReport;
 
+// How Prepare keeps the pages of the final pass (TPreparedPages).
+enum class TPageKeeping : quint8 {
+    Whole,    // as they are made
+    Packed,   // each packed once done: a tenth of the memory, unpacked when read (the preview's)
+};
+
 // Typed values the texts read by name ([Name]); names are case-blind.
 // Values are printed as they are: never evaluated.
 class TVariables {
@@ -212,13 +218,20 @@ public:
     // other exceptions pass on, a layout fault among them (an unknown name
     // in a text).  Data bands' datasets are left where they stood.  A sink
     // receives the pages of the final pass as they are done (a pass that runs
-    // again, or a failure, restarts it first).
-    bool Prepare(TPageSink* sink = nullptr);
+    // again, or a failure, restarts it first) and may let the engine release
+    // those it is done with (TPageSink::Releasable).
+    bool Prepare(TPageSink* sink = nullptr, TPageKeeping keeping = TPageKeeping::Whole);
+    // Prepares the pages again, whole, at the moment of the last Prepare
+    // (what [DATE] and [TIME] print): for an export that needs every page
+    // of a run that released some.
+    bool PrepareAgain();
     const TPreparedPages& PreparedPages() const { return *FPages; }
     std::shared_ptr<const TPreparedPages> SharedPages() const { return FPages; }
     TEngine& Engine() { return FEngine; }
 
 private:
+    bool prepare(TPageSink* sink, TPageKeeping keeping, const QDateTime& now);
+
     QString FName;
     TPageSetup FPage;
     bool FTwoPass = true;

@@ -161,8 +161,15 @@ void TRun::handOver()
 {
     // The engine only ever changes its current page (a kept block moves off
     // it before it ends), so the page before the one it adds is final.
-    if (FSink && FPage)
+    if (!FPage)
+        return;
+    if (FSink) {
         FSink->PageDone(*FPage, FPageNo - 1);
+        for (const int done = std::min(FSink->Releasable(), FPageNo); FReleased < done; ++FReleased)
+            FPages->Release(FReleased);
+    }
+    if (FPacking)
+        FPages->Pack(FPageNo - 1);
 }
 
 void TRun::startPage()
@@ -874,7 +881,17 @@ TDecodedPicture TRun::picture(TPicture& view, TBand& band)
 
 // --- Prepare ------------------------------------------------------------------------------------
 
-bool TReport::Prepare(TPageSink* sink)
+bool TReport::Prepare(TPageSink* sink, TPageKeeping keeping)
+{
+    return prepare(sink, keeping, QDateTime::currentDateTime());
+}
+
+bool TReport::PrepareAgain()
+{
+    return prepare(nullptr, TPageKeeping::Whole, FRunNow.isValid() ? FRunNow : QDateTime::currentDateTime());
+}
+
+bool TReport::prepare(TPageSink* sink, TPageKeeping keeping, const QDateTime& now)
 {
     // The sink lets go of the pages before they are dropped.
     const auto clear = [&] {
@@ -883,7 +900,7 @@ bool TReport::Prepare(TPageSink* sink)
         FPages->Clear();
     };
     clear();
-    FRunNow = QDateTime::currentDateTime();
+    FRunNow = now;
     DataSetGuard guard(*this);
     TTextBlockCache texts;
     try {
@@ -903,6 +920,7 @@ bool TReport::Prepare(TPageSink* sink)
             clear();
             TRun run(*this, FPages.get(), true, total, foot, footKnown, texts);
             run.SetSink(sink);
+            run.SetPacking(keeping == TPageKeeping::Packed);
             run.Run();
             const int pages = run.Pages();
             if (!FTwoPass || pages == total || attempt == 2)

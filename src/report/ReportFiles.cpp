@@ -74,4 +74,11 @@ bool IsPageFileOf(const QString& fileName, const QString& candidate)
     return true;
 }
 
+bool FailIncomplete(QString* error)
+{
+    if (error)
+        *error = QStringLiteral("Las páginas del informe ya no están todas en memoria");
+    return false;
+}
+
 } // namespace report

@@ -11,6 +11,10 @@ namespace report {
 // any failure leaves neither file, gives false and the reason in error.
 bool SaveWhole(const QString& fileName, const QByteArray& bytes, QString* error);
 
+// False with the reason: pages released after they were written
+// (TPreparedPages::Whole) cannot be exported again.
+bool FailIncomplete(QString* error);
+
 // The file of page index (0-based) of an export to fileName: its name with
 // "_p001", "_p002" … before the extension.
 QString PageFileName(const QString& fileName, int index);

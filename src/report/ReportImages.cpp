@@ -74,6 +74,8 @@ bool ExportImages(const TPreparedPages& pages, const QString& fileName, const TI
             *error = QStringLiteral("No hay páginas");
         return false;
     }
+    if (!pages.Whole())
+        return FailIncomplete(error);
     TRenderOptions ro;
     ro.PrintableOnly = true;
     ro.MaxImageDpi = options.Dpi;

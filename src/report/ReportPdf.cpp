@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -202,6 +203,8 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
 {
     if (pages.Count() == 0)
         return failed(error, QStringLiteral("No hay páginas"));
+    if (!pages.Whole())
+        return FailIncomplete(error);
     // The PDF is made in memory and written in one go: a short write (a full
     // disk, a size limit) is seen there, where the PDF writer would not see it.
     QByteArray bytes;
@@ -209,8 +212,8 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
         PdfDocument pdf(options, pages.Page(0));
         if (!pdf.Started())
             return failed(error, notWritable());
-        for (const TPreparedPage& page : pages.Pages())
-            pdf.Add(page);
+        for (int i = 0; i < pages.Count(); ++i)
+            pdf.Add(pages.Page(i));
         if (!pdf.End(bytes))
             return failed(error, notWritable());
     }
@@ -227,13 +230,15 @@ struct TPdfStream::Impl {
     };
     std::mutex Lock;
     std::condition_variable Wake;
+    std::condition_variable Room;   // a page drawn, or the worker ended: the preparation may go on
     std::deque<Job> Jobs;
     bool Closing = false;    // no more pages: finish the file
     bool Stopping = false;   // drop everything
     bool Idle = false;       // the worker waits for a page
     bool Failed = false;     // the worker cannot draw what it was given
     bool Done = false;       // Bytes hold the file
-    int Drawn = 0;
+    bool Ended = false;      // the worker has left
+    int Drawn = 0;           // the pages drawn (all of them once the worker has left)
     QByteArray Bytes;
 
     TPdfOptions Options;
@@ -287,6 +292,9 @@ void TPdfStream::Impl::Work()
             if (ok) {
                 pdf->Add(*job.Page);
                 ++drawn;
+                std::lock_guard<std::mutex> lock(Lock);
+                Drawn = drawn;
+                Room.notify_all();
             }
         }
         bool closing = false;
@@ -304,8 +312,10 @@ void TPdfStream::Impl::Work()
     std::lock_guard<std::mutex> lock(Lock);
     Failed = !ok;
     Done = ok && !bytes.isEmpty();
+    Ended = true;
     Drawn = drawn;
     Bytes = std::move(bytes);
+    Room.notify_all();
 }
 
 TPdfStream::TPdfStream(const TPdfOptions& options) : F(std::make_unique<Impl>())
@@ -333,7 +343,7 @@ void TPdfStream::stop()
         F->Worker.join();
     }
     F->Jobs.clear();
-    F->Closing = F->Stopping = F->Idle = F->Failed = F->Done = false;
+    F->Closing = F->Stopping = F->Idle = F->Failed = F->Done = F->Ended = false;
     F->Drawn = 0;
     F->Bytes.clear();
 }
@@ -396,11 +406,29 @@ void TPdfStream::PageDone(const TPreparedPage& page, int index)
     } else if (wake) {
         F->Wake.notify_one();
     }
+    if (FReleasing && !F->GaveUp) {
+        // No more than kAhead pages wait to be drawn.
+        std::unique_lock<std::mutex> lock(F->Lock);
+        F->Room.wait(lock, [this] { return F->Ended || int(F->Handed.size()) - F->Drawn <= kAhead; });
+    }
 }
 
-bool TPdfStream::Finish(const TPreparedPages& pages, const QString& fileName, QString* error)
+int TPdfStream::Releasable() const
 {
-    FStreamed = false;
+    if (!FReleasing || F->GaveUp)
+        return 0;
+    int drawn = 0;
+    {
+        std::lock_guard<std::mutex> lock(F->Lock);
+        if (F->Failed)
+            return 0;
+        drawn = F->Drawn;
+    }
+    return std::max(0, std::min(drawn, int(F->Handed.size()) - kKept));
+}
+
+bool TPdfStream::Drawn(const TPreparedPages& pages)
+{
     if (F->Worker.joinable()) {
         {
             std::lock_guard<std::mutex> lock(F->Lock);
@@ -413,8 +441,14 @@ bool TPdfStream::Finish(const TPreparedPages& pages, const QString& fileName, QS
     bool whole = !F->GaveUp && F->Done && !F->Failed && F->Drawn == pages.Count() &&
                  int(F->Handed.size()) == pages.Count();
     for (int i = 0; whole && i < pages.Count(); ++i)
-        whole = F->Handed[std::size_t(i)] == &pages.Page(i);
-    if (!whole) {
+        whole = F->Handed[std::size_t(i)] == &pages.Pages()[std::size_t(i)];
+    return whole;
+}
+
+bool TPdfStream::Finish(const TPreparedPages& pages, const QString& fileName, QString* error)
+{
+    FStreamed = false;
+    if (!Drawn(pages)) {
         Restart();
         return ExportPdf(pages, fileName, F->Options, error);
     }

@@ -32,18 +32,36 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
 // on its own (rich text, a face it cannot open itself) leaves the whole file
 // to ExportPdf in Finish, as does a process that may run on one processor
 // only.
+//
+// Releasing (SetReleasing): the pages drawn are let go as the preparation
+// goes on, all but the last kKept; the preparation waits while more than
+// kAhead pages wait to be drawn, so that the pages held stay bounded
+// whatever the length of the report.  A page the worker cannot draw after
+// some were released leaves a file that needs the report prepared again
+// (Drawn false, the pages not Whole).
 class TPdfStream final : public TPageSink {
 public:
+    static constexpr int kAhead = 8;
+    static constexpr int kKept = 16;
+
     explicit TPdfStream(const TPdfOptions& options);
     ~TPdfStream() override;
     TPdfStream(const TPdfStream&) = delete;
     TPdfStream& operator=(const TPdfStream&) = delete;
 
+    void SetReleasing(bool on) { FReleasing = on; }
+    bool Releasing() const { return FReleasing; }
+
     void Restart() override;
     void PageDone(const TPreparedPage& page, int index) override;
+    int Releasable() const override;
 
-    // Writes the file of pages (those the preparation just made) as
-    // ExportPdf does, with its results and messages.
+    // Waits for the worker to end the file: whether it stands for these
+    // pages (those the preparation just made), all of them drawn.
+    bool Drawn(const TPreparedPages& pages);
+    // Writes the file of pages as ExportPdf does, with its results and
+    // messages: the worker's when Drawn, else ExportPdf's (which needs the
+    // pages whole).
     bool Finish(const TPreparedPages& pages, const QString& fileName, QString* error = nullptr);
     // Whether the last Finish wrote what the worker drew (false: it
     // exported the pages itself).
@@ -58,6 +76,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> F;
     bool FStreamed = false;
+    bool FReleasing = false;
 };
 
 } // namespace report

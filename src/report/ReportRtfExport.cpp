@@ -295,6 +295,8 @@ QByteArray PagesAsRtf(const TPreparedPages& pages)
 
 bool ExportRtf(const TPreparedPages& pages, const QString& fileName, QString* error)
 {
+    if (!pages.Whole())
+        return FailIncomplete(error);
     return SaveWhole(fileName, PagesAsRtf(pages), error);
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Receives each page of this (final) pass once it is done.
     void SetSink(TPageSink* sink) { FSink = sink; }
+    // Packs each page of this (final) pass once it is done.
+    void SetPacking(bool on) { FPacking = on; }
     void Run();
     int Pages() const { return FPageNo; }
     double FootBlockMeasured() const { return FFootMeasured; }
@@ -107,6 +109,8 @@ private:
     TPreparedPage* FPage = nullptr;
     std::size_t FPageItems = 0;   // the items of the page last printed on
     TPageSink* FSink = nullptr;
+    bool FPacking = false;
+    int FReleased = 0;   // the pages released, from the first
     bool FFinal;
     int FTotalPages;
     double FFootPrevious;

@@ -39,8 +39,8 @@ QString PagesAsText(const TPreparedPages& pages)
     all.reserve(std::size_t(pages.Count()));
     // The columns left of every text on every page are dropped.
     int first = INT_MAX;
-    for (const TPreparedPage& page : pages.Pages()) {
-        all.push_back(GridRows(page));
+    for (int i = 0; i < pages.Count(); ++i) {
+        all.push_back(GridRows(pages.Page(i)));
         for (const TGridRow& row : all.back())
             for (const TGridText& t : row.Texts)
                 first = std::min(first, std::max(0, columnOf(t)));
@@ -84,6 +84,8 @@ QString PagesAsText(const TPreparedPages& pages)
 
 bool ExportText(const TPreparedPages& pages, const QString& fileName, QString* error)
 {
+    if (!pages.Whole() || pages.Packed())
+        return FailIncomplete(error);
     return SaveWhole(fileName, PagesAsText(pages).toUtf8(), error);
 }
 

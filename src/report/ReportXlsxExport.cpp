@@ -197,10 +197,12 @@ bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXls
 {
     if (pages.Count() == 0)
         return fail(error, QStringLiteral("No hay páginas"));
+    if (!pages.Whole() || pages.Packed())
+        return FailIncomplete(error);
     std::vector<std::vector<TGridRow>> rows;
     rows.reserve(std::size_t(pages.Count()));
-    for (const TPreparedPage& page : pages.Pages())
-        rows.push_back(GridRows(page));
+    for (int i = 0; i < pages.Count(); ++i)
+        rows.push_back(GridRows(pages.Page(i)));
     const std::vector<double> edges = columnEdges(rows);
 
     // Made in a folder of its own, then written whole under the target name.
