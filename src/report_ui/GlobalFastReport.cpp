@@ -144,15 +144,25 @@ bool exporta(report::TReport& Report, TFR_Destino Destino, const QString& Ficher
     written = QStringList{Fichero};
     switch (Destino) {
     case FR_Destino_FicheroPDF: {
-        const report::TPdfOptions opciones = opcionesPdf(Report, ParaImprimir);
+        report::TPdfOptions opciones = opcionesPdf(Report, ParaImprimir);
         // An event that changed the author leaves the stream's file behind.
         pdfAlPreparar = false;
-        if (pdf && opciones.Author == opcionesPrevias.Author) {
+        if (pdf && opciones.Author == opcionesPrevias.Author && (pdf->Drawn(pages) || pages.Whole())) {
             const bool escrito = pdf->Finish(pages, Fichero, &error);
             pdfAlPreparar = escrito && pdf->Streamed();
             return escrito;
         }
-        return report::ExportPdf(pages, Fichero, opciones, &error);
+        if (pdf)
+            pdf->Restart();
+        // The export needs every page: those the stream released are made again.
+        if (!pages.Whole()) {
+            if (!Report.PrepareAgain()) {
+                error = QStringLiteral("No hay páginas");
+                return false;
+            }
+            opciones = opcionesPdf(Report, ParaImprimir);
+        }
+        return report::ExportPdf(Report.PreparedPages(), Fichero, opciones, &error);
     }
     case FR_Destino_FicheroJPG:
     case FR_Destino_FicheroPNG: {
@@ -198,9 +208,15 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
     // The PDF is drawn while the pages are prepared.
     const report::TPdfOptions opciones = opcionesPdf(Report, ParaImprimir);
     std::unique_ptr<report::TPdfStream> pdf;
-    if (p.Destino == FR_Destino_FicheroPDF)
+    if (p.Destino == FR_Destino_FicheroPDF) {
         pdf = std::make_unique<report::TPdfStream>(opciones);
-    if (!Report.Prepare(pdf.get()))
+        // Pages drawn go as the report is prepared: a long listing holds a few.
+        pdf->SetReleasing(true);
+    }
+    // The preview keeps its pages packed, unpacked as they are shown.
+    const report::TPageKeeping paginas =
+        p.Destino == FR_Destino_Pantalla ? report::TPageKeeping::Packed : report::TPageKeeping::Whole;
+    if (!Report.Prepare(pdf.get(), paginas))
         return false;
 
     if (p.Destino == FR_Destino_Pantalla) {

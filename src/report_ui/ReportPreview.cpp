@@ -78,8 +78,8 @@ int TReportPreview_View::PageCount() const
 
 QSizeF TReportPreview_View::pageSize(int index) const
 {
-    const report::TPreparedPage& p = FPages->Page(index);
-    return QSizeF(p.Width * FZoom, p.Height * FZoom);
+    // The size alone: a packed page stays packed.
+    return FPages->Size(index) * FZoom;
 }
 
 double TReportPreview_View::contentWidth() const
@@ -137,7 +137,7 @@ void TReportPreview_View::FitWidth()
 {
     double widest = 0;
     for (int i = 0; i < PageCount(); ++i)
-        widest = std::max(widest, FPages->Page(i).Width);
+        widest = std::max(widest, FPages->Size(i).width());
     if (widest <= 0)
         return;
     // The vertical scroll bar is counted as present: pages usually need it.
@@ -588,10 +588,10 @@ bool TReportPreview_Form::PrepararPagina()
         layout = *FAjuste;
     } else if (Paginas->PageCount() > 0) {
         // At first the first page's paper, without margins: as the report is laid out.
-        const report::TPreparedPage& page = FReport.PreparedPages().Page(0);
-        const bool apaisada = page.Width > page.Height;
-        const QSizeF mm(std::min(page.Width, page.Height) / report::kUnitsPerMm,
-                        std::max(page.Width, page.Height) / report::kUnitsPerMm);
+        const QSizeF page = FReport.PreparedPages().Size(0);
+        const bool apaisada = page.width() > page.height();
+        const QSizeF mm(std::min(page.width(), page.height()) / report::kUnitsPerMm,
+                        std::max(page.width(), page.height()) / report::kUnitsPerMm);
         layout = QPageLayout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                              apaisada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
                              QPageLayout::Millimeter);

@@ -107,4 +107,78 @@ TEST(FR_Pdf, AFileThatCannotBeWrittenIsToldAndGivesFalse)
     EXPECT_EQ(carpeta.Files(), QStringList{});
 }
 
+// A thousand rows of 40 units, 25 a page: forty pages, a rich text on row
+// 900 (page 36) when asked.
+struct Mil {
+    db::TClientDataSet ds{"Lineas"};
+    report::TReport r{"Prueba"};
+    explicit Mil(bool rica)
+    {
+        ds.FieldDefs().Add("CODIGO", db::ftString, 10);
+        ds.FieldDefs().Add("NOTAS", db::ftMemo);
+        ds.CreateDataSet();
+        for (int n = 1; n <= 1000; ++n) {
+            ds.Append();
+            ds.FieldByName("CODIGO")->SetAsString(QStringLiteral("C%1").arg(n));
+            ds.FieldByName("NOTAS")->SetAsString(rica && n == 900 ? "{\\rtf1\\ansi\\f0\\fs20 {\\b Notas}\\par}" : "");
+            ds.Post();
+        }
+        r.PageHeader().SetHeight(20).Memo("Pagina", 0, 0, 300, 18, "Pág. [PAGE#]/[TOTALPAGES]");
+        report::TDataBand& b = r.Master(ds).SetHeight(40);
+        b.Memo("Codigo", 0, 0, 200, 20, "Fila [CODIGO]");
+        report::TMemo& notas = b.Memo("Notas", 200, 0, 200, 20, "[NOTAS]");
+        notas.SetRtf(true);
+        db::TField* campo = ds.FieldByName("NOTAS");
+        b.SetOnBeforePrint([&notas, campo](report::TEngine&) { notas.SetVisible(!campo->AsString().isEmpty()); });
+    }
+};
+
+// A long report to PDF holds a few pages: those drawn are released as the
+// pages are prepared.  The file is the export's of the pages whole, also
+// when the stream's file cannot serve (an author an event changed, a rich
+// text after pages were released): the pages are then prepared again.
+TEST(FR_Pdf, ALongReportReleasesThePagesItHasWritten)
+{
+    struct Caso {
+        const char* Nombre;
+        bool Rica;
+        QString Evento;   // the author the report's start event sets
+        bool AlPreparar;
+    };
+    const Caso casos[] = {
+        {"liso", false, {}, true},
+        {"evento", false, "Luis", false},
+        {"rico", true, {}, false},
+    };
+    const bool paralelo = QThread::idealThreadCount() > 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        ProgramFolder carpeta;
+        Mil i(c.Rica);
+        i.r.SetAuthor("Ana");
+        if (!c.Evento.isEmpty())
+            i.r.SetOnStartReport([&](report::TEngine&) { i.r.SetAuthor(c.Evento); });
+        ASSERT_TRUE(FR_Ejecutar(i.r, PdfParameters(), "Informe", false));
+        const report::TPreparedPages& paginas = i.r.PreparedPages();
+        ASSERT_EQ(paginas.Count(), 40);
+        EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar && paralelo);
+        // Released while the stream drew them; made again whole for the export.
+        EXPECT_EQ(paginas.Whole(), !paralelo || !c.AlPreparar);
+        EXPECT_EQ(paginas.Released(0), paralelo && c.AlPreparar);
+        EXPECT_EQ(paginas.Held(), paginas.Whole() ? 40 : report::TPdfStream::kKept);
+
+        Mil solo(c.Rica);
+        solo.r.SetAuthor(c.Evento.isEmpty() ? "Ana" : c.Evento);
+        ASSERT_TRUE(solo.r.Prepare());
+        report::TPdfOptions o;
+        o.Author = solo.r.Author();
+        o.ForPrinting = false;
+        QTemporaryDir dir;
+        ASSERT_TRUE(report::ExportPdf(solo.r.PreparedPages(), dir.filePath("solo.pdf"), o));
+        const QByteArray escrito = talvex_test::PdfBytesWithoutDate(carpeta.File("Informe.pdf"));
+        ASSERT_FALSE(escrito.isEmpty());
+        EXPECT_EQ(escrito, talvex_test::PdfBytesWithoutDate(dir.filePath("solo.pdf")));
+    }
+}
+
 } // namespace frpdf

@@ -113,6 +113,33 @@ TEST_F(ListadoDiarioDemo, PresupuestoDetalladoConLineas)
                                            QStringLiteral("listado_presupuestos"), {48, 900}));
 }
 
+// The demo check to the preview: the pages are kept packed, and page 1 as
+// the preview reads it draws as the control image of the run to PDF.
+TEST_F(ListadoDiarioDemo, LaVistaPreviaMuestraLoMismo)
+{
+    FormPtr<Form> f = Form_Create<Form>();
+    bool vista = false;
+    this->dialogos.Then([&](TForm& form) {
+        auto* preview = dynamic_cast<GlobalFastReport::TReportPreview_Form*>(&form);
+        ASSERT_NE(preview, nullptr);
+        const report::TPreparedPages& paginas = f->Report.PreparedPages();
+        EXPECT_TRUE(paginas.Packed());
+        ASSERT_EQ(preview->Paginas->PageCount(), 1);
+        report::TRenderer renderer;
+        EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(paginas.Page(0), 80),
+                                               QStringLiteral("listado_presupuestos"), {48, 900}));
+        vista = true;
+        preview->SetModalResult(mrCancel);
+    });
+    f->PonDiario(dd_Presupuestos);
+    f->Report.SetNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_Pantalla;
+    f->FParametrosDiario.Detallado = true;
+    f->FParametrosDiario.ConLineas = true;
+    EXPECT_TRUE(f->Listar());
+    EXPECT_TRUE(vista);
+}
+
 // A click on the quote's number in the preview opens the quote read-only.
 TEST_F(ListadoDiarioDemo, ClicEnElNumeroAbreElPresupuesto)
 {
