@@ -230,7 +230,8 @@ struct TPdfStream::Impl {
     };
     std::mutex Lock;
     std::condition_variable Wake;
-    std::condition_variable Room;   // a page drawn, or the worker ended: the preparation may go on
+    std::condition_variable Room;   // pages drawn, or the worker ended: the preparation may go on
+    bool Waiting = false;           // the preparation waits for Room
     std::deque<Job> Jobs;
     bool Closing = false;    // no more pages: finish the file
     bool Stopping = false;   // drop everything
@@ -294,7 +295,9 @@ void TPdfStream::Impl::Work()
                 ++drawn;
                 std::lock_guard<std::mutex> lock(Lock);
                 Drawn = drawn;
-                Room.notify_all();
+                // Woken when half the pages waiting are drawn, not at every page.
+                if (Waiting && int(Jobs.size()) <= TPdfStream::kAhead / 2)
+                    Room.notify_one();
             }
         }
         bool closing = false;
@@ -343,7 +346,7 @@ void TPdfStream::stop()
         F->Worker.join();
     }
     F->Jobs.clear();
-    F->Closing = F->Stopping = F->Idle = F->Failed = F->Done = F->Ended = false;
+    F->Closing = F->Stopping = F->Idle = F->Failed = F->Done = F->Ended = F->Waiting = false;
     F->Drawn = 0;
     F->Bytes.clear();
 }
@@ -407,9 +410,14 @@ void TPdfStream::PageDone(const TPreparedPage& page, int index)
         F->Wake.notify_one();
     }
     if (FReleasing && !F->GaveUp) {
-        // No more than kAhead pages wait to be drawn.
+        // No more than kAhead pages wait to be drawn: past that, the
+        // preparation goes on when half of them are.
         std::unique_lock<std::mutex> lock(F->Lock);
-        F->Room.wait(lock, [this] { return F->Ended || int(F->Handed.size()) - F->Drawn <= kAhead; });
+        if (!F->Ended && int(F->Handed.size()) - F->Drawn > kAhead) {
+            F->Waiting = true;
+            F->Room.wait(lock, [this] { return F->Ended || int(F->Handed.size()) - F->Drawn <= kAhead / 2; });
+            F->Waiting = false;
+        }
     }
 }
 
