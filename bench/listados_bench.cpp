@@ -2,6 +2,16 @@
 // Listados: the quotes journal of 100,000 documents (goal < 5 s) and the
 // customers master of 50,000 customers (goal < 2 s).  The progress window
 // shows how many records it has read every thousand.
+//
+// The journal's process memory (counter pico_mb): the peak resident size of
+// the process while the benchmark runs, its data folder already made, the
+// peak reset to what the process then holds (memory freed before given back
+// first), so that the figure is that benchmark's alone and not another's
+// peak.  To the PDF (goal < 150 MB) and to the preview (< 300 MB), which
+// shows the first page and the last.  TALVEX_BENCH_PDF=file keeps a copy of
+// the journal's PDF (the run's moment fixed) for comparing builds; with
+// QT_HASH_SEED=0 too, as Qt's PDF engine writes its fonts in the order of a
+// hash.
 #include "BenchGoals.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/General_Paths.h"
@@ -11,14 +21,21 @@
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
 #include "report/ReportPdf.h"
+#include "report_ui/ReportPreview.h"
 #include "store/Data.h"
 
 #include "MaestrosBench.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -64,6 +81,44 @@ QString carpetaGrande()
     return dir.path();
 }
 
+// The process's peak resident memory from its construction on.
+class PicoMemoria {
+public:
+    PicoMemoria()
+    {
+        malloc_trim(0);
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.flush();
+        FValido = bool(reset);
+    }
+    // Whether the peak could be reset (else no figure is given).
+    bool Valido() const { return FValido; }
+    // In MB (2^20 bytes).
+    static double Mb(const char* campo = "VmHWM:")
+    {
+        std::ifstream status("/proc/self/status");
+        std::string palabra;
+        while (status >> palabra)
+            if (palabra == campo) {
+                double kb = 0;
+                status >> kb;
+                return kb / 1024;
+            }
+        return 0;
+    }
+    void Anota(benchmark::State& state) const
+    {
+        if (FValido)
+            state.counters["pico_mb"] = Mb();
+    }
+
+private:
+    bool FValido = false;
+};
+
+const QDateTime kMomento(QDate(2026, 3, 10), QTime(9, 0));
+
 struct Entorno : bench::Entorno {
     Entorno() : bench::Entorno(carpetaGrande())
     {
@@ -76,30 +131,83 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
 {
     Entorno e;
     int documentos = 0, paginas = 0;
+    const QString copia = qEnvironmentVariable("TALVEX_BENCH_PDF");
+    const PicoMemoria pico;
     for (auto _ : state) {
         FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
         f->PonDiario(Datos::dd_Presupuestos);
+        f->Report.SetNow(kMomento);
         f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
         documentos = f->FLeidos;
         paginas = f->Report.PreparedPages().Count();
+        if (!copia.isEmpty()) {
+            state.PauseTiming();
+            bool nuevo = false;
+            const QString fichero = GlobalFastReport::FR_FicheroDestino(
+                GlobalFastReport::FR_Destino_FicheroPDF, Global::Texto(116, 501, int(Datos::dd_Presupuestos)), nuevo);
+            QFile::remove(copia);
+            if (!QFile::copy(fichero, copia))
+                state.SkipWithError("no se ha copiado el PDF");
+            state.ResumeTiming();
+        }
     }
+    pico.Anota(state);
     state.counters["documentos"] = documentos;
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Presupuestos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "pico_mb", "<", 150, "process peak memory, MB");
+
+// The same listing to the preview, which shows its first page and its last.
+void BM_Listado_Presupuestos_Pantalla(benchmark::State& state)
+{
+    Entorno e;
+    int paginas = 0, mostradas = 0;
+    e.paso->Accion = [&](TForm& form) {
+        auto* vista = dynamic_cast<GlobalFastReport::TReportPreview_Form*>(&form);
+        if (!vista)
+            return;
+        paginas = vista->Paginas->PageCount();
+        for (int pagina : {1, paginas}) {
+            vista->Pagina_Ir(pagina);
+            bench::Pinta(vista->Paginas->viewport());
+        }
+        mostradas = vista->Paginas->RenderCount();
+    };
+    const PicoMemoria pico;
+    for (auto _ : state) {
+        FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
+        f->PonDiario(Datos::dd_Presupuestos);
+        f->Report.SetNow(kMomento);
+        f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_Pantalla;
+        paginas = mostradas = 0;
+        if (!f->Listar() || mostradas == 0)
+            state.SkipWithError("la vista previa no ha mostrado el listado");
+    }
+    pico.Anota(state);
+    state.counters["paginas"] = paginas;
+}
+BENCHMARK(BM_Listado_Presupuestos_Pantalla)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Pantalla", "pico_mb", "<", 300, "process peak memory, MB");
 
 // The journal's PDF export alone: its pages prepared once by the listing,
-// then written again and again.
+// whole (for the preview, prepared again whole while it shows: the
+// listing's data are there only then), then written again and again.
 void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
 {
     Entorno e;
     FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
     f->PonDiario(Datos::dd_Presupuestos);
-    f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
-    if (!f->Listar()) {
+    f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_Pantalla;
+    bool enteras = false;
+    e.paso->Accion = [&](TForm& form) {
+        if (dynamic_cast<GlobalFastReport::TReportPreview_Form*>(&form))
+            enteras = f->Report.PrepareAgain();
+    };
+    if (!f->Listar() || !enteras || !f->Report.PreparedPages().Whole() || f->Report.PreparedPages().Packed()) {
         state.SkipWithError("el listado no se ha generado");
         return;
     }
