@@ -34,9 +34,9 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
 // only.
 //
 // Releasing (SetReleasing): the pages drawn are let go as the preparation
-// goes on, all but the last kKept; the preparation waits while more than
-// kAhead pages wait to be drawn, so that the pages held stay bounded
-// whatever the length of the report.  A page the worker cannot draw after
+// goes on, all but the last kKept; when more than kAhead pages wait to be
+// drawn the preparation waits until half of them are, so that the pages
+// held stay bounded whatever the length of the report.  A page the worker cannot draw after
 // some were released leaves a file that needs the report prepared again
 // (Drawn false, the pages not Whole).
 class TPdfStream final : public TPageSink {
