@@ -108,8 +108,8 @@ QString AjustesATexto()
 
 void AjustesDeTexto(const QString& texto)
 {
-    // Hints stay on, as before anyone logged in, until the user turns them off.
-    ResetAjustes(true);
+    // A missing key is off, hints among them: the user turns them on.
+    ResetAjustes(false);
     TFileIni ini;
     ini.SetTextFormat(ftf_Ansi8);
     ini.SetAsUnicodeString(texto);

@@ -26,12 +26,13 @@ extern bool Glo_EditEstructuraConGrid, Glo_EditPuntosVerPrueba, Glo_EditPuntosVe
 extern General::TDateTime Glo_UltimosCambiosVistos;
 
 // The settings of a user whose VALORESDEF is empty (hints on is the state
-// before anyone logged in; ResetAjustes(false) gives the empty user's).
+// before anyone logged in, for the log-in dialog; ResetAjustes(false) gives
+// the empty user's).
 void ResetAjustes(bool mostrarHints);
 // The settings as the INI text stored in VALORESDEF, and back.
-// Reading starts from the reset values with hints on (a user who never
-// turned them off sees them, as the log-in does); a missing or unreadable
-// key keeps its value.
+// Reading starts from the empty user's values (every Boolean off, hints
+// among them, but the line editor's grid, shown until hidden); a missing or
+// unreadable key keeps its value.
 QString AjustesATexto();
 void AjustesDeTexto(const QString& texto);
 

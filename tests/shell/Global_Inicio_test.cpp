@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Global_Actualizacion.h"
 #include "shell/Global_Tablas.h"
+#include "shell/Shell_Hooks.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "catalogue/Datos_Perfil.h"
 #include "catalogue/Datos_TablasJunquillos.h"
@@ -290,6 +291,28 @@ TEST_F(Inicio, SettingsAreSavedWhenTheTablesClose)
     General::Form_GetScale(m, d);
     EXPECT_EQ(m, 75);
     General::Form_SetScale(100, 100);
+}
+
+// The log-in dialog shows hints; a user who never stored a choice works
+// without them, in every window; one who turned them on keeps them.
+TEST_F(Inicio, HintsFollowTheUsersSettingWhichStartsOff)
+{
+    const auto antes = FormRuntime::SetHintsShown({});
+    Shell::InstallHints();
+    Global::ResetAjustes(true);
+    EXPECT_TRUE(FormRuntime::HintsShown()) << "before the log-in";
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_FALSE(Global::Glo_MostrarHints);
+    EXPECT_FALSE(FormRuntime::HintsShown());
+
+    Global::Glo_MostrarHints = true;   // as the user options store it
+    Global::CerrarTablas(*c.data);
+    Global::ResetAjustes(true);
+    ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(FormRuntime::HintsShown());
+    FormRuntime::SetHintsShown(antes);
 }
 
 TEST_F(Inicio, TheStartLoadsTheProfileModelAndTheGlazingBeadTables)

@@ -24,19 +24,26 @@ TEST(GlobalAjustes, TheLineEditorsGridShowsUntilTheUserHidesIt)
     Global::ResetAjustes(true);
 }
 
-// A user who never turned hints off sees them, as the log-in does; one who
-// did keeps them off.
-TEST(GlobalAjustes, HintsShowUntilTheUserTurnsThemOff)
+// Before anyone logs in hints show (the log-in dialog's); a user whose
+// settings are empty, or lack the key, has them off like every other
+// Boolean; the user's own choice comes back either way.
+TEST(GlobalAjustes, HintsAreOffUntilTheUserTurnsThemOn)
 {
-    Global::ResetAjustes(false);
-    Global::AjustesDeTexto(QString());
-    EXPECT_TRUE(Global::Glo_MostrarHints) << "never set";
-    Global::AjustesDeTexto(QStringLiteral("[ULTIMO]\r\nGlo_FichPerfilesOrden=2\r\n"));
-    EXPECT_TRUE(Global::Glo_MostrarHints) << "a text without the key";
-    Global::Glo_MostrarHints = false;
-    const QString guardado = Global::AjustesATexto();
     Global::ResetAjustes(true);
-    Global::AjustesDeTexto(guardado);
-    EXPECT_FALSE(Global::Glo_MostrarHints) << "turned off by the user";
+    EXPECT_TRUE(Global::Glo_MostrarHints) << "before the log-in";
+    Global::AjustesDeTexto(QString());
+    EXPECT_FALSE(Global::Glo_MostrarHints) << "never set";
+    EXPECT_FALSE(Global::Glo_EditPuntosVerPrueba);
+    EXPECT_FALSE(Global::Glo_EditPuntosVerEncuentros);
+    Global::ResetAjustes(true);
+    Global::AjustesDeTexto(QStringLiteral("[ULTIMO]\r\nGlo_FichPerfilesOrden=2\r\n"));
+    EXPECT_FALSE(Global::Glo_MostrarHints) << "a text without the key";
+    for (const bool elegido : {true, false}) {
+        Global::Glo_MostrarHints = elegido;
+        const QString guardado = Global::AjustesATexto();
+        Global::ResetAjustes(!elegido);
+        Global::AjustesDeTexto(guardado);
+        EXPECT_EQ(Global::Glo_MostrarHints, elegido) << "chosen by the user";
+    }
     Global::ResetAjustes(true);
 }
