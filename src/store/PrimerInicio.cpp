@@ -55,7 +55,9 @@ const TValorDefecto kConfiguracion[] = {
     {"CANAL16", int(dec16_IncluirDeAtornillar)},
     {"CALIDAD", int(deca_Normal)},
     {"EMPPAIS", QStringLiteral("ES")},
-    {"EMPLOGOTAM", int(deltMediano)},
+    // A new folder has no logo: its documents print the company's name and
+    // address ("Pequeño, con nombre y dirección").
+    {"EMPLOGOTAM", int(deltPequenyo)},
 };
 
 QStringList ficherosDe(GeneralApollo::TApolloTable2* t)

@@ -1,6 +1,7 @@
 // The configuration record, the latest changes, the user options, the log-in
 // and first-start forms and the 3-D label.
 #include "ShellTestSupport.h"
+#include "TestProcess.h"
 #include "foundation/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "shell/Dlg_About.h"
@@ -299,6 +300,74 @@ TEST(PrimerInicioForm, TheDemoChoiceFillsTheFolderWhoseDefaultsTheProgramReadsUn
     d.Operario.Abre();
     Global::Operario_Nombre(c.ManoCOpe, nombre);
     EXPECT_FALSE(nombre.isEmpty());
+    d.CierraTodas();
+}
+
+// A customer document prints the company's name and address when no logo is
+// big enough to carry them ("Pequeño, con nombre y dirección"), and a new
+// folder has no logo: every way of making one starts with that size; an
+// existing folder keeps the size it has.
+TEST(PrimerInicioForm, EveryNewFolderPrintsTheCompanysNameAndAddress)
+{
+    const auto formulario = [](const char* contenido) {
+        return [contenido](const QString& carpeta) {
+            TData d(carpeta);
+            test::DialogScope dialogos;
+            dialogos.Then([contenido](TForm& f) {
+                test::Find<QRadioButton>(f, contenido)->setChecked(true);
+                test::Find<QLineEdit>(f, "EdClave1")->setText(QStringLiteral("clave"));
+                test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("clave"));
+                f.SetModalResult(mrOk);
+            });
+            const bool hecho = PrimerInicio_Ejecuta(d);
+            d.CierraTodas();
+            return hecho;
+        };
+    };
+    const auto herramienta = [](const char* nombre) {
+        return [nombre](const QString& carpeta) {
+            talvex_test::ToolOptions o;
+            o.input = "clave\n";
+            o.environment.remove(QStringLiteral("TALVEX_DATOS"));
+            return talvex_test::RunTool(QLatin1String(nombre), {carpeta}, o).exitCode == 0;
+        };
+    };
+    const struct {
+        const char* Como;
+        std::function<bool(const QString&)> Crea;
+    } casos[] = {
+        {"primer inicio, vacía", formulario("EdContenidoVacia")},
+        {"primer inicio, demostración", formulario("EdContenidoDemo")},
+        {"talvex-init", herramienta("talvex-init")},
+        {"talvex-demo", herramienta("talvex-demo")},
+    };
+    const auto tamanyo = [](TData& d) {
+        d.Configur.Abre();
+        d.Configur.First();
+        const int t = d.Configur.FieldByName(QStringLiteral("EMPLOGOTAM"))->AsInteger();
+        d.Configur.Cierra();
+        return t;
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Como);
+        QTemporaryDir dir;
+        const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("datos"));
+        ASSERT_TRUE(caso.Crea(carpeta));
+        TData d(carpeta);
+        EXPECT_EQ(tamanyo(d), int(Datos::deltPequenyo));
+        Global::LeerConfiguracion(d);
+        EXPECT_EQ(Global::Configuracion_Programa.EmpLogoTam, Datos::deltPequenyo);
+        d.CierraTodas();
+    }
+
+    // A folder already made keeps the size it was given.
+    QTemporaryDir dir;
+    TData d(dir.path());
+    ASSERT_TRUE(formulario("EdContenidoVacia")(dir.path()));
+    PonConfiguracion(d, {{"EMPLOGOTAM", int(Datos::deltMediano)}});
+    d.CierraTodas();
+    EXPECT_FALSE(formulario("EdContenidoVacia")(dir.path()));
+    EXPECT_EQ(tamanyo(d), int(Datos::deltMediano));
     d.CierraTodas();
 }
 
