@@ -87,7 +87,7 @@ void secuencia(TData& data, TInicio_Interfaz& Ui, const QStringList& Parametros,
     ComprobarTablas(data, [&Ui](const QString& m) { return Ui.Confirma(m); });
 
     Ui.Splash_Estado(QStringLiteral("ABRIENDO TABLAS DE DATOS"));
-    AbrirTablas(data);
+    AbrirTablasAlIniciar(data);
     Ui.Splash_Ocultar();
 
     const TCuentaUsuarios cuenta = ContarUsuarios(data);

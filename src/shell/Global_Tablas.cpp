@@ -6,7 +6,9 @@
 #include "foundation/General_Paths.h"
 #include "foundation/General_Abort.h"
 #include "foundation/General_Text.h"
+#include "foundation/UiHooks.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/xbase/NsxFile.h"
 #include "shell/Global_Usuario.h"
 #include "shell/Utilidad_Chequeo.h"
 #include "store/Data.h"
@@ -16,6 +18,11 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QList>
+#include <QScopeGuard>
+
+#include <memory>
+#include <utility>
 
 namespace talvex::Global {
 
@@ -69,6 +76,57 @@ void indexa(TApolloTable2& t)
     t.Indexa(nullptr, nullptr, nullptr, nullptr);
     ProgramLog::write(QStringLiteral("Índice creado de nuevo porque faltaba: ") + GeneralApollo::Apollo_NombreFicheroNSX(&t));
 }
+
+// Why the table's open would refuse its index file as damaged ("" when the
+// file is missing or reads).  A file a session that did not end left is the
+// open's to rebuild; one that cannot be read for another reason (its
+// permissions, a lock) is the open's to report.
+QString indiceDanyado(const TApolloTable2* t)
+{
+    const QString nsx = GeneralApollo::Apollo_NombreFicheroNSX(t);
+    if (t->DefsTags().isEmpty() || !QFile::exists(nsx) || xbase::NsxFile::uncleanMarkOf(nsx) != 0)
+        return {};
+    try {
+        xbase::NsxFile::open(nsx, true, true);
+    } catch (const xbase::EIndexDamaged& e) {
+        return e.message();
+    } catch (const EMessageAbort&) {
+    }
+    return {};
+}
+
+// Removes a damaged index file, which the rebuild of missing ones then makes
+// again from the records.
+void quitaDanyado(TApolloTable2& t, const QString& motivo)
+{
+    const QString nsx = GeneralApollo::Apollo_NombreFicheroNSX(&t);
+    t.CierraSiempre();
+    QFile f(nsx);
+    if (!f.remove())
+        throw EMessageAbort(QStringLiteral("No se puede borrar el índice dañado %1 para crearlo de nuevo: %2")
+                                .arg(nsx, f.errorString()));
+    ProgramLog::write(QStringLiteral("Índice dañado, borrado para crearlo de nuevo: ") + nsx + QStringLiteral(" (") +
+                      motivo + QLatin1Char(')'));
+}
+
+// Forwards the table layer's retry questions to the asker installed before
+// and keeps what the one the user gave up said.
+class TReintentosRecordados : public UiHooks::RetryAsker {
+public:
+    void Retry(const QString& Caption, const QString& Mensaje, int Segundos) override
+    {
+        Anterior->Retry(Caption, Mensaje, Segundos);
+    }
+    bool RetryCancel(const QString& Caption, const QString& Mensaje, int Segundos) override
+    {
+        const bool reintenta = Anterior->RetryCancel(Caption, Mensaje, Segundos);
+        if (!reintenta)
+            Abandonado = Mensaje;
+        return reintenta;
+    }
+    std::shared_ptr<UiHooks::RetryAsker> Anterior;
+    QString Abandonado;
+};
 
 void modoNormal(TApolloTable2& t)
 {
@@ -124,19 +182,39 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
     data.ComprobarFicheros();
     if constexpr (Utilidad_Reformatear::ReformatearTablas)
         Utilidad_Reformatear::Reformatear(Confirma, data.CarpetaDatos());
-    if (faltaIndice(&data.Usuarios))
+    if (faltaIndice(&data.Usuarios)) {
         indexa(data.Usuarios);
-    for (TApolloTable2* t : data.Tablas()) {
-        if (!indiceAPreguntar(t, data) || !faltaIndice(t))
-            continue;
-        const QString mensaje = QStringLiteral("No existe uno de los indices:\n") +
-                                General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t)) +
-                                QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?");
-        General::AbortIf(!Confirma || !Confirma(mensaje));
-        // The utility reports its own failure; the start-up then ends.
-        General::AbortIf(!Utilidad_Chequeo::Abrir(data, uco_IndexarEliminados));
-        return;
+    } else if (const QString motivo = indiceDanyado(&data.Usuarios); !motivo.isEmpty()) {
+        quitaDanyado(data.Usuarios, motivo);
+        indexa(data.Usuarios);
     }
+    // The first index missing or damaged, in table order, is named; the
+    // answer is for all of them.  The engine's reason goes to the log.
+    QString primero;
+    QList<std::pair<TApolloTable2*, QString>> danyados;
+    for (TApolloTable2* t : data.Tablas()) {
+        if (t == &data.Usuarios)
+            continue;
+        const QString nsx = General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t));
+        if (faltaIndice(t)) {
+            if (primero.isEmpty() && indiceAPreguntar(t, data))
+                primero = QStringLiteral("No existe uno de los indices:\n") + nsx;
+        } else if (const QString motivo = indiceDanyado(t); !motivo.isEmpty()) {
+            danyados.append({t, motivo});
+            if (primero.isEmpty())
+                primero = QStringLiteral("Uno de los índices está dañado:\n") + nsx;
+        }
+    }
+    if (primero.isEmpty())
+        return;
+    const QString mensaje = primero + (danyados.isEmpty()
+                                           ? QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?")
+                                           : QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
+    General::AbortIf(!Confirma || !Confirma(mensaje));
+    for (const auto& [t, motivo] : danyados)
+        quitaDanyado(*t, motivo);
+    // The utility reports its own failure; the start-up then ends.
+    General::AbortIf(!Utilidad_Chequeo::Abrir(data, uco_IndexarEliminados));
 }
 
 static void abreTodas(TData& data)
@@ -171,6 +249,30 @@ void AbrirTablas(TData& data)
         abreTodas(data);
     } catch (const GeneralApollo::ENoEscribible& e) {
         throw EMessageAbort(MensajeNoEscribible(data.CarpetaDatos(), e.Fichero(), e.Causa()));
+    }
+}
+
+QString MensajeNoAbre(const QString& Pregunta)
+{
+    QStringList lineas;
+    for (const QString& l : QString(Pregunta).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+        if (!l.trimmed().isEmpty())
+            lineas << l.trimmed();
+    return QStringLiteral("El programa no puede iniciarse: no se puede abrir una de sus tablas.\n") +
+           lineas.join(QLatin1Char('\n'));
+}
+
+void AbrirTablasAlIniciar(TData& data)
+{
+    const auto recordados = std::make_shared<TReintentosRecordados>();
+    recordados->Anterior = UiHooks::SetRetryAsker(recordados);
+    const auto repone = qScopeGuard([&recordados] { UiHooks::SetRetryAsker(recordados->Anterior); });
+    try {
+        AbrirTablas(data);
+    } catch (const EAbort&) {
+        if (recordados->Abandonado.isEmpty())
+            throw;
+        throw EMessageAbort(MensajeNoAbre(recordados->Abandonado));
     }
 }
 

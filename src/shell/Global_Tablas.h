@@ -20,9 +20,11 @@ void CarpetaTemp_Crea();
 void Fichero_SiFalta(const QString& Fichero, QString& Faltante);
 
 // The start-up check: a missing data or memo file raises "No existe el
-// fichero:"; a missing users index is rebuilt at once; another missing index
-// is named in a question (Confirma) and, when accepted, the maintenance
-// window rebuilds every missing index; refused or failed, the silent abort.
+// fichero:"; a missing or damaged users index is rebuilt at once; the first
+// other index missing or damaged (one the table's open would refuse) is
+// named in a question (Confirma) and, when accepted, the damaged ones are
+// removed and the maintenance window rebuilds every missing index; refused
+// or failed, the silent abort.  A missing index of PAISES is not asked for.
 using TConfirma = std::function<bool(const QString& Mensaje)>;
 void ComprobarTablas(TData& data, const TConfirma& Confirma);
 
@@ -30,6 +32,11 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma);
 // the rest in table order.  The first table whose file refuses writing ends
 // it with the message of MensajeNoEscribible, without asking to retry.
 void AbrirTablas(TData& data);
+// AbrirTablas for the start-up: a table the user gives up opening (Cancelar
+// in the table layer's retry box) ends it with MensajeNoAbre of what the box
+// said, instead of silently.
+void AbrirTablasAlIniciar(TData& data);
+QString MensajeNoAbre(const QString& Pregunta);
 // What the user is told when a table of the data folder cannot be opened for
 // writing: the folder, the file and the system's reason.
 QString MensajeNoEscribible(const QString& Carpeta, const QString& Fichero, const QString& Causa);

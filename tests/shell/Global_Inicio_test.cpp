@@ -1,6 +1,8 @@
 // The start-up sequence with a scripted user interface: each stop, each
 // message and what the user ends up as.
 #include "ShellTestSupport.h"
+#include "DemoTestSupport.h"
+#include "TestTables.h"
 #include "shell/Global_Actualizacion.h"
 #include "shell/Global_Tablas.h"
 #include "shell/Shell_Hooks.h"
@@ -9,10 +11,14 @@
 #include "catalogue/Datos_TablasJunquillos.h"
 #include "catalogue/Global_Perfiles.h"
 #include "foundation/UiHooks.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/xbase/FileHandle.h"
 #include "structure/Estructura.h"
+#include "demo/Demo_Maestros.h"
+#include "store/Global_Lookups.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -42,6 +48,51 @@ struct Inicio : ::testing::Test {
                 return false;
         return true;
     }
+};
+
+// The table layer's retry box ("Abriendo fichero"), answered Cancelar and
+// recorded.
+struct PreguntasReintento : UiHooks::RetryAsker {
+    void Retry(const QString&, const QString& m, int) override { Mensajes << m; }
+    bool RetryCancel(const QString&, const QString& m, int) override
+    {
+        Mensajes << m;
+        return false;
+    }
+    QStringList Mensajes;
+};
+
+// The start-up on a demo folder (talvex-demo's tables, superuser password
+// "demo-clave"), the table layer asking through PreguntasReintento.
+struct InicioDemo : ::testing::Test {
+    demotest::CarpetaDemo demo;
+    UiFalsa ui;
+    test::DialogScope dialogos;
+    std::shared_ptr<PreguntasReintento> reintentos = std::make_shared<PreguntasReintento>();
+    std::shared_ptr<UiHooks::RetryAsker> antes;
+
+    InicioDemo()
+    {
+        demo.D->CierraTodas();
+        General::Folder_SetExe(demo.Dir.path());
+        antes = UiHooks::SetRetryAsker(reintentos);
+    }
+    ~InicioDemo() override
+    {
+        UiHooks::SetRetryAsker(antes);
+        Global::CerrarTablas(*demo.D);
+        General::Folder_SetExe(QString());
+        Global::Sesion_Cierra();
+        Global::ProgramaIniciado = false;
+        Global::ResetAjustes(true);
+    }
+    QString Fichero(const char* nombre) const { return QDir(demo.Dir.path()).filePath(QLatin1String(nombre)); }
+    bool Corre()
+    {
+        ui.Entradas = {{true, QString(), QStringLiteral("demo-clave")}};
+        return Global::Inicio(*demo.D, ui, {}, QStringLiteral("/usr/bin/talvex"));
+    }
+    QStringList Mensajes() const { return dialogos.Reporter->messages; }
 };
 
 } // namespace
@@ -161,7 +212,8 @@ TEST_F(Inicio, CommandLineAndUnfinishedUpdateStopWithTheirMessages)
 // A data folder whose files refuse writing is told once, naming the folder,
 // the file and why, without offering to retry (nothing would change) and
 // without a second attempt on the users table when the tables close; any
-// other failure to open still offers the retry.
+// other failure to open still offers the retry, and given up ends the start
+// with what it said.
 TEST_F(Inicio, AFolderThatCannotBeWrittenIsToldOnceWithoutRetrying)
 {
     struct Preguntas : UiHooks::RetryAsker {
@@ -178,7 +230,7 @@ TEST_F(Inicio, AFolderThatCannotBeWrittenIsToldOnceWithoutRetrying)
     const struct {
         const char* Fichero;   // empty: every file of the folder
         int Error;
-        bool Avisa;            // false: the retry box, cancelled (silent end)
+        bool Avisa;            // false: the retry box, cancelled (its text told)
     } casos[] = {
         {"", EACCES, true},
         {"CLIENTES.DBF", EROFS, true},
@@ -206,9 +258,9 @@ TEST_F(Inicio, AFolderThatCannotBeWrittenIsToldOnceWithoutRetrying)
                                                                           QString::fromLocal8Bit(std::strerror(caso.Error)))});
             EXPECT_EQ(preguntas->Veces, 0);
         } else {
-            EXPECT_TRUE(Mensajes().isEmpty());
             EXPECT_EQ(preguntas->Veces, 1);
             EXPECT_TRUE(preguntas->Ultima.contains(primero)) << preguntas->Ultima.toStdString();
+            EXPECT_EQ(Mensajes(), QStringList{Global::MensajeNoAbre(preguntas->Ultima)});
         }
         // Stopped before the log-in; every table closed again.
         EXPECT_TRUE(ui.SoloClave.isEmpty());
@@ -376,4 +428,74 @@ TEST_F(Inicio, NewStructuresTakeTheConfiguredDefaults)
     EXPECT_EQ(e.Calidad(), Datos::deca_Alta);
     EXPECT_TRUE(e.Microventilacion());
     ValoresDefectoEstructura = antes;
+}
+
+// A truncated index (the data file intact) is offered the rebuild a missing
+// one is, instead of the retry box that can only fail again: refused, the
+// start ends silently and leaves the file as it was; accepted, it is built
+// again from the records and the start goes on.  The users index is rebuilt
+// without a question, as when it is missing.
+TEST_F(InicioDemo, ATruncatedIndexIsRebuiltAsAMissingOneIs)
+{
+    struct Registro : LogSink {
+        void write(const QString& linea) override { Lineas << linea; }
+        QStringList Lineas;
+    };
+    const auto registro = std::make_shared<Registro>();
+    const auto registroAntes = ProgramLog::setSink(registro);
+    const auto quitaRegistro = qScopeGuard([&registroAntes] { ProgramLog::setSink(registroAntes); });
+    ASSERT_TRUE(QFile::resize(Fichero("CLIENTES.NSX"), 3000));
+    ASSERT_TRUE(QFile::resize(Fichero("USUARIOS.NSX"), 1000));
+    ui.RespuestaConfirma = false;
+    EXPECT_FALSE(Corre());
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(reintentos->Mensajes.isEmpty()) << reintentos->Mensajes.join('\n').toStdString();
+    ASSERT_EQ(ui.Preguntas.size(), 1);
+    EXPECT_EQ(ui.Preguntas[0], QStringLiteral("Uno de los índices está dañado:\n") + Fichero("CLIENTES.NSX").toUpper() +
+                                   QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
+    EXPECT_EQ(QFileInfo(Fichero("CLIENTES.NSX")).size(), 3000);
+    EXPECT_GT(QFileInfo(Fichero("USUARIOS.NSX")).size(), 1000);
+    EXPECT_FALSE(Global::ProgramaIniciado);
+
+    ui.RespuestaConfirma = true;
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString() << reintentos->Mensajes.join('\n').toStdString();
+    EXPECT_EQ(ui.Preguntas.size(), 2);
+    EXPECT_TRUE(reintentos->Mensajes.isEmpty()) << reintentos->Mensajes.join('\n').toStdString();
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    // The customers are found by their index again.
+    QString nombre;
+    Global::Clientes_Nombre(Demo::kClienteParticular, nombre);
+    EXPECT_FALSE(nombre.trimmed().isEmpty());
+    EXPECT_TRUE(talvex_test::IndexDisagreement(demo.D->Clientes).isEmpty());
+    // The log says what the engine found in each.
+    for (const char* nsx : {"USUARIOS.NSX", "CLIENTES.NSX"})
+        EXPECT_EQ(registro->Lineas.filter(QStringLiteral("Índice dañado, borrado para crearlo de nuevo: ") +
+                                          Fichero(nsx) + QStringLiteral(" (El índice"))
+                      .size(),
+                  1)
+            << nsx << registro->Lineas.join('\n').toStdString();
+}
+
+// A table that cannot be opened at all (its header overwritten) is offered
+// the retry box; given up, the start ends with the file and the reason on
+// screen, which is what standard error and the log name as well.
+TEST_F(InicioDemo, ATableThatCannotBeOpenedEndsTheStartWithItsReason)
+{
+    QFile f(Fichero("CLIENTES.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(32, '\0'));
+    f.close();
+    EXPECT_FALSE(Corre());
+    ASSERT_EQ(reintentos->Mensajes.size(), 1);
+    ASSERT_EQ(Mensajes().size(), 1);
+    const QString m = Mensajes()[0];
+    EXPECT_TRUE(m.startsWith(QStringLiteral("El programa no puede iniciarse: no se puede abrir una de sus tablas.")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(Fichero("CLIENTES.DBF"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("cabecera de tabla dañada"))) << m.toStdString();
+    EXPECT_FALSE(m.contains(QLatin1Char('\r'))) << m.toStdString();
+    EXPECT_TRUE(ui.SoloClave.isEmpty());
+    EXPECT_FALSE(Global::ProgramaIniciado);
+    for (auto* t : demo.D->Tablas())
+        EXPECT_FALSE(t->Active()) << t->TableName().toStdString();
 }

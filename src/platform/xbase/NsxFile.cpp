@@ -514,7 +514,7 @@ NsxFile::~NsxFile()
 
 void NsxFile::damaged(const QString& detail) const
 {
-    throw talvex::EMessageAbort(
+    throw EIndexDamaged(
         QStringLiteral("El índice \"%1\" está dañado o no tiene el formato NSX (%2). "
                        "Hay que regenerar los índices.")
             .arg(path_, detail));

@@ -10,13 +10,15 @@
 // root header with the version counter bumped.
 //
 // Failures (unreadable file, another format, damaged page) throw
-// talvex::EMessageAbort naming the file.
+// talvex::EMessageAbort naming the file; a file that is there but is no
+// index or a broken one throws EIndexDamaged, one of those.
 //
 // Unclean sessions: the last four bytes of the root header (unused by the
 // other engines of the family) hold "TVX" and the number of sessions that
 // wrote to the file and have not ended cleanly.  A session is counted before
 // its first change reaches the file and uncounted by endSession(); a count
 // left by a killed process tells the next sole opener to check every tag.
+#include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
 
@@ -34,6 +36,13 @@
 #include <vector>
 
 namespace xbase {
+
+// The index file read is not an index or is broken: only building it again
+// from the table's records helps.
+class EIndexDamaged : public talvex::EMessageAbort {
+public:
+    using EMessageAbort::EMessageAbort;
+};
 
 struct NsxTagInfo {
     QString name;          // upper case, at most 11 characters
