@@ -164,6 +164,36 @@ TFiltros_TextoItemsTipo Items_Double(const QString& texto, TFiltros_Doubles& ite
         [](double a, double b) { return General::Float_Equal(a, b); });
 }
 
+QString Motivo_Double(const QString& texto, double min, double max)
+{
+    TFiltros_Doubles items;
+    if (Items_Double(texto, items, min, max) != ftitError)
+        return {};
+    const QString gramatica =
+        QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
+    QStringList textos;
+    const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
+    if (kind == ftitError)
+        return gramatica;
+    QVector<double> valores;
+    for (const QString& s : textos) {
+        double v = 0;
+        if (!Str_ToDoubleStrict(s, v))
+            return QStringLiteral("«%1» no es un número (los decimales van con punto: 1234.56).").arg(s);
+        if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
+            return QStringLiteral("«%1» tiene que estar entre %2 y %3.")
+                .arg(s, QString::number(min, 'g', 15), QString::number(max, 'g', 15));
+        if (kind == ftitVarios)
+            for (double w : valores)
+                if (General::Float_Equal(v, w))
+                    return QStringLiteral("el valor «%1» está repetido.").arg(s);
+        valores.append(v);
+    }
+    if (kind == ftitRangoDeA)
+        return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
+    return gramatica;
+}
+
 TFiltros_TextoItemsTipo Items_Date(const QString& texto, TFiltros_Dates& items)
 {
     return readItems(

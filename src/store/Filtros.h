@@ -45,6 +45,11 @@ bool Str_ToDoubleStrict(const QString& text, double& value);
 // A whole number: optional sign and digits only.
 bool Str_IsWholeNumber(const QString& text);
 
+// Why Items_Double refuses a text, for the user ("" when it takes it): the
+// grammar, a value that is no number or lies outside Min … Max (when they
+// are not both 0), a range whose ends are not in order, a value twice.
+QString Motivo_Double(const QString& texto, double min, double max);
+
 // "C010.N002": groups of kind letter, 3-digit width and separator. False
 // (and no items) for an invalid or empty format.
 bool Formato_Items(const QString& formato, TFiltros_FormatoItems& items);

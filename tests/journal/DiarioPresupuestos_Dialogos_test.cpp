@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolTip>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -129,6 +130,55 @@ TEST_F(Dialogos, PaidAmountLimits)
     });
     EXPECT_FALSE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
     EXPECT_DOUBLE_EQ(Pagado(), 9999999.999);
+}
+
+// A paid amount that is no amount, or out of range, keeps the dialog open
+// on it and says why beside it; blanks and dots as thousands separators are
+// read as before.
+TEST_F(Dialogos, ARefusedPaidAmountSaysWhy)
+{
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    const struct {
+        const char* Texto;
+        const char* Motivo;   // nullptr: accepted
+    } casos[] = {
+        {"abc", "«Pagado»: escriba un importe («abc» no lo es)."},
+        {"12a", "«Pagado»: escriba un importe («12a» no lo es)."},
+        {"1,2,3", "«Pagado»: escriba un importe («1,2,3» no lo es)."},
+        {"1e400", "«Pagado»: escriba un importe («1e400» no lo es)."},
+        {"-1", "«Pagado» tiene que estar entre 0 y 9.999.999,999."},
+        {"10.000.000", "«Pagado» tiene que estar entre 0 y 9.999.999,999."},
+        {"1 234,5", nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Texto);
+        QString motivo;
+        int resultado = mrNone;
+        bool foco = false;
+        dialogos.Then([&](TForm& f) {
+            auto* pagado = f.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
+            pagado->setText(QString::fromUtf8(caso.Texto));
+            QToolTip::hideText();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            Guarda(f);
+            resultado = f.ModalResult();
+            foco = pagado->hasFocus();
+            motivo = QToolTip::isVisible() ? QToolTip::text() : QString();
+            if (resultado == mrNone)
+                f.SetModalResult(mrCancel);
+        });
+        const bool guardado = DiarioPresupuestos_Pagar::Abrir(dd_Facturas);
+        if (caso.Motivo) {
+            EXPECT_FALSE(guardado);
+            EXPECT_EQ(resultado, mrNone);
+            EXPECT_TRUE(foco);
+            EXPECT_EQ(motivo, QString::fromUtf8(caso.Motivo));
+        } else {
+            EXPECT_TRUE(guardado);
+            EXPECT_DOUBLE_EQ(Pagado(), 1234.5);
+        }
+    }
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 // An invoice whose total was stored before totals were in cents (306,368 x

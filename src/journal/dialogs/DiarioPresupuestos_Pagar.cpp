@@ -3,6 +3,8 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/runtime/General_Focus.h"
+#include "foundation/General_Numbers.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/GeneralTable_Fields.h"
 #include "documents/Documento_Categorias.h"
@@ -111,8 +113,11 @@ bool TDiarioPresupuestos_Pagar_Form::Form_OnCloseQuery(int modalResult)
 {
     if (modalResult != mrOk)
         return true;
-    return Guard::run(
-        [this] { General::ControlAbortSiNo_Double(EdPagado, true, 0, DiarioPresupuestos_Pagar::kPagadoMaximo); });
+    return Guard::run([this] {
+        const QString motivo = DiarioPresupuestos_Pagar::MotivoPagado(EdPagado->text());
+        General::Control_RefuseIf(EdPagado, !motivo.isEmpty(), motivo);
+        General::ControlAbortSiNo_Double(EdPagado, true, 0, DiarioPresupuestos_Pagar::kPagadoMaximo);
+    });
 }
 
 void TDiarioPresupuestos_Pagar_Form::Form_OnHide()
@@ -123,6 +128,24 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnHide()
 }
 
 namespace DiarioPresupuestos_Pagar {
+
+QString MotivoPagado(const QString& Texto)
+{
+    QString t;
+    for (QChar c : Texto)
+        if (!c.isSpace() && c != QLatin1Char('.'))
+            t.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const double valor = t.toDouble(&ok);
+    if (!ok || !std::isfinite(valor))
+        return QStringLiteral("«Pagado»: escriba un importe («%1» no lo es).").arg(Texto.trimmed());
+    if (General::Float_Less(valor, 0) || General::Float_Greater(valor, kPagadoMaximo))
+        return QStringLiteral("«Pagado» tiene que estar entre 0 y %1.")
+            .arg(General::Float_ToStrFixed(0, 3, kPagadoMaximo));
+    return {};
+}
 
 int DecimalesPagado(double Pagado)
 {

@@ -54,6 +54,10 @@ constexpr double kPagadoMaximo = 9999999.999;
 // cents, with two decimals and thousands separators ("0,00" for nothing
 // pending).
 QString PendienteTexto(double Importe, double Pagado);
+// Why the paid amount typed is refused, for the user ("" when it is taken):
+// no amount (blanks and dots are thousands separators, the comma the decimal
+// mark), or outside 0 … kPagadoMaximo.
+QString MotivoPagado(const QString& Texto);
 // The decimals the paid amount is shown with: 2, or 3 when it was typed with
 // a third (shown rounded, it would be written back changed).
 int DecimalesPagado(double Pagado);

@@ -290,6 +290,17 @@ bool TListado_Form::Form_OnCloseQuery(int modalResult)
                            [](std::int32_t*) {},
                            [](bool*) {},
                            [](std::uint8_t*) {},
+                           [&](std::unique_ptr<TFiltros_Double>* f) {
+                               QString texto;
+                               if (Filtros::Control_GetTexto(w, texto)) {
+                                   const QString motivo = Filtros::Motivo_Double(texto, (*f)->Min(), (*f)->Max());
+                                   const QLabel* etiqueta = Etiqueta(c.Control);
+                                   General::Control_RefuseIf(
+                                       w, !motivo.isEmpty(),
+                                       etiqueta ? QStringLiteral("«%1»: %2").arg(etiqueta->text(), motivo) : motivo);
+                               }
+                               (*f)->ControlCheck(w);
+                           },
                            [w](auto* f) { (*f)->ControlCheck(w); },
                        },
                        c.Valor);

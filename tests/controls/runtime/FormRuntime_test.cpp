@@ -398,3 +398,29 @@ TEST(FormRuntime, ARefusalSaysWhyInTheStatusLine)
     EXPECT_EQ(General::Form_StatusText(&otra), QString());
     QToolTip::hideText();
 }
+
+// Refused from elsewhere (a save button had the focus), the reason beside the
+// control stays once the focus is back on the control.
+TEST(FormRuntime, ARefusalFromAButtonKeepsItsReasonBesideTheControl)
+{
+    DialogScope scope;
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* campo = new QLineEdit(&form);
+    auto* guardar = new QPushButton(QStringLiteral("Guardar"), &form);
+    layout->addWidget(campo);
+    layout->addWidget(guardar);
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    guardar->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(guardar->hasFocus());
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_THROW(General::Control_Refuse(campo, QStringLiteral("Escriba un importe.")), EAbort);
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Escriba un importe."));
+    QToolTip::hideText();
+}

@@ -9,6 +9,7 @@
 // six lines, total 2.524,79 € (derived in OfertaCliente_Demo_test.cpp:
 // lines 2.086,596618, base 2.086,60, VAT 21 % 438,19).
 #include "ListadosTestSupport.h"
+#include "TestPrint.h"
 #include "OfertaTestSupport.h"
 
 #include "TestRender.h"
@@ -23,6 +24,7 @@
 #include "store/Global_Permisos.h"
 
 #include <QRegularExpression>
+#include <QToolTip>
 
 namespace {
 
@@ -339,6 +341,49 @@ TEST_F(ListadoDiario, VentanaPorDiario)
     EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(dd_Unknow));
     EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(TDatosDiario(5)));
     EXPECT_EQ(dialogos.Runner->Runs, 4);
+}
+
+// An amount filter that does not read keeps the window open on it and says
+// why beside it (the window has no status line): letters (typed as capitals),
+// a comma taken as a decimal point, a range the wrong way round, a value
+// twice, a range with three ends.
+TEST_F(ListadoDiario, UnImporteRechazadoDiceElMotivo)
+{
+    const struct {
+        const char* Texto;
+        const char* Motivo;   // nullptr: accepted
+    } casos[] = {
+        {"abc", "«Importe»: «ABC» no es un número (los decimales van con punto: 1234.56)."},
+        {"100, 2o0", "«Importe»: «2O0» no es un número (los decimales van con punto: 1234.56)."},
+        {"1.5.2", "«Importe»: «1.5.2» no es un número (los decimales van con punto: 1234.56)."},
+        {"500 .. 100", "«Importe»: el rango «500 .. 100» tiene que ir de menor a mayor."},
+        {"100, 100", "«Importe»: el valor «100» está repetido."},
+        {"1 .. 2 .. 3", "«Importe»: escriba un valor, varios separados por comas o un rango «desde .. hasta»."},
+        {"100,,200", "«Importe»: escriba un valor, varios separados por comas o un rango «desde .. hasta»."},
+        {"100.5 .. 2000", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Texto);
+        dialogos.Then([&](TForm& f) {
+            QLineEdit* importe = Ctl<QLineEdit>(f, "EdFilImporte");
+            Teclea(f, "EdFilImporte", QString::fromUtf8(caso.Texto));
+            QToolTip::hideText();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            Acepta(f);
+            if (!caso.Motivo) {
+                EXPECT_EQ(f.ModalResult(), mrOk);
+                f.SetModalResult(mrCancel);
+                return;
+            }
+            EXPECT_EQ(f.ModalResult(), mrNone);
+            EXPECT_EQ(f.focusWidget(), importe);
+            EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(caso.Motivo));
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(dd_Presupuestos));
+    }
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 // With "Detallado" off, "Incluir costes" is hidden and saved off even when

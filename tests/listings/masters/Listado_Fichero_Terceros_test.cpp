@@ -4,12 +4,14 @@
 // supplier's percentages, the order by tax id in every kind, the postal-code
 // filter as text, and the options window.
 #include "ListadosTestSupport.h"
+#include "TestPrint.h"
 
 #include "demo/Demo.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
 #include "store/Data.h"
 
 #include <QRegularExpression>
+#include <QToolTip>
 
 namespace {
 
@@ -178,6 +180,38 @@ TEST_F(ListadoTerceros, CodigoPostalComoTexto)
         EXPECT_EQ(f->FFilas.size(), c.Filas);
         EXPECT_EQ(f->FLeidos, 6);
     }
+}
+
+// The discount filter of both listings refuses what is no number saying why
+// beside it, and lists what is.
+TEST_F(ListadoTerceros, UnDescuentoRechazadoDiceElMotivo)
+{
+    const struct {
+        bool (*Abrir)();
+        const char* Texto;
+        const char* Motivo;   // nullptr: accepted
+    } casos[] = {
+        {&Listado_Fichero_Clientes::Abrir, "diez", "«Descuento»: «DIEZ» no es un número (los decimales van con punto: 1234.56)."},
+        {&Listado_Fichero_Proveedores::Abrir, "5 .. 5", "«Descuento»: el rango «5 .. 5» tiene que ir de menor a mayor."},
+        {&Listado_Fichero_Clientes::Abrir, "14.5", nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Texto);
+        dialogos.Then([&](TForm& f) {
+            Teclea(f, "EdFilDescuento", QString::fromUtf8(caso.Texto));
+            QToolTip::hideText();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            Acepta(f);
+            EXPECT_EQ(f.ModalResult(), caso.Motivo ? mrNone : mrOk);
+            if (caso.Motivo) {
+                EXPECT_EQ(f.focusWidget(), Ctl<QLineEdit>(f, "EdFilDescuento"));
+                EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(caso.Motivo));
+            }
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(caso.Abrir());
+    }
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 // A kind outside the three prints nothing.
