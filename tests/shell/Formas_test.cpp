@@ -10,6 +10,9 @@
 #include "shell/Dlg_UltimosCambios.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Label3D.h"
+#include "shell/Main.h"
+#include "graphics/RtfText.h"
+#include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo_Reglas.h"
 #include "shell/Opciones_Usuario.h"
 #include "store/Data_Schema.h"
 #include "store/Global_Lookups.h"
@@ -163,6 +166,35 @@ TEST(UltimosCambios, TheProgramInstallsItsOwnList)
     EXPECT_EQ(f.readAll(), Dlg_UltimosCambios::Incluido());
     EXPECT_EQ(QFileInfo(f.fileName()).lastModified().date(), QDate::currentDate());
     Global::ProgramaIniciado = false;
+}
+
+// The carried list is the first text a new workshop reads: it names every
+// master and listing the menu can show and the printouts of the print
+// dialog, and never says they are disabled.
+TEST(UltimosCambios, TheCarriedListDescribesThisVersion)
+{
+    const QString texto = Rtf::PlainText(Dlg_UltimosCambios::Incluido()).toLower();
+    ASSERT_TRUE(texto.startsWith(QStringLiteral("talvex: últimos cambios del programa"))) << texto.toStdString();
+    const QStringList grupos = {"Menu_Ficheros", "Menu_Fic_Materiales", "Menu_Lis_Diarios", "Menu_Lis_Ficheros",
+                                "Menu_LisFic_Materiales"};
+    QStringList faltan;
+    for (const Main::TMenuEntrada& e : Main::Entradas()) {
+        const QString nombre = QString::fromUtf8(e.Texto).toLower();
+        if (grupos.contains(QLatin1String(e.Grupo)) && e.Visible != Main::mv_Nunca && !texto.contains(nombre))
+            faltan << QLatin1String(e.Grupo) + QLatin1Char('/') + nombre;
+    }
+    // "Presupuesto a cliente, normal": the printout, then its variant.
+    for (const DiarioPresupuestos_Impreso::TImpresoDialogo& i :
+         DiarioPresupuestos_Impreso::ImpresosDialogo())
+        for (const QString& parte : QString::fromUtf8(i.Caption).toLower().split(QStringLiteral(", ")))
+            if (!texto.contains(parte))
+                faltan << QStringLiteral("impreso/") + parte;
+    for (const char* palabra : {"listados", "impresos", "f4"})
+        if (!texto.contains(QLatin1String(palabra)))
+            faltan << QLatin1String(palabra);
+    EXPECT_TRUE(faltan.isEmpty()) << faltan.join(QStringLiteral(", ")).toStdString();
+    for (const char* falso : {"desactivad", "aún no disponible"})
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(falso))) << falso;
 }
 
 TEST(OpcionesUsuario, ScaleChoices)
