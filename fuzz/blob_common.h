@@ -17,7 +17,7 @@ namespace talvex_fuzz {
 
 class BlobField {
 public:
-    BlobField()
+    explicit BlobField(const QString& name = QStringLiteral("DATOS")) : FName(name)
     {
         // A refused blob is told to the user: nobody listens here.
         static const bool silent = [] {
@@ -28,7 +28,7 @@ public:
             return true;
         }();
         (void)silent;
-        T.FieldDefs().Add("DATOS", db::ftBlob);
+        T.FieldDefs().Add(FName, db::ftBlob);
         T.CreateDataSet();
         T.Append();
         T.Post();
@@ -53,9 +53,11 @@ public:
             std::abort();
         return Field()->AsBytes();
     }
-    db::TField* Field() { return T.FieldByName(QStringLiteral("DATOS")); }
+    db::TField* Field() { return T.FieldByName(FName); }
+    db::TDataSet* Table() { return &T; }
 
 private:
+    QString FName;
     db::TClientDataSet T{QStringLiteral("Blobs")};
 };
 

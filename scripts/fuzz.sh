@@ -4,7 +4,8 @@
 # Usage: scripts/fuzz.sh TARGET SECONDS
 #   TARGET: a fuzz/<TARGET>_fuzz.cpp (table, index, memo, xml, ini, binary, rtf,
 #   jpeg, dxf, structure, condiciones, optimizacion, ofertas, materiales,
-#   conceptos, reglas)
+#   conceptos, reglas, perfiles, vidrios, junquillos, lamas, frailero,
+#   distancias, configuracion, dibinfo, imagen, presupuesto)
 #        scripts/fuzz.sh --build
 #   builds every target unoptimised into build-fuzz-check/ and runs none (the
 #   test run does this, so that the fuzz build cannot break unseen).
@@ -44,6 +45,12 @@ fi
 cmake --build "$build" -j "${TALVEX_JOBS:-3}" --target "${target}_fuzz"
 work="$build/corpus/$target"
 mkdir -p "$work"
+# The targets that write files (table, configuracion, imagen ...) write them
+# into memory when it can: a save ends with a sync, which on a busy disk
+# takes longer than the reading it feeds.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$top/fuzz/lsan.supp:print_suppressions=0
 "$build/bin/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
