@@ -1,7 +1,9 @@
 // The pictures of the masters (accessories, free materials, glass, slat and
 // inner-shutter sets, structures, journal lines): the bytes of a picture field
 // as the forms show them (recognised by their first bytes, then decoded: a
-// picture or the message abort of a damaged one), and the same bytes as a
+// picture or the message abort of a damaged one), as the printouts decode and
+// draw them (an image within the size limits, a vector picture played into
+// its box, or nothing), and the same bytes as a
 // file the user chooses to store (kept only when it reads back, refused with
 // a reason otherwise).  DXF drawings are converted by the drawing library,
 // whose reader has its own target (dxf).  Reading the file takes a buffer of
@@ -13,8 +15,12 @@
 #include "controls/drawing/ImageExt.h"
 #include "masters_common/Maestro_Imagen.h"
 #include "platform/base/Exceptions.h"
+#include "report/ReportPictures.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 
 #include <cstdlib>
 
@@ -39,6 +45,26 @@ bool muestra(const QByteArray& bytes, TPicture& p)
     return true;
 }
 
+// As a printout's picture box of 64 x 48 draws it.
+void imprime(const QByteArray& bytes)
+{
+    const report::TDecodedPicture d = report::DecodePicture(bytes);
+    if (d.Image && (d.Image->isNull() || d.Image->width() > report::kMaxPictureSide ||
+                    d.Image->height() > report::kMaxPictureSide))
+        std::abort();
+    if (!d.Vector)
+        return;
+    const QRectF box = d.Vector->boundingRect();
+    if (box.isEmpty())
+        std::abort(); // refused by the decoder
+    QImage pagina(64, 48, QImage::Format_ARGB32_Premultiplied);
+    pagina.fill(Qt::white);
+    QPainter p(&pagina);
+    p.scale(64 / box.width(), 48 / box.height());
+    p.translate(-box.topLeft());
+    p.drawPicture(0, 0, *d.Vector);
+}
+
 } // namespace
 
 TALVEX_FUZZ_TARGET(imagen)
@@ -48,6 +74,7 @@ TALVEX_FUZZ_TARGET(imagen)
     const TMaestro_ClaseImagen clase = Maestro_ClaseImagen(bytes);
     TPicture vista;
     muestra(bytes, vista);
+    imprime(bytes);
     if (clase == mci_Dxf || size % 8 != 0)
         return 0;
     const QString fichero = talvex_fuzz::scratchDir() + QStringLiteral("/imagen");
