@@ -110,7 +110,7 @@ bool ExportImages(const TPreparedPages& pages, const QString& fileName, const TI
             QImage image = renderer.RenderImage(page, options.Dpi, format);
             encoding.push_back(std::async(std::launch::async, encodeImage, std::move(image), options.Format, quality));
         } else {
-            encoding.push_back(std::async(std::launch::async, [&page, &ro, &options, quality, format] {
+            encoding.push_back(std::async(std::launch::async, [&page, &ro, &options, quality] {
                 TRenderer own(ro);
                 return encodeImage(own.RenderImage(page, options.Dpi, format), options.Format, quality);
             }));
