@@ -426,6 +426,9 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
 
     // ---- Conversions ----
     v3ConvierteModulos(precerco);
+    // The sub-frame now holds the first element: a first element that another
+    // element still holds is in two zones, which no stored structure may be.
+    EstructuraBlob::CompruebaArbol(FElementos);
     if (FCalc.CalcOk)
         RecalculaCotas();
     if (Version == 3)

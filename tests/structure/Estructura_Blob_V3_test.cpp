@@ -314,6 +314,34 @@ TEST(EstructuraBlobV3, TheSubFrameBecomesTheOuterLayerWithItsPieces)
     }
 }
 
+// The sub-frame is put around the first element after the tree was checked.
+// When another element still holds the first one, the first element ends in
+// two zones, which the reader of today's blob refuses: such a blob is refused
+// here too, instead of being read and then stored as a structure that never
+// reads back.  A converted tree is stored and read back.
+TEST(EstructuraBlobV3, TheTreeWithItsSubFrameIsCheckedAsStoredTreesAre)
+{
+    // Modules element 0 -> sub-frame 3 -> frame 1 -> opening 2.
+    V3 v = ventana();
+    v.version = 5;
+    v.huecos[0].hijos = {3};
+    v.huecos[1].parentE = 3;
+    v.huecos.push_back({fIrregular, tPrecerco, -1, -1, 0, 0, {1}});
+    v.precerco = 3;
+    TEstructura est;
+    ASSERT_TRUE(est.LoadFromBytes(v.bytes(), false, false));
+    TEstructura leida;
+    EXPECT_TRUE(leida.LoadFromBytes(est.SaveToBytes(), false, false));
+
+    // The same with the modules element inside a frame 4 of its own: the
+    // sub-frame would hold element 0, and so would frame 4.
+    v.huecos[0].parentE = 4;
+    v.huecos[0].parentZ = 0;
+    v.huecos.push_back({fRecuadro, tMarco, 4, -1, -1, -1, {0}});
+    EXPECT_FALSE(est.LoadFromBytes(v.bytes(), false, false));
+    EXPECT_EQ(est.Perfiles1().Count(), 0);
+}
+
 TEST(EstructuraBlobV3, CalculatedStructuresGetTheirDimensionValuesBack)
 {
     V3 v = ventana();
