@@ -129,7 +129,7 @@ inline QString IndexDisagreement(db::TApolloTable& table)
                 if (!cond || cond->matches(rb))
                     want.push_back({ expr.key(rb), r });
             }
-            NsxFile::sortEntries(want, info.keyType, info.descending);
+            NsxFile::sortEntries(want, info.keyType);
             f->verify(i);
             const std::vector<NsxEntry> have = f->walk(i);
             for (size_t k = 0; k < std::min(have.size(), want.size()); ++k)

@@ -3,11 +3,18 @@
 #include "platform/xbase/NsxFile.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 
 namespace xbase {
 
-NsxCursor::NsxCursor(NsxFile& file, int tag) : file_(file), tag_(tag) {}
+NsxCursor::NsxCursor(NsxFile& file, int tag, Order order) : file_(file), tag_(tag), order_(order) {}
+
+bool NsxCursor::backwards()
+{
+    back_ = order_ == Order::Tag && file_.tagRef(tag_).descending;
+    return back_;
+}
 
 // Runs op under an optimistic read level when the file allows one (see
 // NsxFile::Lock), else (or when the file changed meanwhile) under the read
@@ -132,8 +139,15 @@ bool NsxCursor::popBackward()
     return false;
 }
 
-bool NsxCursor::first() { return reading([&] { return toEnd(true); }); }
-bool NsxCursor::last() { return reading([&] { return toEnd(false); }); }
+bool NsxCursor::first()
+{
+    return reading([&] { return toEnd(!backwards()); });
+}
+
+bool NsxCursor::last()
+{
+    return reading([&] { return toEnd(backwards()); });
+}
 
 bool NsxCursor::toEnd(bool toFirst)
 {
@@ -142,9 +156,9 @@ bool NsxCursor::toEnd(bool toFirst)
     const quint32 root = file_.rootPage(tag_);
     if (toFirst ? descendLeft(root, nullptr) : descendRight(root, nullptr))
         return load();
-    if (stack_.size() == 1) { // empty tree
+    if (stack_.size() == 1) { // empty tree: past the end in the walk's direction
         stack_.clear();
-        state_ = State::Eof;
+        state_ = toFirst || !back_ ? State::Eof : State::Bof;
         return false;
     }
     return toFirst ? popForward() : popBackward();
@@ -174,7 +188,7 @@ void NsxCursor::countStep()
 
 bool NsxCursor::next()
 {
-    return reading([&] { return nextImpl(); });
+    return reading([&] { return backwards() ? priorImpl() : nextImpl(); });
 }
 
 bool NsxCursor::nextImpl()
@@ -210,7 +224,7 @@ bool NsxCursor::stepForward()
 
 bool NsxCursor::prior()
 {
-    return reading([&] { return priorImpl(); });
+    return reading([&] { return backwards() ? nextImpl() : priorImpl(); });
 }
 
 bool NsxCursor::priorImpl()
@@ -257,9 +271,7 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     const unsigned char* ctx = nullptr;
     unsigned char pred[256]; // the key before the subtree, from a branch page searched in its bytes
     auto cmp = [&](const NsxFile::Page& p, int i) {
-        int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
-        if (t.descending)
-            c = -c;
+        const int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
         if (c != 0)
             return c;
         if (after)
@@ -321,21 +333,49 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     return c == 0;
 }
 
+bool NsxCursor::treeBefore()
+{
+    if (state_ == State::On)
+        return stepBackward();
+    return toEnd(false);
+}
+
+bool NsxCursor::startsWith(const QByteArray& prefix)
+{
+    if (state_ != State::On)
+        return false;
+    const int len = std::min(int(prefix.size()), file_.tagRef(tag_).keySize);
+    return NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key_.constData()),
+                                reinterpret_cast<const unsigned char*>(prefix.constData()), len,
+                                file_.tagRef(tag_).keyType)
+           == 0;
+}
+
+// Walking backwards, the first entry not before the value in that order is
+// the tree's last one not above it: the entry before the first one above it
+// (after: before the first one not below it).
 bool NsxCursor::seek(const QByteArray& prefix, bool after)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(prefix.constData());
     return reading([&] {
-        return seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, after,
-                        true);
+        if (!backwards())
+            return seekImpl(p, int(prefix.size()), 0, after, true);
+        seekImpl(p, int(prefix.size()), 0, !after);
+        treeBefore();
+        return startsWith(prefix);
     });
 }
 
 bool NsxCursor::seekLastNotAbove(const QByteArray& prefix)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(prefix.constData());
     return reading([&] {
-        seekImpl(reinterpret_cast<const unsigned char*>(prefix.constData()), int(prefix.size()), 0, true);
-        if (state_ == State::On)
-            return stepBackward();
-        return toEnd(false);
+        if (backwards()) {
+            seekImpl(p, int(prefix.size()), 0, false);
+            return state_ == State::On;
+        }
+        seekImpl(p, int(prefix.size()), 0, true);
+        return treeBefore();
     });
 }
 
@@ -344,7 +384,11 @@ bool NsxCursor::seekEntry(const QByteArray& key, quint32 recNo)
     return reading([&] {
         const bool found = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()), recNo,
                                     false);
-        return found && recNo_ == recNo;
+        if (found && recNo_ == recNo)
+            return true;
+        if (backwards())
+            treeBefore();
+        return false;
     });
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A position in one tag of an NSX file: walks the keys in tag order and
-// seeks by key prefix.  Each call reads under the index read lock (or an
-// optimistic read level, see NsxFile::Lock); when the tree
-// changed since the last call (this process or another) the cursor finds its
-// entry again before moving.
+// seeks by key prefix.  A descending tag's tree is that of its ascending
+// twin; its order is the tree walked from the last entry back.  "Before" and
+// "beyond" below are in the cursor's order: below and above in an ascending
+// tag (or the tree's order), above and below in a descending one.  Each call
+// reads under the index read lock (or an optimistic read level, see
+// NsxFile::Lock); when the tree changed since the last call (this process or
+// another) the cursor finds its entry again before moving.
 #include <QByteArray>
 #include <QtGlobal>
 #include <vector>
@@ -14,24 +17,28 @@ class NsxFile;
 
 class NsxCursor {
 public:
-    NsxCursor(NsxFile& file, int tag);
+    // Tag: the tag's order.  Tree: the tree's own, for every tag (collation,
+    // then record number).
+    enum class Order { Tag, Tree };
+    NsxCursor(NsxFile& file, int tag, Order order = Order::Tag);
 
     int tag() const { return tag_; }
     bool first();
     bool last();
     bool next();
     bool prior();
-    // First entry whose key, cut to prefix's length, is >= prefix (after all
-    // entries equal to it when after is set).  Returns whether it starts with
-    // prefix.  At end of file when none.
+    // First entry whose key, cut to prefix's length, is not before prefix
+    // (beyond it when after is set).  Returns whether it starts with prefix.
+    // At end of file when none.
     bool seek(const QByteArray& prefix, bool after = false);
-    // The last entry whose key starts with a value <= prefix; false at BOF.
+    // The last entry whose key, cut to prefix's length, is not beyond prefix;
+    // false at BOF.
     bool seekLastNotAbove(const QByteArray& prefix);
     // The entry (key, recNo), or the next one after it.  Returns whether exact.
     bool seekEntry(const QByteArray& key, quint32 recNo);
 
-    bool eof() const { return state_ == State::Eof; }
-    bool bof() const { return state_ == State::Bof; }
+    bool eof() const { return state_ == (back_ ? State::Bof : State::Eof); }
+    bool bof() const { return state_ == (back_ ? State::Eof : State::Bof); }
     bool valid() const { return state_ == State::On; }
     // No change to the tree since the cursor last moved (as far as this
     // process knows).
@@ -40,6 +47,8 @@ public:
     quint32 recNo() const { return recNo_; }
 
 private:
+    // Below this, the tree's order: Eof past its last entry, Bof before its
+    // first.
     enum class State { On, Eof, Bof };
     struct Frame {
         quint32 page;
@@ -47,6 +56,11 @@ private:
     };
     template <class Op>
     bool reading(Op op);
+    // Whether the cursor's order walks the tree backwards (kept in back_).
+    bool backwards();
+    // The entry before the one the cursor is on, or the last at end of file.
+    bool treeBefore();
+    bool startsWith(const QByteArray& prefix);
     bool nextImpl();
     bool priorImpl();
     bool resync();
@@ -71,6 +85,8 @@ private:
 
     NsxFile& file_;
     int tag_;
+    Order order_;
+    bool back_ = false;
     std::vector<Frame> stack_;
     State state_ = State::Eof;
     QByteArray key_;

@@ -71,7 +71,10 @@ QByteArray tagsJson(Table& t, bool withKeys)
     QByteArray out = "[";
     for (int i = 0; i < f->tagCount(); ++i) {
         const NsxTagInfo ti = f->tagInfo(i);
-        const std::vector<NsxEntry> entries = f->walk(i);
+        // In the tag's order: a descending tag's tree walked backwards.
+        std::vector<NsxEntry> entries = f->walk(i);
+        if (ti.descending)
+            std::reverse(entries.begin(), entries.end());
         out += i ? ",\n" : "\n";
         out += "{\"name\":" + jsonString(ti.name) + ",\"expr\":" + jsonString(ti.expression)
                + ",\"for\":" + jsonString(ti.condition) + ",\"key_type\":\"" + keyTypeLetter(ti.keyType)

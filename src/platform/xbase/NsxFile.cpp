@@ -1797,8 +1797,6 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
             if (m < len)
                 c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
         }
-        if (t.descending)
-            c = -c;
         if (c >= 0) {
             quint32 r = 0;
             for (int b = 0; b < rl; ++b)
@@ -1842,8 +1840,6 @@ bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int 
         const int mid = (lo + hi) / 2;
         const unsigned char* e = b + kBranchHeader + mid * entrySize;
         int c = compareKeys(e + 8, key, len, t.keyType);
-        if (t.descending)
-            c = -c;
         if (c == 0) {
             const quint32 r = le32(e + 4);
             c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
@@ -2201,7 +2197,7 @@ void NsxKeyList::add(const char* key, quint32 recNo)
         order_.push_back(quint32(recNos_.size() - 1));
 }
 
-void NsxKeyList::sort(quint16 keyType, bool descending)
+void NsxKeyList::sort(quint16 keyType)
 {
     const size_t n = recNos_.size();
     const int ks = keySize_;
@@ -2230,13 +2226,13 @@ void NsxKeyList::sort(quint16 keyType, bool descending)
     const std::vector<quint32>& recs = recNos_;
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         if (a.p1 != b.p1)
-            return descending ? a.p1 > b.p1 : a.p1 < b.p1;
+            return a.p1 < b.p1;
         if (a.p2 != b.p2)
-            return descending ? a.p2 > b.p2 : a.p2 < b.p2;
+            return a.p2 < b.p2;
         if (ks > 16) {
             const int c = std::memcmp(base + size_t(a.index) * ks + 16, base + size_t(b.index) * ks + 16, size_t(ks - 16));
             if (c != 0)
-                return descending ? c > 0 : c < 0;
+                return c < 0;
         }
         return recs[a.index] < recs[b.index];
     });
@@ -2274,7 +2270,7 @@ void NsxKeyList::dropDuplicateKeys()
     order_.clear();
 }
 
-void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending)
+void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType)
 {
     if (entries.empty())
         return;
@@ -2288,10 +2284,10 @@ void NsxFile::sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool 
                 p[i] = w[p[i]];
         }
     }
-    std::sort(entries.begin(), entries.end(), [descending, ks](const NsxEntry& a, const NsxEntry& b) {
+    std::sort(entries.begin(), entries.end(), [ks](const NsxEntry& a, const NsxEntry& b) {
         const int c = std::memcmp(a.key.constData(), b.key.constData(), size_t(ks));
         if (c != 0)
-            return descending ? c > 0 : c < 0;
+            return c < 0;
         return a.recNo < b.recNo;
     });
     if (keyType == 0x0400) {
@@ -2680,8 +2676,6 @@ int compareEntry(const NsxFile::Page& p, int i, const unsigned char* key, quint3
                  const NsxTagInfo& t)
 {
     int c = NsxFile::compareKeys(p.key(i), key, t.keySize, t.keyType);
-    if (t.descending)
-        c = -c;
     if (c != 0)
         return c;
     return p.recNos[size_t(i)] < recNo ? -1 : (p.recNos[size_t(i)] > recNo ? 1 : 0);
@@ -2874,8 +2868,6 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
             if (m < ks)
                 c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
         }
-        if (t.descending)
-            c = -c;
         quint32 r = 0;
         for (int b = 0; b < rl; ++b)
             r |= quint32(p[pos + b]) << (8 * b);
@@ -3042,8 +3034,6 @@ void NsxFile::insertHeld()
             return ea[0] < eb[0];
         const NsxTagInfo& t = tags_[ea[0]];
         int c = compareKeys(ea + 5, eb + 5, t.keySize, t.keyType);
-        if (t.descending)
-            c = -c;
         if (c != 0)
             return c < 0;
         return le32(ea + 1) < le32(eb + 1);
@@ -3437,8 +3427,6 @@ void NsxFile::verify(int tag)
         int c = compareKeys(reinterpret_cast<const unsigned char*>(all[i - 1].key.constData()),
                             reinterpret_cast<const unsigned char*>(all[i].key.constData()), t.keySize,
                             t.keyType);
-        if (t.descending)
-            c = -c;
         if (c > 0 || (c == 0 && all[i - 1].recNo >= all[i].recNo))
             damaged(QStringLiteral("etiqueta %1: claves desordenadas en la posición %2").arg(t.name).arg(i));
     }

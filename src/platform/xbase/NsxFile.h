@@ -51,6 +51,8 @@ struct NsxTagInfo {
     quint16 keyType = 0x0400;
     int keySize = 0;
     bool unique = false;
+    // Header word 12: the tag's order is its tree walked from the last entry
+    // back (the tree itself is that of the ascending tag of the same key).
     bool descending = false;
     quint8 flags = 0;
     quint32 headerPage = 0;
@@ -63,8 +65,9 @@ struct NsxEntry {
     quint32 recNo = 0;
 };
 
-// The keys of a tag being built: flat storage, sorted in place by the tag's
-// order (collation for character keys, then record number).
+// The keys of a tag being built: flat storage, sorted in place in the tree's
+// order (collation for character keys, then record number; descending tags
+// alike).
 class NsxKeyList {
 public:
     explicit NsxKeyList(int keySize) : keySize_(keySize) {}
@@ -76,7 +79,7 @@ public:
     // The i-th key and record number in order (insertion order until sort()).
     const unsigned char* key(size_t i) const { return keys_.data() + size_t(at(i)) * keySize_; }
     quint32 recNo(size_t i) const { return recNos_[at(i)]; }
-    void sort(quint16 keyType, bool descending);
+    void sort(quint16 keyType);
     // Unique tags: keeps the first record of each key.
     void dropDuplicateKeys();
 
@@ -88,7 +91,7 @@ private:
     std::vector<quint32> order_;
 };
 
-// Keys of a tag in the tag's order, one at a time; key stays valid until
+// Keys of a tag in the tree's order, one at a time; key stays valid until
 // the next call.
 class NsxKeyStream {
 public:
@@ -161,14 +164,15 @@ public:
     quint64 generation() const { return generation_; }
 
     // Adds (or replaces) a tag, bulk-loading its B-tree from keys already
-    // sorted in the tag's order.  Returns the tag's number.
+    // sorted in the tree's order (sortEntries).  Returns the tag's number.
     int addTag(const NsxTagInfo& info, const NsxKeyList& sorted);
     int addTag(const NsxTagInfo& info, NsxKeyStream& sorted);
     int addTag(const NsxTagInfo& info, const std::vector<NsxEntry>& sorted);
     void removeTag(const QString& name);
 
-    // Orders a key list as the tag orders keys (collation, then record number).
-    static void sortEntries(std::vector<NsxEntry>& entries, quint16 keyType, bool descending);
+    // Orders a key list as a tag's tree holds them (collation, then record
+    // number), descending tags alike.
+    static void sortEntries(std::vector<NsxEntry>& entries, quint16 keyType);
     // <0, 0, >0 for two keys of a tag of this type (record number not included).
     static int compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
     {
@@ -178,7 +182,7 @@ public:
     void insertKey(int tag, const QByteArray& key, quint32 recNo);
     bool removeKey(int tag, const QByteArray& key, quint32 recNo);
     // The key of an appended record.  A file used alone holds such keys back
-    // and puts them in, in the tag's order, before the next access of the
+    // and puts them in, in the tree's order, before the next access of the
     // index that is no append (a read, a removal, a flush, the end of the
     // session) or when they reach a bound: a run of appends then changes,
     // reads and writes each leaf it reaches once.  Shared, the key goes in
@@ -219,7 +223,8 @@ public:
     // keeps its changes until the session ends or this is called).
     void flushPending();
 
-    // Every entry of a tag in stored order (tests, tools, checks).
+    // Every entry of a tag in stored order (tests, tools, checks): the tree's,
+    // which a descending tag's order walks backwards.
     std::vector<NsxEntry> walk(int tag);
     int depth(int tag);
 
@@ -286,7 +291,7 @@ public:
     struct Page;
     // Cursor access (NsxCursor).
     // The page at offset, decoded for tag; prevKey is the key before the
-    // page's subtree in tag order (leaf keys may share its leading bytes).
+    // page's subtree in the tree (leaf keys may share its leading bytes).
     Page& page(int tag, quint32 offset, const unsigned char* prevKey);
     quint32 rootPage(int tag);
     // The page at offset when it is in the decoded cache as a page of tag,

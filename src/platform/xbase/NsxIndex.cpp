@@ -448,10 +448,10 @@ void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxInd
         t.sorter->finish();
 }
 
-std::unique_ptr<NsxKeySorter> sorterFor(const KeyExpr& expr, bool unique, bool descending, size_t budget,
-                                        const QString& tempDir)
+// A descending tag's tree is its ascending twin's: built alike.
+std::unique_ptr<NsxKeySorter> sorterFor(const KeyExpr& expr, bool unique, size_t budget, const QString& tempDir)
 {
-    return std::make_unique<NsxKeySorter>(expr.keySize(), quint16(expr.keyType()), descending, unique, budget, tempDir);
+    return std::make_unique<NsxKeySorter>(expr.keySize(), quint16(expr.keyType()), unique, budget, tempDir);
 }
 
 } // namespace
@@ -507,7 +507,7 @@ bool NsxIndex::tagAgrees(const Tag& t)
     const ReturnMemoryAtEnd release;
     file_->verify(t.fileTag);
     const std::vector<NsxEntry> stored = file_->walk(t.fileTag);
-    auto keys = sorterFor(*t.expr, t.info.unique, t.info.descending, sortMemory(), QFileInfo(table_.path()).path());
+    auto keys = sorterFor(*t.expr, t.info.unique, sortMemory(), QFileInfo(table_.path()).path());
     collectKeys(table_, {{t.expr.get(), t.condition.get(), keys.get()}}, {});
     const unsigned char* k = nullptr;
     quint32 r = 0;
@@ -659,7 +659,7 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
     if (progress)
         progress(0);
     const ReturnMemoryAtEnd release;
-    auto entries = sorterFor(*expr, option == 1, descending, sortMemory(), QFileInfo(path).path());
+    auto entries = sorterFor(*expr, option == 1, sortMemory(), QFileInfo(path).path());
     collectKeys(table_, {{expr.get(), cond.get(), entries.get()}}, progress);
     const QString current = indexName();
     if (!file_) {
@@ -713,7 +713,7 @@ void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, c
         exprs.push_back(std::make_unique<KeyExpr>(defs[i].expression, table_));
         conds.push_back(defs[i].condition.trimmed().isEmpty() ? nullptr
                                                               : std::make_unique<Query>(defs[i].condition, table_));
-        sorters.push_back(sorterFor(*exprs.back(), unique[i], descending[i], budget, tempDir));
+        sorters.push_back(sorterFor(*exprs.back(), unique[i], budget, tempDir));
         collect.push_back({exprs.back().get(), conds.back().get(), sorters.back().get()});
     }
     if (progress)
@@ -912,7 +912,7 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
 
 quint32 NsxIndex::uniqueEntryOf(const Tag& t, const QByteArray& key)
 {
-    NsxCursor c(*file_, t.fileTag);
+    NsxCursor c(*file_, t.fileTag, NsxCursor::Order::Tree);
     return c.seek(key) ? c.recNo() : 0;
 }
 
@@ -1026,15 +1026,18 @@ QString NsxIndex::keyData() const
     return talvex::Cp1252::decode(keyBytes());
 }
 
+// Low and high in the tag's order: a descending tag's low bound is the
+// greater key.
 bool NsxIndex::inScope(const QByteArray& key, bool checkLow, bool checkHigh) const
 {
     if (order_ == 0)
         return true;
-    const quint16 type = tags_[size_t(order_ - 1)]->info.keyType;
+    const NsxTagInfo& info = tags_[size_t(order_ - 1)]->info;
     auto cmp = [&](const QByteArray& bound) {
         const int n = int(std::min(bound.size(), key.size()));
-        return NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key.constData()),
-                                    reinterpret_cast<const unsigned char*>(bound.constData()), n, type);
+        const int c = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key.constData()),
+                                           reinterpret_cast<const unsigned char*>(bound.constData()), n, info.keyType);
+        return info.descending ? -c : c;
     };
     if (checkLow && !scopeLow_.isEmpty() && cmp(scopeLow_) < 0)
         return false;

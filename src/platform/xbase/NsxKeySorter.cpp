@@ -87,10 +87,8 @@ struct NsxKeySorter::Run {
     const unsigned char* key() const { return buf.data() + at; }
 };
 
-NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool descending, bool unique, size_t memoryBudget,
-                           const QString& tempDir)
-    : keySize_(keySize), keyType_(keyType), descending_(descending), unique_(unique),
-      tempDir_(tempDir)
+NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool unique, size_t memoryBudget, const QString& tempDir)
+    : keySize_(keySize), keyType_(keyType), unique_(unique), tempDir_(tempDir)
 {
     const size_t per = bytesPerKey(keySize);
     // Packed keys: the radix sort's room comes out of the budget too (at
@@ -136,22 +134,21 @@ template <class Item>
 void NsxKeySorter::addPacked(PackedKeys<Item>& items, const char* key, quint32 recNo)
 {
     const auto* k = reinterpret_cast<const unsigned char*>(key);
-    const quint64 flip = descending_ ? ~quint64(0) : 0;
     const unsigned char* w = keyType_ == 0x0400 ? Collation::weights() : nullptr;
     Item item{};
     if (!w && keySize_ >= 8) {
-        item.p1 = qFromBigEndian<quint64>(k) ^ flip;
+        item.p1 = qFromBigEndian<quint64>(k);
     } else {
         quint64 p1 = 0;
         for (int b = 0; b < 8; ++b)
             p1 = p1 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
-        item.p1 = p1 ^ flip;
+        item.p1 = p1;
     }
     if constexpr (std::is_same_v<Item, Packed2>) {
         quint64 p2 = 0;
         for (int b = 8; b < 16; ++b)
             p2 = p2 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
-        item.p2 = p2 ^ flip;
+        item.p2 = p2;
     }
     item.rec = recNo;
     items.push_back(item);
@@ -179,14 +176,12 @@ void NsxKeySorter::addLong(const char* key, quint32 recNo)
         tails_.resize((at + 1) * n); // within the room reserve() gave
     const auto* k = reinterpret_cast<const unsigned char*>(key) + 16;
     unsigned char* t = tails_.data() + at * n;
-    const unsigned char flip = descending_ ? 0xFF : 0;
     if (keyType_ == 0x0400) {
         const unsigned char* w = Collation::weights();
         for (size_t b = 0; b < n; ++b)
-            t[b] = w[k[b]] ^ flip;
+            t[b] = w[k[b]];
     } else {
-        for (size_t b = 0; b < n; ++b)
-            t[b] = k[b] ^ flip;
+        std::memcpy(t, k, n);
     }
 }
 
@@ -413,26 +408,19 @@ void NsxKeySorter::sortLong()
                               - items.begin()));
 }
 
-// Keys over 16 bytes as run entries: collation ranks (as bytes, not
-// complemented) and the record number, little-endian; items first ..
+// Keys over 16 bytes as run entries: collation ranks (as bytes) and the
+// record number, little-endian; items first ..
 // first+count-1 of the keys held into out.
 void NsxKeySorter::encodeLong(size_t first, size_t count, unsigned char* out) const
 {
     const PackedKeys<Packed2>& items = *packed2_;
     const size_t ks = size_t(keySize_);
     const size_t n = ks - 16;
-    const quint64 flip = descending_ ? ~quint64(0) : 0;
-    const unsigned char flipByte = descending_ ? 0xFF : 0;
     for (size_t i = first; i < first + count; ++i, out += ks + 4) {
         const Packed2& it = items.data()[i];
-        qToBigEndian<quint64>(it.p1 ^ flip, out);
-        qToBigEndian<quint64>(it.p2 ^ flip, out + 8);
-        const unsigned char* t = tailOf(it);
-        if (flipByte)
-            for (size_t b = 0; b < n; ++b)
-                out[16 + b] = t[b] ^ flipByte;
-        else
-            std::memcpy(out + 16, t, n);
+        qToBigEndian<quint64>(it.p1, out);
+        qToBigEndian<quint64>(it.p2, out + 8);
+        std::memcpy(out + 16, tailOf(it), n);
         qToLittleEndian<quint32>(it.rec, out + ks);
     }
 }
@@ -486,29 +474,27 @@ void NsxKeySorter::readAt(qint64 offset, void* data, size_t size)
 template <class Item>
 void NsxKeySorter::unpack(const Item& it)
 {
-    const quint64 flip = descending_ ? ~quint64(0) : 0;
     unsigned char* o = out_.data();
     if (keyType_ != 0x0400 && keySize_ == 8) {
-        qToBigEndian<quint64>(it.p1 ^ flip, o);
+        qToBigEndian<quint64>(it.p1, o);
         return;
     }
     const unsigned char* s = keyType_ == 0x0400 ? Collation::sequence() : nullptr;
-    const quint64 p1 = it.p1 ^ flip;
+    const quint64 p1 = it.p1;
     for (int b = 0; b < keySize_ && b < 8; ++b) {
         const unsigned char v = uchar(p1 >> (56 - 8 * b));
         o[b] = s ? s[v] : v;
     }
     if constexpr (std::is_same_v<Item, Packed2>) {
-        const quint64 p2 = it.p2 ^ flip;
+        const quint64 p2 = it.p2;
         for (int b = 8; b < keySize_ && b < 16; ++b) {
             const unsigned char v = uchar(p2 >> (56 - 8 * (b - 8)));
             o[b] = s ? s[v] : v;
         }
         if (keySize_ > 16) {
             const unsigned char* t = tailOf(it);
-            const unsigned char flipByte = descending_ ? 0xFF : 0;
             for (int b = 16; b < keySize_; ++b) {
-                const unsigned char v = t[b - 16] ^ flipByte;
+                const unsigned char v = t[b - 16];
                 o[b] = s ? s[v] : v;
             }
         }
@@ -658,7 +644,7 @@ bool NsxKeySorter::runLess(int a, int b) const
     const Run& y = *runs_[size_t(b)];
     const int c = std::memcmp(x.key(), y.key(), size_t(keySize_));
     if (c != 0)
-        return descending_ ? c > 0 : c < 0;
+        return c < 0;
     auto rec = [](const unsigned char* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; };
     return rec(x.key() + keySize_) < rec(y.key() + keySize_);
 }

@@ -2,9 +2,9 @@
 // Sorts the fixed-size keys of a tag being built within a memory budget.
 // Keys are gathered in memory; when the budget is reached the keys held are
 // sorted and written to a temporary file as one run, and the runs are merged
-// at the end.  The order is the tag's (collation for character keys, then
-// record number); a unique tag keeps the first record of each key.  The
-// result is the same whatever the budget.
+// at the end.  The order is the tree's (collation for character keys, then
+// record number; a descending tag's too); a unique tag keeps the first record
+// of each key.  The result is the same whatever the budget.
 #include "platform/xbase/NsxFile.h"
 
 #include <QString>
@@ -32,8 +32,7 @@ public:
     static constexpr size_t kRadixScratch = 16384;
 
     // tempDir: where runs are written ("" the system's temporary folder).
-    NsxKeySorter(int keySize, quint16 keyType, bool descending, bool unique, size_t memoryBudget,
-                 const QString& tempDir = QString());
+    NsxKeySorter(int keySize, quint16 keyType, bool unique, size_t memoryBudget, const QString& tempDir = QString());
     ~NsxKeySorter() override;
     NsxKeySorter(const NsxKeySorter&) = delete;
     NsxKeySorter& operator=(const NsxKeySorter&) = delete;
@@ -52,8 +51,8 @@ public:
     int runs() const { return spilled_; }
 
     // A key of up to 16 bytes as big-endian integers (collation ranks for
-    // character keys), zero-padded, complemented for descending tags, so that
-    // the tag's order is the order of (p1, p2, rec).
+    // character keys), zero-padded, so that the tree's order is the order
+    // of (p1, p2, rec).
     struct Packed1 {
         quint64 p1;
         quint32 rec;
@@ -106,7 +105,6 @@ private:
 
     int keySize_;
     quint16 keyType_;
-    bool descending_;
     bool unique_;
     size_t capacity_;      // keys held before a run is written
     size_t scratchItems_;  // room of the radix sort (packed keys)
@@ -116,7 +114,7 @@ private:
     std::unique_ptr<PackedKeys<Packed1>> packed1_; // keys of up to 8 bytes
     std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys over 8 bytes (their first 16)
     // Keys over 16 bytes: the bytes past the 16th (collation ranks for
-    // character keys, complemented for descending tags), keySize - 16 each.
+    // character keys), keySize - 16 each.
     std::vector<unsigned char> tails_;
     std::vector<Packed1> scratch1_; // the radix sort's room (kRadixScratch items)
     std::vector<Packed2> scratch2_;

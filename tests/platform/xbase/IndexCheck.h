@@ -34,7 +34,7 @@ inline QString indexDisagreement(xbase::Table& t)
                 if (!cond || cond->matches(rb))
                     want.push_back({ expr.key(rb), r });
             }
-            NsxFile::sortEntries(want, info.keyType, info.descending);
+            NsxFile::sortEntries(want, info.keyType);
             f->verify(i);
             const std::vector<NsxEntry> have = f->walk(i);
             const size_t n = std::min(have.size(), want.size());

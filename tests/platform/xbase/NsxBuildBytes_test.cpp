@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -173,7 +174,7 @@ std::string firstDisagreement(Table& t)
             if (!cond || cond->matches(rb))
                 all.push_back({expr.key(rb), r});
         }
-        NsxFile::sortEntries(all, info.keyType, info.descending);
+        NsxFile::sortEntries(all, info.keyType);
         std::vector<NsxEntry> want;
         for (const NsxEntry& e : all)
             if (!info.unique || want.empty() || want.back().key != e.key)
@@ -226,12 +227,67 @@ TEST(NsxBuildBytes, TagBuildsGiveTheEarlierIndexBytes)
     // All in memory, a few runs, runs of a few hundred keys.
     for (size_t budget : {size_t(64) << 20, size_t(256) << 10, size_t(6000)}) {
         SCOPED_TRACE(budget);
+        // The earlier builds' bytes of these tags all ascending, with the
+        // descending words of CODD, NOMD, IMPU and DTO set.
         const auto [tagBuilds, reindexed] = buildAll(t, budget);
-        EXPECT_EQ(tagBuilds, "1bbf469daf507e715d66922a10fe97f8a0f3d19a");
-        EXPECT_EQ(reindexed, "1bbf469daf507e715d66922a10fe97f8a0f3d19a");
+        EXPECT_EQ(tagBuilds, "79d96c87874065c167906dd175f6b99ea420b955");
+        EXPECT_EQ(reindexed, "79d96c87874065c167906dd175f6b99ea420b955");
     }
     EXPECT_EQ(firstDisagreement(t), "");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0) << "temporary runs left behind";
+}
+
+// A descending tag is stored as its ascending twin with the header's
+// descending word set: the tags built with their directions and built all
+// ascending give files that differ in those words alone, whether the keys
+// are sorted in memory or merged from runs, by tag builds and by reindex.
+TEST(NsxBuildBytes, DescendingTagsAreTheirAscendingTwinsTrees)
+{
+    BudgetRestore restore;
+    QTemporaryDir dir;
+    const QString path = makeBuildTable(dir.path());
+    const QString nsx = NsxIndex::structuralPath(path);
+    Table t;
+    t.open(path, {true, false, {}});
+    for (size_t budget : {size_t(64) << 20, size_t(6000)}) {
+        SCOPED_TRACE(budget);
+        NsxIndex::setBuildMemory(budget);
+        // The file after the tag builds, and after a reindex.
+        auto build = [&](bool directions) {
+            auto bytes = [&] {
+                QFile f(nsx);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            };
+            QFile::remove(nsx);
+            NsxIndex idx(t);
+            for (const TagSpec& s : kBuildTags)
+                EXPECT_GT(idx.indexTag("", s.name, s.expression, s.option, directions && s.descending, s.condition), 0);
+            idx.close();
+            const QByteArray tagBuilds = bytes();
+            idx.open();
+            idx.reindex();
+            idx.close();
+            return std::make_pair(tagBuilds, bytes());
+        };
+        const auto mixed = build(true);
+        auto twins = build(false);
+        auto f = NsxFile::open(nsx, true, false);
+        ASSERT_EQ(f->tagCount(), int(std::size(kBuildTags)));
+        int descending = 0;
+        for (int i = 0; i < f->tagCount(); ++i) {
+            const qsizetype word = qsizetype(f->tagInfo(i).headerPage) + 12;
+            for (QByteArray* file : {&twins.first, &twins.second}) {
+                ASSERT_GT(file->size(), word + 1);
+                EXPECT_EQ(file->mid(word, 2), QByteArray(2, '\0'));
+                if (kBuildTags[i].descending)
+                    (*file)[word] = '\x01';
+            }
+            descending += kBuildTags[i].descending;
+        }
+        EXPECT_EQ(descending, 4);
+        EXPECT_TRUE(mixed.first == twins.first) << "tag builds: the files differ beyond the descending words";
+        EXPECT_TRUE(mixed.second == twins.second) << "reindex: the files differ beyond the descending words";
+    }
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST(NsxFile, RebuildsReferenceOrdersWithOwnKeysAndCollation)
                 std::vector<NsxEntry> entries;
                 for (quint32 r = 1; r <= dbf.count(); ++r)
                     entries.push_back({expr.key(dbf.go(r)), r});
-                NsxFile::sortEntries(entries, quint16(expr.keyType()), false);
+                NsxFile::sortEntries(entries, quint16(expr.keyType()));
                 NsxTagInfo info;
                 info.name = jt["name"].toString();
                 info.expression = expr.text();
@@ -209,7 +209,7 @@ std::vector<NsxEntry> fileOfOneTag(const QString& path, const NsxTagInfo& info, 
     for (quint32 r = 1; r <= n; ++r)
         entries.push_back({makeKey(), r});
     std::vector<NsxEntry> sorted = entries;
-    NsxFile::sortEntries(sorted, info.keyType, false);
+    NsxFile::sortEntries(sorted, info.keyType);
     NsxFile::create(path, shared)->addTag(info, sorted);
     return entries;
 }
@@ -341,7 +341,7 @@ TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
         }
         auto file = NsxFile::open(path, true, false);
         file->verify(0);
-        NsxFile::sortEntries(model, c.keyType, false);
+        NsxFile::sortEntries(model, c.keyType);
         const std::vector<NsxEntry> walked = file->walk(0);
         ASSERT_EQ(orderOf(walked), orderOf(model));
         for (size_t i = 0; i < model.size(); ++i)
@@ -439,7 +439,7 @@ TEST(NsxFile, BulkLoadsOfEverySizeReadBack)
             std::vector<NsxEntry> entries;
             for (int i = 0; i < n; ++i)
                 entries.push_back({QByteArray::number(i * 7919 % 100003).rightJustified(keySize, 'x'), quint32(i + 1)});
-            NsxFile::sortEntries(entries, 0x0400, false);
+            NsxFile::sortEntries(entries, 0x0400);
             const int tag = file->addTag(charTag("T", keySize), entries);
             SCOPED_TRACE(n);
             ASSERT_EQ(orderOf(file->walk(tag)), orderOf(entries));
@@ -487,7 +487,7 @@ TEST(NsxFile, KeysAroundTheWideSizeReadBackByteForByte)
                 model.push_back({k, r});
             }
         }
-        NsxFile::sortEntries(model, c.keyType, false);
+        NsxFile::sortEntries(model, c.keyType);
         auto file = NsxFile::open(path, true, false);
         file->verify(0);
         const std::vector<NsxEntry> walked = file->walk(0);
@@ -690,7 +690,8 @@ TEST(NsxCursor, SmallCacheGivesTheSameResults)
 // entry as the model (whole keys, prefixes, "after", values between keys),
 // and the next entry after it, on a file of another engine (leaves sharing
 // bytes with the key before them), an ascending tag with repeated keys and
-// runs of equal bytes, and a descending one; with raw pages kept and not.
+// runs of equal bytes, and a descending one (the same tree, sought in the
+// other order); with raw pages kept and not.
 TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
 {
     QTemporaryDir tmp;
@@ -709,12 +710,11 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
         }
         NsxTagInfo asc = charTag("ASC", 14);
         std::vector<NsxEntry> sorted = entries;
-        NsxFile::sortEntries(sorted, asc.keyType, false);
+        NsxFile::sortEntries(sorted, asc.keyType);
         file->addTag(asc, sorted);
         NsxTagInfo desc = charTag("DESC", 14);
         desc.descending = true;
-        NsxFile::sortEntries(entries, desc.keyType, true);
-        file->addTag(desc, entries);
+        file->addTag(desc, sorted);
     };
     // Repeated keys and runs of one byte (compressed in the leaves).
     const QString own = tmp.filePath("OWN.NSX");
@@ -740,7 +740,9 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
             for (int tag = 0; tag < file->tagCount(); ++tag) {
                 SCOPED_TRACE(QStringLiteral("%1 tag %2 raw %3").arg(path).arg(tag).arg(rawPages).toStdString());
                 const NsxTagInfo info = file->tagInfo(tag);
-                const std::vector<NsxEntry> all = file->walk(tag);
+                std::vector<NsxEntry> all = file->walk(tag);
+                if (info.descending) // the tag's order
+                    std::reverse(all.begin(), all.end());
                 ASSERT_FALSE(all.empty());
                 file->setCachePages(4);
                 file->setRawPages(rawPages);
@@ -787,9 +789,9 @@ TEST(NsxCursor, SeeksIntoLeavesNotDecodedFindTheModelsEntry)
                 check(QByteArray(1, '\0'), false);
                 check(QByteArray(1, '\xff'), false);
 
-                // Seeks alone decode no leaf: each is searched from the leaf's
-                // bytes, read in place from the kept page after the first
-                // time.  Every key of our files (their leaves end in every
+                // Seeks alone decode no leaf (ascending tags): each is
+                // searched from the leaf's bytes, read in place from the kept
+                // page after the first time.  Every key of our files (their leaves end in every
                 // kind of entry).
                 auto alone = NsxFile::open(path, true, false);
                 alone->setRawPages(rawPages);
@@ -823,7 +825,7 @@ TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
         for (int i = 0; i < 4000; ++i)
             entries.push_back({randomKey(rng, 12), quint32(i * 23 + 1)});
         NsxTagInfo tag = charTag("RND", 12);
-        NsxFile::sortEntries(entries, tag.keyType, false);
+        NsxFile::sortEntries(entries, tag.keyType);
         file->addTag(tag, entries);
     }
     std::vector<QString> paths{own};

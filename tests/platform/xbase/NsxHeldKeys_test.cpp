@@ -41,10 +41,11 @@ QByteArray keyOf(std::mt19937& rng, int size)
     return k;
 }
 
-// The entries as a tag of this kind orders them, each (key, record) once.
-std::vector<std::pair<QByteArray, quint32>> ordered(std::vector<NsxEntry> entries, bool descending)
+// The entries as a tag's tree holds them (a descending tag's too), each
+// (key, record) once.
+std::vector<std::pair<QByteArray, quint32>> ordered(std::vector<NsxEntry> entries)
 {
-    NsxFile::sortEntries(entries, 0x0400, descending);
+    NsxFile::sortEntries(entries, 0x0400);
     std::vector<std::pair<QByteArray, quint32>> out;
     for (const NsxEntry& e : entries)
         if (out.empty() || out.back().first != e.key || out.back().second != e.recNo)
@@ -57,7 +58,7 @@ std::vector<std::pair<QByteArray, quint32>> ordered(std::vector<NsxEntry> entrie
 // Ascending and descending tags of short and long keys: keys appended to a
 // file used alone are held (equal keys, a (key, record) already there, keys
 // below and above every other), and the tree read next holds each once in
-// order, on disk too.
+// the tree's order (the same for both), on disk too.
 TEST(NsxHeldKeys, AppendedKeysMatchTheModelOnEveryKindOfTag)
 {
     QTemporaryDir tmp;
@@ -70,7 +71,7 @@ TEST(NsxHeldKeys, AppendedKeysMatchTheModelOnEveryKindOfTag)
             for (quint32 r = 1; r <= 400; ++r)
                 model.push_back({ keyOf(rng, keySize), r });
             std::vector<NsxEntry> sorted = model;
-            NsxFile::sortEntries(sorted, 0x0400, descending);
+            NsxFile::sortEntries(sorted, 0x0400);
             {
                 auto file = NsxFile::create(path, false);
                 const int tag = file->addTag(tagOf("T", keySize, descending), sorted);
@@ -86,7 +87,7 @@ TEST(NsxHeldKeys, AppendedKeysMatchTheModelOnEveryKindOfTag)
                     model.push_back(e);
                 }
                 EXPECT_EQ(file->keysHeld(), added.size());
-                EXPECT_EQ(walked(*file, tag), ordered(model, descending));
+                EXPECT_EQ(walked(*file, tag), ordered(model));
                 EXPECT_EQ(file->keysHeld(), 0u);
                 file->verify(tag);
                 // Held again, and written by the close.
@@ -98,7 +99,7 @@ TEST(NsxHeldKeys, AppendedKeysMatchTheModelOnEveryKindOfTag)
                 EXPECT_EQ(file->keysHeld(), 100u);
             }
             auto file = NsxFile::open(path, true, false);
-            EXPECT_EQ(walked(*file, 0), ordered(model, descending));
+            EXPECT_EQ(walked(*file, 0), ordered(model));
             file->verify(0);
         }
     }
@@ -124,7 +125,7 @@ TEST(NsxHeldKeys, BoundAndSharedUse)
         }
         EXPECT_EQ(most, 10u);
         EXPECT_EQ(file->keysHeld(), 5u); // put in by the 11th, 21st, … 91st appends
-        EXPECT_EQ(walked(*file, tag), ordered(model, false));
+        EXPECT_EQ(walked(*file, tag), ordered(model));
     }
     const QString shared = tmp.filePath("S.NSX");
     auto writer = NsxFile::create(shared, true);
@@ -194,7 +195,7 @@ TEST(NsxHeldKeys, LongRunsOverALargeTreeReadAheadAndWriteRight)
     for (quint32 r = 1; r <= 40000; ++r)
         model.push_back({ keyOf(rng, 12), r });
     std::vector<NsxEntry> sorted = model;
-    NsxFile::sortEntries(sorted, 0x0400, false);
+    NsxFile::sortEntries(sorted, 0x0400);
     {
         auto file = NsxFile::create(path, false);
         file->setCachePages(16);
@@ -211,11 +212,11 @@ TEST(NsxHeldKeys, LongRunsOverALargeTreeReadAheadAndWriteRight)
             EXPECT_EQ(file->keysHeld(), 0u);
         }
         file->verify(tag);
-        EXPECT_EQ(walked(*file, tag), ordered(model, false));
+        EXPECT_EQ(walked(*file, tag), ordered(model));
     }
     auto file = NsxFile::open(path, true, false);
     file->verify(0);
-    EXPECT_EQ(walked(*file, 0), ordered(model, false));
+    EXPECT_EQ(walked(*file, 0), ordered(model));
 }
 
 // One key appended and sought at a time, as a user adds a record and finds
@@ -254,7 +255,7 @@ TEST(NsxHeldKeys, LoneKeysMergedBySeeksOnAnotherEnginesIndex)
             std::vector<NsxEntry> entries;
             for (const auto& [k, r] : model[size_t(tag)])
                 entries.push_back({k, r});
-            model[size_t(tag)] = ordered(entries, file->tagInfo(tag).descending);
+            model[size_t(tag)] = ordered(entries);
             EXPECT_EQ(walked(*file, tag), model[size_t(tag)]);
             file->verify(tag);
         }
@@ -278,13 +279,13 @@ TEST(NsxHeldKeys, HeldKeysTakeTheRawPagesRoomWhichGrowsAgainAfterThem)
     for (quint32 r = 1; r <= 20000; ++r)
         model.push_back({ keyOf(rng, 12), r });
     std::vector<NsxEntry> sorted = model;
-    NsxFile::sortEntries(sorted, 0x0400, false);
+    NsxFile::sortEntries(sorted, 0x0400);
     constexpr size_t bound = 128;
     auto file = NsxFile::create(path, false);
     file->setRawPages(bound);
     const int tag = file->addTag(tagOf("T", 12), sorted);
     // A walk reads every page: the raw pages fill up to their bound.
-    EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    EXPECT_EQ(walked(*file, tag), ordered(model));
     EXPECT_GT(file->rawPagesHeld(), bound / 2);
     EXPECT_LE(file->rawSlotsTaken(), bound);
 
@@ -302,10 +303,10 @@ TEST(NsxHeldKeys, HeldKeysTakeTheRawPagesRoomWhichGrowsAgainAfterThem)
     file->flushPending();
     EXPECT_EQ(file->keysHeld(), 0u);
     file->verify(tag);
-    EXPECT_EQ(walked(*file, tag), ordered(model, false));
+    EXPECT_EQ(walked(*file, tag), ordered(model));
     EXPECT_GT(file->rawPagesHeld(), bound / 2);
     EXPECT_LE(file->rawSlotsTaken(), bound);
     file.reset();
     auto reopened = NsxFile::open(path, true, false);
-    EXPECT_EQ(walked(*reopened, 0), ordered(model, false));
+    EXPECT_EQ(walked(*reopened, 0), ordered(model));
 }

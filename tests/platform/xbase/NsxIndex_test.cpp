@@ -92,7 +92,7 @@ protected:
             const RecordBuffer rb(t.fields(), t.recordBytes(r), r);
             entries.push_back({expr.key(rb), r});
         }
-        NsxFile::sortEntries(entries, quint16(expr.keyType()), false);
+        NsxFile::sortEntries(entries, quint16(expr.keyType()));
         std::vector<quint32> out;
         for (const NsxEntry& e : entries)
             out.push_back(e.recNo);

@@ -23,7 +23,6 @@ namespace {
 struct SortCase {
     const char* name;
     quint16 keyType;
-    bool descending;
     bool unique;
     int keySize; // up to 8, up to 16 and longer keys are held differently
 };
@@ -45,8 +44,8 @@ TEST_P(SorterCases, RunsMergeToTheOrderOfTheSortInMemory)
     const SortCase c = GetParam();
     QTemporaryDir dir;
     const int ks = c.keySize;
-    NsxKeySorter small(ks, c.keyType, c.descending, c.unique, 40 * NsxKeySorter::bytesPerKey(ks), dir.path());
-    NsxKeySorter large(ks, c.keyType, c.descending, c.unique, size_t(64) << 20, dir.path());
+    NsxKeySorter small(ks, c.keyType, c.unique, 40 * NsxKeySorter::bytesPerKey(ks), dir.path());
+    NsxKeySorter large(ks, c.keyType, c.unique, size_t(64) << 20, dir.path());
     // Few distinct keys (duplicates across runs) with accented and mixed-case
     // letters, whose collation order is not the byte order.
     static const char alphabet[] = "aAbB\xe1\xc1\xf1\xd1zZ 09";
@@ -67,18 +66,16 @@ TEST_P(SorterCases, RunsMergeToTheOrderOfTheSortInMemory)
     const auto a = drain(small), b = drain(large);
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a, b);
-    // The in-memory order itself is the tag's: key order by the file's
+    // The in-memory order itself is the tree's: key order by the file's
     // comparison, record numbers ascending within a key.
     for (size_t i = 1; i < b.size(); ++i) {
-        int cmp = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(b[i - 1].first.data()),
-                                       reinterpret_cast<const unsigned char*>(b[i].first.data()), ks, c.keyType);
-        if (c.descending)
-            cmp = -cmp;
+        const int cmp = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(b[i - 1].first.data()),
+                                             reinterpret_cast<const unsigned char*>(b[i].first.data()), ks, c.keyType);
         ASSERT_TRUE(cmp < 0 || (cmp == 0 && !c.unique && b[i - 1].second < b[i].second)) << i;
     }
     // Exactly the keys given (the first record of each key when unique), in
     // the order the file's own sort gives them.
-    NsxFile::sortEntries(given, c.keyType, c.descending);
+    NsxFile::sortEntries(given, c.keyType);
     std::vector<std::pair<std::string, quint32>> expected;
     for (const NsxEntry& e : given)
         if (!c.unique || expected.empty() || expected.back().first != e.key.toStdString())
@@ -88,28 +85,27 @@ TEST_P(SorterCases, RunsMergeToTheOrderOfTheSortInMemory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SorterCases,
-                         ::testing::Values(SortCase{"Character", 0x0400, false, false, 6},
-                                           SortCase{"CharacterDescending", 0x0400, true, false, 6},
-                                           SortCase{"CharacterUnique", 0x0400, false, true, 6},
-                                           SortCase{"BytesUniqueDescending", 0x0008, true, true, 8},
-                                           SortCase{"CharacterTwelve", 0x0400, false, false, 12},
-                                           SortCase{"CharacterTwelveUniqueDescending", 0x0400, true, true, 12},
-                                           SortCase{"CharacterSixteen", 0x0400, false, true, 16},
-                                           SortCase{"CharacterLong", 0x0400, false, false, 20},
-                                           SortCase{"CharacterLongUniqueDescending", 0x0400, true, true, 20},
-                                           SortCase{"CharacterSeventeen", 0x0400, false, false, 17},
-                                           SortCase{"CharacterSeventeenUniqueDescending", 0x0400, true, true, 17},
-                                           SortCase{"BytesSeventeenDescending", 0x0008, true, false, 17},
-                                           SortCase{"Character240", 0x0400, false, false, 240},
-                                           SortCase{"Character240UniqueDescending", 0x0400, true, true, 240}),
+                         ::testing::Values(SortCase{"Character", 0x0400, false, 6},
+                                           SortCase{"CharacterUnique", 0x0400, true, 6},
+                                           SortCase{"BytesUnique", 0x0008, true, 8},
+                                           SortCase{"CharacterTwelve", 0x0400, false, 12},
+                                           SortCase{"CharacterTwelveUnique", 0x0400, true, 12},
+                                           SortCase{"CharacterSixteen", 0x0400, true, 16},
+                                           SortCase{"CharacterLong", 0x0400, false, 20},
+                                           SortCase{"CharacterLongUnique", 0x0400, true, 20},
+                                           SortCase{"CharacterSeventeen", 0x0400, false, 17},
+                                           SortCase{"CharacterSeventeenUnique", 0x0400, true, 17},
+                                           SortCase{"BytesSeventeen", 0x0008, false, 17},
+                                           SortCase{"Character240", 0x0400, false, 240},
+                                           SortCase{"Character240Unique", 0x0400, true, 240}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What the tag holds for the keys given: the file's own sort, the first
 // record of each key when unique.
 std::vector<std::pair<std::string, quint32>> expectedOrder(std::vector<NsxEntry> given, quint16 keyType,
-                                                           bool descending, bool unique)
+                                                           bool unique)
 {
-    NsxFile::sortEntries(given, keyType, descending);
+    NsxFile::sortEntries(given, keyType);
     std::vector<std::pair<std::string, quint32>> out;
     for (const NsxEntry& e : given)
         if (!unique || out.empty() || out.back().first != e.key.toStdString())
@@ -144,12 +140,12 @@ TEST_P(SorterCases, LargeInputsInAnyRecordOrderSortAsTheFileSorts)
         }
         given.push_back({QByteArray(key.data(), ks), rec});
     }
-    const auto expected = expectedOrder(given, c.keyType, c.descending, c.unique);
+    const auto expected = expectedOrder(given, c.keyType, c.unique);
     for (int runs : {0, 3, 30}) { // about that many
         SCOPED_TRACE(runs);
         const size_t per = NsxKeySorter::bytesPerKey(ks);
         const size_t budget = runs == 0 ? size_t(64) << 20 : size_t(n / quint32(runs) + 1) * per * 9 / 8;
-        NsxKeySorter s(ks, c.keyType, c.descending, c.unique, budget, dir.path());
+        NsxKeySorter s(ks, c.keyType, c.unique, budget, dir.path());
         for (const NsxEntry& e : given)
             s.add(e.key.constData(), e.recNo);
         s.finish();
@@ -173,10 +169,10 @@ TEST(NsxKeySorter, OneKeyPastTheBudgetWritesOneRun)
     QTemporaryDir dir;
     for (int ks : {8, 10}) {
         const size_t budget = 3000 * NsxKeySorter::bytesPerKey(ks);
-        const size_t cap = NsxKeySorter(ks, 0x0400, false, false, budget, dir.path()).capacity();
+        const size_t cap = NsxKeySorter(ks, 0x0400, false, budget, dir.path()).capacity();
         ASSERT_GT(cap, 2000u);
         for (size_t extra : {0, 1}) {
-            NsxKeySorter s(ks, 0x0400, false, false, budget, dir.path());
+            NsxKeySorter s(ks, 0x0400, false, budget, dir.path());
             std::vector<NsxEntry> given;
             for (quint32 rec = 1; rec <= cap + extra; ++rec) {
                 const std::string key = QByteArray::number(quint32(rec * 7919u % 1000u)).rightJustified(ks, ' ').toStdString();
@@ -185,7 +181,7 @@ TEST(NsxKeySorter, OneKeyPastTheBudgetWritesOneRun)
             }
             s.finish();
             EXPECT_EQ(s.runs(), int(extra)) << ks;
-            EXPECT_EQ(drain(s), expectedOrder(given, 0x0400, false, false)) << ks;
+            EXPECT_EQ(drain(s), expectedOrder(given, 0x0400, false)) << ks;
         }
     }
 }
@@ -198,51 +194,49 @@ TEST(NsxKeySorter, EqualKeysAcrossARunBoundaryKeepRecordOrder)
     QTemporaryDir dir;
     for (int ks : {8, 16, 17, 240}) {
         for (bool unique : {false, true}) {
-            for (bool descending : {false, true}) {
-                SCOPED_TRACE(testing::Message() << ks << (unique ? " unique" : "") << (descending ? " descending" : ""));
-                const size_t budget = 200 * NsxKeySorter::bytesPerKey(ks);
-                NsxKeySorter s(ks, 0x0400, descending, unique, budget, dir.path());
-                const size_t cap = s.capacity();
-                ASSERT_GT(cap, 10u);
-                const std::string same(size_t(ks), 'M');
-                std::vector<NsxEntry> given;
-                auto add = [&](const std::string& key, quint32 rec) {
-                    s.add(key.data(), rec);
-                    given.push_back({QByteArray::fromStdString(key), rec});
-                };
-                quint32 low = 1, high = 100000;
-                // The first run ends with the shared key at high record numbers ...
-                for (size_t i = 0; i + 3 < cap; ++i)
-                    add(QByteArray::number(quint32(i * 37 % 97)).leftJustified(ks, 'a').toStdString(), high++);
-                for (int i = 0; i < 6; ++i)
-                    add(same, high++);
-                // ... and the next ones hold it at lower ones.
-                for (int i = 0; i < 6; ++i)
-                    add(same, low++);
-                for (size_t i = 0; i < cap; ++i)
-                    add(QByteArray::number(quint32(i * 53 % 89)).rightJustified(ks, 'z').toStdString(), low++);
+            SCOPED_TRACE(testing::Message() << ks << (unique ? " unique" : ""));
+            const size_t budget = 200 * NsxKeySorter::bytesPerKey(ks);
+            NsxKeySorter s(ks, 0x0400, unique, budget, dir.path());
+            const size_t cap = s.capacity();
+            ASSERT_GT(cap, 10u);
+            const std::string same(size_t(ks), 'M');
+            std::vector<NsxEntry> given;
+            auto add = [&](const std::string& key, quint32 rec) {
+                s.add(key.data(), rec);
+                given.push_back({QByteArray::fromStdString(key), rec});
+            };
+            quint32 low = 1, high = 100000;
+            // The first run ends with the shared key at high record numbers ...
+            for (size_t i = 0; i + 3 < cap; ++i)
+                add(QByteArray::number(quint32(i * 37 % 97)).leftJustified(ks, 'a').toStdString(), high++);
+            for (int i = 0; i < 6; ++i)
+                add(same, high++);
+            // ... and the next ones hold it at lower ones.
+            for (int i = 0; i < 6; ++i)
                 add(same, low++);
-                s.finish();
-                EXPECT_GE(s.runs(), 2);
-                const auto out = drain(s);
-                EXPECT_EQ(out, expectedOrder(given, 0x0400, descending, unique));
-                std::vector<quint32> sameRecs;
-                for (const auto& [key, rec] : out)
-                    if (key == same)
-                        sameRecs.push_back(rec);
-                if (unique)
-                    EXPECT_EQ(sameRecs, std::vector<quint32>{1});
-                else
-                    EXPECT_EQ(sameRecs.size(), 13u);
-                EXPECT_TRUE(std::is_sorted(sameRecs.begin(), sameRecs.end()));
-            }
+            for (size_t i = 0; i < cap; ++i)
+                add(QByteArray::number(quint32(i * 53 % 89)).rightJustified(ks, 'z').toStdString(), low++);
+            add(same, low++);
+            s.finish();
+            EXPECT_GE(s.runs(), 2);
+            const auto out = drain(s);
+            EXPECT_EQ(out, expectedOrder(given, 0x0400, unique));
+            std::vector<quint32> sameRecs;
+            for (const auto& [key, rec] : out)
+                if (key == same)
+                    sameRecs.push_back(rec);
+            if (unique)
+                EXPECT_EQ(sameRecs, std::vector<quint32>{1});
+            else
+                EXPECT_EQ(sameRecs.size(), 13u);
+            EXPECT_TRUE(std::is_sorted(sameRecs.begin(), sameRecs.end()));
         }
     }
 }
 
 TEST(NsxKeySorter, EmptyInputGivesNothing)
 {
-    NsxKeySorter s(4, 0x0400, false, false, 1);
+    NsxKeySorter s(4, 0x0400, false, 1);
     s.finish();
     const unsigned char* k = nullptr;
     quint32 r = 0;

@@ -94,7 +94,7 @@ Outcome run(const TagKind& kind, bool raw, const QString& path)
     std::vector<NsxEntry> initial;
     for (quint32 r = 1; r <= 3000; ++r)
         initial.push_back({keyOf(rng, kind), r});
-    NsxFile::sortEntries(initial, kind.keyType, kind.descending);
+    NsxFile::sortEntries(initial, kind.keyType);
     if (kind.unique) {
         std::vector<NsxEntry> once;
         for (const NsxEntry& e : initial)
@@ -189,7 +189,7 @@ TEST(NsxRawInsertEqualKeys, AKeyBeforeAnEntryEqualToTheOneBeforeIt)
             std::vector<NsxEntry> entries;
             for (quint32 r = 1; r <= 40; ++r)
                 entries.push_back({r % 10 == 3 || r % 10 == 7 ? shared : QByteArray::number(r).leftJustified(kind.keySize, ' '), r});
-            NsxFile::sortEntries(entries, kind.keyType, kind.descending);
+            NsxFile::sortEntries(entries, kind.keyType);
             auto file = NsxFile::create(path, false);
             file->setRawInserts(raw);
             file->addTag(tagOf(kind), entries); // one leaf, known as written and not decoded
@@ -343,7 +343,7 @@ TEST(NsxRawBranch, SeeksThroughBranchPagesSearchedInTheirBytesLandWhereTheKeysSa
     std::vector<NsxEntry> entries;
     for (quint32 r = 1; r <= 30000; ++r)
         entries.push_back({QByteArray::number(rng() % 1000000).rightJustified(8, '0'), r});
-    NsxFile::sortEntries(entries, 0x0400, false);
+    NsxFile::sortEntries(entries, 0x0400);
     auto file = NsxFile::create(tmp.filePath("S.NSX"), false);
     file->setCachePages(4);
     NsxTagInfo t;

@@ -52,7 +52,7 @@ TagEntries builtFromRecords(Table& t, const NsxTagInfo& info)
         if (!cond || cond->matches(rb))
             all.push_back({expr.key(rb), r});
     }
-    NsxFile::sortEntries(all, info.keyType, info.descending);
+    NsxFile::sortEntries(all, info.keyType);
     std::vector<NsxEntry> kept;
     for (const NsxEntry& e : all)
         if (!info.unique || kept.empty() || kept.back().key != e.key)
@@ -106,7 +106,7 @@ void PrintTo(const UniqueCase& c, std::ostream* os)
 //   GRUPO   A B A C B A
 //   ACTIVO  T T F T T T
 // GRU: A 1, B 2, C 4.  ACT (only active records): A 1, B 2, C 4.  GRD (GRU
-// descending): C 4, B 2, A 1.
+// descending): GRU's tree, walked C 4, B 2, A 1.
 const char* const kGroups[] = {"A", "B", "A", "C", "B", "A"};
 const bool kActive[] = {true, true, false, true, true, true};
 
@@ -213,20 +213,26 @@ TEST_P(UniqueTags, KeepTheFirstRecordOfEachKeyAsAReindexDoes)
         NsxIndex idx(t);
         for (const Change& s : c.steps)
             ASSERT_NO_THROW(apply(t, s)) << "step " << (&s - c.steps.data());
-        // Navigation agrees with the tag (deleted records aside).
-        idx.setIndexName("GRU");
-        TagEntries seen;
-        for (t.first(); !t.eof(); t.next())
-            seen.push_back(t.getString("GRUPO").trimmed().toStdString() + ":" + std::to_string(t.recNo()));
+        // Navigation agrees with the tag (deleted records aside), the
+        // descending tag's the other way round.
+        auto seenIn = [&](const char* tag) {
+            idx.setIndexName(tag);
+            TagEntries seen;
+            for (t.first(); !t.eof(); t.next())
+                seen.push_back(t.getString("GRUPO").trimmed().toStdString() + ":" + std::to_string(t.recNo()));
+            return seen;
+        };
         if (std::none_of(c.steps.begin(), c.steps.end(), [](const Change& s) { return s.kind == Change::Delete; })) {
-            EXPECT_EQ(seen, c.gru);
+            EXPECT_EQ(seenIn("GRU"), c.gru);
+            EXPECT_EQ(seenIn("GRD"), TagEntries(c.gru.rbegin(), c.gru.rend()));
         }
     }
     const std::map<QString, TagImage> kept = imagesOf(nsx());
     EXPECT_EQ(kept.at("GRU").entries, c.gru);
     EXPECT_EQ(kept.at("ACT").entries, c.act);
-    // Descending: the same entries, keys the other way round.
-    EXPECT_EQ(kept.at("GRD").entries, TagEntries(c.gru.rbegin(), c.gru.rend()));
+    // Descending: GRU's tree, byte for byte.
+    EXPECT_EQ(kept.at("GRD").entries, c.gru);
+    EXPECT_EQ(kept.at("GRD").root.toHex().toStdString(), kept.at("GRU").root.toHex().toStdString());
     Table t;
     t.open(path(), {true, false, {}});
     {

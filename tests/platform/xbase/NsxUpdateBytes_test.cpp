@@ -4,7 +4,9 @@
 // deletions and recalls, and appends to a table open shared, over tags of
 // short, long, numeric, descending and FOR keys whose leaves split
 // and whose record-number widths grow.  The root header's version counter
-// (how many times the header was written) is left out.
+// (how many times the header was written) is left out.  A descending tag is
+// kept as its ascending twin: the bytes are those of the earlier updates with
+// NOM ascending, its descending word then set.
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
@@ -91,7 +93,7 @@ TEST(NsxUpdateBytes, UpdatesGiveTheEarlierIndexBytes)
         }
         idx.close();
     }
-    EXPECT_EQ(sha1WithoutVersion(nsx), "01cfac022e4aaa8e5d418c9a39e7152ea58fb78c");
+    EXPECT_EQ(sha1WithoutVersion(nsx), "9972089e67adc71d3dcdfeaf2b50284d822cecf8");
     {
         Table t;
         t.open(path, {false, false, {}});
@@ -108,7 +110,7 @@ TEST(NsxUpdateBytes, UpdatesGiveTheEarlierIndexBytes)
             }
         }
     }
-    EXPECT_EQ(sha1WithoutVersion(nsx), "e6333fbc2e12cc42fc94b7adc2a5f1610ebd763c");
+    EXPECT_EQ(sha1WithoutVersion(nsx), "efcf27f5b51dc7c1207f0cca68c2386495ff03db");
 }
 
 } // namespace
