@@ -926,6 +926,25 @@ void NsxFile::keepUnclean() noexcept
     releaseSessionSlot();
 }
 
+void NsxFile::loseChanges(const QString& reason) noexcept
+{
+    if (!lost_) {
+        lost_ = true;
+        lostReason_ = reason;
+        // What failed, when a failure is being handled.
+        if (lostReason_.isEmpty()) {
+            try {
+                if (const std::exception_ptr failure = std::current_exception())
+                    std::rethrow_exception(failure);
+            } catch (const talvex::Exception& e) {
+                lostReason_ = e.message();
+            } catch (...) {
+            }
+        }
+    }
+    keepUnclean();
+}
+
 int NsxFile::liveSessions()
 {
     const int counted = uncleanSessions();
@@ -1219,6 +1238,9 @@ void NsxFile::abandonWrite() noexcept
 {
     // Pages, free list and tag roots in memory may be half changed: read
     // everything again at the next access.  The session stays counted.
+    // Changed pages not yet written are lost with them.
+    if (!dirty_.empty() || !pending_.empty())
+        loseChanges({});
     cache_.clear();
     raw_.clear();
     pending_.clear();
@@ -1375,6 +1397,8 @@ void NsxFile::rollback() noexcept
             for (const NsxTagInfo& t : tags_)
                 writeTagHeader(t);
         } catch (...) {
+            // Part of the level stays in the file.
+            loseChanges({});
             abandonWrite();
         }
         return;
@@ -3077,7 +3101,7 @@ void NsxFile::insertHeld()
             level->commit();
     } catch (...) {
         done();
-        keepUnclean();
+        loseChanges({}); // the keys not yet in
         throw;
     }
     done();

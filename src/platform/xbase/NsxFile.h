@@ -149,6 +149,14 @@ public:
     // A change of the table could not be followed: the mark stays, and this
     // session no longer counts as alive (other openers check the tags).
     void keepUnclean() noexcept;
+    // Changes of the table that this file no longer follows (keys lost to a
+    // failed write, or part of a write that could not be put back): the
+    // trees miss records or name others until the index is rebuilt.  reason:
+    // the failure's message (empty: the exception being handled tells it).
+    // The mark stays as for keepUnclean().
+    void loseChanges(const QString& reason) noexcept;
+    bool changesLost() const { return lost_; }
+    const QString& lostReason() const { return lostReason_; }
     struct HeaderFields {
         quint16 version = 0;
         quint32 freePage = 0;
@@ -552,6 +560,8 @@ private:
     bool sessionCounted_ = false;  // this session is among them
     int sessionSlot_ = -1;         // the lock showing this session alive
     bool failed_ = false;          // a change was lost: never uncount
+    bool lost_ = false;            // the trees no longer follow the table
+    QString lostReason_;
     bool stale_ = false;           // memory dropped after a failed write
     HeldKeys held_;
     bool merging_ = false;         // the held keys are going in

@@ -834,10 +834,34 @@ void NsxIndex::afterChange(Table& table, const RecordChange& c)
         return;
     try {
         updateKeys(table, c);
+    } catch (const talvex::EMessageAbort& e) {
+        file_->keepUnclean();
+        followFailure_ = e.message();
+        throw;
     } catch (...) {
         file_->keepUnclean();
+        followFailure_.clear();
         throw;
     }
+}
+
+void NsxIndex::changeNotFollowed(Table&, const RecordChange&)
+{
+    // The table could not put the record back: the keys of the file are
+    // not the record's.
+    if (file_)
+        file_->loseChanges(followFailure_);
+}
+
+void NsxIndex::refuseIfBehind() const
+{
+    if (!file_->changesLost())
+        return;
+    const QString reason = file_->lostReason().isEmpty() ? QStringLiteral("falló una escritura") : file_->lostReason();
+    throw talvex::EMessageAbort(QStringLiteral("El índice \"%1\" no está al día con la tabla tras un fallo de escritura "
+                                               "(%2): le faltan claves de registros y no se puede buscar en él. "
+                                               "Hay que regenerar los índices.")
+                                    .arg(file_->path(), reason));
 }
 
 void NsxIndex::updateKeys(Table& table, const RecordChange& c)
@@ -1133,6 +1157,8 @@ bool NsxIndex::seekBytes(const QByteArray& keyIn)
     requireOpen("NsxIndex::seek");
     if (order_ == 0)
         throw talvex::EMessageAbort(QStringLiteral("La tabla \"%1\" no tiene índice activo").arg(table_.path()));
+    // An index that lost keys would miss records in silence.
+    refuseIfBehind();
     const Tag& t = *tags_[size_t(order_ - 1)];
     const Environment& env = table_.environment();
     QByteArray key = keyIn.left(t.info.keySize);

@@ -120,7 +120,9 @@ public:
 
     // Seeks key in the current tag under the environment's soft-seek and
     // exact settings; the table stands on the record found, on the next
-    // greater key (soft seek) or at end of file.
+    // greater key (soft seek) or at end of file.  After a failed write that
+    // left the index without keys of records (NsxFile::changesLost) every
+    // seek is refused with the reason until the index is rebuilt.
     bool seek(const QString& key);
     bool seekBytes(const QByteArray& key);
 
@@ -144,6 +146,7 @@ public:
     // --- TableObserver --------------------------------------------------
     void beforeChange(Table& table, const RecordChange& change) override;
     void afterChange(Table& table, const RecordChange& change) override;
+    void changeNotFollowed(Table& table, const RecordChange& change) override;
     void beforeRebuild(Table& table) override;
     void afterZap(Table& table) override;
     void afterPack(Table& table) override;
@@ -179,6 +182,8 @@ private:
     quint32 firstRecordWith(Table& table, const Tag& t, const QByteArray& key, quint32 except);
     void takeUnique(const Tag& t, const QByteArray& key, quint32 recNo);
     void leaveUnique(Table& table, const Tag& t, const QByteArray& key, quint32 recNo);
+    // Throws the reason when the file no longer follows the table.
+    void refuseIfBehind() const;
     bool positionOn(quint32 recNo);
     bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;
     QByteArray seekValue(const QString& key) const;
@@ -197,6 +202,7 @@ private:
     QString scopeHighText_;
     std::shared_ptr<Query> query_;
     QString lastError_;
+    QString followFailure_;   // why the last change could not be followed
 };
 
 } // namespace xbase

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <thread>
 #include <cstring>
+#include <exception>
 
 namespace xbase {
 
@@ -28,6 +29,19 @@ bool flagDeleted(char flag)
 bool flagEnciphered(char flag)
 {
     return flag == 'E' || flag == 'D';
+}
+
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const talvex::Exception& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return {};
 }
 
 QString memoPathFor(const QString& dbfPath)
@@ -416,6 +430,16 @@ void Table::notifyAfter(const RecordChange& c)
 {
     for (TableObserver* o : std::vector<TableObserver*>(observers_))
         o->afterChange(*this, c);
+}
+
+void Table::notifyNotFollowed(const RecordChange& c) noexcept
+{
+    for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
+        try {
+            o->changeNotFollowed(*this, c);
+        } catch (...) {
+        }
+    }
 }
 
 void Table::notifyBeforeRebuild()
@@ -821,11 +845,11 @@ void Table::post()
         if (hardCommit_ && memo_)
             memo_->sync();
         writeRecord(recNo_, record_);
-        if (hardCommit_)
-            dbf_.sync();
         // The record stays locked until the indexes follow it: another
         // process editing it now would remove keys not yet changed.
         try {
+            if (hardCommit_)
+                dbf_.sync();
             notifyAfter(c);
         } catch (...) {
             // All or nothing: the record's previous bytes go back (the
@@ -834,6 +858,7 @@ void Table::post()
             try {
                 writeRecord(recNo_, original_);
             } catch (...) {
+                notifyNotFollowed(c);
             }
             throw;
         }
@@ -865,12 +890,27 @@ void Table::post()
             out.append(kEofByte);
             dropReadAhead();
             dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
+        } catch (...) {
+            unlockRecord();
+            throw;
+        }
+        // The record is in the file (and counts by its size): a count that
+        // cannot be written cuts it off again, or, when even that fails,
+        // the append stands and its keys follow it.
+        try {
             writeHeaderCount(recNo);
             if (hardCommit_)
                 dbf_.sync();
         } catch (...) {
-            unlockRecord();
-            throw;
+            if (cutAppend(recNo)) {
+                unlockRecord();
+                throw;
+            }
+            talvex::ProgramLog::write(QStringLiteral("%1: el registro %2 se ha añadido, pero no se ha podido escribir "
+                                                     "la cabecera (%3)")
+                                          .arg(path_)
+                                          .arg(recNo)
+                                          .arg(failureText(std::current_exception())));
         }
     }
     recCount_ = recNo;
@@ -881,6 +921,7 @@ void Table::post()
         try {
             withdrawAppend(recNo, countBefore);
         } catch (...) {
+            notifyNotFollowed(c);
         }
         unlockRecord();
         throw;
@@ -888,6 +929,22 @@ void Table::post()
     recNo_ = recNo;
     state_ = State::Browse;
     unlockRecord();
+}
+
+bool Table::cutAppend(quint32 recNo)
+{
+    try {
+        dbf_.truncate(recordOffset(recNo));
+    } catch (const talvex::EMessageAbort&) {
+        return false;
+    }
+    try {
+        const char eofByte = kEofByte;
+        dbf_.writeAt(recordOffset(recNo), &eofByte, 1);
+    } catch (const talvex::EMessageAbort&) {
+        // Written again at the close or the next open that has the table alone.
+    }
+    return true;
 }
 
 // An append whose keys could not be put in: the record goes (cut off when
@@ -978,6 +1035,7 @@ void Table::writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFla
                 const char was = c.oldRecord[0];
                 dbf_.writeAt(recordOffset(recNo_), &was, 1);
             } catch (...) {
+                notifyNotFollowed(c);
             }
             throw;
         }
@@ -1044,8 +1102,17 @@ void Table::releaseUnreferenced(bool posted)
             continue;
         if (std::equal(original_.begin() + f.offset, original_.begin() + f.offset + f.width, record_.begin() + f.offset))
             continue;
-        // After a post the old value is unreferenced; after a cancel the new one.
-        memo_->release(pointerAt(posted ? original_ : record_, i));
+        // After a post the old value is unreferenced; after a cancel the new
+        // one.  Blocks that cannot be freed (a failed write) stay unused:
+        // the post or cancel is done all the same (a post that threw here
+        // would have its cancel free the blocks the record now points to).
+        try {
+            memo_->release(pointerAt(posted ? original_ : record_, i));
+        } catch (const talvex::EMessageAbort& e) {
+            talvex::ProgramLog::write(QStringLiteral("%1: no se han podido liberar los bloques de un memo (%2); "
+                                                     "quedan sin usar")
+                                          .arg(memoPath(), e.message()));
+        }
     }
 }
 

@@ -282,6 +282,9 @@ private:
     // enciphered after the flag when the table is.
     QByteArray storedRecord(const QByteArray& plain) const;
     void writeRecord(quint32 recNo, const QByteArray& plain);
+    // An append whose header count could not be written: cut off again
+    // (false when that cannot be done either, and the record stays).
+    bool cutAppend(quint32 recNo);
     void loadRecord(quint32 recNo);
     void setEofPosition();
     quint32 seekVisible(quint32 recNo, bool forward);
@@ -300,6 +303,7 @@ private:
     void writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFlag);
     void notifyBefore(const RecordChange& c);
     void notifyAfter(const RecordChange& c);
+    void notifyNotFollowed(const RecordChange& c) noexcept;
     [[noreturn]] void damaged(const QString& what) const;
 
     QString path_;

@@ -38,6 +38,10 @@ public:
     virtual ~TableObserver() = default;
     virtual void beforeChange(Table&, const RecordChange&) {}
     virtual void afterChange(Table&, const RecordChange&) {}
+    // afterChange failed and the record could not be put back either: the
+    // file holds a change the observer did not follow (an index then misses
+    // it until rebuilt).
+    virtual void changeNotFollowed(Table&, const RecordChange&) {}
     // Before a pack swaps in its new data file and before a zap: the index
     // describes the old records until afterPack/afterZap rebuilt it.
     virtual void beforeRebuild(Table&) {}

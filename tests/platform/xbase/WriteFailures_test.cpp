@@ -3,6 +3,7 @@
 // failure at close reaches the caller with the file left for repair.
 #include "ChildProcess.h"
 #include "IndexCheck.h"
+#include "TestPrint.h"
 #include "XbaseTestSupport.h"
 
 #include "platform/base/Exceptions.h"
@@ -223,6 +224,41 @@ TEST_F(WriteFailureTest, FailedIndexWriteOfAnAppendLeavesNoRecord)
     EXPECT_EQ(indexDisagreement(other), QString());
 }
 
+// A post frees the old value's memo blocks once the record and its keys are
+// written.  When that write fails the post has happened all the same: it
+// succeeds and the blocks stay unused.  Before, the post failed, the program
+// cancelled, and the cancel freed the new value's blocks, which the record
+// pointed to: the next value written took them.
+TEST_F(WriteFailureTest, OldMemoBlocksThatCannotBeFreedLeaveThePostDone)
+{
+    const QString second = QStringLiteral("segunda nota ").repeated(20);
+    Table t;
+    t.open(path(), { false, false, {} });
+    NsxIndex idx(t);
+    append(t, 1);
+    t.edit();
+    t.setMemo(1, QStringLiteral("primera nota ").repeated(20));
+    t.post();
+    t.edit();
+    t.setMemo(1, second);
+    {
+        bool recordWritten = false;
+        FailWrites fail([&](const QString& p, qint64, qint64) {
+            recordWritten = recordWritten || p == path();
+            return recordWritten && p.endsWith(QLatin1String(".SMT"));
+        });
+        EXPECT_NO_THROW(t.post());
+    }
+    if (t.state() != Table::State::Browse)
+        t.cancel(); // as the program does after a failed post
+    t.append();
+    t.setString("CODIGO", "OTRO");
+    t.setMemo(1, QStringLiteral("tercera nota ").repeated(20));
+    t.post();
+    t.go(1);
+    EXPECT_EQ(t.getMemo(1), second);
+}
+
 // Where the write fails in an exclusive session: the pages held until close,
 // the end-of-session mark itself, or the flush of a full page cache during a
 // post.  The failure reaches the caller (close or post), the file stays
@@ -308,5 +344,175 @@ TEST_F(WriteFailureTest, FailuresAtCloseAreToldAndTheNextOpenRepairs)
         EXPECT_EQ(nsxMark(nsx()), QByteArray(4, '\0'));
         EXPECT_EQ(indexDisagreement(t), QString());
         EXPECT_GT(posted, 0);
+    }
+}
+
+namespace {
+
+// Counts the engine's writes from its construction and fails (ENOSPC) write
+// number failAt, and every one after it when the disk stays full.
+class FailFrom {
+public:
+    FailFrom(int failAt, bool diskStaysFull)
+    {
+        old_ = setWriteFault([this, failAt, diskStaysFull](const QString&, qint64, qint64) {
+            ++writes_;
+            const bool fail = writes_ == failAt || (diskStaysFull && writes_ > failAt);
+            fired_ = fired_ || fail;
+            return fail ? ENOSPC : 0;
+        });
+    }
+    ~FailFrom() { setWriteFault(old_); }
+    bool fired() const { return fired_; }
+
+private:
+    WriteFault old_;
+    int writes_ = 0;
+    bool fired_ = false;
+};
+
+// A key of width characters that shares little with the others and does
+// not compress: a leaf holds a few, so that the keys of a run of appends
+// change more pages than a table used alone holds back.
+QString wideKey(int i, int salt, int width)
+{
+    QString key = QStringLiteral("%1").arg((i * 7919 + salt * 104729) % 1000000, 6, 10, QLatin1Char('0'));
+    quint32 x = quint32(i) * 2654435761u + quint32(salt) * 40503u + 1u;
+    while (key.size() < width) {
+        x = x * 1103515245u + 12345u;
+        key += QChar('A' + int((x >> 16) % 26));
+    }
+    return key;
+}
+
+} // namespace
+
+// An append run (a seek now and then, which puts the keys a table used
+// alone holds back into the index) with the n-th write of the engine
+// failing, for every n, once or with the disk full from then on.  After the
+// failure the open table may have fewer records than asked, but every
+// record in it is found by a seek of each tag, or the seek is refused with
+// the reason (the index no longer follows the records); never does a seek
+// miss a record in silence.  After a reindex every seek finds its record.
+// (One write failing in a shared table changes nothing: the post is all or
+// nothing.  With the disk full, the append whose keys failed cannot be
+// withdrawn either, and its keys are missing.)
+// A table used alone holds its changed pages until 256 of them: its run is
+// long enough, on keys long enough, that they are written in the middle of
+// putting the held keys in.
+TEST(WriteFailureSeeks, EverySeekAfterAFailedWriteOfAnAppendRunFindsItsRecordOrIsRefused)
+{
+    struct Mode {
+        const char* name;
+        bool exclusive;
+        bool diskStaysFull;
+        int keyWidth;
+        int records;   // before the run
+        int appends;
+        int seekEvery;
+    };
+    const Mode modes[] = {
+        { "exclusive, one write fails", true, false, 240, 300, 100, 100 },
+        { "exclusive, the disk stays full", true, true, 240, 300, 100, 100 },
+        { "shared, one write fails", false, false, 20, 30, 30, 8 },
+        { "shared, the disk stays full", false, true, 20, 30, 30, 8 },
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/S.DBF";
+        const QString nsx = dir.path() + "/S.NSX";
+        const QString smt = dir.path() + "/S.SMT";
+        Table::create(path, { { "CODIGO", 'C', m.keyWidth, 0 }, { "NOMBRE", 'C', m.keyWidth, 0 }, { "NOTAS", 'M', 10, 0 } });
+        {
+            Table t;
+            t.open(path, { true, false, {} });
+            for (int i = 0; i < m.records; ++i) {
+                t.append();
+                t.setString("CODIGO", wideKey(i, 1, m.keyWidth));
+                t.setString("NOMBRE", wideKey(i, 2, m.keyWidth));
+                t.post();
+            }
+            NsxIndex idx(t);
+            idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+            idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+        }
+        const QByteArray dbfBytes = ReadFile(path), nsxBytes = ReadFile(nsx), smtBytes = ReadFile(smt);
+        int refusedRuns = 0;
+        int n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(n);
+            writeFile(path, dbfBytes);
+            writeFile(nsx, nsxBytes);
+            writeFile(smt, smtBytes);
+            Table t;
+            t.open(path, { m.exclusive, false, {} });
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            bool fired;
+            {
+                FailFrom fail(n, m.diskStaysFull);
+                for (int i = m.records; i < m.records + m.appends; ++i) {
+                    try {
+                        t.append();
+                        t.setString("CODIGO", wideKey(i, 1, m.keyWidth));
+                        t.setString("NOMBRE", wideKey(i, 2, m.keyWidth));
+                        if (!m.exclusive) // the memo's writes once, where the run is short
+                            t.setMemo(2, QStringLiteral("nota %1 ").arg(i).repeated(i % 3));
+                        t.post();
+                    } catch (const talvex::EMessageAbort&) {
+                        t.cancel();
+                    }
+                    if ((i - m.records) % m.seekEvery == m.seekEvery - 1 || i + 1 == m.records + m.appends) {
+                        try {
+                            idx.seek(wideKey(i - 3, 1, m.keyWidth));
+                        } catch (const talvex::EMessageAbort&) {
+                        }
+                    }
+                }
+                fired = fail.fired();
+            }
+            if (!fired)
+                break;
+            // Every live record in the file, sought by each tag.
+            std::vector<std::pair<QString, QString>> keys;
+            for (quint32 r = 1; r <= t.recCount(); ++r) {
+                t.go(r);
+                if (!t.deleted())
+                    keys.push_back({ t.getString("CODIGO"), t.getString("NOMBRE") });
+            }
+            bool refused = false;
+            auto seekAll = [&](bool mayRefuse) {
+                for (const auto& [code, name] : keys) {
+                    for (const bool byCode : { true, false }) {
+                        idx.setIndexName(byCode ? "COD" : "NOM");
+                        const QString key = byCode ? code : name.toUpper();
+                        try {
+                            ASSERT_TRUE(idx.seek(key)) << (byCode ? "COD" : "NOM") << " missed " << key.left(12).toStdString();
+                            ASSERT_EQ(t.getString("CODIGO"), code);
+                        } catch (const talvex::EMessageAbort& e) {
+                            ASSERT_TRUE(mayRefuse) << e.message().toStdString();
+                            ASSERT_TRUE(e.message().contains("Hay que regenerar los índices")) << e.message().toStdString();
+                            refused = true;
+                        }
+                    }
+                }
+            };
+            seekAll(true);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            refusedRuns += refused;
+            if (!refused)
+                continue;
+            idx.reindex();
+            seekAll(false);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        EXPECT_GT(n, m.appends * 2); // the run's writes, each failed in turn
+        if (m.exclusive || m.diskStaysFull) {
+            EXPECT_GT(refusedRuns, 0) << "no failure left the index behind: the run misses what it is for";
+        }
+        std::printf("%s: %d writes, seeks refused after %d of the failures\n", m.name, n - 1, refusedRuns);
     }
 }
