@@ -10,6 +10,10 @@
 #   shared-survivor  a shared writer killed while another process keeps the
 #                    table open; prints how often a shared open refused the
 #                    stale index
+#   torn             a writer (exclusive and shared by turns) rewriting
+#                    records that cross a 4 KiB page, killed mostly as a post
+#                    begins; every record must read as one version; prints
+#                    how many torn records the next open put back
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-200}
@@ -20,7 +24,8 @@ case "$mode" in
   mixed) filter='CrashSafety.KilledAtRandomMomentsTableAndIndexesAgree' ;;
   root-split) filter='CrashSafety.KilledAppenderWhoseRootSplitsOftenLeavesAnIndexThatOpens' ;;
   shared-survivor) filter='CrashSafety.SharedOpensAfterAKilledWriterNeverUseAStaleIndex' ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor)" >&2; exit 2 ;;
+  torn) filter='CrashSafety.KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersion' ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn)" >&2; exit 2 ;;
 esac
 start=$(date +%s)
 TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"

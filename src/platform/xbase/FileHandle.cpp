@@ -81,6 +81,7 @@ void FileHandle::open(const QString& path, Mode mode)
     case Mode::ReadOnly: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
     }
     const QByteArray native = path.toLocal8Bit();
     int fd = -1;
@@ -92,7 +93,7 @@ void FileHandle::open(const QString& path, Mode mode)
         err = fd < 0 ? errno : 0;
     }
     if (fd < 0) {
-        const QString what = mode == Mode::CreateNew ? QStringLiteral("no se puede crear el fichero")
+        const QString what = mode == Mode::CreateNew || mode == Mode::OpenOrCreate ? QStringLiteral("no se puede crear el fichero")
                                                      : QStringLiteral("no se puede abrir el fichero");
         throw EFileOpen(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)), path, err);
     }

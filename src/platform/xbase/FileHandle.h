@@ -40,7 +40,7 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    enum class Mode { ReadOnly, ReadWrite, CreateNew };
+    enum class Mode { ReadOnly, ReadWrite, CreateNew, OpenOrCreate };
     // Throws EFileOpen naming the file when it cannot be opened.
     void open(const QString& path, Mode mode);
     void close();

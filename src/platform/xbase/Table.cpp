@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/xbase/RecordJournal.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/SwapJournal.h"
 
@@ -140,6 +141,7 @@ void Table::create(const QString& path, const QVector<FieldDef>& defs, const Cre
 
     FileHandle dbf;
     dbf.open(path, FileHandle::Mode::CreateNew);
+    QFile::remove(RecordJournal::pathFor(path)); // of a table that no longer exists
     const QString smtPath = memoPathFor(path);
     try {
         QByteArray bytes = h.build();
@@ -224,14 +226,21 @@ void Table::open(const QString& path, const OpenOptions& options)
         }
         if (header_.encrypted() && !options.password.isEmpty())
             key_ = SixCipher::tableKey(options.password);
-        if (!readOnlyFd && holdAlone()) {
-            repairAfterCrash();
-            releaseAlone();
-            recCount_ = countFromFile(false);
+        if (!readOnlyFd && !options.readOnly) {
+            if (holdAlone()) {
+                repairAfterCrash();
+                releaseAlone();
+                recCount_ = countFromFile(false);
+            } else {
+                // Records a writer that is gone left torn are set right
+                // under their record locks, whoever else has the table.
+                playRecordJournal(false);
+            }
         }
         state_ = State::Browse;
         first();
     } catch (...) {
+        journal_.reset();
         memo_.reset();
         key_.reset();
         dbf_.close();
@@ -276,6 +285,16 @@ void Table::close()
             if (!failure)
                 failure = std::current_exception();
         }
+    }
+    if (journal_) {
+        // Every entry of the session is done: the journal goes when nobody
+        // else has the table open (the next rewrite across a page makes it
+        // again).
+        const QString journalPath = journal_->path();
+        const bool remove = !journal_->keptAny() && !options_.readOnly && holdAlone();
+        journal_.reset();
+        if (remove)
+            QFile::remove(journalPath);
     }
     if (memo_)
         memo_->close();
@@ -374,10 +393,12 @@ QString Table::indexTempPath() const
 }
 
 // Nobody else has the table open: set right what a process killed while
-// writing left behind.  A record cut short is dropped, the header count
+// writing left behind.  A record rewritten across a page and left torn gets
+// its old bytes back, a record cut short is dropped, the header count
 // follows the records in the file, temporary files go.
 void Table::repairAfterCrash()
 {
+    playRecordJournal(true);
     const quint32 count = countFromFile(false);
     const qint64 end = recordOffset(count + 1);
     const qint64 size = dbf_.size();
@@ -399,6 +420,76 @@ void Table::repairAfterCrash()
     }
     QFile::remove(packTempPath());
     QFile::remove(indexTempPath());
+}
+
+void Table::playRecordJournal(bool alone)
+{
+    const QString path = RecordJournal::pathFor(path_);
+    if (!journal_) {
+        if (!QFile::exists(path))
+            return;
+        try {
+            journal_ = std::make_unique<RecordJournal>(path, header_.headerLength, header_.recordLength,
+                                                       !options_.exclusive, false);
+        } catch (const EFileOpen&) {
+            return; // removed meanwhile by an open that had the table alone
+        }
+    }
+    const quint32 count = countFromFile(false);
+    std::vector<RecordJournal::Pending> pending = journal_->orphans();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const RecordJournal::Pending& p = pending[i];
+        try {
+            if (p.recNo == 0 || p.recNo > count) {
+                journal_->done(p.slot); // the record is gone (a zap, a pack)
+                continue;
+            }
+            // A live process editing the record holds its lock: left for later.
+            const bool lockIt = !options_.exclusive;
+            if (lockIt && !dbf_.tryLock(LockOffsets::record(p.recNo), 1, FileHandle::LockKind::Write)) {
+                journal_->release(p.slot);
+                continue;
+            }
+            struct Unlock {
+                FileHandle& f;
+                quint32 recNo;
+                bool active;
+                ~Unlock()
+                {
+                    if (active)
+                        f.unlock(LockOffsets::record(recNo), 1);
+                }
+            } unlock { dbf_, p.recNo, lockIt };
+            const qint64 at = recordOffset(p.recNo);
+            QByteArray current(header_.recordLength, Qt::Uninitialized);
+            dbf_.readExact(at, current.data(), current.size(), "registro");
+            if (RecordJournal::tornBetween(current, p, at)) {
+                dropReadAhead();
+                dbf_.writeAt(at, p.before.constData(), p.before.size());
+                talvex::ProgramLog::write(QStringLiteral("Tabla reparada al abrirla: %1 (registro %2 a medio escribir "
+                                                         "por un proceso que terminó: vuelve a su versión anterior)")
+                                              .arg(path_)
+                                              .arg(p.recNo));
+            }
+            journal_->done(p.slot);
+        } catch (...) {
+            for (size_t j = i; j < pending.size(); ++j)
+                journal_->release(pending[j].slot);
+            throw;
+        }
+    }
+    if (alone) {
+        journal_.reset();
+        QFile::remove(path);
+    }
+}
+
+RecordJournal& Table::recordJournal()
+{
+    if (!journal_)
+        journal_ = std::make_unique<RecordJournal>(RecordJournal::pathFor(path_), header_.headerLength,
+                                                   header_.recordLength, !options_.exclusive, true);
+    return *journal_;
 }
 
 void Table::setHeaderFlags(quint8 flags)
@@ -589,7 +680,42 @@ void Table::writeRecord(quint32 recNo, const QByteArray& plain)
 {
     const QByteArray out = storedRecord(plain);
     dropReadAhead();
-    dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
+    const qint64 at = recordOffset(recNo);
+    if (RecordJournal::crossesPage(at, out.size()))
+        rewriteAcrossPages(recNo, at, out);
+    else
+        dbf_.writeAt(at, out.constData(), out.size());
+}
+
+// A kill may stop a write between two pages of the file: the record's bytes
+// as the file holds them and the new ones go to the record journal first,
+// and its entry is marked done once the record is written whole.
+void Table::rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& stored)
+{
+    QByteArray before(stored.size(), Qt::Uninitialized);
+    dbf_.readExact(at, before.data(), before.size(), "registro");
+    if (before == stored)
+        return;
+    RecordJournal& journal = recordJournal();
+    const int slot = journal.begin(recNo, before, stored, hardCommit_);
+    try {
+        dbf_.writeAt(at, stored.constData(), stored.size());
+    } catch (...) {
+        // Part of it may have reached the file: the old bytes go back; when
+        // they cannot, the entry stays for the next open.
+        try {
+            dbf_.writeAt(at, before.constData(), before.size());
+            journal.done(slot);
+        } catch (...) {
+            journal.keep(slot);
+        }
+        throw;
+    }
+    try {
+        journal.done(slot);
+    } catch (...) {
+        // The record is whole: its entry, left pending, finds it so.
+    }
 }
 
 QByteArray Table::blankRecord() const

@@ -26,7 +26,9 @@
 // Crash safety: a memo value is written to fresh blocks (and the memo header
 // updated) before the record points to it; the old extent is freed after the
 // record is rewritten; an appended record is written before the header count,
-// and the count is always taken from the file size.  A writable open that has
+// and the count is always taken from the file size.  A record rewritten across
+// a 4 KiB page of the file goes to the record journal first (RecordJournal.h),
+// whose pending entries every writable open plays.  A writable open that has
 // the table to itself sets right what a killed writer left (a partial record,
 // the header count, temporary files, a half-done file swap); the index half
 // checks its tags then (docs/xbase-crash-safety.md).
@@ -48,6 +50,7 @@
 
 namespace xbase {
 
+class RecordJournal;
 class SmtMemo;
 struct SmtPointer;
 
@@ -281,7 +284,14 @@ private:
     // The record as the file holds it: deletion flag of the file's kind,
     // enciphered after the flag when the table is.
     QByteArray storedRecord(const QByteArray& plain) const;
+    // Rewrites an existing record; one across a page of the file through
+    // the record journal.
     void writeRecord(quint32 recNo, const QByteArray& plain);
+    void rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& stored);
+    RecordJournal& recordJournal();
+    // Plays what writers that are gone left pending in the record journal;
+    // alone: the journal goes after.
+    void playRecordJournal(bool alone);
     // An append whose header count could not be written: cut off again
     // (false when that cannot be done either, and the record stays).
     bool cutAppend(quint32 recNo);
@@ -310,6 +320,7 @@ private:
     OpenOptions options_;
     FileHandle dbf_;
     std::unique_ptr<SmtMemo> memo_;
+    std::unique_ptr<RecordJournal> journal_;   // opened at the first rewrite across a page
     DbfHeader header_;
     std::optional<SixCipher::Key> key_;
     Environment* env_;

@@ -1,0 +1,473 @@
+// The record journal: a record rewritten across a 4 KiB page of the data
+// file, with the writer killed in the middle of the write; the next open
+// puts back one whole version of it, never the start of one and the end of
+// another.
+#include "ChildProcess.h"
+#include "IndexCheck.h"
+#include "XbaseTestSupport.h"
+#include "platform/base/ProgramLog.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/SixCipher.h"
+#include "platform/xbase/SmtMemo.h"
+#include "platform/xbase/Table.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+using namespace xbase;
+using namespace xbase_test;
+
+namespace torn_test {
+
+// Records of a journal table's size: 18 text fields of 100 bytes and a memo,
+// 1,811 bytes a record; about 44 % of them cross a 4 KiB page of the file.
+constexpr int kTextFields = 18;
+constexpr int kMemoField = kTextFields;
+constexpr qint64 kPage = 4096;
+
+QVector<FieldDef> wideFields()
+{
+    QVector<FieldDef> fields;
+    for (int f = 1; f <= kTextFields; ++f)
+        fields.push_back({ QStringLiteral("F%1").arg(f, 2, 10, QLatin1Char('0')), 'C', 100, 0 });
+    fields.push_back({ QStringLiteral("NOTAS"), 'M', 10, 0 });
+    return fields;
+}
+
+QString fieldText(quint32 rec, int version, int field)
+{
+    return QStringLiteral("r%1 v%2 f%3 ").arg(rec).arg(version).arg(field).repeated(8).leftJustified(100, QLatin1Char(' '), true);
+}
+
+QString memoOf(quint32 rec, int version)
+{
+    return QStringLiteral("notas r%1 v%2; ").arg(rec).arg(version).repeated(1 + int(rec * 7 + quint32(version) * 3) % 40);
+}
+
+// Every field of the current record (in edit or insert state) set to version.
+void fill(Table& t, quint32 rec, int version)
+{
+    for (int f = 0; f < kTextFields; ++f)
+        t.setString(f, fieldText(rec, version, f));
+    t.setMemo(kMemoField, memoOf(rec, version));
+}
+
+// The version every field and the memo of record rec hold, or -1 with why.
+int versionOf(Table& t, quint32 rec, QString& why)
+{
+    t.go(rec);
+    const int version = t.getString(0).section(QLatin1Char(' '), 1, 1).mid(1).toInt();
+    for (int f = 0; f < kTextFields; ++f) {
+        if (t.getString(f) != fieldText(rec, version, f)) {
+            why = QStringLiteral("record %1: field %2 holds \"%3\", field 1 version %4")
+                      .arg(rec).arg(f + 1).arg(t.getString(f).left(12)).arg(version);
+            return -1;
+        }
+    }
+    QString memo;
+    try {
+        memo = t.getMemo(kMemoField);
+    } catch (const talvex::EMessageAbort& e) {
+        memo = e.message();
+    }
+    if (memo != memoOf(rec, version)) {
+        why = QStringLiteral("record %1: the memo \"%2\" is not version %3").arg(rec).arg(memo.left(20)).arg(version);
+        return -1;
+    }
+    return version;
+}
+
+qint64 offsetOf(const Table& t, quint32 rec)
+{
+    return qint64(t.header().headerLength) + qint64(rec - 1) * t.header().recordLength;
+}
+
+bool crossesPage(const Table& t, quint32 rec)
+{
+    const qint64 at = offsetOf(t, rec);
+    return at / kPage != (at + t.header().recordLength - 1) / kPage;
+}
+
+// Creates the table with count records, each at version 0.
+void createWide(const QString& path, quint32 count, const QByteArray& password = {})
+{
+    CreateOptions options;
+    options.password = password;
+    Table::create(path, wideFields(), options);
+    Table t;
+    t.open(path, { true, false, password });
+    for (quint32 r = 1; r <= count; ++r) {
+        t.append();
+        fill(t, r, 0);
+        t.post();
+    }
+}
+
+QString journalOf(const QString& dir, const QString& table)
+{
+    return dir + QLatin1Char('/') + table + QStringLiteral(".TRJ");
+}
+
+QByteArray fileBytes(const QString& path, qint64 at, qint64 size)
+{
+    return ReadFile(path).mid(at, size);
+}
+
+// Records the program log's lines while installed.
+class Lines : public talvex::LogSink {
+public:
+    void write(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+enum class Kill {
+    BeforeRecord,    // the journal's entry written, the record not yet
+    TornRecord,      // the record's first page written, the rest not
+    BeforeDoneMark,  // the record written whole, its entry not marked done
+};
+
+enum class Expect { Before, After, AsLeft };
+
+} // namespace torn_test
+
+
+// A writer rewrites a record that crosses a page and is killed at a moment
+// of the write.  The next writable open puts the record back whole: as
+// before when the kill cut the write (or came before it), as after when the
+// record was written; a journal entry that does not check is never played.
+// The open need not have the table alone: another process keeping it open
+// does not keep the record torn.  An encrypted table's journal holds its
+// records enciphered.
+TEST(TornRecord, KilledInTheMiddleOfARewriteLeavesOneWholeVersion)
+{
+    using namespace torn_test;
+    struct Case {
+        const char* name;
+        bool exclusive;
+        QByteArray password;
+        bool survivor;
+        Kill kill;
+        bool damageEntry;
+        Expect expect;
+    };
+    const Case cases[] = {
+        { "shared writer, killed before the record", false, {}, false, Kill::BeforeRecord, false, Expect::Before },
+        { "shared writer, record torn at the page", false, {}, false, Kill::TornRecord, false, Expect::Before },
+        { "exclusive writer, record torn at the page", true, {}, false, Kill::TornRecord, false, Expect::Before },
+        { "torn while another process keeps the table open", false, {}, true, Kill::TornRecord, false, Expect::Before },
+        { "encrypted table, record torn at the page", false, "clave", false, Kill::TornRecord, false, Expect::Before },
+        { "record written, killed before its entry is marked done", false, {}, false, Kill::BeforeDoneMark, false,
+          Expect::After },
+        { "torn, the journal's entry damaged", false, {}, false, Kill::TornRecord, true, Expect::AsLeft },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/T.DBF";
+        const QString trj = journalOf(dir.path(), "T");
+        createWide(path, 12, c.password);
+        quint32 rec = 0;
+        qint64 at = 0, boundary = 0;
+        int rl = 0;
+        {
+            Table t;
+            t.open(path, { false, true, c.password });
+            rl = t.header().recordLength;
+            for (quint32 r = 2; r <= t.recCount() && !rec; ++r)
+                if (crossesPage(t, r))
+                    rec = r;
+            ASSERT_NE(rec, 0u);
+            at = offsetOf(t, rec);
+            boundary = (at / kPage + 1) * kPage;
+        }
+        std::unique_ptr<ChildProcess> survivor;
+        if (c.survivor) {
+            survivor = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+                Table t;
+                t.open(path, { false, true, c.password });
+                ch.send('o');
+                ch.receive();
+                return 0;
+            });
+            ASSERT_EQ(survivor->receive(), 'o');
+        }
+        ChildProcess writer([&](const ChildProcess::Channel&) {
+            Table t;
+            t.open(path, { c.exclusive, false, c.password });
+            t.go(rec);
+            t.edit();
+            fill(t, rec, 1);
+            // The record as the post will store it.
+            QByteArray image = t.currentRecord();
+            image[0] = c.password.isEmpty() ? ' ' : 'E';
+            if (!c.password.isEmpty())
+                SixCipher::encipher(SixCipher::tableKey(c.password), image.data() + 1, image.size() - 1);
+            bool written = false;
+            setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+                if (p == path && offset == at && size == rl) {
+                    if (c.kill == Kill::BeforeRecord)
+                        ::raise(SIGKILL);
+                    if (c.kill == Kill::TornRecord) {
+                        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                        (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
+                        ::raise(SIGKILL);
+                    }
+                    written = true;
+                } else if (written && p == trj) {
+                    ::raise(SIGKILL);
+                }
+                return 0;
+            });
+            t.post();
+            return 0;
+        });
+        ASSERT_EQ(writer.wait(), -SIGKILL) << "the writer was not killed where the case says";
+        if (c.damageEntry) {
+            // The entry's images garbled, its checksum no longer checks.
+            QByteArray bytes = ReadFile(trj);
+            ASSERT_FALSE(bytes.isEmpty());
+            for (qsizetype i = 40; i < std::min<qsizetype>(bytes.size(), 200); ++i)
+                bytes[i] = char(bytes[i] ^ 0x5A);
+            writeFile(trj, bytes);
+        }
+        if (!c.password.isEmpty()) {
+            const QByteArray plain = fieldText(rec, 1, 0).toLatin1().left(20);
+            EXPECT_FALSE(ReadFile(trj).contains(plain)) << "the journal holds a record in the clear";
+        }
+        const QByteArray left = fileBytes(path, at, rl);
+        auto log = std::make_shared<Lines>();
+        auto previous = talvex::ProgramLog::setSink(log);
+        Table t;
+        t.open(path, { false, false, c.password });
+        talvex::ProgramLog::setSink(previous);
+        if (c.expect == Expect::AsLeft) {
+            EXPECT_EQ(fileBytes(path, at, rl), left) << "a damaged entry was played";
+        } else {
+            QString why;
+            EXPECT_EQ(versionOf(t, rec, why), c.expect == Expect::Before ? 0 : 1) << why.toStdString();
+            EXPECT_EQ(log->lines.size(), c.kill == Kill::TornRecord ? 1 : 0) << log->lines.join('\n').toStdString();
+        }
+        for (quint32 r = 1; r <= t.recCount(); ++r) {
+            QString why;
+            if (r != rec || c.expect != Expect::AsLeft) {
+                EXPECT_GE(versionOf(t, r, why), 0) << why.toStdString();
+            }
+        }
+        // An open that had the table alone leaves no journal behind.
+        t.close();
+        if (!c.survivor) {
+            EXPECT_FALSE(QFile::exists(trj));
+        }
+        if (survivor)
+            survivor->send('q');
+    }
+}
+
+// A rewrite costs a journal only for a record that crosses a page: one
+// inside a page writes nothing beside the table.  The journal a session
+// made goes at its close, exclusive or shared.
+TEST(TornRecord, OnlyRecordsAcrossAPageAreJournalledAndTheJournalGoesAtClose)
+{
+    using namespace torn_test;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/T.DBF";
+    const QString trj = journalOf(dir.path(), "T");
+    createWide(path, 12);
+    for (const bool exclusive : { true, false }) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+        Table t;
+        t.open(path, { exclusive, false, {} });
+        for (quint32 r = 1; r <= t.recCount(); ++r) {
+            if (crossesPage(t, r))
+                continue;
+            t.go(r);
+            t.edit();
+            fill(t, r, exclusive ? 2 : 3);
+            t.post();
+        }
+        EXPECT_FALSE(QFile::exists(trj)) << "a record inside one page was journalled";
+        int crossing = 0;
+        for (quint32 r = 1; r <= t.recCount(); ++r) {
+            if (!crossesPage(t, r))
+                continue;
+            ++crossing;
+            t.go(r);
+            t.edit();
+            fill(t, r, exclusive ? 2 : 3);
+            t.post();
+        }
+        ASSERT_GT(crossing, 3);
+        EXPECT_TRUE(QFile::exists(trj));
+        t.close();
+        EXPECT_FALSE(QFile::exists(trj));
+        t.open(path, { false, true, {} });
+        for (quint32 r = 1; r <= t.recCount(); ++r) {
+            QString why;
+            EXPECT_EQ(versionOf(t, r, why), exclusive ? 2 : 3) << why.toStdString();
+        }
+    }
+}
+
+namespace torn_test {
+
+void tell(const ChildProcess::Channel& ch, const QByteArray& line)
+{
+    const QByteArray b = line + '\n';
+    (void)!::write(ch.out, b.constData(), size_t(b.size()));
+}
+
+QByteArray lineFrom(const ChildProcess& child)
+{
+    QByteArray line;
+    for (char c; (c = child.receive()) != '\0' && c != '\n';)
+        line += c;
+    return line;
+}
+
+// Rewrites records across pages (each field and the memo to the record's
+// next version) until killed; says "s R V" before a post and "p R V" after.
+int rewriter(const QString& path, bool exclusive, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { exclusive, false, {} });
+    NsxIndex idx(t);
+    std::vector<quint32> crossing;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        if (crossesPage(t, r))
+            crossing.push_back(r);
+    std::mt19937 rng(seed);
+    tell(ch, "o");
+    for (;;) {
+        const quint32 rec = crossing[rng() % crossing.size()];
+        t.go(rec);
+        const int version = t.getString(0).section(QLatin1Char(' '), 1, 1).mid(1).toInt() + 1;
+        t.edit();
+        fill(t, rec, version);
+        tell(ch, "s " + QByteArray::number(rec) + ' ' + QByteArray::number(version));
+        t.post();
+        tell(ch, "p " + QByteArray::number(rec) + ' ' + QByteArray::number(version));
+    }
+}
+
+} // namespace torn_test
+
+// Torn mode (scripts/crash-test.sh ROUNDS torn): a writer, exclusive or
+// shared by turns, rewrites records that cross a page (every field and the
+// memo carry the record's version) and is killed at random moments, mostly
+// within a post.  After each kill the table is opened as the program opens
+// it (every other round while another process keeps it open): every record
+// holds one version throughout, memo included, the one posted or the one in
+// flight; the index agrees and no memo block is shared.
+TEST(CrashSafety, KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersion)
+{
+    using namespace torn_test;
+    const int envRounds = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    const int rounds = envRounds > 0 ? envRounds : 12;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/J.DBF";
+    constexpr quint32 kRecords = 40;
+    createWide(path, kRecords);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "F01", "F01", 0, false, {});
+    }
+    std::vector<int> posted(kRecords + 1, 0);
+    std::mt19937 rng(20260514);
+    auto log = std::make_shared<Lines>();
+    auto previous = talvex::ProgramLog::setSink(log);
+    int inPost = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool exclusive = round % 2 == 0;
+        std::unique_ptr<ChildProcess> survivor;
+        if (!exclusive && round % 4 == 1) {
+            survivor = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+                Table t;
+                t.open(path, { false, true, {} });
+                ch.send('o');
+                ch.receive();
+                return 0;
+            });
+            ASSERT_EQ(survivor->receive(), 'o');
+        }
+        quint32 flightRec = 0;
+        int flightVersion = 0;
+        {
+            ChildProcess child([&](const ChildProcess::Channel& ch) { return rewriter(path, exclusive, quint32(round), ch); });
+            auto apply = [&](const QByteArray& line) {
+                const QList<QByteArray> w = line.split(' ');
+                if (line.startsWith("s ")) {
+                    flightRec = w[1].toUInt();
+                    flightVersion = w[2].toInt();
+                } else if (line.startsWith("p ")) {
+                    posted[w[1].toUInt()] = w[2].toInt();
+                    flightRec = 0;
+                }
+            };
+            const int waitFor = 1 + int(rng() % 60);
+            for (int m = 0; m < waitFor; ++m) {
+                const QByteArray line = lineFrom(child);
+                ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                apply(line);
+            }
+            // Mostly just as a post begins, when the record is about to be
+            // written; now and then at any moment.
+            const bool atPost = rng() % 4 != 0;
+            while (atPost && flightRec == 0) {
+                const QByteArray line = lineFrom(child);
+                ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                apply(line);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(atPost ? rng() % 80 : rng() % 400));
+            child.kill();
+            child.wait();
+            for (QByteArray line; !(line = lineFrom(child)).isEmpty();)
+                apply(line);
+        }
+        inPost += flightRec != 0;
+        Table t;
+        t.open(path, { false, false, {} });
+        for (quint32 r = 1; r <= kRecords; ++r) {
+            QString why;
+            const int v = versionOf(t, r, why);
+            ASSERT_GE(v, 0) << why.toStdString();
+            if (r == flightRec)
+                ASSERT_TRUE(v == posted[r] || v == flightVersion) << "record " << r << " version " << v;
+            else
+                ASSERT_EQ(v, posted[r]) << "record " << r;
+            posted[r] = v;
+        }
+        t.close();
+        survivor.reset();
+        // Once nobody else has it open, the index agrees.
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        ASSERT_EQ(indexDisagreement(t), QString());
+        std::vector<std::pair<quint32, quint32>> used;
+        for (quint32 r = 1; r <= kRecords; ++r) {
+            t.go(r);
+            const SmtPointer p = SmtPointer::decode(t.rawField(kMemoField).constData());
+            if (p.length)
+                used.push_back({ p.block, p.block + SmtMemo::blocksFor(p.length, 32) });
+        }
+        for (const SmtExtent& e : t.memo()->header().freeList)
+            used.push_back({ e.start, e.start + e.blocks });
+        std::sort(used.begin(), used.end());
+        for (size_t i = 1; i < used.size(); ++i)
+            ASSERT_LE(used[i - 1].second, used[i].first) << "memo blocks shared";
+    }
+    talvex::ProgramLog::setSink(previous);
+    const auto repaired = std::count_if(log->lines.begin(), log->lines.end(),
+                                        [](const QString& l) { return l.contains("a medio escribir"); });
+    std::printf("torn records: %d kills, %d within a post; torn records put back %d\n", rounds, inPost, int(repaired));
+}
