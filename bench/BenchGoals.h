@@ -8,14 +8,23 @@
 // (TALVEX_GOAL_S/_MS/_US), a counter (TALVEX_GOAL_COUNTER) or the ratio of its
 // time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO).
 //
+// A time means nothing without the work it times: TALVEX_WORK names the
+// counter that holds what one run did (rows written, pages printed, bytes of
+// the file), which must be above zero in every run (each pass, each
+// repetition) and the same figure in all of them, so that work a first pass
+// used up (a record left behind that makes the next pass stop early, a
+// picture lost) misses the goal instead of timing nothing. TALVEX_WORK_VARIES
+// is for work that may differ between runs but never vanishes.
+//
 // The program runs every benchmark once per pass (--talvex_passes=N, default
 // 3, or TALVEX_BENCH_PASSES), so the two sides of a ratio alternate. At the
 // end it prints a line per goal and figure,
 //   @goal|program|benchmark|figure|goal|min|median|load|met
 // (min and median over the samples, load the median one-minute load average
 // when they were taken) and returns 1 when a goal is missed: its median is
-// outside the goal, or the benchmark failed. A benchmark that cannot run from
-// a clone alone calls skip() with its reason: its goals print "skipped".
+// outside the goal, or the benchmark failed; a work counter missed in any
+// pass. A benchmark that cannot run here calls skip() with its reason: its
+// goals print "not measured" with it, never "met".
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -34,9 +43,9 @@ namespace talvex::bench {
 
 struct Goal {
     std::string benchmark; // the instance name or its prefix before a '/'
-    std::string measure;   // "time", "counter" or "ratio"
+    std::string measure;   // "time", "counter", "ratio" or "work"
     std::string other;     // the counter's name, or the benchmark of the ratio's denominator
-    std::string op;        // "<", "<=", ">" or ">="
+    std::string op;        // "<", "<=", ">" or ">="; for work "same" or "varies"
     double limit = 0;      // seconds for times
     std::string unit;      // "s", "ms" or "us" for times
     std::string figure;    // what the figure is, for the reader
@@ -54,8 +63,9 @@ inline bool addGoal(Goal g)
     return true;
 }
 
-// A benchmark that cannot be measured here (data absent from a clone): it is
-// reported as skipped with the reason, not as a missed goal.
+// A benchmark that cannot be measured here (data absent from a clone, no X
+// server): it is reported as not measured with the reason, not as a missed
+// goal and never as a met one.
 inline void skip(benchmark::State& state, const std::string& reason)
 {
     state.SkipWithError(("skipped: " + reason).c_str());
@@ -179,11 +189,30 @@ inline void row(const std::string& bench, const Goal& g, const std::string& min,
         goal += " " + g.unit;
     else if (g.measure == "ratio")
         goal += " x " + g.other;
+    else if (g.measure == "work")
+        goal = g.op == "same" ? "> 0, same each pass" : "> 0 each pass";
     std::string figure = g.figure;
-    if (g.measure == "counter")
+    if (g.measure == "counter" || g.measure == "work")
         figure += " [" + g.other + "]";
     std::printf("@goal|%s|%s|%s|%s|%s|%s|%s|%s\n", program().c_str(), bench.c_str(), figure.c_str(),
                 goal.c_str(), min.c_str(), med.c_str(), load.c_str(), met.c_str());
+}
+
+// Why a work counter's samples (one a run, in order) miss; empty when every
+// one is above zero and, for "same", all are equal.
+inline std::string workMissed(const std::vector<double>& values, const std::string& op)
+{
+    std::string list;
+    for (double v : values)
+        list += (list.empty() ? "" : ", ") + number(v);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!(values[i] > 0))
+            return "no work in run " + std::to_string(i + 1) + " of " + std::to_string(values.size()) + ": " + list;
+    if (op == "same")
+        for (double v : values)
+            if (v != values.front())
+                return "the work differs between runs: " + list;
+    return {};
 }
 
 // Prints a line per goal and matching run; the number of goals missed.
@@ -203,7 +232,7 @@ inline int judge(const Reporter& rep)
             std::string error = s.error;
             if (g.measure == "time") {
                 values = s.seconds;
-            } else if (g.measure == "counter") {
+            } else if (g.measure == "counter" || g.measure == "work") {
                 for (const auto& c : s.counters) {
                     const auto it = c.find(g.other);
                     if (it != c.end())
@@ -225,10 +254,25 @@ inline int judge(const Reporter& rep)
                 }
             }
             const std::string loadText = s.loads.empty() ? "-" : number(median(s.loads));
+            const bool skipped = error.rfind("skipped: ", 0) == 0;
             if (values.empty()) {
-                const bool skipped = error.rfind("skipped: ", 0) == 0;
-                row(name, g, "-", "-", loadText, skipped ? error : "MISSED (" + (error.empty() ? "no figure" : error) + ")");
+                row(name, g, "-", "-", loadText,
+                    skipped ? "not measured (" + error.substr(9) + ")"
+                            : "MISSED (" + (error.empty() ? "no figure" : error) + ")");
                 missed += !skipped;
+                continue;
+            }
+            if (g.measure == "work") {
+                // A pass that ran without the counter has no work to show either.
+                if (error.empty() && values.size() < s.counters.size())
+                    error = "no counter " + g.other + " in " + std::to_string(s.counters.size() - values.size())
+                            + " of " + std::to_string(s.counters.size()) + " runs";
+                if (error.empty())
+                    error = workMissed(values, g.op);
+                const double lo = *std::min_element(values.begin(), values.end());
+                row(name, g, number(lo), number(median(values)), loadText,
+                    error.empty() ? "met" : "MISSED (" + error + ")");
+                missed += !error.empty();
                 continue;
             }
             const double scale = g.measure == "time" ? unitScale(g.unit) : 1.0;
@@ -309,6 +353,14 @@ inline int run()
 #define TALVEX_GOAL_RATIO(name, other, op, value, figure)                                                \
     static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
         ::talvex::bench::addGoal({name, "ratio", other, op, double(value), "", figure})
+// The work a run did, in a counter: above zero in every run and the same in
+// all of them (_VARIES: above zero, may differ).
+#define TALVEX_WORK(name, counter, figure)                                                               \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "work", counter, "same", 0, "", figure})
+#define TALVEX_WORK_VARIES(name, counter, figure)                                                        \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "work", counter, "varies", 0, "", figure})
 
 // BENCHMARK_MAIN with the goals judged.
 #define TALVEX_BENCHMARK_MAIN()                                                                          \

@@ -32,7 +32,17 @@ inline void InicializaCarpeta(TData& d)
     PrimerInicio::Inicializa(d, r);
 }
 
-// Shows each modal form and runs the benchmark's step on it.
+// Leaves a form the step left open as its Exit button does: its close check
+// runs (a record form cancels its edit; a new record whose key was saved for
+// its rows is removed with them), so the tables are as before the form.
+inline int Sal(TForm& form)
+{
+    if (form.ModalResult() == mrNone)
+        form.SetModalResult(mrCancel);
+    return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
+}
+
+// Shows each modal form, runs the benchmark's step on it and leaves it.
 class Paso : public ModalRunner {
 public:
     std::function<void(TForm&)> Accion;
@@ -42,7 +52,7 @@ public:
         QApplication::processEvents();
         if (Accion)
             Accion(form);
-        return mrCancel;
+        return Sal(form);
     }
 };
 

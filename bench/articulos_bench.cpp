@@ -15,6 +15,7 @@
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Imagen.h"
 #include "masters_common/Maestro_Operaciones.h"
+#include "masters_common/Maestro_Reglas.h"
 #include "masters_common/Maestros.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -138,23 +139,35 @@ void BM_Accesorios_PrimeraPagina(benchmark::State& state)
     for (auto _ : state)
         Fichero_Accesorios::Abrir(General::tem_Edit);
     state.counters["filas"] = filas;
+    state.counters["accesorios"] = e.data.Accesori.RecordCount();
 }
 BENCHMARK(BM_Accesorios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Accesorios_PrimeraPagina", "<", 100, "browse to its first painted page");
+TALVEX_WORK("BM_Accesorios_PrimeraPagina", "filas", "rows of the first page");
+TALVEX_WORK("BM_Accesorios_PrimeraPagina", "accesorios", "accessories browsed");
 
 // The next row in the open browse: its picture decoded and the form painted.
+// The rows walked are those of the first accessories, each with a picture
+// (record numbers 1 to kConImagen); the walk starts again on the first of
+// them, wherever the browse's order puts other codes.
 void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
 {
     Entorno e;
     e.paso->Accion = [&](TForm& f) {
         auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         auto* imagen = f.findChild<TMyImage*>(QStringLiteral("Imagen"));
+        const auto alPrimero = [&] {
+            g->RunButton(mdgb_First);
+            while (g->DataSet()->RecNo() != 1 && !g->DataSet()->Eof())
+                g->RunButton(mdgb_Next);
+            pinta(&f);
+        };
+        alPrimero();
         int anchos = 0;
         for (auto _ : state) {
-            if (g->DataSet()->RecNo() >= kConImagen - 1) {
+            if (g->DataSet()->RecNo() >= kConImagen - 1 || g->DataSet()->RecNo() < 1) {
                 state.PauseTiming();
-                g->RunButton(mdgb_First);
-                pinta(&f);
+                alPrimero();
                 state.ResumeTiming();
             }
             g->RunButton(mdgb_Next);
@@ -167,6 +180,7 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
 }
 BENCHMARK(BM_Accesorios_CambioDeFilaConImagen)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Accesorios_CambioDeFilaConImagen", "<", 10, "next row with its picture");
+TALVEX_WORK("BM_Accesorios_CambioDeFilaConImagen", "ancho", "picture width shown, mean of the rows");
 
 // Runs the record form's step and answers the list of finishes with all
 // four ticked.
@@ -184,13 +198,14 @@ public:
         QApplication::processEvents();
         accion(form);
         Accion = accion;
-        return mrCancel;
+        return bench::Sal(form);
     }
 };
 
 // A new accessory whose rows are entered: from the list of finishes shown
 // (four ticked) to the four rows written and the grid painted.  The new
-// accessory is removed, with its rows, as the form is left.
+// accessory is removed, with its rows, as the form is left with Exit, so that
+// every pass adds the same codes.
 void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
 {
     Entorno e;
@@ -212,27 +227,61 @@ void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
         ms = double(reloj.nsecsElapsed()) / 1e6;
         filas = form.Grid->model()->rowCount();
     };
+    const TMaestro& accesorios = Maestro_Basico(Global::fm_Accesorios);
+    int quitados = 0, minimo = -1;
     for (auto _ : state) {
+        ms = 0;
+        filas = 0;
         Fichero_Accesorios_Edit::Abrir(General::rem_Add);
         state.SetIterationTime(ms / 1e3);
+        state.PauseTiming();
+        minimo = minimo < 0 ? filas : std::min(minimo, filas);
+        accesorios.TablaGemela()->Refresh();
+        quitados += !GeneralApollo::Apollo_Existe(accesorios.TablaGemela(), QStringLiteral("COD"),
+                                                  accesorios.Clave(QStringLiteral("NUEVO%1").arg(n - 1)));
+        state.ResumeTiming();
     }
-    state.counters["filas"] = filas;
+    // The fewest rows any iteration wrote: one that stopped early shows.
+    state.counters["filas"] = minimo;
+    state.counters["quitados"] = quitados;
 }
 BENCHMARK(BM_Accesorio_CuatroFilasPropuestas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 TALVEX_GOAL_MS("BM_Accesorio_CuatroFilasPropuestas", "<", 50, "four finishes proposed");
+TALVEX_WORK("BM_Accesorio_CuatroFilasPropuestas", "filas", "finish rows written to the new accessory");
+TALVEX_WORK("BM_Accesorio_CuatroFilasPropuestas", "quitados", "new accessories removed as the form is left");
 
-// The copy of the accessory with 50 rows under a new code each time, in one undo scope.
+// The copy of the accessory with 50 rows under a new code, in one undo
+// scope; each copy is removed again, with its rows, outside the timing, so
+// that every pass copies into the same table (and the browse's first rows
+// stay those of the other benchmarks).
 void BM_Accesorio50Filas_Copia(benchmark::State& state)
 {
     Entorno e;
     const TMaestro& accesorios = Maestro_Basico(Global::fm_Accesorios);
-    static int n = 0;
-    for (auto _ : state)
-        Maestro_Copiar(accesorios, kAccesorio50, QStringLiteral("ACC-COPIA%1").arg(n++));
-    state.counters["accesorios"] = e.data.Accesori.RecordCount();
+    const QString copia = QStringLiteral("ACC-COPIA");
+    int filas = 0, quitadas = 0;
+    for (auto _ : state) {
+        Maestro_Copiar(accesorios, kAccesorio50, copia);
+        state.PauseTiming();
+        // The copy's rows counted on the rows' twin, then the copy removed.
+        db::TApolloTable* gemela = e.data.Accesor2.TablaAux();
+        gemela->Refresh();
+        filas = 0;
+        for (bool hay = GeneralApollo::Apollo_Busca(gemela, QStringLiteral("COD"), Maestro_ClaveFilas(copia));
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next())
+            ++filas;
+        Maestro_BorraNuevo(accesorios);
+        accesorios.TablaGemela()->Refresh();
+        quitadas += !GeneralApollo::Apollo_Existe(accesorios.TablaGemela(), QStringLiteral("COD"), accesorios.Clave(copia));
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = filas;
+    state.counters["copias_quitadas"] = quitadas;
 }
 BENCHMARK(BM_Accesorio50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Accesorio50Filas_Copia", "<", 50, "50-row accessory copied");
+TALVEX_WORK("BM_Accesorio50Filas_Copia", "filas", "finish rows of the copy");
+TALVEX_WORK("BM_Accesorio50Filas_Copia", "copias_quitadas", "copies removed again after the timing");
 
 // A profile-like drawing: 500 closed polylines with bulges and 50 short texts.
 std::string dibujo()
@@ -271,6 +320,7 @@ void BM_DxfABitmap400x300(benchmark::State& state)
 }
 BENCHMARK(BM_DxfABitmap400x300)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_DxfABitmap400x300", "<", 200, "DXF of 500 figures to a BMP");
+TALVEX_WORK("BM_DxfABitmap400x300", "bytes", "bytes of the bitmap read back");
 
 } // namespace
 

@@ -2,7 +2,10 @@
 # Runs the benchmarks and judges each figure against the goal stated beside it
 # (bench/BenchGoals.h). Prints one row per goal:
 #   benchmark | figure | goal | min | median | load | met
-# and exits non-zero when a goal is missed or a benchmark program fails.
+# and exits non-zero when a goal is missed or a benchmark program fails. A
+# work counter (TALVEX_WORK) that falls to zero or changes between passes is
+# missed; a benchmark that cannot run here (no X server, data absent) is "not
+# measured", never met.
 #
 #   scripts/bench.sh [--quick] [--passes N] [--no-build] [name ...]
 #
@@ -28,7 +31,7 @@ while [ $# -gt 0 ]; do
     --passes) passes="$2"; shift ;;
     --passes=*) passes="${1#--passes=}" ;;
     --no-build) build=0 ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac
@@ -101,5 +104,6 @@ done
 } | column -t -s '|' -o ' | '
 missed=$(grep -c 'MISSED' "$rows")
 met=$(grep -c '|met$' "$rows")
-echo "goals met: $met, missed: $missed (passes: $passes)"
+unmeasured=$(grep -c '|not measured' "$rows")
+echo "goals met: $met, missed: $missed, not measured: $unmeasured (passes: $passes)"
 [ "$failed" = 0 ] && [ "$missed" = 0 ]
