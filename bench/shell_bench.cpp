@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -143,6 +144,8 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
+TALVEX_WORK("BM_ArranqueHastaVentanaPrincipal", "documentos", "documents in the journals opened");
+TALVEX_WORK("BM_ArranqueHastaVentanaPrincipal", "lineas", "lines in the journals opened");
 
 // --- The program as a process -------------------------------------------------
 
@@ -179,45 +182,8 @@ double mediana(std::vector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// An X server for the program's windows; its display (":N"), empty when
-// Xvfb could not start.
-class ServidorX {
-public:
-    ServidorX()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        // -displayfd 1: the server picks a free display and writes it on stdout.
-        FProceso.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x960x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        if (!FProceso.waitForStarted(5000))
-            return;
-        for (int i = 0; i < 100 && !FProceso.canReadLine(); ++i)
-            FProceso.waitForReadyRead(100);
-        const QByteArray n = FProceso.readLine().trimmed();
-        if (!n.isEmpty())
-            FDisplay = QStringLiteral(":") + QString::fromLatin1(n);
-    }
-    ~ServidorX()
-    {
-        if (FProceso.state() != QProcess::NotRunning) {
-            FProceso.terminate();
-            if (!FProceso.waitForFinished(3000))
-                FProceso.kill();
-            FProceso.waitForFinished(3000);
-        }
-    }
-    const QString& Display() const { return FDisplay; }
-
-private:
-    QProcess FProceso;
-    QString FDisplay;
-};
-
 // xdotool on the display; its standard output.
-QByteArray xdotool(const QString& display, const QStringList& argumentos)
+QByteArray xdotool(const QString& display, const QStringList& argumentos, int* salida = nullptr)
 {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -225,8 +191,92 @@ QByteArray xdotool(const QString& display, const QStringList& argumentos)
     p.setProcessEnvironment(e);
     p.start(QStringLiteral("xdotool"), argumentos);
     p.waitForFinished(10000);
+    if (salida)
+        *salida = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return p.readAllStandardOutput().trimmed();
 }
+
+// The X server the program's windows go to, one for the whole run: every
+// pass finds it running and answering, so that no pass races with the one
+// before it for a display.  -displayfd makes the server pick a display no
+// other server holds and write it once it accepts connections; a client is
+// then asked to connect until it does.  Empty display, with the reason, when
+// no server answers.
+class ServidorX {
+public:
+    static ServidorX& Uno()
+    {
+        static ServidorX x;
+        x.Asegura();
+        return x;
+    }
+    const QString& Display() const { return FDisplay; }
+    const QString& Causa() const { return FCausa; }
+    ~ServidorX() { Para(); }
+
+private:
+    ServidorX() = default;
+
+    bool Responde() const
+    {
+        int salida = -1;
+        xdotool(FDisplay, {QStringLiteral("getdisplaygeometry")}, &salida);
+        return salida == 0;
+    }
+    void Asegura()
+    {
+        if (!FDisplay.isEmpty() && FProceso.state() == QProcess::Running && Responde())
+            return;
+        Para();
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            FCausa = QStringLiteral("Xvfb no está instalado (scripts/packages.txt)");
+            return;
+        }
+        FProceso.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x960x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!FProceso.waitForStarted(10000)) {
+            FCausa = QStringLiteral("Xvfb no arranca");
+            return;
+        }
+        // On a loaded machine the server may take many seconds.
+        const double fin = ahoraMs() + 60000;
+        while (!FProceso.canReadLine() && FProceso.state() == QProcess::Running && ahoraMs() < fin)
+            FProceso.waitForReadyRead(200);
+        const QByteArray n = FProceso.readLine().trimmed();
+        if (n.isEmpty()) {
+            FCausa = QStringLiteral("Xvfb no ha dicho su pantalla: ") +
+                     QString::fromLocal8Bit(FProceso.readAllStandardError().trimmed());
+            Para();
+            return;
+        }
+        FDisplay = QStringLiteral(":") + QString::fromLatin1(n);
+        while (!Responde()) {
+            if (FProceso.state() != QProcess::Running || ahoraMs() > fin) {
+                FCausa = QStringLiteral("la pantalla %1 de Xvfb no responde").arg(FDisplay);
+                Para();
+                return;
+            }
+            QThread::msleep(100);
+        }
+        FCausa.clear();
+    }
+    void Para()
+    {
+        FDisplay.clear();
+        if (FProceso.state() != QProcess::NotRunning) {
+            FProceso.terminate();
+            if (!FProceso.waitForFinished(10000))
+                FProceso.kill();
+            FProceso.waitForFinished(10000);
+        }
+    }
+
+    QProcess FProceso;
+    QString FDisplay, FCausa;
+};
+
 
 // Waits until a window whose name matches is shown; its id (empty after
 // SegundosMax or when the program ended).
@@ -265,9 +315,9 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         rtf.open(QIODevice::WriteOnly);
         rtf.write("{\\rtf1\\ansi Cambios de la versi\\'f3n.\\par}");
     }
-    ServidorX x;
+    const ServidorX& x = ServidorX::Uno();
     if (x.Display().isEmpty()) {
-        talvex::bench::skip(state, "no se ha podido arrancar Xvfb");
+        talvex::bench::skip(state, x.Causa().toStdString());
         return;
     }
     const QString talvex = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("talvex"));
@@ -288,11 +338,17 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         const double t1 = ahoraMs();
         const double cpu1 = cpuMs(programa.processId());
         if (entrada.isEmpty()) {
+            const bool termino = programa.state() != QProcess::Running;
             qWarning() << "talvex:" << programa.state() << programa.exitCode() << programa.readAllStandardOutput()
                        << xdotool(x.Display(), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
-            state.SkipWithError("no ha aparecido la entrada al programa");
             programa.kill();
             programa.waitForFinished(5000);
+            const std::string causa =
+                termino ? QStringLiteral("talvex ha terminado con el código %1 antes de la entrada al programa")
+                              .arg(programa.exitCode())
+                              .toStdString()
+                        : std::string("no ha aparecido la entrada al programa en 60 s");
+            state.SkipWithError(causa.c_str());
             break;
         }
         xdotool(x.Display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(entrada)});
@@ -314,23 +370,29 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         cpuTotal.push_back(cpu3);
         state.SetIterationTime((t1 - t0 + t3 - t2) / 1000);
     }
-    const double n = double(std::max<int64_t>(1, state.iterations()));
+    const double n = double(std::max<size_t>(1, cpuTotal.size()));
     state.counters["hasta_entrada_ms"] = hastaEntrada / n;
     state.counters["tras_entrada_ms"] = trasEntrada / n;
     state.counters["cpu_hasta_entrada_ms"] = mediana(cpuEntrada);
     state.counters["cpu_total_ms"] = mediana(cpuTotal);
+    state.counters["arranques"] = double(cpuTotal.size());
 }
 BENCHMARK(BM_ProcesoHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 TALVEX_GOAL_MS("BM_ProcesoHastaVentanaPrincipal", "<", 1000, "start-up, exec to main window");
+TALVEX_GOAL_COUNTER("BM_ProcesoHastaVentanaPrincipal", "cpu_total_ms", "<=", 500, "start-up CPU, exec to main window");
+TALVEX_WORK("BM_ProcesoHastaVentanaPrincipal", "arranques", "start-ups run to the latest changes' window");
 
 // The password check alone (PBKDF2, 120,000 rounds): the share of the log-in.
 void BM_VerificaClave(benchmark::State& state)
 {
     const QString hash = DatosClaves::Clave_Hash(kClave);
+    int aceptadas = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(DatosClaves::Clave_Verifica(kClave, hash));
+        aceptadas += DatosClaves::Clave_Verifica(kClave, hash);
+    state.counters["aceptadas"] = aceptadas;
 }
 BENCHMARK(BM_VerificaClave)->Unit(benchmark::kMillisecond)->Iterations(10);
+TALVEX_WORK("BM_VerificaClave", "aceptadas", "passwords checked and accepted");
 
 // Shows the form, waits for its first paint, notes the time and cancels it.
 class PrimeraPintura : public ModalRunner, public QObject {
@@ -344,6 +406,7 @@ public:
         for (int i = 0; i < 1000 && !FPintado; ++i)
             QCoreApplication::processEvents();
         Ms = FReloj.nsecsElapsed() / 1e6;
+        Pintadas += FPintado;
         form.removeEventFilter(this);
         form.SetModalResult(mrCancel);
         return mrCancel;
@@ -355,6 +418,7 @@ public:
         return false;
     }
     double Ms = 0;
+    int Pintadas = 0;
 
 private:
     const QElapsedTimer& FReloj;
@@ -387,6 +451,7 @@ void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
         Opciones_Programa::Abrir();
         state.SetIterationTime(runner->Ms / 1000.0);
     }
+    state.counters["pintadas"] = runner->Pintadas;
     FormRuntime::SetModalRunner(anterior);
     Global::CerrarTablas(data);
     General::Screen_SetWorkAreaOverride(QRect());
@@ -394,6 +459,7 @@ void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
 }
 BENCHMARK(BM_OpcionesProgramaHastaPrimeraPintura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 TALVEX_GOAL_MS("BM_OpcionesProgramaHastaPrimeraPintura", "<", 150, "program options to first paint");
+TALVEX_WORK("BM_OpcionesProgramaHastaPrimeraPintura", "pintadas", "forms that reached their first paint");
 
 } // namespace
 

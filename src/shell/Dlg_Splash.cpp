@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -27,7 +28,13 @@ QPointer<TDlg_Splash_Form>& ventana()
 
 QPixmap Shell_Logo(const QSize& size)
 {
-    QPixmap pm(size);
+    // Drawn once a size: the splash, the main window's background on every
+    // paint and the About box ask for it again and again.
+    const QString clave = QStringLiteral("talvex-logo-%1x%2").arg(size.width()).arg(size.height());
+    QPixmap pm;
+    if (QPixmapCache::find(clave, &pm))
+        return pm;
+    pm = QPixmap(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -59,6 +66,8 @@ QPixmap Shell_Logo(const QSize& size)
     p.setPen(QColor(80, 90, 100));
     p.drawText(QRect(texto.left(), h * 2 / 3, texto.width(), h / 3), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("Carpintería de aluminio y PVC"));
+    p.end();
+    QPixmapCache::insert(clave, pm);
     return pm;
 }
 

@@ -36,11 +36,15 @@ namespace talvex::Programa {
 
 namespace {
 
+// The windows' icon at the sizes a title bar and a task bar show; the desktop
+// takes larger ones from the installed icon theme.  Every size is decoded at
+// once and sent to the window system with each window made (a 256-pixel one
+// was a quarter of a megabyte a window).
 QIcon iconoPrograma()
 {
     initIconoResource();
     QIcon icono;
-    for (const char* lado : {"32", "64", "256"})
+    for (const char* lado : {"32", "64"})
         icono.addFile(QStringLiteral(":/talvex/talvex-%1.png").arg(QLatin1String(lado)));
     return icono;
 }
