@@ -60,4 +60,33 @@ inline void CierraLineaEstructura(FormaLineaEstructuraPtr& f)
     f.reset();
 }
 
+// Every field of the catalogue record of demo number N as it stands, and
+// written back: what a benchmark that saves the record leaves to the next
+// pass is the record it found.
+class RegistroEstructura {
+public:
+    explicit RegistroEstructura(int N) : FCodigo(Demo::EstructurasDemo()[size_t(N)].Codigo.leftJustified(15))
+    {
+        GeneralApollo::TApolloTable2& t = CarpetaLinea().D.Estructu;
+        if (!GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), FCodigo))
+            return;
+        for (int i = 0; i < t.FieldCount(); ++i)
+            FValores.append(t.Fields(i)->AsVariant());
+    }
+    void Restaura() const
+    {
+        GeneralApollo::TApolloTable2& t = CarpetaLinea().D.Estructu;
+        if (FValores.isEmpty() || !GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), FCodigo))
+            return;
+        t.Edit();
+        for (int i = 0; i < t.FieldCount() && i < FValores.size(); ++i)
+            t.Fields(i)->SetAsVariant(FValores[i]);
+        t.Post();
+    }
+
+private:
+    QString FCodigo;
+    QVariantList FValores;
+};
+
 } // namespace talvex::bench

@@ -42,13 +42,16 @@ inline int Sal(TForm& form)
     return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
 }
 
-// Shows each modal form, runs the benchmark's step on it and leaves it.
+// Shows each modal form, runs the benchmark's step on it and leaves it;
+// counts the forms shown.
 class Paso : public ModalRunner {
 public:
     std::function<void(TForm&)> Accion;
+    int Formas = 0;
     int Run(TForm& form) override
     {
         form.show();
+        ++Formas;
         QApplication::processEvents();
         if (Accion)
             Accion(form);

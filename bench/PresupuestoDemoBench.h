@@ -5,6 +5,8 @@
 
 #include "CarpetaDemoBench.h"
 #include "demo/Demo_Codigos.h"
+#include "foundation/GeneralApollo.h"
+#include "store/Global_Carpetas.h"
 #include "demo/Demo_Estructuras.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
@@ -45,6 +47,20 @@ inline void PresupuestoDe100Lineas(TData& D, TDatos_DiarioCabecera& Cabecera, bo
         l.Save(&D.Presupu1, dd_Presupuestos, true);
         D.Presupu1.Post();
     }
+}
+
+// The lines the document Numero/Version of the journal has, counted on the
+// lines' twin (refreshed first): the work a copy or a conversion wrote.
+inline int LineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+{
+    db::TApolloTable* t = Global::Diario_TablaLineasAux(Diario);
+    t->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
+    int n = 0;
+    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+        ++n;
+    return n;
 }
 
 } // namespace talvex::bench

@@ -39,16 +39,20 @@ namespace {
 constexpr int kLineas = 100000;
 constexpr int kPorDocumento = 10;
 
+// The old table is written once into a folder of its own and copied into
+// the folder converted before each run, so that every run converts the same
+// old layout (the conversion leaves the table in the declared one).
 struct Carpeta {
     Carpeta()
     {
         GeneralApollo::Apollo_Env().SetDeleted(true);
+        QDir(dir.path()).mkdir(QStringLiteral("original"));
         const DataSchema::TTabla& d = *DataSchema::Tabla(QStringLiteral("Presupu1"));
         QStringList campos = DataSchema::DefsCampos(d);
         campos << QStringLiteral("DATOSPRESU; B");
-        const QString ruta = QDir(dir.path()).filePath(d.Fichero);
+        const QString ruta = QDir(original()).filePath(d.Fichero);
         GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos, QStringList());
-        auto t = GeneralTable::Tabla_Abre(dir.path(), d.Fichero, QString(), QString(), true, false, false,
+        auto t = GeneralTable::Tabla_Abre(original(), d.Fichero, QString(), QString(), true, false, false,
                                           {QStringLiteral("CONCEPTOS"), QStringLiteral("DATOSPRESU")});
         const QByteArray blob(120, 'x');
         for (int i = 0; i < kLineas; ++i) {
@@ -66,8 +70,28 @@ struct Carpeta {
         idx.SetTableName(ruta);
         GeneralApollo::Apollo_Indexa(&idx, DataSchema::DefsTags(d), nullptr, nullptr, nullptr, nullptr);
     }
+    QString original() const { return QDir(dir.path()).filePath(QStringLiteral("original")); }
+    // The old table's files put back over the converted ones.
+    void Restaura() const
+    {
+        const QDir de(original());
+        for (const QString& f : de.entryList(QDir::Files)) {
+            QFile::remove(QDir(dir.path()).filePath(f));
+            QFile::copy(de.filePath(f), QDir(dir.path()).filePath(f));
+        }
+    }
     QTemporaryDir dir;
 };
+
+// Records of a table of the folder, and whether it has the field.
+std::pair<int, bool> registros(const QString& carpeta, const QString& tabla, const QString& campo)
+{
+    auto t = GeneralTable::Tabla_Abre(carpeta, tabla, QString(), QString(), false, true, false, QStringList());
+    const int n = t->RecordCount();
+    const bool tiene = t->FindField(campo) != nullptr;
+    t->Close();
+    return {n, tiene};
+}
 
 void BM_ConviertePresupuestosLineas(benchmark::State& state)
 {
@@ -77,17 +101,28 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
     o.CarpetaDatos = carpeta.dir.path();
     o.CarpetaLogs = QDir(carpeta.dir.path()).filePath(QStringLiteral("Logs"));
     o.CarpetaActualizaciones = QDir(carpeta.dir.path()).filePath(QStringLiteral("Actualizaciones"));
+    int lineas = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        carpeta.Restaura();
+        const bool vieja = registros(carpeta.dir.path(), QStringLiteral("PRESUPU1"), QStringLiteral("DATOSPRESU")).second;
+        state.ResumeTiming();
         talvex::Actualizar::TActualizar a(ui, o);
         talvex::Actualizar::TConversion c;
         c.Tabla = QStringLiteral("PRESUPU1");
         c.Indice = QStringLiteral("NUM");
         a.ConvierteTabla(c);
+        state.PauseTiming();
+        // Converted: every line, without the old field.
+        const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("PRESUPU1"), QStringLiteral("DATOSPRESU"));
+        lineas = vieja && !tiene ? n : 0;
+        state.ResumeTiming();
     }
-    state.counters["lineas"] = kLineas;
+    state.counters["lineas"] = lineas;
 }
 BENCHMARK(BM_ConviertePresupuestosLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConviertePresupuestosLineas", "<", 20, "100,000 lines converted, tags built");
+TALVEX_WORK("BM_ConviertePresupuestosLineas", "lineas", "lines converted from the old layout");
 
 class Respuesta : public TPrimerInicio_Preguntas {
 public:
@@ -155,6 +190,7 @@ void CarpetaMaestros(const QString& carpeta)
 
 void BM_ConfiguracionYMaestros(benchmark::State& state)
 {
+    int registrosMaestros = 0;
     const QStringList maestros = {"configuracion", "usuarios",   "operarios", "conceptos", "proveedores",
                                   "clientes",      "materiales", "vidrios",   "familias",  "accesorios"};
     for (auto _ : state) {
@@ -178,10 +214,22 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
+        state.PauseTiming();
+        // The masters written in today's layout (a field 2.40 did not have),
+        // every record kept.
+        registrosMaestros = 0;
+        for (const auto& [t, campo] : {std::pair{"CLIENTES", "PTJDTOQUEC"}, std::pair{"VIDRIOS", "FAMILIA"},
+                                       std::pair{"ACCESORI", "NOMBRE"}}) {
+            const auto [n, nueva] = registros(carpeta, QLatin1String(t), QLatin1String(campo));
+            registrosMaestros += nueva ? n : 0;
+        }
+        state.ResumeTiming();
     }
+    state.counters["registros"] = registrosMaestros;
 }
 BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConfiguracionYMaestros", "<", 30, "configuration and masters of a 2.40 folder");
+TALVEX_WORK("BM_ConfiguracionYMaestros", "registros", "customers, glasses and accessories in today's layout");
 
 constexpr int kEstructuras = 1000;
 
@@ -237,6 +285,7 @@ void CarpetaEstructuras(const QString& carpeta)
 
 void BM_CatalogoEstructuras(benchmark::State& state)
 {
+    int estructuras = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -275,12 +324,14 @@ void BM_CatalogoEstructuras(benchmark::State& state)
             state.SkipWithError("the preview was not drawn");
         if (n != kEstructuras || !nueva)
             state.SkipWithError("the structure catalogue was not converted");
+        estructuras = dibujada && nueva ? n : 0;
         state.ResumeTiming();
     }
-    state.counters["estructuras"] = kEstructuras;
+    state.counters["estructuras"] = estructuras;
 }
 BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_CatalogoEstructuras", "<", 60, "1,000 catalogue structures, previews drawn");
+TALVEX_WORK("BM_CatalogoEstructuras", "estructuras", "structures converted, the last preview drawn");
 
 constexpr int kDocumentos = 2000;
 constexpr int kLineasDocumento = 10;
@@ -357,6 +408,7 @@ void CarpetaDiarios(const QString& carpeta, const QString& version, int document
 
 void diarios(benchmark::State& state, const QString& version, int documentos, int lineasDocumento)
 {
+    int convertidas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -396,10 +448,10 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
             state.SkipWithError("the quote lines were not converted");
         if (talvex::Actualizar::VersionValor(version) < 2.72 && !dibujada)
             state.SkipWithError("the preview was not drawn");
+        convertidas = nueva && (dibujada || talvex::Actualizar::VersionValor(version) >= 2.72) ? n : 0;
         state.ResumeTiming();
     }
-    state.counters["documentos"] = documentos;
-    state.counters["lineas"] = documentos * lineasDocumento;
+    state.counters["lineas"] = convertidas;
 }
 
 void BM_DiariosCompletos(benchmark::State& state)
@@ -408,6 +460,7 @@ void BM_DiariosCompletos(benchmark::State& state)
 }
 BENCHMARK(BM_DiariosCompletos)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 TALVEX_GOAL_S("BM_DiariosCompletos", "<", 60, "2,000 quotes of 10 lines converted whole");
+TALVEX_WORK("BM_DiariosCompletos", "lineas", "quote lines converted, the last preview drawn");
 
 void BM_DiariosSoloLineas(benchmark::State& state)
 {
@@ -415,6 +468,7 @@ void BM_DiariosSoloLineas(benchmark::State& state)
 }
 BENCHMARK(BM_DiariosSoloLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 TALVEX_GOAL_S("BM_DiariosSoloLineas", "<", 60, "100,000 lines, structures rewritten");
+TALVEX_WORK("BM_DiariosSoloLineas", "lineas", "quote lines converted");
 
 } // namespace
 

@@ -170,6 +170,8 @@ BENCHMARK(BM_CalcularPresupuestoDemo)
     ->Iterations(1)
     ->Repetitions(3);
 TALVEX_GOAL_MS("BM_CalcularPresupuestoDemo/level:1/threads:0", "<", 1000, "demo quote calculated at level 1");
+TALVEX_WORK("BM_CalcularPresupuestoDemo", "groups", "profile groups optimised");
+TALVEX_WORK_VARIES("BM_CalcularPresupuestoDemo", "bars", "bars of the optimisation");
 
 int main(int argc, char** argv)
 {

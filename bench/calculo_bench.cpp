@@ -64,7 +64,8 @@ void BM_Calcular(benchmark::State& state, void (*construye)(TEstructura&))
         est.Calcular(errores);
         benchmark::DoNotOptimize(est.DesPerfiles().Count());
     }
-    state.counters["lineas"] = est.DesPerfiles().Count() + est.DesAccesorios().Count() + est.DesPaneles().Count();
+    state.counters["lineas"] =
+        est.CalcOk() ? est.DesPerfiles().Count() + est.DesAccesorios().Count() + est.DesPaneles().Count() : 0;
 }
 
 BENCHMARK_CAPTURE(BM_Calcular, VentanaReferencia, &referencia)->Unit(benchmark::kMicrosecond);
@@ -74,6 +75,7 @@ BENCHMARK_CAPTURE(BM_Calcular, Lamas, &VentanaLamas)->Unit(benchmark::kMicroseco
 BENCHMARK_CAPTURE(BM_Calcular, Mezcla, &VentanaMezcla)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_Calcular/VentanaReferencia", "<", 1000, "reference window calculated");
 TALVEX_GOAL_US("BM_Calcular/Mezcla", "<", 5000, "all kinds in one structure calculated");
+TALVEX_WORK("BM_Calcular", "lineas", "cut-list lines of the calculated structure");
 
 } // namespace
 

@@ -79,13 +79,15 @@ Carpeta& carpeta()
     return c;
 }
 
-// Runs each modal form: Accion on it, then Cancel.
+// Runs each modal form: Accion on it, then Cancel; counts the forms shown.
 class Paso : public ModalRunner {
 public:
     std::function<void(TForm&)> Accion;
+    int Formas = 0;
     int Run(TForm& form) override
     {
         form.show();
+        ++Formas;
         if (Accion)
             Accion(form);
         return mrCancel;
@@ -105,13 +107,23 @@ std::shared_ptr<Paso> paso()
 void BM_AbrirCatalogo(benchmark::State& state)
 {
     carpeta();
-    paso()->Accion = [](TForm& f) { benchmark::DoNotOptimize(f.grab()); };
+    int filas = 0;
+    paso()->Accion = [&filas](TForm& f) {
+        benchmark::DoNotOptimize(f.grab());
+        filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+    };
+    paso()->Formas = 0;
     for (auto _ : state)
         Fichero_Estructuras::Abrir(General::tem_Edit);
-    state.SetLabel(std::to_string(carpeta().D.Estructu.RecordCount()) + " registros");
+    state.counters["registros"] = carpeta().D.Estructu.RecordCount();
+    state.counters["filas"] = filas;
+    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirCatalogo", "<", 200, "browse on 5,000 records opened");
+TALVEX_WORK("BM_AbrirCatalogo", "registros", "structures in the catalogue");
+TALVEX_WORK("BM_AbrirCatalogo", "filas", "rows of the browse's first page");
+TALVEX_WORK("BM_AbrirCatalogo", "formas", "browses shown a run");
 
 // Down one row (its remarks, last user and preview) and the form painted;
 // the rows with a preview and those without alternate as in the folder.
@@ -121,7 +133,7 @@ void BM_SiguienteFila(benchmark::State& state)
     paso()->Accion = [&state](TForm& f) {
         auto* grid = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         grid->RunButton(mdgb_First);
-        int n = 0;
+        int n = 0, movidas = 0;
         for (auto _ : state) {
             if (++n == 500) {
                 state.PauseTiming();
@@ -129,14 +141,18 @@ void BM_SiguienteFila(benchmark::State& state)
                 n = 0;
                 state.ResumeTiming();
             }
+            const int antes = grid->DataSet()->RecNo();
             grid->RunButton(mdgb_Next);
             benchmark::DoNotOptimize(f.grab());
+            movidas += grid->DataSet()->RecNo() != antes;
         }
+        state.counters["movidas"] = double(movidas) / double(state.iterations());
     };
     Fichero_Estructuras::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SiguienteFila", "<", 10, "next row with its preview");
+TALVEX_WORK("BM_SiguienteFila", "movidas", "moves that reached another row, a share of the runs");
 
 void BM_AbrirConcepto(benchmark::State& state)
 {
@@ -144,13 +160,16 @@ void BM_AbrirConcepto(benchmark::State& state)
     paso()->Accion = [](TForm& f) { benchmark::DoNotOptimize(f.grab()); };
     TDatos_Conceptos conceptos;
     conceptos.Items_Add(1, QStringLiteral("COLO"), QStringLiteral("Colocación"), 2, QStringLiteral("MONT"), 35, false);
+    paso()->Formas = 0;
     for (auto _ : state) {
         int item = 0;
         DiarioPresupuestos_Edit_EditConcepto::Abrir(General::rem_Edit, &conceptos, item, true, 0, false);
     }
+    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
+TALVEX_WORK("BM_AbrirConcepto", "formas", "dialogs shown a run");
 
 void BM_AbrirMaterial(benchmark::State& state)
 {
@@ -158,13 +177,16 @@ void BM_AbrirMaterial(benchmark::State& state)
     paso()->Accion = [](TForm& f) { benchmark::DoNotOptimize(f.grab()); };
     TDatos_MaterialesExtra materiales;
     materiales.Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2, 1500, 0);
+    paso()->Formas = 0;
     for (auto _ : state) {
         int item = 0;
         DiarioPresupuestos_Edit_EditMaterialExtra::Abrir(General::rem_Edit, &materiales, item, true, 0, false);
     }
+    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
+TALVEX_WORK("BM_AbrirMaterial", "formas", "dialogs shown a run");
 
 // The profile (0) and glass (1) views of the costed V2H-PR60.
 void BM_AbrirDespiece(benchmark::State& state)
@@ -180,16 +202,23 @@ void BM_AbrirDespiece(benchmark::State& state)
     for (int i = 0; i < est.DesPaneles().Count(); ++i)
         if (est.DesPaneles().Items(i)->DesPanelTipo == Datos::dedp_Vidrio)
             vidrio = est.DesPaneles().Items(i);
+    if (!vidrio || est.DesPerfiles().Count() == 0) {
+        state.SkipWithError("la estructura no tiene vidrio o perfiles costeados");
+        return;
+    }
+    paso()->Formas = 0;
     for (auto _ : state) {
         if (state.range(0) == 0)
             DiarioPresupuestos_Edit_LineaEstructura_DespiecePer::Abrir(&est, est.DesPerfiles().Items(0));
         else
             DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vidrio);
     }
+    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "perfil" : "vidrio");
 }
 BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirDespiece", "<", 50, "cut-list view opened (profile, glass)");
+TALVEX_WORK("BM_AbrirDespiece", "formas", "views shown a run");
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #include "documents/Utilidad_Chequeo.h"
 #include "foundation/Enums_Documents.h"
 #include "foundation/GeneralApollo.h"
+#include "foundation/GeneralTable_Files.h"
+#include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/PrimerInicio.h"
@@ -108,6 +110,39 @@ struct Carpeta {
     std::unique_ptr<TData> d;
 };
 
+// What the work reported: the tables done and the groups of the rebuild done.
+class Cuenta : public TUtilidad_Chequeo_Avisos {
+public:
+    void Tabla(int, TMarca Marca) override { Tablas += Marca == um_Hecha; }
+    void Grupo(int, TMarca Marca) override { Grupos += Marca == um_Hecha; }
+    int Tablas = 0, Grupos = 0;
+};
+
+// Records of the journals' tables in the folder (closed, as the routines
+// leave them), and of those the headers of orders, delivery notes and quotes
+// whose state is no longer "served" (the rebuild's doing on a folder where
+// every one was).
+struct Diarios {
+    int Registros = 0, Pendientes = 0;
+};
+Diarios cuentaDiarios(const QString& carpeta)
+{
+    Diarios r;
+    for (const char* nombre : {"PRESUPUE", "PRESUPU1", "PEDIDOS", "PEDIDOS1", "ALBARANE", "ALBARAN1", "FACTURAS",
+                               "FACTURA1"}) {
+        auto t = GeneralTable::Tabla_Abre(carpeta, QLatin1String(nombre), QString(), QString(), false, true, false,
+                                          QStringList());
+        db::TField* estado = t->FindField(QStringLiteral("ESTADO"));
+        const bool cabecera = !t->FindField(QStringLiteral("LINEA"));
+        for (t->First(); !t->Eof(); t->Next()) {
+            ++r.Registros;
+            r.Pendientes += cabecera && estado && estado->AsInteger() != dedServido;
+        }
+        t->Close();
+    }
+    return r;
+}
+
 // The folder the other benchmarks share, its relations rebuilt once.
 Carpeta& carpeta()
 {
@@ -124,47 +159,61 @@ Carpeta& carpeta()
 void BM_RecalculaRelaciones_TodoMal(benchmark::State& state)
 {
     Carpeta c;
+    Cuenta cuenta;
     for (auto _ : state)
-        Utilidad_Chequeo::RecalculaRelaciones(*c.d, nullptr);
+        Utilidad_Chequeo::RecalculaRelaciones(*c.d, &cuenta);
+    const Diarios d = cuentaDiarios(c.dir.path());
+    state.counters["grupos"] = cuenta.Grupos;
+    state.counters["registros"] = d.Registros;
+    state.counters["pendientes"] = d.Pendientes;
 }
 BENCHMARK(BM_RecalculaRelaciones_TodoMal)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_GOAL_S("BM_RecalculaRelaciones_TodoMal", "<", 10, "rebuild, everything wrong");
+TALVEX_WORK("BM_RecalculaRelaciones_TodoMal", "grupos", "journal groups rebuilt");
+TALVEX_WORK("BM_RecalculaRelaciones_TodoMal", "registros", "journal records after the rebuild");
+TALVEX_WORK("BM_RecalculaRelaciones_TodoMal", "pendientes", "headers set back to pending from served");
 
 void BM_RecalculaRelaciones_Reparada(benchmark::State& state)
 {
     Carpeta& c = carpeta();
+    Cuenta cuenta;
     for (auto _ : state)
-        Utilidad_Chequeo::RecalculaRelaciones(*c.d, nullptr);
+        Utilidad_Chequeo::RecalculaRelaciones(*c.d, &cuenta);
+    state.counters["grupos"] = cuenta.Grupos;
+    state.counters["registros"] = cuentaDiarios(c.dir.path()).Registros;
 }
 BENCHMARK(BM_RecalculaRelaciones_Reparada)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_RecalculaRelaciones_Reparada", "<", 10, "rebuild, folder already right");
+TALVEX_WORK("BM_RecalculaRelaciones_Reparada", "grupos", "journal groups rebuilt");
+TALVEX_WORK("BM_RecalculaRelaciones_Reparada", "registros", "journal records read");
 
-void BM_ComprimirEIndexar38Tablas(benchmark::State& state)
+// Tables done (of both operations) and the journals' records after them.
+void procesa(benchmark::State& state, std::initializer_list<TUtilidad_Chequeo_Operacion> operaciones)
 {
     Carpeta& c = carpeta();
-    for (auto _ : state) {
-        Utilidad_Chequeo::ProcesaTablas(*c.d, uco_Comprimir, nullptr);
-        Utilidad_Chequeo::ProcesaTablas(*c.d, uco_Indexar, nullptr);
-    }
+    Cuenta cuenta;
+    for (auto _ : state)
+        for (TUtilidad_Chequeo_Operacion op : operaciones)
+            Utilidad_Chequeo::ProcesaTablas(*c.d, op, &cuenta);
+    state.counters["tablas"] = cuenta.Tablas;
+    state.counters["registros"] = cuentaDiarios(c.dir.path()).Registros;
 }
+
+void BM_ComprimirEIndexar38Tablas(benchmark::State& state) { procesa(state, {uco_Comprimir, uco_Indexar}); }
 BENCHMARK(BM_ComprimirEIndexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ComprimirEIndexar38Tablas", "<", 30, "pack then reindex 38 tables");
+TALVEX_WORK("BM_ComprimirEIndexar38Tablas", "tablas", "tables packed, then reindexed");
+TALVEX_WORK("BM_ComprimirEIndexar38Tablas", "registros", "journal records kept");
 
-void BM_Comprimir38Tablas(benchmark::State& state)
-{
-    Carpeta& c = carpeta();
-    for (auto _ : state)
-        Utilidad_Chequeo::ProcesaTablas(*c.d, uco_Comprimir, nullptr);
-}
+void BM_Comprimir38Tablas(benchmark::State& state) { procesa(state, {uco_Comprimir}); }
 BENCHMARK(BM_Comprimir38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
+TALVEX_WORK("BM_Comprimir38Tablas", "tablas", "tables packed");
+TALVEX_WORK("BM_Comprimir38Tablas", "registros", "journal records kept");
 
-void BM_Indexar38Tablas(benchmark::State& state)
-{
-    Carpeta& c = carpeta();
-    for (auto _ : state)
-        Utilidad_Chequeo::ProcesaTablas(*c.d, uco_Indexar, nullptr);
-}
+void BM_Indexar38Tablas(benchmark::State& state) { procesa(state, {uco_Indexar}); }
 BENCHMARK(BM_Indexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
+TALVEX_WORK("BM_Indexar38Tablas", "tablas", "tables reindexed");
+TALVEX_WORK("BM_Indexar38Tablas", "registros", "journal records kept");
 
 } // namespace
 

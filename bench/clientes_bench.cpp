@@ -86,6 +86,7 @@ void BM_Clientes_PrimeraPagina(benchmark::State& state)
 }
 BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Clientes_PrimeraPagina", "<", 100, "browse to its first painted page");
+TALVEX_WORK("BM_Clientes_PrimeraPagina", "filas", "rows of the first page");
 
 // A name no customer holds: every customer compared, then "No encontrado".
 void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
@@ -98,9 +99,12 @@ void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
     for (auto _ : state)
         encontrado = Fichero_Clientes_Buscar::Busca(p);
     state.counters["encontrado"] = encontrado;
+    state.counters["clientes"] = e.data.Clientes.RecordCount();
 }
 BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_Clientes_BusquedaSinResultado", "<", 1000, "a search that finds nothing");
+TALVEX_GOAL_COUNTER("BM_Clientes_BusquedaSinResultado", "encontrado", "<=", 0, "nothing found");
+TALVEX_WORK("BM_Clientes_BusquedaSinResultado", "clientes", "customers searched");
 
 void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 {
@@ -112,6 +116,7 @@ void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 }
 BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_CodigoSiguiente", "<", 10, "the next code");
+TALVEX_WORK("BM_Clientes_CodigoSiguiente", "codigo", "the next code given");
 
 // The tax id of another customer, sought on the CIF tag of the twin.
 void BM_Clientes_CifRepetido(benchmark::State& state)
@@ -129,6 +134,7 @@ void BM_Clientes_CifRepetido(benchmark::State& state)
 }
 BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_CifRepetido", "<", 5, "duplicate tax-id check");
+TALVEX_WORK("BM_Clientes_CifRepetido", "repetidos", "tax ids found held by another customer");
 
 // The delete's check: the quote headers holding the customer, counted by tag.
 void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
@@ -143,6 +149,7 @@ void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
 }
 BENCHMARK(BM_Clientes_BorrarCompruebaPresupuestos)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_BorrarCompruebaPresupuestos", "<", 20, "delete check over 100,000 quotes");
+TALVEX_WORK("BM_Clientes_BorrarCompruebaPresupuestos", "cabeceras", "quote headers of the last customer checked");
 
 } // namespace
 

@@ -21,19 +21,22 @@ using namespace talvex;
 using namespace talvex::referencia;
 namespace CP = talvex::DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer;
 
-// Shows the form and leaves it with Exit.
+// Shows the form and leaves it with Exit; counts the forms shown.
 class Salir : public ModalRunner {
 public:
     int Run(TForm& form) override
     {
         form.show();
+        ++Formas;
         form.SetModalResult(mrCancel);
         return mrCancel;
     }
+    int Formas = 0;
 };
 
 struct Entorno {
-    Entorno() { FormRuntime::SetModalRunner(std::make_shared<Salir>()); }
+    Entorno() { FormRuntime::SetModalRunner(salir); }
+    std::shared_ptr<Salir> salir = std::make_shared<Salir>();
     CatalogoReferencia Cat;
 };
 
@@ -67,29 +70,33 @@ std::vector<int> marcos(const TEstructura& est)
 
 void BM_AbrirPrimario(benchmark::State& state)
 {
-    entorno();
+    entorno().salir->Formas = 0;
     TEstructura est;
     cuatroModulos(est);
     const int m = marcos(est).front();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir(General::rem_Edit, &est, m, 0, 2));
+    state.counters["formas"] = double(entorno().salir->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_AbrirPrimario)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirPrimario", "<", 50, "primary editor opened");
+TALVEX_WORK("BM_AbrirPrimario", "formas", "editors shown a run");
 
 void BM_AbrirSecundario(benchmark::State& state)
 {
-    entorno();
+    entorno().salir->Formas = 0;
     TEstructura est;
     cuatroModulos(est);
     const int m = marcos(est).front();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir(General::rem_Add, &est, m, 0, 1, 0));
+    state.counters["formas"] = double(entorno().salir->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_AbrirSecundario)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirSecundario", "<", 50, "secondary editor opened");
+TALVEX_WORK("BM_AbrirSecundario", "formas", "editors shown a run");
 
 // Every frame's top side saved with "Todos" (so every side of every frame is
 // written), each all or nothing as the editor applies it.
@@ -120,6 +127,7 @@ void BM_TodosCuatroModulos(benchmark::State& state)
 }
 BENCHMARK(BM_TodosCuatroModulos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_TodosCuatroModulos", "<", 10, "Todos on every side");
+TALVEX_WORK("BM_TodosCuatroModulos", "lados", "sides written");
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "documents/Documento_CambiarAcabados.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Copiar.h"
+#include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Linea.h"
 #include "foundation/GeneralApollo.h"
 #include "foundation/General_NumberText.h"
@@ -77,35 +78,63 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
     PresupuestoDemo& p = presupuesto();
     p.Actual();
     TDiarioPresupuestos_Copiar_Parametros par = DiarioPresupuestos::Copiar_Propuesta(dd_Presupuestos);
-    static int siguiente = 1000;   // repetitions go on numbering
+    int lineas = -1;
     for (auto _ : state) {
-        par.ANumero = QStringLiteral("2026/") + General::Int_ToStrZeros(++siguiente, 5);
+        par.ANumero = QStringLiteral("2026/01001");
         par.AVersion = 0;
         DiarioPresupuestos::Copiar(dd_Presupuestos, par);
+        // The copy's lines counted, then the copy deleted outside the timing:
+        // every run copies into the same journal.
+        state.PauseTiming();
+        const int n = bench::LineasDocumento(dd_Presupuestos, par.ANumero);
+        lineas = lineas < 0 ? n : std::min(lineas, n);
+        GeneralApollo::Apollo_Busca(&p.D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(par.ANumero, 0, dd_Presupuestos));
+        DiarioPresupuestos::BorrarActual(dd_Presupuestos);
+        p.Actual();
+        state.ResumeTiming();
     }
-    state.counters["lines"] = double(par.DeLineas_Sel.size());
+    state.counters["lines"] = lineas;
 }
 BENCHMARK(BM_CopiarPresupuesto100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
 TALVEX_GOAL_MS("BM_CambiarAcabadosPresupuesto100", "<", 1500, "finish changed, recalculated at level 1");
 TALVEX_GOAL_MS("BM_CopiarPresupuesto100", "<", 200, "100-line quote copied");
+TALVEX_WORK("BM_CopiarPresupuesto100", "lines", "lines of the copy, the fewest of the runs");
 
 // Profiles to black and back, each a whole recalculation at level 1.
 void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
 {
     PresupuestoDemo& p = presupuesto();
     bool negro = false;
+    int lineas = -1;
     for (auto _ : state) {
         negro = !negro;
         p.Actual();
-        DiarioPresupuestos::CambiarAcabados(
-            dd_Presupuestos, PresupuestoDemo::Acabados(negro ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco));
+        const QString acabado = negro ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
+        DiarioPresupuestos::CambiarAcabados(dd_Presupuestos, PresupuestoDemo::Acabados(acabado));
+        // The lines that took the new finish, the header left calculated.
+        state.PauseTiming();
+        int n = 0;
+        db::TApolloTable* t = Global::Diario_TablaLineasAux(dd_Presupuestos);
+        t->Refresh();
+        const QString clave = Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos);
+        for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+            n += t->FieldByName(QStringLiteral("ACABPER"))->AsString().trimmed() == acabado;
+        p.Actual();
+        if (!p.D->Presupue.FieldByName(QStringLiteral("OKCALC"))->AsBoolean())
+            n = 0;
+        lineas = lineas < 0 ? n : std::min(lineas, n);
+        state.ResumeTiming();
     }
+    state.counters["lines"] = lineas;
 }
 BENCHMARK(BM_CambiarAcabadosPresupuesto100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
     ->Repetitions(3);
+TALVEX_WORK("BM_CambiarAcabadosPresupuesto100", "lines", "lines given the new finish, the fewest of the runs");
 
 } // namespace
 

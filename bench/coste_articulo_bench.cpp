@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 
@@ -182,17 +183,24 @@ double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* 
 
 const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
 
+// The document's cost, rounded to the cent: the same every run.
+void coste(benchmark::State& state, double total) { state.counters["coste"] = std::round(total * 100) / 100; }
+
 void BM_CosteDocumento100Lineas(benchmark::State& state)
 {
     Fixture& f = fixture();
+    double total = 0;
     for (auto _ : state) {
         TCalcCosteArticulo_Cache cache;
-        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), &cache));
+        total = costeaDocumento(f, variedad(state), &cache);
+        benchmark::DoNotOptimize(total);
     }
+    coste(state, total);
 }
 BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:0", "<", 5, "100 lines of one series costed");
 TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:1", "<", 5, "100 lines of different articles costed");
+TALVEX_WORK("BM_CosteDocumento100Lineas", "coste", "the document's cost");
 
 // The cache kept from a first costing: what the lines cost once every article
 // has been read (the rest of the time above is the tables' seeks).
@@ -200,19 +208,28 @@ void BM_CosteDocumento100LineasCacheLlena(benchmark::State& state)
 {
     Fixture& f = fixture();
     TCalcCosteArticulo_Cache cache;
-    costeaDocumento(f, variedad(state), &cache);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), &cache));
+    double total = costeaDocumento(f, variedad(state), &cache);
+    for (auto _ : state) {
+        total = costeaDocumento(f, variedad(state), &cache);
+        benchmark::DoNotOptimize(total);
+    }
+    coste(state, total);
 }
 BENCHMARK(BM_CosteDocumento100LineasCacheLlena)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_CosteDocumento100LineasCacheLlena", "coste", "the document's cost");
 
 void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(costeaDocumento(f, variedad(state), nullptr));
+    double total = 0;
+    for (auto _ : state) {
+        total = costeaDocumento(f, variedad(state), nullptr);
+        benchmark::DoNotOptimize(total);
+    }
+    coste(state, total);
 }
 BENCHMARK(BM_CosteDocumento100LineasSinCache)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_CosteDocumento100LineasSinCache", "coste", "the document's cost");
 
 } // namespace
 

@@ -209,6 +209,14 @@ void registra()
     registraLista("Workshop60", &sesenta);
 }
 
+// Every answer valid, and bars in every run.
+TALVEX_WORK("Instances", "bars", "bars of the answers");
+TALVEX_GOAL_COUNTER("Instances", "invalid", "<=", 0, "answers not valid");
+TALVEX_WORK("Workshop5to60", "bars", "bars of the answers");
+TALVEX_GOAL_COUNTER("Workshop5to60", "invalid", "<=", 0, "answers not valid");
+TALVEX_WORK("Workshop60", "bars", "bars of the answers");
+TALVEX_GOAL_COUNTER("Workshop60", "invalid", "<=", 0, "answers not valid");
+
 } // namespace
 
 int main(int argc, char** argv)

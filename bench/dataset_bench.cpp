@@ -55,19 +55,22 @@ void appendScaling(benchmark::State& state, bool ordered)
     const int sizes[3] = {1000, 10000, 100000};
     double ms[3] = {0, 0, 0};
     bool forward = true;
+    int rows = 0;
     for (auto _ : state) {
+        rows = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int k = forward ? turn : 2 - turn;
             const double t0 = threadCpuMs();
             {
                 TClientDataSet d;
                 fillLines(d, sizes[k], ordered);
-                benchmark::DoNotOptimize(d.RecordCount());
+                rows += d.RecordCount();
             }
             ms[k] += threadCpuMs() - t0;
         }
         forward = !forward;
     }
+    state.counters["rows"] = rows;
     const double n = double(state.iterations());
     state.counters["ms_1k"] = ms[0] / n;
     state.counters["ms_10k"] = ms[1] / n;
@@ -79,28 +82,35 @@ void appendScaling(benchmark::State& state, bool ordered)
 void BM_ClientDataSet_AppendOrdered(benchmark::State& state) { appendScaling(state, true); }
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Unit(benchmark::kMillisecond)->MinTime(2);
 TALVEX_GOAL_COUNTER("BM_ClientDataSet_AppendOrdered", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 rows (n log n)");
+TALVEX_WORK("BM_ClientDataSet_AppendOrdered", "rows", "rows appended in the three sizes");
 
 // The same rows without an order: what the rows, fields and posts cost by
 // themselves, so that the ordered view's own share can be told apart.
 void BM_ClientDataSet_AppendUnordered(benchmark::State& state) { appendScaling(state, false); }
 BENCHMARK(BM_ClientDataSet_AppendUnordered)->Unit(benchmark::kMillisecond)->MinTime(2);
+TALVEX_WORK("BM_ClientDataSet_AppendUnordered", "rows", "rows appended in the three sizes");
 
 void BM_ClientDataSet_Walk(benchmark::State& state)
 {
     TClientDataSet d;
     fillLines(d, int(state.range(0)));
+    int rows = 0;
     for (auto _ : state) {
         double sum = 0;
+        rows = 0;
         d.First();
         while (!d.Eof()) {
             sum += d.FieldByName("IMPORTE")->AsFloat();
             d.Next();
+            ++rows;
         }
         benchmark::DoNotOptimize(sum);
     }
+    state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_ClientDataSet_Walk", "rows", "rows walked");
 
 // Exact searches on an ordered set: each costs O(log n), the move to the
 // found row included.
@@ -109,13 +119,15 @@ void BM_ClientDataSet_FindKey(benchmark::State& state)
     TClientDataSet d;
     const int rows = int(state.range(0));
     fillLines(d, rows);
-    int i = 0;
+    int i = 0, found = 0;
     for (auto _ : state) {
         const int row = (i++ * 7919) % rows;
-        benchmark::DoNotOptimize(d.FindKey({QString::number((row * 7919) % 1000), row}));
+        found += d.FindKey({QString::number((row * 7919) % 1000), row});
     }
+    state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK("BM_ClientDataSet_FindKey", "found", "keys found, a share of the searches");
 
 // The table of 1,000,000 records of the shared data (not in a clone): without
 // it the benchmarks below are skipped and say so.
@@ -154,29 +166,37 @@ void BM_ApolloTable_WalkTag(benchmark::State& state)
         return;
     BigTable big;
     TField* code = big.table.Fields(0);
+    int records = 0;
     for (auto _ : state) {
         qint64 n = 0;
+        records = 0;
         big.table.First();
         while (!big.table.Eof()) {
             n += code->AsString().size();
             big.table.Next();
+            ++records;
         }
         benchmark::DoNotOptimize(n);
     }
+    state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations() * big.table.RecCount());
 }
 BENCHMARK(BM_ApolloTable_WalkTag)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_ApolloTable_WalkTag", "records", "records walked in key order");
 
 void BM_ApolloTable_CollectBookmarks(benchmark::State& state)
 {
     if (!bigPresent(state))
         return;
     BigTable big;
+    qsizetype bookmarks = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(big.table.CollectBookmarks().size());
+        bookmarks = big.table.CollectBookmarks().size();
+    state.counters["bookmarks"] = double(bookmarks);
     state.SetItemsProcessed(state.iterations() * big.table.RecCount());
 }
 BENCHMARK(BM_ApolloTable_CollectBookmarks)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_ApolloTable_CollectBookmarks", "bookmarks", "bookmarks collected");
 
 void BM_ApolloTable_Seek(benchmark::State& state)
 {
@@ -190,10 +210,13 @@ void BM_ApolloTable_Seek(benchmark::State& state)
         big.table.MoveBy(17);
     }
     qsizetype i = 0;
+    int found = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(big.table.Seek(codes[i++ % codes.size()]));
+        found += big.table.Seek(codes[i++ % codes.size()]);
+    state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_ApolloTable_Seek)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK("BM_ApolloTable_Seek", "found", "codes found, a share of the seeks");
 
 } // namespace
 

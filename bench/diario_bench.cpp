@@ -187,48 +187,61 @@ void pinta(TDiarioPresupuestos_Form& f)
 void BM_PrimeraPagina(benchmark::State& state)
 {
     entorno();
+    int filas = 0;
     for (auto _ : state) {
         Navegador n;
         pinta(*n.form);
         state.PauseTiming();
+        filas = n.form->Grid->model()->rowCount();
         n.form->Form_OnHide();
         state.ResumeTiming();
     }
+    state.counters["filas"] = filas;
 }
 BENCHMARK(BM_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_PrimeraPagina", "<", 100, "browser first page");
+TALVEX_WORK("BM_PrimeraPagina", "filas", "rows of the first page");
 
 void BM_FinYAvPag(benchmark::State& state)
 {
     entorno();
     Navegador n;
     const Qt::Key tecla = state.range(0) == 0 ? Qt::Key_End : Qt::Key_PageDown;
+    int movidas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         n.form->Grid->RunButton(mdgb_First);
         pinta(*n.form);
+        const int antes = n.form->Grid->DataSet()->RecNo();
         state.ResumeTiming();
         QTest::keyClick(n.form->Grid, tecla);
         pinta(*n.form);
+        movidas += n.form->Grid->DataSet()->RecNo() != antes;
     }
+    state.counters["movidas"] = movidas;
     state.SetLabel(state.range(0) == 0 ? "Fin" : "AvPag");
 }
 BENCHMARK(BM_FinYAvPag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_FinYAvPag", "<", 50, "End, Page Down");
+TALVEX_WORK("BM_FinYAvPag", "movidas", "keys that moved to another quote");
 
 void BM_CambioDeOrden(benchmark::State& state)
 {
     entorno();
     Navegador n;
-    int orden = 0;
+    int orden = 0, filas = -1;
     for (auto _ : state) {
         orden = (orden + 1) % 4;
         n.form->Grid->SetIndexNo(orden);
         pinta(*n.form);
+        const int f = n.form->Grid->model()->rowCount();
+        filas = filas < 0 ? f : std::min(filas, f);
     }
+    state.counters["filas"] = filas;
 }
 BENCHMARK(BM_CambioDeOrden)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_CambioDeOrden", "<", 50, "change of order");
+TALVEX_WORK("BM_CambioDeOrden", "filas", "rows shown after each change, the fewest");
 
 void BM_BusquedaSinResultado(benchmark::State& state)
 {
@@ -241,25 +254,50 @@ void BM_BusquedaSinResultado(benchmark::State& state)
         if (r != 0)
             state.SkipWithError("encontrado");
     }
+    state.counters["presupuestos"] = e.data->PresupueAUX.RecordCount();
 }
 BENCHMARK(BM_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_BusquedaSinResultado", "<", 1000, "search that finds nothing");
+TALVEX_WORK("BM_BusquedaSinResultado", "presupuestos", "quotes searched");
 
+// Lines of quote 0 with a quantity passed on.
+int servidas(Entorno& e)
+{
+    db::TApolloTable* t = &e.data->Presupu1AUX;
+    t->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos);
+    int n = 0;
+    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+        n += t->FieldByName(QStringLiteral("CANTIDADSE"))->AsFloat() > 0;
+    return n;
+}
+
+// The order's quantities added to the quote's lines (timed), then taken
+// back outside the timing: every run starts from the same quote.
 void BM_ActualizarServido100(benchmark::State& state)
 {
     Entorno& e = entorno();
+    int lineas = -1, restos = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GeneralApollo::Apollo_Busca(&e.data->Pedidos, QStringLiteral("NUM"), Global::Diario_ClaveNumero(kPedido));
         state.ResumeTiming();
         DiarioPresupuestos::ActualizarServido(dd_Pedidos, true);
         state.PauseTiming();
+        const int n = servidas(e);
+        lineas = lineas < 0 ? n : std::min(lineas, n);
         DiarioPresupuestos::ActualizarServido(dd_Pedidos, false);
+        restos += servidas(e);
         state.ResumeTiming();
     }
+    state.counters["lineas"] = lineas;
+    state.counters["restos"] = restos;
 }
 BENCHMARK(BM_ActualizarServido100)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_ActualizarServido100", "<", 20, "ActualizarServido of a 100-line order");
+TALVEX_WORK("BM_ActualizarServido100", "lineas", "quote lines served by the order, the fewest of the runs");
+TALVEX_GOAL_COUNTER("BM_ActualizarServido100", "restos", "<=", 0, "quantities left once taken back");
 
 bool buscaPresupuesto(Entorno& e, const QString& num)
 {
@@ -270,6 +308,7 @@ bool buscaPresupuesto(Entorno& e, const QString& num)
 void BM_EditorPrimeraPintura(benchmark::State& state)
 {
     Entorno& e = entorno();
+    int lineas = -1;
     for (auto _ : state) {
         state.PauseTiming();
         buscaPresupuesto(e, numero(0));
@@ -283,13 +322,17 @@ void BM_EditorPrimeraPintura(benchmark::State& state)
         form->repaint();
         QApplication::processEvents();
         state.PauseTiming();
+        const int n = form->Lineas_Grid->Model()->rowCount();
+        lineas = lineas < 0 ? n : std::min(lineas, n);
         form->FCabecera->SalirSinGuardar();
         form.reset();
         state.ResumeTiming();
     }
+    state.counters["lineas"] = lineas;
 }
 BENCHMARK(BM_EditorPrimeraPintura)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_EditorPrimeraPintura", "<", 150, "editor first paint, 100 lines");
+TALVEX_WORK("BM_EditorPrimeraPintura", "lineas", "lines in the editor's grid, the fewest of the runs");
 
 // Customer 1 gives its discounts in the lines, customer 2 none: every change
 // between them rewrites the quote's 100 lines.
@@ -312,24 +355,27 @@ void BM_EditorCambioCliente100(benchmark::State& state)
     editor.Carga();
     editor.Engancha();
     int cliente = 1;
-    int64_t lineas = 0;
     for (auto _ : state) {
         e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QString::number(cliente));
         cliente = 3 - cliente;
-        lineas += kLineasGrande;
     }
-    state.counters["lineas"] = double(lineas);
     // The lines did take the first customer's discount.
     e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("1"));
     db::TApolloTable* lin = &e.data->Presupu1AUX;
     lin->Refresh();
-    GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos));
-    if (lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->AsFloat() != 5)
+    const QString clave = Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos);
+    int lineas = 0;
+    for (bool hay = GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(lin, clave); lin->Next())
+        lineas += lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->AsFloat() == 5;
+    if (lineas == 0)
         state.SkipWithError("las lineas no se han reescrito");
+    state.counters["lineas"] = lineas;
     editor.SalirSinGuardar();
 }
 BENCHMARK(BM_EditorCambioCliente100)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_EditorCambioCliente100", "<", 50, "customer change rewriting 100 lines");
+TALVEX_WORK("BM_EditorCambioCliente100", "lineas", "lines rewritten with the customer's discount");
 
 // The conversion form (F8) of the quotes: the list of one customer (50 of
 // the 100,000 quotes) after the customer filter is typed, the grid painted.
@@ -357,6 +403,7 @@ void BM_F8ListaDeUnCliente(benchmark::State& state)
 }
 BENCHMARK(BM_F8ListaDeUnCliente)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_F8ListaDeUnCliente", "<", 300, "F8 list of one customer");
+TALVEX_WORK("BM_F8ListaDeUnCliente", "rows", "quotes of the customer listed");
 
 } // namespace
 

@@ -38,9 +38,22 @@ void BM_BuildDisplayList(benchmark::State& state)
         build(d, int(state.range(0)));
         benchmark::DoNotOptimize(d.ObjCount());
     }
+    state.counters["objects"] = d.ObjCount();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildDisplayList)->Arg(10000)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_BuildDisplayList", "objects", "objects in the list");
+
+// Pixels of the picture that are not the background's: what a render drew.
+int drawn(const QImage& img)
+{
+    const QRgb background = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4)
+            n += img.pixel(x, y) != background;
+    return n;
+}
 
 void BM_RenderFullHd(benchmark::State& state)
 {
@@ -51,8 +64,10 @@ void BM_RenderFullHd(benchmark::State& state)
         d.DisplayToBitmap(img);
         benchmark::DoNotOptimize(img.bits());
     }
+    state.counters["pixels"] = drawn(img);
 }
 BENCHMARK(BM_RenderFullHd)->Arg(10000)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_RenderFullHd", "pixels", "pixels drawn, one in 16 sampled");
 
 void BM_Pick(benchmark::State& state)
 {
@@ -65,15 +80,18 @@ void BM_Pick(benchmark::State& state)
     std::vector<QPoint> points(size_t(state.range(0)));
     for (QPoint& p : points)
         p = QPoint(px(rng), py(rng));
+    int hits = 0;
     for (auto _ : state) {
-        int hits = 0;
+        hits = 0;
         for (const QPoint& p : points)
             hits += d.FinalToRegionId(p.x(), p.y()) != -1;
         benchmark::DoNotOptimize(hits);
     }
+    state.counters["hits"] = hits;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Pick)->Arg(10000)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_Pick", "hits", "points that hit a region");
 
 } // namespace
 

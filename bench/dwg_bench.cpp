@@ -51,18 +51,22 @@ void BM_ReadDxf(benchmark::State& state)
         bytes[k] = QByteArray::fromStdString(drawing(sizes[k]));
     double ms[3] = {0, 0, 0};
     bool forward = true;
+    int read = 0;
     for (auto _ : state) {
+        read = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int k = forward ? turn : 2 - turn;
             const double t0 = threadCpuMs();
             {
                 Opendwgd::TAdModel model;
-                benchmark::DoNotOptimize(Opendwgd::ReadDxf(bytes[k], QString(), {}, model));
+                if (Opendwgd::ReadDxf(bytes[k], QString(), {}, model) == Opendwgd::adeNone)
+                    read += int(model.prims.size());
             }
             ms[k] += threadCpuMs() - t0;
         }
         forward = !forward;
     }
+    state.counters["read"] = read;
     const double n = double(state.iterations());
     state.counters["ms_1k"] = ms[0] / n;
     state.counters["ms_10k"] = ms[1] / n;
@@ -72,6 +76,7 @@ void BM_ReadDxf(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(2);
 TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 figures (n log n)");
+TALVEX_WORK("BM_ReadDxf", "read", "figures read in the three sizes");
 
 void BM_RenderBitmap(benchmark::State& state)
 {
@@ -87,10 +92,23 @@ void BM_RenderBitmap(benchmark::State& state)
     surface.SetCanvasWidth(800);
     surface.SetCanvasHeight(600);
     surface.CalcWorld();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(surface.CreateBitmap());
+    std::unique_ptr<QImage> bitmap;
+    for (auto _ : state) {
+        bitmap = surface.CreateBitmap();
+        benchmark::DoNotOptimize(bitmap.get());
+    }
+    // Pixels of the drawing's colours, one in 16 sampled.
+    int pixels = 0;
+    if (bitmap && !bitmap->isNull()) {
+        const QRgb fondo = bitmap->pixel(0, 0);
+        for (int y = 0; y < bitmap->height(); y += 4)
+            for (int x = 0; x < bitmap->width(); x += 4)
+                pixels += bitmap->pixel(x, y) != fondo;
+    }
+    state.counters["pixels"] = pixels;
 }
 BENCHMARK(BM_RenderBitmap)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_RenderBitmap", "pixels", "pixels drawn, one in 16 sampled");
 
 } // namespace
 

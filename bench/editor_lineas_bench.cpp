@@ -38,6 +38,7 @@
 
 #include "PresupuestoDemoBench.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -133,20 +134,26 @@ void BM_CalcularEnEditor(benchmark::State& state)
     if (!GeneralTable::TablaCampo_GetAsBoolean(&entorno().D->Presupue, QStringLiteral("OKCALC"), false) ||
         GeneralTable::TablaCampo_GetAsFloat(&entorno().D->Presupue, QStringLiteral("TOTIMP"), 0) <= 0)
         state.SkipWithError("el presupuesto no se ha calculado");
+    // The amount calculated, in cents: the same quote every run.
+    state.counters["importe"] =
+        std::round(GeneralTable::TablaCampo_GetAsFloat(&entorno().D->Presupue, QStringLiteral("TOTIMP"), 0) * 100);
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_CalcularEnEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_CalcularEnEditor", "<", 1200, "Calcular with its refresh");
+TALVEX_WORK("BM_CalcularEnEditor", "importe", "the quote's amount calculated, in cents");
 
 void BM_Refresca(benchmark::State& state)
 {
     auto form = entorno().Editor();
     for (auto _ : state)
         form->Refresca();
+    state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Refresca", "<", 30, "Refresca");
+TALVEX_WORK("BM_Refresca", "lineas", "lines in the refreshed grid");
 
 void BM_PaginaLineas(benchmark::State& state)
 {
@@ -162,10 +169,12 @@ void BM_PaginaLineas(benchmark::State& state)
     }
     if (form->Lineas_Grid->Model()->rowCount() != 100)
         state.SkipWithError("la rejilla no muestra las 100 lineas");
+    state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_PaginaLineas", "<", 100, "lines page shown and painted");
+TALVEX_WORK("BM_PaginaLineas", "lineas", "lines in the page's grid");
 
 } // namespace
 

@@ -143,16 +143,19 @@ void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
         state.SkipWithError("the window does not read back");
         return;
     }
+    int64_t leidas = 0;
     for (auto _ : state) {
         const QByteArray bytes = est.SaveToBytes();
-        const bool ok = leida.LoadFromBytes(bytes, false, false);
-        benchmark::DoNotOptimize(ok);
+        leidas += leida.LoadFromBytes(bytes, false, false);
     }
+    state.counters["leidas"] = double(leidas) / double(state.iterations());
     state.counters["bytes"] = double(est.SaveToBytes().size());
     state.counters["ida_y_vuelta_por_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VentanaCosteadaIdaYVuelta)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_COUNTER("BM_VentanaCosteadaIdaYVuelta", "ida_y_vuelta_por_s", ">", 20000, "costed window round trips a second");
+TALVEX_WORK("BM_VentanaCosteadaIdaYVuelta", "leidas", "round trips read back, a share of the runs");
+TALVEX_WORK("BM_VentanaCosteadaIdaYVuelta", "bytes", "bytes of the stored window");
 
 void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
 {
@@ -169,6 +172,8 @@ void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
 }
 BENCHMARK(BM_CopiaDeDeshacer50Elementos)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_CopiaDeDeshacer50Elementos", "<", 50, "undo snapshot of 50 elements");
+TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "elementos", "elements of the structure");
+TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "bytes", "bytes of the snapshot");
 
 // Taking and restoring it, as an edit that fails does.
 void BM_DeshacerCompleto50Elementos(benchmark::State& state)
@@ -186,8 +191,12 @@ void BM_DeshacerCompleto50Elementos(benchmark::State& state)
         est.LoadFromBackup();
         benchmark::DoNotOptimize(est.ModulosCount());
     }
+    state.counters["bytes"] = double(est.Backup().size());
+    state.counters["igual"] = est.SaveToBytes() == antes;
 }
 BENCHMARK(BM_DeshacerCompleto50Elementos)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK("BM_DeshacerCompleto50Elementos", "bytes", "bytes of the snapshot");
+TALVEX_WORK("BM_DeshacerCompleto50Elementos", "igual", "the structure restored as it was");
 
 } // namespace
 

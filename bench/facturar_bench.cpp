@@ -18,6 +18,7 @@
 #include "demo/Demo_Estructuras.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Datos_Optimizacion.h"
+#include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Calcular.h"
 #include "documents/Documento_Linea.h"
@@ -85,17 +86,36 @@ Carpeta& carpeta()
     return c;
 }
 
+// The new document's lines counted, then the document deleted (its
+// quantities taken back from its sources) outside the timing: every run
+// passes on the same quantities.
+void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero, int& lineas, int* calculados = nullptr)
+{
+    state.PauseTiming();
+    const int n = bench::LineasDocumento(d, numero);
+    lineas = lineas < 0 ? n : std::min(lineas, n);
+    if (calculados)
+        *calculados += Global::Diario_TablaCabecera(d)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+    DiarioPresupuestos::BorrarActual(d);
+    state.ResumeTiming();
+}
+
 void BM_PedidoEnteroAAlbaran(benchmark::State& state)
 {
     Carpeta& c = carpeta();
+    int lineas = -1;
     for (auto _ : state) {
         TDatos_DiarioSeleccion s(dd_Pedidos);
         s.CabeceraAdd(kPedido, 0, true);
-        FacturarProceso_Ejecutar(c.Numero(), true, s);
+        const QString numero = c.Numero();
+        FacturarProceso_Ejecutar(numero, true, s);
+        cuentaYBorra(state, dd_Albaranes, numero, lineas);
     }
+    state.counters["lineas"] = lineas;
 }
 BENCHMARK(BM_PedidoEnteroAAlbaran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 TALVEX_GOAL_MS("BM_PedidoEnteroAAlbaran", "<", 200, "whole order to a delivery note");
+TALVEX_WORK("BM_PedidoEnteroAAlbaran", "lineas", "lines of the delivery note, the fewest of the runs");
 
 void BM_MitadPresupuestoAPedido(benchmark::State& state)
 {
@@ -104,6 +124,7 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     c.D->Presupue.Edit();
     c.D->Presupue.FieldByName(QStringLiteral("OKCALC"))->SetAsVariant(false);
     c.D->Presupue.Post();
+    int lineas = -1, calculados = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TDatos_DiarioSeleccion s(dd_Presupuestos);
@@ -111,11 +132,17 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
         for (const TDatos_DiarioSeleccion_EtoLinea& l : std::vector(s.Lineas()))
             s.LineaSetCantidad(l.Numero, l.Version, l.Linea, l.Cantidad / 2);
         state.ResumeTiming();
-        FacturarProceso_Ejecutar(c.Numero(), true, s);
+        const QString numero = c.Numero();
+        FacturarProceso_Ejecutar(numero, true, s);
+        cuentaYBorra(state, dd_Pedidos, numero, lineas, &calculados);
     }
+    state.counters["lineas"] = lineas;
+    state.counters["calculados"] = calculados;
 }
 BENCHMARK(BM_MitadPresupuestoAPedido)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 TALVEX_GOAL_MS("BM_MitadPresupuestoAPedido", "<", 1500, "half a quote to an order, recalculated");
+TALVEX_WORK("BM_MitadPresupuestoAPedido", "lineas", "lines of the order, the fewest of the runs");
+TALVEX_WORK("BM_MitadPresupuestoAPedido", "calculados", "orders left calculated");
 
 } // namespace
 

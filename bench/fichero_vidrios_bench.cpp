@@ -112,6 +112,7 @@ void BM_Vidrios_PrimeraPagina(benchmark::State& state)
 }
 BENCHMARK(BM_Vidrios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Vidrios_PrimeraPagina", "<", 100, "browse to its first painted page");
+TALVEX_WORK("BM_Vidrios_PrimeraPagina", "filas", "rows of the first page");
 
 // One family after another chosen in the combo, the first page painted.
 void BM_Vidrios_CambioDeFamilia(benchmark::State& state)
@@ -132,6 +133,7 @@ void BM_Vidrios_CambioDeFamilia(benchmark::State& state)
 }
 BENCHMARK(BM_Vidrios_CambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(40);
 TALVEX_GOAL_MS("BM_Vidrios_CambioDeFamilia", "<", 50, "family chosen, page painted");
+TALVEX_WORK("BM_Vidrios_CambioDeFamilia", "filas", "rows of the last family's page");
 
 // The glass form of one glass: opened, painted, closed.
 void BM_Vidrios_Ficha(benchmark::State& state)
@@ -141,9 +143,11 @@ void BM_Vidrios_Ficha(benchmark::State& state)
     GeneralApollo::Apollo_Busca(&e.data.Vidrios, QStringLiteral("COD"), QStringLiteral("V005432      "));
     for (auto _ : state)
         Fichero_Vidrios_Edit::Abrir(General::rem_Show);
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_Vidrios_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Vidrios_Ficha", "<", 80, "glass form opened, painted, closed");
+TALVEX_WORK("BM_Vidrios_Ficha", "formas", "forms shown a run");
 
 // Inside the form: a family typed and left (its values taken, boxes and
 // grids shown again), another family each time.
@@ -155,16 +159,20 @@ void BM_Vidrios_FichaCambioDeFamilia(benchmark::State& state)
         auto* ficha = qobject_cast<TFichero_Vidrios_Edit_Form*>(&f);
         if (!ficha)
             return;
-        int n = 0;
+        int n = 0, tomadas = 0;
         for (auto _ : state) {
-            ficha->EdFamilia->setText(codigoFamilia(n++ % kFamilias));
+            const QString familia = codigoFamilia(n++ % kFamilias);
+            ficha->EdFamilia->setText(familia);
             ficha->Edit_OnExit(ficha->EdFamilia);
+            tomadas += ficha->FDatos->Familia().trimmed() == familia;
         }
+        state.counters["tomadas"] = tomadas;
     };
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_FichaCambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(100);
 TALVEX_GOAL_MS("BM_Vidrios_FichaCambioDeFamilia", "<", 10, "family typed into the form");
+TALVEX_WORK("BM_Vidrios_FichaCambioDeFamilia", "tomadas", "families the glass took");
 
 // A step added to the 200 of a table: the dialog's check, the write, the
 // grid rebuilt and painted (the step removed again between rounds).
@@ -178,6 +186,7 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
             return;
         TDatos_Vidrio_CosteTramo_Etos& tabla = ficha->FDatos->Tramos(vtr_M_Pulido);
         TMyDrawGrid* g = ficha->Tramos->Grid(vtr_M_Pulido);
+        int anadidos = 0;
         for (auto _ : state) {
             if (Vidrios_CompruebaTramo(tabla, General::rem_Add, QStringLiteral("100,5"), QStringLiteral("7"), 0) !=
                 vtrAcepta)
@@ -187,15 +196,19 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
             ficha->Tramos->Refresca({vtr_M_Pulido}, true, i);
             bench::Pinta(g->viewport());
             state.PauseTiming();
+            anadidos += tabla.size() == kTramos + 1;
             Datos_Vidrio_Tramos::Delete(tabla, i);
             state.ResumeTiming();
         }
         state.counters["tramos"] = double(tabla.size());
+        state.counters["anadidos"] = anadidos;
     };
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_TramoAnadido)->Unit(benchmark::kMillisecond)->Iterations(100);
 TALVEX_GOAL_MS("BM_Vidrios_TramoAnadido", "<", 5, "price step added to 200");
+TALVEX_WORK("BM_Vidrios_TramoAnadido", "anadidos", "steps added to the 200");
+TALVEX_WORK("BM_Vidrios_TramoAnadido", "tramos", "steps left once each is removed again");
 
 // The same with the dialog: opened on the add, its threshold typed, closed with OK.
 void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
@@ -215,19 +228,24 @@ void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
             return;
         TDatos_Vidrio_CosteTramo_Etos& tabla = ficha->FDatos->Tramos(vtr_M_Pulido);
         TMyDrawGrid* g = ficha->Tramos->Grid(vtr_M_Pulido);
+        int anadidos = 0;
         for (auto _ : state) {
             int item = -1;
             Fichero_Vidrios_Edit_EditTramo::Abrir(General::rem_Add, ficha->FDatos.get(), 3, item);
             ficha->Tramos->Refresca({vtr_M_Pulido}, true, item);
             bench::Pinta(g->viewport());
             state.PauseTiming();
-            Datos_Vidrio_Tramos::Delete(tabla, item);
+            anadidos += item >= 0 && tabla.size() == kTramos + 1;
+            if (item >= 0)
+                Datos_Vidrio_Tramos::Delete(tabla, item);
             state.ResumeTiming();
         }
+        state.counters["anadidos"] = anadidos;
     };
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_TramoAnadidoConDialogo)->Unit(benchmark::kMillisecond)->Iterations(50);
+TALVEX_WORK("BM_Vidrios_TramoAnadidoConDialogo", "anadidos", "steps added through the dialog");
 
 // Every glass's base cost raised by an amount (two passes, all written).
 void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
@@ -244,24 +262,27 @@ void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
 }
 BENCHMARK(BM_Vidrios_CambioMasivoTodos)->Unit(benchmark::kMillisecond)->Iterations(3);
 TALVEX_GOAL_MS("BM_Vidrios_CambioMasivoTodos", "<", 2000, "bulk change of 10,000 glasses");
+TALVEX_WORK("BM_Vidrios_CambioMasivoTodos", "vidrios", "glasses changed");
 
 // FAM00 saved with a new inherited base cost: the family and its 5,000 glasses.
 void BM_VidriosFam_Guardar5000(benchmark::State& state)
 {
     Entorno e;
     GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM00        "));
-    int n = 0;
     for (auto _ : state) {
+        // Another cost every time, whatever the pass before left.
         TDatos_VidrioFam f;
         VidriosOperaciones::LeeFamilia(&e.data.VidriosFam, f);
+        const double coste = f.Coste_M2() == 30 ? 31 : 30;
         f.SetCoste_M2_Has(true);
-        f.SetCoste_M2(30 + n++ % 2);
+        f.SetCoste_M2(coste);
         VidriosOperaciones::GuardaFamilia(f, false);
     }
     state.counters["vidrios"] = double(VidriosOperaciones::VidriosDeFamilia(QStringLiteral("FAM00")).size());
 }
 BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 TALVEX_GOAL_MS("BM_VidriosFam_Guardar5000", "<", 2000, "family of 5,000 saved");
+TALVEX_WORK("BM_VidriosFam_Guardar5000", "vidrios", "glasses of the family rewritten");
 
 // FAM00's code changed (and back): the family and its 5,000 glasses.
 void BM_VidriosFam_Renombrar5000(benchmark::State& state)
@@ -270,13 +291,22 @@ void BM_VidriosFam_Renombrar5000(benchmark::State& state)
     const TMaestro& m = Maestro_VidriosFam();
     GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM00        "));
     int n = 0;
-    for (auto _ : state)
-        VidriosOperaciones::Renombrar(m, n++ % 2 ? QStringLiteral("FAM00") : QStringLiteral("FAMXX"));
+    int movidos = -1;
+    for (auto _ : state) {
+        const QString a = n++ % 2 ? QStringLiteral("FAM00") : QStringLiteral("FAMXX");
+        VidriosOperaciones::Renombrar(m, a);
+        state.PauseTiming();
+        const int v = int(VidriosOperaciones::VidriosDeFamilia(a).size());
+        movidos = movidos < 0 ? v : std::min(movidos, v);
+        state.ResumeTiming();
+    }
     if (n % 2)
         VidriosOperaciones::Renombrar(m, QStringLiteral("FAM00"));
+    state.counters["vidrios"] = movidos;
 }
 BENCHMARK(BM_VidriosFam_Renombrar5000)->Unit(benchmark::kMillisecond)->Iterations(4);
 TALVEX_GOAL_MS("BM_VidriosFam_Renombrar5000", "<", 2000, "family of 5,000 renamed");
+TALVEX_WORK("BM_VidriosFam_Renombrar5000", "vidrios", "glasses under the new code, the fewest of the runs");
 
 // Each dialog opened, painted and closed.
 void abreDialogo(benchmark::State& state, const std::function<bool()>& abre)
@@ -287,6 +317,7 @@ void abreDialogo(benchmark::State& state, const std::function<bool()>& abre)
     e.paso->Accion = [](TForm& f) { bench::Pinta(&f); };
     for (auto _ : state)
         abre();
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
 void BM_Dialogo_CambioMasivoVidrios(benchmark::State& state) { abreDialogo(state, &Fichero_Vidrios_Calc::Abrir); }
 void BM_Dialogo_CambioMasivoFamilias(benchmark::State& state) { abreDialogo(state, &Fichero_VidriosFam_Calc::Abrir); }
@@ -298,14 +329,19 @@ void BM_Dialogo_FichaFamilia(benchmark::State& state)
 }
 BENCHMARK(BM_Dialogo_CambioMasivoVidrios)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoVidrios", "<", 50, "dialog opened, painted, closed");
+TALVEX_WORK("BM_Dialogo_CambioMasivoVidrios", "formas", "dialogs shown a run");
 BENCHMARK(BM_Dialogo_CambioMasivoFamilias)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoFamilias", "<", 50, "dialog opened, painted, closed");
+TALVEX_WORK("BM_Dialogo_CambioMasivoFamilias", "formas", "dialogs shown a run");
 BENCHMARK(BM_Dialogo_CopiaVidrio)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_CopiaVidrio", "<", 50, "dialog opened, painted, closed");
+TALVEX_WORK("BM_Dialogo_CopiaVidrio", "formas", "dialogs shown a run");
 BENCHMARK(BM_Dialogo_RenombrarFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_RenombrarFamilia", "<", 50, "dialog opened, painted, closed");
+TALVEX_WORK("BM_Dialogo_RenombrarFamilia", "formas", "dialogs shown a run");
 BENCHMARK(BM_Dialogo_FichaFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_FichaFamilia", "<", 50, "dialog opened, painted, closed");
+TALVEX_WORK("BM_Dialogo_FichaFamilia", "formas", "dialogs shown a run");
 
 } // namespace
 

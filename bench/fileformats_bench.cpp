@@ -35,14 +35,17 @@ QByteArray conditionsDocument(int items)
 void BM_XmlRead(benchmark::State& state)
 {
     const QByteArray bytes = conditionsDocument(int(state.range(0)));
+    int keys = 0;
     for (auto _ : state) {
         TFileXml x;
         x.LoadFrom_Bytes(bytes);
-        benchmark::DoNotOptimize(x.KeysCount());
+        keys = x.KeysCount();
     }
+    state.counters["keys"] = keys;
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_XmlRead)->Arg(10)->Arg(1000);
+TALVEX_WORK("BM_XmlRead", "keys", "keys read");
 
 void BM_XmlWrite(benchmark::State& state)
 {
@@ -54,12 +57,15 @@ void BM_XmlWrite(benchmark::State& state)
         x.SaveTo_Bytes(bytes);
         size = bytes.size();
     }
+    state.counters["bytes"] = double(size);
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_XmlWrite)->Arg(10)->Arg(1000);
+TALVEX_WORK("BM_XmlWrite", "bytes", "bytes written");
 
 void BM_BinaryRecord(benchmark::State& state)
 {
+    double read = 0;
     for (auto _ : state) {
         TFileBinary f;
         f.SetCharFormat(fcf_Ansi8);
@@ -78,9 +84,12 @@ void BM_BinaryRecord(benchmark::State& state)
             f.Read_Longint();
         }
         benchmark::DoNotOptimize(sum);
+        read = sum;
     }
+    state.counters["sum"] = read;
 }
 BENCHMARK(BM_BinaryRecord);
+TALVEX_WORK("BM_BinaryRecord", "sum", "sum of the numbers read back");
 
 void BM_IniText(benchmark::State& state)
 {
@@ -90,13 +99,16 @@ void BM_IniText(benchmark::State& state)
             ini.SetValue_Integer(QStringLiteral("Seccion%1").arg(s), QStringLiteral("Clave%1").arg(i), i);
     QByteArray bytes;
     ini.SaveTo_Bytes(bytes, false);
+    qsizetype sections = 0;
     for (auto _ : state) {
         TFileIni back;
         back.LoadFrom_Bytes(bytes, false);
-        benchmark::DoNotOptimize(back.Sections().size());
+        sections = back.Sections().size();
     }
+    state.counters["sections"] = double(sections);
 }
 BENCHMARK(BM_IniText);
+TALVEX_WORK("BM_IniText", "sections", "sections read back");
 
 } // namespace
 

@@ -89,25 +89,49 @@ const QByteArray& noisyPhoto(int w = 4000, int h = 3000)
     return bytes;
 }
 
+// The freed heap given back to the system: the next picture's buffer is
+// fresh pages, as in the program, also once keepPixelBuffers() below has
+// kept the buffers on the heap (it stays set for the later passes).
+void freshPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void BM_FastJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
+    qint64 pixels = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        freshPages();
+        state.ResumeTiming();
         QImage img = FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()));
         benchmark::DoNotOptimize(img.bits());
+        pixels = qint64(img.width()) * img.height();
     }
+    state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_FastJpegDecoder)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_FastJpegDecoder", "pixels", "pixels decoded");
 
 void BM_QtJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
+    qint64 pixels = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        freshPages();
+        state.ResumeTiming();
         QImage img = QImage::fromData(data, "JPEG");
         benchmark::DoNotOptimize(img.bits());
+        pixels = qint64(img.width()) * img.height();
     }
+    state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_QtJpegDecoder)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_QtJpegDecoder", "pixels", "pixels decoded");
 
 double threadCpuMs()
 {
@@ -118,18 +142,25 @@ double threadCpuMs()
 
 // Both decoders in every iteration, in turns, each timed on this thread's CPU
 // clock: the ratio (ours / Qt, the goal is at most 1.1) holds on a busy machine.
-void decodeInTurns(benchmark::State& state, const QByteArray& data)
+// Fresh: each picture's buffer in fresh pages (freshPages, untimed), as the
+// program decodes.  Counter "pixels": what both decoded in the last turn.
+void decodeInTurns(benchmark::State& state, const QByteArray& data, bool fresh)
 {
     double ours = 0, qt = 0;
     bool oursFirst = true;
+    qint64 pixels = 0;
     for (auto _ : state) {
+        pixels = 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool mine = (turn == 0) == oursFirst;
+            if (fresh)
+                freshPages();
             const double t0 = threadCpuMs();
             {
                 const QImage img = mine ? FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()))
                                         : QImage::fromData(data, "JPEG");
                 benchmark::DoNotOptimize(img.bits());
+                pixels += qint64(img.width()) * img.height();
             }
             (mine ? ours : qt) += threadCpuMs() - t0;
         }
@@ -139,17 +170,20 @@ void decodeInTurns(benchmark::State& state, const QByteArray& data)
     state.counters["ours_ms"] = ours / n;
     state.counters["qt_ms"] = qt / n;
     state.counters["ratio"] = qt > 0 ? ours / qt : 0;
+    state.counters["pixels"] = double(pixels);
 }
 
 void BM_JpegDecoderRatio(benchmark::State& state)
 {
-    decodeInTurns(state, photo());
+    decodeInTurns(state, photo(), true);
 }
 BENCHMARK(BM_JpegDecoderRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
+TALVEX_WORK("BM_JpegDecoderRatio", "pixels", "pixels decoded by both");
 
 // Pixel buffers from the heap, kept there when freed: the decoding alone is
 // timed, not the first touch of fresh pages. The settings stay for the rest
-// of the run, so the programs using them are registered last.
+// of the run, so the programs using them are registered last, and those
+// that time the program's way give the heap back before each picture.
 void keepPixelBuffers()
 {
 #if defined(__GLIBC__)
@@ -161,9 +195,10 @@ void keepPixelBuffers()
 void BM_JpegDecodeWorkRatio(benchmark::State& state)
 {
     keepPixelBuffers();
-    decodeInTurns(state, photo(2000, 1500));
+    decodeInTurns(state, photo(2000, 1500), false);
 }
 BENCHMARK(BM_JpegDecodeWorkRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
+TALVEX_WORK("BM_JpegDecodeWorkRatio", "pixels", "pixels decoded by both");
 
 // The goal: at most 1.1 × Qt on a photograph-like picture, decoding alone.
 void BM_JpegDecodeNoisyRatio(benchmark::State& state)
@@ -171,10 +206,11 @@ void BM_JpegDecodeNoisyRatio(benchmark::State& state)
     keepPixelBuffers();
     const QByteArray& data = noisyPhoto();
     state.counters["jpeg_kb"] = double(data.size()) / 1024;
-    decodeInTurns(state, data);
+    decodeInTurns(state, data, false);
 }
 BENCHMARK(BM_JpegDecodeNoisyRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 TALVEX_GOAL_COUNTER("BM_JpegDecodeNoisyRatio", "ratio", "<=", 1.1, "decoding alone against Qt");
+TALVEX_WORK("BM_JpegDecodeNoisyRatio", "pixels", "pixels decoded by both");
 
 } // namespace
 

@@ -76,10 +76,12 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
         f->ActualizaGrids({2}, true, -1);
     if (f->Desp_Grid->LinesCount() != 500)
         state.SkipWithError("la lista no tiene 500 filas");
+    state.counters["filas"] = f->Desp_Grid->LinesCount();
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ReconstruyeDespiece500", "<", 10, "cut-list grid rebuilt");
+TALVEX_WORK("BM_ReconstruyeDespiece500", "filas", "rows of the rebuilt grid");
 
 // The rebuild and the first paint of the visible rows after it.
 void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
@@ -91,9 +93,11 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
         f->ActualizaGrids({2}, true, 0);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
     }
+    state.counters["filas"] = f->Desp_Grid->LinesCount();
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_ReconstruyeYPintaDespiece500", "filas", "rows of the rebuilt grid");
 
 // One frame: the grid scrolled by a few rows and painted whole (texts and
 // cut figures). 1000 / ms per frame = frames a second.
@@ -105,16 +109,20 @@ void BM_DesplazaYPinta(benchmark::State& state)
     f->ActualizaGrids({2}, true, 0);
     QApplication::processEvents();
     QScrollBar* sb = f->Desp_Grid->verticalScrollBar();
-    int v = 0;
+    int v = 0, desplazadas = 0;
     for (auto _ : state) {
+        const int antes = sb->value();
         v = (v + 3) % std::max(1, sb->maximum());
         sb->setValue(v);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
+        desplazadas += sb->value() != antes;
     }
+    state.counters["desplazadas"] = double(desplazadas) / double(state.iterations());
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_DesplazaYPinta", "<", 16.7, "a scrolled frame (60 a second)");
+TALVEX_WORK_VARIES("BM_DesplazaYPinta", "desplazadas", "frames that scrolled, a share");
 
 // A contents row picked: the view's place and highlight, the profile's name
 // and its picture read from the profiles' master.
@@ -157,6 +165,7 @@ void BM_SeleccionaFila(benchmark::State& state)
 }
 BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SeleccionaFila", "<", 5, "row selected with its picture");
+TALVEX_WORK_VARIES("BM_SeleccionaFila", "con_imagen", "selections that showed a picture, a share");
 
 } // namespace
 

@@ -139,11 +139,13 @@ void BM_Listado_Perfiles_Normal_PDF(benchmark::State& state)
 }
 BENCHMARK(BM_Listado_Perfiles_Normal_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Normal_PDF", "<", 2, "10,000 profiles to PDF");
+TALVEX_WORK("BM_Listado_Perfiles_Normal_PDF", "perfiles", "profiles read");
+TALVEX_WORK("BM_Listado_Perfiles_Normal_PDF", "paginas", "pages printed");
 
 void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
 {
     Entorno e;
-    int paginas = 0;
+    int paginas = 0, leidos = 0;
     for (auto _ : state) {
         auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
         f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
@@ -151,18 +153,20 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
         paginas = f->ReportPuntos.PreparedPages().Count();
+        leidos = f->FLeidos;
     }
-    state.counters["perfiles"] = kPerfilesConPuntos;
-    state.counters["puntos"] = kPerfilesConPuntos * kPuntos;
+    state.counters["perfiles"] = leidos;
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Puntos_PDF", "<", 3, "points of 2,000 profiles to PDF");
+TALVEX_WORK("BM_Listado_Perfiles_Puntos_PDF", "perfiles", "profiles read");
+TALVEX_WORK("BM_Listado_Perfiles_Puntos_PDF", "paginas", "pages printed");
 
 void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
 {
     Entorno e;
-    int paginas = 0;
+    int paginas = 0, leidos = 0;
     for (auto _ : state) {
         auto f = Form_Create<TListado_Fichero_Accesorios_Form>();
         f->FParametrosAccesorios.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
@@ -170,12 +174,15 @@ void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
         paginas = f->ReportDatosGraficos.PreparedPages().Count();
+        leidos = f->FLeidos;
     }
-    state.counters["accesorios"] = kAccesorios;
+    state.counters["accesorios"] = leidos;
     state.counters["paginas"] = paginas;
 }
 BENCHMARK(BM_Listado_Accesorios_Tarjetas_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Accesorios_Tarjetas_PDF", "<", 3, "1,000 accessory cards to PDF");
+TALVEX_WORK("BM_Listado_Accesorios_Tarjetas_PDF", "accesorios", "accessories read");
+TALVEX_WORK("BM_Listado_Accesorios_Tarjetas_PDF", "paginas", "pages printed");
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
+#include "masters_common/Maestro_Reglas.h"
 #include "masters_common/Maestro_Usos.h"
 #include "masters_profiles/Fichero_Cajones.h"
 #include "masters_profiles/Fichero_Paneles.h"
@@ -93,6 +94,7 @@ void BM_Cajones_PrimeraPagina(benchmark::State& state)
 }
 BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Cajones_PrimeraPagina", "<", 100, "browse to its first painted page");
+TALVEX_WORK("BM_Cajones_PrimeraPagina", "filas", "rows of the first page");
 
 // Steps inside one open browse: End (the last page painted) and one
 // keystroke of the search (a code's next character, the page painted).
@@ -119,6 +121,7 @@ void BM_Cajones_Fin(benchmark::State& state)
 }
 BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Cajones_Fin", "<", 50, "End");
+TALVEX_WORK("BM_Cajones_Fin", "ultimo", "record reached by End");
 
 void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
 {
@@ -145,6 +148,7 @@ void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
 }
 BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_Cajones_TeclaDeBusqueda", "<", 20, "a search keystroke");
+TALVEX_WORK("BM_Cajones_TeclaDeBusqueda", "registro", "record the last search reached");
 
 // The record form of one box: opened, painted, closed.
 void BM_Cajones_Ficha(benchmark::State& state)
@@ -154,36 +158,43 @@ void BM_Cajones_Ficha(benchmark::State& state)
     GeneralApollo::Apollo_Busca(&e.data.Cajones, QStringLiteral("COD"), codigoCajon(54321));
     for (auto _ : state)
         Fichero_Cajones_Edit::Abrir(General::rem_Show);
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_Cajones_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Cajones_Ficha", "<", 50, "record form opened, painted, closed");
+TALVEX_WORK("BM_Cajones_Ficha", "formas", "forms shown a run");
 
 // The uses of a customer's code over 100,000 quote headers, by tag.
 void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
 {
     Entorno e;
     const TMaestro& clientes = Maestro_Basico(Global::fm_Clientes);
-    int n = 0;
+    int n = 0, usos = 0;
     for (auto _ : state) {
         const TMaestro_Usos u = Maestro_BuscaUsos(clientes, QStringLiteral("%1").arg(1 + (n++ * 37) % 5000, 9, 10, QLatin1Char('0')));
-        benchmark::DoNotOptimize(u.Documentos.size());
+        usos += u.CuentaDocumentos.value(0);
     }
     state.counters["cabeceras"] = e.data.Presupue.RecordCount();
+    state.counters["usos"] = usos;
 }
 BENCHMARK(BM_DondeSeUsa_ClienteEnCabeceras)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_DondeSeUsa_ClienteEnCabeceras", "<", 20, "uses of a customer over 100,000 headers");
+TALVEX_WORK("BM_DondeSeUsa_ClienteEnCabeceras", "usos", "quote headers found holding the customers");
 
 // A payment term no header holds: every header read through (no tag).
 void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
 {
     Entorno e;
     const TMaestro& formas = Maestro_Basico(Global::fm_FormasPago);
-    for (auto _ : state) {
-        const TMaestro_Usos u = Maestro_BuscaUsos(formas, QStringLiteral("R30"));
-        benchmark::DoNotOptimize(u.Documentos.size());
-    }
+    qsizetype usos = 0;
+    for (auto _ : state)
+        usos += Maestro_BuscaUsos(formas, QStringLiteral("R30")).Documentos.size();
+    state.counters["usos"] = double(usos);
+    state.counters["cabeceras"] = e.data.Presupue.RecordCount();
 }
 BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5);
+TALVEX_WORK("BM_DondeSeUsa_FormaDePagoSinTag", "cabeceras", "quote headers read through");
+TALVEX_GOAL_COUNTER("BM_DondeSeUsa_FormaDePagoSinTag", "usos", "<=", 0, "documents found (none holds the term)");
 
 // A panel with 50 finish rows, added once to the folder.
 const QString kPanel = QStringLiteral("PANBENCH");
@@ -227,20 +238,40 @@ void BM_Panel50Filas_Ficha(benchmark::State& state)
 }
 BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Panel50Filas_Ficha", "<", 50, "panel of 50 rows: record form");
+TALVEX_WORK("BM_Panel50Filas_Ficha", "filas", "finish rows in the form's grid");
 
-// The copy of the panel under a new code each time, with its 50 rows, in one undo scope.
+// The copy of the panel with its 50 rows, in one undo scope; the copy is
+// removed again, with its rows, outside the timing, so that every pass
+// copies into the same tables.
 void BM_Panel50Filas_Copia(benchmark::State& state)
 {
     Entorno e;
     panelConFilas(e.data);
     const TMaestro& paneles = Maestro_Basico(Global::fm_Paneles);
-    static int n = 0;
-    for (auto _ : state)
-        Maestro_Copiar(paneles, kPanel, QStringLiteral("PANCOPIA%1").arg(n++));
-    state.counters["paneles"] = e.data.Paneles.RecordCount();
+    const QString copia = QStringLiteral("PANCOPIA");
+    int filas = -1, quitadas = 0;
+    for (auto _ : state) {
+        Maestro_Copiar(paneles, kPanel, copia);
+        state.PauseTiming();
+        db::TApolloTable* gemela = e.data.Paneles2.TablaAux();
+        gemela->Refresh();
+        int n = 0;
+        for (bool hay = GeneralApollo::Apollo_Busca(gemela, QStringLiteral("COD"), Maestro_ClaveFilas(copia));
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next())
+            ++n;
+        filas = filas < 0 ? n : std::min(filas, n);
+        Maestro_BorraNuevo(paneles);
+        paneles.TablaGemela()->Refresh();
+        quitadas += !GeneralApollo::Apollo_Existe(paneles.TablaGemela(), QStringLiteral("COD"), paneles.Clave(copia));
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = filas;
+    state.counters["copias_quitadas"] = quitadas;
 }
 BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Panel50Filas_Copia", "<", 50, "panel of 50 rows copied");
+TALVEX_WORK("BM_Panel50Filas_Copia", "filas", "finish rows of the copy, the fewest of the runs");
+TALVEX_WORK("BM_Panel50Filas_Copia", "copias_quitadas", "copies removed again after the timing");
 
 // The profiles of a use over 1,500 generated profiles (40 series): the list
 // with the series marked, and the list of that series alone (F3).
@@ -267,8 +298,10 @@ void BM_PerfilesDeUtilizacion_Lista(benchmark::State& state) { consultaPerfiles(
 void BM_PerfilesDeUtilizacion_F3(benchmark::State& state) { consultaPerfiles(state, true); }
 BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_Lista", "<", 20, "profiles of a use listed");
+TALVEX_WORK("BM_PerfilesDeUtilizacion_Lista", "filas", "profiles listed");
 BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_F3", "<", 20, "profiles of a use, one series");
+TALVEX_WORK("BM_PerfilesDeUtilizacion_F3", "filas", "profiles listed");
 
 } // namespace
 

@@ -161,6 +161,7 @@ void BM_TablaJunquillos300_Ficha(benchmark::State& state)
 }
 BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Ficha", "<", 50, "bead table form");
+TALVEX_WORK("BM_TablaJunquillos300_Ficha", "elementos", "elements in the form's grid");
 
 // One frame of scrolling: a page down the elements (back to the top at the end), repainted.
 void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
@@ -172,19 +173,24 @@ void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
         g->setFocus();
         g->SetLineSelected(0);
         pinta(&f);
+        int movidas = 0;
         for (auto _ : state) {
+            const int antes = g->LineSelected();
             QKeyEvent k(QEvent::KeyPress, g->LineSelected() >= g->LinesCount() - 1 ? Qt::Key_Home : Qt::Key_PageDown,
                         Qt::NoModifier);
             QApplication::sendEvent(g, &k);
             pinta(g->viewport());
+            movidas += g->LineSelected() != antes;
         }
         state.counters["linea"] = g->LineSelected();
+        state.counters["movidas"] = movidas;
     };
     busca(e.data.Tabjunqu, kTabla);
     Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
 }
 BENCHMARK(BM_TablaJunquillos300_Desplaza)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Desplaza", "<", 16.7, "one page down (a frame)");
+TALVEX_WORK("BM_TablaJunquillos300_Desplaza", "movidas", "keys that moved the selection");
 
 void BM_Lamas_Ficha(benchmark::State& state)
 {
@@ -193,9 +199,12 @@ void BM_Lamas_Ficha(benchmark::State& state)
     busca(e.data.Lamas, Demo::kLamas);
     for (auto _ : state)
         Fichero_Lamas_Edit::Abrir(General::rem_Show);
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
+
 BENCHMARK(BM_Lamas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Lamas_Ficha", "<", 30, "slat set form");
+TALVEX_WORK("BM_Lamas_Ficha", "formas", "forms shown a run");
 
 void BM_Fraileros_Ficha(benchmark::State& state)
 {
@@ -204,9 +213,12 @@ void BM_Fraileros_Ficha(benchmark::State& state)
     busca(e.data.Frailero, Demo::kFrailero);
     for (auto _ : state)
         Fichero_Fraileros_Edit::Abrir(General::rem_Show);
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
+
 BENCHMARK(BM_Fraileros_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Fraileros_Ficha", "<", 30, "inner-shutter form");
+TALVEX_WORK("BM_Fraileros_Ficha", "formas", "forms shown a run");
 
 // The browse of 5,001 slat sets: Next, the row's picture loaded, grid and picture painted.
 void BM_Lamas5000_CambioDeFila(benchmark::State& state)
@@ -217,17 +229,23 @@ void BM_Lamas5000_CambioDeFila(benchmark::State& state)
         QWidget* imagen = f.findChild<QWidget*>(QStringLiteral("Imagen"));
         g->RunButton(mdgb_First);
         pinta(&f);
+        int movidas = 0;
         for (auto _ : state) {
+            const int antes = g->DataSet()->RecNo();
             g->RunButton(g->DataSet()->Eof() || g->DataSet()->RecNo() >= kLamas ? mdgb_First : mdgb_Next);
             pinta(g->viewport());
             pinta(imagen);
+            movidas += g->DataSet()->RecNo() != antes;
         }
         state.counters["registros"] = g->DataSet()->RecordCount();
+        state.counters["movidas"] = movidas;
     };
     Fichero_Lamas::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
 TALVEX_GOAL_MS("BM_Lamas5000_CambioDeFila", "<", 10, "row change with its picture");
+TALVEX_WORK("BM_Lamas5000_CambioDeFila", "registros", "slat sets browsed");
+TALVEX_WORK("BM_Lamas5000_CambioDeFila", "movidas", "moves that reached another row");
 
 // The profile form on PR60-M: opened, painted, closed (the views loaded and let go).
 void BM_Perfil_Ficha(benchmark::State& state)
@@ -237,9 +255,12 @@ void BM_Perfil_Ficha(benchmark::State& state)
     busca(e.data.Perfiles, Demo::kMarcoPR);
     for (auto _ : state)
         Fichero_Perfiles_Edit::Abrir(General::rem_Show);
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
+
 BENCHMARK(BM_Perfil_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Perfil_Ficha", "<", 150, "profile form");
+TALVEX_WORK("BM_Perfil_Ficha", "formas", "forms shown a run");
 
 // PR60-M with 200 accessory lines and 60 related lines more, in the model.
 void BM_Perfil_FichaGrande(benchmark::State& state)
@@ -270,6 +291,8 @@ void BM_Perfil_FichaGrande(benchmark::State& state)
 }
 BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Perfil_FichaGrande", "<", 200, "profile form with 260 lines");
+TALVEX_WORK("BM_Perfil_FichaGrande", "accesorios", "accessory lines of the profile");
+TALVEX_WORK("BM_Perfil_FichaGrande", "perfiles", "related profile lines");
 
 // The browse of 10,000 profiles: from the entry call to the first page painted.
 void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
@@ -287,6 +310,7 @@ void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
 }
 BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Perfiles10000_PrimeraPagina", "<", 100, "browse to its first painted page");
+TALVEX_WORK("BM_Perfiles10000_PrimeraPagina", "filas", "rows of the first page");
 
 // A row change in it, the row's picture loaded, grid and picture painted.
 void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
@@ -297,17 +321,23 @@ void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
         QWidget* imagen = f.findChild<QWidget*>(QStringLiteral("Imagen"));
         g->RunButton(mdgb_First);
         pinta(&f);
+        int movidas = 0;
         for (auto _ : state) {
+            const int antes = g->DataSet()->RecNo();
             g->RunButton(g->DataSet()->Eof() ? mdgb_First : mdgb_Next);
             pinta(g->viewport());
             pinta(imagen);
+            movidas += g->DataSet()->RecNo() != antes;
         }
         state.counters["registros"] = g->DataSet()->RecordCount();
+        state.counters["movidas"] = movidas;
     };
     Fichero_Perfiles::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
 TALVEX_GOAL_MS("BM_Perfiles10000_CambioDeFila", "<", 10, "row change with its picture");
+TALVEX_WORK("BM_Perfiles10000_CambioDeFila", "registros", "profiles browsed");
+TALVEX_WORK("BM_Perfiles10000_CambioDeFila", "movidas", "moves that reached another row");
 
 // A block of 1,000 accessory lines written and put on the clipboard.
 void BM_Portapapeles_Accesorios1000(benchmark::State& state)
@@ -330,6 +360,7 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
+TALVEX_WORK("BM_Portapapeles_Accesorios1000", "bytes", "bytes put on the clipboard");
 
 // The frame's points page: its two points against profiles (at -5, the frame
 // itself; at 50, the sash) selected in turn, each to the matching list's
@@ -378,10 +409,10 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
     busca(e.data.Perfiles, Demo::kMarcoPR);
     Fichero_Perfiles_Edit::Abrir(General::rem_Show);
     state.counters["dibujos"] = dibujos;
-    state.counters["lineas"] = kLineas;
 }
 BENCHMARK(BM_Puntos_Encuentro2000)->Unit(benchmark::kMillisecond)->Iterations(100);
 TALVEX_GOAL_MS("BM_Puntos_Encuentro2000", "<", 50, "point against profiles, repainted");
+TALVEX_WORK("BM_Puntos_Encuentro2000", "dibujos", "drawings in the view");
 
 // The frame's section dialog (2,000 lines): opened, drawn, closed.
 void BM_Dibujo_Ficha(benchmark::State& state)
@@ -399,6 +430,7 @@ void BM_Dibujo_Ficha(benchmark::State& state)
 }
 BENCHMARK(BM_Dibujo_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Dibujo_Ficha", "<", 200, "section dialog, 2,000 lines");
+TALVEX_WORK("BM_Dibujo_Ficha", "dibujos", "drawings in the dialog");
 
 // The point dialog on a point against profiles of 20 series and 100 codes.
 void BM_Punto_Ficha(benchmark::State& state)
@@ -421,9 +453,12 @@ void BM_Punto_Ficha(benchmark::State& state)
         TDatos_Perfil_Puntos_Item q = p;
         Fichero_Perfiles_Edit_EditPunto::Abrir(&v, General::rem_Show, q);
     }
+    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
 }
+
 BENCHMARK(BM_Punto_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Punto_Ficha", "<", 50, "point dialog");
+TALVEX_WORK("BM_Punto_Ficha", "formas", "forms shown a run");
 
 } // namespace
 
