@@ -66,5 +66,7 @@ BENCHMARK(BM_OptimizacionDocumento)
     ->Args({8, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+TALVEX_WORK("BM_OptimizacionDocumento", "groups", "profile groups optimised");
+TALVEX_WORK_VARIES("BM_OptimizacionDocumento", "bars", "bars of the answer");
 
 TALVEX_BENCHMARK_MAIN()

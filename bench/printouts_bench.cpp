@@ -49,8 +49,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +130,33 @@ GlobalFastReport::TFR_Parametros aPdf()
     return fr;
 }
 
+// The folder Listados of the program folder in use.
+QDir listados();
+
+// The PDF files of earlier runs removed, so that what the next run writes
+// can be counted.
+void vaciaListados()
+{
+    for (const QFileInfo& f : listados().entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        QFile::remove(f.filePath());
+}
+
+// The pages of the PDF files in Listados: what the last run of a printout
+// put out ("/Type /Page" objects of Qt's PDF writer).
+int paginasPdf()
+{
+    int paginas = 0;
+    for (const QFileInfo& f : listados().entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        QFile pdf(f.filePath());
+        if (!pdf.open(QIODevice::ReadOnly))
+            continue;
+        static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page[^s]"));
+        const QString texto = QString::fromLatin1(pdf.readAll());
+        paginas += int(texto.count(pagina));
+    }
+    return paginas;
+}
+
 // The first page drawn as a 1366-pixel-wide preview shows it (the A4 page
 // at about 1.6); the number of pages prepared.
 int primeraPaginaVista(const report::TPreparedPages& paginas)
@@ -143,12 +172,18 @@ void BM_OfertaNormalPdf(benchmark::State& state)
     presupuesto();
     TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros P;
     DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(P, dd_Presupuestos);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaNormalPdf", "<", 1000, "normal offer to PDF");
+TALVEX_WORK("BM_OfertaNormalPdf", "paginas", "pages of the PDF files written");
 
 void BM_OfertaNormalVista(benchmark::State& state)
 {
@@ -169,18 +204,25 @@ void BM_OfertaNormalVista(benchmark::State& state)
 }
 BENCHMARK(BM_OfertaNormalVista)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaNormalVista", "<", 300, "offer first preview page");
+TALVEX_WORK("BM_OfertaNormalVista", "pages", "pages prepared");
 
 void BM_OfertaColumnasPdf(benchmark::State& state)
 {
     presupuesto();
     TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros P;
     DiarioPresupuestos_Impreso_OfertaClienteColu::Parametros_Init(P, dd_Presupuestos);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_OfertaClienteColu::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaColumnasPdf", "<", 500, "by-columns offer to PDF");
+TALVEX_WORK("BM_OfertaColumnasPdf", "paginas", "pages of the PDF files written");
 
 template <class Parametros>
 Parametros iniciales(void (*Init)(Parametros&, TDatosDiario))
@@ -194,12 +236,18 @@ void BM_OfertaExtendidaPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_OfertaClienteExte::Parametros_Init);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaExtendidaPdf", "<", 1000, "extended offer to PDF");
+TALVEX_WORK("BM_OfertaExtendidaPdf", "paginas", "pages of the PDF files written");
 
 void BM_CincoOfertasPdf(benchmark::State& state)
 {
@@ -215,14 +263,20 @@ void BM_CincoOfertasPdf(benchmark::State& state)
     const auto k = iniciales(&K::Parametros_Init);
     const auto c = iniciales(&C::Parametros_Init);
     const auto fr = aPdf();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!(N::Imprimir(n, fr, dd_Presupuestos) && R::Imprimir(r, fr, dd_Presupuestos) &&
               E::Imprimir(e, fr, dd_Presupuestos) && K::Imprimir(k, fr, dd_Presupuestos) &&
               C::Imprimir(c, fr, dd_Presupuestos)))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CincoOfertasPdf", "<", 4000, "the five layouts to PDF");
+TALVEX_WORK("BM_CincoOfertasPdf", "paginas", "pages of the PDF files written");
 
 // Shows the dialog, lets it paint, and cancels it.
 class MuestraYCancela : public ModalRunner {
@@ -232,11 +286,13 @@ public:
         form.show();
         QApplication::processEvents();
         Nombre = form.objectName();
+        ++Mostrados;
         form.SetModalResult(mrCancel);
         form.hide();
         return mrCancel;
     }
     QString Nombre;
+    int Mostrados = 0;
 };
 
 void BM_DialogoImpresion(benchmark::State& state)
@@ -249,44 +305,64 @@ void BM_DialogoImpresion(benchmark::State& state)
         if (runner->Nombre != QLatin1String("DiarioPresupuestos_Impreso_Form"))
             state.SkipWithError("no se ha mostrado el diálogo");
     }
+    state.counters["dialogos"] = double(runner->Mostrados) / double(state.iterations());
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_DialogoImpresion", "<", 200, "print dialog shown");
+TALVEX_WORK("BM_DialogoImpresion", "dialogos", "dialogs shown a run");
 
 void BM_DespieceImagenesPdf(benchmark::State& state)
 {
     presupuesto();
     auto P = iniciales(&DiarioPresupuestos_Impreso_Despiece::Parametros_Init);
     P.Imagenes = true;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_Despiece::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_DespieceImagenesPdf", "<", 1500, "cut list with pictures to PDF");
+TALVEX_WORK("BM_DespieceImagenesPdf", "paginas", "pages of the PDF files written");
 
 void BM_CostesElementoPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesElemento::Parametros_Init);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_CostesElemento::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CostesElementoPdf", "<", 1000, "costs by element to PDF");
+TALVEX_WORK("BM_CostesElementoPdf", "paginas", "pages of the PDF files written");
 
 void BM_CostesReagrupaPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesReagrupa::Parametros_Init);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CostesReagrupaPdf", "<", 500, "costs by regrouping to PDF");
+TALVEX_WORK("BM_CostesReagrupaPdf", "paginas", "pages of the PDF files written");
 
 // 300 lines: ten demo profiles in four lengths each, eight accessories and
 // two panes a line, each piece from one of 20 suppliers in turn.
@@ -337,6 +413,8 @@ void pedido300()
     gPedido->Selecciona(dd_Presupuestos, QStringLiteral("2026/00300"));
 }
 
+QDir listados() { return QDir(gPresupuesto ? gPresupuesto->Listados() : gPedido ? gPedido->Listados() : QString()); }
+
 void BM_PedidoListas(benchmark::State& state)
 {
     pedido300();
@@ -354,30 +432,44 @@ void BM_PedidoListas(benchmark::State& state)
 }
 BENCHMARK(BM_PedidoListas)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PedidoListas", "<", 200, "supplier order material lists");
+TALVEX_WORK("BM_PedidoListas", "items", "items in the material lists");
+TALVEX_WORK("BM_PedidoListas", "suppliers", "suppliers of the order");
 
 void BM_PedidoVeintePdf(benchmark::State& state)
 {
     pedido300();
     auto P = OpcionesPedido();
     P.Valorado = true;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!Pedido::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PedidoVeintePdf", "<", 5000, "20 supplier orders to PDF");
+TALVEX_WORK("BM_PedidoVeintePdf", "paginas", "pages of the PDF files written");
 
 void BM_UsoInternoPdf(benchmark::State& state)
 {
     presupuesto();
     TDiarioPresupuestos_Impreso_UsoInterno_Parametros P;
     DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(P, dd_Presupuestos);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_UsoInterno::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoPdf", "<", 2000, "internal-use sheet to PDF");
+TALVEX_WORK("BM_UsoInternoPdf", "paginas", "pages of the PDF files written");
 
 void BM_UsoInternoVista(benchmark::State& state)
 {
@@ -396,6 +488,7 @@ void BM_UsoInternoVista(benchmark::State& state)
 }
 BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoVista", "<", 500, "internal-use first page");
+TALVEX_WORK("BM_UsoInternoVista", "pages", "pages prepared");
 
 void BM_UsoInternoDatos(benchmark::State& state)
 {
@@ -413,18 +506,25 @@ void BM_UsoInternoDatos(benchmark::State& state)
 }
 BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoDatos", "<", 150, "internal-use datasets");
+TALVEX_WORK("BM_UsoInternoDatos", "rows", "rows of the datasets");
 
 void BM_HojaCortesPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaCortes::Parametros_Init);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_HojaCortes::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
     state.counters["kb"] = QFileInfo(presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf").size() / 1024.0;
 }
 BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
+TALVEX_WORK("BM_HojaCortesPdf", "paginas", "pages of the PDF files written");
 
 
 void BM_HojaTallerComponentes300(benchmark::State& state)
@@ -451,18 +551,25 @@ void BM_HojaTallerComponentes300(benchmark::State& state)
 }
 BENCHMARK(BM_HojaTallerComponentes300)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaTallerComponentes300", "<", 200, "workshop components, 300 lines");
+TALVEX_WORK("BM_HojaTallerComponentes300", "components", "components of the lines");
 
 void BM_HojaTallerPdf(benchmark::State& state)
 {
     presupuesto();
     auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
     P.LineaXPagina = true;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        vaciaListados();
+        state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_HojaTaller::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+    }
+    state.counters["paginas"] = paginasPdf();
 }
 BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaTallerPdf", "<", 3000, "workshop sheet to PDF");
+TALVEX_WORK("BM_HojaTallerPdf", "paginas", "pages of the PDF files written");
 
 } // namespace
 

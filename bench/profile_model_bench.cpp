@@ -54,6 +54,9 @@ void BM_LoadFromDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFromDatabase)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_LoadFromDatabase", "<", 150, "whole model loaded");
+TALVEX_WORK("BM_LoadFromDatabase", "puntos", "junction points loaded");
+TALVEX_WORK("BM_LoadFromDatabase", "accesorios", "accessory rules loaded");
+TALVEX_WORK("BM_LoadFromDatabase", "utilizaciones", "uses loaded");
 
 // The editor saves the profile it has open: one changed name per save.
 void BM_SavePerfil(benchmark::State& state)
@@ -61,16 +64,21 @@ void BM_SavePerfil(benchmark::State& state)
     fixture();
     DP::LoadFromDatabase();
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
-    int n = 0;
+    static int n = 0;   // a name never stored before, in every pass
+    int guardados = 0;
     for (auto _ : state) {
         DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Nombre %1").arg(++n));
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
+        else
+            ++guardados;
     }
     DP::ClosePerfil();
+    state.counters["guardados"] = double(guardados) / double(state.iterations());
 }
 BENCHMARK(BM_SavePerfil)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SavePerfil", "<", 50, "SavePerfil");
+TALVEX_WORK("BM_SavePerfil", "guardados", "saves done, a share of the runs");
 
 // Save while another workstation changed the stored record: every blob is
 // parsed again before the change.
@@ -79,7 +87,8 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
     fixture();
     DP::LoadFromDatabase();
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 3));
-    int n = 0;
+    static int n = 0;   // a name never stored before, in every pass
+    int guardados = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // As if another workstation had written: the model no longer knows the bytes.
@@ -93,16 +102,21 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
         DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Otro %1").arg(++n));
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
+        else
+            ++guardados;
     }
     DP::ClosePerfil();
+    state.counters["guardados"] = double(guardados) / double(state.iterations());
 }
 BENCHMARK(BM_SavePerfilTrasOtroPuesto)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_SavePerfilTrasOtroPuesto", "guardados", "saves done, a share of the runs");
 
 // The parts of a save, apart. Writing the six blobs whole (what a save would
 // cost without the kept blobs):
 void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
 {
     fixture();
+    qint64 bytes = 0;
     for (auto _ : state) {
         DP::DatosPerfilesBasicos->Conjunto().Cambios += 1;
         DP::DatosPerfilesUtilizaciones->Conjunto().Cambios += 1;
@@ -110,15 +124,14 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
         DP::DatosPerfilesAccesorios->Conjunto().Cambios += 1;
         DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
         DP::DatosPerfilesPuntos->Conjunto().Cambios += 1;
-        benchmark::DoNotOptimize(DP::DatosPerfilesBasicos->SaveToBytes());
-        benchmark::DoNotOptimize(DP::DatosPerfilesUtilizaciones->SaveToBytes());
-        benchmark::DoNotOptimize(DP::DatosPerfilesAcabados->SaveToBytes());
-        benchmark::DoNotOptimize(DP::DatosPerfilesAccesorios->SaveToBytes());
-        benchmark::DoNotOptimize(DP::DatosPerfilesPerfiles->SaveToBytes());
-        benchmark::DoNotOptimize(DP::DatosPerfilesPuntos->SaveToBytes());
+        bytes = DP::DatosPerfilesBasicos->SaveToBytes().size() + DP::DatosPerfilesUtilizaciones->SaveToBytes().size() +
+                DP::DatosPerfilesAcabados->SaveToBytes().size() + DP::DatosPerfilesAccesorios->SaveToBytes().size() +
+                DP::DatosPerfilesPerfiles->SaveToBytes().size() + DP::DatosPerfilesPuntos->SaveToBytes().size();
     }
+    state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_SeisBlobsEscritosEnteros)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_SeisBlobsEscritosEnteros", "bytes", "bytes of the six blobs");
 
 void BM_RegistroReleido(benchmark::State& state)
 {
@@ -130,8 +143,10 @@ void BM_RegistroReleido(benchmark::State& state)
         DP::LoadFullsetsFromFields();
         DP::CloseRecord(abierta, false);
     }
+    state.counters["puntos"] = DP::DatosPerfilesPuntos->ItemsCount();
 }
 BENCHMARK(BM_RegistroReleido)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_RegistroReleido", "puntos", "junction points read again");
 
 void BM_VistasAlConjunto(benchmark::State& state)
 {
@@ -140,9 +155,11 @@ void BM_VistasAlConjunto(benchmark::State& state)
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
     for (auto _ : state)
         DP::SavePerfilToFullsets();
+    state.counters["puntos"] = DP::DatosPerfilPuntos->ItemsCount();
     DP::ClosePerfil();
 }
 BENCHMARK(BM_VistasAlConjunto)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_VistasAlConjunto", "puntos", "points of the profile's view put back");
 
 std::vector<QString> codigosConsulta()
 {
@@ -152,6 +169,16 @@ std::vector<QString> codigosConsulta()
     return c;
 }
 
+// The codes the queries ask that the model knows: a model unloaded by an
+// earlier benchmark would answer every query at once, and time nothing.
+void conocidos(benchmark::State& state, const std::vector<QString>& c)
+{
+    int n = 0;
+    for (const QString& codigo : c)
+        n += talvex::Global::Perfil_Existe(codigo);
+    state.counters["conocidos"] = n;
+}
+
 void BM_PerfilNombre(benchmark::State& state)
 {
     fixture();
@@ -159,9 +186,11 @@ void BM_PerfilNombre(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Nombre(c[i++ % c.size()]));
+    conocidos(state, c);
 }
 BENCHMARK(BM_PerfilNombre);
 TALVEX_GOAL_US("BM_PerfilNombre", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK("BM_PerfilNombre", "conocidos", "codes asked that the model knows");
 
 void BM_PerfilExiste(benchmark::State& state)
 {
@@ -170,9 +199,11 @@ void BM_PerfilExiste(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Existe(c[i++ % c.size()]));
+    conocidos(state, c);
 }
 BENCHMARK(BM_PerfilExiste);
 TALVEX_GOAL_US("BM_PerfilExiste", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK("BM_PerfilExiste", "conocidos", "codes asked that the model knows");
 
 void BM_PerfilTieneUtilizacion(benchmark::State& state)
 {
@@ -182,9 +213,11 @@ void BM_PerfilTieneUtilizacion(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             talvex::Global::Perfil_TieneUtilizacion(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
+    conocidos(state, c);
 }
 BENCHMARK(BM_PerfilTieneUtilizacion);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacion", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK("BM_PerfilTieneUtilizacion", "conocidos", "codes asked that the model knows");
 
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
@@ -193,9 +226,11 @@ void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
+    conocidos(state, c);
 }
 BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacionAlguna", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK("BM_PerfilTieneUtilizacionAlguna", "conocidos", "codes asked that the model knows");
 
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
@@ -204,9 +239,11 @@ void BM_PerfilUtilizacionGiro(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
+    conocidos(state, c);
 }
 BENCHMARK(BM_PerfilUtilizacionGiro);
 TALVEX_GOAL_US("BM_PerfilUtilizacionGiro", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK("BM_PerfilUtilizacionGiro", "conocidos", "codes asked that the model knows");
 
 // The profile open in the editor answers from its views.
 void BM_PerfilNombreAbierto(benchmark::State& state)
@@ -216,10 +253,12 @@ void BM_PerfilNombreAbierto(benchmark::State& state)
     const QString c = catalogotest::CodigoPerfil(17);
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionCortes(c, dpuPriHoja, QStringLiteral("S6")));
+    state.counters["conocidos"] = talvex::Global::Perfil_Existe(c);
     DP::ClosePerfil();
 }
 BENCHMARK(BM_PerfilNombreAbierto);
 TALVEX_GOAL_US("BM_PerfilNombreAbierto", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK("BM_PerfilNombreAbierto", "conocidos", "the open profile known to the model");
 
 } // namespace
 

@@ -53,19 +53,29 @@ void BM_PuntoBusqueda(benchmark::State& state)
 {
     const auto& c = fixture().consultas;
     size_t i = 0;
+    int64_t hallados = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPunto(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+        hallados += BusquedaPuntos::PrimerPunto(*DP::DatosPerfilesPuntos, c[i++ % c.size()]) >= 0;
+    state.counters["hallados"] = double(hallados) / double(state.iterations());
+    state.counters["consultas"] = double(c.size());
 }
 BENCHMARK(BM_PuntoBusqueda);
+TALVEX_WORK("BM_PuntoBusqueda", "consultas", "lookups asked in turn");
+TALVEX_WORK_VARIES("BM_PuntoBusqueda", "hallados", "lookups that found a point, a share");
 
 void BM_PuntoRecorrido(benchmark::State& state)
 {
     const auto& c = fixture().consultas;
     size_t i = 0;
+    int64_t hallados = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPuntoRecorrido(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+        hallados += BusquedaPuntos::PrimerPuntoRecorrido(*DP::DatosPerfilesPuntos, c[i++ % c.size()]) >= 0;
+    state.counters["hallados"] = double(hallados) / double(state.iterations());
+    state.counters["consultas"] = double(c.size());
 }
 BENCHMARK(BM_PuntoRecorrido)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK("BM_PuntoRecorrido", "consultas", "lookups asked in turn");
+TALVEX_WORK_VARIES("BM_PuntoRecorrido", "hallados", "lookups that found a point, a share");
 
 void BM_ArbolPuntosReconstruido(benchmark::State& state)
 {
@@ -78,6 +88,7 @@ void BM_ArbolPuntosReconstruido(benchmark::State& state)
     DP::ClosePerfil();
 }
 BENCHMARK(BM_ArbolPuntosReconstruido)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK("BM_ArbolPuntosReconstruido", "puntos", "points of the profile's tree");
 
 } // namespace
 

@@ -31,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace report;
@@ -175,6 +177,17 @@ struct Listing {
     }
 };
 
+// Pixels of a page's picture that are not white, one in 16 sampled: what
+// the renderer drew.
+int drawn(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            n += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
 void BM_OfferToPdf(benchmark::State& state)
 {
     Offer offer;
@@ -187,23 +200,29 @@ void BM_OfferToPdf(benchmark::State& state)
         pages = offer.Report.PreparedPages().Count();
     }
     state.counters["pages"] = pages;
+    state.counters["kb"] = std::round(QFileInfo(file).size() / 1024.0);
 }
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPdf", "<", 1000, "100 offer rows to PDF");
+TALVEX_WORK("BM_OfferToPdf", "pages", "pages prepared and written");
+TALVEX_WORK_VARIES("BM_OfferToPdf", "kb", "KB of the PDF file");
 
 void BM_FirstPreviewPage(benchmark::State& state)
 {
     Offer offer;
+    QImage image;
     for (auto _ : state) {
         offer.Report.Prepare();
         // A 1366-pixel-wide preview fits the A4 page at about 1.6.
         TRenderer renderer;
-        QImage image = renderer.RenderImage(offer.Report.PreparedPages().Page(0), 96 * 1.6);
+        image = renderer.RenderImage(offer.Report.PreparedPages().Page(0), 96 * 1.6);
         benchmark::DoNotOptimize(image.bits());
     }
+    state.counters["pixels"] = drawn(image);
 }
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_FirstPreviewPage", "<", 300, "first preview page");
+TALVEX_WORK("BM_FirstPreviewPage", "pixels", "pixels drawn on the page, one in 16 sampled");
 
 void BM_PrepareRows(benchmark::State& state)
 {
@@ -218,32 +237,40 @@ void BM_PrepareRows(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareRows)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PrepareRows", "<", 1000, "10,000 rows prepared");
+TALVEX_WORK("BM_PrepareRows", "pages", "pages prepared");
 
 void BM_PageAt100Dpi(benchmark::State& state)
 {
     Offer offer;
     offer.Report.Prepare();
     const TPreparedPage& page = offer.Report.PreparedPages().Page(1);
+    QImage image;
     for (auto _ : state) {
         TRenderer renderer;
-        QImage image = renderer.RenderImage(page, 100);
+        image = renderer.RenderImage(page, 100);
         benchmark::DoNotOptimize(image.bits());
     }
+    state.counters["pixels"] = drawn(image);
 }
 BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PageAt100Dpi", "<", 20, "offer page at 100 dpi");
+TALVEX_WORK("BM_PageAt100Dpi", "pixels", "pixels drawn on the page, one in 16 sampled");
 
 void BM_MarkupUnclosed(benchmark::State& state)
 {
     const QString texto(qsizetype(state.range(0)), u'<');
+    qsizetype chars = 0;
     for (auto _ : state) {
         TMarkupText m = ParseMarkup(texto);
         benchmark::DoNotOptimize(m.Text.data());
+        chars = m.Text.size();
     }
+    state.counters["chars"] = double(chars);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MarkupUnclosed)->Arg(160000)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_MarkupUnclosed", "<", 50, "160,000 unclosed markup signs");
+TALVEX_WORK("BM_MarkupUnclosed", "chars", "characters of the text parsed");
 void BM_OfferToPng(benchmark::State& state)
 {
     Offer offer;
@@ -251,6 +278,7 @@ void BM_OfferToPng(benchmark::State& state)
     QTemporaryDir dir;
     QStringList written;
     for (auto _ : state) {
+        written.clear();
         if (!ExportImages(offer.Report.PreparedPages(), dir.filePath("oferta.png"), {}, &written, nullptr))
             state.SkipWithError("no se ha podido generar");
     }
@@ -262,6 +290,7 @@ void BM_OfferToPng(benchmark::State& state)
 }
 BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPng", "<", 3000, "25 pages to PNG at 300 dpi");
+TALVEX_WORK("BM_OfferToPng", "pages", "pictures written");
 
 void BM_ListingToXlsx(benchmark::State& state)
 {
@@ -269,25 +298,33 @@ void BM_ListingToXlsx(benchmark::State& state)
     listing.Report.Prepare();
     QTemporaryDir dir;
     for (auto _ : state) {
+        QFile::remove(dir.filePath("listado.xlsx"));
         if (!ExportXlsx(listing.Report.PreparedPages(), dir.filePath("listado.xlsx"), {}, nullptr))
             state.SkipWithError("no se ha podido generar");
     }
     state.counters["pages"] = listing.Report.PreparedPages().Count();
+    state.counters["kb"] = std::round(QFileInfo(dir.filePath("listado.xlsx")).size() / 1024.0);
 }
 BENCHMARK(BM_ListingToXlsx)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToXlsx", "<", 3000, "20,000 rows to XLSX");
+TALVEX_WORK("BM_ListingToXlsx", "pages", "pages exported");
+TALVEX_WORK_VARIES("BM_ListingToXlsx", "kb", "KB of the XLSX file written");
 
 void BM_ListingToText(benchmark::State& state)
 {
     Listing listing(20000);
     listing.Report.Prepare();
+    qsizetype chars = 0;
     for (auto _ : state) {
         QString text = PagesAsText(listing.Report.PreparedPages());
         benchmark::DoNotOptimize(text.data());
+        chars = text.size();
     }
+    state.counters["chars"] = double(chars);
 }
 BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToText", "<", 300, "20,000 rows to text");
+TALVEX_WORK("BM_ListingToText", "chars", "characters of the text");
 
 } // namespace
 

@@ -55,29 +55,37 @@ void BM_CalcularDibujoYGolpe(benchmark::State& state)
     for (int e = 0; e < est.Elementos().Count(); ++e)
         enUso += est.Elementos().EnUso(e) ? 1 : 0;
     double x = 100;
+    int64_t golpes = 0;
     for (auto _ : state) {
         est.CalcularDibujo();
         int e, z, s;
         est.ElementoFromWorld(x, 700, e, z, s);
-        benchmark::DoNotOptimize(e);
+        golpes += e >= 0;
         x = x > 4400 ? 100 : x + 97;
     }
     state.counters["elementos"] = enUso;
+    state.counters["golpes"] = double(golpes) / double(state.iterations());
 }
 BENCHMARK(BM_CalcularDibujoYGolpe)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_CalcularDibujoYGolpe", "<", 500, "layout pass and hit test");
+TALVEX_WORK("BM_CalcularDibujoYGolpe", "elementos", "elements laid out");
+TALVEX_WORK_VARIES("BM_CalcularDibujoYGolpe", "golpes", "hit tests that found an element, a share");
 
 // A whole-structure copy, as an undo snapshot takes it.
 void BM_CopiaEstructura(benchmark::State& state)
 {
     TEstructura est;
     construye(est);
+    int elementos = 0;
     for (auto _ : state) {
         TEstructura copia = est;
-        benchmark::DoNotOptimize(copia.Elementos().Count());
+        elementos = copia.Elementos().Count();
+        benchmark::DoNotOptimize(elementos);
     }
+    state.counters["elementos"] = elementos;
 }
 BENCHMARK(BM_CopiaEstructura)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK("BM_CopiaEstructura", "elementos", "elements of the copy");
 
 } // namespace
 

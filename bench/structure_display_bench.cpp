@@ -84,6 +84,17 @@ void construye(TEstructura& est, int modulos, bool aperturas, bool cajon = false
     est.CalcularDibujo();
 }
 
+// Pixels of the picture that are not the background's, one in 16 sampled.
+int dibujados(const QImage& img)
+{
+    const QRgb fondo = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4)
+            n += img.pixel(x, y) != fondo;
+    return n;
+}
+
 int enUso(const TEstructura& est)
 {
     int n = 0;
@@ -109,11 +120,13 @@ void construye(benchmark::State& state, int modulos, bool aperturas)
 void BM_Construye51(benchmark::State& state) { construye(state, 6, false); }
 BENCHMARK(BM_Construye51)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_Construye51", "<", 300, "51-element list, contents mode");
+TALVEX_WORK("BM_Construye51", "objetos", "objects of the list");
 
 // 25 modules: 203 elements, the sashes with their symbols.
 void BM_Construye200(benchmark::State& state) { construye(state, 25, true); }
 BENCHMARK(BM_Construye200)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_Construye200", "<", 1500, "203-element list");
+TALVEX_WORK("BM_Construye200", "objetos", "objects of the list");
 
 // The 200-element structure's list rendered at 1280 x 800.
 void BM_Dibuja200(benchmark::State& state)
@@ -128,9 +141,12 @@ void BM_Dibuja200(benchmark::State& state)
         benchmark::DoNotOptimize(img.constBits());
     }
     state.counters["objetos"] = d.ObjCount();
+    state.counters["pixeles"] = dibujados(img);
 }
 BENCHMARK(BM_Dibuja200)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_Dibuja200", "<", 6, "rendered at 1280 x 800");
+TALVEX_WORK("BM_Dibuja200", "objetos", "objects of the list");
+TALVEX_WORK("BM_Dibuja200", "pixeles", "pixels drawn, one in 16 sampled");
 
 // One hit test on a contents view of about 2,000 objects (16 modules),
 // moving over the drawing.
@@ -161,6 +177,8 @@ void BM_FinalToRegionId(benchmark::State& state)
 }
 BENCHMARK(BM_FinalToRegionId)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_FinalToRegionId", "<", 50, "FinalToRegionId");
+TALVEX_WORK("BM_FinalToRegionId", "objetos", "objects of the list");
+TALVEX_WORK_VARIES("BM_FinalToRegionId", "aciertos", "tests that found an object, a share");
 
 // Four modules (divisors, sashes, a box) in the dimensions view at level 3:
 // the list rebuilt and rendered, as after an edit of a measure.
@@ -176,9 +194,12 @@ void BM_CuatroModulosConCotas(benchmark::State& state)
         benchmark::DoNotOptimize(img.constBits());
     }
     state.counters["objetos"] = d.ObjCount();
+    state.counters["pixeles"] = dibujados(img);
 }
 BENCHMARK(BM_CuatroModulosConCotas)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CuatroModulosConCotas", "<", 5, "four modules with dimensions");
+TALVEX_WORK("BM_CuatroModulosConCotas", "objetos", "objects of the list");
+TALVEX_WORK("BM_CuatroModulosConCotas", "pixeles", "pixels drawn, one in 16 sampled");
 
 // The 400 x 300 preview of the four-module structure, as the data upgrade
 // redraws it for every line (a new list each time).
@@ -186,13 +207,17 @@ void BM_EstructuraToField400x300(benchmark::State& state)
 {
     TEstructura est;
     construye(est, 4, true, true);
+    qsizetype bytes = 0;
     for (auto _ : state) {
         const QByteArray bmp = Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300);
         benchmark::DoNotOptimize(bmp.constData());
+        bytes = bmp.size();
     }
+    state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_EstructuraToField400x300)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_MS("BM_EstructuraToField400x300", "<", 2, "EstructuraToField 400 x 300");
+TALVEX_WORK("BM_EstructuraToField400x300", "bytes", "bytes of the bitmap");
 
 } // namespace
 

@@ -33,6 +33,14 @@ public:
     // whether or not a window system shows it).
     void Pinta() { benchmark::DoNotOptimize(grab()); }
     int Cambios = 0;
+    int Pintadas = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++Pintadas;
+        TEstructuraCtrl::paintEvent(e);
+    }
 };
 
 // The first separator of a demo structure: its element and drawn position.
@@ -83,9 +91,12 @@ void BM_SoltarSeparador(benchmark::State& state)
     if (c.Cambios != i || e.Cotas().Items(ind)->EsRelativa)
         state.SkipWithError("la cota no ha cambiado");
     state.counters["objetos"] = c.Display().ObjCount();
+    state.counters["cambios"] = double(c.Cambios) / double(state.iterations());
 }
 BENCHMARK(BM_SoltarSeparador)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SoltarSeparador", "<", 16, "separator released");
+TALVEX_WORK("BM_SoltarSeparador", "objetos", "objects of the rebuilt drawing");
+TALVEX_WORK("BM_SoltarSeparador", "cambios", "releases that changed the structure, a share");
 
 // The grip following the mouse during a drag: one move and the repaint it
 // asks for (the display list is not rebuilt until the release).
@@ -116,15 +127,20 @@ void BM_ArrastreSeparador(benchmark::State& state)
         return;
     }
     int i = 0;
+    const int antes = c.Pintadas;
     for (auto _ : state) {
         const QPointF p = agarre + QPoint(0, (i++ % 40) - 20);
         QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&c, &ev);
         c.Pinta();
     }
+    state.counters["pintadas"] = double(c.Pintadas - antes) / double(state.iterations());
+    state.counters["agarrado"] = c.Display().SizerSel >= 0;
 }
 BENCHMARK(BM_ArrastreSeparador)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ArrastreSeparador", "<", 16.7, "a drag move repainted");
+TALVEX_WORK("BM_ArrastreSeparador", "pintadas", "repaints a move");
+TALVEX_WORK("BM_ArrastreSeparador", "agarrado", "the separator still held at the end");
 
 // A structure to insert into: four modules, each a frame holding an opening.
 void cuatroHuecos(TEstructura& e, std::vector<int>& huecos)
@@ -149,6 +165,7 @@ void BM_ClicInsertar_Modelo(benchmark::State& state)
     TEstructura base;
     std::vector<int> huecos;
     cuatroHuecos(base, huecos);
+    int elementos = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TEstructura e = base;
@@ -159,10 +176,13 @@ void BM_ClicInsertar_Modelo(benchmark::State& state)
         }
         e.ActualizaJunquillos();
         e.ActualizaPerfiles2YAccesorios();
-        benchmark::DoNotOptimize(e.Elementos().Count());
+        elementos = e.Elementos().Count() - base.Elementos().Count();
+        benchmark::DoNotOptimize(elementos);
     }
+    state.counters["elementos"] = elementos;
 }
 BENCHMARK(BM_ClicInsertar_Modelo)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_ClicInsertar_Modelo", "elementos", "elements the insert added");
 
 void BM_ClicInsertar_Dibujo(benchmark::State& state)
 {
@@ -181,9 +201,11 @@ void BM_ClicInsertar_Dibujo(benchmark::State& state)
         c.DisplayChange();
         c.Pinta();
     }
+    state.counters["objetos"] = c.Display().ObjCount();
 }
 BENCHMARK(BM_ClicInsertar_Dibujo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ClicInsertar_Dibujo", "<", 16, "insert click, drawing (with the model)");
+TALVEX_WORK("BM_ClicInsertar_Dibujo", "objetos", "objects of the drawing");
 
 // A mouse move over the contents view of the largest demo structure, with
 // the place under the mouse followed (SelOnMove), as the line editor has it.
@@ -218,9 +240,11 @@ void BM_MovimientoRaton(benchmark::State& state)
         QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&c, &ev);
     }
+    state.counters["objetos"] = c.Display().ObjCount();
 }
 BENCHMARK(BM_MovimientoRaton)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_MovimientoRaton", "<", 50, "mouse move over the contents");
+TALVEX_WORK("BM_MovimientoRaton", "objetos", "objects the moves are tested against");
 
 } // namespace
 

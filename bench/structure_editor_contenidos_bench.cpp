@@ -26,16 +26,18 @@ using namespace talvex::Datos;
 
 namespace {
 
-// Shows the form, lets it paint, and cancels it.
+// Shows the form, lets it paint, and cancels it; counts the forms shown.
 class Cancela : public ModalRunner {
 public:
     int Run(TForm& form) override
     {
         form.show();
+        ++Formas;
         QApplication::processEvents();
         form.hide();
         return mrCancel;
     }
+    int Formas = 0;
 };
 
 // The demo folder and its catalogue models, once for the program.
@@ -46,8 +48,9 @@ struct Carpeta {
         C.D->AbreTodas();
         Datos_Perfil::Inicia();
         DatosTablasJunquillos->Load();
-        FormRuntime::SetModalRunner(std::make_shared<Cancela>());
+        FormRuntime::SetModalRunner(cancela);
     }
+    std::shared_ptr<Cancela> cancela = std::make_shared<Cancela>();
     void carga(const char* codigo, TEstructura& e)
     {
         TData& d = *C.D;
@@ -81,6 +84,7 @@ void BM_AbrirEditor(benchmark::State& state)
     const char* const nombres[] = {"vidrio/panel", "cajón", "accesorio", "cargar"};
     state.SetLabel(nombres[cual]);
     const int vidrio = primero(e, deetVidrio), cajon = primero(e, deetModulosCajon), hoja = primero(e, deetHojaAbisagrada);
+    c.cancela->Formas = 0;
     for (auto _ : state) {
         switch (cual) {
         case 0:
@@ -97,9 +101,11 @@ void BM_AbrirEditor(benchmark::State& state)
             break;
         }
     }
+    state.counters["formas"] = double(c.cancela->Formas) / double(state.iterations());
 }
 BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirEditor", "<", 50, "an editor opened");
+TALVEX_WORK("BM_AbrirEditor", "formas", "editors shown a run");
 
 // 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights.
 void cincuentaVidrios(TEstructura& e)
@@ -150,14 +156,20 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
     Pan::TParametros p = Pan::ParametrosDe(e, v);
     p.Cuales = 2;
     bool mate = false;
+    int tomados = 0;
     for (auto _ : state) {
         const Pan::TParametros old = Pan::ParametrosDe(e, v);
         p.Codigo = (mate = !mate) ? Demo::kVidrioMate : Demo::kVidrioCamara;
         Pan::Aplica(e, v, old, p);
+        tomados += Pan::ParametrosDe(e, v).Codigo == p.Codigo;
     }
+    state.counters["tomados"] = double(tomados) / double(state.iterations());
 }
 BENCHMARK(BM_TodosCincuentaRellenos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_TodosCincuentaRellenos", "<", 5, "Todos over 50 fills");
+TALVEX_WORK("BM_TodosCincuentaRellenos", "rellenos", "glass fills of the structure");
+TALVEX_WORK("BM_TodosCincuentaRellenos", "junquillos", "beads calculated");
+TALVEX_WORK("BM_TodosCincuentaRellenos", "tomados", "changes the first fill took, a share of the runs");
 
 } // namespace
 

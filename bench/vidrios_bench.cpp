@@ -70,6 +70,7 @@ void BM_CambioVidrios_Rango(benchmark::State& state)
     cambia(state, codigoVidrio(1000) + QStringLiteral(" .. ") + codigoVidrio(1000 + n - 1));
 }
 BENCHMARK(BM_CambioVidrios_Rango)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_CambioVidrios_Rango", "rows", "glasses changed");
 
 // The same codes as a list.
 void BM_CambioVidrios_Lista(benchmark::State& state)
@@ -81,9 +82,11 @@ void BM_CambioVidrios_Lista(benchmark::State& state)
     cambia(state, codigos.join(QStringLiteral(", ")));
 }
 BENCHMARK(BM_CambioVidrios_Lista)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_CambioVidrios_Lista", "rows", "glasses changed");
 
 void BM_CambioVidrios_Todos(benchmark::State& state) { cambia(state, QString()); }
 BENCHMARK(BM_CambioVidrios_Todos)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("BM_CambioVidrios_Todos", "rows", "glasses changed");
 
 } // namespace
 

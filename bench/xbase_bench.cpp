@@ -52,6 +52,7 @@ const QString& sharedTable()
 void appendWithMemo(benchmark::State& state, bool exclusive)
 {
     const int count = int(state.range(0));
+    quint32 records = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -62,7 +63,14 @@ void appendWithMemo(benchmark::State& state, bool exclusive)
         state.ResumeTiming();
         fill(t, count);
         t.close();
+        state.PauseTiming();
+        xbase::Table r;
+        r.open(p, { false, true, {} });
+        records = r.recCount();
+        r.close();
+        state.ResumeTiming();
     }
+    state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -74,13 +82,17 @@ void readAll(benchmark::State& state, bool exclusive)
     xbase::Table t;
     t.open(sharedTable(), { exclusive, true, {} });
     qint64 checksum = 0;
+    int records = 0;
     for (auto _ : state) {
+        records = 0;
         for (t.first(); !t.eof(); t.next()) {
             checksum += t.getString(0).size() + t.getString(1).size() + t.getMemo(2).size();
             checksum += t.getDate(3).day() + qint64(t.getNumber(4)) + t.getLogical(5);
+            ++records;
         }
     }
     benchmark::DoNotOptimize(checksum);
+    state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
@@ -92,12 +104,15 @@ void BM_RandomGoFieldReads(benchmark::State& state)
     xbase::Table t;
     t.open(sharedTable(), { false, true, {} });
     QRandomGenerator rng(42);
-    qint64 checksum = 0;
+    qint64 checksum = 0, named = 0;
     for (auto _ : state) {
         t.go(1 + rng.bounded(quint32(kRecords)));
-        checksum += t.getString(1).size() + qint64(t.getNumber(4)) + t.getDate(3).month();
+        const qsizetype name = t.getString(1).size();
+        checksum += name + qint64(t.getNumber(4)) + t.getDate(3).month();
+        named += name > 0;
     }
     benchmark::DoNotOptimize(checksum);
+    state.counters["named"] = double(named) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -108,5 +123,10 @@ BENCHMARK(BM_AppendWithMemoShared)->Arg(kRecords)->Iterations(1)->Unit(benchmark
 BENCHMARK(BM_ReadAllExclusive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllShared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomGoFieldReads);
+TALVEX_WORK("BM_AppendWithMemoExclusive", "records", "records appended");
+TALVEX_WORK("BM_AppendWithMemoShared", "records", "records appended");
+TALVEX_WORK("BM_ReadAllExclusive", "records", "records read");
+TALVEX_WORK("BM_ReadAllShared", "records", "records read");
+TALVEX_WORK("BM_RandomGoFieldReads", "named", "records reached with their name, a share");
 
 TALVEX_BENCHMARK_MAIN()

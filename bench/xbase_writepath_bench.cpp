@@ -9,6 +9,7 @@
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -27,12 +28,16 @@ QString nameOf(int i)
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(first[i % 6])).arg(i * 7919 % 10007, 5, 10, QLatin1Char('0'));
 }
 
+// The table is built once beside its working copy; every benchmark run
+// starts from a fresh copy (Restore), so that no run writes into what the
+// one before it left (appended keys, deleted records).
 struct Bed {
     QTemporaryDir dir;
     QString path;
     Bed()
     {
-        path = dir.filePath("W.DBF");
+        QDir(dir.path()).mkdir("original");
+        path = dir.filePath("original/W.DBF");
         Table::create(path, { { "CODIGO", 'C', 10, 0 }, { "NOMBRE", 'C', 40, 0 }, { "NOTAS", 'M', 10, 0 } });
         Table t;
         t.open(path, { true, false, {} });
@@ -45,24 +50,52 @@ struct Bed {
         NsxIndex idx(t);
         idx.indexTag({}, "COD", "CODIGO", 0, false, {});
         idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+        t.close();
+        path = dir.filePath("W.DBF");
+    }
+    void Restore() const
+    {
+        const QDir original(dir.filePath("original"));
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
+        for (const QString& f : original.entryList(QDir::Files))
+            QFile::copy(original.filePath(f), dir.filePath(f));
     }
 };
 
+// The table as built, in a fresh copy.
 Bed& bed()
 {
     static Bed b;
+    b.Restore();
     return b;
+}
+
+// Records of the table, and of them those marked deleted.
+std::pair<int, int> records(const QString& path)
+{
+    Table t;
+    t.open(path, { false, true, {} });
+    int n = 0, deleted = 0;
+    for (quint32 r = 1; r <= t.recCount(); ++r) {
+        t.go(r);
+        ++n;
+        deleted += t.deleted();
+    }
+    t.close();
+    return {n, deleted};
 }
 
 enum Kind { Append, Update, Delete };
 
 void writes(benchmark::State& state, bool exclusive, Kind kind)
 {
+    const QString path = bed().path;
     Table t;
-    t.open(bed().path, { exclusive, false, {} });
+    t.open(path, { exclusive, false, {} });
     NsxIndex idx(t);
     std::mt19937 rng(7);
-    int i = 0;
+    int i = 0, posted = 0;
     for (auto _ : state) {
         switch (kind) {
         case Append:
@@ -76,6 +109,7 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
             t.edit();
             t.setString(1, nameOf(int(rng() % 100000)));
             t.post();
+            ++posted;
             break;
         case Delete:
             t.go(1 + rng() % kRecords);
@@ -84,17 +118,28 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
         }
         ++i;
     }
+    t.close();
+    const auto [n, deleted] = records(path);
+    state.counters["records"] = n;
+    if (kind == Update)
+        state.counters["posted"] = posted;
+    if (kind == Delete)
+        state.counters["deleted"] = deleted;
 }
 
 void openClose(benchmark::State& state, bool exclusive)
 {
+    const QString path = bed().path;
+    int tags = 0;
     for (auto _ : state) {
         Table t;
-        t.open(bed().path, { exclusive, false, {} });
+        t.open(path, { exclusive, false, {} });
         NsxIndex idx(t);
         idx.setIndexName("COD");
+        tags = idx.tagCount();
         t.close();
     }
+    state.counters["tags"] = tags;
 }
 
 // 100,000 records, two tags, marked unclean by a writer that died; another
@@ -141,13 +186,16 @@ void sharedOpen(benchmark::State& state, bool unclean)
     b.mark(unclean);
     Table other;
     other.open(b.path, { false, true, {} }); // not alone: no repair, a check
+    int tags = 0;
     for (auto _ : state) {
         Table t;
         t.open(b.path, { false, false, {} });
         NsxIndex idx(t);
-        benchmark::DoNotOptimize(idx.tagCount());
+        tags = idx.tagCount();
+        benchmark::DoNotOptimize(tags);
     }
     b.mark(false);
+    state.counters["tags"] = tags;
 }
 
 } // namespace
@@ -161,5 +209,11 @@ BENCHMARK_CAPTURE(openClose, Exclusive, true)->Iterations(500);
 BENCHMARK_CAPTURE(openClose, Shared, false)->Iterations(500);
 BENCHMARK_CAPTURE(sharedOpen, OfACleanTable100k, false)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sharedOpen, AfterADeadWriter100k, true)->Iterations(20)->Unit(benchmark::kMillisecond);
+TALVEX_WORK("writes", "records", "records of the table after the writes");
+TALVEX_WORK("writes/UpdateKeyExclusive", "posted", "key updates posted");
+TALVEX_WORK("writes/UpdateKeyShared", "posted", "key updates posted");
+TALVEX_WORK("writes/DeleteShared", "deleted", "records left deleted");
+TALVEX_WORK("openClose", "tags", "tags of the index opened");
+TALVEX_WORK("sharedOpen", "tags", "tags of the index opened");
 
 TALVEX_BENCHMARK_MAIN()
