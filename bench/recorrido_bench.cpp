@@ -11,9 +11,19 @@
 //   F7 quote to order, order to note, note to invoice < 200 ms each (passing on)
 //   the payment stored                                no goal of its own
 //   listings of customers, quotes, structures to PDF < 2 s, < 5 s, < 2 s
-// The table goes to the standard output. Build in Release; run under
-// QT_QPA_PLATFORM=offscreen.
+// The listings' goals are those of bench/listados_bench.cpp, which name their
+// data: before them the folder gets 50,000 customers and 100,000 quote
+// headers more (outside the timing).  The structures' listing has no goal of
+// a size: it lists the demo catalogue and its copy.
+// Each step also shows the work it did (the record saved, the files and pages
+// written, the lines passed on, the records listed); a step whose work is not
+// there, or that made the program report a message, is missed with the
+// reason.  A table of the steps goes to the standard output, then a line per
+// step for scripts/bench.sh (bench/BenchGoals.h); the exit code is 1 when a
+// step is missed.  Build in Release; run under QT_QPA_PLATFORM=offscreen.
 #include "PresupuestoDemo.h"
+
+#include "BenchGoals.h"
 
 #include "ControlsTestSupport.h"
 #include "controls/inputs/MyButton.h"
@@ -43,13 +53,18 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -64,9 +79,26 @@ const char* const kDiarios[] = {"presupuesto", "pedido", "albarán", "factura"};
 
 struct Paso {
     QString Nombre;
-    double Ms;
-    double MetaMs;   // 0: none of its own
+    double Ms = 0;
+    double MetaMs = 0;   // 0: none of its own
+    QString Trabajo;     // what the step did, for the reader
+    QString Falta;       // why its work is not there; empty when it is
+    double Carga = 0;    // the machine's load average when it ran
 };
+
+constexpr int kClientesListado = 50000;
+constexpr int kPresupuestosListado = 100000;
+
+// The pages of a PDF file ("/Type /Page" objects of Qt's PDF writer); 0
+// when there is no such file.
+int paginasPdf(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(f.readAll()).count(pagina));
+}
 
 // The printouts' goals of bench/printouts_bench.cpp, by the dialog's names.
 const std::map<QString, double> kMetaImpreso = {
@@ -96,12 +128,29 @@ public:
     }
     ~Recorrido() { Datos_Configuracion::Configuracion = std::move(ConfigAnterior); }
 
-    template <class F> void Mide(const QString& nombre, double meta, F&& f)
+    // Times the step; a message the program reported meanwhile misses it.
+    template <class F> Paso& Mide(const QString& nombre, double meta, F&& f)
     {
+        const qsizetype mensajes = dialogos.Reporter->messages.size();
         QElapsedTimer t;
         t.start();
         f();
-        Pasos.push_back({nombre, t.nsecsElapsed() / 1e6, meta});
+        Paso paso;
+        paso.Nombre = nombre;
+        paso.Ms = t.nsecsElapsed() / 1e6;
+        paso.MetaMs = meta;
+        paso.Carga = talvex::bench::detail::load();
+        if (dialogos.Reporter->messages.size() > mensajes)
+            paso.Falta = QStringLiteral("el programa ha dicho: ") + dialogos.Reporter->messages.last().simplified();
+        Pasos.push_back(paso);
+        return Pasos.back();
+    }
+    // The step's work: Hecho says whether it is there (else Falta says why).
+    static void Trabajo(Paso& paso, const QString& trabajo, bool hecho, const QString& falta)
+    {
+        paso.Trabajo = trabajo;
+        if (!hecho && paso.Falta.isEmpty())
+            paso.Falta = falta;
     }
 
     void Cliente()
@@ -119,9 +168,11 @@ public:
             QTest::keyClick(browse.findChild<QWidget*>(QStringLiteral("Grid")), Qt::Key_Insert);
             browse.SetModalResult(mrCancel);
         });
-        Mide("Clientes: navegador, ficha nueva, guardada", 150, [] { Fichero_Clientes::Abrir(General::tem_Edit); });
-        if (!GeneralApollo::Apollo_Busca(&p.D.Clientes, QStringLiteral("COD"), QStringLiteral("000000007")))
-            Avisos << QStringLiteral("el cliente nuevo no se ha guardado (%1 formas)").arg(dialogos.Runner->Runs);
+        Paso& paso = Mide("Clientes: navegador, ficha nueva, guardada", 150,
+                          [] { Fichero_Clientes::Abrir(General::tem_Edit); });
+        const bool guardado = GeneralApollo::Apollo_Busca(&p.D.Clientes, QStringLiteral("COD"), QStringLiteral("000000007"));
+        Trabajo(paso, guardado ? QStringLiteral("cliente 000000007 guardado") : QStringLiteral("ningún cliente guardado"),
+                guardado, QStringLiteral("el cliente nuevo no se ha guardado (%1 formas)").arg(dialogos.Runner->Runs));
     }
 
     void Estructura()
@@ -131,7 +182,11 @@ public:
             f.findChild<QLineEdit*>(QStringLiteral("EdCodigoA"))->setText(QStringLiteral("FIJO-UNO"));
             f.SetModalResult(mrOk);
         });
-        Mide("Copia de FIJO-MONT", 50, [] { Dlg_CopiarEnFichero::Abrir(Datos::dateEstructura); });
+        Paso& copia = Mide("Copia de FIJO-MONT", 50, [] { Dlg_CopiarEnFichero::Abrir(Datos::dateEstructura); });
+        const bool copiada =
+            GeneralApollo::Apollo_Busca(&p.D.Estructu, QStringLiteral("COD"), QStringLiteral("FIJO-UNO").leftJustified(15));
+        Trabajo(copia, copiada ? QStringLiteral("FIJO-UNO en el catálogo") : QStringLiteral("sin copia"), copiada,
+                QStringLiteral("la copia FIJO-UNO no está en el catálogo"));
         dialogos.Then([](TForm& forma) {
             auto& f = static_cast<TDiarioPresupuestos_Edit_LineaEstructura_Form&>(forma);
             f.Paginas->setCurrentWidget(f.Dise_Pagina);
@@ -143,7 +198,7 @@ public:
             QTest::mouseClick(f.findChild<QWidget*>(QStringLiteral("Button_Calc")), Qt::LeftButton);
             QTest::mouseClick(f.findChild<QWidget*>(QStringLiteral("Button_Save")), Qt::LeftButton);
         });
-        Mide("Editor de la copia: sin travesaño, Calcular, Guardar", 230, [] {
+        Paso& editor = Mide("Editor de la copia: sin travesaño, Calcular, Guardar", 230, [] {
             DiarioPresupuestos_Edit_LineaEstructura::Abrir(Datos::ddloe_Estructuras, General::rem_Edit,
                                                            Datos::dtlNormal);
         });
@@ -155,8 +210,8 @@ public:
             for (int i = 0; i < e.Elementos().Count(); ++i)
                 if (const TEstructuraElemento* el = e.Elementos().EnUso(i))
                     vidrios += el->Tipo == deetVidrio ? 1 : 0;
-        if (vidrios != 1)
-            Avisos << QStringLiteral("la copia no se ha guardado sin su travesaño");
+        Trabajo(editor, QStringLiteral("guardada con %1 vidrio(s)").arg(vidrios), vidrios == 1,
+                QStringLiteral("la copia no se ha guardado sin su travesaño"));
     }
 
     // The 100 lines written as the printouts' benchmark writes them, the new
@@ -181,7 +236,38 @@ public:
             }
             p.GuardaLinea(l);
         }
-        Mide("Calcular del presupuesto de 100 líneas", 1200, [this] { p.Calcula(dd_Presupuestos, kNumero); });
+        Paso& paso = Mide("Calcular del presupuesto de 100 líneas", 1200, [this] { p.Calcula(dd_Presupuestos, kNumero); });
+        p.Selecciona(dd_Presupuestos, kNumero);
+        const GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(dd_Presupuestos);
+        const bool calculado = t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean() &&
+                               t->FieldByName(QStringLiteral("TOTIMP"))->AsFloat() > 0;
+        const int lineas = Lineas(dd_Presupuestos, kNumero);
+        Trabajo(paso, QStringLiteral("%1 líneas, %2").arg(lineas).arg(calculado ? "calculado" : "sin calcular"),
+                calculado && lineas == 100, QStringLiteral("el presupuesto no ha quedado calculado con sus 100 líneas"));
+    }
+
+    // The lines of a document, on the journal's line twin.
+    static int Lineas(TDatosDiario d, const QString& numero)
+    {
+        db::TApolloTable* t = Global::Diario_TablaLineasAux(d);
+        t->Refresh();
+        const QString clave = Global::Diario_ClaveCabecera(numero, 0, d);
+        int n = 0;
+        for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+            ++n;
+        return n;
+    }
+
+    // The PDF files of Listados and their pages.
+    std::pair<int, int> Pdfs() const
+    {
+        int ficheros = 0, paginas = 0;
+        for (const QFileInfo& f : QDir(p.Listados()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            ++ficheros;
+            paginas += paginasPdf(f.filePath());
+        }
+        return {ficheros, paginas};
     }
 
     // F4: every printout offered ticked, to PDF.
@@ -214,22 +300,30 @@ public:
             emit x.EdDestino->activated(int(GlobalFastReport::FR_Destino_FicheroPDF));
             QTest::mouseClick(x.Button_Print, Qt::LeftButton, {}, QPoint(8, x.Button_Print->height() / 2));
         });
-        const size_t n = Pasos.size();
-        const int antes = QDir(p.Listados()).entryList(QDir::Files).size();
-        Mide(QStringLiteral("F4 en %1, todos los impresos a PDF").arg(kDiarios[d - 1]), 0,
-             [d] { DiarioPresupuestos_Impreso::Abrir(d); });
-        Pasos[n].MetaMs = meta;
-        Pasos[n].Nombre += QStringLiteral(" (%1 ficheros)").arg(QDir(p.Listados()).entryList(QDir::Files).size() - antes);
+        // The files of the journals before it are kept apart: what is left is this step's.
+        const QString aparte = QDir(p.Listados()).filePath(QStringLiteral("anteriores"));
+        QDir().mkpath(aparte);
+        for (const QFileInfo& f : QDir(p.Listados()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            QFile::rename(f.filePath(), QDir(aparte).filePath(f.fileName()));
+        Paso& paso = Mide(QStringLiteral("F4 en %1, todos los impresos a PDF").arg(kDiarios[d - 1]), 0,
+                          [d] { DiarioPresupuestos_Impreso::Abrir(d); });
+        paso.MetaMs = meta;
+        const auto [ficheros, paginas] = Pdfs();
+        Trabajo(paso, QStringLiteral("%1 ficheros PDF, %2 páginas").arg(ficheros).arg(paginas), ficheros > 0 && paginas > 0,
+                QStringLiteral("no se ha escrito ningún PDF"));
     }
 
     QString Pasa(TDatosDiario d, const QString& numero)
     {
         const QString nuevo = DiarioPresupuestos_Facturar::SiguienteNumero(d);
-        Mide(QStringLiteral("F7 de %1 a %2").arg(kDiarios[d - 1], kDiarios[d]), 200, [&] {
+        Paso& paso = Mide(QStringLiteral("F7 de %1 a %2").arg(kDiarios[d - 1], kDiarios[d]), 200, [&] {
             TDatos_DiarioSeleccion s(d);
             s.CabeceraAdd(numero, 0, true);
             FacturarProceso_Ejecutar(nuevo, true, s);
         });
+        const int lineas = Lineas(TDatosDiario(int(d) + 1), nuevo);
+        Trabajo(paso, QStringLiteral("%1 líneas en %2").arg(lineas).arg(nuevo), lineas > 0,
+                QStringLiteral("el %1 %2 no tiene líneas").arg(kDiarios[d], nuevo));
         return nuevo;
     }
 
@@ -238,10 +332,55 @@ public:
         p.Selecciona(dd_Facturas, factura);
         GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(dd_Facturas);
         const double total = t->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat();
-        Mide("Cobro (F11, guardado)", 0, [&] { DiarioPresupuestos_Pagar::Guarda(t, total); });
+        Paso& paso = Mide("Cobro (F11, guardado)", 0, [&] { DiarioPresupuestos_Pagar::Guarda(t, total); });
+        p.Selecciona(dd_Facturas, factura);
+        const double pagado = t->FieldByName(QStringLiteral("IMPPAGADO"))->AsFloat();
+        Trabajo(paso, QStringLiteral("pagado %1 de %2").arg(pagado, 0, 'f', 2).arg(total, 0, 'f', 2),
+                total > 0 && std::abs(pagado - total) < 0.005, QStringLiteral("el importe pagado no se ha guardado"));
     }
 
-    void Listado(const QString& nombre, double meta, const std::function<bool()>& abrir)
+    // The data the listings' goals name, written outside the timing: 50,000
+    // customers and 100,000 quote headers (for 5,000 of those customers in
+    // turn, with a date and a total each), beside the road's own, as
+    // bench/listados_bench.cpp writes them.
+    void DatosDeListados()
+    {
+        QElapsedTimer t;
+        t.start();
+        GeneralApollo::TApolloTable2& c = p.D.Clientes;
+        for (int n = 1; n <= kClientesListado; ++n) {
+            c.Append();
+            c.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("%1").arg(100000 + n, 9, 10, QLatin1Char('0')));
+            c.FieldByName(QStringLiteral("CIFNIF"))->SetAsString(QStringLiteral("B%1").arg(n, 8, 10, QLatin1Char('0')));
+            c.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cliente número %1, S.L.").arg(n));
+            c.FieldByName(QStringLiteral("CODPOS"))->SetAsString(QStringLiteral("41%1").arg(n % 1000, 3, 10, QLatin1Char('0')));
+            c.Post();
+        }
+        GeneralApollo::TApolloTable2& q = p.D.Presupue;
+        for (int i = 1; i <= kPresupuestosListado; ++i) {
+            q.Append();
+            q.FieldByName(QStringLiteral("NUMERO"))->SetAsString(
+                QStringLiteral("%1/%2").arg(2010 + i / 99999).arg(i % 99999 + 1, 5, 10, QLatin1Char('0')));
+            q.FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
+            q.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(
+                QStringLiteral("%1").arg(100000 + 1 + i % 5000, 9, 10, QLatin1Char('0')));
+            q.FieldByName(QStringLiteral("FORMAPAGO"))->SetAsString(Demo::kFormaPagoContado);
+            q.FieldByName(QStringLiteral("FECHA"))->SetAsDateTime(QDateTime(QDate(2020, 1, 1).addDays(i % 2000), QTime()));
+            q.FieldByName(QStringLiteral("TOTIMPCIVA"))->SetAsFloat(100 + i % 9000 + 0.25);
+            q.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(true);
+            q.Post();
+        }
+        // The tables opened again, as a workshop's folder holds such data:
+        // written before the session that lists it.
+        p.D.CierraTodas();
+        p.D.AbreTodas();
+        std::fprintf(stderr, "recorrido: %d clientes y %d presupuestos más para los listados en %.1f s\n",
+                     kClientesListado, kPresupuestosListado, double(t.elapsed()) / 1000);
+    }
+
+    // A listing to PDF; its work, the records of Tabla listed in the file's pages.
+    void Listado(const QString& nombre, double meta, const QString& fichero, GeneralApollo::TApolloTable2& tabla,
+                 const QString& registros, const std::function<bool()>& abrir)
     {
         dialogos.Then([](TForm& f) {
             TMyComboBox* c = dynamic_cast<Listados::TListado_Form&>(f).EdDestino;
@@ -249,17 +388,48 @@ public:
             emit c->activated(int(GlobalFastReport::FR_Destino_FicheroPDF));
             f.SetModalResult(mrOk);
         });
-        Mide(nombre, meta, abrir);
+        const QString pdf = QDir(p.Listados()).filePath(fichero);
+        QFile::remove(pdf);
+        Paso& paso = Mide(nombre, meta, abrir);
+        const int paginas = paginasPdf(pdf);
+        Trabajo(paso, QStringLiteral("%1 %2, %3 páginas").arg(tabla.RecordCount()).arg(registros).arg(paginas),
+                paginas > 0, QStringLiteral("no se ha escrito \"%1\"").arg(fichero));
     }
 
     CarpetaPrograma p;
     DialogScope dialogos;
     std::vector<Paso> Pasos;
-    QStringList Avisos;
     std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
 };
 
 } // namespace
+
+// A line per step for scripts/bench.sh:
+//   @goal|recorrido_bench|step|work|goal|ms|ms|load|met or MISSED (why)
+bool informa(const Paso& p)
+{
+    using talvex::bench::detail::number;
+    const bool aTiempo = p.MetaMs <= 0 || p.Ms < p.MetaMs;
+    const bool cumple = aTiempo && p.Falta.isEmpty();
+    const QString meta = p.MetaMs > 0 ? QStringLiteral("< %1 ms").arg(QString::fromStdString(number(p.MetaMs))) : QStringLiteral("-");
+    QString estado = QStringLiteral("met");
+    if (!cumple) {
+        QStringList por;
+        if (!aTiempo)
+            por << QStringLiteral("%1 ms, sobre la meta").arg(QString::fromStdString(number(p.Ms)));
+        if (!p.Falta.isEmpty())
+            por << p.Falta;
+        estado = QStringLiteral("MISSED (") + por.join(QStringLiteral("; ")) + QLatin1Char(')');
+    }
+    const QString ms = QString::fromStdString(number(p.Ms));
+    const QStringList campos = {QStringLiteral("@goal"), QStringLiteral("recorrido_bench"), p.Nombre, p.Trabajo, meta, ms, ms,
+                                QString::fromStdString(number(p.Carga)), estado};
+    QStringList limpios;
+    for (const QString& c : campos)
+        limpios << QString(c).replace(u'|', u'/').simplified();
+    std::printf("%s\n", qPrintable(limpios.join(u'|')));
+    return cumple;
+}
 
 int main(int argc, char** argv)
 {
@@ -276,22 +446,27 @@ int main(int argc, char** argv)
         r.Imprime(TDatosDiario(int(d) + 1), documento);
     }
     r.Cobra(documento);
-    r.Listado("Listado de clientes a PDF", 2000, [] { return Listado_Fichero_Clientes::Abrir(); });
-    r.Listado("Listado de presupuestos a PDF", 5000, [] { return Listado_Diario_Presupuestos::Abrir(dd_Presupuestos); });
-    r.Listado("Listado de estructuras a PDF", 2000, [] { return Listado_Fichero_Estructuras::Abrir(); });
+    r.DatosDeListados();
+    r.Listado("Listado de clientes a PDF", 2000, QStringLiteral("Listado - fichero de Clientes.pdf"), r.p.D.Clientes,
+              QStringLiteral("clientes"), [] { return Listado_Fichero_Clientes::Abrir(); });
+    r.Listado("Listado de presupuestos a PDF", 5000, QStringLiteral("Listado - diario de presupuestos.pdf"),
+              r.p.D.Presupue, QStringLiteral("presupuestos"),
+              [] { return Listado_Diario_Presupuestos::Abrir(dd_Presupuestos); });
+    r.Listado("Listado de estructuras a PDF", 2000, QStringLiteral("Listado - fichero de estructuras.pdf"), r.p.D.Estructu,
+              QStringLiteral("estructuras"), [] { return Listado_Fichero_Estructuras::Abrir(); });
 
-    std::printf("| paso | meta | medido |\n|---|---|---|\n");
-    bool todas = true;
+    std::printf("| paso | trabajo | meta | medido |\n|---|---|---|---|\n");
     for (const Paso& p : r.Pasos) {
-        const bool ok = p.MetaMs <= 0 || p.Ms < p.MetaMs;
-        todas = todas && ok;
-        std::printf("| %s | %s | %.1f ms%s |\n", qPrintable(p.Nombre),
-                    p.MetaMs > 0 ? qPrintable(QStringLiteral("< %1 ms").arg(p.MetaMs)) : "-", p.Ms, ok ? "" : " (fuera)");
+        const bool ok = (p.MetaMs <= 0 || p.Ms < p.MetaMs) && p.Falta.isEmpty();
+        std::printf("| %s | %s | %s | %.1f ms%s |\n", qPrintable(p.Nombre), qPrintable(p.Trabajo),
+                    p.MetaMs > 0 ? qPrintable(QStringLiteral("< %1 ms").arg(p.MetaMs)) : "-", p.Ms,
+                    ok ? "" : qPrintable(QStringLiteral(" (%1)").arg(p.Falta.isEmpty() ? QStringLiteral("fuera") : p.Falta)));
     }
-    for (const QString& a : r.Avisos)
-        std::printf("Aviso: %s\n", qPrintable(a));
-    todas = todas && r.Avisos.isEmpty();
     if (!r.dialogos.Reporter->messages.isEmpty())
         std::printf("Mensajes: %s\n", qPrintable(r.dialogos.Reporter->messages.join(u'\n')));
+    std::printf("\n");
+    bool todas = true;
+    for (const Paso& p : r.Pasos)
+        todas = informa(p) && todas;
     return todas ? 0 : 1;
 }
