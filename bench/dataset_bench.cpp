@@ -82,6 +82,7 @@ void appendScaling(benchmark::State& state, bool ordered)
 void BM_ClientDataSet_AppendOrdered(benchmark::State& state) { appendScaling(state, true); }
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Unit(benchmark::kMillisecond)->MinTime(2);
 TALVEX_GOAL_COUNTER("BM_ClientDataSet_AppendOrdered", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 rows (n log n)");
+TALVEX_GOAL_COUNTER("BM_ClientDataSet_AppendOrdered", "x_10k_1k", "<=", 13.3, "growth from 1,000 to 10,000 rows (n log n)");
 TALVEX_WORK("BM_ClientDataSet_AppendOrdered", "rows", "rows appended in the three sizes");
 
 // The same rows without an order: what the rows, fields and posts cost by

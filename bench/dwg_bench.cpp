@@ -76,6 +76,7 @@ void BM_ReadDxf(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(2);
 TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 figures (n log n)");
+TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_10k_1k", "<=", 13.3, "growth from 1,000 to 10,000 figures (n log n)");
 TALVEX_WORK("BM_ReadDxf", "read", "figures read in the three sizes");
 
 void BM_RenderBitmap(benchmark::State& state)

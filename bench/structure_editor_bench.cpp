@@ -1,8 +1,9 @@
 // The design control: releasing a separator drag (SetCota, the layout pass,
 // the rebuild of the drawing and its repaint) on every demo structure with a
-// separator, an insert click (the model, then the drawing, timed apart) and
-// the hit test of a mouse move over the contents view. Goals: a release and
-// an insert click within one frame (16 ms); a mouse move under 50 µs.
+// separator, an insert click (whole, and the model and the drawing timed
+// apart) and the hit test of a mouse move over the contents view. Goals: a
+// release and an insert click within one frame (16 ms); a mouse move under
+// 50 µs.
 #include "BenchGoals.h"
 #include "demo/Demo_Estructuras.h"
 #include "structure/Estructura.h"
@@ -206,6 +207,51 @@ void BM_ClicInsertar_Dibujo(benchmark::State& state)
 BENCHMARK(BM_ClicInsertar_Dibujo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ClicInsertar_Dibujo", "<", 16, "insert click, drawing (with the model)");
 TALVEX_WORK("BM_ClicInsertar_Dibujo", "objetos", "objects of the drawing");
+
+// The whole insert click as the control takes it (the goal names the model
+// and the drawing together): the click on the second opening inserts a
+// vertical divisor, the beads, secondary profiles and accessories follow,
+// the drawing is rebuilt and painted.  The structure is put back and drawn
+// again outside the timing.
+void BM_ClicInsertar(benchmark::State& state)
+{
+    TEstructura base;
+    std::vector<int> huecos;
+    cuatroHuecos(base, huecos);
+    TEstructura e = base;
+    Ctrl c;
+    c.resize(1000, 700);
+    c.show();
+    c.setEstructura(&e);
+    // As the line editor's tool sets it: the mode first, then what it inserts.
+    c.setModoGrafico(demgDisInsSeparadorV);
+    c.DisInsForma = deef_DivisorV;
+    c.DisInsTipo = deetDivisor;
+    c.DisInsZonasCount = 2;
+    c.DisInsZonasHor = true;
+    c.DisplayAll();
+    c.Pinta();
+    int anadidos = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e = base;
+        c.DisplayAll();
+        c.Pinta();
+        state.ResumeTiming();
+        c.DoRegionClick(EZSToRegionId(huecos[1], 0, 0));
+        c.Pinta();
+        state.PauseTiming();
+        const int n = e.Elementos().Count() - base.Elementos().Count();
+        anadidos = anadidos < 0 ? n : std::min(anadidos, n);
+        state.ResumeTiming();
+    }
+    state.counters["elementos"] = anadidos;
+    state.counters["objetos"] = c.Display().ObjCount();
+}
+BENCHMARK(BM_ClicInsertar)->Unit(benchmark::kMillisecond);
+TALVEX_GOAL_MS("BM_ClicInsertar", "<", 16, "insert click, model and drawing");
+TALVEX_WORK("BM_ClicInsertar", "elementos", "elements the click added, the fewest of the runs");
+TALVEX_WORK("BM_ClicInsertar", "objetos", "objects of the drawing after it");
 
 // A mouse move over the contents view of the largest demo structure, with
 // the place under the mouse followed (SelOnMove), as the line editor has it.
