@@ -13,8 +13,9 @@
 // the file), which must be above zero in every run (each pass, each
 // repetition) and the same figure in all of them, so that work a first pass
 // used up (a record left behind that makes the next pass stop early, a
-// picture lost) misses the goal instead of timing nothing. TALVEX_WORK_VARIES
-// is for work that may differ between runs but never vanishes.
+// picture lost) misses the goal instead of timing nothing, and the time goals
+// of that benchmark with it. TALVEX_WORK_VARIES is for work that may differ
+// between runs but never vanishes.
 //
 // The program runs every benchmark once per pass (--talvex_passes=N, default
 // 3, or TALVEX_BENCH_PASSES), so the two sides of a ratio alternate. At the
@@ -215,12 +216,48 @@ inline std::string workMissed(const std::vector<double>& values, const std::stri
     return {};
 }
 
-// Prints a line per goal and matching run; the number of goals missed.
+// The counter values of a work goal for a run's samples, and why they miss
+// (empty when they do not).
+inline std::string workError(const Goal& g, const Samples& s, std::vector<double>& values)
+{
+    values.clear();
+    for (const auto& c : s.counters) {
+        const auto it = c.find(g.other);
+        if (it != c.end())
+            values.push_back(it->second);
+    }
+    if (!s.error.empty())
+        return s.error;
+    if (values.empty())
+        return "no counter " + g.other;
+    if (values.size() < s.counters.size())
+        return "no counter " + g.other + " in " + std::to_string(s.counters.size() - values.size()) + " of "
+               + std::to_string(s.counters.size()) + " runs";
+    return workMissed(values, g.op);
+}
+
+// Prints a line per goal and matching run; the number of goals missed. A
+// time, counter or ratio met by a run whose work is missing is missed too:
+// it timed less than its goal names.
 inline int judge(const Reporter& rep)
 {
     int missed = 0;
     std::printf("\n"); // after the console's last colour code
     std::fflush(stdout);
+    std::map<std::string, std::string> noWork; // run -> why its work is missing
+    for (const Goal& g : goals()) {
+        if (g.measure != "work")
+            continue;
+        for (const std::string& name : rep.order) {
+            std::vector<double> values;
+            const Samples& s = rep.samples.at(name);
+            if (!matches(name, g.benchmark) || !s.error.empty())
+                continue;
+            const std::string why = workError(g, s, values);
+            if (!why.empty() && !noWork.count(name))
+                noWork[name] = g.other + ": " + why;
+        }
+    }
     for (const Goal& g : goals()) {
         bool any = false;
         for (const std::string& name : rep.order) {
@@ -232,7 +269,11 @@ inline int judge(const Reporter& rep)
             std::string error = s.error;
             if (g.measure == "time") {
                 values = s.seconds;
-            } else if (g.measure == "counter" || g.measure == "work") {
+            } else if (g.measure == "work") {
+                const std::string why = workError(g, s, values);
+                if (error.empty())
+                    error = why;
+            } else if (g.measure == "counter") {
                 for (const auto& c : s.counters) {
                     const auto it = c.find(g.other);
                     if (it != c.end())
@@ -263,12 +304,6 @@ inline int judge(const Reporter& rep)
                 continue;
             }
             if (g.measure == "work") {
-                // A pass that ran without the counter has no work to show either.
-                if (error.empty() && values.size() < s.counters.size())
-                    error = "no counter " + g.other + " in " + std::to_string(s.counters.size() - values.size())
-                            + " of " + std::to_string(s.counters.size()) + " runs";
-                if (error.empty())
-                    error = workMissed(values, g.op);
                 const double lo = *std::min_element(values.begin(), values.end());
                 row(name, g, number(lo), number(median(values)), loadText,
                     error.empty() ? "met" : "MISSED (" + error + ")");
@@ -278,6 +313,8 @@ inline int judge(const Reporter& rep)
             const double scale = g.measure == "time" ? unitScale(g.unit) : 1.0;
             const double lo = *std::min_element(values.begin(), values.end());
             const double med = median(values);
+            if (error.empty() && noWork.count(name))
+                error = "its work is missing, " + noWork.at(name);
             const bool met = meets(med, g.op, g.limit) && error.empty();
             row(name, g, number(lo / scale), number(med / scale), loadText,
                 met ? "met" : error.empty() ? "MISSED" : "MISSED (" + error + ")");
