@@ -280,7 +280,9 @@ namespace {
 void cierraConAviso(db::TApolloTable* tabla, db::TApolloTable* aux)
 {
     QString fallo;
-    for (db::TApolloTable* t : {tabla, aux}) {
+    // The read-only twin first: the table that wrote closes last, alone, and
+    // takes its record journal away.
+    for (db::TApolloTable* t : {aux, tabla}) {
         if (!t)
             continue;
         try {

@@ -286,15 +286,19 @@ void Table::close()
                 failure = std::current_exception();
         }
     }
-    if (journal_) {
+    if (!options_.readOnly && (journal_ || QFile::exists(RecordJournal::pathFor(path_)))) {
         // Every entry of the session is done: the journal goes when nobody
         // else has the table open (the next rewrite across a page makes it
-        // again).
-        const QString journalPath = journal_->path();
-        const bool remove = !journal_->keptAny() && !options_.readOnly && holdAlone();
+        // again), whichever open of the table made it, once what a writer
+        // that is gone left pending is played.
+        try {
+            if (!(journal_ && journal_->keptAny()) && holdAlone())
+                playRecordJournal(true);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
         journal_.reset();
-        if (remove)
-            QFile::remove(journalPath);
     }
     if (memo_)
         memo_->close();

@@ -316,6 +316,38 @@ TEST(TornRecord, OnlyRecordsAcrossAPageAreJournalledAndTheJournalGoesAtClose)
     }
 }
 
+// The journal made by one open goes with the last open of the table to
+// close, whichever of the two made it.
+TEST(TornRecord, TheJournalGoesWithTheLastOpenToClose)
+{
+    using namespace torn_test;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/T.DBF";
+    const QString trj = journalOf(dir.path(), "T");
+    createWide(path, 12);
+    Table writer;
+    Table other;
+    writer.open(path, { false, false, {} });
+    other.open(path, { false, false, {} });
+    quint32 across = 0;
+    for (quint32 r = 1; r <= writer.recCount() && !across; ++r)
+        if (crossesPage(writer, r))
+            across = r;
+    ASSERT_NE(across, 0u);
+    writer.go(across);
+    writer.edit();
+    fill(writer, across, 4);
+    writer.post();
+    ASSERT_TRUE(QFile::exists(trj));
+    writer.close();
+    EXPECT_TRUE(QFile::exists(trj)) << "the journal went while the table was still open";
+    other.close();
+    EXPECT_FALSE(QFile::exists(trj));
+    other.open(path, { false, true, {} });
+    QString why;
+    EXPECT_EQ(versionOf(other, across, why), 4) << why.toStdString();
+}
+
 namespace torn_test {
 
 void tell(const ChildProcess::Channel& ch, const QByteArray& line)
