@@ -46,7 +46,7 @@ bool isIndex(const QString& path)
 // splits early.
 QString spreadCode(int i)
 {
-    return QStringLiteral("%1%2").arg(QChar('A' + (i * 7) % 26)).arg((i * 7919) % 100000, 8, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2").arg(QChar('A' + (i * 7) % 26)).arg((qint64(i) * 7919) % 100000, 8, 10, QLatin1Char('0'));
 }
 
 QByteArray nsxMark(const QString& nsx)
