@@ -361,6 +361,26 @@ void ccaAcabadoPedido(const QString& acabado, const QString& subacabado, const T
     }
 }
 
+// The finish pair asked for a profile: the one of its kind of finish.
+void ccaAcabadoPedidoPerfil(Datos::TDatosPerfil_TipoAcabado TipoAcabado, const TEstructuraAcabadosDef& def,
+                            TCosteArticulo& R)
+{
+    switch (TipoAcabado) {
+    case Datos::dptaInterno:
+        ccaAcabadoPedido(def.AcabadoPerI, def.SubacabadoPerI, def, R);
+        break;
+    case Datos::dptaExterno:
+        ccaAcabadoPedido(def.AcabadoPerE, def.SubacabadoPerE, def, R);
+        break;
+    case Datos::dptaMadera:
+        ccaAcabadoPedido(def.AcabadoPerM, def.SubacabadoPerM, def, R);
+        break;
+    default:
+        ccaAcabadoPedido(def.AcabadoPer, def.SubacabadoPer, def, R);
+        break;
+    }
+}
+
 // Takes the price row's finish; another one than asked empties the sub-finish.
 void ccaAcabadoDeFila(const TFilaCoste& fila, TCosteArticulo& R)
 {
@@ -422,6 +442,29 @@ void ccaDesaparecido(TListasCoste& Listas, const QString& texto)
 {
     General::StrArray_AddIfNew(Listas.Ceros, texto);
     General::StrArray_AddIfNew(Listas.Desaparecidos, texto);
+}
+
+// The article's master row: its supplier and regrouping go to R; one not
+// found is reported gone (false).
+bool ccaArticulo(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const char* clase, const QString& codigo,
+                 TCosteArticulo& R, TListasCoste& Listas, TFilaCoste& fila)
+{
+    fila = ccaMaestro(cache, tabla, codigo, kAnchoArticulo);
+    if (!fila.Hay) {
+        ccaDesaparecido(Listas, ccaTextoLista(clase, codigo, R.Acabado));
+        return false;
+    }
+    R.Proveedor = fila.Proveedor;
+    R.Reagrupa = fila.Reagrupa;
+    return true;
+}
+
+// Width and height rounded up to their multiples, the area to its minimum.
+void ccaMedidasM2(double Ancho, double Alto, double MulX, double MulY, double Minimo, TMedidasCoste& M)
+{
+    M.MH = Global::RedondeaAMultiplo(Ancho, MulX);
+    M.MV = Global::RedondeaAMultiplo(Alto, MulY);
+    M.M2 = Global::MaximoM2(M.MH * M.MV, Minimo);
 }
 
 double ccaMedidaNoNula(double v) { return General::Float_IsNotZero(v) ? v : 1.0; }
@@ -519,20 +562,7 @@ void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoA
                     TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
 {
     R = {};
-    switch (TipoAcabado) {
-    case Datos::dptaInterno:
-        ccaAcabadoPedido(AcabadosDef.AcabadoPerI, AcabadosDef.SubacabadoPerI, AcabadosDef, R);
-        break;
-    case Datos::dptaExterno:
-        ccaAcabadoPedido(AcabadosDef.AcabadoPerE, AcabadosDef.SubacabadoPerE, AcabadosDef, R);
-        break;
-    case Datos::dptaMadera:
-        ccaAcabadoPedido(AcabadosDef.AcabadoPerM, AcabadosDef.SubacabadoPerM, AcabadosDef, R);
-        break;
-    default:
-        ccaAcabadoPedido(AcabadosDef.AcabadoPer, AcabadosDef.SubacabadoPer, AcabadosDef, R);
-        break;
-    }
+    ccaAcabadoPedidoPerfil(TipoAcabado, AcabadosDef, R);
     const QString codigo = General::Str_Trim(Codigo);
     using Datos_Perfil::DatosPerfilesAcabados;
     using Datos_Perfil::DatosPerfilesBasicos;
@@ -577,13 +607,9 @@ void ccaCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& Acab
     Unidad = Datos::dauMetros;
     ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, R);
     const QString codigo = General::Str_Trim(Codigo);
-    const TFilaCoste a = ccaMaestro(Cache, tcAccesori, codigo, kAnchoArticulo);
-    if (!a.Hay) {
-        ccaDesaparecido(Listas, ccaTextoLista("Accesorio", codigo, R.Acabado));
+    TFilaCoste a;
+    if (!ccaArticulo(Cache, tcAccesori, "Accesorio", codigo, R, Listas, a))
         return;
-    }
-    R.Proveedor = a.Proveedor;
-    R.Reagrupa = a.Reagrupa;
     Unidad = Datos::DatosAccesorio_Unidad_DeInteger(a.Unidad);
     const Datos::TDatosArticulo_Estado estado = Datos::DatosArticulo_Estado_DeInteger(a.Estado);
 
@@ -609,15 +635,7 @@ void CalcCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado Tipo
     QString clave;
     if (Cache) {
         TCosteArticulo pedido;
-        ccaAcabadoPedido(TipoAcabado == Datos::dptaInterno   ? AcabadosDef.AcabadoPerI
-                         : TipoAcabado == Datos::dptaExterno ? AcabadosDef.AcabadoPerE
-                         : TipoAcabado == Datos::dptaMadera  ? AcabadosDef.AcabadoPerM
-                                                             : AcabadosDef.AcabadoPer,
-                         TipoAcabado == Datos::dptaInterno   ? AcabadosDef.SubacabadoPerI
-                         : TipoAcabado == Datos::dptaExterno ? AcabadosDef.SubacabadoPerE
-                         : TipoAcabado == Datos::dptaMadera  ? AcabadosDef.SubacabadoPerM
-                                                             : AcabadosDef.SubacabadoPer,
-                         AcabadosDef, pedido);
+        ccaAcabadoPedidoPerfil(TipoAcabado, AcabadosDef, pedido);
         clave = ccaClaveResultado('P', General::Str_Trim(Codigo), 0, pedido, Condiciones);
     }
     Datos::TDatosAccesorio_Unidad sinUnidad = Datos::dauUnknow;
@@ -663,9 +681,7 @@ void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos
         return;
     }
 
-    R.Medidas.MH = Global::RedondeaAMultiplo(Ancho, v->Coste_M2_MultiplosHor());
-    R.Medidas.MV = Global::RedondeaAMultiplo(Alto, v->Coste_M2_MultiplosVer());
-    R.Medidas.M2 = Global::MaximoM2(R.Medidas.MH * R.Medidas.MV, v->Coste_M2_Minimo());
+    ccaMedidasM2(Ancho, Alto, v->Coste_M2_MultiplosHor(), v->Coste_M2_MultiplosVer(), v->Coste_M2_Minimo(), R.Medidas);
     R.Kg = v->Peso();
     R.CosteRE = v->Coste_RecargoEnergetico();
     R.CosteM2 = v->Coste_M2();
@@ -714,21 +730,15 @@ void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& Acabado
     M = {};
     ccaAcabadoPedido(AcabadosDef.AcabadoPan, AcabadosDef.SubacabadoPan, AcabadosDef, R);
     const QString codigo = General::Str_Trim(Codigo);
-    const TFilaCoste a = ccaMaestro(Cache, tcPaneles, codigo, kAnchoArticulo);
-    if (!a.Hay) {
-        ccaDesaparecido(Listas, ccaTextoLista("Panel", codigo, R.Acabado));
+    TFilaCoste a;
+    if (!ccaArticulo(Cache, tcPaneles, "Panel", codigo, R, Listas, a))
         return;
-    }
-    R.Proveedor = a.Proveedor;
-    R.Reagrupa = a.Reagrupa;
     M = {Ancho, Alto, Ancho * Alto};
 
     const TFilaCoste p = ccaPrecio(Cache, tcPaneles2, codigo, R.Acabado);
     if (p.Hay) {
         ccaAcabadoDeFila(p, R);
-        M.MH = Global::RedondeaAMultiplo(Ancho, p.MulX);
-        M.MV = Global::RedondeaAMultiplo(Alto, p.MulY);
-        M.M2 = Global::MaximoM2(M.MH * M.MV, p.Minimo);
+        ccaMedidasM2(Ancho, Alto, p.MulX, p.MulY, p.Minimo, M);
         R.Coste = p.Coste;
     }
     ccaDescuentos(Cache, R);
@@ -746,21 +756,15 @@ void CalcCosteCajon(const QString& Codigo, const TDatos_CondicionesProveedores* 
     R = {};
     M = {};
     const QString codigo = General::Str_Trim(Codigo);
-    const QString texto = ccaTextoLista("Cajón", codigo, QString());
-    const TFilaCoste a = ccaMaestro(Cache, tcCajones, codigo, kAnchoArticulo);
-    if (!a.Hay) {
-        ccaDesaparecido(Listas, texto);
+    TFilaCoste a;
+    if (!ccaArticulo(Cache, tcCajones, "Cajón", codigo, R, Listas, a))
         return;
-    }
-    R.Reagrupa = a.Reagrupa;
-    R.Proveedor = a.Proveedor;
-    M.MH = Global::RedondeaAMultiplo(Ancho, a.MulX);
-    M.MV = Global::RedondeaAMultiplo(Alto, a.MulY);
-    M.M2 = Global::MaximoM2(M.MH * M.MV, a.Minimo);
+    ccaMedidasM2(Ancho, Alto, a.MulX, a.MulY, a.Minimo, M);
     R.Coste = a.Coste;
     ccaDescuentos(Cache, R);
     ccaCorrige(Cache, Condiciones, Datos::datbCajon, QString(), R, codigo, QString(), R.Coste);
-    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbCajon, codigo, QString(), R), texto);
+    ccaAnyade(Listas.Ceros, ccaSinPrecio(Cache, R.Coste, Condiciones, Datos::datbCajon, codigo, QString(), R),
+              ccaTextoLista("Cajón", codigo, QString()));
 }
 
 void CalcCosteBarrotillo(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef, double Metros,
@@ -771,13 +775,9 @@ void CalcCosteBarrotillo(const QString& Codigo, const TEstructuraAcabadosDef& Ac
     Medida = CosteCruz = 0;
     ccaAcabadoPedido(AcabadosDef.AcabadoBar, AcabadosDef.SubacabadoBar, AcabadosDef, R);
     const QString codigo = General::Str_Trim(Codigo);
-    const TFilaCoste a = ccaMaestro(Cache, tcBarrotil, codigo, kAnchoArticulo);
-    if (!a.Hay) {
-        ccaDesaparecido(Listas, ccaTextoLista("Barrotillo", codigo, R.Acabado));
+    TFilaCoste a;
+    if (!ccaArticulo(Cache, tcBarrotil, "Barrotillo", codigo, R, Listas, a))
         return;
-    }
-    R.Proveedor = a.Proveedor;
-    R.Reagrupa = a.Reagrupa;
     Medida = Metros;
 
     const TFilaCoste p = ccaPrecio(Cache, tcBarroti2, codigo, R.Acabado);
@@ -801,13 +801,9 @@ void CalcCosteMaterialLibre(const QString& Codigo, const TEstructuraAcabadosDef&
     M1 = M2 = Medida = 0;
     ccaAcabadoPedido(AcabadosDef.AcabadoLib, AcabadosDef.SubacabadoLib, AcabadosDef, R);
     const QString codigo = General::Str_Trim(Codigo);
-    const TFilaCoste a = ccaMaestro(Cache, tcMateLibr, codigo, kAnchoArticulo);
-    if (!a.Hay) {
-        ccaDesaparecido(Listas, ccaTextoLista("Material libre", codigo, R.Acabado));
+    TFilaCoste a;
+    if (!ccaArticulo(Cache, tcMateLibr, "Material libre", codigo, R, Listas, a))
         return;
-    }
-    R.Reagrupa = a.Reagrupa;
-    R.Proveedor = a.Proveedor;
     Unidad = Datos::DatosAccesorio_Unidad_DeInteger(a.Unidad);
     M1 = Medida = Medida1;
     switch (Unidad) {
