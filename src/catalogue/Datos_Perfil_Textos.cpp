@@ -24,6 +24,16 @@ QString Datos_Perfil_Textos::Une(const QStringList& Columnas) { return Columnas.
 
 namespace {
 
+// A line of Cuantas empty columns.
+QStringList columnasVacias(int cuantas) { return QStringList(cuantas, QString()); }
+
+// A condition other than unknown or indifferent is shown by its text.
+void anadeCondicion(QStringList& condiciones, int valor, const QString& texto)
+{
+    if (valor > 1)
+        condiciones.append(texto);
+}
+
 // Appends the texts in order from the first free column on; the rest stay empty.
 void empaquetaTextos(QStringList& columnas, int desde, const QStringList& textos)
 {
@@ -37,9 +47,7 @@ void empaquetaTextos(QStringList& columnas, int desde, const QStringList& textos
 
 QStringList Datos_Perfil_Accesorios::ColumnasTexto(const TDatos_Perfil_Accesorios_Item& I)
 {
-    QStringList c;
-    for (int i = 0; i < kColumnas; ++i)
-        c.append(QString());
+    QStringList c = columnasVacias(kColumnas);
     c[0] = I.Tipo == dpatTipoExtendido ? I.TipoExtendido : DatosPerfilAccesorio_Tipo_Texto(I.Tipo, -1);
     c[1] = I.Accesorio;
     if (I.Unidades != 0)
@@ -51,10 +59,7 @@ QStringList Datos_Perfil_Accesorios::ColumnasTexto(const TDatos_Perfil_Accesorio
                     QLatin1Char(')');
     }
     QStringList condiciones;
-    auto si = [&](int valor, const QString& texto) {
-        if (valor >= 2)
-            condiciones.append(texto);
-    };
+    auto si = [&](int valor, const QString& texto) { anadeCondicion(condiciones, valor, texto); };
     si(I.SiApertura, DatosPerfilAccesorio_SiApertura_Texto(I.SiApertura, -1));
     si(I.SiCanal16, DatosPerfilAccesorio_SiCanal16_Texto(I.SiCanal16, -1));
     si(I.SiEmparejado, DatosPerfilAccesorio_SiEmparejado_Texto(I.SiEmparejado, -1));
@@ -75,9 +80,7 @@ QStringList Datos_Perfil_Accesorios::ColumnasTexto(const TDatos_Perfil_Accesorio
 
 QStringList PerfilPerfil_Textos(const TDatos_Perfil_Perfiles_Item& I)
 {
-    QStringList t;
-    for (int i = 0; i < kPerfilPerfil_Textos; ++i)
-        t.append(QString());
+    QStringList t = columnasVacias(kPerfilPerfil_Textos);
     t[0] = I.PerfilAsociadoCod;
     t[1] = DatosPerfil_Utilizacion_Texto(I.PerfilAsociadoUti, 0);
     if (!I.PerfilAsociadoSub.isEmpty())
@@ -85,10 +88,7 @@ QStringList PerfilPerfil_Textos(const TDatos_Perfil_Perfiles_Item& I)
     t[2] = DatosPerfilPerfil_CopiarCorte_Texto(I.CorteIzq, -1) + QStringLiteral(" / ") +
            DatosPerfilPerfil_CopiarCorte_Texto(I.CorteDer, -1);
     QStringList condiciones;
-    auto si = [&](int valor, const QString& texto) {
-        if (valor > 1)
-            condiciones.append(texto);
-    };
+    auto si = [&](int valor, const QString& texto) { anadeCondicion(condiciones, valor, texto); };
     si(I.SiEmparejado, DatosPerfilPerfil_SiEmparejado_Texto(I.SiEmparejado, -1));
     si(I.SiMecanismo, DatosPerfilPerfil_SiMecanismo_Texto(I.SiMecanismo, -1));
     si(I.SiApertura, DatosPerfilPerfil_SiApertura_Texto(I.SiApertura, -1));
@@ -109,9 +109,7 @@ QString PerfilPunto_TextoTodos()
 
 QStringList PerfilPunto_Textos(const TDatos_Perfil_Puntos_Item& I)
 {
-    QStringList t;
-    for (int i = 0; i < kPerfilPunto_Textos; ++i)
-        t.append(QString());
+    QStringList t = columnasVacias(kPerfilPunto_Textos);
     if (DatosPerfilPunto_Caso_UsaOtroUtilizacion(I.Caso)) {
         t[0] = DatosPerfil_Utilizacion_Texto(I.OtroUtilizacion, 10);
         if (I.OtroSubutilizacionSi) {
