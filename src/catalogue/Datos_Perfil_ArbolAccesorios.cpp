@@ -3,7 +3,7 @@
 namespace talvex {
 
 using namespace Datos;
-using DatosPerfilComun::Compara3;
+using DatosPerfilComun::ComparaGrupo;
 
 TDatos_Perfil_Accesorios_Arbol::TDatos_Perfil_Accesorios_Arbol(TDatos_Perfil_Accesorios* Vista, QObject* Parent)
     : TArbolPerfil(Vista, 2, Datos_Perfil_Accesorios::kColumnas, Parent)
@@ -31,12 +31,7 @@ int TDatos_Perfil_Accesorios_Arbol::Imagen(const Nodo& N) const
 
 int TDatos_Perfil_Accesorios_Arbol::ComparaNivel(int Nivel, const Item& A, const Item& B) const
 {
-    if (Nivel == 0) {
-        if (const int c = Compara3(A.Utilizacion, B.Utilizacion))
-            return c;
-        return Compara3(A.Subutilizacion, B.Subutilizacion);
-    }
-    return ReglasAccesorios::Compara(A, B);
+    return Nivel == 0 ? ComparaGrupo(A, B) : ReglasAccesorios::Compara(A, B);
 }
 
 TDatos_Perfil_Accesorios_Arbol::Item TDatos_Perfil_Accesorios_Arbol::Defectos() const

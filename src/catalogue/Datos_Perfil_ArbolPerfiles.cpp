@@ -3,7 +3,7 @@
 namespace talvex {
 
 using namespace Datos;
-using DatosPerfilComun::Compara3;
+using DatosPerfilComun::ComparaGrupo;
 
 TDatos_Perfil_Perfiles_Arbol::TDatos_Perfil_Perfiles_Arbol(TDatos_Perfil_Perfiles* Vista, QObject* Parent)
     : TArbolPerfil(Vista, 2, kPerfilPerfil_Textos, Parent)
@@ -23,12 +23,7 @@ int TDatos_Perfil_Perfiles_Arbol::Imagen(const Nodo& N) const { return N.Nivel =
 
 int TDatos_Perfil_Perfiles_Arbol::ComparaNivel(int Nivel, const Item& A, const Item& B) const
 {
-    if (Nivel == 0) {
-        if (const int c = Compara3(A.Utilizacion, B.Utilizacion))
-            return c;
-        return Compara3(A.Subutilizacion, B.Subutilizacion);
-    }
-    return ReglasPerfiles::Compara(A, B);
+    return Nivel == 0 ? ComparaGrupo(A, B) : ReglasPerfiles::Compara(A, B);
 }
 
 TDatos_Perfil_Perfiles_Arbol::Item TDatos_Perfil_Perfiles_Arbol::Defectos() const

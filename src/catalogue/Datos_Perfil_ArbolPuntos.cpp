@@ -7,6 +7,7 @@ namespace talvex {
 
 using namespace Datos;
 using DatosPerfilComun::Compara3;
+using DatosPerfilComun::ComparaGrupo;
 
 namespace {
 
@@ -82,9 +83,7 @@ QColor TDatos_Perfil_Puntos_Arbol::ColorTexto(const Nodo& N, int Columna, bool S
 
 int TDatos_Perfil_Puntos_Arbol::ComparaNivel(int Nivel, const Item& A, const Item& B) const
 {
-    if (const int c = Compara3(A.Utilizacion, B.Utilizacion))
-        return c;
-    if (const int c = Compara3(A.Subutilizacion, B.Subutilizacion))
+    if (const int c = ComparaGrupo(A, B))
         return c;
     if (Nivel == 0)
         return 0;

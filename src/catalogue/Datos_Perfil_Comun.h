@@ -41,6 +41,13 @@ inline int Compara3(const QString& a, const QString& b) { return a.compare(b, Qt
 inline int Compara3(int a, int b) { return (a > b) - (a < b); }
 inline int Compara3(double a, double b) { return (a > b) - (a < b); }
 inline int Compara3(bool a, bool b) { return int(a) - int(b); }
+// The group of two items: use, then sub-use.
+template <class A, class B> int ComparaGrupo(const A& a, const B& b)
+{
+    if (const int c = Compara3(a.Utilizacion, b.Utilizacion))
+        return c;
+    return Compara3(a.Subutilizacion, b.Subutilizacion);
+}
 
 // The longest string the record stream stores whole.
 constexpr int kMaxLenString = 32767;

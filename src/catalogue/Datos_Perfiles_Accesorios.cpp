@@ -18,9 +18,7 @@ using ItemAc = TDatos_Perfil_Accesorios_Item;
 // Key without Perfil: use, sub-use, kind, extended kind, accessory, line.
 int cmpAccVista(const ItemAc& a, const ItemAc& b)
 {
-    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
-        return c;
-    if (int c = Compara3(a.Subutilizacion, b.Subutilizacion))
+    if (int c = ComparaGrupo(a, b))
         return c;
     if (int c = Compara3(int(a.Tipo), int(b.Tipo)))
         return c;

@@ -16,9 +16,7 @@ using ItemPP = TDatos_Perfil_Perfiles_Item;
 // Group key without Perfil (all key parts but the line).
 int cmpGrupoPP(const ItemPP& a, const ItemPP& b)
 {
-    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
-        return c;
-    if (int c = Compara3(a.Subutilizacion, b.Subutilizacion))
+    if (int c = ComparaGrupo(a, b))
         return c;
     if (int c = Compara3(a.PerfilAsociadoCod, b.PerfilAsociadoCod))
         return c;

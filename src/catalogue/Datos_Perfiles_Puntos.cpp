@@ -18,9 +18,7 @@ using ItemPt = TDatos_Perfil_Puntos_Item;
 
 int cmpPuntoVista(const ItemPt& a, const ItemPt& b)
 {
-    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
-        return c;
-    if (int c = Compara3(a.Subutilizacion, b.Subutilizacion))
+    if (int c = ComparaGrupo(a, b))
         return c;
     if (int c = Compara3(int(a.Caso), int(b.Caso)))
         return c;

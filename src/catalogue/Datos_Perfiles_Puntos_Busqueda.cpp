@@ -65,9 +65,7 @@ int PrimerPunto(const TDatos_Perfiles_Puntos& Puntos, TCondiciones C)
     auto delCaso = [&C](const TDatos_Perfil_Puntos_Item& p) {
         if (const int c = Compara3(p.Perfil, C.Perfil))
             return c;
-        if (const int c = Compara3(p.Utilizacion, C.Utilizacion))
-            return c;
-        if (const int c = Compara3(p.Subutilizacion, C.Subutilizacion))
+        if (const int c = DatosPerfilComun::ComparaGrupo(p, C))
             return c;
         return Compara3(p.Caso, C.Caso);
     };

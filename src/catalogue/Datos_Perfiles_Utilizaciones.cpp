@@ -16,16 +16,12 @@ int cmpUsos(const ItemU& a, const ItemU& b)
 {
     if (int c = Compara3(a.Perfil, b.Perfil))
         return c;
-    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
-        return c;
-    return Compara3(a.Subutilizacion, b.Subutilizacion);
+    return ComparaGrupo(a, b);
 }
 
 int cmpUsosVista(const ItemU& a, const ItemU& b)
 {
-    if (int c = Compara3(int(a.Utilizacion), int(b.Utilizacion)))
-        return c;
-    return Compara3(a.Subutilizacion, b.Subutilizacion);
+    return ComparaGrupo(a, b);
 }
 
 // The old numbering lacked dpuc_Preferible9090 (6) and dpuc_Solo9090 (13).
