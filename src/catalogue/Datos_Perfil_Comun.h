@@ -270,6 +270,14 @@ protected:
                 return int(i);
         return -1;
     }
+    // Removes the item at I (an index found by the view's key); false when none.
+    bool BorraEn(int I)
+    {
+        if (I < 0 || I >= ItemsCount())
+            return false;
+        FItems.erase(FItems.begin() + I);
+        return true;
+    }
     bool BorraUso(int Utilizacion, const QString& Subutilizacion)
     {
         const QString s = Recorta(Subutilizacion);
@@ -296,6 +304,15 @@ public:
     std::function<void()> AlActualizarArbol;
 
 protected:
+    // LoadFromFullset: clears, takes the set's items of the profile through
+    // add (the view's own add; none from a missing set), rebuilds the tree.
+    template <class Set, class Add> bool CargaDeConjunto(const Set* Fullset, Add add)
+    {
+        Clear();
+        const bool hay = Fullset && this->CargaDe(Fullset->Conjunto(), add);
+        UpdateChildsAndTree();
+        return hay;
+    }
     // Rebuilds the bound tree's nodes (after LoadFromFullset and Clear).
     void UpdateChildsAndTree()
     {

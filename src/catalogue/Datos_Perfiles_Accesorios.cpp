@@ -344,11 +344,7 @@ bool TDatos_Perfil_Accesorios::DeleteItem(Datos::TDatosPerfil_Utilizacion Utiliz
                                           Datos::TDatosPerfilAccesorio_Tipo Tipo, const QString& TipoExtendido,
                                           const QString& Accesorio, int Linea)
 {
-    const int i = IndexOfItem(Utilizacion, Subutilizacion, Tipo, TipoExtendido, Accesorio, Linea);
-    if (i < 0)
-        return false;
-    FItems.erase(FItems.begin() + i);
-    return true;
+    return BorraEn(IndexOfItem(Utilizacion, Subutilizacion, Tipo, TipoExtendido, Accesorio, Linea));
 }
 
 bool TDatos_Perfil_Accesorios::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -359,10 +355,7 @@ bool TDatos_Perfil_Accesorios::DeleteItems(Datos::TDatosPerfil_Utilizacion Utili
 
 bool TDatos_Perfil_Accesorios::LoadFromFullset(const TDatos_Perfiles_Accesorios* Fullset)
 {
-    Clear();
-    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { UpdateItem(it); });
-    UpdateChildsAndTree();
-    return hay;
+    return CargaDeConjunto(Fullset, [this](const Item& it) { UpdateItem(it); });
 }
 
 QString TDatos_Perfil_Accesorios::Rechazo() const

@@ -315,12 +315,8 @@ bool TDatos_Perfil_Perfiles::DeleteItem(Datos::TDatosPerfil_Utilizacion Utilizac
                                         Datos::TDatosPerfil_Utilizacion PerfilAsociadoUti,
                                         const QString& PerfilAsociadoSub, int Linea)
 {
-    const int i =
-        IndexOfItem(Utilizacion, Subutilizacion, PerfilAsociadoCod, PerfilAsociadoUti, PerfilAsociadoSub, Linea);
-    if (i < 0)
-        return false;
-    FItems.erase(FItems.begin() + i);
-    return true;
+    return BorraEn(
+        IndexOfItem(Utilizacion, Subutilizacion, PerfilAsociadoCod, PerfilAsociadoUti, PerfilAsociadoSub, Linea));
 }
 
 bool TDatos_Perfil_Perfiles::DeleteItems(Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion)
@@ -330,10 +326,7 @@ bool TDatos_Perfil_Perfiles::DeleteItems(Datos::TDatosPerfil_Utilizacion Utiliza
 
 bool TDatos_Perfil_Perfiles::LoadFromFullset(const TDatos_Perfiles_Perfiles* Fullset)
 {
-    Clear();
-    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { UpdateItem(it); });
-    UpdateChildsAndTree();
-    return hay;
+    return CargaDeConjunto(Fullset, [this](const Item& it) { UpdateItem(it); });
 }
 
 QString TDatos_Perfil_Perfiles::Rechazo() const

@@ -284,11 +284,7 @@ int TDatos_Perfil_Puntos::IndexOfItem(Item K) const
 
 bool TDatos_Perfil_Puntos::DeleteItem(Item K)
 {
-    const int i = IndexOfItem(std::move(K));
-    if (i < 0)
-        return false;
-    FItems.erase(FItems.begin() + i);
-    return true;
+    return BorraEn(IndexOfItem(std::move(K)));
 }
 
 int TDatos_Perfil_Puntos::IndexOfFirstItem(Datos::TDatosPerfil_Utilizacion Utilizacion,
@@ -330,10 +326,7 @@ bool TDatos_Perfil_Puntos::UpdateItem(Item V)
 
 bool TDatos_Perfil_Puntos::LoadFromFullset(const TDatos_Perfiles_Puntos* Fullset)
 {
-    Clear();
-    const bool hay = Fullset && CargaDe(Fullset->Conjunto(), [this](const Item& it) { UpdateItem(it); });
-    UpdateChildsAndTree();
-    return hay;
+    return CargaDeConjunto(Fullset, [this](const Item& it) { UpdateItem(it); });
 }
 
 QString TDatos_Perfil_Puntos::Rechazo() const
