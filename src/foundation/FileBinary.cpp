@@ -723,6 +723,17 @@ void TFileBinary::LoadFrom_File(const QString& fileName, qint32 maxSize)
     loadDecoded(bytes.constData(), bytes.size());
 }
 
+bool TFileBinary::LoadFrom_FileTrimmed(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty()) {
+        loadDecoded(nullptr, 0);
+        return false;
+    }
+    LoadFrom_File(name, 0);
+    return true;
+}
+
 void TFileBinary::LoadFrom_Stream(QIODevice* stream, qint32 maxSize)
 {
     loadDecoded(nullptr, 0);

@@ -144,6 +144,9 @@ public:
 
     // ---- Loading (each empties the buffer first) ----
     void LoadFrom_File(const QString& fileName, qint32 maxSize);
+    // The whole file named, blanks trimmed; False, and nothing read, when the
+    // name is blank.
+    bool LoadFrom_FileTrimmed(const QString& fileName);
     void LoadFrom_BlobField(db::TField* field, qint32 maxSize);
     void LoadFrom_Stream(QIODevice* stream, qint32 maxSize);
     void LoadFrom_Bytes(const QByteArray& bytes, qint32 maxSize);

@@ -502,12 +502,9 @@ void TFileIni::LoadFrom_FileBinary(TFileBinary* file, bool binaryMode)
 void TFileIni::LoadFrom_File(const QString& fileName, bool binaryMode)
 {
     Clear();
-    const QString name = fileName.trimmed();
-    if (name.isEmpty())
-        return;
     TFileBinary file;
-    file.LoadFrom_File(name, 0);
-    LoadFrom_FileBinary(&file, binaryMode);
+    if (file.LoadFrom_FileTrimmed(fileName))
+        LoadFrom_FileBinary(&file, binaryMode);
 }
 
 void TFileIni::LoadFrom_Stream(QIODevice* stream, bool binaryMode)

@@ -184,12 +184,9 @@ void TFileText::LoadFrom_FileBinary(TFileBinary* file)
 void TFileText::LoadFrom_File(const QString& fileName)
 {
     Clear();
-    const QString name = fileName.trimmed();
-    if (name.isEmpty())
-        return;
     TFileBinary file;
-    file.LoadFrom_File(name, 0);
-    LoadFrom_FileBinary(&file);
+    if (file.LoadFrom_FileTrimmed(fileName))
+        LoadFrom_FileBinary(&file);
 }
 
 void TFileText::LoadFrom_BlobField(db::TField* field)

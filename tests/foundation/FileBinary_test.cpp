@@ -367,6 +367,26 @@ TEST(FileBinary, FilesSaveAtomicallyAndReportErrors)
     }
 }
 
+TEST(FileBinary, FilesNamedWithBlanks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rec.bin"));
+    TFileBinary f;
+    f.Write_Longint(7);
+    f.SaveTo_File(path);
+
+    TFileBinary g;
+    EXPECT_TRUE(g.LoadFrom_FileTrimmed(QStringLiteral("  ") + path + QStringLiteral(" \t")));
+    EXPECT_EQ(g.Read_Longint(), 7);
+    // A blank name reads nothing and leaves the buffer empty.
+    for (const QString& blanco : {QString(), QStringLiteral(" \t ")}) {
+        g.Write_Byte(1);
+        EXPECT_FALSE(g.LoadFrom_FileTrimmed(blanco));
+        EXPECT_EQ(g.Size(), 0);
+    }
+    EXPECT_THROW(g.LoadFrom_FileTrimmed(dir.filePath(QStringLiteral("nope.bin"))), EMessageAbort);
+}
+
 TEST(FileBinary, StreamsAndPointers)
 {
     TFileBinary f;
