@@ -377,36 +377,36 @@ void TFileXml::GetKey_AsInstruction_Abort(TFileXml_Key* p, const QString& n, TFi
 
 // ---------------------------------------------------------------- creating keys
 
-TFileXml_Key* TFileXml::AddKey(TFileXml_Key* parentKey, const QString& keyName)
+TFileXml_Key* TFileXml::addNamedKey(TFileXml_Key* parentKey, const QString& keyName, TFileXml_KeyType type,
+                                     bool reuse)
 {
     if (!IsValidName(keyName))
         return nullptr;
-    return new TFileXml_Key(this, parentKey, fxkt_Element, keyName, QString());
+    if (reuse)
+        if (TFileXml_Key* key = type == fxkt_Instruction ? GetKey_AsInstruction(parentKey, keyName)
+                                                         : GetKey(parentKey, keyName))
+            return key;
+    return new TFileXml_Key(this, parentKey, type, keyName, QString());
+}
+
+TFileXml_Key* TFileXml::AddKey(TFileXml_Key* parentKey, const QString& keyName)
+{
+    return addNamedKey(parentKey, keyName, fxkt_Element, false);
 }
 
 TFileXml_Key* TFileXml::SetKey(TFileXml_Key* parentKey, const QString& keyName)
 {
-    if (!IsValidName(keyName))
-        return nullptr;
-    if (TFileXml_Key* key = GetKey(parentKey, keyName))
-        return key;
-    return new TFileXml_Key(this, parentKey, fxkt_Element, keyName, QString());
+    return addNamedKey(parentKey, keyName, fxkt_Element, true);
 }
 
 TFileXml_Key* TFileXml::AddKey_AsInstruction(TFileXml_Key* parentKey, const QString& keyName)
 {
-    if (!IsValidName(keyName))
-        return nullptr;
-    return new TFileXml_Key(this, parentKey, fxkt_Instruction, keyName, QString());
+    return addNamedKey(parentKey, keyName, fxkt_Instruction, false);
 }
 
 TFileXml_Key* TFileXml::SetKey_AsInstruction(TFileXml_Key* parentKey, const QString& keyName)
 {
-    if (!IsValidName(keyName))
-        return nullptr;
-    if (TFileXml_Key* key = GetKey_AsInstruction(parentKey, keyName))
-        return key;
-    return new TFileXml_Key(this, parentKey, fxkt_Instruction, keyName, QString());
+    return addNamedKey(parentKey, keyName, fxkt_Instruction, true);
 }
 
 #define TALVEX_XML_BY_FULLNAME(Call)                                                                              \

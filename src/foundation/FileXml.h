@@ -446,6 +446,9 @@ private:
     friend struct FileXmlReader;
     const std::vector<std::unique_ptr<TFileXml_Key>>& listOf(TFileXml_Key* parent) const;
     TFileXml_Key* findFullName(const QString& fullName, TFileXml_KeyType type) const;
+    // A new element or instruction (nullptr when the name is not valid); with
+    // reuse, the key of that name and type already there.
+    TFileXml_Key* addNamedKey(TFileXml_Key* parentKey, const QString& keyName, TFileXml_KeyType type, bool reuse);
     TFileXml_Key* withAttributes(TFileXml_Key* key, bool setAttributes, const QStringList& names,
                                  const QStringList& values, const QString* text);
     void afterLoad();

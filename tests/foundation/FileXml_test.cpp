@@ -56,6 +56,34 @@ TEST(FileXml, InstructionsAndElementsOfTheSameName)
     EXPECT_EQ(y.GetKey_AsInstruction(nullptr, QStringLiteral("p")), nullptr);
 }
 
+TEST(FileXml, SettingAKeyReusesOnlyOneOfItsType)
+{
+    TFileXml x;
+    TFileXml_Key* instr = x.AddKey_AsInstruction(nullptr, QStringLiteral("p"));
+    // The instruction is no element: a new element is made beside it.
+    TFileXml_Key* elem = x.SetKey(nullptr, QStringLiteral("P"));
+    ASSERT_NE(elem, nullptr);
+    EXPECT_NE(elem, instr);
+    EXPECT_EQ(elem->KeyType, fxkt_Element);
+    EXPECT_EQ(x.SetKey(nullptr, QStringLiteral("p")), elem);
+    EXPECT_EQ(x.SetKey_AsInstruction(nullptr, QStringLiteral("p")), instr);
+    EXPECT_EQ(x.KeysCount(), 2);
+
+    TFileXml y; // the element found first hides the instruction: a new one is made
+    TFileXml_Key* e = y.AddKey(nullptr, QStringLiteral("q"));
+    TFileXml_Key* i = y.SetKey_AsInstruction(nullptr, QStringLiteral("q"));
+    ASSERT_NE(i, nullptr);
+    EXPECT_NE(i, e);
+    EXPECT_EQ(i->KeyType, fxkt_Instruction);
+
+    for (const char* bad : {"1abc", "", "a b"}) {
+        EXPECT_EQ(x.SetKey(nullptr, QString::fromLatin1(bad)), nullptr) << bad;
+        EXPECT_EQ(x.AddKey_AsInstruction(nullptr, QString::fromLatin1(bad)), nullptr) << bad;
+        EXPECT_EQ(x.SetKey_AsInstruction(nullptr, QString::fromLatin1(bad)), nullptr) << bad;
+    }
+    EXPECT_EQ(x.KeysCount(), 2);
+}
+
 TEST(FileXml, CreatingKeysChecksNamesAndArrays)
 {
     TFileXml x;
