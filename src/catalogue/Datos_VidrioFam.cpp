@@ -58,12 +58,8 @@ void TDatos_VidrioFam::AutoCheck()
 
 bool TDatos_VidrioFam::Almacenable() const
 {
-    for (const QString* s : {&FCodigo, &FNombre, &FProveedor, &FReagrupamiento, &FObservaciones, &FNotas,
-                             &FUltUsuario, &FUltCuando})
-        if (!VidTramos::TextoCabe(*s, kMaxLenStrFamilia))
-            return false;
-    return VidTramos::CabeEnWord(FEspesorTotal) && VidTramos::CabeEnWord(FEspesorVidrio) &&
-           VidTramos::CabeEnSmallint(FCoste_M_IntercalarioUds) && TramosCaben();
+    return Caben({&FProveedor, &FReagrupamiento}, kMaxLenStrFamilia, FEspesorTotal, FEspesorVidrio,
+                 FCoste_M_IntercalarioUds);
 }
 
 void TDatos_VidrioFam::lee(TFileBinary& f)

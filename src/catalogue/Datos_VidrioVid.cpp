@@ -39,12 +39,8 @@ void TDatos_VidrioVid::Clear()
 
 bool TDatos_VidrioVid::Almacenable() const
 {
-    for (const QString* s : {&FCodigo, &FNombre, &FFamilia, &FProveedor, &FReagrupamiento, &FObservaciones, &FNotas,
-                             &FUltUsuario, &FUltCuando})
-        if (!VidTramos::TextoCabe(*s, kMaxLenStr))
-            return false;
-    return VidTramos::CabeEnWord(FEspesorTotal) && VidTramos::CabeEnWord(FEspesorVidrio) &&
-           VidTramos::CabeEnSmallint(FCoste_M_IntercalarioUds) && TramosCaben();
+    return Caben({&FFamilia, &FProveedor, &FReagrupamiento}, kMaxLenStr, FEspesorTotal, FEspesorVidrio,
+                 FCoste_M_IntercalarioUds);
 }
 
 void TDatos_VidrioVid::lee(TFileBinary& f)

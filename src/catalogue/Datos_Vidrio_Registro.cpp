@@ -87,6 +87,19 @@ void TDatos_Vidrio_Registro::ClearComunes()
         s->clear();
 }
 
+bool TDatos_Vidrio_Registro::Caben(std::initializer_list<const QString*> Textos, int MaxLen, int EspesorTotal,
+                                   int EspesorVidrio, int IntercalarioUds) const
+{
+    for (const QString* s : {&FCodigo, &FNombre, &FObservaciones, &FNotas, &FUltUsuario, &FUltCuando})
+        if (!Datos_Vidrio_Tramos::TextoCabe(*s, MaxLen))
+            return false;
+    for (const QString* s : Textos)
+        if (!Datos_Vidrio_Tramos::TextoCabe(*s, MaxLen))
+            return false;
+    return Datos_Vidrio_Tramos::CabeEnWord(EspesorTotal) && Datos_Vidrio_Tramos::CabeEnWord(EspesorVidrio) &&
+           Datos_Vidrio_Tramos::CabeEnSmallint(IntercalarioUds) && TramosCaben();
+}
+
 void TDatos_Vidrio_Registro::LeeCierre(TFileBinary& f)
 {
     FObservaciones = f.Read_String();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace db {
 class TDataSet;
@@ -56,6 +57,11 @@ protected:
 
     // Ok False and the shared texts empty.
     void ClearComunes();
+    // Almacenable of both records: the shared texts and Textos of at most
+    // MaxLen characters, the thicknesses in a Word, the spacer count in a
+    // Smallint, the step tables within their counts.
+    bool Caben(std::initializer_list<const QString*> Textos, int MaxLen, int EspesorTotal, int EspesorVidrio,
+               int IntercalarioUds) const;
     // The four closing texts of every version.
     void LeeCierre(talvex::TFileBinary& f);
     void EscribeCierre(talvex::TFileBinary& f) const;

@@ -86,6 +86,41 @@ TEST(VidrioFam, WritingClearsTheValuesItDoesNotFix)
     EXPECT_EQ(v.Peso(), 20);
 }
 
+TEST(VidrioFam, TheWriterRefusesWhatTheReaderWouldNotRead)
+{
+    // A family's texts go up to 32,767 characters (a glass's to 4,096); the
+    // thicknesses and the spacer count are bounded as for a glass.
+    using F = TDatos_VidrioFam;
+    struct Caso {
+        const char* nombre;
+        void (*cambia)(F&);
+        bool guarda;
+    };
+    for (const Caso& c : {
+             Caso{"name at the limit", [](F& f) { f.SetNombre(QString(32767, QLatin1Char('n'))); }, true},
+             Caso{"name over", [](F& f) { f.SetNombre(QString(32768, QLatin1Char('n'))); }, false},
+             Caso{"supplier at the limit", [](F& f) { f.SetProveedor(QString(32767, QLatin1Char('p'))); }, true},
+             Caso{"supplier over", [](F& f) { f.SetProveedor(QString(32768, QLatin1Char('p'))); }, false},
+             Caso{"regrouping over", [](F& f) { f.SetReagrupamiento(QString(32768, QLatin1Char('r'))); }, false},
+             Caso{"stamp over", [](F& f) { f.SetUltCuando(QString(32768, QLatin1Char('9'))); }, false},
+             Caso{"thickness 65535", [](F& f) { f.SetEspesorTotal(65535); }, true},
+             Caso{"thickness 65536", [](F& f) { f.SetEspesorTotal(65536); }, false},
+             Caso{"negative glass thickness", [](F& f) { f.SetEspesorVidrio(-1); }, false},
+             Caso{"spacers -32768", [](F& f) { f.SetCoste_M_IntercalarioUds(-32768); }, true},
+             Caso{"spacers 32768", [](F& f) { f.SetCoste_M_IntercalarioUds(32768); }, false},
+         }) {
+        TDatos_VidrioFam f;
+        rellena(f);
+        c.cambia(f);
+        QByteArray bytes = "previo";
+        EXPECT_EQ(f.SaveTo_Bytes(bytes), c.guarda) << c.nombre;
+        if (c.guarda)
+            EXPECT_TRUE(leida(bytes).Ok()) << c.nombre;
+        else
+            EXPECT_EQ(bytes, "previo") << c.nombre;
+    }
+}
+
 TEST(VidrioFam, WrittenRecordReadsBackEqual)
 {
     TDatos_VidrioFam f;

@@ -213,6 +213,28 @@ TEST(VidrioVid, TheWriterRefusesWhatTheReaderWouldNotRead)
     }
 }
 
+TEST(VidrioVid, EveryTextOfTheGlassIsBounded)
+{
+    // The glass's own texts (family, supplier, regrouping) as well as the
+    // shared ones: 4,096 characters written, one more refused.
+    using Pone = void (TDatos_VidrioVid::*)(const QString&);
+    const Pone pones[] = {&TDatos_VidrioVid::SetFamilia, &TDatos_VidrioVid::SetProveedor,
+                          &TDatos_VidrioVid::SetReagrupamiento, &TDatos_VidrioVid::SetCodigo,
+                          &TDatos_VidrioVid::SetUltUsuario};
+    for (Pone pone : pones) {
+        TDatos_VidrioVid v;
+        rellena(v);
+        (v.*pone)(QString(TDatos_VidrioVid::kMaxLenStr, QLatin1Char('x')));
+        QByteArray bytes;
+        EXPECT_TRUE(v.SaveTo_Bytes(bytes));
+        EXPECT_TRUE(leido(bytes).Ok());
+        (v.*pone)(QString(TDatos_VidrioVid::kMaxLenStr + 1, QLatin1Char('x')));
+        bytes = "previo";
+        EXPECT_FALSE(v.SaveTo_Bytes(bytes));
+        EXPECT_EQ(bytes, "previo");
+    }
+}
+
 TEST(VidrioVid, UpdateFromFamiliaTakesOnlyTheFixedValues)
 {
     TDatos_VidrioFam fam;
