@@ -49,6 +49,14 @@ template <class A, class B> int ComparaGrupo(const A& a, const B& b)
     return Compara3(a.Subutilizacion, b.Subutilizacion);
 }
 
+// A rule's refusal: its reason into Motivo (when asked for), and false.
+inline bool Rechaza(QString* Motivo, const char* Texto)
+{
+    if (Motivo)
+        *Motivo = QString::fromUtf8(Texto);
+    return false;
+}
+
 // The longest string the record stream stores whole.
 constexpr int kMaxLenString = 32767;
 // The bytes of a blob field (empty for a null or missing field), and a

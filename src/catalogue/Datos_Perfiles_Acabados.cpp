@@ -27,11 +27,7 @@ bool costeAcabadoValido(double c) { return c >= 0 && c <= 999.999; } // NaN fail
 
 bool ReglasAcabados::Valido(const ItemA& I, QString* Motivo)
 {
-    auto no = [&](const char* texto) {
-        if (Motivo)
-            *Motivo = QString::fromUtf8(texto);
-        return false;
-    };
+    auto no = [&](const char* texto) { return Rechaza(Motivo, texto); };
     if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (EnBlanco(I.Acabado))

@@ -72,11 +72,7 @@ int ReglasAccesorios::Compara(const ItemAc& a, const ItemAc& b)
 
 bool ReglasAccesorios::Valido(const ItemAc& I, QString* Motivo)
 {
-    auto no = [&](const char* texto) {
-        if (Motivo)
-            *Motivo = QString::fromUtf8(texto);
-        return false;
-    };
+    auto no = [&](const char* texto) { return Rechaza(Motivo, texto); };
     if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (EnBlanco(I.Accesorio))

@@ -27,11 +27,7 @@ bool enRangoBasico(double v, double lo, double hi) { return v >= lo && v <= hi; 
 
 bool ReglasBasicos::Valido(const TDatos_Perfil_Basicos_Item& I, QString* Motivo)
 {
-    auto no = [&](const char* texto) {
-        if (Motivo)
-            *Motivo = QString::fromUtf8(texto);
-        return false;
-    };
+    auto no = [&](const char* texto) { return Rechaza(Motivo, texto); };
     if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (EnBlanco(I.Nombre))

@@ -76,11 +76,7 @@ int ReglasPerfiles::Compara(const ItemPP& a, const ItemPP& b)
 
 bool ReglasPerfiles::Valido(const ItemPP& I, QString* Motivo)
 {
-    auto no = [&](const char* texto) {
-        if (Motivo)
-            *Motivo = QString::fromUtf8(texto);
-        return false;
-    };
+    auto no = [&](const char* texto) { return Rechaza(Motivo, texto); };
     if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (EnBlanco(I.PerfilAsociadoCod))

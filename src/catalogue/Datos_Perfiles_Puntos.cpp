@@ -108,11 +108,7 @@ void ReglasPuntos::Normaliza(ItemPt& v)
 
 bool ReglasPuntos::Valido(const ItemPt& I, QString* Motivo)
 {
-    auto no = [&](const char* texto) {
-        if (Motivo)
-            *Motivo = QString::fromUtf8(texto);
-        return false;
-    };
+    auto no = [&](const char* texto) { return Rechaza(Motivo, texto); };
     if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (I.Utilizacion == 0 || I.Caso == 0 || I.SiCorte == 0 || I.SiLado == 0 || I.Recomendado == 0)

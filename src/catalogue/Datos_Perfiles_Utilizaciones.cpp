@@ -38,11 +38,7 @@ int cortesAntiguos(int c)
 
 bool ReglasUtilizaciones::Valido(const ItemU& I, QString* Motivo)
 {
-    auto no = [&](const char* texto) {
-        if (Motivo)
-            *Motivo = QString::fromUtf8(texto);
-        return false;
-    };
+    auto no = [&](const char* texto) { return Rechaza(Motivo, texto); };
     if (EnBlanco(I.Perfil))
         return no("código en blanco");
     if (I.Utilizacion == Datos::dpuUnknow || I.Giro == Datos::dpgUnknow || I.TipoAcabado == Datos::dptaUnknow ||
