@@ -4,7 +4,8 @@
 // SQLite gets the same rows with the same two indexes.  The peak resident
 // memory of the whole run is printed at the end; TALVEX_BENCH_SIDE=nsx leaves
 // SQLite out (its benchmarks are skipped) and TALVEX_BENCH_SIDE=sqlite the
-// engine, for each side's own peak.
+// engine, for each side's own peak, which BM_PeakMemory judges by running
+// this program once for each side.
 #include "BenchGoals.h"
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/NsxIndex.h"
@@ -15,11 +16,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -274,29 +281,41 @@ void BM_Sqlite_BuildC30Index(benchmark::State& state)
     sqliteBuild(state, "nombre");
 }
 
-// Exact seeks of random codes, each reading the record's amount as every
-// lookup reads a field of what it found.
+// Exact seeks of kSeeks random codes of the table (an iteration each, every
+// pass seeks them all), each reading the record's amount as every lookup
+// reads a field of what it found.  Far more leaves than the page caches hold.
+constexpr int kSeeks = 100000;
+
+std::vector<int> seekRecords()
+{
+    std::mt19937 rng(1);
+    const int n = fixture().n;
+    std::vector<int> records(kSeeks);
+    for (int& r : records)
+        r = int(rng() % unsigned(n));
+    return records;
+}
+
 void BM_Nsx_ExactSeek(benchmark::State& state)
 {
     if (!runs(state, "nsx"))
         return;
     Indexed& x = indexed();
     x.index->setIndexName("COD");
-    std::mt19937 rng(1);
-    const int n = fixture().n;
     std::vector<QString> keys;
-    for (int i = 0; i < 4096; ++i)
-        keys.push_back(QString::fromStdString(codeOf(int(rng() % n))).leftJustified(10, ' '));
+    for (int r : seekRecords())
+        keys.push_back(QString::fromStdString(codeOf(r)).leftJustified(10, ' '));
     size_t k = 0;
     qint64 found = 0;
     double sum = 0;
     for (auto _ : state) {
-        found += x.index->seek(keys[k++ & 4095]);
+        found += x.index->seek(keys[k++ % keys.size()]);
         sum += x.table.getNumber(2);
     }
     benchmark::DoNotOptimize(sum);
     if (found != qint64(state.iterations()))
         state.SkipWithError("a seek failed");
+    state.counters["found"] = double(found);
 }
 
 void BM_Sqlite_ExactSeek(benchmark::State& state)
@@ -306,15 +325,14 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
     Fixture& f = fixture();
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
-    std::mt19937 rng(1);
     std::vector<std::string> keys;
-    for (int i = 0; i < 4096; ++i)
-        keys.push_back(codeOf(int(rng() % f.n)));
+    for (int r : seekRecords())
+        keys.push_back(codeOf(r));
     size_t k = 0;
     qint64 found = 0;
     double sum = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(q, 1, keys[k++ & 4095].c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(q, 1, keys[k++ % keys.size()].c_str(), -1, SQLITE_STATIC);
         found += sqlite3_step(q) == SQLITE_ROW;
         sum += sqlite3_column_double(q, 3);
         sqlite3_reset(q);
@@ -323,6 +341,7 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
     sqlite3_finalize(q);
     if (found != qint64(state.iterations()))
         state.SkipWithError("a query failed");
+    state.counters["found"] = double(found);
 }
 
 // Appends in runs of kRun, each run ended by writing everything out (the
@@ -502,6 +521,93 @@ void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
     state.counters["before_commit"] = appending / appended;
 }
 
+// The peak resident memory of this process so far (VmHWM, KiB): the pages
+// of this program alone, not those of the process it was started from.
+double peakKiB()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6);
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_maxrss);
+}
+
+// This program run again with one side alone (TALVEX_BENCH_SIDE), as many
+// passes as this run, its output left out: that process's peak resident
+// memory in KiB, or a negative figure with the reason in error.
+double sidePeak(const char* side, std::string& error)
+{
+    const QString peakFile = QDir(fixture().dir.path()).filePath(QStringLiteral("peak-%1").arg(side));
+    QFile::remove(peakFile);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TALVEX_BENCH_SIDE=", 18) != 0 && std::strncmp(*e, "TALVEX_BENCH_PEAK_FILE=", 23) != 0
+            && std::strncmp(*e, "TALVEX_BENCH_ENGINE_ONLY=", 25) != 0)
+            env.emplace_back(*e);
+    env.push_back(std::string("TALVEX_BENCH_SIDE=") + side);
+    env.push_back("TALVEX_BENCH_PEAK_FILE=" + peakFile.toStdString());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe";
+    std::string passes = "--talvex_passes=" + std::to_string(talvex::bench::detail::passes());
+    std::string color = "--benchmark_color=false";
+    char* argv[] = {exe.data(), passes.data(), color.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = std::string("cannot start the ") + side + " side: " + std::strerror(rc);
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = std::string("the ") + side + " side's run failed (status " + std::to_string(status) + ")";
+        return -1;
+    }
+    std::ifstream f(peakFile.toStdString());
+    double kib = -1;
+    if (!(f >> kib) || kib <= 0) {
+        error = std::string("no peak from the ") + side + " side's run";
+        return -1;
+    }
+    return kib;
+}
+
+// The peak resident memory of the engine's side alone against SQLite's side
+// alone, each this whole program in a process of its own (both build their
+// tables; SQLite has its default page cache of 2 MB).  "ratio" is the figure.
+void BM_PeakMemory(benchmark::State& state)
+{
+    if (std::getenv("TALVEX_BENCH_SIDE") || std::getenv("TALVEX_BENCH_ENGINE_ONLY")) {
+        talvex::bench::skip(state, "one side only: each side runs alone in its own process");
+        return;
+    }
+    double nsx = 0, sqlite = 0;
+    std::string error;
+    for (auto _ : state) {
+        nsx = sidePeak("nsx", error);
+        if (nsx > 0)
+            sqlite = sidePeak("sqlite", error);
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["engine_MiB"] = nsx / 1024;
+    state.counters["sqlite_MiB"] = sqlite / 1024;
+    state.counters["ratio"] = nsx / sqlite;
+}
+
 // Each of ours beside its SQLite counterpart, so that the two alternate.
 BENCHMARK(BM_Nsx_BuildC10Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite_BuildC10Index)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -509,9 +615,10 @@ BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+TALVEX_GOAL_RATIO("BM_Nsx_BuildC30Tag", "BM_Sqlite_BuildC30Index", "<=", 0.45, "tag build, 30-byte keys");
 BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Nsx_ExactSeek);
-BENCHMARK(BM_Sqlite_ExactSeek);
+BENCHMARK(BM_Nsx_ExactSeek)->Iterations(kSeeks);
+BENCHMARK(BM_Sqlite_ExactSeek)->Iterations(kSeeks);
 TALVEX_GOAL_RATIO("BM_Nsx_ExactSeek", "BM_Sqlite_ExactSeek", "<=", 0.42, "exact seek reading the record");
 BENCHMARK(BM_Nsx_AppendBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -522,6 +629,8 @@ BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000);
 BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(5000);
 TALVEX_GOAL_RATIO("BM_Nsx_AppendBothTagsShared", "BM_Sqlite_AppendBothIndexes", "<=", 1.0, "append, table open shared");
 BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+TALVEX_GOAL_COUNTER("BM_PeakMemory", "ratio", "<=", 1.0, "peak memory, engine alone / SQLite alone");
 
 } // namespace
 
@@ -536,8 +645,11 @@ int main(int argc, char** argv)
     releaseIndexed();
     if (sideRuns("sqlite"))
         fixture().close();
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak resident memory: %.1f MiB\n", double(ru.ru_maxrss) / 1024.0);
+    const double peak = peakKiB();
+    std::printf("peak resident memory: %.1f MiB\n", peak / 1024.0);
+    if (const char* file = std::getenv("TALVEX_BENCH_PEAK_FILE")) {
+        std::ofstream out(file);
+        out << peak << "\n";
+    }
     return missed;
 }
