@@ -286,14 +286,18 @@ void BM_Sqlite_BuildC30Index(benchmark::State& state)
 // reads a field of what it found.  Far more leaves than the page caches hold.
 constexpr int kSeeks = 100000;
 
-std::vector<int> seekRecords()
+// The codes sought in one block (the same memory for both sides), each as
+// the field holds it: 9 characters and a blank.
+std::vector<char> seekCodes()
 {
     std::mt19937 rng(1);
     const int n = fixture().n;
-    std::vector<int> records(kSeeks);
-    for (int& r : records)
-        r = int(rng() % unsigned(n));
-    return records;
+    std::vector<char> codes(size_t(kSeeks) * 10, ' ');
+    for (int i = 0; i < kSeeks; ++i) {
+        const std::string c = codeOf(int(rng() % unsigned(n)));
+        std::memcpy(codes.data() + size_t(i) * 10, c.data(), std::min<size_t>(c.size(), 10));
+    }
+    return codes;
 }
 
 void BM_Nsx_ExactSeek(benchmark::State& state)
@@ -302,14 +306,22 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
         return;
     Indexed& x = indexed();
     x.index->setIndexName("COD");
-    std::vector<QString> keys;
-    for (int r : seekRecords())
-        keys.push_back(QString::fromStdString(codeOf(r)).leftJustified(10, ' '));
+    const std::vector<char> codes = seekCodes();
+    // The codes as the text a caller holds, made a block at a time outside
+    // the timing (all of them at once would weigh in this side's memory).
+    constexpr size_t kBlock = 4096;
+    std::vector<QString> block(kBlock);
     size_t k = 0;
     qint64 found = 0;
     double sum = 0;
     for (auto _ : state) {
-        found += x.index->seek(keys[k++ % keys.size()]);
+        if (k % kBlock == 0) {
+            state.PauseTiming();
+            for (size_t j = 0; j < kBlock; ++j)
+                block[j] = QString::fromLatin1(codes.data() + (k + j) % kSeeks * 10, 10);
+            state.ResumeTiming();
+        }
+        found += x.index->seek(block[k++ % kBlock]);
         sum += x.table.getNumber(2);
     }
     benchmark::DoNotOptimize(sum);
@@ -325,14 +337,12 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
     Fixture& f = fixture();
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
-    std::vector<std::string> keys;
-    for (int r : seekRecords())
-        keys.push_back(codeOf(r));
+    const std::vector<char> codes = seekCodes();
     size_t k = 0;
     qint64 found = 0;
     double sum = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(q, 1, keys[k++ % keys.size()].c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(q, 1, codes.data() + (k++ % kSeeks) * 10, 9, SQLITE_STATIC); // as inserted
         found += sqlite3_step(q) == SQLITE_ROW;
         sum += sqlite3_column_double(q, 3);
         sqlite3_reset(q);
@@ -540,8 +550,8 @@ double peakKiB()
 // memory in KiB, or a negative figure with the reason in error.
 double sidePeak(const char* side, std::string& error)
 {
-    const QString peakFile = QDir(fixture().dir.path()).filePath(QStringLiteral("peak-%1").arg(side));
-    QFile::remove(peakFile);
+    const QTemporaryDir dir; // not the fixture's: this process builds no table for this
+    const QString peakFile = dir.filePath(QStringLiteral("peak"));
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "TALVEX_BENCH_SIDE=", 18) != 0 && std::strncmp(*e, "TALVEX_BENCH_PEAK_FILE=", 23) != 0

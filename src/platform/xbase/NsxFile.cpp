@@ -167,6 +167,43 @@ bool rleFits(const unsigned char* d, int dlen, int from, int ks)
     return o <= ks;
 }
 
+// A leaf's entries from index i at byte pos of p (have bytes readable, the
+// leaf's entries within limit; ks the key size, rl the record-number width)
+// while each shares more than lcp bytes with the entry before: such entries
+// are below a key that the entry before them shares lcp bytes with, and
+// only their sizes and RLE are checked.  The entry it stops at (a byte
+// count wrong, bytes past have, or one sharing lcp bytes or fewer) is left
+// to the caller, which checks it again; false when an entry's RLE is bad.
+bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int rl, int lcp, int n, int& i, int& pos)
+{
+    // e: an entry's byte count (after its record number).
+    const unsigned char* e = p + pos + rl;
+    const unsigned char* const readEnd = p + have - 2;   // its count and shared bytes readable
+    const unsigned char* const entryEnd = p + limit + rl; // the next entry's count, at most
+    int k = i;
+    bool ok = true;
+    for (; k < n && e <= readEnd; ++k) {
+        const unsigned size = ((e[0] + 255u) & 255u) + 1u; // 0 is 256
+        if (size <= unsigned(rl) || e + size > entryEnd)
+            break;
+        if (const int body = int(size) - rl - 1) { // else the record number alone: the key before again
+            const int dup = e[1];
+            const int dlen = body - 1;
+            if (dup <= lcp || dup + dlen > ks)
+                break;
+            const unsigned char* d = e + 2;
+            if (dup + dlen != ks && hasEscape(d, dlen, int(p + have - d)) && !rleFits(d, dlen, dup, ks)) {
+                ok = false;
+                break;
+            }
+        }
+        e += size;
+    }
+    i = k;
+    pos = int(e - p) - rl;
+    return ok;
+}
+
 // rlePlain of n bytes (at most 8) at s, where 8 bytes may be read: a zero
 // byte of ~v marks an 0xFF, one of (v ^ v >> 8) | its own >> 8 a byte equal
 // to the two after it (each zero found exactly where it is the lowest, and
@@ -723,10 +760,11 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
     // written from them (Page::spliceInto) go last with the branch pages.
     // Held keys take the room of raw pages.
     if (raw_.size() + held_.blocks() >= rawPages_ && !raw_.contains(offset))
-        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true, [this](quint32 page) {
-            const auto it = cache_.find(page);
-            return it != cache_.end() && it->second->dirty && it->second->asStored;
-        });
+        raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true,
+                       dirty_.empty() ? std::function<bool(quint32)>() : [this](quint32 page) {
+                           const auto it = cache_.find(page);
+                           return it != cache_.end() && it->second->dirty && it->second->asStored;
+                       });
     raw_.put(offset, page);
 }
 
@@ -1763,6 +1801,14 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     int lcp = -1;
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i) {
+        if (lcp >= 0 && lcp < len) {
+            // The entries below the key as the entry before, in a loop of
+            // their own; anything else is left to the steps below.
+            if (!skipEntriesBelow(p, avail, std::min(kPageSize, avail), ks, rl, lcp, n, i, pos))
+                return false;
+            if (i == n)
+                break;
+        }
         if (pos + rl + 1 > kPageSize)
             return false;
         reach(pos + rl + 2);

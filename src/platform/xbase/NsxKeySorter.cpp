@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -74,21 +75,22 @@ private:
 };
 
 // A sorted run in the temporary file.  Keys of up to 16 bytes: the packed
-// items as held.  Longer keys: entries of key bytes (collation ranks for
-// character keys, so that runs merge by plain bytes) and the record number,
-// little-endian.
+// items as held.  Longer keys: entries of the two packed words, the bytes
+// past the 16th (as they are in the key) and the record number, in this
+// machine's byte order.
 struct NsxKeySorter::Run {
     bool inMemory = false; // the keys still held (offset: the next one)
     qint64 offset = 0;   // next unread byte in the file
     quint64 left = 0;    // entries not yet read into buf
     std::vector<unsigned char> buf;
-    size_t at = 0;       // current entry in buf
+    size_t at = 0;       // next entry in buf
     size_t held = 0;     // entries in buf
-    const unsigned char* key() const { return buf.data() + at; }
 };
 
 NsxKeySorter::NsxKeySorter(int keySize, quint16 keyType, bool unique, size_t memoryBudget, const QString& tempDir)
-    : keySize_(keySize), keyType_(keyType), unique_(unique), tempDir_(tempDir)
+    : keySize_(keySize), keyType_(keyType), unique_(unique),
+      weights_(keyType == 0x0400 ? Collation::weights() : nullptr),
+      sequence_(keyType == 0x0400 ? Collation::sequence() : nullptr), tempDir_(tempDir)
 {
     const size_t per = bytesPerKey(keySize);
     // Packed keys: the radix sort's room comes out of the budget too (at
@@ -134,22 +136,24 @@ template <class Item>
 void NsxKeySorter::addPacked(PackedKeys<Item>& items, const char* key, quint32 recNo)
 {
     const auto* k = reinterpret_cast<const unsigned char*>(key);
-    const unsigned char* w = keyType_ == 0x0400 ? Collation::weights() : nullptr;
-    Item item{};
-    if (!w && keySize_ >= 8) {
-        item.p1 = qFromBigEndian<quint64>(k);
+    // The key's first bytes (their ranks for character keys), zero-padded.
+    constexpr bool two = std::is_same_v<Item, Packed2>;
+    constexpr int kBytes = two ? 16 : 8;
+    unsigned char b[kBytes] = {};
+    if (keySize_ >= kBytes) {
+        if (weights_)
+            for (int i = 0; i < kBytes; ++i)
+                b[i] = weights_[k[i]];
+        else
+            std::memcpy(b, k, kBytes);
     } else {
-        quint64 p1 = 0;
-        for (int b = 0; b < 8; ++b)
-            p1 = p1 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
-        item.p1 = p1;
+        for (int i = 0; i < keySize_; ++i)
+            b[i] = weights_ ? weights_[k[i]] : k[i];
     }
-    if constexpr (std::is_same_v<Item, Packed2>) {
-        quint64 p2 = 0;
-        for (int b = 8; b < 16; ++b)
-            p2 = p2 << 8 | (b < keySize_ ? (w ? w[k[b]] : k[b]) : 0);
-        item.p2 = p2;
-    }
+    Item item{};
+    item.p1 = qFromBigEndian<quint64>(b);
+    if constexpr (two)
+        item.p2 = qFromBigEndian<quint64>(b + 8);
     item.rec = recNo;
     items.push_back(item);
 }
@@ -174,21 +178,45 @@ void NsxKeySorter::addLong(const char* key, quint32 recNo)
     const size_t n = size_t(keySize_ - 16);
     if (tails_.size() < (at + 1) * n)
         tails_.resize((at + 1) * n); // within the room reserve() gave
-    const auto* k = reinterpret_cast<const unsigned char*>(key) + 16;
-    unsigned char* t = tails_.data() + at * n;
-    if (keyType_ == 0x0400) {
-        const unsigned char* w = Collation::weights();
-        for (size_t b = 0; b < n; ++b)
-            t[b] = w[k[b]];
-    } else {
-        std::memcpy(t, k, n);
-    }
+    std::memcpy(tails_.data() + at * n, key + 16, n);
 }
 
 namespace {
 
 template <class Item>
 constexpr bool kSorterTwoWords = std::is_same_v<Item, NsxKeySorter::Packed2>;
+
+// <0, 0, >0: two keys' bytes past the 16th (n of them, as they are in the
+// keys) in the tree's order: at the first byte that differs, found eight at
+// a time, by its rank in w (nullptr: by its value).
+inline int compareTails(const unsigned char* a, const unsigned char* b, size_t n, const unsigned char* w)
+{
+    // Eight bytes at a time, the last eight overlapping those before.
+    size_t i = 0;
+    for (;;) {
+        if (n < 8) {
+            while (i < n && a[i] == b[i])
+                ++i;
+            if (i == n)
+                return 0;
+            break;
+        }
+        if (i + 8 > n) {
+            if (i == n)
+                return 0;
+            i = n - 8;
+        }
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            i += size_t(std::countr_zero(qFromLittleEndian(x ^ y))) / 8;
+            break;
+        }
+        i += 8;
+    }
+    return w ? int(w[a[i]]) - int(w[b[i]]) : int(a[i]) - int(b[i]);
+}
 
 template <class Item>
 inline bool sorterKeyEqual(const Item& a, const Item& b)
@@ -385,7 +413,10 @@ void NsxKeySorter::sortLong()
     scratch2_.resize(std::min(items.size(), scratchItems_));
     sorterRadix(items.data(), items.size(), 0, 16, scratch2_.data(), scratch2_.size());
     const size_t n = size_t(keySize_ - 16);
-    auto tailCmp = [&](const Packed2& a, const Packed2& b) { return std::memcmp(tailOf(a), tailOf(b), n); };
+    const unsigned char* w = weights_;
+    auto tailCmp = [&](const Packed2& a, const Packed2& b) {
+        return compareTails(tailOf(a), tailOf(b), n, w);
+    };
     auto less = [&](const Packed2& a, const Packed2& b) {
         const int c = tailCmp(a, b);
         return c != 0 ? c < 0 : a.rec < b.rec;
@@ -408,8 +439,7 @@ void NsxKeySorter::sortLong()
                               - items.begin()));
 }
 
-// Keys over 16 bytes as run entries: collation ranks (as bytes) and the
-// record number, little-endian; items first ..
+// Keys over 16 bytes as run entries (see Run): items first ..
 // first+count-1 of the keys held into out.
 void NsxKeySorter::encodeLong(size_t first, size_t count, unsigned char* out) const
 {
@@ -418,10 +448,10 @@ void NsxKeySorter::encodeLong(size_t first, size_t count, unsigned char* out) co
     const size_t n = ks - 16;
     for (size_t i = first; i < first + count; ++i, out += ks + 4) {
         const Packed2& it = items.data()[i];
-        qToBigEndian<quint64>(it.p1, out);
-        qToBigEndian<quint64>(it.p2, out + 8);
+        std::memcpy(out, &it.p1, 8);
+        std::memcpy(out + 8, &it.p2, 8);
         std::memcpy(out + 16, tailOf(it), n);
-        qToLittleEndian<quint32>(it.rec, out + ks);
+        std::memcpy(out + ks, &it.rec, 4);
     }
 }
 
@@ -474,12 +504,18 @@ void NsxKeySorter::readAt(qint64 offset, void* data, size_t size)
 template <class Item>
 void NsxKeySorter::unpack(const Item& it)
 {
+    if constexpr (std::is_same_v<Item, Packed2>) {
+        if (keySize_ > 16) {
+            unpackLong(it.p1, it.p2, tailOf(it));
+            return;
+        }
+    }
     unsigned char* o = out_.data();
     if (keyType_ != 0x0400 && keySize_ == 8) {
         qToBigEndian<quint64>(it.p1, o);
         return;
     }
-    const unsigned char* s = keyType_ == 0x0400 ? Collation::sequence() : nullptr;
+    const unsigned char* s = sequence_;
     const quint64 p1 = it.p1;
     for (int b = 0; b < keySize_ && b < 8; ++b) {
         const unsigned char v = uchar(p1 >> (56 - 8 * b));
@@ -491,14 +527,24 @@ void NsxKeySorter::unpack(const Item& it)
             const unsigned char v = uchar(p2 >> (56 - 8 * (b - 8)));
             o[b] = s ? s[v] : v;
         }
-        if (keySize_ > 16) {
-            const unsigned char* t = tailOf(it);
-            for (int b = 16; b < keySize_; ++b) {
-                const unsigned char v = t[b - 16];
-                o[b] = s ? s[v] : v;
-            }
-        }
     }
+}
+
+void NsxKeySorter::unpackLong(quint64 p1, quint64 p2, const unsigned char* tail)
+{
+    unsigned char* o = out_.data();
+    if (sequence_) {
+        unsigned char ranks[16];
+        qToBigEndian<quint64>(p1, ranks);
+        qToBigEndian<quint64>(p2, ranks + 8);
+        const unsigned char* s = sequence_;
+        for (int b = 0; b < 16; ++b)
+            o[b] = s[ranks[b]];
+    } else {
+        qToBigEndian<quint64>(p1, o);
+        qToBigEndian<quint64>(p2, o + 8);
+    }
+    std::memcpy(o + 16, tail, size_t(keySize_ - 16));
 }
 
 // The sorted runs of packed keys: those in the temporary file, read a block
@@ -626,11 +672,6 @@ void NsxKeySorter::readInto(Run& run)
     run.at = 0;
     run.held = size_t(n);
     run.left -= n;
-    if (run.inMemory) {
-        encodeLong(size_t(run.offset), size_t(n), run.buf.data());
-        run.offset += qint64(n);
-        return;
-    }
     if (!temp_->seek(run.offset)
         || temp_->read(reinterpret_cast<char*>(run.buf.data()), qint64(run.buf.size())) != qint64(run.buf.size()))
         throw talvex::EMessageAbort(QStringLiteral("No se puede leer el fichero temporal de ordenación \"%1\"")
@@ -638,15 +679,68 @@ void NsxKeySorter::readInto(Run& run)
     run.offset += qint64(run.buf.size());
 }
 
-bool NsxKeySorter::runLess(int a, int b) const
+void NsxKeySorter::advanceLong(int r)
 {
-    const Run& x = *runs_[size_t(a)];
-    const Run& y = *runs_[size_t(b)];
-    const int c = std::memcmp(x.key(), y.key(), size_t(keySize_));
-    if (c != 0)
-        return c < 0;
-    auto rec = [](const unsigned char* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; };
-    return rec(x.key() + keySize_) < rec(y.key() + keySize_);
+    Run& run = *runs_[size_t(r)];
+    LongHead& h = heads_[size_t(r)];
+    if (run.inMemory) {
+        if (run.left == 0) {
+            h.done = true;
+            return;
+        }
+        const Packed2& it = (*packed2_)[size_t(run.offset)];
+        ++run.offset;
+        --run.left;
+        h = {it.p1, it.p2, tailOf(it), it.rec, false};
+        return;
+    }
+    if (run.at == run.held) {
+        if (run.left == 0) {
+            h.done = true;
+            return;
+        }
+        readInto(run);
+    }
+    const size_t ks = size_t(keySize_);
+    const unsigned char* e = run.buf.data() + run.at * (ks + 4);
+    ++run.at;
+    std::memcpy(&h.p1, e, 8);
+    std::memcpy(&h.p2, e + 8, 8);
+    h.tail = e + 16;
+    std::memcpy(&h.rec, e + ks, 4);
+    h.done = false;
+}
+
+bool NsxKeySorter::longLess(int a, int b) const
+{
+    const LongHead& x = heads_[size_t(a)];
+    const LongHead& y = heads_[size_t(b)];
+    if (x.done || y.done)
+        return !x.done;
+    if (x.p1 != y.p1)
+        return x.p1 < y.p1;
+    if (x.p2 != y.p2)
+        return x.p2 < y.p2;
+    const int c = compareTails(x.tail, y.tail, size_t(keySize_ - 16), weights_);
+    return c != 0 ? c < 0 : x.rec < y.rec;
+}
+
+// The run r took its next key: it meets the losers on its way to the root
+// (a slot still empty, while the tree is built, keeps it).
+void NsxKeySorter::replayLong(int r)
+{
+    const int k = int(heads_.size());
+    int winner = r;
+    for (int t = (r + k) / 2; t > 0; t /= 2) {
+        int& loser = tree_[size_t(t)];
+        if (loser < 0) {
+            loser = winner;
+            return;
+        }
+        if (longLess(loser, winner))
+            std::swap(loser, winner);
+    }
+    tree_[0] = winner;
 }
 
 void NsxKeySorter::finish()
@@ -667,7 +761,9 @@ void NsxKeySorter::finish()
         sortLong();
         return;
     }
-    // The keys still held are the last run, read from memory.
+    // The keys still held are the last run, read from memory.  The runs
+    // merge through a tree of losers: each key given meets one run's key per
+    // level.
     sortLong();
     std::vector<Packed2>().swap(scratch2_);
     auto last = std::make_unique<Run>();
@@ -675,17 +771,13 @@ void NsxKeySorter::finish()
     last->left = packed2_->size();
     runs_.push_back(std::move(last));
     temp_->flush();
-    heap_.clear();
+    heads_.assign(runs_.size(), LongHead{});
+    tree_.assign(runs_.size(), -1);
     for (size_t i = 0; i < runs_.size(); ++i) {
-        if (runs_[i]->left == 0)
-            continue;
-        readInto(*runs_[i]);
-        heap_.push_back(int(i));
+        advanceLong(int(i));
+        replayLong(int(i));
     }
-    // A min-heap: std heap functions keep the greatest first, so the order is reversed.
-    auto greater = [this](int a, int b) { return runLess(b, a); };
-    std::make_heap(heap_.begin(), heap_.end(), greater);
-    last_.resize(size_t(keySize_));
+    last_.resize(size_t(keySize_ - 16));
 }
 
 bool NsxKeySorter::next(const unsigned char*& key, quint32& recNo)
@@ -707,36 +799,26 @@ bool NsxKeySorter::next(const unsigned char*& key, quint32& recNo)
         key = out_.data();
         return true;
     }
-    const size_t entry = size_t(keySize_) + 4;
-    auto greater = [this](int a, int b) { return runLess(b, a); };
-    const unsigned char* s = keyType_ == 0x0400 ? Collation::sequence() : nullptr;
+    const size_t n = size_t(keySize_ - 16);
     for (;;) {
-        if (heap_.empty())
+        const int top = tree_[0];
+        const LongHead& h = heads_[size_t(top)];
+        if (h.done)
             return false;
-        std::pop_heap(heap_.begin(), heap_.end(), greater);
-        const int top = heap_.back();
-        Run& run = *runs_[size_t(top)];
-        const unsigned char* k = run.key();
-        const bool duplicate = unique_ && haveLast_ && std::memcmp(k, last_.data(), size_t(keySize_)) == 0;
+        const bool duplicate = unique_ && haveLast_ && h.p1 == lastP1_ && h.p2 == lastP2_
+                               && std::memcmp(h.tail, last_.data(), n) == 0;
         if (!duplicate) {
-            std::memcpy(last_.data(), k, size_t(keySize_));
-            haveLast_ = true;
-            for (int b = 0; b < keySize_; ++b)
-                out_[size_t(b)] = s ? s[k[b]] : k[b];
-            const unsigned char* r = k + keySize_;
-            recNo = quint32(r[0]) | quint32(r[1]) << 8 | quint32(r[2]) << 16 | quint32(r[3]) << 24;
+            unpackLong(h.p1, h.p2, h.tail);
+            recNo = h.rec;
+            if (unique_) {
+                lastP1_ = h.p1;
+                lastP2_ = h.p2;
+                std::memcpy(last_.data(), h.tail, n);
+                haveLast_ = true;
+            }
         }
-        run.at += entry;
-        if (run.at >= run.held * entry) {
-            if (run.left > 0)
-                readInto(run);
-            else
-                run.held = 0;
-        }
-        if (run.held > 0)
-            std::push_heap(heap_.begin(), heap_.end(), greater);
-        else
-            heap_.pop_back();
+        advanceLong(top);
+        replayLong(top);
         if (!duplicate) {
             key = out_.data();
             return true;

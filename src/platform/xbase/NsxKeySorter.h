@@ -91,6 +91,7 @@ private:
     void sortLong();
     void spillLong();
     void encodeLong(size_t first, size_t count, unsigned char* out) const;
+    void unpackLong(quint64 p1, quint64 p2, const unsigned char* tail);
     const unsigned char* tailOf(const Packed2& item) const
     {
         return tails_.data() + size_t(item.tail) * size_t(keySize_ - 16);
@@ -101,11 +102,27 @@ private:
     void writeRunBytes(quint64 entries, const void* data, size_t size);
     void readAt(qint64 offset, void* data, size_t size);
     void readInto(Run& run);
-    bool runLess(int a, int b) const;
+    // Keys over 16 bytes merged from their runs: each run's next key (its
+    // tail in the run's buffer or among the keys held), and a tree of losers
+    // over the runs (tree_[0] the run with the least key).
+    struct LongHead {
+        quint64 p1 = 0;
+        quint64 p2 = 0;
+        const unsigned char* tail = nullptr;
+        quint32 rec = 0;
+        bool done = true;
+    };
+    void advanceLong(int run);
+    bool longLess(int a, int b) const;
+    void replayLong(int run);
+    std::vector<LongHead> heads_;
+    std::vector<int> tree_;
 
     int keySize_;
     quint16 keyType_;
     bool unique_;
+    const unsigned char* weights_;  // character keys: the rank of each byte, else nullptr
+    const unsigned char* sequence_; // and the byte of each rank
     size_t capacity_;      // keys held before a run is written
     size_t scratchItems_;  // room of the radix sort (packed keys)
     size_t scratchBytes_;  // the same in bytes: the merge's buffers take it after the sort
@@ -113,8 +130,8 @@ private:
     QString tempDir_;
     std::unique_ptr<PackedKeys<Packed1>> packed1_; // keys of up to 8 bytes
     std::unique_ptr<PackedKeys<Packed2>> packed2_; // keys over 8 bytes (their first 16)
-    // Keys over 16 bytes: the bytes past the 16th (collation ranks for
-    // character keys), keySize - 16 each.
+    // Keys over 16 bytes: the bytes past the 16th as they are in the key,
+    // keySize - 16 each (compared at the first byte that differs).
     std::vector<unsigned char> tails_;
     std::vector<Packed1> scratch1_; // the radix sort's room (kRadixScratch items)
     std::vector<Packed2> scratch2_;
@@ -124,9 +141,10 @@ private:
     bool finished_ = false;
     std::unique_ptr<QTemporaryFile> temp_;
     std::vector<std::unique_ptr<Run>> runs_;
-    std::vector<int> heap_;
     std::vector<unsigned char> out_;   // the key given by next()
-    std::vector<unsigned char> last_;  // unique: the last key given
+    std::vector<unsigned char> last_;  // unique, keys over 16 bytes: the last key given (past its 16th byte)
+    quint64 lastP1_ = 0;               // and its packed words
+    quint64 lastP2_ = 0;
     bool haveLast_ = false;
     int spilled_ = 0;
 };

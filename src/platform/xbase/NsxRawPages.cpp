@@ -22,13 +22,52 @@ NsxRawPages::~NsxRawPages() = default;
 
 bool NsxRawPages::copyTo(quint32 offset, unsigned char* buf) const
 {
-    const auto it = map_.find(offset);
-    if (it == map_.end())
+    const size_t at = find(offset);
+    if (at == kNotFound)
         return false;
-    const size_t used = it->second.used;
-    std::memcpy(buf, slotData(it->second.index), used);
+    const size_t used = table_[at].used;
+    std::memcpy(buf, slotData(table_[at].index), used);
     std::memset(buf + used, 0, kPageSize - used);
     return true;
+}
+
+void NsxRawPages::grow()
+{
+    std::vector<Entry> old;
+    old.swap(table_);
+    const size_t size = std::max<size_t>(old.size() * 2, 64);
+    table_.assign(size, Entry{kFree, 0, 0});
+    shift_ = 32;
+    for (size_t n = size; n > 1; n /= 2)
+        --shift_;
+    const size_t mask = size - 1;
+    for (const Entry& e : old) {
+        if (e.offset == kFree)
+            continue;
+        size_t at = home(e.offset);
+        while (table_[at].offset != kFree)
+            at = (at + 1) & mask;
+        table_[at] = e;
+    }
+}
+
+void NsxRawPages::eraseAt(size_t at)
+{
+    const size_t mask = table_.size() - 1;
+    free_.push_back(table_[at].index);
+    owner_[table_[at].index] = kFree;
+    size_t hole = at;
+    for (size_t j = (at + 1) & mask; table_[j].offset != kFree; j = (j + 1) & mask) {
+        // The entry at j stays when its home lies after the hole, up to j.
+        const size_t h = home(table_[j].offset);
+        const bool stays = hole <= j ? (h > hole && h <= j) : (h > hole || h <= j);
+        if (!stays) {
+            table_[hole] = table_[j];
+            hole = j;
+        }
+    }
+    table_[hole].offset = kFree;
+    --count_;
 }
 
 void NsxRawPages::put(quint32 offset, const unsigned char* page)
@@ -44,8 +83,10 @@ void NsxRawPages::put(quint32 offset, const unsigned char* page)
     }
     while (used > 0 && page[used - 1] == 0)
         --used;
-    auto it = map_.find(offset);
-    if (it == map_.end()) {
+    size_t at = find(offset);
+    if (at == kNotFound) {
+        if ((count_ + 1) * 2 > table_.size())
+            grow();
         if (free_.empty()) {
             // Blocks straight from the system: given back whole by clear().
             void* block = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -58,36 +99,39 @@ void NsxRawPages::put(quint32 offset, const unsigned char* page)
                 free_.push_back(first + i);
         }
         const quint32 index = free_.back();
-        it = map_.emplace(offset, Slot{index, 0}).first;
+        const size_t mask = table_.size() - 1;
+        for (at = home(offset); table_[at].offset != kFree; at = (at + 1) & mask) {
+        }
+        table_[at] = Entry{offset, index, 0};
+        ++count_;
         free_.pop_back();
         owner_[index] = offset;
     }
-    it->second.used = quint16(used);
-    std::memcpy(slotData(it->second.index), page, used);
+    table_[at].used = quint16(used);
+    std::memcpy(slotData(table_[at].index), page, used);
 }
 
 void NsxRawPages::erase(quint32 offset)
 {
-    const auto it = map_.find(offset);
-    if (it == map_.end())
-        return;
-    free_.push_back(it->second.index);
-    owner_[it->second.index] = kFree;
-    map_.erase(it);
+    const size_t at = find(offset);
+    if (at != kNotFound)
+        eraseAt(at);
 }
 
 void NsxRawPages::eraseSome(size_t n, bool leavesFirst, const std::function<bool(quint32)>& keep)
 {
+    // An entry erased takes the next one into its place, which is looked
+    // at in turn (one moved there from the table's start may be looked at
+    // twice: no harm).
     for (int pass = leavesFirst ? 0 : 1; pass < 2 && n > 0; ++pass)
-        for (auto it = map_.begin(); it != map_.end() && n > 0;) {
-            if (pass == 0
-                && ((it->second.used > 0 && slotData(it->second.index)[0] <= 1) || (keep && keep(it->first)))) {
-                ++it;
+        for (size_t at = 0; at < table_.size() && n > 0;) {
+            const Entry& e = table_[at];
+            if (e.offset == kFree
+                || (pass == 0 && ((e.used > 0 && slotData(e.index)[0] <= 1) || (keep && keep(e.offset))))) {
+                ++at;
                 continue;
             }
-            free_.push_back(it->second.index);
-            owner_[it->second.index] = kFree;
-            it = map_.erase(it);
+            eraseAt(at);
             --n;
         }
 }
@@ -99,7 +143,7 @@ bool NsxRawPages::releaseBlock()
     const quint32 first = quint32((blocks_.size() - 1) * kBlockPages);
     for (quint32 i = first; i < owner_.size(); ++i)
         if (owner_[i] != kFree)
-            map_.erase(owner_[i]);
+            erase(owner_[i]);
     free_.erase(std::remove_if(free_.begin(), free_.end(), [first](quint32 i) { return i >= first; }), free_.end());
     owner_.resize(first);
     blocks_.pop_back();
@@ -108,9 +152,10 @@ bool NsxRawPages::releaseBlock()
 
 void NsxRawPages::clear() noexcept
 {
-    map_.clear();
-    // The map's buckets and the free list go too: a cleared store holds nothing.
-    std::unordered_map<quint32, Slot>().swap(map_);
+    // The table and the free list go too: a cleared store holds nothing.
+    std::vector<Entry>().swap(table_);
+    count_ = 0;
+    shift_ = 32;
     std::vector<quint32>().swap(free_);
     std::vector<quint32>().swap(owner_);
     blocks_.clear();

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace xbase {
@@ -23,9 +22,9 @@ public:
     NsxRawPages(const NsxRawPages&) = delete;
     NsxRawPages& operator=(const NsxRawPages&) = delete;
 
-    size_t size() const { return map_.size(); }
-    bool empty() const { return map_.empty(); }
-    bool contains(quint32 offset) const { return map_.count(offset) != 0; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    bool contains(quint32 offset) const { return find(offset) != kNotFound; }
     // The page at offset (kPageSize bytes, zeros past what was kept) into
     // buf; false when not held.
     bool copyTo(quint32 offset, unsigned char* buf) const;
@@ -34,11 +33,11 @@ public:
     // held.
     const unsigned char* bytesOf(quint32 offset, int& used) const
     {
-        const auto it = map_.find(offset);
-        if (it == map_.end())
+        const size_t at = find(offset);
+        if (at == kNotFound)
             return nullptr;
-        used = it->second.used;
-        return slotData(it->second.index);
+        used = table_[at].used;
+        return slotData(table_[at].index);
     }
     // Keeps the page (kPageSize bytes) at offset, replacing what was held.
     void put(quint32 offset, const unsigned char* page);
@@ -57,10 +56,31 @@ public:
     size_t slotCount() const { return blocks_.size() * kBlockPages; }
 
 private:
-    struct Slot {
-        quint32 index; // slot number
-        quint16 used;  // bytes up to the last non-zero one
+    // The pages held, by offset: open addressing with linear probing, at
+    // most half full, no page in an empty entry (kFree).
+    struct Entry {
+        quint32 offset; // kFree: empty
+        quint32 index;  // slot number
+        quint16 used;   // bytes up to the last non-zero one
     };
+    static constexpr size_t kNotFound = ~size_t(0);
+    size_t home(quint32 offset) const { return size_t(quint32(quint32(offset / kPageSize) * 0x9E3779B1u) >> shift_); }
+    size_t find(quint32 offset) const
+    {
+        if (table_.empty())
+            return kNotFound;
+        const size_t mask = table_.size() - 1;
+        for (size_t at = home(offset);; at = (at + 1) & mask) {
+            if (table_[at].offset == offset)
+                return at;
+            if (table_[at].offset == kFree)
+                return kNotFound;
+        }
+    }
+    // Takes the entry at `at` out, moving the entries after it that belong
+    // before it back.
+    void eraseAt(size_t at);
+    void grow();
     struct Unmap {
         void operator()(unsigned char* p) const noexcept;
     };
@@ -68,7 +88,9 @@ private:
     {
         return blocks_[index / kBlockPages].get() + size_t(index % kBlockPages) * kPageSize;
     }
-    std::unordered_map<quint32, Slot> map_;
+    std::vector<Entry> table_;
+    size_t count_ = 0;
+    int shift_ = 32; // 32 - log2(table size)
     std::vector<quint32> free_;
     std::vector<quint32> owner_; // each slot's page offset (kFree: none)
     static constexpr quint32 kFree = 0xFFFFFFFF;
