@@ -751,8 +751,14 @@ void NsxFile::writeRaw(quint32 offset, const QByteArray& bytes)
 
 void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
 {
+    if (rawSlot(offset))
+        raw_.put(offset, page);
+}
+
+unsigned char* NsxFile::rawSlot(quint32 offset)
+{
     if (rawPages_ == 0)
-        return;
+        return nullptr;
     // A quarter goes, in hash order (as good as any for random access),
     // leaves first: the branch pages are few and on every path, and a tree
     // whose leaves outnumber the raw pages reads them again at every other
@@ -765,7 +771,7 @@ void NsxFile::keepRaw(quint32 offset, const unsigned char* page)
                            const auto it = cache_.find(page);
                            return it != cache_.end() && it->second->dirty && it->second->asStored;
                        });
-    raw_.put(offset, page);
+    return raw_.slotFor(offset);
 }
 
 bool NsxFile::rawInto(quint32 offset, unsigned char* buf) const
@@ -1762,9 +1768,18 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     } else {
         if (optimistic_)
             confirmRead();
-        readRawInto(offset, buf);
-        keepRaw(offset, buf);
-        std::memset(buf + kPageSize, 0, 8);
+        if (unsigned char* slot = rawSlot(offset)) {
+            // Read straight into the slot that keeps it.
+            if (readAt(offset, slot, kPageSize) != kPageSize) {
+                raw_.erase(offset);
+                damaged(QStringLiteral("página %1 fuera del fichero").arg(offset));
+            }
+            avail = raw_.settle(offset);
+            p = slot;
+        } else {
+            readRawInto(offset, buf);
+            std::memset(buf + kPageSize, 0, 8);
+        }
     }
     auto reach = [&](int end) {
         if (end > avail) {

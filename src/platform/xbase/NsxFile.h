@@ -344,6 +344,9 @@ private:
     size_t rawPages_ = 1792;
     NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
+    // The raw page slot for the page at offset, room made as keepRaw makes
+    // it, to be settled or erased; nullptr when no raw pages are kept.
+    unsigned char* rawSlot(quint32 offset);
     bool rawInto(quint32 offset, unsigned char* buf) const;
     QByteArray readRaw(quint32 offset) const;
     void readRawInto(quint32 offset, unsigned char* buf) const;

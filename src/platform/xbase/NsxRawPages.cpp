@@ -70,10 +70,20 @@ void NsxRawPages::eraseAt(size_t at)
     --count_;
 }
 
-void NsxRawPages::put(quint32 offset, const unsigned char* page)
+namespace {
+
+// The bytes of a page up to its last non-zero one.
+size_t usedBytes(const unsigned char* page)
 {
-    // Trailing zeros eight bytes at a time, then the last word's bytes.
-    size_t used = kPageSize;
+    // Trailing zeros 32 bytes at a time, then eight, then the last word's bytes.
+    size_t used = NsxRawPages::kPageSize;
+    while (used >= 32) {
+        quint64 w[4];
+        std::memcpy(w, page + used - 32, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) != 0)
+            break;
+        used -= 32;
+    }
     while (used >= 8) {
         quint64 w;
         std::memcpy(&w, page + used - 8, 8);
@@ -83,6 +93,31 @@ void NsxRawPages::put(quint32 offset, const unsigned char* page)
     }
     while (used > 0 && page[used - 1] == 0)
         --used;
+    return used;
+}
+
+} // namespace
+
+void NsxRawPages::put(quint32 offset, const unsigned char* page)
+{
+    const size_t used = usedBytes(page);
+    const size_t at = acquire(offset);
+    table_[at].used = quint16(used);
+    std::memcpy(slotData(table_[at].index), page, used);
+}
+
+int NsxRawPages::settle(quint32 offset)
+{
+    const size_t at = find(offset);
+    if (at == kNotFound)
+        return 0;
+    const size_t used = usedBytes(slotData(table_[at].index));
+    table_[at].used = quint16(used);
+    return int(used);
+}
+
+size_t NsxRawPages::acquire(quint32 offset)
+{
     size_t at = find(offset);
     if (at == kNotFound) {
         if ((count_ + 1) * 2 > table_.size())
@@ -107,8 +142,7 @@ void NsxRawPages::put(quint32 offset, const unsigned char* page)
         free_.pop_back();
         owner_[index] = offset;
     }
-    table_[at].used = quint16(used);
-    std::memcpy(slotData(table_[at].index), page, used);
+    return at;
 }
 
 void NsxRawPages::erase(quint32 offset)

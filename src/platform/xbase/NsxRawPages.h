@@ -41,6 +41,12 @@ public:
     }
     // Keeps the page (kPageSize bytes) at offset, replacing what was held.
     void put(quint32 offset, const unsigned char* page);
+    // The slot of the page at offset (the one held, or a new one) for the
+    // caller to write the page's kPageSize bytes into, then settle() it (or
+    // erase() it when the bytes could not be had).
+    unsigned char* slotFor(quint32 offset) { return slotData(table_[acquire(offset)].index); }
+    // The page just written into its slot is kept; gives the bytes kept.
+    int settle(quint32 offset);
     void erase(quint32 offset);
     // Drops n pages, in hash order (as good as any for random access);
     // leavesFirst: pages whose first byte is above 1 (no branch page of the
@@ -80,6 +86,8 @@ private:
     // Takes the entry at `at` out, moving the entries after it that belong
     // before it back.
     void eraseAt(size_t at);
+    // The entry of the page at offset, made (with a free slot) when not held.
+    size_t acquire(quint32 offset);
     void grow();
     struct Unmap {
         void operator()(unsigned char* p) const noexcept;
