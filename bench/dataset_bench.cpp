@@ -1,5 +1,5 @@
-// Dataset framework: the in-memory dataset's ordered appends and walks, and
-// the xBase table dataset walking a 20 000-record reference table in key
+// Dataset framework: the in-memory dataset's ordered appends and walks, the
+// memory its rows take, and the xBase table dataset walking a 20 000-record reference table in key
 // order, collecting its bookmarks (what a grid does on every reload) and
 // seeking codes.
 #include "BenchGoals.h"
@@ -7,12 +7,15 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <malloc.h>
+#include <vector>
 
 using namespace db;
 
@@ -129,6 +132,82 @@ void BM_ClientDataSet_FindKey(benchmark::State& state)
 }
 BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK("BM_ClientDataSet_FindKey", "found", "keys found, a share of the searches");
+
+// The memory of a listing's rows: 100,000 rows shaped as the journal
+// listing's headers (21 fields: 15 texts, two empty memos, a date, an
+// integer, two floats), ordered by their number as the listing orders them.
+// Counter bytes_row: the heap in use after filling less before, per row
+// (the rows, their values and the ordered view; the fields' own objects are
+// a few kilobytes in all).
+void fillJournalHeaders(TClientDataSet& d, int rows)
+{
+    const struct {
+        const char* name;
+        TFieldType type;
+        int size;
+    } defs[] = {
+        {"NUMERO", ftString, 10},   {"VERSION", ftString, 2},    {"NUMEROVERS", ftString, 13}, {"FECHA", ftString, 10},
+        {"FECHA_D", ftDate, 0},     {"DESCRIPCIO", ftMemo, 0},   {"CIFNIF", ftString, 15},     {"CLIENTE", ftString, 50},
+        {"CLIENTE_C", ftString, 9}, {"ESTADO", ftString, 6},     {"ESTADO_N", ftSmallint, 0},  {"PRIORIDAD", ftString, 6},
+        {"FECHAPREV", ftString, 10}, {"OKCALC", ftString, 1},    {"FIJADO", ftString, 1},      {"IMPORTE", ftString, 15},
+        {"IMPORTE_N", ftFloat, 0},  {"PENDIENT", ftString, 15},  {"PENDIENT_N", ftFloat, 0},   {"DESCUENTOS", ftMemo, 0},
+        {"TAGSTR", ftString, 19},
+    };
+    d.FieldDefs().Clear();
+    for (const auto& f : defs)
+        d.FieldDefs().Add(QString::fromLatin1(f.name), f.type, f.size);
+    d.CreateDataSet();
+    std::vector<TField*> f;
+    for (const auto& def : defs)
+        f.push_back(d.FieldByName(QString::fromLatin1(def.name)));
+    const QDate first(2020, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const QString numero = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0'));
+        const QDate fecha = first.addDays(i % 2000);
+        const double importe = 100 + i % 9000 + 0.25;
+        const QString texto = QString::number(importe, 'f', 2).replace(u'.', u',');
+        d.Append();
+        f[0]->SetAsString(numero);
+        f[1]->SetAsString(QStringLiteral(" 0"));
+        f[2]->SetAsString(numero + QStringLiteral("/0"));
+        f[3]->SetAsString(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        f[4]->SetAsDate(fecha);
+        f[5]->SetAsString(QString());
+        f[6]->SetAsString(QStringLiteral("B%1").arg(i % 5000 + 1, 8, 10, QLatin1Char('0')));
+        f[7]->SetAsString(QStringLiteral("Cliente número %1, S.L.").arg(i % 5000 + 1));
+        f[8]->SetAsString(QStringLiteral("%1").arg(i % 5000 + 1, 9, 10, QLatin1Char('0')));
+        f[9]->SetAsString(QStringLiteral("Pendie"));
+        f[10]->SetAsInteger(1);
+        f[11]->SetAsString(QStringLiteral("Normal"));
+        f[12]->SetAsString(QString());
+        f[13]->SetAsString(QStringLiteral(" "));
+        f[14]->SetAsString(QStringLiteral(" "));
+        f[15]->SetAsString(texto);
+        f[16]->SetAsFloat(importe);
+        f[17]->SetAsString(texto);
+        f[18]->SetAsFloat(importe);
+        f[19]->SetAsString(QString());
+        f[20]->SetAsString(QStringLiteral("P%1").arg(numero));
+        d.Post();
+    }
+    d.SetIndexFieldNames(QStringLiteral("NUMERO;VERSION"));
+}
+
+void BM_ClientDataSet_BytesPerRow(benchmark::State& state)
+{
+    const int rows = 100000;
+    double bytes = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        TClientDataSet d;
+        fillJournalHeaders(d, rows);
+        bytes = double(mallinfo2().uordblks - before) / rows;
+        benchmark::DoNotOptimize(d.RecordCount());
+    }
+    state.counters["bytes_row"] = bytes;
+}
+BENCHMARK(BM_ClientDataSet_BytesPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The table of 1,000,000 records of the shared data (not in a clone): without
 // it the benchmarks below are skipped and say so.
