@@ -123,9 +123,10 @@ void BM_ClientDataSet_FindKey(benchmark::State& state)
     TClientDataSet d;
     const int rows = int(state.range(0));
     fillLines(d, rows);
-    int i = 0, found = 0;
+    qint64 i = 0, found = 0;
     for (auto _ : state) {
-        const int row = (i++ * 7919) % rows;
+        // Every row's key: each search finds its row.
+        const int row = int(i++ * 7919 % rows);
         found += d.FindKey({QString::number((row * 7919) % 1000), row});
     }
     state.counters["found"] = double(found) / double(state.iterations());
