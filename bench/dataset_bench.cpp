@@ -209,6 +209,7 @@ void BM_ClientDataSet_BytesPerRow(benchmark::State& state)
     state.counters["bytes_row"] = bytes;
 }
 BENCHMARK(BM_ClientDataSet_BytesPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
+TALVEX_GOAL_COUNTER("BM_ClientDataSet_BytesPerRow", "bytes_row", "<", 450, "heap of a journal listing's row, bytes");
 
 // The table of 1,000,000 records of the shared data (not in a clone): without
 // it the benchmarks below are skipped and say so.

@@ -12,70 +12,6 @@ namespace db {
 
 namespace {
 
-template <class T>
-int compareStored(const QVariant& a, const QVariant& b)
-{
-    const T& x = *static_cast<const T*>(a.constData());
-    const T& y = *static_cast<const T*>(b.constData());
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
-    if (an || bn)
-        return an && bn ? 0 : (an ? -1 : 1);
-    const int type = a.metaType().id();
-    // Values of one type (a field's, or a key converted to it) are compared
-    // where they are stored: no copies, no reference counts touched.
-    if (type == b.metaType().id()) {
-        switch (type) {
-        case QMetaType::QString: {
-            const int c = static_cast<const QString*>(a.constData())->compare(*static_cast<const QString*>(b.constData()));
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
-        case QMetaType::LongLong:
-            return compareStored<qint64>(a, b);
-        case QMetaType::Double:
-            return compareStored<double>(a, b);
-        default:
-            break;
-        }
-    }
-    switch (type) {
-    case QMetaType::QString: {
-        const int c = a.toString().compare(b.toString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    case QMetaType::LongLong: {
-        const qint64 x = a.toLongLong(), y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case QMetaType::Bool:
-        return int(a.toBool()) - int(b.toBool());
-    case QMetaType::QDate: {
-        const QDate x = a.toDate(), y = b.toDate();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    case QMetaType::QTime: {
-        const QTime x = a.toTime(), y = b.toTime();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray x = a.toByteArray(), y = b.toByteArray();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    default: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    }
-}
-
 QByteArray seqBytes(quint64 seq)
 {
     QByteArray b(8, '\0');
@@ -159,12 +95,14 @@ TClientDataSet::~TClientDataSet()
 {
     FMasterLink.reset();
     CloseForDestroy();
+    ClearRows();
 }
 
 void TClientDataSet::CreateDataSet()
 {
     Close();
     ClearRows();
+    FLayout.Set({});
     FOpenedDefs = TFieldDefs();
     Open();
 }
@@ -181,8 +119,11 @@ void TClientDataSet::EmptyDataSet()
 
 void TClientDataSet::InternalOpen()
 {
-    if (!(FFieldDefs == FOpenedDefs))
+    if (!(FFieldDefs == FOpenedDefs)) {
+        // The rows go with the layout they were made in.
         ClearRows();
+        FLayout.Set(FFieldDefs.Items());
+    }
     BeginFieldLayout();
     for (const TFieldDef& d : FFieldDefs.Items()) {
         TField* f = CreateDataField(d.Name, d.DataType, d.Size);
@@ -339,7 +280,7 @@ bool TClientDataSet::Visible(const Row& row) const
 int TClientDataSet::CompareKey(const Row& row, const QVariantList& key) const
 {
     for (int i = 0; i < key.size() && i < FIndexSlots.size(); ++i) {
-        const int c = compareValues(row.values[FIndexSlots[i]], key[i]);
+        const int c = FLayout.Compare(row.values, FIndexSlots[i], key[i]);
         if (c != 0)
             return c;
     }
@@ -350,8 +291,9 @@ TClientDataSet::ViewItem TClientDataSet::MakeViewItem(Row* row) const
 {
     ViewItem item;
     item.row = row;
-    if (!FIndexSlots.isEmpty())
-        item.key = makeSortPrefix(row->values, FIndexSlots);
+    const int n = std::min<int>(int(FIndexSlots.size()), SortPrefix::Words);
+    for (int i = 0; i < n; ++i)
+        FLayout.PrefixWord(row->values, FIndexSlots[i], item.key.word[i], item.key.info[i]);
     return item;
 }
 
@@ -368,7 +310,7 @@ int TClientDataSet::CompareValuesFrom(const ViewItem& a, const ViewItem& b, int 
     const int n = int(FIndexSlots.size());
     for (int i = from; i < n; ++i) {
         const int slot = FIndexSlots[i];
-        if (const int c = compareValues(a.row->values[slot], b.row->values[slot]))
+        if (const int c = FLayout.Compare(a.row->values, b.row->values, slot))
             return c;
     }
     return 0;
@@ -403,7 +345,7 @@ void TClientDataSet::RebuildView()
         }
         const auto clave = [&](const ViewItem& v) {
             for (int i = 0; i < master.size() && i < detail.size(); ++i)
-                if (const int c = compareValues(v.row->values[detail[i]], master[i]))
+                if (const int c = FLayout.Compare(v.row->values, detail[i], master[i]))
                     return c;
             return 0;
         };
@@ -419,7 +361,7 @@ void TClientDataSet::RebuildView()
             continue;
         bool ok = true;
         for (int i = 0; linked && i < master.size() && i < detail.size(); ++i)
-            if (compareValues(r->values[detail[i]], master[i]) != 0) {
+            if (FLayout.Compare(r->values, detail[i], master[i]) != 0) {
                 ok = false;
                 break;
             }
@@ -477,7 +419,7 @@ int TClientDataSet::LowerBound(const QVariantList& key) const
         if (const int c = compareSortPrefixes(v.key, keyPrefix, n, from))
             return c < 0;
         for (int i = from; i < n; ++i)
-            if (const int c = compareValues(v.row->values[FIndexSlots[i]], key[i]))
+            if (const int c = FLayout.Compare(v.row->values, FIndexSlots[i], key[i]))
                 return c < 0;
         return false;
     });
@@ -512,6 +454,7 @@ void TClientDataSet::FreeRow(Row* row)
     ++FCambios;
     (row->prev ? row->prev->next : FFirstRow) = row->next;
     (row->next ? row->next->prev : FLastRow) = row->prev;
+    FLayout.Free(row->values);
     *row = Row();
     FFreeRows.push_back(row);
 }
@@ -519,6 +462,8 @@ void TClientDataSet::FreeRow(Row* row)
 void TClientDataSet::ClearRows()
 {
     ++FCambios;
+    for (Row* r = FFirstRow; r; r = r->next)
+        FLayout.Free(r->values);
     FFirstRow = FLastRow = nullptr;
     FFreeRows.clear();
     FRowChunks.clear();
@@ -667,25 +612,21 @@ bool TClientDataSet::InternalNext()
 }
 
 // A walk over many rows (a report's pass) waits mostly for memory: each row's
-// values and texts lie in blocks of their own.  While a row is read, the
-// values' array of the row two ahead and the texts of the next one (whose
-// array was asked for a step before) are fetched.  Only a hint: nothing is
-// read that the walk depends on.
+// values lie in a block of their own.  While a row is read, the start of the
+// block of the row two ahead and the rest of the next one's (whose size its
+// start, asked for a step before, tells) are fetched.  Only a hint: nothing
+// is read that the walk depends on.
 void TClientDataSet::PrefetchAhead() const
 {
     const int n = int(FView.size());
-    if (FCur + 2 < n) {
-        const QVector<QVariant>& values = FView[FCur + 2].row->values;
-        const char* at = reinterpret_cast<const char*>(values.constData());
-        const char* end = reinterpret_cast<const char*>(values.constData() + values.size());
-        for (; at < end; at += 64)
+    if (FCur + 2 < n)
+        __builtin_prefetch(FView[FCur + 2].row->values);
+    if (FCur + 1 < n) {
+        const char* at = FView[FCur + 1].row->values;
+        const char* end = at + PackedRowLayout::BlockSize(at);
+        for (at += 64; at < end; at += 64)
             __builtin_prefetch(at);
     }
-    if (FCur + 1 < n)
-        for (const QVariant& v : FView[FCur + 1].row->values)
-            if (v.typeId() == QMetaType::QString)
-                if (const QChar* chars = static_cast<const QString*>(v.constData())->constData())
-                    __builtin_prefetch(reinterpret_cast<const char*>(chars) - 16);
 }
 
 bool TClientDataSet::InternalPrior()
@@ -732,7 +673,18 @@ QVariant TClientDataSet::InternalGetValue(int slot)
 {
     if (!InternalOnRecord())
         return {};
-    return FView[FCur].row->values.value(slot);
+    if (slot < 0 || slot >= FLayout.Count())
+        return {};
+    return FLayout.Value(FView[FCur].row->values, slot);
+}
+
+qint64 TClientDataSet::InternalBlobSize(int slot)
+{
+    qint64 size = 0;
+    if (InternalOnRecord() && slot >= 0 && slot < FLayout.Count() &&
+        FLayout.BytesSize(FView[FCur].row->values, slot, size))
+        return size;
+    return TDataSet::InternalBlobSize(slot);
 }
 
 void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector<bool>& modified, bool inserting,
@@ -741,15 +693,21 @@ void TClientDataSet::InternalPost(const QVector<QVariant>& values, const QVector
     ++FCambios;
     Row* row = nullptr;
     if (inserting) {
-        row = NewRow();
+        char* block = FLayout.Pack(values);
+        try {
+            row = NewRow();
+        } catch (...) {
+            FLayout.Free(block);
+            throw;
+        }
         row->seq = FNextSeq++;
-        row->values = values;
+        row->values = block;
         LinkRow(row, !append && InternalOnRecord() ? FView[FCur].row : nullptr);
     } else {
         row = FView[FCur].row;
-        for (int i = 0; i < values.size(); ++i)
-            if (modified.value(i))
-                row->values[i] = values[i];
+        char* block = FLayout.Pack(values, row->values, &modified);
+        FLayout.Free(row->values);
+        row->values = block;
     }
     const quint64 seq = row->seq;
     if (!FIndexSlots.isEmpty() && !(FMasterLink && FMasterLink->DataSet())) {

@@ -5,6 +5,7 @@
 // unchanged, also across Close and Open; CreateDataSet starts empty.
 #include "platform/db/BlockList.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/PackedRow.h"
 #include "platform/db/SortPrefix.h"
 
 #include <QHash>
@@ -93,6 +94,7 @@ protected:
     TBookmark InternalGetBookmark() const override;
     bool InternalGotoBookmark(const TBookmark& bookmark) override;
     QVariant InternalGetValue(int slot) override;
+    qint64 InternalBlobSize(int slot) override;
     void InternalPost(const QVector<QVariant>& values, const QVector<bool>& modified, bool inserting,
                       bool append) override;
     void InternalDelete() override;
@@ -105,9 +107,10 @@ private:
     // Rows live in chunks (stable addresses, one allocation for many rows,
     // freed in storage order) and are chained in natural order, so that an
     // insert before the current row or a delete does not search the rows.
+    // A row's values are one block of FLayout (PackedRow.h).
     struct Row {
         quint64 seq = 0;
-        QVector<QVariant> values;
+        char* values = nullptr;
         Row* prev = nullptr;
         Row* next = nullptr;
     };
@@ -149,6 +152,7 @@ private:
 
     TFieldDefs FFieldDefs;
     TFieldDefs FOpenedDefs;
+    PackedRowLayout FLayout;   // of FOpenedDefs: the rows' blocks
     std::vector<std::unique_ptr<Row[]>> FRowChunks;   // each twice the last, up to a bound
     int FRowChunkUsed = 0, FRowChunkSize = 0;
     std::vector<Row*> FFreeRows;   // deleted rows, reused by later posts

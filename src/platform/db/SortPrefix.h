@@ -7,6 +7,7 @@
 // equal words settle equality only when both values are fully held in them.
 // Anything the words cannot decide is left to the full comparison.
 #include <QList>
+#include <QStringView>
 #include <QVariant>
 
 namespace db {
@@ -23,6 +24,15 @@ struct SortPrefix {
 
 // The prefix of the values at keySlots (the order's fields, in order).
 SortPrefix makeSortPrefix(const QList<QVariant>& values, const QList<int>& keySlots);
+
+// The word and info of one value, and of a value held otherwise than in a
+// QVariant (the same word as the value in one gives): a text, a text of
+// bytes below 256 each (Latin-1), an integer, a float.
+void sortPrefixWord(const QVariant& value, quint64& word, quint8& info);
+void sortPrefixWordOfText(QStringView text, quint64& word, quint8& info);
+void sortPrefixWordOfLatin1(const char* text, qsizetype size, quint64& word, quint8& info);
+void sortPrefixWordOfInteger(qint64 value, quint64& word, quint8& info);
+void sortPrefixWordOfFloat(double value, quint64& word, quint8& info);
 
 // Compares two prefixes of keys with fieldCount fields: -1 or 1 when the
 // prefixes decide; 0 with resumeAt set to the first field the full

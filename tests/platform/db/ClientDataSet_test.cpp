@@ -7,6 +7,10 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
+#include <QDateTime>
+
+#include <cmath>
+
 using namespace db;
 
 namespace {
@@ -687,5 +691,213 @@ TEST_F(ClientDataSetTest, OrderOfRowsThatArriveInItOrNearlyIsTheStableSortOfThei
             want << e.second;
         cds.SetIndexFieldNames("DOC;LIN");
         EXPECT_EQ(arts(), want) << want.join(u' ').toStdString();
+    }
+}
+
+// Every value reads back as it was posted: its type, a null told apart from
+// an empty text or bytes, Latin-1 and other texts (a NUL unit, surrogate
+// pairs), long texts and blobs, a date-time in another time spec, a variant
+// of any type; and stays so when other fields of the row are edited, when
+// the row is edited back and when the dataset is closed and opened.
+TEST(ClientDataSetValuesTest, ValuesReadBackAsTheyWerePosted)
+{
+    TClientDataSet d("Valores");
+    d.FieldDefs().Add("TEXTO", ftString, 100000);
+    d.FieldDefs().Add("ANCHO", ftWideString, 20);
+    d.FieldDefs().Add("ENTERO", ftInteger);
+    d.FieldDefs().Add("GRANDE", ftLargeint);
+    d.FieldDefs().Add("PEQUE", ftSmallint);
+    d.FieldDefs().Add("REAL", ftFloat);
+    d.FieldDefs().Add("SINO", ftBoolean);
+    d.FieldDefs().Add("FECHA", ftDate);
+    d.FieldDefs().Add("HORA", ftTime);
+    d.FieldDefs().Add("MOMENTO", ftDateTime);
+    d.FieldDefs().Add("NOTAS", ftMemo);
+    d.FieldDefs().Add("DATOS", ftBlob);
+    d.FieldDefs().Add("OTRO", ftVariant);
+    d.FieldDefs().Add("ULTIMO", ftString, 5);
+    d.CreateDataSet();
+
+    const QByteArray largos(5000, '\x7F');
+    QByteArray ceros("a\0b\0\xFF", 5);
+    const QString nul = QString(QChar(0)) + QStringLiteral("x");
+    const QString surrogados = QStringLiteral("A\U0001F642z");
+    const QDateTime utc(QDate(2026, 3, 10), QTime(9, 30, 15, 250), Qt::UTC);
+    const QDateTime desfase(QDate(1999, 12, 31), QTime(23, 59), Qt::OffsetFromUTC, 3600);
+    const QDateTime local(QDate(2024, 2, 29), QTime(0, 0));
+    // Rows of (field, value); the fields not named stay null.
+    using Row = std::vector<std::pair<const char*, QVariant>>;
+    const std::vector<Row> rows = {
+        {},
+        {{"TEXTO", QString()}, {"ANCHO", QString()}, {"NOTAS", QByteArray()}, {"DATOS", QByteArray()}},
+        {{"TEXTO", QString("")}, {"ANCHO", QString("")}, {"NOTAS", QByteArray("")}, {"DATOS", QByteArray("")}},
+        {{"TEXTO", QString::fromUtf8("Año ñandú ÿ")}, {"ANCHO", QString::fromUtf8("€uro Ωmega")},
+         {"ENTERO", qint64(-2147483647 - 1)}, {"GRANDE", qint64(9223372036854775807LL)}, {"PEQUE", qint64(-32768)},
+         {"REAL", -0.0}, {"SINO", false}, {"FECHA", QDate(1, 1, 1)}, {"HORA", QTime(0, 0)}, {"MOMENTO", utc},
+         {"NOTAS", QByteArray("notas")}, {"DATOS", ceros}, {"OTRO", QVariant(int(7))}, {"ULTIMO", QString("ú")}},
+        {{"TEXTO", QString(70000, QChar(0x00E9))}, {"ANCHO", nul}, {"ENTERO", qint64(0)}, {"REAL", 1e308},
+         {"SINO", true}, {"FECHA", QDate(9999, 12, 31)}, {"HORA", QTime(23, 59, 59, 999)}, {"MOMENTO", desfase},
+         {"DATOS", largos}, {"OTRO", QVariant(QStringLiteral("texto"))}},
+        {{"TEXTO", QString(70000, QChar(0x0100))}, {"ANCHO", surrogados}, {"REAL", std::nan("")},
+         {"MOMENTO", local}, {"OTRO", QVariant(QDate(2020, 5, 6))}, {"ULTIMO", QString::fromUtf8("ĀĀ")}},
+    };
+    const auto check = [&](const Row& row, const char* where) {
+        SCOPED_TRACE(where);
+        for (int i = 0; i < d.FieldCount(); ++i) {
+            const TField* f = d.Fields(i);
+            QVariant want;
+            for (const auto& [name, value] : row)
+                if (f->FieldName() == QLatin1String(name))
+                    want = value;
+            // A memo's value is read as its text: its bytes are what it holds.
+            QVariant got = f->AsVariant();
+            if (got.isValid() && f->DataType() == ftMemo)
+                got = f->AsBytes();
+            SCOPED_TRACE(f->FieldName().toStdString());
+            ASSERT_EQ(got.isValid(), want.isValid());
+            if (!want.isValid())
+                continue;
+            ASSERT_EQ(got.metaType(), want.metaType());
+            EXPECT_EQ(got.isNull(), want.isNull());
+            if (want.typeId() == QMetaType::Double && std::isnan(want.toDouble())) {
+                EXPECT_TRUE(std::isnan(got.toDouble()));
+                continue;
+            }
+            EXPECT_EQ(got, want);
+            if (want.typeId() == QMetaType::QString) {
+                EXPECT_EQ(got.toString().isNull(), want.toString().isNull());
+            } else if (want.typeId() == QMetaType::QByteArray) {
+                EXPECT_EQ(got.toByteArray().isNull(), want.toByteArray().isNull());
+            } else if (want.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
+                EXPECT_EQ(got.toDateTime().offsetFromUtc(), want.toDateTime().offsetFromUtc());
+            } else if (want.typeId() == QMetaType::Double) {
+                EXPECT_EQ(std::signbit(got.toDouble()), std::signbit(want.toDouble()));
+            }
+        }
+    };
+    for (const Row& row : rows) {
+        d.Append();
+        for (const auto& [name, value] : row)
+            d.FieldByName(QLatin1String(name))->SetAsVariant(value);
+        d.Post();
+    }
+    const auto checkAll = [&](const char* where) {
+        d.First();
+        for (const Row& row : rows) {
+            check(row, where);
+            d.Next();
+        }
+        EXPECT_TRUE(d.Eof());
+    };
+    checkAll("posted");
+    // The size of a blob read without its bytes.
+    d.First();
+    for (int i = 0; i < 4; ++i)
+        d.Next();
+    EXPECT_EQ(d.FieldByName("DATOS")->BlobSize(), largos.size());
+    d.Prior();
+    EXPECT_EQ(d.FieldByName("DATOS")->BlobSize(), ceros.size());
+    EXPECT_EQ(d.FieldByName("NOTAS")->BlobSize(), 5);
+
+    // An edit of one field leaves the others as they were, in every row.
+    for (d.First(); !d.Eof(); d.Next()) {
+        d.Edit();
+        d.FieldByName("ULTIMO")->SetAsVariant(d.FieldByName("ULTIMO")->AsVariant());
+        d.Post();
+    }
+    checkAll("after editing another field");
+    d.Close();
+    d.Open();
+    checkAll("closed and opened");
+}
+
+// A value of the variant field orders by the dataset's comparison as any
+// other, and texts of every kind (Latin-1 only, other units among the
+// first eight or after them) order by code unit, as QString::compare does,
+// also after edits move them: through the ordered view, a search and a range.
+TEST(ClientDataSetValuesTest, TextsOfEveryKindOrderByCodeUnit)
+{
+    TClientDataSet d("Textos");
+    d.FieldDefs().Add("TEXTO", ftString, 40);
+    d.FieldDefs().Add("N", ftInteger);
+    d.CreateDataSet();
+    const QStringList texts = {QString(),
+                               "",
+                               "A",
+                               QString::fromUtf8("Ábaco"),
+                               QString::fromUtf8("ábaco"),
+                               "ABCDEFGH",
+                               "ABCDEFGHI",
+                               QString::fromUtf8("ABCDEFGHĀ"),
+                               QString::fromUtf8("ABCDEFGHÿ"),
+                               QString::fromUtf8("ABCDEFGH€"),
+                               QString::fromUtf8("Ω"),
+                               QString::fromUtf8("€"),
+                               QString::fromUtf8("ÿ"),
+                               QString::fromUtf8("Aÿ"),
+                               QString::fromUtf8("AĀ"),
+                               QString(QChar(0)),
+                               QStringLiteral("\U0001F642"),
+                               QString::fromUtf8("\uFFFF"),
+                               "zz"};
+    // Each text twice, in an order of its own.
+    QList<std::pair<QString, int>> arrival;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < texts.size(); ++i)
+            arrival.append({texts[(i * 7 + k * 3) % texts.size()], k * 100 + i});
+    for (const auto& [text, n] : arrival) {
+        d.Append();
+        if (!text.isNull())
+            d.FieldByName("TEXTO")->SetAsString(text);
+        d.FieldByName("N")->SetAsInteger(n);
+        d.Post();
+    }
+    const auto expected = [&] {
+        QList<std::pair<QString, int>> sorted = arrival;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return a.first.compare(b.first) < 0;
+        });
+        QList<int> out;
+        for (const auto& p : sorted)
+            out << p.second;
+        return out;
+    };
+    const auto walk = [&] {
+        QList<int> out;
+        for (d.First(); !d.Eof(); d.Next())
+            out << d.FieldByName("N")->AsInteger();
+        return out;
+    };
+    d.SetIndexFieldNames("TEXTO");
+    EXPECT_EQ(walk(), expected());
+    // Edits move rows to their place, each after its equals.
+    for (int i = 0; i < arrival.size(); i += 5) {
+        ASSERT_TRUE(d.FindKey({arrival[i].first.isNull() ? QVariant() : QVariant(arrival[i].first)}));
+        while (d.FieldByName("N")->AsInteger() != arrival[i].second)
+            d.Next();
+        const QString moved = texts[(i * 3) % texts.size()];
+        d.Edit();
+        d.FieldByName("TEXTO")->SetAsVariant(moved.isNull() ? QVariant() : QVariant(moved));
+        d.Post();
+        arrival.removeAt(i);
+        arrival.append({moved, d.FieldByName("N")->AsInteger()});
+    }
+    EXPECT_EQ(walk(), expected());
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        const QVariant key = t.isNull() ? QVariant() : QVariant(t);
+        int count = 0;
+        for (const auto& p : arrival)
+            count += p.first.isNull() == t.isNull() && p.first == t ? 1 : 0;
+        ASSERT_EQ(d.FindKey({key}), count > 0);
+        if (count > 0) {
+            EXPECT_EQ(d.FieldByName("TEXTO")->AsVariant(), key);
+        }
+        d.SetRange({key}, {key});
+        EXPECT_EQ(d.RecordCount(), count);
+        d.CancelRange();
     }
 }
