@@ -250,6 +250,9 @@ struct TPdfStream::Impl {
     std::vector<const TPreparedPage*> Handed;
     bool Parallel = true;   // more than one processor to run on
     bool GaveUp = false;
+    // On one processor: the document the preparing thread draws into, as
+    // ExportPdf does (its own fonts and pictures).
+    std::optional<PdfDocument> Here;
 
     void Work();
     // The next page to draw; false when there is none to come.
@@ -321,13 +324,12 @@ void TPdfStream::Impl::Work()
     Room.notify_all();
 }
 
-TPdfStream::TPdfStream(const TPdfOptions& options) : F(std::make_unique<Impl>())
+TPdfStream::TPdfStream(const TPdfOptions& options, int processors) : F(std::make_unique<Impl>())
 {
     F->Options = options;
-    // On one processor the worker would only take turns with the
-    // preparation, and slow it: the export follows it there.
-    F->Parallel = QThread::idealThreadCount() > 1;
-    F->GaveUp = !F->Parallel;
+    // On one processor a worker would only take turns with the preparation,
+    // and slow it: the preparing thread draws there.
+    F->Parallel = (processors > 0 ? processors : QThread::idealThreadCount()) > 1;
 }
 
 TPdfStream::~TPdfStream()
@@ -345,6 +347,7 @@ void TPdfStream::stop()
         F->Wake.notify_one();
         F->Worker.join();
     }
+    F->Here.reset();
     F->Jobs.clear();
     F->Closing = F->Stopping = F->Idle = F->Failed = F->Done = F->Ended = F->Waiting = false;
     F->Drawn = 0;
@@ -362,17 +365,44 @@ void TPdfStream::Restart()
     stop();
     F->Known.clear();
     F->Handed.clear();
-    F->GaveUp = !F->Parallel;
+    F->GaveUp = false;
     FStreamed = false;
+}
+
+void TPdfStream::drawHere()
+{
+    try {
+        for (; F->Drawn < int(F->Handed.size()); ++F->Drawn) {
+            const TPreparedPage& page = *F->Handed[std::size_t(F->Drawn)];
+            if (!F->Here) {
+                F->Here.emplace(F->Options, page);
+                if (!F->Here->Started()) {
+                    giveUp();
+                    return;
+                }
+            }
+            F->Here->Add(page);
+        }
+    } catch (...) {
+        giveUp();
+    }
 }
 
 void TPdfStream::PageDone(const TPreparedPage& page, int index)
 {
     if (F->GaveUp)
         return;
-    if (index != int(F->Handed.size()) || drawsRichText(page)) {
-        // Rich documents lay themselves out when drawn: not on two threads.
+    // Without releasing, one processor exports after the preparation.
+    if (index != int(F->Handed.size()) || drawsRichText(page) || (!F->Parallel && !FReleasing)) {
+        // Rich documents lay themselves out when drawn: not while the
+        // preparation goes on.
         giveUp();
+        return;
+    }
+    if (!F->Parallel) {
+        F->Handed.push_back(&page);
+        if (int(F->Handed.size()) - F->Drawn > kAhead)
+            drawHere();
         return;
     }
     Impl::Job job;
@@ -437,6 +467,17 @@ int TPdfStream::Releasable() const
 
 bool TPdfStream::Drawn(const TPreparedPages& pages)
 {
+    if (!F->Parallel && !F->GaveUp && !F->Ended) {
+        drawHere();
+        if (F->Here) {
+            QByteArray bytes;
+            F->Failed = !F->Here->End(bytes);
+            F->Done = !F->Failed && !bytes.isEmpty();
+            F->Bytes = std::move(bytes);
+            F->Here.reset();
+        }
+        F->Ended = true;
+    }
     if (F->Worker.joinable()) {
         {
             std::lock_guard<std::mutex> lock(F->Lock);

@@ -30,21 +30,27 @@ bool ExportPdf(const TPreparedPages& pages, const QString& fileName, const TPdfO
 // The worker draws the measured glyphs in fonts of its own (the same faces
 // and sizes, by the same glyph indexes and positions); a page it cannot draw
 // on its own (rich text, a face it cannot open itself) leaves the whole file
-// to ExportPdf in Finish, as does a process that may run on one processor
-// only.
+// to ExportPdf in Finish.  A process that may run on one processor only
+// starts no worker (it would only take turns with the preparation): without
+// releasing the file is left to ExportPdf there; releasing, the preparing
+// thread draws the pages waiting itself, as ExportPdf would, whenever more
+// than kAhead wait.
 //
 // Releasing (SetReleasing): the pages drawn are let go as the preparation
 // goes on, all but the last kKept; when more than kAhead pages wait to be
-// drawn the preparation waits until half of them are, so that the pages
-// held stay bounded whatever the length of the report.  A page the worker cannot draw after
-// some were released leaves a file that needs the report prepared again
-// (Drawn false, the pages not Whole).
+// drawn the preparation waits until half of them are (or draws them, on one
+// processor), so that the pages held stay bounded whatever the length of the
+// report.  A page the stream cannot draw after some were released leaves a
+// file that needs the report prepared again (Drawn false, the pages not
+// Whole).
 class TPdfStream final : public TPageSink {
 public:
     static constexpr int kAhead = 8;
     static constexpr int kKept = 16;
 
-    explicit TPdfStream(const TPdfOptions& options);
+    // processors: those the process may run on (0: as many as it has,
+    // QThread::idealThreadCount).
+    explicit TPdfStream(const TPdfOptions& options, int processors = 0);
     ~TPdfStream() override;
     TPdfStream(const TPdfStream&) = delete;
     TPdfStream& operator=(const TPdfStream&) = delete;
@@ -56,15 +62,16 @@ public:
     void PageDone(const TPreparedPage& page, int index) override;
     int Releasable() const override;
 
-    // Waits for the worker to end the file: whether it stands for these
-    // pages (those the preparation just made), all of them drawn.
+    // Waits for the worker to end the file (on one processor, draws the
+    // pages still waiting and ends it): whether it stands for these pages
+    // (those the preparation just made), all of them drawn.
     bool Drawn(const TPreparedPages& pages);
     // Writes the file of pages as ExportPdf does, with its results and
     // messages: the worker's when Drawn, else ExportPdf's (which needs the
     // pages whole).
     bool Finish(const TPreparedPages& pages, const QString& fileName, QString* error = nullptr);
-    // Whether the last Finish wrote what the worker drew (false: it
-    // exported the pages itself).
+    // Whether the last Finish wrote what was drawn while preparing (false:
+    // it exported the pages itself).
     bool Streamed() const { return FStreamed; }
 
 private:
@@ -72,6 +79,9 @@ private:
     void stop();
     // Leaves the file to ExportPdf in Finish.
     void giveUp();
+    // One processor: draws the pages handed over and not yet drawn on this
+    // thread.
+    void drawHere();
 
     struct Impl;
     std::unique_ptr<Impl> F;

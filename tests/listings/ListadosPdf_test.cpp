@@ -13,7 +13,6 @@
 #include "report/ReportPdf.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -23,8 +22,8 @@ using namespace listadostest;
 // options FR_Ejecutar gives it.
 void MismoFichero(const report::TReport& Report, const QString& fichero, bool ParaImprimir)
 {
-    // Drawn while preparing where there is a second processor.
-    EXPECT_EQ(GlobalFastReport::FR_PdfAlPreparar(), QThread::idealThreadCount() > 1);
+    // Drawn while preparing (by the preparing thread itself on one processor).
+    EXPECT_TRUE(GlobalFastReport::FR_PdfAlPreparar());
     report::TPdfOptions o;
     o.Author = Report.Author().isEmpty() ? Global::Configuracion_Programa.EmpNombre : Report.Author();
     o.ForPrinting = ParaImprimir;

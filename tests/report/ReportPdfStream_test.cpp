@@ -256,30 +256,37 @@ bool samePrimitives(const TPreparedPage& a, const TPreparedPage& b)
 }
 
 // The file written while preparing is the one the export writes of the
-// prepared pages, whether the worker drew it or left it to the export.
+// prepared pages, whether the worker drew it, the preparing thread drew it
+// (one processor, releasing) or it was left to the export (one processor
+// without releasing, or a page that cannot be drawn beside the pass).
 TEST(ReportPdfStream, WritesTheFileTheExportWrites)
 {
     QTemporaryDir dir;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.Name);
-        c.With([&](TReport& r) {
-            ASSERT_TRUE(r.Prepare());
-            ASSERT_EQ(r.PreparedPages().Count(), c.Pages);
-            const QString alone = dir.filePath(QStringLiteral("solo.pdf"));
-            ASSERT_TRUE(ExportPdf(r.PreparedPages(), alone, options()));
+    for (const Case& c : kCases)
+        for (const int processors : {1, 2})
+            for (const bool releasing : {false, true}) {
+                SCOPED_TRACE(c.Name);
+                SCOPED_TRACE(processors);
+                SCOPED_TRACE(releasing);
+                c.With([&](TReport& r) {
+                    ASSERT_TRUE(r.Prepare());
+                    ASSERT_EQ(r.PreparedPages().Count(), c.Pages);
+                    const QString alone = dir.filePath(QStringLiteral("solo.pdf"));
+                    ASSERT_TRUE(ExportPdf(r.PreparedPages(), alone, options()));
 
-            TPdfStream stream(options());
-            ASSERT_TRUE(r.Prepare(&stream));
-            ASSERT_EQ(r.PreparedPages().Count(), c.Pages);
-            const QString streamed = dir.filePath(QStringLiteral("stream.pdf"));
-            QString error;
-            ASSERT_TRUE(stream.Finish(r.PreparedPages(), streamed, &error)) << error.toStdString();
-            EXPECT_EQ(stream.Streamed(), c.Streamed && QThread::idealThreadCount() > 1);
-            const QByteArray a = PdfBytesWithoutDate(alone), b = PdfBytesWithoutDate(streamed);
-            ASSERT_GT(a.size(), 1000);
-            EXPECT_EQ(a, b) << a.size() << " / " << b.size();
-        });
-    }
+                    TPdfStream stream(options(), processors);
+                    stream.SetReleasing(releasing);
+                    ASSERT_TRUE(r.Prepare(&stream));
+                    ASSERT_EQ(r.PreparedPages().Count(), c.Pages);
+                    const QString streamed = dir.filePath(QStringLiteral("stream.pdf"));
+                    QString error;
+                    ASSERT_TRUE(stream.Finish(r.PreparedPages(), streamed, &error)) << error.toStdString();
+                    EXPECT_EQ(stream.Streamed(), c.Streamed && (processors > 1 || releasing));
+                    const QByteArray a = PdfBytesWithoutDate(alone), b = PdfBytesWithoutDate(streamed);
+                    ASSERT_GT(a.size(), 1000);
+                    EXPECT_EQ(a, b) << a.size() << " / " << b.size();
+                });
+            }
 }
 
 // Every page is handed over once, in order, when the engine has done with
@@ -422,26 +429,28 @@ struct Watch : TPageSink {
 // A releasing stream lets the pages it has drawn go as the listing goes on:
 // 1,000 rows make some sixty pages, of which no more than the last kKept
 // and the one handed over are held (all of them before), and the file is
-// the one the export writes of the pages made again whole.  The released
-// pages keep their size; exporting them fails and writes nothing.
+// the one the export writes of the pages made again whole.  So with a
+// worker and on one processor, where the preparing thread draws the pages
+// waiting itself.  The released pages keep their size; exporting them fails
+// and writes nothing.
 TEST(ReportPdfStream, AReleasingStreamHoldsAFewPagesOfALongListing)
 {
-    QTemporaryDir dir;
-    Listing s(1000);
-    ASSERT_TRUE(s.r.Prepare());
-    const int count = s.r.PreparedPages().Count();
-    ASSERT_GT(count, 3 * TPdfStream::kKept);
-    const QSizeF size = s.r.PreparedPages().Size(0);
+    for (const int processors : {1, 2}) {
+        SCOPED_TRACE(processors);
+        QTemporaryDir dir;
+        Listing s(1000);
+        ASSERT_TRUE(s.r.Prepare());
+        const int count = s.r.PreparedPages().Count();
+        ASSERT_GT(count, 3 * TPdfStream::kKept);
+        const QSizeF size = s.r.PreparedPages().Size(0);
 
-    TPdfStream stream(options());
-    stream.SetReleasing(true);
-    Watch watch(stream, s.r.PreparedPages());
-    ASSERT_TRUE(s.r.Prepare(&watch));
-    const TPreparedPages& pages = s.r.PreparedPages();
-    ASSERT_EQ(pages.Count(), count);
-    EXPECT_EQ(pages.Size(0), size);
-    const bool parallel = QThread::idealThreadCount() > 1;
-    if (parallel) {
+        TPdfStream stream(options(), processors);
+        stream.SetReleasing(true);
+        Watch watch(stream, s.r.PreparedPages());
+        ASSERT_TRUE(s.r.Prepare(&watch));
+        const TPreparedPages& pages = s.r.PreparedPages();
+        ASSERT_EQ(pages.Count(), count);
+        EXPECT_EQ(pages.Size(0), size);
         EXPECT_LE(watch.MostHeld, TPdfStream::kKept + 1);
         EXPECT_EQ(pages.Held(), TPdfStream::kKept);
         EXPECT_FALSE(pages.Whole());
@@ -453,65 +462,64 @@ TEST(ReportPdfStream, AReleasingStreamHoldsAFewPagesOfALongListing)
         EXPECT_FALSE(ExportPdf(pages, file, options(), &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFile::exists(file));
-    } else {
-        // On one processor the export follows the preparation: every page held.
-        EXPECT_TRUE(pages.Whole());
-        EXPECT_EQ(pages.Held(), count);
-    }
-    const QString streamed = dir.filePath(QStringLiteral("stream.pdf"));
-    ASSERT_TRUE(stream.Finish(pages, streamed));
-    EXPECT_EQ(stream.Streamed(), parallel);
 
-    ASSERT_TRUE(s.r.PrepareAgain());
-    ASSERT_TRUE(s.r.PreparedPages().Whole());
-    ASSERT_EQ(s.r.PreparedPages().Count(), count);
-    const QString alone = dir.filePath(QStringLiteral("solo.pdf"));
-    ASSERT_TRUE(ExportPdf(s.r.PreparedPages(), alone, options()));
-    EXPECT_EQ(PdfBytesWithoutDate(alone), PdfBytesWithoutDate(streamed));
+        const QString streamed = dir.filePath(QStringLiteral("stream.pdf"));
+        ASSERT_TRUE(stream.Finish(pages, streamed));
+        EXPECT_TRUE(stream.Streamed());
+
+        ASSERT_TRUE(s.r.PrepareAgain());
+        ASSERT_TRUE(s.r.PreparedPages().Whole());
+        ASSERT_EQ(s.r.PreparedPages().Count(), count);
+        const QString alone = dir.filePath(QStringLiteral("solo.pdf"));
+        ASSERT_TRUE(ExportPdf(s.r.PreparedPages(), alone, options()));
+        EXPECT_EQ(PdfBytesWithoutDate(alone), PdfBytesWithoutDate(streamed));
+    }
 }
 
-// A page the worker cannot draw (rich text) after pages were released: the
-// stream's file does not stand for the pages and they are not whole, so
-// Finish writes nothing; the pages prepared again export as before.
+// A page the stream cannot draw while preparing (rich text) after pages were
+// released, with a worker or on one processor: the stream's file does not
+// stand for the pages and they are not whole, so Finish writes nothing; the
+// pages prepared again export as before.
 TEST(ReportPdfStream, APageItCannotDrawAfterReleasesNeedsThePagesAgain)
 {
-    if (QThread::idealThreadCount() < 2)
-        GTEST_SKIP() << "one processor: no worker, nothing released";
-    auto ds = std::make_unique<db::TClientDataSet>("Cab");
-    ds->FieldDefs().Add("NOTAS", db::ftMemo);
-    ds->CreateDataSet();
-    // Nine 40-unit rows a page: row 400 on page 45.
-    for (int i = 1; i <= 450; ++i) {
-        ds->Append();
-        ds->FieldByName("NOTAS")->SetAsString(
-            i == 400 ? "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Notas} del cliente\\par}" : "");
-        ds->Post();
-    }
-    ds->First();
-    TReport r;
-    SmallPage(r);
-    TDataBand& b = r.Master(*ds).SetHeight(40);
-    TMemo& notas = b.Memo("Notas", 0, 0, 300, 16, "[NOTAS]");
-    notas.SetRtf(true);
-    b.Memo("Fila", 0, 20, 300, 16, "fila [LINE#]");
-    // The rich text on that row alone.
-    db::TField* campo = ds->FieldByName("NOTAS");
-    b.SetOnBeforePrint([&](TEngine&) { notas.SetVisible(!campo->AsString().isEmpty()); });
+    for (const int processors : {1, 2}) {
+        SCOPED_TRACE(processors);
+        auto ds = std::make_unique<db::TClientDataSet>("Cab");
+        ds->FieldDefs().Add("NOTAS", db::ftMemo);
+        ds->CreateDataSet();
+        // Nine 40-unit rows a page: row 400 on page 45.
+        for (int i = 1; i <= 450; ++i) {
+            ds->Append();
+            ds->FieldByName("NOTAS")->SetAsString(
+                i == 400 ? "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Notas} del cliente\\par}" : "");
+            ds->Post();
+        }
+        ds->First();
+        TReport r;
+        SmallPage(r);
+        TDataBand& b = r.Master(*ds).SetHeight(40);
+        TMemo& notas = b.Memo("Notas", 0, 0, 300, 16, "[NOTAS]");
+        notas.SetRtf(true);
+        b.Memo("Fila", 0, 20, 300, 16, "fila [LINE#]");
+        // The rich text on that row alone.
+        db::TField* campo = ds->FieldByName("NOTAS");
+        b.SetOnBeforePrint([&](TEngine&) { notas.SetVisible(!campo->AsString().isEmpty()); });
 
-    QTemporaryDir dir;
-    TPdfStream stream(options());
-    stream.SetReleasing(true);
-    ASSERT_TRUE(r.Prepare(&stream));
-    ASSERT_EQ(r.PreparedPages().Count(), 50);
-    EXPECT_FALSE(r.PreparedPages().Whole());
-    EXPECT_FALSE(stream.Drawn(r.PreparedPages()));
-    const QString file = dir.filePath(QStringLiteral("x.pdf"));
-    QString error;
-    EXPECT_FALSE(stream.Finish(r.PreparedPages(), file, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFile::exists(file));
-    ASSERT_TRUE(r.PrepareAgain());
-    EXPECT_TRUE(ExportPdf(r.PreparedPages(), file, options()));
+        QTemporaryDir dir;
+        TPdfStream stream(options(), processors);
+        stream.SetReleasing(true);
+        ASSERT_TRUE(r.Prepare(&stream));
+        ASSERT_EQ(r.PreparedPages().Count(), 50);
+        EXPECT_FALSE(r.PreparedPages().Whole());
+        EXPECT_FALSE(stream.Drawn(r.PreparedPages()));
+        const QString file = dir.filePath(QStringLiteral("x.pdf"));
+        QString error;
+        EXPECT_FALSE(stream.Finish(r.PreparedPages(), file, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_TRUE(r.PrepareAgain());
+        EXPECT_TRUE(ExportPdf(r.PreparedPages(), file, options()));
+    }
 }
 
 } // namespace pdfstream

@@ -15,7 +15,6 @@
 
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +73,7 @@ TEST(FR_Pdf, TheFileIsTheExportsWithTheAuthorTheReportEndsWith)
             i.r.SetOnStartReport([&](report::TEngine&) { i.r.SetAuthor(c.Evento); });
         ASSERT_TRUE(FR_Ejecutar(i.r, PdfParameters(), "Informe", false));
         ASSERT_EQ(i.r.PreparedPages().Count(), 2);
-        EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar && QThread::idealThreadCount() > 1);
+        EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar);
         report::TPdfOptions o;
         o.Author = c.Autor;
         o.ForPrinting = false;
@@ -150,7 +149,6 @@ TEST(FR_Pdf, ALongReportReleasesThePagesItHasWritten)
         {"evento", false, "Luis", false},
         {"rico", true, {}, false},
     };
-    const bool paralelo = QThread::idealThreadCount() > 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
         ProgramFolder carpeta;
@@ -161,10 +159,11 @@ TEST(FR_Pdf, ALongReportReleasesThePagesItHasWritten)
         ASSERT_TRUE(FR_Ejecutar(i.r, PdfParameters(), "Informe", false));
         const report::TPreparedPages& paginas = i.r.PreparedPages();
         ASSERT_EQ(paginas.Count(), 40);
-        EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar && paralelo);
-        // Released while the stream drew them; made again whole for the export.
-        EXPECT_EQ(paginas.Whole(), !paralelo || !c.AlPreparar);
-        EXPECT_EQ(paginas.Released(0), paralelo && c.AlPreparar);
+        EXPECT_EQ(FR_PdfAlPreparar(), c.AlPreparar);
+        // Released while the stream drew them (on one processor too); made
+        // again whole for the export.
+        EXPECT_EQ(paginas.Whole(), !c.AlPreparar);
+        EXPECT_EQ(paginas.Released(0), c.AlPreparar);
         EXPECT_EQ(paginas.Held(), paginas.Whole() ? 40 : report::TPdfStream::kKept);
 
         Mil solo(c.Rica);
