@@ -4,9 +4,9 @@
 #pragma once
 
 #include "ClaveBench.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "demo/Demo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -6,7 +6,7 @@
 #include "CarpetaDemoBench.h"
 #include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Estructuras.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "ClaveBench.h"
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"

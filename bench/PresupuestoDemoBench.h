@@ -5,7 +5,7 @@
 
 #include "CarpetaDemoBench.h"
 #include "demo/Demo_Codigos.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "store/Global_Carpetas.h"
 #include "demo/Demo_Estructuras.h"
 #include "documents/Documento_Cabecera.h"

@@ -14,9 +14,9 @@
 // structure rewritten.  Goal: under 60 s.
 #include "BenchGoals.h"
 #include "demo/Demo.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Paths.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data_Schema.h"

@@ -9,9 +9,9 @@
 // together under 30 s.
 #include "BenchGoals.h"
 #include "documents/Utilidad_Chequeo.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Files.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Files.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -11,11 +11,11 @@
 // glasses, 3 panels, boxes, bars and materials) and the worst case, where
 // every line uses other articles (up to the whole catalogue).
 #include "BenchGoals.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 

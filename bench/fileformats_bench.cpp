@@ -1,9 +1,9 @@
 // The file formats on blob-sized data: binary records, INI text and XML
 // documents written and read back in memory.
 #include "BenchGoals.h"
-#include "foundation/FileBinary.h"
-#include "foundation/FileIni.h"
-#include "foundation/FileXml.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/formatos/FileIni.h"
+#include "foundation/formatos/FileXml.h"
 
 #include <benchmark/benchmark.h>
 

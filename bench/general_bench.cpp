@@ -1,8 +1,8 @@
 // Costs of the common routines that sit in inner loops: collated comparisons
 // (sorting, filters), display formatting (grids, listings) and number reading.
 #include "BenchGoals.h"
-#include "foundation/General_Compare.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_Compare.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "LineaEstructuraDemoBench.h"
 #include "controls/inputs/MyButton.h"
 #include "demo/Demo_Estructuras.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "platform/db/DataSet.h"
 #include "store/Data.h"

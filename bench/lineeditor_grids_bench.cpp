@@ -9,7 +9,7 @@
 #include "controls/drawing/ImageExt.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo_Estructuras.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -14,8 +14,8 @@
 // hash.
 #include "BenchGoals.h"
 #include "documents/Global_Configuracion.h"
-#include "foundation/General_Paths.h"
-#include "foundation/Global_Idioma.h"
+#include "foundation/general/General_Paths.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
 #include "platform/db/Field.h"

@@ -4,8 +4,8 @@
 // accessories as picture cards six across, ten different pictures (goal
 // < 3 s).
 #include "BenchGoals.h"
-#include "catalogue/Datos_Perfil.h"
-#include "foundation/Global_Idioma.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "listings/catalogo/Listado_Fichero_Accesorios.h"
 #include "listings/catalogo/Listado_Fichero_Perfiles.h"
 #include "platform/db/Field.h"

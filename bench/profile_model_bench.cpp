@@ -4,7 +4,7 @@
 // blobs re-read and rewritten under the record lock), and the profile queries.
 #include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "store/Data.h"
 
 #include <QCoreApplication>

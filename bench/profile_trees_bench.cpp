@@ -3,8 +3,8 @@
 // the walk from the first point; and rebuilding the point tree of one profile.
 #include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
-#include "catalogue/Datos_Perfil_ArbolPuntos.h"
-#include "catalogue/Datos_Perfiles_Puntos_Busqueda.h"
+#include "catalogue/perfiles/Datos_Perfil_ArbolPuntos.h"
+#include "catalogue/perfiles/Datos_Perfiles_Puntos_Busqueda.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

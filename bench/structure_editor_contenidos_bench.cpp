@@ -4,8 +4,8 @@
 // 50 ms; "Todos" over 50 fills, beads included, under 5 ms.
 #include "BenchGoals.h"
 #include "DemoTestSupport.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Codigos.h"
 #include "platform/db/Field.h"

@@ -1,8 +1,8 @@
 // The table layer over a real table: the exact seek, a loop over the records
 // of one key, field access by literal, and the conversion of a whole file.
 #include "BenchGoals.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableUndo.h"
 

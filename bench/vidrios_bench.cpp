@@ -2,9 +2,9 @@
 // walk is bounded by the index scope, so its time follows the rows it
 // touches), a list of codes (the whole table is walked), and every glass.
 #include "BenchGoals.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "catalogue/Datos_Vidrios_CambiosMasivos.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_Vidrios_CambiosMasivos.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "store/Data.h"
 #include "store/Filtros_Classes.h"
 #include "store/Global_Permisos.h"

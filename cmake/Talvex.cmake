@@ -19,7 +19,8 @@ function(talvex_library name)
   set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                 ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(_d ${L_SUBDIRS})
-    list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.h)
+    list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.h
+                          ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.qrc)
   endforeach()
   file(GLOB _srcs CONFIGURE_DEPENDS ${_patterns})
   list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")

@@ -1,7 +1,7 @@
 // The binary stream's typed readers, in an order the input chooses.
 #include "FuzzTarget.h"
 
-#include "foundation/FileBinary.h"
+#include "foundation/formatos/FileBinary.h"
 #include "platform/base/Exceptions.h"
 
 TALVEX_FUZZ_TARGET(binary)

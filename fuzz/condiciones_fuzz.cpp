@@ -1,7 +1,7 @@
 // Supplier conditions (XML and the old binary lists): round trip.
 #include "blob_common.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 
 TALVEX_FUZZ_TARGET(condiciones)
 {

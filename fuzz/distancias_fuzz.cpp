@@ -5,7 +5,7 @@
 // none.
 #include "blob_common.h"
 
-#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // would.
 #include "blob_common.h"
 
-#include "catalogue/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Frailero.h"
 
 TALVEX_FUZZ_TARGET(frailero)
 {

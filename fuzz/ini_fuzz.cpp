@@ -1,7 +1,7 @@
 // INI files in text and binary form.
 #include "FuzzTarget.h"
 
-#include "foundation/FileIni.h"
+#include "foundation/formatos/FileIni.h"
 
 TALVEX_FUZZ_TARGET(ini)
 {

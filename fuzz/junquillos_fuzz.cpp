@@ -5,7 +5,7 @@
 // parameters.
 #include "blob_common.h"
 
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // same bytes; the writer refuses only what the reader would.
 #include "blob_common.h"
 
-#include "catalogue/Datos_Lamas.h"
+#include "catalogue/parametros/Datos_Lamas.h"
 
 TALVEX_FUZZ_TARGET(lamas)
 {

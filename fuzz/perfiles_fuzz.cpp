@@ -9,12 +9,12 @@
 // the whole set writes.
 #include "FuzzTarget.h"
 
-#include "catalogue/Datos_Perfiles_Acabados.h"
-#include "catalogue/Datos_Perfiles_Accesorios.h"
-#include "catalogue/Datos_Perfiles_Basicos.h"
-#include "catalogue/Datos_Perfiles_Perfiles.h"
-#include "catalogue/Datos_Perfiles_Puntos.h"
-#include "catalogue/Datos_Perfiles_Utilizaciones.h"
+#include "catalogue/perfiles/Datos_Perfiles_Acabados.h"
+#include "catalogue/perfiles/Datos_Perfiles_Accesorios.h"
+#include "catalogue/perfiles/Datos_Perfiles_Basicos.h"
+#include "catalogue/perfiles/Datos_Perfiles_Perfiles.h"
+#include "catalogue/perfiles/Datos_Perfiles_Puntos.h"
+#include "catalogue/perfiles/Datos_Perfiles_Utilizaciones.h"
 
 #include <cstdlib>
 

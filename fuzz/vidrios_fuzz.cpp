@@ -5,8 +5,8 @@
 // refuses only what the reader would.
 #include "blob_common.h"
 
-#include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
 
 namespace {
 

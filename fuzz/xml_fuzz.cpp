@@ -2,7 +2,7 @@
 // its own output has the same keys.
 #include "FuzzTarget.h"
 
-#include "foundation/FileXml.h"
+#include "foundation/formatos/FileXml.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "ToolsComun.h"
 
-#include "foundation/General_Paths.h"
-#include "foundation/UiHooks.h"
+#include "foundation/general/General_Paths.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
 #include "store/Data.h"

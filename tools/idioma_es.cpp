@@ -1,6 +1,6 @@
 // Writes the shipped Spanish language file: talvex_idioma_es [--force] SALIDA [ORIGEN]
 // ORIGEN defaults to the texts built into the program (resources/Idioma.ES.txt).
-#include "foundation/Idioma.h"
+#include "foundation/idioma/Idioma.h"
 #include "platform/base/Exceptions.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // Shared steps of the catalogue's stored forms: the head of their XML
 // documents, writing a blob that reports failure, and the blob stream that a
 // reader starts from.
-#include "foundation/FileBinary_Formats.h"
+#include "foundation/formatos/FileBinary_Formats.h"
 
 #include <QHash>
 #include <QString>

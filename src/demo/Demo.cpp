@@ -1,9 +1,9 @@
 #include "demo/Demo.h"
 
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 

@@ -7,8 +7,8 @@
 #include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "foundation/Enums_Documents.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

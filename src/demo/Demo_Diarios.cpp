@@ -4,7 +4,7 @@
 #include "demo/Demo_Maestros.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "store/Data.h"
 
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Estructuras.h"
 
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Abort.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "structure/Estructura.h"

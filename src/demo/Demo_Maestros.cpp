@@ -6,7 +6,7 @@
 #include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
 
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "store/Data.h"
 #include "store/Global_Direcciones.h"
 #include "store/PrimerInicio.h"

@@ -2,7 +2,7 @@
 // Rows of the profile model written with every condition left "any": a
 // junction point, an accessory rule and a related profile, the shapes a
 // catalogue builder repeats most.  The caller narrows the conditions it needs.
-#include "catalogue/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 // the amounts. In both views every family's rows add up to its total.
 #include "documents/Documento_Categorias.h"
 #include "documents/Documento_Desglose.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

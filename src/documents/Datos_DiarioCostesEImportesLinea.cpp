@@ -2,7 +2,7 @@
 
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "store/Global_Formulas.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 // discount off the amounts; every family's rows add up to its total.
 #include "documents/Documento_Categorias.h"
 #include "documents/Documento_Desglose.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

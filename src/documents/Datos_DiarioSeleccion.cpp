@@ -1,7 +1,7 @@
 #include "documents/Datos_DiarioSeleccion.h"
 
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "store/Global_Carpetas.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // Invariants: a (number, version) once among the headers and a (number,
 // version, line) once among the lines; versions are 0 outside quotes; no
 // lines for delivery notes (chosen whole); every chosen quantity above 0.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

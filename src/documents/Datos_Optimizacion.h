@@ -3,7 +3,7 @@
 // collected in pending groups (one per profile, finish and sub-finish), then
 // every group is cut from stock bars; the bars keep their cuts, waste and cost.
 // Stored in the header field OPTIMIZCOR as XML; an older binary form is read.
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 
 #include <QString>
 #include <QByteArray>

@@ -1,12 +1,12 @@
 #include "documents/DiarioPresupuestos_Servido.h"
 
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Fields.h"
-#include "foundation/GeneralTable_Saved.h"
-#include "foundation/GeneralTable_Undo.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
+#include "foundation/tablas/GeneralTable_Undo.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Carpetas.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 // line twin, and puts back their order, scope and record before it returns.
 // A change that fails at any write leaves every table as it was (the undo
 // scope of the table layer), and the snapshot list too.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

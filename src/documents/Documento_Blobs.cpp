@@ -1,9 +1,9 @@
 #include "documents/Documento_Blobs.h"
 
 #include "catalogue/Datos_CatalogoBlobs.h"
-#include "foundation/FileBinary.h"
-#include "foundation/FileXml.h"
-#include "foundation/General_Abort.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/formatos/FileXml.h"
+#include "foundation/general/General_Abort.h"
 
 namespace talvex::DocumentoBlobs {
 

@@ -1,6 +1,6 @@
 #include "documents/Documento_Cabecera.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Columnas.h"
 #include "documents/Documento_Ofertas.h"

@@ -13,8 +13,8 @@
 // every column as optional and keeps every value. Invoices never load or
 // save the three blobs.
 #include "documents/Documento_Categorias.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

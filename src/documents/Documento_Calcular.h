@@ -8,7 +8,7 @@
 // The write-back runs also when a step fails: what was computed is stored,
 // the header keeps OKCALC False, and the exception reaches the caller.
 // The caller puts the header record in edit state before and posts it after.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QStringList>

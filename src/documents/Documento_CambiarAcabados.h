@@ -2,7 +2,7 @@
 // The change of finish of a whole quote, order or delivery note: the
 // sixteen finish fields of its first line, and the recalculation that gives
 // every line new finishes and renews the bar optimisation and the offers.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "documents/Documento_Categorias.h"
 
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 // Profit percentages of a category add; discount percentages compound
 // (10 and 5 give 14.5). Arithmetic runs in long double; results are Doubles
 // and nothing is rounded until a table stores it.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "documents/Documento_Columnas.h"
 
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

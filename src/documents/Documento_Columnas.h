@@ -7,8 +7,8 @@
 // all four tables is required in a strict load and on every write, any other
 // is addressed with the table layer's optional mark (a missing one reads as
 // its default and is skipped on write).
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The copy of a quote, order or delivery note, with all or some of its lines,
 // into a new document of the same journal: the proposal shown by the copy
 // dialog, its refusals and the copy itself (one undo scope).
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QDate>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Desglose.h"
 #include "documents/Documento_Linea.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/Global_Idioma.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "store/Global_Lookups.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Ofertas.h"
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 
 #include <cmath>
 

@@ -12,8 +12,8 @@
 // leaves discounts to the lines. The structure blob belongs to structure
 // lines only; concepts and extra materials to structure and materials lines.
 #include "documents/Documento_Categorias.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 // Stored as the blob MATERIADDS, the XML document "TalvexMaterialesExtra";
 // older lists are binary records headed "TALVEXMat" (versions 1 and 2), read
 // only.
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
 
 #include <QString>
 

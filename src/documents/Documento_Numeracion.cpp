@@ -1,7 +1,7 @@
 #include "documents/Documento_Numeracion.h"
 
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_NumberText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Global_Carpetas.h"

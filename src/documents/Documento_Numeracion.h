@@ -2,7 +2,7 @@
 // Document numbers "aaaa/nnnnn": the year, a slash and a sequence that runs
 // per calendar year. One routine proposes the number of a new document for
 // the editor, the conversion down the chain and the copy.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QDate>
 #include <QString>

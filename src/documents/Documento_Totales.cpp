@@ -3,7 +3,7 @@
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "platform/base/Exceptions.h"
 
 namespace talvex::DiarioPresupuestos_Edit_Calcular {

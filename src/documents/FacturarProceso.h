@@ -9,7 +9,7 @@
 //
 // Ejecutar is all or nothing: the new document and the chain update run in
 // one undo scope; a failure at any write leaves every table as it was.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // The program configuration record (table CONFIGUR, one record): the values
 // read at start-up and after the program options, used as defaults by the
 // document editor, the pricing and the printouts (unit Global).
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "documents/Utilidad_VaciarDiarios.h"
 
-#include "foundation/Enums_Documents.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Undo.h"
-#include "foundation/General_Abort.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Undo.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/base/Progress.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

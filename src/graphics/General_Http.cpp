@@ -1,6 +1,6 @@
 #include "graphics/General_Http.h"
 
-#include "foundation/UiHooks.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Cp1252.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "graphics/Opendwgd.h"
 #include "graphics/Opendwgd_DxfModel.h"
-#include "foundation/General_Files.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Files.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Cp1252.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "platform/db/Field.h"
 #include "platform/db/DataSet.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The journal's dialogs that lower libraries open, installed at start-up:
 // the structure line editor's hook (TDialogosDiario).
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 class TDiarioPresupuestos_Edit_LineaConceptoVisible_Form;

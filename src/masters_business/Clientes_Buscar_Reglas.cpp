@@ -1,6 +1,6 @@
 #include "masters_business/Clientes_Buscar_Reglas.h"
 
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 
 #include <array>
 

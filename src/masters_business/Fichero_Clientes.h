@@ -3,7 +3,7 @@
 // name or tax id with the search on F2; record form "Cliente" with the rules
 // suppliers and customers share, the discount policy of the customer's
 // documents and the four journals restricted to it.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // besides materials, with an optional cost regrouping and a unit cost seen
 // only with the right to see costs.  Operators (OPERARIO, rights 125-130):
 // workers or crews with their six labour costs, seen by every user.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

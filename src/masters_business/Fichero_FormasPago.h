@@ -1,7 +1,7 @@
 #pragma once
 // Payment terms (FORMASPA, rights 155-160) and VAT types (IVAS, 161-166):
 // short code lists edited in the browse's grid, with no record form.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

@@ -2,7 +2,7 @@
 // Countries and cost regroupings: code lists the program consults and never
 // writes.  Countries are only chosen (no right checked), regroupings browsed
 // with right 137 and shown by code with right 142.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The suppliers master (PROVEEDO, rights 113-118): browse by code, name or
 // tax id; record form "Proveedor" with the shared rules of suppliers and
 // customers, the two discounts 0-99.99 and the notes as rich text.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

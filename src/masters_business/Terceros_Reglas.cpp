@@ -1,6 +1,6 @@
 #include "masters_business/Terceros_Reglas.h"
 
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Direcciones.h"
 
 namespace talvex::Terceros {

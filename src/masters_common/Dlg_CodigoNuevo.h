@@ -6,7 +6,7 @@
 // journal headers would lose and name the other uses first; the dialog
 // stays open until the new code is not empty, unpadded, different and free.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 class QLabel;
 class QLineEdit;

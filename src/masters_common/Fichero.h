@@ -4,7 +4,7 @@
 // saved order, the status line, and the buttons dispatched to the routines
 // of the pattern (record entry, delete, copy, change of code).
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <memory>
 

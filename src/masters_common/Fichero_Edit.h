@@ -10,7 +10,7 @@
 // bound once the master's key is saved (GuardaClave stores a new master
 // before its first row), its buttons opening the row form.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "masters_common/Maestro.h"
 
 #include <QHash>

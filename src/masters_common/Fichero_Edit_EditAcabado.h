@@ -6,7 +6,7 @@
 // when blank or unknown; a finish already on another row of the master is
 // refused with the master's message.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QHash>
 #include <memory>

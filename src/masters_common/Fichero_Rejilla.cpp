@@ -3,9 +3,9 @@
 // the rights where editing starts, the row's fields as they are typed and
 // again before the post, and stamps the user.
 #include "controls/grids/MyDbGrid.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Fields.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"

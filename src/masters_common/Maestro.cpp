@@ -1,6 +1,6 @@
 #include "masters_common/Maestro.h"
 
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"

@@ -4,8 +4,8 @@
 // the browse form and its entry (Fichero.h), the record form and its entries
 // (Fichero_Edit.h), delete, copy and change of code (Maestro_Operaciones.h).
 // docs/masters.md tells how a new master is declared.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 #include "platform/db/DbTypes.h"
 #include "store/Global_Lookups.h"
 

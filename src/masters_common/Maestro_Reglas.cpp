@@ -1,6 +1,6 @@
 #include "masters_common/Maestro_Reglas.h"
 
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"

@@ -3,7 +3,7 @@
 // mode and the user's rights: which grid buttons are offered, the order a
 // browse starts in, titles and captions, the rights a record entry needs,
 // the checks of a new code and of a looked-up code.  No widgets.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "masters_common/Maestro_Usos.h"
 
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Saved.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -2,7 +2,7 @@
 // The browse forms the choosers open (Global::AbrirFichero): until a master
 // has its own forms, its plain browse (code and name, its open right) lets a
 // record be chosen and the list be looked through, nothing more.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "store/Global_Lookups.h"
 
 namespace talvex {

@@ -2,7 +2,7 @@
 // The finishes (ACABADOS): shown, never maintained.  The browse offers
 // choosing, the order and Show, with the "VB" column; the record form only
 // shows, also by code from the printouts' drill-down.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

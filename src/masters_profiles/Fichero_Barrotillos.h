@@ -4,7 +4,7 @@
 // "Barrotillo" with the supplier lookup, the regrouping hidden and kept, and
 // the finish grid; the finish row form "Acabado de barrotillo" follows the
 // record form's mode.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

@@ -2,7 +2,7 @@
 // The shutter boxes master (CAJONES): browse "Cajones" with copy and change
 // of code, record form "Cajón de persiana" with the supplier and regrouping
 // lookups, the height range and the costs seen with right 7.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

@@ -1,6 +1,6 @@
 #include "masters_profiles/Fichero_Dialogo.h"
 
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
@@ -8,7 +8,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro_Formas.h"
 #include "platform/base/Guard.h"
 #include "store/Global_Lookups.h"

@@ -6,7 +6,7 @@
 // maintained: every field is read-only, Save stays off, so Exit (the default
 // and cancel button) is the only way out and nothing changes.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QList>
 #include <functional>

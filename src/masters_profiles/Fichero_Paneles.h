@@ -3,7 +3,7 @@
 // "Paneles" with copy and change of code, record form "Panel" with the
 // supplier and regrouping lookups and the finish grid, the finish row form
 // "Acabado de panel" under the panel's edit and show rights.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

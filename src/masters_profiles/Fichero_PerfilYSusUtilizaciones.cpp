@@ -1,6 +1,6 @@
 #include "masters_profiles/Fichero_PerfilYSusUtilizaciones.h"
 
-#include "catalogue/Datos_Perfil_Comun.h"
+#include "catalogue/perfiles/Datos_Perfil_Comun.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/grids/MyDrawGrid.h"

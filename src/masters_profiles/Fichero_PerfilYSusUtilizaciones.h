@@ -2,7 +2,7 @@
 // The uses of one profile (TFichero_PerfilYSusUtilizaciones_Form): its uses
 // and sub-uses, only those of one use and of the openings and sides asked
 // for, one chosen.
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 #include "masters_profiles/Fichero_ConsultaUtilizaciones.h"
 #include "masters_profiles/Utilizaciones_Consultas.h"
 

@@ -4,7 +4,7 @@
 // allow it; the profiles of the series asked for in bold on green, the first
 // of them chosen, and F3 to show that series alone or everything again; the
 // remark and picture of the profile under the cursor.
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 #include "masters_profiles/Fichero_ConsultaUtilizaciones.h"
 #include "masters_profiles/Utilizaciones_Consultas.h"
 

@@ -1,7 +1,7 @@
 #include "masters_profiles/Fichero_Series.h"
 
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"

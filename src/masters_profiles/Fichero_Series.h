@@ -2,7 +2,7 @@
 // The profile series (SERIES): browse "Series" with each row in its state's
 // colours, no copy or change of code; record form with the material and state
 // lists, the bar measures, the supplier (an empty one accepted).
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

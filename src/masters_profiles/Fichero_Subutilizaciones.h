@@ -2,7 +2,7 @@
 // The sub-uses (SUBUTILI): browsed, chosen, never changed.  The browse is
 // laid out for editing inside the grid, with Add, Edit and Delete always
 // disabled and Show hidden: no key opens anything.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

@@ -1,7 +1,7 @@
 #include "masters_profiles/Utilizaciones_Consultas.h"
 
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "store/Global_Direcciones.h"
 #include "store/Global_Lookups.h"
 

@@ -3,8 +3,8 @@
 // profile model without widgets: the uses of one profile
 // (Fichero_PerfilYSusUtilizaciones) and the profiles of one use
 // (Fichero_PerfilesDeUtilizacion).
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
 
 #include <QString>
 #include <vector>

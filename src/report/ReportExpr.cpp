@@ -1,6 +1,6 @@
 #include "report/ReportExpr.h"
 
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

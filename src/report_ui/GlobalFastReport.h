@@ -1,7 +1,7 @@
 #pragma once
 // The program's one layer over the report engine: where a run goes
 // (TFR_Parametros), the run itself (FR_Ejecutar) and report-variable texts.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "report_ui/GlobalFastReport_Clic.h"
 
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 
 #include <array>
 #include <utility>

@@ -4,7 +4,7 @@
 // a click opens it read-only in its own form.  The forms belong to libraries
 // above this one: the shell installs the routines that open them at
 // start-up; a kind without one opens nothing.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "report_ui/GlobalFastReport.h"
 
 #include "controls/General_Controls.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Routines.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "report_ui/ReportPrint.h"
 
 #include "controls/dialogs/General_Dialogs.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 #include "report_ui/GlobalFastReport.h"

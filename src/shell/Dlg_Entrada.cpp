@@ -2,7 +2,7 @@
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyButton.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "shell/Shell_Formas.h"
 
 #include <QFormLayout>

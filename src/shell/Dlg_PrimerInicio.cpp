@@ -4,7 +4,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/inputs/MyButton.h"
 #include "demo/Demo.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "shell/Opciones_Clave.h"
 #include "shell/Shell_Formas.h"
 #include "store/Data.h"

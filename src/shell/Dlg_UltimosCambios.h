@@ -3,7 +3,7 @@
 // after each new file date and on request.  The program carries its own
 // TALVEX.rtf and installs it there as it starts.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 class QTextEdit;
 

@@ -3,7 +3,7 @@
 // edit form of one user, the password keys (clear, set: typed twice, masked;
 // a password is never shown) and the permission editor.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <memory>
 

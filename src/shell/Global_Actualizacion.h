@@ -2,7 +2,7 @@
 // The command line and the check for a newer version (unit Global).  The
 // check only tells the user: it reads a version file over HTTPS from the
 // address in the configuration, and never downloads or runs anything.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "shell/Global_Inicio.h"
 
-#include "foundation/General_Abort.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Guard.h"
 #include "platform/base/ProgramLog.h"
 #include "platform/db/Field.h"

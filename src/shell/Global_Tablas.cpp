@@ -2,11 +2,11 @@
 
 #include "upgrade/Utilidad_Reformatear.h"
 
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Paths.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Text.h"
-#include "foundation/UiHooks.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Paths.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/ProgramLog.h"
 #include "platform/xbase/NsxFile.h"
 #include "shell/Global_Usuario.h"

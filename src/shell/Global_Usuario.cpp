@@ -1,9 +1,9 @@
 #include "shell/Global_Usuario.h"
 
 #include "controls/runtime/General_FormScale.h"
-#include "foundation/FileIni.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Text.h"
+#include "foundation/formatos/FileIni.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"

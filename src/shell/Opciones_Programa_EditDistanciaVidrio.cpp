@@ -1,10 +1,10 @@
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 
-#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/inputs/MyButton.h"
-#include "foundation/General_Abort.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/base/Guard.h"
 #include "shell/Shell_Formas.h"
 #include "store/Filtros.h"

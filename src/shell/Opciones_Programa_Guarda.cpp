@@ -1,10 +1,10 @@
 // Saving the program options: everything or nothing.
 #include "shell/Opciones_Programa.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "foundation/FileIni.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "foundation/formatos/FileIni.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Datos_Configuracion.h"
 

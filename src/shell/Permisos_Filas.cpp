@@ -1,6 +1,6 @@
 #include "shell/Permisos_Filas.h"
 
-#include "foundation/Global_Idioma.h"
+#include "foundation/idioma/Global_Idioma.h"
 
 namespace talvex {
 

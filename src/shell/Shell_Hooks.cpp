@@ -4,7 +4,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/FormRuntime.h"
 #include "documents/Documento_Calcular.h"
-#include "foundation/MyLog.h"
+#include "foundation/general/MyLog.h"
 #include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"

@@ -1,7 +1,7 @@
 #include "store/Data.h"
 
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data_Schema.h"

@@ -8,7 +8,7 @@
 //   Data->PerfilesAUX        its read-only twin (lookups, existence checks)
 //   Data->PerfilesDS / DSA   the data sources
 //   Data->AbreTodas()        opens every table (and twin) in catalogue order
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/DataSource.h"
 
 #include <QByteArray>

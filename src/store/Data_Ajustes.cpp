@@ -1,7 +1,7 @@
 // Settings of the data module kept outside the tables.
 #include "store/Data.h"
 
-#include "foundation/FileIni.h"
+#include "foundation/formatos/FileIni.h"
 
 #include "platform/base/Cp1252.h"
 

@@ -1,10 +1,10 @@
 #include "store/Datos_Configuracion.h"
 
-#include "foundation/FileIni.h"
-#include "foundation/FileXml.h"
-#include "foundation/General_Files.h"
-#include "foundation/General_Text.h"
-#include "foundation/GeneralTable.h"
+#include "foundation/formatos/FileIni.h"
+#include "foundation/formatos/FileXml.h"
+#include "foundation/general/General_Files.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "platform/base/Exceptions.h"
 
 namespace talvex::Datos_Configuracion {

@@ -5,8 +5,8 @@
 // grey printout palettes) in the document "TalvexCfg" of the blob CONFIGURAC.
 // The black-and-white printout palette is fixed.
 // Colours are Windows colour values $00BBGGRR held in a qint32.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

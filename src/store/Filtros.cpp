@@ -1,9 +1,9 @@
 #include "store/Filtros.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Compare.h"
-#include "foundation/General_Dates.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Compare.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 
 #include <QLocale>
 #include <cmath>

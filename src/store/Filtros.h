@@ -5,7 +5,7 @@
 //
 // Edit controls are reached through ControlHooks (installed by the widget
 // layer), so this module stays free of widgets.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "store/Global_Ajustes.h"
 
-#include "foundation/FileIni.h"
+#include "foundation/formatos/FileIni.h"
 
 namespace talvex::Global {
 

@@ -2,7 +2,7 @@
 // The logged-in user's settings, kept as INI text in the users record's
 // VALORESDEF (sort orders of the browse forms, hints, scale), and whether the
 // program has several users.  Loaded and saved by the shell's log-in.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

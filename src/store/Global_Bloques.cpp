@@ -2,8 +2,8 @@
 // (through the read-only twins).
 #include "store/Global_Direcciones.h"
 
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Folders, document numbers and journal keys, time stamps, safe file names,
 // the upgrade parameter and the profile drawing record (unit Global).
-#include "foundation/DwgRotation.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/DwgRotation.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // browser restricted to one customer, and the dialog of the per-category
 // discount percentages.  Until it is installed both answer False and the
 // forms that offer them keep their buttons disabled.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "store/Global_Direcciones.h"
 #include "store/StoreText.h"
 
-#include "foundation/General_Compare.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Compare.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "store/Datos_Configuracion.h"
 
 #include <array>

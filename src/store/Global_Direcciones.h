@@ -1,7 +1,7 @@
 #pragma once
 // Tax ids, places, telephones, address blocks, colours and rich text (unit Global).
 // Colours are Windows colour values $00BBGGRR held in a qint32.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QtGlobal>

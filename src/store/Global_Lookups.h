@@ -4,10 +4,10 @@
 // keeps its record, index and range; choosers position the main table and open
 // the master's browse form through a hook that the master-file modules install.
 // Codes are trimmed and padded with blanks to the table's code width.
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/general/General_Types.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "store/Global_Permisos.h"
 
-#include "foundation/General_Abort.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 

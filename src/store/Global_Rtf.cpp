@@ -5,7 +5,7 @@
 #include "store/Global_Direcciones.h"
 #include "store/StoreText.h"
 
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Cp1252.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

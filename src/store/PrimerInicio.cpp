@@ -1,9 +1,9 @@
 #include "store/PrimerInicio.h"
 
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Paths.h"
-#include "foundation/Idioma.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Paths.h"
+#include "foundation/idioma/Idioma.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

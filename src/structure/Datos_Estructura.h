@@ -8,7 +8,7 @@
 // horizontal divisor, 7/8 left-facing outline steps (bottom/top), 11/12
 // right-facing outline steps (top/bottom); 9, 10, 13, 14 only complete the
 // families left 1/7/8, top 2/9/10, right 3/11/12, bottom 4/13/14.
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 
 namespace talvex::Datos_Estructura {
 

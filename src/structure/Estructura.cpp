@@ -1,6 +1,6 @@
 #include "structure/Estructura.h"
 
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 
 namespace talvex {
 

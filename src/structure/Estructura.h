@@ -10,10 +10,10 @@
 // in Estructura_Contenidos.h, the cut lists in Estructura_Despiece.h; the
 // module layout is in Estructura_Modulos.cpp and the layout pass with the
 // geometry queries in Estructura_Dibujo.cpp.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
 #include "structure/Estructura_Contenidos.h"
 #include "structure/Estructura_Despiece.h"
 #include "structure/Estructura_Elementos.h"

@@ -4,12 +4,12 @@
 // stay; so does everything on a side whose bead was set by hand.
 #include "structure/Estructura.h"
 
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
-#include "catalogue/Global_Perfiles.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Text.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"

@@ -4,11 +4,11 @@
 // Estructura_Blob_Versiones.cpp.
 #include "structure/Estructura_Blob.h"
 
-#include "foundation/FileBinary.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Text.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "structure/Estructura.h"
 

@@ -3,7 +3,7 @@
 // structure's values in a fixed order (TFileBinary, 8-bit characters). The
 // writer always writes kVersionActual; the reader takes versions 10 to 19
 // here and 3 and 5 through the older-format reader.
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

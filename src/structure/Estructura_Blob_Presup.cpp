@@ -2,10 +2,10 @@
 // the structure blob in the journal lines of the oldest documents (versions
 // 1 and 3 to 8). Each line is matched against the cut list and its costing
 // copied into the matched line; a line without a match is skipped.
-#include "foundation/FileBinary.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Abort.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Formulas.h"
 #include "structure/Estructura.h"

@@ -4,9 +4,9 @@
 // and neither costs nor dimension values were stored. After reading, fixed
 // conversions bring the structure to the current model. Faults of the data
 // raise the silent abort; the caller resets the structure.
-#include "foundation/Enums_Routines.h"
-#include "foundation/FileBinary.h"
-#include "foundation/General_Abort.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/general/General_Abort.h"
 #include "structure/Datos_Estructura.h"
 #include "structure/Estructura.h"
 #include "structure/Estructura_Blob.h"

@@ -4,10 +4,10 @@
 // every value is checked as it is read and the first fault raises the silent
 // abort, leaving the caller to reset the structure.
 #include "catalogue/Datos_CatalogoBlobs.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/FileBinary.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
 #include "structure/Estructura.h"
 #include "structure/Estructura_Blob.h"
 

@@ -4,11 +4,11 @@
 // the module outline and the outer layers.
 #include "structure/Estructura.h"
 
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Global_Perfiles.h"
-#include "foundation/General_Abort.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Saved.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"
 #include "structure/Datos_Estructura.h"

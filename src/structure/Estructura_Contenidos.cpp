@@ -1,6 +1,6 @@
 #include "structure/Estructura_Contenidos.h"
 
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Lookups.h"
 
 #include <cmath>

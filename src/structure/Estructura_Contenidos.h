@@ -4,9 +4,9 @@
 // opening and the box of each box element. Each collection is a plain sorted
 // array of value records (ascending by its key, integers compared as
 // numbers); a pointer into one is valid until the next add or removal.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 // of the supplier's two discounts. Nothing is rounded.
 #include "structure/Estructura.h"
 
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Arrays.h"
-#include "foundation/General_Text.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Arrays.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Formulas.h"
 
 namespace talvex {

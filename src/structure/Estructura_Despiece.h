@@ -2,9 +2,9 @@
 // The four cut lists a calculation produces: profiles, accessories, glass
 // and panels, boxes. Lines with the same identity merge into one line whose
 // quantity grows; the lists keep their sort order (strings by character code).
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // along it and the accessories whose quantity follows from its length.
 #include "structure/Estructura.h"
 
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Arrays.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Arrays.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura_Puntos.h"
 

@@ -3,7 +3,7 @@
 // with a fixed drawing thickness per element kind.
 #include "structure/Estructura.h"
 
-#include "foundation/General_Abort.h"
+#include "foundation/general/General_Abort.h"
 #include "structure/Datos_Estructura.h"
 
 #include <algorithm>

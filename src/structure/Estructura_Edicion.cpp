@@ -5,8 +5,8 @@
 // structure goes back to its undo point and the caller gets the refusal.
 #include "structure/Estructura.h"
 
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_Abort.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/base/Exceptions.h"
 #include "structure/Datos_Estructura.h"
 

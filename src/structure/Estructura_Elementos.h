@@ -2,7 +2,7 @@
 // The element tree of a structure: the module record, element and piece
 // records, and the slot collection TEstructuraElementos indexed by E. Every
 // record is a plain value, so copying a structure copies its tree.
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

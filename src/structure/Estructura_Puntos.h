@@ -5,9 +5,9 @@
 // point distances and the article names used in the calculation's messages.
 // The distance dispatcher itself is TEstructura::Distancia
 // (Estructura_Puntos.cpp), since a module side needs the structure.
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

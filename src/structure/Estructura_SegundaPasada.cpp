@@ -6,8 +6,8 @@
 // the outline of the module row gives the lengths of the outer layers.
 #include "structure/Estructura.h"
 
-#include "foundation/General_Abort.h"
-#include "foundation/General_Arrays.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Arrays.h"
 #include "structure/Datos_Estructura.h"
 #include "structure/Estructura_Puntos.h"
 

@@ -3,9 +3,9 @@
 // count, so a damaged tree with a loop ends instead of hanging.
 #include "structure/Estructura.h"
 
-#include "catalogue/Global_Perfiles.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Text.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "structure/Datos_Estructura.h"

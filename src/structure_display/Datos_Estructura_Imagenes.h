@@ -2,7 +2,7 @@
 // The pictures of the element insertion dialog: the form being inserted and
 // the opening glyphs of each sash kind, drawn from small sample structures by
 // the structure pictures, so that they always look like the drawing.
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 
 class QImage;
 

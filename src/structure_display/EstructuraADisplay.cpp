@@ -5,7 +5,7 @@
 
 #include "structure_display/EstructuraADisplay_Paso.h"
 
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "graphics/GraphicObjects.h"
 #include "store/Datos_Configuracion.h"
 #include "structure/Datos_Estructura.h"

@@ -14,8 +14,8 @@
 // layout pass), x to the right and y upwards. Colours come from the
 // configuration's screen and print palettes; the button face is a value the
 // caller passes, so nothing here reads a widget or the application palette.
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #include "upgrade/Actualizar_Diario.h"
 
-#include "foundation/General_Abort.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/base/FileNames.h"
 
 #include <QFile>

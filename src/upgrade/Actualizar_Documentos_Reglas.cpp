@@ -6,9 +6,9 @@
 
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Conceptos.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 #include "store/Global_Formulas.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
-#include "foundation/General_Abort.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"

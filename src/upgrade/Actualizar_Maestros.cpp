@@ -4,9 +4,9 @@
 #include "upgrade/Actualizar.h"
 #include "upgrade/Actualizar_Pasos.h"
 
-#include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "foundation/General_Abort.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "foundation/general/General_Abort.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Global_Direcciones.h"

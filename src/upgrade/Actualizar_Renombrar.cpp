@@ -1,8 +1,8 @@
 #include "upgrade/Actualizar_Renombrar.h"
 
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "structure/Estructura.h"
 
 namespace talvex::Utilidad_Actualizar {

@@ -1,6 +1,6 @@
 #pragma once
 // Valid items of each part of the profile model, for the model's tests.
-#include "catalogue/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
 
 namespace catalogotest {
 

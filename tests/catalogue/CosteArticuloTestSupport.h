@@ -3,9 +3,9 @@
 // temporary data folder, registered as the program's data module, and the
 // profile model's instances. Rows are added with Alta; the twin is refreshed
 // so lookups see them at once.
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the glass tests: writers of the older stored forms (the program
 // only reads them) and a data folder with the glass and family tables.
-#include "foundation/FileBinary.h"
+#include "foundation/formatos/FileBinary.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 

@@ -12,7 +12,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "controls/inputs/MyRadioButton.h"
 #include "graphics/RtfText.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"

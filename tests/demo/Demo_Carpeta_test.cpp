@@ -4,7 +4,7 @@
 #include "DemoTestSupport.h"
 
 #include "../platform/xbase/IndexCheck.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/xbase/Table.h"
 
 #include <QDir>

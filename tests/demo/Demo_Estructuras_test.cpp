@@ -3,12 +3,12 @@
 // the bead kind says.
 #include "DemoTestSupport.h"
 
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Estructuras.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"
 #include "structure_display/Datos_Estructura_Control.h"

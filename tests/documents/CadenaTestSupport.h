@@ -3,7 +3,7 @@
 // header with its state and lines with their quantities, quantities passed
 // on and source references; reading back counts and states by key.
 #include "DocumentoRegistrosTestSupport.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "store/Global_Carpetas.h"
 
 #include <vector>

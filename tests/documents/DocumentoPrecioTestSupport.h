@@ -6,7 +6,7 @@
 #include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Totales.h"
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 
 #include <gtest/gtest.h>
 

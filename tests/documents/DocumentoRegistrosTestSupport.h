@@ -1,9 +1,9 @@
 #pragma once
 // The eight journal tables created from their declared layouts in a
 // temporary folder, open, for the header and line record tests.
-#include "foundation/Enums_Documents.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 

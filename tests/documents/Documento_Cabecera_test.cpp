@@ -1,7 +1,7 @@
 #include "documents/Documento_Cabecera.h"
 
 #include "DocumentoRegistrosTestSupport.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Ofertas.h"
 #include "platform/base/Exceptions.h"

@@ -2,8 +2,8 @@
 
 #include "../structure/CatalogoReferencia.h"
 #include "DocumentoRegistrosTestSupport.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Cabecera.h"
@@ -11,8 +11,8 @@
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/UiHooks.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
 

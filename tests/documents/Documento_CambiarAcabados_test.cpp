@@ -3,7 +3,7 @@
 // not calculated without optimisation or offers.
 #include "CadenaTestSupport.h"
 #include "TestTables.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_CambiarAcabados.h"
 #include "documents/Documento_Cabecera.h"

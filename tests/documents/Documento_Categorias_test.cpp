@@ -1,6 +1,6 @@
 #include "documents/Documento_Categorias.h"
 
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "store/Data_Schema.h"
 
 #include <gtest/gtest.h>

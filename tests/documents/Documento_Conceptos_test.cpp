@@ -4,7 +4,7 @@
 
 #include "../catalogue/CatalogueTestSupport.h"
 #include "../catalogue/CosteArticuloTestSupport.h"
-#include "foundation/FileBinary.h"
+#include "foundation/formatos/FileBinary.h"
 
 #include <gtest/gtest.h>
 

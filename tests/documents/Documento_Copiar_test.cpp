@@ -3,7 +3,7 @@
 #include "CadenaTestSupport.h"
 #include "TestTables.h"
 #include "documents/Documento_Copiar.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TableUndo.h"
 

@@ -2,9 +2,9 @@
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
-#include "foundation/General_Paths.h"
-#include "foundation/Global_Idioma.h"
-#include "foundation/Idioma.h"
+#include "foundation/general/General_Paths.h"
+#include "foundation/idioma/Global_Idioma.h"
+#include "foundation/idioma/Idioma.h"
 
 #include <QTemporaryDir>
 

@@ -5,10 +5,10 @@
 #include "../catalogue/CatalogoTestSupport.h"
 #include "../catalogue/CatalogueTestSupport.h"
 #include "../catalogue/CosteArticuloTestSupport.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
-#include "foundation/FileBinary.h"
+#include "foundation/formatos/FileBinary.h"
 #include "platform/base/Guard.h"
 
 #include <gtest/gtest.h>

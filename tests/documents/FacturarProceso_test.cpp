@@ -5,7 +5,7 @@
 #include "TestTables.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/FacturarProceso.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TableUndo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A combo box for the filler tests: records what the fillers do to it.
-#include "foundation/Enums_Common.h"
+#include "foundation/enums/Enums_Common.h"
 
 #include <QStringList>
 

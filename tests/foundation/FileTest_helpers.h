@@ -6,7 +6,7 @@
 
 #include "TestPrint.h"
 #include "TestFixtures.h"
-#include "foundation/FileBinary_Values.h"
+#include "foundation/formatos/FileBinary_Values.h"
 
 namespace talvex::test {
 

@@ -2,8 +2,8 @@
 // Real tables in a temporary folder for the table-layer tests.
 #include "TestPrint.h"
 #include "TestMessages.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/UiHooks.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"

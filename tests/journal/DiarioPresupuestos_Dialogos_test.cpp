@@ -5,7 +5,7 @@
 #include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,11 +3,11 @@
 // completions before posting, leaving without saving and the rights of
 // each mode. On the example journals of the demo folder.
 #include "JournalTestSupport.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Global_Configuracion.h"
-#include "foundation/General_Dates.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "store/Global_Lookups.h"

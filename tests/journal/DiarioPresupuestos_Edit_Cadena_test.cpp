@@ -10,7 +10,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "documents/Global_Configuracion.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/Diario_Instala.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Linea_Descripcion.h"

@@ -1,7 +1,7 @@
 // The lines and list pages' rules as tables: the grid's texts, what each
 // command opens, the chain boxes, the list grids' cells, the optimisation
 // summary and who sees the supplier conditions.
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Ofertas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Lineas_Reglas.h"

@@ -35,7 +35,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "documents/Global_Configuracion.h"
 #include "demo/Demo_Codigos.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/db/DataSetTableModel.h"
 #include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos.h"

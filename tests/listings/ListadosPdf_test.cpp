@@ -6,7 +6,7 @@
 #include "TestPdf.h"
 
 #include "documents/Global_Configuracion.h"
-#include "foundation/Idioma.h"
+#include "foundation/idioma/Idioma.h"
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
 #include "report/PreparedPages.h"

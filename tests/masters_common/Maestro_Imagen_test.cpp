@@ -4,7 +4,7 @@
 // picture only by its file-name part.
 #include "../controls/drawing/DwgTest_helpers.h"
 #include "controls/drawing/ImageExt.h"
-#include "foundation/GeneralTable.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "masters_common/Maestro_Imagen.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"

@@ -4,7 +4,7 @@
 #include "MastersTestSupport.h"
 #include "../support/TestTables.h"
 #include "demo/Demo_Codigos.h"
-#include "foundation/General_Abort.h"
+#include "foundation/general/General_Abort.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
 

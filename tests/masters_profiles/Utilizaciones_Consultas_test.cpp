@@ -3,7 +3,7 @@
 // then the profiles of the frame use on the demo folder through the entry
 // the structure editor calls.
 #include "../masters_common/MastersTestSupport.h"
-#include "catalogue/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_profiles/Fichero_PerfilYSusUtilizaciones.h"

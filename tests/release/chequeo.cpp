@@ -7,8 +7,8 @@
 // record named on standard error) or could not run; 2 wrong arguments.
 // scripts/road.sh runs it on the folder its walk leaves.
 #include "documents/Utilidad_Chequeo.h"
-#include "foundation/General_Paths.h"
-#include "foundation/General_System.h"
+#include "foundation/general/General_Paths.h"
+#include "foundation/general/General_System.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -3,7 +3,7 @@
 // a group per series with its count, and the total at the foot of the last
 // page.  The check of the report layer against demo data, and the report the
 // capture tool previews.
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "report/Report.h"

@@ -10,7 +10,7 @@
 #include "TestRender.h"
 #include "TestXlsx.h"
 #include "graphics/RtfText.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 #include "report/PreparedPages.h"
 #include "report/ReportRender.h"
 #include "report_ui/GlobalFastReport.h"

@@ -5,7 +5,7 @@
 
 #include "TestPdf.h"
 #include "controls/dialogs/DlgMessage.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"

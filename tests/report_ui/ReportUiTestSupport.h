@@ -2,7 +2,7 @@
 // Helpers of the report layer's tests: a program folder of the test's own
 // (Listados lives in it), the system's printers as the test says, and a
 // printer that writes a PDF instead of printing.
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 #include "report_ui/GlobalFastReport.h"
 #include "report_ui/ReportPrint.h"
 

@@ -8,14 +8,14 @@
 #include "../support/TestProcess.h"
 #include "../upgrade/EscritorViejo.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "controls/grids/MyDbGrid.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Calcular.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Ofertas.h"
-#include "foundation/Global_Idioma.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "documents/Utilidad_Chequeo.h"
@@ -26,7 +26,7 @@
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 #include "structure/Estructura.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 
 using namespace talvex;
 using namespace upgradetest;

@@ -2,8 +2,8 @@
 // permission rows and texts, passwords set, changed and cleared (never shown).
 #include "ShellTestSupport.h"
 #include "controls/inputs/MyDbEdit.h"
-#include "foundation/General_Text.h"
-#include "foundation/Global_Idioma.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "platform/base/Exceptions.h"
 #include "shell/Fichero_Usuarios.h"
 #include "shell/Opciones_Clave.h"

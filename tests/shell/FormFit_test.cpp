@@ -3,7 +3,7 @@
 // closing buttons in view.  A new form adds its row to the table.
 #include "../controls/FormFitTestSupport.h"
 #include "ShellTestSupport.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "controls/dialogs/DlgWorking.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "shell/Utilidad_Chequeo.h"

@@ -2,7 +2,7 @@
 // and first-start forms and the 3-D label.
 #include "ShellTestSupport.h"
 #include "TestProcess.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "shell/Dlg_About.h"
 #include "shell/Dlg_Entrada.h"

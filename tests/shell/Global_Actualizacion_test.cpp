@@ -3,7 +3,7 @@
 #include "TestHttpsServer.h"
 #include "ShellTestSupport.h"
 #include "graphics/General_Http.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "shell/Global_Actualizacion.h"
 #include "store/Datos_Configuracion.h"
 

@@ -6,8 +6,8 @@
 #include "ShellTestSupport.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Diarios.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "store/Global_Carpetas.h"
 
 #include <QDate>

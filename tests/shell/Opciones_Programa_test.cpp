@@ -2,14 +2,14 @@
 // trip of every page through save and reload, cancel and a failed save that
 // leave the files as they were, pages by permission.
 #include "ShellTestSupport.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "controls/inputs/DbRichEditExt.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "graphics/RtfText.h"
-#include "foundation/FileIni.h"
+#include "foundation/formatos/FileIni.h"
 #include "platform/base/Exceptions.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Opciones_Programa.h"

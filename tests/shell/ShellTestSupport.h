@@ -4,8 +4,8 @@
 // scripted start-up interface that records what the sequence showed.
 #include "../controls/ControlsTestSupport.h"
 #include "controls/runtime/General_FormScale.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Paths.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/db/Field.h"
 #include "shell/Global_Inicio.h"
 #include "shell/Global_Tablas.h"

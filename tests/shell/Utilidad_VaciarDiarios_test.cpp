@@ -3,7 +3,7 @@
 // reopened after a failure.
 #include "MantenimientoTestSupport.h"
 #include "controls/inputs/MyButton.h"
-#include "foundation/UiHooks.h"
+#include "foundation/general/UiHooks.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 
 #include <QCheckBox>

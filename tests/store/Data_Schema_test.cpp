@@ -2,7 +2,7 @@
 // a sample of fields, every index tag.
 #include "store/Data_Schema.h"
 
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "store/Data.h"
 
 #include "StoreTestSupport.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data_Schema.h"

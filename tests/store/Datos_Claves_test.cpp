@@ -2,7 +2,7 @@
 #include "store/Datos_Claves.h"
 
 #include "StoreTestSupport.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -1,7 +1,7 @@
 #include "store/Datos_Configuracion.h"
 
-#include "foundation/FileIni.h"
-#include "foundation/FileXml.h"
+#include "foundation/formatos/FileIni.h"
+#include "foundation/formatos/FileXml.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 

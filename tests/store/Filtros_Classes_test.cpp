@@ -2,7 +2,7 @@
 // texts; and the agreement of the query (run by the table engine) and the
 // scope with ValorOk over a real table.
 #include "store/Filtros_Classes.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"

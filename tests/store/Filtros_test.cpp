@@ -1,7 +1,7 @@
 // Filter texts: the grammar, the checks by kind of value, format strings,
 // the normalised form and the checks that stop the operation.
 #include "store/Filtros.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "store/Global_Carpetas.h"
 
-#include "foundation/FileBinary.h"
-#include "foundation/General_Dates.h"
-#include "foundation/General_Paths.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "store/Datos_Configuracion.h"

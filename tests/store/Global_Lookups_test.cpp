@@ -1,7 +1,7 @@
 // Lookups by code against small tables in a temporary data folder.
 #include "store/Global_Lookups.h"
 
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -2,8 +2,8 @@
 #include "store/PrimerInicio.h"
 
 #include "StoreTestSupport.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

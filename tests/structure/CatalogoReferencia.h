@@ -36,14 +36,14 @@
 //
 // Used by the structure tests and the calculation benchmark; the demo data
 // may reuse LlenaCatalogoReferencia and VentanaReferencia as they are.
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Lamas.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
-#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/parametros/Datos_Lamas.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Reglas.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "structure/Estructura.h"

@@ -1,7 +1,7 @@
 // The reference catalogue reads back through the program's own lookups.
 #include "CatalogoReferencia.h"
 
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "store/Global_Lookups.h"
 
 #include <gtest/gtest.h>

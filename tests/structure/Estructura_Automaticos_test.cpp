@@ -5,8 +5,8 @@
 
 #include "EstructuraTestSupport.h"
 #include "../catalogue/CatalogoTestSupport.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 

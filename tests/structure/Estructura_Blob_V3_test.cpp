@@ -1,6 +1,6 @@
 // Structures of versions 3 and 5 and the old quote blob, written by a
 // test-only writer of those layouts, read and converted to today's model.
-#include "foundation/FileBinary.h"
+#include "foundation/formatos/FileBinary.h"
 #include "platform/base/Guard.h"
 #include "structure/Estructura.h"
 #include "TestMessages.h"

@@ -1,7 +1,7 @@
 #include "EstructuraBlobTestSupport.h"
 
 #include "EstructuraTestSupport.h"
-#include "foundation/FileBinary.h"
+#include "foundation/formatos/FileBinary.h"
 
 #include <cstring>
 

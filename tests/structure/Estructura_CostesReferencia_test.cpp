@@ -3,7 +3,7 @@
 // the cut list of the calculation and the catalogue's prices in finish BL.
 #include "CatalogoReferencia.h"
 #include "TestPrint.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 
 #include <gtest/gtest.h>
 

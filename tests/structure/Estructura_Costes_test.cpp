@@ -7,9 +7,9 @@
 #include "../catalogue/CosteArticuloTestSupport.h"
 #include "EstructuraTestSupport.h"
 #include "TestPrint.h"
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
-#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
 #include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>

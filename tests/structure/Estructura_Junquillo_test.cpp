@@ -3,9 +3,9 @@
 #include "structure/Estructura.h"
 
 #include "EstructuraTestSupport.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_Perfiles_Basicos.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfiles_Basicos.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 

@@ -3,12 +3,12 @@
 // through the catalogue model's writers: profiles with their drawing sizes,
 // junction points, boxes, slat sets, inner shutters, accessories and glass
 // distances, on tables in a temporary folder.
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Frailero.h"
-#include "catalogue/Datos_Lamas.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_Perfiles_Basicos.h"
-#include "catalogue/Datos_Perfiles_Puntos.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/parametros/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Lamas.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfiles_Basicos.h"
+#include "catalogue/perfiles/Datos_Perfiles_Puntos.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "demo/Demo_Reglas.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Structures built in code and a readable view of a display list for the
 // structure display's tests.
-#include "foundation/Enums_Routines.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/enums/Enums_Structure.h"
 #include "graphics/GraphicObjects.h"
 #include "store/Datos_Configuracion.h"
 #include "structure/Estructura.h"

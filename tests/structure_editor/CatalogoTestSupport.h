@@ -3,10 +3,10 @@
 // views: every table open, the catalogue models loaded, a user logged in with
 // chosen rights, the catalogue's browse installed as its chooser.
 #include "DemoTestSupport.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
-#include "foundation/GeneralApollo.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "masters_common/Maestros.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"

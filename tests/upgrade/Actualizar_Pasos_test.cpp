@@ -3,9 +3,9 @@
 // writer of old layouts.
 #include "EscritorViejo.h"
 
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "foundation/FileIni.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "foundation/formatos/FileIni.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Direcciones.h"
 #include "structure/Estructura.h"

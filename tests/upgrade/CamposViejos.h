@@ -3,8 +3,8 @@
 // them out: today's declaration, less the fields a step adds, plus the old
 // fields it reads in the version's band.  Used by the test writer of old
 // folders and the upgrade's benchmark.
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "store/Data_Schema.h"
 #include "upgrade/Actualizar.h"
 

@@ -4,9 +4,9 @@
 // table in another layout, an update folder with a catalogue, and snapshots
 // of a whole folder to compare runs.
 #include "../support/TestTables.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Paths.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Cp1252.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"

@@ -3,7 +3,7 @@
 // any write leaving the old table as it was.
 #include "UpgradeTestSupport.h"
 
-#include "catalogue/Datos_Perfiles_Utilizaciones.h"
+#include "catalogue/perfiles/Datos_Perfiles_Utilizaciones.h"
 #include "platform/db/TableUndo.h"
 #include "upgrade/Utilidad_Reformatear.h"
 

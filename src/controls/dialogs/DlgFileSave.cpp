@@ -1,6 +1,6 @@
 #include "controls/dialogs/DlgFileSave.h"
 
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 
 namespace talvex {
 

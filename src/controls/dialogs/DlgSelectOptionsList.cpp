@@ -3,7 +3,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 

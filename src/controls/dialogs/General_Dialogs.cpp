@@ -10,7 +10,7 @@
 #include "controls/dialogs/DlgSelectOptionList.h"
 #include "controls/dialogs/DlgSelectOptionsList.h"
 #include "controls/dialogs/DlgWorking.h"
-#include "foundation/UiHooks.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 
 namespace General {

@@ -2,8 +2,8 @@
 
 #include "controls/dialogs/DlgMessage.h"
 #include "controls/dialogs/General_Dialogs.h"
-#include "foundation/General_Files.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Files.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 

@@ -5,8 +5,8 @@
 // into a picture) and the control that shows a surface.
 #include <QColor>
 #include "graphics/Opendwgd.h"
-#include "foundation/DwgRotation.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/DwgRotation.h"
+#include "foundation/general/General_Types.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,8 +1,8 @@
 #include "controls/drawing/DwgDraw.h"
 
 #include "graphics/GraphicObjects.h"
-#include "foundation/General_Files.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Files.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSet.h"

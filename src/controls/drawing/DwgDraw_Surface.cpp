@@ -2,8 +2,8 @@
 
 #include "controls/dialogs/General_Dialogs.h"
 #include "graphics/GraphicObjects.h"
-#include "foundation/General_Files.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_Files.h"
+#include "foundation/general/General_Numbers.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 

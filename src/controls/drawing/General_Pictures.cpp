@@ -1,7 +1,7 @@
 #include "controls/drawing/General_Pictures.h"
 
 #include "controls/drawing/ImageExt.h"
-#include "foundation/GeneralTable.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "platform/db/Field.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // key kind, and a caption drawn in pieces (name, attributes in italics with
 // their values in bold italics, the text in bold) in colours by kind.  The
 // document refills the view when it is attached and after every load.
-#include "foundation/FileXml.h"
+#include "foundation/formatos/FileXml.h"
 
 #include <QColor>
 #include <QObject>

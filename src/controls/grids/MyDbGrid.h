@@ -5,7 +5,7 @@
 // order, a list of selectable orders, a key prefix applied as range, a
 // title and a state label, the form's table edit mode and editing inside
 // the grid.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QStringList>
 #include <QTableView>

@@ -3,8 +3,8 @@
 #include "controls/runtime/General_Focus.h"
 #include "platform/base/Guard.h"
 
-#include "foundation/General_Compare.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Compare.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

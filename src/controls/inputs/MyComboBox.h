@@ -1,7 +1,7 @@
 #pragma once
 // TMyComboBox: a drop-down list whose items may carry hidden values, with a
 // read-only state that refuses keyboard and mouse input.
-#include "foundation/Enums_Common.h"
+#include "foundation/enums/Enums_Common.h"
 
 #include <QComboBox>
 #include <QStringList>

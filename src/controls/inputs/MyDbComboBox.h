@@ -3,7 +3,7 @@
 // and the list shows the item at the same position.  It only reacts while
 // the record is being edited.
 #include "controls/inputs/DbFieldControl.h"
-#include "foundation/Enums_Common.h"
+#include "foundation/enums/Enums_Common.h"
 
 #include <QComboBox>
 #include <QStringList>

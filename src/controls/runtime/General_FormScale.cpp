@@ -6,7 +6,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyPanel.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "controls/runtime/General_Screen.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 #include "controls/runtime/FormRuntime.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_Numbers.h"
 #include "platform/base/Exceptions.h"
 
 #include <QIcon>

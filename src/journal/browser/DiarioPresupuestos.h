@@ -4,7 +4,7 @@
 // customer, and the commands on the current document (delete, search, the
 // accepted and not-pending toggles, the paid amount of an invoice).
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 
 #include "documents/Documento_Categorias.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Ajustes.h"
 
 #include <algorithm>

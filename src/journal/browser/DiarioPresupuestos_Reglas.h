@@ -3,7 +3,7 @@
 // each journal, the columns, which commands are shown and enabled, the sort
 // orders, the calculated fields' texts, the cell colours and the questions
 // and new states of the delete and the two state toggles.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QRgb>
 #include <QString>

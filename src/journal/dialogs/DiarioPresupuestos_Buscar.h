@@ -4,7 +4,7 @@
 // on request, notes) contain a text.  The last search is kept while the
 // program runs, so that F2 and OK go on from the current document.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

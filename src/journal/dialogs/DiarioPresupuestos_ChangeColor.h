@@ -2,9 +2,9 @@
 // The change of finish of a document (F6 of the browser): the finish and
 // sub-finish per article kind, taken from the document's first line; on OK
 // the document is recalculated with them (documents/Documento_CambiarAcabados.h).
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // document. The copy starts with nothing passed on (CANTIDADSE 0); its
 // origin references stay, so the editor's snapshot counts it on closing.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // load the stored breakdown of the current records and show it; nothing is
 // computed or written.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QColor>
 #include <QString>

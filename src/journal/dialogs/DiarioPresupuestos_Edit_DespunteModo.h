@@ -4,7 +4,7 @@
 // buffer through data-aware controls under the dialog's own checks
 // (TDiarioCamposForm: each field's handlers are kept and put back).  OK keeps
 // the values and tells whether any changed; cancel puts every value back.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "journal/dialogs/Diario_CamposForm.h"
 
 #include <QString>

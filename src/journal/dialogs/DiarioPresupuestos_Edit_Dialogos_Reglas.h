@@ -3,7 +3,7 @@
 // of category percentages (profit and discount) and which records they open
 // on, the trim settings and their ranges, and the layout of a supplier
 // condition by its kind.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // added.  The list changes only when the dialog closes with OK in edit or
 // add mode; the condition then goes to its sorted place.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyButton.h"
-#include "foundation/GeneralTable_Fields.h"
-#include "foundation/General_Abort.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/general/General_Abort.h"
 #include "journal/Diario_Formas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

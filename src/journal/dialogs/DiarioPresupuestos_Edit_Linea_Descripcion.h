@@ -4,7 +4,7 @@
 // DESCRIPCIO shown, or edited into the current record when Modificar; saving
 // the record is the caller's business.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 class QPlainTextEdit;
 

@@ -5,7 +5,7 @@
 // replaces each field's own handlers while the dialog is open
 // (TDiarioCamposForm).  OK keeps the values (the caller saves the record) and
 // tells whether any changed; cancel puts every value back without checks.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
 #include "journal/dialogs/Diario_CamposForm.h"
 

@@ -3,7 +3,7 @@
 // optimisation pages: read-only windows over one accessory pack offer (with
 // the saving it brings) and one optimised bar (with its waste and drawing).
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QImage>
 #include <QString>

@@ -4,15 +4,15 @@
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/FacturarProceso.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <QDate>
 

@@ -7,7 +7,7 @@
 // user's document) and ask their questions through the program's message
 // boxes.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "store/Filtros_Classes.h"
 
 #include <QRgb>

@@ -3,7 +3,7 @@
 // paid of the current invoice, stored in IMPPAGADO; the browser shows the
 // pending amount from it.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // caller saves the record) and tells whether any changed; cancel puts every
 // value back without checks.  Exit and Save on a bar at the top.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/GeneralTable_Saved.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
 
 #include <QString>
 #include <QVariant>

@@ -4,8 +4,8 @@
 // the two notes; the header's rules live in TDiarioPresupuestos_Edit_Cabecera.
 #include "controls/runtime/FormRuntime.h"
 #include "documents/DiarioPresupuestos_Servido.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 
 #include <QString>

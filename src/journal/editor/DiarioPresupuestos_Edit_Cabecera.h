@@ -5,8 +5,8 @@
 // It works on the journal's header table (its record buffer in edit or
 // insert state) and line table, so it runs with or without the form: the
 // form only tells it which controls are writable and refreshes itself.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 #include "platform/base/Exceptions.h"
 
 #include <QHash>

@@ -4,8 +4,8 @@
 // through data-aware controls. Its rules are in
 // DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 
 #include "documents/Documento_Categorias.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_NumberText.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 
 #include <algorithm>

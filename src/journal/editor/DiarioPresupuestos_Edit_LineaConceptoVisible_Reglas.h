@@ -3,8 +3,8 @@
 // journal's texts, who may open it, a new line's values, the checks before
 // it is stored, the discount modes offered, what each control shows and
 // lets write, and the figures of the panels.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 // The document editor's lines, list pages, calculation and chain displays.
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "controls/dialogs/DlgConfirmation.h"
 #include "controls/General_Controls.h"
 #include "controls/drawing/General_Pictures.h"
@@ -17,10 +17,10 @@
 #include "documents/Documento_Calcular.h"
 #include "documents/Documento_Ofertas.h"
 #include "documents/Global_Configuracion.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable_Fields.h"
-#include "foundation/General_Dates.h"
-#include "foundation/General_Abort.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/General_Abort.h"
 #include "journal/Diario_Formas.h"
 #include "journal/Diario_Instala.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
@@ -37,7 +37,7 @@
 #include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <QGridLayout>

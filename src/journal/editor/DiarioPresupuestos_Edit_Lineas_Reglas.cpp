@@ -1,9 +1,9 @@
 #include "journal/editor/DiarioPresupuestos_Edit_Lineas_Reglas.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Ofertas.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -4,8 +4,8 @@
 // by journal, mode and line type, the texts of the "Viene de" and "Figura en"
 // panels and boxes, the cells of the optimisation, offers and supplier
 // condition grids and the optimisation summary.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // The document editor's rules without widgets: the rights of each mode, the
 // questions before editing a served document, the captions and texts of each
 // journal and the ranges of the header's values.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <QStringList>

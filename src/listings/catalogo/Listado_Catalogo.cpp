@@ -1,6 +1,6 @@
 #include "listings/catalogo/Listado_Catalogo.h"
 
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "listings/frame/Listado_Plantilla.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/base/Exceptions.h"

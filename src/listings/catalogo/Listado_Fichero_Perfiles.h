@@ -7,7 +7,7 @@
 // associated profiles, associated accessories, points), each kind with a
 // filter page of its own.  A profile none of whose items passes those
 // filters is neither printed nor counted.
-#include "foundation/Enums_Common.h"
+#include "foundation/enums/Enums_Common.h"
 #include "listings/frame/Listado_Datos.h"
 #include "listings/frame/Listado_Form.h"
 #include "listings/frame/Listado_Parametros.h"

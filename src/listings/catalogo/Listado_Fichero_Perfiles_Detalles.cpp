@@ -2,10 +2,10 @@
 // the general filters, its items of the in-memory profile model that pass
 // the kind's filters, one detail row each; the profile's own row only when
 // at least one was added.
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_Perfil_Textos.h"
-#include "catalogue/Global_Perfiles.h"
-#include "foundation/Enums_Profiles.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfil_Textos.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 #include "listings/catalogo/Listado_Fichero_Perfiles.h"
 #include "platform/db/Field.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"

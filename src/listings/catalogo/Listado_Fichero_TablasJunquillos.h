@@ -3,7 +3,7 @@
 // "Componentes" (under each table its rows: bead kind, sealing, glass
 // thickness, beads, inner gasket and corner piece), "Total tablas:" counting
 // tables.
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 #include "listings/frame/Listado_Form.h"
 #include "listings/frame/Listado_Parametros.h"
 #include "platform/db/ClientDataSet.h"

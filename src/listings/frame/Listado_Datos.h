@@ -3,7 +3,7 @@
 // over a table's read-only twin narrowed by a code filter, the title text
 // (company, order, one line per filter), the report variables, the click
 // handler and the marks printed in place of the symbol font's.
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "platform/db/Field.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "report/ReportBands.h"
-#include "foundation/Global_Idioma.h"
+#include "foundation/idioma/Global_Idioma.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "listings/journals/Listado_Diario_Presupuestos_Reglas.h"
 
 #include "documents/Documento_Categorias.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 #include "report/ReportMarkup.h"
 #include "store/Filtros_Classes.h"
 #include "store/Global_Direcciones.h"

@@ -3,7 +3,7 @@
 // each journal, the index the pass takes by the filters, amounts, pending
 // amounts and the paid filter, the click codes, and the detailed texts of a
 // document and of a line (labels and values in their palette colours).
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "listings/frame/Listado_Datos.h"
 
 #include <QString>

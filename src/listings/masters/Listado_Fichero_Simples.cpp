@@ -1,9 +1,9 @@
 #include "listings/masters/Listado_Fichero_Simples.h"
 
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "store/Data.h"

@@ -1,7 +1,7 @@
 #include "masters_business/articulos/Articulos_Reglas.h"
 
-#include "foundation/Enums_Accessories.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/general/General_Text.h"
 
 namespace talvex::Articulos {
 

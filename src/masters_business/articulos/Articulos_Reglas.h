@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the article masters without widgets: the protected catalogue
 // accessories, and the charging parameters of a free material by its unit.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

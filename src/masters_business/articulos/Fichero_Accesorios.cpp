@@ -1,9 +1,9 @@
 #include "masters_business/articulos/Fichero_Accesorios.h"
 
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Abort.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Abort.h"
 #include "masters_business/articulos/Articulos_Reglas.h"
 #include "masters_business/articulos/Fichero_Articulos.h"
 #include "masters_common/Fichero.h"

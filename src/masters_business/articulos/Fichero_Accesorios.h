@@ -5,7 +5,7 @@
 // and offer articles (existence only), the supplier and regrouping lookups,
 // the picture, and one cost row per finish (ACCESOR2, rights 78, 79, 82).
 // An accessory of the catalogue's supplier is never changed in the form.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // "Material libre" whose unit decides which charging parameters it shows
 // and keeps (the others are set to 0), the picture, and one cost row per
 // finish (MATELIB2: rows added and changed with 169, shown with 18).
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

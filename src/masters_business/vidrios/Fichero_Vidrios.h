@@ -4,7 +4,7 @@
 // the dialog of F2), copy (F3), change of code (F4) and bulk changes (F5),
 // the status line of user, time and remarks, and a delete that stamps the
 // glass record in DATOS before the row goes.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 #include "masters_common/Fichero.h"
 

@@ -3,7 +3,7 @@
 // "Familias de vidrios" with copy (F3), change of code (F4) and bulk changes
 // (F5), and a delete of its own that leaves the family's glasses with the
 // values it gave them.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "masters_common/Fichero.h"
 
 namespace talvex {

@@ -1,9 +1,9 @@
 #include "masters_business/vidrios/Fichero_VidriosFam_Edit.h"
 
-#include "catalogue/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyCheckBox.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "masters_business/vidrios/Fichero_VidriosFam.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"
 #include "masters_business/vidrios/Vidrios_Operaciones.h"

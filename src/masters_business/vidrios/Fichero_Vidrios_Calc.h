@@ -6,9 +6,9 @@
 // it); the five costs by a mode.  Confirmed, the change set is applied by the
 // catalogue's DoIt (two passes, all or nothing) and its summary shown.  The
 // last confirmed set is kept for the run; the first opening starts empty.
-#include "catalogue/Datos_Vidrio_Tramos.h"
+#include "catalogue/vidrios/Datos_Vidrio_Tramos.h"
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 
 #include <array>

@@ -9,9 +9,9 @@
 // A glass shows the values its family fixes locked, each with its mark, and
 // takes them again whenever its family changes; leaving a family keeps them
 // as its own.  A new glass thickness sets the weight (thickness × 2,5).
-#include "catalogue/Datos_Vidrio_Tramos.h"
+#include "catalogue/vidrios/Datos_Vidrio_Tramos.h"
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 
 #include <QHash>

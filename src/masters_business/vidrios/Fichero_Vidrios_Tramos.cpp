@@ -1,8 +1,8 @@
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"
 
-#include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "catalogue/Datos_Vidrios_CambiosMasivos.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_Vidrios_CambiosMasivos.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"

@@ -4,11 +4,11 @@
 // with their Show, Edit, Add and Delete, and the dialog "Editar tramo" that
 // edits one step.  The four entry routines of the dialog are one dialog over
 // the four owner classes.
-#include "catalogue/Datos_Vidrio_Tramos.h"
+#include "catalogue/vidrios/Datos_Vidrio_Tramos.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QWidget>
 

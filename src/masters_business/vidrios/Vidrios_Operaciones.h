@@ -4,7 +4,7 @@
 // new code, its code changed (a family's glasses follow it), a family's
 // values passed on to its glasses, a family deleted and its glasses left
 // with the values it gave them.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <QStringList>

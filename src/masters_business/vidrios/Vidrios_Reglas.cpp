@@ -1,8 +1,8 @@
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro_Reglas.h"
 #include "store/Filtros.h"
 

@@ -3,8 +3,8 @@
 // a family can fix (as each form labels, limits and reads them), the family
 // list and filter of the glass browse, the price-step dialog's checks and
 // its write, the weight taken from the glass thickness.
-#include "catalogue/Datos_Vidrio_Tramos.h"
-#include "foundation/General_Types.h"
+#include "catalogue/vidrios/Datos_Vidrio_Tramos.h"
+#include "foundation/general/General_Types.h"
 #include "store/Global_Lookups.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "masters_profiles/junquillos/Fichero_TablasJunquillos.h"
 
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "controls/General_Controls.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "controls/inputs/MyButton.h"
@@ -10,7 +10,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "foundation/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"

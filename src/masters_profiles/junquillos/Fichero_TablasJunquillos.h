@@ -3,7 +3,7 @@
 // "Tablas de junquillos" and the record form "Tabla de junquillos", which
 // shows its own copy of the table read from the blob DATOS (code and name
 // included) in one grid per list, each line opening in its row dialog.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The six row dialogs of a glazing-bead table, one family: the table's code
 // and name, then the line of its list (a space and its codes with their
 // names; an element's kind, glass, beads, sealing, gasket and corner piece).
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyButton.h"

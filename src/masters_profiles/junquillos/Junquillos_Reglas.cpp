@@ -1,7 +1,7 @@
 #include "masters_profiles/junquillos/Junquillos_Reglas.h"
 
-#include "catalogue/Datos_TablasJunquillos.h"
-#include "foundation/General_NumberText.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "foundation/general/General_NumberText.h"
 
 namespace talvex::Junquillos {
 

@@ -3,8 +3,8 @@
 // pure functions: the six lists in the order of their grids, their columns
 // and cells, two codes joined, and the lines a row dialog accepts.  Counts
 // and lines come from the table read, never from a count in its blob.
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "masters_profiles/parametros/Fichero_Fraileros.h"
 
-#include "catalogue/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Frailero.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/grids/MyDrawGrid.h"

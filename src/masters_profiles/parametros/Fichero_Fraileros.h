@@ -3,7 +3,7 @@
 // "Conjuntos de fraileros" with the set's picture, the record form
 // "Conjunto de fraileros" with the leaf's two profiles and the infill's, the
 // accessories and the picture, and the accessory's row form.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

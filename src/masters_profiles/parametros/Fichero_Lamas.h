@@ -3,7 +3,7 @@
 // lamas" with the set's picture, the record form "Conjunto de lamas" with
 // the 26 values of its parameter set, its accessories and picture, and the
 // accessory's row form.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "masters_profiles/parametros/Parametros_Reglas.h"
 
-#include "catalogue/Datos_Frailero.h"
-#include "catalogue/Datos_Lamas.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "catalogue/parametros/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Lamas.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 
 namespace talvex::Parametros {
 

@@ -3,7 +3,7 @@
 // written: the browse "Perfiles" (rows in the colours of their state, the
 // section picture and remark above the grid, copy, change of code and the
 // series filter on the bar but never enabled) and the profile form.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

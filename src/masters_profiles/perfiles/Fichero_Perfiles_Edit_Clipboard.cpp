@@ -1,8 +1,8 @@
 #include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Clipboard.h"
 
-#include "catalogue/Datos_Perfil.h"
-#include "foundation/FileBinary.h"
-#include "foundation/General_Text.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "foundation/formatos/FileBinary.h"
+#include "foundation/general/General_Text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

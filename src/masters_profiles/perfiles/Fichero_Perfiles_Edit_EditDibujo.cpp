@@ -2,7 +2,7 @@
 // section shown with its sides named (Exterior above, Interior below, the
 // wall on the left, the glass on the right), its original and placed sizes
 // and its turn; nothing is written.
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/DlgWorking.h"
@@ -14,10 +14,10 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Abort.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles.h"

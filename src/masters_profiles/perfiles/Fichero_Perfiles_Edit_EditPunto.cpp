@@ -1,7 +1,7 @@
 // The point dialog: one point of the profile as the points tree hands it
 // over, its panels by its case, its other profiles by series and by code
 // (sorted, codes named by the case), and Copy of those lists.
-#include "catalogue/Datos_Perfiles_Puntos.h"
+#include "catalogue/perfiles/Datos_Perfiles_Puntos.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/grids/MyDrawGrid.h"
@@ -11,9 +11,9 @@
 #include "controls/runtime/FormFit.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Clipboard.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Filas.h"

@@ -4,7 +4,7 @@
 // related-profile line of the profile open in the form, shown from its
 // views.  The form opens them only to show: every field is read-only, Save
 // is off, and nothing goes back into the views.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

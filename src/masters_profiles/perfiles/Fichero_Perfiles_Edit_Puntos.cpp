@@ -2,13 +2,13 @@
 // other profiles for a coupling point, and the section drawn with its
 // points; with "Compo" the matching profile's section in blue, placed so
 // that its matching point lies on the selected point.
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_Perfil_ArbolPuntos.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfil_ArbolPuntos.h"
 #include "controls/drawing/DwgDraw.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/GeneralApollo.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_common/Maestro_Reglas.h"

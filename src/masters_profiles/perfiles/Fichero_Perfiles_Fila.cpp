@@ -2,7 +2,7 @@
 
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyComboBox.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/parametros/Parametros_Reglas.h"

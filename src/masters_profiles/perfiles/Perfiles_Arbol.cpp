@@ -1,6 +1,6 @@
 #include "masters_profiles/perfiles/Perfiles_Arbol.h"
 
-#include "catalogue/Datos_Perfil_Arbol.h"
+#include "catalogue/perfiles/Datos_Perfil_Arbol.h"
 #include "controls/runtime/FormRuntime.h"
 #include "platform/base/Guard.h"
 

@@ -1,8 +1,8 @@
 #include "masters_profiles/perfiles/Perfiles_Dibujo.h"
 
 #include "controls/drawing/ImageExt.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Paths.h"
 #include "graphics/Opendwgd.h"
 #include "graphics/Opendwgd_DxfModel.h"
 #include "platform/base/Exceptions.h"

@@ -1,9 +1,9 @@
 #include "masters_profiles/perfiles/Perfiles_Reglas.h"
 
-#include "catalogue/Datos_Perfiles_Acabados.h"
-#include "catalogue/Datos_Perfiles_Utilizaciones.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_NumberText.h"
+#include "catalogue/perfiles/Datos_Perfiles_Acabados.h"
+#include "catalogue/perfiles/Datos_Perfiles_Utilizaciones.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // What the profile form and its row dialogs show, as pure functions: the
 // finishes' and uses' grids (the cost seen only with the right to see
 // costs), and which controls the accessory dialog shows by master type.
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Profiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 // The undo scope of the engine tables (the program's way in is
-// GeneralTable::TUndoScope, foundation/GeneralTable_Undo.h).
+// GeneralTable::TUndoScope, foundation/tablas/GeneralTable_Undo.h).
 //
 // While a scope is open on a thread, every change made on that thread through
 // any TApolloTable (an append, the post of an edit, a delete, a recall) is

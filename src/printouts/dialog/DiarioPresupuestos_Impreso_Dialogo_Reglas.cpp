@@ -1,8 +1,8 @@
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo_Reglas.h"
 
-#include "foundation/General_Dates.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"

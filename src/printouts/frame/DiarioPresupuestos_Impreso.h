@@ -4,7 +4,7 @@
 // print routine, the report variables and functions every printout sets, and
 // the pieces several builders use (company block, logos, source-document
 // caption, labelled values, structure picture, file name).
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 #include "platform/db/ClientDataSet.h"
 #include "report/Report.h"
 #include "report_ui/GlobalFastReport.h"

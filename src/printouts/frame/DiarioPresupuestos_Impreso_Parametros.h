@@ -3,9 +3,9 @@
 // with Si (the printout is wanted) first, and each unit's Parametros_Init
 // (Si for the journals the printout serves, the options at their defaults)
 // and Parametros_Copia.  The print dialog keeps one of each per journal.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Opciones.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "report/Report.h"

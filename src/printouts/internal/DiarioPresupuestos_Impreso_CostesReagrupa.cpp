@@ -6,8 +6,8 @@
 
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"

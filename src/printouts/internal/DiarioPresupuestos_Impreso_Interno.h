@@ -9,7 +9,7 @@
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 
 #include <QImage>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "store/Global_Permisos.h"
 
 #include <QHBoxLayout>

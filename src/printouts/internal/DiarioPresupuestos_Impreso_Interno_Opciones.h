@@ -7,7 +7,7 @@
 // silently, while no kind, line or level is selected; a hidden box reads as
 // unticked.  The rules are pure functions below; the form only binds them.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,8 +7,8 @@
 // offers are used up in memory only), and the offers left over.  Every row
 // carries its net cost: the supplier cost the costing stored with it, less
 // its two discounts.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QHash>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "report/ReportMarkup.h"
 

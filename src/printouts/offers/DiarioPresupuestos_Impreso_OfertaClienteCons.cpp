@@ -4,7 +4,7 @@
 
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "platform/db/Field.h"
 #include "report/Report.h"
 #include "store/Datos_Configuracion.h"

@@ -3,8 +3,8 @@
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
-#include "foundation/GeneralTable.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_NumberText.h"
 #include "platform/db/Field.h"
 #include "report/ReportMarkup.h"
 #include "store/Datos_Configuracion.h"

@@ -3,8 +3,8 @@
 #include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "printouts/frame/DiarioPresupuestos_Impreso_Pie.h"
 
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "report/Report.h"

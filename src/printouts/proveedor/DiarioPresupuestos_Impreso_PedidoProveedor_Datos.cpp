@@ -4,10 +4,10 @@
 
 #include "documents/Documento_Categorias.h"
 
-#include "foundation/GeneralTable.h"
-#include "foundation/General_Dates.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"

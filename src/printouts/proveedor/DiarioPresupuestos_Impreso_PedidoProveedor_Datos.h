@@ -7,7 +7,7 @@
 // row), every text ready-formatted, from the material lists.
 #include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor_Listas.h"
 
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,8 +10,8 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
-#include "foundation/General_Arrays.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Arrays.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Ajustes.h"
 

@@ -5,10 +5,10 @@
 
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 #include "structure/Estructura.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 // bars, boxes and extra materials follow.  Equal components of a line merge,
 // their units per window adding up.  The structures' cut lists and the
 // offers are used up in memory only.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The accessory editor ("Editar contenido de accesorio"): shows, edits or
 // adds one accessory placed by hand on a side, with its quantity rule.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Reglas.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 

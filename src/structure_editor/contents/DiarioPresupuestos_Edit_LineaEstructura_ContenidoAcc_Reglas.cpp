@@ -1,7 +1,7 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Reglas.h"
 
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 #include "structure/Estructura.h"
 
 namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc {

@@ -2,7 +2,7 @@
 // The accessory editor's rules: which accessory it opens on and with what,
 // the checks of its fields and of Save (exactly one of quantity and factor,
 // minimum units only with a factor), and the accessory written back.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"

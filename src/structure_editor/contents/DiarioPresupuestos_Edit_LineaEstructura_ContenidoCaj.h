@@ -3,7 +3,7 @@
 // element, written on Save to this element, those that held the same box,
 // or every box element.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Reglas.h"
 #include "structure_editor/contents/EstructuraEditor_Cuales.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"

@@ -2,8 +2,8 @@
 // The box editor's rules: which elements it opens on, the starting scope and
 // the box code written to this box element, those that held the same box, or
 // every box element of both box types.
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"

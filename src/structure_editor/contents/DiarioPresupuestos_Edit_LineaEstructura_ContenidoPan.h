@@ -3,7 +3,7 @@
 // glass, panel or slat set of a fill element, its glazing bars and inner
 // shutter, written on Save to this fill, the identical ones or all of its type.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Reglas.h"
 #include "structure_editor/contents/EstructuraEditor_Cuales.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"

@@ -2,8 +2,8 @@
 // The fill editor's rules: which elements it opens on, the values it opens
 // with, the starting scope, what each kind shows, Save's glazing-bar check,
 // and the fill written to this element, the identical ones or all of its type.
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
 #include <QString>

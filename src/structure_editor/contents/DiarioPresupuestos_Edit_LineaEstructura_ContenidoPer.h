@@ -5,7 +5,7 @@
 // steps, the position check and the cut selector; the primary one also
 // offers the scope of Save.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Cortes.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"

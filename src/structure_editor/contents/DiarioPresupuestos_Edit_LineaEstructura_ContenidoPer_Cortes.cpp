@@ -1,6 +1,6 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Cortes.h"
 
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "structure/Datos_Estructura.h"
 #include "structure/Estructura.h"
 

@@ -3,7 +3,7 @@
 // cuts each end of a side allows, the cut proposed, the eight buttons (two
 // groups of four, swapped on left and bottom sides and the second mirrored),
 // their labels, hints and glyphs, and the four corner pictures.
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 
 #include <QString>
 

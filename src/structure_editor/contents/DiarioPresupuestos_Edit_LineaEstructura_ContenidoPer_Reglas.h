@@ -3,9 +3,9 @@
 // need a window: the places of an element, the identical ones and the
 // starting scope, the use an empty side proposes, the position messages, and
 // the apply steps on the structure.
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/EstructuraEditor_Cuales.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // applies the form's values.
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 class TEstructura;

@@ -1,7 +1,7 @@
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Numbers.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Pieces the fill, box and accessory editors share: the mode word of their
 // captions, the code edit with its name panel, writable or read-only
 // controls.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

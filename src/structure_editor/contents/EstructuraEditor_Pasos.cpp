@@ -2,7 +2,7 @@
 
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 

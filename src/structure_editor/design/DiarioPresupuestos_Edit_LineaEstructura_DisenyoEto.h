@@ -3,7 +3,7 @@
 // the type, zones and opening of the element the next clicks on the design
 // view insert, for the form of the chosen tool.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 #include "structure/Estructura_Elementos.h"
 
 #include <array>

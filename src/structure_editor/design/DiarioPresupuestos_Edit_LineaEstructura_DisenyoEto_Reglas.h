@@ -2,7 +2,7 @@
 // The element insertion dialog's rules: the eighteen type buttons and the
 // forms that enable each, the panels each type shows with their defaults,
 // Save's checks and the answers handed to the design control.
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 #include "structure/Estructura_Elementos.h"
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 

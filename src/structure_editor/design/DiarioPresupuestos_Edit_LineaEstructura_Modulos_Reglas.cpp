@@ -1,6 +1,6 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos_Reglas.h"
 
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "structure/Estructura.h"
 
 #include <algorithm>

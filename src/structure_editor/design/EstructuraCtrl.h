@@ -5,7 +5,7 @@
 // editors and the dimension editor. It edits the structure in memory; the
 // owner decides when it is stored.
 #include "controls/drawing/GraphicObjectsCtrl.h"
-#include "foundation/Enums_Structure.h"
+#include "foundation/enums/Enums_Structure.h"
 #include "structure/Estructura_Elementos.h"
 
 #include <QPoint>

@@ -2,7 +2,7 @@
 // The content editors a contents click opens, one entry per contents kind.
 // The editors install themselves here; an empty entry opens nothing. Each
 // returns whether the user saved (the control does not use the answer).
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // The design control's rules, without the widget: what each graphic mode
 // lets the mouse do, which editor a contents click opens and in which record
 // mode, and the bounds the dimension editor gets.
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 
 namespace talvex {
 

@@ -7,7 +7,7 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "documents/Documento_Conceptos.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"

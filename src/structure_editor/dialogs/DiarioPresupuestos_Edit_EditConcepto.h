@@ -3,7 +3,7 @@
 // one concept of a structure line's list, with the figures the line's
 // calculation filled and the lock that keeps a typed regrouping and cost.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
 #include <QString>

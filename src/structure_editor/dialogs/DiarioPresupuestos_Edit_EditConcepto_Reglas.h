@@ -1,7 +1,7 @@
 #pragma once
 // The hidden concept dialog's rules without widgets: the figures shown, the
 // control states by mode, lock and include-profit flag, the ranges.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

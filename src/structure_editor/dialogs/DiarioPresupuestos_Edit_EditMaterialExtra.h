@@ -4,10 +4,10 @@
 // accessory, glass, panel or shutter box), with the figures the line's
 // calculation filled, read-only.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/contents/EstructuraEditor_Pasos.h"
 
 #include <QString>

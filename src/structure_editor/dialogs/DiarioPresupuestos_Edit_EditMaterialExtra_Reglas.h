@@ -1,8 +1,8 @@
 #pragma once
 // The extra material dialog's rules without widgets: the figures shown, the
 // controls each kind shows, the kind's master, the ranges.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 #include "store/Global_Lookups.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // The structure catalogue's browse ("Estructuras", table ESTRUCTU): the
 // master-file browse with the calculated mark, the preview picture, the four
 // orders, and Show, Edit and Add through the structure line editor.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 // stores the whole line. Pages: data (0 catalogue, 1 journal line), design,
 // contents, cut list, extra materials, extra concepts, notes.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 

@@ -4,7 +4,7 @@
 // operator fills the rates from its record, clearing it from the
 // configuration's.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QVariant>

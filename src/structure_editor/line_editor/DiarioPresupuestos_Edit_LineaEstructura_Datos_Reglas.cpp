@@ -1,6 +1,6 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <QRegularExpression>
 

@@ -3,8 +3,8 @@
 // every control takes from the record, the header and the user's rights
 // (ActualizaControles), the field rules in the order the post runs them,
 // the totals panels and the quantity's text.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QHash>
 #include <QString>

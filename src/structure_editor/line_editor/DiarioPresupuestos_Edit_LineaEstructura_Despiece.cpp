@@ -1,6 +1,6 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece.h"
 
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
@@ -9,7 +9,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyPanel.h"
-#include "foundation/Enums_Profiles.h"
+#include "foundation/enums/Enums_Profiles.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "structure/Estructura.h"

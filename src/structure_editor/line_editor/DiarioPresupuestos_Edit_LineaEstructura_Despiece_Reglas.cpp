@@ -1,6 +1,6 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Despiece_Reglas.h"
 
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "store/Global_Formulas.h"
 #include "structure/Estructura_Despiece.h"
 

@@ -2,8 +2,8 @@
 // The journal's dialogs the structure line editor opens on the line it is
 // editing. The journal library implements them and installs the hook at
 // start-up; until then each entry does nothing and answers False.
-#include "foundation/Enums_Documents.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/general/General_Types.h"
 
 #include <QString>
 #include <memory>

@@ -2,7 +2,7 @@
 // The dialogs the line editor's cut-list, materials and concepts grids open,
 // one replaceable table (the contents grid opens the content editors of
 // EstructuraCtrl_Editores.h). An empty entry opens the program's dialog.
-#include "foundation/General_Types.h"
+#include "foundation/general/General_Types.h"
 
 #include <functional>
 

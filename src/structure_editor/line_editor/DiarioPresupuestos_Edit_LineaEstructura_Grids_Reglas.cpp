@@ -2,10 +2,10 @@
 
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
-#include "foundation/Enums_Accessories.h"
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_NumberText.h"
-#include "foundation/General_Text.h"
+#include "foundation/enums/Enums_Accessories.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
 #include "store/Global_Formulas.h"
 #include "structure/Estructura.h"
 

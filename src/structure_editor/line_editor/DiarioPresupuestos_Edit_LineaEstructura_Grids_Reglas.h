@@ -3,10 +3,10 @@
 // grid and kind, the text of every cell, the cut figure, the article and
 // place a row stands for, the operations each grid allows and what a
 // contents operation opens.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Profiles.h"
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Profiles.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 
-#include "foundation/Enums_Routines.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <cmath>
 

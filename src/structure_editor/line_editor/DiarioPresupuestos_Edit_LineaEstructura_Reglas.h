@@ -3,9 +3,9 @@
 // and rights of each entry, the values of a new record, the next line
 // number, the numbered buttons and their pressed state, the contents tool
 // bar's kinds and operations, and the measures shown over the design.
-#include "foundation/Enums_Documents.h"
-#include "foundation/Enums_Structure.h"
-#include "foundation/General_Types.h"
+#include "foundation/enums/Enums_Documents.h"
+#include "foundation/enums/Enums_Structure.h"
+#include "foundation/general/General_Types.h"
 
 #include <QHash>
 #include <QString>

@@ -3,7 +3,7 @@
 // spacer charge and the glass and panel depths of the record the structure
 // line editor keeps in edit state, edited in place.
 #include "controls/runtime/FormRuntime.h"
-#include "foundation/Enums_Documents.h"
+#include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
 #include <QVariant>

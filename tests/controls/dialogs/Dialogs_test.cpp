@@ -10,7 +10,7 @@
 #include "controls/dialogs/DlgSelectOptionsList.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/inputs/MyButton.h"
-#include "foundation/UiHooks.h"
+#include "foundation/general/UiHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "DwgTest_helpers.h"
 
 #include "graphics/Opendwgd_DxfModel.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 #include "platform/base/Exceptions.h"
 
 #include <QDir>

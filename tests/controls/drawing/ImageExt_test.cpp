@@ -1,6 +1,6 @@
 #include "controls/drawing/General_Pictures.h"
 #include "controls/drawing/ImageExt.h"
-#include "foundation/GeneralTable.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"

@@ -4,7 +4,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/grids/DbGridExt.h"
 #include "controls/grids/MyDbGrid.h"
-#include "foundation/General_Text.h"
+#include "foundation/general/General_Text.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"

@@ -4,7 +4,7 @@
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

@@ -5,7 +5,7 @@
 // nor counted; the options window's pages; the cost kind and right 7.
 #include "ListadosTestSupport.h"
 
-#include "catalogue/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "listings/catalogo/Listado_Catalogo.h"

@@ -4,7 +4,7 @@
 // one family or a range, over the code for a list.
 #include "ListadosTestSupport.h"
 
-#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
 #include "listings/catalogo/Listado_Fichero_Vidrios.h"

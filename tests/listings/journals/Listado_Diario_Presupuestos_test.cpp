@@ -14,7 +14,7 @@
 
 #include "TestRender.h"
 #include "controls/inputs/MyDbEdit.h"
-#include "foundation/Idioma.h"
+#include "foundation/idioma/Idioma.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "report/PreparedPages.h"

@@ -1,7 +1,7 @@
 // The rules of the article masters as tables: which charging parameters a
 // free material's unit keeps and shows, and which accessories the record
 // form refuses to change.
-#include "foundation/Enums_Accessories.h"
+#include "foundation/enums/Enums_Accessories.h"
 #include "masters_business/articulos/Articulos_Reglas.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "demo/Demo_Codigos.h"
-#include "foundation/Global_Idioma.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "masters_business/articulos/Fichero_MaterialesLibres.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_common/Maestro.h"

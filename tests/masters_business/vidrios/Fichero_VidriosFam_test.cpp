@@ -12,8 +12,8 @@
 // 40, and its glass FIJ-1.
 #include "../../masters_common/MastersTestSupport.h"
 #include "../../support/TestPrint.h"
-#include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"

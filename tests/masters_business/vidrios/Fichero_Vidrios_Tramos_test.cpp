@@ -4,9 +4,9 @@
 // A number refused says why beside its box, without a message box.
 #include "../../controls/ControlsTestSupport.h"
 #include "../../support/TestPrint.h"
-#include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "catalogue/Datos_Vidrios_CambiosMasivos.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_Vidrios_CambiosMasivos.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"

@@ -9,7 +9,7 @@
 // 33.1-14-4 and 4MATE-16-4, all stamped by SUPER on 01/12/2026 at 09:00.
 #include "../../masters_common/MastersTestSupport.h"
 #include "../../support/TestTables.h"
-#include "catalogue/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "controls/inputs/MyButton.h"

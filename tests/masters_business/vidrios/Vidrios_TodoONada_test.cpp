@@ -10,9 +10,9 @@
 // stamped by SUPER on 20261201090000.
 #include "../../masters_common/MastersTestSupport.h"
 #include "../../support/TestTables.h"
-#include "catalogue/Datos_VidrioFam.h"
-#include "catalogue/Datos_VidrioVid.h"
-#include "catalogue/Datos_Vidrios_CambiosMasivos.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
+#include "catalogue/vidrios/Datos_VidrioVid.h"
+#include "catalogue/vidrios/Datos_Vidrios_CambiosMasivos.h"
 #include "demo/Demo_Codigos.h"
 #include "masters_business/MastersBusiness.h"
 #include "masters_business/vidrios/Fichero_Vidrios.h"

@@ -10,7 +10,7 @@
 // silicone 36 − 4 − 8 = 24 mm.  So two elements, rubber ("G", with JUN-INT)
 // then silicone ("S", no gasket), both PR60-J for 24 mm.
 #include "../MastersProfilesTestSupport.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyButton.h"

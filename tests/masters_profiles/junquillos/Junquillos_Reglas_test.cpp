@@ -1,7 +1,7 @@
 // What the glazing-bead table's grids show and which lines its row dialogs
 // open, over a table read back from the catalogue's blob writer.
 #include "../../catalogue/CatalogueTestSupport.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "masters_profiles/junquillos/Junquillos_Reglas.h"
 
 #include <gtest/gtest.h>

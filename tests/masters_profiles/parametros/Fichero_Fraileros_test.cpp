@@ -4,7 +4,7 @@
 // finish left at "..."; no infill profile; one accessory BIS-FRA ("Bisagra de
 // contraventana"), two, no factor, not horizontal.
 #include "../MastersProfilesTestSupport.h"
-#include "catalogue/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Frailero.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/grids/MyDbGrid.h"

@@ -6,7 +6,7 @@
 // other profiles blank; one accessory TAPA-L ("Tapa de lama") on the slats,
 // two of them, whatever the height.
 #include "../MastersProfilesTestSupport.h"
-#include "catalogue/Datos_Lamas.h"
+#include "catalogue/parametros/Datos_Lamas.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/drawing/General_Pictures.h"
 #include "controls/drawing/ImageExt.h"

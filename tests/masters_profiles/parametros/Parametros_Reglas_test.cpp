@@ -2,8 +2,8 @@
 // the catalogue's blob writers: the 26 values by number, the accessory
 // cells, the profile rows that need a code; a damaged blob shows as empty.
 #include "../../catalogue/CatalogueTestSupport.h"
-#include "catalogue/Datos_Frailero.h"
-#include "catalogue/Datos_Lamas.h"
+#include "catalogue/parametros/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Lamas.h"
 #include "masters_profiles/parametros/Parametros_Reglas.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The profile clipboard's four blocks, byte for byte: headers, counts, the
 // fixed part of each line, strings as a count of UTF-16 units each in one to
 // three UTF-8 bytes; and one copy replacing whatever the clipboard held.
-#include "catalogue/Datos_Perfiles_Accesorios.h"
-#include "catalogue/Datos_Perfiles_Perfiles.h"
-#include "catalogue/Datos_Perfiles_Puntos.h"
-#include "foundation/FileBinary.h"
+#include "catalogue/perfiles/Datos_Perfiles_Accesorios.h"
+#include "catalogue/perfiles/Datos_Perfiles_Perfiles.h"
+#include "catalogue/perfiles/Datos_Perfiles_Puntos.h"
+#include "foundation/formatos/FileBinary.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Clipboard.h"
 
 #include <QClipboard>

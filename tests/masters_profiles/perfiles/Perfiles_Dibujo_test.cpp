@@ -4,7 +4,7 @@
 // failures (no temporary file left behind by any).
 #include "controls/drawing/DwgDraw.h"
 #include "demo/Demo_Secciones.h"
-#include "foundation/General_Paths.h"
+#include "foundation/general/General_Paths.h"
 #include "masters_profiles/perfiles/Perfiles_Dibujo.h"
 #include "masters_profiles/perfiles/Perfiles_Reglas.h"
 #include "platform/db/ClientDataSet.h"

@@ -1,6 +1,6 @@
 // What the profile form's grids and the accessory dialog show.
-#include "catalogue/Datos_Perfiles_Acabados.h"
-#include "catalogue/Datos_Perfiles_Utilizaciones.h"
+#include "catalogue/perfiles/Datos_Perfiles_Acabados.h"
+#include "catalogue/perfiles/Datos_Perfiles_Utilizaciones.h"
 #include "masters_profiles/perfiles/Perfiles_Reglas.h"
 
 #include <gtest/gtest.h>

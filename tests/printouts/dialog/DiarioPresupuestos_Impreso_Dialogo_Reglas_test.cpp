@@ -3,7 +3,7 @@
 // per journal and the document check.
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo_Reglas.h"
 
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 
 #include <QDate>
 #include <QStringList>

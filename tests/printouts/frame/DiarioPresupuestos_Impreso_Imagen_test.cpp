@@ -2,7 +2,7 @@
 // size, the lines that get one, an empty or unreadable blob.
 #include "OfertaTestSupport.h"
 
-#include "foundation/GeneralTable.h"
+#include "foundation/tablas/GeneralTable.h"
 #include "platform/base/Exceptions.h"
 #include "report/ReportPictures.h"
 #include "store/Datos_Configuracion.h"

@@ -6,8 +6,8 @@
 // datasets read back.
 #include "OfertaTestSupport.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
-#include "catalogue/Datos_Estructura_CalcCosteArticulo.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno.h"

@@ -28,7 +28,7 @@
 
 #include "TestPdf.h"
 #include "TestRender.h"
-#include "foundation/General_NumberText.h"
+#include "foundation/general/General_NumberText.h"
 #include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"

@@ -6,7 +6,7 @@
 
 #include "demo/Demo.h"
 #include "documents/Documento_Categorias.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "platform/db/ClientDataSet.h"
 
 #include <gtest/gtest.h>

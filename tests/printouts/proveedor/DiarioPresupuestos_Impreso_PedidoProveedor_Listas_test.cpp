@@ -9,7 +9,7 @@
 // accessories, 000000003 glass, 000000004 hardware, boxes and panels.
 #include "PedidoTestSupport.h"
 
-#include "catalogue/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
 #include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor_Listas.h"
 #include "store/Global_Lookups.h"

@@ -11,7 +11,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor_Opciones.h"
 #include "store/Global_Ajustes.h"
 

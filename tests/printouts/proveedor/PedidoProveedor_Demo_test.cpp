@@ -54,7 +54,7 @@
 #include "ControlsTestSupport.h"
 #include "TestPdf.h"
 #include "TestRender.h"
-#include "foundation/General_Dates.h"
+#include "foundation/general/General_Dates.h"
 #include "report/ReportRender.h"
 
 #include <QDir>

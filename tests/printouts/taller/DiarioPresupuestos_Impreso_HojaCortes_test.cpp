@@ -8,7 +8,7 @@
 #include "ControlsTestSupport.h"
 #include "TestPdf.h"
 #include "TestRender.h"
-#include "catalogue/Global_Perfiles.h"
+#include "catalogue/perfiles/Global_Perfiles.h"
 #include "printouts/taller/DiarioPresupuestos_Impreso_HojaCortes.h"
 #include "report/ReportRender.h"
 

@@ -5,9 +5,9 @@
 
 #include "ControlsTestSupport.h"
 #include "DemoTestSupport.h"
-#include "catalogue/Datos_DistanciasVidrios.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_TablasJunquillos.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyComboBox.h"
 #include "platform/db/Field.h"

@@ -2,7 +2,7 @@
 // and the starting scope, what an empty side proposes, the apply steps.
 #include "EditorTestSupport.h"
 
-#include "foundation/Enums_Routines.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "platform/base/Exceptions.h"
 #include "structure/Datos_Estructura.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Cortes.h"

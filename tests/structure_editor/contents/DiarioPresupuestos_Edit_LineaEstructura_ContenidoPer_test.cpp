@@ -4,8 +4,8 @@
 
 #include "ControlsTestSupport.h"
 #include "DemoTestSupport.h"
-#include "catalogue/Datos_Perfil.h"
-#include "catalogue/Datos_Perfiles_Utilizaciones.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
+#include "catalogue/perfiles/Datos_Perfiles_Utilizaciones.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyComboBox.h"
 #include "platform/db/Field.h"

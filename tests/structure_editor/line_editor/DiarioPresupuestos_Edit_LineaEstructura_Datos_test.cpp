@@ -9,7 +9,7 @@
 #include "controls/inputs/MyDbEdit.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"

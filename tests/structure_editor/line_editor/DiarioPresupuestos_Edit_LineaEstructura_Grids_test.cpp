@@ -10,7 +10,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
-#include "foundation/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "structure/Estructura.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Grids.h"

@@ -1,0 +1,196 @@
+#include "foundation/general/General_Numbers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace General {
+
+namespace {
+
+// Half-to-even without depending on the FPU rounding mode.
+long double roundHalfEven(long double x)
+{
+    const long double f = std::floor(x);
+    const long double diff = x - f;
+    if (diff > 0.5L)
+        return f + 1;
+    if (diff < 0.5L)
+        return f;
+    return std::fmod(f, 2.0L) == 0 ? f : f + 1;
+}
+
+long double powerOfTen(int decimals)
+{
+    return std::pow(10.0L, decimals);
+}
+
+// A scaled value within this distance of a whole number is taken as that
+// number before rounding toward +infinity: the binary form of 1.1 must not
+// round up to 1.11.
+long double snapToWhole(long double y, long double relative)
+{
+    const long double r = roundHalfEven(y);
+    const long double tol = relative * std::max(1.0L, std::fabs(y));
+    return std::fabs(y - r) <= tol ? r : y;
+}
+
+} // namespace
+
+bool Int_NearlyEqual(int a, int b, int percent)
+{
+    // The margin is taken from |A|: a negative A would otherwise never match.
+    const long double t = percent < 1 ? 0 : roundHalfEven(std::fabs(static_cast<long double>(a)) * percent / 100.0L);
+    return std::fabs(static_cast<long double>(a) - b) <= t;
+}
+
+int Int_Clamp(int x, int min, int max)
+{
+    if (x > max)
+        x = max;
+    if (x < min)
+        x = min;
+    return x;
+}
+
+int Int_EnsureRange(int x, int min, int max)
+{
+    if (x < min)
+        return min;
+    return x < max ? x : max;
+}
+
+int Int_MulDivRound(int a, int b, int c)
+{
+    if (c == 0)
+        return 0;
+    const long double r = roundHalfEven(static_cast<long double>(a) * b / c);
+    if (r >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (r <= std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+bool Float_IsNotZero(double x)
+{
+    return std::fabs(x) > Float_Tolerance;
+}
+
+bool Float_IsPositive(double x)
+{
+    return x > Float_Tolerance;
+}
+
+bool Float_IsWhole(double x)
+{
+    return Float_Equal(x, static_cast<double>(roundHalfEven(x)));
+}
+
+bool Float_Equal(double a, double b)
+{
+    const double t = std::max(Float_Tolerance, Float_Tolerance * std::min(std::fabs(a), std::fabs(b)));
+    return std::fabs(a - b) <= t;
+}
+
+bool Float_NotEqual(double a, double b)
+{
+    return !Float_Equal(a, b);
+}
+
+bool Float_Greater(double a, double b)
+{
+    return a > b && !Float_Equal(a, b);
+}
+
+bool Float_Less(double a, double b)
+{
+    return a < b && !Float_Equal(a, b);
+}
+
+bool Float_GreaterOrEqual(double a, double b)
+{
+    return Float_Equal(a, b) || a > b;
+}
+
+bool Float_LessOrEqual(double a, double b)
+{
+    return Float_Equal(a, b) || a < b;
+}
+
+bool Float_InRange(double x, double min, double max)
+{
+    return min <= x && x <= max;
+}
+
+double Float_EnsureRange(double x, double min, double max)
+{
+    if (x < min)
+        return min;
+    if (x > max)
+        return max;
+    return x;
+}
+
+double Float_Div(double a, double b)
+{
+    return b == 0 ? 0 : a / b;
+}
+
+double Float_Percent(double a, double b)
+{
+    return b == 0 ? 0 : a * 100 / b;
+}
+
+long double Float_RoundExt(long double x, int decimals)
+{
+    if (decimals <= 0)
+        return roundHalfEven(x);
+    const long double p = powerOfTen(decimals);
+    return roundHalfEven(x * p) / p;
+}
+
+double Float_Round(double x, int decimals)
+{
+    return static_cast<double>(Float_RoundExt(x, decimals));
+}
+
+std::int64_t Float_RoundInt64(long double x)
+{
+    const long double r = roundHalfEven(x);
+    if (!(r < 9223372036854775808.0L))
+        return std::numeric_limits<std::int64_t>::max();
+    if (r < -9223372036854775808.0L)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(r);
+}
+
+long double Float_RoundUp(long double x, int decimals)
+{
+    if (decimals <= 0)
+        return std::ceil(snapToWhole(x, 1e-15L));
+    const long double p = powerOfTen(decimals);
+    return std::ceil(snapToWhole(x * p, 1e-15L)) / p;
+}
+
+float Float_RoundUpSingle(float x, int decimals)
+{
+    if (decimals <= 0)
+        return static_cast<float>(std::ceil(snapToWhole(x, 1e-6L)));
+    const float p = std::pow(10.0f, static_cast<float>(decimals));
+    const float y = x * p;
+    return static_cast<float>(std::ceil(snapToWhole(y, 1e-6L))) / p;
+}
+
+int Float_RoundAwayFromZero(double x)
+{
+    const long double whole = std::trunc(static_cast<long double>(x));
+    const long double frac = x - whole;
+    long double r = whole;
+    if (frac > 1e-16L)
+        r += 1;
+    else if (frac < -1e-16L)
+        r -= 1;
+    return static_cast<int>(r);
+}
+
+} // namespace General

@@ -1,0 +1,121 @@
+#pragma once
+// Field access by name under the field literal convention, field and record
+// copies, record tests, the edit that waits for a locked record, and the
+// index, range and key routines that work alike on engine tables and
+// in-memory datasets.
+//
+// Field literals: blanks do not count ("NUMERO    " is NUMERO); a trailing
+// "?" marks a field that older tables may lack: getters then give their
+// default, setters and comparisons do nothing.  A missing field without the
+// marker raises the parameter error naming the routine.
+#include "foundation/general/General_Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QImage;
+
+namespace db {
+class TDataSet;
+class TField;
+class TDataSource;
+} // namespace db
+
+namespace GeneralTable {
+
+// The optional-field marker ("?" by default), one for the whole run.
+const QString& TablaCampo_MarcaOpcional();
+void TablaCampo_SetMarcaOpcional(const QString& marca);
+
+db::TField* Tabla_FieldByName(db::TDataSet* Tabla, const QString& Campo);
+
+QString TablaCampo_GetAsString(db::TDataSet* Tabla, const QString& Campo, const QString& Default);
+double TablaCampo_GetAsFloat(db::TDataSet* Tabla, const QString& Campo, double Default);
+int TablaCampo_GetAsInteger(db::TDataSet* Tabla, const QString& Campo, int Default);
+bool TablaCampo_GetAsBoolean(db::TDataSet* Tabla, const QString& Campo, bool Default);
+// The date part of the field; Default also for a null field.
+General::TDateTime TablaCampo_GetAsDate(db::TDataSet* Tabla, const QString& Campo, General::TDateTime Default);
+
+void TablaCampo_SetAsString(db::TDataSet* Tabla, const QString& Campo, const QString& Value);
+void TablaCampo_SetAsFloat(db::TDataSet* Tabla, const QString& Campo, double Value);
+void TablaCampo_SetAsInteger(db::TDataSet* Tabla, const QString& Campo, int Value);
+void TablaCampo_SetAsBoolean(db::TDataSet* Tabla, const QString& Campo, bool Value);
+// Stores the date part; 0 clears the field to null.
+void TablaCampo_SetAsDate(db::TDataSet* Tabla, const QString& Campo, General::TDateTime Value);
+void TablaCampo_AddAsFloat(db::TDataSet* Tabla, const QString& Campo, double Value);
+
+// Exact comparisons; False for a missing optional field.
+bool TablaCampo_DistintoAsString(db::TDataSet* Tabla, const QString& Campo, const QString& Value);
+bool TablaCampo_DistintoAsFloat(db::TDataSet* Tabla, const QString& Campo, double Value);
+bool TablaCampo_DistintoAsInteger(db::TDataSet* Tabla, const QString& Campo, int Value);
+
+// Swap a field's event handler: Old gets the current one, New is installed.
+void TablaCampo_SetOnValidate(db::TDataSet* Tabla, const QString& Campo, std::function<void(db::TField*)>& Old,
+                              std::function<void(db::TField*)> New);
+void TablaCampo_SetOnchange(db::TDataSet* Tabla, const QString& Campo, std::function<void(db::TField*)>& Old,
+                            std::function<void(db::TField*)> New);
+void TablaCampo_SetOnSetText(db::TDataSet* Tabla, const QString& Campo,
+                             std::function<void(db::TField*, const QString&)>& Old,
+                             std::function<void(db::TField*, const QString&)> New);
+void TablaCampo_SetOnGetText(db::TDataSet* Tabla, const QString& Campo,
+                             std::function<void(db::TField*, QString&, bool)>& Old,
+                             std::function<void(db::TField*, QString&, bool)> New);
+
+// Blob routines (byte blob fields only; other fields are left alone).
+void TablaCampo_SaveBitmapToBlob(db::TDataSet* Tabla, const QString& Campo, const QImage& Bitmap);
+void TablaCampo_SaveBitmapToBlob(db::TField* Field, const QImage& Bitmap);
+void TablaCampo_GetAsBlobToFile(db::TField* Field, const QString& FileName);
+void TablaCampo_SetAsBlobFromFile(db::TField* Field, const QString& FileName);
+// Copies a byte blob; False (destination cleared) when either field is not a
+// byte blob, the source is null or the copy fails.
+bool TablaCampo_CopiaBlob(db::TDataSet* TablaOri, db::TDataSet* TablaDes, const QString& CampoOri,
+                          const QString& CampoDes);
+bool TablaCampo_CopiaBlob(db::TField* FieldOri, db::TField* FieldDes);
+// Copies one field's value by type; False (destination cleared to null) when
+// the copy fails.  Check: nil fields and blank names raise the parameter
+// error.
+bool TablaCampo_Copia(db::TField* CampoOri, db::TField* CampoDes, bool Check);
+
+QStringList Tabla_SeparaNombres(const QString& Names);
+QVector<db::TField*> Tabla_CamposPorNombre(db::TDataSet* Tabla, const QString& Names);
+db::TDataSource* Tabla_DataSource(db::TDataSet* Dataset);
+
+// --- Records ---
+
+// Engine table: every field set to its empty value (C "", N 0, L False,
+// others null).  Other datasets are left alone.
+void TablaRegistro_Inicializa(db::TDataSet* Tabla);
+// Copies the fields both have (except Excluidos) into the destination record
+// (in edit or insert state).  Raises a message when a field cannot be copied.
+void TablaRegistro_Copia(db::TDataSet* TablaOri, db::TDataSet* TablaDes, const QStringList& Excluidos,
+                         const QStringList& Blobs);
+void TablaRegistro_CopiaAddPost(db::TDataSet* TablaOri, db::TDataSet* TablaDes, const QStringList& Excluidos,
+                                const QStringList& Blobs);
+void Tabla_Borra(db::TDataSet* Dataset);
+void Tabla_Recupera(db::TDataSet* Dataset);
+bool Tabla_EsBorrado(db::TDataSet* Dataset);
+bool Tabla_Bof(db::TDataSet* Dataset);
+bool Tabla_Eof(db::TDataSet* Dataset);
+bool Tabla_EnRegistroValido(db::TDataSet* Dataset);
+void Tabla_AbortSiNoEnRegistroValido(db::TDataSet* Dataset);
+// Puts the table in edit state; a locked record asks through the retry box
+// "Registro bloqueado" (automatic retry 5 s) until it is released or the
+// user cancels (the silent abort).  A record another workstation deleted
+// (db::ERecordChanged) is refused at once, without the box.
+void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
+
+// --- Index, range and key (engine tables and in-memory datasets) ---
+
+QString Tabla_GetIndexName(db::TDataSet* Dataset);
+void Tabla_SetIndexName(db::TDataSet* Dataset, const QString& Name);
+QString Tabla_GetIndexFieldNames(db::TDataSet* Dataset);
+void Tabla_SetIndexFieldNames(db::TDataSet* Dataset, const QString& Names);
+QStringList Tabla_GetRango(db::TDataSet* Dataset);
+void Tabla_SetRango(db::TDataSet* Dataset, const QStringList& Values);
+QStringList Tabla_GetClave(db::TDataSet* Dataset);
+bool Tabla_ClaveIgual(db::TDataSet* Dataset, const QStringList& Values, bool Prefijo);
+bool Tabla_BuscaCercano(db::TDataSet* Dataset, const QString& IndexName, const QStringList& Values);
+
+} // namespace GeneralTable
