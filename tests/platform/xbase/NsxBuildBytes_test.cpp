@@ -4,6 +4,7 @@
 // text, deleted records, record numbers past 65535 (a leaf's record-number
 // width grows while it fills), every key kind and order, FOR tags, and key
 // budgets from "all in memory" to runs of a few hundred keys.
+#include "NsxTestSupport.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
@@ -164,21 +165,7 @@ std::string firstDisagreement(Table& t)
     auto f = NsxFile::open(NsxIndex::structuralPath(t.path()), true, false);
     for (int i = 0; i < f->tagCount(); ++i) {
         const NsxTagInfo info = f->tagInfo(i);
-        KeyExpr expr(info.expression, t);
-        std::unique_ptr<Query> cond;
-        if (!info.condition.isEmpty())
-            cond = std::make_unique<Query>(info.condition, t);
-        std::vector<NsxEntry> all;
-        for (quint32 r = 1; r <= t.recCount(); ++r) {
-            const RecordBuffer rb(t.fields(), t.recordBytes(r), r);
-            if (!cond || cond->matches(rb))
-                all.push_back({expr.key(rb), r});
-        }
-        NsxFile::sortEntries(all, info.keyType);
-        std::vector<NsxEntry> want;
-        for (const NsxEntry& e : all)
-            if (!info.unique || want.empty() || want.back().key != e.key)
-                want.push_back(e);
+        const std::vector<NsxEntry> want = nsxtest::entriesFromRecords(t, info);
         f->verify(i);
         const std::vector<NsxEntry> have = f->walk(i);
         if (have.size() != want.size())

@@ -116,17 +116,7 @@ std::string treeDisagreement(Table& t)
     auto f = NsxFile::open(NsxIndex::structuralPath(t.path()), true, false);
     for (int i = 0; i < f->tagCount(); ++i) {
         const NsxTagInfo info = f->tagInfo(i);
-        KeyExpr expr(info.expression, t);
-        std::vector<NsxEntry> all;
-        for (quint32 r = 1; r <= t.recCount(); ++r) {
-            const RecordBuffer rb(t.fields(), t.recordBytes(r), r);
-            all.push_back({expr.key(rb), r});
-        }
-        NsxFile::sortEntries(all, info.keyType);
-        std::vector<NsxEntry> want;
-        for (const NsxEntry& e : all)
-            if (!info.unique || want.empty() || want.back().key != e.key)
-                want.push_back(e);
+        const std::vector<NsxEntry> want = nsxtest::entriesFromRecords(t, info);
         f->verify(i);
         const std::vector<NsxEntry> have = f->walk(i);
         if (have.size() != want.size())

@@ -4,7 +4,10 @@
 // reference tables' JSON dumps.
 #include "XbaseTestSupport.h"
 #include "platform/base/Cp1252.h"
+#include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxFile.h"
+#include "platform/xbase/QueryExpr.h"
+#include "platform/xbase/Table.h"
 #include "platform/xbase/RecordView.h"
 
 #include <QByteArray>
@@ -14,10 +17,34 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace nsxtest {
+
+// The entries a build of the tag gives for the table's records as they are
+// now, in stored order: those within the tag's condition, the lowest-numbered
+// record of each key in a unique tag.
+inline std::vector<xbase::NsxEntry> entriesFromRecords(xbase::Table& t, const xbase::NsxTagInfo& info)
+{
+    xbase::KeyExpr expr(info.expression, t);
+    std::unique_ptr<xbase::Query> cond;
+    if (!info.condition.isEmpty())
+        cond = std::make_unique<xbase::Query>(info.condition, t);
+    std::vector<xbase::NsxEntry> all;
+    for (quint32 r = 1; r <= t.recCount(); ++r) {
+        const xbase::RecordBuffer rb(t.fields(), t.recordBytes(r), r);
+        if (!cond || cond->matches(rb))
+            all.push_back({expr.key(rb), r});
+    }
+    xbase::NsxFile::sortEntries(all, info.keyType);
+    std::vector<xbase::NsxEntry> kept;
+    for (const xbase::NsxEntry& e : all)
+        if (!info.unique || kept.empty() || kept.back().key != e.key)
+            kept.push_back(e);
+    return kept;
+}
 
 // Every entry of a tag in stored order, as (key, record) pairs.
 inline std::vector<std::pair<QByteArray, quint32>> walked(xbase::NsxFile& file, int tag)

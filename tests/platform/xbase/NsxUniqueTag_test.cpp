@@ -42,21 +42,7 @@ TagEntries tagEntriesOf(const std::vector<NsxEntry>& entries)
 // lowest-numbered record of each key among those within the condition.
 TagEntries builtFromRecords(Table& t, const NsxTagInfo& info)
 {
-    KeyExpr expr(info.expression, t);
-    std::unique_ptr<Query> cond;
-    if (!info.condition.isEmpty())
-        cond = std::make_unique<Query>(info.condition, t);
-    std::vector<NsxEntry> all;
-    for (quint32 r = 1; r <= t.recCount(); ++r) {
-        const RecordBuffer rb(t.fields(), t.recordBytes(r), r);
-        if (!cond || cond->matches(rb))
-            all.push_back({expr.key(rb), r});
-    }
-    NsxFile::sortEntries(all, info.keyType);
-    std::vector<NsxEntry> kept;
-    for (const NsxEntry& e : all)
-        if (!info.unique || kept.empty() || kept.back().key != e.key)
-            kept.push_back(e);
+    const std::vector<NsxEntry> kept = nsxtest::entriesFromRecords(t, info);
     return tagEntriesOf(kept);
 }
 
