@@ -9,6 +9,10 @@ TUndoScope::TUndoScope() : FLevel(db::Undo::Begin())
 {
 }
 
+TUndoScope::TUndoScope(std::initializer_list<const db::TApolloTable*> Solo) : FLevel(db::Undo::Begin(Solo))
+{
+}
+
 TUndoScope::~TUndoScope()
 {
     Rollback();

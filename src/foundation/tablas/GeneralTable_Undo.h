@@ -21,11 +21,23 @@
 // writable open of each table it changed.  What a rollback cannot undo (a
 // record locked by another workstation) is reported through the program's
 // reporter and left in the journal for the next open.
+//
+// A scope given tables holds only what is changed through those table
+// objects (a form's session kept until the user saves it): the changes of
+// other tables are final at once, also those a scope opened inside it
+// commits.
+#include <initializer_list>
+
+namespace db {
+class TApolloTable;
+}
+
 namespace GeneralTable {
 
 class TUndoScope {
 public:
     TUndoScope();
+    explicit TUndoScope(std::initializer_list<const db::TApolloTable*> Solo);
     ~TUndoScope();
     TUndoScope(const TUndoScope&) = delete;
     TUndoScope& operator=(const TUndoScope&) = delete;

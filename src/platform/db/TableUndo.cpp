@@ -59,6 +59,18 @@ struct ScopeState {
     // An append between its journal entry and its record number.
     FolderJournal* appendJournal = nullptr;
     int appendEntry = -1;
+    // A scope that holds only these tables' changes (empty: every table's).
+    std::vector<const TApolloTable*> only;
+    // Entries an inner level made through other tables: final once that
+    // level is committed into the holding one.
+    std::vector<std::pair<FolderJournal*, int>> outside;
+
+    bool holds(const TableUndoHook& hook) const
+    {
+        return only.empty() || std::find(only.begin(), only.end(), &hook.Owner()) != only.end();
+    }
+    // Whether a change through hook is recorded now.
+    bool records(const TableUndoHook& hook) const { return level > 1 || holds(hook); }
 };
 
 struct WriteCounter {
@@ -66,6 +78,7 @@ struct WriteCounter {
     int writes = 0;
     bool fired = false;
     bool counting = false;
+    const std::function<void(int, bool)>* watch = nullptr;
 };
 
 // Plain thread-locals (nothing to destroy): tables that outlive the thread's
@@ -221,6 +234,8 @@ void countWrite()
     if (!c.counting)
         return;
     ++c.writes;
+    if (c.watch)
+        (*c.watch)(c.writes, false);
     if (c.writes == c.failAt) {
         c.fired = true;
         throw talvex::EMessageAbort(QStringLiteral("Fallo provocado en la escritura %1").arg(c.writes));
@@ -235,8 +250,15 @@ namespace Undo {
 
 int Begin()
 {
-    if (!tScope)
+    return Begin({});
+}
+
+int Begin(const std::vector<const TApolloTable*>& Tables)
+{
+    if (!tScope) {
         tScope = new ScopeState;
+        tScope->only = Tables;
+    }
     ScopeState& s = *tScope;
     std::vector<int> marks;
     for (const auto& j : s.journals)
@@ -254,7 +276,15 @@ void Commit(int level)
         throw talvex::EMessageAbort(
             QStringLiteral("No se pueden guardar los cambios: una parte de la operación no se ha podido deshacer"));
     s.marks.pop_back();
-    if (--s.level > 0)
+    if (--s.level == 1 && !s.only.empty()) {
+        // What the committed level changed through tables the scope does not
+        // hold is final: marked so that no rollback or later open undoes it.
+        for (const auto& [journal, entry] : s.outside)
+            journal->file.markUndone(entry);
+        s.outside.clear();
+        std::erase_if(s.touched, [&](TableUndoHook* h) { return !s.holds(*h); });
+    }
+    if (s.level > 0)
         return;
     for (auto& j : s.journals)
         j->file.finish();
@@ -277,6 +307,14 @@ QStringList Rollback(int level) noexcept
         anyFailed = true;
         failed.assign(s.journals.size(), true);
     }
+    // The entries of the levels undone are no longer the holding scope's to keep.
+    const std::vector<int>& from = s.marks[size_t(level - 1)];
+    std::erase_if(s.outside, [&](const auto& o) {
+        for (size_t j = 0; j < s.journals.size(); ++j)
+            if (s.journals[j].get() == o.first)
+                return o.second >= (j < from.size() ? from[j] : 0);
+        return true;
+    });
     s.marks.resize(size_t(level - 1));
     s.level = level - 1;
     s.appendJournal = nullptr;
@@ -403,10 +441,11 @@ void TableUndoHook::beforeChange(xbase::Table& table, const xbase::RecordChange&
 {
     if (tUndoing)
         return;
-    if (tScope && std::find(tScope->touched.begin(), tScope->touched.end(), this) == tScope->touched.end())
+    const bool records = tScope && tScope->records(*this);
+    if (records && std::find(tScope->touched.begin(), tScope->touched.end(), this) == tScope->touched.end())
         tScope->touched.push_back(this);
     countWrite();
-    if (!tScope)
+    if (!records)
         return;
     ScopeState& s = *tScope;
     auto route = std::find_if(s.routes.begin(), s.routes.end(),
@@ -419,9 +458,10 @@ void TableUndoHook::beforeChange(xbase::Table& table, const xbase::RecordChange&
     FolderJournal& j = *route->journal;
     const int number = route->table;
     const auto key = keyFor(table.isEncrypted(), j.tables[size_t(number)].password);
+    int entry = -1;
     switch (c.kind) {
     case xbase::ChangeKind::Append:
-        s.appendEntry = j.file.addAppend(number, table.recCount(), undo::encipherImage(key, c.newRecord));
+        entry = s.appendEntry = j.file.addAppend(number, table.recCount(), undo::encipherImage(key, c.newRecord));
         s.appendJournal = &j;
         break;
     case xbase::ChangeKind::Update: {
@@ -441,31 +481,35 @@ void TableUndoHook::beforeChange(xbase::Table& table, const xbase::RecordChange&
                 contents = table.memo()->read(ptr);
             memos.emplace_back(i, std::move(contents));
         }
-        j.file.addEdit(number, c.recNo, undo::encipherImage(key, c.oldRecord), undo::encipherImage(key, c.newRecord),
-                       memos);
+        entry = j.file.addEdit(number, c.recNo, undo::encipherImage(key, c.oldRecord),
+                               undo::encipherImage(key, c.newRecord), memos);
         break;
     }
     case xbase::ChangeKind::Delete:
     case xbase::ChangeKind::Recall:
-        j.file.addFlag(c.kind == xbase::ChangeKind::Delete ? undo::EntryKind::Delete : undo::EntryKind::Recall, number,
-                       c.recNo);
+        entry = j.file.addFlag(c.kind == xbase::ChangeKind::Delete ? undo::EntryKind::Delete : undo::EntryKind::Recall,
+                               number, c.recNo);
         break;
     }
+    if (!s.holds(*this))
+        s.outside.emplace_back(&j, entry);
 }
 
 void TableUndoHook::afterChange(xbase::Table&, const xbase::RecordChange& c)
 {
-    if (c.kind != xbase::ChangeKind::Append || !tScope || !tScope->appendJournal)
-        return;
-    ScopeState& s = *tScope;
-    FolderJournal* j = s.appendJournal;
-    s.appendJournal = nullptr;
-    j->file.setRecNo(s.appendEntry, c.recNo);
+    if (c.kind == xbase::ChangeKind::Append && tScope && tScope->appendJournal) {
+        ScopeState& s = *tScope;
+        FolderJournal* j = s.appendJournal;
+        s.appendJournal = nullptr;
+        j->file.setRecNo(s.appendEntry, c.recNo);
+    }
+    if (!tUndoing && tCounter.counting && tCounter.watch)
+        (*tCounter.watch)(tCounter.writes, true);
 }
 
 void TableUndoHook::beforeRebuild(xbase::Table& table)
 {
-    if (tScope && !tUndoing)
+    if (tScope && !tUndoing && tScope->records(*this))
         throw talvex::EMessageAbort(
             QStringLiteral("No se puede compactar ni vaciar la tabla %1 durante una operación que se puede deshacer")
                 .arg(table.path()));
@@ -475,7 +519,12 @@ void TableUndoHook::beforeRebuild(xbase::Table& table)
 
 TWriteFailure::TWriteFailure(int failAt)
 {
-    tCounter = WriteCounter { failAt, 0, false, true };
+    tCounter = WriteCounter { failAt, 0, false, true, nullptr };
+}
+
+TWriteFailure::TWriteFailure(int failAt, std::function<void(int, bool)> watch) : FWatch(std::move(watch))
+{
+    tCounter = WriteCounter { failAt, 0, false, true, FWatch ? &FWatch : nullptr };
 }
 
 TWriteFailure::~TWriteFailure()

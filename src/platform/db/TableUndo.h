@@ -13,16 +13,31 @@
 // A journal whose writer is gone (a killed process, a rollback that could not
 // finish) is played back for a table by the table's next writable open
 // (TApolloTable opens call Recover).
+//
+// A scope may hold only some tables (Begin with the table objects): it then
+// records the changes made through those objects alone, and the other
+// tables' changes are final at once, as without a scope.  A level opened
+// inside it records every change as usual (so that it can be undone alone);
+// once that level is committed, what it changed through the other tables is
+// final too: neither the holding scope's rollback nor a later open undoes it.
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace db {
+
+class TApolloTable;
 
 namespace Undo {
 
 // Opens a scope on this thread, or a nested level of the one open; returns
 // the level (1: outermost).
 int Begin();
+// The same for a scope that holds only the changes made through Tables (see
+// above).  Opened inside another scope it is an ordinary level of it.
+int Begin(const std::vector<const TApolloTable*>& Tables);
 // Ends a level keeping its changes; ending the outermost makes them final
 // and removes the journals.  Raises talvex::EMessageAbort (the level stays
 // open) when an inner level could not be undone: the scope can then only be
@@ -55,14 +70,22 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password);
 //       if (!failure.Fired()) break;          // the operation ran to its end
 //       ... compare the tables with the state before ...
 //   }
+//
+// With watch, it is called with the write's number before anything of it
+// reaches the file (done false) and again once the record is written (done
+// true, before the index follows it): a test can stop a process there.
 class TWriteFailure {
 public:
     explicit TWriteFailure(int failAt = 0);
+    TWriteFailure(int failAt, std::function<void(int write, bool done)> watch);
     ~TWriteFailure();
     TWriteFailure(const TWriteFailure&) = delete;
     TWriteFailure& operator=(const TWriteFailure&) = delete;
     int Writes() const;
     bool Fired() const;
+
+private:
+    std::function<void(int, bool)> FWatch;
 };
 
 } // namespace db

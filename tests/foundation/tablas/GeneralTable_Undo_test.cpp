@@ -514,6 +514,70 @@ TEST_F(UndoScopeTest, PackAndZapAreRefusedInsideAScope)
     EXPECT_EQ(t->lin.RecCount(), 4);
 }
 
+// A scope given tables holds what is changed through them alone: the other
+// table's changes stay whatever the scope does, and so do those an inner
+// scope commits; an inner scope that does not commit undoes all of its own.
+TEST_F(UndoScopeTest, AScopeGivenTablesHoldsOnlyTheirChanges)
+{
+    auto t = fresh();
+    const auto before = SnapshotTables(t->all());
+    std::vector<std::pair<int, bool>> writes;
+    const std::function<void(int, bool)> watch = [&](int n, bool done) { writes.emplace_back(n, done); };
+    {
+        db::TWriteFailure counter(0, watch);
+        TUndoScope session({&t->cab});
+        addCab(t->cab, "0004", "Daniel", 1, "");
+        addLin(t->lin, "0004", 1, "Fuera del ámbito");
+        {
+            TUndoScope inner;
+            addLin(t->lin, "0004", 2, "Interior guardada");
+            ASSERT_TRUE(seek(t->cab, "NUM", "0001"));
+            setField(t->cab, "CLIENTE", "Interior");
+            inner.Commit();
+        }
+        try {
+            TUndoScope inner;
+            addLin(t->lin, "0004", 3, "Interior deshecha");
+            ASSERT_TRUE(seek(t->cab, "NUM", "0002"));
+            setField(t->cab, "CLIENTE", "Deshecho");
+            throw talvex::EMessageAbort("falla la parte interior");
+        } catch (const talvex::EMessageAbort&) {
+        }
+        EXPECT_FALSE(seek(t->lin, "NUM", lineKey("0004", 3)));
+        EXPECT_TRUE(seek(t->cab, "CLI", "BENITO"));
+        EXPECT_TRUE(seek(t->cab, "CLI", "INTERIOR"));
+    }
+    // Every write was seen before and after it reached the file.
+    ASSERT_EQ(writes.size(), 12u);
+    for (size_t i = 0; i < writes.size(); ++i)
+        EXPECT_EQ(writes[i], std::make_pair(int(i / 2) + 1, i % 2 == 1));
+    // The header table is as before; the lines keep what was not held.
+    EXPECT_EQ(SnapshotDifference({before[0]}, SnapshotTables({&t->cab})), QString());
+    EXPECT_TRUE(seek(t->lin, "NUM", lineKey("0004", 1)));
+    EXPECT_TRUE(seek(t->lin, "NUM", lineKey("0004", 2)));
+    EXPECT_FALSE(seek(t->lin, "NUM", lineKey("0004", 3)));
+    expectIndexesAgree(*t);
+    EXPECT_TRUE(journals(folderOf(folders)).isEmpty());
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+
+    // Committed, it keeps its own; a table it does not hold may be packed,
+    // not one it holds.
+    t->close();
+    t->cab.SetExclusive(true);
+    t->lin.SetExclusive(true);
+    t->open();
+    {
+        TUndoScope session({&t->cab});
+        addCab(t->cab, "0005", "Elena", 1, "");
+        EXPECT_NO_THROW(t->lin.Pack());
+        EXPECT_THROW(t->cab.Pack(), talvex::EMessageAbort);
+        session.Commit();
+    }
+    EXPECT_TRUE(seek(t->cab, "NUM", "0005"));
+    EXPECT_EQ(t->lin.RecCount(), 6);   // the deleted line packed away
+    EXPECT_TRUE(journals(folderOf(folders)).isEmpty());
+}
+
 // A table whose records are enciphered keeps them so in the journal too.
 TEST_F(UndoScopeTest, EncryptedTablesAreJournalledEnciphered)
 {
@@ -636,6 +700,50 @@ TEST_F(KilledScopeTest, AProcessKilledAfterAnyWriteIsUndoneAtTheNextOpen)
         EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
         ASSERT_LT(writes, 20);
     }
+}
+
+// A process killed inside a scope that holds the header table only: the next
+// open undoes the headers' changes and the lines' change of an inner scope
+// that had not committed, and keeps the lines' other changes.
+TEST_F(KilledScopeTest, AProcessKilledInsideAScopeGivenTablesUndoesOnlyWhatItHeld)
+{
+    auto t = fresh();
+    const QString folder = folderOf(folders);
+    const auto before = SnapshotTables(t->all());
+    t->close();
+    xbase_test::ChildProcess child([&](const auto& ch) {
+        GeneralApollo::Apollo_Env().SetDeleted(true);
+        Tables c(folder);
+        c.open();
+        TUndoScope session({&c.cab});
+        addCab(c.cab, "0004", "Daniel", 7, "Nota del hijo");
+        seek(c.cab, "NUM", "0001");
+        setField(c.cab, "CLIENTE", "Cambiada");
+        addLin(c.lin, "0004", 1, "Fuera del ámbito");
+        {
+            TUndoScope inner;
+            addLin(c.lin, "0004", 2, "Interior guardada");
+            inner.Commit();
+        }
+        TUndoScope pending;
+        addLin(c.lin, "0004", 3, "Interior pendiente");
+        ch.send('w');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(child.receive(), 'w');
+    child.kill();
+    child.wait();
+    Tables r(folder);
+    r.open();
+    EXPECT_EQ(SnapshotDifference({before[0]}, SnapshotTables({&r.cab})), QString());
+    EXPECT_TRUE(seek(r.lin, "NUM", lineKey("0004", 1)));
+    EXPECT_TRUE(seek(r.lin, "NUM", lineKey("0004", 2)));
+    EXPECT_FALSE(seek(r.lin, "NUM", lineKey("0004", 3)));
+    expectIndexesAgree(r);
+    r.close();
+    EXPECT_TRUE(journals(folder).isEmpty());
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
 }
 
 // Killed at any moment, inside a write included: the tables hold all of the
