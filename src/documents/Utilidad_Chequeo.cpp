@@ -6,6 +6,7 @@
 #include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Progress.h"
 #include "platform/db/Field.h"
@@ -295,6 +296,12 @@ QString clave(db::TField* numero)
     return numero->AsString();
 }
 
+// An amount as the editor's panels show it: "1.372,40".
+QString importeTexto(double v)
+{
+    return General::Float_FormatNumber(v, 18, 2, true);
+}
+
 } // namespace
 
 std::span<const TUtilidad_Chequeo_Tabla> Tablas()
@@ -470,6 +477,71 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
     grupo(3, TUtilidad_Chequeo_Avisos::um_Hecha);
 }
 
+QStringList DocumentosDescuadrados(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
+{
+    struct TSuma {
+        double Importe = 0, ConDto = 0;
+        int Lineas = 0;
+    };
+    const struct {
+        TDatosDiario Diario;
+        TApolloTable2* Cab;
+        TApolloTable2* Lin;
+        const char* Palabra;
+    } diarios[] = {
+        {dd_Presupuestos, &Data.Presupue, &Data.Presupu1, "Presupuesto"},
+        {dd_Pedidos, &Data.Pedidos, &Data.Pedidos1, "Pedido"},
+        {dd_Albaranes, &Data.Albarane, &Data.Albaran1, "Albarán"},
+    };
+    const auto n = [](TApolloTable2* t, const char* c) { return campo(t, c)->AsFloat(); };
+    QStringList r;
+    for (const auto& d : diarios) {
+        TAbierta cab(d.Cab), lin(d.Lin);
+        const bool conVersion = d.Diario == dd_Presupuestos;
+        QHash<QString, TSuma> sumas;
+        {
+            TPaso paso(Avisos, QStringLiteral("Comprobando los importes: ") + QString::fromUtf8(d.Palabra),
+                       lin->RecCount() + cab->RecCount());
+            db::TField* numero = campo(lin.get(), "NUMERO");
+            db::TField* version = conVersion ? campo(lin.get(), "VERSION") : nullptr;
+            recorre(lin.get(), paso, [&] {
+                TSuma& s = sumas[Global::Diario_ClaveCabecera(numero->AsString(), version ? version->AsInteger() : 0,
+                                                              d.Diario)];
+                s.Importe += n(lin.get(), "TOTIMP");
+                s.ConDto += n(lin.get(), "TOTIMPCDTO");
+                ++s.Lineas;
+            });
+            db::TField* cabNumero = campo(cab.get(), "NUMERO");
+            db::TField* cabVersion = conVersion ? campo(cab.get(), "VERSION") : nullptr;
+            db::TField* okCalc = campo(cab.get(), "OKCALC");
+            recorre(cab.get(), paso, [&] {
+                if (!okCalc->AsBoolean())
+                    return;
+                const int v = cabVersion ? cabVersion->AsInteger() : 0;
+                const TSuma s = sumas.value(Global::Diario_ClaveCabecera(cabNumero->AsString(), v, d.Diario));
+                // The header keeps its visible trim and offers besides its lines'.
+                const double propios = n(cab.get(), "TOTIMPDPV") + n(cab.get(), "TOTIMPOFV");
+                const double dtoPropios = n(cab.get(), "TOTDTOODPV") + n(cab.get(), "TOTDTOVDPV") +
+                                          n(cab.get(), "TOTDTOOOFV") + n(cab.get(), "TOTDTOVOFV");
+                const double importe = s.Importe + propios, conDto = s.ConDto + propios - dtoPropios;
+                // Each stored figure keeps 3 decimals; the header's amount
+                // after discount is in cents, and a sum of documents passed on
+                // keeps 2.
+                const double margen = 0.005 + 0.0005 * (s.Lineas + 4);
+                const double cabImporte = n(cab.get(), "TOTIMP"), cabConDto = n(cab.get(), "TOTIMPCDTO");
+                const bool malImporte = std::fabs(cabImporte - importe) > margen;
+                if (!malImporte && std::fabs(cabConDto - conDto) <= margen + 0.005)
+                    return;
+                r << QStringLiteral("%1 %2: sus lineas suman %3 y su cabecera %4")
+                         .arg(QString::fromUtf8(d.Palabra), Global::Diario_NumeroYVersion(cabNumero->AsString().trimmed(), v),
+                              importeTexto(malImporte ? importe : conDto),
+                              importeTexto(malImporte ? cabImporte : cabConDto));
+            });
+        }
+    }
+    return r;
+}
+
 void Procesa(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avisos* Avisos)
 {
     ProcesaTablas(Data, Op, Avisos);
@@ -480,6 +552,9 @@ void Procesa(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avis
         Progress_SetPosition(Avisos->Porcentaje2, 0);
     }
     RecalculaRelaciones(Data, Avisos);
+    const QStringList descuadrados = DocumentosDescuadrados(Data, Avisos);
+    if (Avisos && !descuadrados.isEmpty())
+        Avisos->Descuadres(descuadrados);
 }
 
 } // namespace talvex::Utilidad_Chequeo

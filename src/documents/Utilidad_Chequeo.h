@@ -11,6 +11,7 @@
 // are the caller's business: the menu's entry routine checks them; the
 // start-up and the data upgrade run them unattended.
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -46,6 +47,9 @@ public:
     virtual void Grupo(int /*Indice*/, TMarca /*Marca*/) {}
     // Now and then between records: let pending window messages through.
     virtual void Procesa() {}
+    // After the check: the documents found wrong (DocumentosDescuadrados),
+    // one text each; called only when there is one.
+    virtual void Descuadres(const QStringList& /*Documentos*/) {}
 
     // The two bars and their labels (packing uses only the first pair).
     Progress* Porcentaje1 = nullptr;
@@ -81,7 +85,16 @@ void ProcesaTablas(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Cheque
 // records whose value changes are written.
 void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos);
 
-// The operation's whole work: the tables, then for the check the rebuild.
+// The quotes, orders and delivery notes marked calculated whose lines do not
+// add up to their header: the header's amount before discount is its lines'
+// and its own visible trim and offers (TOTIMPDPV, TOTIMPOFV), and after
+// discount the same less those two's discounts, each within the rounding of
+// the stored figures. One text per document, naming it and both sums. Reads
+// only; opens what it needs and closes it again.
+QStringList DocumentosDescuadrados(TData& Data, TUtilidad_Chequeo_Avisos* Avisos);
+
+// The operation's whole work: the tables, then for the check the rebuild and
+// the documents whose lines do not add up (told to Avisos).
 void Procesa(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avisos* Avisos);
 
 } // namespace Utilidad_Chequeo

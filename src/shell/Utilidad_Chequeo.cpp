@@ -1,6 +1,7 @@
 #include "shell/Utilidad_Chequeo.h"
 
 #include "controls/dialogs/DlgBase.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
@@ -319,6 +320,7 @@ void TUtilidad_Chequeo_Form::MuestraEstado()
 bool TUtilidad_Chequeo_Form::Ejecutar()
 {
     FTrabajando = true;
+    FDescuadres.clear();
     MuestraEstado();
     const bool hecho = Guard::run([this] {
         TData* data = FData ? FData : Data;
@@ -329,7 +331,16 @@ bool TUtilidad_Chequeo_Form::Ejecutar()
     FHecho = hecho;
     limpia();
     MuestraEstado();
+    if (!FDescuadres.isEmpty())
+        General::Msg_WarningList(QStringLiteral("Documentos calculados cuyas lineas no suman lo que su cabecera: "
+                                                "vuelva a calcularlos"),
+                                 FDescuadres);
     return hecho;
+}
+
+void TUtilidad_Chequeo_Form::Descuadres(const QStringList& Documentos)
+{
+    FDescuadres = Documentos;
 }
 
 void TUtilidad_Chequeo_Form::Tabla(int Indice, TMarca Marca)

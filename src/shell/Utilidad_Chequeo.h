@@ -78,6 +78,8 @@ public:
     void Tabla(int Indice, TMarca Marca) override;
     void Grupo(int Indice, TMarca Marca) override;
     void Procesa() override;
+    // Shown in a list once the run ended.
+    void Descuadres(const QStringList& Documentos) override;
 
     QLabel* LabTitulo = nullptr;
     QList<QLabel*> LabTablas;
@@ -102,6 +104,7 @@ private:
     bool FTrabajando = false;
     bool FHecho = false;
     TData* FData = nullptr;
+    QStringList FDescuadres;
     std::unique_ptr<Progress> FBarra1, FBarra2, FEtiqueta1, FEtiqueta2;
 };
 

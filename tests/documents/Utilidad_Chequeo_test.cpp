@@ -4,6 +4,13 @@
 #include "TestTables.h"
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Utilidad_Chequeo.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Calcular.h"
+#include "documents/Documento_Linea.h"
+#include "documents/Documento_Ofertas.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 
 #include <random>
 
@@ -186,6 +193,115 @@ TEST_F(Rebuild, ReportsItsTenStepsInFourGroups)
     EXPECT_EQ(textos.Lista[4], QStringLiteral("5/10 - Procesando pedidos (presupuestos origen)"));
     EXPECT_EQ(textos.Lista[9], QStringLiteral("10/10 - Procesando facturas (albaranes origen)"));
     EXPECT_EQ(textos.Maximo, 100);
+}
+
+// Calculated documents whose lines add up to their header in every way the
+// recalculation stores them (a visible discount with a fixed line, a hidden
+// discount with a line not calculated, a fixed document total, a header
+// with its own visible trim) are not told; a quote whose lines were
+// recalculated apart from its header, and an order whose amount after
+// discount was changed alone, are; a document not calculated and an invoice
+// (never recalculated: it keeps no calculated mark) are not checked.
+TEST_F(Rebuild, TheCheckTellsTheCalculatedDocumentsWhoseLinesDoNotAddUp)
+{
+    namespace Calc = DiarioPresupuestos_Edit_Calcular;
+    const auto calculado = [&](TDatosDiario d, const QString& numero, const std::function<void(TDatos_DiarioCabecera&)>& cab,
+                               const std::vector<std::function<void(TDatos_DiarioLinea&)>>& lineas) {
+        TDatos_DiarioCabecera h;
+        h.FNumero = numero;
+        h.FPtjBenQue = dpbqUnico;
+        h.SetPtjBen(Documento::ptjUni, 1, 40);
+        h.FPtjIva = 21;
+        cab(h);
+        Cabecera(d)->Append();
+        h.Save(Cabecera(d), d, true);
+        Cabecera(d)->Post();
+        int n = 0;
+        for (const auto& pon : lineas) {
+            TDatos_DiarioLinea l;
+            l.FNumero = numero;
+            l.FLinea = ++n;
+            l.FTipo = dtlConcepto;
+            l.FCantidad = 3;
+            l.FConcepCost = 33.333;
+            pon(l);
+            Lineas(d)->Append();
+            l.Save(Lineas(d), d, true);
+            Lineas(d)->Post();
+        }
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(Cabecera(d), QStringLiteral("NUM"),
+                                                Global::Diario_ClaveCabecera(numero, 0, d)));
+        Cabecera(d)->Edit();
+        Calc::CalcularDocumento(d, h.ProveedCon(), h.OptimizCor(), h.Ofertas(), false, TEstructuraAcabadosDef{}, true);
+        Cabecera(d)->Post();
+    };
+    const auto nada = [](TDatos_DiarioLinea&) {};
+    calculado(dd_Presupuestos, P1,
+              [](TDatos_DiarioCabecera& h) {
+                  h.FPtjDtoQueC = dpdqcUnicoVisible;
+                  h.SetPtjDto(Documento::ptjUni, 1, 10);
+              },
+              {nada, nada, [](TDatos_DiarioLinea& l) {
+                   l.FFijado = true;
+                   l.FTotImp = 150.555;
+               }});
+    calculado(dd_Pedidos, A1,
+              [](TDatos_DiarioCabecera& h) {
+                  h.FPtjDtoQueC = dpdqcUnicoOculto;
+                  h.SetPtjDto(Documento::ptjUni, 1, 12.5);
+              },
+              {nada, [](TDatos_DiarioLinea& l) {
+                   l.FTipo = dtlMateriales;
+                   l.FNoCalcular = true;
+                   l.FTotImpCDto = 80.123;
+               }});
+    calculado(dd_Albaranes, D1,
+              [](TDatos_DiarioCabecera& h) {
+                  h.FFijado = true;
+                  h.FTotImpCIva = 500;
+              },
+              {nada, nada, nada, nada});
+    // Stored as the recalculation would: lines 100 and 50, the header's own
+    // visible trim 20 (2 of discount).
+    Documento(dd_Pedidos, A2, 0, dedPendiente, {{1, 1}, {2, 1}});
+    const auto pon = [&](TDatosDiario d, const QString& clave, std::initializer_list<std::pair<const char*, double>> v,
+                         bool lineas) {
+        GeneralApollo::TApolloTable2* t = lineas ? Lineas(d) : Cabecera(d);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave));
+        t->Edit();
+        for (const auto& [c, x] : v) {
+            if (QLatin1String(c) == QLatin1String("OKCALC"))
+                t->FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(x != 0);
+            else
+                Pon(t, c, x);
+        }
+        t->Post();
+    };
+    pon(dd_Pedidos, Global::Diario_ClaveLinea(A2, 0, 1, dd_Pedidos), {{"TOTIMP", 100.0}, {"TOTIMPCDTO", 100.0}}, true);
+    pon(dd_Pedidos, Global::Diario_ClaveLinea(A2, 0, 2, dd_Pedidos), {{"TOTIMP", 50.0}, {"TOTIMPCDTO", 50.0}}, true);
+    pon(dd_Pedidos, Global::Diario_ClaveCabecera(A2, 0, dd_Pedidos),
+        {{"OKCALC", 1}, {"TOTIMP", 170.0}, {"TOTIMPDPV", 20.0}, {"TOTDTOVDPV", 2.0},
+         {"TOTIMPCDTO", 168.0}},
+        false);
+    ASSERT_TRUE(GeneralTable::TablaCampo_GetAsBoolean(Cabecera(dd_Pedidos), QStringLiteral("OKCALC"), false));
+    EXPECT_EQ(Utilidad_Chequeo::DocumentosDescuadrados(*D, nullptr), QStringList());
+
+    // The quote's first line recalculated apart (40 % to 45 % of 99,999:
+    // 139,9986 to 144,99855); the order's amount after discount moved alone;
+    // the same faults in a quote not calculated and in an invoice.
+    pon(dd_Presupuestos, Global::Diario_ClaveLinea(P1, 0, 1, dd_Presupuestos),
+        {{"TOTIMP", 144.999}, {"TOTIMPCDTO", 130.499}}, true);
+    pon(dd_Pedidos, Global::Diario_ClaveCabecera(A2, 0, dd_Pedidos), {{"TOTIMPCDTO", 168.02}}, false);
+    Documento(dd_Presupuestos, P2, 0, dedPendiente, {{1, 1}});
+    pon(dd_Presupuestos, Global::Diario_ClaveLinea(P2, 0, 1, dd_Presupuestos), {{"TOTIMP", 10.0}}, true);
+    Documento(dd_Facturas, F1, 0, dedUnknow, {{1, 1}});
+    pon(dd_Facturas, Global::Diario_ClaveLinea(F1, 0, 1, dd_Facturas), {{"TOTIMP", 10.0}}, true);
+    const QStringList r = Utilidad_Chequeo::DocumentosDescuadrados(*D, nullptr);
+    ASSERT_EQ(r.size(), 2) << r.join('\n').toStdString();
+    // The lines stored 139,999 + 139,999 + 150,555, the header 430,552
+    // (139,9986 twice and 150,555); the first line now 144,999.
+    EXPECT_EQ(r[0], QStringLiteral("Presupuesto 2026/00001: sus lineas suman 435,55 y su cabecera 430,55"));
+    EXPECT_EQ(r[1], QStringLiteral("Pedido 2026/00012: sus lineas suman 168,00 y su cabecera 168,02"));
 }
 
 // Orphans deleted, a quantity and a state rewritten: a failure at any of

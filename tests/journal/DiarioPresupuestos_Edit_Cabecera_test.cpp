@@ -3,6 +3,7 @@
 // completions before posting, leaving without saving and the rights of
 // each mode. On the example journals of the demo folder.
 #include "JournalTestSupport.h"
+#include "TestTables.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/General_Dates.h"
@@ -450,20 +451,31 @@ TEST_F(Cabecera, CancellingAStoredNewHeaderRemovesItAndItsLines)
     EXPECT_TRUE(Lineas(dd_Pedidos, numero, 0, "LINEA").isEmpty());
 }
 
-TEST_F(Cabecera, LeavingAfterLinesWereWrittenKeepsTheStoredHeaderNotCalculated)
+// Lines rewritten, then the save refused and the editor left: header and
+// lines as last saved (before, the lines kept the labour they were given and
+// the header was marked not calculated over them).
+TEST_F(Cabecera, LeavingAfterLinesWereWrittenPutsTheDocumentBackAsSaved)
 {
     const QString num = Demo::kPresupuestoNoPendiente;
+    const auto antes = talvex_test::SnapshotTables({c.Cab(dd_Presupuestos), c.Lin(dd_Presupuestos)});
     auto e = Abre(dd_Presupuestos, General::rem_Edit, num);
     F(dd_Presupuestos, "MANOQUE")->SetAsInteger(dmodEnLineas);   // rewrites the lines
     ASSERT_FALSE(e->FCanCancel);
+    ASSERT_NE(talvex_test::SnapshotDifference(antes, talvex_test::SnapshotTables(
+                                                          {c.Cab(dd_Presupuestos), c.Lin(dd_Presupuestos)})),
+              QString());
     F(dd_Presupuestos, "OBSERVAC")->SetAsString(QStringLiteral("No guardado"));
     F(dd_Presupuestos, "DPTOPTNIV")->SetAsInteger(9);
     EXPECT_FALSE(Rechazo([&] { e->Guarda(); }).isEmpty());
     e->SalirSinGuardar();
+    EXPECT_EQ(talvex_test::SnapshotDifference(
+                  antes, talvex_test::SnapshotTables({c.Cab(dd_Presupuestos), c.Lin(dd_Presupuestos)})),
+              QString());
     ASSERT_TRUE(c.Ve(dd_Presupuestos, num));
-    EXPECT_NE(c.Campo(dd_Presupuestos, "OBSERVAC").trimmed(), QStringLiteral("No guardado"));
-    EXPECT_FALSE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_TRUE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
     EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
+    for (const QString& o : Lineas(dd_Presupuestos, num, 0, "MANOCOPE"))
+        EXPECT_TRUE(o.isEmpty());
 }
 
 TEST(EditRules, RightsPerJournalAndMode)

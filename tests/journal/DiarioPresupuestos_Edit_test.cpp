@@ -271,9 +271,8 @@ TEST_F(Editor, AfterAFailedSaveExitStaysOfferedThroughTheLineGrid)
     EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
     EXPECT_EQ(salir, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Indique el tipo de IVA")});
-    EXPECT_EQ(preguntas, QStringList{QStringLiteral("No se han podido guardar los cambios de la cabecera.\n"
-                                                    "¿ Desea salir dejando el documento como estaba guardado y sin "
-                                                    "calcular ?")});
+    EXPECT_EQ(preguntas, QStringList{QStringLiteral("No se han podido guardar los cambios.\n"
+                                                    "¿ Desea salir dejando el documento como estaba guardado ?")});
     EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
 }
 

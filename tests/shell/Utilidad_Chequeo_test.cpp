@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSet>
 #include <QTest>
@@ -235,9 +236,18 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
     c.Documento(dd_Albaranes, D2, 0, dedServido, dia, {{1, 1}});
     c.Documento(dd_Facturas, F1, 0, dedUnknow, dia, {{1, 4, 0, D1}});
     ASSERT_EQ(c.Lineas(dd_Pedidos, O9), 2);
+    // The first demo quote's first line (4 x 385 = 1.540,00) rewritten alone
+    // to 1.600,00: its lines add up to 3.040,00 against the header's 2.980,00.
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd_Presupuestos);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoServido, 0, 1, dd_Presupuestos)));
+    lin->Edit();
+    for (const char* n : {"TOTIMP", "TOTIMPCDTO"})
+        lin->FieldByName(QLatin1String(n))->SetAsFloat(1600);
+    lin->Post();
 
     test::DialogScope dialogos;
-    QStringList marcas;
+    QStringList marcas, descuadres;
     QString titulo;
     dialogos.Then([&](TForm& f) {
         titulo = f.windowTitle();
@@ -245,6 +255,11 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_FALSE(test::Find<QProgressBar>(f, "Porcentaje1")->isVisible());
+        dialogos.Then([&](TForm& l) {
+            descuadres << test::Find<QLabel>(l, "Label_Caption")->text()
+                       << test::Find<QPlainTextEdit>(l, "Memo_Message")->toPlainText();
+            QTest::keyClick(&l, Qt::Key_Escape);
+        });
         QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
         for (int i = 1; i <= 38; ++i)
             marcas << test::Find<QLabel>(f, QStringLiteral("MarcaTabla%1").arg(i).toLatin1().constData())->text();
@@ -256,6 +271,10 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
     EXPECT_EQ(titulo, QStringLiteral("Chequeo interno"));
     EXPECT_EQ(marcas, QStringList(42, Utilidad_Chequeo::Marca_Hecha()));
     EXPECT_TRUE(todasAbiertas(*c.data));
+    EXPECT_EQ(descuadres, (QStringList{QStringLiteral("Documentos calculados cuyas lineas no suman lo que su "
+                                                      "cabecera: vuelva a calcularlos"),
+                                       QStringLiteral("Presupuesto 2026/00001: sus lineas suman 3.040,00 y su "
+                                                      "cabecera 2.980,00")}));
 
     EXPECT_DOUBLE_EQ(c.Servido(dd_Presupuestos, Q1, 0, 1), 10);
     EXPECT_EQ(c.Estado(dd_Presupuestos, Q1), dedServido);

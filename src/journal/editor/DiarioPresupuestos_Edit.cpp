@@ -707,8 +707,8 @@ bool TDiarioPresupuestos_Edit_Form::Form_OnCloseQuery(int modalResult)
     const QString pregunta =
         FCabecera->FCanCancel
             ? QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")
-            : QStringLiteral("No se han podido guardar los cambios de la cabecera.\n¿ Desea salir dejando el "
-                             "documento como estaba guardado y sin calcular ?");
+            : QStringLiteral("No se han podido guardar los cambios.\n¿ Desea salir dejando el documento como "
+                             "estaba guardado ?");
     if (!DlgConfirmation_Show(pregunta))
         return false;
     return Guard::run([this] { FCabecera->SalirSinGuardar(); });
@@ -733,7 +733,8 @@ void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()
         FClaveDocumento = FCabecera ? FCabecera->FClaveDocumento : QString();
     FCabecera.reset();
     FSaved.reset();
-    // Saved or not, also after an exception: the lines are stored at once.
+    // Saved or not, also after an exception: the lines now are those saved,
+    // or those of the opening when the session's changes were undone.
     if ((FEditMode == General::rem_Edit || FEditMode == General::rem_Add) && !FClaveDocumento.isEmpty())
         Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, FListaPrevios); });
     FListaPrevios.clear();

@@ -1,7 +1,9 @@
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Calcular.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Documento_Ofertas.h"
 #include "documents/Global_Configuracion.h"
@@ -132,10 +134,15 @@ TDiarioPresupuestos_Edit_Cabecera::TDiarioPresupuestos_Edit_Cabecera(TDatosDiari
       FOptimizacion(std::make_unique<TDatos_Optimizacion>()), FOfertas(std::make_unique<TDatos_Ofertas>()),
       FCondiciones(std::make_unique<TDatos_CondicionesProveedores>())
 {
+    if (Modo == General::rem_Edit || Modo == General::rem_Add)
+        FCambios.reset(new GeneralTable::TUndoScope({FTablaCab, FTablaLin}));
 }
 
 TDiarioPresupuestos_Edit_Cabecera::~TDiarioPresupuestos_Edit_Cabecera()
 {
+    // Not saved: the session's changes are undone (the validators are no
+    // longer needed for that).
+    FCambios.reset();
     if (!FEnganchado || !FTablaCab)
         return;
     for (auto it = FAnterioresValidate.begin(); it != FAnterioresValidate.end(); ++it)
@@ -831,12 +838,41 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
     FValidar = validar;
 }
 
+bool TDiarioPresupuestos_Edit_Cabecera::Calcular()
+{
+    if (FDiario < dd_Presupuestos || FDiario > dd_Albaranes || !editando(FTablaCab) ||
+        GeneralTable::TablaCampo_GetAsBoolean(FTablaCab, S("OKCALC?"), false))
+        return false;
+    TablaCab_BeforePost();
+    FCanCancel = false;
+    const Global::TConfiguracionPrograma& cfg = Global::Configuracion_Programa;
+    DiarioPresupuestos_Edit_Calcular::TCalcularOpciones opciones;
+    opciones.OptimizarLineasSeparadas = cfg.DptOptSep;
+    opciones.PtjBarraExcesiva = cfg.DptOptExc;
+    opciones.PtjAvisoExcesivo = cfg.DptOptExTo;
+    {
+        const GeneralApollo::TCursorEspera cursor;
+        const TEstructuraAcabadosDef acabados{};
+        DiarioPresupuestos_Edit_Calcular::CalcularDocumento(FDiario, *FCondiciones, *FOptimizacion, *FOfertas, false,
+                                                            acabados, true, opciones);
+    }
+    const bool validar = std::exchange(FValidar, false);
+    GeneralTable::TablaCampo_SetAsBoolean(FTablaCab, S("OKCALC"), true);
+    FValidar = validar;
+    return true;
+}
+
 void TDiarioPresupuestos_Edit_Cabecera::Guarda()
 {
     if (editando(FTablaCab))
         FTablaCab->Post();
     FClaveGuardada = true;
     FClaveDocumento = Clave();
+    // The header and the lines the session wrote are kept as one.
+    if (FCambios) {
+        FCambios->Commit();
+        FCambios.reset();
+    }
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
@@ -854,35 +890,22 @@ void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
     db::TDataSet* t = FTablaCab;
     const bool validar = FValidar;
     FValidar = false;
-    if (FEditMode == General::rem_Add && FClaveGuardada && FCanCancel) {
-        const QString clave = Clave();
-        if (editando(t))
-            t->Cancel();
-        GeneralTable::TUndoScope scope;
-        GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, clave);
-        if (GeneralApollo::Apollo_Busca(FTablaCab, kNum, clave))
-            FTablaCab->Delete();
-        scope.Commit();
-    } else {
-        if (editando(t))
-            t->Cancel();
-        if (!FCanCancel && FClaveGuardada && FDiario != dd_Facturas && GeneralTable::Tabla_EnRegistroValido(t)) {
-            // Lines were written but the header could not be posted: the
-            // header stays as last stored, no longer calculated.
-            const auto antes = t->BeforePost();
-            t->SetBeforePost(nullptr);
-            try {
-                t->Edit();
-                pon(t, S("OKCALC"), false);
-                t->Post();
-            } catch (...) {
-                if (editando(t))
-                    t->Cancel();
-                t->SetBeforePost(antes);
-                FValidar = validar;
-                throw;
-            }
-            t->SetBeforePost(antes);
+    if (editando(t))
+        t->Cancel();
+    // Header and lines as last saved.
+    FCambios.reset();
+    if (FEditMode == General::rem_Add && FClaveGuardada && !FClaveDocumento.isEmpty()) {
+        // The new header stored for its lines is gone with them; whatever is
+        // still under its key (lines another document left) goes too.
+        try {
+            GeneralTable::TUndoScope scope;
+            GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, FClaveDocumento);
+            if (GeneralApollo::Apollo_Busca(FTablaCab, kNum, FClaveDocumento))
+                FTablaCab->Delete();
+            scope.Commit();
+        } catch (...) {
+            FValidar = validar;
+            throw;
         }
     }
     FValidar = validar;

@@ -5,6 +5,12 @@
 // It works on the journal's header table (its record buffer in edit or
 // insert state) and line table, so it runs with or without the form: the
 // form only tells it which controls are writable and refreshes itself.
+//
+// What the session writes to the header and line tables (lines added,
+// changed or deleted, the recalculation, the stored key of a new header) is
+// held from its start (edit and add modes) in an undo scope over those two
+// tables, and kept only by "Guardar": leaving without saving, or a process
+// killed at any moment before, leaves the document wholly as last saved.
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/general/General_Types.h"
 #include "platform/base/Exceptions.h"
@@ -23,6 +29,9 @@ class TField;
 } // namespace db
 namespace GeneralApollo {
 class TApolloTable2;
+}
+namespace GeneralTable {
+class TUndoScope;
 }
 
 namespace talvex {
@@ -101,15 +110,21 @@ public:
     // The header table's before-post handler: every validator in order, the
     // duplicate number, the incompatibilities, the blobs and the user stamp.
     void TablaCab_BeforePost();
-    // Posts the header; stored from then on.
+    // "Calcular" (quotes, orders and delivery notes being edited, not
+    // calculated): the checks made before posting, then the whole document
+    // recalculated with the editor's supplier conditions, optimisation and
+    // offers and the configuration's options, its lines rewritten (held
+    // until "Guardar"), OKCALC on. False when there was nothing to do.
+    bool Calcular();
+    // "Guardar": posts the header and keeps the session's changes, header and
+    // lines as one; stored from then on.
     void Guarda();
     // Posts a new header so that lines can be attached; back in edit state.
     void GuardaClave();
 
-    // Leaving without saving. A new header already stored is deleted with
-    // its lines (one undo scope); otherwise the pending changes are dropped.
-    // When lines were written (FCanCancel False) the header keeps what was
-    // last stored, marked as not calculated.
+    // Leaving without saving: the header's pending changes dropped and every
+    // change of the session undone, so the document is as last saved; a new
+    // header stored for its lines goes, with any line left under its key.
     void SalirSinGuardar();
 
     // OKCALC False, the optimisation and offers emptied (not for invoices).
@@ -156,6 +171,8 @@ private:
     std::unique_ptr<TDatos_Optimizacion> FOptimizacion;
     std::unique_ptr<TDatos_Ofertas> FOfertas;
     std::unique_ptr<TDatos_CondicionesProveedores> FCondiciones;
+    // The session's changes of the header and line tables, until "Guardar".
+    std::unique_ptr<GeneralTable::TUndoScope> FCambios;
     bool FEnganchado = false;
     QHash<QString, std::function<void(db::TField*)>> FAnterioresValidate, FAnterioresChange;
     std::function<void(db::TField*, const QString&)> FAnteriorSetText;

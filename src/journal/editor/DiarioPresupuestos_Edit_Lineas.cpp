@@ -348,32 +348,15 @@ void TDiarioPresupuestos_Edit_Form::MarcaSinCalcular()
 
 void TDiarioPresupuestos_Edit_Form::Calcular()
 {
-    if (!FCabecera || FDiario < dd_Presupuestos || FDiario > dd_Albaranes || !Editando())
-        return;
-    db::TDataSet* cab = Global::Diario_TablaCabecera(FDiario);
-    if (lineas::logico(cab, "OKCALC"))
+    if (!FCabecera)
         return;
     try {
-        FCabecera->TablaCab_BeforePost();
+        if (!FCabecera->Calcular())
+            return;
     } catch (const ERechazo& e) {
         enfoca(e.Campo());
         throw;
     }
-    FCabecera->FCanCancel = false;
-    const Global::TConfiguracionPrograma& cfg = Global::Configuracion_Programa;
-    DiarioPresupuestos_Edit_Calcular::TCalcularOpciones opciones;
-    opciones.OptimizarLineasSeparadas = cfg.DptOptSep;
-    opciones.PtjBarraExcesiva = cfg.DptOptExc;
-    opciones.PtjAvisoExcesivo = cfg.DptOptExTo;
-    {
-        const GeneralApollo::TCursorEspera cursor;
-        const TEstructuraAcabadosDef acabados{};
-        DiarioPresupuestos_Edit_Calcular::CalcularDocumento(FDiario, FCabecera->Condiciones(), FCabecera->Optimizacion(),
-                                                            FCabecera->Ofertas(), false, acabados, true, opciones);
-    }
-    const bool validar = std::exchange(FCabecera->FValidar, false);
-    GeneralTable::TablaCampo_SetAsBoolean(cab, QStringLiteral("OKCALC"), true);
-    FCabecera->FValidar = validar;
     Refresca();
 }
 

@@ -1,0 +1,303 @@
+// The document editor's session on disk: what "Calcular" and the line
+// commands write is kept only by "Guardar", header and lines as one; a
+// failure at any write, leaving without saving, or a process killed at any
+// moment leaves the document wholly as last saved. The internal check tells
+// a calculated document whose lines do not add up to its header.
+//
+// The quote (2026/00090, customer 3, VAT 21 %, single profit, no discount)
+// has three concept lines: 2 x 100, 1 x 250 and 3 x 80, costing 200, 250 and
+// 240. Saved at 40 % profit: 280 + 350 + 336 = 966,00; VAT 202,86; total
+// 1.168,86. At 45 %: 290 + 362,50 + 348 = 1.000,50; VAT 210,105, 210,11 in
+// cents; total 1.210,61.
+#include "../platform/xbase/ChildProcess.h"
+#include "JournalTestSupport.h"
+#include "TestTables.h"
+#include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "documents/Documento_Calcular.h"
+#include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Linea.h"
+#include "documents/Global_Configuracion.h"
+#include "documents/Utilidad_Chequeo.h"
+#include "foundation/general/General_Dates.h"
+#include "foundation/general/UiHooks.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+#include "platform/db/TableUndo.h"
+#include "store/Global_Carpetas.h"
+
+#include <QDir>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+
+namespace {
+
+const QString kNumero = QStringLiteral("2026/00090");
+
+class Sesion : public ::testing::Test {
+protected:
+    Carpeta c;
+
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        Escribe();
+        // Saved at 40 % through the editor's own steps.
+        Calcula(40, true);
+        ASSERT_EQ(Lineas(), (std::vector<double>{280, 350, 336}));
+        Antes = talvex_test::SnapshotTables(Tablas());
+    }
+    void TearDown() override { Global::Configuracion_Programa = {}; }
+
+    std::vector<db::TApolloTable*> Tablas() const { return {c.Cab(dd_Presupuestos), c.Lin(dd_Presupuestos)}; }
+
+    void Escribe()
+    {
+        TDatos_DiarioCabecera h;
+        h.FNumero = kNumero;
+        h.FCliente = Demo::kClienteParticular;
+        h.FFecha = General::Date_Encode(2026, 12, 1);
+        h.FFormaPago = Demo::kFormaPagoContado;
+        h.FTipoIva = Demo::kIvaGeneral;
+        h.FPtjIva = 21;
+        h.FPtjBenQue = dpbqUnico;
+        h.FEstado = dedPendiente;
+        h.FUsuario = QStringLiteral("SUPER");
+        GeneralApollo::TApolloTable2* cab = c.Cab(dd_Presupuestos);
+        cab->Append();
+        h.Save(cab, dd_Presupuestos, true);
+        cab->Post();
+        int n = 0;
+        for (auto [cantidad, coste] : {std::pair{2.0, 100.0}, std::pair{1.0, 250.0}, std::pair{3.0, 80.0}}) {
+            TDatos_DiarioLinea l;
+            l.FNumero = kNumero;
+            l.FLinea = ++n;
+            l.FTipo = dtlConcepto;
+            l.FDescripcio = QStringLiteral("Concepto %1").arg(n);
+            l.FCantidad = cantidad;
+            l.FConcepCost = coste;
+            GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+            lin->Append();
+            l.Save(lin, dd_Presupuestos, true);
+            lin->Post();
+        }
+    }
+
+    // The editor's header on the quote, its record being edited, as the
+    // form opens it.
+    std::unique_ptr<TDiarioPresupuestos_Edit_Cabecera> Abre()
+    {
+        EXPECT_TRUE(c.Ve(dd_Presupuestos, kNumero));
+        auto e = std::make_unique<TDiarioPresupuestos_Edit_Cabecera>(dd_Presupuestos, General::rem_Edit);
+        c.Cab(dd_Presupuestos)->Edit();
+        e->Carga();
+        e->Engancha();
+        return e;
+    }
+    // A session: the profit typed, "Calcular" and, when asked, "Guardar".
+    void Calcula(double Beneficio, bool Guarda)
+    {
+        auto e = Abre();
+        db::TDataSet* cab = c.Cab(dd_Presupuestos);
+        try {
+            cab->FieldByName(QStringLiteral("PTJBENUNI1"))->SetAsFloat(Beneficio);
+            ASSERT_TRUE(e->Calcular());
+            if (Guarda)
+                e->Guarda();
+        } catch (...) {
+            cab->Cancel();
+            throw;
+        }
+        cab->Cancel();
+    }
+    // Each line's amount as stored, read fresh.
+    std::vector<double> Lineas() const
+    {
+        std::vector<double> r;
+        db::TApolloTable* l = Global::Diario_TablaLineasAux(dd_Presupuestos);
+        l->Refresh();
+        const QString clave = Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos);
+        if (GeneralApollo::Apollo_Busca(l, QStringLiteral("NUM"), clave))
+            for (; !l->Eof() && GeneralApollo::Apollo_ClaveEs(l, clave); l->Next())
+                r.push_back(l->FieldByName(QStringLiteral("TOTIMP"))->AsFloat());
+        return r;
+    }
+    double Cabecera(const char* Campo) const
+    {
+        db::TApolloTable* t = Global::Diario_TablaCabeceraAux(dd_Presupuestos);
+        t->Refresh();
+        EXPECT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos)));
+        return t->FieldByName(QLatin1String(Campo))->AsFloat();
+    }
+    void EsperaA45()
+    {
+        EXPECT_EQ(Lineas(), (std::vector<double>{290, 362.5, 348}));
+        EXPECT_EQ(Cabecera("TOTIMP"), 1000.5);
+        EXPECT_EQ(Cabecera("TOTIMPCDTO"), 1000.5);
+        EXPECT_EQ(Cabecera("TOTIMPCIVA"), 1210.61);
+        EXPECT_EQ(Cabecera("PTJBENUNI1"), 45);
+    }
+
+    talvex_test::TablesSnapshot Antes;
+};
+
+// "Calcular" writes each of the three lines three times (cleared, costed,
+// priced) and "Guardar" the header: a failure at any of the ten writes
+// leaves every record as saved at 40 % (before, the lines written until the
+// failure kept 45 % beside a header at 40 %).
+TEST_F(Sesion, AFailureAtAnyWriteOfCalcularOrGuardarLeavesTheQuoteAsSaved)
+{
+    const int escrituras = talvex_test::ExpectAllOrNothing(Tablas(), [&] { Calcula(45, true); });
+    EXPECT_EQ(escrituras, 10);
+    EsperaA45();
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
+}
+
+// Lines added, deleted and recalculated in a session left without saving
+// (or ended by an error) are all put back, and the header with them.
+TEST_F(Sesion, LeavingWithoutSavingPutsBackEveryLineTheSessionWrote)
+{
+    {
+        auto e = Abre();
+        GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+        TDatos_DiarioLinea nueva;
+        nueva.FNumero = kNumero;
+        nueva.FLinea = 4;
+        nueva.FTipo = dtlConcepto;
+        nueva.FCantidad = 1;
+        nueva.FConcepCost = 500;
+        lin->Append();
+        nueva.Save(lin, dd_Presupuestos, true);
+        lin->Post();
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(kNumero, 0, 2, dd_Presupuestos)));
+        lin->Delete();
+        c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PTJBENUNI1"))->SetAsFloat(45);
+        ASSERT_TRUE(e->Calcular());
+        EXPECT_FALSE(e->FCanCancel);
+        EXPECT_EQ(Lineas(), (std::vector<double>{290, 348, 725}));   // on disk while the session lasts
+        e->SalirSinGuardar();
+        EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
+    }
+    EXPECT_EQ(talvex_test::SnapshotDifference(Antes, talvex_test::SnapshotTables(Tablas())), QString());
+    {
+        auto e = Abre();
+        c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PTJBENUNI1"))->SetAsFloat(45);
+        ASSERT_TRUE(e->Calcular());
+        c.Cab(dd_Presupuestos)->Cancel();
+    }
+    EXPECT_EQ(talvex_test::SnapshotDifference(Antes, talvex_test::SnapshotTables(Tablas())), QString());
+    for (db::TApolloTable* t : Tablas())
+        EXPECT_EQ(talvex_test::IndexDisagreement(*t), QString());
+    EXPECT_TRUE(QDir(c.dir.path()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty());
+}
+
+// Where a killed session stops: before a write reaches the file or once it
+// is written (numbered from the session's first: the nine line writes of
+// "Calcular", then the header of "Guardar"), or between the steps.
+struct TParada {
+    int Escritura;   // kTras...: between the steps
+    bool Hecha;
+    const char* Que;
+};
+constexpr int kTrasPorcentaje = -1, kTrasCalcular = -2, kTrasGuardar = -3;
+
+// The child: the program opened on the folder, the quote edited at 45 %,
+// "Calcular", "Guardar"; it stops where told (and at the end) until killed.
+int SesionHija(const QString& Carpeta_, const TParada& Parada, const xbase_test::ChildProcess::Channel& ch)
+{
+    TData d(Carpeta_);
+    Data = &d;
+    d.AbreTodas();
+    UiHooks::SetProgressFactory(nullptr);
+    const auto para = [&] {
+        ch.send('p');
+        ch.receive();
+    };
+    const std::function<void(int, bool)> vigila = [&](int n, bool hecha) {
+        if (n == Parada.Escritura && hecha == Parada.Hecha)
+            para();
+    };
+    db::TWriteFailure contador(0, vigila);
+    if (!GeneralApollo::Apollo_Busca(&d.Presupue, QStringLiteral("NUM"),
+                                     Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos)))
+        return 5;
+    TDiarioPresupuestos_Edit_Cabecera e(dd_Presupuestos, General::rem_Edit);
+    d.Presupue.Edit();
+    e.Carga();
+    e.Engancha();
+    d.Presupue.FieldByName(QStringLiteral("PTJBENUNI1"))->SetAsFloat(45);
+    if (Parada.Escritura == kTrasPorcentaje)
+        para();
+    e.Calcular();
+    if (Parada.Escritura == kTrasCalcular)
+        para();
+    e.Guarda();
+    para();
+    return 0;
+}
+
+// Killed at each moment between opening the quote and the end of "Guardar",
+// the next open reads it wholly as saved at 40 %; killed after "Guardar",
+// wholly at 45 %. Before, a kill after "Calcular" left its lines at 45 %
+// beside a header at 40 %.
+TEST_F(Sesion, ASessionKilledAtAnyMomentLeavesTheQuoteAsLastSaved)
+{
+    const TParada paradas[] = {
+        {kTrasPorcentaje, false, "tras teclear el porcentaje"},
+        {1, false, "antes de escribir la primera linea"},
+        {5, true, "con la segunda linea costeada"},
+        {8, true, "con dos lineas ya con su importe"},
+        {kTrasCalcular, false, "tras \"Calcular\""},
+        {10, false, "antes de escribir la cabecera"},
+        {10, true, "con la cabecera escrita"},
+        {kTrasGuardar, false, "tras \"Guardar\""},
+    };
+    const QString carpeta = c.dir.path();
+    c.data->CierraTodas();
+    for (const TParada& p : paradas) {
+        SCOPED_TRACE(p.Que);
+        {
+            xbase_test::ChildProcess hija([&](const auto& ch) { return SesionHija(carpeta, p, ch); });
+            ASSERT_EQ(hija.receive(), 'p') << "la sesión terminó antes de pararse";
+            hija.kill();
+            hija.wait();
+        }
+        // The next open, as the program opens its tables.
+        c.data->AbreTodas();
+        for (db::TApolloTable* t : Tablas())
+            EXPECT_EQ(talvex_test::IndexDisagreement(*t), QString());
+        if (p.Escritura == kTrasGuardar) {
+            EsperaA45();
+        } else {
+            EXPECT_EQ(talvex_test::SnapshotDifference(Antes, talvex_test::SnapshotTables(Tablas())), QString());
+        }
+        EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty());
+        c.data->CierraTodas();
+    }
+    EXPECT_TRUE(Utilidad_Chequeo::DocumentosDescuadrados(*c.data, nullptr).isEmpty());
+    c.data->AbreTodas();
+}
+
+// What a kill after "Calcular" used to leave (the lines at 45 %, the header
+// at 40 %, all marked calculated) is found by the internal check.
+TEST_F(Sesion, TheInternalCheckTellsADocumentWhoseLinesDoNotAddUpToItsHeader)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, kNumero));
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Presupuestos);
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("PTJBENUNI1"))->SetAsFloat(45);
+    TDatos_DiarioCabecera h;
+    h.Load(cab, dd_Presupuestos, true, false);
+    DiarioPresupuestos_Edit_Calcular::CalcularDocumento(dd_Presupuestos, h.ProveedCon(), h.OptimizCor(), h.Ofertas(),
+                                                        false, TEstructuraAcabadosDef{}, true);
+    cab->Cancel();
+    ASSERT_EQ(Lineas(), (std::vector<double>{290, 362.5, 348}));
+    c.data->CierraTodas();
+    EXPECT_EQ(Utilidad_Chequeo::DocumentosDescuadrados(*c.data, nullptr),
+              QStringList{QStringLiteral("Presupuesto 2026/00090: sus lineas suman 1.000,50 y su cabecera 966,00")});
+    c.data->AbreTodas();
+}
+
+} // namespace
