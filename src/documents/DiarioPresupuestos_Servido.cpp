@@ -87,7 +87,7 @@ void recorre(db::TApolloTable* Tabla, const QString& Indice, const QString& Clav
 template <class F>
 void modifica(GeneralApollo::TApolloTable2* Tabla, F Cambia)
 {
-    GeneralTable::Tabla_EditReintentando(Tabla, Tabla->TableName(), GeneralApollo::Apollo_NombreFichero(Tabla));
+    Global::Diario_EditReintentando(Tabla);
     try {
         Cambia();
         Tabla->Post();

@@ -95,8 +95,7 @@ void CambiarAcabados(TDatosDiario Diario, const TEstructuraAcabadosDef& Acabados
             if (t->State() != db::dsBrowse)
                 t->Cancel();
     };
-    GeneralTable::Tabla_EditReintentando(cab, cab->TableName(),
-                                         GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), {}));
+    Global::Diario_EditReintentando(cab);
     TDatos_DiarioCabecera h;
     try {
         h.Load(cab, Diario, true, false);
@@ -123,7 +122,7 @@ void CambiarAcabados(TDatosDiario Diario, const TEstructuraAcabadosDef& Acabados
         try {
             if (cab->State() != db::dsBrowse)
                 cab->Cancel();
-            GeneralTable::Tabla_EditReintentando(cab, cab->TableName(), cab->TableName());
+            Global::Diario_EditReintentando(cab);
             h.ClearParcial(false, false, true, true);
             h.SaveParcial(cab, Diario, false, false, true, true);
             cab->Post();

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace talvex {
 
 namespace {
@@ -47,7 +49,8 @@ bool abre(Datos::TDatosArticulo_TipoExtendido Tipo, bool Renombra,
     return Dlg_Run([&] {
         GeneralApollo::TApolloTable2* t = m->TablaPrincipal();
         General::AbortIf(!t || !t->Active());
-        GeneralTable::Tabla_AbortSiNoEnRegistroValido(t);
+        std::optional<GeneralTable::TRegistroTomado> tomado;
+        Maestro_TomaRegistro(*m, Renombra, tomado);
         Maestro_CompruebaRequisitos(Renombra ? Maestro_RequisitosRenombrar(*m) : Maestro_RequisitosCopiar(*m), t);
         if (Renombra && !Dlg_ModificarCodigo::ConfirmaUsos(*m, t->FieldByName(kCodigo)->AsString()))
             return false;

@@ -749,8 +749,12 @@ bool AbrirConGuardas(const TMaestro& Maestro, General::TRecordEditMode Modo, con
         return false;
     return Dlg_Run([&] {
         Global::CompruebaIniciado();
-        if (Modo != General::rem_Add)
+        if (Modo != General::rem_Add) {
             GeneralTable::Tabla_AbortSiNoEnRegistroValido(t);
+            // Shown and checked as the file holds it now.
+            const db::TField* codigo = t->FindField(kCodigo);
+            GeneralTable::Tabla_Relee(t, Maestro.Caption, codigo ? codigo->AsString().trimmed() : QString());
+        }
         // A master that is shown, never written, opens only to show.
         General::AbortIf(!Maestro.Escribe() && Modo != General::rem_Show);
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(Maestro, Modo), t);

@@ -46,6 +46,17 @@ void Maestro_CompruebaRequisitos(const std::vector<TMaestro_Requisito>& Requisit
     }
 }
 
+void Maestro_TomaRegistro(const TMaestro& Maestro, bool Renombra, std::optional<GeneralTable::TRegistroTomado>& Tomado)
+{
+    GeneralApollo::TApolloTable2& tabla = principal(Maestro);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
+    const QString codigo = General::Str_TrimRight(tabla.FieldByName(kCodigo)->AsString());
+    if (Renombra)
+        Tomado.emplace(&tabla, Maestro.Caption, codigo);
+    else
+        GeneralTable::Tabla_Relee(&tabla, Maestro.Caption, codigo);
+}
+
 QStringList Maestro_BlobsCopia(const db::TDataSet* Tabla)
 {
     static const char* const kBlobs[] = {"DIBBMP",     "DIBDWG",     "DIBINFO",    "IMG",
@@ -64,6 +75,11 @@ bool Maestro_Borrar(const TMaestro& Maestro)
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
     if (!Maestro.Escribe())
         Global::OperacionNoDisponible();
+    // The record taken first: its stamp, code and uses as the file holds
+    // them, and nobody changes it while the user answers; a record that
+    // cannot be taken keeps its rows.
+    GeneralTable::TRegistroTomado tomado(&tabla, Maestro.Caption,
+                                         General::Str_TrimRight(tabla.FieldByName(kCodigo)->AsString()));
     Maestro_CompruebaRequisitos(Maestro_RequisitosBorrar(Maestro), &tabla);
     const QString codigo = General::Str_TrimRight(tabla.FieldByName(kCodigo)->AsString());
     const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro, codigo);
@@ -79,11 +95,8 @@ bool Maestro_Borrar(const TMaestro& Maestro)
     std::optional<GeneralApollo::TCursorEspera> cursor;
     if (detalle)
         cursor.emplace();
-    // The record is locked and stamped before its rows go, so that a record
-    // that cannot be taken keeps its rows; the stamp, the rows and the record
-    // go together or not at all.
+    // The stamp, the rows and the record go together or not at all.
     GeneralTable::TUndoScope todo;
-    GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigo);
     try {
         const QString sello = Maestro.CampoSello();
         if (!sello.isEmpty())

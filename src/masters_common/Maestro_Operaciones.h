@@ -4,10 +4,14 @@
 // under a new code and change of code, each carrying the per-finish rows
 // and all or nothing.
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace db {
 class TDataSet;
+}
+namespace GeneralTable {
+class TRegistroTomado;
 }
 
 namespace talvex {
@@ -40,6 +44,13 @@ void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QStr
 // The change of code of the current record to CodigoA, moving its rows; the
 // table stays on the record.
 void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA);
+
+// The current record of the master table as the copy and change-of-code
+// dialogs start from it: read again as the file holds it (a copy), or taken
+// for the change (a change of code: its lock held in Tomado until the change
+// is stored or the dialog is left), so that the code, name and data the
+// change writes are the stored ones.
+void Maestro_TomaRegistro(const TMaestro& Maestro, bool Renombra, std::optional<GeneralTable::TRegistroTomado>& Tomado);
 
 // The blob fields the copy takes as raw bytes, those the table has.
 QStringList Maestro_BlobsCopia(const db::TDataSet* Tabla);

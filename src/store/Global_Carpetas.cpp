@@ -10,6 +10,7 @@
 #include "foundation/general/General_Paths.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/ApolloTable.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -176,6 +177,42 @@ db::TDataSource* Diario_DataSourceCabecera(Datos::TDatosDiario D)
 db::TDataSource* Diario_DataSourceLineas(Datos::TDatosDiario D)
 {
     return porDiario(D, &TData::Presupu1DS, &TData::Pedidos1DS, &TData::Albaran1DS, &TData::Factura1DS);
+}
+
+TNombreRegistro Diario_NombreRegistro(db::TDataSet* Tabla)
+{
+    static const char* const kNombres[] = {"Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+    const auto campo = [Tabla](const char* c) { return GeneralTable::TablaCampo_GetAsString(Tabla, QLatin1String(c) + u'?', {}); };
+    for (int d = Datos::dd_Presupuestos; d <= Datos::dd_Facturas; ++d) {
+        const auto diario = Datos::TDatosDiario(d);
+        const bool cabecera = Tabla && (Tabla == Diario_TablaCabecera(diario) || Tabla == Diario_TablaCabeceraAux(diario));
+        const bool lineas = Tabla && (Tabla == Diario_TablaLineas(diario) || Tabla == Diario_TablaLineasAux(diario));
+        if (!cabecera && !lineas)
+            continue;
+        const int version = diario == Datos::dd_Presupuestos
+                                ? GeneralTable::TablaCampo_GetAsInteger(Tabla, QStringLiteral("VERSION?"), 0)
+                                : 0;
+        TNombreRegistro r{QLatin1String(kNombres[d - 1]), Diario_NumeroYVersion(campo("NUMERO").trimmed(), version)};
+        if (lineas) {
+            r.Nombre += QStringLiteral(" - lineas");
+            r.Detalle += QStringLiteral(" linea ") + campo("LINEA").trimmed();
+        }
+        return r;
+    }
+    auto* t = dynamic_cast<db::TApolloTable*>(Tabla);
+    return {t ? t->TableName() : QString(), campo("NUMERO").trimmed()};
+}
+
+void Diario_EditReintentando(db::TDataSet* Tabla)
+{
+    const TNombreRegistro n = Diario_NombreRegistro(Tabla);
+    GeneralTable::Tabla_EditReintentando(Tabla, n.Nombre, n.Detalle);
+}
+
+void Diario_Relee(db::TDataSet* Tabla)
+{
+    const TNombreRegistro n = Diario_NombreRegistro(Tabla);
+    GeneralTable::Tabla_Relee(Tabla, n.Nombre, n.Detalle);
 }
 
 void FechaHoraASello(General::TDateTime FechaHora, QString& Sello)

@@ -54,6 +54,20 @@ db::TApolloTable* Diario_TablaLineasAux(Datos::TDatosDiario Diario);
 db::TDataSource* Diario_DataSourceCabecera(Datos::TDatosDiario Diario);
 db::TDataSource* Diario_DataSourceLineas(Datos::TDatosDiario Diario);
 
+// How the messages about a record of a journal's table (header or lines, or
+// their twins) name it: the journal and the document on the record
+// ("Presupuestos", "2026/00002"; "Presupuestos - lineas", "2026/00002.1
+// linea 3"). Any other table: its name and the record's NUMERO.
+struct TNombreRegistro {
+    QString Nombre;
+    QString Detalle;
+};
+TNombreRegistro Diario_NombreRegistro(db::TDataSet* Tabla);
+// Tabla_EditReintentando and Tabla_Relee (GeneralTable_Fields.h) on a
+// journal's record, named so.
+void Diario_EditReintentando(db::TDataSet* Tabla);
+void Diario_Relee(db::TDataSet* Tabla);
+
 // "yyyymmddhhnnss"; empty for 0.
 void FechaHoraASello(General::TDateTime FechaHora, QString& Sello);
 // The stamp of the current date and time.

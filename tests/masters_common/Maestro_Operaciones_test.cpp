@@ -309,3 +309,103 @@ TEST_F(Operaciones, ADeleteStampsTheTimeWhereTheMasterKeepsOne)
     EXPECT_LE(cuando, despues);
     EXPECT_EQ(cuando.size(), 14);
 }
+
+namespace {
+
+// Another workstation on the same folder changes the demo panel's code to
+// PAN-B, its four finish rows with it, while this one's browse still holds
+// the record it read before (kPanel).
+void RenombraEnOtroPuesto(const QString& Carpeta_)
+{
+    TData otro(Carpeta_);
+    for (GeneralApollo::TApolloTable2* t : {&otro.Paneles, &otro.Paneles2}) {
+        t->Abre();
+        while (Busca(*t, Demo::kPanel, 13)) {
+            t->Edit();
+            t->FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("PAN-B"));
+            t->Post();
+        }
+    }
+    otro.CierraTodas();
+}
+
+int Filas(GeneralApollo::TApolloTable2& t, const QString& codigo)
+{
+    t.Refresh();
+    int n = 0;
+    for (bool hay = Busca(t, codigo, 13); hay && !t.Eof() && Campo(t, "CODIGO") == codigo; t.Next())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// The change of code and the delete start from the record as the file holds
+// it now: the dialog shows the code another workstation gave it, and its
+// rows go with it. Before, the dialog showed the old code and the change
+// moved the rows of a code that no longer had any, leaving PAN-B's four
+// rows behind; the delete did the same.
+TEST_F(Operaciones, ChangeOfCodeAndDeleteStartFromTheRecordAsStoredNow)
+{
+    ASSERT_TRUE(Busca(data().Paneles, Demo::kPanel, 13));
+    ASSERT_EQ(Campo(data().Paneles, "CODIGO"), Demo::kPanel);
+    RenombraEnOtroPuesto(c.dir.path());
+    ASSERT_EQ(Campo(data().Paneles, "CODIGO"), Demo::kPanel);   // the browse's record as it read it
+    QString original;
+    d.Then([&](TForm& f) {
+        original = test::Find<QLineEdit>(f, "EdCodigoDe")->text();
+        test::Find<QLineEdit>(f, "EdCodigoA")->setText(QStringLiteral("PAN-A"));
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(Dlg_ModificarCodigo::Abrir(Datos::datePanel));
+    EXPECT_EQ(original, QStringLiteral("PAN-B"));
+    EXPECT_EQ(Filas(data().Paneles2, QStringLiteral("PAN-A")), 4);
+    EXPECT_EQ(Filas(data().Paneles2, QStringLiteral("PAN-B")), 0);
+    EXPECT_EQ(data().Paneles.State(), db::dsBrowse);
+
+    // Renamed elsewhere again, then deleted here from the old record.
+    ASSERT_TRUE(Busca(data().Paneles, QStringLiteral("PAN-A"), 13));
+    {
+        TData otro(c.dir.path());
+        for (GeneralApollo::TApolloTable2* t : {&otro.Paneles, &otro.Paneles2}) {
+            t->Abre();
+            while (Busca(*t, QStringLiteral("PAN-A"), 13)) {
+                t->Edit();
+                t->FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("PAN-C"));
+                t->Post();
+            }
+        }
+        otro.CierraTodas();
+    }
+    Responde(d, true);
+    EXPECT_TRUE(Maestro_Borrar(Maestro_Basico(Global::fm_Paneles)));
+    EXPECT_FALSE(Busca(data().Paneles, QStringLiteral("PAN-C"), 13));
+    EXPECT_EQ(Filas(data().Paneles2, QStringLiteral("PAN-C")), 0);
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+// While the change-of-code dialog is open the record is taken: another
+// workstation cannot change it meanwhile; leaving the dialog lets it go.
+TEST_F(Operaciones, TheChangeOfCodeDialogHoldsItsRecordUntilItCloses)
+{
+    ASSERT_TRUE(Busca(data().Paneles, Demo::kPanel, 13));
+    TData otro(c.dir.path());
+    otro.Paneles.Abre();
+    ASSERT_TRUE(Busca(otro.Paneles, Demo::kPanel, 13));
+    bool bloqueado = false;
+    d.Then([&](TForm& f) {
+        try {
+            otro.Paneles.Edit();
+            otro.Paneles.Cancel();
+        } catch (const talvex::EMessageAbort&) {
+            bloqueado = true;
+        }
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Dlg_ModificarCodigo::Abrir(Datos::datePanel));
+    EXPECT_TRUE(bloqueado);
+    EXPECT_EQ(data().Paneles.State(), db::dsBrowse);
+    EXPECT_NO_THROW(otro.Paneles.Edit());
+    otro.Paneles.Cancel();
+    otro.CierraTodas();
+}

@@ -32,6 +32,15 @@ QString& marcaOpcional()
 }
 
 db::TApolloTable* comoApollo(db::TDataSet* d) { return dynamic_cast<db::TApolloTable*>(d); }
+
+// A record named in a message: "Name" ("Detail").
+QString nombreRegistro(const QString& Nombre, const QString& Detalle)
+{
+    QString texto = kComillas + Nombre + kComillas;
+    if (!Detalle.trimmed().isEmpty())
+        texto += QStringLiteral(" (") + kComillas + Detalle + kComillas + QStringLiteral(")");
+    return texto;
+}
 db::TClientDataSet* comoCliente(db::TDataSet* d) { return dynamic_cast<db::TClientDataSet*>(d); }
 
 // The field of a literal; nullptr for a missing optional field.
@@ -510,9 +519,7 @@ void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QS
     if (!Tabla || Tabla->State() == db::dsEdit)
         return;
     const GeneralApollo::TCursorEspera cursor;
-    QString texto = QStringLiteral("Registro bloqueado en ") + kComillas + Nombre + kComillas;
-    if (!Detalle.trimmed().isEmpty())
-        texto += QStringLiteral(" (") + kComillas + Detalle + kComillas + QStringLiteral(")");
+    const QString texto = QStringLiteral("Registro bloqueado en ") + nombreRegistro(Nombre, Detalle);
     for (;;) {
         try {
             Tabla->Edit();
@@ -528,6 +535,38 @@ void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QS
         // hang the program.
         if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Registro bloqueado"), texto, 5))
             General::AbortSilent();
+    }
+}
+
+void Tabla_Relee(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle)
+{
+    db::TApolloTable* t = comoApollo(Tabla);
+    if (!t || !t->Active() || t->State() != db::dsBrowse || !Tabla_EnRegistroValido(t))
+        return;
+    const int registro = t->RecNo();
+    t->Refresh();
+    if (t->RecNo() == registro && !t->Deleted())
+        return;
+    if (t->RecNo() == registro) {
+        t->Next();
+        if (t->Eof())
+            t->Last();
+    }
+    throw db::ERecordChanged(QStringLiteral("Otro puesto ha borrado el registro de ") +
+                             nombreRegistro(Nombre, Detalle));
+}
+
+TRegistroTomado::TRegistroTomado(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle) : FTabla(Tabla)
+{
+    Tabla_EditReintentando(Tabla, Nombre, Detalle);
+}
+
+TRegistroTomado::~TRegistroTomado()
+{
+    try {
+        if (FTabla && FTabla->Active() && (FTabla->State() == db::dsEdit || FTabla->State() == db::dsInsert))
+            FTabla->Cancel();
+    } catch (...) {
     }
 }
 

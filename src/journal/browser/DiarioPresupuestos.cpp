@@ -368,8 +368,12 @@ void TDiarioPresupuestos_Form::Grid_OnButton(TMyDbGrid*, TMyDbGrid_Button Button
         break;
     case mdgb_UserF2: DiarioPresupuestos_Buscar::Abrir(FDiario); break;
     case mdgb_UserF4:
-        if (const auto& imprimir = DiarioPresupuestos::abrirImpresion())
+        if (const auto& imprimir = DiarioPresupuestos::abrirImpresion()) {
+            // Printed as the file holds it now.
+            if (GeneralTable::Tabla_EnRegistroValido(FTablaCab))
+                Global::Diario_Relee(FTablaCab);
             imprimir(FDiario);
+        }
         break;
     case mdgb_UserF5: DiarioPresupuestos_Copiar::Abrir(FDiario); break;
     case mdgb_UserF6: DiarioPresupuestos_ChangeColor::Abrir(FDiario); break;
@@ -441,6 +445,10 @@ void TDiarioPresupuestos_Form::Borrar()
     const R::TConstantes& k = constantes(FDiario);
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
     Global::CompruebaPermiso(k.PermisoBorrar, false);
+    // The document taken first: its stamp and state as the file holds them,
+    // and nobody changes it while the user answers.
+    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
+    const GeneralTable::TRegistroTomado tomado(FTablaCab, nombre.Nombre, nombre.Detalle);
     // Another user's document needs that right too, as for every change.
     Global::CompruebaPermisoSiAjeno(k.PermisoAjeno, FTablaCab);
     const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(entero(FTablaCab, "ESTADO"));
@@ -467,6 +475,9 @@ void TDiarioPresupuestos_Form::conmuta(TDatosDocumentoEstado Marca)
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
     const R::TConstantes& k = constantes(FDiario);
     Global::CompruebaPermiso(k.PermisoModificar, false);
+    // The state the question and the new state start from is the stored one.
+    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
+    const GeneralTable::TRegistroTomado tomado(FTablaCab, nombre.Nombre, nombre.Detalle);
     Global::CompruebaPermisoSiAjeno(k.PermisoAjeno, FTablaCab);
     const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(entero(FTablaCab, "ESTADO"));
     if (!R::EstadoConmutable(estado))
@@ -475,15 +486,8 @@ void TDiarioPresupuestos_Form::conmuta(TDatosDocumentoEstado Marca)
         return;
     const GeneralApollo::TCursorEspera cursor;
     const TDatosDocumentoEstado nuevo = R::EstadoConmutado(estado, Marca, [this] { return EstadoSegunLineas(); });
-    GeneralTable::Tabla_EditReintentando(FTablaCab, FTablaCab->TableName(), texto(FTablaCab, "NUMERO"));
-    try {
-        GeneralTable::TablaCampo_SetAsInteger(FTablaCab, QStringLiteral("ESTADO"), int(nuevo));
-        FTablaCab->Post();
-    } catch (...) {
-        if (FTablaCab->State() != db::dsBrowse)
-            FTablaCab->Cancel();
-        throw;
-    }
+    GeneralTable::TablaCampo_SetAsInteger(FTablaCab, QStringLiteral("ESTADO"), int(nuevo));
+    FTablaCab->Post();
 }
 
 TDatosDocumentoEstado TDiarioPresupuestos_Form::EstadoSegunLineas()

@@ -161,6 +161,8 @@ bool Abrir(TDatosDiario Diario)
         return false;
     return Dlg_Run([&] {
         GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+        // The document as the file holds it now.
+        Global::Diario_Relee(cab);
         const DiarioPresupuestos_Reglas::TConstantes* k = DiarioPresupuestos_Reglas::Constantes(Diario);
         Global::CompruebaPermiso(k->PermisoModificar, false);
         Global::CompruebaPermisoSiAjeno(k->PermisoAjeno, cab);

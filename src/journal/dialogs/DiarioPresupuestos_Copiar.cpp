@@ -163,6 +163,8 @@ bool Abrir(TDatosDiario Diario)
         return false;
     return Dlg_Run([&] {
         GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+        // The document as the file holds it now.
+        Global::Diario_Relee(cab);
         Global::CompruebaPermiso(DiarioPresupuestos_Reglas::Constantes(Diario)->PermisoAnyadir, false);
         TDiarioPresupuestos_Copiar_Parametros p = DP::Copiar_Propuesta(Diario);
         {

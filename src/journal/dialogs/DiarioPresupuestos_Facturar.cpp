@@ -81,6 +81,8 @@ bool PasarActual(TDatosDiario Diario)
     GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
     if (!t || !cab || !cab->Active() || cab->State() != db::dsBrowse || !GeneralTable::Tabla_EnRegistroValido(cab))
         return false;
+    // The checks and questions on the document as the file holds it now.
+    Global::Diario_Relee(cab);
     // The rights are the routine's own, whatever the buttons show.
     const TDatosDiario siguiente = TDatosDiario(int(Diario) + 1);
     Global::CompruebaPermiso(R::Constantes(Diario)->PermisoModificar, false);

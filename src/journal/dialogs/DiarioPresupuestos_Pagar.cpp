@@ -160,8 +160,7 @@ QString PendienteTexto(double Importe, double Pagado)
 
 void Guarda(GeneralApollo::TApolloTable2* TablaCab, double Pagado)
 {
-    GeneralTable::Tabla_EditReintentando(TablaCab, TablaCab->TableName(),
-                                         GeneralTable::TablaCampo_GetAsString(TablaCab, QStringLiteral("NUMERO"), {}));
+    Global::Diario_EditReintentando(TablaCab);
     try {
         GeneralTable::TablaCampo_SetAsFloat(TablaCab, QStringLiteral("IMPPAGADO"), Pagado);
         TablaCab->Post();
@@ -181,6 +180,11 @@ bool Abrir(TDatosDiario Diario)
         GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
         const DiarioPresupuestos_Reglas::TConstantes* k = DiarioPresupuestos_Reglas::Constantes(Diario);
         Global::CompruebaPermiso(k->PermisoModificar, false);
+        // The invoice taken before its figures are shown: the paid amount the
+        // user adds to is the stored one, and no other workstation stores
+        // another meanwhile (it waits on the lock).
+        const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(cab);
+        const GeneralTable::TRegistroTomado tomado(cab, nombre.Nombre, nombre.Detalle);
         Global::CompruebaPermisoSiAjeno(k->PermisoAjeno, cab);
         double pagado = 0;
         {

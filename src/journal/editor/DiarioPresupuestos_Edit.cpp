@@ -501,7 +501,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     if (FEditMode == General::rem_Add)
         FCabecera->Nuevo();
     else if (FEditMode == General::rem_Edit)
-        cab->Edit();
+        Global::Diario_EditReintentando(cab);
     FCabecera->Carga();
     FCabecera->Escribible = [this](const QString& Campo) {
         const QString control = ER::ControlDeCampo(Campo);
@@ -751,8 +751,12 @@ bool Abrir(TDatosDiario Diario, TRecordEditMode Modo)
         Global::CompruebaIniciado();
         if (Modo == General::rem_Add && Diario == dd_Facturas)
             General::AbortSilent();
-        if (Modo != General::rem_Add)
+        if (Modo != General::rem_Add) {
             GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+            // Shown, checked and asked about as the file holds it now, with
+            // what another workstation saved since the browser read it.
+            Global::Diario_Relee(cab);
+        }
         Global::CompruebaPermiso(ER::PermisoModo(Diario, Modo), false);
         if (Modo == General::rem_Edit) {
             Global::CompruebaPermisoSiAjeno(ER::PermisoAjeno(Diario), cab);

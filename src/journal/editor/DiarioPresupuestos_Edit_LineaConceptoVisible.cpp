@@ -354,7 +354,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Prepara(TDatosDiario Di
         for (const auto& [campo, valor] : RC::Defectos(numero, version, ultima, cabQue, cliente))
             ponCV(FTabla, campo, valor);
     } else if (FEditMode == General::rem_Edit) {
-        GeneralTable::Tabla_EditReintentando(FTabla, FTabla->TableName(), textoCV(FTabla, QStringLiteral("NUMERO")));
+        Global::Diario_EditReintentando(FTabla);
     }
     FOld_ConcepCodi = textoCV(FTabla, QStringLiteral("CONCEPCODI")).trimmed();
     FTabla->SetBeforePost([this](db::TDataSet* t) { Tabla_BeforePost(t); });

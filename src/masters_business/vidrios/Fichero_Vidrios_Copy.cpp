@@ -63,7 +63,8 @@ bool abre(const TMaestro& m, bool Renombra, const char* Nombre, const char* Recu
     if (!t || !t->Active())
         return false;
     return Dlg_Run([&] {
-        GeneralTable::Tabla_AbortSiNoEnRegistroValido(t);
+        std::optional<GeneralTable::TRegistroTomado> tomado;
+        Maestro_TomaRegistro(m, Renombra, tomado);
         Maestro_CompruebaRequisitos(Renombra ? Maestro_RequisitosRenombrar(m) : VidriosOperaciones::RequisitosCopiar(m),
                                     t);
         // A glass's other uses keep the old code; a family's glasses follow it.

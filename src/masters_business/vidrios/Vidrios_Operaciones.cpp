@@ -221,6 +221,9 @@ bool BorrarFamilia()
     GeneralApollo::TApolloTable2* tabla = m.TablaPrincipal();
     General::AbortIf(!tabla || !tabla->Active());
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(tabla);
+    // The family taken first: its stamp and data as the file holds them (its
+    // glasses take them), and nobody changes it while the user answers.
+    const GeneralTable::TRegistroTomado tomado(tabla, m.Caption, columna(tabla, "CODIGO"));
     Maestro_CompruebaRequisitos(Maestro_RequisitosBorrar(m), tabla);
     const QString codigo = columna(tabla, "CODIGO");
     const std::vector<int> vidrios = VidriosDeFamilia(codigo);

@@ -422,6 +422,68 @@ TEST_F(FieldsTest, EditReintentandoOfARecordDeletedElsewhereIsRefusedWithoutRetr
     EXPECT_EQ(t->State(), db::dsBrowse);
 }
 
+// Another handle on the table saves a record this one read before: read
+// again, this one shows the stored values; deleted there, it is refused
+// naming the record and the table moves on to a visible record.
+TEST_F(FieldsTest, ReleeReadsTheRecordAsStoredNowAndRefusesOneDeletedElsewhere)
+{
+    add(*t, "B", "Dos", 2);
+    db::TApolloTable other;
+    other.SetDatabaseName(dir.path());
+    other.SetTableName("ARTICULO");
+    other.Open();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(t.get(), "COD", "A"));
+    ASSERT_EQ(t->FieldByName("NOMBRE")->AsString().trimmed(), "Uno");
+    other.First();
+    other.Edit();
+    other.FieldByName("NOMBRE")->SetAsString("Uno cambiado");
+    other.Post();
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString().trimmed(), "Uno");   // as it read it
+    Tabla_Relee(t.get(), "Artículos", "A");
+    EXPECT_EQ(t->FieldByName("NOMBRE")->AsString().trimmed(), "Uno cambiado");
+    EXPECT_EQ(t->State(), db::dsBrowse);
+
+    other.First();
+    other.Delete();
+    EXPECT_EQ(MessageOrSilent([&] { Tabla_Relee(t.get(), "Artículos", "A"); }),
+              QStringLiteral("Otro puesto ha borrado el registro de \"Artículos\" (\"A\")"));
+    EXPECT_FALSE(t->Deleted());
+    EXPECT_EQ(t->FieldByName("CODIGO")->AsString().trimmed(), "B");
+    EXPECT_TRUE(retry->captions.isEmpty());
+}
+
+// A record taken holds its lock, with the stored values, until it is
+// posted or the taking ends; another handle cannot change it meanwhile.
+TEST_F(FieldsTest, ARecordTakenHoldsItsLockUntilPostedOrLeft)
+{
+    db::TApolloTable other;
+    other.SetDatabaseName(dir.path());
+    other.SetTableName("ARTICULO");
+    other.Open();
+    t->First();
+    (void)t->FieldByName("CANTIDAD")->AsInteger();
+    other.First();
+    other.Edit();
+    other.FieldByName("CANTIDAD")->SetAsInteger(5);
+    other.Post();
+    {
+        const TRegistroTomado tomado(t.get(), "Artículos", "A");
+        EXPECT_EQ(t->State(), db::dsEdit);
+        EXPECT_EQ(t->FieldByName("CANTIDAD")->AsInteger(), 5);
+        EXPECT_THROW(other.Edit(), talvex::EMessageAbort);
+    }
+    EXPECT_EQ(t->State(), db::dsBrowse);
+    EXPECT_NO_THROW(other.Edit());
+    other.Cancel();
+    {
+        const TRegistroTomado tomado(t.get(), "Artículos", "A");
+        t->FieldByName("CANTIDAD")->SetAsInteger(6);
+        t->Post();
+    }
+    other.Refresh();
+    EXPECT_EQ(other.FieldByName("CANTIDAD")->AsInteger(), 6);
+}
+
 TEST_F(LockedRecordTest, CancelGivesUpWithTheSilentAbort)
 {
     t->Go(1);
