@@ -98,6 +98,8 @@ void FileHandle::open(const QString& path, Mode mode, Accept accept)
     QString reason;
     if (fd < 0 && err == ELOOP && accept == Accept::Own)
         reason = QStringLiteral("es un enlace simbólico");
+    else if (fd < 0 && err == EISDIR)
+        reason = QStringLiteral("es una carpeta");
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
