@@ -3455,13 +3455,15 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
 // ---------------------------------------------------------------- reading
 
 void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level,
-                       std::vector<NsxEntry>& out, int& maxDepth)
+                       std::vector<NsxEntry>& out, int& maxDepth, quint64& visits)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (level >= kMaxDepth)
         damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
-    if (out.size() > actualSize_) // more keys than bytes: a cycle
-        damaged(QStringLiteral("etiqueta %1: páginas en ciclo").arg(t.name));
+    // More pages entered than the file holds, or more keys: pages that lead
+    // into one subtree again.
+    if (++visits > pageBound() || out.size() > entryBound())
+        damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(t.name));
     maxDepth = std::max(maxDepth, level + 1);
     // Copy what is needed: decoding children may evict the cache.
     const Page& p = page(tag, offset, prev);
@@ -3479,7 +3481,7 @@ void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int l
     }
     for (int i = 0; i <= n; ++i) {
         const unsigned char* pk = i == 0 ? prev : keys.data() + size_t(i - 1) * ks;
-        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth);
+        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth, visits);
         if (i < n)
             out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
                            recs[size_t(i)]});
@@ -3491,7 +3493,8 @@ std::vector<NsxEntry> NsxFile::walk(int tag)
     Lock lock(*this, false);
     std::vector<NsxEntry> out;
     int d = 0;
-    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d);
+    quint64 visits = 0;
+    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d, visits);
     return out;
 }
 
