@@ -3,6 +3,7 @@
 #include "foundation/general/General_Abort.h"
 #include "platform/base/FileNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -98,8 +99,10 @@ void TDiarioActualizacion::Lee(const QString& Fichero)
             General::AbortMsg(error);
     }
     General::AbortMsgIf(Estado != kEnCurso && Estado != kTerminada, error);
-    // The backup folder stays inside the data folder.
-    General::AbortMsgIf(Copia.isEmpty() || Copia.contains(QLatin1String("..")) || Copia.startsWith(QLatin1Char('/')),
+    // The backup folder stays inside the data folder (":" would make it one
+    // of the program's resources).
+    General::AbortMsgIf(Copia.isEmpty() || Copia.contains(QLatin1String("..")) || Copia.startsWith(QLatin1Char('/')) ||
+                            QDir::isAbsolutePath(Copia),
                         error);
 }
 

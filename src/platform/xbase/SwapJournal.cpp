@@ -21,10 +21,14 @@ constexpr qint64 kMaxJournal = 1 << 20;
 
 // A step's file as the journal names it (the name alone; absolute paths are
 // the form earlier builds wrote, taken by their name in the journal's folder).
-// Empty when it names anything else.
+// Empty when it names anything else, or bytes that decode to another name.
 QString nameInJournal(const QByteArray& written)
 {
     QString name = QFile::decodeName(written);
+    // Bytes that are no name in the system's encoding would be read as
+    // another name.
+    if (QFile::encodeName(name) != written)
+        return {};
     if (name.startsWith(QLatin1Char('/')))
         name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     return talvex::isNameInFolder(name) ? name : QString();

@@ -570,7 +570,11 @@ int tearingWriter(const QString& path, quint32 seed, int tearAt, const ChildProc
             const qint64 boundary = (at / kPage + 1) * kPage;
             setWriteFault([=](const QString& p, qint64 offset, qint64 size) {
                 if (p == path && offset == at && size == rl) {
-                    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+                    // "t 1" when the first page's piece changes: the record is torn.
+                    QByteArray was(int(boundary - at), '\0');
+                    (void)!::pread(fd, was.data(), size_t(was.size()), at);
+                    tell(ch, was == image.left(was.size()) ? "t 0" : "t 1");
                     (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
                     ::raise(SIGKILL);
                 }
@@ -664,7 +668,7 @@ TEST(CrashSafety, AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecor
     std::mt19937 rng(20260601);
     auto log = std::make_shared<Lines>();
     auto previous = talvex::ProgramLog::setSink(log);
-    int tornWrites = 0, tornLeft = 0, refusedAfterTear = 0, putBackBySurvivor = 0, survivorPosts = 0;
+    int tornWrites = 0, tornRecords = 0, tornLeft = 0, refusedAfterTear = 0, putBackBySurvivor = 0, survivorPosts = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         const bool tear = round % 4 != 3;
@@ -685,6 +689,8 @@ TEST(CrashSafety, AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecor
                 refusals << QString::fromUtf8(line);
             } else if (line.startsWith("l ") && line.contains("a medio escribir")) {
                 ++putBackBySurvivor;
+            } else if (line == "t 1") {
+                ++tornRecords;
             }
         };
         ChildProcess other([&](const ChildProcess::Channel& ch) { return survivor(path, quint32(round) + 1000, ch); });
@@ -768,10 +774,12 @@ TEST(CrashSafety, AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecor
     talvex::ProgramLog::setSink(previous);
     const auto putBackAtOpen = std::count_if(log->lines.begin(), log->lines.end(),
                                              [](const QString& l) { return l.contains("a medio escribir"); });
-    std::printf("survivors: %d rounds, %d writers killed inside a torn write; torn records put back by the "
-                "survivor %d, by the next open %d; torn records left after the next open %d; survivor's saves "
-                "after a torn write refused %d (of %d saves after a kill)\n",
-                rounds, tornWrites, putBackBySurvivor, int(putBackAtOpen), tornLeft, refusedAfterTear, survivorPosts);
+    std::printf("survivors: %d rounds, %d writers killed inside a write (%d left their record torn, the rest wrote "
+                "a first page holding the same bytes); torn records put back by the survivor %d, by the next open "
+                "%d; torn records left after the next open %d; survivor's saves after a torn write refused %d (of "
+                "%d saves after a kill)\n",
+                rounds, tornWrites, tornRecords, putBackBySurvivor, int(putBackAtOpen), tornLeft, refusedAfterTear,
+                survivorPosts);
     EXPECT_EQ(tornLeft, 0);
 }
 
