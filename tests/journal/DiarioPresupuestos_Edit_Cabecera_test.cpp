@@ -138,7 +138,7 @@ TEST_F(Cabecera, ValidatorsTable)
         bool Capa = false;   // refused by the table layer before the validator
     };
     const Caso casos[] = {
-        {"NUMERO", "24/7", true, "0024/00007"},
+        {"NUMERO", "24/7", false, "24/7"},   // the year has exactly 4 digits
         {"NUMERO", "2024/7", true, "2024/00007"},
         {"NUMERO", "2024-7", false, "2024-7"},
         {"NUMERO", "2024/", false, "2024/"},

@@ -377,8 +377,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Numero_OnChange()
         }
         const std::optional<QString> bien = Documento::NumeroNormaliza(n);
         if (!bien)
-            rechaza(S("NUMERO"), QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de hasta 4 "
-                                                "cifras y un número de hasta 5"));
+            rechaza(S("NUMERO"), Documento::NumeroTextoRechazo());
         pon(FTablaCab, S("NUMERO"), *bien);
     });
 }
