@@ -7,6 +7,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Screen.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
@@ -282,9 +283,10 @@ public:
     }
     QComboBox* Combo(const QString& campo, const QString& texto, int ancho = 220)
     {
-        Etiqueta(campo, texto);
+        QLabel* l = Etiqueta(campo, texto);
         auto* c = new QComboBox(FPagina);
         c->setObjectName(nombreControl(campo));
+        l->setBuddy(c);
         c->setMinimumWidth(ancho);
         FRejilla->addWidget(c, FFila++, 1, 1, 2);
         FControles.insert(campo, c);
@@ -292,9 +294,11 @@ public:
     }
     QLineEdit* Edit(const QString& campo, const QString& texto, int ancho, bool conNombre = false)
     {
-        Etiqueta(campo, texto);
+        QLabel* l = Etiqueta(campo, texto);
         auto* e = new QLineEdit(FPagina);
         e->setObjectName(nombreControl(campo));
+        // The label names the box in what its checks say.
+        l->setBuddy(e);
         e->setFixedWidth(ancho);
         FRejilla->addWidget(e, FFila, 1);
         if (conNombre) {
@@ -1018,7 +1022,7 @@ void TOpciones_Programa_Form::validaCampo(const QString& Campo)
     if (!FValidando || !e || e->isReadOnly() || e->isHidden())
         return;
     const QString texto = e->text();
-    const QString error = Valida(Campo, texto);
+    const QString error = Valida(Campo, texto, General::Control_Label(e));
     if (!error.isEmpty())
         General::Control_Error(e, error);
     double minimo = 0, maximo = 0;
@@ -1081,7 +1085,7 @@ bool TOpciones_Programa_Form::validaTodo()
                 General::Control_Error(e, m);
         // Enumerations outside their values (a stored record may hold them).
         for (const QString& campo : CamposEnumerados()) {
-            const QString error = Valida(campo, FValores.value(campo).toString());
+            const QString error = Valida(campo, FValores.value(campo).toString(), General::Control_Label(Control(campo)));
             if (!error.isEmpty())
                 General::Control_Error(Control(campo), error);
         }

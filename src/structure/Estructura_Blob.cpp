@@ -8,6 +8,7 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Cp1252.h"
@@ -63,8 +64,12 @@ public:
         asegura(1);
         *FP++ = char(v);
     }
+    // A value beyond 16 bits would come back as another one: refused.
     void s16(int v)
     {
+        if (v < -32768 || v > EstructuraBlob::kMedidaMaxima)
+            General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla: el valor %1 pasa de %2")
+                                  .arg(General::Int_ToStrGrouped(v), General::Int_ToStrGrouped(EstructuraBlob::kMedidaMaxima)));
         asegura(2);
         *FP++ = char(v);
         *FP++ = char(v >> 8);

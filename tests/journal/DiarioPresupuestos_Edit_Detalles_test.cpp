@@ -11,6 +11,9 @@
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/General_Numbers.h"
+#include "platform/db/Field.h"
+#include "controls/General_Controls.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
@@ -99,8 +102,10 @@ TEST(PorcentajesReglas, RangesFieldListsAndTypedNumbers)
         const char* Texto;
         bool Ok;
         double Valor;
-    } numeros[] = {{"", true, 0}, {"12,5", true, 12.5}, {"999.99", true, 999.99}, {"1.000,25", true, 1000.25},
-                   {"-3", true, -3}, {"1.2.3", false, 0}, {"abc", false, 0}};
+    } numeros[] = {{"", true, 0},           {"12,5", true, 12.5},       {"999.99", true, 99999},
+                   {"1.000,25", true, 1000.25}, {"6.500", true, 6500},      {"1.000", true, 1000},
+                   {"-3", true, -3},           {"1.2.3", true, 123},       {"1,2,3", false, 0},
+                   {"abc", false, 0}};
     for (const auto& n : numeros) {
         double v = -77;
         EXPECT_EQ(P::LeeNumero(QString::fromLatin1(n.Texto), v), n.Ok) << n.Texto;
@@ -647,6 +652,142 @@ TEST_F(Detalles, TrimSettingsFromTheEditor)
     const int antes = dialogos.Runner->Runs;
     EXPECT_FALSE(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Facturas, true, QString()));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
+}
+
+// The bar length shows as "6.500" and reads back as 6500, not 6,5 (stored as
+// 6 mm); a value typed back as shown is no change.
+TEST_F(Detalles, TheTrimDialogReadsNumbersAsItShowsThem)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    Pon(dd_Presupuestos, {{"DPTMEDBAR", 6500}, {"DPTPTJMED", 8}, {"DPTOPTNIV", 3}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}});
+    struct Caso {
+        const char* Texto;
+        double Guardado;
+        bool Cambio;
+    };
+    // nullptr: the text the box shows, typed back.
+    const Caso casos[] = {{nullptr, 6500, false}, {"6.500", 6500, false}, {"9.999", 9999, true},
+                          {"1.000", 1000, true},  {"6500", 6500, false}};
+    QStringList mostrados;
+    for (const Caso& k : casos) {
+        c.Cab(dd_Presupuestos)->Edit();
+        dialogos.Then([&](TForm& d) {
+            auto* barra = Ctl<TMyDbEdit>(d, "EdDptMedBar");
+            mostrados << barra->text();
+            Escribe(barra, k.Texto ? QString::fromLatin1(k.Texto) : barra->text(), Qt::Key_Tab);
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        });
+        const char* texto = k.Texto ? k.Texto : "(shown)";
+        EXPECT_EQ(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, true, "DPTMEDBAR"), k.Cambio) << texto;
+        EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "DPTMEDBAR"), k.Guardado) << texto;
+        c.Cab(dd_Presupuestos)->Cancel();
+    }
+    // The length is shown grouped or plain, never with a decimal comma.
+    EXPECT_TRUE(mostrados.first() == QStringLiteral("6.500") || mostrados.first() == QStringLiteral("6500"))
+        << mostrados.join(u'|').toStdString();
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// A stored level 9 shows as 9 when the dialog only shows it.
+TEST_F(Detalles, TheTrimDialogShowsAStoredLevel9ReadOnly)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    Pon(dd_Presupuestos, {{"DPTOPTNIV", 9}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}});
+    QString mostrado;
+    dialogos.Then([&](TForm& d) {
+        mostrado = Ctl<TMyDbComboBox>(d, "EdDptOptNiv")->currentText();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, false, QString()));
+    EXPECT_EQ(mostrado, QStringLiteral("9"));
+    EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "DPTOPTNIV"), 9);
+}
+
+// Every writable box of a number field in a dialog: each text typed and
+// left is either refused (the focus stays, the field keeps its value) or
+// read as every box reads it ("1.234,5" is 1234,5, "6.500" 6500), kept with
+// the field's decimals. The text the box shows, typed back, is no change.
+struct TCajaNumerica {
+    QString Caja;
+    QString Texto;
+    bool Tomado;
+    double Valor;
+};
+std::vector<TCajaNumerica> RecorreCajasNumericas(TForm& d)
+{
+    std::vector<TCajaNumerica> r;
+    for (TMyDbEdit* e : d.findChildren<TMyDbEdit*>()) {
+        db::TField* f = e->Field();
+        if (!f || !e->isVisibleTo(&d) || !General::Control_GetWritable(e))
+            continue;
+        const db::TFieldStorage tipo = db::FieldTypeFacts(f->DataType()).storage;
+        if (tipo != db::TFieldStorage::Integer && tipo != db::TFieldStorage::Float)
+            continue;
+        const double inicial = f->AsFloat();
+        e->setFocus();
+        QApplication::processEvents();
+        const QString mostrado = e->text();
+        for (const QString& t : {QStringLiteral("1.234,5"), QStringLiteral("1.000"), QStringLiteral("6.500"),
+                                 QStringLiteral("-1.050,25"), QStringLiteral("2,5"), mostrado}) {
+            const double antes = f->AsFloat();
+            Escribe(e, t, Qt::Key_Tab);
+            const bool tomado = !e->hasFocus();
+            r.push_back({e->objectName(), t, tomado, f->AsFloat()});
+            double leido = 0;
+            if (!tomado) {
+                EXPECT_DOUBLE_EQ(f->AsFloat(), antes) << e->objectName().toStdString() << " " << t.toStdString();
+            } else if (t == mostrado) {
+                EXPECT_DOUBLE_EQ(f->AsFloat(), inicial) << e->objectName().toStdString() << " " << t.toStdString();
+            } else {
+                EXPECT_TRUE(General::Str_ReadNumber(t, leido)) << t.toStdString();
+                EXPECT_DOUBLE_EQ(f->AsFloat(), General::Float_Round(leido, std::max(0, f->Decimals())))
+                    << e->objectName().toStdString() << " " << t.toStdString();
+            }
+        }
+        // Back to the value it had.
+        Escribe(e, mostrado, Qt::Key_Tab);
+    }
+    return r;
+}
+
+TEST_F(Detalles, EveryNumberBoxOfTheDetailDialogsReadsAsItShows)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    Pon(dd_Presupuestos, {{"PTJBENQUE", dpbqVarios}, {"PTJDTOQUEC", dpdqcVariosVisibles}, {"DPTMEDBAR", 6500},
+                          {"DPTPTJMED", 8}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}, {"PTJBENPER1", 30}});
+    std::map<QString, std::vector<TCajaNumerica>> cajas;
+    const auto recorre = [&](const char* Dialogo, const std::function<void()>& Abre) {
+        c.Cab(dd_Presupuestos)->Edit();
+        dialogos.Then([&, Dialogo](TForm& d) {
+            cajas[QLatin1String(Dialogo)] = RecorreCajasNumericas(d);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        Abre();
+        c.Cab(dd_Presupuestos)->Cancel();
+    };
+    recorre("despunte", [] { DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, true, QString()); });
+    recorre("beneficios",
+            [] { DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Presupuestos, true, QString()); });
+    recorre("descuentos",
+            [] { DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Presupuestos_Cab, true, QString()); });
+    // The boxes were there and each text was judged: the bar length takes
+    // "6.500" as 6500; a percentage takes "2,5" and refuses "1.000" (above
+    // its range).
+    const auto busca = [&](const char* Dialogo, const char* Caja, const char* Texto) -> const TCajaNumerica* {
+        for (const TCajaNumerica& k : cajas[QLatin1String(Dialogo)])
+            if (k.Caja == QLatin1String(Caja) && k.Texto == QLatin1String(Texto))
+                return &k;
+        return nullptr;
+    };
+    ASSERT_TRUE(busca("despunte", "EdDptMedBar", "6.500"));
+    EXPECT_TRUE(busca("despunte", "EdDptMedBar", "6.500")->Tomado);
+    EXPECT_DOUBLE_EQ(busca("despunte", "EdDptMedBar", "6.500")->Valor, 6500);
+    ASSERT_TRUE(busca("beneficios", "EdPtjBenPer1", "2,5"));
+    EXPECT_TRUE(busca("beneficios", "EdPtjBenPer1", "2,5")->Tomado);
+    EXPECT_FALSE(busca("beneficios", "EdPtjBenPer1", "1.000")->Tomado);
+    ASSERT_TRUE(busca("descuentos", "EdPtjDtoPer1", "1.000"));
+    EXPECT_FALSE(busca("descuentos", "EdPtjDtoPer1", "1.000")->Tomado);
+    EXPECT_GE(cajas["beneficios"].size(), 6u * 19);
 }
 
 TEST_F(Detalles, TheBreakdownsByRightAndState)

@@ -214,6 +214,10 @@ TEST(FacturarReglas, NumbersCustomersAndQuantities)
     EXPECT_EQ(F::CantidadTecleada(QStringLiteral("250")), 250.0);   // no upper bound
     EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("-1")));
     EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("x")));
+    // Typed as the grid shows it: "1.000" is a thousand, not 1.
+    EXPECT_EQ(F::CantidadTexto(1000), QStringLiteral("1.000"));
+    EXPECT_EQ(F::CantidadTecleada(F::CantidadTexto(1000)), 1000.0);
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("1.234,5")), 1234.5);
     EXPECT_EQ(F::ColorMarca(true, false), 0xFF8000u);
     EXPECT_EQ(F::ColorMarca(false, true), 0x00FF00u);
 }

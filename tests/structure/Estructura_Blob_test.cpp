@@ -532,3 +532,23 @@ TEST(EstructuraBlob, ElementoEnDosZonasSeRechazaSinColgarse)
     EXPECT_FALSE(leida.LoadFromBytes(bucle.SaveToBytes(), false, false));
     EXPECT_TRUE(esPorDefecto(leida));
 }
+
+// The calculated measures are stored in 16 bits: a 40.000 mm one would come
+// back as -25.536, so the save is refused, saying why; 32.767 still goes.
+TEST(EstructuraBlob, UnaMedidaQueNoCabeEn16BitsNoSeGuarda)
+{
+    TEstructura est = BlobModelo(true, false);
+    ASSERT_GT(est.Paneles().Count(), 0);
+    est.Paneles()[0]->CalcMedAncho = EstructuraBlob::kMedidaMaxima;
+    TEstructura leida;
+    ASSERT_TRUE(leida.LoadFromBytes(est.SaveToBytes(), false, false));
+    EXPECT_EQ(leida.Paneles()[0]->CalcMedAncho, 32767);
+    est.Paneles()[0]->CalcMedAncho = 40000;
+    QString mensaje;
+    try {
+        est.SaveToBytes();
+    } catch (const EMessageAbort& e) {
+        mensaje = e.message();
+    }
+    EXPECT_EQ(mensaje, QStringLiteral("Estructura demasiado grande para guardarla: el valor 40.000 pasa de 32.767"));
+}
