@@ -198,7 +198,7 @@ int Busca(db::TApolloTable* Tabla, const TDiarioPresupuestos_Buscar_Parametros& 
         }
         for (const TCampo& c : campos) {
             texto = c.Campo->AsString();
-            if (c.Rtf)
+            if (c.Rtf && !texto.isEmpty())
                 Global::RtfATexto(texto, texto);
             if (Coincide(buscado, texto))
                 return Tabla->RecNo();
