@@ -50,6 +50,8 @@
 
 #include <cstring>
 
+#include <optional>
+
 namespace talvex {
 
 namespace {
@@ -763,14 +765,20 @@ bool AbrirConGuardas(const TMaestro& Maestro, General::TRecordEditMode Modo, con
         return false;
     return Dlg_Run([&] {
         Global::CompruebaIniciado();
-        if (Modo != General::rem_Add) {
+        if (Modo != General::rem_Add)
             GeneralTable::Tabla_AbortSiNoEnRegistroValido(t);
-            // Shown and checked as the file holds it now.
-            const db::TField* codigo = t->FindField(kCodigo);
-            GeneralTable::Tabla_Relee(t, Maestro.Caption, codigo ? codigo->AsString().trimmed() : QString());
-        }
         // A master that is shown, never written, opens only to show.
         General::AbortIf(!Maestro.Escribe() && Modo != General::rem_Show);
+        // Shown and checked as the file holds it now; edited, taken for the
+        // whole form (a form that keeps its data apart from the table, as
+        // glass does, stores over no other workstation's change).
+        const db::TField* campo = t->FindField(kCodigo);
+        const QString codigo = campo ? campo->AsString().trimmed() : QString();
+        std::optional<GeneralTable::TRegistroTomado> tomado;
+        if (Modo == General::rem_Edit)
+            tomado.emplace(t, Maestro.Caption, codigo);
+        else if (Modo == General::rem_Show)
+            GeneralTable::Tabla_Relee(t, Maestro.Caption, codigo);
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(Maestro, Modo), t);
         return Muestra();
     });

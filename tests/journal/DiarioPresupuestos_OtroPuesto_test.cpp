@@ -206,7 +206,9 @@ TEST_F(OtroPuesto, TogglesAndTheDeleteAskAboutTheStoredState)
 
 // F7 on quote 2 while workstation B edits it: the retry box names the
 // quote, not the data file's path; given up, nothing of the conversion is
-// left. The same for F11 on an invoice B is editing.
+// left. The same for F11 on an invoice B is editing, and for the pencil on
+// the quote (before, the editor stopped with the engine's message naming
+// the file).
 TEST_F(OtroPuesto, TheRetryBoxNamesTheDocumentAnotherWorkstationHolds)
 {
     auto reintentos = std::make_shared<Reintentos>();
@@ -226,13 +228,18 @@ TEST_F(OtroPuesto, TheRetryBoxNamesTheDocumentAnotherWorkstationHolds)
     EXPECT_FALSE(c.Ve(dd_Pedidos, siguiente));
     ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
     EXPECT_FALSE(DiarioPresupuestos_Pagar::Abrir(dd_Facturas));
+    // The pencil on the quote B edits.
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
     UiHooks::SetRetryAsker(anterior);
     otro->Presupue.Cancel();
     otro->Facturas.Cancel();
     otro->CierraTodas();
     EXPECT_EQ(reintentos->Textos,
               (QStringList{QStringLiteral("Registro bloqueado en \"Presupuestos\" (\"2026/00002\")"),
-                           QStringLiteral("Registro bloqueado en \"Facturas\" (\"2026/00001\")")}));
+                           QStringLiteral("Registro bloqueado en \"Facturas\" (\"2026/00001\")"),
+                           QStringLiteral("Registro bloqueado en \"Presupuestos\" (\"2026/00002\")")}));
     for (const QString& t : reintentos->Textos)
         EXPECT_FALSE(t.contains(c.dir.path())) << t.toStdString();
 }

@@ -308,6 +308,36 @@ TEST_F(Vidrios, AGlassOfTheFamilyShowsItsInheritedValuesLocked)
     EXPECT_TRUE(guardar);
 }
 
+// The glass form keeps its data apart from the table and stores it whole:
+// while it edits a glass, another workstation cannot change that glass (it
+// waits on the lock), so the form stores over nothing it did not show;
+// leaving lets the glass go. Before, the other workstation's change was
+// stored and then written over by the form's save.
+TEST_F(Vidrios, AGlassBeingEditedIsHeldUntilTheFormCloses)
+{
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
+    TData otro(c.dir.path());
+    otro.Vidrios.Abre();
+    ASSERT_TRUE(Busca(otro.Vidrios, Demo::kVidrioMate, 13));
+    bool bloqueado = false;
+    d.Then([&](TForm& ficha) {
+        try {
+            otro.Vidrios.Edit();
+            otro.Vidrios.Cancel();
+        } catch (const talvex::EMessageAbort&) {
+            bloqueado = true;
+        }
+        Responde(d, true);
+        ficha.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios_Edit::Abrir(General::rem_Edit));
+    EXPECT_TRUE(bloqueado);
+    EXPECT_EQ(data().Vidrios.State(), db::dsBrowse);
+    EXPECT_NO_THROW(otro.Vidrios.Edit());
+    otro.Vidrios.Cancel();
+    otro.CierraTodas();
+}
+
 TEST_F(Vidrios, TheDeleteStampsTheGlassFirstAllOrNothing)
 {
     const TMaestro& vidrios = Maestro_Vidrios();
