@@ -1093,8 +1093,12 @@ bool Abrir(TDatosDiarioLinOEstructura DiarioLOE, General::TRecordEditMode EditMo
         GeneralApollo::TApolloTable2* cabecera = nullptr;
         if (DiarioLOE == ddloe_Estructuras) {
             tabla = &Data->Estructu;
-            if (EditMode != General::rem_Add)
+            if (EditMode != General::rem_Add) {
                 GeneralTable::Tabla_AbortSiNoEnRegistroValido(tabla);
+                // Its rights and what is shown as the file holds it now.
+                GeneralTable::Tabla_Relee(tabla, QStringLiteral("Estructuras"),
+                                          TablaCampo_GetAsString(tabla, QStringLiteral("CODIGO"), {}).trimmed());
+            }
         } else {
             tabla = Global::Diario_TablaLineas(Diario(DiarioLOE));
             cabecera = Global::Diario_TablaCabecera(Diario(DiarioLOE));

@@ -184,6 +184,37 @@ TEST(FicheroEstructuras, DeletingAnotherUsersStructureNeedsTheOthersRight)
     EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("USUARIO"))->AsString().trimmed(), "SUPER");
 }
 
+// Another workstation renames the description of V2H-PR60 while this one's
+// browse stands on it: Show opens the structure as the file holds it now
+// (before, the description the browse read before the change).
+TEST(FicheroEstructuras, ShowReadsTheStructureAsStoredNow)
+{
+    Entorno e;
+    TData& d = e.D();
+    ASSERT_TRUE(e.EnEstructura(kV2H));
+    const QString antes = d.Estructu.FieldByName(QStringLiteral("DESCRIPCIO"))->AsString().trimmed();
+    const QString otraDescripcion = QStringLiteral("Cambiada en otro puesto");
+    ASSERT_NE(antes, otraDescripcion);
+    {
+        TData otro(e.Carpeta.Dir.path());
+        otro.Estructu.Abre();
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(&otro.Estructu, QStringLiteral("COD"), kV2H.leftJustified(15)));
+        otro.Estructu.Edit();
+        otro.Estructu.FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(otraDescripcion);
+        otro.Estructu.Post();
+        otro.CierraTodas();
+    }
+    DialogScope dialogos;
+    QString vista;
+    dialogos.Then([&](TForm& le) {
+        vista = d.Estructu.FieldByName(QStringLiteral("DESCRIPCIO"))->AsString().trimmed();
+        le.SetModalResult(mrCancel);
+    });
+    DiarioPresupuestos_Edit_LineaEstructura::Abrir(Datos::ddloe_Estructuras, General::rem_Show, Datos::dtlNormal);
+    EXPECT_EQ(vista, otraDescripcion);
+    EXPECT_EQ(codigo(d), kV2H);
+}
+
 TEST(FicheroEstructuras, RenameOnlyWhenMaintaining)
 {
     Entorno e;
