@@ -9,6 +9,7 @@
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/grids/MyDbGrid.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
@@ -61,9 +62,16 @@ void compruebaRegistro()
     General::AbortIf(!Data || !usuarios().Active() || usuarios().Eof() || usuarios().RecordCount() == 0);
 }
 
+// A user's record held elsewhere asks through the retry box, naming the user.
+void tomaRegistro()
+{
+    GeneralTable::Tabla_EditReintentando(&usuarios(), QStringLiteral("Usuarios"),
+                                         General::Str_TrimRight(campo("CODIGO")));
+}
+
 void guardaRegistro(const std::function<void()>& cambio)
 {
-    usuarios().Edit();
+    tomaRegistro();
     try {
         cambio();
         usuarios().Post();
@@ -302,6 +310,9 @@ void EditaPermisos()
     compruebaRegistro();
     const QString codigo = campo("CODIGO");
     General::AbortMsgIf(esSuper(codigo), QStringLiteral("No se puede modificar los permisos del superusuario"));
+    // The rows start from the permissions as stored, and nobody changes them
+    // while they are chosen.
+    const GeneralTable::TRegistroTomado tomado(&usuarios(), QStringLiteral("Usuarios"), General::Str_TrimRight(codigo));
     QVector<bool> marcas = Permisos_Marcas(campo("PERMISOS"));
     QStringList filas;
     for (int f = 0; f < kFilasPermisos; ++f)
@@ -317,6 +328,8 @@ void Borra()
     compruebaRegistro();
     // Only the superuser manages users: deleting it would leave nobody who can.
     General::AbortMsgIf(esSuper(campo("CODIGO")), QStringLiteral("No se puede borrar el superusuario"));
+    const GeneralTable::TRegistroTomado tomado(&usuarios(), QStringLiteral("Usuarios"),
+                                               General::Str_TrimRight(campo("CODIGO")));
     if (!General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
         return;
     usuarios().Delete();
@@ -361,7 +374,7 @@ bool Abrir(int Modo)
             usuarios().Append();
             usuarios().FieldByName(QStringLiteral("NIVEL"))->SetAsInteger(0);
         } else if (Modo == 1) {
-            usuarios().Edit();
+            tomaRegistro();
         }
         form->EdCodigo->DataChange();
         form->EdNombre->DataChange();

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/UiHooks.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "platform/base/Exceptions.h"
 #include "shell/Fichero_Usuarios.h"
@@ -150,6 +151,61 @@ TEST_F(Arrancado, SuperuserPermissionsAndRecordAreProtected)
     dialogos.Then([](TForm& f) { f.SetModalResult(mrOk); });
     Fichero_Usuarios::Borra();
     EXPECT_FALSE(Busca(QStringLiteral("ANA")));
+}
+
+// Another workstation gives ANA one more right while this one's list stands
+// on her: the permissions editor starts from the stored permissions, so
+// accepted as they are it keeps that right (before, the rows the list had
+// read were stored over it). While the other workstation holds ANA, F3 and
+// the delete ask through the retry box naming her, not the data file
+// (before, the engine's message with the file's path).
+TEST_F(Arrancado, PermissionsStartFromTheStoredRecordAndALockNamesTheUser)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("ana1"));
+    Arranca(QStringLiteral("SUPER"), shelltest::kClaveSuper);
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    QVector<bool> marcas = Permisos_Marcas(Campo("PERMISOS"));
+    ASSERT_FALSE(marcas.isEmpty());
+    marcas[0] = !marcas[0];
+    const QString otros = Permisos_Texto(marcas);
+    ASSERT_NE(Permisos_Texto(Permisos_Marcas(Campo("PERMISOS"))), otros);
+
+    TData otro(c.dir.path());
+    otro.Usuarios.Abre();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&otro.Usuarios, QStringLiteral("COD"),
+                                            General::Str_PadRight(QStringLiteral("ANA"), 8)));
+    otro.Usuarios.Edit();
+    otro.Usuarios.FieldByName(QStringLiteral("PERMISOS"))->SetAsString(otros);
+    otro.Usuarios.Post();
+
+    dialogos.Then([](TForm& f) { f.SetModalResult(mrOk); });
+    Fichero_Usuarios::EditaPermisos();
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    EXPECT_EQ(Campo("PERMISOS"), otros);
+
+    class Reintentos : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString& m, int) override { Textos << m; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            Textos << m;
+            return false;
+        }
+        QStringList Textos;
+    };
+    auto reintentos = std::make_shared<Reintentos>();
+    const auto anterior = UiHooks::SetRetryAsker(reintentos);
+    otro.Usuarios.Edit();
+    EXPECT_THROW(Fichero_Usuarios::BorraClave(), talvex::EAbort);
+    EXPECT_THROW(Fichero_Usuarios::Borra(), talvex::EAbort);
+    UiHooks::SetRetryAsker(anterior);
+    otro.Usuarios.Cancel();
+    otro.CierraTodas();
+    const QString texto = QStringLiteral("Registro bloqueado en \"Usuarios\" (\"ANA\")");
+    EXPECT_EQ(reintentos->Textos, (QStringList{texto, texto}));
+    EXPECT_EQ(c.data->Usuarios.State(), db::dsBrowse);
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    EXPECT_TRUE(DatosClaves::Usuario_TieneClave(&c.data->Usuarios));
 }
 
 TEST_F(Arrancado, SetPasswordIsTypedTwiceAndStoredOnlyAsAHash)
