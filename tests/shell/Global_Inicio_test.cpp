@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -669,6 +670,59 @@ std::vector<xbase::RepeatedKey> Repetidos(const QString& dbf)
     return xbase::repeatedKeys(dbf, {}, QStringLiteral("CODIGO"));
 }
 
+// "+" in the customers' browse: the record form proposes a code; a name and
+// a tax id are typed and Save pressed; refused, the user leaves.
+bool AltaCliente(test::DialogScope& dialogos, const QString& cif, QString& propuesto)
+{
+    dialogos.Then([cif, &propuesto](TForm& f) {
+        propuesto = test::Find<TMyDbEdit>(f, "EdCodigo")->text().trimmed();
+        masterstest::TecleaYSale(test::Find<TMyDbEdit>(f, "EdNombre"), QStringLiteral("Carpintería Nueva"));
+        masterstest::TecleaYSale(test::Find<TMyDbEdit>(f, "EdCifnif"), cif);
+        QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+        if (f.ModalResult() == mrNone)
+            f.SetModalResult(mrCancel);
+    });
+    return Fichero_Clientes_Edit::Abrir(General::rem_Add);
+}
+
+// A valid tax id (DNI) of eight digits.
+QString Nif(int numero)
+{
+    return QStringLiteral("%1%2").arg(numero, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1("TRWAGMYFPDXBNJZSQVHLCKE"[numero % 23]));
+}
+
+// A disk with `libre` bytes left for what the files grow by: a write takes
+// what it overwrites and as many new bytes as remain, and fails the rest
+// (ENOSPC).  Records, for each write that grows a file, the bytes the
+// earlier ones took and how many it adds.
+class Disco {
+public:
+    struct Crece {
+        QString Fichero;
+        qint64 Antes;
+        qint64 Bytes;
+    };
+    explicit Disco(qint64 libre) : Libre(libre)
+    {
+        Anterior = xbase::setWriteRoom([this](const QString& fichero, qint64 en, qint64 bytes, qint64 tamanyo) {
+            const qint64 encima = std::clamp<qint64>(tamanyo - en, 0, bytes);
+            const qint64 crece = bytes - encima;
+            if (crece > 0)
+                Crecimientos.push_back({fichero, Usado, crece});
+            const qint64 cabe = std::clamp<qint64>(Libre - Usado, 0, crece);
+            Usado += cabe;
+            return encima + cabe;
+        });
+    }
+    ~Disco() { xbase::setWriteRoom(Anterior); }
+    std::vector<Crece> Crecimientos;
+
+private:
+    xbase::WriteRoom Anterior;
+    qint64 Libre;
+    qint64 Usado = 0;
+};
+
 } // namespace
 
 // A new customer's save that leaves the record without its keys (the disk
@@ -687,19 +741,7 @@ TEST_F(InicioDemo, ACustomerLeftWithoutItsKeysIsNeverStoredTwiceAndTheNextStartR
     General::Form_SetDesignSize(1024, 768);
     General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
     const auto repone = qScopeGuard([] { General::Screen_SetWorkAreaOverride(QRect()); });
-    // "+" in the customers' browse: the record form proposes a code; a name
-    // and a tax id are typed and Save pressed; refused, the user leaves.
-    const auto alta = [&](const QString& cif, QString& propuesto) {
-        dialogos.Then([cif, &propuesto](TForm& f) {
-            propuesto = test::Find<TMyDbEdit>(f, "EdCodigo")->text().trimmed();
-            masterstest::TecleaYSale(test::Find<TMyDbEdit>(f, "EdNombre"), QStringLiteral("Carpintería Nueva"));
-            masterstest::TecleaYSale(test::Find<TMyDbEdit>(f, "EdCifnif"), cif);
-            QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
-            if (f.ModalResult() == mrNone)
-                f.SetModalResult(mrCancel);
-        });
-        return Fichero_Clientes_Edit::Abrir(General::rem_Add);
-    };
+    const auto alta = [&](const QString& cif, QString& propuesto) { return AltaCliente(dialogos, cif, propuesto); };
     QString primero, segundo;
     {
         SinClaves fallo(dbf, nsx);
@@ -740,6 +782,85 @@ TEST_F(InicioDemo, ACustomerLeftWithoutItsKeysIsNeverStoredTwiceAndTheNextStartR
     Global::Clientes_Nombre(QStringLiteral("000000007"), nombre);
     EXPECT_EQ(nombre.trimmed(), QStringLiteral("Carpintería Nueva"));
     EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+}
+
+// A new customer saved on a disk that runs out of room at each place the
+// save grows a file (nothing of that write fits, or all of it but its last
+// byte): the save fails saying why and leaves the customers as they were,
+// or the customer with all its keys, or (its record standing without keys)
+// an index every open refuses to seek in.  The next "+", with room again,
+// then saves a code no customer holds, or is refused; the start after a
+// refusal offers the index's rebuild and finds no code twice.  Before, a
+// record whole but for its EOF byte counted without keys, the next "+"
+// proposed its code again and stored it twice.
+TEST_F(InicioDemo, ACustomersSaveOnADiskThatRunsOutAnywhereNeverStoresACodeTwice)
+{
+    const QString dbf = Fichero("CLIENTES.DBF"), nsx = Fichero("CLIENTES.NSX");
+    ASSERT_TRUE(Corre());
+    MastersBusiness::Instala();
+    General::Form_SetDesignSize(1024, 768);
+    General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
+    const auto repone = qScopeGuard([] { General::Screen_SetWorkAreaOverride(QRect()); });
+    int nif = 20000000;
+    // Where a save grows the files, with room.
+    std::vector<Disco::Crece> crece;
+    {
+        Disco disco(qint64(1) << 40);
+        QString codigo;
+        ASSERT_TRUE(AltaCliente(dialogos, Nif(++nif), codigo)) << Mensajes().join('\n').toStdString();
+        crece = disco.Crecimientos;
+    }
+    // The new record at least (the keys go into the leaves the index has).
+    ASSERT_TRUE(std::any_of(crece.begin(), crece.end(), [&dbf](const Disco::Crece& c) { return c.Fichero == dbf; }));
+    for (size_t i = 0; i < crece.size(); ++i) {
+        for (const qint64 cabe : {qint64(0), crece[i].Bytes - 1}) {
+            SCOPED_TRACE(testing::Message() << "growing write " << i + 1 << " of " << crece.size() << ", " << cabe
+                                            << " of its " << crece[i].Bytes << " bytes fit");
+            dialogos.Reporter->messages.clear();
+            const int antes = demo.D->Clientes.RecCount();
+            QString codigo;
+            bool guardado = false;
+            {
+                Disco disco(crece[i].Antes + cabe);
+                guardado = AltaCliente(dialogos, Nif(++nif), codigo);
+            }
+            const bool perdidas = xbase::NsxFile::lostMarkOf(nsx);
+            if (!guardado)
+                EXPECT_FALSE(Mensajes().isEmpty());
+            EXPECT_TRUE(Repetidos(dbf).empty());
+            if (!perdidas) {
+                EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+                EXPECT_EQ(demo.D->Clientes.RecCount(), antes + (guardado ? 1 : 0));
+            }
+
+            // "+" with room again.
+            dialogos.Reporter->messages.clear();
+            QString otro;
+            const bool otroGuardado = AltaCliente(dialogos, Nif(++nif), otro);
+            dialogos.Runner->Scripts.clear();
+            EXPECT_EQ(otroGuardado, !perdidas) << Mensajes().join('\n').toStdString();
+            if (perdidas) {
+                ASSERT_FALSE(Mensajes().isEmpty());
+                EXPECT_TRUE(Mensajes()[0].startsWith(QStringLiteral("El índice \"%1\" no está al día").arg(nsx)))
+                    << Mensajes()[0].toStdString();
+            } else if (guardado) {
+                EXPECT_NE(otro, codigo);
+            }
+            EXPECT_TRUE(Repetidos(dbf).empty());
+            if (!perdidas)
+                continue;
+            Global::CerrarTablas(*demo.D);
+            Global::Sesion_Cierra();
+            Global::ProgramaIniciado = false;
+            dialogos.Reporter->messages.clear();
+            ui.Preguntas.clear();
+            ui.RespuestaConfirma = true;
+            ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+            EXPECT_EQ(ui.Preguntas.size(), 1);
+            EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+            EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+        }
+    }
 }
 
 // Two customers with one code in a table whose index could not be trusted
