@@ -738,9 +738,13 @@ TEST_F(InicioDemo, ACustomerLeftWithoutItsKeysIsNeverStoredTwiceAndTheNextStartR
     const QString dbf = Fichero("CLIENTES.DBF"), nsx = Fichero("CLIENTES.NSX");
     ASSERT_TRUE(Corre());
     MastersBusiness::Instala();
+    const QSize diseno = General::Form_GetDesignSize();
     General::Form_SetDesignSize(1024, 768);
     General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
-    const auto repone = qScopeGuard([] { General::Screen_SetWorkAreaOverride(QRect()); });
+    const auto repone = qScopeGuard([diseno] {
+        General::Form_SetDesignSize(diseno.width(), diseno.height());
+        General::Screen_SetWorkAreaOverride(QRect());
+    });
     const auto alta = [&](const QString& cif, QString& propuesto) { return AltaCliente(dialogos, cif, propuesto); };
     QString primero, segundo;
     {
@@ -798,9 +802,13 @@ TEST_F(InicioDemo, ACustomersSaveOnADiskThatRunsOutAnywhereNeverStoresACodeTwice
     const QString dbf = Fichero("CLIENTES.DBF"), nsx = Fichero("CLIENTES.NSX");
     ASSERT_TRUE(Corre());
     MastersBusiness::Instala();
+    const QSize diseno = General::Form_GetDesignSize();
     General::Form_SetDesignSize(1024, 768);
     General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
-    const auto repone = qScopeGuard([] { General::Screen_SetWorkAreaOverride(QRect()); });
+    const auto repone = qScopeGuard([diseno] {
+        General::Form_SetDesignSize(diseno.width(), diseno.height());
+        General::Screen_SetWorkAreaOverride(QRect());
+    });
     int nif = 20000000;
     // Where a save grows the files, with room.
     std::vector<Disco::Crece> crece;
