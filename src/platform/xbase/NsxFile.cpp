@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <optional>
 #include <cerrno>
@@ -88,15 +89,6 @@ unsigned char fillOf(quint16 keyType)
     return (keyType == 0x0400 || keyType == 0x0080) ? ' ' : '\0';
 }
 
-// No 0xFF and no three equal bytes in a row: RLE copies the bytes as they are.
-bool rlePlain(const unsigned char* s, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        if (s[i] == 0xFF || (i + 2 < n && s[i] == s[i + 1] && s[i] == s[i + 2]))
-            return false;
-    }
-    return true;
-}
 
 // Whether one of the n bytes at d is the RLE escape 0xFF; room: the bytes
 // that may be read at d.
@@ -204,10 +196,15 @@ bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int r
     return ok;
 }
 
-// rlePlain of n bytes (at most 8) at s, where 8 bytes may be read: a zero
-// byte of ~v marks an 0xFF, one of (v ^ v >> 8) | its own >> 8 a byte equal
-// to the two after it (each zero found exactly where it is the lowest, and
-// any other only above a zero).
+// Runs of this many equal bytes or more are RLE packed (shorter ones stored
+// as they are).
+constexpr int kRleRun = 3;
+
+// Whether the n bytes at s (at most 8; 8 may be read) hold no 0xFF and no
+// kRleRun equal bytes in a row: a zero byte of ~v marks an 0xFF, one of
+// x = v ^ v >> 8 a byte equal to the next, one of x | x >> 8 | ... a byte
+// equal to the kRleRun - 1 after it (each zero found exactly where it is the
+// lowest, and any other only above a zero).
 [[gnu::always_inline]] inline bool rlePlain8(const unsigned char* s, int n)
 {
     constexpr quint64 kOnes = 0x0101010101010101ull;
@@ -217,11 +214,61 @@ bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int r
     const quint64 inv = ~v;
     if ((inv - kOnes) & ~inv & kHighs & all)
         return false;
-    if (n < 3)
+    if (n < kRleRun)
         return true;
     const quint64 x = v ^ (v >> 8);
-    const quint64 y = x | (x >> 8);
-    return ((y - kOnes) & ~y & kHighs & ((1ull << (8 * (n - 2))) - 1)) == 0;
+    quint64 y = x;
+    for (int r = 1; r + 1 < kRleRun; ++r)
+        y |= x >> (8 * r);
+    const int starts = n - kRleRun + 1;
+    return ((y - kOnes) & ~y & kHighs & ((1ull << (8 * starts)) - 1)) == 0;
+}
+
+// No 0xFF and no kRleRun equal bytes in a row: RLE copies the bytes as they
+// are.  Eight bytes at a time, windows overlapping so that every run start
+// is seen.
+bool rlePlain(const unsigned char* s, int n)
+{
+    if (n < 8) {
+        unsigned char b[8] = {};
+        std::memcpy(b, s, size_t(std::max(n, 0)));
+        return rlePlain8(b, n);
+    }
+    constexpr int kStep = 9 - kRleRun; // run starts one window sees
+    for (int i = 0; i + 8 < n; i += kStep)
+        if (!rlePlain8(s + i, 8))
+            return false;
+    return rlePlain8(s + n - 8, 8);
+}
+
+// Leading bytes a and b (n each) share, eight at a time.
+[[gnu::always_inline]] inline int sharedBytes(const unsigned char* a, const unsigned char* b, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 x = qFromLittleEndian<quint64>(a + i) ^ qFromLittleEndian<quint64>(b + i);
+        if (x)
+            return i + std::countr_zero(x) / 8;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The end of k's bytes [from, end) with the trailing fill dropped, eight at
+// a time from the end.
+[[gnu::always_inline]] inline int withoutFill(const unsigned char* k, int from, int end, unsigned char fill)
+{
+    const quint64 fills = 0x0101010101010101ull * fill;
+    while (end - from >= 8) {
+        const quint64 x = qFromLittleEndian<quint64>(k + end - 8) ^ fills;
+        if (x)
+            return end - std::countl_zero(x) / 8;
+        end -= 8;
+    }
+    while (end > from && k[end - 1] == fill)
+        --end;
+    return end;
 }
 
 // RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
@@ -241,7 +288,7 @@ bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int
         int run = 1;
         while (i + run < n && s[i + run] == s[i] && run < 255)
             ++run;
-        if (run >= 3 || (s[i] == 0xFF && run >= 2)) {
+        if (run >= kRleRun || (s[i] == 0xFF && run >= 2)) {
             if (outLen + 3 >= limit)
                 return false;
             out[outLen++] = 0xFF;
@@ -276,7 +323,7 @@ bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
         int run = 1;
         while (i + run < n && s[i + run] == s[i] && run < 255)
             ++run;
-        if (run >= 3 || (s[i] == 0xFF && run >= 2)) {
+        if (run >= kRleRun || (s[i] == 0xFF && run >= 2)) {
             if (outLen + 3 >= limit)
                 return false;
             outLen += 3;
@@ -301,15 +348,10 @@ bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
 // trailing fill dropped, RLE packed when that is shorter.
 int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, unsigned char fill)
 {
-    int dup = 0;
-    if (prev)
-        while (dup < ks && prev[dup] == k[dup])
-            ++dup;
+    const int dup = prev ? sharedBytes(prev, k, ks) : 0;
     if (dup == ks)
         return 1;
-    int end = ks;
-    while (end > dup && k[end - 1] == fill)
-        --end;
+    const int end = withoutFill(k, dup, ks, fill);
     int len = 0;
     if (!rleLength(k + dup, end - dup, ks - dup, len))
         len = ks - dup;
@@ -329,9 +371,7 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
         p[rl] = uchar(rl + 1);
         return rl + 1;
     }
-    int end = ks;
-    while (end > dup && k[end - 1] == fill)
-        --end;
+    const int end = withoutFill(k, dup, ks, fill);
     const int rawLen = ks - dup;
     unsigned char* d = p + rl + 2;
     int len = 0;
@@ -349,11 +389,7 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
 [[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
                                                  quint32 r, int rl, int ks, unsigned char fill)
 {
-    int dup = 0;
-    if (prev)
-        while (dup < ks && prev[dup] == k[dup])
-            ++dup;
-    return encodeLeafEntryAfter(p, k, dup, r, rl, ks, fill);
+    return encodeLeafEntryAfter(p, k, prev ? sharedBytes(prev, k, ks) : 0, r, rl, ks, fill);
 }
 
 } // namespace
@@ -2456,8 +2492,11 @@ private:
 // (as Page::encodeInto would encode it).
 class BulkLeaf {
 public:
-    BulkLeaf(int keySize, unsigned char fill) : ks_(keySize), fill_(fill) {}
-    int count() const { return int(recs_.size()); }
+    BulkLeaf(int keySize, unsigned char fill)
+        : ks_(keySize), fill_(fill), keys_(size_t(kMaxEntries) * size_t(keySize)), recs_(size_t(kMaxEntries))
+    {
+    }
+    int count() const { return count_; }
     const unsigned char* key(int i) const { return keys_.data() + size_t(i) * size_t(ks_); }
     quint32 rec(int i) const { return recs_[size_t(i)]; }
     int recLength() const { return rl_; }
@@ -2470,8 +2509,9 @@ public:
     // Adds the entry tryEntry measured (size bytes with length rl).
     void accept(const unsigned char* k, quint32 r, int size, int rl)
     {
-        keys_.insert(keys_.end(), k, k + ks_);
-        recs_.push_back(r);
+        std::memcpy(keys_.data() + size_t(count_) * size_t(ks_), k, size_t(ks_));
+        recs_[size_t(count_)] = r;
+        ++count_;
         if (rl == rl_)
             pos_ += size;
         else
@@ -2480,11 +2520,10 @@ public:
     // Drops the last entry; the record-number length follows the rest.
     void dropLast()
     {
-        keys_.resize(keys_.size() - size_t(ks_));
-        recs_.pop_back();
+        --count_;
         quint32 maxRec = 0;
-        for (quint32 r : recs_)
-            maxRec = std::max(maxRec, r);
+        for (int i = 0; i < count_; ++i)
+            maxRec = std::max(maxRec, recs_[size_t(i)]);
         reencode(recNoLength(maxRec));
     }
     // Writes the page to p (zeroed) and empties the leaf.
@@ -2495,8 +2534,7 @@ public:
         put16(p + 2, quint16(count()));
         put16(p + 4, quint16(std::min(pos_, 0xFFFF)));
         std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
-        keys_.clear();
-        recs_.clear();
+        count_ = 0;
         rl_ = 2;
         pos_ = kLeafHeader;
     }
@@ -2514,11 +2552,15 @@ private:
             pos_ += encodeEntry(stage_ + pos_, key(i), i ? key(i - 1) : nullptr, rec(i), rl);
     }
 
+    // Entries a leaf holds at most (each takes a record number and a size
+    // byte), and the one tried past them.
+    static constexpr int kMaxEntries = (NsxFile::kPageSize - kLeafHeader) / 3 + 1;
     int ks_;
     unsigned char fill_;
     int rl_ = 2;
     int pos_ = kLeafHeader;
-    std::vector<unsigned char> keys_;
+    int count_ = 0;
+    std::vector<unsigned char> keys_; // the entries' keys, kMaxEntries of room
     std::vector<quint32> recs_;
     // The encoded page, with room for one entry past its end (tryEntry).
     unsigned char stage_[NsxFile::kPageSize + 4 + 2 + 256] = {};
