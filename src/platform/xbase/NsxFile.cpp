@@ -198,7 +198,7 @@ bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int r
 
 // Runs of this many equal bytes or more are RLE packed (shorter ones stored
 // as they are).
-constexpr int kRleRun = 3;
+constexpr int kRleRun = 4;
 
 // Whether the n bytes at s (at most 8; 8 may be read) hold no 0xFF and no
 // kRleRun equal bytes in a row: a zero byte of ~v marks an 0xFF, one of
@@ -401,11 +401,26 @@ int NsxFile::Page::entryBody(int i, const unsigned char* prev) const
     return leafEntryBody(key(i), prev, keySize, fillOf(keyType));
 }
 
+void NsxFile::Page::setBefore(const unsigned char* k)
+{
+    const bool same = k ? before.size() == size_t(keySize) && std::memcmp(before.data(), k, size_t(keySize)) == 0
+                        : before.empty();
+    if (same)
+        return;
+    if (k)
+        before.assign(k, k + keySize);
+    else
+        before.clear();
+    // The first entry is stored otherwise now.
+    body = -1;
+    asStored = false;
+}
+
 void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 {
     if (leaf && body >= 0) {
         // The new entry after its predecessor; its successor now follows it.
-        const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
+        const unsigned char* prev = keyBefore(i);
         const unsigned char fill = fillOf(keyType);
         body += leafEntryBody(k, prev, keySize, fill);
         if (i < count())
@@ -422,7 +437,7 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 void NsxFile::Page::eraseAt(int i)
 {
     if (leaf && body >= 0) {
-        const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
+        const unsigned char* prev = keyBefore(i);
         body -= entryBody(i, prev);
         if (i + 1 < count())
             body += entryBody(i + 1, prev) - entryBody(i + 1, key(i));
@@ -445,7 +460,7 @@ int NsxFile::Page::encodedSize() const
     if (body < 0) {
         body = 0;
         for (int i = 0; i < n; ++i)
-            body += entryBody(i, i > 0 ? key(i - 1) : nullptr);
+            body += entryBody(i, keyBefore(i));
     }
     quint32 maxRec = 0;
     for (quint32 r : recNos)
@@ -491,7 +506,7 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
     put16(p + 2, quint16(n));
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i)
-        pos += encodeLeafEntry(p + pos, key(i), i > 0 ? key(i - 1) : nullptr, recNos[size_t(i)], rl, keySize, fill);
+        pos += encodeLeafEntry(p + pos, key(i), keyBefore(i), recNos[size_t(i)], rl, keySize, fill);
     put16(p + 4, quint16(std::min(pos, 0xFFFF)));
     return pos;
 }
@@ -556,7 +571,7 @@ int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int
     int pos = sAt;
     if (pos + rl + 2 + keySize > kPageSize)
         return -1;
-    pos += encodeLeafEntry(p + pos, key(s), s > 0 ? key(s - 1) : nullptr, recNos[size_t(s)], rl, keySize, fill);
+    pos += encodeLeafEntry(p + pos, key(s), keyBefore(s), recNos[size_t(s)], rl, keySize, fill);
     if (s + 1 < n) {
         if (pos + rl + 2 + keySize > kPageSize)
             return -1;
@@ -1497,7 +1512,7 @@ void NsxFile::rollback() noexcept
             back.offset = s.offset;
             back.tag = s.tag;
             back.bytes = s.bytes;
-            decode(s.tag, s.offset, nullptr);
+            decode(s.tag, s.offset, s.hasBefore ? s.before.data() : nullptr);
         }
     } catch (...) {
         abandonWrite();
@@ -1585,10 +1600,10 @@ void NsxFile::endWrite(bool force)
 
 void NsxFile::splitOverflow(Page& over)
 {
-    // A leaf written by another engine may start with a key that shares
-    // bytes with the key before the leaf; we store a leaf's first key whole,
-    // so rewriting it can grow the page past its size.  Such a page is split
-    // like one that grew by an insert.
+    // A leaf stored otherwise than we store it (another engine's, or one
+    // whose key before it changed: its first entry shares fewer bytes with
+    // the new key) can grow past its size when written again.  Such a page
+    // is split like one that grew by an insert.
     if (over.count() < 2 || over.tag < 0 || over.tag >= int(tags_.size()))
         damaged(QStringLiteral("página %1 desbordada").arg(over.offset));
     const int tag = over.tag;
@@ -2027,6 +2042,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->asStored = false;
         page->inserted = -1;
         page->children.clear();
+        page->before.clear();
     }
     page->offset = offset;
     page->tag = tag;
@@ -2066,8 +2082,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->recNos.resize(size_t(n));
         unsigned char before[256];
         std::memset(before, fill, size_t(std::max(ks, kWideKey)));
-        if (prevKey)
+        if (prevKey) {
             std::memcpy(before, prevKey, size_t(ks));
+            page->before.assign(prevKey, prevKey + ks);
+        }
         const unsigned char* prev = before; // the key before, in page or above it
         // Short keys are expanded in a buffer with room past the last one,
         // each part copied as 16 bytes (what passes the key is overwritten
@@ -2108,13 +2126,17 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             // they are the key's): checked there rather than in the key just
             // stored (see Bytes16).
             const unsigned char* keyRest = k;
-            bool packed = false; // RLE packed as the encoder packs it
+            bool packed = false;  // RLE packed as the encoder packs it
+            bool escaped = false; // stored with the RLE escape
+            // The entry is stored after the one before it, the first after
+            // the key before the leaf when there is one (else sharing none).
+            const bool after = i > 0 || prevKey;
             if (size == rl + 1) {
                 if (wide)
                     store16(k, cur);
                 else
                     std::memcpy(k, prev, size_t(ks));
-                if (i > 0)
+                if (after)
                     body += 1;
             } else {
                 dup = e[rl + 1];
@@ -2149,6 +2171,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     else
                         std::memcpy(k, prev, size_t(dup));
                     keyRest = k + dup;
+                    escaped = true;
                     int o = dup;
                     for (int j = 0; j < len;) {
                         if (d[j] == 0xFF) {
@@ -2185,22 +2208,27 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         --rest;
                     unsigned char again[256];
                     int againLen = 0;
-                    packed = (i == 0 ? dup == 0 : dup < ks && k[dup] != prev[dup])
+                    packed = (after ? dup < ks && k[dup] != prev[dup] : dup == 0)
                              && rleEncode(k + dup, rest - dup, ks - dup, again, againLen) && againLen == len
                              && std::memcmp(again, d, size_t(len)) == 0;
                 }
             }
             if (packed) {
                 body += size - rl;
-            } else if (size != rl + 1 || i == 0) {
-                // (The expanded keys have 16 bytes of room past each.)
-                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
+            } else if (size != rl + 1 || !after) {
+                // Stored as the encoder stores it: after the most bytes
+                // shared, trailing fill dropped, the rest as it is, which RLE
+                // leaves so (an entry with the escape that is not packed as
+                // the encoder packs it may have the same length, a run of
+                // three packed).  (The expanded keys have 16 bytes of room
+                // past each.)
+                const bool canonical = !escaped && after && dup < ks && k[dup] != prev[dup] && end >= dup
                                        && (wide && end - dup <= 8 ? rlePlain8(keyRest, end - dup)
                                                                   : rlePlain(keyRest, end - dup));
-                body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
-                // The first entry shares nothing with the key before the leaf.
-                if (i == 0)
-                    same = dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
+                body += canonical ? 2 + end - dup : leafEntryBody(k, after ? prev : nullptr, ks, fill);
+                // The tree's first entry shares nothing.
+                if (!after)
+                    same = !escaped && dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
                 else
                     same &= canonical & (size - rl - 2 == end - dup);
             }
@@ -2493,18 +2521,27 @@ private:
 class BulkLeaf {
 public:
     BulkLeaf(int keySize, unsigned char fill)
-        : ks_(keySize), fill_(fill), keys_(size_t(kMaxEntries) * size_t(keySize)), recs_(size_t(kMaxEntries))
+        : ks_(keySize), fill_(fill), keys_(size_t(kMaxEntries) * size_t(keySize)), recs_(size_t(kMaxEntries)),
+          before_(size_t(keySize))
     {
     }
     int count() const { return count_; }
     const unsigned char* key(int i) const { return keys_.data() + size_t(i) * size_t(ks_); }
     quint32 rec(int i) const { return recs_[size_t(i)]; }
     int recLength() const { return rl_; }
+    // The key before the leaf in the tree's order (nullptr: none), which its
+    // first entry is stored against; the leaf is empty.
+    void setBefore(const unsigned char* k)
+    {
+        hasBefore_ = k != nullptr;
+        if (k)
+            std::memcpy(before_.data(), k, size_t(ks_));
+    }
     // Encodes k (after the leaf's last key) at the end of the leaf with
     // record-number length rl, without adding it yet; returns its size.
     int tryEntry(const unsigned char* k, quint32 r, int rl)
     {
-        return encodeEntry(stage_ + pos_, k, count() ? key(count() - 1) : nullptr, r, rl);
+        return encodeEntry(stage_ + pos_, k, keyBefore(count()), r, rl);
     }
     // Adds the entry tryEntry measured (size bytes with length rl).
     void accept(const unsigned char* k, quint32 r, int size, int rl)
@@ -2544,12 +2581,16 @@ private:
     {
         return encodeLeafEntry(p, k, prev, r, rl, ks_, fill_);
     }
+    const unsigned char* keyBefore(int i) const
+    {
+        return i > 0 ? key(i - 1) : hasBefore_ ? before_.data() : nullptr;
+    }
     void reencode(int rl)
     {
         rl_ = rl;
         pos_ = kLeafHeader;
         for (int i = 0; i < count(); ++i)
-            pos_ += encodeEntry(stage_ + pos_, key(i), i ? key(i - 1) : nullptr, rec(i), rl);
+            pos_ += encodeEntry(stage_ + pos_, key(i), keyBefore(i), rec(i), rl);
     }
 
     // Entries a leaf holds at most (each takes a record number and a size
@@ -2562,6 +2603,8 @@ private:
     int count_ = 0;
     std::vector<unsigned char> keys_; // the entries' keys, kMaxEntries of room
     std::vector<quint32> recs_;
+    std::vector<unsigned char> before_;
+    bool hasBefore_ = false;
     // The encoded page, with room for one entry past its end (tryEntry).
     unsigned char stage_[NsxFile::kPageSize + 4 + 2 + 256] = {};
 };
@@ -2673,11 +2716,14 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
             separate(leaf.key(last), leaf.rec(last));
             leaf.dropLast();
             closeLeaf(false);
+            // The next leaf's first entry is stored against the separator.
+            leaf.setBefore(sepKeys.data() + sepKeys.size() - size_t(ks));
             leaf.accept(k, r, leaf.tryEntry(k, r, recNoLength(r)), recNoLength(r));
             break;
         }
         closeLeaf(false);
         separate(k, r);
+        leaf.setBefore(k);
     }
     closeLeaf(children.empty());
 
@@ -2917,14 +2963,16 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     const unsigned char fill = fillOf(t.keyType);
     const unsigned char* w = t.keyType == quint16(0x0400) ? Collation::weights() : nullptr;
     // The first entry not below (key, recNo), found as scanLeaf finds it.
-    // lcp: bytes the last entry below shares with the key.  An entry that
-    // shares more than those with the entry before is below the key too; any
-    // other shares with the entry before only bytes the key has (dup <= lcp)
-    // and is compared from there, in its stored bytes (no key is expanded
-    // but the one found, and one stored with RLE).
+    // lcp: bytes the last entry below shares with the key, the key before
+    // the leaf (below every entry of it, the first entry stored against it)
+    // counting as one.  An entry that shares more than those with the entry
+    // before is below the key too; any other shares with the entry before
+    // only bytes the key has (dup <= lcp) and is compared from there, in its
+    // stored bytes (no key is expanded but the one found, and one stored
+    // with RLE).
     unsigned char k[256];
-    int lcp = 0;
-    bool compared = false; // an entry before was compared
+    int lcp = hasPred ? sharedBytes(pred, key, ks) : 0;
+    bool compared = hasPred; // an entry before was compared
     int pos = kLeafHeader;
     int at = -1;           // the entry not below: its index, offset, size, record number
     int atPos = 0, atSize = 0;
@@ -2959,8 +3007,8 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
                 return RawInsert::No;
             d = p + pos + rl + 2;
         }
-        if (i == 0 && dup != 0)
-            return RawInsert::No; // a first key not stored whole is no leaf of ours
+        if (i == 0 && dup != 0 && !hasPred)
+            return RawInsert::No; // the tree's first key stored against nothing: no leaf of ours
         const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(old + sizeof old - d));
         if (compared && lcp < ks && dup > lcp) {
             // Below the key, as the entry before; an RLE entry's expansion
@@ -3020,11 +3068,12 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     const int end = le16(p + 4);
     if (end > kPageSize || (at < 0 ? end != pos : end < atPos + atSize))
         return RawInsert::No;
-    // The new entry after the one before it (the leaf's first: stored
-    // whole), and the entry not below re-encoded after the new one.
+    // The new entry after the one before it (the leaf's first: after the
+    // key before the leaf), and the entry not below re-encoded after the
+    // new one.
     unsigned char entries[2 * (4 + 2 + 256)];
     const int from = at < 0 ? end : atPos;
-    int len = encodeLeafEntryAfter(entries, key, at == 0 || (at < 0 && n == 0) ? 0 : lcp, recNo, rl, ks, fill);
+    int len = encodeLeafEntryAfter(entries, key, lcp, recNo, rl, ks, fill);
     if (at >= 0)
         len += encodeLeafEntry(entries + len, k, key, atRec, rl, ks, fill);
     const int rest = at >= 0 ? end - (atPos + atSize) : 0;
@@ -3040,6 +3089,9 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
         s.offset = offset;
         s.tag = tag;
         std::memcpy(s.bytes.data(), old, kPageSize);
+        s.hasBefore = hasPred;
+        if (hasPred)
+            std::memcpy(s.before.data(), pred, size_t(ks));
     }
     PendingPage* out = pendingOf(offset);
     if (!out) {
@@ -3258,21 +3310,20 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         right->offset = allocPage();
         std::vector<unsigned char> sep(p.key(m), p.key(m) + ks);
         const quint32 sepRec = p.recNos[size_t(m)];
-        // A leaf's body splits with it: the right half counted (its first
-        // entry now stored whole), the left one what is left of the whole.
+        // A leaf's body splits with it: the right half's entries stored as
+        // they were (its first after the separator, the entry before it),
+        // the left one what is left of the whole.
         int leftBody = -1, rightBody = -1;
         if (p.leaf && p.body >= 0) {
-            int tail = 0;
             rightBody = 0;
-            for (int i = m + 1; i < n; ++i) {
-                const int body = p.entryBody(i, p.key(i - 1));
-                tail += body;
-                rightBody += i == m + 1 ? p.entryBody(i, nullptr) : body;
-            }
-            leftBody = p.body - p.entryBody(m, p.key(m - 1)) - tail;
+            for (int i = m + 1; i < n; ++i)
+                rightBody += p.entryBody(i, p.key(i - 1));
+            leftBody = p.body - p.entryBody(m, p.keyBefore(m)) - rightBody;
         }
         right->keys.assign(p.keys.begin() + ptrdiff_t(m + 1) * ks, p.keys.end());
         right->recNos.assign(p.recNos.begin() + m + 1, p.recNos.end());
+        if (p.leaf)
+            right->before = sep;
         if (!p.leaf)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
@@ -3338,8 +3389,10 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         node.eraseAt(i);
         markDirty(node);
     } else {
-        // Predecessor context of the right subtree changes: load its leftmost
-        // leaf now (decoded with the old context) and rewrite it.
+        // The key before the right subtree changes: its leftmost leaf, whose
+        // first entry is stored against that key, is decoded now (with the
+        // old key), stored against the new one below and written again.
+        Page* first = nullptr;
         {
             std::vector<unsigned char> oldSep(node.key(i), node.key(i) + ks);
             quint32 off = node.children[size_t(i) + 1];
@@ -3349,6 +3402,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
                 Page& c = page(tag, off, oldSep.data());
                 if (c.leaf) {
                     markDirty(c);
+                    first = &c;
                     break;
                 }
                 off = c.children[0];
@@ -3386,6 +3440,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
         node.asStored = false;
+        first->setBefore(node.key(i));
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);
@@ -3459,6 +3514,10 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
             Page& s = page(tag, siblingOffset, sep.data());
             touch(s);
             touch(parent);
+            // The separator becomes the sibling's first key: the key before
+            // the sibling is now the one before the parent's subtree.
+            if (s.leaf)
+                s.setBefore(parentPred.empty() ? nullptr : parentPred.data());
             s.insertAt(0, sep.data(), sepRec);
             if (!leaf)
                 s.children.insert(s.children.begin(), lower);
@@ -3538,17 +3597,25 @@ void NsxFile::verify(int tag)
     Lock lock(*this, false);
     const NsxTagInfo& t = tags_.at(size_t(tag));
     const std::vector<NsxEntry> all = walk(tag);
-    // No empty page below the root.
-    std::vector<std::pair<quint32, int>> stack{{t.rootPage, 0}};
+    // No empty page below the root (each page reached with the key before
+    // it, which its leaves' first entries are stored against).
+    struct Reach {
+        quint32 offset;
+        int level;
+        std::vector<unsigned char> before;
+    };
+    std::vector<Reach> stack{{t.rootPage, 0, {}}};
     while (!stack.empty()) {
-        const auto [offset, level] = stack.back();
+        const Reach r = std::move(stack.back());
         stack.pop_back();
-        const Page& p = page(tag, offset, nullptr);
-        if (level > 0 && p.count() == 0)
-            damaged(QStringLiteral("etiqueta %1: página %2 vacía").arg(t.name).arg(offset));
+        const Page& p = page(tag, r.offset, r.before.empty() ? nullptr : r.before.data());
+        if (r.level > 0 && p.count() == 0)
+            damaged(QStringLiteral("etiqueta %1: página %2 vacía").arg(t.name).arg(r.offset));
         if (!p.leaf)
-            for (quint32 ch : p.children)
-                stack.push_back({ch, level + 1});
+            for (int i = 0; i <= p.count(); ++i)
+                stack.push_back({p.children[size_t(i)], r.level + 1,
+                                 i > 0 ? std::vector<unsigned char>(p.key(i - 1), p.key(i - 1) + p.keySize)
+                                       : r.before});
     }
     for (size_t i = 1; i < all.size(); ++i) {
         int c = compareKeys(reinterpret_cast<const unsigned char*>(all[i - 1].key.constData()),
