@@ -2609,6 +2609,119 @@ private:
     unsigned char stage_[NsxFile::kPageSize + 4 + 2 + 256] = {};
 };
 
+// The branch pages above the leaves of a new tree, made as the leaves come
+// (as the reference engine makes them): each level's page takes the pages
+// below it and the keys between them until it holds as many keys as a page
+// holds; the next key goes up a level, and the page takes its number then,
+// after the pages below it.  A level's last page and the one before it are
+// kept until the end: a last page left with one child and no key takes the
+// last child and key of the page before it (that key goes up in place of
+// the one between them, which comes down).  Memory: two pages a level.
+class BranchBuilder {
+public:
+    using Alloc = std::function<quint32()>;
+    using Write = std::function<void(NsxFile::Page&)>;
+    BranchBuilder(int keySize, quint16 keyType, Alloc alloc, Write write)
+        : ks_(keySize), keyType_(keyType), cap_((NsxFile::kPageSize - kBranchHeader) / (keySize + 8)),
+          alloc_(std::move(alloc)), write_(std::move(write))
+    {
+    }
+    // The next page of the level below the branch pages (a leaf).
+    void child(quint32 page) { childAt(0, page); }
+    // The key after it.
+    void key(const unsigned char* k, quint32 r) { keyAt(0, k, r); }
+    // Writes the pages still held; the root (nullopt when no page was given
+    // a key: the single leaf is the root).
+    std::optional<quint32> finish()
+    {
+        for (size_t l = 0; l < levels_.size(); ++l) {
+            Level& lv = levels_[l];
+            NsxFile::Page& cur = *lv.cur;
+            if (!lv.prev && l + 1 == levels_.size()) {
+                if (cur.count() == 0)
+                    return l == 0 ? std::nullopt : std::optional<quint32>(cur.children[0]);
+                cur.offset = alloc_();
+                cur.root = true;
+                write_(cur);
+                return cur.offset;
+            }
+            if (cur.count() == 0 && lv.prev) {
+                // One child and no key: the last child and key of the page
+                // before come here, that key going up for the one between.
+                NsxFile::Page& prev = *lv.prev;
+                NsxFile::Page& above = *levels_[size_t(lv.keyLevel)].cur;
+                const int a = above.count() - 1;
+                std::vector<unsigned char> between(above.key(a), above.key(a) + ks_);
+                const quint32 betweenRec = above.recNos[size_t(a)];
+                const int p = prev.count() - 1;
+                std::memcpy(above.keys.data() + size_t(a) * size_t(ks_), prev.key(p), size_t(ks_));
+                above.recNos[size_t(a)] = prev.recNos[size_t(p)];
+                cur.insertAt(0, between.data(), betweenRec);
+                cur.children.insert(cur.children.begin(), prev.children.back());
+                prev.eraseAt(p);
+                prev.children.pop_back();
+            }
+            if (lv.prev)
+                write_(*lv.prev);
+            cur.offset = alloc_();
+            write_(cur);
+            childAt(l + 1, cur.offset);
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Level {
+        std::unique_ptr<NsxFile::Page> cur;  // the page taking children
+        std::unique_ptr<NsxFile::Page> prev; // the one before it, numbered, not written yet
+        int keyLevel = 0; // where the key between prev and cur went
+    };
+    std::unique_ptr<NsxFile::Page> newPage() const
+    {
+        auto p = std::make_unique<NsxFile::Page>();
+        p->leaf = false;
+        p->keySize = ks_;
+        p->keyType = keyType_;
+        return p;
+    }
+    Level& level(size_t l)
+    {
+        while (levels_.size() <= l) {
+            levels_.emplace_back();
+            levels_.back().cur = newPage();
+        }
+        return levels_[l];
+    }
+    void childAt(size_t l, quint32 page) { level(l).cur->children.push_back(page); }
+    // Returns the level the key went to.
+    int keyAt(size_t l, const unsigned char* k, quint32 r)
+    {
+        Level& lv = level(l);
+        if (lv.cur->count() < cap_) {
+            lv.cur->insertAt(lv.cur->count(), k, r);
+            return int(l);
+        }
+        // Full: the page takes its number and the key goes up.
+        lv.cur->offset = alloc_();
+        if (lv.prev)
+            write_(*lv.prev);
+        lv.prev = std::move(lv.cur);
+        lv.cur = newPage();
+        const quint32 closed = lv.prev->offset;
+        childAt(l + 1, closed);
+        const int to = keyAt(l + 1, k, r);
+        levels_[l].keyLevel = to;
+        return to;
+    }
+
+    int ks_;
+    quint16 keyType_;
+    int cap_;
+    Alloc alloc_;
+    Write write_;
+    std::vector<Level> levels_;
+};
+
 } // namespace
 
 int NsxFile::addTag(const NsxTagInfo& info, const NsxKeyList& sorted)
@@ -2645,21 +2758,21 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     const int number = existing >= 0 ? existing : int(tags_.size());
 
     // Bottom-up load.  Leaves are filled in order until the next key does not
-    // fit; that key separates the leaf from the next one.  Then each level of
-    // branch pages spreads its children evenly, so that every branch holds at
-    // least one key.
+    // fit; that key separates the leaf from the next one and goes to the
+    // branch pages, made as the leaves come (BranchBuilder).
     PageWriter out([this](quint32 offset, const unsigned char* bytes, qsizetype size) { writeRaw(offset, bytes, size); });
-    auto writeNode = [&](Page& p) {
-        if (p.encodedSize() > kPageSize)
-            damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
-        p.encodeInto(out.slot(p.offset));
-    };
-    const int branchCap = (kPageSize - kBranchHeader) / (ks + 8);
     const unsigned char fill = fillOf(info.keyType);
-
-    std::vector<quint32> children;       // pages of the level being built
-    std::vector<unsigned char> sepKeys;  // entries between them
-    std::vector<quint32> sepRecs;
+    BranchBuilder branches(
+        ks, info.keyType, [this] { return allocPage(); },
+        [&](Page& p) {
+            if (p.encodedSize() > kPageSize)
+                damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
+            p.encodeInto(out.slot(p.offset));
+            setKnown(p.offset, branchOf(number));
+        });
+    int leaves = 0;
+    quint32 lastLeaf = 0;
+    std::vector<unsigned char> sep(static_cast<size_t>(ks));
     auto leafPtr = std::make_unique<BulkLeaf>(ks, fill);
     BulkLeaf& leaf = *leafPtr;
     // The size the fit of the next key is judged by: the encoded size, except
@@ -2672,14 +2785,19 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         const quint32 offset = allocPage();
         leaf.close(out.slot(offset), root);
         setKnown(offset, leafOf(number)); // (a failed build drops what memory holds)
-        children.push_back(offset);
+        branches.child(offset);
+        lastLeaf = offset;
+        ++leaves;
         leafBytes = kLeafHeader;
         leafBody = 0;
         leafMaxRec = 0;
     };
+    // The key between the leaf just closed and the next, which the next
+    // leaf's first entry is stored against.
     auto separate = [&](const unsigned char* k, quint32 r) {
-        sepKeys.insert(sepKeys.end(), k, k + ks);
-        sepRecs.push_back(r);
+        std::memcpy(sep.data(), k, size_t(ks));
+        branches.key(k, r);
+        leaf.setBefore(sep.data());
     };
     // One key read ahead: the last key is handled apart.
     std::vector<unsigned char> cur(static_cast<size_t>(ks));
@@ -2713,57 +2831,21 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
             // The last key must not leave the rightmost leaf empty: the leaf's
             // own last key separates instead.
             const int last = leaf.count() - 1;
-            separate(leaf.key(last), leaf.rec(last));
+            std::vector<unsigned char> lastKey(leaf.key(last), leaf.key(last) + ks);
+            const quint32 lastRec = leaf.rec(last);
             leaf.dropLast();
             closeLeaf(false);
-            // The next leaf's first entry is stored against the separator.
-            leaf.setBefore(sepKeys.data() + sepKeys.size() - size_t(ks));
+            separate(lastKey.data(), lastRec);
             leaf.accept(k, r, leaf.tryEntry(k, r, recNoLength(r)), recNoLength(r));
             break;
         }
         closeLeaf(false);
         separate(k, r);
-        leaf.setBefore(k);
     }
-    closeLeaf(children.empty());
-
-    while (children.size() > 1) {
-        const size_t m = children.size();
-        const size_t groups = (m + size_t(branchCap)) / size_t(branchCap + 1);
-        const size_t base = m / groups, extra = m % groups;
-        std::vector<quint32> upChildren;
-        std::vector<unsigned char> upKeys;
-        std::vector<quint32> upRecs;
-        size_t a = 0;
-        for (size_t g = 0; g < groups; ++g) {
-            const size_t size = base + (g < extra ? 1 : 0);
-            Page b;
-            b.leaf = false;
-            b.root = groups == 1;
-            b.keySize = ks;
-            b.keyType = info.keyType;
-            b.offset = allocPage();
-            for (size_t j = 0; j < size; ++j) {
-                b.children.push_back(children[a + j]);
-                if (j + 1 < size)
-                    b.insertAt(b.count(), sepKeys.data() + (a + j) * size_t(ks), sepRecs[a + j]);
-            }
-            writeNode(b);
-            setKnown(b.offset, branchOf(number));
-            upChildren.push_back(b.offset);
-            if (g + 1 < groups) {
-                const size_t s = a + size - 1;
-                upKeys.insert(upKeys.end(), sepKeys.data() + s * size_t(ks), sepKeys.data() + (s + 1) * size_t(ks));
-                upRecs.push_back(sepRecs[s]);
-            }
-            a += size;
-        }
-        children = std::move(upChildren);
-        sepKeys = std::move(upKeys);
-        sepRecs = std::move(upRecs);
-    }
+    closeLeaf(leaves == 0);
+    const std::optional<quint32> root = branches.finish();
     out.flush();
-    info.rootPage = children.front();
+    info.rootPage = root ? *root : lastLeaf;
     writeTagHeader(info);
     if (existing >= 0)
         tags_[size_t(existing)] = info;

@@ -2,7 +2,8 @@
 // or runs of a few hundred keys) and by tag builds or a reindex, every leaf
 // packed as the independent engine packs it (checked by a packer written
 // apart from the engine) and the file's bytes those of the engine's earlier
-// builds with that packing (whose files the other engines read), for
+// builds with that packing and its full branch pages (whose files the other
+// engines read), for
 // awkward record contents: numbers written in every way a data file may hold
 // them, blank and invalid dates, accented text, deleted records, record
 // numbers past 65535 (a leaf's record-number width grows while it fills),
@@ -224,8 +225,8 @@ TEST(NsxBuildBytes, TagBuildsGiveTheEarlierIndexBytes)
         // The earlier builds' bytes of these tags all ascending, with the
         // descending words of CODD, NOMD, IMPU and DTO set.
         const auto [tagBuilds, reindexed] = buildAll(t, budget);
-        EXPECT_EQ(tagBuilds, "139e73fa4a82667dea66cf5604e7ebc6fa155f3d");
-        EXPECT_EQ(reindexed, "139e73fa4a82667dea66cf5604e7ebc6fa155f3d");
+        EXPECT_EQ(tagBuilds, "b5bff7a28432ad1b605012aa8d4543e62d2c6e84");
+        EXPECT_EQ(reindexed, "b5bff7a28432ad1b605012aa8d4543e62d2c6e84");
         EXPECT_EQ(firstDisagreement(t), "");
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0) << "temporary runs left behind";

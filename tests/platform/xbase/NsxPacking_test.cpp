@@ -67,6 +67,31 @@ std::vector<QByteArray> storedLeaves(const QString& nsx, int tag)
     return out;
 }
 
+// The branch pages of a tag from the root down, each page's place in the
+// file and its bytes up to the end of its entries, read from the file's bytes.
+std::vector<std::pair<quint32, QByteArray>> storedBranches(const QString& nsx, int tag)
+{
+    const QByteArray all = talvex_test::ReadFile(nsx);
+    auto u16 = [&](qsizetype at) { return int(uchar(all[at])) | int(uchar(all[at + 1])) << 8; };
+    auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    const quint32 header = u32(14 + 16 * tag + 12);
+    const int ks = u16(header + 8);
+    std::vector<std::pair<quint32, QByteArray>> out;
+    std::vector<quint32> stack{u32(header + 2)};
+    while (!stack.empty() && out.size() < 100000) {
+        const quint32 page = stack.back();
+        stack.pop_back();
+        if (qsizetype(page) + 1024 > all.size() || (all[page] != 0 && all[page] != 1))
+            continue;
+        const int n = u16(page + 2);
+        out.emplace_back(page, all.mid(page, 8 + n * (ks + 8)));
+        for (int i = n - 1; i >= 0; --i)
+            stack.push_back(u32(page + 8 + qsizetype(i) * (ks + 8)));
+        stack.push_back(u32(page + 4));
+    }
+    return out;
+}
+
 std::vector<quint32> orderOf(const QString& nsx, int tag)
 {
     std::vector<quint32> out;
@@ -105,11 +130,13 @@ TEST(NsxPacking, ReferenceLeavesArePackedAsTheCheckPacks)
 
 // The tags of the tables whose tags were built after their data, built again
 // from their records by a tag build and by a reindex: as many leaves as the
-// reference engine's, packed as it packs them, and byte for byte its leaves
-// where the keys are in the same order (presupue's tags are in the other
-// engine's own Spanish order, which puts CLI's codes with ÿ and other
-// letters elsewhere than the program's order does).
-TEST(NsxPacking, BuildsGiveTheReferenceLeaves)
+// reference engine's, packed as it packs them, and where the keys are in the
+// same order byte for byte its leaves and its branch pages, each in the same
+// place of the file (each branch page full, written after its last child)
+// (presupue's tags are in the other engine's own Spanish order, which puts
+// CLI's codes with ÿ and other letters elsewhere than the program's order
+// does).
+TEST(NsxPacking, BuildsGiveTheReferenceTrees)
 {
     for (const Reference& r : {Reference{"big_sx", "BIG"}, Reference{"presupue", "PRESUPUE"}}) {
         SCOPED_TRACE(r.folder);
@@ -151,10 +178,60 @@ TEST(NsxPacking, BuildsGiveTheReferenceLeaves)
                 ++sameOrder;
                 for (size_t i = 0; i < ours.size(); ++i)
                     EXPECT_TRUE(ours[i] == theirs[i]) << "leaf " << i << " of " << ours.size();
+                const auto ourBranches = storedBranches(nsx, t);
+                const auto theirBranches = storedBranches(reference, t);
+                ASSERT_EQ(ourBranches.size(), theirBranches.size());
+                for (size_t i = 0; i < ourBranches.size(); ++i) {
+                    EXPECT_EQ(ourBranches[i].first, theirBranches[i].first) << "branch page " << i;
+                    EXPECT_TRUE(ourBranches[i].second == theirBranches[i].second) << "branch page " << i;
+                }
             }
             EXPECT_GE(sameOrder, 2);
         }
     }
+}
+
+// Builds of every size of incompressible 250-byte keys (four to a leaf,
+// three keys to a branch page): where the leaves or branch pages of a level
+// end one past a full page, the last page would hold one child and no key;
+// it takes the last child and key of the page before it.  Every tree checks
+// (no page without a key below the root) and walks back its keys.
+TEST(NsxPacking, BuildsOfEverySizeLeaveNoBranchPageWithoutAKey)
+{
+    QTemporaryDir dir;
+    std::mt19937 rng(5);
+    NsxTagInfo info;
+    info.name = QStringLiteral("W");
+    info.expression = QStringLiteral("CODIGO");
+    info.keySize = 250;
+    info.keyType = 0x0400;
+    int oneChildEnds = 0;
+    for (int n = 1; n <= 420; n += n % 5 == 4 ? 1 : 4) { // 5m - 1 and 5m keys
+        SCOPED_TRACE(n);
+        std::vector<NsxEntry> entries;
+        for (int i = 0; i < n; ++i) {
+            QByteArray k(250, ' ');
+            for (char& c : k)
+                c = char('A' + rng() % 26);
+            entries.push_back({k, quint32(i + 1)});
+        }
+        NsxFile::sortEntries(entries, info.keyType);
+        const QString path = dir.filePath(QStringLiteral("W%1.NSX").arg(n));
+        NsxFile::create(path, false)->addTag(info, entries);
+        auto file = NsxFile::open(path, true, false);
+        file->verify(0);
+        const std::vector<NsxEntry> walked = file->walk(0);
+        ASSERT_EQ(walked.size(), entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            ASSERT_EQ(walked[i].key, entries[i].key) << i;
+        // Leaves of 4 keys, each followed by a key going up: m leaves from
+        // 5m - 1 keys; a level of pages of 4 children ends one past full
+        // when m is 1 more than a multiple of 4 (of 16 a level up).
+        const int m = (n + 1) / 5;
+        oneChildEnds += (n + 1) % 5 == 0 && m > 4 && (m % 4 == 1 || m % 16 == 1);
+        QFile::remove(path);
+    }
+    EXPECT_GE(oneChildEnds, 10);
 }
 
 // ---------------------------------------------------------------- updates
