@@ -163,37 +163,29 @@ bool rleFits(const unsigned char* d, int dlen, int from, int ks)
 // leaf's entries within limit; ks the key size, rl the record-number width)
 // while each shares more than lcp bytes with the entry before: such entries
 // are below a key that the entry before them shares lcp bytes with, and
-// only their sizes and RLE are checked.  The entry it stops at (a byte
+// only their sizes are looked at (their bytes count for nothing: an entry
+// compared after them shares no more than lcp bytes, the key's; a damaged
+// one is told when the page is decoded).  The entry it stops at (a byte
 // count wrong, bytes past have, or one sharing lcp bytes or fewer) is left
-// to the caller, which checks it again; false when an entry's RLE is bad.
-bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int rl, int lcp, int n, int& i, int& pos)
+// to the caller, which checks it again.
+void skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int rl, int lcp, int n, int& i, int& pos)
 {
     // e: an entry's byte count (after its record number).
     const unsigned char* e = p + pos + rl;
     const unsigned char* const readEnd = p + have - 2;   // its count and shared bytes readable
     const unsigned char* const entryEnd = p + limit + rl; // the next entry's count, at most
     int k = i;
-    bool ok = true;
     for (; k < n && e <= readEnd; ++k) {
         const unsigned size = ((e[0] + 255u) & 255u) + 1u; // 0 is 256
         if (size <= unsigned(rl) || e + size > entryEnd)
             break;
-        if (const int body = int(size) - rl - 1) { // else the record number alone: the key before again
-            const int dup = e[1];
-            const int dlen = body - 1;
-            if (dup <= lcp || dup + dlen > ks)
-                break;
-            const unsigned char* d = e + 2;
-            if (dup + dlen != ks && hasEscape(d, dlen, int(p + have - d)) && !rleFits(d, dlen, dup, ks)) {
-                ok = false;
-                break;
-            }
-        }
+        // (The record number alone: the key before again, which shares it all.)
+        if (size != unsigned(rl) + 1 && (e[1] <= lcp || e[1] + int(size) - rl - 2 > ks))
+            break;
         e += size;
     }
     i = k;
     pos = int(e - p) - rl;
-    return ok;
 }
 
 // Runs of this many equal bytes or more are RLE packed (shorter ones stored
@@ -816,7 +808,7 @@ unsigned char* NsxFile::rawSlot(quint32 offset)
     // access otherwise.  The stored bytes of changed leaves that are to be
     // written from them (Page::spliceInto) go last with the branch pages.
     // Held keys take the room of raw pages.
-    if (raw_.size() + held_.blocks() >= rawPages_ && !raw_.contains(offset))
+    if (raw_.size() + held_.blocks() + mergingBlocks_ >= rawPages_ && !raw_.contains(offset))
         raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true,
                        dirty_.empty() ? std::function<bool(quint32)>() : [this](quint32 page) {
                            const auto it = cache_.find(page);
@@ -1641,24 +1633,9 @@ void NsxFile::flushDirty()
             break;
         splitOverflow(*over);
     }
-    // In the file's order, neighbours written with one call.
+    // In the file's order, neighbours written with one call, each run
+    // encoded just before it is written (one run's room at a time).
     std::sort(dirty_.begin(), dirty_.end(), [](const Page* a, const Page* b) { return a->offset < b->offset; });
-    encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
-    for (size_t i = 0; i < dirty_.size(); ++i) {
-        // A leaf with one entry inserted since it was read from the bytes
-        // the file still holds: those bytes with the two entries that
-        // changed (the same bytes as encoding the whole page).
-        // (Read in place: a page whose kept bytes end before its last entry
-        // does, its last bytes being zero, is encoded whole.)
-        unsigned char* out = encoded_.data() + i * kPageSize;
-        const Page& p = *dirty_[i];
-        int used = 0;
-        const unsigned char* stored = p.asStored ? raw_.bytesOf(p.offset, used) : nullptr;
-        if (stored && p.spliceInto(out, stored, used) >= 0)
-            continue;
-        std::memset(out, 0, kPageSize);
-        p.encodeInto(out);
-    }
     // A failed write leaves every page dirty: all are written again (and
     // their bytes in the file unknown meanwhile).
     for (const Page* p : dirty_)
@@ -1668,7 +1645,24 @@ void NsxFile::flushDirty()
         while (j < dirty_.size() && j - i < size_t(kWriteRun)
                && dirty_[j]->offset == dirty_[j - 1]->offset + quint32(kPageSize))
             ++j;
-        writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, qsizetype(j - i) * kPageSize);
+        encoded_.resize((j - i) * size_t(kPageSize));
+        for (size_t k = i; k < j; ++k) {
+            // A leaf with one entry inserted since it was read from the bytes
+            // the file still holds: those bytes with the two entries that
+            // changed (the same bytes as encoding the whole page).
+            // (Read in place: a page whose kept bytes end before its last
+            // entry does, its last bytes being zero, is encoded whole.)
+            unsigned char* out = encoded_.data() + (k - i) * kPageSize;
+            const Page& p = *dirty_[k];
+            int used = 0;
+            const unsigned char* stored = p.asStored ? raw_.bytesOf(p.offset, used) : nullptr;
+            std::memset(out, 0, kPageSize);
+            if (stored && p.spliceInto(out, stored, used) >= 0)
+                continue;
+            std::memset(out, 0, kPageSize);
+            p.encodeInto(out);
+        }
+        writeRaw(dirty_[i]->offset, encoded_.data(), qsizetype(j - i) * kPageSize);
         i = j;
     }
     for (Page* p : dirty_) {
@@ -1679,8 +1673,6 @@ void NsxFile::flushDirty()
         setKnown(p->offset, p->leaf ? leafOf(p->tag) : branchOf(p->tag));
     }
     dirty_.clear();
-    if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
-        std::vector<unsigned char>().swap(encoded_);
 }
 
 void NsxFile::setKnown(quint32 offset, quint8 what)
@@ -1855,23 +1847,24 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     std::memset(k, fill, size_t(ks));
     if (prevKey)
         std::memcpy(k, prevKey, size_t(ks));
-    // Entries are expanded in turn into k (each shares its leading bytes with
-    // the one before).  lcp: bytes the last entry (below the key) shares
-    // with the key.  An entry sharing more than those with the entry before
-    // is below the key too, and is not expanded at all: k keeps the key's
-    // first lcp bytes, all that a later entry sharing no more than lcp
-    // bytes takes from it.  Any other entry is expanded (its RLE checked)
-    // and compared from the bytes known equal.  Bytes without the RLE escape
-    // (most entries: stored whole, or only the trailing fill left out) are
-    // taken as they are.
+    // lcp: bytes the last entry compared (below the key) shares with the
+    // key.  An entry sharing more than those with the entry before is below
+    // the key too: it is stepped over, its bytes never looked at.  Any other
+    // takes its shared bytes from the key (they are the key's first ones)
+    // or, while k holds the entry before it whole (the key before the leaf
+    // for the first, or after an entry equal to the key in its first len
+    // bytes, whose later bytes an entry after it may share), from k; it is
+    // compared from the bytes known equal, in its stored bytes when they are
+    // stored as they are (most entries: whole, or only the trailing fill
+    // left out), else expanded into k.  Only the entry found is written out.
+    bool kWhole = true; // k holds the entry before (or the key before the leaf)
     int lcp = -1;
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i) {
         if (lcp >= 0 && lcp < len) {
             // The entries below the key as the entry before, in a loop of
             // their own; anything else is left to the steps below.
-            if (!skipEntriesBelow(p, avail, std::min(kPageSize, avail), ks, rl, lcp, n, i, pos))
-                return false;
+            skipEntriesBelow(p, avail, std::min(kPageSize, avail), ks, rl, lcp, n, i, pos);
             if (i == n)
                 break;
         }
@@ -1896,26 +1889,28 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
         }
         const unsigned char* entry = p + pos;
         pos += size;
+        if (lcp >= 0 && lcp < len && dup > lcp)
+            continue; // below the key, as the entry before (past the bytes the loop above could read)
         const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(p + avail - d));
-        if (lcp >= 0 && lcp < len && dup > lcp) {
-            // Below the key, as the entry before: only its bytes are checked.
-            if (!plain && !rleFits(d, dlen, dup, ks))
-                return false;
-            continue;
-        }
-        if (d && plain) {
-            std::memcpy(k + dup, d, size_t(dlen));
-            std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
-        } else if (d && !rleExpand(d, dlen, k, dup, ks, fill)) {
-            return false;
-        }
+        // Where the entry's first dup bytes are: k, or the key's first ones.
+        const unsigned char* shared = kWhole ? k : key;
+        // Writes the whole entry to out.
+        auto expandTo = [&](unsigned char* out) {
+            if (out != shared)
+                std::memcpy(out, shared, size_t(dup));
+            if (!d)
+                return true;
+            if (!plain)
+                return rleExpand(d, dlen, out, dup, ks, fill);
+            std::memcpy(out + dup, d, size_t(dlen));
+            std::memset(out + dup + dlen, fill, size_t(ks - dup - dlen));
+            return true;
+        };
         // The first byte from those known equal to the key's that differs
-        // orders the entry (by collation rank for character keys).  From
-        // dup on it is read in the entry's own bytes when they are stored
-        // as they are (k was just written from them: a load from k would
-        // wait for those stores).
+        // orders the entry (by collation rank for character keys).
         int m = lcp < 0 ? 0 : std::min(dup, lcp);
         int c = 0;
+        bool inK = false; // the entry is expanded in k
         if (plain && (d ? m >= dup : m >= len)) {
             const int stored = dup + dlen;
             while (m < len && m < stored && d[m - dup] == key[m])
@@ -1928,6 +1923,9 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
                 c = w ? int(w[b]) - int(w[key[m]]) : int(b) - int(key[m]);
             }
         } else {
+            if (!expandTo(k))
+                return false;
+            inK = true;
             while (m < len && k[m] == key[m])
                 ++m;
             if (m < len)
@@ -1940,12 +1938,23 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
             if (c == 0)
                 c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
             if (c >= 0) {
-                std::memcpy(keyOut, k, size_t(ks));
+                if (inK)
+                    std::memcpy(keyOut, k, size_t(ks));
+                else if (!expandTo(keyOut))
+                    return false;
                 index = i;
                 foundRecNo = r;
                 return true;
             }
         }
+        // Below the key.  An entry equal to it in its first len bytes may
+        // share later bytes with the next one: k takes it whole.
+        if (m >= len && !inK) {
+            if (!expandTo(k))
+                return false;
+            inK = true;
+        }
+        kWhole = inK;
         lcp = m;
     }
     return false;
@@ -3285,6 +3294,8 @@ void NsxFile::insertHeld()
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
     const size_t count = held.count();
+    // They keep the room they took from the raw pages until they are in.
+    mergingBlocks_ = held.blocks();
     std::vector<quint32> order;
     merging_ = true;
     readAhead_ = count >= kReadAheadKeys;
@@ -3301,6 +3312,7 @@ void NsxFile::insertHeld()
     };
     auto done = [&] {
         merging_ = false;
+        mergingBlocks_ = 0;
         readAhead_ = false;
         freeReadAhead();
     };

@@ -341,7 +341,7 @@ private:
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
-    size_t rawPages_ = 1792;
+    size_t rawPages_ = 1536;
     NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
     // The raw page slot for the page at offset, room made as keepRaw makes
@@ -571,6 +571,7 @@ private:
     bool stale_ = false;           // memory dropped after a failed write
     HeldKeys held_;
     bool merging_ = false;         // the held keys are going in
+    size_t mergingBlocks_ = 0;     // and the blocks they take meanwhile
     bool readAhead_ = false;       // decode reads the pages after a page too
     static constexpr size_t kReadAheadKeys = 256;
     // Bytes of held keys that make the next append put them in.

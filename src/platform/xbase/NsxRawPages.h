@@ -48,7 +48,8 @@ public:
     // The page just written into its slot is kept; gives the bytes kept.
     int settle(quint32 offset);
     void erase(quint32 offset);
-    // Drops n pages, in hash order (as good as any for random access);
+    // Drops n pages, in hash order from where the last call stopped (as good
+    // as any for random access, and every part of the table in turn);
     // leavesFirst: pages whose first byte is above 1 (no branch page of the
     // index) before the others, and of those the ones keep (when given)
     // names last with the branch pages.
@@ -98,6 +99,7 @@ private:
     }
     std::vector<Entry> table_;
     size_t count_ = 0;
+    size_t sweep_ = 0; // where eraseSome goes on
     int shift_ = 32; // 32 - log2(table size)
     std::vector<quint32> free_;
     std::vector<quint32> owner_; // each slot's page offset (kFree: none)
