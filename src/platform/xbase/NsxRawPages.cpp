@@ -182,6 +182,17 @@ void NsxRawPages::eraseSome(size_t n, bool leavesFirst, const std::function<bool
     }
 }
 
+size_t NsxRawPages::longestRun() const
+{
+    // Runs are counted round the end of the table (the probes wrap).
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < 2 * table_.size(); ++i) {
+        run = table_[i % table_.size()].offset == kFree ? 0 : run + 1;
+        longest = std::max(longest, std::min(run, table_.size()));
+    }
+    return longest;
+}
+
 bool NsxRawPages::releaseBlock()
 {
     if (blocks_.empty())

@@ -61,6 +61,9 @@ public:
     void clear() noexcept;
     // Slots taken from the system (held pages and free slots).
     size_t slotCount() const { return blocks_.size() * kBlockPages; }
+    // The longest run of entries of the table with no free one between
+    // them: a look-up of a page not held walks up to that many.
+    size_t longestRun() const;
 
 private:
     // The pages held, by offset: open addressing with linear probing, at
