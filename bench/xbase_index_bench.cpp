@@ -339,13 +339,16 @@ using ExpectedKey = std::function<bool(quint32 recNo, char* out)>;
 // one entry for each of the table's records, each with the key expected
 // gives, in the order of the keys (the first collating sequence for
 // character keys, the bytes for the others), equal keys by record number;
-// else what is wrong.  Only a bit a record is held.
+// else what is wrong.  Only a bit a record is held, and the file keeps a few
+// pages (the walk's memory is none of the build's).
 std::string tagHolds(const QString& dbf, const char* tag, const ExpectedKey& expected)
 {
     const RawRecords records(dbf);
     const quint32 count = records.count();
     try {
         auto file = NsxFile::open(NsxIndex::structuralPath(dbf), true, false);
+        file->setCachePages(8);
+        file->setRawPages(0);
         const int t = file->findTag(QString::fromLatin1(tag));
         if (t < 0)
             return std::string("no tag ") + tag;
@@ -626,8 +629,9 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
     double expected = 0;
     const std::vector<char> codes = seekCodes(expected);
     // The codes as the text a caller holds, made a block at a time outside
-    // the timing (all of them at once would weigh in this side's memory).
-    constexpr size_t kBlock = 4096;
+    // the timing (a large block would weigh in this side's memory: 4,096 of
+    // them took some 300 KiB).
+    constexpr size_t kBlock = 256;
     std::vector<QString> block(kBlock);
     size_t k = 0;
     qint64 found = 0;
