@@ -736,6 +736,7 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
     Indexed& x = indexed();
     x.index->setIndexName("COD");
     static int i = 0; // new codes in every repetition
+    const int first = i;
     qint64 found = 0;
     double sum = 0, expected = 0;
     for (auto _ : state) {
@@ -750,8 +751,14 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
         expected += amountOf(i);
         ++i;
     }
+    // A seek that left the table where the append did would read the right
+    // amount: the records are sought again, each from the one before.
+    const std::string again = appendedFound(x.table, *x.index, 60000000, first, i);
     x.index->setIndexName("");
-    judgeSeeks(state, found, sum, expected);
+    if (!again.empty())
+        judgeWork(state, "found", double(found), again);
+    else
+        judgeSeeks(state, found, sum, expected);
 }
 // The same with SQLite: each insert its own transaction, then the query.
 void BM_Sqlite_AppendThenSeek(benchmark::State& state)

@@ -263,7 +263,8 @@ bool rlePlain(const unsigned char* s, int n)
     return end;
 }
 
-// RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
+// RLE with 0xFF as escape: FF n c for runs of kRleRun or more (of 0xFF, two
+// or more), FF 01 for one 0xFF.
 // Returns false when the result would reach limit bytes.
 bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int& outLen)
 {
