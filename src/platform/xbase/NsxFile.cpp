@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
+#include <map>
 #include <optional>
 #include <cerrno>
 #include <cstring>
@@ -30,6 +31,9 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
+// The rebuild mark before it: "TVXR" once a writer lost changes of the table.
+constexpr int kLostOffset = 1016;
+constexpr char kLostMark[4] = {'T', 'V', 'X', 'R'};
 // Bytes a decoded page's buffer has past the page.
 constexpr int kRawSlack = 16;
 // Keys of up to this size are expanded 16 bytes at a time (decode).
@@ -629,6 +633,7 @@ std::unique_ptr<NsxFile> NsxFile::open(const QString& path, bool readOnly, bool 
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    f->joinPeers();
     Lock lock(*f, false);
     f->readHeader(true);
     f->headerLoaded_ = true;
@@ -645,6 +650,7 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede crear el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    f->joinPeers();
     f->fileSize_ = kPageSize;
     f->freePage_ = kNoPage;
     {
@@ -683,6 +689,89 @@ int NsxFile::uncleanMarkOf(const QString& path)
     if (raw.size() < kPageSize || raw[0] != 'i' || raw.mid(kMarkOffset, 3) != "TVX")
         return 0;
     return uchar(raw[kMarkOffset + 3]);
+}
+
+bool NsxFile::lostMarkOf(const QString& path)
+{
+    const QByteArray raw = nsxFileStart(path, kPageSize);
+    return raw.size() >= kPageSize && raw[0] == 'i' && raw.mid(kLostOffset, 4) == QByteArray(kLostMark, 4);
+}
+
+void NsxFile::joinPeers()
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return;
+    static std::mutex registryMutex;
+    static std::map<std::pair<quint64, quint64>, std::weak_ptr<Peers>> registry;
+    const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+    const std::lock_guard<std::mutex> guard(registryMutex);
+    // The opens of a file hold its entry; an inode is not used again while
+    // one of them has the file open.
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it->second.expired() ? registry.erase(it) : std::next(it);
+    std::weak_ptr<Peers>& slot = registry[id];
+    peers_ = slot.lock();
+    if (!peers_) {
+        peers_ = std::make_shared<Peers>();
+        slot = peers_;
+    }
+}
+
+QString NsxFile::lostReason() const
+{
+    if (lost_ && !lostReason_.isEmpty())
+        return lostReason_;
+    if (!peers_)
+        return {};
+    const std::lock_guard<std::mutex> guard(peers_->mutex);
+    return peers_->reason;
+}
+
+void NsxFile::markLost(const QString& reason) noexcept
+{
+    lost_ = true;
+    if (!peers_)
+        return;
+    try {
+        const std::lock_guard<std::mutex> guard(peers_->mutex);
+        if (peers_->reason.isEmpty())
+            peers_->reason = reason;
+    } catch (...) {
+    }
+    peers_->lost.store(true, std::memory_order_release);
+}
+
+void NsxFile::publishLost() noexcept
+{
+    if (!lost_ || lostInFile_ || readOnly_ || fd_ < 0 || lockDepth_ != 0)
+        return;
+    // Read, marked and written back as the file holds it: what memory
+    // holds may be behind the file or ahead of it.
+    try {
+        lockFile(true);
+    } catch (...) {
+        return;
+    }
+    try {
+        unsigned char p[kPageSize];
+        if (readAt(0, p, kPageSize) == kPageSize && p[0] == 'i' && p[1] == 0) {
+            if (std::memcmp(p + kLostOffset, kLostMark, 4) != 0) {
+                const quint16 was = le16(p + 4);
+                const quint16 now = quint16(was + 1);
+                std::memcpy(p + kLostOffset, kLostMark, 4);
+                put16(p + 4, now);
+                writeRaw(0, p, kPageSize);
+                // The pages held are still the file's when the header was ours.
+                if (was == version_)
+                    version_ = now;
+            }
+            lostInFile_ = true;
+        }
+    } catch (...) {
+        // Tried again at the next access.
+    }
+    unlockFile();
 }
 
 std::vector<NsxTagInfo> NsxFile::readDefinitions(const QString& path)
@@ -861,13 +950,14 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                         .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     }
+    const qint64 room = writeRoom(fd_, path_, offset, size);
     qsizetype done = 0;
     while (done < size) {
-        const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
-        if (w < 0 && errno == EINTR)
+        const ssize_t w = done < room ? ::pwrite(fd_, bytes + done, size_t(room - done), off_t(offset) + done) : -1;
+        if (w < 0 && done < room && errno == EINTR)
             continue;
         if (w <= 0) {
-            const int err = errno;
+            const int err = done < room ? errno : ENOSPC;
             dropAll();
             throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                             .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
@@ -908,6 +998,11 @@ void NsxFile::readHeader(bool initial)
     const quint32 fileSize = le32(p + 10);
     const bool marked = p[kMarkOffset] == 'T' && p[kMarkOffset + 1] == 'V' && p[kMarkOffset + 2] == 'X';
     sessions_ = marked ? p[kMarkOffset + 3] : 0;
+    if (std::memcmp(p + kLostOffset, kLostMark, 4) == 0) {
+        // Another open (maybe another process) lost changes of the table.
+        lostInFile_ = true;
+        markLost({});
+    }
     // Pages beyond the size the header gives are refused (and new pages go
     // after both it and the file's end, never over a page in use).
     if (fileSize < kPageSize || fileSize % kPageSize)
@@ -916,6 +1011,10 @@ void NsxFile::readHeader(bool initial)
         return;
     if (!initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
+    // Every page the header names is written before it: a file shorter than
+    // that was cut.
+    if (quint64(st.st_size) < fileSize)
+        damaged(QStringLiteral("la cabecera nombra %1 bytes y el fichero tiene %2").arg(fileSize).arg(st.st_size));
     dropCache();
     version_ = version;
     freePage_ = freePage;
@@ -977,7 +1076,11 @@ void NsxFile::writeHeader()
         std::memcpy(p + kMarkOffset, "TVX", 3);
         p[kMarkOffset + 3] = sessions_;
     }
+    const bool lost = changesLost();
+    if (lost)
+        std::memcpy(p + kLostOffset, kLostMark, 4);
     writeRaw(0, p, kPageSize);
+    lostInFile_ = lost;
 }
 
 void NsxFile::writeMark(quint8 sessions)
@@ -1035,8 +1138,7 @@ void NsxFile::keepUnclean() noexcept
 
 void NsxFile::loseChanges(const QString& reason) noexcept
 {
-    if (!lost_) {
-        lost_ = true;
+    if (!lost_ || lostReason_.isEmpty()) {
         lostReason_ = reason;
         // What failed, when a failure is being handled.
         if (lostReason_.isEmpty()) {
@@ -1048,8 +1150,11 @@ void NsxFile::loseChanges(const QString& reason) noexcept
             } catch (...) {
             }
         }
+        markLost(lostReason_);
     }
     keepUnclean();
+    // Inside a write level the mark is written once the level is left.
+    publishLost();
 }
 
 int NsxFile::liveSessions()
@@ -1095,6 +1200,8 @@ void NsxFile::clearUncleanSessions()
 
 bool NsxFile::endSession()
 {
+    // The rebuild mark a failed write kept from the file, tried once more.
+    publishLost();
     if (!sessionCounted_ || fd_ < 0 || readOnly_)
         return true;
     flushPending();
@@ -1335,6 +1442,8 @@ NsxFile::Lock::~Lock()
         file_.writeLocked_ = false;
         file_.optimistic_ = false;
         file_.unlockFile();
+        if (file_.lost_ && !file_.lostInFile_)
+            file_.publishLost();
     } else if (write_) {
         file_.lockFile(false); // back to the read lock the outer level holds
         file_.writeLocked_ = false;
