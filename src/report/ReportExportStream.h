@@ -34,8 +34,9 @@ public:
     void Add(const TPreparedPage& page);
     void Clear();
     int Count() const { return FCount; }
-    // UTF-8, LF, a form feed between pages.
-    QByteArray Utf8() const;
+    // UTF-8, LF, a form feed between pages; the text is taken, in place (a
+    // long listing's text is not held twice), and the pages cleared.
+    QByteArray TakeUtf8();
 
 private:
     QByteArray FText;   // the pages' lines as if no column were dropped

@@ -78,28 +78,31 @@ void TTextPages::Clear()
     FCount = 0;
 }
 
-QByteArray TTextPages::Utf8() const
+QByteArray TTextPages::TakeUtf8()
 {
+    QByteArray text = std::move(FText);
     const qsizetype drop = std::max(0, FFirst);
+    Clear();
     if (drop == 0)
-        return FText;
-    QByteArray out;
-    out.reserve(FText.size());
-    const char* p = FText.constData();
-    const char* const end = p + FText.size();
-    while (p < end) {
+        return text;
+    // Each line loses the blanks of the dropped columns: the text only
+    // shrinks, so it is moved down within itself.
+    char* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype from = 0, to = 0;
+    while (from < size) {
         // A line's start: the blanks of the dropped columns go.
-        for (qsizetype i = 0; i < drop && p < end && *p == ' '; ++i)
-            ++p;
-        const char* stop = p;
-        while (stop < end && *stop != '\n' && *stop != '\f')
-            ++stop;
-        if (stop < end)
-            ++stop;
-        out.append(p, stop - p);
-        p = stop;
+        for (qsizetype i = 0; i < drop && from < size && data[from] == ' '; ++i)
+            ++from;
+        while (from < size) {
+            const char c = data[from++];
+            data[to++] = c;
+            if (c == '\n' || c == '\f')
+                break;
+        }
     }
-    return out;
+    text.truncate(to);
+    return text;
 }
 
 QString PagesAsText(const TPreparedPages& pages)
@@ -107,7 +110,7 @@ QString PagesAsText(const TPreparedPages& pages)
     TTextPages text;
     for (int i = 0; i < pages.Count(); ++i)
         text.Add(pages.Page(i));
-    return QString::fromUtf8(text.Utf8());
+    return QString::fromUtf8(text.TakeUtf8());
 }
 
 bool ExportText(const TPreparedPages& pages, const QString& fileName, QString* error)
@@ -117,7 +120,7 @@ bool ExportText(const TPreparedPages& pages, const QString& fileName, QString* e
     TTextPages text;
     for (int i = 0; i < pages.Count(); ++i)
         text.Add(pages.Page(i));
-    return SaveWhole(fileName, text.Utf8(), error);
+    return SaveWhole(fileName, text.TakeUtf8(), error);
 }
 
 // --- While preparing ---------------------------------------------------------------------
@@ -139,7 +142,7 @@ bool TTextStream::Finish(const QString& fileName, QString* error)
             *error = QStringLiteral("No hay páginas");
         return false;
     }
-    return SaveWhole(fileName, FPages.Utf8(), error);
+    return SaveWhole(fileName, FPages.TakeUtf8(), error);
 }
 
 } // namespace report
