@@ -383,7 +383,7 @@ inline int judge(const Reporter& rep)
             }
             if (checksWork(g)) {
                 const double lo = *std::min_element(values.begin(), values.end());
-                row(name, g, number(lo), number(median(values)), "-", loadText,
+                row(name, g, workNumber(lo), workNumber(median(values)), "-", loadText,
                     error.empty() ? "met" : "MISSED (" + error + ")");
                 missed += !error.empty();
                 continue;
