@@ -34,6 +34,7 @@
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
 #include <QFrame>
@@ -605,6 +606,9 @@ void TFichero_Edit_Form::Codigo_OnValidate(db::TField* Sender)
         return;
     const QString codigo = Sender->AsString();
     General::Control_AbortIf(EdCodigo, General::Str_IsBlank(codigo));
+    const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+    if (!rechazo.isEmpty())
+        General::Control_Error(EdCodigo, rechazo);
     if (GeneralApollo::Apollo_Repetido(FMaestro.TablaPrincipal(), FMaestro.TablaGemela(), kCod, FMaestro.Clave(codigo)))
         General::Control_Error(EdCodigo, FMaestro.MensajeDuplicado);
 }

@@ -16,6 +16,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/Field.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
 #include <QApplication>
@@ -154,6 +155,9 @@ void TFichero_Form::Rejilla_Codigo_OnValidate(db::TField* Sender)
     const QString codigo = FMaestro.RecortaCodigo ? General::Str_Trim(Sender->AsString()) : Sender->AsString();
     if (General::Str_IsBlank(codigo))
         Rejilla_Refusa(kCodigo, QString());
+    const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+    if (!rechazo.isEmpty())
+        Rejilla_Refusa(kCodigo, rechazo);
     if (GeneralApollo::Apollo_Repetido(FMaestro.TablaPrincipal(), FMaestro.TablaGemela(), kCod, FMaestro.Clave(codigo)))
         Rejilla_Refusa(kCodigo, FMaestro.MensajeDuplicado);
 }

@@ -12,6 +12,7 @@
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDrawGrid.h"
+#include "foundation/formatos/FileBinary.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
@@ -1077,6 +1078,11 @@ bool TOpciones_Programa_Form::validaTodo()
                 General::Control_ErrorIf(e.value(), !Tamanyo_DeTexto(e.value()->text(), v),
                                          QStringLiteral("El tamaño debe ser un número entero de 0 a 9999"));
         }
+        // The folders go to TALVEX.INI, a Windows-1252 file: a character it
+        // cannot hold would be read back as "?".
+        for (QLineEdit* e : FCarpetas)
+            if (const QString m = TFileBinary::Ansi8_Refusal(e->text()); !m.isEmpty())
+                General::Control_Error(e, m);
         // Enumerations outside their values (a stored record may hold them).
         for (const QString& campo : CamposEnumerados()) {
             const QString error = Valida(campo, FValores.value(campo).toString(), General::Control_Label(Control(campo)));

@@ -168,8 +168,10 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
     };
     // Profiles: 363,6306 less 10 % (36,36306) = 327,26754; cost 280,1234.
     fila(Documento::catPer, 280.1234, 363.6306, 36.36306);
-    // The whole document: 993,63 less 99,363 = 894,267; VAT 21 % on 894,27.
+    // The whole document: 993,63 less 99,363 = 894,267, stored 894,27; VAT
+    // 21 % on 894,27.
     fila(tot, 700.0, 993.63, 99.363);
+    cab.FImporteCDto = 894.27;
     cab.FIva = 187.80;
     cab.FTotal = 1082.07;
     const struct {
@@ -194,17 +196,26 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
 
     // The base the document is charged on was rounded from its totals
     // (864,42) while its categories sum to 864,4278: the total row shows the
-    // base, so 864,42 + 181,53 = 1.045,95, and the discount 960,47 - 864,42.
+    // stored base, as the editor's "=Con dto." does, so 864,42 + 181,53 =
+    // 1.045,95, and the discount 960,47 - 864,42.
     fila(tot, 700.0, 960.472, 96.0442);
+    cab.FImporteCDto = 864.42;
     cab.FIva = 181.53;
     cab.FTotal = 1045.95;
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,42"));
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Dto"), tot), QStringLiteral("96,05"));
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Bec"), tot), QStringLiteral("164,420"));
-    // A stored total that is not this breakdown's (a document not calculated
-    // again): the row keeps its own sum.
-    cab.FTotal = 2000;
-    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,43"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("181,53"));
+    // A total stored before it was formed in cents (100,004 charged, 121,005
+    // kept): shown 121,01, the taxes are what it leaves over the base shown,
+    // 21,01, as the editor's "+IVA" shows them.
+    fila(tot, 80.0, 100.004, 0);
+    cab.FImporteCDto = 100.004;
+    cab.FIva = 21.00;
+    cab.FTotal = 121.005;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("100,00"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("21,01"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotImpCIva")), QStringLiteral("121,01"));
 }
 
 // The breakdown after "Calcular" (figures at full precision) and once the
@@ -238,12 +249,19 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
     cab.FCoste[Documento::catPer] = 1234.5;
     cab.FPtjBen[Documento::catPer] = 33.4;
+    // A percentage shown as any figure: 23,5 and a computed 23,4999999 both
+    // show 24 (23,4999999 showed 23 beside a stored 23,5 shown 24).
+    cab.FPtjBen[Documento::catAcc] = 23.5;
+    cab.FPtjBen[Documento::catVid] = 23.4999999;
+    cab.FPtjBen[Documento::catPan] = 22.5;
     cab.FImporte[tot] = 0;
     cab.FImporte[Documento::catNoC] = 80;
     cab.FIva = 21;
     cab.FRec = 5.2;
     cab.FRet = -15;
     cab.FPtjIva = 21;
+    cab.FImporteCDto = 100;
+    cab.FTotal = 111.20;
     const struct {
         const char* Columna;
         int Fila;
@@ -251,6 +269,9 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     } casos[] = {
         {"Cos", Documento::catPer, "1.234,500"},
         {"Pbe", Documento::catPer, "33"},        // no decimals
+        {"Pbe", Documento::catAcc, "24"},
+        {"Pbe", Documento::catVid, "24"},
+        {"Pbe", Documento::catPan, "23"},        // halves away from zero, not to even
         {"Imp", tot, ""},                        // 0 is an empty cell
         {"Imp", Documento::catNoC, "80,00"},     // the amounts of the row as any other, in cents
         {"Cos", Documento::catNoC, ""},          // no lines left out of the calculation
@@ -259,7 +280,7 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     for (const auto& k : casos)
         EXPECT_EQ(CeI::Celda(cab, QLatin1String(k.Columna), k.Fila), QString::fromUtf8(k.Texto))
             << k.Columna << " " << k.Fila;
-    // +IVA adds the three as stored, the withholding negative: 21 + 5,2 - 15.
+    // +IVA is what the total leaves over the base: 21 + 5,2 - 15.
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("11,20"));
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdPtjIva")), QStringLiteral("21,00"));
     cab.FHayLineasNoCalcular = true;

@@ -192,7 +192,8 @@ TEST(FacturarReglas, NumbersCustomersAndQuantities)
     const struct {
         const char* Texto;
         const char* Esperado;   // nullptr: refused
-    } numeros[] = {{"26/7", "0026/00007"}, {" 2026/00041 ", "2026/00041"}, {"2026/123456", nullptr},
+    } numeros[] = {{"26/7", nullptr},   // the year has exactly four digits
+                   {"2026/7", "2026/00007"}, {" 2026/00041 ", "2026/00041"}, {"2026/123456", nullptr},
                    {"20260/1", nullptr}, {"2026-1", nullptr}, {"a/1", nullptr}, {"", nullptr}};
     for (const auto& n : numeros) {
         const std::optional<QString> v = F::NumeroValido(QString::fromLatin1(n.Texto), false);
@@ -303,9 +304,10 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
             form.EdNumero->setText(Demo::kPedidoServido);
             emit form.EdNumero->editingFinished();
             EXPECT_EQ(form.EdNumero->text(), siguiente);
+            // A year of two digits is no number: the next free one instead.
             form.EdNumero->setText(QStringLiteral("26/7"));
             emit form.EdNumero->editingFinished();
-            EXPECT_EQ(form.EdNumero->text(), QStringLiteral("0026/00007"));
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
             form.EdNumero->setText(siguiente);
             emit form.EdNumero->editingFinished();
             form.Button_Save->Click();

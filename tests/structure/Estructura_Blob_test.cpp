@@ -92,6 +92,27 @@ TEST(EstructuraBlob, IdaYVueltaConservaCadaCampoGuardado)
     EXPECT_EQ(leida.DibX2(), est.DibX2());
 }
 
+// The record's texts are Windows-1252, as the tables keep them: a dimension
+// described "Ancho – 10 € ñ “x”" and a glass "V€1" come back as written (the
+// low byte of each character gave a control for "–" and "¬" for "€", a
+// glass "V¬1" that does not exist).
+TEST(EstructuraBlob, TextosEnWindows1252)
+{
+    TEstructura est = BlobModelo(true, true);
+    ASSERT_GT(est.Cotas().Count(), 0);
+    const QString texto = QStringLiteral("Ancho – 10 € ñ “x”");
+    est.Cotas().Lista().front().Descripcion = texto;
+    est.SetVidrio(QStringLiteral("V€1"));
+    const QByteArray bytes = est.SaveToBytes();
+    EXPECT_TRUE(bytes.contains(QByteArray("\x03\x00V\x80\x31", 5)));
+    EXPECT_TRUE(bytes.contains(QByteArray("Ancho \x96 10 \x80 \xF1 \x93x\x94")));
+    TEstructura leida;
+    ASSERT_TRUE(leida.LoadFromBytes(bytes, true, false));
+    EXPECT_EQ(leida.Vidrio(), QStringLiteral("V€1"));
+    EXPECT_EQ(leida.Cotas().Lista().front().Descripcion, texto);
+    EXPECT_EQ(leida.SaveToBytes(), bytes);
+}
+
 TEST(EstructuraBlob, SecundariosYAccesoriosSeNumeranPorLadoEnOrden)
 {
     TEstructura est = BlobModelo(false, false);

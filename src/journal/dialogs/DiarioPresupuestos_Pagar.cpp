@@ -93,7 +93,7 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
     Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios (<Esc>)"));
     // Money to the customer: the total as it is charged, in cents; the paid
     // amount with the decimals it was typed with (a third one is kept).
-    EdImporte->setText(General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(
+    EdImporte->setText(General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(
                                                            FParametros.Importe)));
     General::ControlDeValor_Double(EdPagado, DiarioPresupuestos_Pagar::DecimalesPagado(FParametros.Pagado),
                                    FParametros.Pagado, kNunca);

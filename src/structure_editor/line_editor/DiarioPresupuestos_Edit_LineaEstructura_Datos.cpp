@@ -571,6 +571,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
             return;
         const QString codigo = f->AsString();
         General::Control_AbortIf(c, General::Str_IsBlank(codigo));
+        const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+        General::Control_ErrorIf(c, !rechazo.isEmpty(), rechazo);
         General::Control_ErrorIf(c,
             GeneralApollo::Apollo_Repetido(
                 FTabla, FTabla_Aux, QStringLiteral("COD"), General::Str_PadRight(codigo.trimmed(), 15)),
