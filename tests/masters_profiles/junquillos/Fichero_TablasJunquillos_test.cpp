@@ -10,6 +10,7 @@
 // silicone 36 − 4 − 8 = 24 mm.  So two elements, rubber ("G", with JUN-INT)
 // then silicone ("S", no gasket), both PR60-J for 24 mm.
 #include "../MastersProfilesTestSupport.h"
+#include "catalogue/junquillos/Junquillos_Texto.h"
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/grids/MyDbGrid.h"
@@ -138,7 +139,7 @@ TEST_F(TablasJunquillos, TheElementsOfTJPR60AreWhatTheTableCalculates)
         EXPECT_EQ(c.value(0), Datos::DatosEstructura_JunquillosExt_Texto(e.TipoJunquillo, 16));
         EXPECT_EQ(c.value(1), Datos::DatosEstructura_Sellado_Texto(e.TipoSellado, 1));
         EXPECT_EQ(c.value(2), QString::number(e.Espesor));
-        EXPECT_EQ(c.value(3), Junquillos::UneCodigos(e.Junquillo1, e.Junquillo2, e.TipoJunquillo));
+        EXPECT_EQ(c.value(3), Datos::Junquillos_Une(e.Junquillo1, e.Junquillo2, e.TipoJunquillo));
         EXPECT_EQ(c.value(4), e.JuntaInterna);
     }
 
