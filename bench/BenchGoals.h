@@ -5,8 +5,11 @@
 //
 // A goal names a benchmark (every instance whose name is that name or starts
 // with it and a '/') and one of its figures: the real time of an iteration
-// (TALVEX_GOAL_S/_MS/_US), a counter (TALVEX_GOAL_COUNTER) or the ratio of its
-// time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO).
+// (TALVEX_GOAL_S/_MS/_US), a counter (TALVEX_GOAL_COUNTER), the ratio of its
+// time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO) or
+// the same ratio of their CPU times (TALVEX_GOAL_CPU_RATIO: the CPU time the
+// library reports, the process's with MeasureProcessCPUTime), which a loaded
+// machine swings less than the real times.
 //
 // A time means nothing without the work it times: TALVEX_WORK names the
 // counter that holds what one run did (rows written, pages printed, bytes of
@@ -17,12 +20,21 @@
 // of that benchmark with it. TALVEX_WORK_VARIES is for work that may differ
 // between runs but never vanishes.
 //
+// Runs that agree with each other may all be wrong from the first: the work
+// is also checked against what the benchmark's input implies, a figure
+// computed apart from the code it times (the documents its setup wrote, the
+// pages the layout needs for them). TALVEX_WORK_IS and TALVEX_WORK_AT_LEAST
+// give it as a number; TALVEX_WORK_EXPECTED names a counter the benchmark
+// sets to it. A run whose work differs misses, with the figures, and the
+// benchmark's other goals with it.
+//
 // The program runs every benchmark once per pass (--talvex_passes=N, default
 // 3, or TALVEX_BENCH_PASSES), so the two sides of a ratio alternate. At the
 // end it prints a line per goal and figure,
-//   @goal|program|benchmark|figure|goal|min|median|load|met
-// (min and median over the samples, load the median one-minute load average
-// when they were taken) and returns 1 when a goal is missed: its median is
+//   @goal|program|benchmark|figure|goal|min|median|cpu|load|met
+// (min and median over the samples, cpu the median CPU time of a time goal's
+// iteration in its unit, load the median one-minute load average when they
+// were taken) and returns 1 when a goal is missed: its median is
 // outside the goal, or the benchmark failed; a work counter missed in any
 // pass. A benchmark that cannot run here calls skip() with its reason: its
 // goals print "not measured" with it, never "met".
@@ -44,12 +56,15 @@ namespace talvex::bench {
 
 struct Goal {
     std::string benchmark; // the instance name or its prefix before a '/'
-    std::string measure;   // "time", "counter", "ratio" or "work"
+    std::string measure;   // "time", "counter", "ratio", "cpu_ratio" or "work"
     std::string other;     // the counter's name, or the benchmark of the ratio's denominator
     std::string op;        // "<", "<=", ">" or ">="; for work "same" or "varies"
     double limit = 0;      // seconds for times
     std::string unit;      // "s", "ms" or "us" for times
     std::string figure;    // what the figure is, for the reader
+    // Work checked against its input ("expect", op "==" or ">="): the figure
+    // is limit, or the counter named here when there is one.
+    std::string expected{};
 };
 
 inline std::vector<Goal>& goals()
@@ -113,9 +128,20 @@ inline std::string number(double v)
     return buf;
 }
 
+// A count as a whole number, any other figure as number() gives it.
+inline std::string workNumber(double v)
+{
+    if (v != std::floor(v) || std::fabs(v) >= 1e15)
+        return number(v);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
 // A run's samples, in the order they were taken.
 struct Samples {
     std::vector<double> seconds; // real (or manual) time of an iteration
+    std::vector<double> cpu;     // CPU time of an iteration
     std::vector<std::map<std::string, double>> counters;
     std::vector<double> loads;
     std::string error; // the last error, if any
@@ -139,6 +165,8 @@ public:
             }
             s.seconds.push_back(r.iterations > 0 ? r.real_accumulated_time / double(r.iterations)
                                                  : r.real_accumulated_time);
+            s.cpu.push_back(r.iterations > 0 ? r.cpu_accumulated_time / double(r.iterations)
+                                             : r.cpu_accumulated_time);
             std::map<std::string, double> c;
             for (const auto& [k, v] : r.counters)
                 c[k] = v.value;
@@ -183,20 +211,24 @@ inline bool& listing()
 }
 
 inline void row(const std::string& bench, const Goal& g, const std::string& min, const std::string& med,
-                const std::string& load, const std::string& met)
+                const std::string& cpu, const std::string& load, const std::string& met)
 {
     std::string goal = g.op + " " + number(g.measure == "time" ? g.limit / unitScale(g.unit) : g.limit);
     if (g.measure == "time")
         goal += " " + g.unit;
     else if (g.measure == "ratio")
         goal += " x " + g.other;
+    else if (g.measure == "cpu_ratio")
+        goal += " x " + g.other + " (CPU)";
     else if (g.measure == "work")
         goal = g.op == "same" ? "> 0, same each pass" : "> 0 each pass";
+    else if (g.measure == "expect")
+        goal = (g.op == "==" ? "= " : g.op + " ") + (g.expected.empty() ? workNumber(g.limit) : g.expected);
     std::string figure = g.figure;
-    if (g.measure == "counter" || g.measure == "work")
+    if (g.measure == "counter" || g.measure == "work" || g.measure == "expect")
         figure += " [" + g.other + "]";
-    std::printf("@goal|%s|%s|%s|%s|%s|%s|%s|%s\n", program().c_str(), bench.c_str(), figure.c_str(),
-                goal.c_str(), min.c_str(), med.c_str(), load.c_str(), met.c_str());
+    std::printf("@goal|%s|%s|%s|%s|%s|%s|%s|%s|%s\n", program().c_str(), bench.c_str(), figure.c_str(),
+                goal.c_str(), min.c_str(), med.c_str(), cpu.c_str(), load.c_str(), met.c_str());
 }
 
 // Why a work counter's samples (one a run, in order) miss; empty when every
@@ -216,29 +248,72 @@ inline std::string workMissed(const std::vector<double>& values, const std::stri
     return {};
 }
 
-// The counter values of a work goal for a run's samples, and why they miss
-// (empty when they do not).
-inline std::string workError(const Goal& g, const Samples& s, std::vector<double>& values)
+// Why the work of each run (values) misses what the run's input implies
+// (expected, one a run): empty when every run's work is `op` ("==" or ">=")
+// its figure.
+inline std::string expectMissed(const std::vector<double>& values, const std::vector<double>& expected,
+                                const std::string& op)
 {
-    values.clear();
+    if (values.size() != expected.size())
+        return "an expected figure in " + std::to_string(expected.size()) + " of " + std::to_string(values.size())
+               + " runs";
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool ok = op == "==" ? values[i] == expected[i] : values[i] >= expected[i];
+        if (!ok)
+            return workNumber(values[i]) + " in run " + std::to_string(i + 1) + " of "
+                   + std::to_string(values.size()) + ", expected " + (op == "==" ? "" : "at least ")
+                   + workNumber(expected[i]);
+    }
+    return {};
+}
+
+// The values of counter `name` in a run's samples; missing: the runs without it.
+inline std::vector<double> counterValues(const Samples& s, const std::string& name, size_t& missing)
+{
+    std::vector<double> values;
     for (const auto& c : s.counters) {
-        const auto it = c.find(g.other);
+        const auto it = c.find(name);
         if (it != c.end())
             values.push_back(it->second);
     }
+    missing = s.counters.size() - values.size();
+    return values;
+}
+
+// The counter values of a work goal (or one that expects a figure) for a
+// run's samples, and why they miss (empty when they do not).
+inline std::string workError(const Goal& g, const Samples& s, std::vector<double>& values)
+{
+    size_t missing = 0;
+    values = counterValues(s, g.other, missing);
     if (!s.error.empty())
         return s.error;
     if (values.empty())
         return "no counter " + g.other;
-    if (values.size() < s.counters.size())
-        return "no counter " + g.other + " in " + std::to_string(s.counters.size() - values.size()) + " of "
-               + std::to_string(s.counters.size()) + " runs";
-    return workMissed(values, g.op);
+    if (missing > 0)
+        return "no counter " + g.other + " in " + std::to_string(missing) + " of " + std::to_string(s.counters.size())
+               + " runs";
+    if (g.measure == "work")
+        return workMissed(values, g.op);
+    std::vector<double> expected(values.size(), g.limit);
+    if (!g.expected.empty()) {
+        expected = counterValues(s, g.expected, missing);
+        if (missing > 0)
+            return "no counter " + g.expected + " in " + std::to_string(missing) + " of "
+                   + std::to_string(s.counters.size()) + " runs";
+    }
+    return expectMissed(values, expected, g.op);
+}
+
+inline bool checksWork(const Goal& g)
+{
+    return g.measure == "work" || g.measure == "expect";
 }
 
 // Prints a line per goal and matching run; the number of goals missed. A
-// time, counter or ratio met by a run whose work is missing is missed too:
-// it timed less than its goal names.
+// time, counter or ratio met by a run whose work is missing, or is not what
+// its input implies, is missed too: it timed something else than its goal
+// names.
 inline int judge(const Reporter& rep)
 {
     int missed = 0;
@@ -246,7 +321,7 @@ inline int judge(const Reporter& rep)
     std::fflush(stdout);
     std::map<std::string, std::string> noWork; // run -> why its work is missing
     for (const Goal& g : goals()) {
-        if (g.measure != "work")
+        if (!checksWork(g))
             continue;
         for (const std::string& name : rep.order) {
             std::vector<double> values;
@@ -269,7 +344,7 @@ inline int judge(const Reporter& rep)
             std::string error = s.error;
             if (g.measure == "time") {
                 values = s.seconds;
-            } else if (g.measure == "work") {
+            } else if (checksWork(g)) {
                 const std::string why = workError(g, s, values);
                 if (error.empty())
                     error = why;
@@ -289,23 +364,26 @@ inline int judge(const Reporter& rep)
                     if (error.empty())
                         error = it == rep.samples.end() ? "no run " + otherName : it->second.error;
                 } else {
-                    const size_t n = std::min(s.seconds.size(), it->second.seconds.size());
+                    const bool cpu = g.measure == "cpu_ratio";
+                    const std::vector<double>& mine = cpu ? s.cpu : s.seconds;
+                    const std::vector<double>& theirs = cpu ? it->second.cpu : it->second.seconds;
+                    const size_t n = std::min(mine.size(), theirs.size());
                     for (size_t i = 0; i < n; ++i)
-                        values.push_back(s.seconds[i] / it->second.seconds[i]);
+                        values.push_back(mine[i] / theirs[i]);
                 }
             }
             const std::string loadText = s.loads.empty() ? "-" : number(median(s.loads));
             const bool skipped = error.rfind("skipped: ", 0) == 0;
             if (values.empty()) {
-                row(name, g, "-", "-", loadText,
+                row(name, g, "-", "-", "-", loadText,
                     skipped ? "not measured (" + error.substr(9) + ")"
                             : "MISSED (" + (error.empty() ? "no figure" : error) + ")");
                 missed += !skipped;
                 continue;
             }
-            if (g.measure == "work") {
+            if (checksWork(g)) {
                 const double lo = *std::min_element(values.begin(), values.end());
-                row(name, g, number(lo), number(median(values)), loadText,
+                row(name, g, workNumber(lo), workNumber(median(values)), "-", loadText,
                     error.empty() ? "met" : "MISSED (" + error + ")");
                 missed += !error.empty();
                 continue;
@@ -316,12 +394,13 @@ inline int judge(const Reporter& rep)
             if (error.empty() && noWork.count(name))
                 error = "its work is missing, " + noWork.at(name);
             const bool met = meets(med, g.op, g.limit) && error.empty();
-            row(name, g, number(lo / scale), number(med / scale), loadText,
+            const std::string cpu = g.measure == "time" && !s.cpu.empty() ? number(median(s.cpu) / scale) : "-";
+            row(name, g, number(lo / scale), number(med / scale), cpu, loadText,
                 met ? "met" : error.empty() ? "MISSED" : "MISSED (" + error + ")");
             missed += !met;
         }
         if (!any && !filtered()) {
-            row(g.benchmark, g, "-", "-", "-", "MISSED (not run)");
+            row(g.benchmark, g, "-", "-", "-", "-", "MISSED (not run)");
             ++missed;
         }
     }
@@ -390,6 +469,9 @@ inline int run()
 #define TALVEX_GOAL_RATIO(name, other, op, value, figure)                                                \
     static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
         ::talvex::bench::addGoal({name, "ratio", other, op, double(value), "", figure})
+#define TALVEX_GOAL_CPU_RATIO(name, other, op, value, figure)                                            \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "cpu_ratio", other, op, double(value), "", figure})
 // The work a run did, in a counter: above zero in every run and the same in
 // all of them (_VARIES: above zero, may differ).
 #define TALVEX_WORK(name, counter, figure)                                                               \
@@ -398,6 +480,20 @@ inline int run()
 #define TALVEX_WORK_VARIES(name, counter, figure)                                                        \
     static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
         ::talvex::bench::addGoal({name, "work", counter, "varies", 0, "", figure})
+
+// The work a run did against what its input implies, worked out apart from
+// the code the benchmark times: the counter equal to a number (_IS), at
+// least a number (_AT_LEAST), or `op` ("==" or ">=") the counter the
+// benchmark sets to the figure expected (_EXPECTED), in every run.
+#define TALVEX_WORK_IS(name, counter, value, figure)                                                     \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "expect", counter, "==", double(value), "", figure})
+#define TALVEX_WORK_AT_LEAST(name, counter, value, figure)                                               \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "expect", counter, ">=", double(value), "", figure})
+#define TALVEX_WORK_EXPECTED(name, counter, op, expectedCounter, figure)                                 \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "expect", counter, op, 0, "", figure, expectedCounter})
 
 // BENCHMARK_MAIN with the goals judged.
 #define TALVEX_BENCHMARK_MAIN()                                                                          \

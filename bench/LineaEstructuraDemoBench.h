@@ -7,6 +7,7 @@
 #include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Estructuras.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "platform/db/Field.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 
 #include <benchmark/benchmark.h>
@@ -60,9 +61,10 @@ inline void CierraLineaEstructura(FormaLineaEstructuraPtr& f)
     f.reset();
 }
 
-// Every field of the catalogue record of demo number N as it stands, and
-// written back: what a benchmark that saves the record leaves to the next
-// pass is the record it found.
+// Every stored field of the catalogue record of demo number N as it stands,
+// and written back: what a benchmark that saves the record leaves to the next
+// pass is the record it found. Calculated and read-only fields follow the
+// stored ones and are not written.
 class RegistroEstructura {
 public:
     explicit RegistroEstructura(int N) : FCodigo(Demo::EstructurasDemo()[size_t(N)].Codigo.leftJustified(15))
@@ -80,7 +82,8 @@ public:
             return;
         t.Edit();
         for (int i = 0; i < t.FieldCount() && i < FValores.size(); ++i)
-            t.Fields(i)->SetAsVariant(FValores[i]);
+            if (db::TField* f = t.Fields(i); !f->Calculated() && !f->ReadOnly())
+                f->SetAsVariant(FValores[i]);
         t.Post();
     }
 

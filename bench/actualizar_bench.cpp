@@ -83,11 +83,19 @@ struct Carpeta {
     QTemporaryDir dir;
 };
 
-// Records of a table of the folder, and whether it has the field.
-std::pair<int, bool> registros(const QString& carpeta, const QString& tabla, const QString& campo)
+// Records of a table of the folder, and whether it has the field; with a
+// tag, the records walked in its order (a tag not built gives none).
+std::pair<int, bool> registros(const QString& carpeta, const QString& tabla, const QString& campo,
+                               const QString& tag = QString())
 {
-    auto t = GeneralTable::Tabla_Abre(carpeta, tabla, QString(), QString(), false, true, false, QStringList());
-    const int n = t->RecordCount();
+    auto t = GeneralTable::Tabla_Abre(carpeta, tabla, QString(), tag, false, true, false, QStringList());
+    int n = 0;
+    if (tag.isEmpty()) {
+        n = t->RecordCount();
+    } else {
+        for (t->First(); !t->Eof(); t->Next())
+            ++n;
+    }
     const bool tiene = t->FindField(campo) != nullptr;
     t->Close();
     return {n, tiene};
@@ -113,8 +121,12 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
         c.Indice = QStringLiteral("NUM");
         a.ConvierteTabla(c);
         state.PauseTiming();
-        // Converted: every line, without the old field.
-        const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("PRESUPU1"), QStringLiteral("DATOSPRESU"));
+        // Converted: every line in the new table, without the old field, in
+        // the order of its tag NUM. The conversion only queues the swap that
+        // puts the new table in the old one's place (when the step ends
+        // well), so the new table is read under its temporary name.
+        const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
+                                          QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
         lineas = vieja && !tiene ? n : 0;
         state.ResumeTiming();
     }
@@ -122,7 +134,7 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
 }
 BENCHMARK(BM_ConviertePresupuestosLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConviertePresupuestosLineas", "<", 20, "100,000 lines converted, tags built");
-TALVEX_WORK("BM_ConviertePresupuestosLineas", "lineas", "lines converted from the old layout");
+TALVEX_WORK_IS("BM_ConviertePresupuestosLineas", "lineas", kLineas, "lines converted from the old layout, in tag order");
 
 class Respuesta : public TPrimerInicio_Preguntas {
 public:
@@ -132,6 +144,8 @@ public:
         return true;
     }
 };
+
+constexpr int kClientesMaestros = 5000, kVidriosMaestros = 2000, kAccesoriosMaestros = 10000;
 
 // A first start's folder with the master tables of version 2.40.
 void CarpetaMaestros(const QString& carpeta)
@@ -168,19 +182,19 @@ void CarpetaMaestros(const QString& carpeta)
         t.FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
         t.FieldByName(QStringLiteral("DEFPTJEBEN"))->SetAsFloat(-1);
     });
-    llena("CLIENTES", 5000, [](db::TApolloTable& t, int i) {
+    llena("CLIENTES", kClientesMaestros, [](db::TApolloTable& t, int i) {
         t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')));
         t.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Cliente %1").arg(i));
         t.FieldByName(QStringLiteral("CODPOS"))->SetAsString(QStringLiteral("28%1").arg(i % 1000, 3, 10, QLatin1Char('0')));
         t.FieldByName(QStringLiteral("PORDTO2"))->SetAsFloat(i % 7);
     });
-    llena("VIDRIOS", 2000, [](db::TApolloTable& t, int i) {
+    llena("VIDRIOS", kVidriosMaestros, [](db::TApolloTable& t, int i) {
         t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("V%1").arg(i, 6, 10, QLatin1Char('0')));
         t.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Vidrio %1").arg(i));
         t.FieldByName(QStringLiteral("COSTEM2"))->SetAsFloat(20 + i % 50);
         t.FieldByName(QStringLiteral("NOTAS"))->SetAsString(QStringLiteral("{\\rtf1\\ansi Nota %1\\par}").arg(i));
     });
-    llena("ACCESORI", 10000, [](db::TApolloTable& t, int i) {
+    llena("ACCESORI", kAccesoriosMaestros, [](db::TApolloTable& t, int i) {
         t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')));
         t.FieldByName(QStringLiteral("NOMBRE_ES"))->SetAsString(QStringLiteral("Accesorio %1").arg(i));
         t.FieldByName(QStringLiteral("NOTAS_ES"))->SetAsString(QStringLiteral("{\\rtf1\\ansi Nota\\par}"));
@@ -229,7 +243,8 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
 }
 BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConfiguracionYMaestros", "<", 30, "configuration and masters of a 2.40 folder");
-TALVEX_WORK("BM_ConfiguracionYMaestros", "registros", "customers, glasses and accessories in today's layout");
+TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "registros", kClientesMaestros + kVidriosMaestros + kAccesoriosMaestros,
+               "customers, glasses and accessories in today's layout, those of the 2.40 folder");
 
 constexpr int kEstructuras = 1000;
 
@@ -331,7 +346,7 @@ void BM_CatalogoEstructuras(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_CatalogoEstructuras", "<", 60, "1,000 catalogue structures, previews drawn");
-TALVEX_WORK("BM_CatalogoEstructuras", "estructuras", "structures converted, the last preview drawn");
+TALVEX_WORK_IS("BM_CatalogoEstructuras", "estructuras", kEstructuras, "structures converted, the last preview drawn");
 
 constexpr int kDocumentos = 2000;
 constexpr int kLineasDocumento = 10;
@@ -460,7 +475,8 @@ void BM_DiariosCompletos(benchmark::State& state)
 }
 BENCHMARK(BM_DiariosCompletos)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 TALVEX_GOAL_S("BM_DiariosCompletos", "<", 60, "2,000 quotes of 10 lines converted whole");
-TALVEX_WORK("BM_DiariosCompletos", "lineas", "quote lines converted, the last preview drawn");
+TALVEX_WORK_IS("BM_DiariosCompletos", "lineas", kDocumentos * kLineasDocumento,
+               "quote lines converted, the last preview drawn");
 
 void BM_DiariosSoloLineas(benchmark::State& state)
 {
@@ -468,7 +484,7 @@ void BM_DiariosSoloLineas(benchmark::State& state)
 }
 BENCHMARK(BM_DiariosSoloLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 TALVEX_GOAL_S("BM_DiariosSoloLineas", "<", 60, "100,000 lines, structures rewritten");
-TALVEX_WORK("BM_DiariosSoloLineas", "lineas", "quote lines converted");
+TALVEX_WORK_IS("BM_DiariosSoloLineas", "lineas", kLineasSoloLineas, "quote lines converted");
 
 } // namespace
 

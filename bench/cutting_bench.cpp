@@ -1,8 +1,9 @@
 // Bar cutting optimiser: quality and time per level.
 //
-//  - Instances: the public cutting-stock instances of the shared bench data,
-//    one benchmark per family and level; counters give the bars used against
-//    the proven optimum, the waste and the time per instance.
+//  - Instances: the public cutting-stock instances of the repository's
+//    fixtures (tests/fixtures/cutting/bench), one benchmark per family and
+//    level; counters give the bars used against the proven optimum, the waste
+//    and the time per instance.
 //  - Workshop: generated profile groups like a workshop's (bars 6000-6500 mm,
 //    kerf 3-5 mm, 5-60 types of 300-3000 mm, demands 1-40), measured against
 //    the lower bound.  Workshop60/8 is the 60-type group at level 8.
@@ -47,7 +48,7 @@ struct Grupo {
     }
 };
 
-std::string carpetaDatos() { return std::string(TALVEX_SHARED_DIR) + "/bench-data/cutting/"; }
+std::string carpetaDatos() { return std::string(TALVEX_FIXTURES_DIR) + "/cutting/bench/"; }
 
 bool leeGrupo(const std::string& fichero, Grupo& g)
 {
@@ -80,8 +81,13 @@ std::map<std::string, std::vector<Grupo>> leeFamilias()
         Grupo g;
         g.nombre = c[0];
         g.optimo = std::stoll(c[4]);
-        if (leeGrupo(carpetaDatos() + c[0] + ".txt", g))
-            familias[c[9]].push_back(std::move(g));
+        // An instance the table lists whose file cannot be read stays in the
+        // list, empty: it gets no answer and its family misses.
+        if (!leeGrupo(carpetaDatos() + c[0] + ".txt", g)) {
+            g = Grupo{};
+            g.nombre = c[0];
+        }
+        familias[c[9]].push_back(std::move(g));
     }
     return familias;
 }
@@ -138,12 +144,16 @@ double segundosCpu()
 
 void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel)
 {
-    int64_t barras = 0, referencia = 0, exceso = 0, mejores = 0, invalidos = 0, lineal = 0;
+    int64_t barras = 0, referencia = 0, exceso = 0, mejores = 0, invalidos = 0, lineal = 0, resueltas = 0;
     double usado = 0, disponible = 0, segundos = 0;
     for (auto _ : state) {
-        barras = referencia = exceso = mejores = invalidos = lineal = 0;
+        barras = referencia = exceso = mejores = invalidos = lineal = resueltas = 0;
         usado = disponible = segundos = 0;
         for (const Grupo& g : lista) {
+            if (g.medida.empty()) {
+                ++invalidos;
+                continue;
+            }
             const double t0 = segundosCpu();
             const int64_t b = optimiza(g, nivel);
             segundos += segundosCpu() - t0;
@@ -152,6 +162,7 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
                 continue;
             }
             const int64_t ref = g.optimo > 0 ? g.optimo : CotaInferior(g.L, g.k, g.cantidad, g.medida);
+            ++resueltas;
             barras += b;
             referencia += ref;
             lineal += g.CotaLinealDe();
@@ -163,6 +174,7 @@ void ejecuta(benchmark::State& state, const std::vector<Grupo>& lista, int nivel
         }
     }
     state.counters["instances"] = double(lista.size());
+    state.counters["answered"] = double(resueltas);
     state.counters["bars"] = double(barras);
     state.counters["ref_bars"] = double(referencia);
     state.counters["extra_bars"] = double(exceso);
@@ -201,7 +213,7 @@ void registra()
         registraLista("Instances/" + familia, &lista);
     if (familias.empty())
         benchmark::RegisterBenchmark("Instances", [](benchmark::State& s) {
-            talvex::bench::skip(s, "no public instances in " + carpetaDatos() + " (optima.tsv)");
+            s.SkipWithError(("no public instances in " + carpetaDatos() + " (optima.tsv)").c_str());
         })->Iterations(1);
     static const auto taller = grupos(5, 60, 20);
     registraLista("Workshop5to60", &taller);
@@ -209,12 +221,19 @@ void registra()
     registraLista("Workshop60", &sesenta);
 }
 
-// Every answer valid, and bars in every run.
+// Every answer valid, an answer for every instance of the list, and never
+// fewer bars than the proven optimum or the lower bound allow.
 TALVEX_WORK("Instances", "bars", "bars of the answers");
+TALVEX_WORK_EXPECTED("Instances", "answered", "==", "instances", "instances answered, all of the list");
+TALVEX_WORK_EXPECTED("Instances", "bars", ">=", "ref_bars", "bars, at least the optimum's");
 TALVEX_GOAL_COUNTER("Instances", "invalid", "<=", 0, "answers not valid");
 TALVEX_WORK("Workshop5to60", "bars", "bars of the answers");
+TALVEX_WORK_IS("Workshop5to60", "answered", 20, "groups answered, all of them");
+TALVEX_WORK_EXPECTED("Workshop5to60", "bars", ">=", "ref_bars", "bars, at least the lower bound's");
 TALVEX_GOAL_COUNTER("Workshop5to60", "invalid", "<=", 0, "answers not valid");
 TALVEX_WORK("Workshop60", "bars", "bars of the answers");
+TALVEX_WORK_IS("Workshop60", "answered", 1, "groups answered");
+TALVEX_WORK_EXPECTED("Workshop60", "bars", ">=", "ref_bars", "bars, at least the lower bound's");
 TALVEX_GOAL_COUNTER("Workshop60", "invalid", "<=", 0, "answers not valid");
 
 } // namespace

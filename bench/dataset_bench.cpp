@@ -86,13 +86,13 @@ void BM_ClientDataSet_AppendOrdered(benchmark::State& state) { appendScaling(sta
 BENCHMARK(BM_ClientDataSet_AppendOrdered)->Unit(benchmark::kMillisecond)->MinTime(2);
 TALVEX_GOAL_COUNTER("BM_ClientDataSet_AppendOrdered", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 rows (n log n)");
 TALVEX_GOAL_COUNTER("BM_ClientDataSet_AppendOrdered", "x_10k_1k", "<=", 13.3, "growth from 1,000 to 10,000 rows (n log n)");
-TALVEX_WORK("BM_ClientDataSet_AppendOrdered", "rows", "rows appended in the three sizes");
+TALVEX_WORK_IS("BM_ClientDataSet_AppendOrdered", "rows", 1000 + 10000 + 100000, "rows appended in the three sizes");
 
 // The same rows without an order: what the rows, fields and posts cost by
 // themselves, so that the ordered view's own share can be told apart.
 void BM_ClientDataSet_AppendUnordered(benchmark::State& state) { appendScaling(state, false); }
 BENCHMARK(BM_ClientDataSet_AppendUnordered)->Unit(benchmark::kMillisecond)->MinTime(2);
-TALVEX_WORK("BM_ClientDataSet_AppendUnordered", "rows", "rows appended in the three sizes");
+TALVEX_WORK_IS("BM_ClientDataSet_AppendUnordered", "rows", 1000 + 10000 + 100000, "rows appended in the three sizes");
 
 void BM_ClientDataSet_Walk(benchmark::State& state)
 {
@@ -111,10 +111,11 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.counters["rows"] = rows;
+    state.counters["rows_filled"] = double(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_ClientDataSet_Walk", "rows", "rows walked");
+TALVEX_WORK_EXPECTED("BM_ClientDataSet_Walk", "rows", "==", "rows_filled", "rows walked, those filled");
 
 // Exact searches on an ordered set: each costs O(log n), the move to the
 // found row included.
@@ -132,7 +133,7 @@ void BM_ClientDataSet_FindKey(benchmark::State& state)
     state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK("BM_ClientDataSet_FindKey", "found", "keys found, a share of the searches");
+TALVEX_WORK_IS("BM_ClientDataSet_FindKey", "found", 1, "keys found, a share of the searches (all)");
 
 // The memory of a listing's rows: 100,000 rows shaped as the journal
 // listing's headers (21 fields: 15 texts, two empty memos, a date, an
@@ -198,28 +199,32 @@ void BM_ClientDataSet_BytesPerRow(benchmark::State& state)
 {
     const int rows = 100000;
     double bytes = 0;
+    int held = 0;
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
         TClientDataSet d;
         fillJournalHeaders(d, rows);
         bytes = double(mallinfo2().uordblks - before) / rows;
-        benchmark::DoNotOptimize(d.RecordCount());
+        held = d.RecordCount();
     }
     state.counters["bytes_row"] = bytes;
+    state.counters["rows"] = held;
 }
 BENCHMARK(BM_ClientDataSet_BytesPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 TALVEX_GOAL_COUNTER("BM_ClientDataSet_BytesPerRow", "bytes_row", "<", 450, "heap of a journal listing's row, bytes");
+TALVEX_WORK_IS("BM_ClientDataSet_BytesPerRow", "rows", 100000, "rows held");
 
-// The table of 1,000,000 records of the shared data (not in a clone): without
-// it the benchmarks below are skipped and say so.
-QString bigSource() { return QStringLiteral(TALVEX_SHARED_DIR "/oracle/big_sx"); }
+// The reference table of 20,000 records (19 of them deleted, hidden here) of
+// the repository's fixtures, with its tags COD and NOM.
+QString bigSource() { return QStringLiteral(TALVEX_FIXTURES_DIR "/xbase/oracle/big_sx"); }
+constexpr int kBigVisible = 20000 - 19;
 
 bool bigPresent(benchmark::State& state)
 {
     if (QFile::exists(QDir(bigSource()).filePath(QStringLiteral("BIG.DBF"))))
         return true;
-    talvex::bench::skip(state, "no BIG.DBF in " + bigSource().toStdString());
+    state.SkipWithError(("no BIG.DBF in " + bigSource()).toUtf8().constData());
     return false;
 }
 
@@ -264,7 +269,7 @@ void BM_ApolloTable_WalkTag(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * big.table.RecCount());
 }
 BENCHMARK(BM_ApolloTable_WalkTag)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_ApolloTable_WalkTag", "records", "records walked in key order");
+TALVEX_WORK_IS("BM_ApolloTable_WalkTag", "records", kBigVisible, "records walked in key order, the table's live ones");
 
 void BM_ApolloTable_CollectBookmarks(benchmark::State& state)
 {
@@ -278,7 +283,7 @@ void BM_ApolloTable_CollectBookmarks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * big.table.RecCount());
 }
 BENCHMARK(BM_ApolloTable_CollectBookmarks)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_ApolloTable_CollectBookmarks", "bookmarks", "bookmarks collected");
+TALVEX_WORK_IS("BM_ApolloTable_CollectBookmarks", "bookmarks", kBigVisible, "bookmarks collected, the table's live records");
 
 void BM_ApolloTable_Seek(benchmark::State& state)
 {
@@ -298,7 +303,7 @@ void BM_ApolloTable_Seek(benchmark::State& state)
     state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_ApolloTable_Seek)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK("BM_ApolloTable_Seek", "found", "codes found, a share of the seeks");
+TALVEX_WORK_IS("BM_ApolloTable_Seek", "found", 1, "codes found, a share of the seeks (all)");
 
 } // namespace
 

@@ -144,25 +144,41 @@ void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
         return;
     }
     int64_t leidas = 0;
+    qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray bytes = est.SaveToBytes();
-        leidas += leida.LoadFromBytes(bytes, false, false);
+        const QByteArray escritos = est.SaveToBytes();
+        bytes = escritos.size();
+        leidas += leida.LoadFromBytes(escritos, false, false);
     }
     state.counters["leidas"] = double(leidas) / double(state.iterations());
-    state.counters["bytes"] = double(est.SaveToBytes().size());
+    state.counters["bytes"] = double(bytes);
+    // The cut-list lines read back against those the window was built with.
+    const auto lineas = [](const TEstructura& e) {
+        return e.DesPerfiles().Count() + e.DesAccesorios().Count() + e.DesPaneles().Count();
+    };
+    state.counters["lineas"] = lineas(leida);
+    state.counters["lineas_construidas"] = lineas(est);
     state.counters["ida_y_vuelta_por_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VentanaCosteadaIdaYVuelta)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_COUNTER("BM_VentanaCosteadaIdaYVuelta", "ida_y_vuelta_por_s", ">", 20000, "costed window round trips a second");
-TALVEX_WORK("BM_VentanaCosteadaIdaYVuelta", "leidas", "round trips read back, a share of the runs");
+TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "leidas", 1, "round trips read back, a share of the runs");
+TALVEX_WORK_EXPECTED("BM_VentanaCosteadaIdaYVuelta", "lineas", "==", "lineas_construidas",
+                     "cut-list lines read back, those built");
 TALVEX_WORK("BM_VentanaCosteadaIdaYVuelta", "bytes", "bytes of the stored window");
+
+int elementosEnUso(const TEstructura& est)
+{
+    int n = 0;
+    for (int e = 0; e < est.Elementos().Count(); ++e)
+        n += est.Elementos().EnUso(e) ? 1 : 0;
+    return n;
+}
 
 void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
 {
     TEstructura est = blobGrande();
-    int enUso = 0;
-    for (int e = 0; e < est.Elementos().Count(); ++e)
-        enUso += est.Elementos().EnUso(e) ? 1 : 0;
+    const int enUso = elementosEnUso(est);
     for (auto _ : state) {
         est.SaveToBackup();
         benchmark::DoNotOptimize(est.Backup().size());
@@ -175,28 +191,39 @@ TALVEX_GOAL_US("BM_CopiaDeDeshacer50Elementos", "<", 50, "undo snapshot of 50 el
 TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "elementos", "elements of the structure");
 TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "bytes", "bytes of the snapshot");
 
-// Taking and restoring it, as an edit that fails does.
+// Taking and restoring it, as an edit that fails does. Restoring consumes
+// the snapshot: its size is read as it is taken.
 void BM_DeshacerCompleto50Elementos(benchmark::State& state)
 {
     TEstructura est = blobGrande();
     const QByteArray antes = est.SaveToBytes();
+    const int enUso = elementosEnUso(est);
     est.SaveToBackup();
     est.LoadFromBackup();
     if (est.SaveToBytes() != antes) {
         state.SkipWithError("the snapshot does not restore the structure");
         return;
     }
+    qsizetype tomados = 0;
     for (auto _ : state) {
         est.SaveToBackup();
+        tomados = est.Backup().size();
         est.LoadFromBackup();
         benchmark::DoNotOptimize(est.ModulosCount());
     }
-    state.counters["bytes"] = double(est.Backup().size());
+    state.counters["bytes"] = double(tomados);
+    state.counters["bytes_estructura"] = double(antes.size());
+    state.counters["elementos"] = elementosEnUso(est);
+    state.counters["elementos_construidos"] = enUso;
     state.counters["igual"] = est.SaveToBytes() == antes;
 }
 BENCHMARK(BM_DeshacerCompleto50Elementos)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK("BM_DeshacerCompleto50Elementos", "bytes", "bytes of the snapshot");
-TALVEX_WORK("BM_DeshacerCompleto50Elementos", "igual", "the structure restored as it was");
+TALVEX_WORK_EXPECTED("BM_DeshacerCompleto50Elementos", "bytes", "==", "bytes_estructura",
+                     "the snapshot as long as the structure's stored form");
+TALVEX_WORK_EXPECTED("BM_DeshacerCompleto50Elementos", "elementos", "==", "elementos_construidos",
+                     "elements after restoring, those built");
+TALVEX_WORK_IS("BM_DeshacerCompleto50Elementos", "igual", 1, "the structure restored as it was");
 
 } // namespace
 

@@ -12,6 +12,15 @@
 // the journal's PDF (the run's moment fixed) for comparing builds; with
 // QT_HASH_SEED=0 too, as Qt's PDF engine writes its fonts in the order of a
 // hash.
+//
+// The work is read back from the files, apart from the code timed: the
+// documents (customers) a listing printed are the distinct numbers of those
+// its setup wrote found in the file's text (pdftotext, unzip), which must be
+// all of them; its pages, at least the documents over the rows a page holds
+// by the layout's band and paper.
+//
+// The journal's text and spreadsheet exports after its PDF hold no more
+// memory than the PDF (goal < 150 MB): their pages go as they are written.
 #include "BenchGoals.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/General_Paths.h"
@@ -24,11 +33,13 @@
 #include "report_ui/ReportPreview.h"
 #include "store/Data.h"
 
+#include "LecturaListadoBench.h"
 #include "MaestrosBench.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -119,6 +130,17 @@ private:
 
 const QDateTime kMomento(QDate(2026, 3, 10), QTime(9, 0));
 
+// The numbers the journal's setup wrote (bench::EscribeCabecerasPresupuesto:
+// 2000/00002 to 2000/99999, 2001/00001, 2001/00002) and the customers' names.
+const QRegularExpression kNumeroPresupuesto(QStringLiteral("\\b(200[01]/\\d{5})\\b"));
+const QRegularExpression kNombreCliente(QStringLiteral("Cliente número (\\d+), S\\.L\\."));
+
+QString ficheroListado(GlobalFastReport::TFR_Destino destino)
+{
+    bool nuevo = false;
+    return GlobalFastReport::FR_FicheroDestino(destino, Global::Texto(116, 501, int(Datos::dd_Presupuestos)), nuevo);
+}
+
 struct Entorno : bench::Entorno {
     Entorno() : bench::Entorno(carpetaGrande())
     {
@@ -130,7 +152,7 @@ struct Entorno : bench::Entorno {
 void BM_Listado_Presupuestos_PDF(benchmark::State& state)
 {
     Entorno e;
-    int documentos = 0, paginas = 0;
+    int leidos = 0, minimas = -1;
     const QString copia = qEnvironmentVariable("TALVEX_BENCH_PDF");
     const PicoMemoria pico;
     for (auto _ : state) {
@@ -140,32 +162,71 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
         f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        documentos = f->FLeidos;
-        paginas = f->Report.PreparedPages().Count();
+        leidos = f->FLeidos;
+        minimas = bench::paginasMinimas(f->Report, kDocumentos);
         if (!copia.isEmpty()) {
             state.PauseTiming();
-            bool nuevo = false;
-            const QString fichero = GlobalFastReport::FR_FicheroDestino(
-                GlobalFastReport::FR_Destino_FicheroPDF, Global::Texto(116, 501, int(Datos::dd_Presupuestos)), nuevo);
             QFile::remove(copia);
-            if (!QFile::copy(fichero, copia))
+            if (!QFile::copy(ficheroListado(GlobalFastReport::FR_Destino_FicheroPDF), copia))
                 state.SkipWithError("no se ha copiado el PDF");
             state.ResumeTiming();
         }
     }
     pico.Anota(state);
-    state.counters["documentos"] = documentos;
-    state.counters["paginas"] = paginas;
+    state.counters["leidos"] = leidos;
+    if (minimas >= 0)
+        bench::anotaLeido(state, ficheroListado(GlobalFastReport::FR_Destino_FicheroPDF), kNumeroPresupuesto, minimas);
 }
 BENCHMARK(BM_Listado_Presupuestos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "pico_mb", "<", 150, "process peak memory, MB");
+TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "leidos", kDocumentos, "documents read, those written");
+TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "documentos", kDocumentos, "documents in the PDF's text, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas", ">=", "paginas_minimas",
+                     "pages of the PDF, at least the layout's for them");
+
+// The same listing to text or to a spreadsheet after its PDF (Arg 0: text,
+// 1: spreadsheet): the export's time and the peak memory while it runs. A
+// form of its own for each (a form listed again adds its bands again).
+void BM_Listado_Presupuestos_Exporta(benchmark::State& state)
+{
+    Entorno e;
+    const GlobalFastReport::TFR_Destino destino =
+        state.range(0) == 0 ? GlobalFastReport::FR_Destino_FicheroTexto : GlobalFastReport::FR_Destino_FicheroExcel;
+    const auto lista = [](GlobalFastReport::TFR_Destino d, int* minimas) {
+        FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
+        f->PonDiario(Datos::dd_Presupuestos);
+        f->Report.SetNow(kMomento);
+        f->FParametrosDiario.FR.Destino = d;
+        const bool hecho = f->Listar();
+        if (minimas)
+            *minimas = bench::paginasMinimas(f->Report, kDocumentos);
+        return hecho;
+    };
+    if (!lista(GlobalFastReport::FR_Destino_FicheroPDF, nullptr)) {
+        state.SkipWithError("el listado no se ha generado");
+        return;
+    }
+    int minimas = -1;
+    const PicoMemoria pico;
+    for (auto _ : state) {
+        if (!lista(destino, &minimas))
+            state.SkipWithError("el listado no se ha exportado");
+    }
+    pico.Anota(state);
+    bench::anotaLeido(state, ficheroListado(destino), kNumeroPresupuesto, minimas);
+}
+BENCHMARK(BM_Listado_Presupuestos_Exporta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Exporta", "pico_mb", "<", 150, "process peak memory after the PDF, MB");
+TALVEX_WORK_IS("BM_Listado_Presupuestos_Exporta", "documentos", kDocumentos, "documents in the file, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_Exporta/0", "paginas", ">=", "paginas_minimas",
+                     "pages of the text, at least the layout's for them");
 
 // The same listing to the preview, which shows its first page and its last.
 void BM_Listado_Presupuestos_Pantalla(benchmark::State& state)
 {
     Entorno e;
-    int paginas = 0, mostradas = 0;
+    int paginas = 0, mostradas = 0, minimas = 0;
     e.paso->Accion = [&](TForm& form) {
         auto* vista = dynamic_cast<GlobalFastReport::TReportPreview_Form*>(&form);
         if (!vista)
@@ -186,12 +247,18 @@ void BM_Listado_Presupuestos_Pantalla(benchmark::State& state)
         paginas = mostradas = 0;
         if (!f->Listar() || mostradas == 0)
             state.SkipWithError("la vista previa no ha mostrado el listado");
+        minimas = bench::paginasMinimas(f->Report, kDocumentos);
     }
     pico.Anota(state);
     state.counters["paginas"] = paginas;
+    state.counters["paginas_minimas"] = minimas;
+    state.counters["mostradas"] = mostradas;
 }
 BENCHMARK(BM_Listado_Presupuestos_Pantalla)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Pantalla", "pico_mb", "<", 300, "process peak memory, MB");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_Pantalla", "paginas", ">=", "paginas_minimas",
+                     "pages of the preview, at least the layout's for the documents");
+TALVEX_WORK_IS("BM_Listado_Presupuestos_Pantalla", "mostradas", 2, "pages drawn, the first and the last");
 
 // The journal's PDF export alone: its pages prepared once by the listing,
 // whole (for the preview, prepared again whole while it shows: the
@@ -218,28 +285,36 @@ void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
         if (!report::ExportPdf(paginas, fichero, {}))
             state.SkipWithError("el PDF no se ha escrito");
     }
-    state.counters["paginas"] = paginas.Count();
+    bench::anotaLeido(state, fichero, kNumeroPresupuesto, bench::paginasMinimas(f->Report, kDocumentos));
     state.counters["bytes"] = double(QFileInfo(fichero).size());
 }
 BENCHMARK(BM_Listado_Presupuestos_SoloPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TALVEX_WORK_IS("BM_Listado_Presupuestos_SoloPdf", "documentos", kDocumentos, "documents in the PDF's text, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_SoloPdf", "paginas", ">=", "paginas_minimas",
+                     "pages of the PDF, at least the layout's for them");
 
 void BM_Listado_Clientes_PDF(benchmark::State& state)
 {
     Entorno e;
-    int clientes = 0, paginas = 0;
+    int leidos = 0, minimas = -1;
     for (auto _ : state) {
         FormPtr<TListado_Fichero_Terceros_Form> f = Form_Create<TListado_Fichero_Terceros_Form>(false);
         f->Parametros().FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        clientes = f->FLeidos;
-        paginas = f->ReportNormal.PreparedPages().Count();
+        leidos = f->FLeidos;
+        minimas = bench::paginasMinimas(f->ReportNormal, kClientes);
     }
-    state.counters["clientes"] = clientes;
-    state.counters["paginas"] = paginas;
+    state.counters["leidos"] = leidos;
+    if (minimas >= 0)
+        bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kNombreCliente, minimas);
 }
 BENCHMARK(BM_Listado_Clientes_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Clientes_PDF", "<", 2, "50,000 customers to PDF");
+TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "leidos", kClientes, "customers read, those written");
+TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "documentos", kClientes, "customers in the PDF's text, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Clientes_PDF", "paginas", ">=", "paginas_minimas",
+                     "pages of the PDF, at least the layout's for them");
 
 } // namespace
 

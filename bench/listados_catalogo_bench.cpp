@@ -3,6 +3,10 @@
 // 2,000 profiles, ten each, from the profile model (goal < 3 s), and 1,000
 // accessories as picture cards six across, ten different pictures (goal
 // < 3 s).
+//
+// The work is read back from each PDF (LecturaListadoBench.h): the profiles
+// and accessories printed, all of those the setup wrote, on at least the
+// pages the layout needs for them.
 #include "BenchGoals.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "foundation/idioma/Global_Idioma.h"
@@ -12,6 +16,7 @@
 #include "report/PreparedPages.h"
 #include "store/Data.h"
 
+#include "LecturaListadoBench.h"
 #include "MaestrosBench.h"
 
 #include <QApplication>
@@ -32,6 +37,10 @@ constexpr int kPuntos = 10;
 constexpr int kAccesorios = 1000;
 
 QString perfil(int n) { return QStringLiteral("P%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+// The codes the setup writes, as printed.
+const QRegularExpression kCodigoPerfil(QStringLiteral("\\b(P\\d{6})\\b"));
+const QRegularExpression kCodigoAccesorio(QStringLiteral("\\b(A\\d{5})\\b"));
 
 // A picture of an accessory: 160 x 120, a shape and its number.
 QByteArray imagen(int n)
@@ -125,64 +134,78 @@ struct Entorno : bench::Entorno {
 void BM_Listado_Perfiles_Normal_PDF(benchmark::State& state)
 {
     Entorno e;
-    int leidos = 0, paginas = 0;
+    int leidos = 0;
+    int minimas = -1;
     for (auto _ : state) {
         auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
         f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
         leidos = f->FLeidos;
-        paginas = f->ReportNormal.PreparedPages().Count();
+        minimas = bench::paginasMinimas(f->ReportNormal, kPerfiles);
     }
     state.counters["perfiles"] = leidos;
-    state.counters["paginas"] = paginas;
+    if (minimas >= 0)
+        bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoPerfil, minimas);
 }
 BENCHMARK(BM_Listado_Perfiles_Normal_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Normal_PDF", "<", 2, "10,000 profiles to PDF");
-TALVEX_WORK("BM_Listado_Perfiles_Normal_PDF", "perfiles", "profiles read");
-TALVEX_WORK("BM_Listado_Perfiles_Normal_PDF", "paginas", "pages printed");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Normal_PDF", "perfiles", kPerfiles, "profiles read, those written");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Normal_PDF", "documentos", kPerfiles, "profiles in the PDF's text, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Normal_PDF", "paginas", ">=", "paginas_minimas",
+                     "pages of the PDF, at least the layout's for them");
 
 void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
 {
     Entorno e;
-    int paginas = 0, leidos = 0;
+    int leidos = 0;
+    int minimas = -1;
     for (auto _ : state) {
         auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
         f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         f->FParametrosPerfiles.Listado = lfpl_Puntos;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        paginas = f->ReportPuntos.PreparedPages().Count();
         leidos = f->FLeidos;
+        minimas = bench::paginasMinimas(f->ReportPuntos, kPerfilesConPuntos);
     }
     state.counters["perfiles"] = leidos;
-    state.counters["paginas"] = paginas;
+    if (minimas >= 0)
+        bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoPerfil, minimas);
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Puntos_PDF", "<", 3, "points of 2,000 profiles to PDF");
 TALVEX_WORK("BM_Listado_Perfiles_Puntos_PDF", "perfiles", "profiles read");
-TALVEX_WORK("BM_Listado_Perfiles_Puntos_PDF", "paginas", "pages printed");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "documentos", kPerfilesConPuntos,
+               "profiles with points in the PDF's text, those given points");
+TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas", ">=", "paginas_minimas",
+                     "pages of the PDF, at least the layout's for them");
 
 void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
 {
     Entorno e;
-    int paginas = 0, leidos = 0;
+    int leidos = 0;
+    int minimas = -1;
     for (auto _ : state) {
         auto f = Form_Create<TListado_Fichero_Accesorios_Form>();
         f->FParametrosAccesorios.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         f->FParametrosAccesorios.Listado = Listado_Fichero_Accesorios::laDatosGraficos;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        paginas = f->ReportDatosGraficos.PreparedPages().Count();
         leidos = f->FLeidos;
+        minimas = bench::paginasMinimas(f->ReportDatosGraficos, kAccesorios);
     }
     state.counters["accesorios"] = leidos;
-    state.counters["paginas"] = paginas;
+    if (minimas >= 0)
+        bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoAccesorio, minimas);
 }
 BENCHMARK(BM_Listado_Accesorios_Tarjetas_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Accesorios_Tarjetas_PDF", "<", 3, "1,000 accessory cards to PDF");
-TALVEX_WORK("BM_Listado_Accesorios_Tarjetas_PDF", "accesorios", "accessories read");
-TALVEX_WORK("BM_Listado_Accesorios_Tarjetas_PDF", "paginas", "pages printed");
+TALVEX_WORK_IS("BM_Listado_Accesorios_Tarjetas_PDF", "accesorios", kAccesorios, "accessories read, those written");
+TALVEX_WORK_IS("BM_Listado_Accesorios_Tarjetas_PDF", "documentos", kAccesorios,
+               "accessories in the PDF's text, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Accesorios_Tarjetas_PDF", "paginas", ">=", "paginas_minimas",
+                     "pages of the PDF, at least the layout's for them");
 
 } // namespace
 

@@ -25,6 +25,10 @@ struct Fixture {
         data->KorvaData.Abre();
         DP::Crea();
         catalogotest::Genera(kPerfiles);
+        // What the generator made, before the model is stored and read back.
+        puntos = DP::DatosPerfilesPuntos->ItemsCount();
+        accesorios = DP::DatosPerfilesAccesorios->ItemsCount();
+        utilizaciones = DP::DatosPerfilesUtilizaciones->ItemsCount();
         DP::SaveToDatabase();
         DP::LoadFromDatabase();
     }
@@ -35,6 +39,7 @@ struct Fixture {
     }
     QTemporaryDir dir;
     std::unique_ptr<TData> data;
+    int puntos = 0, accesorios = 0, utilizaciones = 0;
 };
 
 Fixture& fixture()
@@ -45,18 +50,40 @@ Fixture& fixture()
 
 void BM_LoadFromDatabase(benchmark::State& state)
 {
-    fixture();
+    const Fixture& f = fixture();
     for (auto _ : state)
         benchmark::DoNotOptimize(DP::LoadFromDatabase());
     state.counters["puntos"] = DP::DatosPerfilesPuntos->ItemsCount();
     state.counters["accesorios"] = DP::DatosPerfilesAccesorios->ItemsCount();
     state.counters["utilizaciones"] = DP::DatosPerfilesUtilizaciones->ItemsCount();
+    state.counters["puntos_generados"] = f.puntos;
+    state.counters["accesorios_generados"] = f.accesorios;
+    state.counters["utilizaciones_generadas"] = f.utilizaciones;
 }
 BENCHMARK(BM_LoadFromDatabase)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_LoadFromDatabase", "<", 150, "whole model loaded");
 TALVEX_WORK("BM_LoadFromDatabase", "puntos", "junction points loaded");
-TALVEX_WORK("BM_LoadFromDatabase", "accesorios", "accessory rules loaded");
-TALVEX_WORK("BM_LoadFromDatabase", "utilizaciones", "uses loaded");
+TALVEX_WORK_EXPECTED("BM_LoadFromDatabase", "puntos", "==", "puntos_generados", "junction points loaded, those generated");
+TALVEX_WORK_EXPECTED("BM_LoadFromDatabase", "accesorios", "==", "accesorios_generados",
+                     "accessory rules loaded, those generated");
+TALVEX_WORK_EXPECTED("BM_LoadFromDatabase", "utilizaciones", "==", "utilizaciones_generadas",
+                     "uses loaded, those generated");
+
+// A name never stored before, in every pass, and always as long, so that the
+// model's blobs keep their size whatever the iterations of each pass.
+QString nombreNuevo(const char* prefijo)
+{
+    static int n = 0;
+    return QStringLiteral("%1 %2").arg(QLatin1String(prefijo)).arg(++n, 9, 10, QLatin1Char('0'));
+}
+
+// The profile's name put back as it was, saved, and the profile closed.
+void restauraNombre(const QString& nombre)
+{
+    DP::DatosPerfilBasicos->SetNombre(nombre);
+    DP::SavePerfil();
+    DP::ClosePerfil();
+}
 
 // The editor saves the profile it has open: one changed name per save.
 void BM_SavePerfil(benchmark::State& state)
@@ -64,21 +91,21 @@ void BM_SavePerfil(benchmark::State& state)
     fixture();
     DP::LoadFromDatabase();
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
-    static int n = 0;   // a name never stored before, in every pass
+    const QString antes = DP::DatosPerfilBasicos->Nombre();
     int guardados = 0;
     for (auto _ : state) {
-        DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Nombre %1").arg(++n));
+        DP::DatosPerfilBasicos->SetNombre(nombreNuevo("Nombre"));
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
         else
             ++guardados;
     }
-    DP::ClosePerfil();
+    restauraNombre(antes);
     state.counters["guardados"] = double(guardados) / double(state.iterations());
 }
 BENCHMARK(BM_SavePerfil)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SavePerfil", "<", 50, "SavePerfil");
-TALVEX_WORK("BM_SavePerfil", "guardados", "saves done, a share of the runs");
+TALVEX_WORK_IS("BM_SavePerfil", "guardados", 1, "saves done, a share of the runs");
 
 // Save while another workstation changed the stored record: every blob is
 // parsed again before the change.
@@ -87,7 +114,7 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
     fixture();
     DP::LoadFromDatabase();
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 3));
-    static int n = 0;   // a name never stored before, in every pass
+    const QString antes = DP::DatosPerfilBasicos->Nombre();
     int guardados = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,17 +126,17 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
         DP::DatosPerfilesAcabados->Conjunto().Cambios += 1;
         DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
         state.ResumeTiming();
-        DP::DatosPerfilBasicos->SetNombre(QStringLiteral("Otro %1").arg(++n));
+        DP::DatosPerfilBasicos->SetNombre(nombreNuevo("Otro"));
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
         else
             ++guardados;
     }
-    DP::ClosePerfil();
+    restauraNombre(antes);
     state.counters["guardados"] = double(guardados) / double(state.iterations());
 }
 BENCHMARK(BM_SavePerfilTrasOtroPuesto)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_SavePerfilTrasOtroPuesto", "guardados", "saves done, a share of the runs");
+TALVEX_WORK_IS("BM_SavePerfilTrasOtroPuesto", "guardados", 1, "saves done, a share of the runs");
 
 // The parts of a save, apart. Writing the six blobs whole (what a save would
 // cost without the kept blobs):
@@ -161,10 +188,12 @@ void BM_VistasAlConjunto(benchmark::State& state)
 BENCHMARK(BM_VistasAlConjunto)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_VistasAlConjunto", "puntos", "points of the profile's view put back");
 
+// Codes of generated profiles the queries ask, in a scattered order.
+constexpr int kConsultas = 997;
 std::vector<QString> codigosConsulta()
 {
     std::vector<QString> c;
-    for (int i = 0; i < 997; ++i)
+    for (int i = 0; i < kConsultas; ++i)
         c.push_back(catalogotest::CodigoPerfil((i * 7919) % kPerfiles));
     return c;
 }
@@ -190,7 +219,7 @@ void BM_PerfilNombre(benchmark::State& state)
 }
 BENCHMARK(BM_PerfilNombre);
 TALVEX_GOAL_US("BM_PerfilNombre", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK("BM_PerfilNombre", "conocidos", "codes asked that the model knows");
+TALVEX_WORK_IS("BM_PerfilNombre", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilExiste(benchmark::State& state)
 {
@@ -203,7 +232,7 @@ void BM_PerfilExiste(benchmark::State& state)
 }
 BENCHMARK(BM_PerfilExiste);
 TALVEX_GOAL_US("BM_PerfilExiste", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK("BM_PerfilExiste", "conocidos", "codes asked that the model knows");
+TALVEX_WORK_IS("BM_PerfilExiste", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilTieneUtilizacion(benchmark::State& state)
 {
@@ -217,7 +246,7 @@ void BM_PerfilTieneUtilizacion(benchmark::State& state)
 }
 BENCHMARK(BM_PerfilTieneUtilizacion);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacion", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK("BM_PerfilTieneUtilizacion", "conocidos", "codes asked that the model knows");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
@@ -230,7 +259,7 @@ void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 }
 BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacionAlguna", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK("BM_PerfilTieneUtilizacionAlguna", "conocidos", "codes asked that the model knows");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
@@ -243,7 +272,7 @@ void BM_PerfilUtilizacionGiro(benchmark::State& state)
 }
 BENCHMARK(BM_PerfilUtilizacionGiro);
 TALVEX_GOAL_US("BM_PerfilUtilizacionGiro", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK("BM_PerfilUtilizacionGiro", "conocidos", "codes asked that the model knows");
+TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 // The profile open in the editor answers from its views.
 void BM_PerfilNombreAbierto(benchmark::State& state)
@@ -258,7 +287,7 @@ void BM_PerfilNombreAbierto(benchmark::State& state)
 }
 BENCHMARK(BM_PerfilNombreAbierto);
 TALVEX_GOAL_US("BM_PerfilNombreAbierto", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK("BM_PerfilNombreAbierto", "conocidos", "the open profile known to the model");
+TALVEX_WORK_IS("BM_PerfilNombreAbierto", "conocidos", 1, "the open profile known to the model");
 
 } // namespace
 

@@ -405,7 +405,7 @@ public:
 } // namespace
 
 // A line per step for scripts/bench.sh:
-//   @goal|recorrido_bench|step|work|goal|ms|ms|load|met or MISSED (why)
+//   @goal|recorrido_bench|step|work|goal|ms|ms|cpu|load|met or MISSED (why)
 bool informa(const Paso& p)
 {
     using talvex::bench::detail::number;
@@ -423,7 +423,7 @@ bool informa(const Paso& p)
     }
     const QString ms = QString::fromStdString(number(p.Ms));
     const QStringList campos = {QStringLiteral("@goal"), QStringLiteral("recorrido_bench"), p.Nombre, p.Trabajo, meta, ms, ms,
-                                QString::fromStdString(number(p.Carga)), estado};
+                                QStringLiteral("-"), QString::fromStdString(number(p.Carga)), estado};
     QStringList limpios;
     for (const QString& c : campos)
         limpios << QString(c).replace(u'|', u'/').simplified();

@@ -150,6 +150,14 @@ struct Offer {
     }
 };
 
+// The offer's 100 rows make 25 pages (the layout above: four rows a page).
+constexpr int kOfferPages = 25;
+
+// A listing's pages by its layout: A4 less 10 mm margins is 277 mm, 1,046.9
+// units; under the 30-unit header, 63 rows of 16 units a page.
+constexpr int kRowsPerPage = 63;
+constexpr int listingPages(int rows) { return (rows + kRowsPerPage - 1) / kRowsPerPage; }
+
 struct Listing {
     db::TClientDataSet Filas{"TablaTmp"};
     TReport Report{"Listado"};
@@ -204,7 +212,7 @@ void BM_OfferToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPdf", "<", 1000, "100 offer rows to PDF");
-TALVEX_WORK("BM_OfferToPdf", "pages", "pages prepared and written");
+TALVEX_WORK_IS("BM_OfferToPdf", "pages", kOfferPages, "pages prepared and written");
 TALVEX_WORK_VARIES("BM_OfferToPdf", "kb", "KB of the PDF file");
 
 void BM_FirstPreviewPage(benchmark::State& state)
@@ -237,7 +245,7 @@ void BM_PrepareRows(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareRows)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PrepareRows", "<", 1000, "10,000 rows prepared");
-TALVEX_WORK("BM_PrepareRows", "pages", "pages prepared");
+TALVEX_WORK_IS("BM_PrepareRows", "pages", listingPages(10000), "pages prepared, the layout's for 10,000 rows");
 
 void BM_PageAt100Dpi(benchmark::State& state)
 {
@@ -270,7 +278,7 @@ void BM_MarkupUnclosed(benchmark::State& state)
 }
 BENCHMARK(BM_MarkupUnclosed)->Arg(160000)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_MarkupUnclosed", "<", 50, "160,000 unclosed markup signs");
-TALVEX_WORK("BM_MarkupUnclosed", "chars", "characters of the text parsed");
+TALVEX_WORK_IS("BM_MarkupUnclosed", "chars", 160000, "characters of the text parsed, every sign kept as text");
 void BM_OfferToPng(benchmark::State& state)
 {
     Offer offer;
@@ -290,7 +298,7 @@ void BM_OfferToPng(benchmark::State& state)
 }
 BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPng", "<", 3000, "25 pages to PNG at 300 dpi");
-TALVEX_WORK("BM_OfferToPng", "pages", "pictures written");
+TALVEX_WORK_IS("BM_OfferToPng", "pages", kOfferPages, "pictures written, one a page");
 
 void BM_ListingToXlsx(benchmark::State& state)
 {
@@ -307,24 +315,29 @@ void BM_ListingToXlsx(benchmark::State& state)
 }
 BENCHMARK(BM_ListingToXlsx)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToXlsx", "<", 3000, "20,000 rows to XLSX");
-TALVEX_WORK("BM_ListingToXlsx", "pages", "pages exported");
+TALVEX_WORK_IS("BM_ListingToXlsx", "pages", listingPages(20000), "pages exported, the layout's for 20,000 rows");
 TALVEX_WORK_VARIES("BM_ListingToXlsx", "kb", "KB of the XLSX file written");
 
 void BM_ListingToText(benchmark::State& state)
 {
     Listing listing(20000);
     listing.Report.Prepare();
-    qsizetype chars = 0;
+    qsizetype chars = 0, rows = 0;
     for (auto _ : state) {
         QString text = PagesAsText(listing.Report.PreparedPages());
         benchmark::DoNotOptimize(text.data());
         chars = text.size();
+        state.PauseTiming();
+        rows = text.count(QStringLiteral("Accesorio de prueba número"));
+        state.ResumeTiming();
     }
     state.counters["chars"] = double(chars);
+    state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToText", "<", 300, "20,000 rows to text");
 TALVEX_WORK("BM_ListingToText", "chars", "characters of the text");
+TALVEX_WORK_IS("BM_ListingToText", "rows", 20000, "rows in the text, those of the listing");
 
 } // namespace
 

@@ -59,6 +59,24 @@ bool primerSeparador(const TEstructura& e, int& E, double& y, bool& vertical)
     return false;
 }
 
+// The demo structures that have a separator to release (not V1H-PR60, one
+// opening, nor CELOSIA, slats), by their number.
+std::vector<int> conSeparador()
+{
+    std::vector<int> r;
+    for (size_t n = 0; n < Demo::EstructurasDemo().size(); ++n) {
+        TEstructura e;
+        Demo::EstructurasDemo()[n].Dibuja(e);
+        e.CalcularDibujo();
+        int E = -1;
+        double pos = 0;
+        bool vertical = false;
+        if (primerSeparador(e, E, pos, vertical))
+            r.push_back(int(n));
+    }
+    return r;
+}
+
 void BM_SoltarSeparador(benchmark::State& state)
 {
     const Demo::TEstructuraDemo& def = Demo::EstructurasDemo()[size_t(state.range(0))];
@@ -70,8 +88,7 @@ void BM_SoltarSeparador(benchmark::State& state)
     double pos = 0;
     bool vertical = false;
     if (!primerSeparador(e, E, pos, vertical)) {
-        // One opening (V1H-PR60) or slats (CELOSIA): nothing to release here.
-        talvex::bench::skip(state, "no separator in " + def.Codigo.toStdString());
+        state.SkipWithError(("no separator in " + def.Codigo).toUtf8().constData());
         return;
     }
     Ctrl c;
@@ -94,10 +111,10 @@ void BM_SoltarSeparador(benchmark::State& state)
     state.counters["objetos"] = c.Display().ObjCount();
     state.counters["cambios"] = double(c.Cambios) / double(state.iterations());
 }
-BENCHMARK(BM_SoltarSeparador)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+// Registered in main, on the structures conSeparador finds.
 TALVEX_GOAL_MS("BM_SoltarSeparador", "<", 16, "separator released");
 TALVEX_WORK("BM_SoltarSeparador", "objetos", "objects of the rebuilt drawing");
-TALVEX_WORK("BM_SoltarSeparador", "cambios", "releases that changed the structure, a share");
+TALVEX_WORK_IS("BM_SoltarSeparador", "cambios", 1, "releases that changed the structure, a share (all)");
 
 // The grip following the mouse during a drag: one move and the repaint it
 // asks for (the display list is not rebuilt until the release).
@@ -294,4 +311,12 @@ TALVEX_WORK("BM_MovimientoRaton", "objetos", "objects the moves are tested again
 
 } // namespace
 
-TALVEX_BENCHMARK_QT_MAIN()
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const int n : conSeparador())
+        benchmark::RegisterBenchmark("BM_SoltarSeparador", BM_SoltarSeparador)->Arg(n)->Unit(benchmark::kMillisecond);
+    talvex::bench::initialize(&argc, argv);
+    return talvex::bench::run();
+}

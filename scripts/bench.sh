@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and judges each figure against the goal stated beside it
 # (bench/BenchGoals.h). Prints one row per goal:
-#   benchmark | figure | goal | min | median | load | met
+#   benchmark | figure | goal | min | median | cpu | load | met
 # and exits non-zero when a goal is missed or a benchmark program fails. A
-# work counter (TALVEX_WORK) that falls to zero or changes between passes is
-# missed; a benchmark that cannot run here (no X server, data absent) is "not
-# measured", never met.
+# work counter (TALVEX_WORK) that falls to zero or changes between passes, or
+# that is not what the benchmark's input implies, is missed; a benchmark that
+# cannot run here (no X server) is "not measured", never met.
 #
 #   scripts/bench.sh [--quick] [--passes N] [--no-build] [name ...]
 #
@@ -17,9 +17,12 @@
 #
 # Every program runs in a temporary folder of its own (its working folder and
 # TMPDIR), removed at the end; TALVEX_BENCH_KEEP=1 keeps it and says where.
-# The figures are wall time unless the benchmark says otherwise; the load is
-# the machine's one-minute load average while they were taken, so compare
-# runs at like loads.
+# A program has TALVEX_BENCH_TIMEOUT seconds a pass (default 1200) before it
+# is stopped and its goals missed. The figures are wall time unless the
+# benchmark says otherwise; cpu is the CPU time of a time goal's iteration
+# (the benchmark's thread), and a ratio has a row on wall and one on CPU time.
+# The load is the machine's one-minute load average while they were taken:
+# on a loaded machine compare the cpu column, or runs at like loads.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 passes=3
@@ -31,7 +34,7 @@ while [ $# -gt 0 ]; do
     --passes) passes="$2"; shift ;;
     --passes=*) passes="${1#--passes=}" ;;
     --no-build) build=0 ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac
@@ -72,34 +75,40 @@ trap cleanup EXIT
 rows="$work/rows"
 : >"$rows"
 failed=0
+limit=$(( ${TALVEX_BENCH_TIMEOUT:-1200} * passes ))
 for name in "${names[@]}"; do
   exe="$top/build/bin/$name"
   if [ ! -x "$exe" ]; then
-    echo "$name|-|-|-|-|-|MISSED (no program $exe)" >>"$rows"
+    echo "$name|-|-|-|-|-|-|MISSED (no program $exe)" >>"$rows"
     failed=1
     continue
   fi
   dir="$work/$name"
   mkdir -p "$dir/tmp"
   echo "== $name" >&2
+  # A program that hangs is stopped (TERM, then KILL 30 s later); its goals,
+  # printed only at its end, are missed with the reason.
+  started=$SECONDS
   # shellcheck disable=SC2046
-  (cd "$dir" && TMPDIR="$dir/tmp" "$exe" --talvex_passes="$passes" --benchmark_color=false \
-     $(args_for "$name") >"$dir/out" 2>"$dir/err")
+  (cd "$dir" && TMPDIR="$dir/tmp" timeout --kill-after=30 "$limit" "$exe" --talvex_passes="$passes" \
+     --benchmark_color=false $(args_for "$name") >"$dir/out" 2>"$dir/err")
   rc=$?
   sed -n 's/.*@goal|/@goal|/p' "$dir/out" >"$dir/goals"
   cut -d'|' -f2- "$dir/goals" | sed 's/^\([^|]*\)|/\1: /' >>"$rows"
-  if [ $rc -ne 0 ] && [ ! -s "$dir/goals" ]; then
-    echo "$name|-|-|-|-|-|MISSED (exit $rc; $(tail -1 "$dir/err" | tr '|' '/'))" >>"$rows"
+  if { [ $rc -eq 124 ] || [ $rc -eq 137 ]; } && [ $((SECONDS - started)) -ge "$limit" ]; then
+    echo "$name|-|-|-|-|-|-|MISSED (stopped after its time limit of $limit s)" >>"$rows"
+  elif [ $rc -ne 0 ] && [ ! -s "$dir/goals" ]; then
+    echo "$name|-|-|-|-|-|-|MISSED (exit $rc; $(tail -1 "$dir/err" | tr '|' '/'))" >>"$rows"
   fi
   if [ ! -s "$dir/goals" ] && [ $rc -eq 0 ]; then
-    echo "$name|(no goal stated)|-|-|-|-|-" >>"$rows"
+    echo "$name|(no goal stated)|-|-|-|-|-|-" >>"$rows"
   fi
   [ $rc -ne 0 ] && failed=1
   rm -rf "$dir/tmp"
 done
 
 {
-  echo "benchmark|figure|goal|min|median|load|met"
+  echo "benchmark|figure|goal|min|median|cpu|load|met"
   cat "$rows"
 } | column -t -s '|' -o ' | '
 missed=$(grep -c 'MISSED' "$rows")

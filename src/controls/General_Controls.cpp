@@ -600,14 +600,16 @@ void ControlDeValor_ItemIndex(QWidget* control, int index)
 
 void ControlesDeValor_ItemIndex(const std::vector<QWidget*>& buttons, int index)
 {
+    // The last enabled button up to Index, else the last enabled one from
+    // Index on; a hidden button is not enabled.
     const int high = int(buttons.size()) - 1;
     int chosen = -1;
     if (index >= 0 && index <= high) {
         for (int i = index; i >= 0 && chosen < 0; --i)
-            if (buttons[i] && buttons[i]->isEnabled())
+            if (buttons[i] && Control_GetEnabled(buttons[i]))
                 chosen = i;
-        for (int i = index; i <= high && chosen < 0; ++i)
-            if (buttons[i] && buttons[i]->isEnabled())
+        for (int i = high; i >= index && chosen < 0; --i)
+            if (buttons[i] && Control_GetEnabled(buttons[i]))
                 chosen = i;
     }
     for (int i = 0; i <= high; ++i)

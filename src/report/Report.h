@@ -223,8 +223,9 @@ public:
     bool Prepare(TPageSink* sink = nullptr, TPageKeeping keeping = TPageKeeping::Whole);
     // Prepares the pages again, whole, at the moment of the last Prepare
     // (what [DATE] and [TIME] print): for an export that needs every page
-    // of a run that released some.
-    bool PrepareAgain();
+    // of a run that released some.  With a sink, the pages go to it as in
+    // Prepare, which may release them as it goes.
+    bool PrepareAgain(TPageSink* sink = nullptr);
     const TPreparedPages& PreparedPages() const { return *FPages; }
     std::shared_ptr<const TPreparedPages> SharedPages() const { return FPages; }
     TEngine& Engine() { return FEngine; }

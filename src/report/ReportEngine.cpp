@@ -886,9 +886,9 @@ bool TReport::Prepare(TPageSink* sink, TPageKeeping keeping)
     return prepare(sink, keeping, QDateTime::currentDateTime());
 }
 
-bool TReport::PrepareAgain()
+bool TReport::PrepareAgain(TPageSink* sink)
 {
-    return prepare(nullptr, TPageKeeping::Whole, FRunNow.isValid() ? FRunNow : QDateTime::currentDateTime());
+    return prepare(sink, TPageKeeping::Whole, FRunNow.isValid() ? FRunNow : QDateTime::currentDateTime());
 }
 
 bool TReport::prepare(TPageSink* sink, TPageKeeping keeping, const QDateTime& now)

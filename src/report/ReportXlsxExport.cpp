@@ -1,6 +1,8 @@
 // The spreadsheet export through libxlsxwriter: the pages' rows of printed
 // lines on one worksheet, a column per left edge of the text views.
 #include "report/ReportExport.h"
+#include "report/ReportExportStream.h"
+#include "report/Report.h"
 #include "report/ReportFiles.h"
 #include "report/ReportGrid.h"
 #include "report/ReportText.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace report {
 
@@ -35,6 +38,17 @@ bool allDigits(QStringView s)
     return true;
 }
 
+lxw_color_t lxwColor(QRgb rgb)
+{
+    return lxw_color_t(rgb & 0xFFFFFF);
+}
+
+} // namespace
+
+// Named rather than anonymous: the sheet being written (TXlsxStream::Sheet)
+// holds a writer of formats.
+namespace xlsx {
+
 struct CellStyle {
     QString Family;
     double Size = 10;
@@ -54,17 +68,6 @@ size_t qHash(const CellStyle& s, size_t seed = 0)
 {
     return qHashMulti(seed, s.Family, s.Size, s.Bold, s.Italic, s.Underline, s.Color, s.Fill, s.Filled, int(s.Align),
                       s.Number);
-}
-
-struct Cell {
-    QString Text;
-    CellStyle Style;
-    bool HasText = false;
-};
-
-lxw_color_t lxwColor(QRgb rgb)
-{
-    return lxw_color_t(rgb & 0xFFFFFF);
 }
 
 class XlsxWriter {
@@ -105,21 +108,18 @@ private:
     QHash<CellStyle, lxw_format*> FFormats;
 };
 
-// The merged left edges of every text view of the pages, in order.
-std::vector<double> columnEdges(const std::vector<std::vector<TGridRow>>& pages)
-{
-    std::vector<double> edges;
-    for (const auto& rows : pages)
-        for (const TGridRow& row : rows)
-            for (const TGridText& t : row.Texts)
-                edges.push_back(t.Item->Rect.left());
-    std::sort(edges.begin(), edges.end());
-    std::vector<double> merged;
-    for (double e : edges)
-        if (merged.empty() || e - merged.back() >= kEdgeTolerance)
-            merged.push_back(e);
-    return merged;
-}
+} // namespace xlsx
+
+namespace {
+
+using xlsx::CellStyle;
+using xlsx::XlsxWriter;
+
+struct Cell {
+    QString Text;
+    CellStyle Style;
+    bool HasText = false;
+};
 
 // The column of an edge: the last merged edge at or left of it.
 int columnOf(const std::vector<double>& edges, double left)
@@ -192,68 +192,118 @@ bool SpanishNumber(const QString& text, double& value, QByteArray& format)
     return true;
 }
 
-bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXlsxExportOptions& options,
-                QString* error)
+// --- The columns ---------------------------------------------------------------------------
+
+void TXlsxColumns::Add(const TPreparedPage& page)
 {
-    if (pages.Count() == 0)
-        return fail(error, QStringLiteral("No hay páginas"));
-    if (!pages.Whole() || pages.Packed())
-        return FailIncomplete(error);
-    std::vector<std::vector<TGridRow>> rows;
-    rows.reserve(std::size_t(pages.Count()));
-    for (int i = 0; i < pages.Count(); ++i)
-        rows.push_back(GridRows(pages.Page(i)));
-    const std::vector<double> edges = columnEdges(rows);
+    if (FPages++ == 0)
+        FLandscape = page.Width > page.Height;
+    for (const TGridRow& row : GridRows(page))
+        for (const TGridText& t : row.Texts) {
+            const auto [it, added] = FRights.try_emplace(t.Item->Rect.left(), t.Item->Rect.right());
+            if (!added)
+                it->second = std::max(it->second, t.Item->Rect.right());
+        }
+}
 
-    // Made in a folder of its own, then written whole under the target name.
-    QTemporaryDir temporary;
-    if (!temporary.isValid())
-        return fail(error, temporary.errorString());
-    const QByteArray tmpdir = QFile::encodeName(temporary.path());
-    const QByteArray made = QFile::encodeName(temporary.filePath(QStringLiteral("informe.xlsx")));
-    lxw_workbook_options wbOptions{};
-    wbOptions.constant_memory = LXW_TRUE;
-    wbOptions.tmpdir = const_cast<char*>(tmpdir.constData());
-    lxw_workbook* workbook = workbook_new_opt(made.constData(), &wbOptions);
-    if (!workbook)
-        return fail(error, QStringLiteral("No se puede crear la hoja de cálculo"));
-    const QByteArray creator = options.Creator.toUtf8();
-    lxw_doc_properties properties{};
-    properties.author = const_cast<char*>(creator.constData());
-    workbook_set_properties(workbook, &properties);
-    const QByteArray sheetName = options.SheetName.left(31).toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.isEmpty() ? nullptr : sheetName.constData());
-    XlsxWriter formats(workbook);
+void TXlsxColumns::Clear()
+{
+    FRights.clear();
+    FPages = 0;
+    FLandscape = false;
+}
 
-    // Columns as wide as the distance to the next edge; the last as its widest text view.
+std::vector<double> TXlsxColumns::Edges() const
+{
+    std::vector<double> merged;
+    for (const auto& [left, right] : FRights)
+        if (merged.empty() || left - merged.back() >= kEdgeTolerance)
+            merged.push_back(left);
+    return merged;
+}
+
+std::vector<double> TXlsxColumns::Widths(const std::vector<double>& edges) const
+{
+    // As wide as the distance to the next edge; the last as its widest text view.
     std::vector<double> widths(edges.size(), 0);
     for (std::size_t i = 0; i + 1 < edges.size(); ++i)
         widths[i] = edges[i + 1] - edges[i];
-    for (const auto& page : rows)
-        for (const TGridRow& row : page)
-            for (const TGridText& t : row.Texts)
-                if (std::size_t(columnOf(edges, t.Item->Rect.left())) + 1 == edges.size())
-                    widths.back() = std::max(widths.back(), t.Item->Rect.right() - edges.back());
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), std::max(1.0, widths[i] / kUnitsPerCharacter), nullptr);
+    for (const auto& [left, right] : FRights)
+        if (std::size_t(columnOf(edges, left)) + 1 == edges.size())
+            widths.back() = std::max(widths.back(), right - edges.back());
+    return widths;
+}
 
-    const TPreparedPage& first = pages.Page(0);
-    worksheet_set_paper(sheet, 9);   // A4
-    if (first.Width > first.Height)
-        worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
+// --- The sheet --------------------------------------------------------------------------------
 
-    std::vector<lxw_row_t> breaks;
-    lxw_row_t r = 0;
-    std::map<int, Cell> cells;
-    for (std::size_t p = 0; p < rows.size(); ++p) {
-        if (p > 0 && r > 0 && breaks.size() < kMaxPageBreaks)
-            breaks.push_back(r);
-        const std::vector<FilledArea> areas = filledAreas(pages.Page(int(p)));
-        for (const TGridRow& row : rows[p]) {
+// The workbook being written, a page's rows at a time, in a folder of its own
+// (constant memory: the rows go to its files as they are written).
+struct TXlsxStream::Sheet {
+    QTemporaryDir Temporary;
+    lxw_workbook* Workbook = nullptr;
+    lxw_worksheet* Worksheet = nullptr;
+    std::unique_ptr<XlsxWriter> Formats;
+    std::vector<double> Edges;
+    std::vector<lxw_row_t> Breaks;
+    lxw_row_t Row = 0;
+    int Pages = 0;
+    QByteArray Creator;
+    QString Error;
+
+    Sheet(const TXlsxColumns& columns, const TXlsxExportOptions& options) : Edges(columns.Edges())
+    {
+        if (!Temporary.isValid()) {
+            Error = Temporary.errorString();
+            return;
+        }
+        const QByteArray tmpdir = QFile::encodeName(Temporary.path());
+        const QByteArray made = QFile::encodeName(Temporary.filePath(QStringLiteral("informe.xlsx")));
+        lxw_workbook_options wbOptions{};
+        wbOptions.constant_memory = LXW_TRUE;
+        wbOptions.tmpdir = const_cast<char*>(tmpdir.constData());
+        Workbook = workbook_new_opt(made.constData(), &wbOptions);
+        if (!Workbook) {
+            Error = QStringLiteral("No se puede crear la hoja de cálculo");
+            return;
+        }
+        Creator = options.Creator.toUtf8();
+        lxw_doc_properties properties{};
+        properties.author = const_cast<char*>(Creator.constData());
+        workbook_set_properties(Workbook, &properties);
+        const QByteArray sheetName = options.SheetName.left(31).toUtf8();
+        Worksheet = workbook_add_worksheet(Workbook, sheetName.isEmpty() ? nullptr : sheetName.constData());
+        Formats = std::make_unique<XlsxWriter>(Workbook);
+        const std::vector<double> widths = columns.Widths(Edges);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            worksheet_set_column(Worksheet, lxw_col_t(i), lxw_col_t(i), std::max(1.0, widths[i] / kUnitsPerCharacter),
+                                 nullptr);
+        worksheet_set_paper(Worksheet, 9);   // A4
+        if (columns.Landscape())
+            worksheet_set_landscape(Worksheet);
+        worksheet_fit_to_pages(Worksheet, 1, 0);
+    }
+    ~Sheet()
+    {
+        // A sheet not closed (a failure, a preparation dropped) is closed
+        // into its folder, which goes with it.
+        if (Workbook)
+            workbook_close(Workbook);
+    }
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    void Add(const TPreparedPage& page)
+    {
+        if (!Workbook)
+            return;
+        if (Pages++ > 0 && Row > 0 && Breaks.size() < kMaxPageBreaks)
+            Breaks.push_back(Row);
+        const std::vector<FilledArea> areas = filledAreas(page);
+        std::map<int, Cell> cells;
+        for (const TGridRow& row : GridRows(page)) {
             cells.clear();
             for (const TGridText& t : row.Texts) {
-                Cell& c = cells[columnOf(edges, t.Item->Rect.left())];
+                Cell& c = cells[columnOf(Edges, t.Item->Rect.left())];
                 if (c.HasText) {
                     c.Text += u' ';
                     c.Text += t.Text;
@@ -274,8 +324,8 @@ bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXls
             for (const FilledArea& a : areas) {
                 if (middle < a.Rect.top() || middle > a.Rect.bottom())
                     continue;
-                for (int col = columnOf(edges, a.Rect.left()); col < int(edges.size()); ++col) {
-                    if (edges[std::size_t(col)] < a.Rect.left() - kEdgeTolerance || edges[std::size_t(col)] >= a.Rect.right())
+                for (int col = columnOf(Edges, a.Rect.left()); col < int(Edges.size()); ++col) {
+                    if (Edges[std::size_t(col)] < a.Rect.left() - kEdgeTolerance || Edges[std::size_t(col)] >= a.Rect.right())
                         continue;
                     Cell& c = cells[col];
                     if (!c.HasText && c.Style.Family.isEmpty())
@@ -284,35 +334,105 @@ bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXls
                     c.Style.Fill = a.Color.rgb();
                 }
             }
-            worksheet_set_row(sheet, r, std::max(1.0, (row.Bottom - row.Top) * 0.75), nullptr);
+            worksheet_set_row(Worksheet, Row, std::max(1.0, (row.Bottom - row.Top) * 0.75), nullptr);
             for (auto& [col, c] : cells) {
                 if (!c.HasText) {
-                    worksheet_write_blank(sheet, r, lxw_col_t(col), formats.Format(c.Style));
+                    worksheet_write_blank(Worksheet, Row, lxw_col_t(col), Formats->Format(c.Style));
                     continue;
                 }
                 double number = 0;
                 if (SpanishNumber(c.Text, number, c.Style.Number)) {
-                    worksheet_write_number(sheet, r, lxw_col_t(col), number, formats.Format(c.Style));
+                    worksheet_write_number(Worksheet, Row, lxw_col_t(col), number, Formats->Format(c.Style));
                 } else {
                     c.Style.Number.clear();
-                    worksheet_write_string(sheet, r, lxw_col_t(col), c.Text.left(kMaxText).toUtf8().constData(),
-                                           formats.Format(c.Style));
+                    worksheet_write_string(Worksheet, Row, lxw_col_t(col), c.Text.left(kMaxText).toUtf8().constData(),
+                                           Formats->Format(c.Style));
                 }
             }
-            ++r;
+            ++Row;
         }
     }
-    breaks.push_back(0);
-    if (breaks.size() > 1)
-        worksheet_set_h_pagebreaks(sheet, breaks.data());
 
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR)
-        return fail(error, QString::fromUtf8(lxw_strerror(closed)));
-    QFile file(temporary.filePath(QStringLiteral("informe.xlsx")));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
-    return SaveWhole(fileName, file.readAll(), error);
+    // Closes the workbook and writes it whole as fileName.
+    bool Save(const QString& fileName, QString* error)
+    {
+        if (!Error.isEmpty() || !Workbook)
+            return fail(error, Error.isEmpty() ? QStringLiteral("No se puede crear la hoja de cálculo") : Error);
+        std::vector<lxw_row_t> breaks = Breaks;
+        breaks.push_back(0);
+        if (breaks.size() > 1)
+            worksheet_set_h_pagebreaks(Worksheet, breaks.data());
+        const lxw_error closed = workbook_close(Workbook);
+        Workbook = nullptr;
+        if (closed != LXW_NO_ERROR)
+            return fail(error, QString::fromUtf8(lxw_strerror(closed)));
+        QFile file(Temporary.filePath(QStringLiteral("informe.xlsx")));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(error, file.errorString());
+        return SaveWhole(fileName, file.readAll(), error);
+    }
+};
+
+bool ExportXlsx(const TPreparedPages& pages, const QString& fileName, const TXlsxExportOptions& options,
+                QString* error)
+{
+    if (pages.Count() == 0)
+        return fail(error, QStringLiteral("No hay páginas"));
+    if (!pages.Whole() || pages.Packed())
+        return FailIncomplete(error);
+    TXlsxColumns columns;
+    for (int i = 0; i < pages.Count(); ++i)
+        columns.Add(pages.Page(i));
+    TXlsxStream::Sheet sheet(columns, options);
+    for (int i = 0; i < pages.Count(); ++i)
+        sheet.Add(pages.Page(i));
+    return sheet.Save(fileName, error);
+}
+
+// --- While preparing ------------------------------------------------------------------------
+
+TXlsxStream::TXlsxStream(TXlsxExportOptions options) : FOptions(std::move(options)) {}
+
+TXlsxStream::~TXlsxStream() = default;
+
+void TXlsxStream::Restart()
+{
+    FDone = 0;
+    // A final pass run again: the rows written go with the workbook, the
+    // pages come again from the first.
+    if (FSheet)
+        FSheet = std::make_unique<Sheet>(FColumns, FOptions);
+    else
+        FColumns.Clear();
+}
+
+void TXlsxStream::PageDone(const TPreparedPage& page, int)
+{
+    if (FSheet)
+        FSheet->Add(page);
+    else
+        FColumns.Add(page);
+    ++FDone;
+}
+
+bool TXlsxStream::Finish(TReport& report, const QString& fileName, QString* error)
+{
+    if (FColumns.Pages() == 0)
+        return fail(error, QStringLiteral("No hay páginas"));
+    FSheet = std::make_unique<Sheet>(FColumns, FOptions);
+    FDone = 0;
+    bool written = false;
+    try {
+        if (!report.PrepareAgain(this))
+            written = fail(error, QStringLiteral("No hay páginas"));
+        else
+            written = FSheet->Save(fileName, error);
+    } catch (...) {
+        FSheet.reset();
+        throw;
+    }
+    FSheet.reset();
+    return written;
 }
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include "report/PreparedPages.h"
 #include "report/Report.h"
 #include "report/ReportExport.h"
+#include "report/ReportExportStream.h"
 #include "report/ReportFiles.h"
 #include "report/ReportPdf.h"
 #include "report_ui/ReportPreview.h"
@@ -134,12 +135,37 @@ report::TPdfOptions opcionesPdf(const report::TReport& Report, bool ParaImprimir
     return opciones;
 }
 
-// Writes the prepared pages to the file of the destination; the files made
-// in written, the reason of a failure in error.  pdf: the PDF written while
-// the pages were prepared with the options given (null: none).
-bool exporta(report::TReport& Report, TFR_Destino Destino, const QString& Fichero, bool ParaImprimir,
-             QStringList& written, QString& error, report::TPdfStream* pdf, const report::TPdfOptions& opcionesPrevias)
+report::TXlsxExportOptions opcionesHoja()
 {
+    report::TXlsxExportOptions opciones;
+    opciones.Creator = QString::fromLatin1(kCreador);
+    return opciones;
+}
+
+// What an export writes while the pages are prepared, so that they go as
+// they are done: a long listing holds a few pages, whatever its length.
+struct Flujos {
+    std::unique_ptr<report::TPdfStream> Pdf;
+    std::unique_ptr<report::TTextStream> Texto;
+    std::unique_ptr<report::TXlsxStream> Hoja;
+    report::TPageSink* Sink() const
+    {
+        if (Pdf)
+            return Pdf.get();
+        if (Texto)
+            return Texto.get();
+        return Hoja.get();
+    }
+};
+
+// Writes the prepared pages to the file of the destination; the files made
+// in written, the reason of a failure in error.  flujos.Pdf: the PDF written
+// while the pages were prepared with the options given (null: none); the
+// text and the spreadsheet are written from theirs.
+bool exporta(report::TReport& Report, TFR_Destino Destino, const QString& Fichero, bool ParaImprimir,
+             QStringList& written, QString& error, const Flujos& flujos, const report::TPdfOptions& opcionesPrevias)
+{
+    report::TPdfStream* pdf = flujos.Pdf.get();
     const report::TPreparedPages& pages = Report.PreparedPages();
     written = QStringList{Fichero};
     switch (Destino) {
@@ -173,14 +199,15 @@ bool exporta(report::TReport& Report, TFR_Destino Destino, const QString& Ficher
         return report::ExportImages(pages, Fichero, opciones, &written, &error);
     }
     case FR_Destino_FicheroTexto:
+        if (flujos.Texto)
+            return flujos.Texto->Finish(Fichero, &error);
         return report::ExportText(pages, Fichero, &error);
     case FR_Destino_FicheroWord:
         return report::ExportRtf(pages, Fichero, &error);
-    case FR_Destino_FicheroExcel: {
-        report::TXlsxExportOptions opciones;
-        opciones.Creator = QString::fromLatin1(kCreador);
-        return report::ExportXlsx(pages, Fichero, opciones, &error);
-    }
+    case FR_Destino_FicheroExcel:
+        if (flujos.Hoja)
+            return flujos.Hoja->Finish(Report, Fichero, &error);
+        return report::ExportXlsx(pages, Fichero, opcionesHoja(), &error);
     case FR_Destino_Pantalla:
     case FR_Destino_Impresora:
         break;
@@ -207,16 +234,20 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
         FR_SeleccionarImpresora(p.Impresora);
     // The PDF is drawn while the pages are prepared.
     const report::TPdfOptions opciones = opcionesPdf(Report, ParaImprimir);
-    std::unique_ptr<report::TPdfStream> pdf;
+    Flujos flujos;
     if (p.Destino == FR_Destino_FicheroPDF) {
-        pdf = std::make_unique<report::TPdfStream>(opciones);
+        flujos.Pdf = std::make_unique<report::TPdfStream>(opciones);
         // Pages drawn go as the report is prepared: a long listing holds a few.
-        pdf->SetReleasing(true);
+        flujos.Pdf->SetReleasing(true);
+    } else if (p.Destino == FR_Destino_FicheroTexto) {
+        flujos.Texto = std::make_unique<report::TTextStream>();
+    } else if (p.Destino == FR_Destino_FicheroExcel) {
+        flujos.Hoja = std::make_unique<report::TXlsxStream>(opcionesHoja());
     }
     // The preview keeps its pages packed, unpacked as they are shown.
     const report::TPageKeeping paginas =
         p.Destino == FR_Destino_Pantalla ? report::TPageKeeping::Packed : report::TPageKeeping::Whole;
-    if (!Report.Prepare(pdf.get(), paginas))
+    if (!Report.Prepare(flujos.Sink(), paginas))
         return false;
 
     if (p.Destino == FR_Destino_Pantalla) {
@@ -246,7 +277,7 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
         FR_BorraExportacion(p.Destino, destino);
     QStringList escritos;
     QString error;
-    const bool escrito = exporta(Report, p.Destino, destino, ParaImprimir, escritos, error, pdf.get(), opciones);
+    const bool escrito = exporta(Report, p.Destino, destino, ParaImprimir, escritos, error, flujos, opciones);
     espera.reset();
     // A new name was reserved by an empty file: the page files replace it.
     if (nuevo && (!escrito || !escritos.contains(destino)))

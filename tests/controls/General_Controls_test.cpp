@@ -268,6 +268,51 @@ TEST(General_Controls, ReadingAndShowingValues)
     EXPECT_EQ(clicks, 1);
 }
 
+// A group of four options checks the last enabled one up to the index, else
+// the last enabled one after it; a hidden option is not enabled.
+TEST(General_Controls, GroupOfOptionsChecksTheLastEnabled)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    std::vector<QWidget*> options;
+    for (int i = 0; i < 4; ++i) {
+        options.push_back(new QRadioButton(QString::number(i), &w));
+        layout->addWidget(options.back());
+    }
+    struct Case {
+        const char* off;      // disabled options
+        const char* hidden;   // hidden options
+        int index;
+        int checked;          // -1: none
+    };
+    const Case cases[] = {
+        {"", "", 2, 2},
+        {"2", "", 2, 1},      // the one before
+        {"01", "", 1, 3},     // none up to 1: the last after it, not the first
+        {"0", "", 0, 3},
+        {"01", "23", 1, -1},
+        {"", "2", 2, 1},      // hidden counts as not enabled
+        {"0", "12", 1, 3},
+        {"", "", 4, -1},      // outside the group
+        {"", "", -1, -1},
+    };
+    w.show();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            options[i]->setEnabled(!QByteArray(c.off).contains(char('0' + i)));
+            options[i]->setVisible(!QByteArray(c.hidden).contains(char('0' + i)));
+        }
+        ControlesDeValor_ItemIndex(options, c.index);
+        int checked = -1;
+        for (int i = 0; i < 4; ++i)
+            if (static_cast<QRadioButton*>(options[i])->isChecked()) {
+                EXPECT_EQ(checked, -1) << "only one is checked";
+                checked = i;
+            }
+        EXPECT_EQ(checked, c.checked) << c.off << "/" << c.hidden << " index " << c.index;
+    }
+}
+
 TEST(General_Controls, FocusOfRadioGroupsAndNestedPages)
 {
     QWidget w;

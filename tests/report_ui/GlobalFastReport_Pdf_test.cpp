@@ -5,14 +5,17 @@
 #include "ControlsTestSupport.h"
 #include "ReportUiTestSupport.h"
 #include "TestPdf.h"
+#include "TestXlsx.h"
 
 #include "documents/Global_Configuracion.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
 #include "report/Report.h"
+#include "report/ReportExport.h"
 #include "report/ReportPdf.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -177,6 +180,64 @@ TEST(FR_Pdf, ALongReportReleasesThePagesItHasWritten)
         const QByteArray escrito = talvex_test::PdfBytesWithoutDate(carpeta.File("Informe.pdf"));
         ASSERT_FALSE(escrito.isEmpty());
         EXPECT_EQ(escrito, talvex_test::PdfBytesWithoutDate(dir.filePath("solo.pdf")));
+    }
+}
+
+// The text and the spreadsheet of a long report, after its PDF: the pages go
+// as they are written, as the PDF's do, so that no more than the page being
+// made and the one before are held at any page's start (the spreadsheet's
+// second preparation, which writes the rows, too); before, every page of the
+// report was held until the file was written.  The files are the exports'
+// of the pages prepared whole: the same text byte for byte, the same rows.
+TEST(FR_Pdf, TheTextAndTheSpreadsheetAfterThePdfHoldAFewPages)
+{
+    ProgramFolder carpeta;
+    Mil i(false);
+    int masRetenidas = 0;
+    i.r.SetOnStartPage([&](report::TEngine&) { masRetenidas = std::max(masRetenidas, i.r.PreparedPages().Held()); });
+    ASSERT_TRUE(FR_Ejecutar(i.r, PdfParameters(), "Informe", false));
+    ASSERT_TRUE(FR_PdfAlPreparar());
+
+    Mil entero(false);
+    ASSERT_TRUE(entero.r.Prepare());
+    ASSERT_EQ(entero.r.PreparedPages().Count(), 40);
+    QTemporaryDir dir;
+    ASSERT_TRUE(report::ExportText(entero.r.PreparedPages(), dir.filePath("solo.txt"), nullptr));
+    report::TXlsxExportOptions opciones;
+    opciones.Creator = "TALVEX";
+    ASSERT_TRUE(report::ExportXlsx(entero.r.PreparedPages(), dir.filePath("solo.xlsx"), opciones, nullptr));
+
+    struct Caso {
+        TFR_Destino Destino;
+        const char* Fichero;
+    };
+    for (const Caso c : {Caso{FR_Destino_FicheroTexto, "Informe.txt"}, Caso{FR_Destino_FicheroExcel, "Informe.xlsx"}}) {
+        SCOPED_TRACE(c.Fichero);
+        TFR_Parametros p = PdfParameters();
+        p.Destino = c.Destino;
+        masRetenidas = 0;
+        ASSERT_TRUE(FR_Ejecutar(i.r, p, "Informe", false));
+        EXPECT_EQ(i.r.PreparedPages().Count(), 40);
+        EXPECT_LE(masRetenidas, 2);
+        EXPECT_LE(i.r.PreparedPages().Held(), 1);
+        if (c.Destino == FR_Destino_FicheroTexto) {
+            QFile escrito(carpeta.File(c.Fichero)), solo(dir.filePath("solo.txt"));
+            ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(solo.open(QIODevice::ReadOnly));
+            const QByteArray texto = escrito.readAll();
+            EXPECT_EQ(texto, solo.readAll());
+            // Every row, on forty pages.
+            EXPECT_EQ(texto.count("Fila C"), 1000);
+            EXPECT_TRUE(texto.contains("Fila C1000"));
+            EXPECT_EQ(texto.count('\f'), 39);
+        } else {
+            const QList<QStringList> filas = talvex_test::XlsxRows(carpeta.File(c.Fichero));
+            EXPECT_EQ(filas, talvex_test::XlsxRows(dir.filePath("solo.xlsx")));
+            int conFila = 0;
+            for (const QStringList& f : filas)
+                conFila += f.join(' ').contains("Fila C") ? 1 : 0;
+            EXPECT_EQ(conFila, 1000);
+        }
     }
 }
 

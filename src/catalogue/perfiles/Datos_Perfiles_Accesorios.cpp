@@ -187,6 +187,31 @@ bool TDatos_Perfiles_Accesorios::CopyItems(const QString& Perfil, const QString&
     return RenombraOCopia<TDatos_Perfil_Accesorios>(*this, Perfil, PerfilNuevo, ErrorIfFoundNew, false);
 }
 
+int TDatos_Perfiles_Accesorios::RenameItem(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion,
+                                           const QString& Subutilizacion, Datos::TDatosPerfilAccesorio_Tipo Tipo,
+                                           const QString& TipoExtendido, const QString& Accesorio, int Linea,
+                                           const QString& NewAccesorio)
+{
+    if (EnBlanco(Perfil) || EnBlanco(Accesorio) || EnBlanco(NewAccesorio))
+        return -1;
+    const int i = IndexOfItem(Perfil, Utilizacion, Subutilizacion, Tipo, TipoExtendido, Accesorio, Linea);
+    if (i < 0)
+        return -1;
+    const Item antes = *F.Get(i);
+    F.Erase(i, i + 1);
+    Item nuevo = antes;
+    nuevo.Accesorio = Recorta(NewAccesorio);
+    nuevo.Linea = FirstNewItemLine(nuevo.Perfil, nuevo.Utilizacion, nuevo.Subutilizacion, nuevo.Tipo,
+                                   nuevo.TipoExtendido, nuevo.Accesorio);
+    // A line the set would refuse (a code it cannot store, no free number
+    // left) goes back where it was: a rename never loses it.
+    if (!ReglasAccesorios::Valido(nuevo, nullptr)) {
+        F.Insert(i, antes);
+        return -1;
+    }
+    return UpdateItem(std::move(nuevo));
+}
+
 bool TDatos_Perfiles_Accesorios::LoadFromBytes(const QByteArray& Bytes)
 {
     F.Clear();

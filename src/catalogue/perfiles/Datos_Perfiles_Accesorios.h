@@ -79,6 +79,13 @@ public:
     bool DeleteItems(const QString& Perfil);
     bool RenameItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew);
     bool CopyItems(const QString& Perfil, const QString& PerfilNuevo, bool ErrorIfFoundNew);
+    // Gives one line another accessory code: it moves to that code's group
+    // with the group's next free number, keeping its quantities and
+    // conditions.  Returns its index; -1 with nothing changed when a code is
+    // blank, the line does not exist or the moved line would not be valid.
+    int RenameItem(const QString& Perfil, Datos::TDatosPerfil_Utilizacion Utilizacion, const QString& Subutilizacion,
+                   Datos::TDatosPerfilAccesorio_Tipo Tipo, const QString& TipoExtendido, const QString& Accesorio,
+                   int Linea, const QString& NewAccesorio);
 
     void LoadFromField(db::TField* Field);
     void SaveToField(db::TField* Field) const;

@@ -12,7 +12,6 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -32,25 +31,6 @@ using namespace GeneralTable;
 
 namespace {
 
-constexpr const char* ButtonHints[MyDbGrid_ButtonCount] = {
-    "Pulse para salir sin guardar los cambios (<Esc>)",
-    "Pulse para salir aceptando y guardando los cambios (<Intro>)",
-    "Pulse para ir al primer registro (<Inicio>)",
-    "Pulse para retroceder un registro (<Flecha arriba>)",
-    "Pulse para avanzar un registro (<Flecha abajo>)",
-    "Pulse para ir al último registro (<Fin>)",
-    "Seleciona/deseleciona el registro (<*>)",
-    "Seleciona todos los registros (<+>)",
-    "Seleciona ningún registro (<->)",
-    "Termina de editar el registro sin guardar los datos (<Escape>)",
-    "Termina de editar el registro guardando los datos (<Intro>)",
-    "Pulse para ver este registro (<Espacio>)",
-    "Pulse para modificar este registro (<Intro>)",
-    "Pulse para añadir un registro (<Ins>)",
-    "Pulse para suprimir este registro (<Supr>)",
-    "Permite cambiar el orden de los registros (<F1>)",
-    "", "", "", "", "", "", "", "", "", "", ""};
-
 bool IsMove(TMyDbGrid_Button b) { return b >= mdgb_First && b <= mdgb_Last; }
 
 QString Tag(const QString& entry)
@@ -68,9 +48,9 @@ QString Description(const QString& entry)
 } // namespace
 
 // Lets the form paint cells; the in-place editor selects all or puts the caret at the start.
-class TMyDbGrid::Delegate : public QStyledItemDelegate {
+class TMyDbGrid::Delegate : public TSlotDelegate {
 public:
-    explicit Delegate(TMyDbGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+    explicit Delegate(TMyDbGrid* grid) : TSlotDelegate(grid, false), FGrid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         bool defaultDraw = true;
@@ -83,7 +63,7 @@ public:
             painter->restore();
         }
         if (defaultDraw)
-            QStyledItemDelegate::paint(painter, option, index);
+            TSlotDelegate::paint(painter, option, index);
     }
     // A value the dataset refuses (a field check) is remembered, so that the
     // grid keeps the editor open with the typed text.
@@ -95,7 +75,7 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::setEditorData(editor, index);
+        TSlotDelegate::setEditorData(editor, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             if (FGrid->FSelAllInEnter)
                 line->selectAll();
@@ -108,7 +88,7 @@ private:
     TMyDbGrid* FGrid;
 };
 
-TMyDbGrid::TMyDbGrid(QWidget* parent) : QTableView(parent), FModel(std::make_unique<db::TDataSetTableModel>())
+TMyDbGrid::TMyDbGrid(QWidget* parent) : TSlotGrid(parent), FModel(std::make_unique<db::TDataSetTableModel>())
 {
     FButtonsEnabled.fill(true);
     setModel(FModel.get());
@@ -137,13 +117,10 @@ TMyDbGrid::TMyDbGrid(QWidget* parent) : QTableView(parent), FModel(std::make_uni
 
 TMyDbGrid::~TMyDbGrid()
 {
-    for (QAbstractButton*& b : FButtons) {
-        if (b)
-            disconnect(b, nullptr, this, nullptr);
-        b = nullptr;
-    }
+    for (int b = 0; b < MyDbGrid_ButtonCount; ++b)
+        SetSlotButton(b, nullptr);
     FOnButton = nullptr;
-    FStateControl = nullptr;
+    SetStateLabel(nullptr);
     FTitleControl = nullptr;
     Guard::run([this] { ActiveOff(); });
     FIndexList.clear();
@@ -185,20 +162,7 @@ void TMyDbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Tab in the editor moves along the edited row only: past its last
-    // editable column the view would step onto another row mid-edit.
-    if (Editing() && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        const int step = hint == QAbstractItemDelegate::EditNextItem ? 1 : -1;
-        for (int c = currentIndex().column() + step; c >= 0 && c < FModel->columnCount(); c += step)
-            if (ColumnEditable(c)) {
-                EnterColumn(c);
-                return;
-            }
-        EnterColumn(currentIndex().column());
-        return;
-    }
-    QTableView::closeEditor(editor, hint);
+    TSlotGrid::closeEditor(editor, hint);
     // Esc in the in-place editor ends the record's edit as Esc in the grid does.
     if (hint == QAbstractItemDelegate::RevertModelCache && Editing() && !FClosingEditor)
         QMetaObject::invokeMethod(this, [this] { RunButton(mdgb_EditCancel); }, Qt::QueuedConnection);
@@ -206,7 +170,7 @@ void TMyDbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 
 // --- Life ---------------------------------------------------------------
 
-void TMyDbGrid::ActiveOn(bool)
+void TMyDbGrid::ActiveOn(bool setHints)
 {
     if (FActive)
         return;
@@ -217,9 +181,8 @@ void TMyDbGrid::ActiveOn(bool)
     UpdateTitle();
     UpdateIndex();
     UpdateFilter();
-    for (int b = 0; b < MyDbGrid_ButtonCount; ++b)
-        if (FButtons[b] && !HintOf(TMyDbGrid_Button(b)).isEmpty())
-            FButtons[b]->setToolTip(HintOf(TMyDbGrid_Button(b)));
+    if (HintsOnActive(setHints))
+        PutSlotHints();
     UpdateButtons();
     UpdateState();
     UpdateStyle();
@@ -230,6 +193,11 @@ void TMyDbGrid::ActiveOff()
     if (!FActive)
         return;
     FActive = false;
+    LiftRange();
+}
+
+void TMyDbGrid::LiftRange()
+{
     // Dropping the key range keeps the record: a choice is read from it after the form closes.
     db::TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || FIndexList.isEmpty() || Tabla_GetRango(ds).isEmpty())
@@ -244,8 +212,14 @@ void TMyDbGrid::ActiveOff()
 void TMyDbGrid::BeginUpdate()
 {
     if (FUpdates == INT_MAX)
-        throw EMessageAbort(QStringLiteral("Error interno en \"TMyDbGrid.BeginUpdate\""));
+        RaiseUpdatesOverflow();
     ++FUpdates;
+}
+
+void TMyDbGrid::RaiseUpdatesOverflow() const
+{
+    const QString name = QString::fromLatin1(metaObject()->className()).section(QLatin1String("::"), -1);
+    throw EMessageAbort(QStringLiteral("Error interno en \"") + name + QStringLiteral(".BeginUpdate\""));
 }
 
 void TMyDbGrid::EndUpdate()
@@ -323,20 +297,16 @@ void TMyDbGrid::SetTitleMode2(const QString& value)
 void TMyDbGrid::SetTitleControl(QLabel* label)
 {
     FTitleControl = label;
-    if (label) {
+    if (label)
         label->setAutoFillBackground(false);
-        connect(label, &QObject::destroyed, this, [this] { FTitleControl = nullptr; });
-    }
     UpdateTitle();
 }
 
 void TMyDbGrid::SetStateControl(QLabel* label)
 {
-    FStateControl = label;
-    if (label) {
+    SetStateLabel(label);
+    if (label)
         label->setAutoFillBackground(false);
-        connect(label, &QObject::destroyed, this, [this] { FStateControl = nullptr; });
-    }
 }
 
 void TMyDbGrid::SetAutoEdit(bool value)
@@ -353,22 +323,7 @@ void TMyDbGrid::SetIndicator(bool value)
 
 QString TMyDbGrid::ButtonHint(TMyDbGrid_Button button, bool selectWithSpace)
 {
-    if (button == mdgb_SelectUnselect && selectWithSpace)
-        return QStringLiteral("Seleciona/deseleciona el registro (<Espacio>)");
-    return QString::fromUtf8(ButtonHints[button]);
-}
-
-void TMyDbGrid::SetButton(TMyDbGrid_Button button, QAbstractButton* control)
-{
-    if (FButtons[button])
-        disconnect(FButtons[button], nullptr, this, nullptr);
-    FButtons[button] = control;
-    if (!control)
-        return;
-    connect(control, &QAbstractButton::clicked, this, [this, button] { ButtonClicked(button); });
-    connect(control, &QObject::destroyed, this, [this, button] { FButtons[button] = nullptr; });
-    if (!HintOf(button).isEmpty())
-        control->setToolTip(HintOf(button));
+    return GridSlotHint(button, TGridHints::Table, selectWithSpace);
 }
 
 void TMyDbGrid::ButtonClicked(TMyDbGrid_Button button)
@@ -395,7 +350,7 @@ bool TMyDbGrid::Ready() const
     db::TDataSet* ds = DataSet();
     if (!ds)
         return true;
-    return FActive && !FOnButtonDoing && !ds->ControlsDisabled();
+    return FActive && !(FOnButtonDoing && BusyWhileOnButton()) && !ds->ControlsDisabled();
 }
 
 bool TMyDbGrid::Editing() const { return FActive && FAutoEdit && DataSet() && FState != mdgs_Browsing; }
@@ -459,7 +414,8 @@ void TMyDbGrid::RunButton(TMyDbGrid_Button button)
         if (defProc)
             DefaultPart(button);
     });
-    TakeFocus();
+    if (FActive)
+        TakeFocus();
     UpdateButtons();
 }
 
@@ -518,13 +474,6 @@ void TMyDbGrid::DefaultPart(TMyDbGrid_Button button)
     case mdgb_Order: IndexSelect(); break;
     default: break;
     }
-}
-
-void TMyDbGrid::TakeFocus()
-{
-    // The in-place editor keeps the focus it was given.
-    if (FActive && isVisible() && window()->isVisible() && !isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
 }
 
 bool TMyDbGrid::IndexSelect()
@@ -657,31 +606,68 @@ void TMyDbGrid::ClearSearch()
 
 bool TMyDbGrid::Search(const QString& text)
 {
-    bool found = text.isEmpty();
-    db::TDataSet* ds = DataSet();
-    if (!found && FActive && ds && ds->Active() && !IndexTag().isEmpty()) {
-        ds->DisableControls();
-        const QString oldIndex = Tabla_GetIndexName(ds);
-        const db::TBookmark mark = ds->GetBookmark();
-        try {
-            // Upper case keeping accents and "ñ": the keys of the tables hold them.
-            const QString key = General::Str_Upper(text);
-            const QStringList values = FFilter.isEmpty() ? QStringList{key} : QStringList{FFilter, key};
-            found = Tabla_BuscaCercano(ds, IndexTag(), values);
-            if (!found) {
-                Tabla_SetIndexName(ds, oldIndex);
-                ds->GotoBookmark(mark);
-            }
-        } catch (...) {
-            ds->EnableControls();
-            throw;
-        }
-        ds->EnableControls();
-    }
+    const bool found = text.isEmpty() || (FActive && SearchKey(text));
     if (found)
         FSearchText = text;
     UpdateState();
     return found;
+}
+
+bool TMyDbGrid::SearchKey(const QString& text)
+{
+    db::TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || IndexTag().isEmpty())
+        return false;
+    bool found = false;
+    ds->DisableControls();
+    const QString oldIndex = Tabla_GetIndexName(ds);
+    const db::TBookmark mark = ds->GetBookmark();
+    try {
+        // Upper case keeping accents and "ñ": the keys of the tables hold them.
+        const QString key = General::Str_Upper(text);
+        const QStringList values = FFilter.isEmpty() ? QStringList{key} : QStringList{FFilter, key};
+        found = Tabla_BuscaCercano(ds, IndexTag(), values);
+        if (!found) {
+            Tabla_SetIndexName(ds, oldIndex);
+            ds->GotoBookmark(mark);
+        }
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+    return found;
+}
+
+void TMyDbGrid::SearchTyped(QChar character)
+{
+    const QString typed = FSearchUpper ? QString(character).toUpper() : QString(character);
+    if (typed == QLatin1String(" ") && FSearchPad > 0)
+        Search(General::Str_PadRight(FSearchText, FSearchPad));
+    else
+        Search(FSearchText + typed);
+}
+
+bool TMyDbGrid::SearchBackspace()
+{
+    Search(FSearchText.left(FSearchText.size() - 1));
+    return true;
+}
+
+bool TMyDbGrid::HomeOrEnd(bool home)
+{
+    RunButton(home ? mdgb_First : mdgb_Last);
+    return true;
+}
+
+int TMyDbGrid::FunctionKeySlot(int number, Qt::KeyboardModifiers modifiers) const
+{
+    // F2 also with Shift or Alt; the others only alone.
+    if (number == 2)
+        return mdgb_UserF2;
+    if (modifiers != Qt::NoModifier)
+        return -1;
+    return number == 1 ? mdgb_Order : mdgb_UserF3 + number - 3;
 }
 
 // --- Updates ------------------------------------------------------------
@@ -690,9 +676,7 @@ void TMyDbGrid::UpdateButtons()
 {
     if (!FActive || FUpdates)
         return;
-    for (int b = 0; b < MyDbGrid_ButtonCount; ++b)
-        if (FButtons[b])
-            FButtons[b]->setEnabled(Allowed(TMyDbGrid_Button(b)));
+    RefreshSlotButtons();
 }
 
 void TMyDbGrid::UpdateIndex()
@@ -728,34 +712,29 @@ void TMyDbGrid::UpdateTitle()
 {
     if (!FActive || FUpdates)
         return;
+    ShowTitle(TitleText());
+}
+
+void TMyDbGrid::ShowTitle(const QString& text)
+{
     if (FTitleControl)
-        FTitleControl->setText(TitleText());
+        FTitleControl->setText(text);
     else if (!FTitle.isEmpty() && window() != this)
-        window()->setWindowTitle(TitleText());
+        window()->setWindowTitle(text);
 }
 
 void TMyDbGrid::UpdateState()
 {
-    if (!FActive || FUpdates || !FStateControl || !DataSource())
+    if (!FActive || FUpdates || !StateLabel() || !DataSource())
         return;
-    QFont font = FStateControl->font();
-    QPalette pal = FStateControl->palette();
     if (FState == mdgs_Browsing) {
-        FStateControl->setText(FSearchText.isEmpty() ? QString() : QStringLiteral("  Buscando: ") + FSearchText);
-        FStateControl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pal.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
-        font.setBold(false);
-        font.setItalic(false);
+        ShowState(FSearchText.isEmpty() ? QString() : QStringLiteral("  Buscando: ") + FSearchText, false,
+                  palette().color(QPalette::Button), palette().color(QPalette::ButtonText));
     } else {
         FSearchText.clear();
-        FStateControl->setText(FState == mdgs_Inserting ? QStringLiteral("- AÑADIENDO -") : QStringLiteral("- MODIFICANDO -"));
-        FStateControl->setAlignment(Qt::AlignCenter);
-        pal.setColor(QPalette::WindowText, Qt::red);
-        font.setBold(true);
-        font.setItalic(true);
+        ShowState(FState == mdgs_Inserting ? QStringLiteral("- AÑADIENDO -") : QStringLiteral("- MODIFICANDO -"), true,
+                  palette().color(QPalette::ToolTipBase), Qt::red);
     }
-    FStateControl->setPalette(pal);
-    FStateControl->setFont(font);
 }
 
 void TMyDbGrid::UpdateStyle()
@@ -809,143 +788,13 @@ void TMyDbGrid::mousePressEvent(QMouseEvent* e)
             return;
         }
     }
-    QTableView::mousePressEvent(e);
+    TSlotGrid::mousePressEvent(e);
 }
 
 void TMyDbGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (!Ready())
-        return;
-    if (Editing()) {
-        QTableView::mouseDoubleClickEvent(e);
-        return;
-    }
-    RunButton(FTableEditMode == tem_SelectOne ? mdgb_Ok : mdgb_Show);
-}
-
-void TMyDbGrid::keyPressEvent(QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int key = e->key();
-    const bool editing = Editing();
-    const auto swallow = [&] { e->accept(); };
-    if (mods & Qt::ControlModifier) {
-        switch (key) {
-        case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
-            if (editing)
-                return swallow();
-            ClearSearch();
-            break;
-        case Qt::Key_Delete:
-            return swallow();
-        default:
-            break;
-        }
-        QTableView::keyPressEvent(e);
-        return;
-    }
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (editing && !(mods & Qt::AltModifier)) {
-            const int step = (key == Qt::Key_Backtab || (mods & Qt::ShiftModifier)) ? -1 : 1;
-            for (int c = currentIndex().column() + step; c >= 0 && c < FModel->columnCount(); c += step)
-                if (ColumnEditable(c)) {
-                    EnterColumn(c);
-                    break;
-                }
-            return swallow();
-        }
-        QTableView::keyPressEvent(e);
-        return;
-    case Qt::Key_Escape:
-        RunButton(editing ? mdgb_EditCancel : mdgb_Exit);
-        return swallow();
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Up: case Qt::Key_Down:
-        if (editing)
-            return swallow();
-        ClearSearch();
-        QTableView::keyPressEvent(e);
-        return;
-    case Qt::Key_End: case Qt::Key_Home: case Qt::Key_Left: case Qt::Key_Right:
-        if (editing) {
-            if (currentIndex().isValid())
-                edit(currentIndex());
-            return swallow();
-        }
-        ClearSearch();
-        if (key == Qt::Key_Home || key == Qt::Key_End) {
-            RunButton(key == Qt::Key_Home ? mdgb_First : mdgb_Last);
-            return swallow();
-        }
-        QTableView::keyPressEvent(e);
-        return;
-    case Qt::Key_Insert:
-        if (!editing)
-            RunButton(mdgb_Add);
-        return swallow();
-    case Qt::Key_F2:
-        if (!editing)
-            RunButton(mdgb_UserF2);
-        return swallow();
-    default:
-        break;
-    }
-    if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
-        if (mods == Qt::NoModifier) {
-            switch (key) {
-            case Qt::Key_Backspace:
-                if (!editing)
-                    Search(FSearchText.left(FSearchText.size() - 1));
-                return swallow();
-            case Qt::Key_Delete:
-                if (!editing)
-                    RunButton(mdgb_Delete);
-                return swallow();
-            case Qt::Key_F1:
-                if (!editing)
-                    RunButton(mdgb_Order);
-                return swallow();
-            default:
-                if (key >= Qt::Key_F3 && key <= Qt::Key_F12) {
-                    if (!editing)
-                        RunButton(TMyDbGrid_Button(mdgb_UserF3 + (key - Qt::Key_F3)));
-                    return swallow();
-                }
-                break;
-            }
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunButton(editing ? mdgb_EditOk : FTableEditMode == tem_Edit ? mdgb_Edit : mdgb_Ok);
-            return swallow();
-        }
-        const QString text = e->text();
-        if (!editing && text.size() == 1 && text[0] >= QLatin1Char(' ')) {
-            const QChar ch = text[0];
-            if (FSearchText.isEmpty()) {
-                if (ch == QLatin1Char(' ')) {
-                    RunButton(FSelectWithSpace ? mdgb_SelectUnselect : mdgb_Show);
-                    return swallow();
-                }
-                if (ch == QLatin1Char('*') && !FSelectWithSpace) {
-                    RunButton(mdgb_SelectUnselect);
-                    return swallow();
-                }
-                if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
-                    RunButton(ch == QLatin1Char('+') ? mdgb_SelectAll : mdgb_SelectNone);
-                    return swallow();
-                }
-            }
-            const QString typed = FSearchUpper ? QString(ch).toUpper() : QString(ch);
-            if (typed == QLatin1String(" ") && FSearchPad > 0)
-                Search(General::Str_PadRight(FSearchText, FSearchPad));
-            else
-                Search(FSearchText + typed);
-            return swallow();
-        }
-    }
-    QTableView::keyPressEvent(e);
+    if (Ready())
+        TSlotGrid::mouseDoubleClickEvent(e);
 }
 
 } // namespace talvex

@@ -4,16 +4,16 @@
 // Space, Ins, Supr, F1-F12, * + -), an incremental search on the current
 // order, a list of selectable orders, a key prefix applied as range, a
 // title and a state label, the form's table edit mode and editing inside
-// the grid.
+// the grid.  Buttons, keys and state label are the slots it shares with the
+// draw grid (TSlotGrid).
+#include "controls/grids/SlotGrid.h"
 #include "foundation/general/General_Types.h"
 
 #include <QStringList>
-#include <QTableView>
 #include <array>
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
 class QLabel;
 class QPainter;
 
@@ -34,6 +34,7 @@ using General::tem_Edit;
 
 enum TMyDbGrid_State { mdgs_Browsing, mdgs_Inserting, mdgs_Editing };
 
+// TGridSlot's order; slot 15 chooses the order.
 enum TMyDbGrid_Button : int {
     mdgb_Exit, mdgb_Ok, mdgb_First, mdgb_Previous, mdgb_Next, mdgb_Last, mdgb_SelectUnselect,
     mdgb_SelectAll, mdgb_SelectNone, mdgb_EditCancel, mdgb_EditOk, mdgb_Show, mdgb_Edit, mdgb_Add,
@@ -41,6 +42,7 @@ enum TMyDbGrid_Button : int {
     mdgb_UserF7, mdgb_UserF8, mdgb_UserF9, mdgb_UserF10, mdgb_UserF11, mdgb_UserF12
 };
 constexpr int MyDbGrid_ButtonCount = mdgb_UserF12 + 1;
+static_assert(MyDbGrid_ButtonCount == GridSlotCount && int(mdgb_Order) == int(gslF1));
 
 class TMyDbGrid;
 using TMyDbGrid_OnButton = std::function<void(TMyDbGrid* sender, TMyDbGrid_Button button, bool& defProc)>;
@@ -49,7 +51,7 @@ using TMyDbGrid_OnDrawColumnCell = std::function<void(TMyDbGrid* sender, QPainte
                                                       int row, int column, const QString& text, bool selected,
                                                       bool& defaultDraw)>;
 
-class TMyDbGrid : public QTableView {
+class TMyDbGrid : public TSlotGrid {
     Q_OBJECT
 public:
     explicit TMyDbGrid(QWidget* parent = nullptr);
@@ -67,10 +69,11 @@ public:
     bool Active() const { return FActive; }
     void ActiveOn(bool setHints = true);
     void ActiveOff();
+    // Raises "Error interno en" naming the grid's class past the largest count.
     void BeginUpdate();
     void EndUpdate();
 
-    void SetIndexList(const QStringList& value);
+    virtual void SetIndexList(const QStringList& value);
     const QStringList& IndexList() const { return FIndexList; }
     int IndexNo() const { return FIndexNo; }
     void SetIndexNo(int value);
@@ -85,8 +88,9 @@ public:
     void SetTitleMode1(const QString& value);
     void SetTitleMode2(const QString& value);
     // The title text of UpdateTitle.
-    QString TitleText() const;
+    virtual QString TitleText() const;
     void SetTitleControl(QLabel* label);
+    QLabel* TitleControl() const { return FTitleControl; }
     void SetStateControl(QLabel* label);
     bool AutoEdit() const { return FAutoEdit; }
     void SetAutoEdit(bool value);
@@ -105,8 +109,9 @@ public:
     TMyDbGrid_State State() const { return FState; }
     const QString& SearchText() const { return FSearchText; }
 
-    QAbstractButton* Buttons(TMyDbGrid_Button button) const { return FButtons[button]; }
-    void SetButton(TMyDbGrid_Button button, QAbstractButton* control);
+    QWidget* Buttons(TMyDbGrid_Button button) const { return SlotButton(button); }
+    // A program button or a tool button; another control is ignored.
+    void SetButton(TMyDbGrid_Button button, QWidget* control) { SetSlotButton(button, control); }
     bool ButtonsEnabled(TMyDbGrid_Button button) const { return FButtonsEnabled[button]; }
     void SetButtonsEnabled(TMyDbGrid_Button button, bool value);
     static QString ButtonHint(TMyDbGrid_Button button, bool selectWithSpace);
@@ -116,13 +121,15 @@ public:
     const TMyDbGrid_OnDrawColumnCell& OnDrawColumnCell() const { return FOnDrawColumnCell; }
     void SetOnDrawColumnCell(TMyDbGrid_OnDrawColumnCell e) { FOnDrawColumnCell = std::move(e); }
 
-    bool Ready() const;
-    bool Allowed(TMyDbGrid_Button button) const;
+    virtual bool Ready() const;
+    virtual bool Allowed(TMyDbGrid_Button button) const;
     // Runs an action as a button, key or double click does.
     void RunButton(TMyDbGrid_Button button);
     // A bound button's click: a grid not switched on yet is entered first (its
     // form may bind it on entry), then the action runs.
     void ButtonClicked(TMyDbGrid_Button button);
+    bool SlotAllowed(int slot) const override { return Allowed(TMyDbGrid_Button(slot)); }
+    void RunSlot(int slot) override { RunButton(TMyDbGrid_Button(slot)); }
     bool Editing() const;
     void AutoEditOn(bool isInsert);
     void AutoEditOff(bool save);
@@ -131,17 +138,52 @@ public:
     bool Search(const QString& text);
 
     void UpdateButtons();
-    void UpdateFilter();
-    void UpdateIndex();
+    virtual void UpdateFilter();
+    virtual void UpdateIndex();
     void UpdateState();
     void UpdateTitle();
-    void UpdateStyle();
+    virtual void UpdateStyle();
 
 protected:
     // The hint a bound button gets (the older grid words some differently).
-    virtual QString HintOf(TMyDbGrid_Button button) const { return ButtonHint(button, FSelectWithSpace); }
+    QString SlotHint(int slot) const override { return ButtonHint(TMyDbGrid_Button(slot), FSelectWithSpace); }
+    void SlotClicked(int slot) override { ButtonClicked(TMyDbGrid_Button(slot)); }
+    bool SlotEditing() const override { return Editing(); }
+    int EnterSlot() const override { return FTableEditMode == tem_Edit ? mdgb_Edit : mdgb_Ok; }
+    int DoubleClickSlot() const override { return FTableEditMode == tem_SelectOne ? mdgb_Ok : mdgb_Show; }
+    int FunctionKeySlot(int number, Qt::KeyboardModifiers modifiers) const override;
+    bool DeleteWithModifiers() const override { return false; }
+    bool SelectsWithSpace() const override { return FSelectWithSpace; }
+    bool SearchEmpty() const override { return FSearchText.isEmpty(); }
+    void SearchTyped(QChar character) override;
+    bool SearchBackspace() override;
+    void ClearSearch() override;
+    bool HomeOrEnd(bool home) override;
+    bool ColumnEditable(int column) const override;
+    void EnterColumn(int column) override;
+
+    // The seek of the incremental search on the current order; the table
+    // stays where it was when it fails.
+    virtual bool SearchKey(const QString& text);
+    // After the form's handler: the grid's order and range again.
+    virtual void PutBackOrderAndRange();
+    // ActiveOff's part: the range lifted, the record kept.
+    virtual void LiftRange();
+    // Whether ActiveOn gives the bound buttons their hints.
+    virtual bool HintsOnActive(bool setHints) const
+    {
+        (void)setHints;
+        return true;
+    }
+    // The form's handler marks the grid busy (not ready) while it runs.
+    virtual bool BusyWhileOnButton() const { return true; }
+    bool Updating() const { return FUpdates > 0; }
+    // The error of a BeginUpdate past the largest count, naming the class.
+    [[noreturn]] void RaiseUpdatesOverflow() const;
+    // The title label, else the form's caption when there is a title.
+    virtual void ShowTitle(const QString& text);
+
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -150,22 +192,16 @@ protected:
 
 private:
     class Delegate;
-    void ClearSearch();
     void StateFromDataSet();
     void DefaultPart(TMyDbGrid_Button button);
-    void PutBackOrderAndRange();
     void ApplyBrowseOptions();
     void ApplyEditOptions();
-    bool ColumnEditable(int column) const;
-    void EnterColumn(int column);
-    void TakeFocus();
     void FollowDataSet(int row);
 
     std::unique_ptr<db::TDataSetTableModel> FModel;
     bool FActive = false;
     bool FAutoEdit = false;
     bool FSelectWithSpace = false;
-    std::array<QAbstractButton*, MyDbGrid_ButtonCount> FButtons{};
     std::array<bool, MyDbGrid_ButtonCount> FButtonsEnabled{};
     QString FFilter;
     int FIndexNo = 0;
@@ -180,10 +216,9 @@ private:
     bool FSelCell = false;
     bool FSelAllInEnter = true;
     TMyDbGrid_State FState = mdgs_Browsing;
-    QLabel* FStateControl = nullptr;
     TTableEditMode FTableEditMode = tem_Edit;
     QString FTitle, FTitleMode1, FTitleMode2;
-    QLabel* FTitleControl = nullptr;
+    QPointer<QLabel> FTitleControl;
     int FUpdates = 0;
     bool FClosingEditor = false;
     bool FRefused = false;   // the editor's last value was refused by the dataset

@@ -1,6 +1,7 @@
 #include "controls/grids/MyDrawGrid.h"
 
 #include "controls/runtime/FormRuntime.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 
@@ -8,10 +9,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 namespace talvex {
 
@@ -76,7 +79,7 @@ public:
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || FGrid->FIn_EditorCancel)
             return false;
         const int column = FGrid->ColumnsVisible_Get(index.column());
         bool ok = true;
@@ -101,9 +104,9 @@ private:
     TMyDrawGrid* FGrid;
 };
 
-class TMyDrawGrid::Delegate : public QStyledItemDelegate {
+class TMyDrawGrid::Delegate : public TSlotDelegate {
 public:
-    explicit Delegate(TMyDrawGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+    explicit Delegate(TMyDrawGrid* grid) : TSlotDelegate(grid, true), FGrid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         bool drawed = false;
@@ -118,27 +121,36 @@ public:
             painter->restore();
         }
         if (!drawed)
-            QStyledItemDelegate::paint(painter, option, index);
+            TSlotDelegate::paint(painter, option, index);
     }
 
 private:
     TMyDrawGrid* FGrid;
 };
 
-TMyDrawGrid::TMyDrawGrid(QWidget* parent) : QTableView(parent), FModel(std::make_unique<Model>(this))
+namespace {
+
+bool InlineMode(TMyDrawGrid_EditMode m) { return m == dgeemEditInline || m == dgeemEditInlineAndFull; }
+bool AddsMode(TMyDrawGrid_EditMode m) { return m == dgeemEditFull || m == dgeemEditInlineAndFull; }
+
+} // namespace
+
+TMyDrawGrid::TMyDrawGrid(QWidget* parent) : TSlotGrid(parent), FModel(std::make_unique<Model>(this))
 {
+    FIn_Create = true;
     Columns_AddOne(QStringLiteral("Columna ejemplo 1"), 20, Qt::AlignLeft, QString(), true, true);
     Columns_AddOne(QStringLiteral("Columna ejemplo 2"), 20, Qt::AlignLeft, QString(), true, true);
     setModel(FModel.get());
     setItemDelegate(new Delegate(this));
     verticalHeader()->setVisible(false);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::Base));
+    setPalette(pal);
     UpdateAll();
-    UpdateStyle();
+    FIn_Create = false;
 }
 
 TMyDrawGrid::~TMyDrawGrid()
@@ -220,13 +232,30 @@ int TMyDrawGrid::ColumnsVisible_Get(int index) const
     return index >= 0 && index < ColumnsVisible_Count() ? FColumnsVisible[index] : -1;
 }
 
+bool TMyDrawGrid::ColumnEditable(int column) const
+{
+    const int c = ColumnsVisible_Get(column);
+    return c >= 0 && !FColumns[c].ReadOnly;
+}
+
 void TMyDrawGrid::UpdateAll()
 {
+    // An edit in place ends without handing its text on: the lines it was on may be gone.
+    if (FEditing) {
+        FEditing = false;
+        FIn_EditorCancel = true;
+        if (QWidget* editor = indexWidget(currentIndex()))
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        FIn_EditorCancel = false;
+    }
     FColumnsVisible.clear();
     for (int i = 0; i < Columns_Count(); ++i)
         if (FColumns[i].Visible)
             FColumnsVisible.push_back(i);
     FModel->Reset();
+    BrowseOptions();
+    if (FLineSelected == -1 && FOnLineSelect && !FIn_Create)
+        Guard::run([&] { FOnLineSelect(this, -1); });
     // A column is its width in characters, and never narrower than its caption.
     const int charWidth = fontMetrics().averageCharWidth();
     QFont headerFont = horizontalHeader()->font();
@@ -236,21 +265,29 @@ void TMyDrawGrid::UpdateAll()
         const TMyDrawGrid_Column& c = FColumns[FColumnsVisible[k]];
         setColumnWidth(k, std::max(c.Width * charWidth + 6, header.horizontalAdvance(c.Text) + 10));
     }
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (FLinesCount == 0)
         FLineSelected = -1;
     else if (FLineSelected >= FLinesCount)
         FLineSelected = FLinesCount - 1;
-    if (FLineSelected >= 0)
+    // Without a line chosen the view has no current cell: the first entry
+    // of the focus chooses the first line.
+    if (FLineSelected >= 0) {
+        FIn_LineSelected_Set = true;
         setCurrentIndex(FModel->index(FLineSelected, 0));
+        FIn_LineSelected_Set = false;
+    }
+    viewport()->update();
+    Refresh();
+    UpdateStyle();
 }
 
-void TMyDrawGrid::UpdateStyle()
+void TMyDrawGrid::UpdateStyle() { setFrameShape(QFrame::NoFrame); }
+
+void TMyDrawGrid::BrowseOptions()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::Base));
-    setPalette(pal);
-    setFrameShape(QFrame::NoFrame);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(true);
 }
 
 void TMyDrawGrid::SetEditMode(TMyDrawGrid_EditMode value)
@@ -258,7 +295,27 @@ void TMyDrawGrid::SetEditMode(TMyDrawGrid_EditMode value)
     FEditMode = value;
     setFocusPolicy(Qt::StrongFocus);
     UpdateStyle();
+    RefreshSlotButtons();
     viewport()->update();
+}
+
+void TMyDrawGrid::SetCanOkWithoutSelect(bool value)
+{
+    FCanOkWithoutSelect = value;
+    RefreshSlotButtons();
+}
+
+void TMyDrawGrid::SetShowColumnsTitles(bool value)
+{
+    FShowColumnsTitles = value;
+    horizontalHeader()->setVisible(value);
+    viewport()->update();
+}
+
+void TMyDrawGrid::SetOperationsOk(TMyDrawGrid_Operations value)
+{
+    FOperationsOk = value;
+    RefreshSlotButtons();
 }
 
 void TMyDrawGrid::OperationsOks_Set(TMyDrawGrid_Operation op, bool value)
@@ -267,6 +324,18 @@ void TMyDrawGrid::OperationsOks_Set(TMyDrawGrid_Operation op, bool value)
         FOperationsOk |= 1u << op;
     else
         FOperationsOk &= ~(1u << op);
+    RefreshSlotButtons();
+}
+
+QString TMyDrawGrid::ButtonHint(TMyDrawGrid_Button index, bool selectWithSpace)
+{
+    return GridSlotHint(index, TGridHints::Draw, selectWithSpace);
+}
+
+void TMyDrawGrid::SetStateCtrl(QLabel* value)
+{
+    SetStateLabel(value);
+    UpdateState();
 }
 
 QString TMyDrawGrid::CellText(int line, int column) const
@@ -275,6 +344,16 @@ QString TMyDrawGrid::CellText(int line, int column) const
     if (FOnCellGet)
         FOnCellGet(const_cast<TMyDrawGrid*>(this), line, column, text);
     return text;
+}
+
+void TMyDrawGrid::showEvent(QShowEvent* event)
+{
+    TSlotGrid::showEvent(event);
+    // The first showing measures the columns in the font the grid shows with.
+    if (!std::exchange(FShown, true))
+        UpdateAll();
+    else
+        Refresh();
 }
 
 // --- Selection ----------------------------------------------------------
@@ -290,6 +369,7 @@ void TMyDrawGrid::SetLineSelected(int line)
         setCurrentIndex(FModel->index(FLineSelected, column));
     }
     FIn_LineSelected_Set = false;
+    Seek(QString());
     if (FOnLineSelect)
         Guard::run([&] { FOnLineSelect(this, FLineSelected); });
 }
@@ -297,9 +377,30 @@ void TMyDrawGrid::SetLineSelected(int line)
 void TMyDrawGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (FIn_LineSelected_Set || !current.isValid() || current.row() == previous.row())
+    if (FIn_LineSelected_Set || FIn_Create || FEditing || !current.isValid() || current.row() == previous.row())
         return;
     SetLineSelected(current.row());
+}
+
+void TMyDrawGrid::mousePressEvent(QMouseEvent* event)
+{
+    ClearSearch();
+    // While a cell is edited the editor moves along its row only, onto a
+    // column that can be written.
+    if (FEditing) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && at.row() == currentIndex().row() && ColumnEditable(at.column())
+            && event->button() == Qt::LeftButton) {
+            FIn_LineSelected_Set = true;
+            EnterColumn(at.column());
+            FIn_LineSelected_Set = false;
+        }
+        if (QWidget* editor = indexWidget(currentIndex()))
+            editor->setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    TSlotGrid::mousePressEvent(event);
 }
 
 bool TMyDrawGrid::LinesSelected_Get(int line) const
@@ -318,177 +419,261 @@ void TMyDrawGrid::LinesSelected_Set(int line, bool selected)
     else if (!selected && it != FLinesSelected.end())
         FLinesSelected.erase(it);
     viewport()->update();
+    RefreshSlotButtons();
 }
 
-void TMyDrawGrid::Mark()
+bool TMyDrawGrid::HomeOrEnd(bool home)
 {
-    if (FEditMode != dgeemSelectVarious || FLineSelected < 0)
-        return;
-    LinesSelected_Set(FLineSelected, !LinesSelected_Get(FLineSelected));
-    if (FOnLineSelect)
-        Guard::run([&] { FOnLineSelect(this, FLineSelected); });
-    if (FLineSelected < FLinesCount - 1)
-        SetLineSelected(FLineSelected + 1);
+    // Whole-row browsing: Home and End go to the first and the last line.
+    if (FLinesCount == 0)
+        return false;
+    SetLineSelected(home ? 0 : FLinesCount - 1);
+    return true;
 }
 
-// --- Operations ---------------------------------------------------------
+// --- Slots --------------------------------------------------------------
+
+bool TMyDrawGrid::Usable() const
+{
+    return !isHidden() && window() && window()->isVisible();
+}
+
+int TMyDrawGrid::EnterSlot() const
+{
+    return FEditMode == dgeemEditInline || FEditMode == dgeemEditFull || FEditMode == dgeemEditInlineAndFull
+               ? gslEdit
+               : gslOk;
+}
+
+int TMyDrawGrid::DoubleClickSlot() const
+{
+    return FEditMode == dgeemSelectOne || FEditMode == dgeemSelectVarious ? gslOk : gslShow;
+}
+
+bool TMyDrawGrid::SlotAllowed(int slot) const
+{
+    if (!Usable())
+        return false;
+    if (slot == gslEditCancel || slot == gslEditOk)
+        return FEditing;
+    if (FEditing)
+        return false;
+    const bool hasLines = FLinesCount > 0;
+    const bool valid = hasLines && FLineSelected >= 0 && FLineSelected < FLinesCount;
+    const auto allows = [&](TMyDrawGrid_Operation op) { return OperationsOks_Get(op); };
+    switch (slot) {
+    case gslExit:
+        return true;
+    case gslOk:
+        switch (FEditMode) {
+        case dgeemShow: return true;
+        case dgeemSelectOne: return valid || FCanOkWithoutSelect;
+        case dgeemSelectVarious:
+            return (hasLines && std::any_of(FLinesSelected.begin(), FLinesSelected.end(),
+                                            [&](int l) { return l >= 0 && l < FLinesCount; }))
+                   || FCanOkWithoutSelect;
+        default: return false;
+        }
+    case gslFirst:
+    case gslPrevious:
+        return !(hasLines && FLineSelected == 0);
+    case gslNext:
+    case gslLast:
+        return !(hasLines && FLineSelected == FLinesCount - 1);
+    case gslSelect:
+        return FEditMode == dgeemSelectVarious && valid;
+    case gslSelectAll:
+    case gslSelectNone:
+        return FEditMode == dgeemSelectVarious && hasLines;
+    case gslShow:
+        return allows(dgeoShow) && hasLines;
+    case gslEdit:
+        return allows(dgeoEdit) && hasLines && (InlineMode(FEditMode) || FEditMode == dgeemEditFull);
+    case gslAdd:
+        return allows(dgeoAdd) && AddsMode(FEditMode);
+    case gslDelete:
+        return allows(dgeoDelete) && hasLines && AddsMode(FEditMode);
+    default:
+        return slot >= gslF1 && slot <= gslF12 && allows(TMyDrawGrid_Operation(dgeoUserF1 + slot - gslF1));
+    }
+}
+
+void TMyDrawGrid::RunSlot(int slot)
+{
+    Seek(QString());
+    if (SlotAllowed(slot))
+        Guard::run([&] { RunAction(slot); });
+    Refresh();
+    if (Usable())
+        TakeFocus();
+}
 
 void TMyDrawGrid::RunOperation(TMyDrawGrid_Operation op)
 {
-    if (!OperationsOks_Get(op) || Editing())
-        return;
-    const bool hasLine = FLineSelected >= 0 && FLineSelected < FLinesCount;
     switch (op) {
-    case dgeoShow:
-        if (!hasLine)
-            return;
-        break;
-    case dgeoEdit:
-        if (!hasLine || FEditMode != dgeemEditFull)
-            return;
-        break;
-    case dgeoDelete:
-        if (!hasLine || (FEditMode != dgeemEditFull && FEditMode != dgeemEditInlineAndFull))
-            return;
-        break;
-    case dgeoAdd:
-        if (FEditMode != dgeemEditFull && FEditMode != dgeemEditInlineAndFull)
-            return;
-        break;
-    default:
-        break;
-    }
-    if (FOnOperation) {
-        try {
-            FOnOperation(this, op, FLineSelected);
-        } catch (...) {
-            // The owner's error is dropped; the grid stays usable.
-        }
+    case dgeoShow: RunSlot(gslShow); break;
+    case dgeoEdit: RunSlot(gslEdit); break;
+    case dgeoAdd: RunSlot(gslAdd); break;
+    case dgeoDelete: RunSlot(gslDelete); break;
+    default: RunSlot(gslF1 + (op - dgeoUserF1)); break;
     }
 }
 
-void TMyDrawGrid::StartInlineEdit()
+void TMyDrawGrid::RunAction(int slot)
 {
-    if (FLineSelected < 0)
+    switch (slot) {
+    case gslExit:
+    case gslOk: {
+        QWidget* form = window();
+        if (form && form == FormRuntime::MainForm())
+            form->close();
+        else if (auto* f = qobject_cast<TForm*>(form))
+            f->SetModalResult(slot == gslOk ? mrOk : mrCancel);
+        break;
+    }
+    case gslFirst: SetLineSelected(0); break;
+    case gslPrevious: SetLineSelected(FLineSelected - 1); break;
+    case gslNext: SetLineSelected(FLineSelected + 1); break;
+    case gslLast: SetLineSelected(FLinesCount - 1); break;
+    case gslSelect: {
+        const int line = FLineSelected;
+        LinesSelected_Set(line, !LinesSelected_Get(line));
+        if (FOnLineSelect)
+            Guard::run([&] { FOnLineSelect(this, line); });
+        if (line < FLinesCount - 1)
+            SetLineSelected(line + 1);
+        break;
+    }
+    case gslSelectAll:
+        FLinesSelected.clear();
+        for (int line = 0; line < FLinesCount; ++line)
+            FLinesSelected.push_back(line);
+        viewport()->update();
+        break;
+    case gslSelectNone:
+        FLinesSelected.clear();
+        viewport()->update();
+        break;
+    case gslEditCancel: EndEdit(false); break;
+    case gslEditOk: EndEdit(true); break;
+    case gslShow: Operation(dgeoShow); break;
+    case gslEdit:
+        if (InlineMode(FEditMode))
+            StartEdit();
+        else
+            Operation(dgeoEdit);
+        break;
+    case gslAdd: Operation(dgeoAdd); break;
+    case gslDelete: Operation(dgeoDelete); break;
+    default: Operation(TMyDrawGrid_Operation(dgeoUserF1 + slot - gslF1)); break;
+    }
+}
+
+void TMyDrawGrid::Operation(TMyDrawGrid_Operation op)
+{
+    if (!FOnOperation)
         return;
-    for (int k = 0; k < ColumnsVisible_Count(); ++k)
-        if (!FColumns[FColumnsVisible[k]].ReadOnly) {
-            const QModelIndex index = FModel->index(FLineSelected, k);
-            setCurrentIndex(index);
-            edit(index);
-            return;
-        }
+    try {
+        FOnOperation(this, op, FLineSelected);
+    } catch (...) {
+        // The owner's error ends the operation quietly; the grid stays usable.
+    }
 }
 
-void TMyDrawGrid::Ok()
+// --- Editing in place ---------------------------------------------------
+
+void TMyDrawGrid::StartEdit()
 {
-    if (FEditMode == dgeemSelectOne && FLineSelected < 0 && !FCanOkWithoutSelect)
+    if (FEditing || !InlineMode(FEditMode) || !Usable())
         return;
-    if (FEditMode == dgeemSelectVarious && FLinesSelected.empty() && !FCanOkWithoutSelect)
+    int column = -1;
+    for (int k = 0; k < ColumnsVisible_Count() && column < 0; ++k)
+        if (ColumnEditable(k))
+            column = k;
+    if (column < 0)
         return;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* form = qobject_cast<TForm*>(w)) {
-            form->SetModalResult(mrOk);
-            return;
-        }
+    const int row = FLineSelected >= 0 ? FLineSelected : std::max(currentIndex().row(), 0);
+    FEditing = true;
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    FIn_LineSelected_Set = true;
+    const QModelIndex index = FModel->index(row, column);
+    setCurrentIndex(index);
+    FIn_LineSelected_Set = false;
+    edit(index);
+    Seek(QString());
 }
 
-bool TMyDrawGrid::Seek(const QString& text)
+void TMyDrawGrid::EndEdit(bool save)
 {
-    for (int line = 0; line < FLinesCount; ++line)
-        if (CellText(line, FSeekColumn).startsWith(text, Qt::CaseInsensitive)) {
-            FSeekText = text;
-            SetLineSelected(line);
-            return true;
-        }
-    return false;
-}
-
-// What Enter or a double click does to a row: edit it, or show it where
-// editing is not offered.
-TMyDrawGrid_Operation TMyDrawGrid::RowOperation() const
-{
-    return OperationsOks_Get(dgeoEdit) || !OperationsOks_Get(dgeoShow) ? dgeoEdit : dgeoShow;
-}
-
-void TMyDrawGrid::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QTableView::mouseDoubleClickEvent(event);
-    if (Editing())
+    if (!FEditing)
         return;
-    Guard::run([&] {
-        switch (FEditMode) {
-        case dgeemEditFull: RunOperation(RowOperation()); break;
-        case dgeemEditInline:
-        case dgeemEditInlineAndFull: StartInlineEdit(); break;
-        case dgeemShow: RunOperation(dgeoShow); break;
-        default: Ok(); break;
-        }
-    });
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        if (save)
+            commitData(editor);
+        FIn_EditorCancel = !save;
+        closeEditor(editor, save ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
+        FIn_EditorCancel = false;
+    }
+    if (FEditing) {
+        FEditing = false;
+        BrowseOptions();
+        Seek(QString());
+    }
 }
 
-void TMyDrawGrid::keyPressEvent(QKeyEvent* event)
+void TMyDrawGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const int key = event->key();
-    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    bool handled = true;
-    Guard::run([&] {
-        if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
-            handled = key != Qt::Key_Delete ? false : true;   // Ctrl+Supr never deletes
-            return;
+    if (FEditing && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        TSlotGrid::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+    // Enter or Esc in the editor ends the edit (its text was handed on or not).
+    if (FEditing) {
+        FEditing = false;
+        BrowseOptions();
+        Seek(QString());
+    }
+}
+
+// --- Search and state ---------------------------------------------------
+
+void TMyDrawGrid::Seek(const QString& text)
+{
+    int found = -1;
+    if (!text.isEmpty() && FLinesCount > 0 && !FColumns.empty() && FOnCellGet) {
+        // Both sides upper-cased keeping accents and "ñ": folded to 7 bits they
+        // would all read "?" and match one another.
+        const QString wanted = General::Str_Upper(text);
+        for (int line = 0; line < FLinesCount && found < 0; ++line) {
+            const QString cell = CellText(line, FSeekColumn);
+            if (cell.size() >= text.size() && General::Str_Upper(cell.left(text.size())) == wanted)
+                found = line;
         }
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-            RunOperation(TMyDrawGrid_Operation(dgeoUserF1 + (key - Qt::Key_F1)));
-            return;
-        }
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            FSeekText.clear();
-            if (FEditMode == dgeemEditInline || FEditMode == dgeemEditInlineAndFull)
-                StartInlineEdit();
-            else if (FEditMode == dgeemEditFull)
-                RunOperation(RowOperation());
-            else
-                Ok();
-            return;
-        case Qt::Key_Insert:
-            FSeekText.clear();
-            RunOperation(dgeoAdd);
-            return;
-        case Qt::Key_Delete:
-            FSeekText.clear();
-            RunOperation(dgeoDelete);
-            return;
-        case Qt::Key_Backspace:
-            FSeekText.chop(1);
-            return;
-        default:
-            break;
-        }
-        const QString text = event->text();
-        if (text.size() != 1 || text[0] < QLatin1Char(' ')) {
-            FSeekText.clear();
-            handled = false;
-            return;
-        }
-        if (FSeekText.isEmpty() && text == QLatin1String(" ")) {
-            if (FSelectWithSpace && FEditMode == dgeemSelectVarious)
-                Mark();
-            else
-                RunOperation(dgeoShow);
-            return;
-        }
-        if (FSeekText.isEmpty() && text == QLatin1String("*") && !FSelectWithSpace) {
-            Mark();
-            return;
-        }
-        Seek(FSeekText + text);
-    });
-    if (handled)
-        event->accept();
+        if (found >= 0)
+            SetLineSelected(found);
+    }
+    if (text.isEmpty() || found >= 0)
+        FSeekText = text;
+    Refresh();
+}
+
+void TMyDrawGrid::UpdateState()
+{
+    const QColor window = QGuiApplication::palette().color(QPalette::Base);
+    const QColor black(Qt::black);
+    if (FEditing)
+        ShowState(QStringLiteral("Editando"), true, window, black);
+    else if (!FSeekText.isEmpty())
+        ShowState(FSeekText, false, window, black);
     else
-        QTableView::keyPressEvent(event);
+        ShowState(QString(), false, palette().color(QPalette::Button), black);
+}
+
+void TMyDrawGrid::Refresh()
+{
+    RefreshSlotButtons();
+    UpdateState();
 }
 
 } // namespace talvex

@@ -3,9 +3,12 @@
 // Columns are described in code or by strings
 // "caption;width;align;font;visible;readonly"; lines are numbered from 0.
 // Edit modes decide what Enter, Ins, Supr and Space do: browse, choose one
-// line, mark several, edit cells in place, or edit through the owner.
+// line, mark several, edit cells in place, or edit through the owner.  The
+// keys, the outside buttons and the state label work through the slots the
+// table grid shares (TSlotGrid).
+#include "controls/grids/SlotGrid.h"
+
 #include <QStringList>
-#include <QTableView>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +37,13 @@ enum TMyDrawGrid_Operation {
 using TMyDrawGrid_Operations = unsigned;   // bit set of TMyDrawGrid_Operation
 constexpr TMyDrawGrid_Operations dgeoAll = 0xFFFF;
 
+// The 27 button slots (TGridSlot's order; slot 15 is F1).
+enum TMyDrawGrid_Button : int {
+    dgebExit, dgebOk, dgebFirst, dgebPrevious, dgebNext, dgebLast, dgebSelect, dgebSelectAll, dgebSelectNone,
+    dgebEditCancel, dgebEditOk, dgebShow, dgebEdit, dgebAdd, dgebDelete, dgebUserF1, dgebUserF2, dgebUserF3,
+    dgebUserF4, dgebUserF5, dgebUserF6, dgebUserF7, dgebUserF8, dgebUserF9, dgebUserF10, dgebUserF11, dgebUserF12
+};
+
 class TMyDrawGrid;
 using TMyDrawGrid_OnOperation = std::function<void(TMyDrawGrid*, TMyDrawGrid_Operation, int line)>;
 using TMyDrawGrid_OnCellGet = std::function<void(TMyDrawGrid*, int line, int column, QString& text)>;
@@ -43,7 +53,7 @@ using TMyDrawGrid_OnCellDraw = std::function<void(TMyDrawGrid*, int line, int co
                                                   QPainter& painter, const QRect& rect, Qt::Alignment alignment,
                                                   bool& drawed)>;
 
-class TMyDrawGrid : public QTableView {
+class TMyDrawGrid : public TSlotGrid {
     Q_OBJECT
 public:
     explicit TMyDrawGrid(QWidget* parent = nullptr);
@@ -62,7 +72,10 @@ public:
     int ColumnsVisible_Count() const { return int(FColumnsVisible.size()); }
 
     int LinesCount() const { return FLinesCount; }
+    // Stores the number only: UpdateAll shows it.
     void SetLinesCount(int value) { FLinesCount = std::max(0, value); }
+    // Rebuilds the grid from the columns and the number of lines; an edit in
+    // place ends without handing its text on.
     void UpdateAll();
     void UpdateStyle();
 
@@ -71,14 +84,24 @@ public:
     bool SelectWithSpace() const { return FSelectWithSpace; }
     void SetSelectWithSpace(bool value) { FSelectWithSpace = value; }
     bool CanOkWithoutSelect() const { return FCanOkWithoutSelect; }
-    void SetCanOkWithoutSelect(bool value) { FCanOkWithoutSelect = value; }
+    void SetCanOkWithoutSelect(bool value);
+    bool ShowColumnsTitles() const { return FShowColumnsTitles; }
+    void SetShowColumnsTitles(bool value);
     int SeekColumn() const { return FSeekColumn; }
     void SetSeekColumn(int value) { FSeekColumn = std::max(0, value); }
     const QString& SeekText() const { return FSeekText; }
     TMyDrawGrid_Operations OperationsOk() const { return FOperationsOk; }
-    void SetOperationsOk(TMyDrawGrid_Operations value) { FOperationsOk = value; }
+    void SetOperationsOk(TMyDrawGrid_Operations value);
     bool OperationsOks_Get(TMyDrawGrid_Operation op) const { return FOperationsOk & (1u << op); }
     void OperationsOks_Set(TMyDrawGrid_Operation op, bool value);
+
+    // The outside buttons: a program button or a tool button, else ignored.
+    QWidget* Buttons_Get(TMyDrawGrid_Button index) const { return SlotButton(index); }
+    void Buttons_Set(TMyDrawGrid_Button index, QWidget* value) { SetSlotButton(index, value); }
+    static QString ButtonHint(TMyDrawGrid_Button index, bool selectWithSpace);
+    // The state label ("Editando", or the search typed); nullptr for none.
+    QLabel* StateCtrl() const { return StateLabel(); }
+    void SetStateCtrl(QLabel* value);
 
     int LineSelected() const { return FLineSelected; }
     void SetLineSelected(int line);
@@ -95,30 +118,52 @@ public:
 
     // The text the owner gives for a cell (column: index into the columns).
     QString CellText(int line, int column) const;
-    bool Editing() const { return state() == QAbstractItemView::EditingState; }
-    // Runs an operation when the owner allows it and the line fits it.
+    // A cell is being edited in place.
+    bool Editing() const { return FEditing; }
+    // Visible on a shown form: only then do the slots run.
+    bool Usable() const;
+    // Runs the slot of an operation (Show, Edit, Add, Delete, F1 to F12).
     void RunOperation(TMyDrawGrid_Operation op);
 
+    bool SlotAllowed(int slot) const override;
+    void RunSlot(int slot) override;
+
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QString SlotHint(int slot) const override { return ButtonHint(TMyDrawGrid_Button(slot), FSelectWithSpace); }
+    bool SlotEditing() const override { return FEditing; }
+    int EnterSlot() const override;
+    int DoubleClickSlot() const override;
+    bool SelectsWithSpace() const override { return FSelectWithSpace; }
+    bool SearchEmpty() const override { return FSeekText.isEmpty(); }
+    void SearchTyped(QChar character) override { Seek(FSeekText + character); }
+    void ClearSearch() override { Seek(QString()); }
+    bool HomeOrEnd(bool home) override;
+    bool ColumnEditable(int column) const override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Model;
     class Delegate;
     friend class Model;
     friend class Delegate;
-    bool Seek(const QString& text);
-    void Mark();
-    void StartInlineEdit();
-    void Ok();
-    TMyDrawGrid_Operation RowOperation() const;
+    // The incremental search: an empty text resets it.
+    void Seek(const QString& text);
+    void RunAction(int slot);
+    void Operation(TMyDrawGrid_Operation op);
+    void StartEdit();
+    void EndEdit(bool save);
+    void BrowseOptions();
+    void UpdateState();
+    void Refresh();
 
     std::unique_ptr<Model> FModel;
     TMyDrawGrid_EditMode FEditMode = dgeemShow;
     bool FSelectWithSpace = false;
     bool FCanOkWithoutSelect = false;
+    bool FShowColumnsTitles = true;
     TMyDrawGrid_Columns FColumns;
     std::vector<int> FColumnsVisible;
     int FLinesCount = 10;
@@ -128,6 +173,10 @@ private:
     int FLineSelected = -1;
     std::vector<int> FLinesSelected;
     bool FIn_LineSelected_Set = false;
+    bool FIn_EditorCancel = false;
+    bool FIn_Create = false;
+    bool FEditing = false;
+    bool FShown = false;
     TMyDrawGrid_OnOperation FOnOperation;
     TMyDrawGrid_OnCellDraw FOnCellDraw;
     TMyDrawGrid_OnCellGet FOnCellGet;

@@ -132,10 +132,17 @@ bool TMyDbComboBox::event(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::Shortcut:
-        // The list only reacts while the record is being edited.
+        // The list only reacts while the record is being edited; Tab still
+        // moves on, and Esc and Enter reach the form's cancel and default
+        // buttons as they do from the plain combo.
         if (!Accepting()) {
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab)
+            const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
                 break;
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->ignore();
+                return false;
+            }
             event->accept();
             return true;
         }

@@ -439,9 +439,12 @@ static void copiaRegistro(db::TDataSet* TablaOri, db::TDataSet* TablaDes, const 
             ok = TablaCampo_CopiaBlob(fo, fd) || fo->IsNull();
         else
             ok = TablaCampo_Copia(fo, fd, true);
-        if (!ok)
+        if (!ok) {
+            // A table opened for a conversion has no component name: its file names it.
+            const QString tabla = ori->Name().isEmpty() ? GeneralApollo::Apollo_NombreFichero(ori) : ori->Name();
             throw talvex::EMessageAbort(QStringLiteral("No se ha podido copiar el campo '") + nombre +
-                                        QStringLiteral("' de la tabla ") + ori->Name());
+                                        QStringLiteral("' de la tabla ") + tabla);
+        }
     }
 }
 

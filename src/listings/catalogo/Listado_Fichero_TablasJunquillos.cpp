@@ -1,6 +1,7 @@
 #include "listings/catalogo/Listado_Fichero_TablasJunquillos.h"
 
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Junquillos_Texto.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
@@ -33,10 +34,7 @@ const QStringList kDefinicionesLineas = {
 QString JunquillosTexto(const QString& Junquillo1, const QString& Junquillo2,
                         Datos::TDatosEstructura_JunquillosExt TipoJunquillo)
 {
-    if (Junquillo1.isEmpty() || Junquillo2.isEmpty())
-        return Junquillo1;
-    return Junquillo1 + (TipoJunquillo == Datos::dejeReductor ? QStringLiteral("  + ") : QStringLiteral(" / ")) +
-           Junquillo2;
+    return Datos::Junquillos_Une(Junquillo1, Junquillo2, TipoJunquillo);
 }
 
 Listados::TGuardado& Guardado() { return Listados::Guardado<TListado_Fichero_TablasJunquillos_Parametros>(); }

@@ -31,8 +31,8 @@ extern const QStringList kOrdenes;
 extern const QStringList kDefiniciones;
 extern const QStringList kDefinicionesLineas;
 
-// A row's beads: the first, then, when both codes are given, "  + " for a
-// bead with a reducer and " / " otherwise, and the second.
+// A row's beads: the first code and the second, joined, when both are
+// given, by "  + " for a bead with a reducer and " / " otherwise.
 QString JunquillosTexto(const QString& Junquillo1, const QString& Junquillo2,
                         Datos::TDatosEstructura_JunquillosExt TipoJunquillo);
 

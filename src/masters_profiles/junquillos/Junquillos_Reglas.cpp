@@ -1,6 +1,7 @@
 #include "masters_profiles/junquillos/Junquillos_Reglas.h"
 
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "catalogue/junquillos/Junquillos_Texto.h"
 #include "foundation/general/General_NumberText.h"
 
 namespace talvex::Junquillos {
@@ -37,13 +38,6 @@ int Cuantas(const TDatos_TablaJunquillos& t, TLista l)
     if (l == tjl_Elementos)
         return int(t.Items.size());
     return 0;
-}
-
-QString UneCodigos(const QString& Codigo1, const QString& Codigo2, TDatosEstructura_JunquillosExt Tipo)
-{
-    if (Codigo1.isEmpty() || Codigo2.isEmpty())
-        return Codigo1 + Codigo2;
-    return Codigo1 + (Tipo == dejeReductor ? QStringLiteral("  + ") : QStringLiteral(" / ")) + Codigo2;
 }
 
 const QStringList& Columnas(TLista l)
@@ -89,8 +83,8 @@ QString Celda(const TDatos_TablaJunquillos& t, TLista l, int Linea, int Columna,
         const TDatos_TablaJunquillos_Junquillo2& r = t.JunquillosReductores[i];
         switch (Columna) {
         case 0: return espacio(r.Espesor);
-        case 1: return UneCodigos(r.Codigo1, r.Codigo2, dejeReductor);
-        case 2: return UneCodigos(NombrePerfil(r.Codigo1), NombrePerfil(r.Codigo2), dejeReductor);
+        case 1: return Datos::Junquillos_Une(r.Codigo1, r.Codigo2, dejeReductor);
+        case 2: return Datos::Junquillos_Une(NombrePerfil(r.Codigo1), NombrePerfil(r.Codigo2), dejeReductor);
         default: return {};
         }
     }
@@ -99,10 +93,10 @@ QString Celda(const TDatos_TablaJunquillos& t, TLista l, int Linea, int Columna,
     case 0: return DatosEstructura_JunquillosExt_Texto(e.TipoJunquillo, 16);
     case 1: return DatosEstructura_Sellado_Texto(e.TipoSellado, 1);
     case 2: return General::Int_ToStrGrouped(e.Espesor);
-    case 3: return UneCodigos(e.Junquillo1, e.Junquillo2, e.TipoJunquillo);
+    case 3: return Datos::Junquillos_Une(e.Junquillo1, e.Junquillo2, e.TipoJunquillo);
     case 4: return e.JuntaInterna;
     case 5: return e.Esquinero;
-    case 6: return UneCodigos(NombrePerfil(e.Junquillo1), NombrePerfil(e.Junquillo2), e.TipoJunquillo);
+    case 6: return Datos::Junquillos_Une(NombrePerfil(e.Junquillo1), NombrePerfil(e.Junquillo2), e.TipoJunquillo);
     default: return {};
     }
 }

@@ -30,10 +30,6 @@ constexpr int kListas = 6;
 
 int Cuantas(const TDatos_TablaJunquillos& Tabla, TLista Lista);
 
-// The first code, a separator only when both are there, the second: "  + "
-// between reducers, " / " otherwise.
-QString UneCodigos(const QString& Codigo1, const QString& Codigo2, Datos::TDatosEstructura_JunquillosExt Tipo);
-
 // A grid's columns as the draw grid reads them (caption; width; alignment;
 // font; visible; read-only).
 const QStringList& Columnas(TLista Lista);

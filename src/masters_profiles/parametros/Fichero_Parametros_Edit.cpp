@@ -78,10 +78,11 @@ void TFichero_Parametros_Edit_Form::ConstruyePagina()
     m->setContentsMargins(3, 3, 3, 3);
     m->setSpacing(2);
     auto* barra = new QHBoxLayout;
-    Grid_Button_Add = botonBarra(FMarco, barra, "Grid_Button_Add", "ADD", QStringLiteral("Pulse para añadir"));
-    Grid_Button_Delete = botonBarra(FMarco, barra, "Grid_Button_Delete", "DELETE", QStringLiteral("Pulse para borrar"));
-    Grid_Button_Edit = botonBarra(FMarco, barra, "Grid_Button_Edit", "EDIT", QStringLiteral("Pulse para modificar"));
-    Grid_Button_Show = botonBarra(FMarco, barra, "Grid_Button_Show", "SHOW", QStringLiteral("Pulse para mostrar"));
+    // The grid gives its buttons their hints and enabled states.
+    Grid_Button_Add = botonBarra(FMarco, barra, "Grid_Button_Add", "ADD", QString());
+    Grid_Button_Delete = botonBarra(FMarco, barra, "Grid_Button_Delete", "DELETE", QString());
+    Grid_Button_Edit = botonBarra(FMarco, barra, "Grid_Button_Edit", "EDIT", QString());
+    Grid_Button_Show = botonBarra(FMarco, barra, "Grid_Button_Show", "SHOW", QString());
     Grid_ControlState = MaestroFormas::Etiqueta(FMarco, QStringLiteral("Grid_ControlState"), QString());
     barra->addWidget(Grid_ControlState, 1, Qt::AlignCenter);
     m->addLayout(barra);
@@ -102,7 +103,11 @@ void TFichero_Parametros_Edit_Form::ConstruyePagina()
     // Enter and Esc act in the grid while it has the focus.
     (new TFocusFrame(GridAccesorios, FMarco, fflLine))->SetRoles({Button_Exit, Button_Save, &FExitSaveDefaults});
     m->addWidget(GridAccesorios, 1);
-    connect(Grid_Button_Show, &QToolButton::clicked, this, [this] { GridAccesorios->RunOperation(dgeoShow); });
+    GridAccesorios->Buttons_Set(dgebAdd, Grid_Button_Add);
+    GridAccesorios->Buttons_Set(dgebDelete, Grid_Button_Delete);
+    GridAccesorios->Buttons_Set(dgebEdit, Grid_Button_Edit);
+    GridAccesorios->Buttons_Set(dgebShow, Grid_Button_Show);
+    GridAccesorios->SetStateCtrl(Grid_ControlState);
     abajo->addWidget(FMarco, 1);
 
     auto* imagen = new QFrame(PaginaParametros);
@@ -204,7 +209,8 @@ void TFichero_Parametros_Edit_Form::Form_OnShow()
     for (const TFilaPerfil& f : FFilas)
         f.Panel->setText(Dialogo_NombrePerfil(f.Codigo->text()));
 
-    // The accessory grid: read-only, Show only (Enter and a double click show a line).
+    // The accessory grid: read-only, Show only (the space bar and a double
+    // click show a line; its buttons for adding, deleting and editing stay off).
     GridAccesorios->SetOperationsOk(1u << dgeoShow);
     GridAccesorios->SetEditMode(dgeemEditFull);
     General::Control_SetColor(GridAccesorios, palette().color(QPalette::Button));
@@ -212,8 +218,6 @@ void TFichero_Parametros_Edit_Form::Form_OnShow()
     ColumnasAccesorios();
     GridAccesorios->SetLinesCount(CuantosAccesorios());
     GridAccesorios->UpdateAll();
-    for (QToolButton* b : {Grid_Button_Add, Grid_Button_Delete, Grid_Button_Edit})
-        b->setEnabled(false);
 
     // A damaged picture shows nothing rather than stopping the form.
     try {

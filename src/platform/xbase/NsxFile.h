@@ -359,7 +359,7 @@ private:
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
-    size_t rawPages_ = 1792;
+    size_t rawPages_ = 1536;
     NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
     // The raw page slot for the page at offset, room made as keepRaw makes
@@ -485,6 +485,9 @@ private:
             quint32 offset;
             int tag;
             std::array<unsigned char, kPageSize> bytes;
+            // The key before the leaf (its first entry is stored against it).
+            bool hasBefore;
+            std::array<unsigned char, 256> before;
         };
         std::vector<Stored> stored;
     };
@@ -604,6 +607,7 @@ private:
     bool stale_ = false;           // memory dropped after a failed write
     HeldKeys held_;
     bool merging_ = false;         // the held keys are going in
+    size_t mergingBlocks_ = 0;     // and the blocks they take meanwhile
     bool readAhead_ = false;       // decode reads the pages after a page too
     static constexpr size_t kReadAheadKeys = 256;
     // Bytes of held keys that make the next append put them in.
@@ -641,8 +645,17 @@ struct NsxFile::Page {
     // encodeInto gives.
     bool asStored = false;
     int inserted = -1;
+    // Leaf: the key before the leaf in the tree's order (the separator of a
+    // branch page above it), whose leading bytes its first entry is stored
+    // sharing; empty for the tree's first leaf.  Whatever changes that key
+    // sets it (setBefore), and the leaf is written again.
+    std::vector<unsigned char> before;
 
     int count() const { return int(recNos.size()); }
+    const unsigned char* prevKey() const { return before.empty() ? nullptr : before.data(); }
+    // A new key before the leaf (nullptr: none): its first entry is stored
+    // against it from now on.
+    void setBefore(const unsigned char* k);
     const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }
     void insertAt(int i, const unsigned char* k, quint32 recNo);
     void eraseAt(int i);
@@ -658,8 +671,11 @@ struct NsxFile::Page {
     // zeroed again) when it cannot be made so.
     int spliceInto(unsigned char* p, const unsigned char* stored, int storedLen) const;
     // Leaf: the bytes entry i takes without its record number, after prev
-    // (nullptr: as the leaf's first entry).
+    // (nullptr: sharing nothing).
     int entryBody(int i, const unsigned char* prev) const;
+    // The key entry i is stored after: the entry before, or the key before
+    // the leaf.
+    const unsigned char* keyBefore(int i) const { return i > 0 ? key(i - 1) : prevKey(); }
 };
 
 } // namespace xbase

@@ -267,6 +267,64 @@ TEST_F(PartesTest, AccessoryLinesNumbersKindsAndQuantities)
     EXPECT_EQ(s.Items(1)->Unidades, 9);
 }
 
+// Renaming one line's accessory moves it to the new code's group with that
+// group's next number, quantities and conditions kept; a refused rename
+// changes nothing.
+TEST_F(PartesTest, RenamingOneAccessoryLine)
+{
+    TDatos_Perfiles_Accesorios s;
+    for (const char* acc : {"X", "X", "X", "Y", "Y"})
+        ASSERT_GE(s.UpdateItem(Accesorio(QStringLiteral("P"), QString::fromLatin1(acc))), 0);
+    ASSERT_GE(s.UpdateItem(Accesorio(QStringLiteral("Q"), QStringLiteral("Y"))), 0);
+    TDatos_Perfil_Accesorios_Item x1 = Accesorio(QStringLiteral("P"), QStringLiteral("X"), 1);
+    x1.Unidades = 0;
+    x1.Factor = 1.5;
+    x1.UnidadesMinimas = 3;
+    x1.SiLado = TDatosPerfilAccesorio_SiLado(2);
+    ASSERT_EQ(s.UpdateItem(x1), 1);
+    const auto renombra = [&](const char* perfil, const char* acc, int linea, const char* nuevo) {
+        return s.RenameItem(QString::fromLatin1(perfil), dpuPriHoja, QString(), dpatVarios, QString(),
+                            QString::fromLatin1(acc), linea, QString::fromUtf8(nuevo));
+    };
+    const auto claves = [&] {
+        QStringList l;
+        for (int i = 0; i < s.ItemsCount(); ++i)
+            l << s.Items(i)->Perfil + ":" + s.Items(i)->Accesorio + ":" + QString::number(s.Items(i)->Linea);
+        return l;
+    };
+
+    // P's Y lines are 0 and 1 (Q's Y line does not count): X 1 becomes Y 2.
+    const int i = renombra("P", "X", 1, " Y ");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(claves(), QStringList({"P:X:0", "P:X:2", "P:Y:0", "P:Y:1", "P:Y:2", "Q:Y:0"}));
+    EXPECT_EQ(s.Items(i)->Accesorio, QStringLiteral("Y"));
+    EXPECT_EQ(s.Items(i)->Linea, 2);
+    EXPECT_EQ(s.Items(i)->Unidades, 0);
+    EXPECT_DOUBLE_EQ(s.Items(i)->Factor, 1.5);
+    EXPECT_EQ(s.Items(i)->UnidadesMinimas, 3);
+    EXPECT_EQ(s.Items(i)->SiLado, TDatosPerfilAccesorio_SiLado(2));
+    // To a code with no line yet: number 0.
+    EXPECT_EQ(s.Items(renombra("P", "X", 2, "Z"))->Linea, 0);
+
+    const QStringList antes = claves();
+    struct Caso {
+        const char* Nombre;
+        const char* Perfil;
+        const char* Accesorio;
+        int Linea;
+        const char* Nuevo;
+    };
+    for (const Caso& c : std::vector<Caso>{{"perfil en blanco", " ", "X", 0, "Z"},
+                                           {"accesorio en blanco", "P", "", 0, "Z"},
+                                           {"nuevo en blanco", "P", "X", 0, "  "},
+                                           {"línea que no existe", "P", "X", 7, "Z"},
+                                           {"código que no se puede guardar", "P", "X", 0, "Z\u4e00"}}) {
+        SCOPED_TRACE(c.Nombre);
+        EXPECT_EQ(renombra(c.Perfil, c.Accesorio, c.Linea, c.Nuevo), -1);
+        EXPECT_EQ(claves(), antes);
+    }
+}
+
 TEST_F(PartesTest, RelatedProfileRulesLinesAndConditions)
 {
     TDatos_Perfil_Perfiles v;

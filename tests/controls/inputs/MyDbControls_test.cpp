@@ -4,6 +4,8 @@
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/runtime/FormRuntime.h"
 #include "foundation/enums/Enums_Routines.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
@@ -101,6 +103,58 @@ TEST(MyDbComboBox, EscDropsTheChangeAndSaveOnChangePostsAtOnce)
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(t.cds.State(), db::dsBrowse);
     EXPECT_EQ(t.cds.FieldByName("TIPO")->AsString(), "2");
+}
+
+// While its record is not edited the combo keeps no key but Tab; Esc and
+// Enter reach the form's cancel and default buttons.  While it is edited a
+// pending change is what Esc drops, and Enter still reaches the form.
+TEST(MyDbComboBox, EscAndEnterReachTheFormWhileNotEditing)
+{
+    Table t;
+    TForm form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* combo = new TMyDbComboBox(&form);
+    auto* ok = new TMyButton(&form);
+    auto* cancel = new TMyButton(&form);
+    for (QWidget* w : {static_cast<QWidget*>(combo), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+        layout->addWidget(w);
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    int oks = 0, cancels = 0;
+    ok->SetOnClick([&] { ++oks; });
+    cancel->SetOnClick([&] { ++cancels; });
+    combo->SetItems({"Uno", "Dos"});
+    combo->SetValues({"1", "2"});
+    combo->SetDataSource(&t.source);
+    combo->SetDataField("TIPO");
+    showActive(form);
+    // A button's click takes the focus: each key starts from the combo.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        combo->setFocus();
+        ASSERT_TRUE(combo->hasFocus());
+        QTest::keyClick(combo, key, mods);
+    };
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(oks, 1);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(oks, 2);
+    press(Qt::Key_Down);   // other keys stay with it, doing nothing
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(oks + cancels, 3);
+
+    t.cds.Edit();
+    t.cds.FieldByName("TIPO")->SetAsString("1");
+    press(Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    press(Qt::Key_Escape);   // drops the change only
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(cancels, 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(oks, 3);
+    t.cds.Cancel();
 }
 
 TEST(MyDBCheckBox, ReadsAndWritesTheTextsOfItsValues)

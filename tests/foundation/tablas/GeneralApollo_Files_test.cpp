@@ -259,6 +259,20 @@ TEST_F(FilledTest, FailedConversionLeavesTheSourceUntouched)
     EXPECT_EQ(contents().size(), 4);
 }
 
+// A value the new layout cannot hold stops the conversion, naming the field
+// and the table's file (the table opened for the copy has no other name).
+TEST_F(FilledTest, ConversionThatCannotCopyAValueNamesTheTable)
+{
+    QStringList newDefs = tabletest::defsArticulo();
+    newDefs[1] = "NOMBRE    ; N; 4";   // "Nombre 1" is no number
+    t->SetDefsCampos(newDefs);
+    EXPECT_EQ(MessageOrSilent([&] { t->Convierte(nullptr, nullptr, nullptr, nullptr); }),
+              "No se ha podido copiar el campo 'NOMBRE' de la tabla " + path("ARTICULO.DBF"));
+    EXPECT_FALSE(leftovers()) << files().join(",").toStdString();
+    t->SetDefsCampos(tabletest::defsArticulo());
+    EXPECT_EQ(contents(), QStringList({"C1:100:nota 1", "C3:300:nota 3", "C4:400:nota 4", "C6:600:nota 6"}));
+}
+
 TEST_F(FilledTest, ConversionWithTheCopyInAnotherFolder)
 {
     QTemporaryDir other;

@@ -135,7 +135,10 @@ TEST(ListadoTablasJunquillos, TextoDeLosJunquillos)
     EXPECT_EQ(JunquillosTexto("J1", "J2", dejeReductor), "J1  + J2");
     EXPECT_EQ(JunquillosTexto("J1", "J2", dejeRectoClipar90), "J1 / J2");
     EXPECT_EQ(JunquillosTexto("J1", "", dejeReductor), "J1");
-    EXPECT_EQ(JunquillosTexto("", "J2", dejeRectoClipar90), "");
+    // Only the second code: printed alone, without a joint.
+    EXPECT_EQ(JunquillosTexto("", "J2", dejeRectoClipar90), "J2");
+    EXPECT_EQ(JunquillosTexto("", "J2", dejeReductor), "J2");
+    EXPECT_EQ(JunquillosTexto("", "", dejeReductor), "");
 }
 
 class ListadoTablas : public ListadoTest {

@@ -10,6 +10,7 @@
 // silicone 36 − 4 − 8 = 24 mm.  So two elements, rubber ("G", with JUN-INT)
 // then silicone ("S", no gasket), both PR60-J for 24 mm.
 #include "../MastersProfilesTestSupport.h"
+#include "catalogue/junquillos/Junquillos_Texto.h"
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/grids/MyDbGrid.h"
@@ -138,7 +139,7 @@ TEST_F(TablasJunquillos, TheElementsOfTJPR60AreWhatTheTableCalculates)
         EXPECT_EQ(c.value(0), Datos::DatosEstructura_JunquillosExt_Texto(e.TipoJunquillo, 16));
         EXPECT_EQ(c.value(1), Datos::DatosEstructura_Sellado_Texto(e.TipoSellado, 1));
         EXPECT_EQ(c.value(2), QString::number(e.Espesor));
-        EXPECT_EQ(c.value(3), Junquillos::UneCodigos(e.Junquillo1, e.Junquillo2, e.TipoJunquillo));
+        EXPECT_EQ(c.value(3), Datos::Junquillos_Une(e.Junquillo1, e.Junquillo2, e.TipoJunquillo));
         EXPECT_EQ(c.value(4), e.JuntaInterna);
     }
 
@@ -224,7 +225,7 @@ TEST_F(TablasJunquillos, AReducerTableWrittenByTheCatalogueJoinsItsBeadsWithAPlu
 
     QStringList reductores, elementos;
     QString esquinero, espacioTotal, espacioFija, codigo2, nombre2, tituloReductor;
-    bool tipo9 = false, tipo1 = true;
+    bool tipo9 = false, tipo1 = true, enterAbre = true;
     d.Then([&](TForm& f) {
         esquinero = test::Find<QLabel>(f, "Esquinero_PanEsquinero")->text();
         espacioTotal = test::Find<QLineEdit>(f, "Espacios_EdTotal")->text();
@@ -235,10 +236,14 @@ TEST_F(TablasJunquillos, AReducerTableWrittenByTheCatalogueJoinsItsBeadsWithAPlu
         TMyDrawGrid* g = Grid(f, "Reductores_Grid");
         reductores = Celdas(g);
         elementos = Celdas(Grid(f, "Elementos_Grid"));
-        // The second reducer, reached with Last, shown with Enter.
+        // The second reducer, reached with Last, shown with the space bar
+        // (Enter asks for Edit, which these grids do not offer).
         g->setFocus();
         Pulsa(f, "Reductores_Button_Last");
+        const int abiertas = d.Runner->Runs;
         QTest::keyClick(g, Qt::Key_Return);
+        enterAbre = d.Runner->Runs != abiertas;
+        QTest::keyClick(g, Qt::Key_Space);
         Pulsa(f, "Datos_ButtonExit");
     });
     d.Then([&](TForm& f) {
@@ -256,6 +261,7 @@ TEST_F(TablasJunquillos, AReducerTableWrittenByTheCatalogueJoinsItsBeadsWithAPlu
     EXPECT_EQ(esquinero, QString());
     EXPECT_TRUE(tipo9);
     EXPECT_FALSE(tipo1);
+    EXPECT_FALSE(enterAbre);
     EXPECT_EQ(reductores, (QStringList{"4|PR60-I|Inversora PR60", "6|PR60-J  + PR60-TJ|Junquillo recto 20  + Tapajuntas 40"}));
     // Elements in the stored table's order: kind, sealing, glass.
     EXPECT_EQ(elementos, (QStringList{"Reductor|S|22|PR60-J  + PR60-TJ|||Junquillo recto 20  + Tapajuntas 40",

@@ -69,8 +69,9 @@ TEST_F(Lamas, LAMAS40ShowsItsValuesProfilesAndAccessory)
     QStringList valores, nombres, accesorios, habilitados;
     bool imagenBrowse = false, imagenFicha = false, sinCompensador = false, conLama = false, soloLectura = false,
          abierta = true, botonesImagen = true;
-    QString tituloAcc, posicion, cantidad, factor, nombreAcc;
+    QString tituloAcc, posicion, cantidad, factor, nombreAcc, estadoBusqueda, hintMostrar;
     bool accSoloLectura = false;
+    int resultadoEsc = mrNone;
     d.Then([&](TForm& f) {
         caption = f.windowTitle();
         for (const char* b : {"Button_Add", "Button_Edit", "Button_Delete", "Button_UserF3", "Button_UserF4"})
@@ -112,7 +113,14 @@ TEST_F(Lamas, LAMAS40ShowsItsValuesProfilesAndAccessory)
         g->setFocus();
         g->SetLineSelected(0);
         QTest::keyClick(g, Qt::Key_Space);
-        Pulsa(f, "Button_Exit");
+        // Typing searches the codes (the state label shows it); Esc in the
+        // grid closes the form as its Exit does.
+        QTest::keyClicks(g, "ta");
+        estadoBusqueda = test::Find<QLabel>(f, "Grid_ControlState")->text();
+        Captura(f, "Lamas_Edit_Busqueda");
+        hintMostrar = test::Find<QWidget>(f, "Grid_Button_Show")->toolTip();
+        QTest::keyClick(g, Qt::Key_Escape);
+        resultadoEsc = f.ModalResult();
     });
     d.Then([&](TForm& f) {
         tituloAcc = f.windowTitle();
@@ -140,6 +148,9 @@ TEST_F(Lamas, LAMAS40ShowsItsValuesProfilesAndAccessory)
     EXPECT_TRUE(imagenFicha);
     EXPECT_EQ(habilitados, QStringList{"Grid_Button_Show"});
     EXPECT_EQ(accesorios, QStringList{"TAPA-L|LAM|||2|"});
+    EXPECT_EQ(estadoBusqueda, "ta");
+    EXPECT_EQ(hintMostrar, QStringLiteral("Pulse para ver el registro (<Espacio>)"));
+    EXPECT_EQ(resultadoEsc, mrCancel);
     EXPECT_EQ(tituloAcc, QStringLiteral("Mostrando accesorio de lamas"));
     EXPECT_EQ(posicion, QStringLiteral("Lama"));
     EXPECT_EQ(cantidad, QStringLiteral("2"));

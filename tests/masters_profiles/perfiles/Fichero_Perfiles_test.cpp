@@ -203,7 +203,7 @@ TEST_F(Perfiles, PR60MShowsItsNamesFinishesAndUse)
     const QStringList antes = Volcado(data().Perfiles);
     QString titulo, serie, proveedor, tabla, estado;
     QStringList acabados, utilizaciones, habilitados;
-    bool peso = true, soloLectura = false;
+    bool peso = true, soloLectura = false, enterAbre = true;
     QString tituloAcabado, coste, nombreAcabado, tituloUso, uso;
     d.Then([&](TForm& f) {
         titulo = f.windowTitle();
@@ -227,7 +227,11 @@ TEST_F(Perfiles, PR60MShowsItsNamesFinishesAndUse)
         TMyDrawGrid* u = test::Find<TMyDrawGrid>(f, "Utilizaciones_Grid");
         u->setFocus();
         u->SetLineSelected(0);
+        // Enter asks for Edit, which the grid does not offer; the space bar shows.
+        const int abiertas = d.Runner->Runs;
         QTest::keyClick(u, Qt::Key_Return);
+        enterAbre = d.Runner->Runs != abiertas;
+        QTest::keyClick(u, Qt::Key_Space);
         Pulsa(f, "Button_Exit");
     });
     d.Then([&](TForm& f) {
@@ -268,6 +272,7 @@ TEST_F(Perfiles, PR60MShowsItsNamesFinishesAndUse)
     EXPECT_EQ(tituloAcabado, QStringLiteral("Mostrando acabado de perfil"));
     EXPECT_EQ(coste, QStringLiteral("11,340"));
     EXPECT_EQ(nombreAcabado, QStringLiteral("Imitación madera"));
+    EXPECT_FALSE(enterAbre);
     EXPECT_EQ(tituloUso, QStringLiteral("Mostrando utilización de perfil"));
     EXPECT_EQ(uso, Datos::DatosPerfil_Utilizacion_Texto(Datos::dpuPriCerco, 0));
     EXPECT_EQ(Volcado(data().Perfiles), antes);

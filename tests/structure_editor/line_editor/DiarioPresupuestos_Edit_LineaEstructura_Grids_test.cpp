@@ -335,8 +335,11 @@ TEST(LineaEstructuraGridsDemo, ShowModeGridsOfferOnlyShow)
         clicFila(g, 0);
         tecla(g, Qt::Key_Delete);
         EXPECT_TRUE(editores.Llamadas.empty());
-        // Enter shows the row: its editor opens in show mode.
+        // Enter asks for Edit, which is not offered: nothing opens; the space
+        // bar shows the row, its editor in show mode.
         tecla(g, Qt::Key_Return);
+        EXPECT_TRUE(editores.Llamadas.empty());
+        tecla(g, Qt::Key_Space);
         ASSERT_EQ(editores.Llamadas.size(), 1u);
         EXPECT_EQ(editores.Llamadas[0].first, int(demcPerfiles1));
         EXPECT_EQ(editores.Llamadas[0].second.Modo, int(General::rem_Show));

@@ -1,0 +1,234 @@
+// The judge of the benchmarks' goals on runs made up here: the work checked
+// against what the input implies, the goals of a run whose work is wrong
+// missed with it, and ratios judged on wall and CPU time.
+#include "BenchGoals.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using talvex::bench::Goal;
+using talvex::bench::detail::Reporter;
+using talvex::bench::detail::Samples;
+
+// One judged line: benchmark, figure, goal, min, median, cpu, load, verdict.
+struct Line {
+    std::string bench, figure, goal, min, median, cpu, load, met;
+};
+
+struct Judged {
+    int missed = 0;
+    std::vector<Line> lines;
+    const Line* Find(const std::string& bench, const std::string& figureStart) const
+    {
+        for (const Line& l : lines)
+            if (l.bench == bench && l.figure.rfind(figureStart, 0) == 0)
+                return &l;
+        return nullptr;
+    }
+};
+
+// The goals of the made-up benchmarks, as a program states them; each test
+// judges those of one.
+TALVEX_WORK_IS("BM_Listado", "documentos", 100000, "documents listed");
+TALVEX_GOAL_S("BM_Listado", "<", 5, "listing to PDF");
+TALVEX_WORK_EXPECTED("BM_Paginas", "paginas", ">=", "paginas_minimas", "pages printed");
+TALVEX_GOAL_RATIO("BM_Nuestro", "BM_Suyo", "<=", 0.45, "exact seek (wall)");
+TALVEX_GOAL_CPU_RATIO("BM_Nuestro", "BM_Suyo", "<=", 0.45, "exact seek (CPU)");
+TALVEX_GOAL_MS("BM_Coste", "<", 5, "100 lines costed");
+TALVEX_WORK_IS("BM_Datos", "registros", 20000, "records walked");
+TALVEX_GOAL_MS("BM_Datos", "<", 50, "walk");
+
+class BenchJudge : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = talvex::bench::goals();
+        talvex::bench::detail::program() = "prueba_bench";
+    }
+    void TearDown() override { talvex::bench::goals() = saved; }
+
+    // Only the goals of benchmark `name` are judged.
+    void Only(const std::string& name)
+    {
+        talvex::bench::goals().clear();
+        for (const Goal& g : saved)
+            if (g.benchmark == name)
+                talvex::bench::goals().push_back(g);
+    }
+
+    // A run of `name` with these counters, one map a pass.
+    void Run(const std::string& name, const std::vector<std::map<std::string, double>>& passes,
+             std::vector<double> seconds = {}, std::vector<double> cpu = {}, const std::string& error = {})
+    {
+        rep.order.push_back(name);
+        Samples& s = rep.samples[name];
+        s.counters = passes;
+        s.seconds = seconds.empty() ? std::vector<double>(passes.size(), 0.001) : seconds;
+        s.cpu = cpu.empty() ? s.seconds : cpu;
+        s.loads = std::vector<double>(s.seconds.size(), 1.0);
+        s.error = error;
+    }
+
+    Judged Judge()
+    {
+        ::testing::internal::CaptureStdout();
+        Judged j;
+        j.missed = talvex::bench::detail::judge(rep);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        size_t at = 0;
+        while ((at = out.find("@goal|", at)) != std::string::npos) {
+            const size_t end = out.find('\n', at);
+            std::vector<std::string> f;
+            std::string cell;
+            for (char c : out.substr(at + 6, end - at - 6)) {
+                if (c == '|') {
+                    f.push_back(cell);
+                    cell.clear();
+                } else {
+                    cell += c;
+                }
+            }
+            f.push_back(cell);
+            EXPECT_EQ(f.size(), 9u) << out.substr(at, end - at);
+            if (f.size() == 9)
+                j.lines.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
+            at = end;
+        }
+        return j;
+    }
+
+    std::vector<Goal> saved;
+    Reporter rep;
+};
+
+// The figure the input implies, as a number: a listing that prints fewer
+// documents than the setup wrote misses in the run where it did, with both
+// figures, and its time goal with it even though the time was met; a listing
+// that printed them all meets both.
+TEST_F(BenchJudge, WorkDifferentFromTheNumberTheInputImpliesMissesWithTheTime)
+{
+    Only("BM_Listado");
+    Run("BM_Listado/0", {{{"documentos", 100000}}, {{"documentos", 100000}}, {{"documentos", 100000}}}, {2, 2, 2});
+    // Steady from the first pass, and wrong: the passes agree with each other.
+    Run("BM_Listado/1", {{{"documentos", 0}}, {{"documentos", 0}}, {{"documentos", 0}}}, {0.3, 0.3, 0.3});
+    Run("BM_Listado/2", {{{"documentos", 100000}}, {{"documentos", 99999}}, {{"documentos", 100000}}}, {2, 2, 2});
+    const Judged j = Judge();
+    EXPECT_EQ(j.missed, 4);
+    ASSERT_EQ(j.lines.size(), 6u);
+
+    const Line* bien = j.Find("BM_Listado/0", "documents listed");
+    ASSERT_NE(bien, nullptr);
+    EXPECT_EQ(bien->goal, "= 100000");
+    EXPECT_EQ(bien->met, "met");
+    EXPECT_EQ(j.Find("BM_Listado/0", "listing to PDF")->met, "met");
+
+    const Line* nada = j.Find("BM_Listado/1", "documents listed");
+    ASSERT_NE(nada, nullptr);
+    EXPECT_EQ(nada->met, "MISSED (0 in run 1 of 3, expected 100000)");
+    const Line* tiempo = j.Find("BM_Listado/1", "listing to PDF");
+    ASSERT_NE(tiempo, nullptr);
+    EXPECT_EQ(tiempo->median, "0.3");
+    EXPECT_EQ(tiempo->met, "MISSED (its work is missing, documentos: 0 in run 1 of 3, expected 100000)");
+
+    EXPECT_EQ(j.Find("BM_Listado/2", "documents listed")->met, "MISSED (99999 in run 2 of 3, expected 100000)");
+    EXPECT_NE(j.Find("BM_Listado/2", "listing to PDF")->met.find("MISSED (its work is missing"), std::string::npos);
+}
+
+// The figure in a counter the benchmark works out from its input (the pages
+// its layout needs): at least that many pages meets; fewer misses; a run
+// without the expected counter misses rather than passing unchecked.
+TEST_F(BenchJudge, WorkAgainstAnExpectedCounter)
+{
+    Only("BM_Paginas");
+    Run("BM_Paginas/a", {{{"paginas", 1588}, {"paginas_minimas", 1588}}, {{"paginas", 1590}, {"paginas_minimas", 1588}}});
+    Run("BM_Paginas/b", {{{"paginas", 1}, {"paginas_minimas", 1588}}});
+    Run("BM_Paginas/c", {{{"paginas", 1588}}});
+    const Judged j = Judge();
+    EXPECT_EQ(j.missed, 2);
+    EXPECT_EQ(j.Find("BM_Paginas/a", "pages printed")->met, "met");
+    EXPECT_EQ(j.Find("BM_Paginas/a", "pages printed")->goal, ">= paginas_minimas");
+    EXPECT_EQ(j.Find("BM_Paginas/b", "pages printed")->met, "MISSED (1 in run 1 of 1, expected at least 1588)");
+    EXPECT_EQ(j.Find("BM_Paginas/c", "pages printed")->met, "MISSED (no counter paginas_minimas in 1 of 1 runs)");
+}
+
+// The pure check behind it, case by case.
+TEST(BenchJudgeExpect, ExpectMissed)
+{
+    using talvex::bench::detail::expectMissed;
+    struct Case {
+        std::vector<double> values, expected;
+        const char* op;
+        std::string why;
+    } cases[] = {
+        {{5, 5}, {5, 5}, "==", ""},
+        {{5, 6}, {5, 5}, "==", "6 in run 2 of 2, expected 5"},
+        {{6, 5}, {5, 5}, ">=", ""},
+        {{4}, {5}, ">=", "4 in run 1 of 1, expected at least 5"},
+        {{5, 5}, {5}, "==", "an expected figure in 1 of 2 runs"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(expectMissed(c.values, c.expected, c.op), c.why) << c.op;
+}
+
+// A ratio of wall times and the same ratio of CPU times: a loaded machine
+// that slows one side's wall time misses the first only, and a change in the
+// code shows in both.
+TEST_F(BenchJudge, RatioJudgedOnWallAndOnCpuTime)
+{
+    Only("BM_Nuestro");
+    // Wall: 0.6 / 1.0 (the machine loaded while ours ran); CPU: 0.4 / 1.0.
+    Run("BM_Nuestro/1", {{{"n", 1}}, {{"n", 1}}, {{"n", 1}}}, {0.6, 0.7, 0.6}, {0.4, 0.41, 0.4});
+    Run("BM_Suyo/1", {{{"n", 1}}, {{"n", 1}}, {{"n", 1}}}, {1, 1, 1}, {1, 1, 1});
+    // Slower in the code itself: both miss.
+    Run("BM_Nuestro/2", {{{"n", 1}}}, {0.8}, {0.8});
+    Run("BM_Suyo/2", {{{"n", 1}}}, {1}, {1});
+    const Judged j = Judge();
+    EXPECT_EQ(j.missed, 3);
+    const Line* pared = j.Find("BM_Nuestro/1", "exact seek (wall)");
+    const Line* cpu = j.Find("BM_Nuestro/1", "exact seek (CPU)");
+    ASSERT_NE(pared, nullptr);
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(pared->median, "0.6");
+    EXPECT_EQ(pared->goal, "<= 0.45 x BM_Suyo");
+    EXPECT_EQ(cpu->goal, "<= 0.45 x BM_Suyo (CPU)");
+    EXPECT_EQ(pared->met, "MISSED");
+    EXPECT_EQ(cpu->median, "0.4");
+    EXPECT_EQ(cpu->met, "met");
+    EXPECT_EQ(j.Find("BM_Nuestro/2", "exact seek (wall)")->met, "MISSED");
+    EXPECT_EQ(j.Find("BM_Nuestro/2", "exact seek (CPU)")->met, "MISSED");
+}
+
+// A time goal's line gives its CPU time beside the wall, in the goal's unit.
+TEST_F(BenchJudge, TimeLineGivesTheCpuTime)
+{
+    Only("BM_Coste");
+    Run("BM_Coste", {{{"n", 1}}, {{"n", 1}}, {{"n", 1}}}, {0.006, 0.0062, 0.0061}, {0.0039, 0.004, 0.0041});
+    const Judged j = Judge();
+    EXPECT_EQ(j.missed, 1);
+    ASSERT_EQ(j.lines.size(), 1u);
+    EXPECT_EQ(j.lines[0].median, "6.10");
+    EXPECT_EQ(j.lines[0].cpu, "4.00");
+    EXPECT_EQ(j.lines[0].met, "MISSED");
+}
+
+// A benchmark that could not run here is not measured, never met nor missed;
+// one that failed misses every goal of it.
+TEST_F(BenchJudge, SkippedAndFailedRuns)
+{
+    Only("BM_Datos");
+    Run("BM_Datos/x", {}, {}, {}, "skipped: no BIG.DBF");
+    Run("BM_Datos/y", {}, {}, {}, "El campo no se puede modificar");
+    const Judged j = Judge();
+    EXPECT_EQ(j.missed, 2);
+    EXPECT_EQ(j.Find("BM_Datos/x", "records walked")->met, "not measured (no BIG.DBF)");
+    EXPECT_EQ(j.Find("BM_Datos/x", "walk")->met, "not measured (no BIG.DBF)");
+    EXPECT_EQ(j.Find("BM_Datos/y", "records walked")->met, "MISSED (El campo no se puede modificar)");
+    EXPECT_EQ(j.Find("BM_Datos/y", "walk")->met, "MISSED (El campo no se puede modificar)");
+}
+
+} // namespace
