@@ -14,6 +14,13 @@
 #                    records that cross a 4 KiB page, killed mostly as a post
 #                    begins; every record must read as one version; prints
 #                    how many torn records the next open put back
+#   survivors        two shared writers rewriting records that cross a page;
+#                    one is killed inside a record write (mostly with the
+#                    record's first page written and the rest not) while the
+#                    other goes on, the dead one's record among its saves;
+#                    every record must read as one version at the next open;
+#                    prints how many torn records were put back and by whom,
+#                    how many were left torn and how many saves were refused
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-200}
@@ -25,7 +32,8 @@ case "$mode" in
   root-split) filter='CrashSafety.KilledAppenderWhoseRootSplitsOftenLeavesAnIndexThatOpens' ;;
   shared-survivor) filter='CrashSafety.SharedOpensAfterAKilledWriterNeverUseAStaleIndex' ;;
   torn) filter='CrashSafety.KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersion' ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn)" >&2; exit 2 ;;
+  survivors) filter='CrashSafety.AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecord' ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors)" >&2; exit 2 ;;
 esac
 start=$(date +%s)
 TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"

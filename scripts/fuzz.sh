@@ -5,7 +5,8 @@
 #   TARGET: a fuzz/<TARGET>_fuzz.cpp (table, index, memo, xml, ini, binary, rtf,
 #   jpeg, dxf, structure, condiciones, optimizacion, ofertas, materiales,
 #   conceptos, reglas, perfiles, vidrios, junquillos, lamas, frailero,
-#   distancias, configuracion, dibinfo, imagen, presupuesto)
+#   distancias, configuracion, dibinfo, imagen, presupuesto, recjournal,
+#   swapjournal, undojournal, stepjournal, markup)
 #        scripts/fuzz.sh --build
 #   builds every target unoptimised into build-fuzz-check/ and runs none (the
 #   test run does this, so that the fuzz build cannot break unseen).

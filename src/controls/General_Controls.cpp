@@ -3,6 +3,7 @@
 #include "controls/grids/DbGridExt.h"
 #include "controls/inputs/DbRichEditExt.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/grids/ListBoxExt.h"
 #include "controls/inputs/MyCheckBox.h"
@@ -18,6 +19,7 @@
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -170,31 +172,30 @@ QString NoBlanks(const QString& s, bool noDots)
     return out;
 }
 
+// Typed numbers and dates are read by the one rule of every box.
 bool ParseInt(const QString& text, long long& value)
 {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok;
+    return Str_ReadInteger(text, value);
 }
 
-// Numbers as the program writes them: "," decimal, "." thousands (dropped first).
 bool ParseDouble(const QString& text, double& value)
 {
-    bool ok = false;
-    value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(value);
+    return Str_ReadNumber(text, value);
 }
 
 bool ParseDate(const QString& text, TDateTime& value)
 {
-    for (const char* fmt : {"d/M/yyyy", "dd/MM/yyyy", "d/M/yy"}) {
-        const QDate d = QDate::fromString(text, QLatin1String(fmt));
-        if (d.isValid()) {
-            value = Date_FromQDate(fmt[5] == 'y' && fmt[6] == 0 ? d.addYears(100) : d);
-            return true;
-        }
-    }
-    return false;
+    value = Str_ToDate(text, false);
+    return value != 0;
+}
+
+// The decimals a limit is written with (up to 6).
+int DecimalsOf(double x)
+{
+    int d = 0;
+    while (d < 6 && Float_NotEqual(Float_Round(x, d), x))
+        ++d;
+    return d;
 }
 
 bool CheckedOf(const QWidget* control)
@@ -440,11 +441,12 @@ void Control_SetParentPanelColor(QWidget* control, const QColor& color)
 
 // --- Validation ---------------------------------------------------------
 
+// The checks say why they refuse, naming the control by its label.
 void ControlAbortSiNo_String(QWidget* control)
 {
     Check(control, "ControlAbortSiNo_String", {TEXT_CLASSES});
-    if (Control_GetFocusable(control))
-        Control_AbortIf(control, TrimRight(TextOf(control)).isEmpty());
+    if (Control_GetFocusable(control) && TrimRight(TextOf(control)).isEmpty())
+        Control_Refuse(control, Motivo_Vacio(Control_Label(control)));
 }
 
 void ControlAbortSiNo_Integer(QWidget* control, bool allowBlank, long long min, long long max)
@@ -454,9 +456,11 @@ void ControlAbortSiNo_Integer(QWidget* control, bool allowBlank, long long min, 
         return;
     const QString text = NoBlanks(TextOf(control), true);
     long long value = 0;
-    Control_AbortIf(control, text.isEmpty() && !allowBlank);
-    Control_AbortIf(control, !text.isEmpty() && !ParseInt(text, value));
-    Control_AbortIf(control, min != max && (value < min || value > max));
+    Control_RefuseIf(control, text.isEmpty() && !allowBlank, Motivo_Vacio(Control_Label(control)));
+    Control_RefuseIf(control, !text.isEmpty() && !ParseInt(text, value),
+                     Motivo_NoEsNumero(Control_Label(control), TextOf(control), true));
+    Control_RefuseIf(control, min != max && (value < min || value > max),
+                     Motivo_FueraDeRango(Control_Label(control), double(min), double(max), 0));
 }
 
 void ControlAbortSiNo_Double(QWidget* control, bool allowBlank, double min, double max)
@@ -466,9 +470,11 @@ void ControlAbortSiNo_Double(QWidget* control, bool allowBlank, double min, doub
         return;
     const QString text = NoBlanks(TextOf(control), true);
     double value = 0;
-    Control_AbortIf(control, text.isEmpty() && !allowBlank);
-    Control_AbortIf(control, !text.isEmpty() && !ParseDouble(text, value));
-    Control_AbortIf(control, Float_NotEqual(min, max) && (Float_Less(value, min) || Float_Greater(value, max)));
+    Control_RefuseIf(control, text.isEmpty() && !allowBlank, Motivo_Vacio(Control_Label(control)));
+    Control_RefuseIf(control, !text.isEmpty() && !ParseDouble(text, value),
+                     Motivo_NoEsNumero(Control_Label(control), TextOf(control), false));
+    Control_RefuseIf(control, Float_NotEqual(min, max) && (Float_Less(value, min) || Float_Greater(value, max)),
+                     Motivo_FueraDeRango(Control_Label(control), min, max, std::max(DecimalsOf(min), DecimalsOf(max))));
 }
 
 void ControlAbortSiNo_Date(QWidget* control, bool allowBlank)
@@ -479,14 +485,17 @@ void ControlAbortSiNo_Date(QWidget* control, bool allowBlank)
     const QString text = NoBlanks(TextOf(control), false);
     const bool blank = text.isEmpty() || text == QLatin1String("//");
     TDateTime value = 0;
-    Control_AbortIf(control, blank ? !allowBlank : !ParseDate(text, value));
+    if (blank)
+        Control_RefuseIf(control, !allowBlank, Motivo_Vacio(Control_Label(control)));
+    else
+        Control_RefuseIf(control, !ParseDate(text, value), Motivo_NoEsFecha(Control_Label(control), TextOf(control)));
 }
 
 void ControlAbortSiNo_ItemIndex(QWidget* control)
 {
     Check(control, "ControlAbortSiNo_ItemIndex", {ITEM_CLASSES, "talvex::TDBListBox"});
-    if (Control_GetFocusable(control))
-        Control_AbortIf(control, ItemIndexOf(control) < 0);
+    if (Control_GetFocusable(control) && ItemIndexOf(control) < 0)
+        Control_Refuse(control, Motivo_Vacio(Control_Label(control)));
 }
 
 void ControlesAbortSiNo_ItemIndex(const std::vector<QWidget*>& buttons)

@@ -79,6 +79,7 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     FRec = t.Rec;
     FRet = t.Ret;
     FTotal = Cab.FTotImpCIva;
+    FImporteCDto = Cab.FTotImpCDto;
     // A fixed total is what it is: once calculated, its VAT is what it
     // leaves over the base and the other taxes.
     if (Cab.FFijado && (Cab.FOkCalc || FDiario == dd_Facturas))
@@ -103,7 +104,21 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
             *v = Global::IncrementaPorcentajes(*v, FPtjIva, FPtjRec, ret);
         FPtjIva = FPtjRec = FPtjRet = 0;
         FIva = FRec = FRet = 0;
+        FImpuestosIncluidos = true;
     }
+}
+
+TPieDocumento TDatos_DiarioCostesEImportesCabecera::Pie() const
+{
+    using namespace DiarioPresupuestos_Edit_Calcular;
+    TPieDocumento p;
+    p.Lineas = ImporteMostrado(FImporte[kTotal]);
+    p.Total = ImporteMostrado(FTotal);
+    p.Ret = ImporteCentimos(FRet);
+    p.Base = FImpuestosIncluidos ? DiferenciaCentimos(p.Total, p.Ret) : ImporteMostrado(FImporteCDto);
+    p.Descuento = DiferenciaCentimos(p.Lineas, p.Base);
+    p.Iva = DiferenciaCentimos(DiferenciaCentimos(p.Total, p.Base), p.Ret);
+    return p;
 }
 
 } // namespace talvex

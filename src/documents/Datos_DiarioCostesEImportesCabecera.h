@@ -22,6 +22,18 @@ namespace talvex {
 
 class TDatos_DiarioCabecera;
 
+// The foot of a document as shown and printed, each figure in cents as the
+// editor shows it (DiarioPresupuestos_Edit_Calcular::ImporteMostrado): the
+// lines, the stored base (FImporteCDto) and the total as shown, the discount
+// the lines less the base, the withholding as formed (negative), the VAT and
+// surcharge what the total leaves over the base and the withholding (the
+// editor's "+IVA" is what the total leaves over the base).  With the taxes
+// folded into the amounts the base is the total.  So the foot adds up as
+// printed: Lineas - Descuento = Base and Base + Iva + Ret = Total.
+struct TPieDocumento {
+    double Lineas = 0, Descuento = 0, Base = 0, Iva = 0, Ret = 0, Total = 0;
+};
+
 class TDatos_DiarioCostesEImportesCabecera {
 public:
     // Rows by Documento::TCategoria; the total at kTotal.
@@ -34,6 +46,12 @@ public:
     double FIva = 0, FRec = 0, FRet = 0;   // FRet is negative: it is kept back
     double FPtjIva = 0, FPtjRec = 0, FPtjRet = 0;
     double FTotal = 0;
+    // The amount after discounts the document is charged on, as stored
+    // (TOTIMPCDTO: rounded from the totals, it may differ by a cent from the
+    // categories' FImporteC[kTotal]).
+    double FImporteCDto = 0;
+    // The taxes folded into the amounts (IMPRISIVA, customer view).
+    bool FImpuestosIncluidos = false;
     bool FImporteManual = false;
     bool FHayLineasNoCalcular = false;
     bool FOkCalc = false;
@@ -50,6 +68,9 @@ public:
     std::array<QString, 6> FCadenaManoC;
 
     void Clear();
+
+    // The document's foot as shown and printed (TPieDocumento).
+    TPieDocumento Pie() const;
     // The breakdown of the record TablaCab stands on (a journal's header
     // table); FDiario must be set, or use the second form.
     void Load(db::TDataSet* TablaCab, bool ParaCliente);

@@ -163,11 +163,15 @@ double Descuento(double Importe, double PtjDescuento)
     return double(CalcExtendido(PtjDescuento) * Importe / 100.0L);
 }
 
-double ImporteCentimos(double Importe)
+double RedondeoMostrado(double Valor, int Decimales)
 {
-    // The amounts come from a few products of stored figures: a fraction
+    Decimales = std::clamp(Decimales, 0, 9);
+    CalcExtendido escala = 1;
+    for (int i = 0; i < Decimales; ++i)
+        escala *= 10;
+    // The figures come from a few products of stored figures: a fraction
     // within a ten-thousand-millionth of a half is a half.
-    const CalcExtendido c = CalcExtendido(Importe) * 100.0L;
+    const CalcExtendido c = CalcExtendido(Valor) * escala;
     const CalcExtendido entero = std::trunc(c);
     const CalcExtendido tolerancia = 1e-10L * std::max(1.0L, std::fabs(c));
     CalcExtendido r = entero;
@@ -175,13 +179,28 @@ double ImporteCentimos(double Importe)
         r += c < 0 ? -1 : 1;
     if (r == 0)
         return 0;
-    // The nearest double to the cents, as a literal with two decimals gives.
-    return double(r) / 100.0;
+    // The nearest double to the figure, as a literal with those decimals gives.
+    return double(r) / double(escala);
+}
+
+double ImporteCentimos(double Importe)
+{
+    return RedondeoMostrado(Importe, 2);
+}
+
+double CifraMostrada(double Valor, int Decimales, int Guardados)
+{
+    return RedondeoMostrado(General::Float_Round(Valor, Guardados), Decimales);
 }
 
 double ImporteMostrado(double Valor, int Decimales)
 {
-    return ImporteCentimos(General::Float_Round(Valor, Decimales));
+    return CifraMostrada(Valor, 2, Decimales);
+}
+
+double DiferenciaCentimos(double A, double B)
+{
+    return double(std::llround(A * 100) - std::llround(B * 100)) / 100.0;
 }
 
 TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)

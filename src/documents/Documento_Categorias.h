@@ -103,11 +103,20 @@ double ImporteConBeneficio(double Coste, double PtjBeneficio);
 // PtjDescuento x Importe / 100.
 double Descuento(double Importe, double PtjDescuento);
 
-// A money amount in cents: halves away from zero, judged on the decimal value
-// the double stands for (1,005 is a half though its double lies below it).
+// A figure with Decimales decimals (0 to 9): halves away from zero, judged on
+// the decimal value the double stands for (1,005 is a half though its double
+// lies below it).
+double RedondeoMostrado(double Valor, int Decimales);
+// A money amount in cents: RedondeoMostrado(Importe, 2).
 double ImporteCentimos(double Importe);
 // The decimals the journal tables keep of every cost, amount and discount.
 inline constexpr int kDecimalesGuardados = 3;
+// The one rounding of a figure shown (an amount, a cost, a percentage, in a
+// form, a printout or a listing): the figure as a column of Guardados
+// decimals keeps it (General::Float_Round, halves to even, as the table
+// writes it), then to Decimales halves away from zero (RedondeoMostrado).  A
+// stored 23,5 % shows 24 with no decimals, a computed 23,4999999 % too.
+double CifraMostrada(double Valor, int Decimales, int Guardados = kDecimalesGuardados);
 // A stored figure shown in cents, one rounding wherever it shows: the figure
 // as a column of Decimales decimals keeps it (General::Float_Round, halves to
 // even in extended precision, as the table writes it), then in cents
@@ -115,6 +124,8 @@ inline constexpr int kDecimalesGuardados = 3;
 // precision so shows as it will once saved and read back (946,4847 is kept
 // as 946,485: 946,49 both times).
 double ImporteMostrado(double Valor, int Decimales = kDecimalesGuardados);
+// A - B of two figures in cents, exactly in cents.
+double DiferenciaCentimos(double A, double B);
 // A document's total with taxes and its parts, each in cents: Base is the
 // amount after discounts; Ret (the withholding) is negative, kept back from
 // the customer whatever the sign of its percentage; Total = Base + Iva + Rec

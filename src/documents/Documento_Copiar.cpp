@@ -137,8 +137,7 @@ QString Copiar_TextoRechazo(TCopiarRechazo Rechazo)
     switch (Rechazo) {
     case TCopiarRechazo::Ninguno: return {};
     case TCopiarRechazo::NumeroNoValido:
-        return QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de hasta 4 cifras y un número de "
-                              "hasta 5");
+        return Documento::NumeroTextoRechazo();
     case TCopiarRechazo::VersionNoValida: return QStringLiteral("La versión debe estar entre 0 y 99");
     case TCopiarRechazo::ClaveExiste: return QStringLiteral("Ya existe un documento con esta numeración");
     case TCopiarRechazo::SinLineas: return QStringLiteral("No hay ninguna línea seleccionada para copiar");

@@ -8,31 +8,6 @@
 
 namespace talvex::Documento {
 
-namespace {
-
-bool soloDigitos(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-// The value of a string of digits when it fits in Ancho digits.
-std::optional<int> valorCabe(const QString& digitos, int ancho)
-{
-    qsizetype i = 0;
-    while (i < digitos.size() - 1 && digitos[i] == u'0')
-        ++i;
-    if (digitos.size() - i > ancho)
-        return std::nullopt;
-    return digitos.mid(i).toInt();
-}
-
-} // namespace
-
 QString NumeracionAnyo(const QString& Anyo, const QDate& Hoy)
 {
     if (Anyo.isEmpty())
@@ -61,18 +36,15 @@ std::optional<QString> NumeroNuevo(Datos::TDatosDiario Diario, const QString& An
 
 std::optional<QString> NumeroNormaliza(const QString& Texto)
 {
-    const qsizetype barra = Texto.indexOf(u'/');
-    if (barra < 0)
+    QString numero = Texto;
+    if (!Global::NumeroDocumento_Normaliza(numero))
         return std::nullopt;
-    const QString anyo = Texto.left(barra).trimmed();
-    const QString secuencia = Texto.mid(barra + 1).trimmed();
-    if (!soloDigitos(anyo) || !soloDigitos(secuencia))
-        return std::nullopt;
-    const std::optional<int> a = valorCabe(anyo, 4);
-    const std::optional<int> s = valorCabe(secuencia, 5);
-    if (!a || !s)
-        return std::nullopt;
-    return General::Int_ToStrZeros(*a, 4) + u'/' + General::Int_ToStrZeros(*s, 5);
+    return numero;
+}
+
+QString NumeroTextoRechazo()
+{
+    return QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de 4 cifras y un número de hasta 5");
 }
 
 } // namespace talvex::Documento

@@ -25,10 +25,11 @@ QString NumeracionAnyo(const QString& Anyo, const QDate& Hoy);
 std::optional<QString> NumeroNuevo(Datos::TDatosDiario Diario, const QString& Anyo,
                                    const QDate& Hoy = QDate::currentDate());
 
-// A typed number: split at the first "/", both parts trimmed, non-empty and
-// decimal digits only, the year's value within 4 digits and the sequence's
-// within 5; rewritten zero-padded ("24/7" gives "0024/00007"). None when
-// refused.
+// A typed number through Global::NumeroDocumento_Normaliza: the year exactly
+// 4 digits, the sequence digits whose value fits 5; rewritten zero-padded
+// ("2024/7" gives "2024/00007"). None when refused ("24/7", "2024/100000").
 std::optional<QString> NumeroNormaliza(const QString& Texto);
+// The reason a typed number is refused, as the forms say it.
+QString NumeroTextoRechazo();
 
 } // namespace talvex::Documento

@@ -18,6 +18,7 @@
 #include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ApolloTable.h"
@@ -290,7 +291,7 @@ void TConversion::nuevoHeader(TDatos_DiarioCabecera& N)
     N.FVersion = 0;
     N.FFecha = General::Date_FromQDate(QDate::currentDate());
     N.FEstado = FDarValidez ? dedPendiente : dedNoValido;
-    N.FUsuario = Global::UsuarioActual.trimmed();
+    N.FUsuario = General::Str_TrimRight(Global::UsuarioActual);
 }
 
 // A source line (on Desde, the line twin of J) written as line ++counter of

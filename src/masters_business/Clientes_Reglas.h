@@ -71,7 +71,9 @@ const QStringList& CamposVarios();
 // "Vidrios" for PTJDTOVID1; the field's name for another.
 QString NombreCategoria(const QString& Campo);
 
-constexpr double kMaxUnico = 999.99;
+// A customer's discount is taken by every quote: at most 100 %, the single
+// ones as those of the categories.
+constexpr double kMaxUnico = 100;
 constexpr double kMaxCategoria = 100;
 
 } // namespace talvex::Clientes

@@ -1,6 +1,7 @@
 #include "masters_business/Fichero_Clientes.h"
 
 #include "controls/grids/MyDbGrid.h"
+#include "masters_business/Clientes_Reglas.h"
 #include "masters_business/Fichero_Clientes_Buscar.h"
 #include "masters_business/Fichero_Clientes_Edit.h"
 #include "masters_common/Fichero.h"
@@ -91,8 +92,8 @@ const TMaestro& Maestro_Clientes()
             {.Campo = "TIPOIVA", .Edit = "EdTipoiva", .Panel = "PanTipoiva", .Fichero = Global::fm_TiposIva},
             {.Campo = "FORMAPAGO", .Edit = "EdFormapago", .Panel = "PanFormapago", .Fichero = Global::fm_FormasPago},
         };
-        c.Rangos = {{.Campo = "PTJDTOUNI1", .Edit = "EdPtjDtoUni1", .Min = 0, .Max = 999.99},
-                    {.Campo = "PTJDTOUNI2", .Edit = "EdPtjDtoUni2", .Min = 0, .Max = 999.99}};
+        c.Rangos = {{.Campo = "PTJDTOUNI1", .Edit = "EdPtjDtoUni1", .Min = 0, .Max = Clientes::kMaxUnico},
+                    {.Campo = "PTJDTOUNI2", .Edit = "EdPtjDtoUni2", .Min = 0, .Max = Clientes::kMaxUnico}};
         c.CreaFicha = [](const TMaestro& m, QWidget* parent) -> TFichero_Edit_Form* {
             return new TFichero_Clientes_Edit_Form(m, parent);
         };

@@ -67,6 +67,10 @@ TFichero_Clientes_Edit_Form::TFichero_Clientes_Edit_Form(const TMaestro& Maestro
             e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9999,99")) + 16);
         const int r = g->rowCount();
         QLabel* l = MaestroFormas::Etiqueta(caja, QStringLiteral("LabDescuento"), QStringLiteral("Descuento"));
+        l->setBuddy(EdPtjDtoQueC);
+        // The row's label names both percentages in what their checks say.
+        for (TMyDbEdit* e : {EdPtjDtoUni1, EdPtjDtoUni2})
+            e->setAccessibleName(l->text());
         g->addWidget(l, r, 0);
         g->addLayout(fila, r, 1, 1, 3);
         Button_PtjDescuento->SetOnClick([this] { Detalles(); });

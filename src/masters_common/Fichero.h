@@ -74,7 +74,9 @@ private:
     void Rejilla_Instala();
     void Rejilla_Boton(int Boton, bool& DefProc);
     void Rejilla_Termina();
-    [[noreturn]] void Rejilla_Refusa(const QString& Campo, const QString& Mensaje);
+    // Keeps or opens the grid's editor on Campo and ends silently, after a
+    // message (Mensaje) or saying why beside the editor (Motivo).
+    [[noreturn]] void Rejilla_Refusa(const QString& Campo, const QString& Mensaje, const QString& Motivo = QString());
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     bool FCodigoSoloLectura = false;   // the code field's read-only flag before the form

@@ -5,6 +5,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/FocusFrame.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/DbRichEditExt.h"
@@ -20,6 +21,7 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Fichero_Edit_EditAcabado.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
@@ -32,6 +34,7 @@
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
 #include <QFrame>
@@ -428,8 +431,11 @@ void TFichero_Edit_Form::Form_OnShow()
         // for the field reaches it.
         f->SetOnSetText([this, &r, control, escribe](db::TField* f, const QString& texto) {
             double v = 0;
-            if (FValidar && escribible(control) && Maestro_LeeNumero(texto, v) && (v < r.Min || v > r.Max))
-                General::Control_Abort(control);
+            if (FValidar && escribible(control) && Maestro_LeeNumero(texto, v) && (v < r.Min || v > r.Max)) {
+                General::Control_Refuse(control, General::Motivo_FueraDeRango(General::Control_Label(control), r.Min,
+                                                                              r.Max, f->Decimals()));
+                General::AbortSilent();
+            }
             escribe ? escribe(f, texto) : f->SetAsString(texto);
         });
         f->SetOnValidate([this, &r](db::TField*) { Rango_OnValidate(r); });
@@ -600,6 +606,9 @@ void TFichero_Edit_Form::Codigo_OnValidate(db::TField* Sender)
         return;
     const QString codigo = Sender->AsString();
     General::Control_AbortIf(EdCodigo, General::Str_IsBlank(codigo));
+    const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+    if (!rechazo.isEmpty())
+        General::Control_Error(EdCodigo, rechazo);
     if (GeneralApollo::Apollo_Repetido(FMaestro.TablaPrincipal(), FMaestro.TablaGemela(), kCod, FMaestro.Clave(codigo)))
         General::Control_Error(EdCodigo, FMaestro.MensajeDuplicado);
 }
@@ -663,8 +672,13 @@ void TFichero_Edit_Form::Rango_OnValidate(const TMaestro_Rango& r)
     QWidget* control = ControlDe(QLatin1String(r.Campo));
     if (!FValidar || !escribible(control))
         return;
-    const double v = FMaestro.TablaPrincipal()->FieldByName(QLatin1String(r.Campo))->AsFloat();
-    General::Control_AbortIf(control, v < r.Min || v > r.Max);
+    const db::TField* f = FMaestro.TablaPrincipal()->FieldByName(QLatin1String(r.Campo));
+    const double v = f->AsFloat();
+    if (v < r.Min || v > r.Max) {
+        General::Control_Refuse(control,
+                                General::Motivo_FueraDeRango(General::Control_Label(control), r.Min, r.Max, f->Decimals()));
+        General::AbortSilent();
+    }
 }
 
 void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)

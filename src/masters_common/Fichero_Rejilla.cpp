@@ -3,9 +3,11 @@
 // the rights where editing starts, the row's fields as they are typed and
 // again before the post, and stamps the user.
 #include "controls/grids/MyDbGrid.h"
+#include "controls/runtime/General_Focus.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Fichero.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
@@ -14,6 +16,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/Field.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
 #include <QApplication>
@@ -54,13 +57,17 @@ void TFichero_Form::Rejilla_Instala()
         });
         f->SetOnSetText([this, &r, campo](db::TField* f, const QString& texto) {
             double v = 0;
-            if (!Maestro_LeeNumero(texto, v) || (FValidar && (v < r.Min || v > r.Max)))
-                Rejilla_Refusa(campo, QString());
+            if (!Maestro_LeeNumero(texto, v))
+                Rejilla_Refusa(campo, QString(), General::Motivo_NoEsNumero(f->DisplayLabel(), texto, f->Decimals() == 0));
+            if (FValidar && (v < r.Min || v > r.Max))
+                Rejilla_Refusa(campo, QString(),
+                               General::Motivo_FueraDeRango(f->DisplayLabel(), r.Min, r.Max, f->Decimals()));
             f->SetAsFloat(v);
         });
         f->SetOnValidate([this, &r, campo](db::TField* f) {
             if (FValidar && editando(f->DataSet()) && (f->AsFloat() < r.Min || f->AsFloat() > r.Max))
-                Rejilla_Refusa(campo, QString());
+                Rejilla_Refusa(campo, QString(),
+                               General::Motivo_FueraDeRango(f->DisplayLabel(), r.Min, r.Max, f->Decimals()));
         });
     }
     t->SetAfterInsert([this](db::TDataSet* d) {
@@ -115,7 +122,7 @@ void TFichero_Form::Rejilla_Boton(int Boton, bool& DefProc)
     }
 }
 
-void TFichero_Form::Rejilla_Refusa(const QString& Campo, const QString& Mensaje)
+void TFichero_Form::Rejilla_Refusa(const QString& Campo, const QString& Mensaje, const QString& Motivo)
 {
     // While a value is being typed the grid keeps its editor on it; otherwise
     // (the post) the editor opens on the field that refused.
@@ -132,6 +139,10 @@ void TFichero_Form::Rejilla_Refusa(const QString& Campo, const QString& Mensaje)
             }
         }
     }
+    if (!Motivo.isEmpty()) {
+        QWidget* donde = QApplication::focusWidget();
+        General::Control_SayWhy(donde && (donde == Grid || Grid->isAncestorOf(donde)) ? donde : Grid, Motivo);
+    }
     if (Mensaje.isEmpty())
         throw EAbort();
     throw EMessageAbort(Mensaje);
@@ -144,6 +155,9 @@ void TFichero_Form::Rejilla_Codigo_OnValidate(db::TField* Sender)
     const QString codigo = FMaestro.RecortaCodigo ? General::Str_Trim(Sender->AsString()) : Sender->AsString();
     if (General::Str_IsBlank(codigo))
         Rejilla_Refusa(kCodigo, QString());
+    const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+    if (!rechazo.isEmpty())
+        Rejilla_Refusa(kCodigo, rechazo);
     if (GeneralApollo::Apollo_Repetido(FMaestro.TablaPrincipal(), FMaestro.TablaGemela(), kCod, FMaestro.Clave(codigo)))
         Rejilla_Refusa(kCodigo, FMaestro.MensajeDuplicado);
 }
@@ -169,7 +183,9 @@ void TFichero_Form::Rejilla_BeforePost(db::TDataSet* Sender)
     for (const TMaestro_Rango& r : FMaestro.Rangos) {
         const double v = Sender->FieldByName(QLatin1String(r.Campo))->AsFloat();
         if (FValidar && (v < r.Min || v > r.Max))
-            Rejilla_Refusa(QLatin1String(r.Campo), QString());
+            Rejilla_Refusa(QLatin1String(r.Campo), QString(),
+                           General::Motivo_FueraDeRango(Sender->FieldByName(QLatin1String(r.Campo))->DisplayLabel(),
+                                                        r.Min, r.Max, Sender->FieldByName(QLatin1String(r.Campo))->Decimals()));
     }
     const QString sello = FMaestro.CampoSello();
     if (!sello.isEmpty() && (Sender->State() == db::dsInsert || MaestroFormas::SellaAlModificar()))

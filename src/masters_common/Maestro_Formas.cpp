@@ -3,11 +3,16 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/general/General_Abort.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Maestro_Reglas.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -109,8 +114,20 @@ void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado)
     });
     Campo->SetOnSetText([Control](db::TField* f, const QString& texto) {
         double v = 0;
-        if (!Maestro_LeeNumero(texto, v))
-            General::Control_Abort(Control);
+        if (!Maestro_LeeNumero(texto, v)) {
+            General::Control_Refuse(Control, General::Motivo_NoEsNumero(General::Control_Label(Control), texto,
+                                                                        f->Decimals() == 0));
+            General::AbortSilent();
+        }
+        // A number wider than its column is refused naming the box.
+        double menor = 0, mayor = 0;
+        talvex::TypedText::ColumnRange(f->Width(), f->Decimals(), menor, mayor);
+        const double guardado = General::Float_Round(v, std::max(0, f->Decimals()));
+        if (f->Width() > 0 && (guardado < menor || guardado > mayor)) {
+            General::Control_Refuse(Control, General::Motivo_FueraDeRango(General::Control_Label(Control), menor, mayor,
+                                                                          f->Decimals()));
+            General::AbortSilent();
+        }
         f->SetAsFloat(v);
     });
 }

@@ -52,8 +52,9 @@ void Mayusculas(QLineEdit* edit);
 bool SellaAlModificar();
 
 // A number field typed and shown for editing with "," as the decimal point
-// (grouped and empty for 0 with Agrupado); a text that is not a number keeps
-// the focus on its control.
+// (grouped and empty for 0 with Agrupado); a text that is not a number, or a
+// number wider than the field's column, keeps the focus on its control,
+// saying why with the control's label.
 void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado = false);
 // A Windows colour ($00BBGGRR).
 QColor ColorWindows(qint32 Color);

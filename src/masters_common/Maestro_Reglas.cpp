@@ -1,6 +1,7 @@
 #include "masters_common/Maestro_Reglas.h"
 
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Maestro.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Direcciones.h"
@@ -200,22 +201,11 @@ namespace talvex {
 
 bool Maestro_LeeNumero(const QString& Texto, double& Valor)
 {
-    QString t;
-    for (QChar c : Texto) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('.'))
-            continue;
-        t += c == QLatin1Char(',') ? QLatin1Char('.') : c;
-    }
-    if (t.isEmpty()) {
+    if (General::Str_IsBlank(Texto)) {
         Valor = 0;
         return true;
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    Valor = v;
-    return true;
+    return General::Str_ReadNumber(Texto, Valor);
 }
 
 QString Maestro_TextoNumero(double Valor, int Decimales)

@@ -127,8 +127,8 @@ QString Maestro_TextoCuando(const QString& Sello);
 } // namespace talvex
 
 namespace talvex {
-// A number as the user types it: blanks and "." dropped, "," the decimal
-// point; an empty text is 0.  False for anything else.
+// A number as the user types it (General::Str_ReadNumber); an empty text
+// is 0.  False for anything else.
 bool Maestro_LeeNumero(const QString& Texto, double& Valor);
 // The text of a number for editing: "," as the decimal point, no grouping,
 // no trailing zeros.

@@ -21,6 +21,7 @@
 #include "shell/Shell_Formas.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
 
@@ -45,9 +46,11 @@ QString campo(const char* nombre)
     return usuarios().FieldByName(QLatin1String(nombre))->AsString();
 }
 
+// As the log-in and the session compare codes: a code with a leading blank
+// is another user's.
 bool esSuper(const QString& codigo)
 {
-    return General::Str_Trim(codigo) == PrimerInicio::CodigoSuperusuario();
+    return General::Str_TrimRight(codigo) == PrimerInicio::CodigoSuperusuario();
 }
 
 // The list's keys act on a real record, for the superuser only.
@@ -326,6 +329,8 @@ namespace Fichero_Usuarios_Edit {
 void ValidaCodigo(const QString& Codigo)
 {
     General::AbortMsgIf(General::Str_IsBlank(Codigo), QStringLiteral("Escriba el código del usuario"));
+    const QString rechazo = Global::CodigoTecleado_Rechazo(Codigo);
+    General::AbortMsgIf(!rechazo.isEmpty(), rechazo);
     const QString clave = General::Str_PadRight(General::Str_TrimRight(Codigo), 8);
     General::AbortMsgIf(GeneralApollo::Apollo_Repetido(&usuarios(), &Data->UsuariosAUX, QStringLiteral("COD"), clave),
                         QStringLiteral("Ya existe otro usuario con este código"));

@@ -23,7 +23,9 @@ TClaveError Clave_Comprueba(bool ActualCorrecta, const QString& Clave1, const QS
 {
     if (!ActualCorrecta)
         return ce_ActualIncorrecta;
-    if (General::Str_Trim(Clave1) != General::Str_Trim(Clave2))
+    // Compared as typed, as the log-in compares the password stored: "clave1 "
+    // is not "clave1".
+    if (Clave1 != Clave2)
         return ce_Distintas;
     if (!VaciaPermitida && General::Str_IsBlank(Clave1))
         return ce_Vacia;

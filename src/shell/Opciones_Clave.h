@@ -12,8 +12,9 @@ class QLineEdit;
 namespace talvex {
 class TMyButton;
 
-// The rules of a new password.  Two entries that differ only by blanks at
-// their ends are the same; the first is kept as typed.
+// The rules of a new password.  The two entries must be the same text as
+// typed, blanks included: the password is stored as typed and the log-in
+// compares what is typed with it exactly.
 enum TClaveError { ce_Ok, ce_ActualIncorrecta, ce_Distintas, ce_Vacia };
 TClaveError Clave_Comprueba(bool ActualCorrecta, const QString& Clave1, const QString& Clave2, bool VaciaPermitida);
 QString Clave_Mensaje(TClaveError Error);

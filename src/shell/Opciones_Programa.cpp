@@ -7,10 +7,12 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Screen.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDrawGrid.h"
+#include "foundation/formatos/FileBinary.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
@@ -281,9 +283,10 @@ public:
     }
     QComboBox* Combo(const QString& campo, const QString& texto, int ancho = 220)
     {
-        Etiqueta(campo, texto);
+        QLabel* l = Etiqueta(campo, texto);
         auto* c = new QComboBox(FPagina);
         c->setObjectName(nombreControl(campo));
+        l->setBuddy(c);
         c->setMinimumWidth(ancho);
         FRejilla->addWidget(c, FFila++, 1, 1, 2);
         FControles.insert(campo, c);
@@ -291,9 +294,11 @@ public:
     }
     QLineEdit* Edit(const QString& campo, const QString& texto, int ancho, bool conNombre = false)
     {
-        Etiqueta(campo, texto);
+        QLabel* l = Etiqueta(campo, texto);
         auto* e = new QLineEdit(FPagina);
         e->setObjectName(nombreControl(campo));
+        // The label names the box in what its checks say.
+        l->setBuddy(e);
         e->setFixedWidth(ancho);
         FRejilla->addWidget(e, FFila, 1);
         if (conNombre) {
@@ -1017,7 +1022,7 @@ void TOpciones_Programa_Form::validaCampo(const QString& Campo)
     if (!FValidando || !e || e->isReadOnly() || e->isHidden())
         return;
     const QString texto = e->text();
-    const QString error = Valida(Campo, texto);
+    const QString error = Valida(Campo, texto, General::Control_Label(e));
     if (!error.isEmpty())
         General::Control_Error(e, error);
     double minimo = 0, maximo = 0;
@@ -1073,9 +1078,14 @@ bool TOpciones_Programa_Form::validaTodo()
                 General::Control_ErrorIf(e.value(), !Tamanyo_DeTexto(e.value()->text(), v),
                                          QStringLiteral("El tamaño debe ser un número entero de 0 a 9999"));
         }
+        // The folders go to TALVEX.INI, a Windows-1252 file: a character it
+        // cannot hold would be read back as "?".
+        for (QLineEdit* e : FCarpetas)
+            if (const QString m = TFileBinary::Ansi8_Refusal(e->text()); !m.isEmpty())
+                General::Control_Error(e, m);
         // Enumerations outside their values (a stored record may hold them).
         for (const QString& campo : CamposEnumerados()) {
-            const QString error = Valida(campo, FValores.value(campo).toString());
+            const QString error = Valida(campo, FValores.value(campo).toString(), General::Control_Label(Control(campo)));
             if (!error.isEmpty())
                 General::Control_Error(Control(campo), error);
         }

@@ -5,6 +5,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Guard.h"
 #include "shell/Shell_Formas.h"
 #include "store/Filtros.h"
@@ -25,12 +26,10 @@ bool incremento(const QString& texto, int& valor)
         valor = 0;
         return true;
     }
-    if (t.size() > 3)
+    long long n = 0;
+    if (!General::Str_ReadInteger(t, n) || n < 0 || n > 999)
         return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    valor = t.toInt();
+    valor = int(n);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "shell/Opciones_Programa_Reglas.h"
 
 #include "store/Data_Schema.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 
 #include <cmath>
 
@@ -103,18 +105,11 @@ bool Rango(const QString& Campo, double& Minimo, double& Maximo, int& Decimales)
 
 bool Numero_DeTexto(const QString& Texto, double& Valor)
 {
-    QString t = Texto.trimmed();
-    if (t.isEmpty()) {
+    if (General::Str_IsBlank(Texto)) {
         Valor = 0;
         return true;
     }
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return false;
-    Valor = v;
-    return true;
+    return General::Str_ReadNumber(Texto, Valor);
 }
 
 bool Tamanyo_DeTexto(const QString& Texto, int& Valor)
@@ -133,13 +128,14 @@ bool Tamanyo_DeTexto(const QString& Texto, int& Valor)
     return true;
 }
 
-QString Valida(const QString& Campo, const QString& Texto)
+QString Valida(const QString& Campo, const QString& Texto, const QString& Etiqueta)
 {
+    const QString nombre = General::Str_IsBlank(Etiqueta) ? QString() : QStringLiteral("«") + Etiqueta.trimmed() + QStringLiteral("»: ");
     if (const int maximo = MaximoEnumerado(Campo)) {
         bool ok = false;
         const int v = Texto.trimmed().toInt(&ok);
         if (!ok || v < 1 || v > maximo)
-            return QStringLiteral("Valor no válido");
+            return nombre + QStringLiteral("Valor no válido");
         return QString();
     }
     double minimo = 0, maximo = 0;
@@ -147,15 +143,12 @@ QString Valida(const QString& Campo, const QString& Texto)
     if (!Rango(Campo, minimo, maximo, decimales))
         return QString();
     double v = 0;
-    if (!Numero_DeTexto(Texto, v))
-        return QStringLiteral("No es un número válido");
-    if (decimales == 0 && v != std::floor(v))
-        return QStringLiteral("Debe ser un número entero");
+    if (!Numero_DeTexto(Texto, v) || (decimales == 0 && v != std::floor(v)))
+        return General::Motivo_NoEsNumero(Etiqueta, Texto, decimales == 0);
     if (Campo == QLatin1String("DPTOPTNIV") && v > kNivelOptimizacionMaximo)
-        return QStringLiteral("Niveles de optimización disponibles: 0 a %1").arg(kNivelOptimizacionMaximo);
+        return nombre + QStringLiteral("Niveles de optimización disponibles: 0 a %1").arg(kNivelOptimizacionMaximo);
     if (v < minimo || v > maximo)
-        return QStringLiteral("El valor debe estar entre %1 y %2")
-            .arg(textoNumero(minimo, decimales), textoNumero(maximo, decimales));
+        return General::Motivo_FueraDeRango(Etiqueta, minimo, maximo, decimales);
     return QString();
 }
 

@@ -21,9 +21,10 @@ int MaximoEnumerado(const QString& Campo);
 // Range of a numeric field; False for a field without one.
 bool Rango(const QString& Campo, double& Minimo, double& Maximo, int& Decimales);
 
-// Empty when Texto may be stored in Campo, else why not.  Numbers are typed
-// with "," or "." as decimal point; an empty box counts as 0.
-QString Valida(const QString& Campo, const QString& Texto);
+// Empty when Texto may be stored in Campo, else why not, naming the box by
+// Etiqueta.  Numbers are typed as every box takes them (General::
+// Str_ReadNumber: "1.000,5"); an empty box counts as 0.
+QString Valida(const QString& Campo, const QString& Texto, const QString& Etiqueta = QString());
 // The category percentages (every PTJBEN pair but UNI) checked while profit
 // is broken down: the first field outside 0..999.99, or empty.
 QString CategoriaFueraDeRango(const TValores& Valores);

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <optional>
+
 namespace talvex::Global {
 
 namespace {
@@ -33,15 +35,28 @@ QString configurada(QString Datos_Configuracion::TDatos_Configuracion::*campo)
     return General::Folder_Resolve(cfg ? cfg->*campo : QString(), CarpetaPrograma());
 }
 
-bool numeroCabe(int valor, int ancho)
-{
-    long long limite = 1;
-    for (int i = 0; i < ancho; ++i)
-        limite *= 10;
-    return valor >= 0 && valor < limite;
-}
-
 using store_text::todoDigitos;
+
+// A part of a document number read as an integer (blanks and dots ignored,
+// 0 when it is not a number); none when its value does not fit Ancho digits,
+// however many digits it has (a negative value never fits).
+std::optional<int> parteNumero(const QString& Parte, int Ancho)
+{
+    const QString t = General::Str_RemoveSpacesAndDots(Parte);
+    const bool signo = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+');
+    const QString cifras = t.mid(signo ? 1 : 0);
+    if (!todoDigitos(cifras))
+        return 0;
+    qsizetype i = 0;
+    while (i < cifras.size() - 1 && cifras[i] == u'0')
+        ++i;
+    if (cifras.size() - i > Ancho)
+        return std::nullopt;
+    const int valor = cifras.mid(i).toInt();
+    if (t[0] == u'-' && valor != 0)
+        return std::nullopt;
+    return valor;
+}
 
 bool esReservado(QChar c)
 {
@@ -97,13 +112,14 @@ bool NumeroDocumento_Normaliza(QString& Numero)
         izquierda = General::Str_Trim(Numero.left(barra));
         derecha = General::Str_Trim(Numero.mid(barra + 1));
     }
-    const int anyo = General::Str_ToInt(izquierda);
-    const int secuencia = General::Str_ToInt(derecha);
-    // A number that does not fit is refused rather than stored as asterisks.
-    if (!numeroCabe(anyo, 4) || !numeroCabe(secuencia, 5))
+    // A number that does not fit is refused rather than stored as asterisks
+    // (or as 0, which a value beyond an integer would read as).
+    const std::optional<int> anyo = parteNumero(izquierda, 4);
+    const std::optional<int> secuencia = parteNumero(derecha, 5);
+    if (!anyo || !secuencia)
         return false;
     const bool ok = barra >= 0 && todoDigitos(izquierda) && izquierda.size() == 4 && todoDigitos(derecha);
-    Numero = General::Int_ToStrZeros(anyo, 4) + u'/' + General::Int_ToStrZeros(secuencia, 5);
+    Numero = General::Int_ToStrZeros(*anyo, 4) + u'/' + General::Int_ToStrZeros(*secuencia, 5);
     return ok;
 }
 

@@ -35,9 +35,11 @@ QString CarpetaImgAccesorios();
 // missing); empty when no name could be created.
 void FicheroTemporalDwg(QString& Nombre);
 
-// "aaaa/nnnnn". True when Numero has a "/", four digits before it and digits
-// after it; Numero is then rewritten with leading zeros. A part too wide for
-// its width gives False and leaves Numero as it was.
+// "aaaa/nnnnn", the one check of a typed document number. True when Numero
+// has a "/", exactly four digits before it and digits after it (each part
+// trimmed); Numero is rewritten with leading zeros in every case. A part whose
+// value does not fit its width (a year above 9999, a sequence above 99999, a
+// negative value) gives False and leaves Numero as it was.
 bool NumeroDocumento_Normaliza(QString& Numero);
 
 QString Diario_ClaveNumero(const QString& Numero);

@@ -231,6 +231,13 @@ QString ClaveCodigo(const QString& Codigo, int Ancho)
     return General::Str_PadRight(General::Str_Trim(Codigo), Ancho);
 }
 
+QString CodigoTecleado_Rechazo(const QString& Codigo)
+{
+    if (Codigo.isEmpty() || General::Str_IsBlank(Codigo) || !Codigo.front().isSpace())
+        return {};
+    return QStringLiteral("El código no puede empezar con un espacio en blanco");
+}
+
 // ---- Names ----
 
 void Usuarios_Nombre(const QString& C, QString& N) { nombre(twin(&TData::UsuariosAUX), 8, C, N); }

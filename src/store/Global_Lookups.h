@@ -208,5 +208,11 @@ bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL);
 
 // The padded key of Codigo for a code width (trimmed, then padded with blanks).
 QString ClaveCodigo(const QString& Codigo, int Ancho);
+// Why a code typed for a new record cannot be stored as typed, or empty when
+// it can: every key and lookup takes a code trimmed (ClaveCodigo), so a code
+// kept with a leading blank (" CJ1") would stand beside "CJ1", escape the
+// duplicate check and never be found.  Every form that stores a typed code
+// refuses such a code with this reason.
+QString CodigoTecleado_Rechazo(const QString& Codigo);
 
 } // namespace talvex::Global

@@ -29,7 +29,9 @@ QString selloDe(const db::TDataSet* tabla, bool& tieneCampo)
     for (const char* nombre : {"USUARIO", "ULTUSUARIO"})
         if (const db::TField* f = tabla->FindField(QLatin1String(nombre))) {
             tieneCampo = true;
-            return General::Str_Trim(f->AsString());
+            // The stamp as the session's code is kept: a leading blank is
+            // part of a code (" ANA" is not ANA).
+            return General::Str_TrimRight(f->AsString());
         }
     return {};
 }
@@ -97,7 +99,7 @@ QString SelloUsuario(const db::TDataSet* Tabla, const db::TDataSet* Maestra)
 void CompruebaPermisoSiAjeno(int Numero, const db::TDataSet* Tabla, const db::TDataSet* Maestra)
 {
     const QString sello = SelloUsuario(Tabla, Maestra);
-    if (!sello.isEmpty() && sello == General::Str_Trim(UsuarioActual))
+    if (!sello.isEmpty() && sello == General::Str_TrimRight(UsuarioActual))
         return;
     CompruebaPermiso(Numero, false);
 }

@@ -8,8 +8,10 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Cp1252.h"
 #include "structure/Estructura.h"
 
 #include <QFileInfo>
@@ -62,8 +64,12 @@ public:
         asegura(1);
         *FP++ = char(v);
     }
+    // A value beyond 16 bits would come back as another one: refused.
     void s16(int v)
     {
+        if (v < -32768 || v > EstructuraBlob::kMedidaMaxima)
+            General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla: el valor %1 pasa de %2")
+                                  .arg(General::Int_ToStrGrouped(v), General::Int_ToStrGrouped(EstructuraBlob::kMedidaMaxima)));
         asegura(2);
         *FP++ = char(v);
         *FP++ = char(v >> 8);
@@ -81,9 +87,14 @@ public:
         const int n = int(std::min<qsizetype>(v.size(), 32767));
         asegura(2 + n);
         s16(n);
+        // Each character as its Windows-1252 byte, as the tables keep texts
+        // (a glass "V€1" is named as its table names it); one without a byte
+        // is written "?", the editors refusing it where it is typed.
         const QChar* c = v.constData();
-        for (int i = 0; i < n; ++i)
-            *FP++ = char(c[i].unicode() & 0xFF);
+        for (int i = 0; i < n; ++i) {
+            const int b = Cp1252::fromUnicode(c[i]);
+            *FP++ = char(b < 0 ? '?' : b);
+        }
     }
     // Counts decide how much is read back: one that does not fit its stored
     // width would give an unreadable blob, so it is refused instead.

@@ -17,6 +17,9 @@ namespace EstructuraBlob {
 inline constexpr char kFirma[] = "TALVEXEst"; // nine bytes, no terminator stored
 inline constexpr int kVersionActual = 19;
 inline constexpr int kModulosMax = 100;
+// Measures (the structure's own and those calculated) are stored in 16 bits:
+// the largest one a structure can be saved with.
+inline constexpr int kMedidaMaxima = 32767;
 
 QString MensajeFormatoDesconocido(); // "Estructura en formato desconocido"
 QString MensajeFormatoAntiguo();     // "Estructura en formato demasiado antiguo"

@@ -8,6 +8,7 @@
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "platform/base/Cp1252.h"
 #include "structure/Estructura.h"
 #include "structure/Estructura_Blob.h"
 
@@ -55,7 +56,8 @@ struct TBlobLector {
         const int n = s16();
         AbortIf(n < 0);
         hay(n);
-        const QString r = QString::fromLatin1(reinterpret_cast<const char*>(p), n);
+        // Windows-1252, as the writer codes texts (see Estructura_Blob.cpp).
+        const QString r = Cp1252::decode(reinterpret_cast<const char*>(p), n);
         p += n;
         return r;
     }

@@ -573,7 +573,7 @@ void TActualizar::Actualizar()
 {
     GeneralApollo::Apollo_Env().SetDeleted(true);
     const QString rutaDiario = d->rutaDiario();
-    if (QFile::exists(rutaDiario))
+    if (TDiarioActualizacion::Existe(rutaDiario))
         d->Diario.Lee(rutaDiario);
     // A finished upgrade is never run again: nothing is touched.
     if (d->Diario.Estado == TDiarioActualizacion::kTerminada &&

@@ -3,6 +3,7 @@
 #include "foundation/general/General_Abort.h"
 #include "platform/base/FileNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -33,10 +34,28 @@ QString nombreEnCarpeta(const QString& Escrito, const QString& Carpeta)
 
 } // namespace
 
+QString TDiarioActualizacion::FicheroAjeno(const QString& Fichero)
+{
+    const QFileInfo fi(Fichero);
+    if (fi.isSymLink())
+        return QStringLiteral("es un enlace simbólico");
+    if (fi.exists() && !fi.isFile())
+        return fi.isDir() ? QStringLiteral("es una carpeta") : QStringLiteral("no es un fichero normal");
+    return {};
+}
+
+bool TDiarioActualizacion::Existe(const QString& Fichero)
+{
+    const QFileInfo fi(Fichero);
+    return fi.exists() || fi.isSymLink();
+}
+
 void TDiarioActualizacion::Lee(const QString& Fichero)
 {
     *this = TDiarioActualizacion();
     const QString error = QStringLiteral("El diario de la actualización no se puede leer: ") + Fichero;
+    const QString ajeno = FicheroAjeno(Fichero);
+    General::AbortMsgIf(!ajeno.isEmpty(), error + QStringLiteral(" (") + ajeno + QLatin1Char(')'));
     QFile f(Fichero);
     General::AbortMsgIf(!f.open(QIODevice::ReadOnly) || f.size() > kTamanyoMaximo, error);
     const QList<QByteArray> lineas = f.readAll().split('\n');
@@ -80,8 +99,10 @@ void TDiarioActualizacion::Lee(const QString& Fichero)
             General::AbortMsg(error);
     }
     General::AbortMsgIf(Estado != kEnCurso && Estado != kTerminada, error);
-    // The backup folder stays inside the data folder.
-    General::AbortMsgIf(Copia.isEmpty() || Copia.contains(QLatin1String("..")) || Copia.startsWith(QLatin1Char('/')),
+    // The backup folder stays inside the data folder (":" would make it one
+    // of the program's resources).
+    General::AbortMsgIf(Copia.isEmpty() || Copia.contains(QLatin1String("..")) || Copia.startsWith(QLatin1Char('/')) ||
+                            QDir::isAbsolutePath(Copia),
                         error);
 }
 
@@ -105,6 +126,11 @@ void TDiarioActualizacion::Escribe(const QString& Fichero) const
         linea("Pendiente", Pendiente);
     for (const auto& [fichero, temporal] : Sustituciones)
         linea("Sustituye", fichero + QLatin1Char('|') + temporal);
+    // Written aside and renamed over it: through a link the file it names,
+    // wherever it is, would be replaced.
+    const QString ajeno = FicheroAjeno(Fichero);
+    General::AbortMsgIf(!ajeno.isEmpty(), QStringLiteral("No se ha podido escribir el diario de la actualización: ") +
+                                              Fichero + QStringLiteral(" (") + ajeno + QLatin1Char(')'));
     QSaveFile f(Fichero);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size() && f.commit();
     General::AbortMsgIf(!ok, QStringLiteral("No se ha podido escribir el diario de la actualización: ") + Fichero);

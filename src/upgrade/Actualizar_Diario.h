@@ -31,6 +31,12 @@ struct TDiarioActualizacion {
     void Lee(const QString& Fichero);
     // Replaces the file in one step (written aside, then renamed over it).
     void Escribe(const QString& Fichero) const;
+    // Read and written only as a regular file of the data folder: why a
+    // file of that name is not one (a symbolic link, a folder, a pipe), or
+    // empty.
+    static QString FicheroAjeno(const QString& Fichero);
+    // Whether anything is at that name (a link whose target is missing too).
+    static bool Existe(const QString& Fichero);
 };
 
 } // namespace talvex::Actualizar

@@ -3,6 +3,7 @@
 #include "controls/inputs/DbRichEditExt.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbEdit.h"
@@ -14,6 +15,7 @@
 #include "graphics/RtfText.h"
 #include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -22,14 +24,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace talvex;
 using namespace General;
@@ -123,6 +131,69 @@ TEST(General_Controls, ValidationAbortsOnlyReachableControls)
     EXPECT_TRUE(ParamErrorOf([&] { ControlAbortSiNo_String(nullptr); }).endsWith("control = <nil>"));
 }
 
+// The checks say why, naming the box by its label; numbers as the boxes
+// show them ("1.234,5" is a number, "1.000" a thousand).
+TEST(General_Controls, ChecksSayWhyNamingTheBox)
+{
+    QWidget w;
+    auto* layout = new QFormLayout(&w);
+    auto* coste = new QLineEdit(&w);
+    coste->setObjectName("EdCoste");
+    layout->addRow("Coste:", coste);
+    auto* fecha = new QLineEdit(&w);
+    fecha->setObjectName("EdFecha");
+    auto* lab = new QLabel("&Fecha", &w);
+    lab->setBuddy(fecha);
+    layout->addRow(lab, fecha);
+    auto* otro = new QLineEdit(&w);
+    otro->setObjectName("EdOtro");
+    layout->addRow(otro);
+    ShowActive(w);
+    EXPECT_EQ(Control_Label(coste), QStringLiteral("Coste"));
+    EXPECT_EQ(Control_Label(fecha), QStringLiteral("Fecha"));
+    EXPECT_EQ(Control_Label(otro), QString());
+    otro->setAccessibleName("Descuento");
+    EXPECT_EQ(Control_Label(otro), QStringLiteral("Descuento"));
+
+    const auto motivo = [&](const std::function<void()>& f) {
+        QToolTip::hideText();
+        try {
+            f();
+        } catch (const EAbort&) {
+            return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<silent>");
+        }
+        return QString();
+    };
+    const struct {
+        const char* Texto;
+        double Max;
+        const char* Motivo;
+    } casos[] = {
+        {"1.234,5", 9999, ""},
+        {"999,999", 999.999, ""},
+        {"1.000", 999.999, "«Coste» tiene que estar entre 0 y 999,999."},
+        {"1.234,5", 999.999, "«Coste» tiene que estar entre 0 y 999,999."},
+        {"1,2,3", 999.999, "«Coste»: escriba un número («1,2,3» no lo es)."},
+        {"", 999.999, "«Coste» no puede quedar vacío."},
+    };
+    for (const auto& k : casos) {
+        coste->setText(k.Texto);
+        EXPECT_EQ(motivo([&] { ControlAbortSiNo_Double(coste, false, 0, k.Max); }), QString::fromUtf8(k.Motivo))
+            << k.Texto;
+    }
+    fecha->setText("31/02/2024");
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Date(fecha, true); }),
+              QStringLiteral("«Fecha»: escriba una fecha como 31/12/2024 («31/02/2024» no lo es)."));
+    fecha->setText("15/06/99");
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Date(fecha, false); }), QString());
+    otro->setText("1,5");
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(otro, false, 0, 10); }),
+              QStringLiteral("«Descuento»: escriba un número entero («1,5» no lo es)."));
+    otro->setText("1.000");
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(otro, false, 0, 10); }),
+              QStringLiteral("«Descuento» tiene que estar entre 0 y 10."));
+}
+
 TEST(General_Controls, ReadingAndShowingValues)
 {
     QWidget w;
@@ -170,6 +241,11 @@ TEST(General_Controls, ReadingAndShowingValues)
     TDateTime date = 0;
     ControlAValor_Date(edit, date, -1);
     EXPECT_DOUBLE_EQ(date, Date_Encode(2024, 3, 5));
+    // A two-digit year by the one century rule (the INI reader's): 1999.
+    edit->setText("15/06/99");
+    ControlAValor_Date(edit, date, -1);
+    EXPECT_DOUBLE_EQ(date, Str_ToDate(QStringLiteral("15/06/99"), false));
+    EXPECT_EQ(Date_Year(date), TypedText::CenturyYear(99, QDate::currentDate().year()));
 
     combo->addItems({"a", "b", "c"});
     ControlDeValor_ItemIndex(combo, 7);

@@ -142,6 +142,7 @@ TEST_F(Copia, Refusals)
         {"no line", [](auto& p) { p.DeLineas_Sel = {false, false}; }, DP::TCopiarRechazo::SinLineas},
         {"blank number", [](auto& p) { p.ANumero.clear(); }, DP::TCopiarRechazo::NumeroNoValido},
         {"short suffix", [](auto& p) { p.ANumero = QStringLiteral("2026/7"); }, DP::TCopiarRechazo::NumeroNoValido},
+        {"two-digit year", [](auto& p) { p.ANumero = QStringLiteral("24/7"); }, DP::TCopiarRechazo::NumeroNoValido},
         {"version 100", [](auto& p) { p.AVersion = 100; }, DP::TCopiarRechazo::VersionNoValida},
         {"version -1", [](auto& p) { p.AVersion = -1; }, DP::TCopiarRechazo::VersionNoValida},
     };

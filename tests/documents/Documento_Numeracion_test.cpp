@@ -72,12 +72,16 @@ TEST(NumeroNormaliza, TypedNumbers)
         const char* Esperado;   // nullptr: refused
     };
     const Caso casos[] = {
-        {"24/7", "0024/00007"},
+        {"24/7", nullptr},            // the year has exactly 4 digits
+        {"024/7", nullptr},
         {"2024/7", "2024/00007"},
         {" 2024 / 00012 ", "2024/00012"},
+        {"2024/000012", "2024/00012"}, // the sequence's value fits 5 digits
         {"2024/1/2", nullptr},        // the sequence is "1/2"
-        {"0002024/7", "2024/00007"},  // leading zeros do not count
+        {"0002024/7", nullptr},
         {"2024-7", nullptr},
+        {"2012/99999999999", nullptr}, // beyond an integer: not read as 0
+        {"2012/2147483648", nullptr},
         {"2024/", nullptr},
         {"/7", nullptr},
         {"20a4/7", nullptr},

@@ -216,3 +216,35 @@ TEST_F(CambioAcabado, RightsAndJournals)
     EXPECT_EQ(dialogos.Runner->Runs, 0);
     EXPECT_EQ(dialogos.Reporter->messages.size(), 1);
 }
+
+// The sub-finish boxes take what the lines' fields hold (10 characters): a
+// first line with "BRILLANTE" shows it whole and writes it back whole.
+TEST_F(CambioAcabado, ASubFinishIsShownAndKeptWhole)
+{
+    Ventana();
+    {
+        GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(kVentana, 0, 1, dd_Presupuestos)));
+        lin->Edit();
+        lin->FieldByName(QStringLiteral("SUBACAPER"))->SetAsString(QStringLiteral("BRILLANTE"));
+        lin->Post();
+    }
+    QString mostrado;
+    int largo = 0;
+    dialogos.Then([&](TForm& f) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
+        QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_F6);
+        QTest::keyClick(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), Qt::Key_Escape);
+    });
+    dialogos.Then([&](TForm& f) {
+        QLineEdit* sub = edicion(f, "EdSubacabadoPerfiles");
+        mostrado = sub->text();
+        largo = sub->maxLength();
+        ok(f);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_EQ(mostrado, QStringLiteral("BRILLANTE"));
+    EXPECT_EQ(largo, 10);
+    EXPECT_EQ(Linea()->FSubAca[laPer], QStringLiteral("BRILLANTE"));
+}

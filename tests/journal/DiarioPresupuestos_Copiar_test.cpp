@@ -137,10 +137,13 @@ TEST_F(Copiar, RefusalsKeepTheDialogOpen)
         EXPECT_TRUE(f.focusWidget() == version);
         // Not a number; then a short suffix, written in its normal form.
         version->setText(QStringLiteral("0"));
-        numero->setText(QStringLiteral("2026-7"));
-        ok(f);
-        EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_TRUE(f.focusWidget() == numero);
+        // A year of fewer than four digits is no year ("0024/00007" before).
+        for (const char* malo : {"2026-7", "24/7"}) {
+            numero->setText(QLatin1String(malo));
+            ok(f);
+            EXPECT_EQ(f.ModalResult(), mrNone) << malo;
+            EXPECT_TRUE(f.focusWidget() == numero) << malo;
+        }
         numero->setText(QStringLiteral("2026/7"));
         ok(f);
     });

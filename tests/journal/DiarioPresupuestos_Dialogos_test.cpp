@@ -53,6 +53,49 @@ TEST(Busqueda, BothSidesNormalised)
             << c.Buscado << " / " << c.Campo;
 }
 
+// The notes are rich text: "camión" is stored as "cami\'f3n" and every
+// stored note holds the words "rtf1", "ansi" and "par".  The search reads
+// their plain text, so the word is found and the markup never matches.
+TEST_F(Dialogos, NotesAreSearchedInTheirPlainText)
+{
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Presupuestos);
+    // Every quote without remarks and notes, then two of them with notes of
+    // their own: the first a note without the word, the second with it.
+    int primero = 0, segundo = 0;
+    for (cab->First(); !cab->Eof(); cab->Next()) {
+        cab->Edit();
+        for (const char* campo : {"OBSERVAC", "OBSERVAIMP", "NOTAS", "NOTASIMP"})
+            cab->FieldByName(QLatin1String(campo))->SetAsString(QString());
+        if (!primero || !segundo) {
+            const bool conPalabra = primero != 0;
+            cab->FieldByName(QLatin1String(conPalabra ? "NOTASIMP" : "NOTAS"))
+                ->SetAsString(QLatin1String(conPalabra ? "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+                                                         "\\f0 Llevar en el cami\\'f3n grande.\\par}"
+                                                       : "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
+                                                         "Sin prisa.\\par}"));
+            (conPalabra ? segundo : primero) = cab->RecNo();
+        }
+        cab->Post();
+    }
+    ASSERT_TRUE(primero && segundo);
+    db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(dd_Presupuestos);
+    aux->Refresh();
+    aux->SetIndexName(QString());
+    const auto busca = [aux](const char* texto, int en) {
+        TDiarioPresupuestos_Buscar_Parametros p;
+        p.En = en;
+        p.Buscar = QString::fromUtf8(texto);
+        return DiarioPresupuestos_Buscar::Busca(aux, p, 0, {});
+    };
+    EXPECT_EQ(busca("camión", 1), segundo);
+    EXPECT_EQ(busca("CAMION grande", 1), 0);   // accents count, as in the remarks
+    EXPECT_EQ(busca("sin prisa", 1), primero);
+    for (const char* marca : {"par", "rtf", "ansi", "fonttbl", "Arial", "f3"})
+        EXPECT_EQ(busca(marca, 1), 0) << marca;
+    // The notes only with "Observaciones y notas".
+    EXPECT_EQ(busca("camión", 0), 0);
+}
+
 TEST_F(Dialogos, ObservationsAloneLeaveTheNotesOut)
 {
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoServido));

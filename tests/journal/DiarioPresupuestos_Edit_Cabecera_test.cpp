@@ -138,7 +138,7 @@ TEST_F(Cabecera, ValidatorsTable)
         bool Capa = false;   // refused by the table layer before the validator
     };
     const Caso casos[] = {
-        {"NUMERO", "24/7", true, "0024/00007"},
+        {"NUMERO", "24/7", false, "24/7"},   // the year has exactly 4 digits
         {"NUMERO", "2024/7", true, "2024/00007"},
         {"NUMERO", "2024-7", false, "2024-7"},
         {"NUMERO", "2024/", false, "2024/"},
@@ -190,6 +190,24 @@ TEST_F(Cabecera, ABlankNumberIsGivenTheProposalAndStopsThere)
     EXPECT_TRUE(m.contains(propuesta)) << m.toStdString();
     EXPECT_EQ(F(dd_Albaranes, "NUMERO")->AsString(), propuesta);
     c.Cab(dd_Albaranes)->Cancel();
+}
+
+// A code typed with a leading blank is found trimmed: it is kept as found,
+// not with its blank, which a listing's filter or a where-used search would
+// not match.
+TEST_F(Cabecera, CodesTypedWithALeadingBlankAreKeptAsFound)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    F(dd_Presupuestos, "FORMAPAGO")->SetAsString(QStringLiteral(" ") + Demo::kFormaPago30);
+    EXPECT_EQ(F(dd_Presupuestos, "FORMAPAGO")->AsString().trimmed(), Demo::kFormaPago30);
+    EXPECT_FALSE(F(dd_Presupuestos, "FORMAPAGO")->AsString().startsWith(u' '));
+    F(dd_Presupuestos, "TIPOIVA")->SetAsString(QStringLiteral(" ") + Demo::kIvaRecargo);
+    EXPECT_FALSE(F(dd_Presupuestos, "TIPOIVA")->AsString().startsWith(u' '));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJREC")->AsFloat(), 5.2);
+    F(dd_Presupuestos, "MANOCOPE")->SetAsString(QStringLiteral(" ") + Demo::kOperarioEncargado);
+    EXPECT_EQ(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed(), Demo::kOperarioEncargado);
+    EXPECT_FALSE(F(dd_Presupuestos, "MANOCOPE")->AsString().startsWith(u' '));
+    c.Cab(dd_Presupuestos)->Cancel();
 }
 
 TEST_F(Cabecera, ACustomerCodeIsPaddedAndBringsItsConditions)

@@ -11,6 +11,9 @@
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/General_Numbers.h"
+#include "platform/db/Field.h"
+#include "controls/General_Controls.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
@@ -99,8 +102,10 @@ TEST(PorcentajesReglas, RangesFieldListsAndTypedNumbers)
         const char* Texto;
         bool Ok;
         double Valor;
-    } numeros[] = {{"", true, 0}, {"12,5", true, 12.5}, {"999.99", true, 999.99}, {"1.000,25", true, 1000.25},
-                   {"-3", true, -3}, {"1.2.3", false, 0}, {"abc", false, 0}};
+    } numeros[] = {{"", true, 0},           {"12,5", true, 12.5},       {"999.99", true, 99999},
+                   {"1.000,25", true, 1000.25}, {"6.500", true, 6500},      {"1.000", true, 1000},
+                   {"-3", true, -3},           {"1.2.3", true, 123},       {"1,2,3", false, 0},
+                   {"abc", false, 0}};
     for (const auto& n : numeros) {
         double v = -77;
         EXPECT_EQ(P::LeeNumero(QString::fromLatin1(n.Texto), v), n.Ok) << n.Texto;
@@ -163,8 +168,10 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
     };
     // Profiles: 363,6306 less 10 % (36,36306) = 327,26754; cost 280,1234.
     fila(Documento::catPer, 280.1234, 363.6306, 36.36306);
-    // The whole document: 993,63 less 99,363 = 894,267; VAT 21 % on 894,27.
+    // The whole document: 993,63 less 99,363 = 894,267, stored 894,27; VAT
+    // 21 % on 894,27.
     fila(tot, 700.0, 993.63, 99.363);
+    cab.FImporteCDto = 894.27;
     cab.FIva = 187.80;
     cab.FTotal = 1082.07;
     const struct {
@@ -189,17 +196,26 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
 
     // The base the document is charged on was rounded from its totals
     // (864,42) while its categories sum to 864,4278: the total row shows the
-    // base, so 864,42 + 181,53 = 1.045,95, and the discount 960,47 - 864,42.
+    // stored base, as the editor's "=Con dto." does, so 864,42 + 181,53 =
+    // 1.045,95, and the discount 960,47 - 864,42.
     fila(tot, 700.0, 960.472, 96.0442);
+    cab.FImporteCDto = 864.42;
     cab.FIva = 181.53;
     cab.FTotal = 1045.95;
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,42"));
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Dto"), tot), QStringLiteral("96,05"));
     EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Bec"), tot), QStringLiteral("164,420"));
-    // A stored total that is not this breakdown's (a document not calculated
-    // again): the row keeps its own sum.
-    cab.FTotal = 2000;
-    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("864,43"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("181,53"));
+    // A total stored before it was formed in cents (100,004 charged, 121,005
+    // kept): shown 121,01, the taxes are what it leaves over the base shown,
+    // 21,01, as the editor's "+IVA" shows them.
+    fila(tot, 80.0, 100.004, 0);
+    cab.FImporteCDto = 100.004;
+    cab.FIva = 21.00;
+    cab.FTotal = 121.005;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("100,00"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("21,01"));
+    EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotImpCIva")), QStringLiteral("121,01"));
 }
 
 // The breakdown after "Calcular" (figures at full precision) and once the
@@ -233,12 +249,19 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
     cab.FCoste[Documento::catPer] = 1234.5;
     cab.FPtjBen[Documento::catPer] = 33.4;
+    // A percentage shown as any figure: 23,5 and a computed 23,4999999 both
+    // show 24 (23,4999999 showed 23 beside a stored 23,5 shown 24).
+    cab.FPtjBen[Documento::catAcc] = 23.5;
+    cab.FPtjBen[Documento::catVid] = 23.4999999;
+    cab.FPtjBen[Documento::catPan] = 22.5;
     cab.FImporte[tot] = 0;
     cab.FImporte[Documento::catNoC] = 80;
     cab.FIva = 21;
     cab.FRec = 5.2;
     cab.FRet = -15;
     cab.FPtjIva = 21;
+    cab.FImporteCDto = 100;
+    cab.FTotal = 111.20;
     const struct {
         const char* Columna;
         int Fila;
@@ -246,6 +269,9 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     } casos[] = {
         {"Cos", Documento::catPer, "1.234,500"},
         {"Pbe", Documento::catPer, "33"},        // no decimals
+        {"Pbe", Documento::catAcc, "24"},
+        {"Pbe", Documento::catVid, "24"},
+        {"Pbe", Documento::catPan, "23"},        // halves away from zero, not to even
         {"Imp", tot, ""},                        // 0 is an empty cell
         {"Imp", Documento::catNoC, "80,00"},     // the amounts of the row as any other, in cents
         {"Cos", Documento::catNoC, ""},          // no lines left out of the calculation
@@ -254,7 +280,7 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     for (const auto& k : casos)
         EXPECT_EQ(CeI::Celda(cab, QLatin1String(k.Columna), k.Fila), QString::fromUtf8(k.Texto))
             << k.Columna << " " << k.Fila;
-    // +IVA adds the three as stored, the withholding negative: 21 + 5,2 - 15.
+    // +IVA is what the total leaves over the base: 21 + 5,2 - 15.
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), QStringLiteral("11,20"));
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdPtjIva")), QStringLiteral("21,00"));
     cab.FHayLineasNoCalcular = true;
@@ -626,6 +652,142 @@ TEST_F(Detalles, TrimSettingsFromTheEditor)
     const int antes = dialogos.Runner->Runs;
     EXPECT_FALSE(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Facturas, true, QString()));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
+}
+
+// The bar length shows as "6.500" and reads back as 6500, not 6,5 (stored as
+// 6 mm); a value typed back as shown is no change.
+TEST_F(Detalles, TheTrimDialogReadsNumbersAsItShowsThem)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    Pon(dd_Presupuestos, {{"DPTMEDBAR", 6500}, {"DPTPTJMED", 8}, {"DPTOPTNIV", 3}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}});
+    struct Caso {
+        const char* Texto;
+        double Guardado;
+        bool Cambio;
+    };
+    // nullptr: the text the box shows, typed back.
+    const Caso casos[] = {{nullptr, 6500, false}, {"6.500", 6500, false}, {"9.999", 9999, true},
+                          {"1.000", 1000, true},  {"6500", 6500, false}};
+    QStringList mostrados;
+    for (const Caso& k : casos) {
+        c.Cab(dd_Presupuestos)->Edit();
+        dialogos.Then([&](TForm& d) {
+            auto* barra = Ctl<TMyDbEdit>(d, "EdDptMedBar");
+            mostrados << barra->text();
+            Escribe(barra, k.Texto ? QString::fromLatin1(k.Texto) : barra->text(), Qt::Key_Tab);
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        });
+        const char* texto = k.Texto ? k.Texto : "(shown)";
+        EXPECT_EQ(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, true, "DPTMEDBAR"), k.Cambio) << texto;
+        EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "DPTMEDBAR"), k.Guardado) << texto;
+        c.Cab(dd_Presupuestos)->Cancel();
+    }
+    // The length is shown grouped or plain, never with a decimal comma.
+    EXPECT_TRUE(mostrados.first() == QStringLiteral("6.500") || mostrados.first() == QStringLiteral("6500"))
+        << mostrados.join(u'|').toStdString();
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// A stored level 9 shows as 9 when the dialog only shows it.
+TEST_F(Detalles, TheTrimDialogShowsAStoredLevel9ReadOnly)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    Pon(dd_Presupuestos, {{"DPTOPTNIV", 9}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}});
+    QString mostrado;
+    dialogos.Then([&](TForm& d) {
+        mostrado = Ctl<TMyDbComboBox>(d, "EdDptOptNiv")->currentText();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, false, QString()));
+    EXPECT_EQ(mostrado, QStringLiteral("9"));
+    EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "DPTOPTNIV"), 9);
+}
+
+// Every writable box of a number field in a dialog: each text typed and
+// left is either refused (the focus stays, the field keeps its value) or
+// read as every box reads it ("1.234,5" is 1234,5, "6.500" 6500), kept with
+// the field's decimals. The text the box shows, typed back, is no change.
+struct TCajaNumerica {
+    QString Caja;
+    QString Texto;
+    bool Tomado;
+    double Valor;
+};
+std::vector<TCajaNumerica> RecorreCajasNumericas(TForm& d)
+{
+    std::vector<TCajaNumerica> r;
+    for (TMyDbEdit* e : d.findChildren<TMyDbEdit*>()) {
+        db::TField* f = e->Field();
+        if (!f || !e->isVisibleTo(&d) || !General::Control_GetWritable(e))
+            continue;
+        const db::TFieldStorage tipo = db::FieldTypeFacts(f->DataType()).storage;
+        if (tipo != db::TFieldStorage::Integer && tipo != db::TFieldStorage::Float)
+            continue;
+        const double inicial = f->AsFloat();
+        e->setFocus();
+        QApplication::processEvents();
+        const QString mostrado = e->text();
+        for (const QString& t : {QStringLiteral("1.234,5"), QStringLiteral("1.000"), QStringLiteral("6.500"),
+                                 QStringLiteral("-1.050,25"), QStringLiteral("2,5"), mostrado}) {
+            const double antes = f->AsFloat();
+            Escribe(e, t, Qt::Key_Tab);
+            const bool tomado = !e->hasFocus();
+            r.push_back({e->objectName(), t, tomado, f->AsFloat()});
+            double leido = 0;
+            if (!tomado) {
+                EXPECT_DOUBLE_EQ(f->AsFloat(), antes) << e->objectName().toStdString() << " " << t.toStdString();
+            } else if (t == mostrado) {
+                EXPECT_DOUBLE_EQ(f->AsFloat(), inicial) << e->objectName().toStdString() << " " << t.toStdString();
+            } else {
+                EXPECT_TRUE(General::Str_ReadNumber(t, leido)) << t.toStdString();
+                EXPECT_DOUBLE_EQ(f->AsFloat(), General::Float_Round(leido, std::max(0, f->Decimals())))
+                    << e->objectName().toStdString() << " " << t.toStdString();
+            }
+        }
+        // Back to the value it had.
+        Escribe(e, mostrado, Qt::Key_Tab);
+    }
+    return r;
+}
+
+TEST_F(Detalles, EveryNumberBoxOfTheDetailDialogsReadsAsItShows)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    Pon(dd_Presupuestos, {{"PTJBENQUE", dpbqVarios}, {"PTJDTOQUEC", dpdqcVariosVisibles}, {"DPTMEDBAR", 6500},
+                          {"DPTPTJMED", 8}, {"DPTPERTIP", 1}, {"DPTOFETIP", 1}, {"PTJBENPER1", 30}});
+    std::map<QString, std::vector<TCajaNumerica>> cajas;
+    const auto recorre = [&](const char* Dialogo, const std::function<void()>& Abre) {
+        c.Cab(dd_Presupuestos)->Edit();
+        dialogos.Then([&, Dialogo](TForm& d) {
+            cajas[QLatin1String(Dialogo)] = RecorreCajasNumericas(d);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        Abre();
+        c.Cab(dd_Presupuestos)->Cancel();
+    };
+    recorre("despunte", [] { DiarioPresupuestos_Edit_DespunteModo::Abrir(dd_Presupuestos, true, QString()); });
+    recorre("beneficios",
+            [] { DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Presupuestos, true, QString()); });
+    recorre("descuentos",
+            [] { DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Presupuestos_Cab, true, QString()); });
+    // The boxes were there and each text was judged: the bar length takes
+    // "6.500" as 6500; a percentage takes "2,5" and refuses "1.000" (above
+    // its range).
+    const auto busca = [&](const char* Dialogo, const char* Caja, const char* Texto) -> const TCajaNumerica* {
+        for (const TCajaNumerica& k : cajas[QLatin1String(Dialogo)])
+            if (k.Caja == QLatin1String(Caja) && k.Texto == QLatin1String(Texto))
+                return &k;
+        return nullptr;
+    };
+    ASSERT_TRUE(busca("despunte", "EdDptMedBar", "6.500"));
+    EXPECT_TRUE(busca("despunte", "EdDptMedBar", "6.500")->Tomado);
+    EXPECT_DOUBLE_EQ(busca("despunte", "EdDptMedBar", "6.500")->Valor, 6500);
+    ASSERT_TRUE(busca("beneficios", "EdPtjBenPer1", "2,5"));
+    EXPECT_TRUE(busca("beneficios", "EdPtjBenPer1", "2,5")->Tomado);
+    EXPECT_FALSE(busca("beneficios", "EdPtjBenPer1", "1.000")->Tomado);
+    ASSERT_TRUE(busca("descuentos", "EdPtjDtoPer1", "1.000"));
+    EXPECT_FALSE(busca("descuentos", "EdPtjDtoPer1", "1.000")->Tomado);
+    EXPECT_GE(cajas["beneficios"].size(), 6u * 19);
 }
 
 TEST_F(Detalles, TheBreakdownsByRightAndState)

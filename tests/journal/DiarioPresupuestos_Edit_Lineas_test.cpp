@@ -141,7 +141,7 @@ protected:
     }
 
     // The first line: before it takes its catalogue structure, a width
-    // typed wrong twice and "Guardar" pressed on it, then a right width and
+    // typed wrong three times and "Guardar" pressed on it, then a right width and
     // "Guardar" with no series yet (its browse, opened, is left).  What the
     // status line said each time goes to Rechazos.
     void PrimeraLinea(TForm& forma, QStringList& Rechazos)
@@ -149,7 +149,8 @@ protected:
         auto* ancho = Ctl<QWidget>(forma, "Dat1_EdAncho");
         auto* estado = Ctl<QLabel>(forma, "Label_Estado");
         const auto dice = [&] { Rechazos << (ancho->hasFocus() ? estado->text() : QStringLiteral("<fuera>")); };
-        for (const char* malo : {"abc", "-5"}) {
+        // 40.000 mm: more than the stored structure holds.
+        for (const char* malo : {"abc", "-5", "40.000"}) {
             TecleaYSale(ancho, QLatin1String(malo));
             dice();
         }
@@ -324,8 +325,9 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // it and the line not saved; once right the status line empties; a save
     // stopped by the empty series names it.
     EXPECT_EQ(rechazos, (QStringList{"«Ancho»: escriba un número entero («abc» no lo es).",
-                                     "«Ancho» tiene que estar entre 0 y 99.999.",
-                                     "«Ancho» tiene que estar entre 0 y 99.999.", "",
+                                     "«Ancho» tiene que estar entre 0 y 32.767.",
+                                     "«Ancho» tiene que estar entre 0 y 32.767.",
+                                     "«Ancho» tiene que estar entre 0 y 32.767.", "",
                                      "No se ha guardado: revise «Serie»."}));
     // Money to the customer in cents.
     EXPECT_EQ(total, QStringLiteral("1.045,95"));

@@ -192,7 +192,8 @@ TEST(FacturarReglas, NumbersCustomersAndQuantities)
     const struct {
         const char* Texto;
         const char* Esperado;   // nullptr: refused
-    } numeros[] = {{"26/7", "0026/00007"}, {" 2026/00041 ", "2026/00041"}, {"2026/123456", nullptr},
+    } numeros[] = {{"26/7", nullptr},   // the year has exactly four digits
+                   {"2026/7", "2026/00007"}, {" 2026/00041 ", "2026/00041"}, {"2026/123456", nullptr},
                    {"20260/1", nullptr}, {"2026-1", nullptr}, {"a/1", nullptr}, {"", nullptr}};
     for (const auto& n : numeros) {
         const std::optional<QString> v = F::NumeroValido(QString::fromLatin1(n.Texto), false);
@@ -213,6 +214,10 @@ TEST(FacturarReglas, NumbersCustomersAndQuantities)
     EXPECT_EQ(F::CantidadTecleada(QStringLiteral("250")), 250.0);   // no upper bound
     EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("-1")));
     EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("x")));
+    // Typed as the grid shows it: "1.000" is a thousand, not 1.
+    EXPECT_EQ(F::CantidadTexto(1000), QStringLiteral("1.000"));
+    EXPECT_EQ(F::CantidadTecleada(F::CantidadTexto(1000)), 1000.0);
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("1.234,5")), 1234.5);
     EXPECT_EQ(F::ColorMarca(true, false), 0xFF8000u);
     EXPECT_EQ(F::ColorMarca(false, true), 0x00FF00u);
 }
@@ -299,9 +304,10 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
             form.EdNumero->setText(Demo::kPedidoServido);
             emit form.EdNumero->editingFinished();
             EXPECT_EQ(form.EdNumero->text(), siguiente);
+            // A year of two digits is no number: the next free one instead.
             form.EdNumero->setText(QStringLiteral("26/7"));
             emit form.EdNumero->editingFinished();
-            EXPECT_EQ(form.EdNumero->text(), QStringLiteral("0026/00007"));
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
             form.EdNumero->setText(siguiente);
             emit form.EdNumero->editingFinished();
             form.Button_Save->Click();

@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -196,6 +197,7 @@ TEST_F(Clientes, ANewUserAddsACustomerSearchesAndCannotDeleteOneWithAQuote)
 TEST_F(Clientes, AVatTypeEditedInTheGridRefusesOneHundredAndTakesFour)
 {
     int ivaEstado = -1;
+    QString motivo;
     d.Then([&](TForm& f) {
         TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
         QTest::keyClick(g, Qt::Key_Insert);
@@ -210,9 +212,10 @@ TEST_F(Clientes, AVatTypeEditedInTheGridRefusesOneHundredAndTakesFour)
         };
         teclea(QStringLiteral("T4"));
         teclea(QStringLiteral("Superreducido"));
-        // 100 is beyond 99,99: the editor stays on the IVA column.
+        // 100 is beyond 99,99: the editor stays on the IVA column, saying why.
         teclea(QStringLiteral("100"));
         EXPECT_EQ(g->currentIndex().column(), 2);
+        motivo = QToolTip::isVisible() ? QToolTip::text() : QString();
         EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
         teclea(QStringLiteral("4"));
         // No closing while the row is edited.
@@ -227,6 +230,7 @@ TEST_F(Clientes, AVatTypeEditedInTheGridRefusesOneHundredAndTakesFour)
         QTest::keyClick(g, Qt::Key_Escape);
     });
     EXPECT_FALSE(Fichero_TiposIva::Abrir(General::tem_Edit));
+    EXPECT_EQ(motivo, QStringLiteral("«Iva» tiene que estar entre 0 y 99,99."));
     EXPECT_EQ(ivaEstado, int(db::dsInsert));
     ASSERT_TRUE(Busca(data().Ivas, QStringLiteral("T4"), 4));
     EXPECT_EQ(Campo(data().Ivas, "NOMBRE"), QStringLiteral("Superreducido"));
@@ -366,4 +370,43 @@ TEST_F(Clientes, CustomersAndSuppliersOpenOnACodeInShowMode)
         EXPECT_EQ(d.Runner->Runs, runs);
     }
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+// Every quote refuses a discount above 100 %: so does the customer form,
+// saying why; "1.000" is a thousand, not 1.
+TEST_F(Clientes, ADiscountAbove100IsRefusedSayingWhy)
+{
+    struct Caso {
+        const char* Texto;
+        bool Sale;
+    };
+    const Caso casos[] = {{"150", false}, {"100,01", false}, {"1.000", false}, {"100", true}, {"12,5", true}};
+    QStringList motivos;
+    QList<double> guardados;
+    QList<bool> salidas;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        d.Then([&](TForm& ficha) {
+            EXPECT_TRUE(TecleaYSale(Edit(ficha, "EdNombre"), QStringLiteral("Descuentos, S.L.")));
+            Elige(test::Find<TMyDbComboBox>(ficha, "EdPtjDtoQueC"), QStringLiteral("Único visible"));
+            for (const Caso& k : casos) {
+                salidas << TecleaYSale(Edit(ficha, "EdPtjDtoUni1"), QString::fromLatin1(k.Texto));
+                motivos << (QToolTip::isVisible() ? QToolTip::text() : QString());
+                QToolTip::hideText();
+                guardados << Data->Clientes.FieldByName(QStringLiteral("PTJDTOUNI1"))->AsFloat();
+            }
+            Responde(d, true);
+            ficha.SetModalResult(mrCancel);
+        });
+        QTest::keyClick(g, Qt::Key_Insert);
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    Fichero_Clientes::Abrir(General::tem_Edit);
+    ASSERT_EQ(salidas.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(salidas[i], casos[i].Sale) << casos[i].Texto;
+    EXPECT_EQ(motivos[0], QStringLiteral("«Descuento» tiene que estar entre 0 y 100."));
+    EXPECT_EQ(motivos[2], motivos[0]);
+    EXPECT_DOUBLE_EQ(guardados[3], 100);
+    EXPECT_DOUBLE_EQ(guardados[4], 12.5);
 }

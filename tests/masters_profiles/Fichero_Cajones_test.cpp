@@ -203,6 +203,27 @@ TEST_F(Cajones, ADuplicateCodeIsNamedAndAnOldAlphabeticSupplierIsNotFound)
     EXPECT_EQ(data().Cajones.State(), db::dsBrowse);
 }
 
+// A code typed with a leading blank would be stored with it while the
+// duplicate check and every lookup trim it: " CJ1" beside "CJ1", never found.
+// It is refused where it is typed, with the reason.
+TEST_F(Cajones, ACodeWithALeadingBlankIsRefusedWithTheReason)
+{
+    QStringList mensajes;
+    d.Then([&](TForm& f) {
+        EXPECT_FALSE(TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral(" CAJ400")));
+        mensajes = d.Reporter->messages;
+        // The existing box typed so is refused too, not stored beside it.
+        EXPECT_FALSE(TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral(" ") + Demo::kCajon));
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Cajones_Edit::Abrir(General::rem_Add));
+    EXPECT_EQ(mensajes, QStringList{"El código no puede empezar con un espacio en blanco"});
+    EXPECT_EQ(d.Reporter->messages.size(), 2);
+    EXPECT_FALSE(Busca(data().Cajones, QStringLiteral("CAJ400"), 13));
+    EXPECT_FALSE(Busca(data().Cajones, QStringLiteral(" CAJ400"), 13));
+    EXPECT_EQ(data().Cajones.State(), db::dsBrowse);
+}
+
 TEST_F(Cajones, EachModeChecksItsRightAndCostsNeedRightSeven)
 {
     struct Caso {

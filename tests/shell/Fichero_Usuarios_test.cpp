@@ -170,6 +170,9 @@ TEST_F(Arrancado, SetPasswordIsTypedTwiceAndStoredOnlyAsAHash)
         c1->setText(QStringLiteral("clave-de-ana"));
         c2->setText(QStringLiteral("clave-de-ana "));
         f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);   // another password, by its blank
+        c2->setText(QStringLiteral("clave-de-ana"));
+        f.SetModalResult(mrOk);
     });
     EsperaMensaje(&error);
     Fichero_Usuarios::PonClave();
@@ -194,6 +197,12 @@ TEST_F(Arrancado, EditFormRefusesADuplicateCode)
         f.SetModalResult(mrOk);
         EXPECT_EQ(f.ModalResult(), mrNone);
         error = Mensajes().value(0);
+        // " ANA" would stand beside ANA and pass as ANA wherever a code is
+        // trimmed: refused, with the reason.
+        e->EdCodigo->setText(QStringLiteral(" ANA"));
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(Mensajes().value(1), QStringLiteral("El código no puede empezar con un espacio en blanco"));
         e->EdCodigo->setText(QStringLiteral("LUIS"));
         f.SetModalResult(mrOk);
     });
@@ -207,9 +216,15 @@ TEST(Claves, RulesOfANewPassword)
 {
     EXPECT_EQ(Clave_Comprueba(false, "a", "a", true), ce_ActualIncorrecta);
     EXPECT_EQ(Clave_Comprueba(true, "abc", "abd", true), ce_Distintas);
-    EXPECT_EQ(Clave_Comprueba(true, " abc", "abc  ", false), ce_Ok);
+    // Compared as typed, as the log-in compares them: a blank at either end
+    // makes another password ("clave1 " was taken as "clave1" and stored
+    // with its blank, and the log-in with "clave1" then refused).
+    EXPECT_EQ(Clave_Comprueba(true, "clave1 ", "clave1", false), ce_Distintas);
+    EXPECT_EQ(Clave_Comprueba(true, " abc", "abc", true), ce_Distintas);
+    EXPECT_EQ(Clave_Comprueba(true, " abc ", " abc ", false), ce_Ok);
     EXPECT_EQ(Clave_Comprueba(true, "", "", true), ce_Ok);
-    EXPECT_EQ(Clave_Comprueba(true, "  ", "", false), ce_Vacia);
+    EXPECT_EQ(Clave_Comprueba(true, "  ", "  ", false), ce_Vacia);
+    EXPECT_EQ(Clave_Comprueba(true, "  ", "", false), ce_Distintas);
 }
 
 TEST_F(Arrancado, PasswordChangeAsksTheCurrentOneFirst)
@@ -223,18 +238,25 @@ TEST_F(Arrancado, PasswordChangeAsksTheCurrentOneFirst)
         EXPECT_EQ(test::Find<QLineEdit>(f, "EdClaveActual")->echoMode(), QLineEdit::Password);
         test::Find<QLineEdit>(f, "EdClaveActual")->setText(QStringLiteral("otra"));
         test::Find<QLineEdit>(f, "EdClave1")->setText(QStringLiteral(" nueva"));
-        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("nueva"));
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral(" nueva"));
         f.SetModalResult(mrOk);
         EXPECT_EQ(f.ModalResult(), mrNone);
         test::Find<QLineEdit>(f, "EdClaveActual")->setText(QStringLiteral("vieja"));
+        // The second box without the blank is another password: refused.
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("nueva"));
+        f.SetModalResult(mrOk);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(f.focusWidget(), test::Find<QLineEdit>(f, "EdClave1"));
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral(" nueva"));
         f.SetModalResult(mrOk);
     });
     EsperaMensaje(&error);
     Opciones_Clave::Abrir();
     EXPECT_EQ(error, QStringLiteral("La clave actual no es correcta."));
     ASSERT_TRUE(Busca(QStringLiteral("ANA")));
-    // The first box as typed, leading blank included.
+    // Stored as typed, leading blank included, and the log-in asks it so.
     EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral(" nueva")));
+    EXPECT_FALSE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral("nueva")));
 }
 
 TEST_F(Arrancado, PasswordChangeNeedsItsPermission)

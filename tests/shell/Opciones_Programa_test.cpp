@@ -47,7 +47,8 @@ TEST(OpcionesProgramaReglas, FieldValidators)
         {"MANODETA", "3", false},       {"PTJDTOQUEC", "6", true},      {"PTJDTOQUEC", "7", false},
         {"JUNQUILLOS", "8", true},      {"JUNQUILLOS", "9", false},     {"CANAL16", "3", true},
         {"EMPLOGOTAM", "4", false},     {"EMPLOGOTAM", "x", false},     {"PTJBENUNI1", "999,99", true},
-        {"PTJBENUNI1", "999.99", true}, {"PTJBENUNI1", "1000", false},  {"PTJBENUNI1", "-0,01", false},
+        {"PTJBENUNI1", "999.99", false}, {"PTJBENUNI1", "1000", false},  {"PTJBENUNI1", "-0,01", false},
+        {"DPTMEDBAR", "6.500", true},   {"DPTMEDBAR", "1.000", true},   {"PTJBENUNI1", "1.000", false},
         {"PTJBENUNI2", "", true},       {"DPTPTJMED", "12,5", true},    {"DPTOPTEXTO", "abc", false},
         {"MANOCELA", "999,999", true},  {"MANOCOTR", "1000", false},    {"MANOCSEI", "1e2", false},
         {"DPTOPTNIV", "0", true},       {"DPTOPTNIV", "8", true},       {"DPTOPTNIV", "9", false},
@@ -57,8 +58,14 @@ TEST(OpcionesProgramaReglas, FieldValidators)
     for (const auto& c : casos)
         EXPECT_EQ(Valida(QLatin1String(c.Campo), QString::fromUtf8(c.Texto)).isEmpty(), c.Ok)
             << c.Campo << " = " << c.Texto;
-    EXPECT_EQ(Valida("PTJBENUNI1", "1000"), QStringLiteral("El valor debe estar entre 0,00 y 999,99"));
-    EXPECT_EQ(Valida("DPTOPTNIV", "9"), QStringLiteral("Niveles de optimización disponibles: 0 a 8"));
+    // Each says why, naming its box, numbers as the boxes show them.
+    EXPECT_EQ(Valida("PTJBENUNI1", "1000", "%Beneficio"), QStringLiteral("«%Beneficio» tiene que estar entre 0 y 999,99."));
+    EXPECT_EQ(Valida("PTJBENUNI1", "1.000"), QStringLiteral("El valor tiene que estar entre 0 y 999,99."));
+    EXPECT_EQ(Valida("DPTMEDBAR", "2,5", "Medida barra"),
+              QStringLiteral("«Medida barra»: escriba un número entero («2,5» no lo es)."));
+    EXPECT_EQ(Valida("MANOCSEI", "1e2", "Sellado int."), QStringLiteral("«Sellado int.»: escriba un número («1e2» no lo es)."));
+    EXPECT_EQ(Valida("DPTOPTNIV", "9", "Nivel"), QStringLiteral("«Nivel»: Niveles de optimización disponibles: 0 a 8"));
+    EXPECT_EQ(Valida("MANODETA", "3", "Detalle"), QStringLiteral("«Detalle»: Valor no válido"));
 }
 
 TEST(OpcionesProgramaReglas, SizesAndNumbers)

@@ -109,7 +109,12 @@ TEST(GlobalDocumentKeys, NumberNormalised)
                           Caso{"2012/", false, "2012/00000"}, Caso{"2012/4a", false, "2012/00000"},
                           // Too wide: refused and left as it was, never asterisks.
                           Caso{"2012/123456", false, "2012/123456"}, Caso{"20123/1", false, "20123/1"},
-                          Caso{"2012/-5", false, "2012/-5"}}) {
+                          Caso{"2012/-5", false, "2012/-5"},
+                          // However many digits: a value beyond an integer is
+                          // not read as 0 ("2012/00000").
+                          Caso{"2012/99999999999", false, "2012/99999999999"},
+                          Caso{"99999999999/1", false, "99999999999/1"},
+                          Caso{"2012/0000045", true, "2012/00045"}, Caso{"0012/45", true, "0012/00045"}}) {
         QString n = QString::fromUtf8(c.entrada);
         EXPECT_EQ(NumeroDocumento_Normaliza(n), c.ok) << c.entrada;
         EXPECT_EQ(n, QString::fromUtf8(c.salida)) << c.entrada;

@@ -116,6 +116,8 @@ TEST_F(Permisos, OtherUsersRecordsFailClosed)
                           Caso{"USUARIO", "", 1, 2},          // empty stamp: another user's
                           Caso{"ULTUSUARIO", "PEPE", 1, 0},   // stamp of the catalogue tables
                           Caso{"ULTUSUARIO", "pepe", 1, 2},   // codes compare exactly
+                          Caso{"USUARIO", " PEPE", 1, 2},     // a leading blank: another user
+                          Caso{"USUARIO", "PEPE    ", 1, 0},  // the field's padding is no part
                           Caso{nullptr, "", 1, 2},            // no stamp at all
                           Caso{nullptr, "", 0, 0}}) {
         db::TClientDataSet t;

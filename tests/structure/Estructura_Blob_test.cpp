@@ -92,6 +92,27 @@ TEST(EstructuraBlob, IdaYVueltaConservaCadaCampoGuardado)
     EXPECT_EQ(leida.DibX2(), est.DibX2());
 }
 
+// The record's texts are Windows-1252, as the tables keep them: a dimension
+// described "Ancho – 10 € ñ “x”" and a glass "V€1" come back as written (the
+// low byte of each character gave a control for "–" and "¬" for "€", a
+// glass "V¬1" that does not exist).
+TEST(EstructuraBlob, TextosEnWindows1252)
+{
+    TEstructura est = BlobModelo(true, true);
+    ASSERT_GT(est.Cotas().Count(), 0);
+    const QString texto = QStringLiteral("Ancho – 10 € ñ “x”");
+    est.Cotas().Lista().front().Descripcion = texto;
+    est.SetVidrio(QStringLiteral("V€1"));
+    const QByteArray bytes = est.SaveToBytes();
+    EXPECT_TRUE(bytes.contains(QByteArray("\x03\x00V\x80\x31", 5)));
+    EXPECT_TRUE(bytes.contains(QByteArray("Ancho \x96 10 \x80 \xF1 \x93x\x94")));
+    TEstructura leida;
+    ASSERT_TRUE(leida.LoadFromBytes(bytes, true, false));
+    EXPECT_EQ(leida.Vidrio(), QStringLiteral("V€1"));
+    EXPECT_EQ(leida.Cotas().Lista().front().Descripcion, texto);
+    EXPECT_EQ(leida.SaveToBytes(), bytes);
+}
+
 TEST(EstructuraBlob, SecundariosYAccesoriosSeNumeranPorLadoEnOrden)
 {
     TEstructura est = BlobModelo(false, false);
@@ -510,4 +531,24 @@ TEST(EstructuraBlob, ElementoEnDosZonasSeRechazaSinColgarse)
     bucle.Elementos().Items(1)->Childs = {1};
     EXPECT_FALSE(leida.LoadFromBytes(bucle.SaveToBytes(), false, false));
     EXPECT_TRUE(esPorDefecto(leida));
+}
+
+// The calculated measures are stored in 16 bits: a 40.000 mm one would come
+// back as -25.536, so the save is refused, saying why; 32.767 still goes.
+TEST(EstructuraBlob, UnaMedidaQueNoCabeEn16BitsNoSeGuarda)
+{
+    TEstructura est = BlobModelo(true, false);
+    ASSERT_GT(est.Paneles().Count(), 0);
+    est.Paneles()[0]->CalcMedAncho = EstructuraBlob::kMedidaMaxima;
+    TEstructura leida;
+    ASSERT_TRUE(leida.LoadFromBytes(est.SaveToBytes(), false, false));
+    EXPECT_EQ(leida.Paneles()[0]->CalcMedAncho, 32767);
+    est.Paneles()[0]->CalcMedAncho = 40000;
+    QString mensaje;
+    try {
+        est.SaveToBytes();
+    } catch (const EMessageAbort& e) {
+        mensaje = e.message();
+    }
+    EXPECT_EQ(mensaje, QStringLiteral("Estructura demasiado grande para guardarla: el valor 40.000 pasa de 32.767"));
 }

@@ -415,6 +415,42 @@ TEST(Actualizar, StepJournalNamingFilesOutsideTheDataFolderIsRefused)
     }
 }
 
+// The step journal is read and written only as a file of the data folder:
+// one that is a symbolic link (to a journal elsewhere, or to a file not
+// there yet) refuses the run with the reason, and the file the link names
+// is neither written nor made.
+TEST(Actualizar, StepJournalThatIsALinkIsRefusedAndItsFileLeftAlone)
+{
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to a file not there" : "a link to a journal elsewhere");
+        CarpetaVieja c;
+        const QString otra = c.CarpetaAjena();
+        const QString destino = QDir(otra).filePath(QStringLiteral("DIARIO.JNL"));
+        const QByteArray texto = "TALVEX-DiarioActualizacion 1\nDesde=3.16\nHacia=3.19\n"
+                                 "Empezada=01/02/2024 10:00:00\nCopia=Copias/Actualizacion_20240201_100000\n"
+                                 "Estado=EnCurso\n";
+        if (!dangling) {
+            QFile f(destino);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+        }
+        ASSERT_TRUE(QFile::link(destino, c.Fichero(QStringLiteral("ACTUALIZA.JNL"))));
+        const QStringList antes = c.Huella(true);
+        Corrida r;
+        r.Pasos = {PasoClientes(QStringLiteral("3.07"))};
+        const QString error = Ejecuta(c, r);
+        EXPECT_TRUE(error.contains(QStringLiteral("enlace simbólico"))) << error.toStdString();
+        EXPECT_EQ(c.Huella(true), antes);
+        if (dangling) {
+            EXPECT_FALSE(QFile::exists(destino)) << "the upgrade made the file the link names";
+        } else {
+            QFile f(destino);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), texto);
+        }
+    }
+}
+
 // Only the 28 obsolete files go (to the backup folder first).
 TEST(Actualizar, ObsoleteFilesOnly)
 {

@@ -99,14 +99,23 @@ void TDatos_Frailero::leeBlob(TFileBinary& Blob)
 QString TDatos_Frailero::PuedeGuardarse() const
 {
     const QString prefijo = QStringLiteral("Los datos del frailero no se pueden guardar: ");
-    for (const QString* c : {&Perfil_HojaHor_Cod, &Perfil_HojaVer_Cod, &Perfil_Fraile_Cod})
-        if (c->size() > kFraMaxLenStr)
+    // The codes in 8 bits: one that would come back as other characters is
+    // not written.
+    const auto codigo = [&prefijo](const QString& c) -> QString {
+        if (c.size() > kFraMaxLenStr)
             return prefijo + QStringLiteral("un código es demasiado largo.");
+        if (const QString m = TFileBinary::Ansi8_Refusal(c); !m.isEmpty())
+            return prefijo + m + u'.';
+        return {};
+    };
+    for (const QString* c : {&Perfil_HojaHor_Cod, &Perfil_HojaVer_Cod, &Perfil_Fraile_Cod})
+        if (const QString m = codigo(*c); !m.isEmpty())
+            return m;
     if (!fraCabeEn16(Accesorios_Count()))
         return prefijo + QStringLiteral("hay demasiados accesorios.");
     for (const TDatos_Frailero_Accesorio& a : FAccesorios) {
-        if (a.Codigo.size() > kFraMaxLenStr)
-            return prefijo + QStringLiteral("un código es demasiado largo.");
+        if (const QString m = codigo(a.Codigo); !m.isEmpty())
+            return m;
         if (!fraCabeEn16(a.Cantidad))
             return prefijo + QStringLiteral("la cantidad del accesorio \"%1\" debe estar entre -32768 y 32767.").arg(a.Codigo);
     }

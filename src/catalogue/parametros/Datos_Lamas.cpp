@@ -135,6 +135,14 @@ QString TDatos_Lamas::PuedeGuardarse() const
         if (!lamCabe<qint8>(a.Posicion) || !lamCabe<qint16>(a.De) || !lamCabe<qint16>(a.A) ||
             !lamCabe<qint16>(a.Cantidad))
             return prefijo + QStringLiteral("los valores del accesorio \"%1\" están fuera de rango.").arg(a.Codigo);
+    // The codes in 8 bits: one that would come back as other characters is
+    // not written.
+    for (const LamPerfil& p : kLamPerfiles)
+        if (const QString m = TFileBinary::Ansi8_Refusal(this->*p.Codigo); !m.isEmpty())
+            return prefijo + m + u'.';
+    for (const TDatos_Lamas_Accesorio& a : FAccesorios)
+        if (const QString m = TFileBinary::Ansi8_Refusal(a.Codigo); !m.isEmpty())
+            return prefijo + m + u'.';
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <limits>
 
@@ -133,6 +134,12 @@ double CambiaValor(double Actual, double Valor, int Como)
     default:
         return 0;
     }
+}
+
+bool CambiaCoste(double Actual, double Valor, int Como, double& Nuevo)
+{
+    Nuevo = General::Float_Round(CambiaValor(Actual, Valor, Como), kCosteDecimales);
+    return Nuevo >= 0 && Nuevo <= kCosteMaximo;
 }
 
 bool TextoCabe(const QString& texto, int maxLen) { return texto.size() <= maxLen; }

@@ -64,6 +64,13 @@ void LeePares(talvex::TFileBinary& f, TDatos_Vidrio_CosteTramo_Etos& tabla, bool
 // The bulk-change modes of the five costs: 0 set v, 1 add v, 2 add v percent
 // of the current value; any other mode gives 0.
 double CambiaValor(double Actual, double Valor, int Como);
+// What the glass and family forms take of each of those costs: 0 to 999,999
+// with three decimals.
+inline constexpr double kCosteMaximo = 999.999;
+inline constexpr int kCosteDecimales = 3;
+// CambiaValor rounded as the forms keep a cost (halves to even); False when
+// the result lies outside what the forms take.
+bool CambiaCoste(double Actual, double Valor, int Como, double& Nuevo);
 
 // Whether a record can be stored as it is: counts and texts within what the
 // stored form holds (and the reader accepts).

@@ -6,6 +6,7 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
@@ -219,6 +220,19 @@ void alPrincipio(db::TApolloTable* Tabla, const QString& Inferior)
                       QStringLiteral(".\r\nNo se ha modificado ningún registro."));
 }
 
+// A cost the forms would refuse: the plan is dropped whole, so nothing is
+// written, and the result says which record and value.
+void fueraDeRango(TPlanCambios& plan, const QString& codigo, const char* valor, double nuevo)
+{
+    plan.Filas.clear();
+    const bool familias = plan.Resultado.Familias;
+    plan.Resultado = TDatos_Vidrios_Cambios_Resultado{};
+    plan.Resultado.Familias = familias;
+    plan.Resultado.FueraDeRango = codigo;
+    plan.Resultado.FueraDeRangoValor = QLatin1String(valor);
+    plan.Resultado.FueraDeRangoNuevo = nuevo;
+}
+
 QString listaCodigos(const QString& titulo, const QStringList& codigos)
 {
     return titulo + QStringLiteral(" (") + QString::number(codigos.size()) + QStringLiteral("): ") +
@@ -229,8 +243,16 @@ QString listaCodigos(const QString& titulo, const QStringList& codigos)
 
 // --- Result ----------------------------------------------------------------
 
-QString TDatos_Vidrios_Cambios_Resultado::Texto() const
+QString TDatos_Vidrios_Cambios_Resultado::Texto(const std::function<QString(const QString&)>& Etiqueta) const
 {
+    if (!FueraDeRango.isEmpty())
+        return (Familias ? QStringLiteral("No se ha modificado ninguna familia: la familia ")
+                         : QStringLiteral("No se ha modificado ningún vidrio: el vidrio ")) +
+               FueraDeRango + QStringLiteral(" quedaría con «") +
+               (Etiqueta ? Etiqueta(FueraDeRangoValor) : FueraDeRangoValor) + QStringLiteral("» en ") +
+               General::Float_ToStrFixed(0, VidTramos::kCosteDecimales, FueraDeRangoNuevo) +
+               QStringLiteral(", y tiene que estar entre 0 y ") +
+               General::Float_ToStrFixed(0, VidTramos::kCosteDecimales, VidTramos::kCosteMaximo) + QLatin1Char('.');
     QStringList partes;
     if (Modificados.isEmpty())
         partes.append(Familias ? QStringLiteral("No se ha modificado ninguna familia.")
@@ -378,8 +400,12 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioVid_Changes::DoIt()
     if (F##Nombre##_Change && !(fam && fam->Nombre##_Has()))                                            \
         vidrio.Set##Nombre(F##Nombre);
 #define TALVEX_VIDCHANGES_APLICA_COSTE(Nombre)                                                          \
-    if (F##Nombre##_Change && !(fam && fam->Nombre##_Has()))                                            \
-        vidrio.Set##Nombre(VidTramos::CambiaValor(vidrio.Nombre(), F##Nombre, F##Nombre##_Como));
+    if (F##Nombre##_Change && !(fam && fam->Nombre##_Has())) {                                          \
+        double nuevo = 0;                                                                               \
+        if (!VidTramos::CambiaCoste(vidrio.Nombre(), F##Nombre, F##Nombre##_Como, nuevo))               \
+            return fueraDeRango(plan, codigo, #Nombre, nuevo);                                          \
+        vidrio.Set##Nombre(nuevo);                                                                      \
+    }
             TALVEX_VIDRIO_VALORES_SIMPLES(TALVEX_VIDCHANGES_APLICA)
             TALVEX_VIDRIO_COSTES(TALVEX_VIDCHANGES_APLICA_COSTE)
 #undef TALVEX_VIDCHANGES_APLICA
@@ -511,8 +537,11 @@ TDatos_Vidrios_Cambios_Resultado TDatos_VidrioFam_Changes::DoIt()
     }
 #define TALVEX_FAMCHANGES_APLICA_COSTE(Nombre)                                                          \
     if (F##Nombre##_Change) {                                                                           \
+        double nuevo = 0;                                                                               \
+        if (!VidTramos::CambiaCoste(fam->Nombre(), F##Nombre, F##Nombre##_Como, nuevo))                 \
+            return fueraDeRango(plan, codigo, #Nombre, nuevo);                                          \
         fam->Set##Nombre##_Has(F##Nombre##_Has);                                                        \
-        fam->Set##Nombre(VidTramos::CambiaValor(fam->Nombre(), F##Nombre, F##Nombre##_Como));           \
+        fam->Set##Nombre(nuevo);                                                                        \
     }
             TALVEX_VIDRIO_VALORES_SIMPLES(TALVEX_FAMCHANGES_APLICA)
             TALVEX_VIDRIO_COSTES(TALVEX_FAMCHANGES_APLICA_COSTE)

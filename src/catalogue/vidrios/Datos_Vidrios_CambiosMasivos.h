@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TFiltros_String;
@@ -35,8 +36,15 @@ struct TDatos_Vidrios_Cambios_Resultado {
     QStringList VidriosDeFamilias;  // family change: the glasses rewritten with their family's values
     QStringList Ilegibles;          // codes skipped: their stored record could not be read
     QStringList VidriosIlegibles;   // family change: glasses of the families skipped likewise
-    // What was done, for the user.
-    QString Texto() const;
+    // The first glass (or family) whose changed cost the forms would refuse
+    // (Datos_Vidrio_Tramos::CambiaCoste): the whole change is refused and nothing
+    // written.  The value's name ("Coste_M2") and what it would become.
+    QString FueraDeRango;
+    QString FueraDeRangoValor;
+    double FueraDeRangoNuevo = 0;
+    // What was done, for the user; Etiqueta gives the label of a value by its
+    // name (the value's name itself without it).
+    QString Texto(const std::function<QString(const QString&)>& Etiqueta = {}) const;
 };
 
 class TDatos_VidrioVid_Changes : public TDatos_Vidrio_TablasTramos {

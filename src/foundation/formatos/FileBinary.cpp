@@ -151,10 +151,17 @@ bool TFileBinary::Ansi8_CanHold(const QString& text) { return Ansi8_FirstUnholda
 
 qsizetype TFileBinary::Ansi8_FirstUnholdable(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].unicode() > 0xFF)
-            return i;
-    return -1;
+    return Cp1252::firstUnencodable(text);
+}
+
+QString TFileBinary::Ansi8_Refusal(const QString& text)
+{
+    const qsizetype i = Ansi8_FirstUnholdable(text);
+    if (i < 0)
+        return {};
+    // A character beyond U+FFFF is two code units: name it whole.
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return QStringLiteral("El texto no admite el carácter \"%1\"").arg(text.mid(i, n));
 }
 
 // ---------------------------------------------------------------- writers
@@ -258,14 +265,11 @@ void TFileBinary::Write_Stream(QIODevice* value)
 int TFileBinary::encodeChar(char16_t u, unsigned char b[4]) const
 {
     switch (FCharFormat) {
-    case fcf_Ansi8:
-        if (FAnsi8Windows1252) {
-            const int byte = Cp1252::fromUnicode(QChar(u));
-            b[0] = (unsigned char)(byte < 0 ? '?' : byte);
-        } else {
-            b[0] = (unsigned char)(u & 0xFF);
-        }
+    case fcf_Ansi8: {
+        const int byte = Cp1252::fromUnicode(QChar(u));
+        b[0] = (unsigned char)(byte < 0 ? '?' : byte);
         return 1;
+    }
     case fcf_UTF8:
         if (u < 0x80) {
             b[0] = (unsigned char)u;
@@ -519,7 +523,7 @@ bool TFileBinary::readCharRaw(char16_t& unit)
     };
     switch (FCharFormat) {
     case fcf_Ansi8:
-        unit = FAnsi8Windows1252 ? Cp1252::toUnicode(p[0]).unicode() : char16_t(p[0]);
+        unit = Cp1252::toUnicode(p[0]).unicode();
         ++FReadPos;
         return true;
     case fcf_UTF8: {

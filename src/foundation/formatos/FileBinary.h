@@ -9,9 +9,14 @@
 // Readers treat the buffer as hostile: every count is checked against the bytes
 // that remain before anything is allocated.
 //
-// 8-bit form (fcf_Ansi8): each UTF-16 code unit is stored as its low byte, so
-// only U+0000..U+00FF survive. Editors of values that go to an 8-bit record
-// refuse other characters at entry with Ansi8_CanHold / Ansi8_FirstUnholdable.
+// 8-bit form (fcf_Ansi8): each character is stored as its Windows-1252 byte,
+// as the tables' texts are, so "€", the typographic dashes and quotes come
+// back as written; a character outside Windows-1252 is written as "?".
+// Editors of values that go to an 8-bit record refuse such characters where
+// they are typed (Ansi8_CanHold, Ansi8_FirstUnholdable, Ansi8_Refusal).
+// Records written by the original program kept the low byte of each
+// character: they read as before, but for the bytes 0x80-0x9F, which only
+// the C1 control characters gave and now read as Windows-1252's.
 #include "foundation/formatos/FileBinary_Formats.h"
 
 #include <QByteArray>
@@ -52,19 +57,16 @@ public:
     void SetEncodePassword(const QString& value) { FEncodePassword = value; }
     TCrypt_Algorithm EncodeAlgorithm() const { return FEncodeAlgorithm; }
     void SetEncodeAlgorithm(TCrypt_Algorithm value) { FEncodeAlgorithm = value; }
-    // Text files in fcf_Ansi8 are "ANSI" files: with this set, fcf_Ansi8 codes
-    // characters in Windows-1252 (a character outside it is written as "?")
-    // instead of the low byte that binary records use. Off by default.
-    bool Ansi8_Windows1252() const { return FAnsi8Windows1252; }
-    void SetAnsi8_Windows1252(bool value) { FAnsi8Windows1252 = value; }
-
     // The content (not encoded).
     const QByteArray& Bytes() const { return FMem; }
 
-    // The 8-bit rule: true when every code unit of text fits in one byte.
+    // The 8-bit rule: true when every character of text has a Windows-1252 byte.
     static bool Ansi8_CanHold(const QString& text);
-    // Index of the first code unit above U+00FF, or -1.
+    // Index of the first character without one, or -1.
     static qsizetype Ansi8_FirstUnholdable(const QString& text);
+    // Why text cannot be stored in 8 bits, naming its first such character;
+    // empty when it can.
+    static QString Ansi8_Refusal(const QString& text);
 
     // ---- Writers (append at Size) ----
     void Write_Byte(quint8 value);
@@ -185,7 +187,6 @@ private:
     qint32 FMaxLenStr = 0;
     QString FEncodePassword;
     TCrypt_Algorithm FEncodeAlgorithm = tca_None;
-    bool FAnsi8Windows1252 = false;
 };
 
 // Message texts of the file errors ("Imposible abrir el fichero " …).

@@ -7,6 +7,7 @@
 #include "foundation/general/General_Text.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/Field.h"
 
 #include <QDate>
@@ -117,14 +118,8 @@ bool parseDate(QStringView text, TDateTime& value)
         return false;
     int year = parts[2];
     const qsizetype yearDigits = text.size() - text.lastIndexOf(u'/') - 1;
-    if (yearDigits <= 2) { // two-digit years fall within fifty years of today
-        const int now = QDate::currentDate().year();
-        year += now / 100 * 100;
-        if (year > now + 49)
-            year -= 100;
-        else if (year < now - 50)
-            year += 100;
-    }
+    if (yearDigits <= 2)
+        year = talvex::TypedText::CenturyYear(year, QDate::currentDate().year());
     return FileValues::EncodeDate(year, parts[1], parts[0], value);
 }
 

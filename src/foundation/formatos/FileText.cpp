@@ -58,7 +58,6 @@ QByteArray FileText::MarkOf(TFileTextFormat format)
 void FileText::SetCharFormat(TFileBinary& file, TFileTextFormat format)
 {
     file.SetCharFormat(CharFormatOf(format));
-    file.SetAnsi8_Windows1252(true);
 }
 
 TFileTextFormat FileText::WithoutMark(TFileTextFormat format) { return infoOf(format).withoutMark; }

@@ -1,5 +1,6 @@
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/General_Text.h"
+#include "platform/base/TypedText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,17 +38,6 @@ bool allDigits(QStringView s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
-}
-
-// Two-digit years fall within 50 years of the current one.
-int expandYear(int year)
-{
-    const int current = QDate::currentDate().year();
-    const int window = current - 50;
-    year += window / 100 * 100;
-    if (year < window)
-        year += 100;
-    return year;
 }
 
 } // namespace
@@ -105,25 +95,9 @@ TDateTime Str_ToDate(const QString& text, bool strict)
             return 0;
         return Date_Encode(v.mid(6, 4).toInt(), v.mid(3, 2).toInt(), v.mid(0, 2).toInt());
     }
-    const QString t = Str_Trim(text);
-    if (t.isEmpty())
+    int year = 0, month = 0, day = 0;
+    if (!talvex::TypedText::ReadDate(text, QDate::currentDate().year(), year, month, day))
         return 0;
-    QStringList parts = t.split(QLatin1Char('/'));
-    if (parts.size() < 2 || parts.size() > 3)
-        return 0;
-    for (QString& p : parts) {
-        p = Str_Trim(p); // blanks around the numbers are allowed
-        if (!allDigits(p) || p.size() > 4)
-            return 0;
-    }
-    const int day = parts[0].toInt();
-    const int month = parts[1].toInt();
-    int year = QDate::currentDate().year();
-    if (parts.size() == 3) {
-        year = parts[2].toInt();
-        if (parts[2].size() <= 2)
-            year = expandYear(year);
-    }
     return Date_Encode(year, month, day);
 }
 

@@ -167,7 +167,7 @@ QString PendienteStr(double Total, double Pagado)
 
 QString TextoCentimos(double Importe)
 {
-    return General::Float_ToStrFixedBlank(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Importe));
+    return General::Float_ToStrFixedBlank(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(Importe));
 }
 
 TEstiloCelda EstiloCelda(TDatosDocumentoEstado Estado, TDatosDocumentoPrioridad Prioridad, bool ColumnaPrioridad,

@@ -16,6 +16,7 @@
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Direcciones.h"
 #include "store/Global_Permisos.h"
 
 #include <QApplication>
@@ -170,12 +171,18 @@ int Busca(db::TApolloTable* Tabla, const TDiarioPresupuestos_Buscar_Parametros& 
           const std::function<void()>& Procesa)
 {
     const QString buscado = General::Str_ToAscii(P.Buscar);
-    // The fields looked up once, not by name at every record.
-    std::vector<db::TField*> campos;
+    // The fields looked up once, not by name at every record; the notes are
+    // rich text, searched in their plain text (never in the RTF's words).
+    struct TCampo {
+        db::TField* Campo;
+        bool Rtf;
+    };
+    std::vector<TCampo> campos;
     for (const char* nombre : {"OBSERVAC", "OBSERVAIMP", "NOTAS", "NOTASIMP"})
         if (P.En == 1 || nombre[0] == 'O')
             if (db::TField* f = Tabla->FindField(QLatin1String(nombre)))
-                campos.push_back(f);
+                campos.push_back({f, nombre[0] == 'N'});
+    QString texto;
     if (P.Continuar && Desde > 0) {
         Tabla->Go(Desde);
         Tabla->Next();
@@ -189,9 +196,13 @@ int Busca(db::TApolloTable* Tabla, const TDiarioPresupuestos_Buscar_Parametros& 
             Procesa();
             reloj.restart();
         }
-        for (db::TField* f : campos)
-            if (Coincide(buscado, f->AsString()))
+        for (const TCampo& c : campos) {
+            texto = c.Campo->AsString();
+            if (c.Rtf && !texto.isEmpty())
+                Global::RtfATexto(texto, texto);
+            if (Coincide(buscado, texto))
                 return Tabla->RecNo();
+        }
     }
     return 0;
 }

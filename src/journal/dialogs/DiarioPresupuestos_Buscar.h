@@ -70,7 +70,8 @@ TDiarioPresupuestos_Buscar_Parametros& Parametros();
 bool Coincide(const QString& BuscadoNormalizado, const QString& Campo);
 
 // Walks Tabla in its order and range, from the record after Desde when
-// continuing (else from the first), until a record matches; Procesa is
+// continuing (else from the first), until a record matches (the notes by
+// their plain text, Global::RtfATexto, never by the RTF's words); Procesa is
 // called now and then for the user interface.  The record number found, or
 // 0 (Tabla then at its end).
 int Busca(db::TApolloTable* Tabla, const TDiarioPresupuestos_Buscar_Parametros& Parametros, int Desde,

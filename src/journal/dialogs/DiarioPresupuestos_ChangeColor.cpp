@@ -14,6 +14,7 @@
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
+#include "platform/db/Field.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
@@ -67,16 +68,24 @@ TDiarioPresupuestos_ChangeColor_Form::TDiarioPresupuestos_ChangeColor_Form(TDato
     rejilla->setHorizontalSpacing(8);
     rejilla->addWidget(Diario_Etiqueta(this, QStringLiteral("LabAcabado"), QStringLiteral("Acabado")), 0, 1);
     rejilla->addWidget(Diario_Etiqueta(this, QStringLiteral("LabSubacabado"), QStringLiteral("Subacabado")), 0, 3);
+    // Each box takes what the lines' field holds (finish 4, sub-finish 10).
+    const auto largo = [this](const char* Campo, int Defecto) {
+        db::TDataSet* lineas = Global::Diario_TablaLineas(FDiario);
+        db::TField* campo = lineas ? lineas->FindField(QLatin1String(Campo)) : nullptr;
+        return campo && campo->Size() > 0 ? campo->Size() : Defecto;
+    };
+    const int largoAcabado = largo("ACABPER", 4);
+    const int largoSubacabado = largo("SUBACAPER", 10);
     for (int i = 0; i < 8; ++i) {
         const auto& f = DiarioPresupuestos_ChangeColor::kFilas[size_t(i)];
         auto* acabado = new QLineEdit(this);
         acabado->setObjectName(QLatin1String(f.Acabado));
-        acabado->setMaxLength(4);
+        acabado->setMaxLength(largoAcabado);
         acabado->setFixedWidth(60);
         auto* sub = new QLineEdit(this);
         sub->setObjectName(QLatin1String(f.Subacabado));
-        sub->setMaxLength(4);
-        sub->setFixedWidth(60);
+        sub->setMaxLength(largoSubacabado);
+        sub->setFixedWidth(sub->fontMetrics().horizontalAdvance(QString(largoSubacabado, QLatin1Char('M'))) + 12);
         QLabel* nombre = Diario_Etiqueta(this, QLatin1String(f.Nombre), QString());
         nombre->setFrameShape(QFrame::Panel);
         nombre->setFrameShadow(QFrame::Sunken);

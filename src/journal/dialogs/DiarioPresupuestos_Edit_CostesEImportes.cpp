@@ -102,7 +102,7 @@ template <class D> const typename D::TFamilia* familiaComun(const D& d, const QS
 
 QString numero(double v, int decimales)
 {
-    return General::Float_ToStrFixedBlank(0, decimales, v);
+    return General::Float_ToStrFixedBlank(0, decimales, DiarioPresupuestos_Edit_Calcular::CifraMostrada(v, decimales));
 }
 
 // As every panel shows a stored figure: the breakdown shows alike just after
@@ -113,17 +113,14 @@ double centimos(double v)
 }
 
 // The final amount of a row in cents.  The header's total row is the base
-// the document is charged on: its stored total less the taxes, when that lies
-// within a cent of the breakdown's own sum (the stored base is rounded from
-// the totals, not from the categories); so "Importe final" plus "+IVA" is
-// "=TOTAL" as shown.
+// the document is charged on as the editor and the printouts show it (the
+// stored base, rounded from the totals, may differ by a cent from the sum of
+// the categories), so "Importe final" plus "+IVA" is "=TOTAL" as shown.
 double importeFinal(const TDatos_DiarioCostesEImportesCabecera& d, std::size_t f)
 {
-    const double propio = centimos(d.FImporteC[f]);
     if (f != std::size_t(TDatos_DiarioCostesEImportesCabecera::kTotal))
-        return propio;
-    const long long base = std::llround(centimos(d.FTotal) * 100) - std::llround(centimos(d.FIva + d.FRec + d.FRet) * 100);
-    return std::llabs(base - std::llround(propio * 100)) <= 1 ? double(base) / 100 : propio;
+        return centimos(d.FImporteC[f]);
+    return d.Pie().Base;
 }
 
 double importeFinal(const TDatos_DiarioCostesEImportesLinea& d, std::size_t f)
@@ -199,8 +196,10 @@ QString CeldaImpuestos(const TDatos_DiarioCostesEImportesCabecera& D, const QStr
     if (Celda == QLatin1String("EdPtjRet")) return numero(D.FPtjRet, 2);
     // The taxes and the total are money in cents: the final amount of the
     // total row and "+IVA" add up to "=TOTAL" (importeFinal).
-    if (Celda == QLatin1String("EdTotIvas")) return numero(centimos(D.FIva + D.FRec + D.FRet), 2);
-    if (Celda == QLatin1String("EdTotImpCIva")) return numero(centimos(D.FTotal), 2);
+    const TPieDocumento pie = D.Pie();
+    if (Celda == QLatin1String("EdTotIvas"))
+        return numero(DiarioPresupuestos_Edit_Calcular::DiferenciaCentimos(pie.Total, pie.Base), 2);
+    if (Celda == QLatin1String("EdTotImpCIva")) return numero(pie.Total, 2);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
 #include "platform/db/DataSource.h"
@@ -93,17 +94,22 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     auto* nivel = static_cast<TMyDbComboBox*>(Controles[7]);
     DatosDptPerfiles_Que_LlenaCombo(perTip, false);
     DatosDptOfertas_Que_LlenaCombo(ofeTip, false);
+    // A stored level above those offered (9, which the optimiser never
+    // finishes) is shown as it is when the dialog only shows it, and in edit
+    // mode as the highest level offered, which OK keeps.
+    const int maximo = int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo);
+    db::TField* niv = FFields[7];
+    const int guardado = niv->AsInteger();
+    if (FModificar && guardado > maximo)
+        niv->SetAsInteger(maximo);
+    const int ultimo = !FModificar && guardado > maximo && guardado <= DptR::kNivelGuardadoMaximo ? guardado : maximo;
     QStringList niveles;
-    for (int n = 0; n <= int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo); ++n)
+    for (int n = 0; n <= ultimo; ++n)
         niveles << QString::number(n);
     nivel->SetItems(niveles);
     // The combo matches the field's display text, which is blank for 0.
     niveles[0].clear();
     nivel->SetValues(niveles);
-    // A stored 9 is shown, and kept on OK, as the highest level offered.
-    db::TField* niv = FFields[7];
-    if (FModificar && niv->AsInteger() > int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo))
-        niv->SetAsInteger(int(DptR::Busca(QStringLiteral("DPTOPTNIV"))->Maximo));
     EnlazaCampos();
 
     setWindowTitle(QStringLiteral("Despunte y prorrateo"));
@@ -113,6 +119,13 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
 bool TDiarioPresupuestos_Edit_DespunteModo_Form::Valido(int I, double Valor) const
 {
     return DptR::Valido(FFields[std::size_t(I)]->FieldName(), Valor);
+}
+
+QString TDiarioPresupuestos_Edit_DespunteModo_Form::Motivo(int I) const
+{
+    const DptR::TCampoDespunte& c = DptR::Campos()[std::size_t(I)];
+    return General::Motivo_FueraDeRango(QString::fromUtf8(c.Titulo), c.Minimo, c.Maximo,
+                                        FFields[std::size_t(I)]->Decimals());
 }
 
 namespace DiarioPresupuestos_Edit_DespunteModo {

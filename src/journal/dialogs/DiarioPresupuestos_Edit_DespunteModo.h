@@ -24,6 +24,7 @@ public:
 
 protected:
     bool Valido(int I, double Valor) const override;
+    QString Motivo(int I) const override;
 };
 
 namespace DiarioPresupuestos_Edit_DespunteModo {

@@ -1,6 +1,8 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
 
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 
 namespace talvex {
 
@@ -98,23 +100,11 @@ bool EnRango(TLista Lista, double Valor)
 
 bool LeeNumero(const QString& Texto, double& Valor)
 {
-    QString t = Texto.trimmed();
-    t.remove(u' ');
-    if (t.isEmpty()) {
+    if (General::Str_IsBlank(Texto)) {
         Valor = 0;
         return true;
     }
-    // "," is the decimal point of what the user types; without one, a single
-    // "." is taken as the point the field's own text uses.
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        t.replace(u',', u'.');
-    } else if (t.count(u'.') > 1) {
-        return false;
-    }
-    bool ok = false;
-    Valor = t.toDouble(&ok);
-    return ok;
+    return General::Str_ReadNumber(Texto, Valor);
 }
 
 bool Beneficio_Abre(TDatosDiarioCabOConfiguracion Caso, int PtjBenQue)

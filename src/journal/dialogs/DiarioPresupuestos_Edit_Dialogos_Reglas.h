@@ -39,8 +39,8 @@ QString Titulo(TLista Lista);
 // of a discount).
 double Maximo(TLista Lista);
 bool EnRango(TLista Lista, double Valor);
-// Reads a typed percentage ("12,5", "1.000,25", blank = 0); False when it
-// is no number.
+// Reads a typed number by the program's one rule ("12,5", "1.000,25",
+// "6.500" is 6500; blank = 0); False when it is no number.
 bool LeeNumero(const QString& Texto, double& Valor);
 
 // Whether the profit dialog opens on a kind (quotes, orders, delivery notes
@@ -74,6 +74,10 @@ struct TCampoDespunte {
     bool Comprobado;      // the check boxes have no check
     double Minimo, Maximo;
 };
+
+// The highest level a header may hold (the dialog offers up to
+// kNivelMaximo: the optimiser never finishes the last one).
+constexpr int kNivelGuardadoMaximo = 9;
 
 // The eight fields in the order of the dialog.
 std::span<const TCampoDespunte> Campos();

@@ -6,6 +6,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
@@ -93,6 +94,13 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnShow()
 bool TDiarioPresupuestos_Edit_Porcentajes_Form::Valido(int, double Valor) const
 {
     return PtjR::EnRango(FLista, Valor);
+}
+
+QString TDiarioPresupuestos_Edit_Porcentajes_Form::Motivo(int I) const
+{
+    // A box is named by its row, and the second one of a row by "2".
+    const QString fila = QString::fromUtf8(PtjR::Filas(FLista)[std::size_t(I / 2)].Titulo);
+    return General::Motivo_FueraDeRango(I % 2 ? fila + QStringLiteral(" 2") : fila, 0, PtjR::Maximo(FLista), 2);
 }
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 
 #include <QDate>
 
@@ -142,13 +144,10 @@ QString CantidadTexto(double Cantidad)
 
 std::optional<double> CantidadTecleada(const QString& Texto)
 {
-    QString t = Texto.trimmed();
-    if (t.isEmpty())
+    if (General::Str_IsBlank(Texto))
         return 0.0;
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 0)
+    double v = 0;
+    if (!General::Str_ReadNumber(Texto, v) || v < 0)
         return std::nullopt;
     return General::Float_Round(v, 2);
 }

@@ -5,6 +5,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
 #include "documents/Datos_DiarioSeleccion.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/FacturarProceso.h"
 #include "foundation/tablas/GeneralApollo.h"
@@ -352,7 +353,8 @@ void TDiarioPresupuestos_Facturar_Form::Form_OnShow()
     Cabeceras_Grid->SetSelectWithSpace(true);
     Cabeceras_Grid->EndUpdate();
     campoDe(TmpCabeceras.get(), "IMPORTE")->SetOnGetText([](db::TField* f, QString& s, bool) {
-        s = General::Int_ToStrGroupedBlank(std::llround(f->AsFloat()));
+        s = General::Int_ToStrGroupedBlank(
+            std::llround(DiarioPresupuestos_Edit_Calcular::CifraMostrada(f->AsFloat(), 0)));
     });
 
     Lineas_Grid->BeginUpdate();

@@ -9,6 +9,8 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "documents/Documento_Categorias.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
@@ -91,7 +93,7 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
     Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin guardar los cambios (<Esc>)"));
     // Money to the customer: the total as it is charged, in cents; the paid
     // amount with the decimals it was typed with (a third one is kept).
-    EdImporte->setText(General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(
+    EdImporte->setText(General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(
                                                            FParametros.Importe)));
     General::ControlDeValor_Double(EdPagado, DiarioPresupuestos_Pagar::DecimalesPagado(FParametros.Pagado),
                                    FParametros.Pagado, kNunca);
@@ -131,15 +133,10 @@ namespace DiarioPresupuestos_Pagar {
 
 QString MotivoPagado(const QString& Texto)
 {
-    QString t;
-    for (QChar c : Texto)
-        if (!c.isSpace() && c != QLatin1Char('.'))
-            t.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
-    if (t.isEmpty())
+    if (General::Str_IsBlank(Texto))
         return {};
-    bool ok = false;
-    const double valor = t.toDouble(&ok);
-    if (!ok || !std::isfinite(valor))
+    double valor = 0;
+    if (!General::Str_ReadNumber(Texto, valor))
         return QStringLiteral("«Pagado»: escriba un importe («%1» no lo es).").arg(Texto.trimmed());
     if (General::Float_Less(valor, 0) || General::Float_Greater(valor, kPagadoMaximo))
         return QStringLiteral("«Pagado» tiene que estar entre 0 y %1.")

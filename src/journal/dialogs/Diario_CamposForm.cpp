@@ -6,7 +6,9 @@
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
 #include "platform/base/Guard.h"
@@ -52,9 +54,15 @@ void TDiarioCamposForm::AbreCampos(const QStringList& Campos, const std::vector<
         f->SetOnSetText([this, i](db::TField* campo, const QString& texto) {
             double v = 0;
             QWidget* control = FControles[std::size_t(i)];
-            General::Control_AbortIf(control, !DiarioPresupuestos_Edit_Porcentajes::LeeNumero(texto, v));
-            if (FValidar && General::Control_GetWritable(control))
-                General::Control_AbortIf(control, !Valido(i, v));
+            if (!DiarioPresupuestos_Edit_Porcentajes::LeeNumero(texto, v)) {
+                General::Control_Refuse(control, General::Motivo_NoEsNumero(General::Control_Label(control), texto,
+                                                                            campo->Decimals() == 0));
+                General::Control_Abort(control);
+            }
+            if (FValidar && General::Control_GetWritable(control) && !Valido(i, v)) {
+                General::Control_Refuse(control, Motivo(i));
+                General::Control_Abort(control);
+            }
             campo->SetAsFloat(v);
         });
     }
@@ -101,7 +109,10 @@ void TDiarioCamposForm::Valida(int I)
         bool& v;
         ~Rearma() { v = true; }
     } rearma{FValidar};
-    General::Control_AbortIf(control, !Valido(I, FFields[std::size_t(I)]->AsFloat()));
+    if (!Valido(I, FFields[std::size_t(I)]->AsFloat())) {
+        General::Control_Refuse(control, Motivo(I));
+        General::Control_Abort(control);
+    }
 }
 
 bool TDiarioCamposForm::Form_OnCloseQuery(int modalResult)

@@ -67,6 +67,8 @@ protected:
 
     // Whether Valor suits field I.
     virtual bool Valido(int I, double Valor) const = 0;
+    // Why a value of field I is refused (its range, naming its box).
+    virtual QString Motivo(int I) const = 0;
     // The check of field I (silent abort with the focus on its control).
     void Valida(int I);
 

@@ -377,8 +377,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Numero_OnChange()
         }
         const std::optional<QString> bien = Documento::NumeroNormaliza(n);
         if (!bien)
-            rechaza(S("NUMERO"), QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de hasta 4 "
-                                                "cifras y un número de hasta 5"));
+            rechaza(S("NUMERO"), Documento::NumeroTextoRechazo());
         pon(FTablaCab, S("NUMERO"), *bien);
     });
 }
@@ -590,9 +589,9 @@ void TDiarioPresupuestos_Edit_Cabecera::ManoCOpe_OnChange()
         if (!c.isEmpty() && !busca(ope, c, 4)) {
             if (!elige(Global::fm_Operarios, &Global::Operario_Selecciona, c) || !busca(ope, c, 4))
                 rechaza(S("MANOCOPE"), QStringLiteral("No existe el operario ") + c);
-            pon(FTablaCab, S("MANOCOPE"), c);
             reemplazado = true;
         }
+        pon(FTablaCab, S("MANOCOPE"), c);   // as found, without a leading blank
         if (!reemplazado && c == FLast.value(S("MANOCOPE")).toString().trimmed())
             return;
         db::TApolloTable* origen = ope;
@@ -685,8 +684,10 @@ void TDiarioPresupuestos_Edit_Cabecera::FormaPago_OnChange()
             if (!elige(Global::fm_FormasPago, &Global::Formaspa_Selecciona, c) || !busca(fp, c, 4))
                 rechaza(S("FORMAPAGO"), c.isEmpty() ? QStringLiteral("Indique la forma de pago")
                                                     : QStringLiteral("No existe la forma de pago ") + c);
-            pon(FTablaCab, S("FORMAPAGO"), c);
         }
+        // Stored as it was found: a code typed with a leading blank is found
+        // trimmed and would be kept with its blank.
+        pon(FTablaCab, S("FORMAPAGO"), c);
     });
 }
 
@@ -700,9 +701,9 @@ void TDiarioPresupuestos_Edit_Cabecera::TipoIva_OnChange()
             if (!elige(Global::fm_TiposIva, &Global::Ivas_Selecciona, c) || !busca(ivas, c, 4))
                 rechaza(S("TIPOIVA"), c.isEmpty() ? QStringLiteral("Indique el tipo de IVA")
                                                   : QStringLiteral("No existe el tipo de IVA ") + c);
-            pon(FTablaCab, S("TIPOIVA"), c);
             reemplazado = true;
         }
+        pon(FTablaCab, S("TIPOIVA"), c);   // as found, without a leading blank
         if (!reemplazado && c == FLast.value(S("TIPOIVA")).toString().trimmed())
             return;
         ponIva(c);
@@ -827,7 +828,7 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
         FCondiciones->SaveTo_BlobField(campo(t, S("PROVEEDCON")));
     }
     if (FEditMode == General::rem_Add || Global::Configuracion_Programa.UsuActModi)
-        pon(t, S("USUARIO"), Global::UsuarioActual.trimmed());
+        pon(t, S("USUARIO"), General::Str_TrimRight(Global::UsuarioActual));
     FValidar = validar;
 }
 

@@ -34,7 +34,7 @@ bool oculto(int Modo)
 
 QString cifra(int decimales, double v)
 {
-    return General::Float_ToStrFixed(0, decimales, v);
+    return General::Float_ToStrFixed(0, decimales, DiarioPresupuestos_Edit_Calcular::CifraMostrada(v, decimales));
 }
 
 } // namespace

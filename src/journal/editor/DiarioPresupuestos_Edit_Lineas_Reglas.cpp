@@ -2,6 +2,7 @@
 
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/general/General_NumberText.h"
 
@@ -152,7 +153,9 @@ QString CeldaOptimizacion(const TDatos_Optimizacion_Barra& B, int Columna, const
     case 1: return B.Acabado;
     case 2: return B.SubAcabado;
     case 3: return General::Int_ToStrGrouped(B.Unidades);
-    case 4: return General::Float_ToStrShort0(0, 2, B.Medida == 0 ? 0.0 : dpte * 100.0 / B.Medida);
+    case 4:
+        return General::Float_ToStrShort0(
+            0, 2, DiarioPresupuestos_Edit_Calcular::CifraMostrada(B.Medida == 0 ? 0.0 : dpte * 100.0 / B.Medida, 2));
     case 5: return QString::number(dpte);
     case 6: return QString::number(B.MedidaDescCab);
     case 7: return QString::number(B.MedidaDescCor);

@@ -359,9 +359,9 @@ bool TListado_Diario_Presupuestos_Form::Listar()
         const TDatosManoObra_Donde manoQue = DatosManoObra_Donde_DeInteger(c.ManoQue ? c.ManoQue->AsInteger() : 0);
         const QString operario =
             manoQue == dmodEnCabecera && c.ManoCope ? General::Str_TrimRight(c.ManoCope->AsString()) : QString();
+        // As the browser and the paid amount dialog show them.
         const double importe = Importe(c.TotImpCIva->AsFloat());
-        const double pendiente =
-            Pendiente(importe, General::Float_Round(c.ImpPagado ? c.ImpPagado->AsFloat() : 0, 2));
+        const double pendiente = Pendiente(c.TotImpCIva->AsFloat(), c.ImpPagado ? c.ImpPagado->AsFloat() : 0);
         const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(c.Estado ? c.Estado->AsInteger() : 0);
         const TDatosDocumentoPrioridad prioridad =
             DatosDocumentoPrioridad_DeInteger(c.Prioridad ? c.Prioridad->AsInteger() : 0);

@@ -12,6 +12,7 @@
 #include "report/ReportBands.h"
 #include "foundation/idioma/Global_Idioma.h"
 
+#include <cmath>
 #include <memory>
 
 #include <functional>
@@ -215,7 +216,7 @@ void TListado_Diario_Presupuestos_Form::disenya()
     struct TEstado {
         bool Detallado = false;
         int Documentos = 0;
-        double Importe = 0, Pendiente = 0;
+        qint64 Importe = 0, Pendiente = 0;   // in cents: the totals are the sums of the rows as printed
         db::TField *ImporteN = nullptr, *PendientN = nullptr, *Descripcion = nullptr, *Descuentos = nullptr,
                    *LinDescuentos = nullptr;
     };
@@ -226,14 +227,14 @@ void TListado_Diario_Presupuestos_Form::disenya()
     // text.
     cabecera.SetOnBeforePrint([estado](TEngine&) {
         ++estado->Documentos;
-        estado->Importe += estado->ImporteN->AsFloat();
-        estado->Pendiente += estado->PendientN->AsFloat();
+        estado->Importe += std::llround(estado->ImporteN->AsFloat() * 100);
+        estado->Pendiente += std::llround(estado->PendientN->AsFloat() * 100);
     });
     totales.SetOnBeforePrint([estado, &r](TEngine&) {
         report::TVariables& v = r.Variables();
         v.Set(QStringLiteral("TotPresupuestos"), estado->Documentos);
-        v.Set(QStringLiteral("TotImporte"), estado->Importe);
-        v.Set(QStringLiteral("TotPendiente"), estado->Pendiente);
+        v.Set(QStringLiteral("TotImporte"), double(estado->Importe) / 100.0);
+        v.Set(QStringLiteral("TotPendiente"), double(estado->Pendiente) / 100.0);
     });
     desc.SetOnBeforePrint(
         [estado, &desc](TEngine&) { desc.SetVisible(estado->Detallado && !estado->Descripcion->AsString().isEmpty()); });

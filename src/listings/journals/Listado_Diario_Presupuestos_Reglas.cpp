@@ -149,11 +149,11 @@ Listados::TPasada Pasada(TDatosDiario Diario, const TFiltros_StringFormateado* N
     return p;
 }
 
-double Importe(double TotImpCIva) { return General::Float_Round(TotImpCIva, 2); }
+double Importe(double TotImpCIva) { return DiarioPresupuestos_Edit_Calcular::ImporteMostrado(TotImpCIva); }
 
-double Pendiente(double Importe, double Pagado)
+double Pendiente(double TotImpCIva, double Pagado)
 {
-    return DiarioPresupuestos_Edit_Calcular::ImportePendiente(Importe, Pagado);
+    return DiarioPresupuestos_Edit_Calcular::ImportePendiente(TotImpCIva, Pagado);
 }
 
 bool PasaPagadas(int FilPagadas, double Pendiente)

@@ -44,10 +44,12 @@ extern const Listados::TPalabras kPalabrasCliente, kPalabrasFecha, kPalabrasFech
 Listados::TPasada Pasada(Datos::TDatosDiario Diario, const TFiltros_StringFormateado* Numero,
                          const TFiltros_Date* Fecha, const TFiltros_String* Cliente, std::uint8_t Estado);
 
-// The amount listed: the total with VAT taken to two decimals.
+// The amount listed: the stored total with VAT shown in cents, as the editor
+// and the browser show it (DiarioPresupuestos_Edit_Calcular::ImporteMostrado).
 double Importe(double TotImpCIva);
-// What is left to pay: never below zero, in cents.
-double Pendiente(double Importe, double Pagado);
+// What is left to pay of the stored total and paid amount: never below zero,
+// in cents, as the browser and the paid amount dialog show it.
+double Pendiente(double TotImpCIva, double Pagado);
 // The paid filter: 0 all, 1 paid (nothing pending), 2 with an amount pending.
 bool PasaPagadas(int FilPagadas, double Pendiente);
 

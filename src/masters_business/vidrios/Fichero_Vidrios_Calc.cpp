@@ -365,7 +365,7 @@ void TVidrios_Calc_Form::Edit_OnExit(QWidget* Sender)
         if (def.Tipo == vti_Codigo)
             EscribeValor(v, VidriosCasillas::LeeCodigo(Valores[size_t(c)], def));
         else
-            EscribeValor(v, VidriosCasillas::LeeNumero(Valores[size_t(c)], def, Vidrios_Rango(def, LeeModo(v))));
+            EscribeValor(v, VidriosCasillas::LeeNumero(Valores[size_t(c)], def, Vidrios_Rango(def, LeeModo(v)), def.EtiquetaCalc));
         MuestraValor(v);
     } else if (const int m = indice(Modos); m >= 0) {
         General::ControlAbortSiNo_ItemIndex(Modos[size_t(m)]);
@@ -586,7 +586,18 @@ bool abreCalc(db::TApolloTable* Tabla)
         auto form = Form_Create<TForma>(Dlg_Owner());
         if (form->ShowModal() != mrOk)
             return false;
-        General::Msg_Info(form->FParametros->DoIt().Texto());
+        const TDatos_Vidrios_Cambios_Resultado r = form->FParametros->DoIt();
+        // A value is named by the label of its box in the form that changed it.
+        const auto etiqueta = [&r](const QString& Nombre) {
+            for (const TVidrios_ValorDef& def : Vidrios_Valores())
+                if (Nombre == QLatin1String(def.Nombre))
+                    return QString::fromUtf8(r.Familias ? def.EtiquetaCambioFam : def.EtiquetaCalc);
+            return Nombre;
+        };
+        if (!r.FueraDeRango.isEmpty())
+            General::Msg_Error(r.Texto(etiqueta));
+        else
+            General::Msg_Info(r.Texto(etiqueta));
         return true;
     });
 }

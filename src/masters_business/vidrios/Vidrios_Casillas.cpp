@@ -38,10 +38,13 @@ void Muestra(QLineEdit* Edit, const TVidrios_ValorDef& Def, const QVariant& Valo
     }
 }
 
-double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_Rango& Rango)
+double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_Rango& Rango, const char* Etiqueta)
 {
     double v = 0;
-    General::Control_AbortIf(Edit, !Vidrios_LeeNumero(Edit->text(), Rango, Def.Tipo == vti_Entero, v));
+    const bool entero = Def.Tipo == vti_Entero;
+    if (!Vidrios_LeeNumero(Edit->text(), Rango, entero, v))
+        General::Control_Refuse(
+            Edit, Vidrios_MotivoNumero(QString::fromUtf8(Etiqueta ? Etiqueta : Def.Etiqueta), Edit->text(), Rango, entero));
     return v;
 }
 

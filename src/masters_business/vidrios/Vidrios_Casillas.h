@@ -20,8 +20,10 @@ QLineEdit* Crea(QWidget* Parent, const TVidrios_ValorDef& Def, bool Mayusculas =
 // A code as it is; a number with the range's decimals, empty for 0.
 void Muestra(QLineEdit* Edit, const TVidrios_ValorDef& Def, const QVariant& Valor, const TVidrios_Rango& Rango);
 // The box's number checked against the range; refused: the focus stays on
-// it and the operation ends silently.
-double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_Rango& Rango);
+// it and the reason is said (Vidrios_MotivoNumero of the box's label, the
+// record forms' unless Etiqueta is given).
+double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_Rango& Rango,
+                 const char* Etiqueta = nullptr);
 // The box's code: too long refused; normalised (the supplier zero-padded);
 // a code its master does not have, or a blank one where it is required,
 // opens that master's browse to choose one; no choice refuses.  The code

@@ -3,6 +3,7 @@
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Maestro_Reglas.h"
 #include "store/Filtros.h"
 
@@ -45,7 +46,7 @@ const std::array<TVidrios_ValorDef, kVidriosValores>& Vidrios_Valores()
         {vva_Transmitancia, "Transmitancia", vti_Real, 9, 0, 99.999, fm_Cuantos, false, false, false,
          "Transmit. (W/m²K)", "Es la transmitancia térmica en tiene (en W/m²K)", "Transmit. (W/m²K)",
          "Transmitancia", nullptr},
-        {vva_Coste_M2, "Coste_M2", vti_Real, 9, 0, 999.999, fm_Cuantos, false, false, true, "Base (€/m²)",
+        {vva_Coste_M2, "Coste_M2", vti_Real, 9, 0, Datos_Vidrio_Tramos::kCosteMaximo, fm_Cuantos, false, false, true, "Base (€/m²)",
          "Es el coste del m² (en €/m²)", "Base (€/m²)", "Base", nullptr},
         {vva_Coste_M2_Minimo, "Coste_M2_Minimo", vti_Real, 9, 0, 99.999, fm_Cuantos, false, false, false,
          "M² mínimo (m²)", "Son los m² mínimos que se cobran (en m²)", "M² mínimo (m²)", "M² mínimo", nullptr},
@@ -53,18 +54,18 @@ const std::array<TVidrios_ValorDef, kVidriosValores>& Vidrios_Valores()
          "M² múltiplos horiz. (m)", kHintMultiplos, "M² múltiplos hor.(m)", "M² múltiplos hor.", nullptr},
         {vva_Coste_M2_MultiplosVer, "Coste_M2_MultiplosVer", vti_Real, 9, 0, 9.999, fm_Cuantos, false, false, false,
          "Vert.", kHintMultiplos, "M² múltiplos ver.(m)", "M² múltiplos ver.", nullptr},
-        {vva_Coste_RecargoEnergetico, "Coste_RecargoEnergetico", vti_Real, 9, 0, 999.999, fm_Cuantos, false, false,
+        {vva_Coste_RecargoEnergetico, "Coste_RecargoEnergetico", vti_Real, 9, 0, Datos_Vidrio_Tramos::kCosteMaximo, fm_Cuantos, false, false,
          true, "Recargo ener.(€/Kg)", "Es el recargo energético por peso que se añade al coste/m² (en €/Kg)",
          "Recargo ener.(€/Kg)", "Recargo ener.", nullptr},
-        {vva_Coste_M_Pulido, "Coste_M_Pulido", vti_Real, 9, 0, 999.999, fm_Cuantos, false, false, true,
+        {vva_Coste_M_Pulido, "Coste_M_Pulido", vti_Real, 9, 0, Datos_Vidrio_Tramos::kCosteMaximo, fm_Cuantos, false, false, true,
          "Canto pulido (€/m)",
          "Es el coste por metro de perímetro que se cobra por tener cantos pulidos (en €/m)", "Canto pulido (€/m)",
          "Canto pulido", "Nota: solo se cobra el pulido de cantos, si en el presupuesto lo marcamos así."},
-        {vva_Coste_M_Biselado, "Coste_M_Biselado", vti_Real, 9, 0, 999.999, fm_Cuantos, false, false, true,
+        {vva_Coste_M_Biselado, "Coste_M_Biselado", vti_Real, 9, 0, Datos_Vidrio_Tramos::kCosteMaximo, fm_Cuantos, false, false, true,
          "Canto bisel. (€/m)",
          "Es el coste por metro de perímetro que se cobra por tener cantos biselados (en €/m)", "Canto bisel. (€/m)",
          "Canto biselado", "Nota: solo se cobra el biselado de cantos, si en el presupuesto lo marcamos así."},
-        {vva_Coste_M_Intercalario, "Coste_M_Intercalario", vti_Real, 9, 0, 999.999, fm_Cuantos, false, false, true,
+        {vva_Coste_M_Intercalario, "Coste_M_Intercalario", vti_Real, 9, 0, Datos_Vidrio_Tramos::kCosteMaximo, fm_Cuantos, false, false, true,
          "Perfil intercal. (€/m)",
          "Es el coste por metro de perímetro que se cobra por tener perfil intercalario (en €/m)",
          "Perfil intercal. (€/m)", "Perfil intercal.",
@@ -122,12 +123,9 @@ QString Vidrios_MotivoNumero(const QString& Etiqueta, const QString& Texto, cons
     double v = 0;
     if (Vidrios_LeeNumero(Texto, Rango, Entero, v))
         return {};
-    const QString nombre = QStringLiteral("«") + Etiqueta + QStringLiteral("»");
     if (!Maestro_LeeNumero(Texto, v) || (Entero && v != std::floor(v)))
-        return nombre + (Entero ? QStringLiteral(": escriba un número entero («") : QStringLiteral(": escriba un número («")) +
-               Texto.trimmed() + QStringLiteral("» no lo es).");
-    return nombre + QStringLiteral(" tiene que estar entre ") + General::Float_ToStrShort0(0, Rango.Decimales, Rango.Min) +
-           QStringLiteral(" y ") + General::Float_ToStrShort0(0, Rango.Decimales, Rango.Max) + QLatin1Char('.');
+        return General::Motivo_NoEsNumero(Etiqueta, Texto, Entero);
+    return General::Motivo_FueraDeRango(Etiqueta, Rango.Min, Rango.Max, Rango.Decimales);
 }
 
 bool Vidrios_LeeCodigo(const QString& Texto, const TVidrios_ValorDef& Def, QString& Codigo)

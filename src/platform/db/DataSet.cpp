@@ -355,7 +355,7 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
         if (field.Width() > 0 && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong)) {
             const QString text = QString::number(v.toDouble(), 'f', field.Decimals());
             if (text.size() > field.Width())
-                throw Errors::TooWide(field.FieldName(), v.toString(), field.Width(), field.Decimals());
+                throw Errors::TooWide(field.DisplayLabel(), v.toDouble(), field.Width(), field.Decimals());
         }
     }
     CheckFieldValue(field, v);

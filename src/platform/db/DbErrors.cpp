@@ -1,5 +1,7 @@
 #include "platform/db/DbErrors.h"
 
+#include "platform/base/TypedText.h"
+
 namespace db::Errors {
 
 using talvex::EMessageAbort;
@@ -52,12 +54,13 @@ EMessageAbort TooLong(const QString& field, int size, int length)
                              .arg(size));
 }
 
-EMessageAbort TooWide(const QString& field, const QString& value, int width, int decimals)
+EMessageAbort TooWide(const QString& label, double value, int width, int decimals)
 {
-    return EMessageAbort(QStringLiteral("El número %1 no cabe en el campo %2 (%3 posiciones, %4 decimales)")
-                             .arg(value, q(field))
-                             .arg(width)
-                             .arg(decimals));
+    double menor = 0, mayor = 0;
+    talvex::TypedText::ColumnRange(width, decimals, menor, mayor);
+    using talvex::TypedText::Write;
+    return EMessageAbort(QStringLiteral("El número %1 no cabe en «%2»: tiene que estar entre %3 y %4.")
+                             .arg(Write(value, decimals), label, Write(menor, decimals), Write(mayor, decimals)));
 }
 
 EMessageAbort OutOfRange(const QString& field, const QString& value)

@@ -27,7 +27,9 @@ talvex::EMessageAbort ReadOnlyField(const QString& field);
 talvex::EMessageAbort FieldNotFound(const QString& dataSet, const QString& field);
 talvex::EMessageAbort NotBlob(const QString& field);
 talvex::EMessageAbort TooLong(const QString& field, int size, int length);
-talvex::EMessageAbort TooWide(const QString& field, const QString& value, int width, int decimals);
+// A number wider than its N column: names the field by its label and writes
+// the numbers as the boxes show them.
+talvex::EMessageAbort TooWide(const QString& label, double value, int width, int decimals);
 talvex::EMessageAbort OutOfRange(const QString& field, const QString& value);
 talvex::EMessageAbort Invalid(const QString& field, const QString& value, const QString& kind);
 talvex::EMessageAbort Required(const QString& field);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DbErrors.h"
+#include "platform/base/TypedText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -364,10 +365,33 @@ QString TField::DisplayText() const
 
 void TField::SetText(const QString& v)
 {
-    if (FOnSetText)
+    if (FOnSetText) {
         FOnSetText(this, v);
-    else
+        return;
+    }
+    // Typed text: numbers and dates as the program shows them ("1.234,5",
+    // "15/06/99"); a blank text empties the field.
+    const S storage = storageOf(FDataType);
+    if (v.trimmed().isEmpty() || (storage != S::Integer && storage != S::Float && storage != S::Date)) {
         SetAsString(v);
+        return;
+    }
+    if (storage == S::Integer) {
+        long long n = 0;
+        if (!talvex::TypedText::ReadInteger(v, n))
+            throw Errors::Invalid(DisplayLabel(), v.trimmed(), QStringLiteral("un número entero"));
+        SetAsLargeInt(n);
+    } else if (storage == S::Float) {
+        double d = 0;
+        if (!talvex::TypedText::ReadNumber(v, d))
+            throw Errors::Invalid(DisplayLabel(), v.trimmed(), QStringLiteral("un número"));
+        SetAsFloat(d);
+    } else {
+        int y = 0, m = 0, d = 0;
+        if (!talvex::TypedText::ReadDate(v, QDate::currentDate().year(), y, m, d))
+            throw Errors::Invalid(DisplayLabel(), v.trimmed(), QStringLiteral("una fecha"));
+        SetAsDate(QDate(y, m, d));
+    }
 }
 
 qint64 TField::BlobSize() const

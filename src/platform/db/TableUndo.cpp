@@ -312,8 +312,14 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password)
     QStringList messages;
     for (const QString& name : names) {
         JournalFile file;
-        if (!file.openOrphan(folder.filePath(name)))
-            continue;   // its scope is at work
+        try {
+            if (!file.openOrphan(folder.filePath(name)))
+                continue;   // its scope is at work
+        } catch (const talvex::EMessageAbort& e) {
+            messages << QStringLiteral("El diario de deshacer %1 no se puede leer (%2): no se ha aplicado.")
+                            .arg(folder.filePath(name), e.message());
+            continue;
+        }
         try {
             JournalContents contents = JournalContents::parse(file.readAll());
             if (contents.finished) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <cerrno>
 
 namespace db::undo {
 
@@ -256,9 +257,13 @@ void JournalFile::create(const QString& folder)
 bool JournalFile::openOrphan(const QString& path)
 {
     try {
-        file_.open(path, xbase::FileHandle::Mode::ReadWrite);
-    } catch (const talvex::EMessageAbort&) {
-        return false;   // removed meanwhile by whoever played it
+        // A journal of its own only: through a link its marks would be
+        // written into a file elsewhere.
+        file_.open(path, xbase::FileHandle::Mode::ReadWrite, xbase::FileHandle::Accept::Own);
+    } catch (const xbase::EFileOpen& e) {
+        if (e.error() == ENOENT)
+            return false;   // removed meanwhile by whoever played it
+        throw;
     }
     if (!file_.tryLock(kWriterLock, 1, xbase::FileHandle::LockKind::Write)) {
         file_.close();

@@ -73,10 +73,13 @@ FileHandle::~FileHandle()
     close();
 }
 
-void FileHandle::open(const QString& path, Mode mode)
+void FileHandle::open(const QString& path, Mode mode, Accept accept)
 {
     close();
-    int flags = O_CLOEXEC;
+    // Non-blocking: opening a pipe never waits (regular files ignore it).
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (accept == Accept::Own)
+        flags |= O_NOFOLLOW;
     switch (mode) {
     case Mode::ReadOnly: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
@@ -92,10 +95,22 @@ void FileHandle::open(const QString& path, Mode mode)
         } while (fd < 0 && errno == EINTR);
         err = fd < 0 ? errno : 0;
     }
+    QString reason;
+    if (fd < 0 && err == ELOOP && accept == Accept::Own)
+        reason = QStringLiteral("es un enlace simbólico");
+    else if (fd < 0 && err == EISDIR)
+        reason = QStringLiteral("es una carpeta");
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        reason = S_ISDIR(st.st_mode) ? QStringLiteral("es una carpeta") : QStringLiteral("no es un fichero normal");
+    }
     if (fd < 0) {
         const QString what = mode == Mode::CreateNew || mode == Mode::OpenOrCreate ? QStringLiteral("no se puede crear el fichero")
                                                      : QStringLiteral("no se puede abrir el fichero");
-        throw EFileOpen(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)), path, err);
+        throw EFileOpen(QStringLiteral("%1: %2 (%3)").arg(path, what, reason.isEmpty() ? errnoText(err) : reason), path, err);
     }
     fd_ = fd;
     path_ = path;

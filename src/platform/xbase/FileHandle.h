@@ -41,8 +41,16 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     enum class Mode { ReadOnly, ReadWrite, CreateNew, OpenOrCreate };
-    // Throws EFileOpen naming the file when it cannot be opened.
-    void open(const QString& path, Mode mode);
+    // Which files an open takes.  Regular: a regular file, symbolic links
+    // followed (a table's files may be links); a directory, a pipe or a
+    // device is refused, a pipe without waiting for its other end.  Own: a
+    // regular file that is no symbolic link, for the engine's own files
+    // beside a table (the journals): a link would have their writes land in
+    // a file elsewhere.
+    enum class Accept { Regular, Own };
+    // Throws EFileOpen naming the file, with the reason, when it cannot be
+    // opened or is not a file the open takes.
+    void open(const QString& path, Mode mode, Accept accept = Accept::Regular);
     void close();
     void swap(FileHandle& other) noexcept;
     bool isOpen() const { return fd_ >= 0; }

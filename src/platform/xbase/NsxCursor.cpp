@@ -28,6 +28,7 @@ bool NsxCursor::reading(Op op)
         const QByteArray key = key_;
         const quint32 recNo = recNo_;
         const quint64 steps = steps_;
+        const bool forward = forward_;
         try {
             NsxFile::Lock lock(file_, NsxFile::Lock::Optimistic{});
             return op();
@@ -36,6 +37,7 @@ bool NsxCursor::reading(Op op)
             key_ = key;
             recNo_ = recNo;
             steps_ = steps;
+            forward_ = forward;
             generation_ = 0;
         }
     }
@@ -171,17 +173,26 @@ bool NsxCursor::resync()
         return true;
     const QByteArray key = key_;
     const quint32 rec = recNo_;
+    // The walk goes on: its steps still count (in a tree whose pages repeat
+    // the entry found again may be an earlier copy of it).
+    const quint64 steps = steps_;
     const bool exact = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()),
                                 int(key.size()), rec, false)
                        && recNo_ == rec && key_ == key;
+    steps_ = steps;
     return exact;
 }
 
-void NsxCursor::countStep()
+void NsxCursor::countStep(bool forward)
 {
-    // A file holds at most this many entries.  Branch pages that lead into
-    // one subtree again (no cycle, so within the depth limit) would
-    // otherwise make navigation visit the same keys practically without end.
+    // A file holds at most this many entries (by its real size).  Branch
+    // pages that lead into one subtree again (no cycle, so within the depth
+    // limit) would otherwise make navigation visit the same keys practically
+    // without end.  Steps count in one direction: a turn starts again.
+    if (forward != forward_) {
+        forward_ = forward;
+        steps_ = 0;
+    }
     if (++steps_ > file_.entryBound())
         file_.damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(file_.tagRef(tag_).name));
 }
@@ -195,11 +206,16 @@ bool NsxCursor::nextImpl()
 {
     if (state_ != State::On)
         return false;
-    if (!resync())
-        return state_ == State::On; // the entry went away: already on the next one
+    if (!resync()) {
+        // The entry went away: already on the next one.
+        if (state_ != State::On)
+            return false;
+        countStep(true);
+        return true;
+    }
     const bool on = stepForward();
     if (on)
-        countStep();
+        countStep(true);
     return on;
 }
 
@@ -234,11 +250,17 @@ bool NsxCursor::priorImpl()
     if (!resync()) {
         if (state_ == State::On)
             return priorImpl();
-        return toEnd(false);
+        // Past the last entry: from there, as the same walk.
+        const quint64 steps = steps_;
+        const bool on = toEnd(false);
+        steps_ = steps;
+        if (on)
+            countStep(false);
+        return on;
     }
     const bool on = stepBackward();
     if (on)
-        countStep();
+        countStep(false);
     return on;
 }
 

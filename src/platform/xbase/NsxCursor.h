@@ -69,9 +69,9 @@ private:
     // One entry on (back) from the one the cursor is on, in step with the file.
     bool stepForward();
     bool stepBackward();
-    // Throws when the steps since the last positioning outnumber the
-    // entries the file can hold (a damaged tree).
-    void countStep();
+    // Throws when the steps in one direction since the last positioning or
+    // turn outnumber the entries the file can hold (a damaged tree).
+    void countStep(bool forward);
     const unsigned char* contextOf(size_t level);
     bool descendLeft(quint32 offset, const unsigned char* ctx);
     bool descendRight(quint32 offset, const unsigned char* ctx);
@@ -93,6 +93,7 @@ private:
     quint32 recNo_ = 0;
     quint64 generation_ = 0;
     quint64 steps_ = 0;
+    bool forward_ = true;   // the direction steps_ counts
 };
 
 } // namespace xbase

@@ -557,13 +557,31 @@ void NsxFile::damaged(const QString& detail) const
             .arg(path_, detail));
 }
 
+namespace {
+
+// Opens an index file: a regular file (links followed), a pipe never waited
+// for; -1 with errno set otherwise.
+int openIndexFile(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 std::unique_ptr<NsxFile> NsxFile::open(const QString& path, bool readOnly, bool shared)
 {
     std::unique_ptr<NsxFile> f(new NsxFile);
     f->path_ = path;
     f->readOnly_ = readOnly;
     f->shared_ = shared;
-    f->fd_ = ::open(QFile::encodeName(path).constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    f->fd_ = openIndexFile(path, readOnly ? O_RDONLY : O_RDWR);
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -578,7 +596,8 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
     std::unique_ptr<NsxFile> f(new NsxFile);
     f->path_ = path;
     f->shared_ = shared;
-    f->fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Never through a link: the file it names would be emptied.
+    f->fd_ = openIndexFile(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede crear el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -602,7 +621,7 @@ namespace {
 // The file's first bytes (up to size), read without any check.
 QByteArray nsxFileStart(const QString& path, qint64 size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openIndexFile(path, O_RDONLY);
     if (fd < 0)
         return {};
     QByteArray raw(int(size), '\0');
@@ -627,7 +646,7 @@ std::vector<NsxTagInfo> NsxFile::readDefinitions(const QString& path)
     std::unique_ptr<NsxFile> f(new NsxFile);
     f->path_ = path;
     f->readOnly_ = true;
-    f->fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    f->fd_ = openIndexFile(path, O_RDONLY);
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -3436,13 +3455,15 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
 // ---------------------------------------------------------------- reading
 
 void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level,
-                       std::vector<NsxEntry>& out, int& maxDepth)
+                       std::vector<NsxEntry>& out, int& maxDepth, quint64& visits)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (level >= kMaxDepth)
         damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
-    if (out.size() > actualSize_) // more keys than bytes: a cycle
-        damaged(QStringLiteral("etiqueta %1: páginas en ciclo").arg(t.name));
+    // More pages entered than the file holds, or more keys: pages that lead
+    // into one subtree again.
+    if (++visits > pageBound() || out.size() > entryBound())
+        damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(t.name));
     maxDepth = std::max(maxDepth, level + 1);
     // Copy what is needed: decoding children may evict the cache.
     const Page& p = page(tag, offset, prev);
@@ -3460,7 +3481,7 @@ void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int l
     }
     for (int i = 0; i <= n; ++i) {
         const unsigned char* pk = i == 0 ? prev : keys.data() + size_t(i - 1) * ks;
-        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth);
+        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth, visits);
         if (i < n)
             out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
                            recs[size_t(i)]});
@@ -3472,7 +3493,8 @@ std::vector<NsxEntry> NsxFile::walk(int tag)
     Lock lock(*this, false);
     std::vector<NsxEntry> out;
     int d = 0;
-    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d);
+    quint64 visits = 0;
+    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d, visits);
     return out;
 }
 

@@ -326,8 +326,11 @@ public:
     bool scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after, int& index,
                     quint32& child, unsigned char* predOut, bool& hasPred, bool* equal = nullptr);
     // More entries than a tree of this file can hold (every page a leaf of
-    // one-byte entries).
-    quint64 entryBound() const { return quint64(fileSize_ / kPageSize) * (kPageSize / 2); }
+    // one-byte entries), by the pages the file really has: a header may
+    // claim far more than the file holds.
+    quint64 entryBound() const { return pageBound() * (kPageSize / 2); }
+    // The pages the file holds (within the size its header gives).
+    quint64 pageBound() const { return std::min<quint64>(actualSize_, fileSize_) / kPageSize; }
     const NsxTagInfo& tagRef(int tag);
 
 private:
@@ -530,7 +533,9 @@ private:
     void fixEmpty(int tag, std::vector<PathFrame>& path);
     void markDirty(Page& p);
     Page& decode(int tag, quint32 offset, const unsigned char* prevKey);
-    void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, std::vector<NsxEntry>& out, int& maxDepth);
+    // visits: the pages entered so far (a tree enters each page once).
+    void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, std::vector<NsxEntry>& out,
+                  int& maxDepth, quint64& visits);
 
     QString path_;
     int fd_ = -1;

@@ -1,17 +1,25 @@
 #include "platform/xbase/RecordJournal.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/RecordView.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace xbase {
 
 namespace {
 
-constexpr char kEntryMagic[4] = { 'T', 'V', 'X', 'R' };
-constexpr int kEntryHead = 24;
+// "TVX" and the entry's kind: 'B' back to the old image, 'F' forward to
+// the new one, 'R' an earlier build's (no identity, played as 'B').
+constexpr char kMagic[3] = { 'T', 'V', 'X' };
+constexpr char kBack = 'B';
+constexpr char kForward = 'F';
+constexpr char kEarlier = 'R';
+constexpr int kEntryHead = RecordJournal::kEntryHead;
 constexpr int kChecksumAt = 16;
 
 void putLe16(char* p, quint32 v)
@@ -68,13 +76,33 @@ QString RecordJournal::pathFor(const QString& dbfPath)
     return base + (lower ? QStringLiteral(".trj") : QStringLiteral(".TRJ"));
 }
 
-RecordJournal::RecordJournal(const QString& path, int headerLength, int recordLength, bool shared, bool create)
-    : headerLength_(headerLength),
-      recordLength_(recordLength),
-      slotBytes_((kEntryHead + 2 * qint64(recordLength) + kPage - 1) / kPage * kPage),
+quint32 RecordJournal::identityOf(const QString& dbfPath, const QVector<FieldInfo>& fields)
+{
+    // FNV-1a over the name and the field list.
+    quint32 h = 2166136261u;
+    auto add = [&h](const QByteArray& bytes) {
+        for (const char c : bytes)
+            h = (h ^ quint8(c)) * 16777619u;
+        h = (h ^ 0xFFu) * 16777619u;
+    };
+    add(QFileInfo(dbfPath).fileName().toUpper().toUtf8());
+    for (const FieldInfo& f : fields)
+        add(f.name.toUpper().toUtf8() + f.type + char(f.width & 0xFF) + char(f.width >> 8) + char(f.decimals));
+    return h ? h : 1;
+}
+
+bool RecordJournal::present(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+RecordJournal::RecordJournal(const QString& path, const Owner& owner, bool shared, bool create)
+    : owner_(owner),
+      slotBytes_((kEntryHead + 2 * qint64(owner.recordLength) + kPage - 1) / kPage * kPage),
       shared_(shared)
 {
-    file_.open(path, create ? FileHandle::Mode::OpenOrCreate : FileHandle::Mode::ReadWrite);
+    file_.open(path, create ? FileHandle::Mode::OpenOrCreate : FileHandle::Mode::ReadWrite, FileHandle::Accept::Own);
 }
 
 RecordJournal::~RecordJournal() = default;
@@ -82,6 +110,11 @@ RecordJournal::~RecordJournal() = default;
 bool RecordJournal::holds(int slot) const
 {
     return std::find(held_.begin(), held_.end(), slot) != held_.end();
+}
+
+bool RecordJournal::kept(int slot) const
+{
+    return std::find(kept_.begin(), kept_.end(), slot) != kept_.end();
 }
 
 void RecordJournal::letGo(int slot) noexcept
@@ -94,44 +127,129 @@ void RecordJournal::letGo(int slot) noexcept
         file_.unlock(lockOffset(slot), 1);
 }
 
-int RecordJournal::begin(quint32 recNo, const QByteArray& before, const QByteArray& after, bool sync)
+QByteArray RecordJournal::entryBytes(const Owner& owner, quint32 recNo, const QByteArray& before,
+                                     const QByteArray& after, bool forward)
 {
-    if (before.size() != recordLength_ || after.size() != recordLength_)
-        throw talvex::EParamError(QStringLiteral("RecordJournal::begin"), QStringLiteral("registro de %1 bytes").arg(after.size()));
-    auto free = [&](int slot) { return !holds(slot) && std::find(kept_.begin(), kept_.end(), slot) == kept_.end(); };
-    int slot = -1;
-    for (int k = 0; k < kSlots && slot < 0; ++k) {
-        if (!free(k))
-            continue;
-        if (!shared_ || file_.tryLock(lockOffset(k), 1, FileHandle::LockKind::Write))
-            slot = k;
+    QByteArray entry;
+    fillEntry(entry, owner, recNo, before, after, forward);
+    return entry;
+}
+
+void RecordJournal::fillEntry(QByteArray& entry, const Owner& owner, quint32 recNo, const QByteArray& before,
+                              const QByteArray& after, bool forward)
+{
+    const qsizetype size = kEntryHead + 2 * qsizetype(owner.recordLength);
+    entry.resize(size);
+    char* p = entry.data();
+    std::memset(p, 0, kEntryHead);
+    std::memcpy(p, kMagic, 3);
+    p[3] = forward ? kForward : kBack;
+    putLe16(p + 4, quint32(owner.headerLength));
+    putLe16(p + 6, quint32(owner.recordLength));
+    putLe32(p + 8, recNo);
+    putLe32(p + 12, owner.identity);
+    const int rl = owner.recordLength;
+    for (const auto& [image, at] : { std::pair(&before, kEntryHead), std::pair(&after, kEntryHead + rl) }) {
+        const qsizetype n = std::min<qsizetype>(image->size(), rl);
+        std::memcpy(p + at, image->constData(), size_t(n));
+        std::memset(p + at + n, ' ', size_t(rl - n));
     }
-    if (slot < 0) {
-        // Every slot is at work elsewhere: wait for the first this session
-        // may take.
-        for (int k = 0; k < kSlots && slot < 0; ++k)
-            if (free(k))
-                slot = k;
-        if (slot < 0)
-            throw talvex::EMessageAbort(QStringLiteral("%1: no queda sitio en el diario de registros").arg(path()));
-        file_.lock(lockOffset(slot), 1, FileHandle::LockKind::Write);
+    const quint64 sum = entrySum(p, size);
+    putLe32(p + kChecksumAt, quint32(sum));
+    putLe32(p + kChecksumAt + 4, quint32(sum >> 32));
+}
+
+namespace {
+
+// The head of an entry of owner's layout (of recNo when not 0).
+bool headMatches(const char* p, const RecordJournal::Owner& owner, quint32 recNo)
+{
+    return std::memcmp(p, kMagic, 3) == 0 && (p[3] == kBack || p[3] == kForward || p[3] == kEarlier)
+           && int(getLe(p + 4, 2)) == owner.headerLength && int(getLe(p + 6, 2)) == owner.recordLength
+           && (recNo == 0 || getLe(p + 8, 4) == recNo);
+}
+
+} // namespace
+
+bool RecordJournal::readEntry(const char* bytes, qint64 size, const Owner& owner, Pending& out)
+{
+    const qint64 entrySize = kEntryHead + 2 * qint64(owner.recordLength);
+    if (owner.recordLength <= 0 || size < entrySize || !headMatches(bytes, owner, 0))
+        return false;
+    const quint64 stored = quint64(getLe(bytes + kChecksumAt, 4)) | quint64(getLe(bytes + kChecksumAt + 4, 4)) << 32;
+    if (stored != entrySum(bytes, entrySize))
+        return false;
+    const quint32 identity = getLe(bytes + 12, 4);
+    // An earlier build's entry names no table (its identity bytes are zero).
+    if (bytes[3] == kEarlier && identity != 0)
+        return false;
+    out.recNo = getLe(bytes + 8, 4);
+    out.forward = bytes[3] == kForward;
+    out.foreign = bytes[3] != kEarlier && identity != owner.identity;
+    out.before = QByteArray(bytes + kEntryHead, owner.recordLength);
+    out.after = QByteArray(bytes + kEntryHead + owner.recordLength, owner.recordLength);
+    return true;
+}
+
+bool RecordJournal::pendingIn(int slot, quint32 recNo, Pending& out)
+{
+    char head[kEntryHead];
+    if (file_.readAt(slotOffset(slot), head, kEntryHead) != kEntryHead || !headMatches(head, owner_, recNo))
+        return false;
+    const qsizetype entrySize = kEntryHead + 2 * qsizetype(owner_.recordLength);
+    entry_.resize(entrySize);
+    if (file_.readAt(slotOffset(slot), entry_.data(), entrySize) != entrySize
+        || !readEntry(entry_.constData(), entrySize, owner_, out)
+        || (recNo != 0 && out.recNo != recNo))
+        return false;
+    out.slot = slot;
+    return true;
+}
+
+bool RecordJournal::take(int slot, bool wait, const Settle& settle)
+{
+    if (shared_) {
+        if (wait)
+            file_.lock(lockOffset(slot), 1, FileHandle::LockKind::Write);
+        else if (!file_.tryLock(lockOffset(slot), 1, FileHandle::LockKind::Write))
+            return false;
     }
     held_.push_back(slot);
     try {
-        const qsizetype size = kEntryHead + 2 * qsizetype(recordLength_);
-        entry_.resize(size);
-        char* p = entry_.data();
-        std::memset(p, 0, kEntryHead);
-        std::memcpy(p, kEntryMagic, 4);
-        putLe16(p + 4, quint32(headerLength_));
-        putLe16(p + 6, quint32(recordLength_));
-        putLe32(p + 8, recNo);
-        std::memcpy(p + kEntryHead, before.constData(), size_t(recordLength_));
-        std::memcpy(p + kEntryHead + recordLength_, after.constData(), size_t(recordLength_));
-        const quint64 sum = entrySum(p, size);
-        putLe32(p + kChecksumAt, quint32(sum));
-        putLe32(p + kChecksumAt + 4, quint32(sum >> 32));
-        file_.writeAt(slotOffset(slot), p, size);
+        // A pending entry in a slot nobody held is a writer's that is gone:
+        // played before the slot is written over.  (An exclusive table
+        // played every entry at its open.)
+        Pending p;
+        if (shared_ && pendingIn(slot, 0, p) && !settle(p)) {
+            letGo(slot);
+            return false;
+        }
+    } catch (...) {
+        letGo(slot);
+        throw;
+    }
+    return true;
+}
+
+int RecordJournal::begin(quint32 recNo, const QByteArray& before, const QByteArray& after, bool forward, bool sync,
+                         const Settle& settle)
+{
+    if (before.size() != owner_.recordLength || after.size() != owner_.recordLength)
+        throw talvex::EParamError(QStringLiteral("RecordJournal::begin"), QStringLiteral("registro de %1 bytes").arg(after.size()));
+    auto free = [&](int slot) { return !holds(slot) && !kept(slot); };
+    int slot = -1;
+    for (int k = 0; k < kSlots && slot < 0; ++k)
+        if (free(k) && take(k, false, settle))
+            slot = k;
+    // Every slot is at work elsewhere: wait for one this session may take.
+    for (int k = 0; k < kSlots && slot < 0; ++k)
+        if (free(k) && take(k, true, settle))
+            slot = k;
+    if (slot < 0)
+        throw talvex::EMessageAbort(QStringLiteral("%1: no queda sitio en el diario de registros").arg(path()));
+    try {
+        fillEntry(entry_, owner_, recNo, before, after, forward);
+        file_.writeAt(slotOffset(slot), entry_.constData(), entry_.size());
         if (sync)
             file_.sync();
     } catch (...) {
@@ -155,44 +273,45 @@ void RecordJournal::done(int slot)
 
 void RecordJournal::keep(int slot) noexcept
 {
-    if (std::find(kept_.begin(), kept_.end(), slot) == kept_.end())
+    if (!kept(slot))
         kept_.push_back(slot);
 }
 
-std::vector<RecordJournal::Pending> RecordJournal::orphans()
+std::vector<RecordJournal::Pending> RecordJournal::orphans(quint32 recNo)
 {
     std::vector<Pending> found;
-    const qint64 size = file_.size();
-    const int used = int(std::min<qint64>(kSlots, (size + slotBytes_ - 1) / slotBytes_));
-    const qsizetype entrySize = kEntryHead + 2 * qsizetype(recordLength_);
-    QByteArray entry;
-    for (int k = 0; k < used; ++k) {
-        if (holds(k) || std::find(kept_.begin(), kept_.end(), k) != kept_.end())
-            continue;
-        if (shared_ && !file_.tryLock(lockOffset(k), 1, FileHandle::LockKind::Write))
-            continue; // its writer is at work
-        held_.push_back(k);
-        char head[kEntryHead];
-        bool pending = file_.readAt(slotOffset(k), head, kEntryHead) == kEntryHead
-                       && std::memcmp(head, kEntryMagic, 4) == 0 && int(getLe(head + 4, 2)) == headerLength_
-                       && int(getLe(head + 6, 2)) == recordLength_;
-        if (pending) {
-            entry.resize(entrySize);
-            pending = file_.readAt(slotOffset(k), entry.data(), entrySize) == entrySize;
-            const quint64 stored = quint64(getLe(entry.constData() + kChecksumAt, 4))
-                                   | quint64(getLe(entry.constData() + kChecksumAt + 4, 4)) << 32;
-            pending = pending && stored == entrySum(entry.constData(), entrySize);
+    try {
+        const qint64 size = file_.size();
+        const int used = int(std::min<qint64>(kSlots, (size + slotBytes_ - 1) / slotBytes_));
+        for (int k = 0; k < used; ++k) {
+            if (holds(k) || kept(k))
+                continue;
+            // A look without the lock first: only a slot that may hold such
+            // an entry is locked and read again.
+            char head[kEntryHead];
+            if (file_.readAt(slotOffset(k), head, kEntryHead) != kEntryHead || !headMatches(head, owner_, recNo))
+                continue;
+            if (shared_ && !file_.tryLock(lockOffset(k), 1, FileHandle::LockKind::Write))
+                continue; // its writer is at work
+            held_.push_back(k);
+            Pending p;
+            bool pending = false;
+            try {
+                pending = pendingIn(k, recNo, p);
+            } catch (...) {
+                letGo(k);
+                throw;
+            }
+            if (!pending) {
+                letGo(k);
+                continue;
+            }
+            found.push_back(std::move(p));
         }
-        if (!pending) {
-            letGo(k);
-            continue;
-        }
-        Pending p;
-        p.slot = k;
-        p.recNo = getLe(entry.constData() + 8, 4);
-        p.before = entry.mid(kEntryHead, recordLength_);
-        p.after = entry.mid(kEntryHead + recordLength_, recordLength_);
-        found.push_back(std::move(p));
+    } catch (...) {
+        for (const Pending& p : found)
+            letGo(p.slot);
+        throw;
     }
     return found;
 }

@@ -6,31 +6,57 @@
 // would then hold the start of its new bytes and the end of its old ones.
 // Before such a record is overwritten, the bytes the file holds for it and
 // the new ones go to "<table>.TRJ" beside the data file in one write with a
-// checksum; once the record is written the entry is marked done.  An open
-// for writing plays what a writer that is gone left pending (Table::open):
-// a record found made of pieces of the two images gets its old bytes back
-// (docs/xbase-crash-safety.md).  A record within one page, and an append
-// (a record cut short past the old end is not counted), need no entry.
+// checksum; once the record is written the entry is marked done.  A pending
+// entry whose writer is gone is played by whoever meets it first: a writable
+// open (Table::open), a writer about to take its slot, or a writer locking
+// its record to edit it.  A record found made of pieces of the two images is
+// written whole as the entry says (docs/xbase-crash-safety.md).  A record
+// within one page, and an append (a record cut short past the old end is not
+// counted), need no entry.
 //
 // Entries go to slots, slot k at k x slotBytes().  A shared table takes the
 // slot's lock (byte 2^32 + k of the journal, a lock of this file only) for
 // the write and lets it go after the done mark, so a pending entry whose
 // slot nobody holds belongs to a writer that is gone; an exclusive table
-// takes no lock (nobody else has the table open).  Entry: "TVXR", the data
-// file's header length (2) and record length (2), the record number (4), 4
-// zero bytes, a checksum of the rest (8), the old record, the new record.
+// takes no lock (nobody else has the table open).  Entry: "TVX" and its
+// kind, the data file's header length (2) and record length (2), the record
+// number (4), the table's identity (4), a checksum of the rest (8), the old
+// record, the new record.  Kind 'B': a record found torn gets its old bytes
+// back; 'F': it gets the new ones (a write that puts a record's previous
+// bytes back, which the index already holds again); 'R': an entry of an
+// earlier build, without identity, played as 'B'.  The identity is a hash
+// of the data file's name and its fields: an entry of another table is
+// never played.
+//
+// The journal is opened only as a regular file of its own (never through a
+// symbolic link); one that cannot be opened or read throws, naming it and
+// the reason.
 #include "platform/xbase/FileHandle.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
+#include <functional>
 #include <vector>
 
 namespace xbase {
+
+struct FieldInfo;
+
+struct RecordJournalPending {
+    int slot = 0;
+    quint32 recNo = 0;
+    QByteArray before;
+    QByteArray after;
+    bool forward = false;   // torn: the new image is the one to keep
+    bool foreign = false;   // of another table (never played)
+};
 
 class RecordJournal {
 public:
     static constexpr qint64 kPage = 4096;
     static constexpr int kSlots = 64;
+    static constexpr int kEntryHead = 24;
 
     // "<base>.TRJ" beside the data file (".trj" for a lower-case extension).
     static QString pathFor(const QString& dbfPath);
@@ -39,10 +65,23 @@ public:
     {
         return size > 1 && offset / kPage != (offset + size - 1) / kPage;
     }
+    // The identity entries carry: the data file's name (letter case
+    // ignored) and each field's name, type, width and decimals.  Never 0.
+    static quint32 identityOf(const QString& dbfPath, const QVector<FieldInfo>& fields);
+    // Whether something is at path (a link or anything else included).
+    static bool present(const QString& path);
 
-    // Opens the journal of a table whose data file has these lengths
-    // (creating it when create; throws EFileOpen otherwise when missing).
-    RecordJournal(const QString& path, int headerLength, int recordLength, bool shared, bool create);
+    // The table a journal belongs to.
+    struct Owner {
+        int headerLength = 0;
+        int recordLength = 0;
+        quint32 identity = 0;
+    };
+
+    // Opens the journal of a table (creating it when create; throws EFileOpen
+    // otherwise when missing, and for any file that is not a regular file of
+    // its own).
+    RecordJournal(const QString& path, const Owner& owner, bool shared, bool create);
     ~RecordJournal();
     RecordJournal(const RecordJournal&) = delete;
     RecordJournal& operator=(const RecordJournal&) = delete;
@@ -50,11 +89,22 @@ public:
     const QString& path() const { return file_.path(); }
     qint64 slotBytes() const { return slotBytes_; }
 
+    // A pending entry that checks, whose slot this journal holds now (let go
+    // by done(), release() or the close).
+    using Pending = RecordJournalPending;
+    // Plays a pending entry of a writer that is gone; false leaves it
+    // pending for later (its record is at work elsewhere).
+    using Settle = std::function<bool(const Pending&)>;
+
     // Writes the entry of a rewrite of recNo into a free slot (shared: its
     // lock taken, waited for when every slot is held) and returns the slot;
-    // sync: the entry is written through to the disk before the record.
-    // Throws when it cannot be written (then nothing is held).
-    int begin(quint32 recNo, const QByteArray& before, const QByteArray& after, bool sync);
+    // forward: the write puts the record's previous bytes back; sync: the
+    // entry is written through to the disk before the record.  A slot that
+    // holds an entry a writer that is gone left pending is settled first;
+    // one settle leaves is not taken.  Throws when the entry cannot be
+    // written (then nothing is held).
+    int begin(quint32 recNo, const QByteArray& before, const QByteArray& after, bool forward, bool sync,
+              const Settle& settle);
     // The record is written (or its old bytes are back): the entry is
     // marked done and the slot let go.  Throws when the mark cannot be
     // written; the slot is then kept (keep()).
@@ -66,18 +116,13 @@ public:
     // Whether an entry of this session was kept pending.
     bool keptAny() const { return !kept_.empty(); }
 
-    // A pending entry that checks, whose slot this journal holds now (let go
-    // by done() or the close).
-    struct Pending {
-        int slot = 0;
-        quint32 recNo = 0;
-        QByteArray before;
-        QByteArray after;
-    };
-    // The pending entries of writers that are gone: a slot held by a live
-    // writer is left alone.  Entries of another table layout, or that do
-    // not check (a write of the entry cut short), are skipped.
-    std::vector<Pending> orphans();
+    // The pending entries of writers that are gone (of record recNo alone
+    // when not 0): a slot held by a live writer is left alone.  Entries of
+    // another table layout, or that do not check (a write of the entry cut
+    // short), are skipped; an entry of this layout whose identity is
+    // another table's comes with foreign set.  Throws when the journal
+    // cannot be read.
+    std::vector<Pending> orphans(quint32 recNo = 0);
     // Lets go of a slot orphans() gave without marking its entry: it stays
     // pending for a later open (its record was at work elsewhere).
     void release(int slot) noexcept;
@@ -87,20 +132,36 @@ public:
     // is neither whole.
     static bool tornBetween(const QByteArray& current, const Pending& entry, qint64 offset);
 
+    // The bytes of an entry as begin() writes it (kind 'B', or 'F' when
+    // forward), and the entry read back from bytes: false when they hold no
+    // entry of owner's layout that checks (foreign set when its identity is
+    // another table's).
+    static QByteArray entryBytes(const Owner& owner, quint32 recNo, const QByteArray& before, const QByteArray& after,
+                                 bool forward);
+    static bool readEntry(const char* bytes, qint64 size, const Owner& owner, Pending& out);
+
 private:
+    static void fillEntry(QByteArray& entry, const Owner& owner, quint32 recNo, const QByteArray& before,
+                          const QByteArray& after, bool forward);
     qint64 slotOffset(int slot) const { return qint64(slot) * slotBytes_; }
     static qint64 lockOffset(int slot) { return (qint64(1) << 32) + slot; }
     bool holds(int slot) const;
+    bool kept(int slot) const;
     void letGo(int slot) noexcept;
+    // The pending entry in a slot this journal holds (of recNo alone when
+    // not 0); false when there is none.
+    bool pendingIn(int slot, quint32 recNo, Pending& out);
+    // Takes slot k for an entry: false (nothing held) when its lock is
+    // taken, or it holds a pending entry settle leaves.
+    bool take(int slot, bool wait, const Settle& settle);
 
     FileHandle file_;
-    int headerLength_;
-    int recordLength_;
+    Owner owner_;
     qint64 slotBytes_;
     bool shared_;
     std::vector<int> held_;   // slots whose lock this journal holds
     std::vector<int> kept_;   // slots left pending by this session
-    QByteArray entry_;        // the entry being written (room kept)
+    QByteArray entry_;        // the entry being written or read (room kept)
 };
 
 } // namespace xbase

@@ -8,19 +8,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace xbase {
 namespace {
 
 constexpr qint64 kJournalLock = 0x7FFFFFFF;
+// A journal names a few files a section: anything larger is not one.
+constexpr qint64 kMaxJournal = 1 << 20;
 
 // A step's file as the journal names it (the name alone; absolute paths are
 // the form earlier builds wrote, taken by their name in the journal's folder).
-// Empty when it names anything else.
+// Empty when it names anything else, or bytes that decode to another name.
 QString nameInJournal(const QByteArray& written)
 {
     QString name = QFile::decodeName(written);
+    // Bytes that are no name in the system's encoding would be read as
+    // another name.
+    if (QFile::encodeName(name) != written)
+        return {};
     if (name.startsWith(QLatin1Char('/')))
         name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     return talvex::isNameInFolder(name) ? name : QString();
@@ -110,14 +118,31 @@ void SwapJournal::end()
 bool SwapJournal::recover(const QString& dbfPath)
 {
     const QString path = pathFor(dbfPath);
-    if (!QFile::exists(path))
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
+    // Only a file of its own: never a link, a folder or a pipe.
+    auto refuse = [&](const QString& why) {
+        talvex::ProgramLog::write(QStringLiteral("Diario de sustitución de ficheros rechazado (%1): %2.").arg(path, why));
+        throw talvex::EMessageAbort(QStringLiteral("La sustitución de ficheros pendiente de la tabla %1 no se puede leer "
+                                                   "(%2): no se ha aplicado.")
+                                        .arg(dbfPath, why));
+    };
     FileHandle f;
-    f.open(path, FileHandle::Mode::ReadWrite);
+    try {
+        f.open(path, FileHandle::Mode::ReadWrite, FileHandle::Accept::Own);
+    } catch (const EFileOpen& e) {
+        if (e.error() == ENOENT)
+            return false; // played meanwhile by another open
+        refuse(e.message());
+    }
     if (!f.tryLock(kJournalLock, 1, FileHandle::LockKind::Write))
         return false; // its writer is at work
-    QByteArray text(int(f.size()), '\0');
-    text.truncate(int(f.readAt(0, text.data(), text.size())));
+    const qint64 size = f.size();
+    if (size > kMaxJournal)
+        refuse(QStringLiteral("%1 bytes, más de los que puede tener").arg(size));
+    QByteArray text(qsizetype(size), '\0');
+    text.truncate(qsizetype(f.readAt(0, text.data(), text.size())));
     // The last complete section; what follows it is cut short or RENAMED.
     const qsizetype end = text.startsWith("END\n") ? 0 : text.lastIndexOf("\nEND\n") + 1;
     if (end <= 0 && !text.startsWith("END\n")) {

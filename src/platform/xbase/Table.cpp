@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -286,7 +287,7 @@ void Table::close()
                 failure = std::current_exception();
         }
     }
-    if (!options_.readOnly && (journal_ || QFile::exists(RecordJournal::pathFor(path_)))) {
+    if (!options_.readOnly && (journal_ || RecordJournal::present(RecordJournal::pathFor(path_)))) {
         // Every entry of the session is done: the journal goes when nobody
         // else has the table open (the next rewrite across a page makes it
         // again), whichever open of the table made it, once what a writer
@@ -426,56 +427,51 @@ void Table::repairAfterCrash()
     QFile::remove(indexTempPath());
 }
 
+bool Table::openRecordJournal()
+{
+    if (journal_)
+        return true;
+    const QString path = RecordJournal::pathFor(path_);
+    if (!RecordJournal::present(path))
+        return false;
+    try {
+        journal_ = std::make_unique<RecordJournal>(path,
+                                                   RecordJournal::Owner { header_.headerLength, header_.recordLength,
+                                                                          RecordJournal::identityOf(path_, header_.fields) },
+                                                   !options_.exclusive, false);
+    } catch (const EFileOpen& e) {
+        if (e.error() == ENOENT)
+            return false; // removed meanwhile by an open that had the table alone
+        refuseRecordJournal(e.message());
+    }
+    return true;
+}
+
+// A journal that cannot be read may hide a torn record: the open stops, and
+// says which file and why.
+void Table::refuseRecordJournal(const QString& why) const
+{
+    talvex::ProgramLog::write(QStringLiteral("Diario de registros rechazado (%1): %2.").arg(RecordJournal::pathFor(path_), why));
+    throw talvex::EMessageAbort(QStringLiteral("El diario de registros de la tabla %1 no se puede leer (%2): no se ha aplicado.")
+                                    .arg(path_, why));
+}
+
 void Table::playRecordJournal(bool alone)
 {
-    const QString path = RecordJournal::pathFor(path_);
-    if (!journal_) {
-        if (!QFile::exists(path))
-            return;
-        try {
-            journal_ = std::make_unique<RecordJournal>(path, header_.headerLength, header_.recordLength,
-                                                       !options_.exclusive, false);
-        } catch (const EFileOpen&) {
-            return; // removed meanwhile by an open that had the table alone
-        }
+    if (!openRecordJournal())
+        return;
+    std::vector<RecordJournal::Pending> pending;
+    try {
+        pending = journal_->orphans();
+    } catch (const talvex::EMessageAbort& e) {
+        refuseRecordJournal(e.message());
     }
-    const quint32 count = countFromFile(false);
-    std::vector<RecordJournal::Pending> pending = journal_->orphans();
     for (size_t i = 0; i < pending.size(); ++i) {
-        const RecordJournal::Pending& p = pending[i];
         try {
-            if (p.recNo == 0 || p.recNo > count) {
-                journal_->done(p.slot); // the record is gone (a zap, a pack)
-                continue;
-            }
-            // A live process editing the record holds its lock: left for later.
-            const bool lockIt = !options_.exclusive;
-            if (lockIt && !dbf_.tryLock(LockOffsets::record(p.recNo), 1, FileHandle::LockKind::Write)) {
-                journal_->release(p.slot);
-                continue;
-            }
-            struct Unlock {
-                FileHandle& f;
-                quint32 recNo;
-                bool active;
-                ~Unlock()
-                {
-                    if (active)
-                        f.unlock(LockOffsets::record(recNo), 1);
-                }
-            } unlock { dbf_, p.recNo, lockIt };
-            const qint64 at = recordOffset(p.recNo);
-            QByteArray current(header_.recordLength, Qt::Uninitialized);
-            dbf_.readExact(at, current.data(), current.size(), "registro");
-            if (RecordJournal::tornBetween(current, p, at)) {
-                dropReadAhead();
-                dbf_.writeAt(at, p.before.constData(), p.before.size());
-                talvex::ProgramLog::write(QStringLiteral("Tabla reparada al abrirla: %1 (registro %2 a medio escribir "
-                                                         "por un proceso que terminó: vuelve a su versión anterior)")
-                                              .arg(path_)
-                                              .arg(p.recNo));
-            }
-            journal_->done(p.slot);
+            if (settleJournalEntry(pending[i], false, true))
+                journal_->done(pending[i].slot);
+            else
+                journal_->release(pending[i].slot);
         } catch (...) {
             for (size_t j = i; j < pending.size(); ++j)
                 journal_->release(pending[j].slot);
@@ -484,15 +480,81 @@ void Table::playRecordJournal(bool alone)
     }
     if (alone) {
         journal_.reset();
-        QFile::remove(path);
+        QFile::remove(RecordJournal::pathFor(path_));
     }
+}
+
+void Table::settleJournalOf(quint32 recNo)
+{
+    if (options_.exclusive || !RecordJournal::crossesPage(recordOffset(recNo), header_.recordLength)
+        || !openRecordJournal())
+        return;
+    for (const RecordJournal::Pending& p : journal_->orphans(recNo)) {
+        bool settled = false;
+        try {
+            settled = settleJournalEntry(p, true, false);
+        } catch (...) {
+            journal_->release(p.slot);
+            throw;
+        }
+        if (settled)
+            journal_->done(p.slot);
+        else
+            journal_->release(p.slot);
+    }
+}
+
+bool Table::settleJournalEntry(const RecordJournal::Pending& p, bool lockedHere, bool atOpen)
+{
+    if (p.foreign) {
+        talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: la entrada pendiente del registro %2 es de "
+                                                 "otra tabla y no se aplica.")
+                                      .arg(journal_->path())
+                                      .arg(p.recNo));
+        return true;
+    }
+    if (p.recNo == 0 || p.recNo > countFromFile(false))
+        return true; // the record is gone (a zap, a pack)
+    // A live process editing the record holds its lock: left for later.  The
+    // record this session holds is settled only before it reads it.
+    const bool ours = !options_.exclusive && p.recNo == lockedRecord_;
+    if (ours && !lockedHere)
+        return false;
+    const bool lockIt = !options_.exclusive && !ours;
+    if (lockIt && !dbf_.tryLock(LockOffsets::record(p.recNo), 1, FileHandle::LockKind::Write))
+        return false;
+    struct Unlock {
+        FileHandle& f;
+        quint32 recNo;
+        bool active;
+        ~Unlock()
+        {
+            if (active)
+                f.unlock(LockOffsets::record(recNo), 1);
+        }
+    } unlock { dbf_, p.recNo, lockIt };
+    const qint64 at = recordOffset(p.recNo);
+    QByteArray current(header_.recordLength, Qt::Uninitialized);
+    dbf_.readExact(at, current.data(), current.size(), "registro");
+    if (RecordJournal::tornBetween(current, p, at)) {
+        const QByteArray& whole = p.forward ? p.after : p.before;
+        dropReadAhead();
+        dbf_.writeAt(at, whole.constData(), whole.size());
+        talvex::ProgramLog::write(QStringLiteral("Tabla reparada%1: %2 (registro %3 a medio escribir por un proceso que "
+                                                 "terminó: vuelve a su versión anterior)")
+                                      .arg(atOpen ? QStringLiteral(" al abrirla") : QString(), path_)
+                                      .arg(p.recNo));
+    }
+    return true;
 }
 
 RecordJournal& Table::recordJournal()
 {
     if (!journal_)
-        journal_ = std::make_unique<RecordJournal>(RecordJournal::pathFor(path_), header_.headerLength,
-                                                   header_.recordLength, !options_.exclusive, true);
+        journal_ = std::make_unique<RecordJournal>(RecordJournal::pathFor(path_),
+                                                   RecordJournal::Owner { header_.headerLength, header_.recordLength,
+                                                                          RecordJournal::identityOf(path_, header_.fields) },
+                                                   !options_.exclusive, true);
     return *journal_;
 }
 
@@ -680,13 +742,13 @@ QByteArray Table::storedRecord(const QByteArray& plain) const
     return out;
 }
 
-void Table::writeRecord(quint32 recNo, const QByteArray& plain)
+void Table::writeRecord(quint32 recNo, const QByteArray& plain, bool putBack)
 {
     const QByteArray out = storedRecord(plain);
     dropReadAhead();
     const qint64 at = recordOffset(recNo);
     if (RecordJournal::crossesPage(at, out.size()))
-        rewriteAcrossPages(recNo, at, out);
+        rewriteAcrossPages(recNo, at, out, putBack);
     else
         dbf_.writeAt(at, out.constData(), out.size());
 }
@@ -694,14 +756,17 @@ void Table::writeRecord(quint32 recNo, const QByteArray& plain)
 // A kill may stop a write between two pages of the file: the record's bytes
 // as the file holds them and the new ones go to the record journal first,
 // and its entry is marked done once the record is written whole.
-void Table::rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& stored)
+void Table::rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& stored, bool putBack)
 {
     QByteArray before(stored.size(), Qt::Uninitialized);
     dbf_.readExact(at, before.data(), before.size(), "registro");
     if (before == stored)
         return;
     RecordJournal& journal = recordJournal();
-    const int slot = journal.begin(recNo, before, stored, hardCommit_);
+    // A slot a writer that is gone left pending is played before it is
+    // taken again.
+    const int slot = journal.begin(recNo, before, stored, putBack, hardCommit_,
+                                   [this](const RecordJournal::Pending& p) { return settleJournalEntry(p, false, false); });
     try {
         dbf_.writeAt(at, stored.constData(), stored.size());
     } catch (...) {
@@ -954,6 +1019,8 @@ void Table::edit()
         }
         lockedRecord_ = recNo_;
         try {
+            // A writer that died inside this record's write left it torn.
+            settleJournalOf(recNo_);
             record_ = readRecord(recNo_);
         } catch (...) {
             unlockRecord();
@@ -986,7 +1053,7 @@ void Table::post()
             // indexes put back their own part) and the edit goes on; its new
             // memo blocks are freed by cancel.
             try {
-                writeRecord(recNo_, original_);
+                writeRecord(recNo_, original_, true);
             } catch (...) {
                 notifyNotFollowed(c);
             }
@@ -1100,7 +1167,7 @@ void Table::withdrawAppend(quint32 recNo, quint32 countBefore)
     for (const FieldInfo& f : header_.fields)
         if (isMemoType(f.type, f.width))
             std::memset(gone.data() + f.offset, ' ', size_t(f.width));
-    writeRecord(recNo, gone);
+    writeRecord(recNo, gone, true);
 }
 
 void Table::cancel()
@@ -1150,6 +1217,7 @@ void Table::writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFla
         throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
     lockedRecord_ = lockNow ? recNo_ : 0;
     try {
+        settleJournalOf(recNo_);
         record_ = readRecord(recNo_);
         RecordChange c { kind, recNo_, record_, record_ };
         c.newRecord[0] = flagEnciphered(record_[0]) ? encipheredFlag : plainFlag;

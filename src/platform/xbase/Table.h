@@ -51,6 +51,7 @@
 namespace xbase {
 
 class RecordJournal;
+struct RecordJournalPending;
 class SmtMemo;
 struct SmtPointer;
 
@@ -285,13 +286,26 @@ private:
     // enciphered after the flag when the table is.
     QByteArray storedRecord(const QByteArray& plain) const;
     // Rewrites an existing record; one across a page of the file through
-    // the record journal.
-    void writeRecord(quint32 recNo, const QByteArray& plain);
-    void rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& stored);
+    // the record journal.  putBack: the record's previous bytes go back
+    // (the index holds them again).
+    void writeRecord(quint32 recNo, const QByteArray& plain, bool putBack = false);
+    void rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& stored, bool putBack);
     RecordJournal& recordJournal();
+    // The record journal when there is one (false: none); throws, naming it
+    // and the reason, when it cannot be read.
+    bool openRecordJournal();
+    [[noreturn]] void refuseRecordJournal(const QString& why) const;
     // Plays what writers that are gone left pending in the record journal;
     // alone: the journal goes after.
     void playRecordJournal(bool alone);
+    // Plays what a writer that is gone left pending for recNo, which this
+    // session has just locked and not read yet.
+    void settleJournalOf(quint32 recNo);
+    // Plays one pending entry of a writer that is gone: a record found torn
+    // between its images is written whole.  False leaves it for later (its
+    // record is locked elsewhere, or by this session with bytes it read).
+    // lockedHere: this session's locked record was not read yet.
+    bool settleJournalEntry(const RecordJournalPending& p, bool lockedHere, bool atOpen);
     // An append whose header count could not be written: cut off again
     // (false when that cannot be done either, and the record stays).
     bool cutAppend(quint32 recNo);

@@ -332,19 +332,19 @@ void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab)
     PonTexto(Cabeceras, QStringLiteral("CABOPERARI"), General::Str_NameCase(operario));
 }
 
-void PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab)
+TPieDocumento PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab)
 {
-    using K = TDatos_DiarioCostesEImportesCabecera;
-    // The sum of the lines and the base in cents, as the taxes are formed:
-    // the amounts may carry fractions of a cent.
-    using DiarioPresupuestos_Edit_Calcular::ImporteCentimos;
+    // Every figure in cents as the editor shows it, so that the row adds up
+    // as printed (the amounts may carry fractions of a cent).
+    const TPieDocumento pie = Cab.Pie();
     PonTexto(Cabeceras, QStringLiteral("PIEPTJSDTO"), Cab.FCadenaDescuentoLarga);
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporte[K::kTotal])));
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(ImporteCentimos(Cab.FImporteC[K::kTotal])));
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(Cab.FIva + Cab.FRec));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(pie.Lineas));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(pie.Base));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(pie.Iva));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(Cab.FRet));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(pie.Ret));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJRETE"), General::Discounts_ToStr(Cab.FPtjRet, 0, 0, 0));
+    return pie;
 }
 
 QString MensajeDiario(TDatosDiario Diario, bool Interno)

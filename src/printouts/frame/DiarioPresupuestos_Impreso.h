@@ -21,6 +21,7 @@
 namespace talvex {
 class TEstructura;
 class TDatos_DiarioCostesEImportesCabecera;
+struct TPieDocumento;
 } // namespace talvex
 
 namespace db {
@@ -181,9 +182,11 @@ void PonTexto(db::TField* Campo, const QString& Texto);
 // append or edit state.
 void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab);
 // The amounts of a foot every printout writes alike: PIEPTJSDTO (the long
-// discount text), PIEIMPLINE and PIEIMPBASE (in cents), PIEIMPIVA and
-// PIEPTJIVA (VAT and surcharge), PIEIMPRETE and PIEPTJRETE (withholding).
-void PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab);
+// discount text), PIEIMPLINE and PIEIMPBASE, PIEIMPIVA and PIEPTJIVA (VAT and
+// surcharge), PIEIMPRETE and PIEPTJRETE (withholding), each figure from
+// Cab.Pie() (in cents, as the editor shows them); the discount and the total,
+// which each printout writes its own way, are returned with them.
+TPieDocumento PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab);
 // The configuration's closing message of the journal, for the customer
 // (Interno false) or for internal printouts, when its flag is set; else
 // empty.  Reads the configuration's twin where it stands.

@@ -3,6 +3,7 @@
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Opciones.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 
+#include "documents/Documento_Categorias.h"
 #include "foundation/general/General_NumberText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -108,9 +109,10 @@ void TDiarioPresupuestos_Impreso_CostesElemento_Form::GeneraLineas()
     for (const TMaterial& m : FLista) {
         TmpLineas.Append();
         PonFila(TmpLineas, m);
-        TmpLineas.FieldByName(QStringLiteral("COSTE"))->SetAsFloat(m.Coste);
-        DiarioPresupuestos_Impreso::PonTexto(TmpLineas, QStringLiteral("COSTET"),
-                                             General::Float_ToStrFixed(-1, 2, m.Coste));
+        // The cost as shown, so that a group's total is the sum of its rows as printed.
+        const double coste = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(m.Coste);
+        TmpLineas.FieldByName(QStringLiteral("COSTE"))->SetAsFloat(coste);
+        DiarioPresupuestos_Impreso::PonTexto(TmpLineas, QStringLiteral("COSTET"), General::Float_ToStrFixed(-1, 2, coste));
         TmpLineas.Post();
     }
     // The document line right after the group; the measures sort as texts.

@@ -4,6 +4,7 @@
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Pagina.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Materiales.h"
 
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/general/General_NumberText.h"
@@ -183,9 +184,11 @@ void TDiarioPresupuestos_Impreso_CostesReagrupa_Form::GeneraLineas()
         QString nombre;
         Global::Reagrupa_Nombre(i.Reagrupa, nombre);
         DiarioPresupuestos_Impreso::PonTexto(TmpLineas, QStringLiteral("REAGRUPAT"), nombre);
-        TmpLineas.FieldByName(QStringLiteral("IMPORTE"))->SetAsFloat(i.Importe);
+        // The amount as shown, so that a group's total is the sum of its rows as printed.
+        const double importe = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(i.Importe);
+        TmpLineas.FieldByName(QStringLiteral("IMPORTE"))->SetAsFloat(importe);
         DiarioPresupuestos_Impreso::PonTexto(TmpLineas, QStringLiteral("IMPORTET"),
-                                             General::Float_ToStrFixed(-1, 2, i.Importe));
+                                             General::Float_ToStrFixed(-1, 2, importe));
         TmpLineas.Post();
     }
     // The lines in order, then "YYYY", then "ZZZZ".

@@ -75,13 +75,10 @@ void LlenaPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecer
 
 void LlenaImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, TDatosDiario Diario)
 {
-    using K = TDatos_DiarioCostesEImportesCabecera;
-    DiarioPresupuestos_Impreso::PonImportesPie(Cabeceras, Cab);
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(Cab.FDescuento[K::kTotal]));
+    const TPieDocumento pie = DiarioPresupuestos_Impreso::PonImportesPie(Cabeceras, Cab);
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(pie.Descuento));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJDTO"), Cab.FCadenaDescuentoCorta);
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPTOTA"),
-             Global::TextoNumero2Dec(DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Cab.FTotal)) +
-                 QStringLiteral(" €"));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPTOTA"), Global::TextoNumero2Dec(pie.Total) + QStringLiteral(" €"));
     PonTexto(Cabeceras, QStringLiteral("PIEMENSAJE"), DiarioPresupuestos_Impreso::MensajeDiario(Diario, true));
 }
 
@@ -95,7 +92,8 @@ QString TextoTotales(const TPaleta& Paleta, const TDatos_DiarioCostesEImportesCa
             s += Cab.FCoste[size_t(c)];
         return double(s);
     };
-    auto importe = [](double v) { return report::EscapaHtml(General::Float_ToStrFixed(-1, 3, v)); };
+    using DiarioPresupuestos_Edit_Calcular::CifraMostrada;
+    auto importe = [](double v) { return report::EscapaHtml(General::Float_ToStrFixed(-1, 3, CifraMostrada(v, 3))); };
     auto pieza = [&Paleta](const char* etiqueta, const QString& valor, const QString& sufijo = QString()) {
         return DiarioPresupuestos_Impreso::TextoEtiquetado(Paleta, QString::fromUtf8(etiqueta), valor, sufijo);
     };
@@ -107,7 +105,8 @@ QString TextoTotales(const TPaleta& Paleta, const TDatos_DiarioCostesEImportesCa
     t += pieza(" + conceptos ", importe(suma({catCoO, catCoV})));
     t += pieza(" = COSTE ", importe(Cab.FCoste[K::kTotal]));
     t += pieza(" + BENEFICIO ", importe(Cab.FBeneficio[K::kTotal]),
-               QStringLiteral(" (") + General::Float_ToStrFixed(-1, 2, Cab.FPtjBen[K::kTotal]) + QStringLiteral("%)"));
+               QStringLiteral(" (") + General::Float_ToStrFixed(-1, 2, CifraMostrada(Cab.FPtjBen[K::kTotal], 2)) +
+                   QStringLiteral("%)"));
     if (Cab.FImporte[size_t(catNoC)] != 0)
         t += pieza(" + IMPORTE NO CALCULADO ", importe(Cab.FImporte[size_t(catNoC)]));
     t += pieza(" = IMPORTE LINEAS ", importe(Cab.FImporte[K::kTotal]));

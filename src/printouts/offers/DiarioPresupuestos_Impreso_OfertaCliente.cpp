@@ -252,13 +252,10 @@ void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabece
     TamanyoLogotipo = DatosEmpresaLogo_Tamanyo_DeInteger(
         TablaCampo_GetAsInteger(cfg, QStringLiteral("EMPLOGOTAM?"), 0));
 
-    using K = TDatos_DiarioCostesEImportesCabecera;
-    DiarioPresupuestos_Impreso::PonImportesPie(TmpCabeceras, Cab);
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-Cab.FDescuento[K::kTotal]));
+    const TPieDocumento pie = DiarioPresupuestos_Impreso::PonImportesPie(TmpCabeceras, Cab);
+    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-pie.Descuento));
     PonTexto(TmpCabeceras, QStringLiteral("PIEPTJDTO"), QStringLiteral("-") + Cab.FCadenaDescuentoCorta);
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPTOTA"),
-             General::Float_ToStrFixed(-1, 2, DiarioPresupuestos_Edit_Calcular::ImporteCentimos(Cab.FTotal)) +
-                 QStringLiteral(" €"));
+    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPTOTA"), General::Float_ToStrFixed(-1, 2, pie.Total) + QStringLiteral(" €"));
     PonTexto(TmpCabeceras, QStringLiteral("PIEMENSAJE"), DiarioPresupuestos_Impreso::MensajeDiario(FDiario, false));
     CabeceraPropia(Cab);
     TmpCabeceras.Post();

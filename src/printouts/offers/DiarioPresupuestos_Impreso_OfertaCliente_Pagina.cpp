@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace talvex::DiarioPresupuestos_Impreso_OfertaCliente_Pagina {
 
@@ -79,15 +80,18 @@ TCampo campo(TBand& b, const TColores& c, const QString& nombre, double left, do
     return f;
 }
 
-// The customer's block in the header's window: its design size, and the
-// smallest it may take to fit.
+// The customer's box in the header's window: the design sizes of the name
+// and of the other lines, and the smallest any of them may take to fit.
+constexpr double kNombreCliente = 11;
 constexpr double kDireccionCliente = 9;
-constexpr double kDireccionClienteMinima = 6;
+constexpr double kClienteMinima = 6;
 
-// The size, from Tamanyo down by half points to Minimo, at which Texto
-// wrapped at the memo's width fits its height: a block with every line
-// filled (a long e-mail that wraps) prints whole instead of losing its last
-// lines to the window's edge.
+// The size, from Tamanyo down by half points to Minimo, at which Texto fits
+// the memo: its lines (wrapped at the memo's width when it wraps) within its
+// height, and none wider than the memo.  A customer's box with its fields
+// filled to their widths (a 50-character name, a long e-mail that wraps or
+// does not) prints whole instead of losing characters or lines to the
+// window's or the page's edge.
 double TamanyoQueCabe(const TMemo& Memo, const QString& Texto, double Tamanyo, double Minimo)
 {
     // The line break that ends the block prints nothing.
@@ -95,18 +99,38 @@ double TamanyoQueCabe(const TMemo& Memo, const QString& Texto, double Tamanyo, d
     while (!lineas.isEmpty() && lineas.back().isSpace())
         lineas.chop(1);
     QFont fuente = Memo.Font();
+    const double ancho = std::max(1.0, Memo.Width() - 2 * Memo.GapX());
     for (;; Tamanyo -= 0.5) {
         fuente.setPointSizeF(Tamanyo);
         TTextBlock b;
         b.Text = PlainLines(lineas);
         b.Font = ReportFont(fuente);
         b.WordWrap = Memo.WordWrap();
-        b.LineWidth = std::max(1.0, Memo.Width() - 2 * Memo.GapX());
+        b.LineWidth = ancho;
         MeasureTextBlock(b);
-        if (Tamanyo - 0.5 < Minimo || b.Height + 2 * Memo.GapY() <= Memo.Height())
+        bool cabe = b.Height + 2 * Memo.GapY() <= Memo.Height();
+        for (const TTextLine& l : TextBlockLines(b))
+            cabe = cabe && l.Box.width() <= ancho + 0.01;
+        if (Tamanyo - 0.5 < Minimo || cabe)
             return Tamanyo;
     }
 }
+
+// Each memo of the customer's box at the size its text fits.
+struct TCajaCliente {
+    struct TLinea {
+        TMemo* Memo;
+        const char* Campo;
+        double Tamanyo;
+    };
+    std::vector<TLinea> Lineas;
+
+    void Ajusta(db::TDataSet& Cabeceras) const
+    {
+        for (const TLinea& l : Lineas)
+            l.Memo->SetFontSize(TamanyoQueCabe(*l.Memo, valor(Cabeceras, l.Campo), l.Tamanyo, kClienteMinima));
+    }
+};
 
 // The state of the page script: the flags of the current page.
 struct TEstado {
@@ -152,15 +176,18 @@ void cabeceraPapel(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores
     b.Box(QStringLiteral("Ventana"), kDerecha, 0, kAncho - kDerecha, 112)
         .SetFill(c("FondoVentanilla"))
         .SetFrame(fsAll, c("Lineas"));
-    b.Memo(QStringLiteral("ClienteNombre"), kDerecha + 8, 6, kAncho - kDerecha - 16, 20, campoCab("CABNOMCLIE"))
-        .SetFont(QStringLiteral("Arial"), 11, true)
-        .SetTextColor(c("TextoVentanilla"))
-        .SetWordWrap(false);
-    TMemo* direccion =
-        &b.Memo(QStringLiteral("ClienteDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16, 80,
-                campoCab("CABDIRCLIE"))
-             .SetFont(QStringLiteral("Arial"), kDireccionCliente)
-             .SetTextColor(c("TextoVentanilla"));
+    TCajaCliente cliente;
+    cliente.Lineas.push_back(
+        {&b.Memo(QStringLiteral("ClienteNombre"), kDerecha + 8, 6, kAncho - kDerecha - 16, 20, campoCab("CABNOMCLIE"))
+              .SetFont(QStringLiteral("Arial"), kNombreCliente, true)
+              .SetTextColor(c("TextoVentanilla"))
+              .SetWordWrap(false),
+         "CABNOMCLIE", kNombreCliente});
+    cliente.Lineas.push_back({&b.Memo(QStringLiteral("ClienteDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16,
+                                      80, campoCab("CABDIRCLIE"))
+                                   .SetFont(QStringLiteral("Arial"), kDireccionCliente)
+                                   .SetTextColor(c("TextoVentanilla")),
+                              "CABDIRCLIE", kDireccionCliente});
     b.Picture(QStringLiteral("Logo2"), kDerecha, 118, 150, 58).SetField(QStringLiteral("TmpCabeceras_FR.CABLOGO2"));
     b.Memo(QStringLiteral("Titulo"), kDerecha + 150, 118, kAncho - kDerecha - 150, 30,
            texto(p, 1, QStringLiteral("iDiario")))
@@ -202,8 +229,7 @@ void cabeceraPapel(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores
         const TBanderas& f = estado->B;
         banda->SetVisible(!VariableBool(r, QStringLiteral("AjustarMembrete")));
         if (banda->Visible())
-            direccion->SetFontSize(TamanyoQueCabe(*direccion, valor(*ds, "CABDIRCLIE"), kDireccionCliente,
-                                                  kDireccionClienteMinima));
+            cliente.Ajusta(*ds);
         TMembrete mm = m;
         mm.Pon(f);
         const TFilaArriba a = FilaArriba(f.HayFechaPrevista, VariableBool(r, QStringLiteral("HayUsuario")));
@@ -271,17 +297,23 @@ void cabeceraSobre(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores
     const TDato email = dato(QStringLiteral("ClienteEmail"), 56, texto(p, 9), campoCab("CABEMACLIE"));
     const TDato telefono = dato(QStringLiteral("ClienteTelefono"), 72, texto(p, 10), campoCab("CABTFNCLIE"));
     const TDato nif = dato(QStringLiteral("ClienteNif"), 88, texto(p, 11), campoCab("CABNIFCLIE"));
+    TCajaCliente cliente;
+    cliente.Lineas = {{email.Valor, "CABEMACLIE", kDireccionCliente},
+                      {telefono.Valor, "CABTFNCLIE", kDireccionCliente},
+                      {nif.Valor, "CABNIFCLIE", kDireccionCliente}};
     const TDato fecha = dato(QStringLiteral("SobreFecha"), 106, QString(), QString());
     fecha.Valor->SetMarkup(true).SetAllowExpressions(false);
 
     // The customer's name and address where the envelope's window is.
-    b.Memo(QStringLiteral("ClienteNombre"), kDerecha, 148, ancho, 20, campoCab("CABNOMCLIE"))
-        .SetFont(QStringLiteral("Arial"), 11, true)
-        .SetTextColor(c("TextoVentanilla"))
-        .SetWordWrap(false);
-    b.Memo(QStringLiteral("ClienteDireccion"), kDerecha, 170, ancho, 84, campoCab("CABDIRCLIE"))
-        .SetFont(QStringLiteral("Arial"), 9)
-        .SetTextColor(c("TextoVentanilla"));
+    cliente.Lineas.push_back({&b.Memo(QStringLiteral("ClienteNombre"), kDerecha, 148, ancho, 20, campoCab("CABNOMCLIE"))
+                                   .SetFont(QStringLiteral("Arial"), kNombreCliente, true)
+                                   .SetTextColor(c("TextoVentanilla"))
+                                   .SetWordWrap(false),
+                              "CABNOMCLIE", kNombreCliente});
+    cliente.Lineas.push_back({&b.Memo(QStringLiteral("ClienteDireccion"), kDerecha, 170, ancho, 84, campoCab("CABDIRCLIE"))
+                                   .SetFont(QStringLiteral("Arial"), kDireccionCliente)
+                                   .SetTextColor(c("TextoVentanilla")),
+                              "CABDIRCLIE", kDireccionCliente});
     b.Memo(QStringLiteral("EtiqNumero"), kDerecha, 262, 150, 20, texto(p, 2, QStringLiteral("iDiario")))
         .SetFont(QStringLiteral("Arial"), 11, true)
         .SetTextColor(c("EtiquetaRes"))
@@ -305,6 +337,8 @@ void cabeceraSobre(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores
     b.SetOnBeforePrint([=, &r](TEngine&) {
         const TBanderas& f = estado->B;
         banda->SetVisible(VariableBool(r, QStringLiteral("AjustarMembrete")));
+        if (banda->Visible())
+            cliente.Ajusta(*ds);
         TMembrete mm = m;
         mm.Pon(f);
         for (const auto& [d, hay] : {std::pair{email, f.HayEmaCliente}, std::pair{telefono, f.HayTfnCliente},

@@ -224,7 +224,8 @@ public:
         PonTexto(d, QStringLiteral("LINEA"), F.Linea);
         PonTexto(d, QStringLiteral("COSTE"), General::Float_ToStrFixed(-1, 3, F.Coste));
         PonTexto(d, QStringLiteral("PTJDTO"), TextoDescuentosFila(F.Dto1, F.Dto2));
-        PonTexto(d, QStringLiteral("IMPORTECD"), General::Float_ToStrFixed(-1, 2, F.ImporteCD));
+        PonTexto(d, QStringLiteral("IMPORTECD"),
+                 General::Float_ToStrFixed(-1, 2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.ImporteCD)));
         PonTexto(d, QStringLiteral("TEXTO"), F.Texto);
         d.Post();
         FTotales.Add(F.Dto1, F.Dto2, F.Importe, F.ImporteCD);
@@ -369,11 +370,11 @@ TImportesPie ImportesPie(const TTotalesPedido& T, double PtjIva, double PtjRec)
     // The routine that forms a document's total and the offers' foot: the
     // base in cents, each tax in cents on it, the total their sum.
     namespace Calc = DiarioPresupuestos_Edit_Calcular;
-    const Calc::TImportesConImpuestos t = Calc::ImportesConImpuestos(T.Base(), PtjIva, PtjRec, 0);
+    const Calc::TImportesConImpuestos t = Calc::ImportesConImpuestos(Calc::ImporteMostrado(T.Base()), PtjIva, PtjRec, 0);
     TImportesPie p;
-    p.Lineas = Calc::ImporteCentimos(T.Importe());
+    p.Lineas = Calc::ImporteMostrado(T.Importe());
     p.Base = t.Base;
-    p.Descuento = Calc::ImporteCentimos(p.Lineas - p.Base);
+    p.Descuento = Calc::DiferenciaCentimos(p.Lineas, p.Base);
     p.Iva = Calc::ImporteCentimos(t.Iva + t.Rec);
     p.Total = t.Total;
     return p;

@@ -237,7 +237,7 @@ bool TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::Form_OnCloseQuer
 {
     if (modalResult != mrOk)
         return true;
-    // Each failing check takes the focus to its control, without a message.
+    // Each failing check takes the focus to its control, saying why.
     try {
         General::Control_AbortIf(EdQueElementos, !Interno::PuedeAceptar(Interno::ElementosDeSeleccion(seleccion())));
         General::ControlAbortSiNo_ItemIndex(EdProveedor);

@@ -7,6 +7,7 @@
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "documents/Documento_Cabecera.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "foundation/general/General_NumberText.h"
@@ -170,7 +171,8 @@ QStringList DefinicionLineas()
 
 QString TextoValor(TValor Valor, double X, bool Linea)
 {
-    return General::Float_ToStrFixedBlank(-1, esPorcentaje(Valor) ? (Linea ? 0 : 2) : 3, X);
+    const int decimales = esPorcentaje(Valor) ? (Linea ? 0 : 2) : 3;
+    return General::Float_ToStrFixedBlank(-1, decimales, DiarioPresupuestos_Edit_Calcular::CifraMostrada(X, decimales));
 }
 
 QString DescripcionLinea(const TDescripcion& D)

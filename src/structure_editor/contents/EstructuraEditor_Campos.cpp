@@ -2,6 +2,7 @@
 
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Typed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,8 @@ namespace talvex::EstructuraEditor {
 
 std::optional<long long> LeeEntero(const QString& Texto)
 {
-    QString limpio;
-    for (QChar c : Texto)
-        if (!c.isSpace() && c != QLatin1Char('.'))
-            limpio.append(c);
-    if (limpio.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const long long v = limpio.toLongLong(&ok);
-    if (!ok)
+    long long v = 0;
+    if (!General::Str_ReadInteger(Texto, v))
         return std::nullopt;
     return v;
 }
@@ -53,15 +47,8 @@ QString MotivoEntero(const TCampo& Campo, bool PermiteBlanco, long long Min, lon
 
 std::optional<double> LeeReal(const QString& Texto)
 {
-    QString limpio;
-    for (QChar ch : Texto)
-        if (!ch.isSpace() && ch != QLatin1Char('.'))
-            limpio.append(ch == QLatin1Char(',') ? QLatin1Char('.') : ch);
-    if (limpio.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = limpio.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    if (!General::Str_ReadNumber(Texto, v))
         return std::nullopt;
     return v;
 }

@@ -2,6 +2,8 @@
 
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
+#include "foundation/formatos/FileBinary.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -68,6 +70,10 @@ EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max)
     if (P.Relativa && EstructuraEditor::ValorEntero(rel1) > EstructuraEditor::ValorEntero(rel2))
         return {QStringLiteral("EdValorRel1"), QStringLiteral("La fracción no puede pasar de 1: el primer número "
                                                               "tiene que ser menor o igual que el segundo.")};
+    // The description goes to the structure's 8-bit record: a character it
+    // cannot hold would come back as another one.
+    if (const QString m = TFileBinary::Ansi8_Refusal(P.Descripcion); !m.isEmpty())
+        return {QStringLiteral("EdDescripcion"), m};
     return {};
 }
 

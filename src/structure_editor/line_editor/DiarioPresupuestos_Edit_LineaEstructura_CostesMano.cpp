@@ -4,6 +4,7 @@
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbEdit.h"
@@ -12,6 +13,7 @@
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -136,7 +138,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Coste_OnValidate(
     if (!FValidar)
         return;
     const double v = FTabla->FieldByName(QLatin1String(kCampos[size_t(Campo)]))->AsFloat();
-    General::Control_AbortIf(FEdits[size_t(Campo)], !(v >= -1e-9 && v <= 999.999 + 1e-9));
+    QWidget* e = FEdits[size_t(Campo)];
+    if (!(v >= -1e-9 && v <= 999.999 + 1e-9)) {
+        General::Control_Refuse(e, General::Motivo_FueraDeRango(General::Control_Label(e), 0, 999.999, 3));
+        General::Control_Abort(e);
+    }
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Form_OnShow()

@@ -487,7 +487,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EnlazaDatos()
             const TReglaCampo* r = Reglas::ReglaDeCampo(QLatin1String(m));
             f->SetOnSetText([this, r](db::TField* s, const QString& texto) {
                 QWidget* c = ControlDeRegla(*r);
-                const QString motivo = Reglas::MotivoEntero(EtiquetaDe(c), texto, 0, 99999);
+                const QString motivo = Reglas::MotivoEntero(EtiquetaDe(c), texto, static_cast<long long>(r->Min), static_cast<long long>(r->Max));
                 General::Control_RefuseIf(c, !motivo.isEmpty(), motivo);
                 if (!motivo.isEmpty())
                     General::AbortSilent();
@@ -571,6 +571,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
             return;
         const QString codigo = f->AsString();
         General::Control_AbortIf(c, General::Str_IsBlank(codigo));
+        const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+        General::Control_ErrorIf(c, !rechazo.isEmpty(), rechazo);
         General::Control_ErrorIf(c,
             GeneralApollo::Apollo_Repetido(
                 FTabla, FTabla_Aux, QStringLiteral("COD"), General::Str_PadRight(codigo.trimmed(), 15)),
@@ -599,8 +601,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         return;
     case Reglas::trMedida: {
         const double v = f->AsFloat();
-        General::Control_RefuseIf(c, !Reglas::EnRango(v, 0, 99999, true),
-                                  Reglas::MotivoRango(EtiquetaDe(c), 0, 99999, 0));
+        General::Control_RefuseIf(c, !Reglas::EnRango(v, Regla.Min, Regla.Max, true),
+                                  Reglas::MotivoRango(EtiquetaDe(c), Regla.Min, Regla.Max, 0));
         const auto medida = [&] {
             return Regla.Campo == QLatin1String("ANCHO") ? e.Ancho()
                 : Regla.Campo == QLatin1String("ALTO")   ? e.Alto()

@@ -1,6 +1,9 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
+#include "structure/Estructura_Blob.h"
 
 #include <QRegularExpression>
 
@@ -278,9 +281,9 @@ const std::vector<TReglaCampo>& ReglasCampos()
         add("DESCRIPCIO", "EdDescripcio", trDescripcion, false);
         add("SERIE", "EdSerie", trSerie, true);
         add("ESTRUCTU", "EdEstructu", trEstructura, true);
-        add("ANCHO", "EdAncho", trMedida, false, 0, 99999);
-        add("ALTO", "EdAlto", trMedida, false, 0, 99999);
-        add("SEPVANO", "EdSepvano", trMedida, false, 0, 99999);
+        add("ANCHO", "EdAncho", trMedida, false, 0, EstructuraBlob::kMedidaMaxima);
+        add("ALTO", "EdAlto", trMedida, false, 0, EstructuraBlob::kMedidaMaxima);
+        add("SEPVANO", "EdSepvano", trMedida, false, 0, EstructuraBlob::kMedidaMaxima);
         add("VIDRIO", "EdVidrio", trVidrio, true);
         add("VIDRIOCANT", "EdVidrioCant", trVidrioCant, false);
         add("VIDRIOINTE", "EdVidrioInte", trOpcion, false);
@@ -305,8 +308,9 @@ const std::vector<TReglaCampo>& ReglasCampos()
         add("", "", trCostesMano, false);
         add("CANTIDAD", "EdCantidad", trCantidad, false, 0, 999999);
         add("PTJDTOQUEL", "EdPtjDtoQueL", trPtjDtoQueL, true);
-        add("PTJDTOUNI1", "EdPtjDtoUni1", trPtjDtoUni, true, 0, 999.99);
-        add("PTJDTOUNI2", "EdPtjDtoUni2", trPtjDtoUni, true, 0, 999.99);
+        // A discount, as every other of a document: at most 100 %.
+        add("PTJDTOUNI1", "EdPtjDtoUni1", trPtjDtoUni, true, 0, 100);
+        add("PTJDTOUNI2", "EdPtjDtoUni2", trPtjDtoUni, true, 0, 100);
         add("", "", trDescDetallados, false);
         add("TOTIMP", "EdTotImp", trTotal, false, -9999999.99, 9999999.99);
         add("TOTIMPCDTO", "EdTotImpCDto", trTotal, false, -9999999.99, 9999999.99);
@@ -404,15 +408,12 @@ QString TextoCantidad(double Cantidad, bool Editando, bool Catalogo)
 
 std::optional<long long> CantidadDeTexto(const QString& Texto)
 {
-    QString t = Texto;
-    t.remove(QLatin1Char('.'));
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (t.isEmpty())
+    if (General::Str_IsBlank(Texto))
         return 0;
-    static const QRegularExpression kEntero(QStringLiteral("^[+-]?\\d{1,15}$"));
-    if (!kEntero.match(t).hasMatch())
+    long long n = 0;
+    if (!General::Str_ReadInteger(Texto, n))
         return std::nullopt;
-    return t.toLongLong();
+    return n;
 }
 
 // ---- Why a value or a save is refused ----
@@ -428,8 +429,7 @@ QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Mi
 {
     const std::optional<long long> n = CantidadDeTexto(Texto);
     if (!n)
-        return nombre(Etiqueta) + QStringLiteral(": escriba un número entero («") + Texto.trimmed() +
-               QStringLiteral("» no lo es).");
+        return General::Motivo_NoEsNumero(Etiqueta, Texto, true);
     if (*n < Min || *n > Max)
         return MotivoRango(Etiqueta, double(Min), double(Max), 0);
     return {};
@@ -437,8 +437,7 @@ QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Mi
 
 QString MotivoRango(const QString& Etiqueta, double Min, double Max, int Decimales)
 {
-    return nombre(Etiqueta) + QStringLiteral(" tiene que estar entre ") + General::Float_ToStrShort0(0, Decimales, Min) +
-           QStringLiteral(" y ") + General::Float_ToStrShort0(0, Decimales, Max) + QLatin1Char('.');
+    return General::Motivo_FueraDeRango(Etiqueta, Min, Max, Decimales);
 }
 
 QString MotivoMedida(const QString& Etiqueta, long long Valor)

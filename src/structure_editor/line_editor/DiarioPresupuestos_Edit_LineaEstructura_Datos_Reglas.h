@@ -77,7 +77,7 @@ enum TTipoRegla {
     trDescripcion, // DESCRIPCIO: not blank for a catalogue record
     trSerie, // SERIE: series lookup
     trEstructura, // ESTRUCTU: loads a catalogue structure into the line
-    trMedida, // ANCHO, ALTO, SEPVANO: 0..99999 and kept by the structure
+    trMedida, // ANCHO, ALTO, SEPVANO: 0..32767 (what the stored structure holds), kept by the structure
     trVidrio, // VIDRIO: glass lookup, blank accepted
     trVidrioCant, // VIDRIOCANT: a known edge finish
     trOpcion, // the structure's options: set in the structure, no check

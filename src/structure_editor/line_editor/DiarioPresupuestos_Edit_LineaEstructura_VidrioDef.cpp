@@ -4,6 +4,7 @@
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
@@ -12,6 +13,7 @@
 #include "foundation/enums/Enums_Structure.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -152,12 +154,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::Valida(int Campo)
         return;
     }
     case 1:
-        General::Control_AbortIf(c, f->AsInteger() < 1 || f->AsInteger() > 3);
+        General::Control_RefuseIf(c, f->AsInteger() < 1 || f->AsInteger() > 3, General::Motivo_Vacio(General::Control_Label(c)));
         return;
     case 2:
         return;
     default:
-        General::Control_AbortIf(c, f->AsInteger() < 0 || f->AsInteger() > 999);
+        General::Control_RefuseIf(c, f->AsInteger() < 0 || f->AsInteger() > 999,
+                                  General::Motivo_FueraDeRango(General::Control_Label(c), 0, 999, 0));
         return;
     }
 }

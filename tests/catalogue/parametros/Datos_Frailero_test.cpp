@@ -110,6 +110,27 @@ TEST(DatosFrailero, RoundTripKeepsEveryFieldAndTheStoredOrder)
     EXPECT_EQ(c.Accesorios_Get(0)->Codigo, "Z1");
 }
 
+// Texts in the 8-bit blob come back as written ("€" was written as its low
+// byte AC and read back as "¬"); a character it cannot hold is refused.
+TEST(DatosFrailero, TextsComeBackAsWrittenOrAreRefused)
+{
+    const QString texto = QStringLiteral("Ancho – 10 € ñ “x”");
+    TDatos_Frailero a;
+    fraileotest::Ejemplo(a);
+    a.Perfil_Fraile_Cod = texto;
+    catalogotest::BlobRecord r;
+    ASSERT_TRUE(r.Guarda([&](db::TField* f) { return a.SaveTo_BlobField(f); }));
+    TDatos_Frailero b;
+    ASSERT_TRUE(b.LoadFrom_BlobField(r.Blob()));
+    EXPECT_EQ(b.Perfil_Fraile_Cod, texto);
+
+    a.Perfil_HojaVer_Cod = QStringLiteral("HV Ω");
+    EXPECT_FALSE(a.PuedeGuardarse().isEmpty());
+    catalogotest::BlobRecord s;
+    EXPECT_FALSE(s.Guarda([&](db::TField* f) { return a.SaveTo_BlobField(f); }));
+    EXPECT_TRUE(s.Bytes().isEmpty());
+}
+
 TEST(DatosFrailero, ForeignOrDamagedBlobsGiveAClearedSet)
 {
     TDatos_Frailero a;

@@ -95,6 +95,33 @@ TEST(DatosLamas, RoundTripKeepsEveryField)
     EXPECT_EQ(b.Accesorios_Get(1)->Posicion, 2);
 }
 
+// Texts in the 8-bit blob come back as written ("€" was written as its low
+// byte AC and read back as "¬"); a character it cannot hold is refused.
+TEST(DatosLamas, TextsComeBackAsWrittenOrAreRefused)
+{
+    const QString texto = QStringLiteral("Ancho – 10 € ñ “x”");
+    TDatos_Lamas a;
+    lamastest::Ejemplo(a);
+    a.Perfil_Lama_Codigo = texto;
+    a.Accesorios_Add(texto, 1, 0, 0, 1, 0);
+    catalogotest::BlobRecord r;
+    ASSERT_TRUE(r.Guarda([&](db::TField* f) { return a.SaveTo_BlobField(f); }));
+    TDatos_Lamas b;
+    ASSERT_TRUE(b.LoadFrom_BlobField(r.Blob()));
+    EXPECT_EQ(b.Perfil_Lama_Codigo, texto);
+    bool hallado = false;
+    for (int i = 0; i < b.Accesorios_Count(); ++i)
+        hallado = hallado || b.Accesorios_Get(i)->Codigo == texto;
+    EXPECT_TRUE(hallado);
+
+    a.Perfil_CompensadorSup_Codigo = QStringLiteral("SUP Ω");
+    EXPECT_EQ(a.PuedeGuardarse(),
+              QStringLiteral("Los datos de las lamas no se pueden guardar: El texto no admite el carácter \"Ω\"."));
+    catalogotest::BlobRecord s;
+    EXPECT_FALSE(s.Guarda([&](db::TField* f) { return a.SaveTo_BlobField(f); }));
+    EXPECT_TRUE(s.Bytes().isEmpty());
+}
+
 TEST(DatosLamas, ByteOrderOfTheBlob)
 {
     TDatos_Lamas a;

@@ -51,7 +51,8 @@ TEST_F(PartesTest, BasicDataRangesAreInclusiveAndOneRuleForAll)
         {"estado desconocido", [](auto& b) { b.Estado = daeUnknow; }, false},
         {"material desconocido", [](auto& b) { b.Material = dpmUnknow; }, false},
         {"nombre en blanco", [](auto& b) { b.Nombre = QStringLiteral(" \t"); }, false},
-        {"euro en 8 bits", [](auto& b) { b.Notas = QStringLiteral("5 €"); }, false},
+        {"euro en 8 bits", [](auto& b) { b.Notas = QStringLiteral("5 €"); }, true},   // Windows-1252
+        {"omega en 8 bits", [](auto& b) { b.Notas = QStringLiteral("5 Ω"); }, false},
         {"ñ en 8 bits", [](auto& b) { b.Notas = QStringLiteral("año"); }, true},
     };
     for (const Caso& c : casos) {
@@ -79,6 +80,24 @@ TEST_F(PartesTest, BasicDataRangesAreInclusiveAndOneRuleForAll)
             EXPECT_TRUE(TDatos_Perfiles_Basicos().LoadFromBytes(s.SaveToBytes()));
         }
     }
+}
+
+// The 8-bit profile texts come back as typed: "€", dashes and typographic
+// quotes are Windows-1252 bytes (their low bytes gave "¬" and controls).
+TEST_F(PartesTest, BasicDataTextsComeBackAsTyped)
+{
+    const QString texto = QStringLiteral("Ancho – 10 € ñ “x”");
+    TDatos_Perfiles_Basicos s;
+    TDatos_Perfil_Basicos_Item b = Basico(QStringLiteral("A"), texto);
+    b.Notas = texto;
+    b.Observac = texto;
+    ASSERT_TRUE(s.UpdateItem(b));
+    TDatos_Perfiles_Basicos leido;
+    ASSERT_TRUE(leido.LoadFromBytes(s.SaveToBytes()));
+    ASSERT_EQ(leido.ItemsCount(), 1);
+    EXPECT_EQ(leido.Items(0)->Nombre, texto);
+    EXPECT_EQ(leido.Items(0)->Notas, texto);
+    EXPECT_EQ(leido.Items(0)->Observac, texto);
 }
 
 TEST_F(PartesTest, BasicDataKeysAreTrimmedOrdinalAndReplacedInPlace)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using namespace vidriostest;
@@ -604,6 +605,94 @@ TEST_F(CambiosMasivos, TheProgressWindowShowsWhatIsProcessed)
     talvex::UiHooks::SetProgressFactory(nullptr);
     EXPECT_EQ(progreso->Titulos, (QStringList{"Espere ...procesando vidrios", "Espere ...procesando familias"}));
     EXPECT_EQ(progreso->ConBarra, (QList<bool>{false, false}));
+}
+
+} // namespace
+
+namespace {
+
+// What the forms take of a cost: 0 to 999,999 with three decimals. A change
+// whose result leaves it is refused whole, naming the first glass, and
+// writes nothing.
+TEST_F(CambiosMasivos, AResultTheFormsWouldRefuseRefusesTheWholeChange)
+{
+    const struct {
+        double CosteA, CosteZ;
+        int Como;
+        double Valor;
+        const char* Fuera; // the glass named; none: applied
+        double Nuevo;      // what that glass would become
+    } casos[] = {
+        {50, 10, 1, -20, "Z", -10},              // A would take 30: neither changes
+        {30, 30, 2, -150, "A", -15},             // -150 % of 30
+        {999, 999, 2, 999.99, "A", 10988.9},     // +999,99 % of 999
+        {32.5, 32.5, 1, 999.999, "A", 1032.499}, // 32,50 + 999,999
+        {32.5, 32.5, 1, -50, "A", -17.5},
+    };
+    int n = 0;
+    for (const auto& k : casos) {
+        const QString a = QStringLiteral("A%1").arg(n), z = QStringLiteral("Z%1").arg(n);
+        ++n;
+        altaVidrio(a, "", k.CosteA);
+        altaVidrio(z, "", k.CosteZ);
+        const auto antes = filas(vid());
+        TDatos_VidrioVid_Changes c;
+        c.FiltroVidrios().SetTexto(a + QStringLiteral(", ") + z);
+        c.SetCoste_M2_Change(true);
+        c.SetCoste_M2_Como(k.Como);
+        c.SetCoste_M2(k.Valor);
+        const TDatos_Vidrios_Cambios_Resultado r = c.DoIt();
+        const QString fuera = QString::fromLatin1(k.Fuera) + QString::number(n - 1);
+        EXPECT_EQ(r.FueraDeRango, fuera) << k.Valor;
+        EXPECT_EQ(r.FueraDeRangoValor, QStringLiteral("Coste_M2"));
+        EXPECT_DOUBLE_EQ(r.FueraDeRangoNuevo, k.Nuevo) << k.Valor;
+        EXPECT_TRUE(r.Modificados.isEmpty());
+        EXPECT_EQ(filas(vid()), antes) << k.Valor;
+        EXPECT_TRUE(r.Texto([](const QString&) { return QStringLiteral("Base (€/m²)"); })
+                        .startsWith(QStringLiteral("No se ha modificado ningún vidrio: el vidrio ") + fuera +
+                                    QStringLiteral(" quedaría con «Base (€/m²)» en ")))
+            << r.Texto().toStdString();
+    }
+    // Within range, a result with more decimals is kept as the form keeps it.
+    altaVidrio("M", "", 16.35);
+    TDatos_VidrioVid_Changes c;
+    c.FiltroVidrios().SetTexto(QStringLiteral("M"));
+    c.SetCoste_M2_Change(true);
+    c.SetCoste_M2_Como(2);
+    c.SetCoste_M2(7);
+    const TDatos_Vidrios_Cambios_Resultado r = c.DoIt();
+    EXPECT_TRUE(r.FueraDeRango.isEmpty());
+    EXPECT_EQ(r.Modificados, QStringList{"M"});
+    const double m = vidrio("M").Coste_M2();
+    EXPECT_NEAR(m, 17.4945, 0.00051);                    // 16,35 + 7 %
+    EXPECT_DOUBLE_EQ(m, std::round(m * 1000) / 1000);   // three decimals, not four
+}
+
+TEST_F(CambiosMasivos, AFamilyResultTheFormsWouldRefuseChangesNothing)
+{
+    TDatos_VidrioFam f;
+    f.SetCodigo("F1");
+    f.SetCoste_M2_Has(true);
+    f.SetCoste_M2(32.5);
+    altaFamilia(f);
+    altaVidrio("A", "F1", 32.5);
+    const auto familias = filas(fam());
+    const auto vidrios = filas(vid());
+    TDatos_VidrioFam_Changes c;
+    c.SetCoste_M2_Change(true);
+    c.SetCoste_M2_Has(true);
+    c.SetCoste_M2_Como(1);
+    c.SetCoste_M2(-50);
+    const TDatos_Vidrios_Cambios_Resultado r = c.DoIt();
+    EXPECT_EQ(r.FueraDeRango, QStringLiteral("F1"));
+    EXPECT_DOUBLE_EQ(r.FueraDeRangoNuevo, -17.5);
+    EXPECT_TRUE(r.Modificados.isEmpty());
+    EXPECT_TRUE(r.VidriosDeFamilias.isEmpty());
+    EXPECT_EQ(filas(fam()), familias);
+    EXPECT_EQ(filas(vid()), vidrios);
+    EXPECT_TRUE(r.Texto().startsWith(QStringLiteral("No se ha modificado ninguna familia: la familia F1")));
+    EXPECT_TRUE(r.Texto().contains(QStringLiteral("-17,500"))) << r.Texto().toStdString();
+    EXPECT_TRUE(r.Texto().contains(QStringLiteral("entre 0 y 999,999"))) << r.Texto().toStdString();
 }
 
 } // namespace

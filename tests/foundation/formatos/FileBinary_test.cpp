@@ -54,7 +54,7 @@ TEST(FileBinary, WritersProduceTheRecordLayout)
         {"utf8 €", fcf_UTF8, [](TFileBinary& f) { f.Write_Char(QChar(0x20AC)); }, "E2 82 AC"},
         {"utf8 surrogates one by one", fcf_UTF8,
          [](TFileBinary& f) { f.Write_Chars(QString::fromUtf16(u"\U0001F600")); }, "ED A0 BD ED B8 80"},
-        {"ansi8 €", fcf_Ansi8, [](TFileBinary& f) { f.Write_Char(QChar(0x20AC)); }, "AC"},
+        {"ansi8 €", fcf_Ansi8, [](TFileBinary& f) { f.Write_Char(QChar(0x20AC)); }, "80"},   // Windows-1252
         {"ansi8 é", fcf_Ansi8, [](TFileBinary& f) { f.Write_Char(QChar(0xE9)); }, "E9"},
         {"utf16be", fcf_UTF16BE, [](TFileBinary& f) { f.Write_Chars(QStringLiteral("Añ")); }, "00 41 00 F1"},
         {"utf16le", fcf_UTF16LE, [](TFileBinary& f) { f.Write_Chars(QStringLiteral("Añ")); }, "41 00 F1 00"},
@@ -426,15 +426,39 @@ TEST(FileBinary, StreamsAndPointers)
 
 TEST(FileBinary, Ansi8RuleTellsWhichTextsFit)
 {
-    EXPECT_TRUE(TFileBinary::Ansi8_CanHold(QStringLiteral("Año ÿ")));
-    EXPECT_FALSE(TFileBinary::Ansi8_CanHold(QStringLiteral("5 €")));
-    EXPECT_EQ(TFileBinary::Ansi8_FirstUnholdable(QStringLiteral("5 €")), 2);
+    EXPECT_TRUE(TFileBinary::Ansi8_CanHold(QStringLiteral("Año ÿ 5 € – “x”")));
+    EXPECT_EQ(TFileBinary::Ansi8_Refusal(QStringLiteral("Año ÿ 5 € – “x”")), QString());
+    EXPECT_FALSE(TFileBinary::Ansi8_CanHold(QStringLiteral("5 Ω")));
+    EXPECT_EQ(TFileBinary::Ansi8_FirstUnholdable(QStringLiteral("5 Ω")), 2);
+    EXPECT_EQ(TFileBinary::Ansi8_Refusal(QStringLiteral("5 Ω")), QStringLiteral("El texto no admite el carácter \"Ω\""));
+    EXPECT_EQ(TFileBinary::Ansi8_Refusal(QStringLiteral("a🙂")), QStringLiteral("El texto no admite el carácter \"🙂\""));
+    // C1 controls have no byte of their own: 0x80 to 0x9F are Windows-1252's.
+    EXPECT_EQ(TFileBinary::Ansi8_FirstUnholdable(QString(QChar(0x0080))), 0);
+}
 
-    // Text files in 8 bits are Windows-1252 instead.
+// A text in 8 bits comes back as written: "€", the typographic dashes and
+// quotes as their Windows-1252 bytes (the low byte of each character gave
+// "€" as AC, read back as "¬", and "–" as the control 13).  A character
+// outside Windows-1252 is "?", never another character of the text's.
+TEST(FileBinary, Ansi8KeepsWindows1252Texts)
+{
+    const QString texto = QStringLiteral("Ancho – 10 € ñ “x”");
     TFileBinary f;
     f.SetCharFormat(fcf_Ansi8);
-    f.SetAnsi8_Windows1252(true);
-    f.Write_Chars(QStringLiteral("€é\u4E00"));
-    EXPECT_EQ(hex(f.Bytes()), QStringLiteral("80 E9 3F"));
-    EXPECT_EQ(f.Read_Chars(), QStringLiteral("€é?"));
+    f.Write_String(texto);
+    EXPECT_EQ(hex(f.Bytes()), QStringLiteral("12 00 41 6E 63 68 6F 20 96 20 31 30 20 80 20 F1 20 93 78 94"));
+    EXPECT_EQ(f.Read_String(), texto);
+
+    TFileBinary g;
+    g.SetCharFormat(fcf_Ansi8);
+    g.Write_Chars(QStringLiteral("€é\u4E00"));
+    EXPECT_EQ(hex(g.Bytes()), QStringLiteral("80 E9 3F"));
+    EXPECT_EQ(g.Read_Chars(), QStringLiteral("€é?"));
+
+    // What the original program wrote reads as before: Latin-1 letters as
+    // themselves, the low byte of "€" (AC) as "¬".
+    TFileBinary viejo;
+    viejo.SetCharFormat(fcf_Ansi8);
+    viejo.LoadFrom_Bytes(QByteArray::fromHex("0500F16120AC41"), 0);
+    EXPECT_EQ(viejo.Read_String(), QStringLiteral("ña ¬A"));
 }

@@ -59,7 +59,7 @@ TEST_F(FileBlobField, BinaryStreamSavesAndLoadsByteBlobs)
     char sig[9];
     g.Read_Buffer(sig, 9);
     EXPECT_EQ(g.Read_Shortint(), 19);
-    EXPECT_EQ(g.Read_String(), QStringLiteral("Ventana \u00AC")); // 8-bit form: low byte of "€"
+    EXPECT_EQ(g.Read_String(), QStringLiteral("Ventana €")); // 8-bit form: Windows-1252
 
     g.LoadFrom_BlobField(blob(), 4);
     EXPECT_EQ(g.Size(), 4);

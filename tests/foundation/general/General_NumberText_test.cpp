@@ -1,4 +1,5 @@
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Typed.h"
 
 #include "TestPrint.h"
 
@@ -210,6 +211,48 @@ std::vector<double> SignificantDigitsValues(int randomCount)
 
 // The digits come from std::to_chars on the double; every text must be the
 // one the C library's long double printing gives.
+// Whatever a display format writes, the typed-number reader reads back to
+// the value shown (shown again, it gives the same text): the round trip of
+// every box.
+TEST(GeneralNumberText, ShownNumbersReadBackAsShown)
+{
+    using Format = QString (*)(double);
+    const Format formats[] = {
+        [](double x) { return Float_ToStrShort(-1, 3, x); }, [](double x) { return Float_ToStrFixed(-1, 3, x); },
+        [](double x) { return Float_ToStr2(x); },            [](double x) { return Float_ToStrFixedBlank(-1, 1, x); },
+    };
+    for (const double x : {1234.5, 1000.0, 6500.0, -1050.25, 999.999, 0.5, 40000.0, 1234567.891}) {
+        for (Format f : formats) {
+            const QString shown = f(x);
+            double read = 0;
+            ASSERT_TRUE(Str_ReadNumber(shown, read)) << shown.toStdString();
+            EXPECT_EQ(f(read), shown) << shown.toStdString();
+        }
+        long long n = 0;
+        ASSERT_TRUE(Str_ReadInteger(Int_ToStrGrouped(std::llround(x)), n));
+        EXPECT_EQ(n, std::llround(x));
+    }
+    double v = 0;
+    ASSERT_TRUE(Str_ReadNumber(QStringLiteral("6.500"), v));
+    EXPECT_DOUBLE_EQ(v, 6500);
+}
+
+// Why a box refuses, naming it by its label, numbers written as boxes show them.
+TEST(GeneralNumberText, ReasonsNameTheBox)
+{
+    EXPECT_EQ(Motivo_NoEsNumero(QStringLiteral("Coste"), QStringLiteral(" 1,2,3 "), false),
+              QStringLiteral("«Coste»: escriba un número («1,2,3» no lo es)."));
+    EXPECT_EQ(Motivo_NoEsNumero(QStringLiteral("Medida"), QStringLiteral("1,5"), true),
+              QStringLiteral("«Medida»: escriba un número entero («1,5» no lo es)."));
+    EXPECT_EQ(Motivo_NoEsNumero(QString(), QStringLiteral("x"), false), QStringLiteral("Escriba un número («x» no lo es)."));
+    EXPECT_EQ(Motivo_FueraDeRango(QStringLiteral("Base (€/m²)"), 0, 999.999, 3),
+              QStringLiteral("«Base (€/m²)» tiene que estar entre 0 y 999,999."));
+    EXPECT_EQ(Motivo_FueraDeRango(QStringLiteral("Ancho"), 0, 32767, 0), QStringLiteral("«Ancho» tiene que estar entre 0 y 32.767."));
+    EXPECT_EQ(Motivo_NoEsFecha(QStringLiteral("Fecha"), QStringLiteral("31/02")),
+              QStringLiteral("«Fecha»: escriba una fecha como 31/12/2024 («31/02» no lo es)."));
+    EXPECT_EQ(Motivo_Vacio(QStringLiteral("Nombre")), QStringLiteral("«Nombre» no puede quedar vacío."));
+}
+
 TEST(GeneralNumberText, FastDigitsMatchPrintf)
 {
     const std::vector<double> values = SignificantDigitsValues(1500);

@@ -260,7 +260,8 @@ TEST_F(IdiomaTest, SaveRefusesTextsTheFileCannotHold)
     TIdioma_Idioma es;
     es.SetId(QStringLiteral("ES"));
     es.AddConjunto(1, QStringLiteral("x"));
-    es.AddTexto(1, 1, QString(), QStringLiteral("10 €"));
+    // "€" is a Windows-1252 byte; "Ω" has none.
+    es.AddTexto(1, 1, QString(), QStringLiteral("10 Ω"));
     EXPECT_FALSE(es.SaveFn());
     es.ModificaTexto(1, 1, QString(), QString(4097, QLatin1Char('a')));
     EXPECT_THROW(es.Save(), EMessageAbort);

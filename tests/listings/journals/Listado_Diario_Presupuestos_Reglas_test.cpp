@@ -86,12 +86,20 @@ TEST(ListadoDiarioReglas, ImportesYPagadas)
         {100.004, 100, 100, 0, true},
         {100.006, 100, 100.01, 0.01, false},
         {0, 0, 0, 0, true},
+        // Stored figures whose third decimal is 5 show rounded away from
+        // zero, as the browser, the editor and the paid dialog show them:
+        // 1.144,585 is 1.144,59 (1.144,58 halves to even); 1.200 less a paid
+        // 55,425 (55,43) leaves 1.144,57 (1.144,58 with the paid amount
+        // taken to 55,42 first).
+        {1144.585, 0, 1144.59, 1144.59, false},
+        {1200, 55.425, 1200, 1144.57, false},
+        {1200.005, 1200.005, 1200.01, 0, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Total);
         const double importe = Importe(c.Total);
         EXPECT_DOUBLE_EQ(importe, c.Importe);
-        const double pendiente = Pendiente(importe, c.Pagado);
+        const double pendiente = Pendiente(c.Total, c.Pagado);
         EXPECT_NEAR(pendiente, c.Pendiente, 1e-9);
         EXPECT_TRUE(PasaPagadas(0, pendiente));
         EXPECT_EQ(PasaPagadas(1, pendiente), c.Pagada);

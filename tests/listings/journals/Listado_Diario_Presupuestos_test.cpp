@@ -275,6 +275,35 @@ TEST_F(ListadoDiario, FacturasPagadasYPendientes)
     EXPECT_EQ(presupuestos->FFilasCabeceras.size(), 1);
 }
 
+// Stored figures whose third decimal is 5 list as the browser and the paid
+// amount dialog show them, rounded once, halves away from zero: a total of
+// 1.144,585 is 1.144,59 (the listing rounded it to even, 1.144,58); 1.200
+// with 55,425 paid leaves 1.144,57 (the listing took the paid amount to
+// 55,42 first and showed 1.144,58); the totals add the rows as printed.
+TEST_F(ListadoDiario, ImportesComoLosMuestraElNavegador)
+{
+    const struct {
+        double Importe, Pagado;
+    } facturas[] = {{1144.585, 0}, {1200, 55.425}};
+    for (int i = 0; i < 2; ++i) {
+        DocumentoPrueba d;
+        d.Diario = dd_Facturas;
+        d.Numero = QStringLiteral("2026/%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        d.PtjIva = 0;
+        d.Lineas[0].Importe = facturas[i].Importe;
+        printoutstest::Guarda(p, d);
+        PonCabecera(dd_Facturas, d.Numero, 0, "IMPPAGADO", facturas[i].Pagado);
+    }
+    FormPtr<Form> f = Lista(dd_Facturas);
+    EXPECT_EQ(Columna(f->FFilasCabeceras, "IMPORTE"), QStringList({"1.144,59", "1.200"}));
+    EXPECT_EQ(Columna(f->FFilasCabeceras, "PENDIENT"), QStringList({"1.144,59", "1.144,57"}));
+    const QString texto = Texto(dd_Facturas);
+    // 1.144,59 + 1.200 and 1.144,59 + 1.144,57.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("2\\.344,59")))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total importe pendiente:\\s+2\\.289,16"))))
+        << texto.toStdString();
+}
+
 // A document whose labour belongs to its lines has no operator: an operator
 // filter leaves it out.  Marks: a document not calculated, a fixed amount.
 TEST_F(ListadoDiario, OperarioYMarcas)

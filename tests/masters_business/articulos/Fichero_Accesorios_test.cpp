@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -698,4 +699,31 @@ TEST_F(Accesorios, AProposalThatFailsHalfWayLeavesNoRow)
     EXPECT_EQ(filas, 0);
     EXPECT_TRUE(Filas(data(), QStringLiteral("MEDIO")).isEmpty());
     EXPECT_TRUE(Existe(data(), QStringLiteral("MEDIO")));
+}
+
+// A cost wider than its column (N 7.3) is refused on its box, saying why with
+// its label and the numbers as the boxes show them; the row keeps what it had.
+TEST_F(Accesorios, ACostTooWideForItsColumnIsRefusedSayingWhy)
+{
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("SILICONA"), 13));
+    QString motivo, motivoTexto;
+    bool tomado = true, tomadoTexto = true;
+    d.Then([&](TForm& f) {
+        Teclea(Edit(f, "EdAcabado"), Demo::kAcabadoNegro);
+        QTest::keyClick(Edit(f, "EdAcabado"), Qt::Key_Tab);
+        tomado = TecleaYSale(Edit(f, "EdCoste"), QStringLiteral("1.234,5"));
+        motivo = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        tomadoTexto = TecleaYSale(Edit(f, "EdCoste"), QStringLiteral("1,2,3"));
+        motivoTexto = QToolTip::isVisible() ? QToolTip::text() : QString();
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdCoste"), QStringLiteral("999,999")));
+        Pulsa(f, "Button_Save");
+    });
+    EXPECT_TRUE(Fichero_Accesorios_Edit_EditAcabado::Abrir(General::rem_Add));
+    EXPECT_FALSE(tomado);
+    EXPECT_FALSE(tomadoTexto);
+    EXPECT_EQ(motivo, QStringLiteral("«Coste» tiene que estar entre -99,999 y 999,999."));
+    EXPECT_EQ(motivoTexto, QStringLiteral("«Coste»: escriba un número («1,2,3» no lo es)."));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join(u'|').toStdString();
+    EXPECT_EQ(Filas(data(), QStringLiteral("SILICONA")), (QStringList{"BL 4.2 D", "NG 999.999"}));
 }

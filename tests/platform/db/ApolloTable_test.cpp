@@ -153,6 +153,12 @@ TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
         const QString msg = MessageOrSilent([&] { t->FieldByName(c.field)->SetAsFloat(c.value); });
         EXPECT_EQ(msg.isEmpty(), c.fits) << c.field << " " << c.value << " " << msg.toStdString();
     }
+    // The refusal names the box by the field's label and writes the numbers
+    // as the boxes show them.
+    t->FieldByName("PRECIO")->SetDisplayLabel(QStringLiteral("Precio"));
+    EXPECT_EQ(MessageOrSilent([&] { t->FieldByName("PRECIO")->SetAsFloat(12345678.5); }),
+              QStringLiteral("El número 12.345.678,50 no cabe en «Precio»: tiene que estar entre -999.999,99 y "
+                             "9.999.999,99."));
     t->FieldByName("PRECIO")->SetAsFloat(12.5);
     t->Post();
     EXPECT_DOUBLE_EQ(t->FieldByName("PRECIO")->AsFloat(), 12.5);

@@ -612,6 +612,42 @@ TEST_P(DataSetContract, GetTextAndSetTextEventsShapeTheText)
     EXPECT_EQ(F("CODIGO")->DisplayText(), "ABC");
 }
 
+// Text typed into a bound box reaches a number or date field as the program
+// shows it: "." thousands, "," decimals, two-digit years by one century rule.
+TEST_P(DataSetContract, TypedTextIsReadAsTheProgramShowsNumbersAndDates)
+{
+    ds->Append();
+    const struct {
+        const char* field;
+        const char* text;
+        double value;
+    } numbers[] = {
+        {"PRECIO", "1.234,5", 1234.5}, {"PRECIO", "1.000", 1000}, {"PRECIO", "6.500", 6500},
+        {"PRECIO", "-1.050,25", -1050.25}, {"PRECIO", "2.5", 25}, {"CANTIDAD", "6.500", 6500},
+        {"CANTIDAD", "-4.000", -4000},
+    };
+    for (const auto& n : numbers) {
+        F(n.field)->SetText(QString::fromLatin1(n.text));
+        EXPECT_DOUBLE_EQ(F(n.field)->AsFloat(), n.value) << n.field << " " << n.text;
+    }
+    // What a number field refuses is named by its label and left as it was.
+    F("PRECIO")->SetDisplayLabel(QStringLiteral("Precio"));
+    const QString refused = MessageOrSilent([&] { F("PRECIO")->SetText(QStringLiteral("1,2,3")); });
+    EXPECT_TRUE(refused.contains(QStringLiteral("Precio"))) << refused.toStdString();
+    EXPECT_DOUBLE_EQ(F("PRECIO")->AsFloat(), 25);
+    EXPECT_FALSE(MessageOrSilent([&] { F("CANTIDAD")->SetText(QStringLiteral("1,5")); }).isEmpty());
+    EXPECT_EQ(F("CANTIDAD")->AsInteger(), -4000);
+    F("PRECIO")->SetText(QStringLiteral("  "));
+    EXPECT_TRUE(F("PRECIO")->IsNull());
+
+    F("FECHA")->SetText(QStringLiteral("15/06/99"));
+    EXPECT_EQ(F("FECHA")->AsDate(), QDate(1999, 6, 15));
+    F("FECHA")->SetText(QStringLiteral("1/2/2024"));
+    EXPECT_EQ(F("FECHA")->AsDate(), QDate(2024, 2, 1));
+    EXPECT_FALSE(MessageOrSilent([&] { F("FECHA")->SetText(QStringLiteral("31/02/2024")); }).isEmpty());
+    EXPECT_EQ(F("FECHA")->AsDate(), QDate(2024, 2, 1));
+}
+
 TEST_P(DataSetContract, ReadOnlyFieldRefusesValues)
 {
     ds->Append();

@@ -131,6 +131,34 @@ TEST_F(UndoJournalTest, ARecordChangedBySomeoneElseSinceIsNotOverwritten)
     EXPECT_TRUE(journals().isEmpty());
 }
 
+// A journal that is a symbolic link to a journal elsewhere is neither
+// played nor written through (its undone marks would land in the file the
+// link names): the open reports it and goes on.
+TEST_F(UndoJournalTest, AJournalThatIsALinkIsNeitherPlayedNorWrittenThrough)
+{
+    QTemporaryDir elsewhere;
+    const auto [before, after] = images(1, "OTRO");
+    setCode(1, "OTRO");
+    QString outside;
+    QByteArray bytes;
+    {
+        undo::JournalFile j;
+        j.create(elsewhere.path());
+        j.addEdit(j.table("T.DBF", false), 1, before, after, {});
+        bytes = j.readAll();
+        outside = j.path();
+        j.release();
+    }
+    ASSERT_TRUE(QFile::link(outside, dir.filePath("TVXUNDO_1_0000000000000001.UNJ")));
+    const QStringList messages = Undo::Recover(table(), {});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("enlace simbólico")) << messages[0].toStdString();
+    EXPECT_EQ(codeOf(1), "OTRO");
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
 TEST_F(UndoJournalTest, AJournalWhoseWriterIsAtWorkIsNotPlayed)
 {
     const auto [before, after] = images(1, "VIVO");

@@ -190,3 +190,61 @@ TEST(DamagedIndex, APageReachedFromTwoTagsIsReportedNotReadWithTheOtherKeySize)
     expectDamage([&] { c.first(); });
     expectDamage([&] { c.last(); });
 }
+
+// The same chain of branch pages under a root header that claims far more
+// than the file holds (the fuzzer's index of 51,200 bytes claiming tens of
+// megabytes took 22.6 million steps): navigation both ways, and the full
+// walk, stop within what the real file can hold, 50 pages of at most 512
+// entries.
+TEST(DamagedIndex, RepeatedPagesAreRefusedWithinWhatTheRealFileCanHold)
+{
+    for (const quint32 claimed : { 51200u, 0x40000000u }) {
+        SCOPED_TRACE(claimed);
+        QTemporaryDir dir;
+        tableWithIndex(dir, "same_subtree.NSX");
+        const QString nsx = dir.path() + "/CLIENTES.NSX";
+        QByteArray bytes = ReadFile(nsx);
+        ASSERT_EQ(bytes.size(), 51200);
+        for (int i = 0; i < 4; ++i)
+            bytes[10 + i] = char((claimed >> (8 * i)) & 0xFF);
+        writeFile(nsx, bytes);
+        auto f = NsxFile::open(nsx, true, true);
+        const int tag = f->findTag("COD");
+        ASSERT_GE(tag, 0);
+        // Entries visited: the first, then a step each.
+        constexpr long kRealBound = 50 * 512 + 1;
+        for (const bool forward : { true, false }) {
+            SCOPED_TRACE(forward ? "forward" : "backward");
+            NsxCursor c(*f, tag);
+            long steps = 0;
+            try {
+                for (bool on = forward ? c.first() : c.last(); on && steps <= kRealBound;
+                     on = forward ? c.next() : c.prior())
+                    ++steps;
+                ADD_FAILURE() << "navigation went on for " << steps << " steps";
+            } catch (const talvex::EMessageAbort& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("páginas repetidas"))) << e.message().toStdString();
+            }
+            EXPECT_LE(steps, kRealBound);
+        }
+        EXPECT_THROW(f->walk(tag), talvex::EMessageAbort);
+        EXPECT_THROW(f->verify(tag), talvex::EMessageAbort);
+    }
+}
+
+// A sound index walked back and forth for longer than the entries it can
+// hold: turning is no repetition, and is never refused as one.
+TEST(DamagedIndex, TurningBackAndForthOnASoundIndexIsNeverTakenForRepeatedPages)
+{
+    QTemporaryDir dir;
+    copyTable("clientes_sx", dir.path());
+    auto f = NsxFile::open(dir.path() + "/CLIENTES.NSX", true, true);
+    NsxCursor c(*f, 0);
+    ASSERT_TRUE(c.first());
+    ASSERT_TRUE(c.next());
+    const quint64 turns = f->entryBound() + 10;
+    for (quint64 i = 0; i < turns; ++i) {
+        ASSERT_TRUE(c.prior()) << i;
+        ASSERT_TRUE(c.next()) << i;
+    }
+}

@@ -503,3 +503,421 @@ TEST(CrashSafety, KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersi
                                         [](const QString& l) { return l.contains("a medio escribir"); });
     std::printf("torn records: %d kills, %d within a post; torn records put back %d\n", rounds, inPost, int(repaired));
 }
+
+namespace torn_test {
+
+// A line from the parent, in a child.
+QByteArray lineIn(const ChildProcess::Channel& ch)
+{
+    QByteArray line;
+    for (char c; (c = ch.receive()) != '\0' && c != '\n';)
+        line += c;
+    return line;
+}
+
+bool messageWaiting(const ChildProcess::Channel& ch)
+{
+    pollfd p { ch.in, POLLIN, 0 };
+    return ::poll(&p, 1, 0) == 1;
+}
+
+// The version the current record (in edit state) holds, plus one.
+int nextVersion(Table& t)
+{
+    return t.getString(0).section(QLatin1Char(' '), 1, 1).mid(1).toInt() + 1;
+}
+
+// Tells the parent each line of the program log ("l ...").
+class LogToParent : public talvex::LogSink {
+public:
+    explicit LogToParent(const ChildProcess::Channel& ch) : ch_(ch) {}
+    void write(const QString& line) override { tell(ch_, "l " + line.toUtf8()); }
+
+private:
+    ChildProcess::Channel ch_;
+};
+
+// A shared writer that rewrites records across pages ("s R V" before a post,
+// "p R V" after) until killed.  tearAt > 0: its tearAt-th post writes the
+// record's first page piece only and the process dies there, as a kill
+// between two pages of the write leaves it.
+int tearingWriter(const QString& path, quint32 seed, int tearAt, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    std::vector<quint32> crossing;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        if (crossesPage(t, r))
+            crossing.push_back(r);
+    std::mt19937 rng(seed);
+    tell(ch, "o");
+    const int rl = t.header().recordLength;
+    for (int posts = 0;;) {
+        const quint32 rec = crossing[rng() % crossing.size()];
+        t.go(rec);
+        try {
+            t.edit();
+        } catch (const talvex::EMessageAbort&) {
+            continue; // the survivor has it
+        }
+        const int version = nextVersion(t);
+        fill(t, rec, version);
+        if (++posts == tearAt) {
+            QByteArray image = t.currentRecord();
+            image[0] = ' ';
+            const qint64 at = offsetOf(t, rec);
+            const qint64 boundary = (at / kPage + 1) * kPage;
+            setWriteFault([=](const QString& p, qint64 offset, qint64 size) {
+                if (p == path && offset == at && size == rl) {
+                    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+                    // "t 1" when the first page's piece changes: the record is torn.
+                    QByteArray was(int(boundary - at), '\0');
+                    (void)!::pread(fd, was.data(), size_t(was.size()), at);
+                    tell(ch, was == image.left(was.size()) ? "t 0" : "t 1");
+                    (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
+                    ::raise(SIGKILL);
+                }
+                return 0;
+            });
+        }
+        tell(ch, "s " + QByteArray::number(rec) + ' ' + QByteArray::number(version));
+        t.post();
+        tell(ch, "p " + QByteArray::number(rec) + ' ' + QByteArray::number(version));
+    }
+}
+
+// The survivor: a shared writer that rewrites records across pages ("p R V"
+// after a post, "f R why" when one is refused) until told "k R" (the other
+// writer died, R the record it was writing): then it rewrites kAfterKill
+// records more, R among them ("P R V", "F R why"), says "d" and keeps the
+// table open until told "q".  Its log lines go to the parent.
+constexpr int kAfterKill = 10;
+
+int survivor(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
+{
+    talvex::ProgramLog::setSink(std::make_shared<LogToParent>(ch));
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    std::vector<quint32> crossing;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        if (crossesPage(t, r))
+            crossing.push_back(r);
+    std::mt19937 rng(seed);
+    tell(ch, "o");
+    int left = -1;
+    int ownTurn = -1;
+    quint32 dead = 0;
+    for (;;) {
+        if (left < 0 && messageWaiting(ch)) {
+            const QList<QByteArray> w = lineIn(ch).split(' ');
+            dead = w.value(1).toUInt();
+            left = kAfterKill;
+            ownTurn = int(rng() % kAfterKill);
+        }
+        if (left == 0) {
+            tell(ch, "d");
+            lineIn(ch);
+            return 0;
+        }
+        const quint32 rec = left > 0 && left - 1 == ownTurn && dead ? dead : crossing[rng() % crossing.size()];
+        if (left > 0)
+            --left;
+        try {
+            t.go(rec);
+            t.edit();
+            const int version = nextVersion(t);
+            fill(t, rec, version);
+            t.post();
+            tell(ch, (left >= 0 ? "P " : "p ") + QByteArray::number(rec) + ' ' + QByteArray::number(version));
+        } catch (const talvex::EMessageAbort& e) {
+            if (t.state() != Table::State::Browse)
+                t.cancel();
+            tell(ch, (left >= 0 ? "F " : "f ") + QByteArray::number(rec) + ' ' + e.message().toUtf8());
+        }
+    }
+}
+
+} // namespace torn_test
+
+// Survivors mode (scripts/crash-test.sh ROUNDS survivors): two workstations
+// rewrite records across pages of one table; one is killed inside a record
+// write (three rounds in four with the record's first page written and the
+// rest not, else at a random moment) while the other goes on writing, the
+// record the dead one was writing among its next posts.  The survivor's
+// saves succeed (after a torn write none is refused), and the next open
+// finds every record whole, one version throughout: the dead writer's entry
+// is played by whoever meets it, never overwritten.
+TEST(CrashSafety, AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecord)
+{
+    using namespace torn_test;
+    const int envRounds = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    const int rounds = envRounds > 0 ? envRounds : 6;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/J.DBF";
+    constexpr quint32 kRecords = 40;
+    createWide(path, kRecords);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "F01", "F01", 0, false, {});
+    }
+    std::vector<int> posted(kRecords + 1, 0);
+    std::mt19937 rng(20260601);
+    auto log = std::make_shared<Lines>();
+    auto previous = talvex::ProgramLog::setSink(log);
+    int tornWrites = 0, tornRecords = 0, tornLeft = 0, refusedAfterTear = 0, putBackBySurvivor = 0, survivorPosts = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool tear = round % 4 != 3;
+        quint32 flightRec = 0;
+        int flightVersion = 0;
+        QStringList refusals;
+        auto apply = [&](const QByteArray& line) {
+            const QList<QByteArray> w = line.split(' ');
+            if (line.startsWith("s ")) {
+                flightRec = w[1].toUInt();
+                flightVersion = w[2].toInt();
+            } else if (line.startsWith("p ") || line.startsWith("P ")) {
+                posted[w[1].toUInt()] = std::max(posted[w[1].toUInt()], w[2].toInt());
+                if (w[1].toUInt() == flightRec && w[2].toInt() == flightVersion)
+                    flightRec = 0;
+                survivorPosts += line[0] == 'P';
+            } else if (line.startsWith("F ")) {
+                refusals << QString::fromUtf8(line);
+            } else if (line.startsWith("l ") && line.contains("a medio escribir")) {
+                ++putBackBySurvivor;
+            } else if (line == "t 1") {
+                ++tornRecords;
+            }
+        };
+        ChildProcess other([&](const ChildProcess::Channel& ch) { return survivor(path, quint32(round) + 1000, ch); });
+        ASSERT_EQ(lineFrom(other), "o");
+        {
+            const int tearAt = tear ? 1 + int(rng() % 30) : 0;
+            ChildProcess writer([&](const ChildProcess::Channel& ch) {
+                return tearingWriter(path, quint32(round), tearAt, ch);
+            });
+            ASSERT_EQ(lineFrom(writer), "o");
+            if (tear) {
+                for (QByteArray line; !(line = lineFrom(writer)).isEmpty();)
+                    apply(line);
+                ASSERT_EQ(writer.wait(), -SIGKILL) << "the writer did not die inside its write";
+                ASSERT_NE(flightRec, 0u);
+                ++tornWrites;
+            } else {
+                const int waitFor = 1 + int(rng() % 40);
+                for (int m = 0; m < waitFor; ++m) {
+                    const QByteArray line = lineFrom(writer);
+                    ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                    apply(line);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 400));
+                writer.kill();
+                writer.wait();
+                for (QByteArray line; !(line = lineFrom(writer)).isEmpty();)
+                    apply(line);
+            }
+        }
+        // The survivor goes on, the dead writer's record among its posts.
+        const quint32 deadRec = flightRec;
+        const int deadVersion = flightVersion;
+        const QByteArray k = "k " + QByteArray::number(deadRec) + '\n';
+        for (char c : k)
+            other.send(c);
+        for (QByteArray line; (line = lineFrom(other)) != "d";) {
+            ASSERT_FALSE(line.isEmpty()) << "the survivor stopped";
+            apply(line);
+        }
+        if (tear) {
+            refusedAfterTear += int(refusals.size());
+            EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
+        }
+        // The next open, the survivor still at work: every record whole.
+        std::vector<quint32> torn;
+        {
+            Table t;
+            t.open(path, { false, false, {} });
+            for (quint32 r = 1; r <= kRecords; ++r) {
+                QString why;
+                const int v = versionOf(t, r, why);
+                if (v < 0) {
+                    ADD_FAILURE() << why.toStdString();
+                    torn.push_back(r);
+                } else if (r == deadRec && v == deadVersion && v > posted[r]) {
+                    posted[r] = v; // written whole before the kill
+                } else {
+                    EXPECT_EQ(v, posted[r]) << "record " << r;
+                    posted[r] = v;
+                }
+            }
+        }
+        tornLeft += int(torn.size());
+        other.send('q');
+        other.send('\n');
+        ASSERT_EQ(other.wait(), 0);
+        // Alone, the index agrees; a torn record found is written whole so
+        // that the rounds after go on from whole records.
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        for (const quint32 r : torn) {
+            t.go(r);
+            t.edit();
+            fill(t, r, posted[r]);
+            t.post();
+        }
+        ASSERT_EQ(indexDisagreement(t), QString());
+    }
+    talvex::ProgramLog::setSink(previous);
+    const auto putBackAtOpen = std::count_if(log->lines.begin(), log->lines.end(),
+                                             [](const QString& l) { return l.contains("a medio escribir"); });
+    std::printf("survivors: %d rounds, %d writers killed inside a write (%d left their record torn, the rest wrote "
+                "a first page holding the same bytes); torn records put back by the survivor %d, by the next open "
+                "%d; torn records left after the next open %d; survivor's saves after a torn write refused %d (of "
+                "%d saves after a kill)\n",
+                rounds, tornWrites, tornRecords, putBackBySurvivor, int(putBackAtOpen), tornLeft, refusedAfterTear,
+                survivorPosts);
+    EXPECT_EQ(tornLeft, 0);
+}
+
+// A workstation killed inside a record write across a page, while another
+// keeps the table open and goes on: the entry the dead one left is played
+// by the workstation that meets it (before it takes the slot for a rewrite
+// of its own, or when it locks the torn record to edit it) and not
+// overwritten; a record a live process holds locked is left until it lets
+// go, and the next open then puts it back.
+TEST(TornRecord, ADeadWritersEntryIsPlayedByTheWorkstationThatMeetsIt)
+{
+    using namespace torn_test;
+    enum class Then { RewriteAnother, EditTheTornRecord, TornRecordLockedElsewhere };
+    const struct {
+        const char* name;
+        Then then;
+    } cases[] = {
+        { "the survivor rewrites another record across a page", Then::RewriteAnother },
+        { "the survivor edits the torn record", Then::EditTheTornRecord },
+        { "the torn record is locked by a live process meanwhile", Then::TornRecordLockedElsewhere },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/T.DBF";
+        createWide(path, 12);
+        quint32 torn = 0, other = 0;
+        qint64 at = 0;
+        int rl = 0;
+        {
+            Table t;
+            t.open(path, { true, false, {} });
+            NsxIndex idx(t);
+            idx.indexTag({}, "F01", "F01", 0, false, {});
+            rl = t.header().recordLength;
+            for (quint32 r = 2; r <= t.recCount(); ++r) {
+                if (!crossesPage(t, r))
+                    continue;
+                if (!torn)
+                    torn = r;
+                else if (!other)
+                    other = r;
+            }
+            ASSERT_NE(other, 0u);
+            at = offsetOf(t, torn);
+        }
+        // The survivor: 'w' rewrites the other record, 'e' edits the torn
+        // one; it answers 'p' when the save went through, 'f' when refused.
+        ChildProcess survivor([&](const ChildProcess::Channel& ch) {
+            Table t;
+            t.open(path, { false, false, {} });
+            NsxIndex idx(t);
+            ch.send('o');
+            const quint32 rec = ch.receive() == 'w' ? other : torn;
+            try {
+                t.go(rec);
+                t.edit();
+                fill(t, rec, nextVersion(t));
+                t.post();
+                ch.send('p');
+            } catch (const talvex::EMessageAbort&) {
+                ch.send('f');
+            }
+            ch.receive();
+            return 0;
+        });
+        ASSERT_EQ(survivor.receive(), 'o');
+        ChildProcess writer([&](const ChildProcess::Channel&) {
+            Table t;
+            t.open(path, { false, false, {} });
+            NsxIndex idx(t);
+            t.go(torn);
+            t.edit();
+            fill(t, torn, 7);
+            QByteArray image = t.currentRecord();
+            image[0] = ' ';
+            setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+                if (p == path && offset == at && size == rl) {
+                    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                    (void)!::pwrite(fd, image.constData(), size_t((at / kPage + 1) * kPage - at), at);
+                    ::raise(SIGKILL);
+                }
+                return 0;
+            });
+            t.post();
+            return 0;
+        });
+        ASSERT_EQ(writer.wait(), -SIGKILL);
+        std::unique_ptr<ChildProcess> holder;
+        if (c.then == Then::TornRecordLockedElsewhere) {
+            holder = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+                FileHandle f;
+                f.open(path, FileHandle::Mode::ReadWrite);
+                ch.send(f.tryLock(LockOffsets::record(torn), 1, FileHandle::LockKind::Write) ? 'o' : 'n');
+                ch.receive();
+                return 0;
+            });
+            ASSERT_EQ(holder->receive(), 'o');
+        }
+        survivor.send(c.then == Then::EditTheTornRecord ? 'e' : 'w');
+        EXPECT_EQ(survivor.receive(), 'p') << "the survivor's save was refused";
+        {
+            // The next open, the survivor still there.
+            Table t;
+            t.open(path, { false, false, {} });
+            QString why;
+            switch (c.then) {
+            case Then::RewriteAnother:
+                EXPECT_EQ(versionOf(t, torn, why), 0) << why.toStdString();
+                EXPECT_EQ(versionOf(t, other, why), 1) << why.toStdString();
+                break;
+            case Then::EditTheTornRecord:
+                EXPECT_EQ(versionOf(t, torn, why), 1) << why.toStdString();
+                break;
+            case Then::TornRecordLockedElsewhere:
+                EXPECT_EQ(versionOf(t, torn, why), -1) << "a record locked by a live process was rewritten";
+                EXPECT_EQ(versionOf(t, other, why), 1) << why.toStdString();
+                break;
+            }
+        }
+        if (holder) {
+            holder->send('q');
+            EXPECT_EQ(holder->wait(), 0);
+            holder.reset();
+            Table t;
+            t.open(path, { false, false, {} });
+            QString why;
+            EXPECT_EQ(versionOf(t, torn, why), 0) << why.toStdString();
+        }
+        survivor.send('q');
+        EXPECT_EQ(survivor.wait(), 0);
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        EXPECT_EQ(indexDisagreement(t), QString());
+        for (quint32 r = 1; r <= t.recCount(); ++r) {
+            QString why;
+            EXPECT_GE(versionOf(t, r, why), 0) << why.toStdString();
+        }
+    }
+}

@@ -44,7 +44,9 @@ TEST(CostesElemento, PerfilConSusDescuentos)
     ASSERT_EQ(f.FLista.size(), 1u);
     EXPECT_NEAR(f.FLista[0].Coste, 76.95, 1e-9);
     EXPECT_EQ(coste(f, "PR60-M", 1), "76,95");
-    EXPECT_EQ(Filas(f.TmpLineas)[0]["COSTE"].toDouble(), f.FLista[0].Coste);
+    // The row keeps the cost as printed, in cents, so that a group's total
+    // is the sum of its rows as printed.
+    EXPECT_EQ(Filas(f.TmpLineas)[0]["COSTE"].toDouble(), 76.95);
 }
 
 // Quote 2026/00085:

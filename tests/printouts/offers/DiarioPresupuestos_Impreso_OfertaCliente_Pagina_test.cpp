@@ -332,4 +332,132 @@ TEST(OfertaClientePagina, VentanaDelClienteConEmailLargo)
     EXPECT_TRUE(enLaVentana.contains(email)) << enLaVentana.toStdString();
 }
 
+// The customer's box of every layout, in the plain header's window and in
+// the envelope's, prints the whole customer when every field holds as much
+// as it can: each value whole in the PDF, and every word inside the box it
+// is printed in (the name was cut at about 37 characters, and the
+// envelope's e-mail ran off the page).  Units of 1/96 inch from the
+// printable area's top left.
+TEST(OfertaClientePagina, CajaDelClienteConSusCamposLlenos)
+{
+    CarpetaPrograma p;
+    const struct {
+        const char* Campo;
+        const char* Valor;
+        int Ancho;
+    } campos[] = {
+        {"NOMBRE", "Comunidad de Propietarios Residencial Los Naranjos", 50},
+        {"DIRECC1", "Avenida de la Constitución 128, Escalera", 40},
+        {"DIRECC2", "Urbanización Huerta del Rey, portal 3 4º", 40},
+        {"POBLAC", "Villanueva del Arzobispo de los Montes 2", 40},
+        {"PROVIN", "Santa Cruz de Tenerife y Gran Canaria SL", 40},
+        {"CODPOS", "38001", 5},
+        {"EMAILADMIN", "administracion.fincassur.sevilla@correo-example.es", 50},
+        {"TFNO1", "+34 954 123 456", 15},
+        {"TFNO2", "+34 600 987 654", 15},
+        {"PERSONA", "María del Carmen Fernández de Villavicen", 40},
+        {"CIFNIF", "ESB12345678XYZW", 15},
+    };
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&p.D.Clientes, QStringLiteral("COD"), Demo::kClienteComunidad));
+    p.D.Clientes.Edit();
+    for (const auto& c : campos) {
+        const QString v = QString::fromUtf8(c.Valor);
+        ASSERT_EQ(v.size(), c.Ancho) << c.Campo;
+        ASSERT_EQ(p.D.Clientes.FieldByName(QLatin1String(c.Campo))->Size(), c.Ancho) << c.Campo;
+        p.D.Clientes.FieldByName(QLatin1String(c.Campo))->SetAsString(v);
+    }
+    p.D.Clientes.Post();
+    p.D.ClientesAUX.Refresh();
+    DocumentoPrueba d;
+    d.Cliente = Demo::kClienteComunidad;
+    Guarda(p, d);
+
+    const double pt = 72.0 / 96;   // points a unit
+    struct Caja {
+        double Left, Top, Right, Bottom;
+    };
+    const auto enPuntos = [&](const Caja& c) {
+        return QRectF(QPointF((kIzquierda + c.Left) * pt, (kArriba + c.Top) * pt),
+                      QPointF((kIzquierda + c.Right) * pt, (kArriba + c.Bottom) * pt));
+    };
+    const struct {
+        const char* Sufijo;
+        std::function<bool(bool Sobre)> Imprime;
+    } layouts[] = {
+        {"ParaClienteFormatoNormal",
+         [](bool sobre) {
+             auto P = Normal(dd_Presupuestos);
+             P.AjustarVentanilla = sobre;
+             P.MostrarCifCliente = true;
+             return DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(P, Pdf(), dd_Presupuestos);
+         }},
+        {"ParaClienteFormatoColumnas",
+         [](bool sobre) {
+             auto P = Columnas(dd_Presupuestos);
+             P.AjustarVentanilla = sobre;
+             P.MostrarCifCliente = true;
+             return DiarioPresupuestos_Impreso_OfertaClienteColu::Imprimir(P, Pdf(), dd_Presupuestos);
+         }},
+        {"ParaClienteFormatoResumido",
+         [](bool sobre) {
+             auto P = Resumido(dd_Presupuestos);
+             P.AjustarVentanilla = sobre;
+             P.MostrarCifCliente = true;
+             return DiarioPresupuestos_Impreso_OfertaClienteResu::Imprimir(P, Pdf(), dd_Presupuestos);
+         }},
+        {"ParaClienteFormatoExtendido",
+         [](bool sobre) {
+             auto P = Extendido(dd_Presupuestos);
+             P.AjustarVentanilla = sobre;
+             P.MostrarCifCliente = true;
+             return DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(P, Pdf(), dd_Presupuestos);
+         }},
+        {"ParaClienteFormatoConstructora",
+         [](bool sobre) {
+             auto P = Constructora(dd_Presupuestos);
+             P.AjustarVentanilla = sobre;
+             P.MostrarCifCliente = true;
+             return DiarioPresupuestos_Impreso_OfertaClienteCons::Imprimir(P, Pdf(), dd_Presupuestos);
+         }},
+    };
+    const auto sinBlancos = [](QString t) { return t.remove(u' '); };
+    for (const auto& l : layouts)
+        for (const bool sobre : {false, true}) {
+            SCOPED_TRACE(testing::Message() << l.Sufijo << (sobre ? " sobre" : " ventana"));
+            ASSERT_TRUE(l.Imprime(sobre));
+            const QList<talvex_test::PdfWord> palabras = talvex_test::PdfWords(
+                p.Listados() + QStringLiteral("/Presupuesto 2026_00050 ") + QLatin1String(l.Sufijo) + ".pdf");
+            // The boxes of the customer's lines: the plain header's window
+            // (its text 8 units inside), or the envelope's window and its
+            // rows of e-mail, phone and tax id.
+            std::vector<QRectF> cajas;
+            if (sobre)
+                cajas = {enPuntos({380, 148, kAncho, 254}), enPuntos({476, 56, kAncho, 104})};
+            else
+                cajas = {enPuntos({388, 6, kAncho - 8, 108})};
+            QString dentro;
+            for (const talvex_test::PdfWord& w : palabras) {
+                if (w.page != 1)
+                    continue;
+                for (const QRectF& c : cajas)
+                    if (c.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+                        dentro += w.text;
+            }
+            for (const char* campo : {"NOMBRE", "DIRECC1", "DIRECC2", "POBLAC", "PROVIN", "CODPOS", "EMAILADMIN",
+                                      "TFNO1", "PERSONA", "CIFNIF"}) {
+                if (sobre && qstrcmp(campo, "PERSONA") == 0)
+                    continue;   // the envelope's window holds the address only
+                for (const auto& c : campos) {
+                    if (qstrcmp(c.Campo, campo) == 0) {
+                        EXPECT_TRUE(dentro.contains(sinBlancos(QString::fromUtf8(c.Valor))))
+                            << campo << " in " << dentro.toStdString();
+                    }
+                }
+            }
+            if (!sobre) {
+                EXPECT_TRUE(dentro.contains(sinBlancos(QString::fromUtf8("+34 600 987 654"))));
+            }
+        }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,7 @@ TEST_F(PedidoOpciones, MuestraElProveedorGuardado)
 TEST_F(PedidoOpciones, ComprobacionAlCerrar)
 {
     const auto antes = P;
+    QString motivoFecha;
     dialogos.Then([&](TForm& f) {
         QListWidget* elementos = Find<QListWidget>(f, "EdQueElementos");
         for (int i = 0; i < 6; ++i)
@@ -245,12 +247,27 @@ TEST_F(PedidoOpciones, ComprobacionAlCerrar)
         rechaza(f, "EdDespunteModo");
         Find<TMyComboBox>(f, "EdDespunteModo")->setCurrentIndex(2);
         rechaza(f, "EdFecha");
+        // The date is refused saying why, naming its box.
+        motivoFecha = QToolTip::isVisible() ? QToolTip::text() : QString();
         clic(Find<TMyButton>(f, "Button_Exit"));
     });
     EXPECT_FALSE(Pedido::Opciones(P, dd_Presupuestos));
     EXPECT_EQ(P.QueElementos, antes.QueElementos);
     EXPECT_EQ(P.SoloProveedor, antes.SoloProveedor);
     EXPECT_EQ(P.DespunteModo, antes.DespunteModo);
+    EXPECT_EQ(motivoFecha, QStringLiteral("«Fecha»: escriba una fecha como 31/12/2024 («3/13/2026» no lo es)."));
+}
+
+// A two-digit year falls in the hundred years round today, as every date
+// box reads it: "15/06/99" is 1999, not 2099.
+TEST_F(PedidoOpciones, UnAnyoDeDosCifras)
+{
+    dialogos.Then([&](TForm& f) {
+        escribe(Find<QLineEdit>(f, "EdFecha"), "15/06/99");
+        clic(Find<TMyButton>(f, "Button_Save"));
+    });
+    EXPECT_TRUE(Pedido::Opciones(P, dd_Presupuestos));
+    EXPECT_EQ(General::Date_ToStr(P.Fecha), QStringLiteral("15/06/1999"));
 }
 
 // Quotes and orders only, wanted only; rights 9 and 15.

@@ -86,7 +86,12 @@ TEST(UsoInternoDatos, FormatosDeLasCeldas)
         {cvCoste, -0.25, false, "-0,250"},       {cvImporteCU, 1234567.8916, true, "1.234.567,892"},
         {cvPtjBen, 25, false, "25,00"},          {cvPtjBen, 25, true, "25"},
         {cvPtjBenC, 12.4, false, "12,40"},       {cvPtjBenC, 12.4, true, "12"},
-        {cvPtjDto, 12.6, true, "13"},            {cvPtjDto, 7.125, false, "7,12"},   // ties to even
+        {cvPtjDto, 12.6, true, "13"},
+        // One rounding of a figure shown, halves away from zero: 7,125 is
+        // 7,13; a 23,5 % is 24 wherever it prints, and so is a computed
+        // 23,4999999 % (it printed 23 beside a stored 23,5 printed 24).
+        {cvPtjDto, 7.125, false, "7,13"},        {cvPtjBen, 23.5, true, "24"},
+        {cvPtjBen, 23.4999999, true, "24"},      {cvPtjBenC, 22.5, true, "23"},
         {cvImporte, 0, false, ""},               {cvPtjBen, 0, true, ""},
         {cvDescuento, 0, true, ""},
     };

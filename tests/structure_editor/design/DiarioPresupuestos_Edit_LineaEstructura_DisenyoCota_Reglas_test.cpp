@@ -86,6 +86,12 @@ TEST(DisenyoCotaReglas, ARefusalSaysWhy)
         {{true, "3", "2", "", ""}, "EdValorRel1",
          "La fracción no puede pasar de 1: el primer número tiene que ser menor o igual que el segundo."},
         {{false, "", "", "800", ""}, "", ""},
+        // The description goes to the structure's 8-bit record: what
+        // Windows-1252 holds is kept ("€", dashes and typographic quotes),
+        // anything else is refused, never stored as another character.
+        {{false, "", "", "800", "Ancho – 10 € ñ “x”"}, "", ""},
+        {{false, "", "", "800", "Ancho Ω"}, "EdDescripcion", "El texto no admite el carácter \"Ω\""},
+        {{false, "", "", "800", "Ancho 🙂"}, "EdDescripcion", "El texto no admite el carácter \"🙂\""},
     };
     for (const Caso& c : casos) {
         const talvex::EstructuraEditor::TRechazo r = Rechazo(c.P, 0, 1000);

@@ -233,8 +233,10 @@ TEST(LineaEstructuraDatosReglas, FieldRulesRangesInPostOrder)
         bool Vale;
     } casos[] = {
         {"ANCHO", 0, true},
-        {"ANCHO", 99999, true},
-        {"ANCHO", 100000, false},
+        {"ANCHO", 32767, true},
+        {"ANCHO", 32768, false},
+        {"ALTO", 40000, false},
+        {"SEPVANO", 32767, true},
         {"ANCHO", -1, false},
         {"SEPVANO", 12.5, false},
         {"MANOHELA", 999.99, true},
@@ -243,8 +245,8 @@ TEST(LineaEstructuraDatosReglas, FieldRulesRangesInPostOrder)
         {"CANTIDAD", 999999, true},
         {"CANTIDAD", 1000000, false},
         {"CANTIDAD", 2.5, false},
-        {"PTJDTOUNI1", 999.99, true},
-        {"PTJDTOUNI2", 1000, false},
+        {"PTJDTOUNI1", 100, true},
+        {"PTJDTOUNI2", 100.01, false},
         {"TOTIMP", -9999999.99, true},
         {"TOTIMPCDTO", 10000000, false},
     };

@@ -516,3 +516,41 @@ TEST(LineaEstructuraDatosDemo, DataButtonsReachTheJournalsDialogsAndFinishesNeed
                                              QStringLiteral("descuento 5 1 "),
                                              QStringLiteral("descuento 5 1 PTJDTOVID1")}));
 }
+
+// A rate typed "1.000" is a thousand (refused: at most 999,999), not 1; a
+// rate typed as the box shows it reads the same value.
+TEST(LineaEstructuraDatosDemo, TheLabourRatesReadNumbersAsTheBoxesShowThem)
+{
+    Entorno entorno;
+    presupuesto();
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd_Presupuestos);
+    lin->First();
+    while (!lin->Eof() && texto(lin, "NUMERO") != Demo::kPresupuestoPendiente)
+        lin->Next();
+    ASSERT_FALSE(lin->Eof());
+    lin->Edit();
+    lin->FieldByName(QStringLiteral("MANOCELA"))->SetAsFloat(22);
+    const struct {
+        const char* Texto;
+        bool Tomado;
+        double Valor;
+    } casos[] = {{"1.000", false, 22}, {"1.000,5", false, 22}, {"999,999", true, 999.999},
+                 {"12,5", true, 12.5}, {"1.5", true, 15},      {"abc", false, 22}};
+    DialogScope dialogos;
+    for (const auto& k : casos) {
+        lin->FieldByName(QStringLiteral("MANOCELA"))->SetAsFloat(22);
+        bool foco = false;
+        double leido = -1;
+        dialogos.Then([&](TForm& m) {
+            escribe(hijo<QWidget>(m, "EdManoCEla"), QString::fromLatin1(k.Texto));
+            // A refused value keeps the focus on its box.
+            foco = QApplication::focusWidget() == hijo<QWidget>(m, "EdManoCEla");
+            leido = real(lin, "MANOCELA");
+            pulsa(m, "Button_Exit");
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_CostesMano::Abrir(ddloe_Presupuestos, true, "MANOCELA"));
+        EXPECT_DOUBLE_EQ(leido, k.Valor) << k.Texto;
+        EXPECT_EQ(foco, !k.Tomado) << k.Texto;
+    }
+    lin->Cancel();
+}

@@ -1,0 +1,56 @@
+#include "foundation/general/General_Typed.h"
+
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Text.h"
+#include "platform/base/TypedText.h"
+
+namespace General {
+
+bool Str_ReadNumber(const QString& text, double& value)
+{
+    return talvex::TypedText::ReadNumber(text, value);
+}
+
+bool Str_ReadInteger(const QString& text, long long& value)
+{
+    return talvex::TypedText::ReadInteger(text, value);
+}
+
+namespace {
+QString boxName(const QString& label)
+{
+    const QString t = Str_Trim(label);
+    return t.isEmpty() ? QString() : QStringLiteral("«") + t + QStringLiteral("»");
+}
+} // namespace
+
+QString Motivo_NoEsNumero(const QString& label, const QString& text, bool integer)
+{
+    const QString nombre = boxName(label);
+    const QString pide = integer ? QStringLiteral("scriba un número entero («") : QStringLiteral("scriba un número («");
+    return (nombre.isEmpty() ? QStringLiteral("E") : nombre + QStringLiteral(": e")) + pide + Str_Trim(text) +
+           QStringLiteral("» no lo es).");
+}
+
+QString Motivo_NoEsFecha(const QString& label, const QString& text)
+{
+    const QString nombre = boxName(label);
+    return (nombre.isEmpty() ? QStringLiteral("E") : nombre + QStringLiteral(": e")) +
+           QStringLiteral("scriba una fecha como 31/12/2024 («") + Str_Trim(text) + QStringLiteral("» no lo es).");
+}
+
+QString Motivo_Vacio(const QString& label)
+{
+    const QString nombre = boxName(label);
+    return nombre.isEmpty() ? QStringLiteral("Falta un valor.") : nombre + QStringLiteral(" no puede quedar vacío.");
+}
+
+QString Motivo_FueraDeRango(const QString& label, double min, double max, int decimals)
+{
+    const QString nombre = boxName(label);
+    return (nombre.isEmpty() ? QStringLiteral("El valor") : nombre) + QStringLiteral(" tiene que estar entre ") +
+           Float_ToStrShort0(0, decimals, min) + QStringLiteral(" y ") + Float_ToStrShort0(0, decimals, max) +
+           QLatin1Char('.');
+}
+
+} // namespace General
