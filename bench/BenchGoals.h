@@ -5,8 +5,11 @@
 //
 // A goal names a benchmark (every instance whose name is that name or starts
 // with it and a '/') and one of its figures: the real time of an iteration
-// (TALVEX_GOAL_S/_MS/_US), a counter (TALVEX_GOAL_COUNTER) or the ratio of its
-// time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO).
+// (TALVEX_GOAL_S/_MS/_US), a counter (TALVEX_GOAL_COUNTER), the ratio of its
+// time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO) or
+// the same ratio of their CPU times (TALVEX_GOAL_CPU_RATIO: the CPU time the
+// library reports, the process's with MeasureProcessCPUTime), which a loaded
+// machine swings less than the real times.
 //
 // A time means nothing without the work it times: TALVEX_WORK names the
 // counter that holds what one run did (rows written, pages printed, bytes of
@@ -44,7 +47,7 @@ namespace talvex::bench {
 
 struct Goal {
     std::string benchmark; // the instance name or its prefix before a '/'
-    std::string measure;   // "time", "counter", "ratio" or "work"
+    std::string measure;   // "time", "counter", "ratio", "cpu_ratio" or "work"
     std::string other;     // the counter's name, or the benchmark of the ratio's denominator
     std::string op;        // "<", "<=", ">" or ">="; for work "same" or "varies"
     double limit = 0;      // seconds for times
@@ -116,6 +119,7 @@ inline std::string number(double v)
 // A run's samples, in the order they were taken.
 struct Samples {
     std::vector<double> seconds; // real (or manual) time of an iteration
+    std::vector<double> cpu;     // CPU time of an iteration
     std::vector<std::map<std::string, double>> counters;
     std::vector<double> loads;
     std::string error; // the last error, if any
@@ -139,6 +143,8 @@ public:
             }
             s.seconds.push_back(r.iterations > 0 ? r.real_accumulated_time / double(r.iterations)
                                                  : r.real_accumulated_time);
+            s.cpu.push_back(r.iterations > 0 ? r.cpu_accumulated_time / double(r.iterations)
+                                             : r.cpu_accumulated_time);
             std::map<std::string, double> c;
             for (const auto& [k, v] : r.counters)
                 c[k] = v.value;
@@ -190,6 +196,8 @@ inline void row(const std::string& bench, const Goal& g, const std::string& min,
         goal += " " + g.unit;
     else if (g.measure == "ratio")
         goal += " x " + g.other;
+    else if (g.measure == "cpu_ratio")
+        goal += " x " + g.other + " (CPU)";
     else if (g.measure == "work")
         goal = g.op == "same" ? "> 0, same each pass" : "> 0 each pass";
     std::string figure = g.figure;
@@ -289,9 +297,12 @@ inline int judge(const Reporter& rep)
                     if (error.empty())
                         error = it == rep.samples.end() ? "no run " + otherName : it->second.error;
                 } else {
-                    const size_t n = std::min(s.seconds.size(), it->second.seconds.size());
+                    const bool cpu = g.measure == "cpu_ratio";
+                    const std::vector<double>& mine = cpu ? s.cpu : s.seconds;
+                    const std::vector<double>& theirs = cpu ? it->second.cpu : it->second.seconds;
+                    const size_t n = std::min(mine.size(), theirs.size());
                     for (size_t i = 0; i < n; ++i)
-                        values.push_back(s.seconds[i] / it->second.seconds[i]);
+                        values.push_back(mine[i] / theirs[i]);
                 }
             }
             const std::string loadText = s.loads.empty() ? "-" : number(median(s.loads));
@@ -390,6 +401,9 @@ inline int run()
 #define TALVEX_GOAL_RATIO(name, other, op, value, figure)                                                \
     static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
         ::talvex::bench::addGoal({name, "ratio", other, op, double(value), "", figure})
+#define TALVEX_GOAL_CPU_RATIO(name, other, op, value, figure)                                            \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "cpu_ratio", other, op, double(value), "", figure})
 // The work a run did, in a counter: above zero in every run and the same in
 // all of them (_VARIES: above zero, may differ).
 #define TALVEX_WORK(name, counter, figure)                                                               \

@@ -9,7 +9,8 @@
 // sequence and the window, under an X server of its own (Xvfb) with the
 // log-in typed by xdotool as a user types it; and the program options form
 // on the demo folder, from the menu's call to its first paint on a
-// 1366 x 768 screen (goal: under 150 ms).
+// 1366 x 768 screen (goal: under 150 ms).  The table check is also measured
+// alone (BM_ComprobarTablas).
 #include "BenchGoals.h"
 #include "ClaveBench.h"
 #include "controls/runtime/FormRuntime.h"
@@ -144,6 +145,23 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The start-up's table check alone on the same folder, its tables closed:
+// every data and memo file there, every index looked at against its table.
+void BM_ComprobarTablas(benchmark::State& state)
+{
+    const QString carpeta = carpetaDeTaller();
+    General::Folder_SetExe(carpeta);
+    TData data(carpeta);
+    int preguntas = 0;
+    for (auto _ : state)
+        Global::ComprobarTablas(data, [&preguntas](const QString&) { return ++preguntas, false; });
+    state.counters["tablas"] = preguntas == 0 ? double(data.Tablas().size()) : 0.0;
+    General::Folder_SetExe(QString());
+}
+BENCHMARK(BM_ComprobarTablas)->Unit(benchmark::kMillisecond)->Iterations(20);
+TALVEX_GOAL_MS("BM_ComprobarTablas", "<", 50, "start-up table check, 38 tables");
+TALVEX_WORK("BM_ComprobarTablas", "tablas", "tables checked without a question");
 TALVEX_WORK("BM_ArranqueHastaVentanaPrincipal", "documentos", "documents in the journals opened");
 TALVEX_WORK("BM_ArranqueHastaVentanaPrincipal", "lineas", "lines in the journals opened");
 

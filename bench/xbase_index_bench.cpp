@@ -1,13 +1,25 @@
 // The NSX index against SQLite on the same data: a table of N records
 // (default 1,000,000; TALVEX_BENCH_RECORDS overrides) of a C 10 code, an
-// N 10 amount and a C 30 name, with a tag on the code and one on the amount.
-// SQLite gets the same rows with the same two indexes.  The peak resident
-// memory of the whole run is printed at the end; TALVEX_BENCH_SIDE=nsx leaves
-// SQLite out (its benchmarks are skipped) and TALVEX_BENCH_SIDE=sqlite the
-// engine, for each side's own peak, which BM_PeakMemory judges by running
-// this program once for each side.
+// N 10 amount and a C 30 name, with a tag on the code and one on the amount,
+// and three tables of N 30-byte names of one kind each (see C30Kind) for the
+// builds of long keys.  SQLite gets the same rows with the same indexes.  The
+// peak resident memory of the whole run is printed at the end;
+// TALVEX_BENCH_SIDE=nsx leaves SQLite out (its benchmarks are skipped) and
+// TALVEX_BENCH_SIDE=sqlite the engine, for each side's own peak, which
+// BM_PeakMemory judges by running this program once for each side.
+//
+// Every benchmark checks what it did against what its input implies, worked
+// out from the generators below rather than by the code it times: a built
+// tag is walked after the timed part (one entry a record, each with the key
+// its record was made with, in key order), a seek's amounts add up to those
+// the sought codes were made with, appended records are found again with
+// their amounts.  A check that fails makes the run an error: its goals are
+// missed.
 #include "BenchGoals.h"
 #include "platform/base/Cp1252.h"
+#include "platform/xbase/Collation.h"
+#include "platform/xbase/NsxCursor.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
@@ -27,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -84,6 +97,51 @@ std::string upper(const std::string& s)
     return out;
 }
 
+// The kinds of 30-byte keys of the long-key builds, one table each:
+// "CLIENTE 00000042" ten records of each name, scattered; 30 random letters;
+// 16 random letters then blanks.
+enum class C30Kind { Names, Letters, HalfBlank };
+constexpr C30Kind kC30Kinds[] = {C30Kind::Names, C30Kind::Letters, C30Kind::HalfBlank};
+
+const char* kindName(C30Kind kind)
+{
+    return kind == C30Kind::Names ? "names" : kind == C30Kind::Letters ? "letters" : "halfblank";
+}
+
+quint64 mix64(quint64 x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Record i's name of that kind (0-based, out of n), blank-padded to 30 bytes.
+void kindKey(C30Kind kind, int n, int i, char* out)
+{
+    std::memset(out, ' ', 30);
+    if (kind == C30Kind::Names) {
+        char buf[32];
+        const int name = int((quint64(i) * 2654435761u) % quint64(std::max(1, n / 10)));
+        std::snprintf(buf, sizeof buf, "CLIENTE %08d", name);
+        std::memcpy(out, buf, std::strlen(buf));
+        return;
+    }
+    const int letters = kind == C30Kind::Letters ? 30 : 16;
+    quint64 h = 0;
+    for (int k = 0; k < letters; ++k) {
+        if (k % 12 == 0)
+            h = mix64(quint64(i) * 4 + quint64(k / 12));
+        out[k] = char('A' + h % 26);
+        h /= 26;
+    }
+}
+
+QString kindPath(const QTemporaryDir& dir, C30Kind kind)
+{
+    return dir.filePath(QStringLiteral("C30_%1.DBF").arg(QString::fromLatin1(kindName(kind)).toUpper()));
+}
+
 // Binds row i (its code from codeOf(code)) to the insert and runs it.
 void insertRow(sqlite3_stmt* ins, int code, int i)
 {
@@ -94,6 +152,33 @@ void insertRow(sqlite3_stmt* ins, int code, int i)
     sqlite3_bind_double(ins, 4, amountOf(i));
     sqlite3_step(ins);
     sqlite3_reset(ins);
+}
+
+// A table of n records of one 30-byte field, written straight into the data
+// file (the table engine makes the header), each record's name of the kind.
+void writeKindTable(const QString& path, C30Kind kind, int n)
+{
+    Table::create(path, {{"NOMBRE", 'C', 30, 0}});
+    QFile f(path);
+    f.open(QIODevice::ReadWrite);
+    const QByteArray head = f.read(12);
+    const int headerLen = quint8(head[8]) | quint8(head[9]) << 8;
+    f.seek(headerLen);
+    QByteArray block;
+    char key[30];
+    for (int i = 0; i < n; ++i) {
+        block += ' ';
+        kindKey(kind, n, i, key);
+        block.append(key, 30);
+        if (block.size() >= (64 << 10) || i + 1 == n) {
+            f.write(block);
+            block.clear();
+        }
+    }
+    f.write("\x1a", 1);
+    const char count[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+    f.seek(4);
+    f.write(count, 4);
 }
 
 struct Fixture {
@@ -119,6 +204,8 @@ struct Fixture {
                 t.post();
             }
             t.close();
+            for (C30Kind kind : kC30Kinds)
+                writeKindTable(kindPath(dir, kind), kind, n);
         }
         if (!sideRuns("sqlite"))
             return;
@@ -133,6 +220,23 @@ struct Fixture {
             insertRow(ins, i, i);
         }
         sqlite3_finalize(ins);
+        // The names of each kind, as the text a user stores (no trailing blanks).
+        for (C30Kind kind : kC30Kinds) {
+            const std::string table = std::string("k_") + kindName(kind);
+            sqlite3_exec(db, ("CREATE TABLE " + table + "(nombre TEXT)").c_str(), nullptr, nullptr, nullptr);
+            sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES(?)").c_str(), -1, &ins, nullptr);
+            char key[30];
+            for (int i = 0; i < n; ++i) {
+                kindKey(kind, n, i, key);
+                int len = 30;
+                while (len > 0 && key[len - 1] == ' ')
+                    --len;
+                sqlite3_bind_text(ins, 1, key, len, SQLITE_TRANSIENT);
+                sqlite3_step(ins);
+                sqlite3_reset(ins);
+            }
+            sqlite3_finalize(ins);
+        }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "CREATE INDEX ic ON t(code); CREATE INDEX ia ON t(importe);", nullptr, nullptr, nullptr);
     }
@@ -158,6 +262,163 @@ bool runs(benchmark::State& state, const char* side)
     talvex::bench::skip(state, std::strcmp(side, "sqlite") == 0 ? "SQLite left out" : "the engine left out");
     return false;
 }
+
+// Runs whose check was made in this process, and those whose check passed
+// (a side run alone reports both to BM_PeakMemory).
+int gChecksMade = 0;
+int gChecksPassed = 0;
+
+// Ends a run by its check: a failed one makes the run an error (its goals
+// missed, with why); work is the counter that says what was checked.
+void judgeWork(benchmark::State& state, const char* counter, double work, const std::string& failure)
+{
+    ++gChecksMade;
+    if (!failure.empty()) {
+        state.SkipWithError(("check failed: " + failure).c_str());
+        return;
+    }
+    ++gChecksPassed;
+    state.counters[counter] = work;
+}
+
+// ----------------------------------------------------------------------------
+// What a built tag must hold, worked out apart from the engine's build.
+
+// A record's bytes read straight from a data file (records appended by the
+// benchmarks, whose contents no generator here knows by record number).
+class RawRecords {
+public:
+    explicit RawRecords(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        unsigned char h[12] = {};
+        if (fd_ >= 0 && ::pread(fd_, h, sizeof h, 0) == ssize_t(sizeof h)) {
+            count_ = quint32(h[4]) | quint32(h[5]) << 8 | quint32(h[6]) << 16 | quint32(h[7]) << 24;
+            headerLen_ = h[8] | h[9] << 8;
+            recLen_ = h[10] | h[11] << 8;
+        }
+    }
+    ~RawRecords()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RawRecords(const RawRecords&) = delete;
+    RawRecords& operator=(const RawRecords&) = delete;
+    quint32 count() const { return count_; }
+    // Bytes [from, from + size) of record recNo (1-based); false when unreadable.
+    bool field(quint32 recNo, int from, int size, char* out) const
+    {
+        const off_t at = off_t(headerLen_) + off_t(recNo - 1) * recLen_ + from;
+        return fd_ >= 0 && recNo >= 1 && recNo <= count_ && ::pread(fd_, out, size_t(size), at) == ssize_t(size);
+    }
+
+private:
+    int fd_ = -1;
+    quint32 count_ = 0;
+    int headerLen_ = 0;
+    int recLen_ = 0;
+};
+
+// A number's 8-byte key: big-endian IEEE 754 with the sign bit flipped for
+// values not below zero, every bit inverted for the others.
+void numberKey(double v, char* out)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    bits = (bits >> 63) ? ~bits : bits ^ (quint64(1) << 63);
+    for (int b = 0; b < 8; ++b)
+        out[b] = char(bits >> (56 - 8 * b));
+}
+
+// The key record recNo must have in the tag (keySize bytes into out); false
+// when it cannot be worked out.
+using ExpectedKey = std::function<bool(quint32 recNo, char* out)>;
+
+// Walks the tag of the table's index in the tree's order: "" when it holds
+// one entry for each of the table's records, each with the key expected
+// gives, in the order of the keys (the first collating sequence for
+// character keys, the bytes for the others), equal keys by record number;
+// else what is wrong.  Only a bit a record is held, and the file keeps a few
+// pages (the walk's memory is none of the build's).
+std::string tagHolds(const QString& dbf, const char* tag, const ExpectedKey& expected)
+{
+    const RawRecords records(dbf);
+    const quint32 count = records.count();
+    try {
+        auto file = NsxFile::open(NsxIndex::structuralPath(dbf), true, false);
+        file->setCachePages(8);
+        file->setRawPages(0);
+        const int t = file->findTag(QString::fromLatin1(tag));
+        if (t < 0)
+            return std::string("no tag ") + tag;
+        const NsxTagInfo info = file->tagInfo(t);
+        const int ks = info.keySize;
+        std::vector<bool> seen(size_t(count) + 1);
+        std::vector<char> want(static_cast<size_t>(ks)), before(static_cast<size_t>(ks));
+        NsxCursor c(*file, t, NsxCursor::Order::Tree);
+        quint32 entries = 0, last = 0;
+        for (bool on = c.first(); on; on = c.next()) {
+            const quint32 r = c.recNo();
+            const auto* k = reinterpret_cast<const unsigned char*>(c.key().constData());
+            if (r == 0 || r > count || seen[r])
+                return "entry " + std::to_string(entries) + ": record " + std::to_string(r)
+                       + (r == 0 || r > count ? " is not in the table" : " twice");
+            seen[r] = true;
+            if (c.key().size() != ks || !expected(r, want.data()) || std::memcmp(k, want.data(), size_t(ks)) != 0)
+                return "entry " + std::to_string(entries) + ": record " + std::to_string(r)
+                       + " has another key than its record's";
+            if (entries > 0) {
+                const auto* b = reinterpret_cast<const unsigned char*>(before.data());
+                const int cmp = info.keyType == 0x0400 ? Collation::compare(b, k, size_t(ks))
+                                                       : std::memcmp(b, k, size_t(ks));
+                if (cmp > 0 || (cmp == 0 && last >= r))
+                    return "entry " + std::to_string(entries) + " (record " + std::to_string(r)
+                           + ") is out of order";
+            }
+            std::memcpy(before.data(), k, size_t(ks));
+            last = r;
+            ++entries;
+        }
+        if (entries != count)
+            return std::to_string(entries) + " entries for " + std::to_string(count) + " records";
+    } catch (const talvex::Exception& e) {
+        return e.message().toStdString();
+    }
+    return {};
+}
+
+// The keys of the main table's tags: its first n records from the
+// generators, later ones (appended by the benchmarks) from their bytes.
+ExpectedKey fixtureKey(const char* field)
+{
+    Fixture& f = fixture();
+    auto records = std::make_shared<RawRecords>(f.path);
+    const int n = f.n;
+    const std::string which = field;
+    return [records, n, which](quint32 r, char* out) {
+        if (which == "IMPORTE") {
+            if (int(r) <= n) {
+                numberKey(amountOf(int(r) - 1), out);
+                return true;
+            }
+            char text[11] = {};
+            if (!records->field(r, 41, 10, text))
+                return false;
+            numberKey(std::strtod(text, nullptr), out);
+            return true;
+        }
+        const int size = which == "CODIGO" ? 10 : 30;
+        if (int(r) > n)
+            return records->field(r, which == "CODIGO" ? 1 : 11, size, out);
+        const std::string text = which == "CODIGO" ? codeOf(int(r) - 1) : nameOf(int(r) - 1);
+        std::memset(out, ' ', size_t(size));
+        std::memcpy(out, text.data(), std::min(text.size(), size_t(size)));
+        return true;
+    };
+}
+
+// ----------------------------------------------------------------------------
 
 // The table open alone with the two tags (COD, IMP), built when the index
 // holds others (the builds below leave it so).
@@ -201,39 +462,58 @@ void releaseIndexed()
     indexedSlot().reset();
 }
 
-// One tag built on a table without index.
-void buildOneTag(benchmark::State& state, const char* name, const char* expression)
+// One tag built on a table without index; the last build walked after.
+void buildOneTag(benchmark::State& state, const QString& path, const char* name, const char* expression,
+                 const ExpectedKey& expected)
 {
-    if (!runs(state, "nsx"))
-        return;
-    Fixture& f = fixture();
-    releaseIndexed();
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(NsxIndex::structuralPath(f.path));
+        QFile::remove(NsxIndex::structuralPath(path));
         Table t;
-        t.open(f.path, {true, false, {}});
+        t.open(path, {true, false, {}});
         NsxIndex idx(t);
         state.ResumeTiming();
         idx.indexTag("", name, expression, 0, false, "");
     }
-    state.counters["records"] = f.n;
+    const RawRecords records(path);
+    judgeWork(state, "keys", records.count(), tagHolds(path, name, expected));
+}
+
+void buildFixtureTag(benchmark::State& state, const char* name, const char* field)
+{
+    if (!runs(state, "nsx"))
+        return;
+    releaseIndexed();
+    buildOneTag(state, fixture().path, name, field, fixtureKey(field));
 }
 
 void BM_Nsx_BuildC10Tag(benchmark::State& state)
 {
-    buildOneTag(state, "COD", "CODIGO");
+    buildFixtureTag(state, "COD", "CODIGO");
 }
 
 void BM_Nsx_BuildNTag(benchmark::State& state)
 {
-    buildOneTag(state, "IMP", "IMPORTE");
+    buildFixtureTag(state, "IMP", "IMPORTE");
 }
 
-// A key over 16 bytes (the 30-byte name).
+// A key over 16 bytes (the 30-byte name; the names themselves are shorter).
 void BM_Nsx_BuildC30Tag(benchmark::State& state)
 {
-    buildOneTag(state, "NOM", "NOMBRE");
+    buildFixtureTag(state, "NOM", "NOMBRE");
+}
+
+// 30-byte keys of one kind.
+void BM_Nsx_BuildC30Kind(benchmark::State& state, C30Kind kind)
+{
+    if (!runs(state, "nsx"))
+        return;
+    Fixture& f = fixture();
+    const int n = f.n;
+    buildOneTag(state, kindPath(f.dir, kind), "NOM", "NOMBRE", [kind, n](quint32 r, char* out) {
+        kindKey(kind, n, int(r) - 1, out);
+        return true;
+    });
 }
 
 // Both tags rebuilt by reindex (one pass over the records).
@@ -244,41 +524,64 @@ void BM_Nsx_ReindexBothTags(benchmark::State& state)
     Fixture& f = fixture();
     releaseIndexed();
     QFile::remove(NsxIndex::structuralPath(f.path));
-    Table t;
-    t.open(f.path, {true, false, {}});
-    NsxIndex idx(t);
-    idx.indexTag("", "COD", "CODIGO", 0, false, "");
-    idx.indexTag("", "IMP", "IMPORTE", 0, false, "");
-    for (auto _ : state)
-        idx.reindex();
+    {
+        Table t;
+        t.open(f.path, {true, false, {}});
+        NsxIndex idx(t);
+        idx.indexTag("", "COD", "CODIGO", 0, false, "");
+        idx.indexTag("", "IMP", "IMPORTE", 0, false, "");
+        for (auto _ : state)
+            idx.reindex();
+    }
+    std::string failure = tagHolds(f.path, "COD", fixtureKey("CODIGO"));
+    if (failure.empty())
+        failure = tagHolds(f.path, "IMP", fixtureKey("IMPORTE"));
+    judgeWork(state, "keys", 2.0 * RawRecords(f.path).count(), failure);
 }
 
-void sqliteBuild(benchmark::State& state, const char* column)
+void sqliteBuild(benchmark::State& state, const char* table, const char* column)
 {
     Fixture& f = fixture();
     if (!runs(state, "sqlite"))
         return;
-    const std::string create = std::string("CREATE INDEX ib ON t(") + column + ")";
+    const std::string create = std::string("CREATE INDEX ib ON ") + table + "(" + column + ")";
     for (auto _ : state) {
         sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
         sqlite3_exec(f.db, create.c_str(), nullptr, nullptr, nullptr);
     }
+    // The index holds a row for each of the table's rows.
+    const std::string count = std::string("SELECT (SELECT count(*) FROM ") + table + " INDEXED BY ib), (SELECT count(*) FROM " + table + ")";
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(f.db, count.c_str(), -1, &q, nullptr);
+    std::string failure = "the index cannot be counted";
+    qint64 rows = 0;
+    if (sqlite3_step(q) == SQLITE_ROW) {
+        rows = sqlite3_column_int64(q, 1);
+        failure = rows > 0 && sqlite3_column_int64(q, 0) == rows ? "" : "the index misses rows";
+    }
+    sqlite3_finalize(q);
     sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
+    judgeWork(state, "keys", double(rows), failure);
 }
 
 void BM_Sqlite_BuildC10Index(benchmark::State& state)
 {
-    sqliteBuild(state, "code");
+    sqliteBuild(state, "t", "code");
 }
 
 void BM_Sqlite_BuildNIndex(benchmark::State& state)
 {
-    sqliteBuild(state, "importe");
+    sqliteBuild(state, "t", "importe");
 }
 
 void BM_Sqlite_BuildC30Index(benchmark::State& state)
 {
-    sqliteBuild(state, "nombre");
+    sqliteBuild(state, "t", "nombre");
+}
+
+void BM_Sqlite_BuildC30Kind(benchmark::State& state, C30Kind kind)
+{
+    sqliteBuild(state, (std::string("k_") + kindName(kind)).c_str(), "nombre");
 }
 
 // Exact seeks of kSeeks random codes of the table (an iteration each, every
@@ -287,17 +590,34 @@ void BM_Sqlite_BuildC30Index(benchmark::State& state)
 constexpr int kSeeks = 100000;
 
 // The codes sought in one block (the same memory for both sides), each as
-// the field holds it: 9 characters and a blank.
-std::vector<char> seekCodes()
+// the field holds it: 9 characters and a blank; amounts: the sum of the
+// amounts their records were made with.
+std::vector<char> seekCodes(double& amounts)
 {
     std::mt19937 rng(1);
     const int n = fixture().n;
     std::vector<char> codes(size_t(kSeeks) * 10, ' ');
+    amounts = 0;
     for (int i = 0; i < kSeeks; ++i) {
-        const std::string c = codeOf(int(rng() % unsigned(n)));
+        const int record = int(rng() % unsigned(n));
+        const std::string c = codeOf(record);
         std::memcpy(codes.data() + size_t(i) * 10, c.data(), std::min<size_t>(c.size(), 10));
+        amounts += amountOf(record);
     }
     return codes;
+}
+
+// The check of a run of seeks: every one found, the amounts read adding up
+// to those of the records sought.
+void judgeSeeks(benchmark::State& state, qint64 found, double sum, double expected)
+{
+    std::string failure;
+    if (found != qint64(state.iterations()))
+        failure = std::to_string(state.iterations() - found) + " seeks found nothing";
+    else if (sum != expected)
+        failure = "the amounts read add up to " + std::to_string(sum) + ", those of the records sought to "
+                  + std::to_string(expected);
+    judgeWork(state, "found", double(found), failure);
 }
 
 void BM_Nsx_ExactSeek(benchmark::State& state)
@@ -306,10 +626,12 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
         return;
     Indexed& x = indexed();
     x.index->setIndexName("COD");
-    const std::vector<char> codes = seekCodes();
+    double expected = 0;
+    const std::vector<char> codes = seekCodes(expected);
     // The codes as the text a caller holds, made a block at a time outside
-    // the timing (all of them at once would weigh in this side's memory).
-    constexpr size_t kBlock = 4096;
+    // the timing (a large block would weigh in this side's memory: 4,096 of
+    // them took some 300 KiB).
+    constexpr size_t kBlock = 256;
     std::vector<QString> block(kBlock);
     size_t k = 0;
     qint64 found = 0;
@@ -324,10 +646,7 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
         found += x.index->seek(block[k++ % kBlock]);
         sum += x.table.getNumber(2);
     }
-    benchmark::DoNotOptimize(sum);
-    if (found != qint64(state.iterations()))
-        state.SkipWithError("a seek failed");
-    state.counters["found"] = double(found);
+    judgeSeeks(state, found, sum, state.iterations() == kSeeks ? expected : -1);
 }
 
 void BM_Sqlite_ExactSeek(benchmark::State& state)
@@ -337,7 +656,8 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
     Fixture& f = fixture();
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
-    const std::vector<char> codes = seekCodes();
+    double expected = 0;
+    const std::vector<char> codes = seekCodes(expected);
     size_t k = 0;
     qint64 found = 0;
     double sum = 0;
@@ -347,11 +667,27 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
         sum += sqlite3_column_double(q, 3);
         sqlite3_reset(q);
     }
-    benchmark::DoNotOptimize(sum);
     sqlite3_finalize(q);
-    if (found != qint64(state.iterations()))
-        state.SkipWithError("a query failed");
-    state.counters["found"] = double(found);
+    judgeSeeks(state, found, sum, state.iterations() == kSeeks ? expected : -1);
+}
+
+// Appended records found again after the timed part: each code of
+// codeOf(base + i) for i in [from, to) sought in the table's COD tag (the
+// table open alone), its record's amount amountOf(i); "" or what is wrong.
+std::string appendedFound(Table& table, NsxIndex& index, int base, int from, int to)
+{
+    const QString order = index.indexName();
+    index.setIndexName("COD");
+    std::string failure;
+    for (int i = from; i < to && failure.empty(); ++i) {
+        const QString code = QString::fromStdString(codeOf(base + i)).leftJustified(10, ' ');
+        if (!index.seek(code))
+            failure = "appended code " + code.toStdString() + " not found";
+        else if (table.getNumber(2) != amountOf(i))
+            failure = "appended code " + code.toStdString() + " found with another amount";
+    }
+    index.setIndexName(order);
+    return failure;
 }
 
 // Appends in runs of kRun, each run ended by writing everything out (the
@@ -365,6 +701,8 @@ void BM_Nsx_AppendBothTags(benchmark::State& state)
         return;
     Indexed& x = indexed();
     static int i = 0;
+    const int first = i;
+    const quint32 before = x.table.recCount();
     double appending = 0; // seconds in the appends, without the flush
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -381,6 +719,10 @@ void BM_Nsx_AppendBothTags(benchmark::State& state)
     const double appended = double(kRun) * double(state.iterations());
     state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["before_flush"] = appending / appended;
+    std::string failure = x.table.recCount() == before + quint32(i - first) ? "" : "records missing after the appends";
+    if (failure.empty())
+        failure = appendedFound(x.table, *x.index, 50000000, first, i);
+    judgeWork(state, "appended", i - first, failure);
 }
 
 // One append at a time, each followed by a seek on the new code that reads
@@ -394,8 +736,9 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
     Indexed& x = indexed();
     x.index->setIndexName("COD");
     static int i = 0; // new codes in every repetition
+    const int first = i;
     qint64 found = 0;
-    double sum = 0;
+    double sum = 0, expected = 0;
     for (auto _ : state) {
         const QString code = QString::fromStdString(codeOf(60000000 + i));
         x.table.append();
@@ -405,12 +748,17 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
         x.table.post();
         found += x.index->seek(code.leftJustified(10, ' '));
         sum += x.table.getNumber(2);
+        expected += amountOf(i);
         ++i;
     }
-    benchmark::DoNotOptimize(sum);
+    // A seek that left the table where the append did would read the right
+    // amount: the records are sought again, each from the one before.
+    const std::string again = appendedFound(x.table, *x.index, 60000000, first, i);
     x.index->setIndexName("");
-    if (found != qint64(state.iterations()))
-        state.SkipWithError("a seek failed");
+    if (!again.empty())
+        judgeWork(state, "found", double(found), again);
+    else
+        judgeSeeks(state, found, sum, expected);
 }
 // The same with SQLite: each insert its own transaction, then the query.
 void BM_Sqlite_AppendThenSeek(benchmark::State& state)
@@ -424,37 +772,40 @@ void BM_Sqlite_AppendThenSeek(benchmark::State& state)
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
     static int i = 0;
     qint64 found = 0;
-    double sum = 0;
+    double sum = 0, expected = 0;
     for (auto _ : state) {
         const std::string code = codeOf(60000000 + i);
         insertRow(ins, 60000000 + i, i);
         sqlite3_bind_text(q, 1, code.c_str(), -1, SQLITE_STATIC);
         found += sqlite3_step(q) == SQLITE_ROW;
         sum += sqlite3_column_double(q, 3);
+        expected += amountOf(i);
         sqlite3_reset(q);
         ++i;
     }
-    benchmark::DoNotOptimize(sum);
     sqlite3_finalize(q);
     sqlite3_finalize(ins);
-    if (found != qint64(state.iterations()))
-        state.SkipWithError("a query failed");
+    judgeSeeks(state, found, sum, expected);
 }
 
 // The table opened shared: every append takes the header, record and index
 // locks and writes its leaves and the root header before it returns (no
-// key can be held: another process reads the pages at its next lock).
+// key can be held: another process reads the pages at its next lock).  The
+// records are found again afterwards with the table open alone.
 void BM_Nsx_AppendBothTagsShared(benchmark::State& state)
 {
     if (!runs(state, "nsx"))
         return;
     indexed(); // the two tags built
     releaseIndexed();
+    static int i = 0;
+    const int first = i;
+    quint32 before = 0, after = 0;
     {
         Table t;
         t.open(fixture().path, {false, false, {}});
         NsxIndex index(t);
-        static int i = 0;
+        before = t.recCount();
         for (auto _ : state) {
             t.append();
             t.setString(0, QString::fromStdString(codeOf(80000000 + i)));
@@ -463,7 +814,13 @@ void BM_Nsx_AppendBothTagsShared(benchmark::State& state)
             t.post();
             ++i;
         }
+        after = t.recCount();
     }
+    Indexed& x = indexed();
+    std::string failure = after == before + quint32(i - first) ? "" : "records missing after the appends";
+    if (failure.empty())
+        failure = appendedFound(x.table, *x.index, 80000000, first, i);
+    judgeWork(state, "appended", i - first, failure);
 }
 
 // The table alone, for the share of the index in the append above.
@@ -486,6 +843,8 @@ void BM_Table_AppendNoIndex(benchmark::State& state)
         t.post();
         ++i;
     }
+    t.close();
+    judgeWork(state, "appended", i, RawRecords(path).count() == quint32(i) ? "" : "records missing after the appends");
 }
 
 void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
@@ -545,11 +904,20 @@ double peakKiB()
     return double(ru.ru_maxrss);
 }
 
+// What a side run alone did: its peak resident memory in KiB (negative with
+// the reason in error when it cannot be had), the runs whose check it made
+// and those whose check passed.
+struct SideRun {
+    double peak = -1;
+    int checks = 0;
+    int passed = 0;
+};
+
 // This program run again with one side alone (TALVEX_BENCH_SIDE), as many
-// passes as this run, its output left out: that process's peak resident
-// memory in KiB, or a negative figure with the reason in error.
-double sidePeak(const char* side, std::string& error)
+// passes as this run, its output left out.
+SideRun sidePeak(const char* side, std::string& error)
 {
+    SideRun run;
     const QTemporaryDir dir; // not the fixture's: this process builds no table for this
     const QString peakFile = dir.filePath(QStringLiteral("peak"));
     std::vector<std::string> env;
@@ -575,72 +943,113 @@ double sidePeak(const char* side, std::string& error)
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         error = std::string("cannot start the ") + side + " side: " + std::strerror(rc);
-        return -1;
+        return run;
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = std::string("the ") + side + " side's run failed (status " + std::to_string(status) + ")";
-        return -1;
+        return run;
     }
     std::ifstream f(peakFile.toStdString());
     double kib = -1;
-    if (!(f >> kib) || kib <= 0) {
+    if (!(f >> kib >> run.checks >> run.passed) || kib <= 0) {
         error = std::string("no peak from the ") + side + " side's run";
-        return -1;
+        return run;
     }
-    return kib;
+    if (run.checks == 0 || run.passed != run.checks) {
+        error = std::string("the ") + side + " side's run passed " + std::to_string(run.passed) + " of its "
+                + std::to_string(run.checks) + " checks";
+        return run;
+    }
+    run.peak = kib;
+    return run;
 }
 
 // The peak resident memory of the engine's side alone against SQLite's side
 // alone, each this whole program in a process of its own (both build their
-// tables; SQLite has its default page cache of 2 MB).  "ratio" is the figure.
+// tables; SQLite has its default page cache of 2 MB), each side's work
+// checked as it ran.  "ratio" is the figure.
 void BM_PeakMemory(benchmark::State& state)
 {
     if (std::getenv("TALVEX_BENCH_SIDE") || std::getenv("TALVEX_BENCH_ENGINE_ONLY")) {
         talvex::bench::skip(state, "one side only: each side runs alone in its own process");
         return;
     }
-    double nsx = 0, sqlite = 0;
+    SideRun nsx, sqlite;
     std::string error;
     for (auto _ : state) {
         nsx = sidePeak("nsx", error);
-        if (nsx > 0)
+        if (nsx.peak > 0)
             sqlite = sidePeak("sqlite", error);
     }
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    state.counters["engine_MiB"] = nsx / 1024;
-    state.counters["sqlite_MiB"] = sqlite / 1024;
-    state.counters["ratio"] = nsx / sqlite;
+    state.counters["engine_MiB"] = nsx.peak / 1024;
+    state.counters["sqlite_MiB"] = sqlite.peak / 1024;
+    state.counters["ratio"] = nsx.peak / sqlite.peak;
+    state.counters["checks"] = nsx.passed + sqlite.passed;
 }
 
 // Each of ours beside its SQLite counterpart, so that the two alternate.
-BENCHMARK(BM_Nsx_BuildC10Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Sqlite_BuildC10Index)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ratio goals are judged on the real time and on the CPU time of the process
+// (a loaded machine swings the first).
+BENCHMARK(BM_Nsx_BuildC10Tag)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sqlite_BuildC10Index)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Nsx_BuildNTag)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sqlite_BuildNIndex)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Nsx_BuildC30Tag)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sqlite_BuildC30Index)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 TALVEX_GOAL_RATIO("BM_Nsx_BuildC30Tag", "BM_Sqlite_BuildC30Index", "<=", 0.45, "tag build, 30-byte keys");
+TALVEX_GOAL_CPU_RATIO("BM_Nsx_BuildC30Tag", "BM_Sqlite_BuildC30Index", "<=", 0.45, "tag build, 30-byte keys");
+BENCHMARK_CAPTURE(BM_Nsx_BuildC30Kind, names, C30Kind::Names)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Sqlite_BuildC30Kind, names, C30Kind::Names)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Nsx_BuildC30Kind, letters, C30Kind::Letters)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Sqlite_BuildC30Kind, letters, C30Kind::Letters)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Nsx_BuildC30Kind, halfblank, C30Kind::HalfBlank)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Sqlite_BuildC30Kind, halfblank, C30Kind::HalfBlank)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+TALVEX_GOAL_RATIO("BM_Nsx_BuildC30Kind", "BM_Sqlite_BuildC30Kind", "<=", 0.40, "tag build, 30-byte keys of a kind");
+TALVEX_GOAL_CPU_RATIO("BM_Nsx_BuildC30Kind", "BM_Sqlite_BuildC30Kind", "<=", 0.40, "tag build, 30-byte keys of a kind");
 BENCHMARK(BM_Nsx_ReindexBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Nsx_ExactSeek)->Iterations(kSeeks);
-BENCHMARK(BM_Sqlite_ExactSeek)->Iterations(kSeeks);
+BENCHMARK(BM_Nsx_ExactSeek)->Iterations(kSeeks)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sqlite_ExactSeek)->Iterations(kSeeks)->MeasureProcessCPUTime();
 TALVEX_GOAL_RATIO("BM_Nsx_ExactSeek", "BM_Sqlite_ExactSeek", "<=", 0.42, "exact seek reading the record");
+TALVEX_GOAL_CPU_RATIO("BM_Nsx_ExactSeek", "BM_Sqlite_ExactSeek", "<=", 0.42, "exact seek reading the record");
 BENCHMARK(BM_Nsx_AppendBothTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite_AppendBothIndexesOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000);
-BENCHMARK(BM_Sqlite_AppendThenSeek)->Iterations(5000);
+BENCHMARK(BM_Nsx_AppendThenSeek)->Iterations(5000)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sqlite_AppendThenSeek)->Iterations(5000)->MeasureProcessCPUTime();
 TALVEX_GOAL_RATIO("BM_Nsx_AppendThenSeek", "BM_Sqlite_AppendThenSeek", "<=", 0.45, "append then seek, exclusive");
-BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000);
-BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(5000);
+TALVEX_GOAL_CPU_RATIO("BM_Nsx_AppendThenSeek", "BM_Sqlite_AppendThenSeek", "<=", 0.45, "append then seek, exclusive");
+BENCHMARK(BM_Nsx_AppendBothTagsShared)->Iterations(5000)->MeasureProcessCPUTime();
+BENCHMARK(BM_Sqlite_AppendBothIndexes)->Iterations(5000)->MeasureProcessCPUTime();
 TALVEX_GOAL_RATIO("BM_Nsx_AppendBothTagsShared", "BM_Sqlite_AppendBothIndexes", "<=", 1.0, "append, table open shared");
+TALVEX_GOAL_CPU_RATIO("BM_Nsx_AppendBothTagsShared", "BM_Sqlite_AppendBothIndexes", "<=", 1.0, "append, table open shared");
 BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
 BENCHMARK(BM_PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_GOAL_COUNTER("BM_PeakMemory", "ratio", "<=", 1.0, "peak memory, engine alone / SQLite alone");
+// The work each judged benchmark checked (a check that fails is an error).
+// (The main table grows by the appends of every pass: its tags' entries with it.)
+TALVEX_WORK_VARIES("BM_Nsx_BuildC10Tag", "keys", "entries of the built tag checked");
+TALVEX_WORK_VARIES("BM_Nsx_BuildNTag", "keys", "entries of the built tag checked");
+TALVEX_WORK_VARIES("BM_Nsx_BuildC30Tag", "keys", "entries of the built tag checked");
+TALVEX_WORK("BM_Nsx_BuildC30Kind", "keys", "entries of the built tag checked");
+TALVEX_WORK_VARIES("BM_Sqlite_BuildC10Index", "keys", "rows of the built index");
+TALVEX_WORK_VARIES("BM_Sqlite_BuildNIndex", "keys", "rows of the built index");
+TALVEX_WORK_VARIES("BM_Sqlite_BuildC30Index", "keys", "rows of the built index");
+TALVEX_WORK("BM_Sqlite_BuildC30Kind", "keys", "rows of the built index");
+TALVEX_WORK_VARIES("BM_Nsx_ReindexBothTags", "keys", "entries of the rebuilt tags checked");
+TALVEX_WORK("BM_Nsx_ExactSeek", "found", "seeks found with their amounts");
+TALVEX_WORK("BM_Sqlite_ExactSeek", "found", "queries found with their amounts");
+TALVEX_WORK("BM_Nsx_AppendThenSeek", "found", "appends found with their amounts");
+TALVEX_WORK("BM_Sqlite_AppendThenSeek", "found", "inserts found with their amounts");
+TALVEX_WORK("BM_Nsx_AppendBothTags", "appended", "appended records found again");
+TALVEX_WORK("BM_Nsx_AppendBothTagsShared", "appended", "appended records found again");
+TALVEX_WORK("BM_Table_AppendNoIndex", "appended", "appended records in the file");
+TALVEX_WORK("BM_PeakMemory", "checks", "checks passed by the two sides run alone");
 
 } // namespace
 
@@ -659,7 +1068,7 @@ int main(int argc, char** argv)
     std::printf("peak resident memory: %.1f MiB\n", peak / 1024.0);
     if (const char* file = std::getenv("TALVEX_BENCH_PEAK_FILE")) {
         std::ofstream out(file);
-        out << peak << "\n";
+        out << peak << " " << gChecksMade << " " << gChecksPassed << "\n";
     }
     return missed;
 }

@@ -3,10 +3,12 @@
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo_Indices.h"
 #include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/base/Progress.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -352,12 +354,24 @@ void ProcesaTablas(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Cheque
         TApolloTable2* t = tabla(Data, d.Componente);
         if (d.Mantenible &&
             (Op != uco_IndexarEliminados || !QFile::exists(GeneralApollo::Apollo_NombreFicheroNSX(t)))) {
-            if (Op == uco_Comprimir)
+            if (Op == uco_Comprimir) {
+                // The pack keeps the tags the index file holds: one missing,
+                // unusable or not the table's is built first from the
+                // declared ones.
+                using GeneralApollo::TIndiceRevisado;
+                const TIndiceRevisado r = GeneralApollo::Apollo_RevisaIndice(t);
+                if (r.Estado != TIndiceRevisado::irBueno && r.Estado != TIndiceRevisado::irSinCerrar) {
+                    if (!r.Motivo.isEmpty())
+                        ProgramLog::write(QStringLiteral("Índice regenerado antes de comprimir la tabla: ") +
+                                          r.Motivo);
+                    t->Indexa(nullptr, nullptr, nullptr, nullptr);
+                }
                 t->Comprime(Avisos ? Avisos->Porcentaje1 : nullptr, Avisos ? Avisos->LabPorcentaje1 : nullptr);
-            else if (Avisos)
+            } else if (Avisos) {
                 t->Indexa(Avisos->Porcentaje1, Avisos->Porcentaje2, Avisos->LabPorcentaje1, Avisos->LabPorcentaje2);
-            else
+            } else {
                 t->Indexa(nullptr, nullptr, nullptr, nullptr);
+            }
         }
         if (Avisos)
             Avisos->Tabla(i, TUtilidad_Chequeo_Avisos::um_Hecha);

@@ -3,15 +3,19 @@
 #include "upgrade/Utilidad_Reformatear.h"
 
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo_Indices.h"
 #include "foundation/general/General_Paths.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/general/UiHooks.h"
 #include "platform/base/ProgramLog.h"
-#include "platform/xbase/NsxFile.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Guard.h"
+#include "platform/xbase/NsxCheck.h"
 #include "shell/Global_Usuario.h"
 #include "shell/Utilidad_Chequeo.h"
 #include "store/Data.h"
+#include "store/Data_Schema.h"
 #include "store/Global_Carpetas.h"
 
 #include <QFile>
@@ -66,37 +70,37 @@ bool indiceAPreguntar(const TApolloTable2* t, const TData& data)
     return t != &data.Configur && t != &data.KorvaData && t != &data.Usuarios && t != &data.Paises;
 }
 
-bool faltaIndice(const TApolloTable2* t)
-{
-    return !t->DefsTags().isEmpty() && !QFile::exists(GeneralApollo::Apollo_NombreFicheroNSX(t));
-}
-
 void indexa(TApolloTable2& t)
 {
     t.Indexa(nullptr, nullptr, nullptr, nullptr);
     ProgramLog::write(QStringLiteral("Índice creado de nuevo porque faltaba: ") + GeneralApollo::Apollo_NombreFicheroNSX(&t));
 }
 
-// Why the table's open would refuse its index file as damaged ("" when the
-// file is missing or reads).  A file a session that did not end left is the
-// open's to rebuild; one that cannot be read for another reason (its
-// permissions, a lock) is the open's to report.
-QString indiceDanyado(const TApolloTable2* t)
+// An index the table's open would refuse, one a failed write left without
+// keys, or one that is not the table's: rebuilt from the records.  A missing
+// one only needs building; one a session that did not end left is the
+// open's to repair.
+bool aRegenerar(const GeneralApollo::TIndiceRevisado& r)
 {
-    const QString nsx = GeneralApollo::Apollo_NombreFicheroNSX(t);
-    if (t->DefsTags().isEmpty() || !QFile::exists(nsx) || xbase::NsxFile::uncleanMarkOf(nsx) != 0)
-        return {};
-    try {
-        xbase::NsxFile::open(nsx, true, true);
-    } catch (const xbase::EIndexDamaged& e) {
-        return e.message();
-    } catch (const EMessageAbort&) {
-    }
-    return {};
+    using GeneralApollo::TIndiceRevisado;
+    return r.Estado == TIndiceRevisado::irDanyado || r.Estado == TIndiceRevisado::irSinClaves ||
+           r.Estado == TIndiceRevisado::irAjeno;
 }
 
-// Removes a damaged index file, which the rebuild of missing ones then makes
-// again from the records.
+// The first line of the question about an index to rebuild.
+QString queLeFalta(const GeneralApollo::TIndiceRevisado& r)
+{
+    using GeneralApollo::TIndiceRevisado;
+    switch (r.Estado) {
+    case TIndiceRevisado::irFalta: return QStringLiteral("No existe uno de los indices:\n");
+    case TIndiceRevisado::irSinClaves: return QStringLiteral("Uno de los índices no está al día con su tabla:\n");
+    case TIndiceRevisado::irAjeno: return QStringLiteral("Uno de los índices no corresponde a su tabla:\n");
+    default: return QStringLiteral("Uno de los índices está dañado:\n");
+    }
+}
+
+// Removes an index file to be rebuilt, which the rebuild of missing ones
+// then makes again from the records.
 void quitaDanyado(TApolloTable2& t, const QString& motivo)
 {
     const QString nsx = GeneralApollo::Apollo_NombreFicheroNSX(&t);
@@ -107,6 +111,42 @@ void quitaDanyado(TApolloTable2& t, const QString& motivo)
                                 .arg(nsx, f.errorString()));
     ProgramLog::write(QStringLiteral("Índice dañado, borrado para crearlo de nuevo: ") + nsx + QStringLiteral(" (") +
                       motivo + QLatin1Char(')'));
+}
+
+// Tells of records that share a key which names one record (a master's
+// code), in a table whose index could not be trusted: building it again
+// would otherwise hide them.
+void avisaRepetidos(const TApolloTable2& t)
+{
+    const DataSchema::TTabla* decl = DataSchema::Tabla(t.Name());
+    if (!decl)
+        return;
+    const QString dbf = GeneralApollo::Apollo_NombreFichero(&t);
+    for (const QString& expresion : DataSchema::ClavesUnicas(*decl)) {
+        std::vector<xbase::RepeatedKey> repetidas;
+        try {
+            repetidas = xbase::repeatedKeys(dbf, t.Password(), expresion);
+        } catch (const EMessageAbort& e) {
+            ProgramLog::write(QStringLiteral("No se han podido buscar códigos repetidos en %1: %2").arg(dbf, e.message()));
+            continue;
+        }
+        if (repetidas.empty())
+            continue;
+        QStringList lineas;
+        for (const xbase::RepeatedKey& k : repetidas) {
+            QStringList registros;
+            for (quint32 r : k.records)
+                registros << QString::number(r);
+            lineas << QStringLiteral("\"%1\" (registros %2)")
+                          .arg(Cp1252::decode(k.key).trimmed(), registros.join(QStringLiteral(", ")));
+        }
+        const QString mensaje = QStringLiteral("La tabla %1 tiene códigos repetidos (%2):\n%3\nCambie el código "
+                                               "de los registros que sobran o bórrelos.")
+                                    .arg(General::Str_Upper(dbf), expresion, lineas.join(QLatin1Char('\n')));
+        ProgramLog::write(QString(mensaje).replace(QLatin1Char('\n'), QStringLiteral(" / ")));
+        if (const auto reporter = Guard::reporter())
+            reporter->report(mensaje);
+    }
 }
 
 // Forwards the table layer's retry questions to the asker installed before
@@ -176,45 +216,65 @@ void Fichero_SiFalta(const QString& Fichero, QString& Faltante)
     Faltante = QFile::exists(Fichero) ? QString() : Fichero;
 }
 
+QString MensajeIndiceSinRegenerar(const QString& Indice, const QString& Motivo)
+{
+    return QStringLiteral("El programa no puede iniciarse: el índice %1 no se ha regenerado.\n%2").arg(Indice, Motivo);
+}
+
 void ComprobarTablas(TData& data, const TConfirma& Confirma)
 {
+    using GeneralApollo::TIndiceRevisado;
     data.SetCarpetaDatos(CarpetaDatos());
     data.ComprobarFicheros();
     if constexpr (Utilidad_Reformatear::ReformatearTablas)
         Utilidad_Reformatear::Reformatear(Confirma, data.CarpetaDatos());
-    if (faltaIndice(&data.Usuarios)) {
-        indexa(data.Usuarios);
-    } else if (const QString motivo = indiceDanyado(&data.Usuarios); !motivo.isEmpty()) {
-        quitaDanyado(data.Usuarios, motivo);
-        indexa(data.Usuarios);
+    // Tables whose index could not be trusted: their codes are looked at.
+    QList<TApolloTable2*> dudosas;
+    if (const TIndiceRevisado r = GeneralApollo::Apollo_RevisaIndice(&data.Usuarios);
+        r.Estado != TIndiceRevisado::irBueno) {
+        if (aRegenerar(r))
+            quitaDanyado(data.Usuarios, r.Motivo);
+        if (r.Estado == TIndiceRevisado::irFalta || aRegenerar(r))
+            indexa(data.Usuarios);
+        dudosas << &data.Usuarios;
     }
-    // The first index missing or damaged, in table order, is named; the
+    // The first index missing or to rebuild, in table order, is named; the
     // answer is for all of them.  The engine's reason goes to the log.
     QString primero;
     QList<std::pair<TApolloTable2*, QString>> danyados;
     for (TApolloTable2* t : data.Tablas()) {
         if (t == &data.Usuarios)
             continue;
-        const QString nsx = General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t));
-        if (faltaIndice(t)) {
-            if (primero.isEmpty() && indiceAPreguntar(t, data))
-                primero = QStringLiteral("No existe uno de los indices:\n") + nsx;
-        } else if (const QString motivo = indiceDanyado(t); !motivo.isEmpty()) {
-            danyados.append({t, motivo});
-            if (primero.isEmpty())
-                primero = QStringLiteral("Uno de los índices está dañado:\n") + nsx;
-        }
+        const TIndiceRevisado r = GeneralApollo::Apollo_RevisaIndice(t);
+        if (r.Estado == TIndiceRevisado::irBueno)
+            continue;
+        dudosas << t;
+        const bool regenerar = aRegenerar(r);
+        if (regenerar)
+            danyados.append({t, r.Motivo});
+        if (primero.isEmpty() && (regenerar || (r.Estado == TIndiceRevisado::irFalta && indiceAPreguntar(t, data))))
+            primero = queLeFalta(r) + General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t));
     }
-    if (primero.isEmpty())
-        return;
-    const QString mensaje = primero + (danyados.isEmpty()
-                                           ? QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?")
-                                           : QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
-    General::AbortIf(!Confirma || !Confirma(mensaje));
-    for (const auto& [t, motivo] : danyados)
-        quitaDanyado(*t, motivo);
-    // The utility reports its own failure; the start-up then ends.
-    General::AbortIf(!Utilidad_Chequeo::Abrir(data, uco_IndexarEliminados));
+    if (!primero.isEmpty()) {
+        const QString mensaje = primero + (danyados.isEmpty()
+                                               ? QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?")
+                                               : QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
+        if (!Confirma || !Confirma(mensaje)) {
+            // A missing index ends the start in silence; one that cannot be
+            // used is named, so that the user knows what stands in the way.
+            if (danyados.isEmpty())
+                General::AbortSilent();
+            const auto& [t, motivo] = danyados.first();
+            throw EMessageAbort(
+                MensajeIndiceSinRegenerar(General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t)), motivo));
+        }
+        for (const auto& [t, motivo] : danyados)
+            quitaDanyado(*t, motivo);
+        // The utility reports its own failure; the start-up then ends.
+        General::AbortIf(!Utilidad_Chequeo::Abrir(data, uco_IndexarEliminados));
+    }
+    for (TApolloTable2* t : dudosas)
+        avisaRepetidos(*t);
 }
 
 static void abreTodas(TData& data)

@@ -20,13 +20,19 @@ void CarpetaTemp_Crea();
 void Fichero_SiFalta(const QString& Fichero, QString& Faltante);
 
 // The start-up check: a missing data or memo file raises "No existe el
-// fichero:"; a missing or damaged users index is rebuilt at once; the first
-// other index missing or damaged (one the table's open would refuse) is
-// named in a question (Confirma) and, when accepted, the damaged ones are
-// removed and the maintenance window rebuilds every missing index; refused
-// or failed, the silent abort.  A missing index of PAISES is not asked for.
+// fichero:"; every index is looked at against its table
+// (GeneralApollo::Apollo_RevisaIndice): a users index missing, damaged,
+// without keys or not the table's is rebuilt at once; the first other index
+// missing or to rebuild is named in a question (Confirma) and, when
+// accepted, those to rebuild are removed and the maintenance window
+// rebuilds every missing index.  Refused, a start that only missed indexes
+// ends silently, else with MensajeIndiceSinRegenerar of the first index to
+// rebuild; a failed rebuild ends it too.  A missing index of PAISES is not
+// asked for.  A table whose index could not be trusted is then read for
+// codes two records share, which the program's reporter tells.
 using TConfirma = std::function<bool(const QString& Mensaje)>;
 void ComprobarTablas(TData& data, const TConfirma& Confirma);
+QString MensajeIndiceSinRegenerar(const QString& Indice, const QString& Motivo);
 
 // Opens every table: CONFIGUR on its first record, USUARIOS on index COD,
 // the rest in table order.  The first table whose file refuses writing ends

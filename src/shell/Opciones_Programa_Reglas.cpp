@@ -37,11 +37,6 @@ constexpr TRangoCampo kRangos[] = {
     {"DPTMEDBAR", 9999, 0},    {"DPTMEDSIE", 9999, 0},    {"DPTMEDDES", 9999, 0},
 };
 
-QString textoNumero(double v, int decimales)
-{
-    return QString::number(v, 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 int entero(const TValores& v, const char* campo)
 {
     return v.value(QLatin1String(campo)).toInt();

@@ -40,6 +40,12 @@ public:
         T.Tags.push_back({QString::fromLatin1(n), QString::fromLatin1(e)});
         return *this;
     }
+    // A tag whose key is a code: one record each.
+    Constructor& TagUnica(const char* n, const char* e)
+    {
+        T.Tags.push_back({QString::fromLatin1(n), QString::fromLatin1(e), true});
+        return *this;
+    }
     Constructor& Calc(const char* n, int size, const char* titulo)
     {
         T.Calculados.push_back({QString::fromLatin1(n), size, QString::fromUtf8(titulo)});
@@ -65,7 +71,7 @@ TTabla nueva(const char* componente, const char* fichero)
 
 void masterTags(Constructor& c, bool nombreEnMayusculas = true)
 {
-    c.Tag("COD", "CODIGO").Tag("NOM", nombreEnMayusculas ? "UPPER(NOMBRE)" : "NOMBRE");
+    c.TagUnica("COD", "CODIGO").Tag("NOM", nombreEnMayusculas ? "UPPER(NOMBRE)" : "NOMBRE");
 }
 
 // Journal headers and lines: one shared layout, each field present in the
@@ -413,7 +419,7 @@ std::vector<TTabla> construir()
         TTabla& t = tabla("MateLib2", "MATELIB2.DBF");
         Constructor c(t);
         c.C("CODIGO", 13).C("ACABADO", 4, "Acab").N("COSTE", 7, 3).L("HAYDTO");
-        c.Tag("COD", "CODIGO+ACABADO");
+        c.TagUnica("COD", "CODIGO+ACABADO");
         c.Calc("HAYDTOStr", 1, "D");
     }
     {
@@ -439,7 +445,7 @@ std::vector<TTabla> construir()
         Constructor c(t);
         c.C("CODIGO", 13).C("ACABADO", 4, "Acab").N("COSTEM2", 7, 3, "Coste M").N("COSTEMMIN", 6, 3, "M² min");
         c.N("COSTEMULX", 5, 3, "MulAn").N("COSTEMULY", 5, 3, "MulAl");
-        c.Tag("COD", "CODIGO+ACABADO");
+        c.TagUnica("COD", "CODIGO+ACABADO");
     }
     {
         TTabla& t = tabla("Vidrios", "VIDRIOS.DBF");
@@ -471,7 +477,7 @@ std::vector<TTabla> construir()
         Constructor c(t);
         c.C("CODIGO", 13).C("ACABADO", 4, "Acab").N("COSTEML", 8, 4, "€/ml").N("COSTECRUZ", 8, 4, "€/cruz");
         c.N("COSTEMLMIN", 5, 3, "Ml.Min").N("COSTEMLMUL", 5, 3, "Ml.Mul");
-        c.Tag("COD", "CODIGO+ACABADO");
+        c.TagUnica("COD", "CODIGO+ACABADO");
     }
     {
         TTabla& t = tabla("Accesori", "ACCESORI.DBF");
@@ -489,7 +495,7 @@ std::vector<TTabla> construir()
         TTabla& t = tabla("Accesor2", "ACCESOR2.DBF");
         Constructor c(t);
         c.C("CODIGO", 13).C("ACABADO", 4, "Acab").N("COSTE", 7, 3, "Coste").L("HAYDTO", "D");
-        c.Tag("COD", "CODIGO+ACABADO");
+        c.TagUnica("COD", "CODIGO+ACABADO");
         c.Calc("HAYDTOStr", 1, "D");
     }
     {
@@ -543,7 +549,7 @@ std::vector<TTabla> construir()
         c.N("MANOMSEI", 10, 3).N("MANOMSEE", 10, 3).N("MANOMREC", 10, 3).N("MANOQSEE", 1).N("MANOQREC", 1);
         c.L("OKCALC").B("ESTRUCTURA").B("CONCEPTOS").B("MATERIADDS").B("IMG").M("NOTAS").C("OBSERVAC", 50);
         c.C("USUARIO", 8);
-        c.Tag("COD", "CODIGO").Tag("DES", "UPPER(DESCRIPCOP)").Tag("SERCOD", "SERIE+CODIGO");
+        c.TagUnica("COD", "CODIGO").Tag("DES", "UPPER(DESCRIPCOP)").Tag("SERCOD", "SERIE+CODIGO");
         c.Tag("SERDES", "SERIE+UPPER(DESCRIPCOP)");
         c.Calc("OKCALCStr", 1, "!");
     }
@@ -689,6 +695,15 @@ QStringList DefsTags(const TTabla& tabla)
     QStringList r;
     for (const TTag& t : tabla.Tags)
         r << DefTag(t);
+    return r;
+}
+
+QStringList ClavesUnicas(const TTabla& tabla)
+{
+    QStringList r;
+    for (const TTag& t : tabla.Tags)
+        if (t.Unica)
+            r << t.Expresion;
     return r;
 }
 

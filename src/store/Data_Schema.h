@@ -21,6 +21,9 @@ struct TCampo {
 struct TTag {
     QString Nombre;
     QString Expresion;
+    // Its key names one record (a master's code): two records with one key
+    // are a fault the start-up check tells of when it rebuilds the index.
+    bool Unica = false;
 };
 
 struct TCalculado {
@@ -56,6 +59,8 @@ QString DefCampo(const TCampo& campo);
 QString DefTag(const TTag& tag);
 QStringList DefsCampos(const TTabla& tabla);
 QStringList DefsTags(const TTabla& tabla);
+// The expressions of the tags whose key names one record.
+QStringList ClavesUnicas(const TTabla& tabla);
 
 // The added field of the users table holding the password hash.
 inline const char* const CampoClaveHash = "CLAVEHASH";

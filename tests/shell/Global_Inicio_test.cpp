@@ -2,7 +2,16 @@
 // message and what the user ends up as.
 #include "ShellTestSupport.h"
 #include "DemoTestSupport.h"
+#include "TestFixtures.h"
 #include "TestTables.h"
+#include "../masters_common/MastersTestSupport.h"
+#include "controls/inputs/MyDbEdit.h"
+#include "masters_business/Fichero_Clientes.h"
+#include "masters_business/MastersBusiness.h"
+#include "platform/xbase/NsxCheck.h"
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/Table.h"
 #include "shell/Global_Actualizacion.h"
 #include "shell/Global_Tablas.h"
 #include "shell/Shell_Hooks.h"
@@ -20,8 +29,13 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -432,7 +446,7 @@ TEST_F(Inicio, NewStructuresTakeTheConfiguredDefaults)
 
 // A truncated index (the data file intact) is offered the rebuild a missing
 // one is, instead of the retry box that can only fail again: refused, the
-// start ends silently and leaves the file as it was; accepted, it is built
+// start ends naming the file and leaves it as it was; accepted, it is built
 // again from the records and the start goes on.  The users index is rebuilt
 // without a question, as when it is missing.
 TEST_F(InicioDemo, ATruncatedIndexIsRebuiltAsAMissingOneIs)
@@ -448,7 +462,9 @@ TEST_F(InicioDemo, ATruncatedIndexIsRebuiltAsAMissingOneIs)
     ASSERT_TRUE(QFile::resize(Fichero("USUARIOS.NSX"), 1000));
     ui.RespuestaConfirma = false;
     EXPECT_FALSE(Corre());
-    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    ASSERT_EQ(Mensajes().size(), 1) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(Mensajes()[0].startsWith(Global::MensajeIndiceSinRegenerar(Fichero("CLIENTES.NSX").toUpper(), {})))
+        << Mensajes()[0].toStdString();
     EXPECT_TRUE(reintentos->Mensajes.isEmpty()) << reintentos->Mensajes.join('\n').toStdString();
     ASSERT_EQ(ui.Preguntas.size(), 1);
     EXPECT_EQ(ui.Preguntas[0], QStringLiteral("Uno de los índices está dañado:\n") + Fichero("CLIENTES.NSX").toUpper() +
@@ -458,6 +474,7 @@ TEST_F(InicioDemo, ATruncatedIndexIsRebuiltAsAMissingOneIs)
     EXPECT_FALSE(Global::ProgramaIniciado);
 
     ui.RespuestaConfirma = true;
+    dialogos.Reporter->messages.clear();
     ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString() << reintentos->Mensajes.join('\n').toStdString();
     EXPECT_EQ(ui.Preguntas.size(), 2);
     EXPECT_TRUE(reintentos->Mensajes.isEmpty()) << reintentos->Mensajes.join('\n').toStdString();
@@ -498,4 +515,430 @@ TEST_F(InicioDemo, ATableThatCannotBeOpenedEndsTheStartWithItsReason)
     EXPECT_FALSE(Global::ProgramaIniciado);
     for (auto* t : demo.D->Tablas())
         EXPECT_FALSE(t->Active()) << t->TableName().toStdString();
+}
+
+namespace {
+
+// CLIENTES.NSX built again from the records with these tags alone.
+void IndiceCon(const QString& dbf, const QList<std::pair<const char*, const char*>>& tags)
+{
+    QFile::remove(xbase::NsxIndex::structuralPath(dbf));
+    xbase::Table t;
+    t.open(dbf, {true, false, {}});
+    xbase::NsxIndex idx(t);
+    for (const auto& [nombre, expresion] : tags)
+        idx.indexTag({}, QLatin1String(nombre), QLatin1String(expresion), 0, false, {});
+}
+
+void Escribe(const QString& fichero, qint64 en, const QByteArray& bytes)
+{
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(en);
+    f.write(bytes);
+}
+
+} // namespace
+
+// An index that is not its table's, or that the table's open would meet
+// only at its first seek or append, is offered at the start the rebuild a
+// damaged one is: refused, the start ends naming the file (and leaves it as
+// it was); accepted, the index is built again from the records and the
+// start goes on with the customers found by it.  Before, another table's
+// index with the same tags opened without a question (its customers and
+// codes in the lists and checks), one of no tag or of one tag ended the
+// start or left the master unusable, and a file cut after its headers
+// passed the check and failed at its first seek.
+TEST_F(InicioDemo, AnIndexThatIsNotItsTablesOrIsCutIsOfferedTheRebuildAtTheStart)
+{
+    const QString nsx = Fichero("CLIENTES.NSX"), dbf = Fichero("CLIENTES.DBF");
+    const QByteArray sano = talvex_test::ReadFile(nsx);
+    struct Caso {
+        const char* Nombre;
+        std::function<void()> Haz;
+        const char* Pregunta;
+    };
+    const Caso casos[] = {
+        {"the suppliers' index (the same tags)",
+         [&] {
+             QFile::remove(nsx);
+             QFile::copy(Fichero("PROVEEDO.NSX"), nsx);
+         },
+         "no corresponde a su tabla"},
+        {"no tag", [&] { xbase::NsxFile::create(nsx, false); }, "no corresponde a su tabla"},
+        {"one tag", [&] { IndiceCon(dbf, {{"COD", "CODIGO"}}); }, "no corresponde a su tabla"},
+        {"a tag of another expression",
+         [&] { IndiceCon(dbf, {{"COD", "NOMBRE"}, {"NOM", "UPPER(NOMBRE)"}, {"CIF", "CIFNIF"}}); },
+         "no corresponde a su tabla"},
+        {"cut after its headers",
+         [&] {
+             quint32 fin = 0;
+             {
+                 auto f = xbase::NsxFile::open(nsx, true, true);
+                 for (int i = 0; i < f->tagCount(); ++i)
+                     fin = std::max(fin, f->tagInfo(i).headerPage + quint32(xbase::NsxFile::kPageSize));
+             }
+             ASSERT_LT(qint64(fin), QFileInfo(nsx).size());
+             QFile::resize(nsx, fin);
+         },
+         "está dañado"},
+        {"pages past its end",
+         [&] {
+             const quint32 mayor = quint32(QFileInfo(nsx).size()) + 8 * xbase::NsxFile::kPageSize;
+             Escribe(nsx, 10, QByteArray(reinterpret_cast<const char*>(&mayor), 4));
+         },
+         "está dañado"},
+        {"left without keys by a failed write", [&] { Escribe(nsx, 1016, "TVXR"); },
+         "no está al día con su tabla"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        {
+            QFile f(nsx);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sano);
+        }
+        c.Haz();
+        if (HasFatalFailure())
+            return;
+        const QByteArray hecho = talvex_test::ReadFile(nsx);
+        ui.Preguntas.clear();
+        dialogos.Reporter->messages.clear();
+        ui.RespuestaConfirma = false;
+        EXPECT_FALSE(Corre());
+        ASSERT_EQ(ui.Preguntas.size(), 1);
+        EXPECT_EQ(ui.Preguntas[0], QStringLiteral("Uno de los índices ") + QString::fromUtf8(c.Pregunta) +
+                                       QStringLiteral(":\n") + nsx.toUpper() +
+                                       QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
+        ASSERT_EQ(Mensajes().size(), 1);
+        EXPECT_TRUE(Mensajes()[0].startsWith(Global::MensajeIndiceSinRegenerar(nsx.toUpper(), {})))
+            << Mensajes()[0].toStdString();
+        EXPECT_GT(Mensajes()[0].size(), Global::MensajeIndiceSinRegenerar(nsx.toUpper(), {}).size());
+        EXPECT_EQ(talvex_test::ReadFile(nsx), hecho);
+        EXPECT_FALSE(Global::ProgramaIniciado);
+
+        ui.RespuestaConfirma = true;
+        ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+        EXPECT_EQ(ui.Preguntas.size(), 2);
+        EXPECT_EQ(Mensajes().size(), 1) << Mensajes().join('\n').toStdString();
+        EXPECT_TRUE(reintentos->Mensajes.isEmpty()) << reintentos->Mensajes.join('\n').toStdString();
+        for (const QString& codigo : {Demo::kClienteVarios, Demo::kClientePortugal}) {
+            QString nombre;
+            Global::Clientes_Nombre(codigo, nombre);
+            EXPECT_FALSE(nombre.trimmed().isEmpty()) << codigo.toStdString();
+        }
+        EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+        Global::CerrarTablas(*demo.D);
+        Global::Sesion_Cierra();
+        Global::ProgramaIniciado = false;
+    }
+}
+
+namespace {
+
+// Fails (EIO) every write of a table's data file from its header's record
+// count on, and the first page write of its index after that: a record
+// appended stays in the file (it can be neither cut off nor marked deleted)
+// and its keys do not go in.
+class SinClaves {
+public:
+    SinClaves(const QString& dbf, const QString& nsx)
+    {
+        Anterior = xbase::setWriteFault([this, dbf, nsx](const QString& p, qint64 en, qint64 bytes) {
+            if (p == dbf) {
+                Datos = Datos || (en == 1 && bytes > 0);
+                return Datos ? EIO : 0;
+            }
+            if (p == nsx && Datos && !Indice && en >= xbase::NsxFile::kPageSize) {
+                Indice = true;
+                return EIO;
+            }
+            return 0;
+        });
+    }
+    ~SinClaves() { xbase::setWriteFault(Anterior); }
+
+private:
+    xbase::WriteFault Anterior;
+    bool Datos = false;
+    bool Indice = false;
+};
+
+// The records of a table that share a code.
+std::vector<xbase::RepeatedKey> Repetidos(const QString& dbf)
+{
+    return xbase::repeatedKeys(dbf, {}, QStringLiteral("CODIGO"));
+}
+
+// "+" in the customers' browse: the record form proposes a code; a name and
+// a tax id are typed and Save pressed; refused, the user leaves.
+bool AltaCliente(test::DialogScope& dialogos, const QString& cif, QString& propuesto)
+{
+    dialogos.Then([cif, &propuesto](TForm& f) {
+        propuesto = test::Find<TMyDbEdit>(f, "EdCodigo")->text().trimmed();
+        masterstest::TecleaYSale(test::Find<TMyDbEdit>(f, "EdNombre"), QStringLiteral("Carpintería Nueva"));
+        masterstest::TecleaYSale(test::Find<TMyDbEdit>(f, "EdCifnif"), cif);
+        QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+        if (f.ModalResult() == mrNone)
+            f.SetModalResult(mrCancel);
+    });
+    return Fichero_Clientes_Edit::Abrir(General::rem_Add);
+}
+
+// A valid tax id (DNI) of eight digits.
+QString Nif(int numero)
+{
+    return QStringLiteral("%1%2").arg(numero, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1("TRWAGMYFPDXBNJZSQVHLCKE"[numero % 23]));
+}
+
+// A disk with `libre` bytes left for what the files grow by: a write takes
+// what it overwrites and as many new bytes as remain, and fails the rest
+// (ENOSPC).  Records, for each write that grows a file, the bytes the
+// earlier ones took and how many it adds.
+class Disco {
+public:
+    struct Crece {
+        QString Fichero;
+        qint64 Antes;
+        qint64 Bytes;
+    };
+    explicit Disco(qint64 libre) : Libre(libre)
+    {
+        Anterior = xbase::setWriteRoom([this](const QString& fichero, qint64 en, qint64 bytes, qint64 tamanyo) {
+            const qint64 encima = std::clamp<qint64>(tamanyo - en, 0, bytes);
+            const qint64 crece = bytes - encima;
+            if (crece > 0)
+                Crecimientos.push_back({fichero, Usado, crece});
+            const qint64 cabe = std::clamp<qint64>(Libre - Usado, 0, crece);
+            Usado += cabe;
+            return encima + cabe;
+        });
+    }
+    ~Disco() { xbase::setWriteRoom(Anterior); }
+    std::vector<Crece> Crecimientos;
+
+private:
+    xbase::WriteRoom Anterior;
+    qint64 Libre;
+    qint64 Usado = 0;
+};
+
+} // namespace
+
+// A new customer's save that leaves the record without its keys (the disk
+// fails as it goes): the save says why.  The next "+" would propose the same
+// code (the browse order does not hold it) and is refused by the code
+// check, which seeks through the twin: that index lost keys and says so.
+// No code is stored twice.  The next start offers the rebuild of that
+// index; accepted, the customer is found by its code.  Before, the twin did
+// not know: the second save stored "000000007" again, and the next start
+// rebuilt the index over both in silence.
+TEST_F(InicioDemo, ACustomerLeftWithoutItsKeysIsNeverStoredTwiceAndTheNextStartRebuildsItsIndex)
+{
+    const QString dbf = Fichero("CLIENTES.DBF"), nsx = Fichero("CLIENTES.NSX");
+    ASSERT_TRUE(Corre());
+    MastersBusiness::Instala();
+    const QSize diseno = General::Form_GetDesignSize();
+    General::Form_SetDesignSize(1024, 768);
+    General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
+    const auto repone = qScopeGuard([diseno] {
+        General::Form_SetDesignSize(diseno.width(), diseno.height());
+        General::Screen_SetWorkAreaOverride(QRect());
+    });
+    const auto alta = [&](const QString& cif, QString& propuesto) { return AltaCliente(dialogos, cif, propuesto); };
+    QString primero, segundo;
+    {
+        SinClaves fallo(dbf, nsx);
+        EXPECT_FALSE(alta(QStringLiteral("12345678Z"), primero));
+    }
+    EXPECT_EQ(primero, QStringLiteral("000000007"));
+    ASSERT_FALSE(Mensajes().isEmpty());
+    EXPECT_TRUE(Mensajes()[0].contains(QStringLiteral("CLIENTES"))) << Mensajes().join('\n').toStdString();
+    dialogos.Reporter->messages.clear();
+
+    // The code the browse order proposes is checked as the form opens: the
+    // record form does not show.
+    EXPECT_FALSE(alta(QStringLiteral("11111111H"), segundo));
+    EXPECT_EQ(dialogos.Runner->Scripts.size(), 1u);
+    dialogos.Runner->Scripts.clear();
+    ASSERT_EQ(Mensajes().size(), 1) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(Mensajes()[0].startsWith(QStringLiteral("El índice \"%1\" no está al día con la tabla").arg(nsx)))
+        << Mensajes()[0].toStdString();
+    EXPECT_TRUE(Repetidos(dbf).empty());
+    // Nor does a code typed by hand get past the check, which seeks it
+    // through the twin.
+    demo.D->Clientes.Append();
+    EXPECT_THROW(GeneralApollo::Apollo_Repetido(&demo.D->Clientes, &demo.D->ClientesAUX, QStringLiteral("COD"),
+                                                QStringLiteral("000000007")),
+                 EMessageAbort);
+    demo.D->Clientes.Cancel();
+
+    Global::CerrarTablas(*demo.D);
+    Global::Sesion_Cierra();
+    Global::ProgramaIniciado = false;
+    dialogos.Reporter->messages.clear();
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_EQ(ui.Preguntas, QStringList{QStringLiteral("Uno de los índices no está al día con su tabla:\n") +
+                                        nsx.toUpper() +
+                                        QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?")});
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    QString nombre;
+    Global::Clientes_Nombre(QStringLiteral("000000007"), nombre);
+    EXPECT_EQ(nombre.trimmed(), QStringLiteral("Carpintería Nueva"));
+    EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+}
+
+// A new customer saved on a disk that runs out of room at each place the
+// save grows a file (nothing of that write fits, or all of it but its last
+// byte): the save fails saying why and leaves the customers as they were,
+// or the customer with all its keys, or (its record standing without keys)
+// an index every open refuses to seek in.  The next "+", with room again,
+// then saves a code no customer holds, or is refused; the start after a
+// refusal offers the index's rebuild and finds no code twice.  Before, a
+// record whole but for its EOF byte counted without keys, the next "+"
+// proposed its code again and stored it twice.
+TEST_F(InicioDemo, ACustomersSaveOnADiskThatRunsOutAnywhereNeverStoresACodeTwice)
+{
+    const QString dbf = Fichero("CLIENTES.DBF"), nsx = Fichero("CLIENTES.NSX");
+    ASSERT_TRUE(Corre());
+    MastersBusiness::Instala();
+    const QSize diseno = General::Form_GetDesignSize();
+    General::Form_SetDesignSize(1024, 768);
+    General::Screen_SetWorkAreaOverride(QRect(0, 0, 1366, 728));
+    const auto repone = qScopeGuard([diseno] {
+        General::Form_SetDesignSize(diseno.width(), diseno.height());
+        General::Screen_SetWorkAreaOverride(QRect());
+    });
+    int nif = 20000000;
+    // Where a save grows the files, with room.
+    std::vector<Disco::Crece> crece;
+    {
+        Disco disco(qint64(1) << 40);
+        QString codigo;
+        ASSERT_TRUE(AltaCliente(dialogos, Nif(++nif), codigo)) << Mensajes().join('\n').toStdString();
+        crece = disco.Crecimientos;
+    }
+    // The new record at least (the keys go into the leaves the index has).
+    ASSERT_TRUE(std::any_of(crece.begin(), crece.end(), [&dbf](const Disco::Crece& c) { return c.Fichero == dbf; }));
+    for (size_t i = 0; i < crece.size(); ++i) {
+        for (const qint64 cabe : {qint64(0), crece[i].Bytes - 1}) {
+            SCOPED_TRACE(testing::Message() << "growing write " << i + 1 << " of " << crece.size() << ", " << cabe
+                                            << " of its " << crece[i].Bytes << " bytes fit");
+            dialogos.Reporter->messages.clear();
+            const int antes = demo.D->Clientes.RecCount();
+            QString codigo;
+            bool guardado = false;
+            {
+                Disco disco(crece[i].Antes + cabe);
+                guardado = AltaCliente(dialogos, Nif(++nif), codigo);
+            }
+            const bool perdidas = xbase::NsxFile::lostMarkOf(nsx);
+            if (!guardado)
+                EXPECT_FALSE(Mensajes().isEmpty());
+            EXPECT_TRUE(Repetidos(dbf).empty());
+            if (!perdidas) {
+                EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+                EXPECT_EQ(demo.D->Clientes.RecCount(), antes + (guardado ? 1 : 0));
+            }
+
+            // "+" with room again.
+            dialogos.Reporter->messages.clear();
+            QString otro;
+            const bool otroGuardado = AltaCliente(dialogos, Nif(++nif), otro);
+            dialogos.Runner->Scripts.clear();
+            EXPECT_EQ(otroGuardado, !perdidas) << Mensajes().join('\n').toStdString();
+            if (perdidas) {
+                ASSERT_FALSE(Mensajes().isEmpty());
+                EXPECT_TRUE(Mensajes()[0].startsWith(QStringLiteral("El índice \"%1\" no está al día").arg(nsx)))
+                    << Mensajes()[0].toStdString();
+            } else if (guardado) {
+                EXPECT_NE(otro, codigo);
+            }
+            EXPECT_TRUE(Repetidos(dbf).empty());
+            if (!perdidas)
+                continue;
+            Global::CerrarTablas(*demo.D);
+            Global::Sesion_Cierra();
+            Global::ProgramaIniciado = false;
+            dialogos.Reporter->messages.clear();
+            ui.Preguntas.clear();
+            ui.RespuestaConfirma = true;
+            ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+            EXPECT_EQ(ui.Preguntas.size(), 1);
+            EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+            EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+        }
+    }
+}
+
+// Two customers with one code in a table whose index could not be trusted
+// (one another program wrote past, so that its trees miss the record; one a
+// workstation that died left): the start builds or repairs the index and
+// tells of the repeated code, naming the records, rather than in silence.
+TEST_F(InicioDemo, TheStartTellsOfACodeTwoCustomersShareWhenItsIndexCouldNotBeTrusted)
+{
+    const QString dbf = Fichero("CLIENTES.DBF");
+    // A customer "000000003" more, written by hand as record 7; then (when
+    // given) what the writer does while the table is still open.
+    const auto duplica = [&dbf](bool conIndice, const std::function<void()>& despues = {}) {
+        xbase::Table t;
+        t.open(dbf, {false, false, {}});
+        std::optional<xbase::NsxIndex> idx;
+        if (conIndice)
+            idx.emplace(t);
+        t.append();
+        t.setString("CODIGO", Demo::kClienteParticular);
+        t.setString("NOMBRE", QStringLiteral("Duplicado"));
+        t.post();
+        if (despues)
+            despues();
+    };
+    struct Caso {
+        const char* Nombre;
+        std::function<void()> Haz;
+        int Preguntas;
+    };
+    const Caso casos[] = {
+        {"written past the index", [&] { duplica(false); }, 1},
+        {"left by a workstation that died",
+         [&] {
+             const pid_t hijo = ::fork();
+             if (hijo == 0) {
+                 try {
+                     duplica(true, [] { ::_exit(0); });   // the index's session never ends
+                 } catch (...) {
+                 }
+                 ::_exit(1);
+             }
+             int estado = 0;
+             ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+             ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+             ASSERT_GT(xbase::NsxFile::uncleanMarkOf(Fichero("CLIENTES.NSX")), 0);
+         },
+         0},
+    };
+    const QByteArray datos = talvex_test::ReadFile(dbf), indice = talvex_test::ReadFile(Fichero("CLIENTES.NSX"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        for (const auto& [f, bytes] : {std::pair{dbf, datos}, std::pair{Fichero("CLIENTES.NSX"), indice}}) {
+            QFile g(f);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            g.write(bytes);
+        }
+        c.Haz();
+        if (HasFatalFailure())
+            return;
+        ui.Preguntas.clear();
+        dialogos.Reporter->messages.clear();
+        ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+        EXPECT_EQ(ui.Preguntas.size(), c.Preguntas) << ui.Preguntas.join('\n').toStdString();
+        EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("La tabla %1 tiene códigos repetidos (CODIGO):\n\"%2\" "
+                                                         "(registros 3, 7)\nCambie el código de los registros que "
+                                                         "sobran o bórrelos.")
+                                              .arg(dbf.toUpper(), Demo::kClienteParticular)});
+        EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
+        Global::CerrarTablas(*demo.D);
+        Global::Sesion_Cierra();
+        Global::ProgramaIniciado = false;
+    }
 }

@@ -2,7 +2,10 @@
 // internal check over the 38 tables, rights, tables reopened after a
 // failure, and the walk of the check on a demo folder with broken relations.
 #include "MantenimientoTestSupport.h"
+#include "TestTables.h"
 #include "controls/inputs/MyButton.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/Table.h"
 #include "shell/Utilidad_Chequeo.h"
 #include "TestMessages.h"
 #include "platform/xbase/FileHandle.h"
@@ -132,6 +135,32 @@ TEST(Chequeo, PackingRemovesDeletedRecordsButNeverTouchesTheTwoFixedTables)
     EXPECT_EQ(clientes.RecCount(), antes);
     EXPECT_EQ(modificado(c.Fichero(QStringLiteral("CONFIGUR.DBF"))), configur);
     EXPECT_EQ(modificado(c.Fichero(QStringLiteral("KorvaData.dbf"))), korva);
+}
+
+// The pack of a table keeps the tags its index file holds: an index of one
+// tag (or none, or not the table's) is built from the declared tags before
+// the table is packed.  Before, the customers were packed into a table whose
+// index had that one tag, which the next start then had to rebuild.
+TEST(Chequeo, PackingFirstRebuildsAnIndexThatIsNotTheTables)
+{
+    shelltest::Carpeta c;
+    GeneralApollo::TApolloTable2& clientes = c.data->Clientes;
+    const QString dbf = c.Fichero(QStringLiteral("CLIENTES.DBF"));
+    QFile::remove(xbase::NsxIndex::structuralPath(dbf));
+    {
+        xbase::Table t;
+        t.open(dbf, {true, false, {}});
+        xbase::NsxIndex idx(t);
+        ASSERT_EQ(idx.indexTag({}, QStringLiteral("COD"), QStringLiteral("CODIGO"), 0, false, {}), 1);
+    }
+    ASSERT_FALSE(clientes.DistintoIndices().isEmpty());
+    Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Superusuario"), QString());
+    Utilidad_Chequeo::Ejecutar(*c.data, uco_Comprimir, nullptr);
+    EXPECT_TRUE(todasAbiertas(*c.data));
+    EXPECT_EQ(clientes.DistintoIndices(), QString());
+    clientes.Abre();
+    EXPECT_EQ(talvex_test::IndexDisagreement(clientes), QString());
+    clientes.Cierra();
 }
 
 TEST(Chequeo, ReindexingMissingIndexesRebuildsOnlyThoseAndMarksAll)

@@ -1,6 +1,7 @@
 // Whole-file operations of the table layer: schema strings, creation, format
 // and index checks, conversion, pack, reindex and the swap of a table's files.
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralApollo_Indices.h"
 
 #include "foundation/tablas/GeneralTable.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -10,6 +11,7 @@
 #include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/NsxCheck.h"
 #include "platform/xbase/SwapJournal.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace GeneralApollo {
 
@@ -373,39 +376,90 @@ QString Apollo_CompruebaFormato(const QString& FileName, const QStringList& Defs
     }
 }
 
+namespace {
+
+// The first difference between a file's tags (each with the expression
+// expresion gives it) and the declared ones, or "".
+QString diferenciaIndices(const QVector<db::TApolloIndexDef>& defs, const QStringList& DefsTags,
+                          const std::function<QString(const db::TApolloIndexDef&)>& expresion)
+{
+    if (defs.size() != DefsTags.size())
+        return QStringLiteral("No conicide el número de indices (tiene ") + QString::number(defs.size()) +
+               QStringLiteral(" en vez de  ") + QString::number(DefsTags.size()) + QStringLiteral(")");
+    for (const QString& s : DefsTags) {
+        TDefTag def;
+        if (!Apollo_LeeDefTag(s, def))
+            return QStringLiteral("Error en parámetros de 'Apollo_CompruebaIndices'");
+        const QString buscado = def.Tag.toUpper();
+        const db::TApolloIndexDef* found = nullptr;
+        for (const db::TApolloIndexDef& d : defs)
+            if (d.Name.trimmed().toUpper() == buscado)
+                found = &d;
+        if (!found)
+            return QStringLiteral("Falta el indice '") + def.Tag + QStringLiteral("'");
+        if (expresion(*found).trimmed().toUpper() != def.Expresion.toUpper())
+            return QStringLiteral("No coindice la expresión del indice '") + def.Tag + QStringLiteral("'");
+    }
+    return {};
+}
+
+} // namespace
+
 QString Apollo_CompruebaIndices(const QString& FileName, const QStringList& DefsTags)
 {
     try {
         auto tabla = abreParaComprobar(FileName);
-        const QVector<db::TApolloIndexDef> defs = tabla->IndexDefs();
-        if (defs.size() != DefsTags.size())
-            return QStringLiteral("No conicide el número de indices (tiene ") + QString::number(defs.size()) +
-                   QStringLiteral(" en vez de  ") + QString::number(DefsTags.size()) + QStringLiteral(")");
-        for (const QString& s : DefsTags) {
-            TDefTag def;
-            if (!Apollo_LeeDefTag(s, def))
-                return QStringLiteral("Error en parámetros de 'Apollo_CompruebaIndices'");
-            const QString buscado = def.Tag.toUpper();
-            const db::TApolloIndexDef* found = nullptr;
-            for (const db::TApolloIndexDef& d : defs)
-                if (d.Name.trimmed().toUpper() == buscado)
-                    found = &d;
-            if (!found)
-                return QStringLiteral("Falta el indice '") + def.Tag + QStringLiteral("'");
-            QString exp = found->Expression;
+        return diferenciaIndices(tabla->IndexDefs(), DefsTags, [&tabla](const db::TApolloIndexDef& d) {
+            QString exp = d.Expression;
             if (exp.trimmed().isEmpty())
-                exp = found->Fields;
+                exp = d.Fields;
             if (exp.trimmed().isEmpty()) {
-                tabla->SetIndexName(found->Name);
+                tabla->SetIndexName(d.Name);
                 exp = tabla->IndexKey();
             }
-            if (exp.trimmed().toUpper() != def.Expresion.toUpper())
-                return QStringLiteral("No coindice la expresión del indice '") + def.Tag + QStringLiteral("'");
-        }
-        return {};
+            return exp;
+        });
     } catch (...) {
         return QStringLiteral("NO SE HA PODIDO ABRIR LA TABLA");
     }
+}
+
+TIndiceRevisado Apollo_RevisaIndice(const TApolloTable2* Tabla)
+{
+    TIndiceRevisado r;
+    const QStringList& DefsTags = Tabla->DefsTags();
+    const QString nsx = Apollo_NombreFicheroNSX(Tabla);
+    if (DefsTags.isEmpty())
+        return r;
+    if (!QFile::exists(nsx)) {
+        r.Estado = TIndiceRevisado::irFalta;
+        return r;
+    }
+    using State = xbase::NsxInspection::State;
+    const QString dbf = Apollo_FicheroExistente(Apollo_NombreFichero(Tabla));
+    const xbase::NsxInspection visto = xbase::inspectIndex(dbf.isEmpty() ? Apollo_NombreFichero(Tabla) : dbf,
+                                                           Tabla->Password());
+    r.Motivo = visto.reason;
+    switch (visto.state) {
+    case State::Absent: r.Estado = TIndiceRevisado::irFalta; return r;
+    case State::Damaged: r.Estado = TIndiceRevisado::irDanyado; return r;
+    case State::Lost: r.Estado = TIndiceRevisado::irSinClaves; return r;
+    case State::Foreign: r.Estado = TIndiceRevisado::irAjeno; return r;
+    case State::Unclean: r.Estado = TIndiceRevisado::irSinCerrar; break;
+    case State::Good: break;
+    }
+    // Its tags are those the table declares, whatever its trees hold.
+    QVector<db::TApolloIndexDef> defs;
+    for (const xbase::NsxInspection::Tag& t : visto.tags)
+        defs.push_back({t.name, t.expression, QString(), t.condition});
+    const QString diferencia =
+        diferenciaIndices(defs, DefsTags, [](const db::TApolloIndexDef& d) { return d.Expression; });
+    if (!diferencia.isEmpty()) {
+        r.Estado = TIndiceRevisado::irAjeno;
+        r.Motivo = QStringLiteral("El índice \"%1\" no es el que declara su tabla: %2. Hay que regenerar los índices.")
+                       .arg(nsx, diferencia);
+    }
+    return r;
 }
 
 // --- Swapping files ------------------------------------------------------------------------

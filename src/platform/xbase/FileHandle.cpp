@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <cstring>
@@ -66,6 +67,39 @@ int writeFault(const QString& path, qint64 offset, qint64 size)
 {
     const WriteFault& hook = faultHook();
     return hook ? hook(path, offset, size) : 0;
+}
+
+namespace {
+WriteRoom& roomHook()
+{
+    static WriteRoom hook;
+    return hook;
+}
+} // namespace
+
+WriteRoom setWriteRoom(WriteRoom room)
+{
+    WriteRoom old = std::move(roomHook());
+    roomHook() = std::move(room);
+    return old;
+}
+
+qint64 fullDiskRoom(const QString&, qint64 offset, qint64 size, qint64 fileSize)
+{
+    constexpr qint64 kBlock = 4096;
+    const qint64 end = (fileSize + kBlock - 1) / kBlock * kBlock;
+    return std::clamp<qint64>(end - offset, 0, size);
+}
+
+qint64 writeRoom(int fd, const QString& path, qint64 offset, qint64 size)
+{
+    const WriteRoom& hook = roomHook();
+    if (!hook)
+        return size;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return 0;
+    return std::clamp<qint64>(hook(path, offset, size, qint64(st.st_size)), 0, size);
 }
 
 FileHandle::~FileHandle()
@@ -168,9 +202,12 @@ void FileHandle::writeAt(qint64 offset, const char* data, qint64 size)
 {
     if (const int err = writeFault(path_, offset, size))
         fail(path_, QStringLiteral("error de escritura"), err);
+    const qint64 room = writeRoom(fd_, path_, offset, size);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd_, data + done, size_t(size - done), off_t(offset + done));
+        if (done >= room)
+            fail(path_, QStringLiteral("error de escritura"), ENOSPC);
+        const ssize_t n = ::pwrite(fd_, data + done, size_t(room - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

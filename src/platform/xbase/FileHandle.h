@@ -105,6 +105,22 @@ WriteFault setWriteFault(WriteFault fault);
 // The errno the installed hook gives for a write (0: go on).
 int writeFault(const QString& path, qint64 offset, qint64 size);
 
+// Test hook: a disk that runs out of room.  Runs before every write the
+// engine makes to a data, memo, index or journal file (after WriteFault)
+// with its path, offset, size and the file's size; returns how many of its
+// bytes fit: the write puts those in the file and fails with ENOSPC when
+// they are fewer than its size, as a full disk does.  Truncations go
+// through.  Empty (the default): every byte fits.  Returns the hook it
+// replaces.
+using WriteRoom = std::function<qint64(const QString& path, qint64 offset, qint64 size, qint64 fileSize)>;
+WriteRoom setWriteRoom(WriteRoom room);
+// A disk without a free block, for setWriteRoom: a write fits up to the end
+// of the file's last 4 KiB block.
+qint64 fullDiskRoom(const QString& path, qint64 offset, qint64 size, qint64 fileSize);
+// The bytes of a write of size at offset into the open file fd (path) that
+// fit (size unless a WriteRoom hook says fewer).
+qint64 writeRoom(int fd, const QString& path, qint64 offset, qint64 size);
+
 // Test hook: runs before every open of a file the engine makes for writing
 // (read-write or created), with its path; a non-zero errno makes that open
 // fail as the system call would.  Empty (the default): opens go through.

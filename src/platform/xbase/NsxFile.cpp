@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
 #include <exception>
+#include <map>
 #include <optional>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +31,9 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
+// The rebuild mark before it: "TVXR" once a writer lost changes of the table.
+constexpr int kLostOffset = 1016;
+constexpr char kLostMark[4] = {'T', 'V', 'X', 'R'};
 // Bytes a decoded page's buffer has past the page.
 constexpr int kRawSlack = 16;
 // Keys of up to this size are expanded 16 bytes at a time (decode).
@@ -88,15 +93,6 @@ unsigned char fillOf(quint16 keyType)
     return (keyType == 0x0400 || keyType == 0x0080) ? ' ' : '\0';
 }
 
-// No 0xFF and no three equal bytes in a row: RLE copies the bytes as they are.
-bool rlePlain(const unsigned char* s, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        if (s[i] == 0xFF || (i + 2 < n && s[i] == s[i + 1] && s[i] == s[i + 2]))
-            return false;
-    }
-    return true;
-}
 
 // Whether one of the n bytes at d is the RLE escape 0xFF; room: the bytes
 // that may be read at d.
@@ -171,43 +167,40 @@ bool rleFits(const unsigned char* d, int dlen, int from, int ks)
 // leaf's entries within limit; ks the key size, rl the record-number width)
 // while each shares more than lcp bytes with the entry before: such entries
 // are below a key that the entry before them shares lcp bytes with, and
-// only their sizes and RLE are checked.  The entry it stops at (a byte
+// only their sizes are looked at (their bytes count for nothing: an entry
+// compared after them shares no more than lcp bytes, the key's; a damaged
+// one is told when the page is decoded).  The entry it stops at (a byte
 // count wrong, bytes past have, or one sharing lcp bytes or fewer) is left
-// to the caller, which checks it again; false when an entry's RLE is bad.
-bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int rl, int lcp, int n, int& i, int& pos)
+// to the caller, which checks it again.
+void skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int rl, int lcp, int n, int& i, int& pos)
 {
     // e: an entry's byte count (after its record number).
     const unsigned char* e = p + pos + rl;
     const unsigned char* const readEnd = p + have - 2;   // its count and shared bytes readable
     const unsigned char* const entryEnd = p + limit + rl; // the next entry's count, at most
     int k = i;
-    bool ok = true;
     for (; k < n && e <= readEnd; ++k) {
         const unsigned size = ((e[0] + 255u) & 255u) + 1u; // 0 is 256
         if (size <= unsigned(rl) || e + size > entryEnd)
             break;
-        if (const int body = int(size) - rl - 1) { // else the record number alone: the key before again
-            const int dup = e[1];
-            const int dlen = body - 1;
-            if (dup <= lcp || dup + dlen > ks)
-                break;
-            const unsigned char* d = e + 2;
-            if (dup + dlen != ks && hasEscape(d, dlen, int(p + have - d)) && !rleFits(d, dlen, dup, ks)) {
-                ok = false;
-                break;
-            }
-        }
+        // (The record number alone: the key before again, which shares it all.)
+        if (size != unsigned(rl) + 1 && (e[1] <= lcp || e[1] + int(size) - rl - 2 > ks))
+            break;
         e += size;
     }
     i = k;
     pos = int(e - p) - rl;
-    return ok;
 }
 
-// rlePlain of n bytes (at most 8) at s, where 8 bytes may be read: a zero
-// byte of ~v marks an 0xFF, one of (v ^ v >> 8) | its own >> 8 a byte equal
-// to the two after it (each zero found exactly where it is the lowest, and
-// any other only above a zero).
+// Runs of this many equal bytes or more are RLE packed (shorter ones stored
+// as they are).
+constexpr int kRleRun = 4;
+
+// Whether the n bytes at s (at most 8; 8 may be read) hold no 0xFF and no
+// kRleRun equal bytes in a row: a zero byte of ~v marks an 0xFF, one of
+// x = v ^ v >> 8 a byte equal to the next, one of x | x >> 8 | ... a byte
+// equal to the kRleRun - 1 after it (each zero found exactly where it is the
+// lowest, and any other only above a zero).
 [[gnu::always_inline]] inline bool rlePlain8(const unsigned char* s, int n)
 {
     constexpr quint64 kOnes = 0x0101010101010101ull;
@@ -217,14 +210,65 @@ bool skipEntriesBelow(const unsigned char* p, int have, int limit, int ks, int r
     const quint64 inv = ~v;
     if ((inv - kOnes) & ~inv & kHighs & all)
         return false;
-    if (n < 3)
+    if (n < kRleRun)
         return true;
     const quint64 x = v ^ (v >> 8);
-    const quint64 y = x | (x >> 8);
-    return ((y - kOnes) & ~y & kHighs & ((1ull << (8 * (n - 2))) - 1)) == 0;
+    quint64 y = x;
+    for (int r = 1; r + 1 < kRleRun; ++r)
+        y |= x >> (8 * r);
+    const int starts = n - kRleRun + 1;
+    return ((y - kOnes) & ~y & kHighs & ((1ull << (8 * starts)) - 1)) == 0;
 }
 
-// RLE with 0xFF as escape: FF n c for runs of 3 or more, FF 01 for one 0xFF.
+// No 0xFF and no kRleRun equal bytes in a row: RLE copies the bytes as they
+// are.  Eight bytes at a time, windows overlapping so that every run start
+// is seen.
+bool rlePlain(const unsigned char* s, int n)
+{
+    if (n < 8) {
+        unsigned char b[8] = {};
+        std::memcpy(b, s, size_t(std::max(n, 0)));
+        return rlePlain8(b, n);
+    }
+    constexpr int kStep = 9 - kRleRun; // run starts one window sees
+    for (int i = 0; i + 8 < n; i += kStep)
+        if (!rlePlain8(s + i, 8))
+            return false;
+    return rlePlain8(s + n - 8, 8);
+}
+
+// Leading bytes a and b (n each) share, eight at a time.
+[[gnu::always_inline]] inline int sharedBytes(const unsigned char* a, const unsigned char* b, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 x = qFromLittleEndian<quint64>(a + i) ^ qFromLittleEndian<quint64>(b + i);
+        if (x)
+            return i + std::countr_zero(x) / 8;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The end of k's bytes [from, end) with the trailing fill dropped, eight at
+// a time from the end.
+[[gnu::always_inline]] inline int withoutFill(const unsigned char* k, int from, int end, unsigned char fill)
+{
+    const quint64 fills = 0x0101010101010101ull * fill;
+    while (end - from >= 8) {
+        const quint64 x = qFromLittleEndian<quint64>(k + end - 8) ^ fills;
+        if (x)
+            return end - std::countl_zero(x) / 8;
+        end -= 8;
+    }
+    while (end > from && k[end - 1] == fill)
+        --end;
+    return end;
+}
+
+// RLE with 0xFF as escape: FF n c for runs of kRleRun or more (of 0xFF, two
+// or more), FF 01 for one 0xFF.
 // Returns false when the result would reach limit bytes.
 bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int& outLen)
 {
@@ -241,7 +285,7 @@ bool rleEncode(const unsigned char* s, int n, int limit, unsigned char* out, int
         int run = 1;
         while (i + run < n && s[i + run] == s[i] && run < 255)
             ++run;
-        if (run >= 3 || (s[i] == 0xFF && run >= 2)) {
+        if (run >= kRleRun || (s[i] == 0xFF && run >= 2)) {
             if (outLen + 3 >= limit)
                 return false;
             out[outLen++] = 0xFF;
@@ -276,7 +320,7 @@ bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
         int run = 1;
         while (i + run < n && s[i + run] == s[i] && run < 255)
             ++run;
-        if (run >= 3 || (s[i] == 0xFF && run >= 2)) {
+        if (run >= kRleRun || (s[i] == 0xFF && run >= 2)) {
             if (outLen + 3 >= limit)
                 return false;
             outLen += 3;
@@ -301,15 +345,10 @@ bool rleLength(const unsigned char* s, int n, int limit, int& outLen)
 // trailing fill dropped, RLE packed when that is shorter.
 int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, unsigned char fill)
 {
-    int dup = 0;
-    if (prev)
-        while (dup < ks && prev[dup] == k[dup])
-            ++dup;
+    const int dup = prev ? sharedBytes(prev, k, ks) : 0;
     if (dup == ks)
         return 1;
-    int end = ks;
-    while (end > dup && k[end - 1] == fill)
-        --end;
+    const int end = withoutFill(k, dup, ks, fill);
     int len = 0;
     if (!rleLength(k + dup, end - dup, ks - dup, len))
         len = ks - dup;
@@ -329,9 +368,7 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
         p[rl] = uchar(rl + 1);
         return rl + 1;
     }
-    int end = ks;
-    while (end > dup && k[end - 1] == fill)
-        --end;
+    const int end = withoutFill(k, dup, ks, fill);
     const int rawLen = ks - dup;
     unsigned char* d = p + rl + 2;
     int len = 0;
@@ -349,11 +386,7 @@ int leafEntryBody(const unsigned char* k, const unsigned char* prev, int ks, uns
 [[gnu::always_inline]] inline int encodeLeafEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev,
                                                  quint32 r, int rl, int ks, unsigned char fill)
 {
-    int dup = 0;
-    if (prev)
-        while (dup < ks && prev[dup] == k[dup])
-            ++dup;
-    return encodeLeafEntryAfter(p, k, dup, r, rl, ks, fill);
+    return encodeLeafEntryAfter(p, k, prev ? sharedBytes(prev, k, ks) : 0, r, rl, ks, fill);
 }
 
 } // namespace
@@ -365,11 +398,26 @@ int NsxFile::Page::entryBody(int i, const unsigned char* prev) const
     return leafEntryBody(key(i), prev, keySize, fillOf(keyType));
 }
 
+void NsxFile::Page::setBefore(const unsigned char* k)
+{
+    const bool same = k ? before.size() == size_t(keySize) && std::memcmp(before.data(), k, size_t(keySize)) == 0
+                        : before.empty();
+    if (same)
+        return;
+    if (k)
+        before.assign(k, k + keySize);
+    else
+        before.clear();
+    // The first entry is stored otherwise now.
+    body = -1;
+    asStored = false;
+}
+
 void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 {
     if (leaf && body >= 0) {
         // The new entry after its predecessor; its successor now follows it.
-        const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
+        const unsigned char* prev = keyBefore(i);
         const unsigned char fill = fillOf(keyType);
         body += leafEntryBody(k, prev, keySize, fill);
         if (i < count())
@@ -386,7 +434,7 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
 void NsxFile::Page::eraseAt(int i)
 {
     if (leaf && body >= 0) {
-        const unsigned char* prev = i > 0 ? key(i - 1) : nullptr;
+        const unsigned char* prev = keyBefore(i);
         body -= entryBody(i, prev);
         if (i + 1 < count())
             body += entryBody(i + 1, prev) - entryBody(i + 1, key(i));
@@ -409,7 +457,7 @@ int NsxFile::Page::encodedSize() const
     if (body < 0) {
         body = 0;
         for (int i = 0; i < n; ++i)
-            body += entryBody(i, i > 0 ? key(i - 1) : nullptr);
+            body += entryBody(i, keyBefore(i));
     }
     quint32 maxRec = 0;
     for (quint32 r : recNos)
@@ -455,7 +503,7 @@ int NsxFile::Page::encodeInto(unsigned char* p) const
     put16(p + 2, quint16(n));
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i)
-        pos += encodeLeafEntry(p + pos, key(i), i > 0 ? key(i - 1) : nullptr, recNos[size_t(i)], rl, keySize, fill);
+        pos += encodeLeafEntry(p + pos, key(i), keyBefore(i), recNos[size_t(i)], rl, keySize, fill);
     put16(p + 4, quint16(std::min(pos, 0xFFFF)));
     return pos;
 }
@@ -520,7 +568,7 @@ int NsxFile::Page::spliceInto(unsigned char* p, const unsigned char* stored, int
     int pos = sAt;
     if (pos + rl + 2 + keySize > kPageSize)
         return -1;
-    pos += encodeLeafEntry(p + pos, key(s), s > 0 ? key(s - 1) : nullptr, recNos[size_t(s)], rl, keySize, fill);
+    pos += encodeLeafEntry(p + pos, key(s), keyBefore(s), recNos[size_t(s)], rl, keySize, fill);
     if (s + 1 < n) {
         if (pos + rl + 2 + keySize > kPageSize)
             return -1;
@@ -585,6 +633,7 @@ std::unique_ptr<NsxFile> NsxFile::open(const QString& path, bool readOnly, bool 
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    f->joinPeers();
     Lock lock(*f, false);
     f->readHeader(true);
     f->headerLoaded_ = true;
@@ -601,6 +650,7 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede crear el índice \"%1\": %2")
                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    f->joinPeers();
     f->fileSize_ = kPageSize;
     f->freePage_ = kNoPage;
     {
@@ -639,6 +689,89 @@ int NsxFile::uncleanMarkOf(const QString& path)
     if (raw.size() < kPageSize || raw[0] != 'i' || raw.mid(kMarkOffset, 3) != "TVX")
         return 0;
     return uchar(raw[kMarkOffset + 3]);
+}
+
+bool NsxFile::lostMarkOf(const QString& path)
+{
+    const QByteArray raw = nsxFileStart(path, kPageSize);
+    return raw.size() >= kPageSize && raw[0] == 'i' && raw.mid(kLostOffset, 4) == QByteArray(kLostMark, 4);
+}
+
+void NsxFile::joinPeers()
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return;
+    static std::mutex registryMutex;
+    static std::map<std::pair<quint64, quint64>, std::weak_ptr<Peers>> registry;
+    const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+    const std::lock_guard<std::mutex> guard(registryMutex);
+    // The opens of a file hold its entry; an inode is not used again while
+    // one of them has the file open.
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it->second.expired() ? registry.erase(it) : std::next(it);
+    std::weak_ptr<Peers>& slot = registry[id];
+    peers_ = slot.lock();
+    if (!peers_) {
+        peers_ = std::make_shared<Peers>();
+        slot = peers_;
+    }
+}
+
+QString NsxFile::lostReason() const
+{
+    if (lost_ && !lostReason_.isEmpty())
+        return lostReason_;
+    if (!peers_)
+        return {};
+    const std::lock_guard<std::mutex> guard(peers_->mutex);
+    return peers_->reason;
+}
+
+void NsxFile::markLost(const QString& reason) noexcept
+{
+    lost_ = true;
+    if (!peers_)
+        return;
+    try {
+        const std::lock_guard<std::mutex> guard(peers_->mutex);
+        if (peers_->reason.isEmpty())
+            peers_->reason = reason;
+    } catch (...) {
+    }
+    peers_->lost.store(true, std::memory_order_release);
+}
+
+void NsxFile::publishLost() noexcept
+{
+    if (!lost_ || lostInFile_ || readOnly_ || fd_ < 0 || lockDepth_ != 0)
+        return;
+    // Read, marked and written back as the file holds it: what memory
+    // holds may be behind the file or ahead of it.
+    try {
+        lockFile(true);
+    } catch (...) {
+        return;
+    }
+    try {
+        unsigned char p[kPageSize];
+        if (readAt(0, p, kPageSize) == kPageSize && p[0] == 'i' && p[1] == 0) {
+            if (std::memcmp(p + kLostOffset, kLostMark, 4) != 0) {
+                const quint16 was = le16(p + 4);
+                const quint16 now = quint16(was + 1);
+                std::memcpy(p + kLostOffset, kLostMark, 4);
+                put16(p + 4, now);
+                writeRaw(0, p, kPageSize);
+                // The pages held are still the file's when the header was ours.
+                if (was == version_)
+                    version_ = now;
+            }
+            lostInFile_ = true;
+        }
+    } catch (...) {
+        // Tried again at the next access.
+    }
+    unlockFile();
 }
 
 std::vector<NsxTagInfo> NsxFile::readDefinitions(const QString& path)
@@ -784,7 +917,7 @@ unsigned char* NsxFile::rawSlot(quint32 offset)
     // access otherwise.  The stored bytes of changed leaves that are to be
     // written from them (Page::spliceInto) go last with the branch pages.
     // Held keys take the room of raw pages.
-    if (raw_.size() + held_.blocks() >= rawPages_ && !raw_.contains(offset))
+    if (raw_.size() + held_.blocks() + mergingBlocks_ >= rawPages_ && !raw_.contains(offset))
         raw_.eraseSome(std::max<size_t>(rawPages_ / 4, 1), true,
                        dirty_.empty() ? std::function<bool(quint32)>() : [this](quint32 page) {
                            const auto it = cache_.find(page);
@@ -817,13 +950,14 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
         throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                         .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     }
+    const qint64 room = writeRoom(fd_, path_, offset, size);
     qsizetype done = 0;
     while (done < size) {
-        const ssize_t w = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset) + done);
-        if (w < 0 && errno == EINTR)
+        const ssize_t w = done < room ? ::pwrite(fd_, bytes + done, size_t(room - done), off_t(offset) + done) : -1;
+        if (w < 0 && done < room && errno == EINTR)
             continue;
         if (w <= 0) {
-            const int err = errno;
+            const int err = done < room ? errno : ENOSPC;
             dropAll();
             throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
                                             .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
@@ -864,6 +998,11 @@ void NsxFile::readHeader(bool initial)
     const quint32 fileSize = le32(p + 10);
     const bool marked = p[kMarkOffset] == 'T' && p[kMarkOffset + 1] == 'V' && p[kMarkOffset + 2] == 'X';
     sessions_ = marked ? p[kMarkOffset + 3] : 0;
+    if (std::memcmp(p + kLostOffset, kLostMark, 4) == 0) {
+        // Another open (maybe another process) lost changes of the table.
+        lostInFile_ = true;
+        markLost({});
+    }
     // Pages beyond the size the header gives are refused (and new pages go
     // after both it and the file's end, never over a page in use).
     if (fileSize < kPageSize || fileSize % kPageSize)
@@ -872,6 +1011,10 @@ void NsxFile::readHeader(bool initial)
         return;
     if (!initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
+    // Every page the header names is written before it: a file shorter than
+    // that was cut.
+    if (quint64(st.st_size) < fileSize)
+        damaged(QStringLiteral("la cabecera nombra %1 bytes y el fichero tiene %2").arg(fileSize).arg(st.st_size));
     dropCache();
     version_ = version;
     freePage_ = freePage;
@@ -933,7 +1076,11 @@ void NsxFile::writeHeader()
         std::memcpy(p + kMarkOffset, "TVX", 3);
         p[kMarkOffset + 3] = sessions_;
     }
+    const bool lost = changesLost();
+    if (lost)
+        std::memcpy(p + kLostOffset, kLostMark, 4);
     writeRaw(0, p, kPageSize);
+    lostInFile_ = lost;
 }
 
 void NsxFile::writeMark(quint8 sessions)
@@ -991,8 +1138,7 @@ void NsxFile::keepUnclean() noexcept
 
 void NsxFile::loseChanges(const QString& reason) noexcept
 {
-    if (!lost_) {
-        lost_ = true;
+    if (!lost_ || lostReason_.isEmpty()) {
         lostReason_ = reason;
         // What failed, when a failure is being handled.
         if (lostReason_.isEmpty()) {
@@ -1004,8 +1150,11 @@ void NsxFile::loseChanges(const QString& reason) noexcept
             } catch (...) {
             }
         }
+        markLost(lostReason_);
     }
     keepUnclean();
+    // Inside a write level the mark is written once the level is left.
+    publishLost();
 }
 
 int NsxFile::liveSessions()
@@ -1051,6 +1200,8 @@ void NsxFile::clearUncleanSessions()
 
 bool NsxFile::endSession()
 {
+    // The rebuild mark a failed write kept from the file, tried once more.
+    publishLost();
     if (!sessionCounted_ || fd_ < 0 || readOnly_)
         return true;
     flushPending();
@@ -1291,6 +1442,8 @@ NsxFile::Lock::~Lock()
         file_.writeLocked_ = false;
         file_.optimistic_ = false;
         file_.unlockFile();
+        if (file_.lost_ && !file_.lostInFile_)
+            file_.publishLost();
     } else if (write_) {
         file_.lockFile(false); // back to the read lock the outer level holds
         file_.writeLocked_ = false;
@@ -1480,7 +1633,7 @@ void NsxFile::rollback() noexcept
             back.offset = s.offset;
             back.tag = s.tag;
             back.bytes = s.bytes;
-            decode(s.tag, s.offset, nullptr);
+            decode(s.tag, s.offset, s.hasBefore ? s.before.data() : nullptr);
         }
     } catch (...) {
         abandonWrite();
@@ -1568,10 +1721,10 @@ void NsxFile::endWrite(bool force)
 
 void NsxFile::splitOverflow(Page& over)
 {
-    // A leaf written by another engine may start with a key that shares
-    // bytes with the key before the leaf; we store a leaf's first key whole,
-    // so rewriting it can grow the page past its size.  Such a page is split
-    // like one that grew by an insert.
+    // A leaf stored otherwise than we store it (another engine's, or one
+    // whose key before it changed: its first entry shares fewer bytes with
+    // the new key) can grow past its size when written again.  Such a page
+    // is split like one that grew by an insert.
     if (over.count() < 2 || over.tag < 0 || over.tag >= int(tags_.size()))
         damaged(QStringLiteral("página %1 desbordada").arg(over.offset));
     const int tag = over.tag;
@@ -1609,24 +1762,9 @@ void NsxFile::flushDirty()
             break;
         splitOverflow(*over);
     }
-    // In the file's order, neighbours written with one call.
+    // In the file's order, neighbours written with one call, each run
+    // encoded just before it is written (one run's room at a time).
     std::sort(dirty_.begin(), dirty_.end(), [](const Page* a, const Page* b) { return a->offset < b->offset; });
-    encoded_.assign(dirty_.size() * size_t(kPageSize), 0);
-    for (size_t i = 0; i < dirty_.size(); ++i) {
-        // A leaf with one entry inserted since it was read from the bytes
-        // the file still holds: those bytes with the two entries that
-        // changed (the same bytes as encoding the whole page).
-        // (Read in place: a page whose kept bytes end before its last entry
-        // does, its last bytes being zero, is encoded whole.)
-        unsigned char* out = encoded_.data() + i * kPageSize;
-        const Page& p = *dirty_[i];
-        int used = 0;
-        const unsigned char* stored = p.asStored ? raw_.bytesOf(p.offset, used) : nullptr;
-        if (stored && p.spliceInto(out, stored, used) >= 0)
-            continue;
-        std::memset(out, 0, kPageSize);
-        p.encodeInto(out);
-    }
     // A failed write leaves every page dirty: all are written again (and
     // their bytes in the file unknown meanwhile).
     for (const Page* p : dirty_)
@@ -1636,7 +1774,24 @@ void NsxFile::flushDirty()
         while (j < dirty_.size() && j - i < size_t(kWriteRun)
                && dirty_[j]->offset == dirty_[j - 1]->offset + quint32(kPageSize))
             ++j;
-        writeRaw(dirty_[i]->offset, encoded_.data() + i * kPageSize, qsizetype(j - i) * kPageSize);
+        encoded_.resize((j - i) * size_t(kPageSize));
+        for (size_t k = i; k < j; ++k) {
+            // A leaf with one entry inserted since it was read from the bytes
+            // the file still holds: those bytes with the two entries that
+            // changed (the same bytes as encoding the whole page).
+            // (Read in place: a page whose kept bytes end before its last
+            // entry does, its last bytes being zero, is encoded whole.)
+            unsigned char* out = encoded_.data() + (k - i) * kPageSize;
+            const Page& p = *dirty_[k];
+            int used = 0;
+            const unsigned char* stored = p.asStored ? raw_.bytesOf(p.offset, used) : nullptr;
+            std::memset(out, 0, kPageSize);
+            if (stored && p.spliceInto(out, stored, used) >= 0)
+                continue;
+            std::memset(out, 0, kPageSize);
+            p.encodeInto(out);
+        }
+        writeRaw(dirty_[i]->offset, encoded_.data(), qsizetype(j - i) * kPageSize);
         i = j;
     }
     for (Page* p : dirty_) {
@@ -1647,8 +1802,6 @@ void NsxFile::flushDirty()
         setKnown(p->offset, p->leaf ? leafOf(p->tag) : branchOf(p->tag));
     }
     dirty_.clear();
-    if (encoded_.capacity() > size_t(kDeferredPages + 16) * kPageSize)
-        std::vector<unsigned char>().swap(encoded_);
 }
 
 void NsxFile::setKnown(quint32 offset, quint8 what)
@@ -1823,23 +1976,24 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     std::memset(k, fill, size_t(ks));
     if (prevKey)
         std::memcpy(k, prevKey, size_t(ks));
-    // Entries are expanded in turn into k (each shares its leading bytes with
-    // the one before).  lcp: bytes the last entry (below the key) shares
-    // with the key.  An entry sharing more than those with the entry before
-    // is below the key too, and is not expanded at all: k keeps the key's
-    // first lcp bytes, all that a later entry sharing no more than lcp
-    // bytes takes from it.  Any other entry is expanded (its RLE checked)
-    // and compared from the bytes known equal.  Bytes without the RLE escape
-    // (most entries: stored whole, or only the trailing fill left out) are
-    // taken as they are.
+    // lcp: bytes the last entry compared (below the key) shares with the
+    // key.  An entry sharing more than those with the entry before is below
+    // the key too: it is stepped over, its bytes never looked at.  Any other
+    // takes its shared bytes from the key (they are the key's first ones)
+    // or, while k holds the entry before it whole (the key before the leaf
+    // for the first, or after an entry equal to the key in its first len
+    // bytes, whose later bytes an entry after it may share), from k; it is
+    // compared from the bytes known equal, in its stored bytes when they are
+    // stored as they are (most entries: whole, or only the trailing fill
+    // left out), else expanded into k.  Only the entry found is written out.
+    bool kWhole = true; // k holds the entry before (or the key before the leaf)
     int lcp = -1;
     int pos = kLeafHeader;
     for (int i = 0; i < n; ++i) {
         if (lcp >= 0 && lcp < len) {
             // The entries below the key as the entry before, in a loop of
             // their own; anything else is left to the steps below.
-            if (!skipEntriesBelow(p, avail, std::min(kPageSize, avail), ks, rl, lcp, n, i, pos))
-                return false;
+            skipEntriesBelow(p, avail, std::min(kPageSize, avail), ks, rl, lcp, n, i, pos);
             if (i == n)
                 break;
         }
@@ -1864,26 +2018,28 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
         }
         const unsigned char* entry = p + pos;
         pos += size;
+        if (lcp >= 0 && lcp < len && dup > lcp)
+            continue; // below the key, as the entry before (past the bytes the loop above could read)
         const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(p + avail - d));
-        if (lcp >= 0 && lcp < len && dup > lcp) {
-            // Below the key, as the entry before: only its bytes are checked.
-            if (!plain && !rleFits(d, dlen, dup, ks))
-                return false;
-            continue;
-        }
-        if (d && plain) {
-            std::memcpy(k + dup, d, size_t(dlen));
-            std::memset(k + dup + dlen, fill, size_t(ks - dup - dlen));
-        } else if (d && !rleExpand(d, dlen, k, dup, ks, fill)) {
-            return false;
-        }
+        // Where the entry's first dup bytes are: k, or the key's first ones.
+        const unsigned char* shared = kWhole ? k : key;
+        // Writes the whole entry to out.
+        auto expandTo = [&](unsigned char* out) {
+            if (out != shared)
+                std::memcpy(out, shared, size_t(dup));
+            if (!d)
+                return true;
+            if (!plain)
+                return rleExpand(d, dlen, out, dup, ks, fill);
+            std::memcpy(out + dup, d, size_t(dlen));
+            std::memset(out + dup + dlen, fill, size_t(ks - dup - dlen));
+            return true;
+        };
         // The first byte from those known equal to the key's that differs
-        // orders the entry (by collation rank for character keys).  From
-        // dup on it is read in the entry's own bytes when they are stored
-        // as they are (k was just written from them: a load from k would
-        // wait for those stores).
+        // orders the entry (by collation rank for character keys).
         int m = lcp < 0 ? 0 : std::min(dup, lcp);
         int c = 0;
+        bool inK = false; // the entry is expanded in k
         if (plain && (d ? m >= dup : m >= len)) {
             const int stored = dup + dlen;
             while (m < len && m < stored && d[m - dup] == key[m])
@@ -1896,6 +2052,9 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
                 c = w ? int(w[b]) - int(w[key[m]]) : int(b) - int(key[m]);
             }
         } else {
+            if (!expandTo(k))
+                return false;
+            inK = true;
             while (m < len && k[m] == key[m])
                 ++m;
             if (m < len)
@@ -1908,12 +2067,23 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
             if (c == 0)
                 c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
             if (c >= 0) {
-                std::memcpy(keyOut, k, size_t(ks));
+                if (inK)
+                    std::memcpy(keyOut, k, size_t(ks));
+                else if (!expandTo(keyOut))
+                    return false;
                 index = i;
                 foundRecNo = r;
                 return true;
             }
         }
+        // Below the key.  An entry equal to it in its first len bytes may
+        // share later bytes with the next one: k takes it whole.
+        if (m >= len && !inK) {
+            if (!expandTo(k))
+                return false;
+            inK = true;
+        }
+        kWhole = inK;
         lcp = m;
     }
     return false;
@@ -2010,6 +2180,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->asStored = false;
         page->inserted = -1;
         page->children.clear();
+        page->before.clear();
     }
     page->offset = offset;
     page->tag = tag;
@@ -2049,8 +2220,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->recNos.resize(size_t(n));
         unsigned char before[256];
         std::memset(before, fill, size_t(std::max(ks, kWideKey)));
-        if (prevKey)
+        if (prevKey) {
             std::memcpy(before, prevKey, size_t(ks));
+            page->before.assign(prevKey, prevKey + ks);
+        }
         const unsigned char* prev = before; // the key before, in page or above it
         // Short keys are expanded in a buffer with room past the last one,
         // each part copied as 16 bytes (what passes the key is overwritten
@@ -2091,13 +2264,17 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             // they are the key's): checked there rather than in the key just
             // stored (see Bytes16).
             const unsigned char* keyRest = k;
-            bool packed = false; // RLE packed as the encoder packs it
+            bool packed = false;  // RLE packed as the encoder packs it
+            bool escaped = false; // stored with the RLE escape
+            // The entry is stored after the one before it, the first after
+            // the key before the leaf when there is one (else sharing none).
+            const bool after = i > 0 || prevKey;
             if (size == rl + 1) {
                 if (wide)
                     store16(k, cur);
                 else
                     std::memcpy(k, prev, size_t(ks));
-                if (i > 0)
+                if (after)
                     body += 1;
             } else {
                 dup = e[rl + 1];
@@ -2132,6 +2309,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     else
                         std::memcpy(k, prev, size_t(dup));
                     keyRest = k + dup;
+                    escaped = true;
                     int o = dup;
                     for (int j = 0; j < len;) {
                         if (d[j] == 0xFF) {
@@ -2168,22 +2346,27 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         --rest;
                     unsigned char again[256];
                     int againLen = 0;
-                    packed = (i == 0 ? dup == 0 : dup < ks && k[dup] != prev[dup])
+                    packed = (after ? dup < ks && k[dup] != prev[dup] : dup == 0)
                              && rleEncode(k + dup, rest - dup, ks - dup, again, againLen) && againLen == len
                              && std::memcmp(again, d, size_t(len)) == 0;
                 }
             }
             if (packed) {
                 body += size - rl;
-            } else if (size != rl + 1 || i == 0) {
-                // (The expanded keys have 16 bytes of room past each.)
-                const bool canonical = i > 0 && dup < ks && k[dup] != prev[dup] && end >= dup
+            } else if (size != rl + 1 || !after) {
+                // Stored as the encoder stores it: after the most bytes
+                // shared, trailing fill dropped, the rest as it is, which RLE
+                // leaves so (an entry with the escape that is not packed as
+                // the encoder packs it may have the same length, a run of
+                // three packed).  (The expanded keys have 16 bytes of room
+                // past each.)
+                const bool canonical = !escaped && after && dup < ks && k[dup] != prev[dup] && end >= dup
                                        && (wide && end - dup <= 8 ? rlePlain8(keyRest, end - dup)
                                                                   : rlePlain(keyRest, end - dup));
-                body += canonical ? 2 + end - dup : leafEntryBody(k, i > 0 ? prev : nullptr, ks, fill);
-                // The first entry shares nothing with the key before the leaf.
-                if (i == 0)
-                    same = dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
+                body += canonical ? 2 + end - dup : leafEntryBody(k, after ? prev : nullptr, ks, fill);
+                // The tree's first entry shares nothing.
+                if (!after)
+                    same = !escaped && dup == 0 && end >= 0 && size - rl - 2 == end && rlePlain(k, end);
                 else
                     same &= canonical & (size - rl - 2 == end - dup);
             }
@@ -2475,22 +2658,35 @@ private:
 // (as Page::encodeInto would encode it).
 class BulkLeaf {
 public:
-    BulkLeaf(int keySize, unsigned char fill) : ks_(keySize), fill_(fill) {}
-    int count() const { return int(recs_.size()); }
+    BulkLeaf(int keySize, unsigned char fill)
+        : ks_(keySize), fill_(fill), keys_(size_t(kMaxEntries) * size_t(keySize)), recs_(size_t(kMaxEntries)),
+          before_(size_t(keySize))
+    {
+    }
+    int count() const { return count_; }
     const unsigned char* key(int i) const { return keys_.data() + size_t(i) * size_t(ks_); }
     quint32 rec(int i) const { return recs_[size_t(i)]; }
     int recLength() const { return rl_; }
+    // The key before the leaf in the tree's order (nullptr: none), which its
+    // first entry is stored against; the leaf is empty.
+    void setBefore(const unsigned char* k)
+    {
+        hasBefore_ = k != nullptr;
+        if (k)
+            std::memcpy(before_.data(), k, size_t(ks_));
+    }
     // Encodes k (after the leaf's last key) at the end of the leaf with
     // record-number length rl, without adding it yet; returns its size.
     int tryEntry(const unsigned char* k, quint32 r, int rl)
     {
-        return encodeEntry(stage_ + pos_, k, count() ? key(count() - 1) : nullptr, r, rl);
+        return encodeEntry(stage_ + pos_, k, keyBefore(count()), r, rl);
     }
     // Adds the entry tryEntry measured (size bytes with length rl).
     void accept(const unsigned char* k, quint32 r, int size, int rl)
     {
-        keys_.insert(keys_.end(), k, k + ks_);
-        recs_.push_back(r);
+        std::memcpy(keys_.data() + size_t(count_) * size_t(ks_), k, size_t(ks_));
+        recs_[size_t(count_)] = r;
+        ++count_;
         if (rl == rl_)
             pos_ += size;
         else
@@ -2499,11 +2695,10 @@ public:
     // Drops the last entry; the record-number length follows the rest.
     void dropLast()
     {
-        keys_.resize(keys_.size() - size_t(ks_));
-        recs_.pop_back();
+        --count_;
         quint32 maxRec = 0;
-        for (quint32 r : recs_)
-            maxRec = std::max(maxRec, r);
+        for (int i = 0; i < count_; ++i)
+            maxRec = std::max(maxRec, recs_[size_t(i)]);
         reencode(recNoLength(maxRec));
     }
     // Writes the page to p (zeroed) and empties the leaf.
@@ -2514,8 +2709,7 @@ public:
         put16(p + 2, quint16(count()));
         put16(p + 4, quint16(std::min(pos_, 0xFFFF)));
         std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
-        keys_.clear();
-        recs_.clear();
+        count_ = 0;
         rl_ = 2;
         pos_ = kLeafHeader;
     }
@@ -2525,22 +2719,145 @@ private:
     {
         return encodeLeafEntry(p, k, prev, r, rl, ks_, fill_);
     }
+    const unsigned char* keyBefore(int i) const
+    {
+        return i > 0 ? key(i - 1) : hasBefore_ ? before_.data() : nullptr;
+    }
     void reencode(int rl)
     {
         rl_ = rl;
         pos_ = kLeafHeader;
         for (int i = 0; i < count(); ++i)
-            pos_ += encodeEntry(stage_ + pos_, key(i), i ? key(i - 1) : nullptr, rec(i), rl);
+            pos_ += encodeEntry(stage_ + pos_, key(i), keyBefore(i), rec(i), rl);
     }
 
+    // Entries a leaf holds at most (each takes a record number and a size
+    // byte), and the one tried past them.
+    static constexpr int kMaxEntries = (NsxFile::kPageSize - kLeafHeader) / 3 + 1;
     int ks_;
     unsigned char fill_;
     int rl_ = 2;
     int pos_ = kLeafHeader;
-    std::vector<unsigned char> keys_;
+    int count_ = 0;
+    std::vector<unsigned char> keys_; // the entries' keys, kMaxEntries of room
     std::vector<quint32> recs_;
+    std::vector<unsigned char> before_;
+    bool hasBefore_ = false;
     // The encoded page, with room for one entry past its end (tryEntry).
     unsigned char stage_[NsxFile::kPageSize + 4 + 2 + 256] = {};
+};
+
+// The branch pages above the leaves of a new tree, made as the leaves come
+// (as the reference engine makes them): each level's page takes the pages
+// below it and the keys between them until it holds as many keys as a page
+// holds; the next key goes up a level, and the page takes its number then,
+// after the pages below it.  A level's last page and the one before it are
+// kept until the end: a last page left with one child and no key takes the
+// last child and key of the page before it (that key goes up in place of
+// the one between them, which comes down).  Memory: two pages a level.
+class BranchBuilder {
+public:
+    using Alloc = std::function<quint32()>;
+    using Write = std::function<void(NsxFile::Page&)>;
+    BranchBuilder(int keySize, quint16 keyType, Alloc alloc, Write write)
+        : ks_(keySize), keyType_(keyType), cap_((NsxFile::kPageSize - kBranchHeader) / (keySize + 8)),
+          alloc_(std::move(alloc)), write_(std::move(write))
+    {
+    }
+    // The next page of the level below the branch pages (a leaf).
+    void child(quint32 page) { childAt(0, page); }
+    // The key after it.
+    void key(const unsigned char* k, quint32 r) { keyAt(0, k, r); }
+    // Writes the pages still held; the root (nullopt when no page was given
+    // a key: the single leaf is the root).
+    std::optional<quint32> finish()
+    {
+        for (size_t l = 0; l < levels_.size(); ++l) {
+            Level& lv = levels_[l];
+            NsxFile::Page& cur = *lv.cur;
+            if (!lv.prev && l + 1 == levels_.size()) {
+                if (cur.count() == 0)
+                    return l == 0 ? std::nullopt : std::optional<quint32>(cur.children[0]);
+                cur.offset = alloc_();
+                cur.root = true;
+                write_(cur);
+                return cur.offset;
+            }
+            if (cur.count() == 0 && lv.prev) {
+                // One child and no key: the last child and key of the page
+                // before come here, that key going up for the one between.
+                NsxFile::Page& prev = *lv.prev;
+                NsxFile::Page& above = *levels_[size_t(lv.keyLevel)].cur;
+                const int a = above.count() - 1;
+                std::vector<unsigned char> between(above.key(a), above.key(a) + ks_);
+                const quint32 betweenRec = above.recNos[size_t(a)];
+                const int p = prev.count() - 1;
+                std::memcpy(above.keys.data() + size_t(a) * size_t(ks_), prev.key(p), size_t(ks_));
+                above.recNos[size_t(a)] = prev.recNos[size_t(p)];
+                cur.insertAt(0, between.data(), betweenRec);
+                cur.children.insert(cur.children.begin(), prev.children.back());
+                prev.eraseAt(p);
+                prev.children.pop_back();
+            }
+            if (lv.prev)
+                write_(*lv.prev);
+            cur.offset = alloc_();
+            write_(cur);
+            childAt(l + 1, cur.offset);
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Level {
+        std::unique_ptr<NsxFile::Page> cur;  // the page taking children
+        std::unique_ptr<NsxFile::Page> prev; // the one before it, numbered, not written yet
+        int keyLevel = 0; // where the key between prev and cur went
+    };
+    std::unique_ptr<NsxFile::Page> newPage() const
+    {
+        auto p = std::make_unique<NsxFile::Page>();
+        p->leaf = false;
+        p->keySize = ks_;
+        p->keyType = keyType_;
+        return p;
+    }
+    Level& level(size_t l)
+    {
+        while (levels_.size() <= l) {
+            levels_.emplace_back();
+            levels_.back().cur = newPage();
+        }
+        return levels_[l];
+    }
+    void childAt(size_t l, quint32 page) { level(l).cur->children.push_back(page); }
+    // Returns the level the key went to.
+    int keyAt(size_t l, const unsigned char* k, quint32 r)
+    {
+        Level& lv = level(l);
+        if (lv.cur->count() < cap_) {
+            lv.cur->insertAt(lv.cur->count(), k, r);
+            return int(l);
+        }
+        // Full: the page takes its number and the key goes up.
+        lv.cur->offset = alloc_();
+        if (lv.prev)
+            write_(*lv.prev);
+        lv.prev = std::move(lv.cur);
+        lv.cur = newPage();
+        const quint32 closed = lv.prev->offset;
+        childAt(l + 1, closed);
+        const int to = keyAt(l + 1, k, r);
+        levels_[l].keyLevel = to;
+        return to;
+    }
+
+    int ks_;
+    quint16 keyType_;
+    int cap_;
+    Alloc alloc_;
+    Write write_;
+    std::vector<Level> levels_;
 };
 
 } // namespace
@@ -2579,21 +2896,21 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     const int number = existing >= 0 ? existing : int(tags_.size());
 
     // Bottom-up load.  Leaves are filled in order until the next key does not
-    // fit; that key separates the leaf from the next one.  Then each level of
-    // branch pages spreads its children evenly, so that every branch holds at
-    // least one key.
+    // fit; that key separates the leaf from the next one and goes to the
+    // branch pages, made as the leaves come (BranchBuilder).
     PageWriter out([this](quint32 offset, const unsigned char* bytes, qsizetype size) { writeRaw(offset, bytes, size); });
-    auto writeNode = [&](Page& p) {
-        if (p.encodedSize() > kPageSize)
-            damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
-        p.encodeInto(out.slot(p.offset));
-    };
-    const int branchCap = (kPageSize - kBranchHeader) / (ks + 8);
     const unsigned char fill = fillOf(info.keyType);
-
-    std::vector<quint32> children;       // pages of the level being built
-    std::vector<unsigned char> sepKeys;  // entries between them
-    std::vector<quint32> sepRecs;
+    BranchBuilder branches(
+        ks, info.keyType, [this] { return allocPage(); },
+        [&](Page& p) {
+            if (p.encodedSize() > kPageSize)
+                damaged(QStringLiteral("página %1 desbordada").arg(p.offset));
+            p.encodeInto(out.slot(p.offset));
+            setKnown(p.offset, branchOf(number));
+        });
+    int leaves = 0;
+    quint32 lastLeaf = 0;
+    std::vector<unsigned char> sep(static_cast<size_t>(ks));
     auto leafPtr = std::make_unique<BulkLeaf>(ks, fill);
     BulkLeaf& leaf = *leafPtr;
     // The size the fit of the next key is judged by: the encoded size, except
@@ -2606,14 +2923,19 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         const quint32 offset = allocPage();
         leaf.close(out.slot(offset), root);
         setKnown(offset, leafOf(number)); // (a failed build drops what memory holds)
-        children.push_back(offset);
+        branches.child(offset);
+        lastLeaf = offset;
+        ++leaves;
         leafBytes = kLeafHeader;
         leafBody = 0;
         leafMaxRec = 0;
     };
+    // The key between the leaf just closed and the next, which the next
+    // leaf's first entry is stored against.
     auto separate = [&](const unsigned char* k, quint32 r) {
-        sepKeys.insert(sepKeys.end(), k, k + ks);
-        sepRecs.push_back(r);
+        std::memcpy(sep.data(), k, size_t(ks));
+        branches.key(k, r);
+        leaf.setBefore(sep.data());
     };
     // One key read ahead: the last key is handled apart.
     std::vector<unsigned char> cur(static_cast<size_t>(ks));
@@ -2647,54 +2969,21 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
             // The last key must not leave the rightmost leaf empty: the leaf's
             // own last key separates instead.
             const int last = leaf.count() - 1;
-            separate(leaf.key(last), leaf.rec(last));
+            std::vector<unsigned char> lastKey(leaf.key(last), leaf.key(last) + ks);
+            const quint32 lastRec = leaf.rec(last);
             leaf.dropLast();
             closeLeaf(false);
+            separate(lastKey.data(), lastRec);
             leaf.accept(k, r, leaf.tryEntry(k, r, recNoLength(r)), recNoLength(r));
             break;
         }
         closeLeaf(false);
         separate(k, r);
     }
-    closeLeaf(children.empty());
-
-    while (children.size() > 1) {
-        const size_t m = children.size();
-        const size_t groups = (m + size_t(branchCap)) / size_t(branchCap + 1);
-        const size_t base = m / groups, extra = m % groups;
-        std::vector<quint32> upChildren;
-        std::vector<unsigned char> upKeys;
-        std::vector<quint32> upRecs;
-        size_t a = 0;
-        for (size_t g = 0; g < groups; ++g) {
-            const size_t size = base + (g < extra ? 1 : 0);
-            Page b;
-            b.leaf = false;
-            b.root = groups == 1;
-            b.keySize = ks;
-            b.keyType = info.keyType;
-            b.offset = allocPage();
-            for (size_t j = 0; j < size; ++j) {
-                b.children.push_back(children[a + j]);
-                if (j + 1 < size)
-                    b.insertAt(b.count(), sepKeys.data() + (a + j) * size_t(ks), sepRecs[a + j]);
-            }
-            writeNode(b);
-            setKnown(b.offset, branchOf(number));
-            upChildren.push_back(b.offset);
-            if (g + 1 < groups) {
-                const size_t s = a + size - 1;
-                upKeys.insert(upKeys.end(), sepKeys.data() + s * size_t(ks), sepKeys.data() + (s + 1) * size_t(ks));
-                upRecs.push_back(sepRecs[s]);
-            }
-            a += size;
-        }
-        children = std::move(upChildren);
-        sepKeys = std::move(upKeys);
-        sepRecs = std::move(upRecs);
-    }
+    closeLeaf(leaves == 0);
+    const std::optional<quint32> root = branches.finish();
     out.flush();
-    info.rootPage = children.front();
+    info.rootPage = root ? *root : lastLeaf;
     writeTagHeader(info);
     if (existing >= 0)
         tags_[size_t(existing)] = info;
@@ -2894,14 +3183,16 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     const unsigned char fill = fillOf(t.keyType);
     const unsigned char* w = t.keyType == quint16(0x0400) ? Collation::weights() : nullptr;
     // The first entry not below (key, recNo), found as scanLeaf finds it.
-    // lcp: bytes the last entry below shares with the key.  An entry that
-    // shares more than those with the entry before is below the key too; any
-    // other shares with the entry before only bytes the key has (dup <= lcp)
-    // and is compared from there, in its stored bytes (no key is expanded
-    // but the one found, and one stored with RLE).
+    // lcp: bytes the last entry below shares with the key, the key before
+    // the leaf (below every entry of it, the first entry stored against it)
+    // counting as one.  An entry that shares more than those with the entry
+    // before is below the key too; any other shares with the entry before
+    // only bytes the key has (dup <= lcp) and is compared from there, in its
+    // stored bytes (no key is expanded but the one found, and one stored
+    // with RLE).
     unsigned char k[256];
-    int lcp = 0;
-    bool compared = false; // an entry before was compared
+    int lcp = hasPred ? sharedBytes(pred, key, ks) : 0;
+    bool compared = hasPred; // an entry before was compared
     int pos = kLeafHeader;
     int at = -1;           // the entry not below: its index, offset, size, record number
     int atPos = 0, atSize = 0;
@@ -2936,8 +3227,8 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
                 return RawInsert::No;
             d = p + pos + rl + 2;
         }
-        if (i == 0 && dup != 0)
-            return RawInsert::No; // a first key not stored whole is no leaf of ours
+        if (i == 0 && dup != 0 && !hasPred)
+            return RawInsert::No; // the tree's first key stored against nothing: no leaf of ours
         const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(old + sizeof old - d));
         if (compared && lcp < ks && dup > lcp) {
             // Below the key, as the entry before; an RLE entry's expansion
@@ -2997,11 +3288,12 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
     const int end = le16(p + 4);
     if (end > kPageSize || (at < 0 ? end != pos : end < atPos + atSize))
         return RawInsert::No;
-    // The new entry after the one before it (the leaf's first: stored
-    // whole), and the entry not below re-encoded after the new one.
+    // The new entry after the one before it (the leaf's first: after the
+    // key before the leaf), and the entry not below re-encoded after the
+    // new one.
     unsigned char entries[2 * (4 + 2 + 256)];
     const int from = at < 0 ? end : atPos;
-    int len = encodeLeafEntryAfter(entries, key, at == 0 || (at < 0 && n == 0) ? 0 : lcp, recNo, rl, ks, fill);
+    int len = encodeLeafEntryAfter(entries, key, lcp, recNo, rl, ks, fill);
     if (at >= 0)
         len += encodeLeafEntry(entries + len, k, key, atRec, rl, ks, fill);
     const int rest = at >= 0 ? end - (atPos + atSize) : 0;
@@ -3017,6 +3309,9 @@ NsxFile::RawInsert NsxFile::insertRaw(int tag, const unsigned char* key, quint32
         s.offset = offset;
         s.tag = tag;
         std::memcpy(s.bytes.data(), old, kPageSize);
+        s.hasBefore = hasPred;
+        if (hasPred)
+            std::memcpy(s.before.data(), pred, size_t(ks));
     }
     PendingPage* out = pendingOf(offset);
     if (!out) {
@@ -3128,6 +3423,8 @@ void NsxFile::insertHeld()
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
     const size_t count = held.count();
+    // They keep the room they took from the raw pages until they are in.
+    mergingBlocks_ = held.blocks();
     std::vector<quint32> order;
     merging_ = true;
     readAhead_ = count >= kReadAheadKeys;
@@ -3144,6 +3441,7 @@ void NsxFile::insertHeld()
     };
     auto done = [&] {
         merging_ = false;
+        mergingBlocks_ = 0;
         readAhead_ = false;
         freeReadAhead();
     };
@@ -3235,21 +3533,20 @@ void NsxFile::splitIfNeeded(int tag, std::vector<PathFrame>& path)
         right->offset = allocPage();
         std::vector<unsigned char> sep(p.key(m), p.key(m) + ks);
         const quint32 sepRec = p.recNos[size_t(m)];
-        // A leaf's body splits with it: the right half counted (its first
-        // entry now stored whole), the left one what is left of the whole.
+        // A leaf's body splits with it: the right half's entries stored as
+        // they were (its first after the separator, the entry before it),
+        // the left one what is left of the whole.
         int leftBody = -1, rightBody = -1;
         if (p.leaf && p.body >= 0) {
-            int tail = 0;
             rightBody = 0;
-            for (int i = m + 1; i < n; ++i) {
-                const int body = p.entryBody(i, p.key(i - 1));
-                tail += body;
-                rightBody += i == m + 1 ? p.entryBody(i, nullptr) : body;
-            }
-            leftBody = p.body - p.entryBody(m, p.key(m - 1)) - tail;
+            for (int i = m + 1; i < n; ++i)
+                rightBody += p.entryBody(i, p.key(i - 1));
+            leftBody = p.body - p.entryBody(m, p.keyBefore(m)) - rightBody;
         }
         right->keys.assign(p.keys.begin() + ptrdiff_t(m + 1) * ks, p.keys.end());
         right->recNos.assign(p.recNos.begin() + m + 1, p.recNos.end());
+        if (p.leaf)
+            right->before = sep;
         if (!p.leaf)
             right->children.assign(p.children.begin() + m + 1, p.children.end());
         p.keys.resize(size_t(m) * ks);
@@ -3315,8 +3612,10 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         node.eraseAt(i);
         markDirty(node);
     } else {
-        // Predecessor context of the right subtree changes: load its leftmost
-        // leaf now (decoded with the old context) and rewrite it.
+        // The key before the right subtree changes: its leftmost leaf, whose
+        // first entry is stored against that key, is decoded now (with the
+        // old key), stored against the new one below and written again.
+        Page* first = nullptr;
         {
             std::vector<unsigned char> oldSep(node.key(i), node.key(i) + ks);
             quint32 off = node.children[size_t(i) + 1];
@@ -3326,6 +3625,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
                 Page& c = page(tag, off, oldSep.data());
                 if (c.leaf) {
                     markDirty(c);
+                    first = &c;
                     break;
                 }
                 off = c.children[0];
@@ -3363,6 +3663,7 @@ bool NsxFile::removeKey(int tag, const QByteArray& key, quint32 recNo)
         node.recNos[size_t(i)] = leaf.recNos.back();
         node.body = -1;
         node.asStored = false;
+        first->setBefore(node.key(i));
         leaf.eraseAt(leaf.count() - 1);
         markDirty(node);
         markDirty(leaf);
@@ -3436,6 +3737,10 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
             Page& s = page(tag, siblingOffset, sep.data());
             touch(s);
             touch(parent);
+            // The separator becomes the sibling's first key: the key before
+            // the sibling is now the one before the parent's subtree.
+            if (s.leaf)
+                s.setBefore(parentPred.empty() ? nullptr : parentPred.data());
             s.insertAt(0, sep.data(), sepRec);
             if (!leaf)
                 s.children.insert(s.children.begin(), lower);
@@ -3518,17 +3823,25 @@ void NsxFile::verify(int tag)
     Lock lock(*this, false);
     const NsxTagInfo& t = tags_.at(size_t(tag));
     const std::vector<NsxEntry> all = walk(tag);
-    // No empty page below the root.
-    std::vector<std::pair<quint32, int>> stack{{t.rootPage, 0}};
+    // No empty page below the root (each page reached with the key before
+    // it, which its leaves' first entries are stored against).
+    struct Reach {
+        quint32 offset;
+        int level;
+        std::vector<unsigned char> before;
+    };
+    std::vector<Reach> stack{{t.rootPage, 0, {}}};
     while (!stack.empty()) {
-        const auto [offset, level] = stack.back();
+        const Reach r = std::move(stack.back());
         stack.pop_back();
-        const Page& p = page(tag, offset, nullptr);
-        if (level > 0 && p.count() == 0)
-            damaged(QStringLiteral("etiqueta %1: página %2 vacía").arg(t.name).arg(offset));
+        const Page& p = page(tag, r.offset, r.before.empty() ? nullptr : r.before.data());
+        if (r.level > 0 && p.count() == 0)
+            damaged(QStringLiteral("etiqueta %1: página %2 vacía").arg(t.name).arg(r.offset));
         if (!p.leaf)
-            for (quint32 ch : p.children)
-                stack.push_back({ch, level + 1});
+            for (int i = 0; i <= p.count(); ++i)
+                stack.push_back({p.children[size_t(i)], r.level + 1,
+                                 i > 0 ? std::vector<unsigned char>(p.key(i - 1), p.key(i - 1) + p.keySize)
+                                       : r.before});
     }
     for (size_t i = 1; i < all.size(); ++i) {
         int c = compareKeys(reinterpret_cast<const unsigned char*>(all[i - 1].key.constData()),

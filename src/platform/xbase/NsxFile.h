@@ -18,6 +18,8 @@
 // wrote to the file and have not ended cleanly.  A session is counted before
 // its first change reaches the file and uncounted by endSession(); a count
 // left by a killed process tells the next sole opener to check every tag.
+// The four bytes before them hold "TVXR" once a writer lost changes of the
+// table (the rebuild mark): every open then refuses seeks until a reindex.
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
@@ -28,9 +30,11 @@
 #include <sys/types.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -153,10 +157,21 @@ public:
     // failed write, or part of a write that could not be put back): the
     // trees miss records or name others until the index is rebuilt.  reason:
     // the failure's message (empty: the exception being handled tells it).
-    // The mark stays as for keepUnclean().
+    // The mark stays as for keepUnclean().  Every other open of the file
+    // learns it: those of this process at once, those of other processes
+    // through the root header's rebuild mark, which this file writes as soon
+    // as it can (with the version counter increased, so that their next
+    // access reads the header again) and which only a new file (a reindex)
+    // ends.
     void loseChanges(const QString& reason) noexcept;
-    bool changesLost() const { return lost_; }
-    const QString& lostReason() const { return lostReason_; }
+    // This open, another open of the same file in this process, or the
+    // file's rebuild mark says the trees no longer follow the table.
+    bool changesLost() const { return lost_ || (peers_ && peers_->lost.load(std::memory_order_acquire)); }
+    // The failure that lost them ("" when it was met elsewhere).
+    QString lostReason() const;
+    // The rebuild mark of a file as its root header holds it, without
+    // opening it as an index (false when unmarked or unreadable).
+    static bool lostMarkOf(const QString& path);
     struct HeaderFields {
         quint16 version = 0;
         quint32 freePage = 0;
@@ -344,7 +359,7 @@ private:
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.
-    size_t rawPages_ = 1792;
+    size_t rawPages_ = 1536;
     NsxRawPages raw_;
     void keepRaw(quint32 offset, const unsigned char* page);
     // The raw page slot for the page at offset, room made as keepRaw makes
@@ -470,6 +485,9 @@ private:
             quint32 offset;
             int tag;
             std::array<unsigned char, kPageSize> bytes;
+            // The key before the leaf (its first entry is stored against it).
+            bool hasBefore;
+            std::array<unsigned char, 256> before;
         };
         std::vector<Stored> stored;
     };
@@ -569,10 +587,27 @@ private:
     int sessionSlot_ = -1;         // the lock showing this session alive
     bool failed_ = false;          // a change was lost: never uncount
     bool lost_ = false;            // the trees no longer follow the table
+    bool lostInFile_ = false;      // the root header holds the rebuild mark
     QString lostReason_;
+    // What the opens of one file in this process share (by device and
+    // inode): changes one of them lost.
+    struct Peers {
+        std::atomic<bool> lost{false};
+        std::mutex mutex;
+        QString reason;
+    };
+    std::shared_ptr<Peers> peers_;
+    void joinPeers();
+    void markLost(const QString& reason) noexcept;
+    // Writes the rebuild mark into the root header (under the index write
+    // lock, the version counter increased) when this open lost changes and
+    // the file does not hold it yet; a failure is tried again at the next
+    // access.
+    void publishLost() noexcept;
     bool stale_ = false;           // memory dropped after a failed write
     HeldKeys held_;
     bool merging_ = false;         // the held keys are going in
+    size_t mergingBlocks_ = 0;     // and the blocks they take meanwhile
     bool readAhead_ = false;       // decode reads the pages after a page too
     static constexpr size_t kReadAheadKeys = 256;
     // Bytes of held keys that make the next append put them in.
@@ -610,8 +645,17 @@ struct NsxFile::Page {
     // encodeInto gives.
     bool asStored = false;
     int inserted = -1;
+    // Leaf: the key before the leaf in the tree's order (the separator of a
+    // branch page above it), whose leading bytes its first entry is stored
+    // sharing; empty for the tree's first leaf.  Whatever changes that key
+    // sets it (setBefore), and the leaf is written again.
+    std::vector<unsigned char> before;
 
     int count() const { return int(recNos.size()); }
+    const unsigned char* prevKey() const { return before.empty() ? nullptr : before.data(); }
+    // A new key before the leaf (nullptr: none): its first entry is stored
+    // against it from now on.
+    void setBefore(const unsigned char* k);
     const unsigned char* key(int i) const { return keys.data() + size_t(i) * keySize; }
     void insertAt(int i, const unsigned char* k, quint32 recNo);
     void eraseAt(int i);
@@ -627,8 +671,11 @@ struct NsxFile::Page {
     // zeroed again) when it cannot be made so.
     int spliceInto(unsigned char* p, const unsigned char* stored, int storedLen) const;
     // Leaf: the bytes entry i takes without its record number, after prev
-    // (nullptr: as the leaf's first entry).
+    // (nullptr: sharing nothing).
     int entryBody(int i, const unsigned char* prev) const;
+    // The key entry i is stored after: the entry before, or the key before
+    // the leaf.
+    const unsigned char* keyBefore(int i) const { return i > 0 ? key(i - 1) : prevKey(); }
 };
 
 } // namespace xbase

@@ -468,7 +468,7 @@ size_t NsxIndex::buildMemory()
 
 void NsxIndex::repairIfUnclean()
 {
-    if (file_->uncleanSessions() == 0)
+    if (file_->uncleanSessions() == 0 && !file_->changesLost())
         return;
     if (table_.isReadOnly() || !table_.holdAlone()) {
         checkWhileShared();
@@ -483,8 +483,12 @@ void NsxIndex::repairHeldAlone()
         Table& t;
         ~Release() { t.releaseAlone(); }
     } release{table_};
-    bool agree = true;
+    // A writer that lost keys said so in the file: nothing to check.
+    const bool lost = file_->changesLost();
+    bool agree = !lost;
     for (const auto& t : tags_) {
+        if (!agree)
+            break;
         try {
             agree = tagAgrees(*t);
         } catch (const talvex::EMessageAbort&) {
@@ -498,7 +502,9 @@ void NsxIndex::repairHeldAlone()
         return;
     }
     reindex();
-    talvex::ProgramLog::write(QStringLiteral("Índice reconstruido al abrir la tabla tras un cierre incorrecto: %1")
+    talvex::ProgramLog::write((lost ? QStringLiteral("Índice reconstruido al abrir la tabla: le faltaban claves tras "
+                                                     "un fallo de escritura: %1")
+                                    : QStringLiteral("Índice reconstruido al abrir la tabla tras un cierre incorrecto: %1"))
                                   .arg(structuralPath(table_.path())));
 }
 
@@ -523,8 +529,9 @@ bool NsxIndex::tagAgrees(const Tag& t)
 // from the tags, and they are checked against the records before use.
 void NsxIndex::checkWhileShared()
 {
+    const bool lost = file_->changesLost();
     const int counted = file_->uncleanSessions();
-    if (counted == 0 || file_->liveSessions() >= counted)
+    if (!lost && (counted == 0 || file_->liveSessions() >= counted))
         return;
     // Opens that meet the crash at once would each see the others holding
     // the table: the first to take the turn checks, and repairs once the
@@ -534,13 +541,18 @@ void NsxIndex::checkWhileShared()
         Table& t;
         ~Turn() { t.giveRepairTurn(); }
     } turn{table_};
-    const QString stale = staleTag();
+    const QString stale = lost ? QStringLiteral("*") : staleTag();
     if (stale.isEmpty())
         return;
     if (!table_.isReadOnly() && table_.holdAloneWaiting()) {
         repairHeldAlone();
         return;
     }
+    if (lost)
+        throw StaleIndex(QStringLiteral("El índice de la tabla \"%1\" no está al día: le faltan claves tras un fallo "
+                                        "de escritura. Hay que cerrar la tabla en los demás puestos y ventanas para "
+                                        "que se pueda reparar al abrirla de nuevo, o regenerar los índices.")
+                             .arg(table_.path()));
     talvex::ProgramLog::write(QStringLiteral("Índice \"%1\": la etiqueta %2 no está al día tras una sesión que no terminó; "
                             "la tabla está abierta en otro puesto y no se puede reparar.")
                  .arg(file_->path(), stale));
@@ -816,6 +828,7 @@ void NsxIndex::tableClosing(Table&)
 
 void NsxIndex::beforeChange(Table&, const RecordChange&)
 {
+    followFailure_.clear();
     // Counted as unclean before the record changes on disk: a process killed
     // between the record and its keys leaves the mark for the next opener.
     if (file_ && !tags_.empty())
@@ -857,7 +870,8 @@ void NsxIndex::refuseIfBehind() const
 {
     if (!file_->changesLost())
         return;
-    const QString reason = file_->lostReason().isEmpty() ? QStringLiteral("falló una escritura") : file_->lostReason();
+    const QString lost = file_->lostReason();
+    const QString reason = lost.isEmpty() ? QStringLiteral("falló una escritura") : lost;
     throw talvex::EMessageAbort(QStringLiteral("El índice \"%1\" no está al día con la tabla tras un fallo de escritura "
                                                "(%2): le faltan claves de registros y no se puede buscar en él. "
                                                "Hay que regenerar los índices.")
@@ -1169,6 +1183,9 @@ bool NsxIndex::seekBytes(const QByteArray& keyIn)
     // Records other processes appended are counted when the index leads
     // past the known count (recordBytes) or the seek fails (go).
     cursor_->seek(key);
+    // The seek read the index's header again: another open may have lost
+    // keys meanwhile.
+    refuseIfBehind();
     // Skip what navigation would not show; stay inside the scope.
     QByteArray bytes;
     while (cursor_->valid()) {

@@ -261,70 +261,93 @@ void sorterInsertion(Item* a, size_t n)
     }
 }
 
-// Least-significant-byte radix sort of a range by key bytes d0..digits-1
-// (bytes every key shares are skipped) through tmp (n items), then the
-// records of each key in ascending order.
+// The first of key bytes d.. digits-1 in which the n items (n > 0) differ,
+// digits when they share them all.
 template <class Item>
-void sorterLsd(Item* a, size_t n, int d0, int digits, Item* tmp)
+int sorterFirstDiffering(const Item* a, size_t n, int d, int digits)
 {
-    quint32 count[16][256];
-    std::memset(count[d0], 0, sizeof(count[0]) * size_t(digits - d0));
-    for (size_t i = 0; i < n; ++i)
-        for (int d = d0; d < digits; ++d)
-            ++count[d][sorterDigit(a[i], d)];
-    Item* src = a;
-    Item* dst = tmp;
-    for (int d = digits - 1; d >= d0; --d) {
-        if (count[d][sorterDigit(src[0], d)] == n)
-            continue;
-        size_t at[256];
-        size_t sum = 0;
-        for (int b = 0; b < 256; ++b) {
-            at[b] = sum;
-            sum += count[d][b];
-        }
-        for (size_t i = 0; i < n; ++i)
-            dst[at[sorterDigit(src[i], d)]++] = src[i];
-        std::swap(src, dst);
+    quint64 x1 = 0, x2 = 0;
+    for (size_t i = 1; i < n; ++i) {
+        x1 |= a[i].p1 ^ a[0].p1;
+        if constexpr (kSorterTwoWords<Item>)
+            x2 |= a[i].p2 ^ a[0].p2;
     }
-    if (src != a)
-        std::memcpy(static_cast<void*>(a), src, n * sizeof(Item));
-    for (size_t i = 0; i < n;) {
-        size_t j = i + 1;
-        bool ordered = true;
-        for (; j < n && sorterKeyEqual(a[j], a[i]); ++j)
-            ordered = ordered && a[j - 1].rec < a[j].rec;
-        if (!ordered)
-            std::sort(a + i, a + j, [](const Item& x, const Item& y) { return x.rec < y.rec; });
-        i = j;
-    }
+    // Bytes before d are shared already.
+    int first = x1 ? std::countl_zero(x1) / 8 : 8 + (x2 ? std::countl_zero(x2) / 8 : 8);
+    return std::min(std::max(first, d), digits);
 }
 
-// Radix sort by key bytes d.. digits-1, then by record number.  Ranges that
-// fit tmp (tmpSize items) are sorted from the least significant byte; larger
-// ones are first split in place (buckets permuted by cycles) by their most
-// significant byte that differs.
+// Radix sort of n items by key bytes d.. digits-1, then by record number,
+// from the most significant byte: each range is split by its first byte in
+// which the keys differ (found in one pass when one byte is shared), and
+// each part sorted by the next bytes; ranges of a few keys are sorted by
+// insertion.  Long random keys are told apart by their first bytes, so few
+// passes are made over them.  Ranges that fit the room (other, of the
+// range's size) are split into it and back, turn about: the result lands in
+// a (inA) or in other, never copied between them but for a few keys.
 template <class Item>
-void sorterRadix(Item* a, size_t n, int d, int digits, Item* tmp, size_t tmpSize)
+void sorterSplit(Item* a, Item* other, size_t n, int d, int digits, bool inA)
 {
     for (;;) {
-        if (n <= 32) {
-            sorterInsertion(a, n);
-            return;
-        }
-        if (d >= digits) { // one key: by record number
-            std::sort(a, a + n, [](const Item& x, const Item& y) { return x.rec < y.rec; });
-            return;
-        }
-        if (n <= tmpSize) {
-            sorterLsd(a, n, d, digits, tmp);
+        if (n <= 32 || d >= digits) {
+            if (n <= 32)
+                sorterInsertion(a, n);
+            else // one key: by record number
+                std::sort(a, a + n, [](const Item& x, const Item& y) { return x.rec < y.rec; });
+            if (!inA)
+                std::memcpy(static_cast<void*>(other), a, n * sizeof(Item));
             return;
         }
         size_t count[256] = {};
         for (size_t i = 0; i < n; ++i)
             ++count[sorterDigit(a[i], d)];
         if (count[sorterDigit(a[0], d)] == n) {
-            ++d; // every key has this byte
+            d = sorterFirstDiffering(a, n, d + 1, digits);
+            continue;
+        }
+        size_t next[256];
+        size_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            next[b] = sum;
+            sum += count[b];
+        }
+        for (size_t i = 0; i < n; ++i)
+            other[next[sorterDigit(a[i], d)]++] = a[i];
+        // The parts are in other now: sorted there, their result is wanted
+        // in the other buffer from the one they are in when inA is set.
+        size_t from = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (count[b] == 1 && inA)
+                a[from] = other[from];
+            else if (count[b] > 0)
+                sorterSplit(other + from, a + from, count[b], d + 1, digits, !inA);
+            from += count[b];
+        }
+        return;
+    }
+}
+
+// Radix sort by key bytes d.. digits-1, then by record number.  Ranges that
+// fit tmp (tmpSize items) go through sorterSplit; larger ones are first
+// split in place (buckets permuted by cycles) by their first byte in which
+// the keys differ.
+template <class Item>
+void sorterRadix(Item* a, size_t n, int d, int digits, Item* tmp, size_t tmpSize)
+{
+    for (;;) {
+        if (n <= tmpSize || n <= 32) {
+            sorterSplit(a, tmp, n, d, digits, true);
+            return;
+        }
+        if (d >= digits) { // one key: by record number
+            std::sort(a, a + n, [](const Item& x, const Item& y) { return x.rec < y.rec; });
+            return;
+        }
+        size_t count[256] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++count[sorterDigit(a[i], d)];
+        if (count[sorterDigit(a[0], d)] == n) {
+            d = sorterFirstDiffering(a, n, d + 1, digits);
             continue;
         }
         size_t next[256], end[256];
@@ -504,29 +527,25 @@ void NsxKeySorter::readAt(qint64 offset, void* data, size_t size)
 template <class Item>
 void NsxKeySorter::unpack(const Item& it)
 {
-    if constexpr (std::is_same_v<Item, Packed2>) {
+    constexpr bool two = std::is_same_v<Item, Packed2>;
+    if constexpr (two) {
         if (keySize_ > 16) {
             unpackLong(it.p1, it.p2, tailOf(it));
             return;
         }
     }
+    // The packed words as the key's bytes (their ranks for character keys).
+    unsigned char b[two ? 16 : 8];
+    qToBigEndian<quint64>(it.p1, b);
+    if constexpr (two)
+        qToBigEndian<quint64>(it.p2, b + 8);
     unsigned char* o = out_.data();
-    if (keyType_ != 0x0400 && keySize_ == 8) {
-        qToBigEndian<quint64>(it.p1, o);
-        return;
-    }
-    const unsigned char* s = sequence_;
-    const quint64 p1 = it.p1;
-    for (int b = 0; b < keySize_ && b < 8; ++b) {
-        const unsigned char v = uchar(p1 >> (56 - 8 * b));
-        o[b] = s ? s[v] : v;
-    }
-    if constexpr (std::is_same_v<Item, Packed2>) {
-        const quint64 p2 = it.p2;
-        for (int b = 8; b < keySize_ && b < 16; ++b) {
-            const unsigned char v = uchar(p2 >> (56 - 8 * (b - 8)));
-            o[b] = s ? s[v] : v;
-        }
+    const int n = keySize_;
+    if (const unsigned char* s = sequence_) {
+        for (int i = 0; i < n; ++i)
+            o[i] = s[b[i]];
+    } else {
+        std::memcpy(o, b, size_t(n));
     }
 }
 
@@ -548,8 +567,8 @@ void NsxKeySorter::unpackLong(quint64 p1, quint64 p2, const unsigned char* tail)
 }
 
 // The sorted runs of packed keys: those in the temporary file, read a block
-// at a time, and the last one still in memory.  Few runs are merged by
-// looking at every run's next key, many through a heap.
+// at a time, and the last one still in memory, merged through a tree of
+// losers (each key given meets one run's key per level).
 template <class Item>
 struct NsxKeySorter::PackedMerge {
     struct Source {
@@ -557,15 +576,39 @@ struct NsxKeySorter::PackedMerge {
         const Item* end = nullptr;
         qint64 offset = 0;   // next unread byte in the file
         quint64 left = 0;    // items not yet read
+        bool done = false;   // no key left
         std::vector<Item> buf;
     };
-    static constexpr size_t kLinear = 8;
     std::vector<Source> sources;
-    std::vector<int> heap;   // more than kLinear sources: those not exhausted
+    std::vector<int> tree;   // tree[0] the source with the least key, the losers above it
     Item last{};             // unique: the last key given
     bool haveLast = false;
 
-    bool heapLess(int a, int b) const { return sorterLess(*sources[size_t(b)].at, *sources[size_t(a)].at); }
+    bool less(int a, int b) const
+    {
+        const Source& x = sources[size_t(a)];
+        const Source& y = sources[size_t(b)];
+        if (x.done || y.done)
+            return !x.done;
+        return sorterLess(*x.at, *y.at);
+    }
+    // Source r took its next key: it meets the losers on its way to the
+    // root (a slot still empty, while the tree is built, keeps it).
+    void replay(int r)
+    {
+        const int k = int(sources.size());
+        int winner = r;
+        for (int t = (r + k) / 2; t > 0; t /= 2) {
+            int& loser = tree[size_t(t)];
+            if (loser < 0) {
+                loser = winner;
+                return;
+            }
+            if (less(loser, winner))
+                std::swap(loser, winner);
+        }
+        tree[0] = winner;
+    }
 };
 
 template <class Item>
@@ -579,7 +622,8 @@ bool NsxKeySorter::refillPacked(PackedMergeSource<Item>& src)
         src.at = src.buf.data();
         src.end = src.at + n;
     }
-    return src.at != src.end;
+    src.done = src.at == src.end;
+    return !src.done;
 }
 
 template <class Item>
@@ -599,22 +643,21 @@ void NsxKeySorter::finishPacked(PackedKeys<Item>& items, std::unique_ptr<PackedM
     std::vector<Item>().swap(scratch);
     merge = std::make_unique<PackedMerge<Item>>();
     const size_t block = std::max<size_t>(1, runBufferBytes() / sizeof(Item));
-    merge->sources.resize(runs_.size() + 1);
+    PackedMerge<Item>& m = *merge;
+    m.sources.resize(runs_.size() + 1);
     for (size_t i = 0; i < runs_.size(); ++i) {
-        auto& src = merge->sources[i];
+        auto& src = m.sources[i];
         src.offset = runs_[i]->offset;
         src.left = runs_[i]->left;
         src.buf.resize(size_t(std::min<quint64>(src.left, block)));
     }
-    auto& mem = merge->sources.back();
+    auto& mem = m.sources.back();
     mem.at = items.data();
     mem.end = items.data() + items.size();
-    if (merge->sources.size() > merge->kLinear) {
-        PackedMerge<Item>& m = *merge;
-        for (size_t i = 0; i < m.sources.size(); ++i)
-            if (refillPacked<Item>(m.sources[i]))
-                m.heap.push_back(int(i));
-        std::make_heap(m.heap.begin(), m.heap.end(), [&m](int a, int b) { return m.heapLess(a, b); });
+    m.tree.assign(m.sources.size(), -1);
+    for (size_t i = 0; i < m.sources.size(); ++i) {
+        refillPacked<Item>(m.sources[i]);
+        m.replay(int(i));
     }
 }
 
@@ -630,30 +673,14 @@ bool NsxKeySorter::nextPacked(PackedKeys<Item>& items, PackedMerge<Item>* merge,
         return true;
     }
     PackedMerge<Item>& m = *merge;
-    auto& srcs = m.sources;
-    const bool linear = srcs.size() <= m.kLinear;
-    auto greater = [&m](int a, int b) { return m.heapLess(a, b); };
     for (;;) {
-        int best = -1;
-        if (linear) {
-            for (size_t i = 0; i < srcs.size(); ++i)
-                if (refillPacked<Item>(srcs[i]) && (best < 0 || sorterLess(*srcs[i].at, *srcs[size_t(best)].at)))
-                    best = int(i);
-            if (best < 0)
-                return false;
-        } else {
-            if (m.heap.empty())
-                return false;
-            std::pop_heap(m.heap.begin(), m.heap.end(), greater);
-            best = m.heap.back();
-            m.heap.pop_back();
-        }
-        auto& src = srcs[size_t(best)];
+        const int top = m.tree[0];
+        auto& src = m.sources[size_t(top)];
+        if (src.done)
+            return false;
         const Item it = *src.at++;
-        if (!linear && refillPacked<Item>(src)) {
-            m.heap.push_back(best);
-            std::push_heap(m.heap.begin(), m.heap.end(), greater);
-        }
+        refillPacked<Item>(src);
+        m.replay(top);
         if (unique_ && m.haveLast && sorterKeyEqual(it, m.last))
             continue;
         m.last = it;
@@ -685,7 +712,7 @@ void NsxKeySorter::advanceLong(int r)
     LongHead& h = heads_[size_t(r)];
     if (run.inMemory) {
         if (run.left == 0) {
-            h.done = true;
+            h = {~0ull, ~0ull, nullptr, 0, true};
             return;
         }
         const Packed2& it = (*packed2_)[size_t(run.offset)];
@@ -696,7 +723,7 @@ void NsxKeySorter::advanceLong(int r)
     }
     if (run.at == run.held) {
         if (run.left == 0) {
-            h.done = true;
+            h = {~0ull, ~0ull, nullptr, 0, true};
             return;
         }
         readInto(run);
@@ -711,16 +738,17 @@ void NsxKeySorter::advanceLong(int r)
     h.done = false;
 }
 
-bool NsxKeySorter::longLess(int a, int b) const
+// A run with no key left has the greatest packed words (so that most
+// comparisons end at the first word): only keys with those words look
+// further.
+inline bool NsxKeySorter::longLess(const LongHead& x, const LongHead& y) const
 {
-    const LongHead& x = heads_[size_t(a)];
-    const LongHead& y = heads_[size_t(b)];
-    if (x.done || y.done)
-        return !x.done;
     if (x.p1 != y.p1)
         return x.p1 < y.p1;
     if (x.p2 != y.p2)
         return x.p2 < y.p2;
+    if (x.done || y.done)
+        return !x.done;
     const int c = compareTails(x.tail, y.tail, size_t(keySize_ - 16), weights_);
     return c != 0 ? c < 0 : x.rec < y.rec;
 }
@@ -731,14 +759,18 @@ void NsxKeySorter::replayLong(int r)
 {
     const int k = int(heads_.size());
     int winner = r;
+    const LongHead* w = &heads_[size_t(r)];
     for (int t = (r + k) / 2; t > 0; t /= 2) {
         int& loser = tree_[size_t(t)];
         if (loser < 0) {
             loser = winner;
             return;
         }
-        if (longLess(loser, winner))
+        const LongHead* l = &heads_[size_t(loser)];
+        if (longLess(*l, *w)) {
             std::swap(loser, winner);
+            w = l;
+        }
     }
     tree_[0] = winner;
 }

@@ -106,14 +106,14 @@ private:
     // tail in the run's buffer or among the keys held), and a tree of losers
     // over the runs (tree_[0] the run with the least key).
     struct LongHead {
-        quint64 p1 = 0;
-        quint64 p2 = 0;
+        quint64 p1 = ~0ull; // a run with no key left: the greatest words
+        quint64 p2 = ~0ull;
         const unsigned char* tail = nullptr;
         quint32 rec = 0;
         bool done = true;
     };
     void advanceLong(int run);
-    bool longLess(int a, int b) const;
+    bool longLess(const LongHead& x, const LongHead& y) const;
     void replayLong(int run);
     std::vector<LongHead> heads_;
     std::vector<int> tree_;

@@ -154,20 +154,43 @@ void NsxRawPages::erase(quint32 offset)
 
 void NsxRawPages::eraseSome(size_t n, bool leavesFirst, const std::function<bool(quint32)>& keep)
 {
-    // An entry erased takes the next one into its place, which is looked
-    // at in turn (one moved there from the table's start may be looked at
-    // twice: no harm).
-    for (int pass = leavesFirst ? 0 : 1; pass < 2 && n > 0; ++pass)
-        for (size_t at = 0; at < table_.size() && n > 0;) {
+    // The table is swept from where the last sweep stopped, round and round:
+    // every part of it loses pages in turn.  (Sweeping from its start every
+    // time left the pages of its end there for good: that part filled up,
+    // and a page looked for there walked long runs of entries.)  An entry
+    // erased takes the next one into its place, which is looked at in turn
+    // (one moved there from the table's start may be looked at twice: no
+    // harm).
+    const size_t size = table_.size();
+    if (size == 0)
+        return;
+    const size_t mask = size - 1;
+    for (int pass = leavesFirst ? 0 : 1; pass < 2 && n > 0; ++pass) {
+        size_t at = sweep_ & mask;
+        for (size_t seen = 0; seen < size && n > 0;) {
             const Entry& e = table_[at];
             if (e.offset == kFree
                 || (pass == 0 && ((e.used > 0 && slotData(e.index)[0] <= 1) || (keep && keep(e.offset))))) {
-                ++at;
+                at = (at + 1) & mask;
+                ++seen;
                 continue;
             }
             eraseAt(at);
             --n;
         }
+        sweep_ = at;
+    }
+}
+
+size_t NsxRawPages::longestRun() const
+{
+    // Runs are counted round the end of the table (the probes wrap).
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < 2 * table_.size(); ++i) {
+        run = table_[i % table_.size()].offset == kFree ? 0 : run + 1;
+        longest = std::max(longest, std::min(run, table_.size()));
+    }
+    return longest;
 }
 
 bool NsxRawPages::releaseBlock()

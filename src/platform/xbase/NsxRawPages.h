@@ -48,7 +48,8 @@ public:
     // The page just written into its slot is kept; gives the bytes kept.
     int settle(quint32 offset);
     void erase(quint32 offset);
-    // Drops n pages, in hash order (as good as any for random access);
+    // Drops n pages, in hash order from where the last call stopped (as good
+    // as any for random access, and every part of the table in turn);
     // leavesFirst: pages whose first byte is above 1 (no branch page of the
     // index) before the others, and of those the ones keep (when given)
     // names last with the branch pages.
@@ -60,6 +61,9 @@ public:
     void clear() noexcept;
     // Slots taken from the system (held pages and free slots).
     size_t slotCount() const { return blocks_.size() * kBlockPages; }
+    // The longest run of entries of the table with no free one between
+    // them: a look-up of a page not held walks up to that many.
+    size_t longestRun() const;
 
 private:
     // The pages held, by offset: open addressing with linear probing, at
@@ -98,6 +102,7 @@ private:
     }
     std::vector<Entry> table_;
     size_t count_ = 0;
+    size_t sweep_ = 0; // where eraseSome goes on
     int shift_ = 32; // 32 - log2(table size)
     std::vector<quint32> free_;
     std::vector<quint32> owner_; // each slot's page offset (kFree: none)

@@ -1088,6 +1088,22 @@ void Table::post()
             dropReadAhead();
             dbf_.writeAt(recordOffset(recNo), out.constData(), out.size());
         } catch (...) {
+            // A full disk takes what fits: the record may be whole without
+            // its EOF byte, and then counts by the file's size.  Cut off;
+            // when even that fails the record may stand, without its keys.
+            bool stands = false;
+            if (!cutAppend(recNo)) {
+                try {
+                    stands = dbf_.size() >= recordOffset(recNo + 1);
+                } catch (...) {
+                    stands = true;
+                }
+            }
+            if (stands) {
+                recCount_ = recNo;
+                c.recNo = recNo;
+                notifyNotFollowed(c);
+            }
             unlockRecord();
             throw;
         }

@@ -191,11 +191,11 @@ TEST(DamagedIndex, APageReachedFromTwoTagsIsReportedNotReadWithTheOtherKeySize)
     expectDamage([&] { c.last(); });
 }
 
-// The same chain of branch pages under a root header that claims far more
-// than the file holds (the fuzzer's index of 51,200 bytes claiming tens of
-// megabytes took 22.6 million steps): navigation both ways, and the full
-// walk, stop within what the real file can hold, 50 pages of at most 512
-// entries.
+// The same chain of branch pages: navigation both ways, and the full walk,
+// stop within what the real file can hold, 50 pages of at most 512 entries.
+// Under a root header that claims far more than the file holds (the
+// fuzzer's index of 51,200 bytes claiming tens of megabytes took 22.6
+// million steps) the open itself refuses the file.
 TEST(DamagedIndex, RepeatedPagesAreRefusedWithinWhatTheRealFileCanHold)
 {
     for (const quint32 claimed : { 51200u, 0x40000000u }) {
@@ -208,6 +208,15 @@ TEST(DamagedIndex, RepeatedPagesAreRefusedWithinWhatTheRealFileCanHold)
         for (int i = 0; i < 4; ++i)
             bytes[10 + i] = char((claimed >> (8 * i)) & 0xFF);
         writeFile(nsx, bytes);
+        if (claimed > quint32(bytes.size())) {
+            try {
+                NsxFile::open(nsx, true, true);
+                ADD_FAILURE() << "opened";
+            } catch (const EIndexDamaged& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("la cabecera nombra"))) << e.message().toStdString();
+            }
+            continue;
+        }
         auto f = NsxFile::open(nsx, true, true);
         const int tag = f->findTag("COD");
         ASSERT_GE(tag, 0);

@@ -1,9 +1,13 @@
-// Tag builds give the same index bytes as the engine's earlier builds (whose
-// files the other engines read) for awkward record contents: numbers written
-// in every way a data file may hold them, blank and invalid dates, accented
-// text, deleted records, record numbers past 65535 (a leaf's record-number
-// width grows while it fills), every key kind and order, FOR tags, and key
-// budgets from "all in memory" to runs of a few hundred keys.
+// Tag builds give the same index bytes whatever their memory (all in memory
+// or runs of a few hundred keys) and by tag builds or a reindex, every leaf
+// packed as the independent engine packs it (checked by a packer written
+// apart from the engine) and the file's bytes those of the engine's earlier
+// builds with that packing and its full branch pages (whose files the other
+// engines read), for
+// awkward record contents: numbers written in every way a data file may hold
+// them, blank and invalid dates, accented text, deleted records, record
+// numbers past 65535 (a leaf's record-number width grows while it fills),
+// every key kind and order, FOR tags.
 #include "NsxTestSupport.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxFile.h"
@@ -160,10 +164,14 @@ std::string sha1Of(const QString& path)
 
 // Every tag against keys worked out by the general expression path (not the
 // build's), sorted by the file's own sort; unique tags keep the first record.
+// Every leaf packed as the independent engine packs it.
 std::string firstDisagreement(Table& t)
 {
     auto f = NsxFile::open(NsxIndex::structuralPath(t.path()), true, false);
     for (int i = 0; i < f->tagCount(); ++i) {
+        const std::string packing = nsxtest::leafPackedOtherwise(NsxIndex::structuralPath(t.path()), i);
+        if (!packing.empty())
+            return packing;
         const NsxTagInfo info = f->tagInfo(i);
         const std::vector<NsxEntry> want = nsxtest::entriesFromRecords(t, info);
         f->verify(i);
@@ -217,10 +225,10 @@ TEST(NsxBuildBytes, TagBuildsGiveTheEarlierIndexBytes)
         // The earlier builds' bytes of these tags all ascending, with the
         // descending words of CODD, NOMD, IMPU and DTO set.
         const auto [tagBuilds, reindexed] = buildAll(t, budget);
-        EXPECT_EQ(tagBuilds, "79d96c87874065c167906dd175f6b99ea420b955");
-        EXPECT_EQ(reindexed, "79d96c87874065c167906dd175f6b99ea420b955");
+        EXPECT_EQ(tagBuilds, "b5bff7a28432ad1b605012aa8d4543e62d2c6e84");
+        EXPECT_EQ(reindexed, "b5bff7a28432ad1b605012aa8d4543e62d2c6e84");
+        EXPECT_EQ(firstDisagreement(t), "");
     }
-    EXPECT_EQ(firstDisagreement(t), "");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0) << "temporary runs left behind";
 }
 

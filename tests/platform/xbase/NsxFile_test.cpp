@@ -352,22 +352,22 @@ TEST(NsxFile, SingleSharedInsertsLeaveEveryLeafAsItsWholeEncoding)
 
 // A leaf whose entries are RLE packed exactly as the encoder packs them is
 // written after an insert from its stored bytes; one packed otherwise (a run
-// of two packed, a run split in two, fewer bytes shared than could be, the
-// trailing fill kept) is encoded whole.  Either way the file holds the
-// page's whole encoding.
+// of three or two packed, a run split in two, fewer bytes shared than could
+// be, the trailing fill kept) is encoded whole.  Either way the file holds
+// the page's whole encoding.
 TEST(NsxFile, PackedEntriesStoredOtherwiseAreEncodedWhole)
 {
     // The root leaf's entries: record number, bytes shared with the entry
-    // before, the stored rest.  The encoder stores "AAAB" as FF 03 'A' 'B',
-    // "AAAC" after it as 'C', "AAACDDDDE" as FF 04 'D' 'E' after 4 shared
-    // and "AAXXZ" as "XXZ" after 2.
+    // before, the stored rest.  The encoder stores "AAAB" as it is (a run of
+    // three is not packed), "AAAC" after it as 'C', "AAACDDDDE" as
+    // FF 04 'D' 'E' after 4 shared and "AAXXZ" as "XXZ" after 2.
     struct Entry {
         quint16 recNo;
         int dup;
         QByteArray rest;
     };
     const QByteArray ff("\xff", 1);
-    const std::vector<Entry> canonical{{1, 0, ff + "\x03" "AB"}, {2, 3, "C"}, {3, 4, ff + "\x04" "DE"}, {4, 2, "XXZ"}};
+    const std::vector<Entry> canonical{{1, 0, "AAAB"}, {2, 3, "C"}, {3, 4, ff + "\x04" "DE"}, {4, 2, "XXZ"}};
     struct Case {
         const char* what;
         size_t entry;
@@ -375,6 +375,7 @@ TEST(NsxFile, PackedEntriesStoredOtherwiseAreEncodedWhole)
     };
     const Case cases[] = {
         {"as the encoder stores it", 0, canonical[0]},
+        {"a run of three packed", 0, {1, 0, ff + "\x03" "AB"}},
         {"a run of two packed", 3, {4, 2, ff + "\x02" "XZ"}},
         {"a run split in two", 0, {1, 0, ff + "\x02" "AAB"}},
         {"fewer bytes shared", 2, {3, 3, "C" + ff + "\x04" "DE"}},
@@ -500,7 +501,7 @@ TEST(NsxFile, KeysAroundTheWideSizeReadBackByteForByte)
         forEachLeaf(*file, 0, [&](const NsxFile::Page& p, quint32 offset) {
             int measured = 0;
             for (int i = 0; i < p.count(); ++i)
-                measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
+                measured += p.entryBody(i, p.keyBefore(i));
             EXPECT_EQ(p.body, measured) << "page " << offset;
             ++leaves;
         });
@@ -838,7 +839,7 @@ TEST(NsxFile, LeafSizeCountedWhileDecodingIsTheMeasuredOne)
             forEachLeaf(*file, tag, [&](const NsxFile::Page& p, quint32 offset) {
                 int measured = 0;
                 for (int i = 0; i < p.count(); ++i)
-                    measured += p.entryBody(i, i > 0 ? p.key(i - 1) : nullptr);
+                    measured += p.entryBody(i, p.keyBefore(i));
                 EXPECT_EQ(p.body, measured) << path.toStdString() << " tag " << tag << " page " << offset;
                 ++leaves;
             });

@@ -310,3 +310,39 @@ TEST(NsxHeldKeys, HeldKeysTakeTheRawPagesRoomWhichGrowsAgainAfterThem)
     auto reopened = NsxFile::open(path, true, false);
     EXPECT_EQ(walked(*reopened, 0), ordered(model));
 }
+
+// While the held keys go in, their blocks keep the room they took among the
+// raw pages: the branch pages the merge reads (none kept before it) take no
+// slots beyond what the keys left (before, they took the whole bound again
+// while the keys were still held, and the process held both).
+TEST(NsxHeldKeys, KeysGoingInKeepTheirRoomAmongTheRawPages)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("M.NSX");
+    std::mt19937 rng(11);
+    std::vector<NsxEntry> model;
+    for (quint32 r = 1; r <= 60000; ++r)
+        model.push_back({keyOf(rng, 40), r});
+    std::vector<NsxEntry> sorted = model;
+    NsxFile::sortEntries(sorted, 0x0400);
+    constexpr size_t bound = 2 * NsxRawPages::kBlockPages;
+    auto file = NsxFile::create(path, false);
+    file->setRawPages(bound);
+    const int tag = file->addTag(tagOf("T", 40), sorted);
+    EXPECT_EQ(file->rawSlotsTaken(), 0u); // the build keeps none
+
+    // 45 bytes a key, 22 a block: 96 blocks held, three quarters of the bound.
+    quint32 r = 60001;
+    for (size_t i = 0; i < 22 * 96; ++i, ++r) {
+        const NsxEntry e{keyOf(rng, 40), r};
+        file->appendKey(tag, e.key, e.recNo);
+        model.push_back(e);
+    }
+    // The merge reads some 120 branch pages (keys of 40 bytes, 21 a page):
+    // they turn over in what the keys left, one block of slots.
+    file->flushPending();
+    EXPECT_EQ(file->keysHeld(), 0u);
+    EXPECT_EQ(file->rawSlotsTaken(), NsxRawPages::kBlockPages);
+    file->verify(tag);
+    EXPECT_EQ(walked(*file, tag), ordered(model));
+}

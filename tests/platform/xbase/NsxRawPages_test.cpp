@@ -189,3 +189,36 @@ TEST(NsxRawPages, KeptLeavesGoWithTheBranchPages)
     raw.eraseSome(4, false, keep);
     EXPECT_EQ(raw.size(), 3u);
 }
+
+namespace {
+
+// A store turned over by random pages of a tree far larger than it (the
+// leaves a run of seeks reads, a quarter dropped whenever it is full) keeps
+// its table's entries spread: a page not held is found missing after a few
+// entries.  Dropping from the table's start every time left the pages of its
+// end there for good, that part filled up, and a look-up there walked
+// hundreds of entries.
+TEST(NsxRawPages, TurningOverKeepsLookUpsShort)
+{
+    NsxRawPages raw;
+    constexpr size_t kHeld = 1536;
+    quint32 state = 12345;
+    size_t longest = 0;
+    for (int i = 0; i < 120000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const quint32 offset = (1 + (state >> 8) % 11000) * quint32(NsxRawPages::kPageSize);
+        if (raw.contains(offset))
+            continue;
+        if (raw.size() >= kHeld)
+            raw.eraseSome(kHeld / 4, true);
+        const PageBytes page = pageOf(offset, 900);
+        std::memcpy(raw.slotFor(offset), page.data(), page.size());
+        raw.settle(offset);
+        if (i % 1000 == 999)
+            longest = std::max(longest, raw.longestRun());
+    }
+    EXPECT_LE(raw.size(), kHeld);
+    EXPECT_LT(longest, 64u);
+}
+
+} // namespace

@@ -1,12 +1,16 @@
 // Updates of an index give the bytes the engine's earlier updates gave (the
-// pages other engines read): runs of appended keys held back and put in by a
-// flush, single appends put in by the seek that follows them, key changes,
-// deletions and recalls, and appends to a table open shared, over tags of
-// short, long, numeric, descending and FOR keys whose leaves split
-// and whose record-number widths grow.  The root header's version counter
-// (how many times the header was written) is left out.  A descending tag is
-// kept as its ascending twin: the bytes are those of the earlier updates with
-// NOM ascending, its descending word then set.
+// pages other engines read), every leaf packed as the independent engine
+// packs it (checked by a packer written apart from the engine): runs of
+// appended keys held back and put in by a flush, single appends put in by
+// the seek that follows them, key changes, deletions and recalls, and
+// appends to a table open shared, over tags of short, long, numeric,
+// descending and FOR keys whose leaves split and whose record-number widths
+// grow.  The root header's version counter (how many times the header was
+// written) is left out.  A descending tag is kept as its ascending twin: the
+// bytes are those of the earlier updates with NOM ascending, its descending
+// word then set.
+#include "NsxTestSupport.h"
+
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
@@ -93,7 +97,9 @@ TEST(NsxUpdateBytes, UpdatesGiveTheEarlierIndexBytes)
         }
         idx.close();
     }
-    EXPECT_EQ(sha1WithoutVersion(nsx), "9972089e67adc71d3dcdfeaf2b50284d822cecf8");
+    EXPECT_EQ(sha1WithoutVersion(nsx), "cf7f4cfe98bd503ca68357150189dac3401a9170");
+    for (int tag = 0; tag < 4; ++tag)
+        EXPECT_EQ(nsxtest::leafPackedOtherwise(nsx, tag), "");
     {
         Table t;
         t.open(path, {false, false, {}});
@@ -110,7 +116,9 @@ TEST(NsxUpdateBytes, UpdatesGiveTheEarlierIndexBytes)
             }
         }
     }
-    EXPECT_EQ(sha1WithoutVersion(nsx), "efcf27f5b51dc7c1207f0cca68c2386495ff03db");
+    EXPECT_EQ(sha1WithoutVersion(nsx), "15cdb19930375123ca994d5e174628fd2bc53508");
+    for (int tag = 0; tag < 4; ++tag)
+        EXPECT_EQ(nsxtest::leafPackedOtherwise(nsx, tag), "");
 }
 
 } // namespace

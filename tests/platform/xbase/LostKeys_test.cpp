@@ -1,0 +1,365 @@
+// A post on a disk that runs out of room leaves the table as before it, and
+// a record that a failed write left without its keys is never missed in
+// silence: every open of the table, in this process and in others, refuses
+// to seek through that index until it is rebuilt.
+#include "ChildProcess.h"
+#include "IndexCheck.h"
+#include "XbaseTestSupport.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/Table.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <optional>
+
+using namespace xbase;
+using namespace xbase_test;
+
+namespace {
+
+// A customers table: a nine-digit code, a name, a memo; tags on both.
+struct CustomerFiles {
+    QTemporaryDir dir;
+    QString dbf() const { return dir.path() + "/CLI.DBF"; }
+    QString nsx() const { return dir.path() + "/CLI.NSX"; }
+    QString smt() const { return dir.path() + "/CLI.SMT"; }
+    static QString code(int i) { return QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')); }
+
+    explicit CustomerFiles(int records)
+    {
+        Table::create(dbf(), { { "CODIGO", 'C', 9, 0 }, { "NOMBRE", 'C', 50, 0 }, { "NOTAS", 'M', 10, 0 } });
+        Table t;
+        t.open(dbf(), { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+        for (int i = 1; i <= records; ++i) {
+            t.append();
+            t.setString("CODIGO", code(i));
+            t.setString("NOMBRE", QStringLiteral("Cliente %1").arg(i));
+            t.setMemo(2, QStringLiteral("nota ").repeated(i % 9));
+            t.post();
+        }
+    }
+    struct Saved {
+        QByteArray dbf, nsx, smt;
+    };
+    Saved save() const { return { ReadFile(dbf()), ReadFile(nsx()), ReadFile(smt()) }; }
+    void restore(const Saved& s) const
+    {
+        writeFile(dbf(), s.dbf);
+        writeFile(nsx(), s.nsx);
+        writeFile(smt(), s.smt);
+    }
+};
+
+// Customers after which the next one's keys split a leaf of each tag.
+constexpr int kSplitAt = 199;
+
+// The new customer the tests post: its code, a name and a note.
+void appendCustomer(Table& t, int i)
+{
+    t.append();
+    t.setString("CODIGO", CustomerFiles::code(i));
+    t.setString("NOMBRE", QStringLiteral("Cliente nuevo %1").arg(i));
+    t.setMemo(2, QStringLiteral("Notas del cliente nuevo, que ocupan más de un bloque del fichero de notas."));
+    t.post();
+}
+
+// The records' bytes (the data file without its header and EOF byte).
+QList<QByteArray> recordsOf(Table& t)
+{
+    QList<QByteArray> out;
+    for (quint32 r = 1; r <= t.recCount(); ++r)
+        out << t.recordBytes(r);
+    return out;
+}
+
+// A disk with `free` bytes left: a write takes what it overwrites and as
+// many new bytes as remain, then fails (ENOSPC).  Records each write that
+// grows a file: the bytes free before it and how many it adds.
+class DiskRoom {
+public:
+    struct Growth {
+        QString path;
+        qint64 before;
+        qint64 bytes;
+    };
+    explicit DiskRoom(qint64 free) : free_(free)
+    {
+        old_ = setWriteRoom([this](const QString& path, qint64 offset, qint64 size, qint64 fileSize) {
+            const qint64 over = std::max<qint64>(fileSize - offset, 0);
+            const qint64 inPlace = std::min(size, over);
+            const qint64 grows = size - inPlace;
+            if (grows > 0)
+                growths.push_back({ path, used_, grows });
+            const qint64 taken = std::min(grows, free_ - used_);
+            used_ += taken;
+            return inPlace + taken;
+        });
+    }
+    ~DiskRoom() { setWriteRoom(old_); }
+    std::vector<Growth> growths;
+
+private:
+    WriteRoom old_;
+    qint64 free_;
+    qint64 used_ = 0;
+};
+
+} // namespace
+
+// A new customer posted on a disk that runs out of room at every place a
+// write of the post grows a file: nothing of the growing write fits, or all
+// of it but its last byte (a record whole but for its EOF byte counts by the
+// file's size).  The post either fails and leaves every record as it was
+// with the index agreeing, or stands whole with its keys; and once the disk
+// has room the same post goes through.  (A table used alone holds the keys
+// of appends and its changed pages back: when they cannot be written at the
+// flush, the record stands and is found, or refused when keys were lost,
+// and the close or the next open puts the index right.)  Before, with the record whole and
+// its EOF byte missing, the post failed ("No space left on device") with the
+// record counted and no key of it in the index, and posted again it was
+// stored twice.
+TEST(FullDisk, APostIsAllOrNothingWhereverTheDiskRunsOut)
+{
+    bool indexGrew = false;
+    for (const bool exclusive : { false, true }) {
+        // The second size makes the new keys split a leaf: the index grows too.
+        for (const int records : { 6, kSplitAt }) {
+            SCOPED_TRACE(testing::Message() << (exclusive ? "exclusive" : "shared") << ", " << records << " records");
+            CustomerFiles files(records);
+            const CustomerFiles::Saved saved = files.save();
+            // The writes that grow a file in the complete post.
+            std::vector<DiskRoom::Growth> growths;
+            {
+                Table t;
+                t.open(files.dbf(), { exclusive, false, {} });
+                NsxIndex idx(t);
+                DiskRoom room(qint64(1) << 40);
+                appendCustomer(t, records + 1);
+                idx.flush();
+                growths = room.growths;
+            }
+            ASSERT_GE(growths.size(), 2u);   // the note, the record
+            for (const DiskRoom::Growth& g : growths) {
+                indexGrew = indexGrew || g.path == files.nsx();
+                for (const qint64 free : { g.before, g.before + g.bytes - 1 }) {
+                    SCOPED_TRACE(testing::Message() << g.path.toStdString() << " +" << g.bytes << ", " << free
+                                                    << " bytes free");
+                    files.restore(saved);
+                    std::optional<Table> t(std::in_place);
+                    t->open(files.dbf(), { exclusive, false, {} });
+                    std::optional<NsxIndex> idx(std::in_place, *t);
+                    idx->setIndexName("COD");
+                    const QList<QByteArray> before = recordsOf(*t);
+                    bool posted = false, flushed = false;
+                    {
+                        DiskRoom room(free);
+                        try {
+                            appendCustomer(*t, records + 1);
+                            posted = true;
+                            idx->flush();
+                            flushed = true;
+                        } catch (const talvex::EMessageAbort&) {
+                        }
+                    }
+                    if (!posted) {
+                        EXPECT_EQ(t->recCount(), quint32(records));
+                        EXPECT_TRUE(recordsOf(*t) == before) << "the records changed";
+                        idx->flush();
+                        EXPECT_EQ(indexDisagreement(*t), QString());
+                        // The form posts again once the disk has room.
+                        ASSERT_NO_THROW(t->post());
+                    } else if (!flushed) {
+                        // A table used alone: the pages it held back could
+                        // not be written.  The record stands, found through
+                        // the pages held to be written again, or, when its
+                        // keys were lost, refused until the next open alone
+                        // rebuilds the index.
+                        EXPECT_TRUE(exclusive);
+                        try {
+                            EXPECT_TRUE(idx->seek(CustomerFiles::code(records + 1)));
+                        } catch (const talvex::EMessageAbort& e) {
+                            EXPECT_TRUE(e.message().contains(QStringLiteral("Hay que regenerar"))) << e.message().toStdString();
+                        }
+                        idx.reset();
+                        try {
+                            t->close();
+                        } catch (const talvex::EMessageAbort&) {
+                        }
+                        t.emplace();
+                        t->open(files.dbf(), { exclusive, false, {} });
+                        idx.emplace(*t);
+                        idx->setIndexName("COD");
+                    }
+                    idx->flush();
+                    EXPECT_EQ(t->recCount(), quint32(records + 1));
+                    EXPECT_TRUE(idx->seek(CustomerFiles::code(records + 1)));
+                    EXPECT_EQ(t->getString("CODIGO"), CustomerFiles::code(records + 1));
+                    EXPECT_EQ(indexDisagreement(*t), QString());
+                    if (testing::Test::HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(indexGrew) << "no post split a leaf: the index's growth went untried";
+}
+
+namespace {
+
+// Fails (EIO) every write of the data file from its header's record count
+// on, and the index's first page write after that: an append whose record
+// is in the file can neither be cut off nor get its keys, while the index
+// can still be written otherwise (its header).
+class RecordWithoutKeys {
+public:
+    RecordWithoutKeys()
+    {
+        old_ = setWriteFault([this](const QString& path, qint64 offset, qint64 size) {
+            if (path.endsWith(QLatin1String(".DBF"))) {
+                dataFails_ = dataFails_ || (offset == 1 && size > 0);
+                return dataFails_ ? EIO : 0;
+            }
+            if (path.endsWith(QLatin1String(".NSX")) && dataFails_ && !indexFailed_ && offset >= NsxFile::kPageSize) {
+                indexFailed_ = true;
+                return EIO;
+            }
+            return everything_ && dataFails_ ? EIO : 0;
+        });
+    }
+    // Every write fails once the data file's do (the index's header too).
+    void everything() { everything_ = true; }
+    ~RecordWithoutKeys() { setWriteFault(old_); }
+
+private:
+    WriteFault old_;
+    bool dataFails_ = false;
+    bool indexFailed_ = false;
+    bool everything_ = false;
+};
+
+} // namespace
+
+// A shared post whose record stays in the file without its keys (the disk
+// fails as it goes: the record can be neither cut off nor marked deleted).
+// Every open of the table then refuses to seek through the index: the
+// writer's, a read-only open in the same process (the twin the program's
+// code checks seek through) and an open in another process made before the
+// failure; a new open in another process is refused too.  A reindex ends
+// it.  Before, the writer alone knew: the twin and the other process found
+// nothing for the code, so the next new record could take it again.  When
+// not even the index's header can be written, the opens of this process
+// still know.
+TEST(LostKeys, EveryOpenOfTheTableRefusesSeeksOnceAPostLeavesARecordWithoutKeys)
+{
+    for (const bool headerFails : { false, true }) {
+        SCOPED_TRACE(headerFails ? "every write fails" : "the index's header can be written");
+        CustomerFiles files(6);
+        const QString code7 = CustomerFiles::code(7);
+        Table t;
+        t.open(files.dbf(), { false, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        Table twin;
+        twin.open(files.dbf(), { false, true, {} });
+        NsxIndex twinIdx(twin);
+        twinIdx.setIndexName("COD");
+        // Another workstation: its answer to a seek of the code, when told.
+        const auto seekElsewhere = [&](bool openBefore) {
+            return [&files, code7, openBefore](const ChildProcess::Channel& ch) {
+                std::optional<Table> other;
+                std::optional<NsxIndex> otherIdx;
+                const auto open = [&] {
+                    other.emplace();
+                    other->open(files.dbf(), { false, true, {} });
+                    otherIdx.emplace(*other);
+                    otherIdx->setIndexName("COD");
+                };
+                try {
+                    if (openBefore)
+                        open();
+                    ch.send('r');
+                    ch.receive();
+                    if (!openBefore)
+                        open();
+                    return otherIdx->seek(code7) ? 1 : 2;
+                } catch (const talvex::EMessageAbort&) {
+                    return 0;   // refused
+                }
+            };
+        };
+        ChildProcess before(seekElsewhere(true));
+        ASSERT_EQ(before.receive(), 'r');
+        {
+            RecordWithoutKeys fail;
+            if (headerFails)
+                fail.everything();
+            EXPECT_THROW(appendCustomer(t, 7), talvex::EMessageAbort);
+        }
+        t.cancel();
+        ASSERT_EQ(t.recCount(), 7u);   // the record stands
+        EXPECT_EQ(NsxFile::lostMarkOf(files.nsx()), !headerFails);
+        for (NsxIndex* i : { &idx, &twinIdx }) {
+            try {
+                i->seek(code7);
+                ADD_FAILURE() << "a seek through the index without the record's keys was answered";
+            } catch (const talvex::EMessageAbort& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Hay que regenerar los índices"))) << e.message().toStdString();
+            }
+        }
+        // Navigation still walks the tree as it is.
+        t.first();
+        EXPECT_EQ(t.getString("CODIGO"), CustomerFiles::code(1));
+        before.send('s');
+        const int elsewhere = before.wait();
+        if (!headerFails) {
+            EXPECT_EQ(elsewhere, 0) << "the other process's open answered (1 found, 2 not found)";
+        }
+        ChildProcess after(seekElsewhere(false));
+        ASSERT_EQ(after.receive(), 'r');
+        after.send('s');
+        EXPECT_EQ(after.wait(), 0);
+
+        twinIdx.close();
+        twin.close();
+        idx.close();
+        t.close();
+        t.open(files.dbf(), { true, false, {} });
+        idx.open();
+        idx.reindex();
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek(code7));
+        EXPECT_FALSE(NsxFile::lostMarkOf(files.nsx()));
+        EXPECT_EQ(indexDisagreement(t), QString());
+    }
+}
+
+// A writable open of a table whose index a failed write left without keys
+// rebuilds it when it has the table alone, without checking the tags (the
+// file says so), and the log names why.
+TEST(LostKeys, TheNextOpenAloneRebuildsAnIndexMarkedForRebuild)
+{
+    CustomerFiles files(6);
+    {
+        Table t;
+        t.open(files.dbf(), { false, false, {} });
+        NsxIndex idx(t);
+        RecordWithoutKeys fail;
+        EXPECT_THROW(appendCustomer(t, 7), talvex::EMessageAbort);
+        t.cancel();
+    }
+    ASSERT_TRUE(NsxFile::lostMarkOf(files.nsx()));
+    Table t;
+    t.open(files.dbf(), { false, false, {} });
+    NsxIndex idx(t);
+    EXPECT_FALSE(NsxFile::lostMarkOf(files.nsx()));
+    idx.setIndexName("COD");
+    EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
+    EXPECT_EQ(indexDisagreement(t), QString());
+}
