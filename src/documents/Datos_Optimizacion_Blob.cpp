@@ -7,6 +7,8 @@
 #include "foundation/formatos/FileXml.h"
 #include "foundation/general/General_Abort.h"
 
+#include <algorithm>
+
 namespace talvex {
 
 namespace {
@@ -28,6 +30,22 @@ int optNivelLeido(int nivel)
 {
     General::AbortIf(nivel < 0 || nivel > 9);
     return TDatos_Optimizacion::NivelUsable(nivel);
+}
+
+// A bar of length L holds at most L / (its shortest cut) pieces: a greater
+// count is a damaged record (every list of the bar's cuts repeats each cut
+// as many times as its count).
+void optCortesCaben(const TDatos_Optimizacion_Barra& b)
+{
+    qint64 piezas = 0;
+    int menor = 0;
+    for (const TDatos_Optimizacion_Corte& c : b.Cortes) {
+        if (c.Cantidad <= 0)
+            continue;
+        piezas += c.Cantidad;
+        menor = menor == 0 ? c.Medida : std::min(menor, c.Medida);
+    }
+    General::AbortIf(piezas > b.Medida / std::max(menor, 1));
 }
 
 QString optOrigenLeido(const QString& origen)
@@ -121,6 +139,7 @@ void TDatos_Optimizacion::LoadFrom_Xml(TFileBinary& Blob)
                 General::AbortIf(c.Cantidad < 0);
                 b.Cortes.push_back(std::move(c));
             }
+            optCortesCaben(b);
             lista.push_back(std::move(b));
         }
     }
@@ -198,6 +217,7 @@ void TDatos_Optimizacion::OldLoadFrom_Binary(TFileBinary& Blob)
             }
             b.Cortes.push_back(std::move(c));
         }
+        optCortesCaben(b);
         FBarras.push_back(std::move(b));
     }
 }

@@ -93,7 +93,8 @@ TMaestro_ImagenLeida convierte(const QString& fichero, int ancho, int alto, cons
         UiHooks::OpenProgress(QStringLiteral("Por favor espere, convirtiendo dibujo vectorial"), false);
     QTemporaryFile tmp(QDir(carpetaTemp).filePath(QStringLiteral("TMPXXXXXXXX.BMP")));
     if (!tmp.open())
-        return rehusa(mci_Dxf, QStringLiteral("No se puede crear un fichero temporal en ") + carpetaTemp);
+        return rehusa(mci_Dxf, QStringLiteral("No se puede crear un fichero temporal en ") + carpetaTemp +
+                                   QStringLiteral(" (") + tmp.errorString() + u')');
     tmp.close();
     // The library names what it could not read.
     if (!DwgDraw::DwgToBitmapFile(fichero, tmp.fileName(), ancho, alto))

@@ -126,6 +126,8 @@ void FR_BorraExportacion(TFR_Destino Destino, const QString& Fichero)
 namespace {
 
 bool pdfAlPreparar = false;
+// Destination failures FR_Ejecutar has told (TFR_Tanda).
+int fallosDestino = 0;
 
 report::TPdfOptions opcionesPdf(const report::TReport& Report, bool ParaImprimir)
 {
@@ -259,8 +261,10 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
         QString mensaje;
         const bool impreso = FR_Imprimir(Report.PreparedPages(), p, nullptr, &mensaje);
         espera.reset();
-        if (!impreso)
+        if (!impreso) {
+            ++fallosDestino;
             General::Msg_Error(mensaje);
+        }
         return impreso;
     }
 
@@ -268,6 +272,7 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
     const QString destino = FR_FicheroDestino(p.Destino, fichero, nuevo);
     if (destino.isEmpty()) {
         espera.reset();
+        ++fallosDestino;
         General::Msg_Error(QStringLiteral("No se ha podido crear el fichero del informe en la carpeta:\r\n") +
                            talvex::Global::CarpetaListados());
         return false;
@@ -283,6 +288,7 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
     if (nuevo && (!escrito || !escritos.contains(destino)))
         General::File_Delete(destino);
     if (!escrito) {
+        ++fallosDestino;
         General::Msg_Error(QStringLiteral("No se ha podido guardar el informe en el fichero:\r\n") + destino +
                            (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
         return false;
@@ -295,6 +301,13 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
 bool FR_PdfAlPreparar()
 {
     return pdfAlPreparar;
+}
+
+TFR_Tanda::TFR_Tanda() : FFallos(fallosDestino) {}
+
+bool TFR_Tanda::DestinoFallido() const
+{
+    return fallosDestino != FFallos;
 }
 
 QString FR_TextoAVariable(const QString& Texto)

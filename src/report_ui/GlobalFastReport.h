@@ -132,6 +132,20 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
 // prepared (false: exported after it).
 bool FR_PdfAlPreparar();
 
+// A run of several reports to one destination (the printouts the print
+// dialog runs): once FR_Ejecutar has found the destination failing (the
+// Listados folder or the file that cannot be written, the printer that
+// refuses), it has said so, and the reports after would fail alike.
+class TFR_Tanda {
+public:
+    TFR_Tanda();
+    // The destination failed since the run began.
+    bool DestinoFallido() const;
+
+private:
+    int FFallos;
+};
+
 // The text as a report-expression string literal: 'Ana'+''''+'s' for Ana's.
 // Texts with line breaks are quoted as well.
 QString FR_TextoAVariable(const QString& Texto);

@@ -20,17 +20,16 @@ const char* const kCamposLogo[4] = {"EMPLOGO", "EMPLOGOBN", "EMPLOGO2", "EMPLOGO
 
 // The INI text after saving the configuration: its own sections replaced,
 // every other section and key of the file kept (the profile key, the update
-// address of other builds).
-bool iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Configuracion& Configuracion,
-              QByteArray& Bytes)
+// address of other builds). Empty, or the reason it could not be made.
+QString iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Configuracion& Configuracion,
+                 QByteArray& Bytes)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
-        return false;
+        return dir.errorString();
     const QString tmp = dir.filePath(QStringLiteral("TALVEX.INI"));
-    Configuracion.SaveTo_IniFile(tmp);
-    if (!QFile::exists(tmp))
-        return false;
+    if (const QString error = Configuracion.SaveTo_IniFile(tmp); !error.isEmpty())
+        return error;
     TFileIni nuevo;
     nuevo.LoadFrom_File(tmp, false);
     TFileIni ini;
@@ -41,13 +40,16 @@ bool iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Configur
         for (const TFileIni_Item& i : s.Items)
             ini.SetValue_String(s.Section, i.Item, i.Value);
     ini.SaveTo_Bytes(Bytes, false);
-    return !Bytes.isEmpty();
+    return Bytes.isEmpty() ? QStringLiteral("el fichero de configuración queda vacío") : QString();
 }
 
-bool escribe(const QString& Fichero, const QByteArray& Bytes)
+// Writes the file whole: empty, or the file and the system's reason.
+QString escribe(const QString& Fichero, const QByteArray& Bytes)
 {
     QSaveFile f(Fichero);
-    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size() && f.commit();
+    if (f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size() && f.commit())
+        return QString();
+    return Fichero + QStringLiteral(" (") + f.errorString() + u')';
 }
 
 } // namespace
@@ -88,16 +90,16 @@ QString Guarda(GeneralApollo::TApolloTable2& Tabla, const TValores& Valores, con
         if (existia) {
             QFile f(FicheroIni);
             if (!f.open(QIODevice::ReadOnly))
-                return fallo + FicheroIni;
+                return fallo + FicheroIni + QStringLiteral(" (") + f.errorString() + u')';
             antiguo = f.readAll();
         }
-        if (!iniNuevo(FicheroIni, Configuracion, nuevo))
-            return fallo + FicheroIni;
+        if (const QString error = iniNuevo(FicheroIni, Configuracion, nuevo); !error.isEmpty())
+            return fallo + FicheroIni + QStringLiteral(" (") + error + u')';
     } catch (const std::exception& e) {
         return fallo + QString::fromUtf8(e.what());
     }
-    if (!escribe(FicheroIni, nuevo))
-        return fallo + FicheroIni;
+    if (const QString error = escribe(FicheroIni, nuevo); !error.isEmpty())
+        return fallo + error;
     try {
         Tabla.Post();
     } catch (const std::exception& e) {

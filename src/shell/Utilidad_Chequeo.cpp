@@ -77,11 +77,15 @@ void Ejecutar(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avi
         Procesa(Data, Op, Avisos);
     } catch (...) {
         // The tables come back whatever failed; the first failure is the one
-        // the caller reports.
+        // the caller reports, and one of the reopening too unless it says the
+        // same (a full disk refuses both alike): told once.
+        const std::exception_ptr primero = std::current_exception();
         try {
             reabre(Data, Avisos);
         } catch (...) {
-            Guard::reportCurrentException();
+            const QString otro = Guard::messageOf(std::current_exception());
+            if (otro != Guard::messageOf(primero))
+                Guard::report(otro);
         }
         throw;
     }

@@ -77,11 +77,15 @@ void Ejecutar(TData& Data, const QDate& Desde, const TDiarios& Diarios)
         Vaciar(Data, Desde, Diarios, progreso.get());
     } catch (...) {
         // The tables come back whatever failed; the first failure is the one
-        // the caller reports.
+        // the caller reports, and one of the reopening too unless it says the
+        // same (a full disk refuses both alike): told once.
+        const std::exception_ptr primero = std::current_exception();
         try {
             reabre(Data, progreso.get());
         } catch (...) {
-            Guard::reportCurrentException();
+            const QString otro = Guard::messageOf(std::current_exception());
+            if (otro != Guard::messageOf(primero))
+                Guard::report(otro);
         }
         throw;
     }

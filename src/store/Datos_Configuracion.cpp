@@ -220,11 +220,11 @@ void TDatos_Configuracion::LoadFrom_IniFile(const QString& FileName)
     }
 }
 
-void TDatos_Configuracion::SaveTo_IniFile(const QString& FileName) const
+QString TDatos_Configuracion::SaveTo_IniFile(const QString& FileName) const
 {
     const QString nombre = General::Str_Trim(FileName);
     if (nombre.isEmpty())
-        return;
+        return QStringLiteral("No se ha indicado el fichero de configuración");
     try {
         TFileIni ini;
         ini.SetTextFormat(ftf_Ansi8);
@@ -240,8 +240,10 @@ void TDatos_Configuracion::SaveTo_IniFile(const QString& FileName) const
             ini.SetValue_Color(kColoresPan, clave, FColores_EstructuraPan[size_t(i)]);
         }
         ini.SaveTo_File(nombre, false);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
     }
+    return QString();
 }
 
 void TDatos_Configuracion::LoadFrom_BlobField(db::TField* Field)

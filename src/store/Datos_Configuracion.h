@@ -37,8 +37,9 @@ public:
     // (an older INI must not give zero sizes or black palettes). Any error
     // sets the INI part back to its defaults.
     void LoadFrom_IniFile(const QString& FileName);
-    // Errors are swallowed.
-    void SaveTo_IniFile(const QString& FileName) const;
+    // Errors are not raised: the reason (the file and the system's) is
+    // returned, empty when the file was written.
+    QString SaveTo_IniFile(const QString& FileName) const;
     // A missing or unreadable value keeps its default.
     void LoadFrom_BlobField(db::TField* Field);
     // The record must be in edit or insert state; errors are swallowed.

@@ -107,8 +107,10 @@ QString ficheroTabla(const QString& carpeta, const QString& tabla)
 void copiaFichero(const QString& de, const QString& a)
 {
     QFile::remove(a);
-    General::AbortMsgIf(!QFile::copy(de, a), QStringLiteral("No se ha podido copiar el fichero '") + de +
-                                                 QStringLiteral("' a la copia de seguridad"));
+    QFile origen(de);
+    General::AbortMsgIf(!origen.copy(a), QStringLiteral("No se ha podido copiar el fichero '") + de +
+                                             QStringLiteral("' a la copia de seguridad (") + origen.errorString() +
+                                             u')');
 }
 
 // rename(2) replaces the destination in one step.

@@ -207,7 +207,8 @@ void Reformatear_Configuracion(TActualizar& A)
     QSaveFile f(temp);
     const QByteArray texto = ini.AsAnsiString();
     General::AbortMsgIf(!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit(),
-                        QStringLiteral("No se ha podido escribir el fichero: ") + temp);
+                        QStringLiteral("No se ha podido escribir el fichero: ") + temp + QStringLiteral(" (") +
+                            f.errorString() + u')');
     A.Sustituye(A.FicheroIni(), temp);
 }
 

@@ -133,7 +133,8 @@ void TDiarioActualizacion::Escribe(const QString& Fichero) const
                                               Fichero + QStringLiteral(" (") + ajeno + QLatin1Char(')'));
     QSaveFile f(Fichero);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size() && f.commit();
-    General::AbortMsgIf(!ok, QStringLiteral("No se ha podido escribir el diario de la actualización: ") + Fichero);
+    General::AbortMsgIf(!ok, QStringLiteral("No se ha podido escribir el diario de la actualización: ") + Fichero +
+                                 QStringLiteral(" (") + f.errorString() + u')');
 }
 
 } // namespace talvex::Actualizar

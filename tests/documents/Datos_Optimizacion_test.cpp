@@ -535,6 +535,9 @@ TEST_F(OptimizacionTest, DamagedOrForeignBlobsLoadEmpty)
         {"nivel 10", oldBlob(5, 10, una)},
         {"cantidad negativa", oldBlob(5, 0, negativa)},
         {"unidades negativas", oldBlob(5, 0, una, -2)},
+        {"más piezas de las que caben", oldBlob(5, 0, {{2000, 2, 2, "1", 4}})},
+        {"piezas repartidas de más", oldBlob(5, 0, {{2000, 2, 2, "1", 2}, {1500, 2, 2, "1", 3}})},
+        {"32.767 piezas", oldBlob(5, 0, {{2000, 2, 2, "1", 32767}})},
         {"truncado", oldBlob(5, 0, una).left(60)},
         {"firma ajena", oldBlob(5, 0, una, 2, "TALVEXCon")},
         {"texto", QByteArray("hola")},
@@ -551,6 +554,51 @@ TEST_F(OptimizacionTest, DamagedOrForeignBlobsLoadEmpty)
     }
 }
 
+// A bar of length L holds at most L / (its shortest cut) pieces: a stored
+// count beyond it refuses the whole record, whichever bar holds it, in the
+// XML form as in the old binary one; up to it the record reads.  Two groups:
+// 4 pieces of 2000 on 6000 bars (two bars, 2 + 2: 6000 / 2000 = 3 fit) and
+// 3 of 1234 (one bar of 3: 6000 / 1234 = 4 fit).
+TEST_F(OptimizacionTest, ACountBeyondWhatTheBarHoldsIsRefusedWhole)
+{
+    TDatos_Optimizacion o;
+    pieza(o, QStringLiteral("1"), 2000, 4, dpc90, dpc90, QStringLiteral("P"));
+    pieza(o, QStringLiteral("2"), 1234, 3, dpc90, dpc90, QStringLiteral("Q"));
+    o.Calc();
+    ASSERT_TRUE(o.CalcOk());
+    const QByteArray bytes = o.SaveTo_Bytes();
+    ASSERT_TRUE(bytes.contains("LineaOrigen=\"2\" Cantidad=\"3\""));
+    const struct {
+        const char* cantidad;
+        bool leido;
+    } casos[] = {{"4", true}, {"5", false}, {"2000000", false}, {"2147483647", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cantidad);
+        QByteArray b = bytes;
+        b.replace("LineaOrigen=\"2\" Cantidad=\"3\"", QByteArray("LineaOrigen=\"2\" Cantidad=\"") + c.cantidad + '"');
+        auto avisos = std::make_shared<RecordingReporter>();
+        const auto anterior = Guard::setReporter(avisos);
+        catalogotest::BlobRecord r;
+        r.Pon(b);
+        TDatos_Optimizacion l;
+        l.LoadFrom_BlobField(r.Blob());
+        Guard::setReporter(anterior);
+        EXPECT_EQ(l.CalcOk(), c.leido);
+        EXPECT_EQ(l.Barras_Count(), c.leido ? o.Barras_Count() : 0);
+        EXPECT_EQ(avisos->messages.size(), c.leido ? 0 : 1) << "a refused record is told once";
+    }
+    // The old binary record: on a 6000 bar whose shortest cut is 1500, 4
+    // pieces fit and a fifth does not, however the count is split.
+    for (const int n : {4, 5}) {
+        SCOPED_TRACE(n);
+        TDatos_Optimizacion l;
+        l.LoadFrom_Bytes(oldBlob(5, 0, {{1500, 2, 2, "1", n - 1}, {2000, 2, 2, "1", 1}}));
+        EXPECT_EQ(l.Barras_Count(), n == 4 ? 1 : 0);
+        l.LoadFrom_Bytes(oldBlob(5, 0, {{1500, 2, 2, "1", n}}));
+        EXPECT_EQ(l.CalcOk(), n == 4);
+    }
+}
+
 TEST_F(OptimizacionTest, MutatedBlobsNeverCrashTheReaders)
 {
     TDatos_Optimizacion o;
@@ -558,7 +606,7 @@ TEST_F(OptimizacionTest, MutatedBlobsNeverCrashTheReaders)
     pieza(o, QStringLiteral("2"), 1234, 3);
     o.Calc();
     const QByteArray semillas[] = {o.SaveTo_Bytes(), oldBlob(2, 0, {{2000, 2, 2, "1", 1}, {900, 1, 3, "#2", 1}}),
-                                   oldBlob(5, 3, {{2000, 2, 2, "1", 4}})};
+                                   oldBlob(5, 3, {{2000, 2, 2, "1", 3}})};
     std::mt19937 azar(11);
     for (const QByteArray& s : semillas) {
         for (int i = 0; i < 400; ++i) {

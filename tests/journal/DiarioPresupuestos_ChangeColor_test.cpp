@@ -165,9 +165,10 @@ TEST_F(CambioAcabado, ServedQuoteAsksTwice)
     EXPECT_TRUE(OkCalc(Demo::kPresupuestoServido));
 }
 
-// The demo quotes' lines have no finishes: the dialog opens empty and the
-// profile finish is asked for through the finishes browse form; cancelled,
-// the focus stays; chosen, its code and name are shown.
+// The dialog opens with the finish of the quote's lines (the demo quote's
+// are white); emptied, the profile finish is asked for through the finishes
+// browse form; cancelled, the focus stays; chosen, its code and name are
+// shown.
 TEST_F(CambioAcabado, ProfileFinishIsRequired)
 {
     int elecciones = 0;
@@ -182,7 +183,8 @@ TEST_F(CambioAcabado, ProfileFinishIsRequired)
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
     dialogos.Then([&](TForm& f) {
         QLineEdit* perfiles = edicion(f, "EdAcabadoPerfiles");
-        EXPECT_EQ(perfiles->text(), QString());
+        EXPECT_EQ(perfiles->text(), Demo::kAcabadoBlanco);
+        perfiles->clear();
         ok(f);
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(perfiles->hasFocus());

@@ -792,7 +792,10 @@ TEST_F(Detalles, EveryNumberBoxOfTheDetailDialogsReadsAsItShows)
 
 TEST_F(Detalles, TheBreakdownsByRightAndState)
 {
-    // Quote 4 is not calculated: 2 x 950 = 1.900,00; with 21 % VAT 2.299,00.
+    // Quote 4 is not calculated: it keeps the amounts of its last
+    // calculation, V2H-OBRA x 2 at 361,582945152 (the derivation in
+    // tests/demo/Demo_Diarios_test.cpp): 723,165890304, 723,17 in cents;
+    // with 21 % VAT (151,87) 875,04.
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
     QString titulo, total, conIva;
     bool costeVisible = false;
@@ -811,8 +814,8 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     });
     DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
     EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes del presupuesto"));
-    EXPECT_EQ(total, QStringLiteral("1.900,00"));
-    EXPECT_EQ(conIva, QStringLiteral("2.299,00"));
+    EXPECT_EQ(total, QStringLiteral("723,17"));
+    EXPECT_EQ(conIva, QStringLiteral("875,04"));
     EXPECT_TRUE(costeVisible);
     EXPECT_EQ(color, QColor(255, 0, 0));   // not calculated
 
@@ -839,7 +842,9 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     EXPECT_EQ(ocultos, (QStringList{"LabCos", "EdCosTot", "EdPbePer", "EdBenTot", "EdPbcTot", "EdBecNoC"}));
     EXPECT_EQ(color, QColor(0, 0, 255));
 
-    // The line breakdown: 35,00 a unit; a line of another version opens nothing.
+    // The line breakdown: the counter sale's 6 metres of sealing (SILI,
+    // 4,50 a metre) at 30 % profit, 5,85 a unit; a line of another version
+    // opens nothing.
     ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
     GeneralApollo::TApolloTable2* lin = c.Lin(dd_Facturas);
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
@@ -852,7 +857,7 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     });
     DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Facturas);
     EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes de la linea"));
-    EXPECT_EQ(unidad, QStringLiteral("35,00"));
+    EXPECT_EQ(unidad, QStringLiteral("5,85"));
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente, 0));
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(
         c.Lin(dd_Presupuestos), QStringLiteral("NUM"),
@@ -943,7 +948,12 @@ TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
 
 TEST_F(Detalles, TheEditorsSuppliersGridAddsAndDeletesThroughTheConditionDialog)
 {
+    // The pending quote with no supplier conditions (the configuration's six
+    // it started with cleared).
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    c.Cab(dd_Presupuestos)->Edit();
+    c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PROVEEDCON"))->Clear();
+    c.Cab(dd_Presupuestos)->Post();
     int trasAnyadir = -1, trasBorrar = -1, dialogosAnyadir = 0;
     bool salirTrasAnyadir = true, calculadoTrasAnyadir = true;
     QStringList preguntas;

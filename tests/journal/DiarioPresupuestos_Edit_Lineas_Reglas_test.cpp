@@ -135,6 +135,40 @@ TEST(LineasReglas, BarCellsShowTheWastePercentInShortFormat)
     EXPECT_EQ(LR::CortesBarra(nullptr), QString());
 }
 
+// The label lists at most kCortesEtiqueta pieces, whatever the counts: a
+// count of 2,000,000 (beyond any bar, and refused by the blob's reader) gives
+// the first 200 pieces and "  …" at once instead of freezing the editor.
+TEST(LineasReglas, TheBarLabelListsAtMostTwoHundredPieces)
+{
+    const QString pieza = QStringLiteral("  1.000");
+    TDatos_Optimizacion_Barra b;
+    b.Medida = 6000;
+    const struct {
+        int Primero, Segundo;  // counts of the cuts of 1000 and of 500
+        int Listados;          // pieces of 1000 in the text, then of 500
+        int DeQuinientos;
+        bool Puntos;
+    } casos[] = {
+        {200, 0, 200, 0, false},
+        {201, 0, 200, 0, true},
+        {150, 50, 150, 50, false},
+        {150, 51, 150, 50, true},
+        {2000000, 0, 200, 0, true},
+        {2000000, 2000000, 200, 0, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.Primero << " + " << c.Segundo);
+        b.Cortes = {{1000, dpcUnknow, dpcUnknow, {}, {}, c.Primero}, {500, dpcUnknow, dpcUnknow, {}, {}, c.Segundo}};
+        QString esperado = QStringLiteral("Cortes esta barra:") + pieza.repeated(c.Listados) +
+                           QStringLiteral("  500").repeated(c.DeQuinientos);
+        if (c.Puntos)
+            esperado += QStringLiteral("  …");
+        const QString texto = LR::CortesBarra(&b);
+        ASSERT_LE(texto.size(), esperado.size()) << "the label is not bounded";
+        EXPECT_EQ(texto, esperado);
+    }
+}
+
 TEST(LineasReglas, OfferSavingWithAndWithoutProfit)
 {
     TDatos_Ofertas_Item o;

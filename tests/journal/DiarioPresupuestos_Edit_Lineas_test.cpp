@@ -26,6 +26,16 @@
 //   864,42 = 181,5282, 181,53 in cents; =Total 864,42 + 181,53 = 1.045,95
 //   (stored so, in cents). (Beneficio) 960,47 - 738,82 = 221,65;
 //   (Ben.c.dto.) 864,42 - 738,82 = 125,60.
+//
+// The page "Optimización" highlights its first bar and shows its cuts at
+// once. Bars come sorted by profile: CR70-H (the sliding sashes) first. Its
+// pieces, 4 x 1096 and 4 x 768 a unit, 8 of each; 6000 bars, 10 trimmed off
+// each end and a 4 kerf, so a bar takes pieces whose lengths plus 4 add up
+// to 5980 + 4 = 5984. Longest first: 5 x 1100 = 5500 in the first bar (a
+// sixth would make 6600), 3 more of 1096 and 3 of 768 (3300 + 2316 = 5616)
+// in the second, the last 5 of 768 in the third. The length bound is
+// 8 x 1100 + 8 x 772 = 14976 over 5984: 3 bars, so level 1 keeps that
+// cutting, and the first bar is 5 x 1096.
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/General_Controls.h"
@@ -33,6 +43,7 @@
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/grids/MyDbGrid.h"
+#include "controls/grids/MyDrawGrid.h"
 #include "documents/Global_Configuracion.h"
 #include "demo/Demo_Codigos.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -197,6 +208,12 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     std::map<QString, double> importes;
     QStringList cuentas;
     QString descripcion;
+    QStringList barra;   // the highlighted bar and its label, calculated and reopened
+    const auto miraBarra = [&](TDiarioPresupuestos_Edit_Form& ed) {
+        ed.Paginas->setCurrentWidget(ed.PagOptimizacion);
+        QApplication::processEvents();
+        barra << QString::number(ed.Optimizacion_Grid->LineSelected()) << ed.Optimizacion_Label_Barra->text();
+    };
     dialogos.Then([&](TForm& b) {
         dialogos.Then([&](TForm& e) {
             auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
@@ -267,6 +284,8 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             total = Ctl<TMyDbEdit>(e, "EdTotImpCIva")->text();
             importes[QStringLiteral("vacio")] = Ctl<QLabel>(e, "EdTotImpPAN")->text().isEmpty();
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
+            miraBarra(ed);
+            ed.Paginas->setCurrentWidget(ed.PagLineas);
             // The current line's description, shown through the line editor's hook.
             dialogos.Then([&](TForm& d) {
                 descripcion = Ctl<QPlainTextEdit>(d, "EdDescripcio")->toPlainText();
@@ -285,6 +304,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
             EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("864,42"));
             EXPECT_EQ(Ctl<TMyDbGrid>(e, "Lineas_Grid")->Model()->rowCount(), 2);
+            miraBarra(static_cast<TDiarioPresupuestos_Edit_Form&>(e));
             e.SetModalResult(mrCancel);
         });
         QTest::keyClick(g, Qt::Key_Space);
@@ -295,6 +315,10 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // Quantities, then each line's amount after "Calcular": 306,263 and 654,209.
     EXPECT_EQ(cuentas, (QStringList{"1", "2", "306,263", "654,209"}));
     EXPECT_TRUE(calculado);
+    // The first bar highlighted and its cuts shown, after "Calcular" and
+    // when the saved quote is opened again.
+    const QString cortes = QStringLiteral("Cortes esta barra:  1.096  1.096  1.096  1.096  1.096");
+    EXPECT_EQ(barra, (QStringList{"0", cortes, "0", cortes}));
     EXPECT_EQ(descripcion, QStringLiteral("Ventana practicable 2 hojas PR60"));
     EXPECT_EQ(pista, QStringLiteral("Pulse para añadir un registro (<Ins>)"));
     // The first line's editor: each refused width says why, the focus kept on

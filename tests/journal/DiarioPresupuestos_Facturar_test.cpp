@@ -4,6 +4,9 @@
 // itself.
 #include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
+#include "catalogue/Inicio_Catalogo.h"
+#include "catalogue/junquillos/Datos_TablasJunquillos.h"
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "controls/grids/MyDbGrid.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Cabecera.h"
@@ -75,12 +78,15 @@ protected:
     }
 };
 
-// Quote 2026/00002: 3 sliding windows at 540 = 1,620, 1,960.20 with 21 %
-// VAT, one unit already ordered. F7 asks twice and passes all 3 units: the
-// order has 1,620 and 1,960.20, the quote line counts 1 + 3 = 4 passed on
-// and the quote is served. The order goes on whole to a delivery note (one
-// question), the note to an invoice (one question): the same totals at each
-// step, each source served, one more document in each journal.
+// Quote 2026/00002: 3 sliding windows COR2H-CR70 at 327,10438176 (the
+// derivation in tests/demo/Demo_Diarios_test.cpp): amount 981,31314528, kept
+// as 981,313; base 981,31 and 1.187,39 with 21 % VAT; one unit already
+// ordered. F7 asks twice and passes all 3 units: a whole document passes its
+// figures on as they are, so the order has 981,313 and 1.187,39; the quote
+// line counts 1 + 3 = 4 passed on and the quote is served. The order goes on
+// whole to a delivery note (one question), the note to an invoice (one
+// question): the same totals at each step, each source served, one more
+// document in each journal.
 TEST_F(PasarDocumentos, AQuoteReachesAnInvoiceThroughF7)
 {
     const int pedidos = Cuenta(dd_Pedidos), albaranes = Cuenta(dd_Albaranes), facturas = Cuenta(dd_Facturas);
@@ -107,8 +113,8 @@ TEST_F(PasarDocumentos, AQuoteReachesAnInvoiceThroughF7)
                                     std::pair{dd_Facturas, factura}}) {
         TDatos_DiarioCabecera cab;
         ASSERT_TRUE(Lee(d, numero, cab)) << numero.toStdString();
-        EXPECT_DOUBLE_EQ(cab.FTotImp, 1620) << int(d);
-        EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 1960.2) << int(d);
+        EXPECT_DOUBLE_EQ(cab.FTotImp, 981.313) << int(d);
+        EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 1187.39) << int(d);
         EXPECT_EQ(cab.FCliente.trimmed(), Demo::kClienteParticular.trimmed());
         EXPECT_EQ(cab.FUsuario, QStringLiteral("SUPER"));
     }
@@ -118,8 +124,10 @@ TEST_F(PasarDocumentos, AQuoteReachesAnInvoiceThroughF7)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
 }
 
-// Half of the one line of quote 2026/00003 (a door at 480): an order of
-// 0.5 units, 240 and 290.40 with VAT; the quote is still pending.
+// Half of the one line of quote 2026/00003 (one FIJO-MONT, its amount kept
+// as 191,924): an order of 0.5 units, the line's amounts halved, 95,962,
+// 95,96 in cents and 116,11 with VAT (20,1516 -> 20,15); the quote is still
+// pending.
 TEST_F(PasarDocumentos, HalfALineOfASecondQuote)
 {
     TDatos_DiarioSeleccion s(dd_Presupuestos);
@@ -128,8 +136,8 @@ TEST_F(PasarDocumentos, HalfALineOfASecondQuote)
     FacturarProceso_Ejecutar(pedido, true, s);
     TDatos_DiarioCabecera cab;
     ASSERT_TRUE(Lee(dd_Pedidos, pedido, cab));
-    EXPECT_DOUBLE_EQ(cab.FTotImp, 240);
-    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 290.4);
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.96);
+    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 116.11);
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
     EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoNoPendiente), dedNoPendiente);
 }
@@ -251,12 +259,12 @@ TMyDbGrid* rejilla(TForm& f, const char* nombre)
     return f.findChild<TMyDbGrid*>(QLatin1String(nombre));
 }
 
-// F8 on quote 2026/00003 (set aside, 1 door at 480): opened with that quote
+// F8 on quote 2026/00003 (set aside, one FIJO-MONT at 191,924): opened with that quote
 // preselected though "Solo pdts." hides it; the filter turned off drops the
 // choice and lists it; ticked, its line unticked and ticked again, then 0,5
 // typed (a negative quantity is refused); an existing order number typed
-// gives the next free one. Ok writes the order: half of every amount, 240
-// and 290.40 with VAT; the quote counts 0.5 passed on.
+// gives the next free one. Ok writes the order: half of every amount, 95,96
+// and 116,11 with VAT (as above); the quote counts 0.5 passed on.
 TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
 {
     const QString siguiente = F::SiguienteNumero(dd_Presupuestos);
@@ -319,8 +327,8 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
     TDatos_DiarioCabecera cab;
     ASSERT_TRUE(Lee(dd_Pedidos, siguiente, cab));
-    EXPECT_DOUBLE_EQ(cab.FTotImp, 240);
-    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 290.4);
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.96);
+    EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 116.11);
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
 }
 
@@ -413,9 +421,22 @@ bool GuardaSinCambios(Carpeta& c, test::DialogScope& dialogos, TDatosDiario d, c
 // invoice, whose table has no trim columns, is edited and saved. Quotes
 // 2026/00002 (no discount) and 2026/00004 (5 % visible) of one customer
 // passed on together with F8's routine: the order keeps its discounts in
-// the lines and is edited and saved unchanged.
+// the lines and is edited and saved unchanged. The order is recalculated
+// (quote 4 is not calculated): the catalogue models are loaded, as the
+// program's start-up loads them.
 TEST_F(PasarDocumentos, DiscountsKeptInTheLinesCanBeSavedAfterPassingOn)
 {
+    ASSERT_TRUE(Global::CargarModelosCatalogo());
+    struct Descarga {
+        ~Descarga()
+        {
+            Global::DescargarModelosCatalogo();
+            DatosTablasJunquillos->Clear();
+            DatosDistanciasVidrios->Clear();
+        }
+    } descarga;
+    c.data->Configur.First();
+    Global::CargarDistanciasConfiguracion(c.data->Configur.FieldByName(QStringLiteral("DISTVIDPAN")));
     const QString albaran = Demo::kAlbaranPendiente;
     PonCampo(c, dd_Albaranes, albaran, 0, "OKCALC", true);
     PonCampo(c, dd_Albaranes, albaran, 0, "PTJDTOQUEC", int(dpdqcIndicadoEnLineas));

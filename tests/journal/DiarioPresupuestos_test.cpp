@@ -94,8 +94,10 @@ TEST_F(Diario, WalkThroughTheJournals)
         EXPECT_EQ(filas(f), 6);
         EXPECT_EQ(celda(f, 0, "NUMERO"), QStringLiteral("2026/00001"));
         EXPECT_EQ(celda(f, 0, "ClienteStr").isEmpty(), false);
-        // 4 x 385 + 2 x 720 = 2.980, plus 21 % VAT: money shown in cents.
-        EXPECT_EQ(celda(f, 0, "TOTIMPCIVA"), QStringLiteral("3.605,80"));
+        // V2H-PR60 x 4 and V2H-CAJON x 2: 2.097,29 before VAT, plus 21 %
+        // (440,43) 2.537,72 (the derivation in tests/demo/Demo_Diarios_test.cpp):
+        // money shown in cents.
+        EXPECT_EQ(celda(f, 0, "TOTIMPCIVA"), QStringLiteral("2.537,72"));
         // The columns read as the Parts caption them, not as raw field names.
         EXPECT_EQ(titulos(f), (QStringList{"Presupuesto", "Ve", "Fecha", "Cliente", "Pri", "Est",
                                            R::MarcaSinCalcular(), R::MarcaFijado(), "Importe", "Observaciones"}));
@@ -169,11 +171,12 @@ TEST_F(Diario, WalkThroughTheJournals)
     });
     menu("Menu_Dia_Albaranes");
 
-    // Invoices: 2.980 + 21 % = 3.605,80 with 1.000 paid; 2.000 paid now.
+    // Invoices: delivery note 1's 2.537,72 with 1.000 paid, 1.537,72 left;
+    // 2.000 paid now, 537,72 left.
     dialogos.Then([&](TForm& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Diario de facturas a cliente (ordenado por Factura)"));
         EXPECT_EQ(grid(f)->Model()->columnCount(), 6);
-        EXPECT_EQ(celda(f, 0, "PendienteStr").trimmed(), QStringLiteral("2.605,80"));
+        EXPECT_EQ(celda(f, 0, "PendienteStr").trimmed(), QStringLiteral("1.537,72"));
         EXPECT_EQ(celda(f, 1, "PendienteStr").trimmed(), QStringLiteral("0,00"));   // paid above its total
         EXPECT_FALSE(f.findChild<QToolButton*>(QStringLiteral("Button_Add"))->isVisible());
         EXPECT_FALSE(f.findChild<QToolButton*>(QStringLiteral("Button_UserF9"))->isVisible());
@@ -184,16 +187,16 @@ TEST_F(Diario, WalkThroughTheJournals)
         dialogos.Then([](TForm& p) {
             auto* pagado = p.findChild<QLineEdit*>(QStringLiteral("EdPagado"));
             EXPECT_EQ(p.windowTitle(), QStringLiteral("Modificando importe pagado de la factura"));
-            EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("EdImporte"))->text(), QStringLiteral("3.605,80"));
+            EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("EdImporte"))->text(), QStringLiteral("2.537,72"));
             EXPECT_EQ(pagado->text(), QStringLiteral("1.000,00"));
-            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("2.605,80"));
+            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("1.537,72"));
             pagado->setText(QStringLiteral("2.000"));
             emit pagado->editingFinished();
-            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("1.605,80"));
+            EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("PanPendiente"))->text(), QStringLiteral("537,72"));
             p.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click();
         });
         QTest::keyClick(grid(f), Qt::Key_F11);
-        EXPECT_EQ(celda(f, 0, "PendienteStr").trimmed(), QStringLiteral("1.605,80"));
+        EXPECT_EQ(celda(f, 0, "PendienteStr").trimmed(), QStringLiteral("537,72"));
         QTest::keyClick(grid(f), Qt::Key_Escape);
     });
     menu("Menu_Dia_Facturas");

@@ -23,6 +23,7 @@
 #include "catalogue/Inicio_Catalogo.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Codigos.h"
+#include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Cabecera.h"
@@ -131,23 +132,8 @@ public:
                          double Cantidad, const QString& Referencia = QString())
     {
         nuevaLinea(l, c, Linea, dtlNormal, Cantidad);
-        db::TApolloTable* e = &D.EstructuAUX;
-        if (!GeneralApollo::Apollo_Busca(e, QStringLiteral("COD"), Codigo.leftJustified(15)))
-            throw std::runtime_error(("no existe la estructura " + Codigo).toStdString());
-        auto campo = [e](const char* n) { return e->FieldByName(QLatin1String(n)); };
-        if (!l.Estructura().LoadFromField(campo("ESTRUCTURA"), false, true))
-            throw std::runtime_error(("no se lee la estructura " + Codigo).toStdString());
-        l.FDescripcio = campo("DESCRIPCIO")->AsString().trimmed();
+        Demo::LineaDeCatalogo(D, l, Codigo);
         l.FReferencia = Referencia;
-        l.FSerie = campo("SERIE")->AsString().trimmed();
-        l.FEstructu = Codigo;
-        l.FAncho = campo("ANCHO")->AsInteger();
-        l.FAlto = campo("ALTO")->AsInteger();
-        l.FVidrio = campo("VIDRIO")->AsString().trimmed();
-        l.FManoH[lmEla] = campo("MANOHELA")->AsFloat();
-        l.FManoH[lmCol] = campo("MANOHCOL")->AsFloat();
-        for (TLineaAcabado a : {laPer, laPerI, laPerE, laPerM, laAcc, laPan, laBar, laLib})
-            l.FAcab[size_t(a)] = Demo::kAcabadoBlanco;
     }
 
     // A visible concept line of the concept master.

@@ -467,9 +467,13 @@ TEST_F(OpcionesPrograma, AFailedSaveWritesNothing)
     });
     EXPECT_FALSE(Opciones_Programa::Abrir());
     EXPECT_TRUE(seguiaAbierto);
-    ASSERT_FALSE(dialogos.Reporter->messages.isEmpty());
-    EXPECT_TRUE(dialogos.Reporter->messages.join('|').contains("No se han podido guardar las opciones del programa"))
-        << dialogos.Reporter->messages.join('\n').toStdString();
+    // Told once, naming the file and the system's reason.
+    ASSERT_EQ(dialogos.Reporter->messages.size(), 1) << dialogos.Reporter->messages.join('\n').toStdString();
+    const QString mensaje = dialogos.Reporter->messages[0];
+    const QString inicio = QStringLiteral("No se han podido guardar las opciones del programa: ") +
+                           c.Fichero("TALVEX.INI") + QStringLiteral(" (");
+    EXPECT_TRUE(mensaje.startsWith(inicio) && mensaje.endsWith(u')') && mensaje.size() > inicio.size() + 1)
+        << mensaje.toStdString();
     EXPECT_NE(Campo("EMPNOMBRE").toString().trimmed(), QStringLiteral("No se guarda"));
     c.data->CierraTodas();
     EXPECT_EQ(bytesDe(c.Fichero("CONFIGUR.DBF")), dbf);

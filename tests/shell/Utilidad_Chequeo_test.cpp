@@ -7,6 +7,8 @@
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 #include "shell/Utilidad_Chequeo.h"
+#include "TestMessages.h"
+#include "platform/xbase/FileHandle.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -231,6 +235,44 @@ TEST(Chequeo, TablesAreReopenedAfterAFailure)
         EXPECT_EQ(marcas.Hechas(), 10);
         EXPECT_TRUE(todasAbiertas(*c.data));
         EXPECT_EQ(c.data->Usuarios.IndexName(), QStringLiteral("COD"));
+    }
+}
+
+// Packing on a full disk, simulated at the engine's writes: the copy of a
+// table cannot be written (the disk fills while it is made), or no write at
+// all goes through (the reopening after the failure fails alike).  Either
+// way the user is told once, the file named with the system's reason (the
+// copy's failure said only "No se ha podido crear la tabla" and the copy's
+// name; the reopening repeated the first message), and no record is lost:
+// with the disk free again every table opens with its records.
+TEST(Chequeo, PackingOnAFullDiskIsToldOnceWithTheFileAndTheReason)
+{
+    for (const bool todo : {false, true}) {
+        SCOPED_TRACE(todo ? "every write" : "the copy");
+        shelltest::Carpeta c;
+        Global::AbrirTablas(*c.data);
+        Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Superusuario"), QString());
+        const int clientes = c.data->Clientes.RecCount();
+        test::DialogScope dialogos;
+        const auto anterior = xbase::setWriteFault([todo](const QString& p, qint64, qint64) {
+            return todo || QFileInfo(p).fileName().startsWith(QLatin1Char('#')) ? ENOSPC : 0;
+        });
+        const QString lanzado =
+            talvex_test::MessageOrSilent([&] { Utilidad_Chequeo::Ejecutar(*c.data, uco_Comprimir, nullptr); });
+        xbase::setWriteFault(anterior);
+        QStringList dichos = dialogos.Reporter->messages;
+        if (lanzado != QStringLiteral("<silent>"))
+            dichos << lanzado;
+        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+        EXPECT_TRUE(dichos[0].contains(c.dir.path()) && dichos[0].endsWith(u')')) << dichos[0].toStdString();
+        if (!todo) {
+            EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("No se ha podido crear la tabla: "))) << dichos[0].toStdString();
+            EXPECT_TRUE(todasAbiertas(*c.data));
+        }
+        Global::CerrarTablas(*c.data);
+        Global::AbrirTablas(*c.data);
+        EXPECT_TRUE(todasAbiertas(*c.data));
+        EXPECT_EQ(c.data->Clientes.RecCount(), clientes);
     }
 }
 

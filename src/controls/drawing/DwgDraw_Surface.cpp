@@ -8,8 +8,10 @@
 #include "platform/base/Guard.h"
 
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPolygonF>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -617,7 +619,17 @@ bool DwgToBitmapFile(const QString& fileName, const QString& bmpFileName, int wi
                 surface.SetAdjustBitmap(true);
                 surface.CalcWorld();
                 std::unique_ptr<QImage> bitmap = surface.CreateBitmap();
-                result = bitmap && bitmap->save(bmpFileName, "BMP");
+                if (bitmap) {
+                    // A file that cannot be written whole (a full disk) is told
+                    // with its reason; the library tells what it could not read.
+                    QSaveFile f(bmpFileName);
+                    QImageWriter w(&f, "BMP");
+                    result = f.open(QIODevice::WriteOnly) && w.write(*bitmap) && f.commit();
+                    if (!result)
+                        General::Msg_Error(QStringLiteral("No se ha podido escribir el fichero %1 (%2)")
+                                          .arg(bmpFileName, f.error() != QFileDevice::NoError ? f.errorString()
+                                                                                              : w.errorString()));
+                }
             }
         } catch (...) {
             result = false;

@@ -441,7 +441,8 @@ void TDbRichEditExt::SaveFile()
                                                      : Cp1252::encode(f->AsString());
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EMessageAbort(QStringLiteral("Imposible escribir en el fichero ") + fileName);
+        throw EMessageAbort(QStringLiteral("Imposible escribir en el fichero ") + fileName + QStringLiteral(" (") +
+                            out.errorString() + u')');
 }
 
 void TDbRichEditExt::DataChange()

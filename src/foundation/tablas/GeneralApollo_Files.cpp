@@ -281,6 +281,7 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
     }
     borraTrio(ruta);
     bool ok = false;
+    QString motivo;   // the file and the system's reason, when known
     {
         db::TApolloTable tabla;
         tabla.SetExclusive(true);
@@ -289,6 +290,8 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
         for (const TDefCampo& c : campos)
             tabla.CreateField(c.Nombre, c.Tipo.at(0), c.Ancho, c.Decimales);
         ok = tabla.CreateExec();
+        if (!ok)
+            motivo = tabla.CreateError();
         if (ok && !tags.isEmpty()) {
             try {
                 tabla.SetTableName(ruta);
@@ -298,6 +301,9 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
                         ok = false;
                         break;
                     }
+            } catch (const talvex::Exception& e) {
+                ok = false;
+                motivo = e.message();
             } catch (...) {
                 ok = false;
             }
@@ -306,7 +312,8 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
     }
     if (!ok) {
         if (ShowErrors)
-            MostrarError(QStringLiteral("No se ha podido crear la tabla: ") + ruta);
+            MostrarError(QStringLiteral("No se ha podido crear la tabla: ") + ruta +
+                         (motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + motivo));
         borraTrio(ruta);
     }
     return ok;

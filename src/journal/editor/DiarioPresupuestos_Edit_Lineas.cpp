@@ -615,16 +615,13 @@ void TDiarioPresupuestos_Edit_Form::GridsVirtuales_Refresca(int Grid, bool Rehac
             g.G->SetLinesCount(g.Lineas);
             g.G->UpdateAll();
         }
+        // The line highlighted (the first when none is asked for) fills the
+        // grid's panels: the bar's cuts, the offer's names; none empties them.
         if (Linea >= 0)
             g.G->SetLineSelected(Linea);
         else if (Rehacer)
             g.G->SetLineSelected(-1);
         g.G->viewport()->update();
-    }
-    if (Rehacer && Linea < 0) {
-        Optimizacion_Label_Barra->setText(QString());
-        Ofertas_Panel_Pack->setText(QString());
-        Ofertas_Panel_Componente->setText(QString());
     }
 }
 

@@ -170,9 +170,13 @@ QString CortesBarra(const TDatos_Optimizacion_Barra* Barra)
     if (!Barra)
         return QString();
     QString s = QStringLiteral("Cortes esta barra:");
+    int puestos = 0;
     for (const TDatos_Optimizacion_Corte& c : Barra->Cortes)
-        for (int i = 0; i < c.Cantidad; ++i)
+        for (int i = 0; i < c.Cantidad; ++i) {
+            if (puestos++ == kCortesEtiqueta)
+                return s + QStringLiteral("  …");
             s += QStringLiteral("  ") + General::Int_ToStrGrouped(c.Medida);
+        }
     return s;
 }
 

@@ -73,7 +73,9 @@ QStringList ColumnasOfertas();
 QStringList ColumnasProveedores();
 // Cells of a bar; NombrePerfil is the profile's name ("Nombre").
 QString CeldaOptimizacion(const TDatos_Optimizacion_Barra& Barra, int Columna, const QString& NombrePerfil);
-// "Cortes esta barra:" and every cut as often as its count.
+// "Cortes esta barra:" and every cut as often as its count, the first
+// kCortesEtiqueta pieces of the bar and "  …" when it has more.
+constexpr int kCortesEtiqueta = 200;
 QString CortesBarra(const TDatos_Optimizacion_Barra* Barra);
 // Unit prices of an offer: the costs times 1 + profit/100 when included.
 double PrecioOferta(double CosteUd, bool IncluirBeneficio, double PtjBeneficio);

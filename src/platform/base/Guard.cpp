@@ -24,21 +24,22 @@ std::shared_ptr<Reporter> setReporter(std::shared_ptr<Reporter> reporter)
 
 std::shared_ptr<Reporter> reporter() { return current(); }
 
+QString messageOf(std::exception_ptr exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const Exception& e) {
+        return e.isSilent() ? QString() : e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+}
+
 void reportCurrentException()
 {
-    QString text;
-    try {
-        throw;
-    } catch (const Exception& e) {
-        if (e.isSilent())
-            return;
-        text = e.message();
-    } catch (const std::exception& e) {
-        text = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        text = QStringLiteral("Error desconocido");
-    }
-    report(text);
+    report(messageOf(std::current_exception()));
 }
 
 void report(const QString& message)

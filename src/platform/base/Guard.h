@@ -4,6 +4,7 @@
 // exception to the installed reporter.  Silent aborts are dropped there.
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,8 @@ bool run(const std::function<void()>& body);
 
 // Reports the exception currently being handled (call inside a catch block).
 void reportCurrentException();
+// The text the guard shows for an exception; empty for a silent abort.
+QString messageOf(std::exception_ptr exception);
 
 // Shows an error message through the reporter; like every error the guard
 // shows, it is written to the program's log.

@@ -854,9 +854,11 @@ bool TApolloTable::CreateExec()
 {
     xbase::CreateOptions options;
     options.password = FPassword;
+    FCreateError.clear();
     try {
         xbase::Table::create(FCreatePath, QVector<xbase::FieldDef>(FCreateDefs.begin(), FCreateDefs.end()), options);
-    } catch (const talvex::EMessageAbort&) {
+    } catch (const talvex::EMessageAbort& e) {
+        FCreateError = e.message();
         return false;
     }
     FCreateDefs.clear();

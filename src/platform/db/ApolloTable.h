@@ -173,6 +173,8 @@ public:
     void CreateField(const QString& name, QChar type, int width, int decimals);
     // Creates the files; false when the definitions are refused.
     bool CreateExec();
+    // Why the last CreateExec failed (the file and the system's reason).
+    const QString& CreateError() const { return FCreateError; }
 
     // An edit takes the record's lock and reads the record again: one that
     // another workstation deleted since this dataset read it is refused
@@ -253,6 +255,7 @@ private:
 
     QString FCreatePath;
     std::vector<xbase::FieldDef> FCreateDefs;
+    QString FCreateError;
 };
 
 } // namespace db

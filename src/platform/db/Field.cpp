@@ -419,10 +419,18 @@ void TField::LoadFromStream(QIODevice& stream)
 
 void TField::SaveToFile(const QString& fileName) const
 {
+    if (!IsBlob())
+        throw Errors::NotBlob(FFieldName);
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
-        throw talvex::EMessageAbort(QStringLiteral("No se ha podido crear el fichero \"%1\"").arg(fileName));
-    SaveToStream(f);
+        throw talvex::EMessageAbort(
+            QStringLiteral("No se ha podido crear el fichero \"%1\" (%2)").arg(fileName, f.errorString()));
+    // A short write (a full disk) is a failure, not a smaller file.
+    const QByteArray bytes = AsBytes();
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        throw talvex::EMessageAbort(
+            QStringLiteral("No se ha podido escribir el fichero \"%1\" (%2)").arg(fileName, f.errorString()));
+    }
 }
 
 void TField::LoadFromFile(const QString& fileName)

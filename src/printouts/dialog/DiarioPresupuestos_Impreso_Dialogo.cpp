@@ -409,9 +409,14 @@ bool Abrir(TDatosDiario Diario)
             p = form->FParametros;
             fr = form->FParametros_FR;
         }
-        // Every one in turn: one that fails has told why, and the next runs.
+        // Every one in turn: one that fails has told why, and the next runs;
+        // but once the destination fails (a full disk, the printer) the rest
+        // would fail alike, and that has been told once.
         bool alguno = false;
+        const GlobalFastReport::TFR_Tanda tanda;
         for (const TImpresoDialogo& d : ImpresosDialogo()) {
+            if (tanda.DestinoFallido())
+                break;
             bool hecho = false;
             if (d.Imprimir)
                 Guard::run([&] { hecho = d.Imprimir(p, fr, Diario); });

@@ -199,7 +199,11 @@ bool TDiarioPresupuestos_Impreso_PedidoProveedor_Form::GeneraInforme()
     const QString numero = TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString());
     const int version = TablaCampo_GetAsInteger(FTablaCab, QStringLiteral("VERSION?"), 0);
     bool resultado = false;
+    // A destination that failed (told once) would fail for every supplier.
+    const GlobalFastReport::TFR_Tanda tanda;
     for (const QString& proveedor : FProveedores) {
+        if (tanda.DestinoFallido())
+            break;
         GeneraProveedor(proveedor);
         disenyaUnaVez();
         resultado =

@@ -10,7 +10,7 @@
 // adds 10 % to the base cost of every glass (2,000 writes); the family change
 // fixes a weight of 33 in every family, which each family passes on to its
 // 500 glasses (4 + 2,000 writes).
-#include "../platform/xbase/ChildProcess.h"
+#include "TestChildProcess.h"
 #include "TestTables.h"
 #include "VidriosTestSupport.h"
 #include "catalogue/vidrios/Datos_VidrioFam.h"
@@ -106,7 +106,7 @@ int iguales(const TValores& a, const TValores& b)
 
 // The child's part: the change of the folder, a message after write number
 // Parar (0: never) waiting there for the end, and one when it is over.
-int cambiaEnHijo(const QString& carpeta, bool familias, int parar, const xbase_test::ChildProcess::Channel& canal)
+int cambiaEnHijo(const QString& carpeta, bool familias, int parar, const talvex_test::ChildProcess::Channel& canal)
 {
     TData d(carpeta);
     Data = &d;
@@ -227,7 +227,7 @@ protected:
         QElapsedTimer reloj;
         reloj.start();
         {
-            xbase_test::ChildProcess hijo([&](const auto& c) { return cambiaEnHijo(entera, familias, 0, c); });
+            talvex_test::ChildProcess hijo([&](const auto& c) { return cambiaEnHijo(entera, familias, 0, c); });
             ASSERT_EQ(hijo.receive(), 'c') << "the change did not run to its end";
             hijo.send('g');
             ASSERT_EQ(hijo.wait(), 0);
@@ -241,7 +241,7 @@ protected:
         // Killed right after a write: the first, one half way, the last.
         for (int tras : {1, escrituras / 2, escrituras}) {
             const QString carpeta = copia();
-            xbase_test::ChildProcess hijo([&](const auto& c) { return cambiaEnHijo(carpeta, familias, tras, c); });
+            talvex_test::ChildProcess hijo([&](const auto& c) { return cambiaEnHijo(carpeta, familias, tras, c); });
             ASSERT_EQ(hijo.receive(), 'w') << "no write " << tras;
             hijo.kill();
             hijo.wait();
@@ -254,7 +254,7 @@ protected:
         for (int vez = 0; vez < 6; ++vez) {
             const QString carpeta = copia();
             const auto momento = std::chrono::microseconds(azar() % duracionUs);
-            xbase_test::ChildProcess hijo([&](const auto& c) { return cambiaEnHijo(carpeta, familias, 0, c); });
+            talvex_test::ChildProcess hijo([&](const auto& c) { return cambiaEnHijo(carpeta, familias, 0, c); });
             std::this_thread::sleep_for(momento);
             hijo.kill();
             hijo.wait();

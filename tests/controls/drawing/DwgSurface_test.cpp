@@ -460,6 +460,15 @@ TEST_F(DwgSurface, DwgToBitmapFileReportsFailures)
     QImage img(bmp, "BMP");
     EXPECT_EQ(img.size(), QSize(400, 100));
     EXPECT_TRUE(DwgFormatMessage().contains(QStringLiteral("formato DWG no admitido")));
+    // A bitmap that cannot be written (its folder is not there, as a full
+    // disk refuses it) is told once with the file and the system's reason.
+    const QString sinCarpeta = dir.filePath(QStringLiteral("no/hay/out.bmp"));
+    dialogs.runner->messages.clear();
+    EXPECT_FALSE(DwgToBitmapFile(good, sinCarpeta, 400, 300));
+    ASSERT_EQ(dialogs.runner->messages.size(), 1);
+    const QString inicio = QStringLiteral("No se ha podido escribir el fichero ") + sinCarpeta + QStringLiteral(" (");
+    EXPECT_TRUE(dialogs.runner->messages[0].startsWith(inicio) && dialogs.runner->messages[0].size() > inicio.size() + 1)
+        << dialogs.runner->messages[0].toStdString();
 }
 
 TEST_F(DwgSurface, ControlClicksAndMargin)

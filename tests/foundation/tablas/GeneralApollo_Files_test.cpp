@@ -7,6 +7,7 @@
 #include "platform/xbase/Table.h"
 
 #include <QFile>
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +100,22 @@ TEST_F(ApolloFilesTest, RefusedTagLeavesNoFilesBehind)
 {
     EXPECT_FALSE(Apollo_CreaFichero(path("MAL.DBF"), {"A; C; 3"}, {"T; NOEXISTE"}, true));
     EXPECT_EQ(reporter->messages, QStringList({"No se ha podido crear la tabla: " + path("MAL.DBF")}));
+    EXPECT_TRUE(files().isEmpty());
+}
+
+// A full disk while the table is written: the message names the table and
+// carries the engine's, which names the file and the system's reason (it
+// said only the table before); nothing is left.
+TEST_F(ApolloFilesTest, AFullDiskIsToldWithTheFileAndTheReason)
+{
+    const auto anterior = xbase::setWriteFault([](const QString&, qint64, qint64) { return ENOSPC; });
+    const bool creada = Apollo_CreaFichero(path("LLENO.DBF"), {"A; C; 3"}, {"T; A"}, true);
+    xbase::setWriteFault(anterior);
+    EXPECT_FALSE(creada);
+    ASSERT_EQ(reporter->messages.size(), 1);
+    const QString inicio = "No se ha podido crear la tabla: " + path("LLENO.DBF") + "\r\n" + dir.path();
+    EXPECT_TRUE(reporter->messages[0].startsWith(inicio) && reporter->messages[0].endsWith(u')'))
+        << reporter->messages[0].toStdString();
     EXPECT_TRUE(files().isEmpty());
 }
 

@@ -1,7 +1,7 @@
 // The undo scope: every append, edit, delete and recall of a scope that does
 // not commit is undone, whichever write fails, in a process that dies inside
 // the scope too; a committed scope leaves nothing behind.
-#include "../platform/xbase/ChildProcess.h"
+#include "TestChildProcess.h"
 #include "TableLayerTestSupport.h"
 #include "TestTables.h"
 #include "foundation/tablas/GeneralApollo.h"
@@ -613,7 +613,7 @@ TEST_F(UndoScopeTest, EncryptedTablesAreJournalledEnciphered)
 
 // The child's part: one scope over both tables, a message after each write;
 // with `pause` it waits for the go-ahead after each.
-int killedWriter(const QString& folder, bool pause, const xbase_test::ChildProcess::Channel& ch)
+int killedWriter(const QString& folder, bool pause, const talvex_test::ChildProcess::Channel& ch)
 {
     GeneralApollo::Apollo_Env().SetDeleted(true);
     Tables t(folder);
@@ -671,7 +671,7 @@ TEST_F(KilledScopeTest, AProcessKilledAfterAnyWriteIsUndoneAtTheNextOpen)
     t->close();
     for (int writes = 0;; ++writes) {
         SCOPED_TRACE(writes);
-        xbase_test::ChildProcess child([&](const auto& ch) { return killedWriter(folder, true, ch); });
+        talvex_test::ChildProcess child([&](const auto& ch) { return killedWriter(folder, true, ch); });
         bool committed = false;
         for (int i = 0; i < writes; ++i) {
             const char c = child.receive();
@@ -767,7 +767,7 @@ TEST_F(KilledScopeTest, AProcessKilledAtAnyMomentLeavesAllOrNothing)
     QElapsedTimer clock;
     clock.start();
     {
-        xbase_test::ChildProcess child([&](const auto& ch) { return killedWriter(whole, false, ch); });
+        talvex_test::ChildProcess child([&](const auto& ch) { return killedWriter(whole, false, ch); });
         while (child.receive() != 'c') {
         }
         child.kill();
@@ -782,7 +782,7 @@ TEST_F(KilledScopeTest, AProcessKilledAtAnyMomentLeavesAllOrNothing)
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         const QString folder = copyOfPristine();
-        xbase_test::ChildProcess child([&](const auto& ch) { return killedWriter(folder, false, ch); });
+        talvex_test::ChildProcess child([&](const auto& ch) { return killedWriter(folder, false, ch); });
         std::this_thread::sleep_for(std::chrono::microseconds(random() % spanUs));
         child.kill();
         child.wait();

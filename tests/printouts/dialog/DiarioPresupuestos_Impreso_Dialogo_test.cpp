@@ -362,6 +362,36 @@ TEST_F(DialogoImpresion, UnImpresoQueFallaNoDetieneAlSiguiente)
     EXPECT_EQ(listados(), QStringList{"Presupuesto 2026_00050 ParaClienteFormatoColumnas.pdf"});
 }
 
+// The destination fails at the first printout (its file cannot be written:
+// a folder stands where it goes, as a full disk refuses it): told once,
+// naming the file and the system's reason, and the printouts after it are
+// not run, each would fail alike (before, one box per printout ticked).
+// With a good destination again every printout runs.
+TEST_F(DialogoImpresion, UnDestinoQueFallaSeDiceUnaVez)
+{
+    soloYPdf(dd_Presupuestos, kConstruidos);
+    const QString primero = p.Listados() + QStringLiteral("/Presupuesto 2026_00001 ParaClienteFormatoNormal.pdf");
+    ASSERT_TRUE(QDir().mkpath(primero));
+    dialogos.Then([&](TForm& f) { clic(dialogo(f).Button_Print); });
+    for (int i = 0; i < kConstruidos.size(); ++i)
+        dialogos.Then(mensaje());
+    EXPECT_FALSE(Abrir(dd_Presupuestos));
+    ASSERT_EQ(mensajes.size(), 1) << mensajes.join(u'|').toStdString();
+    const QString texto = QString(mensajes[0]).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString inicio = QStringLiteral("No se ha podido guardar el informe en el fichero:\n") + primero + u'\n';
+    EXPECT_TRUE(texto.startsWith(inicio) && texto.size() > inicio.size()) << texto.toStdString();
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+    EXPECT_EQ(listados(), QStringList{});
+
+    ASSERT_TRUE(QDir(primero).removeRecursively());
+    mensajes.clear();
+    soloYPdf(dd_Presupuestos, kOfertas);
+    dialogos.Then([&](TForm& f) { clic(dialogo(f).Button_Print); });
+    EXPECT_TRUE(Abrir(dd_Presupuestos));
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(u'|').toStdString();
+    EXPECT_EQ(listados().size(), kOfertas.size());
+}
+
 // The demo walk: the quotes journal on the demo quote, F4, the five offers
 // and the internal printouts built ticked, PDF, OK: a file for each, named
 // by its suffix.

@@ -40,7 +40,7 @@ TEST(HojaCortesGrupos, UnGrupoPorPerfilAcabadoMedidaYCortes)
         {.Unidades = 2},
         {.DescCab = 12},                            // only the trim differs
         {.Unidades = 3},
-        {.Medida = 6000},
+        {.Medida = 6000, .Pieza = 1400},            // 4 x 1400 fit where 4 x 1525 would not
         {.DescCor = 5},
         {.Perfil = Demo::kHojaPR},
         {.Acabado = Demo::kAcabadoNegro},
@@ -186,7 +186,9 @@ TEST_F(HojaCortes, PerfilDesconocidoYTextoEscapado)
 // after it by name.  Within a group the bars keep their order.
 TEST_F(HojaCortes, OrdenPorNombreOPorCodigo)
 {
-    documento({{.Perfil = Demo::kMarcoCR, .Medida = 6000}, {.Perfil = Demo::kHojaPR}, {.Perfil = Demo::kMarcoCR, .Medida = 6000, .Unidades = 2}});
+    documento({{.Perfil = Demo::kMarcoCR, .Medida = 6000, .Pieza = 1400},
+               {.Perfil = Demo::kHojaPR},
+               {.Perfil = Demo::kMarcoCR, .Medida = 6000, .Unidades = 2, .Pieza = 1400}});
     for (const bool porCodigo : {false, true}) {
         Form f;
         f.FParametros = parametros();
@@ -215,7 +217,7 @@ TEST_F(HojaCortes, TotalesPorGrupoYDelListado)
 {
     documento({{.Sob = 24, .Libre = 476, .Unidades = 3},
                {.Sob = 24, .Libre = 76},
-               {.Perfil = Demo::kMarcoCR, .Medida = 6000, .Sob = 20, .Libre = 380}});
+               {.Perfil = Demo::kMarcoCR, .Medida = 6000, .Sob = 20, .Libre = 380, .Pieza = 1400}});
     Form f;
     f.FParametros = parametros();
     f.FParametros.PorCodigo = true;

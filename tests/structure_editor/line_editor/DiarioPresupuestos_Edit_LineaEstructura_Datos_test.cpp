@@ -305,6 +305,11 @@ TEST(LineaEstructuraDatosDemo, PostRunsTheFieldRulesAgainAndTheTotalsShowTheReco
         lin->Next();
     ASSERT_FALSE(lin->Eof());
     lin->Edit();
+    // The demo line is calculated: every category's cost is cleared first,
+    // so that only the figures below are shown.
+    for (const char* c : {"PRP", "PER", "PRA", "ACC", "MIC", "VID", "PAN", "CAJ", "LIB", "ELA", "COL", "SEI", "SEE",
+                          "REC", "MOT", "COO", "COV", "DPO", "DPV", "OFO", "OFV"})
+        lin->FieldByName(QStringLiteral("TOTCOS") + QLatin1String(c))->SetAsFloat(0);
     // Costs: profiles 10 + 5 = 15; labour 1.5 + 2.5 = 4; 600 after discount over
     // 3 units = 200; benefit 600 - 450 = 150; 1 ordered of 3: 2 pending.
     const std::pair<const char*, double> campos[] = {{"TOTCOSPRP", 5}, {"TOTCOSPER", 10}, {"TOTCOSELA", 1.5},
