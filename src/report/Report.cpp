@@ -211,6 +211,16 @@ TBand& TReport::PageFooter(const QString& name)
     return *FPageFooter;
 }
 
+void TReport::ClearDesign()
+{
+    FOnStartReport = nullptr;
+    FOnStartPage = nullptr;
+    FMasters.clear();
+    for (std::unique_ptr<TBand>* b :
+         {&FReportTitle, &FPageHeader, &FColumnHeader, &FColumnFooter, &FSummary, &FPageFooter})
+        b->reset();
+}
+
 TBand* TReport::FindBand(const QString& name) const
 {
     for (TBand* b : {FReportTitle.get(), FPageHeader.get(), FColumnHeader.get(), FColumnFooter.get(), FSummary.get(),

@@ -174,6 +174,9 @@ public:
     TBand* SummaryBand() const { return FSummary.get(); }
     TBand* PageFooterBand() const { return FPageFooter.get(); }
     const std::vector<std::unique_ptr<TDataBand>>& Masters() const { return FMasters; }
+    // Drops every band and the start events (which refer to the bands), for
+    // a layout designed anew at each run.
+    void ClearDesign();
     // Any band by name, children, groups and details included.
     TBand* FindBand(const QString& name) const;
     // Any view by name.

@@ -9,7 +9,7 @@
 // 240. Saved at 40 % profit: 280 + 350 + 336 = 966,00; VAT 202,86; total
 // 1.168,86. At 45 %: 290 + 362,50 + 348 = 1.000,50; VAT 210,105, 210,11 in
 // cents; total 1.210,61.
-#include "../platform/xbase/ChildProcess.h"
+#include "TestChildProcess.h"
 #include "JournalTestSupport.h"
 #include "TestTables.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
@@ -205,7 +205,7 @@ constexpr int kTrasPorcentaje = -1, kTrasCalcular = -2, kTrasGuardar = -3;
 
 // The child: the program opened on the folder, the quote edited at 45 %,
 // "Calcular", "Guardar"; it stops where told (and at the end) until killed.
-int SesionHija(const QString& Carpeta_, const TParada& Parada, const xbase_test::ChildProcess::Channel& ch)
+int SesionHija(const QString& Carpeta_, const TParada& Parada, const talvex_test::ChildProcess::Channel& ch)
 {
     TData d(Carpeta_);
     Data = &d;
@@ -259,7 +259,7 @@ TEST_F(Sesion, ASessionKilledAtAnyMomentLeavesTheQuoteAsLastSaved)
     for (const TParada& p : paradas) {
         SCOPED_TRACE(p.Que);
         {
-            xbase_test::ChildProcess hija([&](const auto& ch) { return SesionHija(carpeta, p, ch); });
+            talvex_test::ChildProcess hija([&](const auto& ch) { return SesionHija(carpeta, p, ch); });
             ASSERT_EQ(hija.receive(), 'p') << "la sesión terminó antes de pararse";
             hija.kill();
             hija.wait();

@@ -833,8 +833,9 @@ TEST_F(InicioDemo, ACustomersSaveOnADiskThatRunsOutAnywhereNeverStoresACodeTwice
                 guardado = AltaCliente(dialogos, Nif(++nif), codigo);
             }
             const bool perdidas = xbase::NsxFile::lostMarkOf(nsx);
-            if (!guardado)
+            if (!guardado) {
                 EXPECT_FALSE(Mensajes().isEmpty());
+            }
             EXPECT_TRUE(Repetidos(dbf).empty());
             if (!perdidas) {
                 EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());

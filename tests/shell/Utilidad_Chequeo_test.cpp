@@ -307,8 +307,9 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
     c.Documento(dd_Albaranes, D2, 0, dedServido, dia, {{1, 1}});
     c.Documento(dd_Facturas, F1, 0, dedUnknow, dia, {{1, 4, 0, D1}});
     ASSERT_EQ(c.Lineas(dd_Pedidos, O9), 2);
-    // The first demo quote's first line (4 x 385 = 1.540,00) rewritten alone
-    // to 1.600,00: its lines add up to 3.040,00 against the header's 2.980,00.
+    // The first demo quote's first line (V2H-PR60 x 4 = 1.225,051) rewritten
+    // alone to 1.600,00: its lines add up to 1.600,00 + 872,237 = 2.472,24
+    // against the header's 2.097,29.
     GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd_Presupuestos);
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
                                             Global::Diario_ClaveLinea(Demo::kPresupuestoServido, 0, 1, dd_Presupuestos)));
@@ -344,8 +345,8 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
     EXPECT_TRUE(todasAbiertas(*c.data));
     EXPECT_EQ(descuadres, (QStringList{QStringLiteral("Documentos calculados cuyas lineas no suman lo que su "
                                                       "cabecera: vuelva a calcularlos"),
-                                       QStringLiteral("Presupuesto 2026/00001: sus lineas suman 3.040,00 y su "
-                                                      "cabecera 2.980,00")}));
+                                       QStringLiteral("Presupuesto 2026/00001: sus lineas suman 2.472,24 y su "
+                                                      "cabecera 2.097,29")}));
 
     EXPECT_DOUBLE_EQ(c.Servido(dd_Presupuestos, Q1, 0, 1), 10);
     EXPECT_EQ(c.Estado(dd_Presupuestos, Q1), dedServido);

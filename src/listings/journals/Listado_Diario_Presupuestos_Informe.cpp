@@ -118,6 +118,9 @@ struct TPar {
 void TListado_Diario_Presupuestos_Form::disenya()
 {
     TReport& r = Report;
+    // Each run designs the layout anew: a second run from the same window
+    // would otherwise print every document twice.
+    r.ClearDesign();
     const double ancho = Listados::AnchoUtil(r);
 
     // The page header, the filters and the column captions.

@@ -208,6 +208,8 @@ bool TListado_Simple_Form::Listar()
     for (const TColumna& c : d.Columnas)
         if (conCoste || !d.CampoCoste || c.Campo != QLatin1String(d.CampoCoste))
             plantilla.Columnas.push_back(c);
+    // Designed anew at each run (its columns follow the options).
+    Report.ClearDesign();
     Plantilla(Report, TablaTmp, plantilla);
     PonVariables(Report, FTitulo, p.FR.Color);
     if (d.Clic)

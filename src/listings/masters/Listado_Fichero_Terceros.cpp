@@ -256,6 +256,7 @@ bool TListado_Fichero_Terceros_Form::Listar()
     Listados::Titulo_AddFiltro(FTitulo, p.FilFormaPago.get(), kTercerosFormaPago);
     Listados::Titulo_AddFiltro(FTitulo, p.FilDescuento.get(), kTercerosDescuento);
 
+    report->ClearDesign();   // designed anew at each run
     Listados::Plantilla(*report, TablaTmp, {QString::fromUtf8(t.Titulo), columnasTerceros(listado), false});
     Listados::PonVariables(*report, FTitulo, p.FR.Color);
     Listados::PonClic(*report);

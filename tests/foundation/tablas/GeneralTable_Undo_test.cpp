@@ -711,7 +711,7 @@ TEST_F(KilledScopeTest, AProcessKilledInsideAScopeGivenTablesUndoesOnlyWhatItHel
     const QString folder = folderOf(folders);
     const auto before = SnapshotTables(t->all());
     t->close();
-    xbase_test::ChildProcess child([&](const auto& ch) {
+    talvex_test::ChildProcess child([&](const auto& ch) {
         GeneralApollo::Apollo_Env().SetDeleted(true);
         Tables c(folder);
         c.open();

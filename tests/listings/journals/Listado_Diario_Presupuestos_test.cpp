@@ -475,3 +475,23 @@ TEST_F(ListadoDiario, NombreDeFicheroDentroDeListados)
 }
 
 } // namespace
+
+namespace {
+
+// A second run from the same window lists the demo quote once, its total
+// once (the layout was added again at each run: the quote twice, "Total
+// presupuestos: 2", 5.049,58).
+TEST_F(ListadoDiarioDemo, UnaSegundaVezDesdeLaMismaVentanaListaCadaDocumentoUnaVez)
+{
+    FormPtr<Form> f = Lista(dd_Presupuestos);
+    const int paginas = f->Report.PreparedPages().Count();
+    EXPECT_TRUE(f->Listar());
+    EXPECT_EQ(f->Report.Masters().size(), 1u);
+    EXPECT_EQ(f->Report.PreparedPages().Count(), paginas);
+    const QString texto = Texto(dd_Presupuestos);
+    EXPECT_EQ(texto.count(QStringLiteral("2026/00001")), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total presupuestos:\\s+1\\b"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total importe:\\s+2\\.524,79"))));
+}
+
+} // namespace

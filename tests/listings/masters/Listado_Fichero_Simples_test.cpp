@@ -3,6 +3,7 @@
 // second filter and their cost column (right 7); the operators' labour
 // costs; the regroupings' short code bounds; the window of each; the click
 // handler of all but the finishes.
+#include "report/PreparedPages.h"
 #include "ListadosTestSupport.h"
 
 #include "demo/Demo.h"
@@ -179,6 +180,25 @@ TEST_F(ListadosSimples, VentanaDeCadaListado)
         EXPECT_FALSE(c.Abrir());
     }
     EXPECT_EQ(dialogos.Runner->Runs, 9);
+}
+
+} // namespace
+
+namespace {
+
+// A second run from the same window, with the costs' column now asked for,
+// prints each record once, with the new columns (each run designs anew).
+TEST_F(ListadosSimples, UnaSegundaVezDesdeLaMismaVentanaListaCadaRegistroUnaVez)
+{
+    const QStringList codigos = Codigos(p.D.Series);
+    ASSERT_FALSE(codigos.isEmpty());
+    FormPtr<TListado_Simple_Form> f = Lista(lsSeries);
+    EXPECT_TRUE(f->Listar());
+    EXPECT_EQ(f->Report.Masters().size(), 1u);
+    const QString texto = Texto(lsSeries);
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total registros:\\s+%1\\b").arg(codigos.size()))))
+        << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("Listado del fichero de series")), f->Report.PreparedPages().Count());
 }
 
 } // namespace

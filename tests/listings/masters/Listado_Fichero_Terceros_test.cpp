@@ -3,6 +3,7 @@
 // customer's discount mode and the equivalent-discount filter, the
 // supplier's percentages, the order by tax id in every kind, the postal-code
 // filter as text, and the options window.
+#include "report/PreparedPages.h"
 #include "ListadosTestSupport.h"
 #include "TestPrint.h"
 
@@ -222,6 +223,23 @@ TEST_F(ListadoTerceros, ListadoFueraDeRango)
     f->Parametros().Listado = 3;
     EXPECT_FALSE(f->Listar());
     EXPECT_FALSE(QFile::exists(Pdf(QStringLiteral("Listado - fichero de Clientes"))));
+}
+
+} // namespace
+
+namespace {
+
+// A second run from the same window prints each customer once, as the first
+// (the layout was added again at each run: every row twice, the count 12).
+TEST_F(ListadoTerceros, UnaSegundaVezDesdeLaMismaVentanaListaCadaRegistroUnaVez)
+{
+    FormPtr<Form> f = Lista(false);
+    const int paginas = f->ReportNormal.PreparedPages().Count();
+    EXPECT_TRUE(f->Listar());
+    EXPECT_EQ(f->ReportNormal.Masters().size(), 1u);
+    EXPECT_EQ(f->ReportNormal.PreparedPages().Count(), paginas);
+    const QString texto = TextoPdf(QStringLiteral("Listado - fichero de Clientes"));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total registros:\\s+6\\b")))) << texto.toStdString();
 }
 
 } // namespace
