@@ -26,6 +26,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 using namespace talvex;
 using namespace talvex::Datos_Estructura_CalcCosteArticulo;
@@ -139,6 +140,32 @@ struct Variedad {
 constexpr Variedad kSerie{15, 50, 8, 3};
 constexpr Variedad kTodos{kPerfiles, kAccesorios, kVidrios, 20};
 
+// The articles' codes as a document's lines hold them: made once, so that
+// what is timed is the costing, not the making of its codes.
+struct Codigos {
+    std::vector<QString> per, acc, vid, pan, caj, bar, mat;
+    Codigos()
+    {
+        const auto llena = [](std::vector<QString>& v, const char* prefijo, int n) {
+            for (int i = 0; i < n; ++i)
+                v.push_back(cod(prefijo, i));
+        };
+        llena(per, "PER", kPerfiles);
+        llena(acc, "ACC", kAccesorios);
+        llena(vid, "VID", kVidrios);
+        llena(pan, "PAN", kTodos.otros);
+        llena(caj, "CAJ", kTodos.otros);
+        llena(bar, "BAR", kTodos.otros);
+        llena(mat, "MAT", kTodos.otros);
+    }
+};
+
+const Codigos& codigos()
+{
+    static const Codigos c;
+    return c;
+}
+
 double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* cache)
 {
     TListasCoste listas;
@@ -146,35 +173,36 @@ double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* 
     TCosteVidrio v;
     TMedidasCoste m;
     double total = 0;
+    const Codigos& c = codigos();
     for (int l = 0; l < kLineas; ++l) {
         for (int p = 0; p < 8; ++p) {
-            CalcCostePerfil(cod("PER", (l * 8 + p) % d.perfiles), Datos::dptaNormal, f.acabados, &f.condiciones, r,
+            CalcCostePerfil(c.per[size_t((l * 8 + p) % d.perfiles)], Datos::dptaNormal, f.acabados, &f.condiciones, r,
                             listas, cache);
             total += r.Coste;
         }
         for (int a = 0; a < 10; ++a) {
             Datos::TDatosAccesorio_Unidad u;
-            CalcCosteAccesorio(cod("ACC", (l * 10 + a) % d.accesorios), f.acabados, &f.condiciones, r, u, listas, cache);
+            CalcCosteAccesorio(c.acc[size_t((l * 10 + a) % d.accesorios)], f.acabados, &f.condiciones, r, u, listas, cache);
             total += r.Coste;
         }
         for (int g = 0; g < 2; ++g) {
-            CalcCosteVidrio(cod("VID", (l * 3 + g) % d.vidrios), Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
+            CalcCosteVidrio(c.vid[size_t((l * 3 + g) % d.vidrios)], Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
                             &f.condiciones, v, listas, cache);
             total += v.CosteM2;
         }
         if (l % 4 == 0) {
-            CalcCostePanel(cod("PAN", l % d.otros), f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
+            CalcCostePanel(c.pan[size_t(l % d.otros)], f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 5 == 0) {
-            CalcCosteCajon(cod("CAJ", l % d.otros), &f.condiciones, 1.2, 1.4, m, r, listas, cache);
+            CalcCosteCajon(c.caj[size_t(l % d.otros)], &f.condiciones, 1.2, 1.4, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 10 == 0) {
             double medida, cruz, m1, m2;
             Datos::TDatosAccesorio_Unidad u = Datos::dauUnknow;
-            CalcCosteBarrotillo(cod("BAR", l % d.otros), f.acabados, 3.2, medida, cruz, r, listas, cache);
-            CalcCosteMaterialLibre(cod("MAT", l % d.otros), f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
+            CalcCosteBarrotillo(c.bar[size_t(l % d.otros)], f.acabados, 3.2, medida, cruz, r, listas, cache);
+            CalcCosteMaterialLibre(c.mat[size_t(l % d.otros)], f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
             total += r.Coste;
         }
     }
