@@ -1,5 +1,6 @@
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 
+#include "catalogue/costes/CostesHash.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "catalogue/vidrios/Datos_VidrioVid.h"
@@ -18,8 +19,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace talvex::Datos_Estructura_CalcCosteArticulo {
 
@@ -29,6 +31,15 @@ constexpr int kAnchoArticulo = 13;
 constexpr int kAnchoAcabado = 4;
 constexpr int kAnchoProveedor = 9;
 const QString kIndiceCod = QStringLiteral("COD");
+
+// Str_Trim, without a call when there is nothing to trim (the usual case:
+// codes and finishes come trimmed).
+inline QString ccaRecorta(const QString& s)
+{
+    if (s.isEmpty() || (s.front().unicode() > 0x20 && s.back().unicode() > 0x20))
+        return s;
+    return General::Str_Trim(s);
+}
 
 // The tables the routines read, each through its read-only twin.
 enum TTablaCoste {
@@ -113,7 +124,7 @@ void ccaLeeFila(db::TApolloTable* t, const TCamposTabla& campos, TFilaCoste& f)
     };
     const auto texto = [&](TCampoCoste c) {
         const db::TField* x = campo(c);
-        return x ? General::Str_Trim(x->AsString()) : QString();
+        return x ? ccaRecorta(x->AsString()) : QString();
     };
     const auto real = [&](TCampoCoste c) {
         const db::TField* x = campo(c);
@@ -190,53 +201,120 @@ std::shared_ptr<const TDatos_VidrioVid> ccaLeeVidrio(const QString& codigo)
 
 namespace {
 
-// The cache's keys are short texts made on every call: hashed as their bytes.
-struct THashTexto {
-    size_t operator()(const QString& s) const noexcept
-    {
-        return std::hash<std::u16string_view>{}(
-            std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
-    }
+// A key of the cache's tables: a kind (of routine or article), the supplier
+// conditions the answer was given for, and up to four texts; made on every
+// call without building a text, its hash made once from the parts.
+struct TClaveCache {
+    size_t Hash = 0;
+    int Clase = 0;
+    const void* Lista = nullptr;
+    std::array<QString, 4> Textos;
+    bool operator==(const TClaveCache&) const = default;
 };
+
+struct THashClave {
+    size_t operator()(const TClaveCache& k) const noexcept { return k.Hash; }
+};
+
 template <class T>
-using TPorTexto = std::unordered_map<QString, T, THashTexto>;
+using TPorClave = std::unordered_map<TClaveCache, T, THashClave>;
+
+struct THashTexto {
+    size_t operator()(const QString& s) const noexcept { return CostesHash::Texto(s); }
+};
+
+template <class T>
+using TPorCodigo = std::unordered_map<QString, T, THashTexto>;
+
+// Entries by code and the rest of their key (finish asked, conditions…): the
+// code hashed, the rest compared in the code's short list.
+template <class TResto, class T>
+class TPorCodigoY {
+public:
+    const T* Busca(const QString& codigo, const TResto& resto) const
+    {
+        const auto it = F.find(codigo);
+        if (it != F.end())
+            for (const auto& [r, v] : it->second)
+                if (r == resto)
+                    return &v;
+        return nullptr;
+    }
+    // Valid until the next Pon.
+    const T& Pon(const QString& codigo, TResto resto, T valor)
+    {
+        auto& lista = F[codigo];
+        lista.emplace_back(std::move(resto), std::move(valor));
+        return lista.back().second;
+    }
+
+private:
+    TPorCodigo<std::vector<std::pair<TResto, T>>> F;
+};
+
+TClaveCache ccaClave(int clase, const void* lista, std::initializer_list<const QString*> textos)
+{
+    TClaveCache k;
+    k.Clase = clase;
+    k.Lista = lista;
+    size_t i = 0;
+    for (const QString* t : textos)
+        k.Textos[i++] = *t;
+    // Every slot hashed: equal keys have equal hashes however they were made.
+    size_t h = CostesHash::Combina(size_t(clase), size_t(quintptr(lista)));
+    for (const QString& t : k.Textos)
+        h = CostesHash::Combina(h, CostesHash::Texto(t));
+    k.Hash = h;
+    return k;
+}
 
 } // namespace
 
 struct TCalcCosteArticulo_Cache::TContenido {
-    // Rows by code (first tables) or code + "\n" + finish asked (price rows).
-    std::array<TPorTexto<TFilaCoste>, tcCuantas> Filas;
+    // Rows by code (first tables) and by code and finish asked (price rows).
+    std::array<TPorCodigo<TFilaCoste>, tcCuantas> Filas;
+    std::array<TPorCodigoY<QString, TFilaCoste>, tcCuantas> Precios;
     std::array<TCamposTabla, tcCuantas> Campos;
     // The supplier conditions by their keys, built on the first search.
     TDatos_CondicionesProveedores::TIndice Indice;
-    TPorTexto<std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
-    // Answers of the supplier conditions by article: the list is walked
-    // once per article, not once per line (NaN: left unchanged).
+    TPorCodigo<std::shared_ptr<const TDatos_VidrioVid>> Vidrios;
+    // Answers of the supplier conditions by article for the kinds whose
+    // whole result is not kept: the list is walked once per article, not
+    // once per line (NaN: left unchanged).
     struct TCorreccion {
         bool Fijo = false;
         double Coste = 0, Dto1 = 0, Dto2 = 0;
     };
-    TPorTexto<TCorreccion> Correcciones;
-    TPorTexto<bool> Coste0;
+    TPorClave<TCorreccion> Correcciones;
+    TPorClave<bool> Coste0;
     // Whole results of profiles and accessories, by code, finish asked and
     // conditions: a document repeats them on many lines.
+    struct TPedido {
+        const TDatos_CondicionesProveedores* Condiciones = nullptr;
+        QString Acabado, Subacabado;
+        bool operator==(const TPedido&) const = default;
+    };
     struct TResultado {
         TCosteArticulo R;
         Datos::TDatosAccesorio_Unidad Unidad = Datos::dauUnknow;
         TListasCoste Listas;
     };
-    TPorTexto<TResultado> Resultados;
+    using TResultados = TPorCodigoY<TPedido, TResultado>;
+    TResultados Perfiles, Accesorios;
     int Generacion = -1;
     int Lecturas = 0;
 };
 
 namespace {
 
-TFilaCoste ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo, int ancho)
+// The master row of the code: the cache's, or read into Leida without one.
+const TFilaCoste& ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo, int ancho,
+                             TFilaCoste& Leida)
 {
     if (!cache) {
         TCamposTabla campos;
-        return ccaLeeMaestro(tabla, codigo, ancho, campos);
+        Leida = ccaLeeMaestro(tabla, codigo, ancho, campos);
+        return Leida;
     }
     auto& filas = cache->Contenido().Filas[tabla];
     auto it = filas.find(codigo);
@@ -252,39 +330,24 @@ TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const Q
         TCamposTabla campos;
         return ccaLeePrecio(tabla, codigo, acabado, campos);
     }
-    auto& filas = cache->Contenido().Filas[tabla];
-    const QString clave = codigo + QLatin1Char('\n') + acabado;
-    auto it = filas.find(clave);
-    if (it == filas.end())
-        it = filas.emplace(clave, ccaLeePrecio(tabla, codigo, acabado, cache->Contenido().Campos[tabla])).first;
-    return it->second;
+    auto& precios = cache->Contenido().Precios[tabla];
+    if (const TFilaCoste* f = precios.Busca(codigo, acabado))
+        return *f;
+    return precios.Pon(codigo, acabado, ccaLeePrecio(tabla, codigo, acabado, cache->Contenido().Campos[tabla]));
 }
 
-// A cache key: the parts joined by "\n" after a number and an address, built
-// in one allocation (it is made on every call of a cached routine).
-QString ccaClave(QChar clase, int numero, const void* direccion, std::initializer_list<const QString*> partes)
+TClaveCache ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosArticulo_TipoBasico tipo,
+                              const QString& proveedor, const QString& codigo, const QString& serie,
+                              const QString& acabado)
 {
-    qsizetype n = 8;
-    for (const QString* p : partes)
-        n += p->size() + 1;
-    QString k;
-    k.reserve(n);
-    k.append(clase);
-    k.append(QChar(char16_t(numero)));
-    const quintptr a = quintptr(direccion);
-    for (int i = 0; i < int(sizeof a); i += 2)
-        k.append(QChar(char16_t(a >> (8 * i))));
-    for (const QString* p : partes) {
-        k.append(QLatin1Char('\n'));
-        k.append(*p);
-    }
-    return k;
+    return ccaClave(int(tipo), c, {&proveedor, &codigo, &serie, &acabado});
 }
 
-QString ccaClaveCondicion(const TDatos_CondicionesProveedores* c, Datos::TDatosArticulo_TipoBasico tipo,
-                          const QString& proveedor, const QString& codigo, const QString& serie, const QString& acabado)
+// Profiles and accessories keep their whole result: their conditions are
+// asked once per article without keeping the answer apart.
+bool ccaSinMemoCondicion(Datos::TDatosArticulo_TipoBasico tipo)
 {
-    return ccaClave(QLatin1Char('C'), int(tipo), c, {&proveedor, &codigo, &serie, &acabado});
+    return tipo == Datos::datbPerfil || tipo == Datos::datbAccesorio;
 }
 
 // The cache's index of the conditions c, built again when c is another list
@@ -310,15 +373,18 @@ bool ccaCorrige(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesProveed
         return false;
     if (!cache)
         return c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, coste, R.Dto1, R.Dto2);
+    if (ccaSinMemoCondicion(tipo))
+        return c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, coste, R.Dto1, R.Dto2,
+                                 ccaIndice(cache, c));
     auto& memo = cache->Contenido().Correcciones;
-    const QString clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado);
+    TClaveCache clave = ccaClaveCondicion(c, tipo, R.Proveedor, codigo, serie, acabado);
     auto it = memo.find(clave);
     if (it == memo.end()) {
         const double nada = std::numeric_limits<double>::quiet_NaN();
         TCalcCosteArticulo_Cache::TContenido::TCorreccion r{false, nada, nada, nada};
         r.Fijo = c->CorrigeCosteDe(tipo, R.Proveedor, codigo, serie, acabado, r.Coste, r.Dto1, r.Dto2,
                                    ccaIndice(cache, c));
-        it = memo.emplace(clave, r).first;
+        it = memo.emplace(std::move(clave), r).first;
     }
     const auto& r = it->second;
     if (r.Fijo)
@@ -339,11 +405,14 @@ bool ccaTieneCoste0(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesPro
         return false;
     if (!cache)
         return c->TieneCoste0(tipo, proveedor, codigo, serie, acabado);
+    if (ccaSinMemoCondicion(tipo))
+        return c->TieneCoste0(tipo, proveedor, codigo, serie, acabado, ccaIndice(cache, c));
     auto& memo = cache->Contenido().Coste0;
-    const QString clave = ccaClaveCondicion(c, tipo, proveedor, codigo, serie, acabado);
+    TClaveCache clave = ccaClaveCondicion(c, tipo, proveedor, codigo, serie, acabado);
     auto it = memo.find(clave);
     if (it == memo.end())
-        it = memo.emplace(clave, c->TieneCoste0(tipo, proveedor, codigo, serie, acabado, ccaIndice(cache, c))).first;
+        it = memo.emplace(std::move(clave), c->TieneCoste0(tipo, proveedor, codigo, serie, acabado, ccaIndice(cache, c)))
+                 .first;
     return it->second;
 }
 
@@ -351,13 +420,13 @@ bool ccaTieneCoste0(TCalcCosteArticulo_Cache* cache, const TDatos_CondicionesPro
 void ccaAcabadoPedido(const QString& acabado, const QString& subacabado, const TEstructuraAcabadosDef& def,
                       TCosteArticulo& R)
 {
-    const QString a = General::Str_Trim(acabado);
+    const QString a = ccaRecorta(acabado);
     if (a.isEmpty()) {
-        R.Acabado = General::Str_Trim(def.AcabadoPer);
-        R.Subacabado = General::Str_Trim(def.SubacabadoPer);
+        R.Acabado = ccaRecorta(def.AcabadoPer);
+        R.Subacabado = ccaRecorta(def.SubacabadoPer);
     } else {
         R.Acabado = a;
-        R.Subacabado = General::Str_Trim(subacabado);
+        R.Subacabado = ccaRecorta(subacabado);
     }
 }
 
@@ -393,7 +462,8 @@ void ccaAcabadoDeFila(const TFilaCoste& fila, TCosteArticulo& R)
 // Step 3: the supplier's two discounts, 0 when the supplier is blank or unknown.
 void ccaDescuentos(TCalcCosteArticulo_Cache* cache, TCosteArticulo& R)
 {
-    const TFilaCoste p = ccaMaestro(cache, tcProveedo, R.Proveedor, kAnchoProveedor);
+    TFilaCoste leida;
+    const TFilaCoste& p = ccaMaestro(cache, tcProveedo, R.Proveedor, kAnchoProveedor, leida);
     R.Dto1 = p.Dto1;
     R.Dto2 = p.Dto2;
 }
@@ -449,7 +519,8 @@ void ccaDesaparecido(TListasCoste& Listas, const QString& texto)
 bool ccaArticulo(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const char* clase, const QString& codigo,
                  TCosteArticulo& R, TListasCoste& Listas, TFilaCoste& fila)
 {
-    fila = ccaMaestro(cache, tabla, codigo, kAnchoArticulo);
+    TFilaCoste leida;
+    fila = ccaMaestro(cache, tabla, codigo, kAnchoArticulo, leida);
     if (!fila.Hay) {
         ccaDesaparecido(Listas, ccaTextoLista(clase, codigo, R.Acabado));
         return false;
@@ -529,32 +600,23 @@ void ccaUne(TListasCoste& destino, const TListasCoste& origen)
         General::StrArray_AddIfNew(destino.Desaparecidos, t);
 }
 
-// Runs Calcula once per key and calculation; every call gets its result and
-// adds its reports to the caller's lists.
-template <class FCalcula>
-void ccaResultado(TCalcCosteArticulo_Cache* cache, const QString& clave, TCosteArticulo& R,
-                  Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, FCalcula Calcula)
-{
-    if (!cache) {
-        Calcula(R, Unidad, Listas);
-        return;
-    }
-    auto& memo = cache->Contenido().Resultados;
-    auto it = memo.find(clave);
-    if (it == memo.end()) {
-        TCalcCosteArticulo_Cache::TContenido::TResultado r;
-        Calcula(r.R, r.Unidad, r.Listas);
-        it = memo.emplace(clave, std::move(r)).first;
-    }
-    R = it->second.R;
-    Unidad = it->second.Unidad;
-    ccaUne(Listas, it->second.Listas);
-}
+using TContenido = TCalcCosteArticulo_Cache::TContenido;
 
-QString ccaClaveResultado(char clase, const QString& codigo, int tipo, const TCosteArticulo& pedido,
-                          const TDatos_CondicionesProveedores* c)
+// Runs Calcula once per code, finish asked and conditions in a calculation;
+// every call gets its result and adds its reports to the caller's lists.
+template <class FCalcula>
+void ccaResultado(TContenido::TResultados& memo, const QString& codigo, TContenido::TPedido pedido,
+                  TCosteArticulo& R, Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, FCalcula Calcula)
 {
-    return ccaClave(QLatin1Char(clase), tipo, c, {&codigo, &pedido.Acabado, &pedido.Subacabado});
+    const TContenido::TResultado* r = memo.Busca(codigo, pedido);
+    if (!r) {
+        TContenido::TResultado nuevo;
+        Calcula(nuevo.R, nuevo.Unidad, nuevo.Listas);
+        r = &memo.Pon(codigo, std::move(pedido), std::move(nuevo));
+    }
+    R = r->R;
+    Unidad = r->Unidad;
+    ccaUne(Listas, r->Listas);
 }
 
 void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoAcabado,
@@ -563,7 +625,7 @@ void ccaCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado TipoA
 {
     R = {};
     ccaAcabadoPedidoPerfil(TipoAcabado, AcabadosDef, R);
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     using Datos_Perfil::DatosPerfilesAcabados;
     using Datos_Perfil::DatosPerfilesBasicos;
     const TDatos_Perfil_Basicos_Item* b =
@@ -606,7 +668,7 @@ void ccaCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& Acab
     R = {};
     Unidad = Datos::dauMetros;
     ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, R);
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     TFilaCoste a;
     if (!ccaArticulo(Cache, tcAccesori, "Accesorio", codigo, R, Listas, a))
         return;
@@ -632,14 +694,15 @@ void CalcCostePerfil(const QString& Codigo, Datos::TDatosPerfil_TipoAcabado Tipo
                      const TEstructuraAcabadosDef& AcabadosDef, const TDatos_CondicionesProveedores* Condiciones,
                      TCosteArticulo& R, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
 {
-    QString clave;
-    if (Cache) {
-        TCosteArticulo pedido;
-        ccaAcabadoPedidoPerfil(TipoAcabado, AcabadosDef, pedido);
-        clave = ccaClaveResultado('P', General::Str_Trim(Codigo), 0, pedido, Condiciones);
+    if (!Cache) {
+        ccaCostePerfil(Codigo, TipoAcabado, AcabadosDef, Condiciones, R, Listas, Cache);
+        return;
     }
+    TCosteArticulo pedido;
+    ccaAcabadoPedidoPerfil(TipoAcabado, AcabadosDef, pedido);
     Datos::TDatosAccesorio_Unidad sinUnidad = Datos::dauUnknow;
-    ccaResultado(Cache, clave, R, sinUnidad, Listas,
+    ccaResultado(Cache->Contenido().Perfiles, ccaRecorta(Codigo),
+                 {Condiciones, std::move(pedido.Acabado), std::move(pedido.Subacabado)}, R, sinUnidad, Listas,
                  [&](TCosteArticulo& r, Datos::TDatosAccesorio_Unidad&, TListasCoste& l) {
                      ccaCostePerfil(Codigo, TipoAcabado, AcabadosDef, Condiciones, r, l, Cache);
                  });
@@ -649,13 +712,14 @@ void CalcCosteAccesorio(const QString& Codigo, const TEstructuraAcabadosDef& Aca
                         const TDatos_CondicionesProveedores* Condiciones, TCosteArticulo& R,
                         Datos::TDatosAccesorio_Unidad& Unidad, TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
 {
-    QString clave;
-    if (Cache) {
-        TCosteArticulo pedido;
-        ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, pedido);
-        clave = ccaClaveResultado('A', General::Str_Trim(Codigo), 0, pedido, Condiciones);
+    if (!Cache) {
+        ccaCosteAccesorio(Codigo, AcabadosDef, Condiciones, R, Unidad, Listas, Cache);
+        return;
     }
-    ccaResultado(Cache, clave, R, Unidad, Listas,
+    TCosteArticulo pedido;
+    ccaAcabadoPedido(AcabadosDef.AcabadoAcc, AcabadosDef.SubacabadoAcc, AcabadosDef, pedido);
+    ccaResultado(Cache->Contenido().Accesorios, ccaRecorta(Codigo),
+                 {Condiciones, std::move(pedido.Acabado), std::move(pedido.Subacabado)}, R, Unidad, Listas,
                  [&](TCosteArticulo& r, Datos::TDatosAccesorio_Unidad& u, TListasCoste& l) {
                      ccaCosteAccesorio(Codigo, AcabadosDef, Condiciones, r, u, l, Cache);
                  });
@@ -666,7 +730,7 @@ void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos
                      TListasCoste& Listas, TCalcCosteArticulo_Cache* Cache)
 {
     R = {};
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     std::shared_ptr<const TDatos_VidrioVid> leido;
     const TDatos_VidrioVid* v = nullptr;
     if (Cache) {
@@ -729,7 +793,7 @@ void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& Acabado
     R = {};
     M = {};
     ccaAcabadoPedido(AcabadosDef.AcabadoPan, AcabadosDef.SubacabadoPan, AcabadosDef, R);
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     TFilaCoste a;
     if (!ccaArticulo(Cache, tcPaneles, "Panel", codigo, R, Listas, a))
         return;
@@ -755,7 +819,7 @@ void CalcCosteCajon(const QString& Codigo, const TDatos_CondicionesProveedores* 
 {
     R = {};
     M = {};
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     TFilaCoste a;
     if (!ccaArticulo(Cache, tcCajones, "Cajón", codigo, R, Listas, a))
         return;
@@ -774,7 +838,7 @@ void CalcCosteBarrotillo(const QString& Codigo, const TEstructuraAcabadosDef& Ac
     R = {};
     Medida = CosteCruz = 0;
     ccaAcabadoPedido(AcabadosDef.AcabadoBar, AcabadosDef.SubacabadoBar, AcabadosDef, R);
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     TFilaCoste a;
     if (!ccaArticulo(Cache, tcBarrotil, "Barrotillo", codigo, R, Listas, a))
         return;
@@ -800,7 +864,7 @@ void CalcCosteMaterialLibre(const QString& Codigo, const TEstructuraAcabadosDef&
     R = {};
     M1 = M2 = Medida = 0;
     ccaAcabadoPedido(AcabadosDef.AcabadoLib, AcabadosDef.SubacabadoLib, AcabadosDef, R);
-    const QString codigo = General::Str_Trim(Codigo);
+    const QString codigo = ccaRecorta(Codigo);
     TFilaCoste a;
     if (!ccaArticulo(Cache, tcMateLibr, "Material libre", codigo, R, Listas, a))
         return;
