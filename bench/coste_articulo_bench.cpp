@@ -10,6 +10,9 @@
 // draws from: a document of one series (15 profiles, 50 accessories, 8
 // glasses, 3 panels, boxes, bars and materials) and the worst case, where
 // every line uses other articles (up to the whole catalogue).
+//
+// The document's cost is checked against the prices the setup writes,
+// summed line by line apart from the costing routines (costeEsperado).
 #include "BenchGoals.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
@@ -41,6 +44,16 @@ const char* const kAcabados[] = {"BLAN", "RAL", "ANOD"};
 
 QString cod(const char* prefijo, int i) { return QString::fromLatin1(prefijo) + QString::number(i).rightJustified(4, '0'); }
 QString proveedor(int i) { return QStringLiteral("P%1").arg(i % 20); }
+
+// The prices the setup writes (units exact in a double: whole and half euros).
+double precioPerfil(int i) { return 5 + i % 7; } // per metre, every finish
+constexpr double kPrecioAccesorio = 1.5;          // every finish
+double precioVidrio(int i) { return 20 + i; }     // per m²
+constexpr double kPrecioPanel = 30, kPrecioCajon = 25, kPrecioBarrotillo = 2, kPrecioMaterial = 4;
+// Supplier conditions: a fixed amount for the first 20 accessories (each with
+// its own supplier); discounts only for profiles of a series and glasses.
+constexpr int kAccesoriosConImporte = 20;
+constexpr double kImporteAccesorio = 1;
 
 void alta(GeneralApollo::TApolloTable2& t, std::initializer_list<std::pair<const char*, QVariant>> campos)
 {
@@ -76,18 +89,18 @@ struct Fixture {
             b.Proveedor = proveedor(i);
             Datos_Perfil::DatosPerfilesBasicos->UpdateItem(b);
             for (const char* a : kAcabados)
-                Datos_Perfil::DatosPerfilesAcabados->ItemAdd(b.Perfil, a, 5 + i % 7);
+                Datos_Perfil::DatosPerfilesAcabados->ItemAdd(b.Perfil, a, precioPerfil(i));
         }
         for (int i = 0; i < kAccesorios; ++i) {
             alta(datos->Accesori, {{"CODIGO", cod("ACC", i)}, {"PROVEEDOR", proveedor(i)}, {"UNIDAD", 2}, {"ESTADO", 3}});
             for (const char* a : kAcabados)
-                alta(datos->Accesor2, {{"CODIGO", cod("ACC", i)}, {"ACABADO", a}, {"COSTE", 1.5}, {"HAYDTO", true}});
+                alta(datos->Accesor2, {{"CODIGO", cod("ACC", i)}, {"ACABADO", a}, {"COSTE", kPrecioAccesorio}, {"HAYDTO", true}});
         }
         for (int i = 0; i < kVidrios; ++i) {
             TDatos_VidrioVid v;
             v.SetCodigo(cod("VID", i));
             v.SetProveedor(proveedor(i));
-            v.SetCoste_M2(20 + i);
+            v.SetCoste_M2(precioVidrio(i));
             v.SetCoste_M2_Minimo(0.5);
             v.SetCoste_M2_MultiplosHor(0.05);
             v.SetCoste_M2_MultiplosVer(0.05);
@@ -101,12 +114,12 @@ struct Fixture {
         }
         for (int i = 0; i < 20; ++i) {
             alta(datos->Paneles, {{"CODIGO", cod("PAN", i)}, {"PROVEEDOR", proveedor(i)}});
-            alta(datos->Paneles2, {{"CODIGO", cod("PAN", i)}, {"ACABADO", "RAL"}, {"COSTEM2", 30.0}, {"COSTEMULX", 0.1}});
-            alta(datos->Cajones, {{"CODIGO", cod("CAJ", i)}, {"PROVEEDOR", proveedor(i)}, {"COSTEM2", 25.0}});
+            alta(datos->Paneles2, {{"CODIGO", cod("PAN", i)}, {"ACABADO", "RAL"}, {"COSTEM2", kPrecioPanel}, {"COSTEMULX", 0.1}});
+            alta(datos->Cajones, {{"CODIGO", cod("CAJ", i)}, {"PROVEEDOR", proveedor(i)}, {"COSTEM2", kPrecioCajon}});
             alta(datos->Barrotil, {{"CODIGO", cod("BAR", i)}, {"PROVEEDOR", proveedor(i)}});
-            alta(datos->Barroti2, {{"CODIGO", cod("BAR", i)}, {"ACABADO", "BLAN"}, {"COSTEML", 2.0}});
+            alta(datos->Barroti2, {{"CODIGO", cod("BAR", i)}, {"ACABADO", "BLAN"}, {"COSTEML", kPrecioBarrotillo}});
             alta(datos->MateLibr, {{"CODIGO", cod("MAT", i)}, {"PROVEEDOR", proveedor(i)}, {"UNIDAD", 6}});
-            alta(datos->MateLib2, {{"CODIGO", cod("MAT", i)}, {"ACABADO", "RAL"}, {"COSTE", 4.0}});
+            alta(datos->MateLib2, {{"CODIGO", cod("MAT", i)}, {"ACABADO", "RAL"}, {"COSTE", kPrecioMaterial}});
         }
         for (GeneralApollo::TApolloTable2* t : datos->Tablas())
             if (t->Active() && t->TablaAux())
@@ -114,7 +127,11 @@ struct Fixture {
         for (int i = 0; i < 20; ++i) {
             condiciones.Items_Add(Datos::dcptPerfilDescuento, proveedor(i), QString(), QStringLiteral("S%1").arg(i % 10),
                                   QString(), 15, 0);
-            condiciones.Items_Add(Datos::dcptAccesorioImporte, proveedor(i), cod("ACC", i), QString(), QString(), 1, 0);
+        }
+        for (int i = 0; i < kAccesoriosConImporte; ++i)
+            condiciones.Items_Add(Datos::dcptAccesorioImporte, proveedor(i), cod("ACC", i), QString(), QString(),
+                                  kImporteAccesorio, 0);
+        for (int i = 0; i < 20; ++i) {
             condiciones.Items_Add(Datos::dcptVidrioDescuento, proveedor(i), QString(), QString(), QString(), 12, 0);
         }
         acabados.AcabadoPer = QStringLiteral("RAL");
@@ -166,6 +183,13 @@ const Codigos& codigos()
     return c;
 }
 
+// The document's shape: which article each line draws, shared by the costing
+// below and the expected cost.
+int perfilDe(const Variedad& d, int l, int p) { return (l * 8 + p) % d.perfiles; }
+int accesorioDe(const Variedad& d, int l, int a) { return (l * 10 + a) % d.accesorios; }
+int vidrioDe(const Variedad& d, int l, int g) { return (l * 3 + g) % d.vidrios; }
+int otroDe(const Variedad& d, int l) { return l % d.otros; }
+
 double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* cache)
 {
     TListasCoste listas;
@@ -176,43 +200,73 @@ double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* 
     const Codigos& c = codigos();
     for (int l = 0; l < kLineas; ++l) {
         for (int p = 0; p < 8; ++p) {
-            CalcCostePerfil(c.per[size_t((l * 8 + p) % d.perfiles)], Datos::dptaNormal, f.acabados, &f.condiciones, r,
+            CalcCostePerfil(c.per[size_t(perfilDe(d, l, p))], Datos::dptaNormal, f.acabados, &f.condiciones, r,
                             listas, cache);
             total += r.Coste;
         }
         for (int a = 0; a < 10; ++a) {
             Datos::TDatosAccesorio_Unidad u;
-            CalcCosteAccesorio(c.acc[size_t((l * 10 + a) % d.accesorios)], f.acabados, &f.condiciones, r, u, listas, cache);
+            CalcCosteAccesorio(c.acc[size_t(accesorioDe(d, l, a))], f.acabados, &f.condiciones, r, u, listas, cache);
             total += r.Coste;
         }
         for (int g = 0; g < 2; ++g) {
-            CalcCosteVidrio(c.vid[size_t((l * 3 + g) % d.vidrios)], Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
+            CalcCosteVidrio(c.vid[size_t(vidrioDe(d, l, g))], Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
                             &f.condiciones, v, listas, cache);
             total += v.CosteM2;
         }
         if (l % 4 == 0) {
-            CalcCostePanel(c.pan[size_t(l % d.otros)], f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
+            CalcCostePanel(c.pan[size_t(otroDe(d, l))], f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 5 == 0) {
-            CalcCosteCajon(c.caj[size_t(l % d.otros)], &f.condiciones, 1.2, 1.4, m, r, listas, cache);
+            CalcCosteCajon(c.caj[size_t(otroDe(d, l))], &f.condiciones, 1.2, 1.4, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 10 == 0) {
             double medida, cruz, m1, m2;
             Datos::TDatosAccesorio_Unidad u = Datos::dauUnknow;
-            CalcCosteBarrotillo(c.bar[size_t(l % d.otros)], f.acabados, 3.2, medida, cruz, r, listas, cache);
-            CalcCosteMaterialLibre(c.mat[size_t(l % d.otros)], f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
+            CalcCosteBarrotillo(c.bar[size_t(otroDe(d, l))], f.acabados, 3.2, medida, cruz, r, listas, cache);
+            CalcCosteMaterialLibre(c.mat[size_t(otroDe(d, l))], f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
             total += r.Coste;
         }
     }
     return total;
 }
 
+// What costeaDocumento must sum, from the prices the setup wrote: every
+// article has a row in the finish asked (profiles, panels and free materials
+// RAL, accessories and glazing bars BLAN), so its price is the row's; the
+// supplier conditions change only discounts, which the sum leaves out, but
+// for the accessories with an agreed amount. The glazing bar's line sums the
+// free material's cost only (one result serves both calls).
+double costeEsperado(const Variedad& d)
+{
+    double total = 0;
+    for (int l = 0; l < kLineas; ++l) {
+        for (int p = 0; p < 8; ++p)
+            total += precioPerfil(perfilDe(d, l, p));
+        for (int a = 0; a < 10; ++a)
+            total += accesorioDe(d, l, a) < kAccesoriosConImporte ? kImporteAccesorio : kPrecioAccesorio;
+        for (int g = 0; g < 2; ++g)
+            total += precioVidrio(vidrioDe(d, l, g));
+        if (l % 4 == 0)
+            total += kPrecioPanel;
+        if (l % 5 == 0)
+            total += kPrecioCajon;
+        if (l % 10 == 0)
+            total += kPrecioMaterial;
+    }
+    return total;
+}
+
 const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
 
-// The document's cost, rounded to the cent: the same every run.
-void coste(benchmark::State& state, double total) { state.counters["coste"] = std::round(total * 100) / 100; }
+// The document's cost, rounded to the cent, beside the cost its input implies.
+void coste(benchmark::State& state, double total)
+{
+    state.counters["coste"] = std::round(total * 100) / 100;
+    state.counters["coste_esperado"] = costeEsperado(variedad(state));
+}
 
 void BM_CosteDocumento100Lineas(benchmark::State& state)
 {
@@ -229,6 +283,8 @@ BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(be
 TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:0", "<", 5, "100 lines of one series costed");
 TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:1", "<", 5, "100 lines of different articles costed");
 TALVEX_WORK("BM_CosteDocumento100Lineas", "coste", "the document's cost");
+TALVEX_WORK_EXPECTED("BM_CosteDocumento100Lineas", "coste", "==", "coste_esperado",
+                     "the document's cost, the prices written summed");
 
 // The cache kept from a first costing: what the lines cost once every article
 // has been read (the rest of the time above is the tables' seeks).
@@ -245,6 +301,8 @@ void BM_CosteDocumento100LineasCacheLlena(benchmark::State& state)
 }
 BENCHMARK(BM_CosteDocumento100LineasCacheLlena)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_CosteDocumento100LineasCacheLlena", "coste", "the document's cost");
+TALVEX_WORK_EXPECTED("BM_CosteDocumento100LineasCacheLlena", "coste", "==", "coste_esperado",
+                     "the document's cost, the prices written summed");
 
 void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 {
@@ -258,6 +316,8 @@ void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 }
 BENCHMARK(BM_CosteDocumento100LineasSinCache)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_CosteDocumento100LineasSinCache", "coste", "the document's cost");
+TALVEX_WORK_EXPECTED("BM_CosteDocumento100LineasSinCache", "coste", "==", "coste_esperado",
+                     "the document's cost, the prices written summed");
 
 } // namespace
 
