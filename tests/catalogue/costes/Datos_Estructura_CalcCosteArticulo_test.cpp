@@ -209,6 +209,53 @@ TEST_P(CosteArticulo, ConditionAddedDuringACalculationIsSeen)
     EXPECT_DOUBLE_EQ(r.Dto2, 4);
 }
 
+// One cache serves calls with other lists of conditions and other finishes
+// asked: each call gets the answer of its own, in whatever order they come.
+TEST_P(CosteArticulo, OneCacheKeepsTheAnswersOfEachListAndFinishApart)
+{
+    TDatos_CondicionesProveedores a, b;
+    a.Items_Add(dcptPerfilImporte, kProv, "P1", QString(), "RAL", 9.5, 0);
+    a.Items_Add(dcptAccesorioImporte, kProv, "ACC1", QString(), QString(), 7, 0);
+    a.Items_Add(dcptPanelImporte, kProv, "PAN1", QString(), QString(), 44, 0);
+    b.Items_Add(dcptAccesorioDescuento, kProv, QString(), QString(), QString(), 25, 2);
+    b.Items_Add(dcptPanelDescuento, kProv, QString(), QString(), QString(), 30, 1);
+    enum Rutina { Perfil, PerfilInterno, Accesorio, AccesorioBlan, Panel };
+    struct Caso {
+        Rutina rutina;
+        const TDatos_CondicionesProveedores* cond;
+        double coste, dto1, dto2;
+    } casos[] = {
+        {Perfil, &a, 9.5, 0, 0},          {Perfil, &b, 12, 10, 5},         {Perfil, nullptr, 12, 10, 5},
+        {PerfilInterno, &a, 10, 10, 5},   // the fixed price is RAL's only
+        {Accesorio, &a, 7, 0, 0},         {Accesorio, &b, 4, 25, 2},       {Accesorio, nullptr, 4, 0, 0},
+        {AccesorioBlan, &a, 7, 0, 0},     {AccesorioBlan, &b, 3, 25, 2},   {AccesorioBlan, nullptr, 3, 10, 5},
+        {Panel, &a, 44, 0, 0},            {Panel, &b, 50, 30, 1},          {Panel, nullptr, 50, 10, 5},
+    };
+    // Forwards, then backwards: a cache keyed too loosely returns the first answer.
+    const int n = int(std::size(casos));
+    for (int paso = 0; paso < 2 * n; ++paso) {
+        const Caso& c = casos[paso < n ? paso : 2 * n - 1 - paso];
+        SCOPED_TRACE(std::to_string(paso));
+        TEstructuraAcabadosDef def = Acabados();
+        TCosteArticulo r;
+        TMedidasCoste m;
+        Datos::TDatosAccesorio_Unidad u;
+        switch (c.rutina) {
+        case Perfil: CalcCostePerfil("P1", dptaNormal, def, c.cond, r, L, K()); break;
+        case PerfilInterno: CalcCostePerfil("P1", dptaInterno, def, c.cond, r, L, K()); break;
+        case Accesorio: CalcCosteAccesorio("ACC1", def, c.cond, r, u, L, K()); break;
+        case AccesorioBlan:
+            def.AcabadoAcc = "BLAN";
+            CalcCosteAccesorio("ACC1", def, c.cond, r, u, L, K());
+            break;
+        case Panel: CalcCostePanel("PAN1", def, c.cond, 1, 1, m, r, L, K()); break;
+        }
+        EXPECT_DOUBLE_EQ(r.Coste, c.coste);
+        EXPECT_DOUBLE_EQ(r.Dto1, c.dto1);
+        EXPECT_DOUBLE_EQ(r.Dto2, c.dto2);
+    }
+}
+
 // ---- Accessories ----
 
 TEST_P(CosteArticulo, AccessoryFinishDiscountsAndUnit)
