@@ -493,7 +493,8 @@ TEST_F(OpcionesPrograma, AnOperatorBringsItsLabourCostsAndUnknownCodesAreRefused
     dialogos.Then([&](TForm& tf) {
         ponTexto(tf, "Ed_FORMAPAGO", "ZZZ");   // no such payment term and no chooser
         tf.SetModalResult(mrOk);
-        rechazado = tf.ModalResult() == mrNone && Find<QLineEdit>(tf, "Ed_FORMAPAGO")->hasFocus();
+        // The window need not be the active one (other windows of a test run).
+        rechazado = tf.ModalResult() == mrNone && tf.focusWidget() == Find<QLineEdit>(tf, "Ed_FORMAPAGO");
         ponTexto(tf, "Ed_FORMAPAGO", "");
         ponTexto(tf, "Ed_MANOCOPE", "OP1");
         tf.SetModalResult(mrOk);
