@@ -99,6 +99,31 @@ void freshPages()
 #endif
 }
 
+// The picture decoded once by each decoder, outside the timing: "alike", the
+// pixels of ours whose channels are each within 3 of Qt's (the inverse
+// transforms and the chroma upsampling round apart, by 3 at most on these
+// pictures), against "pixels_qt", all of Qt's picture. A decoder that drops
+// blocks or rows, or mixes up the colours, falls short.
+void alikeQt(benchmark::State& state, const QByteArray& data)
+{
+    const QImage ours = FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage qt = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB32);
+    qint64 alike = 0;
+    if (ours.size() == qt.size())
+        for (int y = 0; y < qt.height(); ++y) {
+            const QRgb* a = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
+            const QRgb* b = reinterpret_cast<const QRgb*>(qt.constScanLine(y));
+            for (int x = 0; x < qt.width(); ++x) {
+                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                alike += d <= 3;
+            }
+        }
+    state.counters["alike"] = double(alike);
+    state.counters["pixels_qt"] = double(qint64(qt.width()) * qt.height());
+}
+
 void BM_FastJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
@@ -112,9 +137,11 @@ void BM_FastJpegDecoder(benchmark::State& state)
         pixels = qint64(img.width()) * img.height();
     }
     state.counters["pixels"] = double(pixels);
+    alikeQt(state, data);
 }
 BENCHMARK(BM_FastJpegDecoder)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_FastJpegDecoder", "pixels", "pixels decoded");
+TALVEX_WORK_IS("BM_FastJpegDecoder", "pixels", 4000 * 3000, "pixels decoded, those of the 4000 x 3000 picture");
+TALVEX_WORK_EXPECTED("BM_FastJpegDecoder", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 void BM_QtJpegDecoder(benchmark::State& state)
 {
@@ -131,7 +158,7 @@ void BM_QtJpegDecoder(benchmark::State& state)
     state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_QtJpegDecoder)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_QtJpegDecoder", "pixels", "pixels decoded");
+TALVEX_WORK_IS("BM_QtJpegDecoder", "pixels", 4000 * 3000, "pixels decoded, those of the 4000 x 3000 picture");
 
 double threadCpuMs()
 {
@@ -171,6 +198,7 @@ void decodeInTurns(benchmark::State& state, const QByteArray& data, bool fresh)
     state.counters["qt_ms"] = qt / n;
     state.counters["ratio"] = qt > 0 ? ours / qt : 0;
     state.counters["pixels"] = double(pixels);
+    alikeQt(state, data);
 }
 
 void BM_JpegDecoderRatio(benchmark::State& state)
@@ -178,7 +206,8 @@ void BM_JpegDecoderRatio(benchmark::State& state)
     decodeInTurns(state, photo(), true);
 }
 BENCHMARK(BM_JpegDecoderRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
-TALVEX_WORK("BM_JpegDecoderRatio", "pixels", "pixels decoded by both");
+TALVEX_WORK_IS("BM_JpegDecoderRatio", "pixels", 2 * 4000 * 3000, "pixels decoded by both, twice 4000 x 3000");
+TALVEX_WORK_EXPECTED("BM_JpegDecoderRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 // Pixel buffers from the heap, kept there when freed: the decoding alone is
 // timed, not the first touch of fresh pages. The settings stay for the rest
@@ -198,7 +227,8 @@ void BM_JpegDecodeWorkRatio(benchmark::State& state)
     decodeInTurns(state, photo(2000, 1500), false);
 }
 BENCHMARK(BM_JpegDecodeWorkRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
-TALVEX_WORK("BM_JpegDecodeWorkRatio", "pixels", "pixels decoded by both");
+TALVEX_WORK_IS("BM_JpegDecodeWorkRatio", "pixels", 2 * 2000 * 1500, "pixels decoded by both, twice 2000 x 1500");
+TALVEX_WORK_EXPECTED("BM_JpegDecodeWorkRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 // The goal: at most 1.1 × Qt on a photograph-like picture, decoding alone.
 void BM_JpegDecodeNoisyRatio(benchmark::State& state)
@@ -210,7 +240,8 @@ void BM_JpegDecodeNoisyRatio(benchmark::State& state)
 }
 BENCHMARK(BM_JpegDecodeNoisyRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 TALVEX_GOAL_COUNTER("BM_JpegDecodeNoisyRatio", "ratio", "<=", 1.1, "decoding alone against Qt");
-TALVEX_WORK("BM_JpegDecodeNoisyRatio", "pixels", "pixels decoded by both");
+TALVEX_WORK_IS("BM_JpegDecodeNoisyRatio", "pixels", 2 * 4000 * 3000, "pixels decoded by both, twice 4000 x 3000");
+TALVEX_WORK_EXPECTED("BM_JpegDecodeNoisyRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 } // namespace
 
