@@ -99,17 +99,15 @@ void freshPages()
 #endif
 }
 
-// The picture decoded once by each decoder, outside the timing: "alike", the
-// pixels of ours whose channels are each within 3 of Qt's (the inverse
-// transforms and the chroma upsampling round apart, by 3 at most on these
-// pictures), against "pixels_qt", all of Qt's picture. A decoder that drops
-// blocks or rows, or mixes up the colours, falls short.
-void alikeQt(benchmark::State& state, const QByteArray& data)
+// Our picture against Qt's of the same bytes (decoded once, untimed): the
+// pixels whose channels are each within 3 of Qt's (the inverse transforms and
+// the chroma upsampling round apart, by 3 at most on these pictures). A
+// decoder that drops blocks or rows, or mixes up the colours, falls short of
+// all of them.
+qint64 alike(const QImage& mine, const QImage& qt)
 {
-    const QImage ours = FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()))
-                            .convertToFormat(QImage::Format_RGB32);
-    const QImage qt = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB32);
-    qint64 alike = 0;
+    const QImage ours = mine.convertToFormat(QImage::Format_RGB32);
+    qint64 n = 0;
     if (ours.size() == qt.size())
         for (int y = 0; y < qt.height(); ++y) {
             const QRgb* a = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
@@ -117,27 +115,36 @@ void alikeQt(benchmark::State& state, const QByteArray& data)
             for (int x = 0; x < qt.width(); ++x) {
                 const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
                                         std::abs(qBlue(a[x]) - qBlue(b[x]))});
-                alike += d <= 3;
+                n += d <= 3;
             }
         }
-    state.counters["alike"] = double(alike);
-    state.counters["pixels_qt"] = double(qint64(qt.width()) * qt.height());
+    return n;
+}
+
+QImage qtPicture(const QByteArray& data)
+{
+    return QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB32);
 }
 
 void BM_FastJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
-    qint64 pixels = 0;
+    const QImage qt = qtPicture(data);
+    qint64 pixels = 0, same = 0;
     for (auto _ : state) {
         state.PauseTiming();
         freshPages();
         state.ResumeTiming();
         QImage img = FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()));
         benchmark::DoNotOptimize(img.bits());
+        state.PauseTiming();
         pixels = qint64(img.width()) * img.height();
+        same = alike(img, qt);
+        state.ResumeTiming();
     }
     state.counters["pixels"] = double(pixels);
-    alikeQt(state, data);
+    state.counters["alike"] = double(same);
+    state.counters["pixels_qt"] = double(qint64(qt.width()) * qt.height());
 }
 BENCHMARK(BM_FastJpegDecoder)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_IS("BM_FastJpegDecoder", "pixels", 4000 * 3000, "pixels decoded, those of the 4000 x 3000 picture");
@@ -173,32 +180,40 @@ double threadCpuMs()
 // program decodes.  Counter "pixels": what both decoded in the last turn.
 void decodeInTurns(benchmark::State& state, const QByteArray& data, bool fresh)
 {
+    const QImage reference = qtPicture(data);
     double ours = 0, qt = 0;
     bool oursFirst = true;
-    qint64 pixels = 0;
+    qint64 pixels = 0, same = 0;
     for (auto _ : state) {
         pixels = 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool mine = (turn == 0) == oursFirst;
             if (fresh)
                 freshPages();
-            const double t0 = threadCpuMs();
+            double t0 = threadCpuMs();
             {
                 const QImage img = mine ? FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()))
                                         : QImage::fromData(data, "JPEG");
                 benchmark::DoNotOptimize(img.bits());
                 pixels += qint64(img.width()) * img.height();
+                if (mine) {
+                    // Not timed: our picture against Qt's.
+                    const double t1 = threadCpuMs();
+                    same = alike(img, reference);
+                    t0 += threadCpuMs() - t1;
+                }
             }
             (mine ? ours : qt) += threadCpuMs() - t0;
         }
         oursFirst = !oursFirst;
     }
+    state.counters["alike"] = double(same);
+    state.counters["pixels_qt"] = double(qint64(reference.width()) * reference.height());
     const double n = double(state.iterations());
     state.counters["ours_ms"] = ours / n;
     state.counters["qt_ms"] = qt / n;
     state.counters["ratio"] = qt > 0 ? ours / qt : 0;
     state.counters["pixels"] = double(pixels);
-    alikeQt(state, data);
 }
 
 void BM_JpegDecoderRatio(benchmark::State& state)
