@@ -6,9 +6,9 @@
 // 50 µs.
 #include "BenchGoals.h"
 #include "demo/Demo_Estructuras.h"
+#include "graphics/GraphicObjects.h"
 #include "structure/Estructura.h"
 #include "structure_display/EstructuraADisplay.h"
-#include "graphics/GraphicObjects.h"
 #include "structure_editor/design/EstructuraCtrl.h"
 
 #include <QApplication>
