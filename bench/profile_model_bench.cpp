@@ -226,6 +226,18 @@ std::vector<QString> codigosConsulta()
     return c;
 }
 
+// The codes asked for which `respuesta` gives what the generator made: every
+// profile has use 1 + u for u < 8, with sub-use "S<u>" from u = 4, turning
+// dpgNinguno and cut 1 + u; so use 7 (dpuPriHoja) with "S6", use 3
+// (dpuPriGuia), turning dpgNinguno, cut 7.
+template <class F> void respuestas(benchmark::State& state, const std::vector<QString>& c, F respuesta)
+{
+    int n = 0;
+    for (const QString& codigo : c)
+        n += respuesta(codigo);
+    state.counters["respuestas"] = n;
+}
+
 // The codes the queries ask that the model knows: a model unloaded by an
 // earlier benchmark would answer every query at once, and time nothing.
 void conocidos(benchmark::State& state, const std::vector<QString>& c)
@@ -277,10 +289,14 @@ void BM_PerfilTieneUtilizacion(benchmark::State& state)
         benchmark::DoNotOptimize(
             talvex::Global::Perfil_TieneUtilizacion(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
     conocidos(state, c);
+    respuestas(state, c, [](const QString& p) {
+        return talvex::Global::Perfil_TieneUtilizacion(p, dpuPriHoja, QStringLiteral("S6"));
+    });
 }
 BENCHMARK(BM_PerfilTieneUtilizacion);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacion", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "conocidos", kConsultas, "codes asked that the model knows, all of them");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "respuestas", kConsultas, "profiles with the use, all of them");
 
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
@@ -290,10 +306,12 @@ void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
     conocidos(state, c);
+    respuestas(state, c, [](const QString& p) { return talvex::Global::Perfil_TieneUtilizacionAlguna(p, dpuPriGuia); });
 }
 BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacionAlguna", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "conocidos", kConsultas, "codes asked that the model knows, all of them");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "respuestas", kConsultas, "profiles with the use, all of them");
 
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
@@ -303,10 +321,14 @@ void BM_PerfilUtilizacionGiro(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
     conocidos(state, c);
+    respuestas(state, c, [](const QString& p) {
+        return talvex::Global::Perfil_UtilizacionGiro(p, dpuPriHoja, QStringLiteral("S6")) == dpgNinguno;
+    });
 }
 BENCHMARK(BM_PerfilUtilizacionGiro);
 TALVEX_GOAL_US("BM_PerfilUtilizacionGiro", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "conocidos", kConsultas, "codes asked that the model knows, all of them");
+TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "respuestas", kConsultas, "turnings answered, the one generated");
 
 // The profile open in the editor answers from its views.
 void BM_PerfilNombreAbierto(benchmark::State& state)
@@ -317,11 +339,16 @@ void BM_PerfilNombreAbierto(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionCortes(c, dpuPriHoja, QStringLiteral("S6")));
     state.counters["conocidos"] = talvex::Global::Perfil_Existe(c);
+    respuestas(state, {c}, [](const QString& p) {
+        return talvex::Global::Perfil_UtilizacionCortes(p, dpuPriHoja, QStringLiteral("S6"))
+               == TDatosPerfil_Utilizacion_Cortes(7);
+    });
     DP::ClosePerfil();
 }
 BENCHMARK(BM_PerfilNombreAbierto);
 TALVEX_GOAL_US("BM_PerfilNombreAbierto", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilNombreAbierto", "conocidos", 1, "the open profile known to the model");
+TALVEX_WORK_IS("BM_PerfilNombreAbierto", "respuestas", 1, "the cut answered from its views, the one generated");
 
 } // namespace
 
