@@ -48,18 +48,14 @@ QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes
 QByteArray encode(const QString& text, bool* ok)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char* o = out.data();
-    const QChar* s = text.constData();
     bool all = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        // Latin-1 as it is (most text), the rest by the table.
-        const char16_t u = s[i].unicode();
-        int b = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? int(u) : fromUnicode(s[i]);
+        int b = fromUnicode(text.at(i));
         if (b < 0) {
             all = false;
             b = '?';
         }
-        o[i] = static_cast<char>(b);
+        out[i] = static_cast<char>(b);
     }
     if (ok)
         *ok = all;

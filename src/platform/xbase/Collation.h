@@ -8,10 +8,7 @@
 // at the first differing byte, the byte found earlier in the sequence is the
 // smaller.
 #include <QByteArray>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 namespace xbase::Collation {
 
@@ -25,25 +22,10 @@ const unsigned char* weights(Sequence which = Sequence::First);
 // <0, 0 or >0: a and b (n bytes each) in the order of the first sequence.
 inline int compare(const unsigned char* a, const unsigned char* b, std::size_t n)
 {
-    std::size_t i = 0;
-    // The first differing byte found eight at a time.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t x, y;
-            std::memcpy(&x, a + i, 8);
-            std::memcpy(&y, b + i, 8);
-            if (x != y) {
-                i += std::size_t(std::countr_zero(x ^ y) / 8);
-                const unsigned char* w = weights();
-                return int(w[a[i]]) - int(w[b[i]]);
-            }
-        }
-    }
-    for (; i < n; ++i)
-        if (a[i] != b[i]) {
-            const unsigned char* w = weights();
+    const unsigned char* w = weights();
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
             return int(w[a[i]]) - int(w[b[i]]);
-        }
     return 0;
 }
 // Compares the common length, then the shorter text is the smaller.
