@@ -170,7 +170,8 @@ void BM_ActualizaControles(benchmark::State& state)
 }
 BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_ActualizaControles", "<", 1000, "ActualizaControles");
-TALVEX_WORK("BM_ActualizaControles", "controles", "controls of Datos 0 shown");
+// A catalogue line shows every control of "Datos 0": the 28 of its list.
+TALVEX_WORK_IS("BM_ActualizaControles", "controles", 28, "controls of Datos 0 shown, all of them");
 
 // The rules alone for a quote line.
 void BM_AspectoLinea(benchmark::State& state)

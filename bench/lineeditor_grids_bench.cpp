@@ -173,13 +173,14 @@ void BM_SeleccionaFila(benchmark::State& state)
         f->Cont_Grid->SetLineSelected(++i % n);
         conImagen += f->Cont_Grid_Imagen->Picture().Empty() ? 0 : 1;
     }
-    // The share of selections that showed a picture.
-    state.counters["con_imagen"] = benchmark::Counter(conImagen, benchmark::Counter::kAvgIterations);
+    state.counters["con_imagen"] = conImagen;
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond);
+// A fixed number of selections; every row of the contents grid is one of the
+// structure's profiles, each given a drawing above: each shows a picture.
+BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_SeleccionaFila", "<", 5, "row selected with its picture");
-TALVEX_WORK_VARIES("BM_SeleccionaFila", "con_imagen", "selections that showed a picture, a share");
+TALVEX_WORK_IS("BM_SeleccionaFila", "con_imagen", 200, "selections that showed a picture, every one");
 
 } // namespace
 
