@@ -134,8 +134,31 @@ void BM_AbrirCatalogo(benchmark::State& state)
         filas = 0;
         Fichero_Estructuras::Abrir(General::tem_Edit);
     }
+    // Outside the timing, once more: of the browse's rows, those showing the
+    // code of the record at their place in the browse's order, read apart on
+    // the catalogue's twin.
+    int conCodigo = 0;
+    paso()->Accion = [&conCodigo](TForm& f) {
+        auto* grid = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        const QAbstractItemModel* m = grid->model();
+        auto* tabla = dynamic_cast<db::TApolloTable*>(grid->DataSet());
+        db::TApolloTable& aux = carpeta().D.EstructuAUX;
+        const QString antes = aux.IndexName();
+        aux.SetIndexName(tabla ? tabla->IndexName() : QString());
+        aux.First();
+        for (int r = 0; r < m->rowCount() && !aux.Eof(); ++r, aux.Next()) {
+            const QString codigo = aux.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+            bool hay = false;
+            for (int c = 0; c < m->columnCount() && !hay; ++c)
+                hay = m->index(r, c).data().toString().trimmed() == codigo;
+            conCodigo += hay;
+        }
+        aux.SetIndexName(antes);
+    };
+    Fichero_Estructuras::Abrir(General::tem_Edit);
     state.counters["registros"] = carpeta().D.Estructu.RecordCount();
     state.counters["filas"] = filas;
+    state.counters["filas_con_codigo"] = conCodigo;
 }
 BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirCatalogo", "<", 200, "browse on 5,000 records opened");
@@ -143,6 +166,8 @@ TALVEX_WORK_IS("BM_AbrirCatalogo", "registros", kRegistros, "structures in the c
 // The browse's model holds the window of rows it has fetched (its own
 // choice, 257 here), not the whole table: no figure of the input to match.
 TALVEX_WORK("BM_AbrirCatalogo", "filas", "rows of the browse's first window");
+TALVEX_WORK_EXPECTED("BM_AbrirCatalogo", "filas_con_codigo", "==", "filas",
+                     "rows showing the code of the record at their place, all of them");
 
 // Down one row (its remarks, last user and preview) and the form painted;
 // the rows with a preview and those without alternate as in the folder.
