@@ -32,6 +32,8 @@
 #include "proveedor/PedidoTestSupport.h"
 
 #include "demo/Demo_Estructuras.h"
+#include "documents/Datos_Optimizacion.h"
+#include "store/Global_Carpetas.h"
 #include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"
@@ -636,13 +638,35 @@ void BM_HojaCortesPdf(benchmark::State& state)
             state.SkipWithError("no se ha podido imprimir");
     }
     anotaPdfs(state);
-    state.counters["kb"] = QFileInfo(presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf").size() / 1024.0;
+    const QString pdf = presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf";
+    state.counters["kb"] = QFileInfo(pdf).size() / 1024.0;
+    // The bars printed ("147 barras de 6.500 mm."), added up, against the
+    // bars of the bar optimisation the quote holds.
+    QString error;
+    const QString texto = QString::fromUtf8(talvex::bench::salidaDe(
+        QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, error));
+    static const QRegularExpression barras(QStringLiteral("([\\d.]+) barras de "));
+    int impresas = 0;
+    for (auto it = barras.globalMatch(texto); it.hasNext();)
+        impresas += it.next().captured(1).remove(u'.').toInt();
+    TDatos_Optimizacion optimizacion;
+    db::TField* blob = Global::Diario_TablaCabecera(dd_Presupuestos)->FindField(QStringLiteral("OPTIMIZCOR"));
+    if (blob)
+        optimizacion.LoadFrom_Bytes(blob->AsBytes());
+    int guardadas = 0;
+    for (const TDatos_Optimizacion_Barra& b : optimizacion.Barras())
+        guardadas += b.Unidades;
+    state.counters["barras"] = impresas;
+    state.counters["barras_guardadas"] = guardadas;
 }
 BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_HojaCortesPdf", "paginas", "pages of the PDF files written");
 TALVEX_WORK_IS("BM_HojaCortesPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_EXPECTED("BM_HojaCortesPdf", "barras", "==", "barras_guardadas",
+                     "bars in the PDF's text, those of the quote's bar optimisation");
+TALVEX_WORK("BM_HojaCortesPdf", "barras", "bars in the PDF's text, never none");
 
 
 void BM_HojaTallerComponentes300(benchmark::State& state)
