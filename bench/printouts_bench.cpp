@@ -560,6 +560,10 @@ TALVEX_GOAL_MS("BM_PedidoVeintePdf", "<", 5000, "20 supplier orders to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_PedidoVeintePdf", "paginas", "pages of the PDF files written");
 TALVEX_WORK_IS("BM_PedidoVeintePdf", "ficheros", 20, "PDF files written, one a supplier");
+// Pieces go to the 20 suppliers in turn, 50 a line: each line's two panes
+// (its last pieces) to two suppliers, whose orders name the pane's line.
+TALVEX_WORK_IS("BM_PedidoVeintePdf", "referencias", 2 * Pedido300::kLineas,
+               "lines' references in the suppliers' PDFs, one for each of the 600 panes");
 
 void BM_UsoInternoPdf(benchmark::State& state)
 {
