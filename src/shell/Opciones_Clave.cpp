@@ -4,6 +4,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Guard.h"
@@ -111,7 +112,7 @@ void Abrir()
         form->EdClaveActual->setFocus();
         if (form->ShowModal() != mrOk || !busca())
             return false;
-        t.Edit();
+        GeneralTable::Tabla_EditReintentando(&t, QStringLiteral("Usuarios"), General::Str_TrimRight(codigo));
         try {
             DatosClaves::Usuario_PonClave(&t, form->EdClave1->text());
             t.Post();

@@ -14,6 +14,7 @@
 #include "controls/grids/MyDrawGrid.h"
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
@@ -807,7 +808,8 @@ void TOpciones_Programa_Form::Form_OnShow()
     t.First();
     if (t.Eof())
         throw EMessageAbort(QStringLiteral("No existe el registro de configuración"));
-    t.Edit();
+    // Held by another workstation: the retry box names the options, not the file.
+    GeneralTable::Tabla_EditReintentando(&t, QStringLiteral("Opciones del programa"), QString());
     FEditando = true;
     FFuente->SetDataSet(&t);
     FValores.clear();

@@ -315,6 +315,45 @@ TEST_F(Arrancado, PasswordChangeAsksTheCurrentOneFirst)
     EXPECT_FALSE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral("nueva")));
 }
 
+// The user's record held by another workstation as the new password is
+// stored: the retry box names the user, and giving up keeps the old password.
+TEST_F(Arrancado, PasswordChangeWaitsForTheUsersRecordByItsName)
+{
+    c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("vieja"), QString(256, QLatin1Char('S')));
+    Arranca(QStringLiteral("ANA"), QStringLiteral("vieja"));
+    class Reintentos : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString& m, int) override { Textos << m; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            Textos << m;
+            return false;
+        }
+        QStringList Textos;
+    };
+    TData otro(c.dir.path());
+    otro.Usuarios.Abre();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&otro.Usuarios, QStringLiteral("COD"),
+                                            General::Str_PadRight(QStringLiteral("ANA"), 8)));
+    otro.Usuarios.Edit();
+    dialogos.Then([](TForm& f) {
+        test::Find<QLineEdit>(f, "EdClaveActual")->setText(QStringLiteral("vieja"));
+        test::Find<QLineEdit>(f, "EdClave1")->setText(QStringLiteral("nueva"));
+        test::Find<QLineEdit>(f, "EdClave2")->setText(QStringLiteral("nueva"));
+        f.SetModalResult(mrOk);
+    });
+    auto reintentos = std::make_shared<Reintentos>();
+    const auto anterior = UiHooks::SetRetryAsker(reintentos);
+    Opciones_Clave::Abrir();
+    UiHooks::SetRetryAsker(anterior);
+    otro.Usuarios.Cancel();
+    otro.CierraTodas();
+    EXPECT_EQ(reintentos->Textos, QStringList{QStringLiteral("Registro bloqueado en \"Usuarios\" (\"ANA\")")});
+    EXPECT_EQ(c.data->Usuarios.State(), db::dsBrowse);
+    ASSERT_TRUE(Busca(QStringLiteral("ANA")));
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral("vieja")));
+}
+
 TEST_F(Arrancado, PasswordChangeNeedsItsPermission)
 {
     c.AnyadeUsuario(QStringLiteral("ANA"), QStringLiteral("vieja"), QString(203, QLatin1Char('S')) + QLatin1Char('N'));

@@ -10,6 +10,7 @@
 #include "controls/grids/MyDrawGrid.h"
 #include "graphics/RtfText.h"
 #include "foundation/formatos/FileIni.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "documents/Global_Configuracion.h"
 #include "shell/Opciones_Programa.h"
@@ -492,7 +493,8 @@ TEST_F(OpcionesPrograma, AnOperatorBringsItsLabourCostsAndUnknownCodesAreRefused
     dialogos.Then([&](TForm& tf) {
         ponTexto(tf, "Ed_FORMAPAGO", "ZZZ");   // no such payment term and no chooser
         tf.SetModalResult(mrOk);
-        rechazado = tf.ModalResult() == mrNone && Find<QLineEdit>(tf, "Ed_FORMAPAGO")->hasFocus();
+        // The window need not be the active one (other windows of a test run).
+        rechazado = tf.ModalResult() == mrNone && tf.focusWidget() == Find<QLineEdit>(tf, "Ed_FORMAPAGO");
         ponTexto(tf, "Ed_FORMAPAGO", "");
         ponTexto(tf, "Ed_MANOCOPE", "OP1");
         tf.SetModalResult(mrOk);
@@ -797,4 +799,36 @@ TEST_F(OpcionesPrograma, AnOutOfRangeCategoryPercentageOpensItsDialogOnTheField)
     EXPECT_EQ(abiertos, (std::vector<bool>{true, false}));
     EXPECT_DOUBLE_EQ(Campo("PTJBENOFE2").toDouble(), 15.0);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join("\n").toStdString();
+}
+
+// The options' single record held by another workstation: the retry box names
+// the options (not the file), and giving up opens nothing and writes nothing.
+TEST_F(OpcionesPrograma, ARecordHeldElsewhereAsksByTheOptionsNameAndCancelOpensNothing)
+{
+    class Reintentos : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString& m, int) override { Textos << m; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            Textos << m;
+            return false;
+        }
+        QStringList Textos;
+    };
+    TData otro(c.dir.path());
+    otro.Configur.Abre();
+    otro.Configur.First();
+    otro.Configur.Edit();
+    const QByteArray dbf = bytesDe(c.Fichero("CONFIGUR.DBF"));
+    auto reintentos = std::make_shared<Reintentos>();
+    const auto anterior = UiHooks::SetRetryAsker(reintentos);
+    EXPECT_FALSE(Opciones_Programa::Abrir());
+    UiHooks::SetRetryAsker(anterior);
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_EQ(reintentos->Textos, QStringList{QStringLiteral("Registro bloqueado en \"Opciones del programa\"")});
+    EXPECT_EQ(c.data->Configur.State(), db::dsBrowse);
+    otro.Configur.Cancel();
+    otro.CierraTodas();
+    c.data->CierraTodas();
+    EXPECT_EQ(bytesDe(c.Fichero("CONFIGUR.DBF")), dbf);
 }
