@@ -116,3 +116,23 @@ inline QString ultimoListado(const QString& sufijo)
 }
 
 } // namespace talvex::bench
+
+namespace talvex::bench {
+
+// The times the texts occur, all added, in what a PDF prints (pdftotext's
+// text, as lee reads it): the rows of a listing that prints one of them in
+// each.  -1 with the reason when the file cannot be read.
+inline int vecesEnPdf(const QString& fichero, const QStringList& textos, QString& error)
+{
+    const QString texto = QString::fromUtf8(
+        salidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fichero, QStringLiteral("-")},
+                 error));
+    if (!error.isEmpty())
+        return -1;
+    int n = 0;
+    for (const QString& t : textos)
+        n += int(texto.count(t));
+    return n;
+}
+
+} // namespace talvex::bench

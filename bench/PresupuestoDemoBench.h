@@ -63,4 +63,18 @@ inline int LineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, in
     return n;
 }
 
+// Of the lines of document Numero/Version, those marked calculated, counted
+// on the lines' twin (refreshed first): the work a calculation wrote back.
+inline int LineasCalculadas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+{
+    db::TApolloTable* t = Global::Diario_TablaLineasAux(Diario);
+    t->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
+    int n = 0;
+    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+        n += t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+    return n;
+}
+
 } // namespace talvex::bench

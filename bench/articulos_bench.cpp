@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,19 @@ QByteArray foto(int n)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "JPEG", 85);
     return b;
+}
+
+// Whether a picture is the photo of accessory `codigo`: 400 x 300, its top
+// stripe in foto()'s colour for the code's number (within the JPEG's loss).
+bool esSuFoto(const QString& codigo, const QImage& imagen)
+{
+    bool numero = false;
+    const int n = codigo.trimmed().mid(3).toInt(&numero);
+    if (!numero || imagen.width() != 400 || imagen.height() != 300)
+        return false;
+    const QColor p = imagen.pixelColor(20, 5);
+    const QColor c((n * 7) % 255, 0, n % 255);
+    return std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 && std::abs(p.blue() - c.blue()) <= 8;
 }
 
 void alta(GeneralApollo::TApolloTable2& t, const std::initializer_list<std::pair<const char*, QVariant>>& campos)
@@ -127,24 +141,34 @@ void pinta(QWidget* w)
 }
 
 // From the entry call to the first page painted (rows in their state's
-// colours, the first record's picture) and the form closed again.
+// colours, the first record's picture) and the form closed again.  The page
+// is read back from the view: the rows it paints, each with the code of its
+// place in code order ("ACC-50FILAS", then ACC000000 on).
 void BM_Accesorios_PrimeraPagina(benchmark::State& state)
 {
     Entorno e;
-    int filas = 0;
+    bench::TFilasVistas vistas;
+    const auto esperado = [](int r) { return r == 0 ? kAccesorio50 : codigo(r - 1); };
     e.paso->Accion = [&](TForm& f) {
         pinta(&f);
-        filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+        vistas = bench::FilasVistas(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), QStringLiteral("CODIGO"),
+                                    kAccesorios + 1, esperado);
     };
-    for (auto _ : state)
+    for (auto _ : state) {
+        vistas = {};
         Fichero_Accesorios::Abrir(General::tem_Edit);
-    state.counters["filas"] = filas;
-    state.counters["accesorios"] = e.data.Accesori.RecordCount();
+    }
+    state.counters["filas"] = vistas.Vistas;
+    state.counters["filas_caben"] = vistas.Caben;
+    state.counters["codigos"] = vistas.Bien;
 }
 BENCHMARK(BM_Accesorios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Accesorios_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK("BM_Accesorios_PrimeraPagina", "filas", "rows of the first page");
-TALVEX_WORK("BM_Accesorios_PrimeraPagina", "accesorios", "accessories browsed");
+TALVEX_WORK_EXPECTED("BM_Accesorios_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Accesorios_PrimeraPagina", "codigos", "==", "filas_caben",
+                     "rows showing the first codes in order, all of the page");
+// The browse's grid on a 1366 x 768 screen holds at least 10 rows.
+TALVEX_WORK_AT_LEAST("BM_Accesorios_PrimeraPagina", "filas", 10, "rows painted");
 
 // The next row in the open browse: its picture decoded and the form painted.
 // The rows walked are those of the first accessories, each with a picture
@@ -163,7 +187,7 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
             pinta(&f);
         };
         alPrimero();
-        int anchos = 0;
+        int imagenes = 0;
         for (auto _ : state) {
             if (g->DataSet()->RecNo() >= kConImagen - 1 || g->DataSet()->RecNo() < 1) {
                 state.PauseTiming();
@@ -172,15 +196,18 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
             }
             g->RunButton(mdgb_Next);
             pinta(&f);
-            anchos += imagen->Picture().Width();
+            state.PauseTiming();
+            imagenes += esSuFoto(g->DataSet()->FieldByName(QStringLiteral("CODIGO"))->AsString(), imagen->Picture().Graphic());
+            state.ResumeTiming();
         }
-        state.counters["ancho"] = double(anchos) / double(state.iterations());
+        state.counters["imagenes"] = imagenes;
     };
     Fichero_Accesorios::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Accesorios_CambioDeFilaConImagen)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Accesorios_CambioDeFilaConImagen", "<", 10, "next row with its picture");
-TALVEX_WORK("BM_Accesorios_CambioDeFilaConImagen", "ancho", "picture width shown, mean of the rows");
+TALVEX_WORK_IS("BM_Accesorios_CambioDeFilaConImagen", "imagenes", 200,
+               "rows shown with the photo written for their code, every move");
 
 // Runs the record form's step and answers the list of finishes with all
 // four ticked.
@@ -211,7 +238,7 @@ void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
     Entorno e;
     auto paso = std::make_shared<PasoConLista>();
     FormRuntime::SetModalRunner(paso);
-    int n = 0, filas = 0;
+    int n = 0, filas = 0, acabados = 0;
     double ms = 0;
     paso->Accion = [&](TForm& f) {
         auto& form = static_cast<TFichero_Edit_Form&>(f);
@@ -226,16 +253,20 @@ void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
         pinta(form.Grid);
         ms = double(reloj.nsecsElapsed()) / 1e6;
         filas = form.Grid->model()->rowCount();
+        // The folder's four finishes, in code order.
+        static const QStringList cuatro = {QStringLiteral("AL"), QStringLiteral("BL"), QStringLiteral("NG"), QStringLiteral("PL")};
+        acabados = bench::FilasConTexto(form.Grid, QStringLiteral("ACABADO"), [](int r) { return cuatro.value(r); });
     };
     const TMaestro& accesorios = Maestro_Basico(Global::fm_Accesorios);
-    int quitados = 0, minimo = -1;
+    int quitados = 0, minimo = -1, minimoAcabados = -1;
     for (auto _ : state) {
         ms = 0;
-        filas = 0;
+        filas = acabados = 0;
         Fichero_Accesorios_Edit::Abrir(General::rem_Add);
         state.SetIterationTime(ms / 1e3);
         state.PauseTiming();
         minimo = minimo < 0 ? filas : std::min(minimo, filas);
+        minimoAcabados = minimoAcabados < 0 ? acabados : std::min(minimoAcabados, acabados);
         accesorios.TablaGemela()->Refresh();
         quitados += !GeneralApollo::Apollo_Existe(accesorios.TablaGemela(), QStringLiteral("COD"),
                                                   accesorios.Clave(QStringLiteral("NUEVO%1").arg(n - 1)));
@@ -243,12 +274,14 @@ void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
     }
     // The fewest rows any iteration wrote: one that stopped early shows.
     state.counters["filas"] = minimo;
+    state.counters["acabados"] = minimoAcabados;
     state.counters["quitados"] = quitados;
 }
 BENCHMARK(BM_Accesorio_CuatroFilasPropuestas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 TALVEX_GOAL_MS("BM_Accesorio_CuatroFilasPropuestas", "<", 50, "four finishes proposed");
-TALVEX_WORK("BM_Accesorio_CuatroFilasPropuestas", "filas", "finish rows written to the new accessory");
-TALVEX_WORK("BM_Accesorio_CuatroFilasPropuestas", "quitados", "new accessories removed as the form is left");
+TALVEX_WORK_IS("BM_Accesorio_CuatroFilasPropuestas", "filas", 4, "finish rows written to the new accessory, the fewest: the folder's 4");
+TALVEX_WORK_IS("BM_Accesorio_CuatroFilasPropuestas", "acabados", 4, "rows showing AL, BL, NG and PL in order, the fewest");
+TALVEX_WORK_IS("BM_Accesorio_CuatroFilasPropuestas", "quitados", 30, "new accessories removed as the form is left, one a run");
 
 // The copy of the accessory with 50 rows under a new code, in one undo
 // scope; each copy is removed again, with its rows, outside the timing, so
@@ -260,6 +293,7 @@ void BM_Accesorio50Filas_Copia(benchmark::State& state)
     const TMaestro& accesorios = Maestro_Basico(Global::fm_Accesorios);
     const QString copia = QStringLiteral("ACC-COPIA");
     int filas = 0, quitadas = 0;
+    double coste = 0;
     for (auto _ : state) {
         Maestro_Copiar(accesorios, kAccesorio50, copia);
         state.PauseTiming();
@@ -267,21 +301,27 @@ void BM_Accesorio50Filas_Copia(benchmark::State& state)
         db::TApolloTable* gemela = e.data.Accesor2.TablaAux();
         gemela->Refresh();
         filas = 0;
+        coste = 0;
         for (bool hay = GeneralApollo::Apollo_Busca(gemela, QStringLiteral("COD"), Maestro_ClaveFilas(copia));
-             hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next())
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next()) {
             ++filas;
+            coste += gemela->FieldByName(QStringLiteral("COSTE"))->AsFloat();
+        }
         Maestro_BorraNuevo(accesorios);
         accesorios.TablaGemela()->Refresh();
         quitadas += !GeneralApollo::Apollo_Existe(accesorios.TablaGemela(), QStringLiteral("COD"), accesorios.Clave(copia));
         state.ResumeTiming();
     }
     state.counters["filas"] = filas;
+    state.counters["coste"] = coste;
     state.counters["copias_quitadas"] = quitadas;
 }
 BENCHMARK(BM_Accesorio50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Accesorio50Filas_Copia", "<", 50, "50-row accessory copied");
-TALVEX_WORK("BM_Accesorio50Filas_Copia", "filas", "finish rows of the copy");
-TALVEX_WORK("BM_Accesorio50Filas_Copia", "copias_quitadas", "copies removed again after the timing");
+TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "filas", kFilas, "finish rows of the copy, those of the original");
+// The original's rows cost 2.5 + n, n from 0 to 49: 50 x 2.5 + 1,225.
+TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "coste", 1350, "sum of the copy's row costs, the original's");
+TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "copias_quitadas", 30, "copies removed again after the timing, one a run");
 
 // A profile-like drawing: 500 closed polylines with bulges and 50 short texts.
 std::string dibujo()
@@ -311,16 +351,34 @@ void BM_DxfABitmap400x300(benchmark::State& state)
     f.open(QIODevice::WriteOnly);
     f.write(QByteArray::fromStdString(dibujo()));
     f.close();
-    qint64 bytes = 0;
+    QByteArray bytes;
     for (auto _ : state) {
         const TMaestro_ImagenLeida l = Maestro_LeeImagen(fichero, 400, 300, dir.filePath(QStringLiteral("Temp")));
-        bytes = l.Bytes.size();
+        bytes = l.Bytes;
     }
-    state.counters["bytes"] = double(bytes);
+    // The bitmap decoded apart: its size and the pixels the figures left dark.
+    const QImage imagen = QImage::fromData(bytes, "BMP");
+    int oscuros = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            oscuros += qGray(imagen.pixel(x, y)) < 128;
+    state.counters["bytes"] = double(bytes.size());
+    // A monochrome BMP: 62 bytes of headers and palette, rows of whole 32-bit words.
+    state.counters["bytes_bmp"] = 62.0 + (imagen.width() + 31) / 32 * 4 * imagen.height();
+    state.counters["ancho"] = imagen.width();
+    state.counters["ancho_cabe"] = imagen.width() <= 400;
+    state.counters["alto"] = imagen.height();
+    state.counters["pixeles_oscuros"] = oscuros;
 }
 BENCHMARK(BM_DxfABitmap400x300)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_DxfABitmap400x300", "<", 200, "DXF of 500 figures to a BMP");
-TALVEX_WORK("BM_DxfABitmap400x300", "bytes", "bytes of the bitmap read back");
+TALVEX_WORK_EXPECTED("BM_DxfABitmap400x300", "bytes", "==", "bytes_bmp", "bytes of the bitmap read back, a BMP of its size");
+// The drawing, some 300 x 240 mm, fills the 400 x 300 box's height, kept in proportion.
+TALVEX_WORK_IS("BM_DxfABitmap400x300", "alto", 300, "height of the bitmap decoded");
+TALVEX_WORK_AT_LEAST("BM_DxfABitmap400x300", "ancho", 360, "width of the bitmap decoded");
+TALVEX_WORK_IS("BM_DxfABitmap400x300", "ancho_cabe", 1, "the width within the box's 400");
+// 500 separate figures some 12 pixels across: each leaves at least 4 dark pixels.
+TALVEX_WORK_AT_LEAST("BM_DxfABitmap400x300", "pixeles_oscuros", 2000, "dark pixels, the figures drawn");
 
 } // namespace
 

@@ -121,7 +121,7 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
     PresupuestoDemo& p = presupuesto();
     p.PonNivel(int(state.range(0)));
     TDatos_Optimizacion::SetHilos(int(state.range(1)));
-    int barras = 0;
+    int barras = 0, minimas = 0;
     std::map<QString, std::set<int>> medidas;   // by profile and finish: the lengths cut
     std::vector<TDatos_Optimizacion_Barra> ultimo;
     for (auto _ : state) {
@@ -141,7 +141,21 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
     size_t tipos = 0;
     for (const auto& [grupo, m] : medidas)
         tipos = std::max(tipos, m.size());
+    // The fewest bars of each group's stock length that hold its pieces end
+    // to end, trims and kerfs left out.
+    std::map<QString, std::pair<long long, int>> largo; // group -> the pieces' mm, the bar's length
+    for (const auto& b : ultimo) {
+        auto& [mm, barra] = largo[b.Perfil + u'/' + b.Acabado];
+        barra = b.Medida;
+        for (const auto& c : b.Cortes)
+            mm += static_cast<long long>(b.Unidades) * c.Cantidad * c.Medida;
+    }
+    for (const auto& [grupo, g] : largo)
+        minimas += g.second > 0 ? int((g.first + g.second - 1) / g.second) : 0;
     state.counters["bars"] = barras;
+    state.counters["bars_min"] = minimas;
+    // The lines calculated, read back on the lines' twin: the setup wrote 100.
+    state.counters["lines_calculated"] = bench::LineasCalculadas(dd_Presupuestos, kNumero);
     state.counters["groups"] = double(medidas.size());
     state.counters["max_lengths"] = double(tipos);
     TDatos_Optimizacion::SetHilos(0);
@@ -172,6 +186,8 @@ BENCHMARK(BM_CalcularPresupuestoDemo)
 TALVEX_GOAL_MS("BM_CalcularPresupuestoDemo/level:1/threads:0", "<", 1000, "demo quote calculated at level 1");
 TALVEX_WORK("BM_CalcularPresupuestoDemo", "groups", "profile groups optimised");
 TALVEX_WORK_VARIES("BM_CalcularPresupuestoDemo", "bars", "bars of the optimisation");
+TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "bars", ">=", "bars_min", "bars, at least those the pieces fill end to end");
+TALVEX_WORK_IS("BM_CalcularPresupuestoDemo", "lines_calculated", 100, "lines calculated, the 100 of the quote");
 
 int main(int argc, char** argv)
 {

@@ -66,6 +66,14 @@ void BM_Calcular(benchmark::State& state, void (*construye)(TEstructura&))
     }
     state.counters["lineas"] =
         est.CalcOk() ? est.DesPerfiles().Count() + est.DesAccesorios().Count() + est.DesPaneles().Count() : 0;
+    // The profile pieces and the panes of the last run's cut list.
+    int piezas = 0, paneles = 0;
+    for (const TEstructuraDesPerfil& l : est.DesPerfiles().Lista())
+        piezas += l.Cantidad;
+    for (const TEstructuraDesPanel& l : est.DesPaneles().Lista())
+        paneles += l.Cantidad;
+    state.counters["piezas"] = est.CalcOk() ? piezas : 0;
+    state.counters["paneles"] = est.CalcOk() ? paneles : 0;
 }
 
 BENCHMARK_CAPTURE(BM_Calcular, VentanaReferencia, &referencia)->Unit(benchmark::kMicrosecond);
@@ -76,6 +84,21 @@ BENCHMARK_CAPTURE(BM_Calcular, Mezcla, &VentanaMezcla)->Unit(benchmark::kMicrose
 TALVEX_GOAL_US("BM_Calcular/VentanaReferencia", "<", 1000, "reference window calculated");
 TALVEX_GOAL_US("BM_Calcular/Mezcla", "<", 5000, "all kinds in one structure calculated");
 TALVEX_WORK("BM_Calcular", "lineas", "cut-list lines of the calculated structure");
+// The cut lists derived by hand for the calculation's tests (reference
+// window: 7 profile lines of 21 pieces, 5 accessories, one glass line of 2
+// panes; three modules: 19 profile lines of 42 pieces, 2 accessories, glass
+// 2 + 1; slats: 4 profile lines of 26 + 2 + 2 + 2 pieces, 2 accessories, no
+// glass; the mixture: 2 hinged and 4 sliding panes).
+TALVEX_WORK_IS("BM_Calcular/VentanaReferencia", "lineas", 7 + 5 + 1, "cut-list lines, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/VentanaReferencia", "piezas", 21, "profile pieces, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/VentanaReferencia", "paneles", 2, "panes, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/TresModulosCapas", "lineas", 19 + 2 + 2, "cut-list lines, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/TresModulosCapas", "piezas", 42, "profile pieces, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/TresModulosCapas", "paneles", 3, "panes, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/Lamas", "lineas", 4 + 2, "cut-list lines, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/Lamas", "piezas", 32, "profile pieces, those derived by hand");
+TALVEX_WORK_IS("BM_Calcular/CorrederaCuatroHojas", "paneles", 4, "panes, one a sliding leaf");
+TALVEX_WORK_IS("BM_Calcular/Mezcla", "paneles", 6, "panes, two hinged and four sliding leaves");
 
 } // namespace
 

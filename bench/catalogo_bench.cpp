@@ -28,6 +28,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QSet>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -79,20 +82,35 @@ Carpeta& carpeta()
     return c;
 }
 
-// Runs each modal form: Accion on it, then Cancel; counts the forms shown.
+// Runs each modal form: Accion on it, then Cancel.
 class Paso : public ModalRunner {
 public:
     std::function<void(TForm&)> Accion;
-    int Formas = 0;
     int Run(TForm& form) override
     {
         form.show();
-        ++Formas;
         if (Accion)
             Accion(form);
         return mrCancel;
     }
 };
+
+// Of the controls named, those whose text (a line edit's or a label's,
+// trimmed) is the one given: what the form showed of the item it opened on.
+int Mostrados(const TForm& f, std::initializer_list<std::pair<const char*, QString>> Esperados)
+{
+    int n = 0;
+    for (const auto& [nombre, texto] : Esperados) {
+        const QWidget* w = f.findChild<QWidget*>(QLatin1String(nombre));
+        QString t;
+        if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            t = e->text();
+        else if (const auto* l = qobject_cast<const QLabel*>(w))
+            t = l->text();
+        n += w && t.trimmed() == texto;
+    }
+    return n;
+}
 
 std::shared_ptr<Paso> paso()
 {
@@ -112,18 +130,44 @@ void BM_AbrirCatalogo(benchmark::State& state)
         benchmark::DoNotOptimize(f.grab());
         filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
     };
-    paso()->Formas = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        filas = 0;
         Fichero_Estructuras::Abrir(General::tem_Edit);
+    }
+    // Outside the timing, once more: of the browse's rows, those showing the
+    // code of the record at their place in the browse's order, read apart on
+    // the catalogue's twin.
+    int conCodigo = 0;
+    paso()->Accion = [&conCodigo](TForm& f) {
+        auto* grid = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        const QAbstractItemModel* m = grid->model();
+        auto* tabla = dynamic_cast<db::TApolloTable*>(grid->DataSet());
+        db::TApolloTable& aux = carpeta().D.EstructuAUX;
+        const QString antes = aux.IndexName();
+        aux.SetIndexName(tabla ? tabla->IndexName() : QString());
+        aux.First();
+        for (int r = 0; r < m->rowCount() && !aux.Eof(); ++r, aux.Next()) {
+            const QString codigo = aux.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+            bool hay = false;
+            for (int c = 0; c < m->columnCount() && !hay; ++c)
+                hay = m->index(r, c).data().toString().trimmed() == codigo;
+            conCodigo += hay;
+        }
+        aux.SetIndexName(antes);
+    };
+    Fichero_Estructuras::Abrir(General::tem_Edit);
     state.counters["registros"] = carpeta().D.Estructu.RecordCount();
     state.counters["filas"] = filas;
-    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
+    state.counters["filas_con_codigo"] = conCodigo;
 }
 BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirCatalogo", "<", 200, "browse on 5,000 records opened");
-TALVEX_WORK("BM_AbrirCatalogo", "registros", "structures in the catalogue");
-TALVEX_WORK("BM_AbrirCatalogo", "filas", "rows of the browse's first page");
-TALVEX_WORK("BM_AbrirCatalogo", "formas", "browses shown a run");
+TALVEX_WORK_IS("BM_AbrirCatalogo", "registros", kRegistros, "structures in the catalogue, the demo's and the copies");
+// The browse's model holds the window of rows it has fetched (its own
+// choice, 257 here), not the whole table: no figure of the input to match.
+TALVEX_WORK("BM_AbrirCatalogo", "filas", "rows of the browse's first window");
+TALVEX_WORK_EXPECTED("BM_AbrirCatalogo", "filas_con_codigo", "==", "filas",
+                     "rows showing the code of the record at their place, all of them");
 
 // Down one row (its remarks, last user and preview) and the form painted;
 // the rows with a preview and those without alternate as in the folder.
@@ -133,7 +177,8 @@ void BM_SiguienteFila(benchmark::State& state)
     paso()->Accion = [&state](TForm& f) {
         auto* grid = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         grid->RunButton(mdgb_First);
-        int n = 0, movidas = 0;
+        int n = 0;
+        QSet<int> filas;
         for (auto _ : state) {
             if (++n == 500) {
                 state.PauseTiming();
@@ -141,58 +186,72 @@ void BM_SiguienteFila(benchmark::State& state)
                 n = 0;
                 state.ResumeTiming();
             }
-            const int antes = grid->DataSet()->RecNo();
             grid->RunButton(mdgb_Next);
             benchmark::DoNotOptimize(f.grab());
-            movidas += grid->DataSet()->RecNo() != antes;
+            filas.insert(grid->DataSet()->RecNo());
         }
-        state.counters["movidas"] = double(movidas) / double(state.iterations());
+        state.counters["filas"] = double(filas.size());
     };
     Fichero_Estructuras::Abrir(General::tem_Edit);
 }
-BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond);
+// 300 moves down from the first row: each reaches a row not shown before
+// (the catalogue has 5,000).
+BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond)->Iterations(300);
 TALVEX_GOAL_MS("BM_SiguienteFila", "<", 10, "next row with its preview");
-TALVEX_WORK("BM_SiguienteFila", "movidas", "moves that reached another row, a share of the runs");
+TALVEX_WORK_IS("BM_SiguienteFila", "filas", 300, "rows reached, one new a move");
 
 void BM_AbrirConcepto(benchmark::State& state)
 {
     carpeta();
-    paso()->Accion = [](TForm& f) { benchmark::DoNotOptimize(f.grab()); };
+    int mostrados = 0;
+    paso()->Accion = [&mostrados](TForm& f) {
+        benchmark::DoNotOptimize(f.grab());
+        mostrados = Mostrados(f, {{"EdCodigo", QStringLiteral("COLO")}, {"EdDescripcion", QStringLiteral("Colocación")}});
+    };
     TDatos_Conceptos conceptos;
     conceptos.Items_Add(1, QStringLiteral("COLO"), QStringLiteral("Colocación"), 2, QStringLiteral("MONT"), 35, false);
-    paso()->Formas = 0;
     for (auto _ : state) {
         int item = 0;
+        mostrados = 0;
         DiarioPresupuestos_Edit_EditConcepto::Abrir(General::rem_Edit, &conceptos, item, true, 0, false);
     }
-    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
+    state.counters["mostrados"] = mostrados;
 }
 BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
-TALVEX_WORK("BM_AbrirConcepto", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_AbrirConcepto", "mostrados", 2, "the item's code and description shown");
 
 void BM_AbrirMaterial(benchmark::State& state)
 {
     carpeta();
-    paso()->Accion = [](TForm& f) { benchmark::DoNotOptimize(f.grab()); };
+    int mostrados = 0;
+    paso()->Accion = [&mostrados](TForm& f) {
+        benchmark::DoNotOptimize(f.grab());
+        mostrados = Mostrados(f, {{"EdCodigo", QStringLiteral("PR60-M")}});
+    };
     TDatos_MaterialesExtra materiales;
     materiales.Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2, 1500, 0);
-    paso()->Formas = 0;
     for (auto _ : state) {
         int item = 0;
+        mostrados = 0;
         DiarioPresupuestos_Edit_EditMaterialExtra::Abrir(General::rem_Edit, &materiales, item, true, 0, false);
     }
-    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
+    state.counters["mostrados"] = mostrados;
 }
 BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
-TALVEX_WORK("BM_AbrirMaterial", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 1, "the item's profile code shown");
 
 // The profile (0) and glass (1) views of the costed V2H-PR60.
 void BM_AbrirDespiece(benchmark::State& state)
 {
     Carpeta& c = carpeta();
-    paso()->Accion = [](TForm& f) { benchmark::DoNotOptimize(f.grab()); };
+    int mostrados = 0;
+    QString codigo;
+    paso()->Accion = [&mostrados, &codigo](TForm& f) {
+        benchmark::DoNotOptimize(f.grab());
+        mostrados = Mostrados(f, {{"EdCodigo", codigo}});
+    };
     GeneralApollo::Apollo_Busca(&c.D.EstructuAUX, QStringLiteral("COD"), QStringLiteral("V2H-PR60").leftJustified(15));
     TEstructura est;
     est.LoadFromField(c.D.EstructuAUX.FieldByName(QStringLiteral("ESTRUCTURA")), false, true);
@@ -206,19 +265,21 @@ void BM_AbrirDespiece(benchmark::State& state)
         state.SkipWithError("la estructura no tiene vidrio o perfiles costeados");
         return;
     }
-    paso()->Formas = 0;
+    // The code of the line the view opens on, as the calculation left it.
+    codigo = state.range(0) == 0 ? est.DesPerfiles().Items(0)->Codigo.trimmed() : vidrio->PanelCodigo.trimmed();
     for (auto _ : state) {
+        mostrados = 0;
         if (state.range(0) == 0)
             DiarioPresupuestos_Edit_LineaEstructura_DespiecePer::Abrir(&est, est.DesPerfiles().Items(0));
         else
             DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vidrio);
     }
-    state.counters["formas"] = double(paso()->Formas) / double(state.iterations());
+    state.counters["mostrados"] = mostrados;
     state.SetLabel(state.range(0) == 0 ? "perfil" : "vidrio");
 }
 BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirDespiece", "<", 50, "cut-list view opened (profile, glass)");
-TALVEX_WORK("BM_AbrirDespiece", "formas", "views shown a run");
+TALVEX_WORK_IS("BM_AbrirDespiece", "mostrados", 1, "the line's code shown");
 
 } // namespace
 

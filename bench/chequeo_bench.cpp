@@ -118,12 +118,14 @@ public:
     int Tablas = 0, Grupos = 0;
 };
 
-// Records of the journals' tables in the folder (closed, as the routines
-// leave them), and of those the headers of orders, delivery notes and quotes
-// whose state is no longer "served" (the rebuild's doing on a folder where
-// every one was).
+// What the journals' tables of the folder hold, read with a table of their
+// own (closed, as the routines leave them): their records, the keys of their
+// NUM tag walked in its order, the headers of orders, delivery notes and
+// quotes whose state is no longer "served" and the lines whose quantity is
+// all passed on (the rebuild's doing on a folder where every header was
+// served and no quantity was passed on).
 struct Diarios {
-    int Registros = 0, Pendientes = 0;
+    int Registros = 0, Claves = 0, Pendientes = 0, Servidas = 0;
 };
 Diarios cuentaDiarios(const QString& carpeta)
 {
@@ -133,15 +135,30 @@ Diarios cuentaDiarios(const QString& carpeta)
         auto t = GeneralTable::Tabla_Abre(carpeta, QLatin1String(nombre), QString(), QString(), false, true, false,
                                           QStringList());
         db::TField* estado = t->FindField(QStringLiteral("ESTADO"));
+        db::TField* cantidad = t->FindField(QStringLiteral("CANTIDAD"));
+        db::TField* servido = t->FindField(QStringLiteral("CANTIDADSE"));
         const bool cabecera = !t->FindField(QStringLiteral("LINEA"));
         for (t->First(); !t->Eof(); t->Next()) {
             ++r.Registros;
             r.Pendientes += cabecera && estado && estado->AsInteger() != dedServido;
+            r.Servidas += cantidad && servido && servido->AsFloat() > 0 && servido->AsFloat() == cantidad->AsFloat();
         }
+        t->SetIndexName(QStringLiteral("NUM"));
+        if (t->IndexOrd() > 0)   // else no keys: the tag is missing
+            for (t->First(); !t->Eof(); t->Next())
+                ++r.Claves;
         t->Close();
     }
     return r;
 }
+
+// The figures the setup implies: every document a header and its lines; the
+// rebuild leaves pending the quotes no order came from, the orders no
+// delivery note came from and the delivery notes not invoiced, and passes on
+// in full every line of the quotes and orders a later document names.
+constexpr int kRegistros = (kPresupuestos + kPedidos + kAlbaranes + kFacturas) * (1 + kPorDocumento);
+constexpr int kPendientes = (kPresupuestos - kPedidos) + (kPedidos - kAlbaranes) + (kAlbaranes - kFacturas);
+constexpr int kServidas = (kPedidos + kAlbaranes) * kPorDocumento;
 
 // The folder the other benchmarks share, its relations rebuilt once.
 Carpeta& carpeta()
@@ -166,12 +183,17 @@ void BM_RecalculaRelaciones_TodoMal(benchmark::State& state)
     state.counters["grupos"] = cuenta.Grupos;
     state.counters["registros"] = d.Registros;
     state.counters["pendientes"] = d.Pendientes;
+    state.counters["servidas"] = d.Servidas;
 }
 BENCHMARK(BM_RecalculaRelaciones_TodoMal)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_GOAL_S("BM_RecalculaRelaciones_TodoMal", "<", 10, "rebuild, everything wrong");
-TALVEX_WORK("BM_RecalculaRelaciones_TodoMal", "grupos", "journal groups rebuilt");
-TALVEX_WORK("BM_RecalculaRelaciones_TodoMal", "registros", "journal records after the rebuild");
-TALVEX_WORK("BM_RecalculaRelaciones_TodoMal", "pendientes", "headers set back to pending from served");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_TodoMal", "grupos", Utilidad_Chequeo::kGrupos,
+               "journal groups rebuilt, the four journals");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_TodoMal", "registros", kRegistros, "journal records after the rebuild, those written");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_TodoMal", "pendientes", kPendientes,
+               "headers set back to pending from served, those no later document names");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_TodoMal", "servidas", kServidas,
+               "lines passed on in full, those a later document names");
 
 void BM_RecalculaRelaciones_Reparada(benchmark::State& state)
 {
@@ -179,15 +201,22 @@ void BM_RecalculaRelaciones_Reparada(benchmark::State& state)
     Cuenta cuenta;
     for (auto _ : state)
         Utilidad_Chequeo::RecalculaRelaciones(*c.d, &cuenta);
+    const Diarios d = cuentaDiarios(c.dir.path());
     state.counters["grupos"] = cuenta.Grupos;
-    state.counters["registros"] = cuentaDiarios(c.dir.path()).Registros;
+    state.counters["registros"] = d.Registros;
+    state.counters["pendientes"] = d.Pendientes;
+    state.counters["servidas"] = d.Servidas;
 }
 BENCHMARK(BM_RecalculaRelaciones_Reparada)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_RecalculaRelaciones_Reparada", "<", 10, "rebuild, folder already right");
-TALVEX_WORK("BM_RecalculaRelaciones_Reparada", "grupos", "journal groups rebuilt");
-TALVEX_WORK("BM_RecalculaRelaciones_Reparada", "registros", "journal records read");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "grupos", Utilidad_Chequeo::kGrupos,
+               "journal groups rebuilt, the four journals");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "registros", kRegistros, "journal records read, those written");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "pendientes", kPendientes, "headers pending, as repaired");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "servidas", kServidas, "lines passed on in full, as repaired");
 
-// Tables done (of both operations) and the journals' records after them.
+// Tables done (of both operations), and the journals' records and the keys
+// of their NUM tag after them.
 void procesa(benchmark::State& state, std::initializer_list<TUtilidad_Chequeo_Operacion> operaciones)
 {
     Carpeta& c = carpeta();
@@ -195,25 +224,30 @@ void procesa(benchmark::State& state, std::initializer_list<TUtilidad_Chequeo_Op
     for (auto _ : state)
         for (TUtilidad_Chequeo_Operacion op : operaciones)
             Utilidad_Chequeo::ProcesaTablas(*c.d, op, &cuenta);
+    const Diarios d = cuentaDiarios(c.dir.path());
     state.counters["tablas"] = cuenta.Tablas;
-    state.counters["registros"] = cuentaDiarios(c.dir.path()).Registros;
+    state.counters["registros"] = d.Registros;
+    state.counters["claves"] = d.Claves;
 }
 
 void BM_ComprimirEIndexar38Tablas(benchmark::State& state) { procesa(state, {uco_Comprimir, uco_Indexar}); }
 BENCHMARK(BM_ComprimirEIndexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ComprimirEIndexar38Tablas", "<", 30, "pack then reindex 38 tables");
-TALVEX_WORK("BM_ComprimirEIndexar38Tablas", "tablas", "tables packed, then reindexed");
-TALVEX_WORK("BM_ComprimirEIndexar38Tablas", "registros", "journal records kept");
+TALVEX_WORK_IS("BM_ComprimirEIndexar38Tablas", "tablas", 2 * 38, "tables packed, then reindexed, 38 each time");
+TALVEX_WORK_IS("BM_ComprimirEIndexar38Tablas", "registros", kRegistros, "journal records kept, those written");
+TALVEX_WORK_IS("BM_ComprimirEIndexar38Tablas", "claves", kRegistros, "keys of the journals' NUM tags, one a record");
 
 void BM_Comprimir38Tablas(benchmark::State& state) { procesa(state, {uco_Comprimir}); }
 BENCHMARK(BM_Comprimir38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
-TALVEX_WORK("BM_Comprimir38Tablas", "tablas", "tables packed");
-TALVEX_WORK("BM_Comprimir38Tablas", "registros", "journal records kept");
+TALVEX_WORK_IS("BM_Comprimir38Tablas", "tablas", 38, "tables packed, the 38 of the list");
+TALVEX_WORK_IS("BM_Comprimir38Tablas", "registros", kRegistros, "journal records kept, those written");
+TALVEX_WORK_IS("BM_Comprimir38Tablas", "claves", kRegistros, "keys of the journals' NUM tags, one a record");
 
 void BM_Indexar38Tablas(benchmark::State& state) { procesa(state, {uco_Indexar}); }
 BENCHMARK(BM_Indexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
-TALVEX_WORK("BM_Indexar38Tablas", "tablas", "tables reindexed");
-TALVEX_WORK("BM_Indexar38Tablas", "registros", "journal records kept");
+TALVEX_WORK_IS("BM_Indexar38Tablas", "tablas", 38, "tables reindexed, the 38 of the list");
+TALVEX_WORK_IS("BM_Indexar38Tablas", "registros", kRegistros, "journal records kept, those written");
+TALVEX_WORK_IS("BM_Indexar38Tablas", "claves", kRegistros, "keys of the journals' NUM tags, one a record");
 
 } // namespace
 

@@ -70,23 +70,33 @@ struct Entorno : bench::Entorno {
 };
 
 // From the entry call to the first page painted and the form closed again.
+// The page is read back from the view: the rows it paints, each with the
+// code of its place in code order (the customers were written in that order).
 void BM_Clientes_PrimeraPagina(benchmark::State& state)
 {
     Entorno e;
-    int filas = 0;
+    bench::TFilasVistas vistas;
     e.paso->Accion = [&](TForm& f) {
         auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         g->viewport()->repaint();
         QApplication::processEvents();
-        filas = g->model()->rowCount();
+        vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kClientes, [](int r) { return codigo(r + 1); });
     };
-    for (auto _ : state)
+    for (auto _ : state) {
+        vistas = {};
         Fichero_Clientes::Abrir(General::tem_Edit);
-    state.counters["filas"] = filas;
+    }
+    state.counters["filas"] = vistas.Vistas;
+    state.counters["filas_caben"] = vistas.Caben;
+    state.counters["codigos"] = vistas.Bien;
 }
 BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Clientes_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK("BM_Clientes_PrimeraPagina", "filas", "rows of the first page");
+TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "codigos", "==", "filas_caben",
+                     "rows showing the first codes in order, all of the page");
+// The browse's grid on a 1366 x 768 screen holds at least 10 rows.
+TALVEX_WORK_AT_LEAST("BM_Clientes_PrimeraPagina", "filas", 10, "rows painted");
 
 // A name no customer holds: every customer compared, then "No encontrado".
 void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
@@ -99,12 +109,19 @@ void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
     for (auto _ : state)
         encontrado = Fichero_Clientes_Buscar::Busca(p);
     state.counters["encontrado"] = encontrado;
-    state.counters["clientes"] = e.data.Clientes.RecordCount();
+    // The same search for the name only the last customer written holds: it
+    // reaches that customer.
+    p.Buscar = QStringLiteral("número %1,").arg(kClientes);
+    state.counters["ultimo_hallado"] =
+        Fichero_Clientes_Buscar::Busca(p)
+            ? e.data.Clientes.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().toDouble()
+            : 0.0;
 }
 BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_Clientes_BusquedaSinResultado", "<", 1000, "a search that finds nothing");
 TALVEX_GOAL_COUNTER("BM_Clientes_BusquedaSinResultado", "encontrado", "<=", 0, "nothing found");
-TALVEX_WORK("BM_Clientes_BusquedaSinResultado", "clientes", "customers searched");
+TALVEX_WORK_IS("BM_Clientes_BusquedaSinResultado", "ultimo_hallado", kClientes,
+               "the last customer's name sought: the customer found, its code");
 
 void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 {
@@ -116,7 +133,8 @@ void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 }
 BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_CodigoSiguiente", "<", 10, "the next code");
-TALVEX_WORK("BM_Clientes_CodigoSiguiente", "codigo", "the next code given");
+// The customers written hold the codes 1 to 100,000.
+TALVEX_WORK_IS("BM_Clientes_CodigoSiguiente", "codigo", kClientes + 1, "the next code given, the one after the last");
 
 // The tax id of another customer, sought on the CIF tag of the twin.
 void BM_Clientes_CifRepetido(benchmark::State& state)
@@ -130,11 +148,18 @@ void BM_Clientes_CifRepetido(benchmark::State& state)
         repetidos += GeneralApollo::Apollo_Repetido(&e.data.Clientes, &e.data.ClientesAUX, QStringLiteral("CIF"),
                                                     General::Str_PadRight(cif(1 + (n++ * 37) % kClientes), 15));
     e.data.Clientes.Cancel();
+    // Each customer written holds its own tax id: every one sought is
+    // another customer's but the edited one's own.
+    int deOtro = 0;
+    for (int i = 0; i < n; ++i)
+        deOtro += 1 + (i * 37) % kClientes != 50000;
     state.counters["repetidos"] = repetidos;
+    state.counters["de_otro"] = deOtro;
 }
 BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_CifRepetido", "<", 5, "duplicate tax-id check");
-TALVEX_WORK("BM_Clientes_CifRepetido", "repetidos", "tax ids found held by another customer");
+TALVEX_WORK_EXPECTED("BM_Clientes_CifRepetido", "repetidos", "==", "de_otro",
+                     "tax ids found held by another customer, those written so");
 
 // The delete's check: the quote headers holding the customer, counted by tag.
 void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
@@ -143,13 +168,18 @@ void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
     int n = 0, cabeceras = 0;
     for (auto _ : state) {
         const TMaestro_Usos u = Maestro_BuscaUsos(Maestro_Clientes(), codigo(1 + (n++ * 37) % 5000));
-        cabeceras = u.CuentaDocumentos.value(0);
+        cabeceras += u.CuentaDocumentos.value(0);
     }
+    int escritas = 0;
+    for (int i = 0; i < n; ++i)
+        escritas += bench::CabecerasDeCliente(kCabeceras, 1 + (i * 37) % 5000);
     state.counters["cabeceras"] = cabeceras;
+    state.counters["cabeceras_escritas"] = escritas;
 }
 BENCHMARK(BM_Clientes_BorrarCompruebaPresupuestos)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_BorrarCompruebaPresupuestos", "<", 20, "delete check over 100,000 quotes");
-TALVEX_WORK("BM_Clientes_BorrarCompruebaPresupuestos", "cabeceras", "quote headers of the last customer checked");
+TALVEX_WORK_EXPECTED("BM_Clientes_BorrarCompruebaPresupuestos", "cabeceras", "==", "cabeceras_escritas",
+                     "quote headers found holding the customers checked, those written for them");
 
 } // namespace
 

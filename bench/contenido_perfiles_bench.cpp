@@ -12,6 +12,9 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Reglas.h"
 
 #include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -21,17 +24,20 @@ using namespace talvex;
 using namespace talvex::referencia;
 namespace CP = talvex::DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer;
 
-// Shows the form and leaves it with Exit; counts the forms shown.
+// Shows the form and leaves it with Exit; keeps what the last form showed:
+// its name and the code in its profile field.
 class Salir : public ModalRunner {
 public:
     int Run(TForm& form) override
     {
         form.show();
-        ++Formas;
+        Forma = form.objectName();
+        const QLineEdit* perfil = form.findChild<QLineEdit*>(QStringLiteral("EdPerfil"));
+        Perfil = perfil && perfil->isVisible() ? perfil->text().trimmed() : QStringLiteral("(sin perfil)");
         form.SetModalResult(mrCancel);
         return mrCancel;
     }
-    int Formas = 0;
+    QString Forma, Perfil;
 };
 
 struct Entorno {
@@ -68,35 +74,49 @@ std::vector<int> marcos(const TEstructura& est)
     return r;
 }
 
+// What the last editor shown showed, against the editor asked for and the
+// profile the structure holds on that side (none for a new one).
+void mostrado(benchmark::State& state, const char* forma, const QString& perfil)
+{
+    const Salir& s = *entorno().salir;
+    state.counters["forma"] =
+        s.Forma == QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_%1_Form").arg(QLatin1String(forma));
+    state.counters["perfil"] = s.Perfil == perfil;
+}
+
 void BM_AbrirPrimario(benchmark::State& state)
 {
-    entorno().salir->Formas = 0;
+    entorno().salir->Forma.clear();
     TEstructura est;
     cuatroModulos(est);
     const int m = marcos(est).front();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir(General::rem_Edit, &est, m, 0, 2));
-    state.counters["formas"] = double(entorno().salir->Formas) / double(state.iterations());
+    // The frame's side 2 has the reference catalogue's frame profile.
+    const TEstructuraPerfil1* q = est.Perfiles1().Items(est.Perfiles1().IndexOf(m, 0, 2));
+    mostrado(state, "ContenidoPer1", q && !q->Codigo.trimmed().isEmpty() ? q->Codigo.trimmed() : QStringLiteral("?"));
 }
 BENCHMARK(BM_AbrirPrimario)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirPrimario", "<", 50, "primary editor opened");
-TALVEX_WORK("BM_AbrirPrimario", "formas", "editors shown a run");
+TALVEX_WORK_IS("BM_AbrirPrimario", "forma", 1, "the primary editor shown last");
+TALVEX_WORK_IS("BM_AbrirPrimario", "perfil", 1, "the profile it showed, the side's in the structure");
 
 void BM_AbrirSecundario(benchmark::State& state)
 {
-    entorno().salir->Formas = 0;
+    entorno().salir->Forma.clear();
     TEstructura est;
     cuatroModulos(est);
     const int m = marcos(est).front();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir(General::rem_Add, &est, m, 0, 1, 0));
-    state.counters["formas"] = double(entorno().salir->Formas) / double(state.iterations());
+    mostrado(state, "ContenidoPer2", QString());
 }
 BENCHMARK(BM_AbrirSecundario)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirSecundario", "<", 50, "secondary editor opened");
-TALVEX_WORK("BM_AbrirSecundario", "formas", "editors shown a run");
+TALVEX_WORK_IS("BM_AbrirSecundario", "forma", 1, "the secondary editor shown last");
+TALVEX_WORK_IS("BM_AbrirSecundario", "perfil", 1, "a new profile shown empty");
 
 // Every frame's top side saved with "Todos" (so every side of every frame is
 // written), each all or nothing as the editor applies it.
@@ -107,9 +127,10 @@ void BM_TodosCuatroModulos(benchmark::State& state)
     cuatroModulos(base);
     const std::vector<int> ms = marcos(base);
     int lados = 0;
+    TEstructura est;
     for (auto _ : state) {
         state.PauseTiming();
-        TEstructura est = base;
+        est = base;
         state.ResumeTiming();
         lados = 0;
         for (int m : ms) {
@@ -124,10 +145,22 @@ void BM_TodosCuatroModulos(benchmark::State& state)
         benchmark::DoNotOptimize(est.Perfiles1().Count());
     }
     state.counters["lados"] = lados;
+    // The frames' sides the last run left butt-jointed: the top and bottom
+    // cut at 90 degrees at both ends, as "Todos" wrote them, and the sides
+    // between them at 0; none left mitred at 45 as they were built.
+    int cortados = 0;
+    for (const TEstructuraPerfil1& q : est.Perfiles1().Lista()) {
+        const Datos::TDatosPerfil_Corte corte = q.S == 2 || q.S == 4 ? Datos::dpc90 : Datos::dpc0;
+        cortados += std::find(ms.begin(), ms.end(), q.E) != ms.end() && !q.Codigo.isEmpty() && q.CorteI == corte
+                    && q.CorteD == corte;
+    }
+    state.counters["cortados"] = cortados;
 }
 BENCHMARK(BM_TodosCuatroModulos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_TodosCuatroModulos", "<", 10, "Todos on every side");
-TALVEX_WORK("BM_TodosCuatroModulos", "lados", "sides written");
+// cuatroModulos: four frames of four sides.
+TALVEX_WORK_IS("BM_TodosCuatroModulos", "lados", 4 * 4, "sides written");
+TALVEX_WORK_IS("BM_TodosCuatroModulos", "cortados", 4 * 4, "frame sides butt-jointed as written");
 
 } // namespace
 

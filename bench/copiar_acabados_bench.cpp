@@ -65,6 +65,20 @@ struct PresupuestoDemo : bench::CarpetaDemo {
     }
 };
 
+// The sum of the quantities of the lines of document Numero, read on the
+// lines' twin.
+int cantidades(const QString& Numero)
+{
+    db::TApolloTable* t = Global::Diario_TablaLineasAux(dd_Presupuestos);
+    t->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(Numero, 0, dd_Presupuestos);
+    int n = 0;
+    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
+        n += t->FieldByName(QStringLiteral("CANTIDAD"))->AsInteger();
+    return n;
+}
+
 PresupuestoDemo& presupuesto()
 {
     static PresupuestoDemo p;
@@ -78,7 +92,7 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
     PresupuestoDemo& p = presupuesto();
     p.Actual();
     TDiarioPresupuestos_Copiar_Parametros par = DiarioPresupuestos::Copiar_Propuesta(dd_Presupuestos);
-    int lineas = -1;
+    int lineas = -1, cantidad = -1;
     for (auto _ : state) {
         par.ANumero = QStringLiteral("2026/01001");
         par.AVersion = 0;
@@ -88,6 +102,8 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
         state.PauseTiming();
         const int n = bench::LineasDocumento(dd_Presupuestos, par.ANumero);
         lineas = lineas < 0 ? n : std::min(lineas, n);
+        const int c = cantidades(par.ANumero);
+        cantidad = cantidad < 0 ? c : std::min(cantidad, c);
         GeneralApollo::Apollo_Busca(&p.D->Presupue, QStringLiteral("NUM"),
                                     Global::Diario_ClaveCabecera(par.ANumero, 0, dd_Presupuestos));
         DiarioPresupuestos::BorrarActual(dd_Presupuestos);
@@ -95,11 +111,15 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["lines"] = lineas;
+    state.counters["units"] = cantidad;
+    state.counters["units_original"] = cantidades(kNumero);
 }
 BENCHMARK(BM_CopiarPresupuesto100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
 TALVEX_GOAL_MS("BM_CambiarAcabadosPresupuesto100", "<", 1500, "finish changed, recalculated at level 1");
 TALVEX_GOAL_MS("BM_CopiarPresupuesto100", "<", 200, "100-line quote copied");
-TALVEX_WORK("BM_CopiarPresupuesto100", "lines", "lines of the copy, the fewest of the runs");
+TALVEX_WORK_IS("BM_CopiarPresupuesto100", "lines", 100, "lines of the copy, the fewest of the runs: the 100 written");
+TALVEX_WORK_EXPECTED("BM_CopiarPresupuesto100", "units", "==", "units_original",
+                     "units of the copy's lines, the fewest of the runs: the original's");
 
 // Profiles to black and back, each a whole recalculation at level 1.
 void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
@@ -134,7 +154,8 @@ BENCHMARK(BM_CambiarAcabadosPresupuesto100)
     ->UseRealTime()
     ->Iterations(2)
     ->Repetitions(3);
-TALVEX_WORK("BM_CambiarAcabadosPresupuesto100", "lines", "lines given the new finish, the fewest of the runs");
+TALVEX_WORK_IS("BM_CambiarAcabadosPresupuesto100", "lines", 100,
+               "lines given the new finish, the header calculated, the fewest of the runs: all 100 written");
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <ctime>
 #include <malloc.h>
 #include <vector>
@@ -99,8 +100,9 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
     TClientDataSet d;
     fillLines(d, int(state.range(0)));
     int rows = 0;
+    double sum = 0;
     for (auto _ : state) {
-        double sum = 0;
+        sum = 0;
         rows = 0;
         d.First();
         while (!d.Eof()) {
@@ -112,10 +114,16 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     state.counters["rows_filled"] = double(state.range(0));
+    // fillLines gives row i the amount i * 1.5: their sum, in halves.
+    const double n = double(state.range(0));
+    state.counters["importe_halves"] = std::round(sum * 2);
+    state.counters["importe_halves_expected"] = 3 * n * (n - 1) / 2;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_EXPECTED("BM_ClientDataSet_Walk", "rows", "==", "rows_filled", "rows walked, those filled");
+TALVEX_WORK_EXPECTED("BM_ClientDataSet_Walk", "importe_halves", "==", "importe_halves_expected",
+                     "sum of the amounts walked, those filled (halves)");
 
 // Exact searches on an ordered set: each costs O(log n), the move to the
 // found row included.

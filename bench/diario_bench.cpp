@@ -37,6 +37,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -184,30 +187,62 @@ void pinta(TDiarioPresupuestos_Form& f)
     QApplication::processEvents();
 }
 
+// The rows the grid shows whole in its viewport with a quote's number in
+// one of their cells (read from the view's model), and the rows its
+// viewport holds at the rows' height: with 100,000 quotes every row a page
+// holds shows one.
+struct Vistas {
+    int Filas = 0, Caben = 0;
+};
+Vistas filasVistas(TDiarioPresupuestos_Form& f)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\d{4}/\\d{5}$"));
+    Vistas v;
+    QTableView* g = f.Grid;
+    const int alto = g->viewport()->height();
+    v.Caben = alto / g->verticalHeader()->defaultSectionSize();
+    QAbstractItemModel* m = g->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const int y = g->rowViewportPosition(r);
+        if (y < 0 || y + g->rowHeight(r) > alto)
+            continue;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (numero.match(m->data(m->index(r, c)).toString().trimmed()).hasMatch()) {
+                ++v.Filas;
+                break;
+            }
+    }
+    return v;
+}
+
 void BM_PrimeraPagina(benchmark::State& state)
 {
     entorno();
-    int filas = 0;
+    Vistas v{-1, 0};
     for (auto _ : state) {
         Navegador n;
         pinta(*n.form);
         state.PauseTiming();
-        filas = n.form->Grid->model()->rowCount();
+        const Vistas w = filasVistas(*n.form);
+        v = v.Filas < 0 || w.Filas < v.Filas ? w : v;
         n.form->Form_OnHide();
         state.ResumeTiming();
     }
-    state.counters["filas"] = filas;
+    state.counters["filas"] = v.Filas;
+    state.counters["filas_caben"] = v.Caben;
 }
 BENCHMARK(BM_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_PrimeraPagina", "<", 100, "browser first page");
-TALVEX_WORK("BM_PrimeraPagina", "filas", "rows of the first page");
+TALVEX_WORK_EXPECTED("BM_PrimeraPagina", "filas", "==", "filas_caben",
+                     "quotes shown in the first page, the rows it holds (the fewest of the runs)");
+TALVEX_WORK("BM_PrimeraPagina", "filas", "quotes shown, never none");
 
 void BM_FinYAvPag(benchmark::State& state)
 {
     entorno();
     Navegador n;
     const Qt::Key tecla = state.range(0) == 0 ? Qt::Key_End : Qt::Key_PageDown;
-    int movidas = 0;
+    int movidas = 0, enSuSitio = 0;
     for (auto _ : state) {
         state.PauseTiming();
         n.form->Grid->RunButton(mdgb_First);
@@ -216,32 +251,57 @@ void BM_FinYAvPag(benchmark::State& state)
         state.ResumeTiming();
         QTest::keyClick(n.form->Grid, tecla);
         pinta(*n.form);
-        movidas += n.form->Grid->DataSet()->RecNo() != antes;
+        state.PauseTiming();
+        db::TDataSet* ds = n.form->Grid->DataSet();
+        movidas += ds->RecNo() != antes;
+        // Where the key left the quote: End, with none after it in the
+        // order; Page Down, a page of rows after the first (the rows the
+        // viewport holds, less the one it keeps, give or take one).
+        if (state.range(0) == 0) {
+            const int tras = ds->MoveBy(1);
+            ds->MoveBy(-tras);
+            enSuSitio += tras == 0;
+        } else {
+            const int pagina = filasVistas(*n.form).Caben;
+            const int desde = -ds->MoveBy(-(pagina + 2));
+            ds->MoveBy(desde);
+            enSuSitio += desde >= pagina - 2 && desde <= pagina;
+        }
+        state.ResumeTiming();
     }
     state.counters["movidas"] = movidas;
+    state.counters["en_su_sitio"] = enSuSitio;
     state.SetLabel(state.range(0) == 0 ? "Fin" : "AvPag");
 }
 BENCHMARK(BM_FinYAvPag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_FinYAvPag", "<", 50, "End, Page Down");
-TALVEX_WORK("BM_FinYAvPag", "movidas", "keys that moved to another quote");
+TALVEX_WORK_IS("BM_FinYAvPag", "movidas", 20, "keys that moved to another quote, the 20 of the run");
+TALVEX_WORK_IS("BM_FinYAvPag", "en_su_sitio", 20,
+               "keys that left the last quote (End) or the one a page on (Page Down), the 20 of the run");
 
 void BM_CambioDeOrden(benchmark::State& state)
 {
     entorno();
     Navegador n;
-    int orden = 0, filas = -1;
+    int orden = 0;
+    Vistas v{-1, 0};
     for (auto _ : state) {
         orden = (orden + 1) % 4;
         n.form->Grid->SetIndexNo(orden);
         pinta(*n.form);
-        const int f = n.form->Grid->model()->rowCount();
-        filas = filas < 0 ? f : std::min(filas, f);
+        state.PauseTiming();
+        const Vistas w = filasVistas(*n.form);
+        v = v.Filas < 0 || w.Filas < v.Filas ? w : v;
+        state.ResumeTiming();
     }
-    state.counters["filas"] = filas;
+    state.counters["filas"] = v.Filas;
+    state.counters["filas_caben"] = v.Caben;
 }
 BENCHMARK(BM_CambioDeOrden)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_CambioDeOrden", "<", 50, "change of order");
-TALVEX_WORK("BM_CambioDeOrden", "filas", "rows shown after each change, the fewest");
+TALVEX_WORK_EXPECTED("BM_CambioDeOrden", "filas", "==", "filas_caben",
+                     "quotes shown after each change, the rows the page holds (the fewest)");
+TALVEX_WORK("BM_CambioDeOrden", "filas", "quotes shown, never none");
 
 void BM_BusquedaSinResultado(benchmark::State& state)
 {
@@ -258,7 +318,7 @@ void BM_BusquedaSinResultado(benchmark::State& state)
 }
 BENCHMARK(BM_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_BusquedaSinResultado", "<", 1000, "search that finds nothing");
-TALVEX_WORK("BM_BusquedaSinResultado", "presupuestos", "quotes searched");
+TALVEX_WORK_IS("BM_BusquedaSinResultado", "presupuestos", kPresupuestos, "quotes in the table searched, those written");
 
 // Lines of quote 0 with a quantity passed on.
 int servidas(Entorno& e)
@@ -296,7 +356,8 @@ void BM_ActualizarServido100(benchmark::State& state)
 }
 BENCHMARK(BM_ActualizarServido100)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_ActualizarServido100", "<", 20, "ActualizarServido of a 100-line order");
-TALVEX_WORK("BM_ActualizarServido100", "lineas", "quote lines served by the order, the fewest of the runs");
+TALVEX_WORK_IS("BM_ActualizarServido100", "lineas", kLineasGrande,
+               "quote lines served by the order, its 100 (the fewest of the runs)");
 TALVEX_GOAL_COUNTER("BM_ActualizarServido100", "restos", "<=", 0, "quantities left once taken back");
 
 bool buscaPresupuesto(Entorno& e, const QString& num)
@@ -332,7 +393,8 @@ void BM_EditorPrimeraPintura(benchmark::State& state)
 }
 BENCHMARK(BM_EditorPrimeraPintura)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_EditorPrimeraPintura", "<", 150, "editor first paint, 100 lines");
-TALVEX_WORK("BM_EditorPrimeraPintura", "lineas", "lines in the editor's grid, the fewest of the runs");
+TALVEX_WORK_IS("BM_EditorPrimeraPintura", "lineas", kLineasGrande,
+               "lines in the editor's grid, the quote's 100 (the fewest of the runs)");
 
 // Customer 1 gives its discounts in the lines, customer 2 none: every change
 // between them rewrites the quote's 100 lines.
@@ -375,7 +437,8 @@ void BM_EditorCambioCliente100(benchmark::State& state)
 }
 BENCHMARK(BM_EditorCambioCliente100)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_EditorCambioCliente100", "<", 50, "customer change rewriting 100 lines");
-TALVEX_WORK("BM_EditorCambioCliente100", "lineas", "lines rewritten with the customer's discount");
+TALVEX_WORK_IS("BM_EditorCambioCliente100", "lineas", kLineasGrande,
+               "lines rewritten with the customer's discount, the quote's 100");
 
 // The conversion form (F8) of the quotes: the list of one customer (50 of
 // the 100,000 quotes) after the customer filter is typed, the grid painted.
@@ -399,11 +462,20 @@ void BM_F8ListaDeUnCliente(benchmark::State& state)
         QApplication::processEvents();
         filas = form->TmpCabeceras->RecordCount();
     }
+    // The rows listed that show the customer's name, as the setup wrote it.
+    int delCliente = 0;
+    if (db::TField* cliente = form->TmpCabeceras->FindField(QStringLiteral("CLIENTENOM")))
+        for (form->TmpCabeceras->First(); !form->TmpCabeceras->Eof(); form->TmpCabeceras->Next())
+            delCliente += cliente->AsString().trimmed() == QStringLiteral("Cliente número 7");
     state.counters["rows"] = filas;
+    state.counters["rows_customer"] = delCliente;
 }
 BENCHMARK(BM_F8ListaDeUnCliente)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_F8ListaDeUnCliente", "<", 300, "F8 list of one customer");
-TALVEX_WORK("BM_F8ListaDeUnCliente", "rows", "quotes of the customer listed");
+// Quote n is of customer n % 2,000 + 1: customer 7 has one in 2,000.
+TALVEX_WORK_IS("BM_F8ListaDeUnCliente", "rows", kPresupuestos / kClientes, "quotes listed, the customer's 50");
+TALVEX_WORK_IS("BM_F8ListaDeUnCliente", "rows_customer", kPresupuestos / kClientes,
+               "quotes listed with the customer's name, its 50");
 
 } // namespace
 

@@ -31,18 +31,66 @@ void build(TGraphicObjectsDisplay& d, int count)
     }
 }
 
+// The filled rectangles build() adds (every fifth object, the first of each
+// five), in the world, drawn again from the same seed.
+std::vector<QRectF> rectangles(int count)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> pos(0, 6000), size(5, 300);
+    std::vector<QRectF> r;
+    for (int i = 0; i < count; ++i) {
+        const float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+        if (i % 5 == 0)
+            r.emplace_back(QPointF(x, y), QPointF(x + w, y + h));
+    }
+    return r;
+}
+
+// The rectangles in pixels of the last render, a pixel in from each side.
+std::vector<QRect> inPixels(const TGraphicObjectsDisplay& d, const std::vector<QRectF>& world)
+{
+    std::vector<QRect> r;
+    for (const QRectF& w : world) {
+        int x1, y1, x2, y2;
+        d.WorldToFinal(float(w.left()), float(w.top()), x1, y1);
+        d.WorldToFinal(float(w.right()), float(w.bottom()), x2, y2);
+        r.emplace_back(QPoint(std::min(x1, x2) + 1, std::min(y1, y2) + 1),
+                       QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+    }
+    return r;
+}
+
+bool insideAny(const std::vector<QRect>& rects, int x, int y)
+{
+    for (const QRect& r : rects)
+        if (r.contains(x, y))
+            return true;
+    return false;
+}
+
 void BM_BuildDisplayList(benchmark::State& state)
 {
+    const int n = int(state.range(0));
     TGraphicObjectsDisplay d;
     for (auto _ : state) {
-        build(d, int(state.range(0)));
+        build(d, n);
         benchmark::DoNotOptimize(d.ObjCount());
     }
+    // The list as built: one object a call, each shape but the lines (one in
+    // five) with its own region id, the call's number.
+    int regions = 0;
+    for (int i = 0; i < d.ObjCount(); ++i)
+        regions += d.Obj(i).RegionId == i;
     state.counters["objects"] = d.ObjCount();
+    state.counters["regions"] = regions;
+    state.counters["objects_added"] = n;
+    state.counters["regions_added"] = n - n / 5;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildDisplayList)->Arg(10000)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_BuildDisplayList", "objects", "objects in the list");
+TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "objects", "==", "objects_added", "objects in the list, those added");
+TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "regions", "==", "regions_added",
+                     "objects with their own region, the shapes added");
 
 // Pixels of the picture that are not the background's: what a render drew.
 int drawn(const QImage& img)
@@ -65,9 +113,18 @@ void BM_RenderFullHd(benchmark::State& state)
         benchmark::DoNotOptimize(img.bits());
     }
     state.counters["pixels"] = drawn(img);
+    // At least the sampled pixels inside the filled rectangles are drawn.
+    const std::vector<QRect> rects = inPixels(d, rectangles(int(state.range(0))));
+    int covered = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4)
+            covered += insideAny(rects, x, y);
+    state.counters["pixels_rectangles"] = covered;
 }
 BENCHMARK(BM_RenderFullHd)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_RenderFullHd", "pixels", "pixels drawn, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_RenderFullHd", "pixels", ">=", "pixels_rectangles",
+                     "pixels drawn, at least those inside the filled rectangles");
 
 void BM_Pick(benchmark::State& state)
 {
@@ -88,10 +145,18 @@ void BM_Pick(benchmark::State& state)
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
+    // At least the points inside a filled rectangle hit a region.
+    const std::vector<QRect> rects = inPixels(d, rectangles(10000));
+    int inside = 0;
+    for (const QPoint& p : points)
+        inside += insideAny(rects, p.x(), p.y());
+    state.counters["points_in_rectangles"] = inside;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Pick)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_Pick", "hits", "points that hit a region");
+TALVEX_WORK_EXPECTED("BM_Pick", "hits", ">=", "points_in_rectangles",
+                     "points that hit a region, at least those inside a filled rectangle");
 
 } // namespace
 

@@ -51,22 +51,32 @@ void BM_ReadDxf(benchmark::State& state)
         bytes[k] = QByteArray::fromStdString(drawing(sizes[k]));
     double ms[3] = {0, 0, 0};
     bool forward = true;
-    int read = 0;
+    int read = 0, squares = 0, texts = 0;
     for (auto _ : state) {
-        read = 0;
+        read = squares = texts = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int k = forward ? turn : 2 - turn;
             const double t0 = threadCpuMs();
             {
                 Opendwgd::TAdModel model;
-                if (Opendwgd::ReadDxf(bytes[k], QString(), {}, model) == Opendwgd::adeNone)
+                if (Opendwgd::ReadDxf(bytes[k], QString(), {}, model) == Opendwgd::adeNone) {
                     read += int(model.prims.size());
+                    // Untimed: what was read, by kind.
+                    const double t1 = threadCpuMs();
+                    for (const Opendwgd::TAdPrim& p : model.prims) {
+                        squares += p.kind == Opendwgd::apkStroke && p.loops.size() == 1 && p.loops[0].closed;
+                        texts += p.kind == Opendwgd::apkText;
+                    }
+                    ms[k] -= threadCpuMs() - t1;
+                }
             }
             ms[k] += threadCpuMs() - t0;
         }
         forward = !forward;
     }
     state.counters["read"] = read;
+    state.counters["squares"] = squares;
+    state.counters["texts"] = texts;
     const double n = double(state.iterations());
     state.counters["ms_1k"] = ms[0] / n;
     state.counters["ms_10k"] = ms[1] / n;
@@ -77,7 +87,11 @@ void BM_ReadDxf(benchmark::State& state)
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(2);
 TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_100k_10k", "<=", 12.5, "growth from 10,000 to 100,000 figures (n log n)");
 TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_10k_1k", "<=", 13.3, "growth from 1,000 to 10,000 figures (n log n)");
-TALVEX_WORK("BM_ReadDxf", "read", "figures read in the three sizes");
+// drawing(n) writes n closed polylines and a text every tenth: 111,000 and
+// 11,100 over the three sizes, 122,100 figures.
+TALVEX_WORK_IS("BM_ReadDxf", "read", 111000 + 11100, "figures read in the three sizes");
+TALVEX_WORK_IS("BM_ReadDxf", "squares", 1000 + 10000 + 100000, "closed polylines read, those written");
+TALVEX_WORK_IS("BM_ReadDxf", "texts", 100 + 1000 + 10000, "texts read, those written");
 
 void BM_RenderBitmap(benchmark::State& state)
 {
@@ -98,18 +112,34 @@ void BM_RenderBitmap(benchmark::State& state)
         bitmap = surface.CreateBitmap();
         benchmark::DoNotOptimize(bitmap.get());
     }
-    // Pixels of the drawing's colours, one in 16 sampled.
-    int pixels = 0;
+    // Pixels of the drawing's colours, one in 16 sampled; and the squares
+    // drawn: those with a drawn pixel next to where the world puts the
+    // middle of their left side (a straight edge, at x from y to y + 10).
+    int pixels = 0, squares = 0;
     if (bitmap && !bitmap->isNull()) {
         const QRgb fondo = bitmap->pixel(0, 0);
         for (int y = 0; y < bitmap->height(); y += 4)
             for (int x = 0; x < bitmap->width(); x += 4)
                 pixels += bitmap->pixel(x, y) != fondo;
+        const int n = int(state.range(0));
+        for (int i = 0; i < n; ++i) {
+            QPoint p;
+            if (!surface.WorldToPixel(DwgDraw::TPointDouble{(i % 100) * 12.0, (i / 100) * 12.0 + 5}, p))
+                continue;
+            bool drawn = false;
+            for (int dy = -1; dy <= 1 && !drawn; ++dy)
+                for (int dx = -1; dx <= 1 && !drawn; ++dx)
+                    drawn = bitmap->valid(p.x() + dx, p.y() + dy) && bitmap->pixel(p.x() + dx, p.y() + dy) != fondo;
+            squares += drawn;
+        }
     }
     state.counters["pixels"] = pixels;
+    state.counters["squares"] = squares;
+    state.counters["squares_written"] = double(state.range(0));
 }
 BENCHMARK(BM_RenderBitmap)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_RenderBitmap", "pixels", "pixels drawn, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_RenderBitmap", "squares", "==", "squares_written", "squares drawn, those of the file");
 
 } // namespace
 

@@ -137,11 +137,15 @@ void BM_CalcularEnEditor(benchmark::State& state)
     // The amount calculated, in cents: the same quote every run.
     state.counters["importe"] =
         std::round(GeneralTable::TablaCampo_GetAsFloat(&entorno().D->Presupue, QStringLiteral("TOTIMP"), 0) * 100);
+    // The lines the calculation marked calculated, read back on the lines' twin.
+    state.counters["lineas_calculadas"] = bench::LineasCalculadas(dd_Presupuestos, kNumero);
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_CalcularEnEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_CalcularEnEditor", "<", 1200, "Calcular with its refresh");
 TALVEX_WORK("BM_CalcularEnEditor", "importe", "the quote's amount calculated, in cents");
+// The setup writes 100 structure lines, every one of the demo's catalogue.
+TALVEX_WORK_IS("BM_CalcularEnEditor", "lineas_calculadas", 100, "lines calculated, those of the quote");
 
 void BM_Refresca(benchmark::State& state)
 {
@@ -153,7 +157,7 @@ void BM_Refresca(benchmark::State& state)
 }
 BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Refresca", "<", 30, "Refresca");
-TALVEX_WORK("BM_Refresca", "lineas", "lines in the refreshed grid");
+TALVEX_WORK_IS("BM_Refresca", "lineas", 100, "lines in the refreshed grid, the 100 the setup wrote");
 
 void BM_PaginaLineas(benchmark::State& state)
 {
@@ -167,14 +171,12 @@ void BM_PaginaLineas(benchmark::State& state)
         form->repaint();
         QApplication::processEvents();
     }
-    if (form->Lineas_Grid->Model()->rowCount() != 100)
-        state.SkipWithError("la rejilla no muestra las 100 lineas");
     state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_PaginaLineas", "<", 100, "lines page shown and painted");
-TALVEX_WORK("BM_PaginaLineas", "lineas", "lines in the page's grid");
+TALVEX_WORK_IS("BM_PaginaLineas", "lineas", 100, "lines in the page's grid, the 100 the setup wrote");
 
 } // namespace
 

@@ -135,6 +135,14 @@ TEstructura blobGrande()
     return est;
 }
 
+int elementosEnUso(const TEstructura& est)
+{
+    int n = 0;
+    for (int e = 0; e < est.Elementos().Count(); ++e)
+        n += est.Elementos().EnUso(e) ? 1 : 0;
+    return n;
+}
+
 void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
 {
     const TEstructura est = blobVentana();
@@ -143,15 +151,18 @@ void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
         state.SkipWithError("the window does not read back");
         return;
     }
-    int64_t leidas = 0;
-    qsizetype bytes = 0;
+    int64_t fallidas = 0;
+    QByteArray escritos;
     for (auto _ : state) {
-        const QByteArray escritos = est.SaveToBytes();
-        bytes = escritos.size();
-        leidas += leida.LoadFromBytes(escritos, false, false);
+        escritos = est.SaveToBytes();
+        fallidas += !leida.LoadFromBytes(escritos, false, false);
     }
-    state.counters["leidas"] = double(leidas) / double(state.iterations());
-    state.counters["bytes"] = double(bytes);
+    state.counters["fallidas"] = double(fallidas);
+    state.counters["bytes"] = double(escritos.size());
+    // The window read back in the last round trip stores again as the one
+    // built, and has its elements.
+    state.counters["igual"] = leida.SaveToBytes() == est.SaveToBytes();
+    state.counters["elementos"] = elementosEnUso(leida);
     // The cut-list lines read back against those the window was built with.
     const auto lineas = [](const TEstructura& e) {
         return e.DesPerfiles().Count() + e.DesAccesorios().Count() + e.DesPaneles().Count();
@@ -162,18 +173,14 @@ void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
 }
 BENCHMARK(BM_VentanaCosteadaIdaYVuelta)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_COUNTER("BM_VentanaCosteadaIdaYVuelta", "ida_y_vuelta_por_s", ">", 20000, "costed window round trips a second");
-TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "leidas", 1, "round trips read back, a share of the runs");
+TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "fallidas", 0, "round trips that failed to read back");
+TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "igual", 1, "the window read back stores as the one built");
+// blobVentana: the module, a frame, a divisor and on each side a sash, a
+// bead and a glass (no layers).
+TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "elementos", 1 + 2 + 2 * 3, "elements read back, those built");
 TALVEX_WORK_EXPECTED("BM_VentanaCosteadaIdaYVuelta", "lineas", "==", "lineas_construidas",
                      "cut-list lines read back, those built");
 TALVEX_WORK("BM_VentanaCosteadaIdaYVuelta", "bytes", "bytes of the stored window");
-
-int elementosEnUso(const TEstructura& est)
-{
-    int n = 0;
-    for (int e = 0; e < est.Elementos().Count(); ++e)
-        n += est.Elementos().EnUso(e) ? 1 : 0;
-    return n;
-}
 
 void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
 {
@@ -183,12 +190,17 @@ void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
         est.SaveToBackup();
         benchmark::DoNotOptimize(est.Backup().size());
     }
-    state.counters["elementos"] = enUso;
     state.counters["bytes"] = double(est.Backup().size());
+    // The snapshot the timed part left, read into another structure.
+    TEstructura restaurada;
+    state.counters["elementos"] = restaurada.LoadFromBytes(est.Backup(), false, false) ? elementosEnUso(restaurada) : 0;
+    state.counters["elementos_construidos"] = enUso;
 }
 BENCHMARK(BM_CopiaDeDeshacer50Elementos)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_CopiaDeDeshacer50Elementos", "<", 50, "undo snapshot of 50 elements");
-TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "elementos", "elements of the structure");
+// blobGrande: the modules, the cover strip and sub-frame layers round them,
+// and 8 elements in each of six modules.
+TALVEX_WORK_IS("BM_CopiaDeDeshacer50Elementos", "elementos", 1 + 2 + 6 * 8, "elements the snapshot holds, those built");
 TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "bytes", "bytes of the snapshot");
 
 // Taking and restoring it, as an edit that fails does. Restoring consumes

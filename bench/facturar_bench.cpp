@@ -38,6 +38,7 @@
 
 #include "PresupuestoDemoBench.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -86,36 +87,75 @@ Carpeta& carpeta()
     return c;
 }
 
-// The new document's lines counted, then the document deleted (its
-// quantities taken back from its sources) outside the timing: every run
-// passes on the same quantities.
-void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero, int& lineas, int* calculados = nullptr)
+// The lines of the document Numero of the journal and the sum of their
+// quantities, read on the lines' twin (refreshed first), not through the
+// conversion.
+struct Suma {
+    int Lineas = 0;
+    double Cantidad = 0;
+};
+Suma sumaDocumento(TDatosDiario d, const QString& numero)
+{
+    db::TApolloTable* t = Global::Diario_TablaLineasAux(d);
+    t->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(numero, 0, d);
+    Suma s;
+    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next()) {
+        ++s.Lineas;
+        s.Cantidad += t->FieldByName(QStringLiteral("CANTIDAD"))->AsFloat();
+    }
+    return s;
+}
+
+// The new document's lines and quantities (the fewest of the runs), then
+// the document deleted (its quantities taken back from its sources)
+// outside the timing: every run passes on the same quantities.
+void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero, Suma& hecho, int* calculados = nullptr)
 {
     state.PauseTiming();
-    const int n = bench::LineasDocumento(d, numero);
-    lineas = lineas < 0 ? n : std::min(lineas, n);
+    const Suma s = sumaDocumento(d, numero);
+    hecho.Lineas = hecho.Lineas < 0 ? s.Lineas : std::min(hecho.Lineas, s.Lineas);
+    hecho.Cantidad = hecho.Cantidad < 0 ? s.Cantidad : std::min(hecho.Cantidad, s.Cantidad);
     if (calculados)
         *calculados += Global::Diario_TablaCabecera(d)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
     DiarioPresupuestos::BorrarActual(d);
     state.ResumeTiming();
 }
 
+// The figures a run must leave, from the document it starts from: its
+// lines, and its quantities (halved for a half conversion), in tenths.
+void anota(benchmark::State& state, const Suma& hecho, const Suma& origen, double parte)
+{
+    state.counters["lineas"] = hecho.Lineas;
+    state.counters["lineas_esperadas"] = origen.Lineas;
+    state.counters["cantidad_x10"] = std::round(hecho.Cantidad * 10);
+    state.counters["cantidad_esperada_x10"] = std::round(origen.Cantidad * parte * 10);
+}
+
 void BM_PedidoEnteroAAlbaran(benchmark::State& state)
 {
     Carpeta& c = carpeta();
-    int lineas = -1;
+    // The order was made from the whole quote of 100 lines.
+    const Suma pedido = sumaDocumento(dd_Pedidos, kPedido);
+    Suma hecho{-1, -1};
     for (auto _ : state) {
         TDatos_DiarioSeleccion s(dd_Pedidos);
         s.CabeceraAdd(kPedido, 0, true);
         const QString numero = c.Numero();
         FacturarProceso_Ejecutar(numero, true, s);
-        cuentaYBorra(state, dd_Albaranes, numero, lineas);
+        cuentaYBorra(state, dd_Albaranes, numero, hecho);
     }
-    state.counters["lineas"] = lineas;
+    anota(state, hecho, pedido, 1);
+    state.counters["lineas_pedido"] = pedido.Lineas;
 }
 BENCHMARK(BM_PedidoEnteroAAlbaran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 TALVEX_GOAL_MS("BM_PedidoEnteroAAlbaran", "<", 200, "whole order to a delivery note");
-TALVEX_WORK("BM_PedidoEnteroAAlbaran", "lineas", "lines of the delivery note, the fewest of the runs");
+TALVEX_WORK_IS("BM_PedidoEnteroAAlbaran", "lineas_pedido", 100, "lines of the order, those of the quote");
+TALVEX_WORK_EXPECTED("BM_PedidoEnteroAAlbaran", "lineas", "==", "lineas_esperadas",
+                     "lines of the delivery note, those of the order (the fewest of the runs)");
+TALVEX_WORK_EXPECTED("BM_PedidoEnteroAAlbaran", "cantidad_x10", "==", "cantidad_esperada_x10",
+                     "units of the delivery note x10, the order's (the fewest of the runs)");
 
 void BM_MitadPresupuestoAPedido(benchmark::State& state)
 {
@@ -124,7 +164,9 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     c.D->Presupue.Edit();
     c.D->Presupue.FieldByName(QStringLiteral("OKCALC"))->SetAsVariant(false);
     c.D->Presupue.Post();
-    int lineas = -1, calculados = 0;
+    const Suma presupuesto = sumaDocumento(dd_Presupuestos, kPresupuesto);
+    Suma hecho{-1, -1};
+    int calculados = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TDatos_DiarioSeleccion s(dd_Presupuestos);
@@ -134,15 +176,18 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
         state.ResumeTiming();
         const QString numero = c.Numero();
         FacturarProceso_Ejecutar(numero, true, s);
-        cuentaYBorra(state, dd_Pedidos, numero, lineas, &calculados);
+        cuentaYBorra(state, dd_Pedidos, numero, hecho, &calculados);
     }
-    state.counters["lineas"] = lineas;
+    anota(state, hecho, presupuesto, 0.5);
     state.counters["calculados"] = calculados;
 }
 BENCHMARK(BM_MitadPresupuestoAPedido)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 TALVEX_GOAL_MS("BM_MitadPresupuestoAPedido", "<", 1500, "half a quote to an order, recalculated");
-TALVEX_WORK("BM_MitadPresupuestoAPedido", "lineas", "lines of the order, the fewest of the runs");
-TALVEX_WORK("BM_MitadPresupuestoAPedido", "calculados", "orders left calculated");
+TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "lineas", "==", "lineas_esperadas",
+                     "lines of the order, those of the quote (the fewest of the runs)");
+TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "cantidad_x10", "==", "cantidad_esperada_x10",
+                     "units of the order x10, half the quote's (the fewest of the runs)");
+TALVEX_WORK_IS("BM_MitadPresupuestoAPedido", "calculados", 3, "orders left calculated, one a run of the three");
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "store/Data.h"
 
 #include "MaestrosBench.h"
+#include "VidriosBench.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -97,57 +98,83 @@ struct Entorno : bench::Entorno {
 };
 
 // From the entry call to the first page painted and the form closed again.
+// The page is read back from the view: the rows it paints, each with the
+// code of its place in code order (the glasses were written in that order).
 void BM_Vidrios_PrimeraPagina(benchmark::State& state)
 {
     Entorno e;
-    int filas = 0;
+    bench::TFilasVistas vistas;
     e.paso->Accion = [&](TForm& f) {
         auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         bench::Pinta(g->viewport());
-        filas = g->model()->rowCount();
+        vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kVidrios, codigoVidrio);
     };
-    for (auto _ : state)
+    for (auto _ : state) {
+        vistas = {};
         Fichero_Vidrios::Abrir(General::tem_Edit);
-    state.counters["filas"] = filas;
+    }
+    state.counters["filas"] = vistas.Vistas;
+    state.counters["filas_caben"] = vistas.Caben;
+    state.counters["codigos"] = vistas.Bien;
 }
 BENCHMARK(BM_Vidrios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Vidrios_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK("BM_Vidrios_PrimeraPagina", "filas", "rows of the first page");
+TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "codigos", "==", "filas_caben",
+                     "rows showing the first codes in order, all of the page");
+// The browse's grid on a 1366 x 768 screen holds at least 10 rows.
+TALVEX_WORK_AT_LEAST("BM_Vidrios_PrimeraPagina", "filas", 10, "rows painted");
 
 // One family after another chosen in the combo, the first page painted.
+// Each page read back from the view: the first codes of the family in code
+// order, as familiaDe spread them.
 void BM_Vidrios_CambioDeFamilia(benchmark::State& state)
 {
     Entorno e;
+    std::vector<std::vector<QString>> deFamilia(kFamilias);
+    for (int v = 0; v < kVidrios; ++v)
+        deFamilia[size_t(familiaDe(v))].push_back(codigoVidrio(v));
     e.paso->Accion = [&](TForm& f) {
         auto& b = static_cast<TFichero_Vidrios_Form&>(f);
-        int n = 0;
+        int n = 0, paginas = 0;
         for (auto _ : state) {
-            const int entrada = 2 + (n++ % kFamilias);
-            b.EdFamilias->setCurrentIndex(entrada);
+            const int familia = n++ % kFamilias;
+            b.EdFamilias->setCurrentIndex(2 + familia);
             b.EdFamilia_OnClick();
             bench::Pinta(b.Grid->viewport());
+            state.PauseTiming();
+            const std::vector<QString>& codigos = deFamilia[size_t(familia)];
+            const bench::TFilasVistas v = bench::FilasVistas(b.Grid, QStringLiteral("CODIGO"), int(codigos.size()),
+                                                             [&](int r) { return codigos.at(size_t(r)); });
+            paginas += v.Vistas >= 10 && v.Vistas == v.Caben && v.Bien == v.Caben;
+            state.ResumeTiming();
         }
-        state.counters["filas"] = b.Grid->model()->rowCount();
+        state.counters["paginas"] = paginas;
     };
     Fichero_Vidrios::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Vidrios_CambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(40);
 TALVEX_GOAL_MS("BM_Vidrios_CambioDeFamilia", "<", 50, "family chosen, page painted");
-TALVEX_WORK("BM_Vidrios_CambioDeFamilia", "filas", "rows of the last family's page");
+TALVEX_WORK_IS("BM_Vidrios_CambioDeFamilia", "paginas", 40,
+               "pages showing the family's first codes in order, every choice");
 
 // The glass form of one glass: opened, painted, closed.
 void BM_Vidrios_Ficha(benchmark::State& state)
 {
     Entorno e;
-    e.paso->Accion = [](TForm& f) { bench::Pinta(&f); };
+    int mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        bench::Pinta(&f);
+        mostradas += bench::MuestraTexto(f, codigoVidrio(5432));
+    };
     GeneralApollo::Apollo_Busca(&e.data.Vidrios, QStringLiteral("COD"), QStringLiteral("V005432      "));
     for (auto _ : state)
         Fichero_Vidrios_Edit::Abrir(General::rem_Show);
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["mostradas"] = mostradas;
 }
 BENCHMARK(BM_Vidrios_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Vidrios_Ficha", "<", 80, "glass form opened, painted, closed");
-TALVEX_WORK("BM_Vidrios_Ficha", "formas", "forms shown a run");
+TALVEX_WORK_IS("BM_Vidrios_Ficha", "mostradas", 30, "forms showing the glass's code, one a run");
 
 // Inside the form: a family typed and left (its values taken, boxes and
 // grids shown again), another family each time.
@@ -161,10 +188,12 @@ void BM_Vidrios_FichaCambioDeFamilia(benchmark::State& state)
             return;
         int n = 0, tomadas = 0;
         for (auto _ : state) {
-            const QString familia = codigoFamilia(n++ % kFamilias);
+            const int f = n++ % kFamilias;
+            const QString familia = codigoFamilia(f);
             ficha->EdFamilia->setText(familia);
             ficha->Edit_OnExit(ficha->EdFamilia);
-            tomadas += ficha->FDatos->Familia().trimmed() == familia;
+            // The family's values taken: its total thickness, 20 + f.
+            tomadas += ficha->FDatos->Familia().trimmed() == familia && ficha->FDatos->EspesorTotal() == 20 + f;
         }
         state.counters["tomadas"] = tomadas;
     };
@@ -172,7 +201,7 @@ void BM_Vidrios_FichaCambioDeFamilia(benchmark::State& state)
 }
 BENCHMARK(BM_Vidrios_FichaCambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(100);
 TALVEX_GOAL_MS("BM_Vidrios_FichaCambioDeFamilia", "<", 10, "family typed into the form");
-TALVEX_WORK("BM_Vidrios_FichaCambioDeFamilia", "tomadas", "families the glass took");
+TALVEX_WORK_IS("BM_Vidrios_FichaCambioDeFamilia", "tomadas", 100, "families the glass took with their thickness, all");
 
 // A step added to the 200 of a table: the dialog's check, the write, the
 // grid rebuilt and painted (the step removed again between rounds).
@@ -196,7 +225,7 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
             ficha->Tramos->Refresca({vtr_M_Pulido}, true, i);
             bench::Pinta(g->viewport());
             state.PauseTiming();
-            anadidos += tabla.size() == kTramos + 1;
+            anadidos += tabla.size() == kTramos + 1 && g->LinesCount() >= kTramos + 1;
             Datos_Vidrio_Tramos::Delete(tabla, i);
             state.ResumeTiming();
         }
@@ -207,8 +236,8 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
 }
 BENCHMARK(BM_Vidrios_TramoAnadido)->Unit(benchmark::kMillisecond)->Iterations(100);
 TALVEX_GOAL_MS("BM_Vidrios_TramoAnadido", "<", 5, "price step added to 200");
-TALVEX_WORK("BM_Vidrios_TramoAnadido", "anadidos", "steps added to the 200");
-TALVEX_WORK("BM_Vidrios_TramoAnadido", "tramos", "steps left once each is removed again");
+TALVEX_WORK_IS("BM_Vidrios_TramoAnadido", "anadidos", 100, "steps added to the 200 and shown, one a run");
+TALVEX_WORK_IS("BM_Vidrios_TramoAnadido", "tramos", kTramos, "steps left once each is removed again, those written");
 
 // The same with the dialog: opened on the add, its threshold typed, closed with OK.
 void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
@@ -235,7 +264,7 @@ void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
             ficha->Tramos->Refresca({vtr_M_Pulido}, true, item);
             bench::Pinta(g->viewport());
             state.PauseTiming();
-            anadidos += item >= 0 && tabla.size() == kTramos + 1;
+            anadidos += item >= 0 && tabla.size() == kTramos + 1 && g->LinesCount() >= kTramos + 1;
             if (item >= 0)
                 Datos_Vidrio_Tramos::Delete(tabla, item);
             state.ResumeTiming();
@@ -245,7 +274,7 @@ void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
 BENCHMARK(BM_Vidrios_TramoAnadidoConDialogo)->Unit(benchmark::kMillisecond)->Iterations(50);
-TALVEX_WORK("BM_Vidrios_TramoAnadidoConDialogo", "anadidos", "steps added through the dialog");
+TALVEX_WORK_IS("BM_Vidrios_TramoAnadidoConDialogo", "anadidos", 50, "steps added through the dialog and shown, one a run");
 
 // Every glass's base cost raised by an amount (two passes, all written).
 void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
@@ -255,34 +284,67 @@ void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
     c.SetCoste_M2_Change(true);
     c.SetCoste_M2_Como(1);
     c.SetCoste_M2(0.5);
+    const QHash<QString, bench::TVidrioLeido> antes = bench::VidriosLeidos(e.data.CarpetaDatos());
     qsizetype cambiados = 0;
     for (auto _ : state)
         cambiados = c.DoIt().Modificados.size();
+    // On disk: the cost of a glass whose family leaves it free (the odd
+    // families) 0.5 up a run; that of one whose family fixes it (the even
+    // ones) as it was.
+    const QHash<QString, bench::TVidrioLeido> despues = bench::VidriosLeidos(e.data.CarpetaDatos());
+    int subidos = 0, fijos = 0, libres = 0, conCoste = 0;
+    for (int v = 0; v < kVidrios; ++v) {
+        const QString codigo = codigoVidrio(v);
+        const int f = familiaDe(v);
+        if (!antes.contains(codigo) || !despues.contains(codigo))
+            continue;
+        const double coste = despues[codigo].Coste_M2;
+        libres += f % 2 == 1;
+        conCoste += f % 2 == 0;
+        if (f % 2 == 1)
+            subidos += std::abs(coste - antes[codigo].Coste_M2 - 0.5 * double(state.iterations())) < 1e-6;
+        else
+            fijos += coste == antes[codigo].Coste_M2;
+    }
     state.counters["vidrios"] = double(cambiados);
+    state.counters["subidos"] = subidos;
+    state.counters["libres"] = libres;
+    state.counters["fijos"] = fijos;
+    state.counters["con_coste"] = conCoste;
 }
 BENCHMARK(BM_Vidrios_CambioMasivoTodos)->Unit(benchmark::kMillisecond)->Iterations(3);
 TALVEX_GOAL_MS("BM_Vidrios_CambioMasivoTodos", "<", 2000, "bulk change of 10,000 glasses");
-TALVEX_WORK("BM_Vidrios_CambioMasivoTodos", "vidrios", "glasses changed");
+TALVEX_WORK_IS("BM_Vidrios_CambioMasivoTodos", "vidrios", kVidrios, "glasses changed, all those written");
+TALVEX_WORK_EXPECTED("BM_Vidrios_CambioMasivoTodos", "subidos", "==", "libres",
+                     "glasses of the families without a cost whose stored cost rose 0.5 a run, all");
+TALVEX_WORK_EXPECTED("BM_Vidrios_CambioMasivoTodos", "fijos", "==", "con_coste",
+                     "glasses of the families with a cost still holding the family's, all");
 
 // FAM00 saved with a new inherited base cost: the family and its 5,000 glasses.
 void BM_VidriosFam_Guardar5000(benchmark::State& state)
 {
     Entorno e;
     GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM00        "));
+    double coste = 0;
     for (auto _ : state) {
         // Another cost every time, whatever the pass before left.
         TDatos_VidrioFam f;
         VidriosOperaciones::LeeFamilia(&e.data.VidriosFam, f);
-        const double coste = f.Coste_M2() == 30 ? 31 : 30;
+        coste = f.Coste_M2() == 30 ? 31 : 30;
         f.SetCoste_M2_Has(true);
         f.SetCoste_M2(coste);
         VidriosOperaciones::GuardaFamilia(f, false);
     }
-    state.counters["vidrios"] = double(VidriosOperaciones::VidriosDeFamilia(QStringLiteral("FAM00")).size());
+    // On disk: the family's glasses hold the cost it was last saved with.
+    int reescritos = 0;
+    for (const bench::TVidrioLeido& v : bench::VidriosLeidos(e.data.CarpetaDatos()))
+        reescritos += v.Familia == QStringLiteral("FAM00") && v.Coste_M2 == coste;
+    state.counters["vidrios"] = reescritos;
 }
 BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 TALVEX_GOAL_MS("BM_VidriosFam_Guardar5000", "<", 2000, "family of 5,000 saved");
-TALVEX_WORK("BM_VidriosFam_Guardar5000", "vidrios", "glasses of the family rewritten");
+// familiaDe puts the first half of the glasses in FAM00.
+TALVEX_WORK_IS("BM_VidriosFam_Guardar5000", "vidrios", kVidrios / 2, "glasses of the family holding its new cost, all");
 
 // FAM00's code changed (and back): the family and its 5,000 glasses.
 void BM_VidriosFam_Renombrar5000(benchmark::State& state)
@@ -296,7 +358,7 @@ void BM_VidriosFam_Renombrar5000(benchmark::State& state)
         const QString a = n++ % 2 ? QStringLiteral("FAM00") : QStringLiteral("FAMXX");
         VidriosOperaciones::Renombrar(m, a);
         state.PauseTiming();
-        const int v = int(VidriosOperaciones::VidriosDeFamilia(a).size());
+        const int v = bench::VidriosDeFamiliaLeidos(e.data.CarpetaDatos(), a);
         movidos = movidos < 0 ? v : std::min(movidos, v);
         state.ResumeTiming();
     }
@@ -306,42 +368,53 @@ void BM_VidriosFam_Renombrar5000(benchmark::State& state)
 }
 BENCHMARK(BM_VidriosFam_Renombrar5000)->Unit(benchmark::kMillisecond)->Iterations(4);
 TALVEX_GOAL_MS("BM_VidriosFam_Renombrar5000", "<", 2000, "family of 5,000 renamed");
-TALVEX_WORK("BM_VidriosFam_Renombrar5000", "vidrios", "glasses under the new code, the fewest of the runs");
+TALVEX_WORK_IS("BM_VidriosFam_Renombrar5000", "vidrios", kVidrios / 2,
+               "glasses under the new code on disk, the fewest of the runs: all of the family");
 
 // Each dialog opened, painted and closed.
-void abreDialogo(benchmark::State& state, const std::function<bool()>& abre)
+void abreDialogo(benchmark::State& state, const std::function<bool()>& abre, const QString& texto)
 {
     Entorno e;
     GeneralApollo::Apollo_Busca(&e.data.Vidrios, QStringLiteral("COD"), QStringLiteral("V005432      "));
     GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM03        "));
-    e.paso->Accion = [](TForm& f) { bench::Pinta(&f); };
+    int mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        bench::Pinta(&f);
+        mostradas += !texto.isEmpty() ? bench::MuestraTexto(f, texto) : f.isVisible();
+    };
     for (auto _ : state)
         abre();
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["mostradas"] = mostradas;
 }
-void BM_Dialogo_CambioMasivoVidrios(benchmark::State& state) { abreDialogo(state, &Fichero_Vidrios_Calc::Abrir); }
-void BM_Dialogo_CambioMasivoFamilias(benchmark::State& state) { abreDialogo(state, &Fichero_VidriosFam_Calc::Abrir); }
-void BM_Dialogo_CopiaVidrio(benchmark::State& state) { abreDialogo(state, &Fichero_Vidrios_Copy::Abrir); }
-void BM_Dialogo_RenombrarFamilia(benchmark::State& state) { abreDialogo(state, &Fichero_VidriosFam_Rename::Abrir); }
+void BM_Dialogo_CambioMasivoVidrios(benchmark::State& state) { abreDialogo(state, &Fichero_Vidrios_Calc::Abrir, {}); }
+void BM_Dialogo_CambioMasivoFamilias(benchmark::State& state) { abreDialogo(state, &Fichero_VidriosFam_Calc::Abrir, {}); }
+void BM_Dialogo_CopiaVidrio(benchmark::State& state)
+{
+    abreDialogo(state, &Fichero_Vidrios_Copy::Abrir, codigoVidrio(5432));
+}
+void BM_Dialogo_RenombrarFamilia(benchmark::State& state)
+{
+    abreDialogo(state, &Fichero_VidriosFam_Rename::Abrir, codigoFamilia(3));
+}
 void BM_Dialogo_FichaFamilia(benchmark::State& state)
 {
-    abreDialogo(state, [] { return Fichero_VidriosFam_Edit::Abrir(General::rem_Show); });
+    abreDialogo(state, [] { return Fichero_VidriosFam_Edit::Abrir(General::rem_Show); }, codigoFamilia(3));
 }
 BENCHMARK(BM_Dialogo_CambioMasivoVidrios)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoVidrios", "<", 50, "dialog opened, painted, closed");
-TALVEX_WORK("BM_Dialogo_CambioMasivoVidrios", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_Dialogo_CambioMasivoVidrios", "mostradas", 20, "dialogs shown, one a run");
 BENCHMARK(BM_Dialogo_CambioMasivoFamilias)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoFamilias", "<", 50, "dialog opened, painted, closed");
-TALVEX_WORK("BM_Dialogo_CambioMasivoFamilias", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_Dialogo_CambioMasivoFamilias", "mostradas", 20, "dialogs shown, one a run");
 BENCHMARK(BM_Dialogo_CopiaVidrio)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_CopiaVidrio", "<", 50, "dialog opened, painted, closed");
-TALVEX_WORK("BM_Dialogo_CopiaVidrio", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_Dialogo_CopiaVidrio", "mostradas", 20, "dialogs showing the glass's code, one a run");
 BENCHMARK(BM_Dialogo_RenombrarFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_RenombrarFamilia", "<", 50, "dialog opened, painted, closed");
-TALVEX_WORK("BM_Dialogo_RenombrarFamilia", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_Dialogo_RenombrarFamilia", "mostradas", 20, "dialogs showing the family's code, one a run");
 BENCHMARK(BM_Dialogo_FichaFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Dialogo_FichaFamilia", "<", 50, "dialog opened, painted, closed");
-TALVEX_WORK("BM_Dialogo_FichaFamilia", "formas", "dialogs shown a run");
+TALVEX_WORK_IS("BM_Dialogo_FichaFamilia", "mostradas", 20, "forms showing the family's code, one a run");
 
 } // namespace
 

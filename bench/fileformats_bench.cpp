@@ -32,40 +32,80 @@ QByteArray conditionsDocument(int items)
     return bytes;
 }
 
+// What a read document holds, walked key by key: every key, the conditions
+// whose description came back as written (escapes undone) and the sum of
+// their discounts.
+struct XmlContents {
+    int keys = 0;
+    int descriptions = 0;
+    double discounts = 0;
+    void walk(const TFileXml_Key* k)
+    {
+        ++keys;
+        if (k->Name.startsWith(QLatin1String("Condicion"))) {
+            const QString i = k->Name.mid(9);
+            const QString* d = k->FindAttribute(QStringLiteral("Descripcion"));
+            descriptions += d && *d == QStringLiteral("Descuento & portes <%1>").arg(i);
+            discounts += k->GetAttribute_Double(QStringLiteral("Dto"));
+        }
+        for (int i = 0; i < k->SubkeysCount(); ++i)
+            walk(k->Subkey(i));
+    }
+};
+
 void BM_XmlRead(benchmark::State& state)
 {
-    const QByteArray bytes = conditionsDocument(int(state.range(0)));
-    int keys = 0;
+    const int items = int(state.range(0));
+    const QByteArray bytes = conditionsDocument(items);
+    TFileXml x;
     for (auto _ : state) {
-        TFileXml x;
+        x.Clear();
         x.LoadFrom_Bytes(bytes);
-        keys = x.KeysCount();
     }
-    state.counters["keys"] = keys;
+    XmlContents c;
+    for (int i = 0; i < x.KeysCount(); ++i)
+        c.walk(x.Keys(i));
+    state.counters["keys"] = c.keys;
+    state.counters["descriptions"] = c.descriptions;
+    state.counters["discount_sum"] = c.discounts;
+    // The document conditionsDocument wrote: the xml instruction, Document,
+    // Cabecera and one key a condition; discounts 0.25 i for i < items.
+    state.counters["keys_written"] = items + 3;
+    state.counters["descriptions_written"] = items;
+    state.counters["discount_sum_written"] = 0.25 * items * (items - 1) / 2;
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_XmlRead)->Arg(10)->Arg(1000);
-TALVEX_WORK("BM_XmlRead", "keys", "keys read");
+TALVEX_WORK_EXPECTED("BM_XmlRead", "keys", "==", "keys_written", "keys read, those written");
+TALVEX_WORK_EXPECTED("BM_XmlRead", "descriptions", "==", "descriptions_written",
+                     "descriptions read back as written");
+TALVEX_WORK_EXPECTED("BM_XmlRead", "discount_sum", "==", "discount_sum_written", "sum of the discounts read");
 
 void BM_XmlWrite(benchmark::State& state)
 {
+    const QByteArray source = conditionsDocument(int(state.range(0)));
     TFileXml x;
-    x.LoadFrom_Bytes(conditionsDocument(int(state.range(0))));
-    qint64 size = 0;
+    x.LoadFrom_Bytes(source);
+    QByteArray bytes;
     for (auto _ : state) {
-        QByteArray bytes;
+        bytes.clear();
         x.SaveTo_Bytes(bytes);
-        size = bytes.size();
     }
-    state.counters["bytes"] = double(size);
-    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["bytes"] = double(bytes.size());
+    // A document read and written again is the document it was read from.
+    state.counters["bytes_read"] = double(source.size());
+    state.counters["same_bytes"] = bytes == source;
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_XmlWrite)->Arg(10)->Arg(1000);
-TALVEX_WORK("BM_XmlWrite", "bytes", "bytes written");
+TALVEX_WORK_EXPECTED("BM_XmlWrite", "bytes", "==", "bytes_read", "bytes written, those of the document read");
+TALVEX_WORK_IS("BM_XmlWrite", "same_bytes", 1, "the document written byte for byte as read");
 
 void BM_BinaryRecord(benchmark::State& state)
 {
     double read = 0;
+    qint64 longs = 0;
+    int names = 0;
     for (auto _ : state) {
         TFileBinary f;
         f.SetCharFormat(fcf_Ansi8);
@@ -78,18 +118,27 @@ void BM_BinaryRecord(benchmark::State& state)
         }
         f.SetPosition(10);
         double sum = 0;
+        qint64 sumLongs = 0;
+        int same = 0;
         for (int i = 0; i < 1000; ++i) {
-            f.Read_String();
+            same += f.Read_String() == QLatin1String("Perfil marco 60mm");
             sum += f.Read_Double();
-            f.Read_Longint();
+            sumLongs += f.Read_Longint();
         }
         benchmark::DoNotOptimize(sum);
         read = sum;
+        longs = sumLongs;
+        names = same;
     }
     state.counters["sum"] = read;
+    state.counters["longs"] = double(longs);
+    state.counters["names"] = names;
 }
 BENCHMARK(BM_BinaryRecord);
-TALVEX_WORK("BM_BinaryRecord", "sum", "sum of the numbers read back");
+// Written: 1.5 i and i for i < 1000, and the same name 1,000 times.
+TALVEX_WORK_IS("BM_BinaryRecord", "sum", 1.5 * 999 * 1000 / 2, "sum of the doubles read back, 1.5 x 0..999");
+TALVEX_WORK_IS("BM_BinaryRecord", "longs", 999 * 1000 / 2, "sum of the integers read back, 0..999");
+TALVEX_WORK_IS("BM_BinaryRecord", "names", 1000, "names read back as written");
 
 void BM_IniText(benchmark::State& state)
 {
@@ -99,16 +148,28 @@ void BM_IniText(benchmark::State& state)
             ini.SetValue_Integer(QStringLiteral("Seccion%1").arg(s), QStringLiteral("Clave%1").arg(i), i);
     QByteArray bytes;
     ini.SaveTo_Bytes(bytes, false);
-    qsizetype sections = 0;
+    TFileIni back;
     for (auto _ : state) {
-        TFileIni back;
+        back.Clear();
         back.LoadFrom_Bytes(bytes, false);
-        sections = back.Sections().size();
     }
-    state.counters["sections"] = double(sections);
+    // What came back, item by item, through the getters.
+    int items = 0;
+    qint64 sum = 0;
+    for (const TFileIni_Section& s : back.Sections())
+        for (const TFileIni_Item& i : s.Items) {
+            ++items;
+            sum += back.GetValue_Integer(s.Section, i.Item);
+        }
+    state.counters["sections"] = double(back.Sections().size());
+    state.counters["items"] = items;
+    state.counters["sum"] = double(sum);
 }
 BENCHMARK(BM_IniText);
-TALVEX_WORK("BM_IniText", "sections", "sections read back");
+// Written: 10 sections of 20 items, item i holding i.
+TALVEX_WORK_IS("BM_IniText", "sections", 10, "sections read back");
+TALVEX_WORK_IS("BM_IniText", "items", 200, "items read back");
+TALVEX_WORK_IS("BM_IniText", "sum", 10 * 19 * 20 / 2, "sum of the values read back, 10 x 0..19");
 
 } // namespace
 

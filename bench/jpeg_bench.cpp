@@ -99,22 +99,56 @@ void freshPages()
 #endif
 }
 
+// Our picture against Qt's of the same bytes (decoded once, untimed): the
+// pixels whose channels are each within 3 of Qt's (the inverse transforms and
+// the chroma upsampling round apart, by 3 at most on these pictures). A
+// decoder that drops blocks or rows, or mixes up the colours, falls short of
+// all of them.
+qint64 alike(const QImage& mine, const QImage& qt)
+{
+    const QImage ours = mine.convertToFormat(QImage::Format_RGB32);
+    qint64 n = 0;
+    if (ours.size() == qt.size())
+        for (int y = 0; y < qt.height(); ++y) {
+            const QRgb* a = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
+            const QRgb* b = reinterpret_cast<const QRgb*>(qt.constScanLine(y));
+            for (int x = 0; x < qt.width(); ++x) {
+                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                n += d <= 3;
+            }
+        }
+    return n;
+}
+
+QImage qtPicture(const QByteArray& data)
+{
+    return QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB32);
+}
+
 void BM_FastJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
-    qint64 pixels = 0;
+    const QImage qt = qtPicture(data);
+    qint64 pixels = 0, same = 0;
     for (auto _ : state) {
         state.PauseTiming();
         freshPages();
         state.ResumeTiming();
         QImage img = FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()));
         benchmark::DoNotOptimize(img.bits());
+        state.PauseTiming();
         pixels = qint64(img.width()) * img.height();
+        same = alike(img, qt);
+        state.ResumeTiming();
     }
     state.counters["pixels"] = double(pixels);
+    state.counters["alike"] = double(same);
+    state.counters["pixels_qt"] = double(qint64(qt.width()) * qt.height());
 }
 BENCHMARK(BM_FastJpegDecoder)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_FastJpegDecoder", "pixels", "pixels decoded");
+TALVEX_WORK_IS("BM_FastJpegDecoder", "pixels", 4000 * 3000, "pixels decoded, those of the 4000 x 3000 picture");
+TALVEX_WORK_EXPECTED("BM_FastJpegDecoder", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 void BM_QtJpegDecoder(benchmark::State& state)
 {
@@ -131,7 +165,7 @@ void BM_QtJpegDecoder(benchmark::State& state)
     state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_QtJpegDecoder)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_QtJpegDecoder", "pixels", "pixels decoded");
+TALVEX_WORK_IS("BM_QtJpegDecoder", "pixels", 4000 * 3000, "pixels decoded, those of the 4000 x 3000 picture");
 
 double threadCpuMs()
 {
@@ -146,26 +180,35 @@ double threadCpuMs()
 // program decodes.  Counter "pixels": what both decoded in the last turn.
 void decodeInTurns(benchmark::State& state, const QByteArray& data, bool fresh)
 {
+    const QImage reference = qtPicture(data);
     double ours = 0, qt = 0;
     bool oursFirst = true;
-    qint64 pixels = 0;
+    qint64 pixels = 0, same = 0;
     for (auto _ : state) {
         pixels = 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool mine = (turn == 0) == oursFirst;
             if (fresh)
                 freshPages();
-            const double t0 = threadCpuMs();
+            double t0 = threadCpuMs();
             {
                 const QImage img = mine ? FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()))
                                         : QImage::fromData(data, "JPEG");
                 benchmark::DoNotOptimize(img.bits());
                 pixels += qint64(img.width()) * img.height();
+                if (mine) {
+                    // Not timed: our picture against Qt's.
+                    const double t1 = threadCpuMs();
+                    same = alike(img, reference);
+                    t0 += threadCpuMs() - t1;
+                }
             }
             (mine ? ours : qt) += threadCpuMs() - t0;
         }
         oursFirst = !oursFirst;
     }
+    state.counters["alike"] = double(same);
+    state.counters["pixels_qt"] = double(qint64(reference.width()) * reference.height());
     const double n = double(state.iterations());
     state.counters["ours_ms"] = ours / n;
     state.counters["qt_ms"] = qt / n;
@@ -178,7 +221,8 @@ void BM_JpegDecoderRatio(benchmark::State& state)
     decodeInTurns(state, photo(), true);
 }
 BENCHMARK(BM_JpegDecoderRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
-TALVEX_WORK("BM_JpegDecoderRatio", "pixels", "pixels decoded by both");
+TALVEX_WORK_IS("BM_JpegDecoderRatio", "pixels", 2 * 4000 * 3000, "pixels decoded by both, twice 4000 x 3000");
+TALVEX_WORK_EXPECTED("BM_JpegDecoderRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 // Pixel buffers from the heap, kept there when freed: the decoding alone is
 // timed, not the first touch of fresh pages. The settings stay for the rest
@@ -198,7 +242,8 @@ void BM_JpegDecodeWorkRatio(benchmark::State& state)
     decodeInTurns(state, photo(2000, 1500), false);
 }
 BENCHMARK(BM_JpegDecodeWorkRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
-TALVEX_WORK("BM_JpegDecodeWorkRatio", "pixels", "pixels decoded by both");
+TALVEX_WORK_IS("BM_JpegDecodeWorkRatio", "pixels", 2 * 2000 * 1500, "pixels decoded by both, twice 2000 x 1500");
+TALVEX_WORK_EXPECTED("BM_JpegDecodeWorkRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 // The goal: at most 1.1 × Qt on a photograph-like picture, decoding alone.
 void BM_JpegDecodeNoisyRatio(benchmark::State& state)
@@ -210,7 +255,8 @@ void BM_JpegDecodeNoisyRatio(benchmark::State& state)
 }
 BENCHMARK(BM_JpegDecodeNoisyRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 TALVEX_GOAL_COUNTER("BM_JpegDecodeNoisyRatio", "ratio", "<=", 1.1, "decoding alone against Qt");
-TALVEX_WORK("BM_JpegDecodeNoisyRatio", "pixels", "pixels decoded by both");
+TALVEX_WORK_IS("BM_JpegDecodeNoisyRatio", "pixels", 2 * 4000 * 3000, "pixels decoded by both, twice 4000 x 3000");
+TALVEX_WORK_EXPECTED("BM_JpegDecodeNoisyRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 } // namespace
 

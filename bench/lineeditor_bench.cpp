@@ -51,6 +51,34 @@ int elementos(const bench::FormaLineaEstructura& f)
     return n;
 }
 
+// The catalogue structure of demo number N read apart from the editor: its
+// record found on the catalogue's twin, its blob loaded into a structure of
+// its own (calculated when Calcula). Elements in use, and the profile lines
+// of its cut list; -1 when the code is not in the catalogue.
+struct Catalogo {
+    int elementos = -1, perfiles = -1;
+};
+
+Catalogo catalogo(int N, bool Calcula)
+{
+    Catalogo r;
+    db::TApolloTable& t = bench::CarpetaLinea().D.EstructuAUX;
+    t.Refresh();
+    if (!GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"), Demo::EstructurasDemo()[size_t(N)].Codigo.leftJustified(15)))
+        return r;
+    TEstructura est;
+    est.LoadFromField(t.FieldByName(QStringLiteral("ESTRUCTURA")), false, true);
+    r.elementos = 0;
+    for (int i = 0; i < est.Elementos().Count(); ++i)
+        r.elementos += est.Elementos().EnUso(i) ? 1 : 0;
+    if (Calcula) {
+        QStringList avisos;
+        est.Calcular(avisos);
+        r.perfiles = est.CalcOk() ? est.DesPerfiles().Count() : 0;
+    }
+    return r;
+}
+
 void BM_Abrir(benchmark::State& state)
 {
     int n = 0;
@@ -64,16 +92,19 @@ void BM_Abrir(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["elementos"] = n;
+    state.counters["elementos_catalogo"] = catalogo(int(state.range(0)), false).elementos;
 }
 BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_Abrir", "<", 150, "opening to edit");
 TALVEX_WORK("BM_Abrir", "elementos", "elements of the structure opened");
+TALVEX_WORK_EXPECTED("BM_Abrir", "elementos", "==", "elementos_catalogo", "elements shown, those of the catalogue's blob");
 
 // Each Save writes the catalogue record; the record found is written back
 // at the end, so the next pass opens and saves the same one.
 void BM_Guardar(benchmark::State& state)
 {
     const bench::RegistroEstructura antes(int(state.range(0)));
+    const int elementos = catalogo(int(state.range(0)), false).elementos;
     auto f = abre(int(state.range(0)), state);
     if (!f)
         return;
@@ -86,12 +117,18 @@ void BM_Guardar(benchmark::State& state)
         state.ResumeTiming();
     }
     bench::CierraLineaEstructura(f);
+    // What the saves left in the record, read back on the twin.
+    state.counters["elementos_guardados"] = catalogo(int(state.range(0)), false).elementos;
+    state.counters["elementos_antes"] = elementos;
     antes.Restaura();
-    state.counters["guardadas"] = double(guardadas) / double(state.iterations());
+    state.counters["guardadas"] = guardadas;
 }
-BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+// A fixed number of saves: the count is the same each pass.
+BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Guardar", "<", 50, "Save with every field rule");
-TALVEX_WORK("BM_Guardar", "guardadas", "saves posted, a share of the runs");
+TALVEX_WORK_IS("BM_Guardar", "guardadas", 20, "saves posted, one a run");
+TALVEX_WORK_EXPECTED("BM_Guardar", "elementos_guardados", "==", "elementos_antes",
+                     "elements of the saved record, those it had");
 
 void BM_CalcularYRefrescar(benchmark::State& state)
 {
@@ -104,10 +141,13 @@ void BM_CalcularYRefrescar(benchmark::State& state)
     }
     state.counters["perfiles"] = f->FEstructura->CalcOk() ? f->FEstructura->DesPerfiles().Count() : 0;
     bench::CierraLineaEstructura(f);
+    state.counters["perfiles_catalogo"] = catalogo(int(state.range(0)), true).perfiles;
 }
 BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CalcularYRefrescar", "<", 30, "Calcular and refresh");
 TALVEX_WORK("BM_CalcularYRefrescar", "perfiles", "profile cuts of the calculated structure");
+TALVEX_WORK_EXPECTED("BM_CalcularYRefrescar", "perfiles", "==", "perfiles_catalogo",
+                     "profile lines, those of the catalogue's structure calculated apart");
 
 // ActualizaControles on the "Datos 0" page: the state read, the rules, every
 // control of the data pages set. Goal < 1 ms.
@@ -130,7 +170,8 @@ void BM_ActualizaControles(benchmark::State& state)
 }
 BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_ActualizaControles", "<", 1000, "ActualizaControles");
-TALVEX_WORK("BM_ActualizaControles", "controles", "controls of Datos 0 shown");
+// A catalogue line shows every control of "Datos 0": the 28 of its list.
+TALVEX_WORK_IS("BM_ActualizaControles", "controles", 28, "controls of Datos 0 shown, all of them");
 
 // The rules alone for a quote line.
 void BM_AspectoLinea(benchmark::State& state)
@@ -160,19 +201,21 @@ void BM_AnchoAVista(benchmark::State& state)
     db::TField* ancho = f->FTabla->FieldByName(QStringLiteral("ANCHO"));
     const int base = ancho->AsInteger();
     int n = 0, tomados = 0;
+    // The width each run types, apart from the field: base, base + 10, ...
+    int ultimo = base;
     for (auto _ : state) {
         ancho->SetAsInteger(base + (++n % 2) * 10);
         benchmark::DoNotOptimize(f->FControlDat0->grab());
-        tomados += std::lround(f->FEstructura->Ancho()) == ancho->AsInteger();
+        ultimo = base + (n % 2) * 10;
+        tomados += std::lround(f->FEstructura->Ancho()) == ultimo;
     }
-    if (std::lround(f->FEstructura->Ancho()) != ancho->AsInteger())
-        state.SkipWithError("la estructura no tomó el ancho");
-    state.counters["tomados"] = double(tomados) / double(state.iterations());
+    state.counters["tomados"] = tomados;
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+// A fixed number of widths typed: the count is the same each pass.
+BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(40);
 TALVEX_GOAL_MS("BM_AnchoAVista", "<", 16, "width typed to the redrawn preview");
-TALVEX_WORK("BM_AnchoAVista", "tomados", "widths the structure took, a share of the runs");
+TALVEX_WORK_IS("BM_AnchoAVista", "tomados", 40, "widths the structure took, one a width typed");
 
 } // namespace
 

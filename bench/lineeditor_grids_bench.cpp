@@ -74,14 +74,12 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
         return;
     for (auto _ : state)
         f->ActualizaGrids({2}, true, -1);
-    if (f->Desp_Grid->LinesCount() != 500)
-        state.SkipWithError("la lista no tiene 500 filas");
     state.counters["filas"] = f->Desp_Grid->LinesCount();
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ReconstruyeDespiece500", "<", 10, "cut-list grid rebuilt");
-TALVEX_WORK("BM_ReconstruyeDespiece500", "filas", "rows of the rebuilt grid");
+TALVEX_WORK_IS("BM_ReconstruyeDespiece500", "filas", 500, "rows of the rebuilt grid, the 500 profiles llena500 adds");
 
 // The rebuild and the first paint of the visible rows after it.
 void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
@@ -97,7 +95,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_ReconstruyeYPintaDespiece500", "filas", "rows of the rebuilt grid");
+TALVEX_WORK_IS("BM_ReconstruyeYPintaDespiece500", "filas", 500, "rows of the rebuilt grid, the 500 profiles llena500 adds");
 
 // One frame: the grid scrolled by a few rows and painted whole (texts and
 // cut figures). 1000 / ms per frame = frames a second.
@@ -109,20 +107,36 @@ void BM_DesplazaYPinta(benchmark::State& state)
     f->ActualizaGrids({2}, true, 0);
     QApplication::processEvents();
     QScrollBar* sb = f->Desp_Grid->verticalScrollBar();
+    const int maximo = std::max(1, sb->maximum());
     int v = 0, desplazadas = 0;
     for (auto _ : state) {
         const int antes = sb->value();
-        v = (v + 3) % std::max(1, sb->maximum());
+        v = (v + 3) % maximo;
         sb->setValue(v);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
         desplazadas += sb->value() != antes;
     }
-    state.counters["desplazadas"] = double(desplazadas) / double(state.iterations());
+    // The frames whose position differs from the one before, stepping 3 at
+    // a time from the top and wrapping at the scroll range.
+    int esperadas = 0;
+    for (int i = 0, antes = 0, w = 0; i < int(state.iterations()); ++i) {
+        w = (w + 3) % maximo;
+        esperadas += w != antes;
+        antes = w;
+    }
+    state.counters["desplazadas"] = desplazadas;
+    state.counters["desplazadas_esperadas"] = esperadas;
+    state.counters["maximo"] = sb->maximum();
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond);
+// A fixed number of frames: the count is the same each pass.
+BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_DesplazaYPinta", "<", 16.7, "a scrolled frame (60 a second)");
-TALVEX_WORK_VARIES("BM_DesplazaYPinta", "desplazadas", "frames that scrolled, a share");
+TALVEX_WORK("BM_DesplazaYPinta", "desplazadas", "frames that scrolled");
+TALVEX_WORK_EXPECTED("BM_DesplazaYPinta", "desplazadas", "==", "desplazadas_esperadas",
+                     "frames that scrolled, every step of 3 rows within the range");
+// 500 rows, a screenful less, to scroll over.
+TALVEX_WORK_AT_LEAST("BM_DesplazaYPinta", "maximo", 400, "scroll range of the 500 rows");
 
 // A contents row picked: the view's place and highlight, the profile's name
 // and its picture read from the profiles' master.
@@ -159,13 +173,14 @@ void BM_SeleccionaFila(benchmark::State& state)
         f->Cont_Grid->SetLineSelected(++i % n);
         conImagen += f->Cont_Grid_Imagen->Picture().Empty() ? 0 : 1;
     }
-    // The share of selections that showed a picture.
-    state.counters["con_imagen"] = benchmark::Counter(conImagen, benchmark::Counter::kAvgIterations);
+    state.counters["con_imagen"] = conImagen;
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond);
+// A fixed number of selections; every row of the contents grid is one of the
+// structure's profiles, each given a drawing above: each shows a picture.
+BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_SeleccionaFila", "<", 5, "row selected with its picture");
-TALVEX_WORK_VARIES("BM_SeleccionaFila", "con_imagen", "selections that showed a picture, a share");
+TALVEX_WORK_IS("BM_SeleccionaFila", "con_imagen", 200, "selections that showed a picture, every one");
 
 } // namespace
 

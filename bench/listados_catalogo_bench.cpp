@@ -9,6 +9,7 @@
 // pages the layout needs for them.
 #include "BenchGoals.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
+#include "foundation/enums/Enums_Accessories.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "listings/catalogo/Listado_Fichero_Accesorios.h"
 #include "listings/catalogo/Listado_Fichero_Perfiles.h"
@@ -170,12 +171,23 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
         minimas = bench::paginasMinimas(f->ReportPuntos, kPerfilesConPuntos);
     }
     state.counters["perfiles"] = leidos;
-    if (minimas >= 0)
-        bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoPerfil, minimas);
+    if (minimas < 0)
+        return;
+    const QString pdf = bench::ultimoListado(QStringLiteral("pdf"));
+    bench::anotaLeido(state, pdf, kCodigoPerfil, minimas);
+    // The points printed under a heading for each case of each profile.
+    QStringList casos;
+    for (const TDatosPerfilPunto_Caso caso : {dptcAcoplaPerfil, dptcCorteRecto90, dptcPuntoMedio})
+        casos << DatosPerfilPunto_Caso_Texto(caso, 0);
+    QString error;
+    state.counters["casos"] = bench::vecesEnPdf(pdf, casos, error);
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Puntos_PDF", "<", 3, "points of 2,000 profiles to PDF");
-TALVEX_WORK("BM_Listado_Perfiles_Puntos_PDF", "perfiles", "profiles read");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "perfiles", kPerfiles, "profiles read, every one of the table");
+// Each profile given points has them in three cases (couplings, a cut, a mid point).
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "casos", kPerfilesConPuntos * 3,
+               "case headings in the PDF's text, the three of each profile given points");
 TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "documentos", kPerfilesConPuntos,
                "profiles with points in the PDF's text, those given points");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas", ">=", "paginas_minimas",

@@ -79,22 +79,32 @@ void pinta(QWidget* w)
 }
 
 // From the entry call to the first page painted and the form closed again.
+// The page is read back from the view: the rows it paints, each with the
+// code of its place in code order (the boxes were written in that order).
 void BM_Cajones_PrimeraPagina(benchmark::State& state)
 {
     Entorno e;
-    int filas = 0;
+    bench::TFilasVistas vistas;
     e.paso->Accion = [&](TForm& f) {
         auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         pinta(g->viewport());
-        filas = g->model()->rowCount();
+        vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kCajones, codigoCajon);
     };
-    for (auto _ : state)
+    for (auto _ : state) {
+        vistas = {};
         Fichero_Cajones::Abrir(General::tem_Edit);
-    state.counters["filas"] = filas;
+    }
+    state.counters["filas"] = vistas.Vistas;
+    state.counters["filas_caben"] = vistas.Caben;
+    state.counters["codigos"] = vistas.Bien;
 }
 BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Cajones_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK("BM_Cajones_PrimeraPagina", "filas", "rows of the first page");
+TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "codigos", "==", "filas_caben",
+                     "rows showing the first codes in order, all of the page");
+// The browse's grid on a 1366 x 768 screen holds at least 10 rows.
+TALVEX_WORK_AT_LEAST("BM_Cajones_PrimeraPagina", "filas", 10, "rows painted");
 
 // Steps inside one open browse: End (the last page painted) and one
 // keystroke of the search (a code's next character, the page painted).
@@ -116,17 +126,28 @@ void BM_Cajones_Fin(benchmark::State& state)
             g->RunButton(mdgb_Last);
             pinta(g->viewport());
         }
+        // The last page read back from the view: its rows the last codes, in order.
+        const int vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kCajones, codigoCajon).Vistas;
+        const bench::TFilasVistas fin = bench::FilasVistas(
+            g, QStringLiteral("CODIGO"), kCajones, [&](int r) { return codigoCajon(kCajones - vistas + r); });
         s.counters["ultimo"] = g->DataSet()->RecNo();
+        s.counters["filas"] = fin.Vistas;
+        s.counters["codigos"] = fin.Bien;
     });
 }
 BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Cajones_Fin", "<", 50, "End");
-TALVEX_WORK("BM_Cajones_Fin", "ultimo", "record reached by End");
+// The boxes were appended in code order: the last code is the last record.
+TALVEX_WORK_IS("BM_Cajones_Fin", "ultimo", kCajones, "record reached by End, the last box's");
+TALVEX_WORK_EXPECTED("BM_Cajones_Fin", "codigos", "==", "filas", "rows showing the last codes in order, all of the page");
+TALVEX_WORK_AT_LEAST("BM_Cajones_Fin", "filas", 10, "rows painted on the last page");
 
+// The code "CAJ0" and digit d lead to box CAJ0d0000, record 10,000 d + 1,
+// and its row into view.
 void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
 {
     enElBrowse(state, [](TMyDbGrid* g, benchmark::State& s) {
-        int n = 0;
+        int n = 0, encontrados = 0;
         for (auto _ : s) {
             s.PauseTiming();
             // "CAJ0" typed, then the measured key: a different fifth character each time.
@@ -142,27 +163,38 @@ void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
             QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, tecla);
             QApplication::sendEvent(g, &k);
             pinta(g->viewport());
+            s.PauseTiming();
+            const int d = tecla.toInt();
+            encontrados += g->DataSet()->RecNo() == 10000 * d + 1
+                           && g->DataSet()->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed()
+                                  == codigoCajon(10000 * d)
+                           && bench::FilaActualVista(g);
+            s.ResumeTiming();
         }
-        s.counters["registro"] = g->DataSet()->RecNo();
+        s.counters["encontrados"] = encontrados;
     });
 }
 BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_Cajones_TeclaDeBusqueda", "<", 20, "a search keystroke");
-TALVEX_WORK("BM_Cajones_TeclaDeBusqueda", "registro", "record the last search reached");
+TALVEX_WORK_IS("BM_Cajones_TeclaDeBusqueda", "encontrados", 10, "keystrokes that reached the first box of the code typed, its row in view, all 10");
 
 // The record form of one box: opened, painted, closed.
 void BM_Cajones_Ficha(benchmark::State& state)
 {
     Entorno e;
-    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    int mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        mostradas += bench::MuestraTexto(f, codigoCajon(54321));
+    };
     GeneralApollo::Apollo_Busca(&e.data.Cajones, QStringLiteral("COD"), codigoCajon(54321));
     for (auto _ : state)
         Fichero_Cajones_Edit::Abrir(General::rem_Show);
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["mostradas"] = mostradas;
 }
 BENCHMARK(BM_Cajones_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Cajones_Ficha", "<", 50, "record form opened, painted, closed");
-TALVEX_WORK("BM_Cajones_Ficha", "formas", "forms shown a run");
+TALVEX_WORK_IS("BM_Cajones_Ficha", "mostradas", 50, "forms showing the box's code, one a run");
 
 // The uses of a customer's code over 100,000 quote headers, by tag.
 void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
@@ -174,12 +206,16 @@ void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
         const TMaestro_Usos u = Maestro_BuscaUsos(clientes, QStringLiteral("%1").arg(1 + (n++ * 37) % 5000, 9, 10, QLatin1Char('0')));
         usos += u.CuentaDocumentos.value(0);
     }
-    state.counters["cabeceras"] = e.data.Presupue.RecordCount();
+    int esperados = 0;
+    for (int i = 0; i < n; ++i)
+        esperados += bench::CabecerasDeCliente(kCabeceras, 1 + (i * 37) % 5000);
     state.counters["usos"] = usos;
+    state.counters["usos_escritos"] = esperados;
 }
 BENCHMARK(BM_DondeSeUsa_ClienteEnCabeceras)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_DondeSeUsa_ClienteEnCabeceras", "<", 20, "uses of a customer over 100,000 headers");
-TALVEX_WORK("BM_DondeSeUsa_ClienteEnCabeceras", "usos", "quote headers found holding the customers");
+TALVEX_WORK_EXPECTED("BM_DondeSeUsa_ClienteEnCabeceras", "usos", "==", "usos_escritos",
+                     "quote headers found holding the customers, those written for them");
 
 // A payment term no header holds: every header read through (no tag).
 void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
@@ -190,10 +226,12 @@ void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
     for (auto _ : state)
         usos += Maestro_BuscaUsos(formas, QStringLiteral("R30")).Documentos.size();
     state.counters["usos"] = double(usos);
-    state.counters["cabeceras"] = e.data.Presupue.RecordCount();
+    // The same walk for the term every header holds: it reads them all.
+    state.counters["cabeceras"] = Maestro_BuscaUsos(formas, QStringLiteral("CON")).CuentaDocumentos.value(0);
 }
 BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5);
-TALVEX_WORK("BM_DondeSeUsa_FormaDePagoSinTag", "cabeceras", "quote headers read through");
+TALVEX_WORK_IS("BM_DondeSeUsa_FormaDePagoSinTag", "cabeceras", kCabeceras,
+               "headers the walk finds holding \"CON\", all of those written");
 TALVEX_GOAL_COUNTER("BM_DondeSeUsa_FormaDePagoSinTag", "usos", "<=", 0, "documents found (none holds the term)");
 
 // A panel with 50 finish rows, added once to the folder.
@@ -223,22 +261,28 @@ void BM_Panel50Filas_Ficha(benchmark::State& state)
 {
     Entorno e;
     panelConFilas(e.data);
-    int filas = 0;
+    int filas = 0, acabados = 0;
     e.paso->Accion = [&](TForm& f) {
         pinta(&f);
-        filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
+        auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
+        filas = g->model()->rowCount();
+        acabados = bench::FilasConTexto(g, QStringLiteral("ACABADO"),
+                                        [](int r) { return QStringLiteral("A%1").arg(r, 2, 10, QLatin1Char('0')); });
     };
     for (auto _ : state) {
         state.PauseTiming();
+        filas = acabados = 0;
         GeneralApollo::Apollo_Busca(&e.data.Paneles, QStringLiteral("COD"), General::Str_PadRight(kPanel, 13));
         state.ResumeTiming();
         Fichero_Paneles_Edit::Abrir(General::rem_Edit);
     }
     state.counters["filas"] = filas;
+    state.counters["acabados"] = acabados;
 }
 BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Panel50Filas_Ficha", "<", 50, "panel of 50 rows: record form");
-TALVEX_WORK("BM_Panel50Filas_Ficha", "filas", "finish rows in the form's grid");
+TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "filas", kFilasPanel, "finish rows in the form's grid, those written");
+TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "acabados", kFilasPanel, "rows showing their finish A00 to A49 in order");
 
 // The copy of the panel with its 50 rows, in one undo scope; the copy is
 // removed again, with its rows, outside the timing, so that every pass
@@ -270,8 +314,10 @@ void BM_Panel50Filas_Copia(benchmark::State& state)
 }
 BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Panel50Filas_Copia", "<", 50, "panel of 50 rows copied");
-TALVEX_WORK("BM_Panel50Filas_Copia", "filas", "finish rows of the copy, the fewest of the runs");
-TALVEX_WORK("BM_Panel50Filas_Copia", "copias_quitadas", "copies removed again after the timing");
+TALVEX_WORK_IS("BM_Panel50Filas_Copia", "filas", kFilasPanel, "finish rows of the copy, the fewest of the runs");
+TALVEX_WORK_IS("BM_Panel50Filas_Copia", "copias_quitadas", 30, "copies removed again after the timing, one a run");
+
+constexpr int kPerfilesGenerados = 1500;
 
 // The profiles of a use over 1,500 generated profiles (40 series): the list
 // with the series marked, and the list of that series alone (F3).
@@ -282,26 +328,51 @@ void consultaPerfiles(benchmark::State& state, bool filtrado)
     DP::Crea();
     DP::DatosPerfilesBasicos->Clear();
     DP::DatosPerfilesUtilizaciones->Clear();
-    catalogotest::Genera(1500);
+    catalogotest::Genera(kPerfilesGenerados);
     int primera = -1;
-    std::size_t filas = 0;
-    for (auto _ : state) {
-        const auto r = ConsultasUtilizaciones::PerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion(3), {}, {},
-                                                                     QStringLiteral("S7"), filtrado, &primera);
-        filas = r.size();
+    std::vector<TFichero_PerfilesDeUtilizacion_Dato> r;
+    for (auto _ : state)
+        r = ConsultasUtilizaciones::PerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion(3), {}, {},
+                                                          QStringLiteral("S7"), filtrado, &primera);
+    // What the generator made: every profile n has use 3 once, is in series
+    // S(n % 40) and is available when n % 3 == 0; the rows in profile order.
+    std::vector<QString> esperados;
+    int serie = 0;
+    for (int n = 0; n < kPerfilesGenerados; ++n) {
+        if (n % 3 != 0 || (filtrado && n % 40 != 7))
+            continue;
+        esperados.push_back(catalogotest::CodigoPerfil(n));
+        serie += n % 40 == 7;
     }
-    state.counters["filas"] = double(filas);
-    state.counters["perfiles"] = DP::DatosPerfilesBasicos->ItemsCount();
+    int bien = 0, marcadas = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        bien += i < esperados.size() && r[i].Perfil == esperados[i];
+        marcadas += r[i].MismaSerie;
+    }
+    state.counters["filas"] = double(r.size());
+    state.counters["filas_esperadas"] = double(esperados.size());
+    state.counters["perfiles_en_orden"] = bien;
+    state.counters["misma_serie"] = marcadas;
+    state.counters["misma_serie_esperadas"] = serie;
     DP::Libera();
 }
 void BM_PerfilesDeUtilizacion_Lista(benchmark::State& state) { consultaPerfiles(state, false); }
 void BM_PerfilesDeUtilizacion_F3(benchmark::State& state) { consultaPerfiles(state, true); }
 BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_Lista", "<", 20, "profiles of a use listed");
-TALVEX_WORK("BM_PerfilesDeUtilizacion_Lista", "filas", "profiles listed");
+// 500 of the 1,500 are available; 12 of those (n = 87 + 120 k) in S7.
+TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_Lista", "filas", 500, "profiles listed, the available ones generated");
+TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "perfiles_en_orden", "==", "filas_esperadas",
+                     "rows holding the profile generated for their place");
+TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "misma_serie", "==", "misma_serie_esperadas",
+                     "rows marked of the series, those generated in it");
 BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_F3", "<", 20, "profiles of a use, one series");
-TALVEX_WORK("BM_PerfilesDeUtilizacion_F3", "filas", "profiles listed");
+TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_F3", "filas", 12, "profiles listed, the available ones generated in S7");
+TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_F3", "perfiles_en_orden", "==", "filas_esperadas",
+                     "rows holding the profile generated for their place");
+TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_F3", "misma_serie", "==", "misma_serie_esperadas",
+                     "rows marked of the series, all of them");
 
 } // namespace
 

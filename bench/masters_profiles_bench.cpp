@@ -16,6 +16,7 @@
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "catalogue/Inicio_Catalogo.h"
 #include "controls/drawing/General_Pictures.h"
+#include "controls/drawing/ImageExt.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/grids/MyDrawGrid.h"
 #include "demo/Demo.h"
@@ -42,6 +43,10 @@
 #include "MaestrosBench.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSet>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -57,6 +62,11 @@ constexpr int kLamas = 5000;
 constexpr int kPerfiles = 10000;
 constexpr int kLineas = 2000;
 const QString kTabla = QStringLiteral("TJ-300");
+// The elements the table was given (the generator's loops stop at kElementos).
+int elementosEscritos = 0;
+// The picture of slat set i and of profile i: one colour.
+QColor colorLamas(int i) { return QColor::fromHsv(i % 360, 200, 200); }
+QColor colorPerfil(int i) { return QColor::fromHsv((i * 7) % 360, 150, 220); }
 
 bool busca(GeneralApollo::TApolloTable2& t, const QString& codigo)
 {
@@ -89,6 +99,7 @@ QString carpeta()
                             espesor, Demo::kJunquilloPR, tipo == Datos::dejeReductor ? Demo::kTapajuntasPR : QString(),
                             sellado == Datos::desGoma ? QStringLiteral("JUN-INT") : QString(), QString());
     t.SaveTo_Database(true);
+    elementosEscritos = n;
 
     QImage imagen(200, 150, QImage::Format_RGB32);
     TDatos_Lamas l;
@@ -96,7 +107,7 @@ QString carpeta()
     l.Perfil_Lama_Codigo = Demo::kLama;
     l.Accesorios_Add(QStringLiteral("TAPA-L"), 0, 0, 0, 2, 0);
     for (int i = 0; i < kLamas; ++i) {
-        imagen.fill(QColor::fromHsv(i % 360, 200, 200));
+        imagen.fill(colorLamas(i));
         d.Lamas.Append();
         d.Lamas.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')));
         d.Lamas.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Lamas %1").arg(i));
@@ -105,7 +116,7 @@ QString carpeta()
         d.Lamas.Post();
     }
     for (int i = 0; i < kPerfiles; ++i) {
-        imagen.fill(QColor::fromHsv((i * 7) % 360, 150, 220));
+        imagen.fill(colorPerfil(i));
         d.Perfiles.Append();
         d.Perfiles.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
         d.Perfiles.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Perfil %1").arg(i));
@@ -145,6 +156,17 @@ void pinta(QWidget* w)
     QApplication::processEvents();
 }
 
+// Whether the browse's picture is the one written for its row: a code of
+// `letra` and digits, i, whose picture is all colour(i).
+bool imagenDeLaFila(TMyDbGrid* g, QWidget* imagen, QChar letra, QColor (*color)(int))
+{
+    const QString codigo = g->DataSet()->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+    bool numero = false;
+    const int i = codigo.mid(1).toInt(&numero);
+    auto* m = qobject_cast<TMyImage*>(imagen);
+    return codigo.startsWith(letra) && numero && m && bench::CentroDeColor(m->Picture().Graphic(), color(i));
+}
+
 // The 300-element table: from the entry call to the form painted and closed.
 void BM_TablaJunquillos300_Ficha(benchmark::State& state)
 {
@@ -155,13 +177,17 @@ void BM_TablaJunquillos300_Ficha(benchmark::State& state)
         lineas = f.findChild<TMyDrawGrid*>(QStringLiteral("Elementos_Grid"))->LinesCount();
     };
     busca(e.data.Tabjunqu, kTabla);
-    for (auto _ : state)
+    for (auto _ : state) {
+        lineas = 0;
         Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
+    }
     state.counters["elementos"] = lineas;
+    state.counters["elementos_escritos"] = elementosEscritos;
 }
 BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Ficha", "<", 50, "bead table form");
-TALVEX_WORK("BM_TablaJunquillos300_Ficha", "elementos", "elements in the form's grid");
+TALVEX_WORK_EXPECTED("BM_TablaJunquillos300_Ficha", "elementos", "==", "elementos_escritos",
+                     "elements in the form's grid, those the table was given");
 
 // One frame of scrolling: a page down the elements (back to the top at the end), repainted.
 void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
@@ -173,7 +199,7 @@ void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
         g->setFocus();
         g->SetLineSelected(0);
         pinta(&f);
-        int movidas = 0;
+        int movidas = 0, hastaElFinal = 0;
         for (auto _ : state) {
             const int antes = g->LineSelected();
             QKeyEvent k(QEvent::KeyPress, g->LineSelected() >= g->LinesCount() - 1 ? Qt::Key_Home : Qt::Key_PageDown,
@@ -181,44 +207,57 @@ void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
             QApplication::sendEvent(g, &k);
             pinta(g->viewport());
             movidas += g->LineSelected() != antes;
+            hastaElFinal = std::max(hastaElFinal, g->LineSelected() + 1);
         }
-        state.counters["linea"] = g->LineSelected();
         state.counters["movidas"] = movidas;
+        state.counters["lineas_recorridas"] = hastaElFinal;
     };
     busca(e.data.Tabjunqu, kTabla);
     Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
+    state.counters["elementos_escritos"] = elementosEscritos;
 }
 BENCHMARK(BM_TablaJunquillos300_Desplaza)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Desplaza", "<", 16.7, "one page down (a frame)");
-TALVEX_WORK("BM_TablaJunquillos300_Desplaza", "movidas", "keys that moved the selection");
+// Every key moves: a page down short of the last line, Home from it.
+TALVEX_WORK_IS("BM_TablaJunquillos300_Desplaza", "movidas", 200, "keys that moved the selection, all of them");
+TALVEX_WORK_EXPECTED("BM_TablaJunquillos300_Desplaza", "lineas_recorridas", "==", "elementos_escritos",
+                     "lines the pages went down to, every element");
 
 void BM_Lamas_Ficha(benchmark::State& state)
 {
     Entorno e;
-    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    int mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        mostradas += bench::MuestraTexto(f, Demo::kLamas);
+    };
     busca(e.data.Lamas, Demo::kLamas);
     for (auto _ : state)
         Fichero_Lamas_Edit::Abrir(General::rem_Show);
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["mostradas"] = mostradas;
 }
 
 BENCHMARK(BM_Lamas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Lamas_Ficha", "<", 30, "slat set form");
-TALVEX_WORK("BM_Lamas_Ficha", "formas", "forms shown a run");
+TALVEX_WORK_IS("BM_Lamas_Ficha", "mostradas", 50, "forms showing the set's code, one a run");
 
 void BM_Fraileros_Ficha(benchmark::State& state)
 {
     Entorno e;
-    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    int mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        mostradas += bench::MuestraTexto(f, Demo::kFrailero);
+    };
     busca(e.data.Frailero, Demo::kFrailero);
     for (auto _ : state)
         Fichero_Fraileros_Edit::Abrir(General::rem_Show);
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["mostradas"] = mostradas;
 }
 
 BENCHMARK(BM_Fraileros_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Fraileros_Ficha", "<", 30, "inner-shutter form");
-TALVEX_WORK("BM_Fraileros_Ficha", "formas", "forms shown a run");
+TALVEX_WORK_IS("BM_Fraileros_Ficha", "mostradas", 50, "forms showing the set's code, one a run");
 
 // The browse of 5,001 slat sets: Next, the row's picture loaded, grid and picture painted.
 void BM_Lamas5000_CambioDeFila(benchmark::State& state)
@@ -229,38 +268,45 @@ void BM_Lamas5000_CambioDeFila(benchmark::State& state)
         QWidget* imagen = f.findChild<QWidget*>(QStringLiteral("Imagen"));
         g->RunButton(mdgb_First);
         pinta(&f);
-        int movidas = 0;
+        int movidas = 0, imagenes = 0;
         for (auto _ : state) {
             const int antes = g->DataSet()->RecNo();
             g->RunButton(g->DataSet()->Eof() || g->DataSet()->RecNo() >= kLamas ? mdgb_First : mdgb_Next);
             pinta(g->viewport());
             pinta(imagen);
+            state.PauseTiming();
             movidas += g->DataSet()->RecNo() != antes;
+            imagenes += imagenDeLaFila(g, imagen, QLatin1Char('L'), colorLamas);
+            state.ResumeTiming();
         }
-        state.counters["registros"] = g->DataSet()->RecordCount();
         state.counters["movidas"] = movidas;
+        state.counters["imagenes"] = imagenes;
     };
     Fichero_Lamas::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
 TALVEX_GOAL_MS("BM_Lamas5000_CambioDeFila", "<", 10, "row change with its picture");
-TALVEX_WORK("BM_Lamas5000_CambioDeFila", "registros", "slat sets browsed");
-TALVEX_WORK("BM_Lamas5000_CambioDeFila", "movidas", "moves that reached another row");
+TALVEX_WORK_IS("BM_Lamas5000_CambioDeFila", "movidas", 500, "moves that reached another row, all of them");
+TALVEX_WORK_IS("BM_Lamas5000_CambioDeFila", "imagenes", 500, "rows shown with the picture written for their code");
 
 // The profile form on PR60-M: opened, painted, closed (the views loaded and let go).
 void BM_Perfil_Ficha(benchmark::State& state)
 {
     Entorno e;
-    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    int mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        mostradas += bench::MuestraTexto(f, Demo::kMarcoPR);
+    };
     busca(e.data.Perfiles, Demo::kMarcoPR);
     for (auto _ : state)
         Fichero_Perfiles_Edit::Abrir(General::rem_Show);
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["mostradas"] = mostradas;
 }
 
 BENCHMARK(BM_Perfil_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Perfil_Ficha", "<", 150, "profile form");
-TALVEX_WORK("BM_Perfil_Ficha", "formas", "forms shown a run");
+TALVEX_WORK_IS("BM_Perfil_Ficha", "mostradas", 30, "forms showing the profile's code, one a run");
 
 // PR60-M with 200 accessory lines and 60 related lines more, in the model.
 void BM_Perfil_FichaGrande(benchmark::State& state)
@@ -284,60 +330,97 @@ void BM_Perfil_FichaGrande(benchmark::State& state)
         perfiles = DP::DatosPerfilPerfiles->ItemsCount();
     };
     busca(e.data.Perfiles, Demo::kMarcoPR);
-    for (auto _ : state)
+    for (auto _ : state) {
+        accesorios = perfiles = 0;
         Fichero_Perfiles_Edit::Abrir(General::rem_Show);
+    }
+    // The profile's lines in the all-profiles sets, counted one by one.
+    int delPerfil[2] = {0, 0};
+    for (int i = 0; i < DP::DatosPerfilesAccesorios->ItemsCount(); ++i)
+        delPerfil[0] += DP::DatosPerfilesAccesorios->Items(i)->Perfil.trimmed() == Demo::kMarcoPR;
+    for (int i = 0; i < DP::DatosPerfilesPerfiles->ItemsCount(); ++i)
+        delPerfil[1] += DP::DatosPerfilesPerfiles->Items(i)->Perfil.trimmed() == Demo::kMarcoPR;
     state.counters["accesorios"] = accesorios;
+    state.counters["accesorios_del_perfil"] = delPerfil[0];
     state.counters["perfiles"] = perfiles;
+    state.counters["perfiles_del_perfil"] = delPerfil[1];
 }
 BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Perfil_FichaGrande", "<", 200, "profile form with 260 lines");
-TALVEX_WORK("BM_Perfil_FichaGrande", "accesorios", "accessory lines of the profile");
-TALVEX_WORK("BM_Perfil_FichaGrande", "perfiles", "related profile lines");
+TALVEX_WORK_EXPECTED("BM_Perfil_FichaGrande", "accesorios", "==", "accesorios_del_perfil",
+                     "accessory lines in the form, the profile's in the catalogue");
+TALVEX_WORK_EXPECTED("BM_Perfil_FichaGrande", "perfiles", "==", "perfiles_del_perfil",
+                     "related profile lines in the form, the profile's in the catalogue");
+TALVEX_WORK_AT_LEAST("BM_Perfil_FichaGrande", "accesorios", 200, "accessory lines, at least the 200 added");
+TALVEX_WORK_AT_LEAST("BM_Perfil_FichaGrande", "perfiles", 60, "related profile lines, at least the 60 added");
 
-// The browse of 10,000 profiles: from the entry call to the first page painted.
+// The browse of 10,000 profiles: from the entry call to the first page
+// painted.  The page read back from the view: its rows, each with the code
+// the table's twin holds at that place in code order (the demo's profiles,
+// then P000000 on).
 void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
 {
     Entorno e;
-    int filas = 0;
+    const std::vector<QString> codigos = bench::CodigosEnOrden(e.data.Perfiles.TablaAux(), QStringLiteral("COD"), 200);
+    bench::TFilasVistas vistas;
     e.paso->Accion = [&](TForm& f) {
         auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         pinta(g->viewport());
-        filas = g->model()->rowCount();
+        vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kPerfiles,
+                                    [&](int r) { return r < int(codigos.size()) ? codigos[size_t(r)] : QString(); });
     };
-    for (auto _ : state)
+    for (auto _ : state) {
+        vistas = {};
         Fichero_Perfiles::Abrir(General::tem_Edit);
-    state.counters["filas"] = filas;
+    }
+    state.counters["filas"] = vistas.Vistas;
+    state.counters["filas_caben"] = vistas.Caben;
+    state.counters["codigos"] = vistas.Bien;
 }
 BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Perfiles10000_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK("BM_Perfiles10000_PrimeraPagina", "filas", "rows of the first page");
+TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "codigos", "==", "filas_caben",
+                     "rows showing the first codes in order, all of the page");
+// The browse's grid on a 1366 x 768 screen holds at least 10 rows.
+TALVEX_WORK_AT_LEAST("BM_Perfiles10000_PrimeraPagina", "filas", 10, "rows painted");
 
 // A row change in it, the row's picture loaded, grid and picture painted.
+// Each row reached is the next code of the twin's code order, a generated
+// profile's with its picture.
 void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
 {
     Entorno e;
+    const std::vector<QString> codigos = bench::CodigosEnOrden(e.data.Perfiles.TablaAux(), QStringLiteral("COD"), 1000);
     e.paso->Accion = [&](TForm& f) {
         auto* g = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"));
         QWidget* imagen = f.findChild<QWidget*>(QStringLiteral("Imagen"));
         g->RunButton(mdgb_First);
         pinta(&f);
-        int movidas = 0;
+        int movidas = 0, imagenes = 0;
         for (auto _ : state) {
             const int antes = g->DataSet()->RecNo();
             g->RunButton(g->DataSet()->Eof() ? mdgb_First : mdgb_Next);
             pinta(g->viewport());
             pinta(imagen);
+            state.PauseTiming();
             movidas += g->DataSet()->RecNo() != antes;
+            const QString codigo = g->DataSet()->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+            const bool generado = codigo.size() == 7 && codigo.startsWith(QLatin1Char('P'));
+            imagenes += movidas < int(codigos.size()) && codigo == codigos[size_t(movidas)]
+                        && (!generado || imagenDeLaFila(g, imagen, QLatin1Char('P'), colorPerfil));
+            state.ResumeTiming();
         }
-        state.counters["registros"] = g->DataSet()->RecordCount();
         state.counters["movidas"] = movidas;
+        state.counters["imagenes"] = imagenes;
     };
     Fichero_Perfiles::Abrir(General::tem_Edit);
 }
 BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
 TALVEX_GOAL_MS("BM_Perfiles10000_CambioDeFila", "<", 10, "row change with its picture");
-TALVEX_WORK("BM_Perfiles10000_CambioDeFila", "registros", "profiles browsed");
-TALVEX_WORK("BM_Perfiles10000_CambioDeFila", "movidas", "moves that reached another row");
+TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "movidas", 500, "moves that reached another row, all of them");
+TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "imagenes", 500,
+               "rows reached in code order, a generated one's with the picture written for it, every move");
 
 // A block of 1,000 accessory lines written and put on the clipboard.
 void BM_Portapapeles_Accesorios1000(benchmark::State& state)
@@ -355,12 +438,49 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
         Fichero_Perfiles_Edit_Clipboard::Clipboard_PonerFileBinary(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios, b);
         bytes = b.Size();
     }
-    state.counters["lineas"] = v.ItemsCount();
+    // The block read back from the clipboard: its header, its count and the
+    // accessory of each line, every one of the 1,000 written once.
+    const QByteArray puesto =
+        QGuiApplication::clipboard()->mimeData()->data(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios);
+    QBuffer buffer;
+    buffer.setData(puesto);
+    buffer.open(QIODevice::ReadOnly);
+    TFileBinary b;
+    b.SetCharFormat(fcf_UTF8);
+    b.LoadFrom_Stream(&buffer, qint32(puesto.size()));
+    int lineas = 0;
+    QSet<QString> accesorios;
+    if (b.Read_String() == Fichero_Perfiles_Edit_Clipboard::kCabeceraAccesorios) {
+        lineas = b.Read_Longint();
+        for (int i = 0; i < lineas; ++i) {
+            b.Read_Shortint();
+            b.Read_String();
+            b.Read_Shortint();
+            b.Read_String();
+            accesorios.insert(b.Read_String());
+            for (int k = 0; k < 2; ++k)
+                b.Read_Smallint();
+            b.Read_Double();
+            for (int k = 0; k < 3; ++k)
+                b.Read_Smallint();
+            for (int k = 0; k < 11; ++k)
+                b.Read_Shortint();
+        }
+    }
+    int escritos = 0;
+    for (int i = 0; i < 1000; ++i)
+        escritos += accesorios.contains(QStringLiteral("ACC%1").arg(i));
     state.counters["bytes"] = double(bytes);
+    state.counters["bytes_portapapeles"] = double(puesto.size());
+    state.counters["lineas"] = lineas;
+    state.counters["accesorios"] = escritos;
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
-TALVEX_WORK("BM_Portapapeles_Accesorios1000", "bytes", "bytes put on the clipboard");
+TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_portapapeles", "==", "bytes",
+                     "bytes on the clipboard, those of the block written");
+TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "lineas", 1000, "lines in the block read back");
+TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "accesorios", 1000, "accessories in the block, each of the 1,000");
 
 // The frame's points page: its two points against profiles (at -5, the frame
 // itself; at 50, the sash) selected in turn, each to the matching list's
@@ -378,6 +498,7 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
         QApplication::processEvents();
         // The leaves of the two points.
         QList<QModelIndex> puntos;
+        QList<double> xs;
         QAbstractItemModel* m = arbol->model();
         const std::function<void(const QModelIndex&)> recorre = [&](const QModelIndex& padre) {
             for (int r = 0; r < m->rowCount(padre); ++r) {
@@ -388,8 +509,10 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
                 }
                 arbol->setCurrentIndex(i);
                 const TDatos_Perfil_Puntos_Item* p = DP::DatosPerfilPuntos->Items(arbol->Modelo()->TreeViewSelectedItem());
-                if (p && p->Caso == Datos::dptcAcoplaPerfil && (p->X == -5 || p->X == 50))
+                if (p && p->Caso == Datos::dptcAcoplaPerfil && (p->X == -5 || p->X == 50)) {
                     puntos << i;
+                    xs << p->X;
+                }
             }
         };
         recorre({});
@@ -398,12 +521,24 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
             return;
         }
         pinta(&f);
+        // The view after each selection: the frame's section (60 x 55) and
+        // the matching profile's, the frame's own at -5, the sash's (68 x 72)
+        // at 50.
+        const auto bien = [&](double x) {
+            DwgDraw::TDwgsSurface* d = dibujo->DwgsSurface();
+            const double w = x == 50 ? 68 : 60, h = x == 50 ? 72 : 55;
+            return d->DwgsCount() == 2 && d->Dwgs(0)->OriginalExtents.w == 60 && d->Dwgs(0)->OriginalExtents.h == 55
+                   && d->Dwgs(1)->OriginalExtents.w == w && d->Dwgs(1)->OriginalExtents.h == h;
+        };
         int n = 0;
         for (auto _ : state) {
-            arbol->setCurrentIndex(puntos[n++ % 2]);
+            const int k = n++ % 2;
+            arbol->setCurrentIndex(puntos[k]);
             pinta(dibujo);
+            state.PauseTiming();
+            dibujos += bien(xs[k]);
+            state.ResumeTiming();
         }
-        dibujos = dibujo->DwgsSurface()->DwgsCount();
     };
     Fichero_Perfiles_Edit::RecuerdoPuntos() = {};
     busca(e.data.Perfiles, Demo::kMarcoPR);
@@ -412,7 +547,7 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
 }
 BENCHMARK(BM_Puntos_Encuentro2000)->Unit(benchmark::kMillisecond)->Iterations(100);
 TALVEX_GOAL_MS("BM_Puntos_Encuentro2000", "<", 50, "point against profiles, repainted");
-TALVEX_WORK("BM_Puntos_Encuentro2000", "dibujos", "drawings in the view");
+TALVEX_WORK_IS("BM_Puntos_Encuentro2000", "dibujos", 100, "views showing the frame's section and the matching one, every selection");
 
 // The frame's section dialog (2,000 lines): opened, drawn, closed.
 void BM_Dibujo_Ficha(benchmark::State& state)
@@ -421,7 +556,10 @@ void BM_Dibujo_Ficha(benchmark::State& state)
     int dibujos = 0;
     e.paso->Accion = [&](TForm& f) {
         pinta(&f);
-        dibujos = f.findChild<DwgDraw::TDwgsControl*>(QStringLiteral("Dibujo"))->DwgsSurface()->DwgsCount();
+        auto* sup = f.findChild<DwgDraw::TDwgsControl*>(QStringLiteral("Dibujo"))->DwgsSurface();
+        // The frame's section written: 60 x 55.
+        dibujos += sup->DwgsCount() == 1 && sup->Dwgs(0)->OriginalExtents.w == 60
+                   && sup->Dwgs(0)->OriginalExtents.h == 55;
     };
     busca(e.data.Perfiles, Demo::kMarcoPR);
     for (auto _ : state)
@@ -430,7 +568,7 @@ void BM_Dibujo_Ficha(benchmark::State& state)
 }
 BENCHMARK(BM_Dibujo_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Dibujo_Ficha", "<", 200, "section dialog, 2,000 lines");
-TALVEX_WORK("BM_Dibujo_Ficha", "dibujos", "drawings in the dialog");
+TALVEX_WORK_IS("BM_Dibujo_Ficha", "dibujos", 30, "dialogs showing the frame's 60 x 55 section, one a run");
 
 // The point dialog on a point against profiles of 20 series and 100 codes.
 void BM_Punto_Ficha(benchmark::State& state)
@@ -448,17 +586,33 @@ void BM_Punto_Ficha(benchmark::State& state)
         p.OtrosSeries << QStringLiteral("S%1").arg(i);
     for (int i = 0; i < 100; ++i)
         p.OtrosCodigos << QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
-    e.paso->Accion = [](TForm& f) { pinta(&f); };
+    // The dialog's lists read back: each series and each code asked for.
+    int series = 0, codigos = 0, mostradas = 0;
+    e.paso->Accion = [&](TForm& f) {
+        pinta(&f);
+        auto* gs = f.findChild<TMyDrawGrid*>(QStringLiteral("GridSeries"));
+        auto* gc = f.findChild<TMyDrawGrid*>(QStringLiteral("GridCodigos"));
+        series = codigos = 0;
+        for (int l = 0; gs && l < gs->LinesCount(); ++l)
+            series += p.OtrosSeries.contains(gs->CellText(l, 0).trimmed());
+        for (int l = 0; gc && l < gc->LinesCount(); ++l)
+            codigos += p.OtrosCodigos.contains(gc->CellText(l, 0).trimmed());
+        mostradas += series == 20 && codigos == 100;
+    };
     for (auto _ : state) {
         TDatos_Perfil_Puntos_Item q = p;
         Fichero_Perfiles_Edit_EditPunto::Abrir(&v, General::rem_Show, q);
     }
-    state.counters["formas"] = double(e.paso->Formas) / double(state.iterations());
+    state.counters["series"] = series;
+    state.counters["codigos"] = codigos;
+    state.counters["mostradas"] = mostradas;
 }
 
 BENCHMARK(BM_Punto_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Punto_Ficha", "<", 50, "point dialog");
-TALVEX_WORK("BM_Punto_Ficha", "formas", "forms shown a run");
+TALVEX_WORK_IS("BM_Punto_Ficha", "series", 20, "series listed, each of the 20 asked for");
+TALVEX_WORK_IS("BM_Punto_Ficha", "codigos", 100, "codes listed, each of the 100 asked for");
+TALVEX_WORK_IS("BM_Punto_Ficha", "mostradas", 50, "dialogs showing both lists whole, one a run");
 
 } // namespace
 

@@ -10,13 +10,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <map>
 #include <random>
 
 using namespace talvex;
 
 namespace {
 
-void llenaDocumento(TDatos_Optimizacion& o)
+// A cut of the document: its line, the line's times, the profile, the
+// length and the pieces a time.
+using Corte = std::function<void(int linea, int veces, const QString& perfil, int medida, int cantidad)>;
+
+void generaDocumento(const Corte& corte)
 {
     std::mt19937 azar(17);
     for (int linea = 1; linea <= 100; ++linea) {
@@ -27,10 +33,38 @@ void llenaDocumento(TDatos_Optimizacion& o)
         for (int p = 0; p < 8 + int(azar() % 5); ++p) {
             const QString perfil = QStringLiteral("S%1P%2").arg(serie).arg(p);
             const int medida = (p % 2 ? ancho : alto) - 40 * (p / 2);
-            o.AddTmpCorte(veces, 6000, nullptr, QString::number(linea), QString(), perfil, QStringLiteral("BL"),
-                          QString(), QStringLiteral("PR"), medida, 2, Datos::dpc45, Datos::dpc45, 12, 10, 5);
+            corte(linea, veces, perfil, medida, 2);
         }
     }
+}
+
+void llenaDocumento(TDatos_Optimizacion& o)
+{
+    generaDocumento([&o](int linea, int veces, const QString& perfil, int medida, int cantidad) {
+        o.AddTmpCorte(veces, 6000, nullptr, QString::number(linea), QString(), perfil, QStringLiteral("BL"),
+                      QString(), QStringLiteral("PR"), medida, cantidad, Datos::dpc45, Datos::dpc45, 12, 10, 5);
+    });
+}
+
+// What the document asks for, from the generator alone: the profiles (one
+// group each, a single finish), the pieces, and the fewest 6000 mm bars
+// that hold each profile's lengths end to end.
+struct Pedido {
+    int grupos = 0, piezas = 0, barrasMinimas = 0;
+};
+
+Pedido pedido()
+{
+    std::map<QString, long long> largo;
+    Pedido p;
+    generaDocumento([&](int, int veces, const QString& perfil, int medida, int cantidad) {
+        largo[perfil] += static_cast<long long>(veces) * cantidad * medida;
+        p.piezas += veces * cantidad;
+    });
+    p.grupos = int(largo.size());
+    for (const auto& [perfil, mm] : largo)
+        p.barrasMinimas += int((mm + 5999) / 6000);
+    return p;
 }
 
 void BM_OptimizacionDocumento(benchmark::State& state)
@@ -38,7 +72,7 @@ void BM_OptimizacionDocumento(benchmark::State& state)
     Global::MedidasBarraConfiguracion = {6000, 10, 4};
     const int nivel = int(state.range(0));
     TDatos_Optimizacion::SetHilos(int(state.range(1)));
-    int barras = 0, grupos = 0;
+    int barras = 0, grupos = 0, piezas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TDatos_Optimizacion o;
@@ -47,12 +81,22 @@ void BM_OptimizacionDocumento(benchmark::State& state)
         grupos = int(o.TmpPerfiles().size());
         state.ResumeTiming();
         o.Calc();
-        barras = 0;
-        for (const auto& b : o.Barras())
+        state.PauseTiming();
+        barras = piezas = 0;
+        for (const auto& b : o.Barras()) {
             barras += b.Unidades;
+            for (const auto& c : b.Cortes)
+                piezas += b.Unidades * c.Cantidad;
+        }
+        state.ResumeTiming();
     }
+    const Pedido p = pedido();
     state.counters["bars"] = barras;
+    state.counters["bars_min"] = p.barrasMinimas;
     state.counters["groups"] = grupos;
+    state.counters["groups_expected"] = p.grupos;
+    state.counters["pieces"] = piezas;
+    state.counters["pieces_expected"] = p.piezas;
     TDatos_Optimizacion::SetHilos(0);
 }
 
@@ -67,6 +111,9 @@ BENCHMARK(BM_OptimizacionDocumento)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 TALVEX_WORK("BM_OptimizacionDocumento", "groups", "profile groups optimised");
+TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "groups", "==", "groups_expected", "profile groups, those the document has");
+TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "pieces", "==", "pieces_expected", "pieces cut in the bars, those the document asks for");
+TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "bars", ">=", "bars_min", "bars, at least those the lengths fill end to end");
 TALVEX_WORK_VARIES("BM_OptimizacionDocumento", "bars", "bars of the answer");
 
 TALVEX_BENCHMARK_MAIN()

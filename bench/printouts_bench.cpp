@@ -27,10 +27,13 @@
 //   BM_PedidoVeintePdf     the valued order of every supplier to PDF,
 //                          20 report runs                             < 5 s
 #include "BenchGoals.h"
+#include "LecturaListadoBench.h"
 #include "PresupuestoDemo.h"
 #include "proveedor/PedidoTestSupport.h"
 
 #include "demo/Demo_Estructuras.h"
+#include "documents/Datos_Optimizacion.h"
+#include "store/Global_Carpetas.h"
 #include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesElemento.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_CostesReagrupa.h"
@@ -43,16 +46,20 @@
 #include "printouts/taller/DiarioPresupuestos_Impreso_HojaTaller.h"
 #include "controls/runtime/FormRuntime.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
+#include "controls/inputs/MyCheckBox.h"
 #include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 #include "report/PreparedPages.h"
+#include "report/ReportExport.h"
 #include "report/ReportRender.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +164,43 @@ int paginasPdf()
     return paginas;
 }
 
+// The lines' references as the quotes print them ("HUECO 17"); where a
+// figure follows the reference with nothing between in the PDF's text, the
+// line's number before it ("0017: HUECO 17"); alone at the start of a text
+// line, the line's number ("0017").
+const QRegularExpression kReferencia(QStringLiteral("HUECO (\\d+)"));
+const QRegularExpression kLineaYReferencia(QStringLiteral("(\\d{4}): HUECO"));
+const QRegularExpression kLinea(QStringLiteral("(?m)^(0\\d{3})\\b"));
+
+// What the PDF files in Listados print, read back by pdftotext apart from
+// the code that wrote them: `paginas` (paginasPdf), `ficheros` and
+// `referencias`, the distinct matches of the pattern in each file, added up.
+void anotaPdfs(benchmark::State& state, const QRegularExpression& patron = kReferencia)
+{
+    int ficheros = 0, distintos = 0;
+    for (const QFileInfo& f : listados().entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        const talvex::bench::Leido l = talvex::bench::lee(f.filePath(), patron);
+        if (!l.Error.isEmpty()) {
+            talvex::bench::skip(state, ("no se ha leído " + f.fileName() + ": " + l.Error).toStdString());
+            return;
+        }
+        ++ficheros;
+        distintos += l.Distintos;
+    }
+    state.counters["paginas"] = paginasPdf();
+    state.counters["ficheros"] = ficheros;
+    state.counters["referencias"] = distintos;
+}
+
+// The distinct references in the text of prepared pages.
+int referenciasPreparadas(const report::TPreparedPages& paginas)
+{
+    QSet<QString> vistas;
+    for (auto it = kReferencia.globalMatch(report::PagesAsText(paginas)); it.hasNext();)
+        vistas.insert(it.next().captured(1));
+    return int(vistas.size());
+}
+
 // The first page drawn as a 1366-pixel-wide preview shows it (the A4 page
 // at about 1.6); the number of pages prepared.
 int primeraPaginaVista(const report::TPreparedPages& paginas)
@@ -179,18 +223,22 @@ void BM_OfertaNormalPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaNormalPdf", "<", 1000, "normal offer to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_OfertaNormalPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_OfertaNormalPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_OfertaNormalPdf", "referencias", 100,
+               "lines' references in the PDF's text, the quote's 100");
 
 void BM_OfertaNormalVista(benchmark::State& state)
 {
     presupuesto();
     TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros P;
     DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(P, dd_Presupuestos);
-    int paginas = 0;
+    int paginas = 0, referencias = 0;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form f;
         f.PonParametros(P);
@@ -199,12 +247,18 @@ void BM_OfertaNormalVista(benchmark::State& state)
         if (!f.Prepara())
             state.SkipWithError("no se ha podido preparar");
         paginas = primeraPaginaVista(f.Report.PreparedPages());
+        state.PauseTiming();
+        referencias = referenciasPreparadas(f.Report.PreparedPages());
+        state.ResumeTiming();
     }
     state.counters["pages"] = paginas;
+    state.counters["referencias"] = referencias;
 }
 BENCHMARK(BM_OfertaNormalVista)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaNormalVista", "<", 300, "offer first preview page");
+// The pages depend on the layout's stretching text and pictures.
 TALVEX_WORK("BM_OfertaNormalVista", "pages", "pages prepared");
+TALVEX_WORK_IS("BM_OfertaNormalVista", "referencias", 100, "lines' references in the pages prepared, the quote's 100");
 
 void BM_OfertaColumnasPdf(benchmark::State& state)
 {
@@ -218,11 +272,15 @@ void BM_OfertaColumnasPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_OfertaClienteColu::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state, kLinea);
 }
 BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaColumnasPdf", "<", 500, "by-columns offer to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_OfertaColumnasPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_OfertaColumnasPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_OfertaColumnasPdf", "referencias", 100,
+               "lines' numbers in the PDF's text, the quote's 100");
 
 template <class Parametros>
 Parametros iniciales(void (*Init)(Parametros&, TDatosDiario))
@@ -243,11 +301,15 @@ void BM_OfertaExtendidaPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaExtendidaPdf", "<", 1000, "extended offer to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_OfertaExtendidaPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_OfertaExtendidaPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_OfertaExtendidaPdf", "referencias", 100,
+               "lines' references in the PDF's text, the quote's 100");
 
 void BM_CincoOfertasPdf(benchmark::State& state)
 {
@@ -272,11 +334,15 @@ void BM_CincoOfertasPdf(benchmark::State& state)
               C::Imprimir(c, fr, dd_Presupuestos)))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CincoOfertasPdf", "<", 4000, "the five layouts to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_CincoOfertasPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_CincoOfertasPdf", "ficheros", 5, "PDF files written, one a layout");
+TALVEX_WORK_IS("BM_CincoOfertasPdf", "referencias", 400,
+               "lines' references in the PDFs' texts, the quote's 100 in each layout but the by-columns one (its numbers)");
 
 // Shows the dialog, lets it paint, and cancels it.
 class MuestraYCancela : public ModalRunner {
@@ -286,13 +352,17 @@ public:
         form.show();
         QApplication::processEvents();
         Nombre = form.objectName();
-        ++Mostrados;
+        // The printouts' panels the dialog shows, each with its tick box.
+        Paneles = 0;
+        if (auto* d = qobject_cast<TDiarioPresupuestos_Impreso_Form*>(&form))
+            for (const auto& p : d->Paneles)
+                Paneles += p.Panel && p.EdSi && p.Panel->isVisible() && p.EdSi->isVisible();
         form.SetModalResult(mrCancel);
         form.hide();
         return mrCancel;
     }
     QString Nombre;
-    int Mostrados = 0;
+    int Paneles = 0;
 };
 
 void BM_DialogoImpresion(benchmark::State& state)
@@ -305,12 +375,13 @@ void BM_DialogoImpresion(benchmark::State& state)
         if (runner->Nombre != QLatin1String("DiarioPresupuestos_Impreso_Form"))
             state.SkipWithError("no se ha mostrado el diálogo");
     }
-    state.counters["dialogos"] = double(runner->Mostrados) / double(state.iterations());
+    state.counters["paneles"] = runner->Paneles;
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_DialogoImpresion", "<", 200, "print dialog shown");
-TALVEX_WORK("BM_DialogoImpresion", "dialogos", "dialogs shown a run");
+TALVEX_WORK_IS("BM_DialogoImpresion", "paneles", DiarioPresupuestos_Impreso::kNumImpresos,
+               "printouts' panels shown in the last dialog, the 12 a quote has");
 
 void BM_DespieceImagenesPdf(benchmark::State& state)
 {
@@ -324,11 +395,15 @@ void BM_DespieceImagenesPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_Despiece::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_DespieceImagenesPdf", "<", 1500, "cut list with pictures to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_DespieceImagenesPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_DespieceImagenesPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_DespieceImagenesPdf", "referencias", 100,
+               "lines' references in the PDF's text, the quote's 100");
 
 void BM_CostesElementoPdf(benchmark::State& state)
 {
@@ -341,11 +416,15 @@ void BM_CostesElementoPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_CostesElemento::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state, kLineaYReferencia);
 }
 BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CostesElementoPdf", "<", 1000, "costs by element to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_CostesElementoPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_CostesElementoPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_CostesElementoPdf", "referencias", 100,
+               "lines' numbers with their references in the PDF's text, the quote's 100");
 
 void BM_CostesReagrupaPdf(benchmark::State& state)
 {
@@ -358,11 +437,15 @@ void BM_CostesReagrupaPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CostesReagrupaPdf", "<", 500, "costs by regrouping to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_CostesReagrupaPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_CostesReagrupaPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_CostesReagrupaPdf", "referencias", 100,
+               "lines' references in the PDF's text, the quote's 100");
 
 // 300 lines: ten demo profiles in four lengths each, eight accessories and
 // two panes a line, each piece from one of 20 suppliers in turn.
@@ -420,20 +503,43 @@ void BM_PedidoListas(benchmark::State& state)
     pedido300();
     const auto P = OpcionesPedido();
     size_t items = 0, proveedores = 0;
+    double accesorios = 0, vidrios = 0;
     for (auto _ : state) {
         TPedidoForm f;
         GeneraListas(f, P);
         const auto& l = f.FListas;
         items = l.FListaPerfiles.size() + l.FListaAccesorios.size() + l.FListaVidrios.size();
         proveedores = size_t(f.FProveedores.size());
+        state.PauseTiming();
+        accesorios = vidrios = 0;
+        for (const auto& a : l.FListaAccesorios)
+            accesorios += a.Unidades;
+        for (const auto& v : l.FListaVidrios)
+            vidrios += v.Unidades;
+        state.ResumeTiming();
     }
     state.counters["items"] = double(items);
     state.counters["suppliers"] = double(proveedores);
+    state.counters["accesorios"] = accesorios;
+    state.counters["vidrios"] = vidrios;
+    // What the order's lines hold (Pedido300): line n has 1 + n % 3 units,
+    // each with the units 1, 2, 3, 4, 1, 2, 3, 4 of its eight accessories
+    // and two panes.
+    double unidades = 0;
+    for (int n = 1; n <= Pedido300::kLineas; ++n)
+        unidades += 1 + n % 3;
+    state.counters["accesorios_esperados"] = unidades * (1 + 2 + 3 + 4 + 1 + 2 + 3 + 4);
+    state.counters["vidrios_esperados"] = unidades * 2;
 }
 BENCHMARK(BM_PedidoListas)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PedidoListas", "<", 200, "supplier order material lists");
+// The items merge on keys (supplier, code, finish, measure) the cut lists
+// give; their count is kept as work, their quantities are checked.
 TALVEX_WORK("BM_PedidoListas", "items", "items in the material lists");
-TALVEX_WORK("BM_PedidoListas", "suppliers", "suppliers of the order");
+TALVEX_WORK_IS("BM_PedidoListas", "suppliers", Pedido300::kProveedores, "suppliers of the order, the 20 of its pieces");
+TALVEX_WORK_EXPECTED("BM_PedidoListas", "accesorios", "==", "accesorios_esperados",
+                     "accessory units in the lists, those of the lines");
+TALVEX_WORK_EXPECTED("BM_PedidoListas", "vidrios", "==", "vidrios_esperados", "panes in the lists, those of the lines");
 
 void BM_PedidoVeintePdf(benchmark::State& state)
 {
@@ -447,11 +553,17 @@ void BM_PedidoVeintePdf(benchmark::State& state)
         if (!Pedido::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PedidoVeintePdf", "<", 5000, "20 supplier orders to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_PedidoVeintePdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_PedidoVeintePdf", "ficheros", 20, "PDF files written, one a supplier");
+// Pieces go to the 20 suppliers in turn, 50 a line: each line's two panes
+// (its last pieces) to two suppliers, whose orders name the pane's line.
+TALVEX_WORK_IS("BM_PedidoVeintePdf", "referencias", 2 * Pedido300::kLineas,
+               "lines' references in the suppliers' PDFs, one for each of the 600 panes");
 
 void BM_UsoInternoPdf(benchmark::State& state)
 {
@@ -465,16 +577,20 @@ void BM_UsoInternoPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_UsoInterno::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoPdf", "<", 2000, "internal-use sheet to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_UsoInternoPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_UsoInternoPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_IS("BM_UsoInternoPdf", "referencias", 100,
+               "lines' references in the PDF's text, the quote's 100");
 
 void BM_UsoInternoVista(benchmark::State& state)
 {
     presupuesto();
-    int paginas = 0;
+    int paginas = 0, referencias = 0;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_UsoInterno_Form f;
         DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
@@ -483,12 +599,18 @@ void BM_UsoInternoVista(benchmark::State& state)
         if (!f.Prepara())
             state.SkipWithError("no se ha podido preparar");
         paginas = primeraPaginaVista(f.Report.PreparedPages());
+        state.PauseTiming();
+        referencias = referenciasPreparadas(f.Report.PreparedPages());
+        state.ResumeTiming();
     }
     state.counters["pages"] = paginas;
+    state.counters["referencias"] = referencias;
 }
 BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoVista", "<", 500, "internal-use first page");
+// The pages depend on the layout's stretching grids.
 TALVEX_WORK("BM_UsoInternoVista", "pages", "pages prepared");
+TALVEX_WORK_IS("BM_UsoInternoVista", "referencias", 100, "lines' references in the pages prepared, the quote's 100");
 
 void BM_UsoInternoDatos(benchmark::State& state)
 {
@@ -506,7 +628,7 @@ void BM_UsoInternoDatos(benchmark::State& state)
 }
 BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoDatos", "<", 150, "internal-use datasets");
-TALVEX_WORK("BM_UsoInternoDatos", "rows", "rows of the datasets");
+TALVEX_WORK_IS("BM_UsoInternoDatos", "rows", 100, "rows of the lines' dataset, the quote's 100");
 
 void BM_HojaCortesPdf(benchmark::State& state)
 {
@@ -519,12 +641,36 @@ void BM_HojaCortesPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_HojaCortes::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
-    state.counters["kb"] = QFileInfo(presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf").size() / 1024.0;
+    anotaPdfs(state);
+    const QString pdf = presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf";
+    state.counters["kb"] = QFileInfo(pdf).size() / 1024.0;
+    // The bars printed ("147 barras de 6.500 mm."), added up, against the
+    // bars of the bar optimisation the quote holds.
+    QString error;
+    const QString texto = QString::fromUtf8(talvex::bench::salidaDe(
+        QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, error));
+    static const QRegularExpression barras(QStringLiteral("([\\d.]+) barras de "));
+    int impresas = 0;
+    for (auto it = barras.globalMatch(texto); it.hasNext();)
+        impresas += it.next().captured(1).remove(u'.').toInt();
+    TDatos_Optimizacion optimizacion;
+    db::TField* blob = Global::Diario_TablaCabecera(dd_Presupuestos)->FindField(QStringLiteral("OPTIMIZCOR"));
+    if (blob)
+        optimizacion.LoadFrom_Bytes(blob->AsBytes());
+    int guardadas = 0;
+    for (const TDatos_Optimizacion_Barra& b : optimizacion.Barras())
+        guardadas += b.Unidades;
+    state.counters["barras"] = impresas;
+    state.counters["barras_guardadas"] = guardadas;
 }
 BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_HojaCortesPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_HojaCortesPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_EXPECTED("BM_HojaCortesPdf", "barras", "==", "barras_guardadas",
+                     "bars in the PDF's text, those of the quote's bar optimisation");
+TALVEX_WORK("BM_HojaCortesPdf", "barras", "bars in the PDF's text, never none");
 
 
 void BM_HojaTallerComponentes300(benchmark::State& state)
@@ -537,21 +683,25 @@ void BM_HojaTallerComponentes300(benchmark::State& state)
     }
     p.Selecciona(dd_Presupuestos, k300);
     const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
-    size_t componentes = 0;
+    size_t componentes = 0, lineas = 0;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_HojaTaller_Form f;
         f.FParametros = P;
         f.PonDiario(dd_Presupuestos);
         f.GeneraComponentes();
         componentes = 0;
+        lineas = f.FListaLineas().Lineas().size();
         for (const auto& l : f.FListaLineas().Lineas())
             componentes += l.Componentes.size();
     }
     state.counters["components"] = double(componentes);
+    state.counters["lineas"] = double(lineas);
 }
 BENCHMARK(BM_HojaTallerComponentes300)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaTallerComponentes300", "<", 200, "workshop components, 300 lines");
+// The components follow from the demo structures' designs; their count is kept as work.
 TALVEX_WORK("BM_HojaTallerComponentes300", "components", "components of the lines");
+TALVEX_WORK_IS("BM_HojaTallerComponentes300", "lineas", 300, "lines with their components, the quote's 300");
 
 void BM_HojaTallerPdf(benchmark::State& state)
 {
@@ -565,11 +715,16 @@ void BM_HojaTallerPdf(benchmark::State& state)
         if (!DiarioPresupuestos_Impreso_HojaTaller::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
     }
-    state.counters["paginas"] = paginasPdf();
+    anotaPdfs(state);
 }
 BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaTallerPdf", "<", 3000, "workshop sheet to PDF");
+// The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_HojaTallerPdf", "paginas", "pages of the PDF files written");
+TALVEX_WORK_IS("BM_HojaTallerPdf", "ficheros", 1, "PDF files written, one");
+TALVEX_WORK_AT_LEAST("BM_HojaTallerPdf", "paginas", 100, "pages of the PDF, at least one for each of the 100 lines");
+TALVEX_WORK_IS("BM_HojaTallerPdf", "referencias", 100,
+               "lines' references in the PDF's text, the quote's 100");
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "BenchGoals.h"
 #include "../tests/catalogue/CatalogoGenerado.h"
 #include "catalogue/perfiles/Global_Perfiles.h"
+#include "platform/db/Field.h"
 #include "store/Data.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,18 @@ void restauraNombre(const QString& nombre)
     DP::ClosePerfil();
 }
 
+// Whether the stored record holds `nombre` for generated profile n: the open
+// profile closed, the whole model read again from the table, the name asked,
+// and the profile opened again.
+bool nombreGuardado(int n, const QString& nombre)
+{
+    DP::ClosePerfil();
+    DP::LoadFromDatabase();
+    const bool guardado = !nombre.isEmpty() && talvex::Global::Perfil_Nombre(catalogotest::CodigoPerfil(n)) == nombre;
+    DP::LoadPerfil(catalogotest::CodigoPerfil(n));
+    return guardado;
+}
+
 // The editor saves the profile it has open: one changed name per save.
 void BM_SavePerfil(benchmark::State& state)
 {
@@ -92,20 +105,18 @@ void BM_SavePerfil(benchmark::State& state)
     DP::LoadFromDatabase();
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
     const QString antes = DP::DatosPerfilBasicos->Nombre();
-    int guardados = 0;
+    QString ultimo;
     for (auto _ : state) {
-        DP::DatosPerfilBasicos->SetNombre(nombreNuevo("Nombre"));
+        DP::DatosPerfilBasicos->SetNombre(ultimo = nombreNuevo("Nombre"));
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
-        else
-            ++guardados;
     }
+    state.counters["guardado"] = nombreGuardado(kPerfiles / 2, ultimo);
     restauraNombre(antes);
-    state.counters["guardados"] = double(guardados) / double(state.iterations());
 }
 BENCHMARK(BM_SavePerfil)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SavePerfil", "<", 50, "SavePerfil");
-TALVEX_WORK_IS("BM_SavePerfil", "guardados", 1, "saves done, a share of the runs");
+TALVEX_WORK_IS("BM_SavePerfil", "guardado", 1, "the last name saved read back from the stored record");
 
 // Save while another workstation changed the stored record: every blob is
 // parsed again before the change.
@@ -115,7 +126,7 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
     DP::LoadFromDatabase();
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 3));
     const QString antes = DP::DatosPerfilBasicos->Nombre();
-    int guardados = 0;
+    QString ultimo;
     for (auto _ : state) {
         state.PauseTiming();
         // As if another workstation had written: the model no longer knows the bytes.
@@ -126,17 +137,15 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
         DP::DatosPerfilesAcabados->Conjunto().Cambios += 1;
         DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
         state.ResumeTiming();
-        DP::DatosPerfilBasicos->SetNombre(nombreNuevo("Otro"));
+        DP::DatosPerfilBasicos->SetNombre(ultimo = nombreNuevo("Otro"));
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
-        else
-            ++guardados;
     }
+    state.counters["guardado"] = nombreGuardado(kPerfiles / 3, ultimo);
     restauraNombre(antes);
-    state.counters["guardados"] = double(guardados) / double(state.iterations());
 }
 BENCHMARK(BM_SavePerfilTrasOtroPuesto)->Unit(benchmark::kMillisecond);
-TALVEX_WORK_IS("BM_SavePerfilTrasOtroPuesto", "guardados", 1, "saves done, a share of the runs");
+TALVEX_WORK_IS("BM_SavePerfilTrasOtroPuesto", "guardado", 1, "the last name saved read back from the stored record");
 
 // The parts of a save, apart. Writing the six blobs whole (what a save would
 // cost without the kept blobs):
@@ -156,9 +165,19 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
                 DP::DatosPerfilesPerfiles->SaveToBytes().size() + DP::DatosPerfilesPuntos->SaveToBytes().size();
     }
     state.counters["bytes"] = double(bytes);
+    // The six blobs as the table holds them, read field by field: the model
+    // written whole is what the last save stored.
+    GeneralApollo::TApolloTable2& t = fixture().data->KorvaData;
+    t.First();
+    qint64 guardados = 0;
+    for (const char* campo : {"PERFI_BASI", "PERFI_UTIL", "PERFI_ACAB", "PERFI_ACCE", "PERFI_PERF", "PERFI_PUNT"})
+        if (db::TField* f = t.FindField(QString::fromLatin1(campo)); f && !f->IsNull())
+            guardados += f->AsBytes().size();
+    state.counters["bytes_guardados"] = double(guardados);
 }
 BENCHMARK(BM_SeisBlobsEscritosEnteros)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_SeisBlobsEscritosEnteros", "bytes", "bytes of the six blobs");
+TALVEX_WORK_EXPECTED("BM_SeisBlobsEscritosEnteros", "bytes", "==", "bytes_guardados",
+                     "bytes of the six blobs, those the table holds");
 
 void BM_RegistroReleido(benchmark::State& state)
 {
@@ -171,9 +190,10 @@ void BM_RegistroReleido(benchmark::State& state)
         DP::CloseRecord(abierta, false);
     }
     state.counters["puntos"] = DP::DatosPerfilesPuntos->ItemsCount();
+    state.counters["puntos_generados"] = fixture().puntos;
 }
 BENCHMARK(BM_RegistroReleido)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_RegistroReleido", "puntos", "junction points read again");
+TALVEX_WORK_EXPECTED("BM_RegistroReleido", "puntos", "==", "puntos_generados", "junction points read again, those generated");
 
 void BM_VistasAlConjunto(benchmark::State& state)
 {
@@ -184,9 +204,17 @@ void BM_VistasAlConjunto(benchmark::State& state)
         DP::SavePerfilToFullsets();
     state.counters["puntos"] = DP::DatosPerfilPuntos->ItemsCount();
     DP::ClosePerfil();
+    // The profile's points in the whole set the views were put back to.
+    const QString codigo = catalogotest::CodigoPerfil(kPerfiles / 2);
+    int enConjunto = 0;
+    for (int i = 0; i < DP::DatosPerfilesPuntos->ItemsCount(); ++i)
+        enConjunto += DP::DatosPerfilesPuntos->Items(i)->Perfil == codigo;
+    state.counters["puntos_conjunto"] = enConjunto;
 }
 BENCHMARK(BM_VistasAlConjunto)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_VistasAlConjunto", "puntos", "points of the profile's view put back");
+TALVEX_WORK_EXPECTED("BM_VistasAlConjunto", "puntos", "==", "puntos_conjunto",
+                     "points of the profile's view, those of the profile in the whole set");
 
 // Codes of generated profiles the queries ask, in a scattered order.
 constexpr int kConsultas = 997;
@@ -196,6 +224,18 @@ std::vector<QString> codigosConsulta()
     for (int i = 0; i < kConsultas; ++i)
         c.push_back(catalogotest::CodigoPerfil((i * 7919) % kPerfiles));
     return c;
+}
+
+// The codes asked for which `respuesta` gives what the generator made: every
+// profile has use 1 + u for u < 8, with sub-use "S<u>" from u = 4, turning
+// dpgNinguno and cut 1 + u; so use 7 (dpuPriHoja) with "S6", use 3
+// (dpuPriGuia), turning dpgNinguno, cut 7.
+template <class F> void respuestas(benchmark::State& state, const std::vector<QString>& c, F respuesta)
+{
+    int n = 0;
+    for (const QString& codigo : c)
+        n += respuesta(codigo);
+    state.counters["respuestas"] = n;
 }
 
 // The codes the queries ask that the model knows: a model unloaded by an
@@ -216,9 +256,15 @@ void BM_PerfilNombre(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_Nombre(c[i++ % c.size()]));
     conocidos(state, c);
+    // The generator names profile n "Perfil n".
+    int nombres = 0;
+    for (int k = 0; k < kConsultas; ++k)
+        nombres += talvex::Global::Perfil_Nombre(c[size_t(k)]) == QStringLiteral("Perfil %1").arg((k * 7919) % kPerfiles);
+    state.counters["nombres"] = nombres;
 }
 BENCHMARK(BM_PerfilNombre);
 TALVEX_GOAL_US("BM_PerfilNombre", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK_IS("BM_PerfilNombre", "nombres", kConsultas, "names answered, those generated");
 TALVEX_WORK_IS("BM_PerfilNombre", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilExiste(benchmark::State& state)
@@ -243,10 +289,14 @@ void BM_PerfilTieneUtilizacion(benchmark::State& state)
         benchmark::DoNotOptimize(
             talvex::Global::Perfil_TieneUtilizacion(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
     conocidos(state, c);
+    respuestas(state, c, [](const QString& p) {
+        return talvex::Global::Perfil_TieneUtilizacion(p, dpuPriHoja, QStringLiteral("S6"));
+    });
 }
 BENCHMARK(BM_PerfilTieneUtilizacion);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacion", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "conocidos", kConsultas, "codes asked that the model knows, all of them");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "respuestas", kConsultas, "profiles with the use, all of them");
 
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
@@ -256,10 +306,12 @@ void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
     conocidos(state, c);
+    respuestas(state, c, [](const QString& p) { return talvex::Global::Perfil_TieneUtilizacionAlguna(p, dpuPriGuia); });
 }
 BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacionAlguna", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "conocidos", kConsultas, "codes asked that the model knows, all of them");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "respuestas", kConsultas, "profiles with the use, all of them");
 
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
@@ -269,10 +321,14 @@ void BM_PerfilUtilizacionGiro(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
     conocidos(state, c);
+    respuestas(state, c, [](const QString& p) {
+        return talvex::Global::Perfil_UtilizacionGiro(p, dpuPriHoja, QStringLiteral("S6")) == dpgNinguno;
+    });
 }
 BENCHMARK(BM_PerfilUtilizacionGiro);
 TALVEX_GOAL_US("BM_PerfilUtilizacionGiro", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "conocidos", kConsultas, "codes asked that the model knows, all of them");
+TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "respuestas", kConsultas, "turnings answered, the one generated");
 
 // The profile open in the editor answers from its views.
 void BM_PerfilNombreAbierto(benchmark::State& state)
@@ -283,11 +339,16 @@ void BM_PerfilNombreAbierto(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionCortes(c, dpuPriHoja, QStringLiteral("S6")));
     state.counters["conocidos"] = talvex::Global::Perfil_Existe(c);
+    respuestas(state, {c}, [](const QString& p) {
+        return talvex::Global::Perfil_UtilizacionCortes(p, dpuPriHoja, QStringLiteral("S6"))
+               == TDatosPerfil_Utilizacion_Cortes(7);
+    });
     DP::ClosePerfil();
 }
 BENCHMARK(BM_PerfilNombreAbierto);
 TALVEX_GOAL_US("BM_PerfilNombreAbierto", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilNombreAbierto", "conocidos", 1, "the open profile known to the model");
+TALVEX_WORK_IS("BM_PerfilNombreAbierto", "respuestas", 1, "the cut answered from its views, the one generated");
 
 } // namespace
 

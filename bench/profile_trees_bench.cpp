@@ -49,46 +49,88 @@ Fixture& fixture()
     return f;
 }
 
+// One sweep over the queries with the lookup timed (`primero`), against the
+// other lookup of the same point: the sorted set's search and the walk from
+// the first point must find the same point for every query.
+void comprueba(benchmark::State& state, int (*primero)(const TDatos_Perfiles_Puntos&, BusquedaPuntos::TCondiciones),
+               int (*otro)(const TDatos_Perfiles_Puntos&, BusquedaPuntos::TCondiciones))
+{
+    const auto& c = fixture().consultas;
+    int hallados = 0, halladosOtro = 0, iguales = 0;
+    for (const BusquedaPuntos::TCondiciones& q : c) {
+        const int a = primero(*DP::DatosPerfilesPuntos, q), b = otro(*DP::DatosPerfilesPuntos, q);
+        hallados += a >= 0;
+        halladosOtro += b >= 0;
+        iguales += a == b;
+    }
+    state.counters["consultas"] = double(c.size());
+    state.counters["hallados"] = hallados;
+    state.counters["hallados_otra_via"] = halladosOtro;
+    state.counters["iguales"] = iguales;
+}
+
+// Fixture: 997 lookups, one a profile and case of the generated catalogue.
+constexpr int kConsultas = 997;
+
 void BM_PuntoBusqueda(benchmark::State& state)
 {
     const auto& c = fixture().consultas;
     size_t i = 0;
-    int64_t hallados = 0;
     for (auto _ : state)
-        hallados += BusquedaPuntos::PrimerPunto(*DP::DatosPerfilesPuntos, c[i++ % c.size()]) >= 0;
-    state.counters["hallados"] = double(hallados) / double(state.iterations());
-    state.counters["consultas"] = double(c.size());
+        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPunto(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+    comprueba(state, BusquedaPuntos::PrimerPunto, BusquedaPuntos::PrimerPuntoRecorrido);
 }
 BENCHMARK(BM_PuntoBusqueda);
-TALVEX_WORK("BM_PuntoBusqueda", "consultas", "lookups asked in turn");
-TALVEX_WORK_VARIES("BM_PuntoBusqueda", "hallados", "lookups that found a point, a share");
+TALVEX_WORK_IS("BM_PuntoBusqueda", "consultas", kConsultas, "lookups asked in turn");
+TALVEX_WORK_EXPECTED("BM_PuntoBusqueda", "hallados", "==", "hallados_otra_via", "points found, those the walk finds");
+TALVEX_WORK_IS("BM_PuntoBusqueda", "iguales", kConsultas, "lookups that found the walk's point");
 
 void BM_PuntoRecorrido(benchmark::State& state)
 {
     const auto& c = fixture().consultas;
     size_t i = 0;
-    int64_t hallados = 0;
     for (auto _ : state)
-        hallados += BusquedaPuntos::PrimerPuntoRecorrido(*DP::DatosPerfilesPuntos, c[i++ % c.size()]) >= 0;
-    state.counters["hallados"] = double(hallados) / double(state.iterations());
-    state.counters["consultas"] = double(c.size());
+        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPuntoRecorrido(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+    comprueba(state, BusquedaPuntos::PrimerPuntoRecorrido, BusquedaPuntos::PrimerPunto);
 }
 BENCHMARK(BM_PuntoRecorrido)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK("BM_PuntoRecorrido", "consultas", "lookups asked in turn");
-TALVEX_WORK_VARIES("BM_PuntoRecorrido", "hallados", "lookups that found a point, a share");
+TALVEX_WORK_IS("BM_PuntoRecorrido", "consultas", kConsultas, "lookups asked in turn");
+TALVEX_WORK_EXPECTED("BM_PuntoRecorrido", "hallados", "==", "hallados_otra_via",
+                     "points found, those the search finds");
+TALVEX_WORK_IS("BM_PuntoRecorrido", "iguales", kConsultas, "lookups that found the search's point");
+
+// The leaves of a tree model: the nodes without children.
+int hojas(const QAbstractItemModel& m, const QModelIndex& padre = {})
+{
+    int n = 0;
+    for (int r = 0; r < m.rowCount(padre); ++r) {
+        const QModelIndex i = m.index(r, 0, padre);
+        n += m.rowCount(i) == 0 ? 1 : hojas(m, i);
+    }
+    return n;
+}
 
 void BM_ArbolPuntosReconstruido(benchmark::State& state)
 {
     fixture();
     DP::LoadPerfil(catalogotest::CodigoPerfil(700));
     TDatos_Perfil_Puntos_Arbol arbol(DP::DatosPerfilPuntos);
-    state.counters["puntos"] = DP::DatosPerfilPuntos->ItemsCount();
     for (auto _ : state)
         arbol.UpdateChildsAndTree();
+    // The tree as the last rebuild left it, walked through its model, against
+    // the profile's points in the whole catalogue's set.
+    state.counters["puntos"] = hojas(arbol);
+    const QString codigo = catalogotest::CodigoPerfil(700);
+    int delPerfil = 0;
+    for (int i = 0; i < DP::DatosPerfilesPuntos->ItemsCount(); ++i)
+        delPerfil += DP::DatosPerfilesPuntos->Items(i)->Perfil == codigo;
+    state.counters["puntos_perfil"] = delPerfil;
     DP::ClosePerfil();
 }
 BENCHMARK(BM_ArbolPuntosReconstruido)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK("BM_ArbolPuntosReconstruido", "puntos", "points of the profile's tree");
+TALVEX_WORK_EXPECTED("BM_ArbolPuntosReconstruido", "puntos", "==", "puntos_perfil",
+                     "points of the tree, those of the profile in the catalogue");
 
 } // namespace
 

@@ -25,8 +25,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -196,6 +200,39 @@ int drawn(const QImage& image)
     return n;
 }
 
+// The fewest pixels a page of the offer shows, one in 16 sampled, at dpi:
+// the header's logo (240 x 80 units, all blue) and its shaded box (698 x 26),
+// and in each of the page's rows the glass of the two sashes of its picture
+// (a 1,200 x 1,000 drawing in 200 x 176, so 200 x 166.7; the sashes 520 x
+// 920 each), less a tenth for the edges.  Units are 96 an inch.
+int drawnAtLeast(double dpi, int rows)
+{
+    const double z = dpi / 96;
+    const double glass = 2 * (520.0 / 1200 * 200) * (920.0 / 1000 * 166.7);
+    const double area = (240 * 80 + 698 * 26 + rows * glass) * z * z;
+    return int(area / 16 * 0.9);
+}
+
+// What a tool apart from the code that wrote a file reads in it; empty when
+// it cannot run (the benchmark is then not measured).
+QByteArray readBack(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+// The distinct captures of a pattern's first group in a text.
+int distinct(const QByteArray& text, const QRegularExpression& pattern)
+{
+    QSet<QString> seen;
+    for (auto it = pattern.globalMatch(QString::fromUtf8(text)); it.hasNext();)
+        seen.insert(it.next().captured(1));
+    return int(seen.size());
+}
+
 void BM_OfferToPdf(benchmark::State& state)
 {
     Offer offer;
@@ -209,10 +246,22 @@ void BM_OfferToPdf(benchmark::State& state)
     }
     state.counters["pages"] = pages;
     state.counters["kb"] = std::round(QFileInfo(file).size() / 1024.0);
+    // The PDF read back: its pages (pdftotext ends each with a form feed)
+    // and the rows' references in its text.
+    const QByteArray text = readBack("pdftotext", {"-enc", "UTF-8", file, "-"});
+    if (text.isEmpty()) {
+        talvex::bench::skip(state, "pdftotext no lee el PDF (poppler-utils)");
+        return;
+    }
+    state.counters["pdf_pages"] = double(text.count('\f'));
+    state.counters["pdf_rows"] = distinct(text, QRegularExpression("SALON (\\d+)"));
 }
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPdf", "<", 1000, "100 offer rows to PDF");
 TALVEX_WORK_IS("BM_OfferToPdf", "pages", kOfferPages, "pages prepared and written");
+TALVEX_WORK_IS("BM_OfferToPdf", "pdf_pages", kOfferPages, "pages of the PDF read back");
+TALVEX_WORK_IS("BM_OfferToPdf", "pdf_rows", 100, "rows in the PDF's text, the 100 of the data");
+// The size of a compressed file has no figure its input implies.
 TALVEX_WORK_VARIES("BM_OfferToPdf", "kb", "KB of the PDF file");
 
 void BM_FirstPreviewPage(benchmark::State& state)
@@ -227,10 +276,12 @@ void BM_FirstPreviewPage(benchmark::State& state)
         benchmark::DoNotOptimize(image.bits());
     }
     state.counters["pixels"] = drawn(image);
+    state.counters["pixels_least"] = drawnAtLeast(96 * 1.6, 4);
 }
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_FirstPreviewPage", "<", 300, "first preview page");
-TALVEX_WORK("BM_FirstPreviewPage", "pixels", "pixels drawn on the page, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_FirstPreviewPage", "pixels", ">=", "pixels_least",
+                     "pixels drawn on the page (one in 16), at least the logo, shading and glass of its four rows");
 
 void BM_PrepareRows(benchmark::State& state)
 {
@@ -259,10 +310,12 @@ void BM_PageAt100Dpi(benchmark::State& state)
         benchmark::DoNotOptimize(image.bits());
     }
     state.counters["pixels"] = drawn(image);
+    state.counters["pixels_least"] = drawnAtLeast(100, 4);
 }
 BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PageAt100Dpi", "<", 20, "offer page at 100 dpi");
-TALVEX_WORK("BM_PageAt100Dpi", "pixels", "pixels drawn on the page, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_PageAt100Dpi", "pixels", ">=", "pixels_least",
+                     "pixels drawn on the page (one in 16), at least the logo, shading and glass of its four rows");
 
 void BM_MarkupUnclosed(benchmark::State& state)
 {
@@ -295,10 +348,19 @@ void BM_OfferToPng(benchmark::State& state)
     for (const QString& f : written)
         bytes += QFileInfo(f).size();
     state.counters["bytes"] = double(bytes);
+    // A4 at 300 dpi: 210 x 297 mm, 2,480 x 3,508 pixels (one either way for
+    // the rounding), read from each file's header.
+    int a4 = 0;
+    for (const QString& f : written) {
+        const QSize size = QImageReader(f).size();
+        a4 += std::abs(size.width() - 2480) <= 1 && std::abs(size.height() - 3508) <= 1;
+    }
+    state.counters["a4_pictures"] = a4;
 }
 BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPng", "<", 3000, "25 pages to PNG at 300 dpi");
 TALVEX_WORK_IS("BM_OfferToPng", "pages", kOfferPages, "pictures written, one a page");
+TALVEX_WORK_IS("BM_OfferToPng", "a4_pictures", kOfferPages, "pictures of an A4 page at 300 dpi, one a page");
 
 void BM_ListingToXlsx(benchmark::State& state)
 {
@@ -312,10 +374,23 @@ void BM_ListingToXlsx(benchmark::State& state)
     }
     state.counters["pages"] = listing.Report.PreparedPages().Count();
     state.counters["kb"] = std::round(QFileInfo(dir.filePath("listado.xlsx")).size() / 1024.0);
+    // The sheet read back, its cells and the texts they share (when the
+    // file has a table of them).
+    const QString xlsx = dir.filePath("listado.xlsx");
+    QByteArray sheet = readBack("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    if (!sheet.isEmpty())
+        sheet += readBack("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+    if (sheet.isEmpty()) {
+        talvex::bench::skip(state, "unzip no lee la hoja");
+        return;
+    }
+    state.counters["rows"] = distinct(sheet, QRegularExpression("(ACC\\d{6})"));
 }
 BENCHMARK(BM_ListingToXlsx)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToXlsx", "<", 3000, "20,000 rows to XLSX");
 TALVEX_WORK_IS("BM_ListingToXlsx", "pages", listingPages(20000), "pages exported, the layout's for 20,000 rows");
+TALVEX_WORK_IS("BM_ListingToXlsx", "rows", 20000, "codes in the sheet read back, the 20,000 of the data");
+// The size of a compressed file has no figure its input implies.
 TALVEX_WORK_VARIES("BM_ListingToXlsx", "kb", "KB of the XLSX file written");
 
 void BM_ListingToText(benchmark::State& state)
@@ -331,12 +406,20 @@ void BM_ListingToText(benchmark::State& state)
         rows = text.count(QStringLiteral("Accesorio de prueba número"));
         state.ResumeTiming();
     }
+    // The fewest characters: the codes and names of the rows, as the data
+    // holds them.
+    qsizetype least = 0;
+    for (listing.Filas.First(); !listing.Filas.Eof(); listing.Filas.Next())
+        least += listing.Filas.FieldByName("CODIGO")->AsString().size()
+                 + listing.Filas.FieldByName("NOMBRE")->AsString().size();
     state.counters["chars"] = double(chars);
+    state.counters["chars_least"] = double(least);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToText", "<", 300, "20,000 rows to text");
-TALVEX_WORK("BM_ListingToText", "chars", "characters of the text");
+TALVEX_WORK_EXPECTED("BM_ListingToText", "chars", ">=", "chars_least",
+                     "characters of the text, at least the rows' codes and names");
 TALVEX_WORK_IS("BM_ListingToText", "rows", 20000, "rows in the text, those of the listing");
 
 } // namespace

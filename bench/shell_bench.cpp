@@ -66,6 +66,7 @@ public:
 };
 
 // The journals spread over the four kinds: 2,500 documents of 10 lines each.
+constexpr int kDocumentosDiario = 2500, kLineasDocumento = 10;
 void llenaDiarios(TData& d)
 {
     const struct {
@@ -79,7 +80,7 @@ void llenaDiarios(TData& d)
     for (const auto& j : diarios) {
         j.Cab->Abre();
         j.Lin->Abre();
-        for (int n = 1; n <= 2500; ++n) {
+        for (int n = 1; n <= kDocumentosDiario; ++n) {
             const QString numero = QStringLiteral("2026/%1").arg(n, 5, 10, QLatin1Char('0'));
             j.Cab->Append();
             j.Cab->FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
@@ -87,7 +88,7 @@ void llenaDiarios(TData& d)
                 j.Cab->FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
             j.Cab->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("%1").arg(n % 300, 9, 10, QLatin1Char('0')));
             j.Cab->Post();
-            for (int l = 1; l <= 10; ++l) {
+            for (int l = 1; l <= kLineasDocumento; ++l) {
                 j.Lin->Append();
                 j.Lin->FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
                 if (j.Version)
@@ -161,9 +162,11 @@ void BM_ComprobarTablas(benchmark::State& state)
 }
 BENCHMARK(BM_ComprobarTablas)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_ComprobarTablas", "<", 50, "start-up table check, 38 tables");
-TALVEX_WORK("BM_ComprobarTablas", "tablas", "tables checked without a question");
-TALVEX_WORK("BM_ArranqueHastaVentanaPrincipal", "documentos", "documents in the journals opened");
-TALVEX_WORK("BM_ArranqueHastaVentanaPrincipal", "lineas", "lines in the journals opened");
+TALVEX_WORK_IS("BM_ComprobarTablas", "tablas", 38, "tables checked without a question, the folder's 38");
+TALVEX_WORK_IS("BM_ArranqueHastaVentanaPrincipal", "documentos", 4 * kDocumentosDiario,
+               "documents in the journals opened, those written");
+TALVEX_WORK_IS("BM_ArranqueHastaVentanaPrincipal", "lineas", 4 * kDocumentosDiario * kLineasDocumento,
+               "lines in the journals opened, those written");
 
 // --- The program as a process -------------------------------------------------
 
@@ -398,7 +401,7 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
 BENCHMARK(BM_ProcesoHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 TALVEX_GOAL_MS("BM_ProcesoHastaVentanaPrincipal", "<", 1000, "start-up, exec to main window");
 TALVEX_GOAL_COUNTER("BM_ProcesoHastaVentanaPrincipal", "cpu_total_ms", "<=", 500, "start-up CPU, exec to main window");
-TALVEX_WORK("BM_ProcesoHastaVentanaPrincipal", "arranques", "start-ups run to the latest changes' window");
+TALVEX_WORK_IS("BM_ProcesoHastaVentanaPrincipal", "arranques", 5, "start-ups run to the latest changes' window, the five");
 
 // The password check alone (PBKDF2, 120,000 rounds): the share of the log-in.
 void BM_VerificaClave(benchmark::State& state)
@@ -410,14 +413,22 @@ void BM_VerificaClave(benchmark::State& state)
     state.counters["aceptadas"] = aceptadas;
 }
 BENCHMARK(BM_VerificaClave)->Unit(benchmark::kMillisecond)->Iterations(10);
-TALVEX_WORK("BM_VerificaClave", "aceptadas", "passwords checked and accepted");
+TALVEX_WORK_IS("BM_VerificaClave", "aceptadas", 10, "passwords checked and accepted, the ten of the run");
 
-// Shows the form, waits for its first paint, notes the time and cancels it.
+// Shows the options form, waits for its first paint, notes the time and
+// cancels it.  Cancelling asks whether to leave without saving: that
+// question is answered no, untimed (the time noted is the options form's).
 class PrimeraPintura : public ModalRunner, public QObject {
 public:
     explicit PrimeraPintura(const QElapsedTimer& reloj) : FReloj(reloj) {}
     int Run(TForm& form) override
     {
+        const bool opciones = qobject_cast<TOpciones_Programa_Form*>(&form);
+        if (!opciones) {
+            ++Preguntas;
+            form.SetModalResult(mrCancel);
+            return mrCancel;
+        }
         FPintado = false;
         form.installEventFilter(this);
         form.show();
@@ -436,7 +447,8 @@ public:
         return false;
     }
     double Ms = 0;
-    int Pintadas = 0;
+    int Pintadas = 0;     // the options form's first paints
+    int Preguntas = 0;    // questions on leaving it
 
 private:
     const QElapsedTimer& FReloj;
@@ -470,6 +482,7 @@ void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
         state.SetIterationTime(runner->Ms / 1000.0);
     }
     state.counters["pintadas"] = runner->Pintadas;
+    state.counters["preguntas"] = runner->Preguntas;
     FormRuntime::SetModalRunner(anterior);
     Global::CerrarTablas(data);
     General::Screen_SetWorkAreaOverride(QRect());
@@ -477,7 +490,10 @@ void BM_OpcionesProgramaHastaPrimeraPintura(benchmark::State& state)
 }
 BENCHMARK(BM_OpcionesProgramaHastaPrimeraPintura)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 TALVEX_GOAL_MS("BM_OpcionesProgramaHastaPrimeraPintura", "<", 150, "program options to first paint");
-TALVEX_WORK("BM_OpcionesProgramaHastaPrimeraPintura", "pintadas", "forms that reached their first paint");
+TALVEX_WORK_IS("BM_OpcionesProgramaHastaPrimeraPintura", "pintadas", 20,
+               "options forms that reached their first paint, the 20 opened");
+TALVEX_WORK_IS("BM_OpcionesProgramaHastaPrimeraPintura", "preguntas", 20,
+               "questions on leaving without saving, one for each of the 20");
 
 } // namespace
 

@@ -47,45 +47,87 @@ void construye(TEstructura& est)
     est.CalcularDibujo();
 }
 
+// The elements in use, and the fills (glass and panel) whose drawn centre
+// lies in the module that holds them: six of 750 side by side.
+int enUso(const TEstructura& est)
+{
+    int n = 0;
+    for (int e = 0; e < est.Elementos().Count(); ++e)
+        n += est.Elementos().EnUso(e) ? 1 : 0;
+    return n;
+}
+
+int rellenosEnSuModulo(const TEstructura& est)
+{
+    int n = 0;
+    for (int e = 0; e < est.Elementos().Count(); ++e) {
+        const TEstructuraElemento* el = est.Elementos().EnUso(e);
+        if (!el || (el->Tipo != deetVidrio && el->Tipo != deetPanel))
+            continue;
+        // The module: the zone of the root the element hangs from.
+        int m = e;
+        while (est.Elementos().Items(m)->ParentE != est.ElementoPrimero())
+            m = est.Elementos().Items(m)->ParentE;
+        const int modulo = est.Elementos().Items(m)->ParentZ;
+        const double x = (el->DibX1 + el->DibX2) / 2, y = (el->DibY1 + el->DibY2) / 2;
+        n += x > modulo * 750 && x < (modulo + 1) * 750 && y > 0 && y < 1400 && el->DibX2 > el->DibX1
+             && el->DibY2 > el->DibY1;
+    }
+    return n;
+}
+
+// The hit tests of the sweep the benchmark moves along: x from 100 by 97 up
+// to 4,400 at mid height, all over the drawing.
+constexpr int kGolpes = (4400 - 100) / 97 + 1;
+
 void BM_CalcularDibujoYGolpe(benchmark::State& state)
 {
     TEstructura est;
     construye(est);
-    int enUso = 0;
-    for (int e = 0; e < est.Elementos().Count(); ++e)
-        enUso += est.Elementos().EnUso(e) ? 1 : 0;
     double x = 100;
-    int64_t golpes = 0;
     for (auto _ : state) {
         est.CalcularDibujo();
         int e, z, s;
         est.ElementoFromWorld(x, 700, e, z, s);
-        golpes += e >= 0;
+        benchmark::DoNotOptimize(e);
         x = x > 4400 ? 100 : x + 97;
     }
-    state.counters["elementos"] = enUso;
-    state.counters["golpes"] = double(golpes) / double(state.iterations());
+    // The layout as the timed part left it, and the sweep once over it.
+    int golpes = 0;
+    for (int k = 0; k < kGolpes; ++k) {
+        int e, z, s;
+        est.ElementoFromWorld(100 + 97 * k, 700, e, z, s);
+        golpes += e >= 0;
+    }
+    state.counters["elementos"] = enUso(est);
+    state.counters["rellenos"] = rellenosEnSuModulo(est);
+    state.counters["golpes"] = golpes;
 }
 BENCHMARK(BM_CalcularDibujoYGolpe)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_CalcularDibujoYGolpe", "<", 500, "layout pass and hit test");
-TALVEX_WORK("BM_CalcularDibujoYGolpe", "elementos", "elements laid out");
-TALVEX_WORK_VARIES("BM_CalcularDibujoYGolpe", "golpes", "hit tests that found an element, a share");
+// construye: the modules, the cover strip and sub-frame layers round them,
+// and 8 elements in each of six modules.
+TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "elementos", 1 + 2 + 6 * 8, "elements laid out, those built");
+TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "rellenos", 6 * 2, "fills drawn inside their module, two a module");
+TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "golpes", kGolpes, "hit tests over the drawing that found an element");
 
 // A whole-structure copy, as an undo snapshot takes it.
 void BM_CopiaEstructura(benchmark::State& state)
 {
     TEstructura est;
     construye(est);
-    int elementos = 0;
+    const QByteArray original = est.SaveToBytes();
+    TEstructura copia;
     for (auto _ : state) {
-        TEstructura copia = est;
-        elementos = copia.Elementos().Count();
-        benchmark::DoNotOptimize(elementos);
+        copia = est;
+        benchmark::DoNotOptimize(copia.Elementos().Count());
     }
-    state.counters["elementos"] = elementos;
+    state.counters["elementos"] = enUso(copia);
+    state.counters["igual"] = copia.SaveToBytes() == original;
 }
 BENCHMARK(BM_CopiaEstructura)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK("BM_CopiaEstructura", "elementos", "elements of the copy");
+TALVEX_WORK_IS("BM_CopiaEstructura", "elementos", 1 + 2 + 6 * 8, "elements of the copy, those built");
+TALVEX_WORK_IS("BM_CopiaEstructura", "igual", 1, "the copy stores as the original");
 
 } // namespace
 

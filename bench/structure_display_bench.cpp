@@ -17,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <set>
+#include <tuple>
+
 using namespace talvex;
 using namespace talvex::Datos;
 using GraphicObjects::TGraphicObjectsDisplay;
@@ -95,11 +98,67 @@ int dibujados(const QImage& img)
     return n;
 }
 
-int enUso(const TEstructura& est)
+// Read back from a display list: the elements with a region of their own
+// (an object whose region names them), and the profiled sides (element,
+// zone, side of a primary profile) with one.
+void regiones(benchmark::State& state, const TEstructura& est, const TGraphicObjectsDisplay& d)
+{
+    std::set<int> elementos;
+    std::set<std::tuple<int, int, int>> lados;
+    for (int i = 0; i < d.ObjCount(); ++i) {
+        if (d.Obj(i).RegionId < 0)
+            continue;
+        int E, Z, S;
+        RegionIdToEZS(d.Obj(i).RegionId, E, Z, S);
+        elementos.insert(E);
+        lados.insert({E, Z, S});
+    }
+    int conRegion = 0, ladosConRegion = 0, barras = 0;
+    for (int e = 0; e < est.Elementos().Count(); ++e) {
+        conRegion += est.Elementos().EnUso(e) && elementos.count(e);
+        // The bars the structure has: four sides a frame, one between each
+        // two zones of a divisor.
+        if (const TEstructuraElemento* el = est.Elementos().EnUso(e))
+            barras += el->Forma == deef_Recuadro ? 4 * el->ZonasCount
+                      : el->Forma == deef_DivisorV || el->Forma == deef_DivisorH ? el->ZonasCount - 1
+                                                                                 : 0;
+    }
+    for (const TEstructuraPerfil1& q : est.Perfiles1().Lista())
+        ladosConRegion += !q.Codigo.isEmpty() && lados.count({q.E, q.Z, q.S}) > 0;
+    state.counters["elementos"] = conRegion;
+    state.counters["lados"] = ladosConRegion;
+    state.counters["barras"] = barras;
+}
+
+// The glass and panel fills in pixels of the last render, two pixels in
+// from each side.
+std::vector<QRect> rellenos(const TEstructura& est, const TGraphicObjectsDisplay& d)
+{
+    std::vector<QRect> r;
+    for (int e = 0; e < est.Elementos().Count(); ++e) {
+        const TEstructuraElemento* el = est.Elementos().EnUso(e);
+        if (!el || (el->Tipo != deetVidrio && el->Tipo != deetPanel))
+            continue;
+        int x1, y1, x2, y2;
+        d.WorldToFinal(float(el->DibX1), float(el->DibY1), x1, y1);
+        d.WorldToFinal(float(el->DibX2), float(el->DibY2), x2, y2);
+        r.emplace_back(QPoint(std::min(x1, x2) + 2, std::min(y1, y2) + 2),
+                       QPoint(std::max(x1, x2) - 2, std::max(y1, y2) - 2));
+    }
+    return r;
+}
+
+// The sampled pixels (one in 16, as dibujados takes them) inside the fills.
+int enRellenos(const QImage& img, const std::vector<QRect>& r)
 {
     int n = 0;
-    for (int e = 0; e < est.Elementos().Count(); ++e)
-        n += est.Elementos().EnUso(e) ? 1 : 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4)
+            for (const QRect& q : r)
+                if (q.contains(x, y)) {
+                    ++n;
+                    break;
+                }
     return n;
 }
 
@@ -112,8 +171,8 @@ void construye(benchmark::State& state, int modulos, bool aperturas)
         TEstructuraADisplay(&est, d, demgConModificar, demcPerfiles1, 0);
         benchmark::DoNotOptimize(d.ObjCount());
     }
-    state.counters["elementos"] = enUso(est);
     state.counters["objetos"] = d.ObjCount();
+    regiones(state, est, d);
 }
 
 // The 51 elements of structure_bench (six modules, no openings drawn).
@@ -121,12 +180,19 @@ void BM_Construye51(benchmark::State& state) { construye(state, 6, false); }
 BENCHMARK(BM_Construye51)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_Construye51", "<", 300, "51-element list, contents mode");
 TALVEX_WORK("BM_Construye51", "objetos", "objects of the list");
+// construye: the modules and the cover strip and sub-frame layers round
+// them, and in each module six framed elements (frame, divisor, two sashes,
+// two beads); the fills are no places in the profiles' mode.
+TALVEX_WORK_IS("BM_Construye51", "elementos", 3 + 6 * 6, "elements with a region in the list, those built");
+TALVEX_WORK_EXPECTED("BM_Construye51", "lados", "==", "barras", "profiled sides drawn, the structure's bars");
 
 // 25 modules: 203 elements, the sashes with their symbols.
 void BM_Construye200(benchmark::State& state) { construye(state, 25, true); }
 BENCHMARK(BM_Construye200)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_Construye200", "<", 1500, "203-element list");
 TALVEX_WORK("BM_Construye200", "objetos", "objects of the list");
+TALVEX_WORK_IS("BM_Construye200", "elementos", 3 + 25 * 6, "elements with a region in the list, those built");
+TALVEX_WORK_EXPECTED("BM_Construye200", "lados", "==", "barras", "profiled sides drawn, the structure's bars");
 
 // The 200-element structure's list rendered at 1280 x 800.
 void BM_Dibuja200(benchmark::State& state)
@@ -142,11 +208,13 @@ void BM_Dibuja200(benchmark::State& state)
     }
     state.counters["objetos"] = d.ObjCount();
     state.counters["pixeles"] = dibujados(img);
+    state.counters["pixeles_rellenos"] = enRellenos(img, rellenos(est, d));
 }
 BENCHMARK(BM_Dibuja200)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_Dibuja200", "<", 6, "rendered at 1280 x 800");
 TALVEX_WORK("BM_Dibuja200", "objetos", "objects of the list");
-TALVEX_WORK("BM_Dibuja200", "pixeles", "pixels drawn, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_Dibuja200", "pixeles", ">=", "pixeles_rellenos",
+                     "pixels drawn, at least those inside the fills");
 
 // One hit test on a contents view of about 2,000 objects (16 modules),
 // moving over the drawing.
@@ -163,22 +231,33 @@ void BM_FinalToRegionId(benchmark::State& state)
     d.WorldToFinal(d.ExtentsXMinF(), d.ExtentsYMaxF(), x1, y1);
     d.WorldToFinal(d.ExtentsXMaxF(), d.ExtentsYMinF(), x2, y2);
     const int w = std::max(1, x2 - x1), h = std::max(1, y2 - y1);
-    int i = 0, j = 0, encontrados = 0, pruebas = 0;
+    int i = 0, j = 0;
     for (auto _ : state) {
         const int r = d.FinalToRegionId(x1 + i, y1 + j);
         benchmark::DoNotOptimize(r);
-        encontrados += r != -1;
-        ++pruebas;
         i = (i + 37) % w;
         j = (j + 7) % h;
     }
+    // Each frame's left side, 5 mm in from its outer edge at mid height,
+    // hits that frame.
+    int aciertos = 0;
+    for (int e = 0; e < est.Elementos().Count(); ++e) {
+        const TEstructuraElemento* el = est.Elementos().EnUso(e);
+        if (!el || el->Tipo != deetCerco)
+            continue;
+        int px, py, E, Z, S;
+        d.WorldToFinal(float(std::min(el->DibX1, el->DibX2) + 5), float((el->DibY1 + el->DibY2) / 2), px, py);
+        RegionIdToEZS(d.FinalToRegionId(px, py), E, Z, S);
+        aciertos += E == e;
+    }
     state.counters["objetos"] = d.ObjCount();
-    state.counters["aciertos"] = pruebas ? double(encontrados) / pruebas : 0;
+    state.counters["aciertos"] = aciertos;
 }
 BENCHMARK(BM_FinalToRegionId)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_FinalToRegionId", "<", 50, "FinalToRegionId");
 TALVEX_WORK("BM_FinalToRegionId", "objetos", "objects of the list");
-TALVEX_WORK_VARIES("BM_FinalToRegionId", "aciertos", "tests that found an object, a share");
+// 16 modules, a frame in each.
+TALVEX_WORK_IS("BM_FinalToRegionId", "aciertos", 16, "frames found under their left side");
 
 // Four modules (divisors, sashes, a box) in the dimensions view at level 3:
 // the list rebuilt and rendered, as after an edit of a measure.
@@ -195,11 +274,20 @@ void BM_CuatroModulosConCotas(benchmark::State& state)
     }
     state.counters["objetos"] = d.ObjCount();
     state.counters["pixeles"] = dibujados(img);
+    state.counters["pixeles_rellenos"] = enRellenos(img, rellenos(est, d));
+    // The module widths written as dimension texts: four of 750.
+    int cotas = 0;
+    for (int i = 0; i < d.ObjCount(); ++i)
+        if (d.Obj(i).ObjType == GraphicObjects::goObjTextInRect || d.Obj(i).ObjType == GraphicObjects::goObjTextAtPoint)
+            cotas += d.Obj(i).iText >= 0 && d.Text(d.Obj(i).iText).trimmed() == QLatin1String("750");
+    state.counters["cotas_modulo"] = cotas;
 }
 BENCHMARK(BM_CuatroModulosConCotas)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CuatroModulosConCotas", "<", 5, "four modules with dimensions");
 TALVEX_WORK("BM_CuatroModulosConCotas", "objetos", "objects of the list");
-TALVEX_WORK("BM_CuatroModulosConCotas", "pixeles", "pixels drawn, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_CuatroModulosConCotas", "pixeles", ">=", "pixeles_rellenos",
+                     "pixels drawn, at least those inside the fills");
+TALVEX_WORK_AT_LEAST("BM_CuatroModulosConCotas", "cotas_modulo", 4, "dimensions of 750, one a module at least");
 
 // The 400 x 300 preview of the four-module structure, as the data upgrade
 // redraws it for every line (a new list each time).
@@ -207,17 +295,33 @@ void BM_EstructuraToField400x300(benchmark::State& state)
 {
     TEstructura est;
     construye(est, 4, true, true);
-    qsizetype bytes = 0;
+    QByteArray bmp;
     for (auto _ : state) {
-        const QByteArray bmp = Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300);
+        bmp = Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300);
         benchmark::DoNotOptimize(bmp.constData());
-        bytes = bmp.size();
     }
-    state.counters["bytes"] = double(bytes);
+    state.counters["bytes"] = double(bmp.size());
+    // Read back as a picture: its size, and the black pixels in each quarter
+    // of its width (four modules side by side, each with lines).
+    const QImage img = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+    state.counters["pixeles"] = double(img.width()) * img.height();
+    int cuartos = 0;
+    for (int q = 0; q < 4; ++q) {
+        bool negro = false;
+        for (int y = 0; y < img.height() && !negro; ++y)
+            for (int x = q * img.width() / 4; x < (q + 1) * img.width() / 4 && !negro; ++x)
+                negro = qGray(img.pixel(x, y)) < 128;
+        cuartos += negro;
+    }
+    state.counters["cuartos_con_trazo"] = cuartos;
 }
 BENCHMARK(BM_EstructuraToField400x300)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_MS("BM_EstructuraToField400x300", "<", 2, "EstructuraToField 400 x 300");
-TALVEX_WORK("BM_EstructuraToField400x300", "bytes", "bytes of the bitmap");
+// A 1-bit BMP of 400 x 300: 14 + 40 bytes of headers, 2 colours of 4, rows
+// of 52 bytes (400 bits to a multiple of 4 bytes).
+TALVEX_WORK_IS("BM_EstructuraToField400x300", "bytes", 14 + 40 + 8 + 52 * 300, "bytes of the bitmap");
+TALVEX_WORK_IS("BM_EstructuraToField400x300", "pixeles", 400 * 300, "pixels of the picture read back");
+TALVEX_WORK_IS("BM_EstructuraToField400x300", "cuartos_con_trazo", 4, "quarters of the width with lines drawn");
 
 } // namespace
 

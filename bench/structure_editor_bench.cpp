@@ -6,6 +6,7 @@
 // 50 µs.
 #include "BenchGoals.h"
 #include "demo/Demo_Estructuras.h"
+#include "graphics/GraphicObjects.h"
 #include "structure/Estructura.h"
 #include "structure_display/EstructuraADisplay.h"
 #include "structure_editor/design/EstructuraCtrl.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 using namespace talvex;
@@ -43,6 +45,16 @@ protected:
         TEstructuraCtrl::paintEvent(e);
     }
 };
+
+// The objects a drawing of the structure as it now stands has, built afresh
+// apart from the control in the control's modes: a control whose list was
+// not rebuilt after a change, or was rebuilt from another structure, differs.
+int objetosAhora(const Ctrl& c)
+{
+    GraphicObjects::TGraphicObjectsDisplay d;
+    TEstructuraADisplay(c.Estructura(), d, c.ModoGrafico(), c.ModoContenido(), 3, 0);
+    return d.ObjCount();
+}
 
 // The first separator of a demo structure: its element and drawn position.
 bool primerSeparador(const TEstructura& e, int& E, double& y, bool& vertical)
@@ -100,21 +112,28 @@ void BM_SoltarSeparador(benchmark::State& state)
     c.Pinta();
     const int id = EZSToRegionId(E, 0, vertical ? kLadoSeparadorV : kLadoSeparadorH);
     int i = 0;
-    const int ind = e.Cotas().IndexOf(E, 0);
+    double ultimo = pos;
     for (auto _ : state) {
         // Back and forth by 10 mm, so that every release changes the layout.
-        c.DoSizerSizedF(id, float(pos + ((i++ & 1) ? 10 : -10)));
+        ultimo = pos + ((i++ & 1) ? 10 : -10);
+        c.DoSizerSizedF(id, float(ultimo));
         c.Pinta();
     }
-    if (c.Cambios != i || e.Cotas().Items(ind)->EsRelativa)
-        state.SkipWithError("la cota no ha cambiado");
+    // Where the last release left the separator, laid out, against where it
+    // was dropped; every release reported as a change.
+    const TEstructuraElemento* el = e.Elementos().EnUso(E);
+    state.counters["en_su_sitio"] = el && !el->DibSeps.empty() && std::abs(el->DibSeps[0] - ultimo) < 0.5;
+    state.counters["sin_aviso"] = i - c.Cambios;
     state.counters["objetos"] = c.Display().ObjCount();
-    state.counters["cambios"] = double(c.Cambios) / double(state.iterations());
+    state.counters["objetos_estructura"] = objetosAhora(c);
 }
 // Registered in main, on the structures conSeparador finds.
 TALVEX_GOAL_MS("BM_SoltarSeparador", "<", 16, "separator released");
 TALVEX_WORK("BM_SoltarSeparador", "objetos", "objects of the rebuilt drawing");
-TALVEX_WORK_IS("BM_SoltarSeparador", "cambios", 1, "releases that changed the structure, a share (all)");
+TALVEX_WORK_EXPECTED("BM_SoltarSeparador", "objetos", "==", "objetos_estructura",
+                     "objects of the drawing, those of the structure as released");
+TALVEX_WORK_IS("BM_SoltarSeparador", "en_su_sitio", 1, "the separator laid out where the last release dropped it");
+TALVEX_WORK_IS("BM_SoltarSeparador", "sin_aviso", 0, "releases the control did not report as a change");
 
 // The grip following the mouse during a drag: one move and the repaint it
 // asks for (the display list is not rebuilt until the release).
@@ -146,19 +165,25 @@ void BM_ArrastreSeparador(benchmark::State& state)
     }
     int i = 0;
     const int antes = c.Pintadas;
+    QPoint ultimo = agarre;
     for (auto _ : state) {
-        const QPointF p = agarre + QPoint(0, (i++ % 40) - 20);
+        ultimo = agarre + QPoint(0, (i++ % 40) - 20);
+        const QPointF p = ultimo;
         QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&c, &ev);
         c.Pinta();
     }
-    state.counters["pintadas"] = double(c.Pintadas - antes) / double(state.iterations());
+    state.counters["sin_pintar"] = i - (c.Pintadas - antes);
     state.counters["agarrado"] = c.Display().SizerSel >= 0;
+    // The grip drawn where the mouse last was (to a pixel): the drag followed.
+    const QPoint asa = c.PixelDeMundo(e.Elementos().Items(E)->DibX1 + 100, c.Display().SizerPosF);
+    state.counters["sigue"] = std::abs((vertical ? asa.x() - ultimo.x() : asa.y() - ultimo.y())) <= 1;
 }
 BENCHMARK(BM_ArrastreSeparador)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ArrastreSeparador", "<", 16.7, "a drag move repainted");
-TALVEX_WORK("BM_ArrastreSeparador", "pintadas", "repaints a move");
-TALVEX_WORK("BM_ArrastreSeparador", "agarrado", "the separator still held at the end");
+TALVEX_WORK_IS("BM_ArrastreSeparador", "sin_pintar", 0, "moves not repainted");
+TALVEX_WORK_IS("BM_ArrastreSeparador", "agarrado", 1, "the separator still held at the end");
+TALVEX_WORK_IS("BM_ArrastreSeparador", "sigue", 1, "the grip where the mouse last was");
 
 // A structure to insert into: four modules, each a frame holding an opening.
 void cuatroHuecos(TEstructura& e, std::vector<int>& huecos)
@@ -178,15 +203,34 @@ void cuatroHuecos(TEstructura& e, std::vector<int>& huecos)
     }
 }
 
+int enUso(const TEstructura& e)
+{
+    int n = 0;
+    for (int i = 0; i < e.Elementos().Count(); ++i)
+        n += e.Elementos().EnUso(i) ? 1 : 0;
+    return n;
+}
+
+// Whether module k's frame holds a vertical divisor of two zones, each zone
+// with its element: what the insert click on that frame's opening makes.
+bool divisorEnElHueco(const TEstructura& e, int k)
+{
+    const int marco = e.Elementos().Items(e.ElementoPrimero())->Childs[size_t(k)];
+    const TEstructuraElemento* m = e.Elementos().EnUso(marco);
+    const TEstructuraElemento* d = m && !m->Childs.empty() ? e.Elementos().EnUso(m->Childs[0]) : nullptr;
+    return d && d->Forma == deef_DivisorV && d->ZonasCount == 2 && d->Childs.size() == 2
+           && e.Elementos().EnUso(d->Childs[0]) && e.Elementos().EnUso(d->Childs[1]);
+}
+
 void BM_ClicInsertar_Modelo(benchmark::State& state)
 {
     TEstructura base;
     std::vector<int> huecos;
     cuatroHuecos(base, huecos);
-    int elementos = 0;
+    TEstructura e;
     for (auto _ : state) {
         state.PauseTiming();
-        TEstructura e = base;
+        e = base;
         state.ResumeTiming();
         if (e.ElementoAdd(huecos[1], deef_DivisorV, deetDivisor, {}, 2, true).Estado != eeeHecha) {
             state.SkipWithError("inserción rechazada");
@@ -194,13 +238,16 @@ void BM_ClicInsertar_Modelo(benchmark::State& state)
         }
         e.ActualizaJunquillos();
         e.ActualizaPerfiles2YAccesorios();
-        elementos = e.Elementos().Count() - base.Elementos().Count();
-        benchmark::DoNotOptimize(elementos);
+        benchmark::DoNotOptimize(e.Elementos().Count());
     }
-    state.counters["elementos"] = elementos;
+    state.counters["elementos"] = enUso(e) - enUso(base);
+    state.counters["divisor"] = divisorEnElHueco(e, 1);
 }
 BENCHMARK(BM_ClicInsertar_Modelo)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_ClicInsertar_Modelo", "elementos", "elements the insert added");
+// The divisor and the openings of its two zones, in place of the opening
+// clicked: two more elements in use.
+TALVEX_WORK_IS("BM_ClicInsertar_Modelo", "elementos", 2, "elements the insert added");
+TALVEX_WORK_IS("BM_ClicInsertar_Modelo", "divisor", 1, "a two-zone vertical divisor in the second frame");
 
 void BM_ClicInsertar_Dibujo(benchmark::State& state)
 {
@@ -220,10 +267,12 @@ void BM_ClicInsertar_Dibujo(benchmark::State& state)
         c.Pinta();
     }
     state.counters["objetos"] = c.Display().ObjCount();
+    state.counters["objetos_estructura"] = objetosAhora(c);
 }
 BENCHMARK(BM_ClicInsertar_Dibujo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ClicInsertar_Dibujo", "<", 16, "insert click, drawing (with the model)");
-TALVEX_WORK("BM_ClicInsertar_Dibujo", "objetos", "objects of the drawing");
+TALVEX_WORK_EXPECTED("BM_ClicInsertar_Dibujo", "objetos", "==", "objetos_estructura",
+                     "objects of the drawing, those of the structure");
 
 // The whole insert click as the control takes it (the goal names the model
 // and the drawing together): the click on the second opening inserts a
@@ -248,7 +297,6 @@ void BM_ClicInsertar(benchmark::State& state)
     c.DisInsZonasHor = true;
     c.DisplayAll();
     c.Pinta();
-    int anadidos = -1;
     for (auto _ : state) {
         state.PauseTiming();
         e = base;
@@ -257,18 +305,20 @@ void BM_ClicInsertar(benchmark::State& state)
         state.ResumeTiming();
         c.DoRegionClick(EZSToRegionId(huecos[1], 0, 0));
         c.Pinta();
-        state.PauseTiming();
-        const int n = e.Elementos().Count() - base.Elementos().Count();
-        anadidos = anadidos < 0 ? n : std::min(anadidos, n);
-        state.ResumeTiming();
     }
-    state.counters["elementos"] = anadidos;
+    // What the last click left: the divisor in the second frame, and the
+    // drawing of the structure with it.
+    state.counters["elementos"] = enUso(e) - enUso(base);
+    state.counters["divisor"] = divisorEnElHueco(e, 1);
     state.counters["objetos"] = c.Display().ObjCount();
+    state.counters["objetos_estructura"] = objetosAhora(c);
 }
 BENCHMARK(BM_ClicInsertar)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ClicInsertar", "<", 16, "insert click, model and drawing");
-TALVEX_WORK("BM_ClicInsertar", "elementos", "elements the click added, the fewest of the runs");
-TALVEX_WORK("BM_ClicInsertar", "objetos", "objects of the drawing after it");
+TALVEX_WORK_IS("BM_ClicInsertar", "elementos", 2, "elements the click added");
+TALVEX_WORK_IS("BM_ClicInsertar", "divisor", 1, "a two-zone vertical divisor in the second frame");
+TALVEX_WORK_EXPECTED("BM_ClicInsertar", "objetos", "==", "objetos_estructura",
+                     "objects of the drawing after it, those of the structure");
 
 // A mouse move over the contents view of the largest demo structure, with
 // the place under the mouse followed (SelOnMove), as the line editor has it.
@@ -304,10 +354,28 @@ void BM_MovimientoRaton(benchmark::State& state)
         QCoreApplication::sendEvent(&c, &ev);
     }
     state.counters["objetos"] = c.Display().ObjCount();
+    state.counters["objetos_estructura"] = objetosAhora(c);
+    // Every frame's left side, 5 mm in from its outer edge at mid height:
+    // the place under the mouse becomes that frame.
+    int seguidos = 0, marcos = 0;
+    for (int i = 0; i < e.Elementos().Count(); ++i) {
+        const TEstructuraElemento* el = e.Elementos().EnUso(i);
+        if (!el || el->Tipo != deetCerco)
+            continue;
+        ++marcos;
+        const QPointF p = c.PixelDeMundo(std::min(el->DibX1, el->DibX2) + 5, (el->DibY1 + el->DibY2) / 2);
+        QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&c, &ev);
+        seguidos += c.ConSelectedE == i;
+    }
+    state.counters["seguidos"] = seguidos;
+    state.counters["marcos"] = marcos;
 }
 BENCHMARK(BM_MovimientoRaton)->Unit(benchmark::kMicrosecond);
+TALVEX_WORK_EXPECTED("BM_MovimientoRaton", "seguidos", "==", "marcos", "frames followed under the mouse, all of them");
 TALVEX_GOAL_US("BM_MovimientoRaton", "<", 50, "mouse move over the contents");
-TALVEX_WORK("BM_MovimientoRaton", "objetos", "objects the moves are tested against");
+TALVEX_WORK_EXPECTED("BM_MovimientoRaton", "objetos", "==", "objetos_estructura",
+                     "objects the moves are tested against, those of the structure");
 
 } // namespace
 

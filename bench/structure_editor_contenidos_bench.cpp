@@ -16,6 +16,7 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -26,18 +27,21 @@ using namespace talvex::Datos;
 
 namespace {
 
-// Shows the form, lets it paint, and cancels it; counts the forms shown.
+// Shows the form, lets it paint, and cancels it; keeps what the last form
+// showed: its name and the code in its code field.
 class Cancela : public ModalRunner {
 public:
     int Run(TForm& form) override
     {
         form.show();
-        ++Formas;
         QApplication::processEvents();
+        Forma = form.objectName();
+        const QLineEdit* codigo = form.findChild<QLineEdit*>(QStringLiteral("EdCodigo"));
+        Codigo = codigo && codigo->isVisible() ? codigo->text().trimmed() : QStringLiteral("(sin código)");
         form.hide();
         return mrCancel;
     }
-    int Formas = 0;
+    QString Forma, Codigo;
 };
 
 // The demo folder and its catalogue models, once for the program.
@@ -84,7 +88,8 @@ void BM_AbrirEditor(benchmark::State& state)
     const char* const nombres[] = {"vidrio/panel", "cajón", "accesorio", "cargar"};
     state.SetLabel(nombres[cual]);
     const int vidrio = primero(e, deetVidrio), cajon = primero(e, deetModulosCajon), hoja = primero(e, deetHojaAbisagrada);
-    c.cancela->Formas = 0;
+    c.cancela->Forma.clear();
+    c.cancela->Codigo.clear();
     for (auto _ : state) {
         switch (cual) {
         case 0:
@@ -101,11 +106,25 @@ void BM_AbrirEditor(benchmark::State& state)
             break;
         }
     }
-    state.counters["formas"] = double(c.cancela->Formas) / double(state.iterations());
+    // The editor asked for, showing the code the structure holds for the
+    // element (the fill's, the box's); a new accessory and the loading
+    // dialog start with an empty code.
+    const char* const formas[] = {"ContenidoPan", "ContenidoCaj", "ContenidoAcc", "Cargar"};
+    const QString forma = QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_%1_Form").arg(QLatin1String(formas[cual]));
+    QString codigo;
+    if (cual == 0)
+        if (const TEstructuraPanel* p = e.Paneles().Items(e.Paneles().IndexOf(vidrio)))
+            codigo = p->Codigo.trimmed();
+    if (cual == 1)
+        if (const TEstructuraCajon* q = e.Cajones().Items(e.Cajones().IndexOf(cajon)))
+            codigo = q->Codigo.trimmed();
+    state.counters["forma"] = c.cancela->Forma == forma;
+    state.counters["codigo"] = c.cancela->Codigo == codigo && (cual >= 2 || !codigo.isEmpty());
 }
 BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirEditor", "<", 50, "an editor opened");
-TALVEX_WORK("BM_AbrirEditor", "formas", "editors shown a run");
+TALVEX_WORK_IS("BM_AbrirEditor", "forma", 1, "the editor asked for shown last");
+TALVEX_WORK_IS("BM_AbrirEditor", "codigo", 1, "the code it showed, the element's in the structure");
 
 // 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights.
 void cincuentaVidrios(TEstructura& e)
@@ -156,20 +175,26 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
     Pan::TParametros p = Pan::ParametrosDe(e, v);
     p.Cuales = 2;
     bool mate = false;
-    int tomados = 0;
     for (auto _ : state) {
         const Pan::TParametros old = Pan::ParametrosDe(e, v);
         p.Codigo = (mate = !mate) ? Demo::kVidrioMate : Demo::kVidrioCamara;
         Pan::Aplica(e, v, old, p);
-        tomados += Pan::ParametrosDe(e, v).Codigo == p.Codigo;
     }
-    state.counters["tomados"] = double(tomados) / double(state.iterations());
+    // "Todos": every fill holds the code the last run applied.
+    int tomados = 0;
+    for (const TEstructuraPanel& q : e.Paneles().Lista())
+        tomados += e.Elementos().EnUso(q.E) && q.Codigo.trimmed() == QString(p.Codigo).trimmed();
+    state.counters["tomados"] = tomados;
 }
 BENCHMARK(BM_TodosCincuentaRellenos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_TodosCincuentaRellenos", "<", 5, "Todos over 50 fills");
-TALVEX_WORK("BM_TodosCincuentaRellenos", "rellenos", "glass fills of the structure");
-TALVEX_WORK("BM_TodosCincuentaRellenos", "junquillos", "beads calculated");
-TALVEX_WORK("BM_TodosCincuentaRellenos", "tomados", "changes the first fill took, a share of the runs");
+// cincuentaVidrios: ten columns of five glass lights, each in a bead.
+TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "rellenos", 10 * 5, "glass fills of the structure");
+// Beads come from the profile a light's side is against: only the frame has
+// one (the divisors none), so the sides of the outer lights, 10 at the top,
+// 10 at the bottom and 5 on each side.
+TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "junquillos", 2 * 10 + 2 * 5, "beads calculated, on the lights' sides against the frame");
+TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "tomados", 10 * 5, "fills holding the code the last run applied");
 
 } // namespace
 

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 const QStringList kDefs = {"NUMERO    ; C; 10", "LINEA     ; N;  4", "DESCRIP   ; C; 40", "IMPORTE   ; N; 12; 2",
@@ -20,6 +23,33 @@ constexpr int kDocs = 2000;
 constexpr int kLines = 10;
 
 QString numero(int i) { return QStringLiteral("2024/%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// The amount the fixture gives line l of document d.
+double importe(int d, int l) { return d * 1.5 + l; }
+
+// The seeks run a fixed number of times, kRondas rounds over every document
+// (7919 is prime to kDocs: i * 7919 % kDocs reaches each once a round).
+constexpr int kRondas = 5;
+constexpr int kBusquedas = kRondas * kDocs;
+
+// In cents, what the rounds of seeks must find: the first line of every
+// document (BM_ApolloBusca), or every line of it (BM_KeyLoopWithFieldAccess).
+double importesPrimeraLinea()
+{
+    double cents = 0;
+    for (int d = 0; d < kDocs; ++d)
+        cents += std::round(importe(d, 1) * 100);
+    return kRondas * cents;
+}
+
+double importesTodasLasLineas()
+{
+    double cents = 0;
+    for (int d = 0; d < kDocs; ++d)
+        for (int l = 1; l <= kLines; ++l)
+            cents += std::round(importe(d, l) * 100);
+    return kRondas * cents;
+}
 
 // One table of kDocs documents with kLines lines each, built once.
 struct Fixture {
@@ -39,7 +69,7 @@ struct Fixture {
                 table.FieldByName("NUMERO")->SetAsString(numero(d));
                 table.FieldByName("LINEA")->SetAsInteger(l);
                 table.FieldByName("DESCRIP")->SetAsString(QStringLiteral("Línea %1 del documento %2").arg(l).arg(d));
-                table.FieldByName("IMPORTE")->SetAsFloat(d * 1.5 + l);
+                table.FieldByName("IMPORTE")->SetAsFloat(importe(d, l));
                 table.Post();
             }
         table.SetIndexName("NUM");
@@ -72,19 +102,45 @@ Fixture& fixture()
     return f;
 }
 
+// The records the seeks stopped on (0: not found), read back by record
+// number after the timing: the keys found and, in cents, the sum of their
+// amounts, or of their document numbers (the shared table has no amounts).
+struct Halladas {
+    std::vector<int> recs;
+    int found = 0;
+    double cents = 0, docs = 0;
+    explicit Halladas() { recs.reserve(kBusquedas); }
+    void lee(db::TApolloTable& t)
+    {
+        for (int r : recs) {
+            if (r <= 0)
+                continue;
+            t.Go(r);
+            ++found;
+            cents += std::round(t.FieldByName("IMPORTE")->AsFloat() * 100);
+            docs += t.FieldByName("NUMERO")->AsString().mid(5).toInt();
+        }
+    }
+};
+
 void BM_ApolloBusca(benchmark::State& state)
 {
     auto& t = fixture().table;
     int i = 0;
-    int64_t found = 0;
+    Halladas h;
     for (auto _ : state) {
-        found += GeneralApollo::Apollo_Busca(&t, "NUM", numero((i * 7919) % kDocs));
+        h.recs.push_back(GeneralApollo::Apollo_Busca(&t, "NUM", numero((i * 7919) % kDocs)) ? t.RecNo() : 0);
         ++i;
     }
-    state.counters["found"] = double(found) / double(state.iterations());
+    h.lee(t);
+    state.counters["found"] = h.found;
+    state.counters["importe_cents"] = h.cents;
+    state.counters["importe_cents_expected"] = importesPrimeraLinea();
 }
-BENCHMARK(BM_ApolloBusca);
-TALVEX_WORK("BM_ApolloBusca", "found", "keys found, a share of the seeks");
+BENCHMARK(BM_ApolloBusca)->Iterations(kBusquedas);
+TALVEX_WORK_IS("BM_ApolloBusca", "found", kBusquedas, "keys found, every one sought (the fixture wrote them all)");
+TALVEX_WORK_EXPECTED("BM_ApolloBusca", "importe_cents", "==", "importe_cents_expected",
+                     "sum of the amounts found, those of each document's first line (cents)");
 
 // The same seek on a table opened shared (the program's masters): the index
 // header and the record are read again on every seek, the lock is taken only
@@ -122,36 +178,43 @@ void BM_ApolloBuscaShared(benchmark::State& state)
 {
     static SharedFixture f;
     int i = 0;
-    int64_t found = 0;
+    Halladas h;
     for (auto _ : state) {
-        found += GeneralApollo::Apollo_Busca(&f.table, "NUM", numero((i * 7919) % kDocs));
+        h.recs.push_back(GeneralApollo::Apollo_Busca(&f.table, "NUM", numero((i * 7919) % kDocs)) ? f.table.RecNo() : 0);
         ++i;
     }
-    state.counters["found"] = double(found) / double(state.iterations());
+    h.lee(f.table);
+    state.counters["found"] = h.found;
+    state.counters["docs"] = h.docs;
 }
-BENCHMARK(BM_ApolloBuscaShared);
-TALVEX_WORK("BM_ApolloBuscaShared", "found", "keys found, a share of the seeks");
+BENCHMARK(BM_ApolloBuscaShared)->Iterations(kBusquedas);
+TALVEX_WORK_IS("BM_ApolloBuscaShared", "found", kBusquedas, "keys found, every one sought (the fixture wrote them all)");
+// Each round finds documents 0..1999 once: 5 x 1,999,000.
+TALVEX_WORK_IS("BM_ApolloBuscaShared", "docs", kRondas * (kDocs - 1) * kDocs / 2, "sum of the document numbers found");
 
 void BM_KeyLoopWithFieldAccess(benchmark::State& state)
 {
     auto& t = fixture().table;
     int i = 0;
     int64_t lines = 0;
+    double cents = 0;
     for (auto _ : state) {
         const QString key = numero((i * 7919) % kDocs);
-        double sum = 0;
         for (GeneralApollo::Apollo_Busca(&t, "NUM", key); !GeneralApollo::Apollo_ClaveEofODistinta(&t, key); t.Next()) {
-            sum += GeneralTable::TablaCampo_GetAsFloat(&t, "IMPORTE   ", 0);
+            cents += std::round(GeneralTable::TablaCampo_GetAsFloat(&t, "IMPORTE   ", 0) * 100);
             ++lines;
         }
-        benchmark::DoNotOptimize(sum);
         ++i;
     }
-    state.counters["lines"] = double(lines) / double(state.iterations());
+    state.counters["lines"] = double(lines);
+    state.counters["importe_cents"] = cents;
+    state.counters["importe_cents_expected"] = importesTodasLasLineas();
     state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_KeyLoopWithFieldAccess);
-TALVEX_WORK("BM_KeyLoopWithFieldAccess", "lines", "lines read a key");
+BENCHMARK(BM_KeyLoopWithFieldAccess)->Iterations(kBusquedas);
+TALVEX_WORK_IS("BM_KeyLoopWithFieldAccess", "lines", kBusquedas * kLines, "lines read, kLines a key sought");
+TALVEX_WORK_EXPECTED("BM_KeyLoopWithFieldAccess", "importe_cents", "==", "importe_cents_expected",
+                     "sum of the amounts read, those of the sought documents' lines (cents)");
 
 // The table as built widened every time (its files put back before each
 // run and after the last, so that the others and the next pass read the
@@ -161,7 +224,8 @@ void BM_Convierte(benchmark::State& state)
     auto& f = fixture();
     QStringList wider = kDefs;
     wider[2] = "DESCRIP   ; C; 60";
-    int records = 0;
+    int records = 0, keys = 0, inOrder = 0;
+    double cents = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.table.CierraSiempre();
@@ -174,17 +238,45 @@ void BM_Convierte(benchmark::State& state)
         t.SetReadOnly(true);
         t.Open();
         records = t.FieldByName("DESCRIP")->Size() == 60 ? t.RecordCount() : 0;
+        // The records by number, their amounts; then tag NUM walked.
+        cents = 0;
+        for (int r = 1; r <= t.RecCount(); ++r) {
+            t.Go(r);
+            cents += std::round(t.FieldByName("IMPORTE")->AsFloat() * 100);
+        }
+        t.SetIndexName("NUM");
+        keys = inOrder = 0;
+        QString before;
+        for (t.First(); !t.Eof(); t.Next()) {
+            const QString key = t.FieldByName("NUMERO")->AsString() +
+                                QStringLiteral("%1").arg(t.FieldByName("LINEA")->AsInteger(), 4);
+            ++keys;
+            inOrder += keys == 1 || before < key;
+            before = key;
+        }
         t.Close();
         state.ResumeTiming();
     }
     f.Restaura();
     f.table.Abre();
     f.table.SetIndexName("NUM");
+    double expected = 0;
+    for (int d = 0; d < kDocs; ++d)
+        for (int l = 1; l <= kLines; ++l)
+            expected += std::round(importe(d, l) * 100);
     state.counters["records"] = records;
+    state.counters["keys"] = keys;
+    state.counters["keys_in_order"] = inOrder;
+    state.counters["importe_cents"] = cents;
+    state.counters["importe_cents_expected"] = expected;
     state.SetItemsProcessed(state.iterations() * kDocs * kLines);
 }
 BENCHMARK(BM_Convierte)->Unit(benchmark::kMillisecond)->Iterations(3);
-TALVEX_WORK("BM_Convierte", "records", "records in the widened table");
+TALVEX_WORK_IS("BM_Convierte", "records", kDocs * kLines, "records in the widened table, those the fixture wrote");
+TALVEX_WORK_IS("BM_Convierte", "keys", kDocs * kLines, "keys of tag NUM walked, one a record");
+TALVEX_WORK_IS("BM_Convierte", "keys_in_order", kDocs * kLines, "keys of tag NUM each above the one before");
+TALVEX_WORK_EXPECTED("BM_Convierte", "importe_cents", "==", "importe_cents_expected",
+                     "sum of the amounts kept, those the fixture wrote (cents)");
 
 // A 100-line document written and then every line changed (100 appends and
 // 100 edits, a conversion's writes), on a table opened shared, with and
@@ -196,6 +288,7 @@ void BM_CienLineasEnAmbito(benchmark::State& state)
     SharedFixture f;
     const bool scoped = state.range(0) != 0;
     int64_t lines = 0;
+    int servidas = 0;
     for (auto _ : state) {
         const QString num = numero(kDocs);
         std::unique_ptr<GeneralTable::TUndoScope> scope;
@@ -220,14 +313,26 @@ void BM_CienLineasEnAmbito(benchmark::State& state)
         if (scope)
             scope->Commit();
         state.PauseTiming();
+        // The lines as they stand, read by record number: those of the
+        // document changed as the loop changes them.
+        servidas = 0;
+        for (int r = 1; r <= f.table.RecCount(); ++r) {
+            f.table.Go(r);
+            const int l = f.table.FieldByName("LINEA")->AsInteger();
+            servidas += !f.table.Deleted() && f.table.FieldByName("NUMERO")->AsString().trimmed() == num &&
+                        f.table.FieldByName("IMPORTE")->AsFloat() == l * 2.5 &&
+                        f.table.FieldByName("DESCRIP")->AsString().trimmed() == QStringLiteral("Servida Línea %1").arg(l);
+        }
         GeneralApollo::Apollo_BorraClave(&f.table, "NUM", num);
         state.ResumeTiming();
     }
     state.counters["lines"] = double(lines) / double(state.iterations());
+    state.counters["servidas"] = servidas;
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_CienLineasEnAmbito)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_CienLineasEnAmbito", "lines", "lines written, then changed");
+TALVEX_WORK_IS("BM_CienLineasEnAmbito", "lines", 100, "lines written, then changed (100 a document)");
+TALVEX_WORK_IS("BM_CienLineasEnAmbito", "servidas", 100, "lines of the last run read back as changed");
 
 // What every writable open adds: the look for journals left in the table's
 // folder (here 120 other files, none of them a journal).
@@ -248,7 +353,7 @@ void BM_BuscaDiariosAlAbrir(benchmark::State& state)
     state.counters["files"] = double(QDir(dir.path()).entryList(QDir::Files).size());
 }
 BENCHMARK(BM_BuscaDiariosAlAbrir)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK("BM_BuscaDiariosAlAbrir", "files", "files beside the table looked at");
+TALVEX_WORK_IS("BM_BuscaDiariosAlAbrir", "files", 120, "files beside the table, the 120 the setup wrote");
 
 // A writable open and close of a table with its index, that look included.
 void BM_AbreCierra(benchmark::State& state)
@@ -256,16 +361,16 @@ void BM_AbreCierra(benchmark::State& state)
     static SharedFixture f;
     db::TApolloTable t{QStringLiteral("Otra")};
     t.SetTableName(f.file);
-    int64_t opened = 0;
+    int records = 0;
     for (auto _ : state) {
         t.Open();
-        opened += t.Active();
+        records = t.Active() ? t.RecordCount() : 0;
         t.Close();
     }
-    state.counters["opened"] = double(opened) / double(state.iterations());
+    state.counters["records"] = records;
 }
 BENCHMARK(BM_AbreCierra)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK("BM_AbreCierra", "opened", "opens that left the table active, a share");
+TALVEX_WORK_IS("BM_AbreCierra", "records", kDocs, "records of the table opened, one a document written");
 
 } // namespace
 

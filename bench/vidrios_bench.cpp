@@ -9,6 +9,8 @@
 #include "store/Filtros_Classes.h"
 #include "store/Global_Permisos.h"
 
+#include "VidriosBench.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,27 +52,45 @@ Fixture& fixture()
     return f;
 }
 
-void cambia(benchmark::State& state, const QString& filtro)
+// The glasses of codes `desde` to `desde` + `n` - 1 given a base cost of
+// their own (no earlier run gave it): the glasses changed, and those that
+// hold the cost on disk afterwards, which must be the same.
+void cambia(benchmark::State& state, const QString& filtro, int desde, int n)
 {
-    fixture();
+    Fixture& f = fixture();
+    static int ejecucion = 0;
+    const double coste = 100 + ejecucion++;
     TDatos_VidrioVid_Changes c;
     c.FiltroVidrios().SetTexto(filtro);
     c.SetCoste_M2_Change(true);
-    c.SetCoste_M2(35);
+    c.SetCoste_M2(coste);
     qsizetype cambiados = 0;
     for (auto _ : state)
         cambiados = c.DoIt().Modificados.size();
+    int pedidos = 0, otros = 0;
+    const QHash<QString, talvex::bench::TVidrioLeido> leidos = talvex::bench::VidriosLeidos(f.dir.path());
+    for (auto it = leidos.cbegin(); it != leidos.cend(); ++it) {
+        const int i = it.key().mid(1).toInt();
+        const bool pedido = i >= desde && i < desde + n;
+        pedidos += pedido && it->Coste_M2 == coste;
+        otros += !pedido && it->Coste_M2 == coste;
+    }
     state.counters["rows"] = double(cambiados);
+    state.counters["rows_asked"] = n;
+    // Those asked for that hold the new cost; none other may.
+    state.counters["rows_on_disk"] = otros == 0 ? pedidos : 0;
 }
 
 // Codes from 1,000 on, as a range.
 void BM_CambioVidrios_Rango(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    cambia(state, codigoVidrio(1000) + QStringLiteral(" .. ") + codigoVidrio(1000 + n - 1));
+    cambia(state, codigoVidrio(1000) + QStringLiteral(" .. ") + codigoVidrio(1000 + n - 1), 1000, n);
 }
 BENCHMARK(BM_CambioVidrios_Rango)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_CambioVidrios_Rango", "rows", "glasses changed");
+TALVEX_WORK_EXPECTED("BM_CambioVidrios_Rango", "rows", "==", "rows_asked", "glasses changed, those of the range");
+TALVEX_WORK_EXPECTED("BM_CambioVidrios_Rango", "rows_on_disk", "==", "rows_asked",
+                     "glasses of the range holding the new cost on disk, and no other");
 
 // The same codes as a list.
 void BM_CambioVidrios_Lista(benchmark::State& state)
@@ -79,14 +99,17 @@ void BM_CambioVidrios_Lista(benchmark::State& state)
     QStringList codigos;
     for (int i = 0; i < n; ++i)
         codigos.append(codigoVidrio(1000 + i));
-    cambia(state, codigos.join(QStringLiteral(", ")));
+    cambia(state, codigos.join(QStringLiteral(", ")), 1000, n);
 }
 BENCHMARK(BM_CambioVidrios_Lista)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_CambioVidrios_Lista", "rows", "glasses changed");
+TALVEX_WORK_EXPECTED("BM_CambioVidrios_Lista", "rows", "==", "rows_asked", "glasses changed, those of the list");
+TALVEX_WORK_EXPECTED("BM_CambioVidrios_Lista", "rows_on_disk", "==", "rows_asked",
+                     "glasses of the list holding the new cost on disk, and no other");
 
-void BM_CambioVidrios_Todos(benchmark::State& state) { cambia(state, QString()); }
+void BM_CambioVidrios_Todos(benchmark::State& state) { cambia(state, QString(), 0, kVidrios); }
 BENCHMARK(BM_CambioVidrios_Todos)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("BM_CambioVidrios_Todos", "rows", "glasses changed");
+TALVEX_WORK_IS("BM_CambioVidrios_Todos", "rows", kVidrios, "glasses changed, all those written");
+TALVEX_WORK_IS("BM_CambioVidrios_Todos", "rows_on_disk", kVidrios, "glasses holding the new cost on disk, all");
 
 } // namespace
 

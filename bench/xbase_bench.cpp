@@ -1,6 +1,10 @@
 // Table engine throughput: appends with a memo each, full reads, random Go.
+// Each run's work is checked against what the generator wrote: the records,
+// the sum of their amounts, and a checksum of every field read.
 #include "BenchGoals.h"
 #include "platform/xbase/Table.h"
+
+#include <cmath>
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -34,6 +38,25 @@ void fill(xbase::Table& t, int count)
     }
 }
 
+// What fill() writes for record i (0-based), worked out from its formulas
+// alone: the amount, and the checksum a full read makes of the record (the
+// character fields read back at their widths, 10 and 40).
+double importeDe(int i) { return i * 1.25; }
+
+qint64 checksumDe(int i)
+{
+    return 10 + 40 + memoFor(i).size() + QDate(2020, 1, 1).addDays(i % 2000).day() + qint64(importeDe(i)) + i % 2;
+}
+
+// The sum of the amounts of records 0..count-1, in cents.
+double importesEsperados(int count)
+{
+    double cents = 0;
+    for (int i = 0; i < count; ++i)
+        cents += std::round(importeDe(i) * 100);
+    return cents;
+}
+
 // One table of kRecords records shared by the read benchmarks.
 const QString& sharedTable()
 {
@@ -53,6 +76,7 @@ void appendWithMemo(benchmark::State& state, bool exclusive)
 {
     const int count = int(state.range(0));
     quint32 records = 0;
+    double cents = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -64,13 +88,22 @@ void appendWithMemo(benchmark::State& state, bool exclusive)
         fill(t, count);
         t.close();
         state.PauseTiming();
+        // Read back by record number: the records and their amounts.
         xbase::Table r;
         r.open(p, { false, true, {} });
-        records = r.recCount();
+        records = 0;
+        cents = 0;
+        for (quint32 n = 1; n <= r.recCount(); ++n) {
+            r.go(n);
+            ++records;
+            cents += std::round(r.getNumber(4) * 100);
+        }
         r.close();
         state.ResumeTiming();
     }
     state.counters["records"] = records;
+    state.counters["importe_cents"] = cents;
+    state.counters["importe_cents_expected"] = importesEsperados(count);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -85,6 +118,7 @@ void readAll(benchmark::State& state, bool exclusive)
     int records = 0;
     for (auto _ : state) {
         records = 0;
+        checksum = 0;
         for (t.first(); !t.eof(); t.next()) {
             checksum += t.getString(0).size() + t.getString(1).size() + t.getMemo(2).size();
             checksum += t.getDate(3).day() + qint64(t.getNumber(4)) + t.getLogical(5);
@@ -92,7 +126,12 @@ void readAll(benchmark::State& state, bool exclusive)
         }
     }
     benchmark::DoNotOptimize(checksum);
+    qint64 expected = 0;
+    for (int i = 0; i < kRecords; ++i)
+        expected += checksumDe(i);
     state.counters["records"] = records;
+    state.counters["checksum"] = double(checksum);
+    state.counters["checksum_expected"] = double(expected);
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
@@ -104,15 +143,22 @@ void BM_RandomGoFieldReads(benchmark::State& state)
     xbase::Table t;
     t.open(sharedTable(), { false, true, {} });
     QRandomGenerator rng(42);
-    qint64 checksum = 0, named = 0;
+    double cents = 0;
+    qint64 checksum = 0;
     for (auto _ : state) {
         t.go(1 + rng.bounded(quint32(kRecords)));
         const qsizetype name = t.getString(1).size();
-        checksum += name + qint64(t.getNumber(4)) + t.getDate(3).month();
-        named += name > 0;
+        checksum += name + t.getDate(3).month();
+        cents += std::round(t.getNumber(4) * 100);
     }
     benchmark::DoNotOptimize(checksum);
-    state.counters["named"] = double(named) / double(state.iterations());
+    // The records the same draws reach, and the amounts fill() gave them.
+    QRandomGenerator again(42);
+    double expected = 0;
+    for (qint64 i = 0; i < state.iterations(); ++i)
+        expected += std::round(importeDe(int(again.bounded(quint32(kRecords)))) * 100);
+    state.counters["importe_cents"] = cents;
+    state.counters["importe_cents_expected"] = expected;
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -122,11 +168,22 @@ BENCHMARK(BM_AppendWithMemoExclusive)->Arg(kRecords)->Iterations(1)->Unit(benchm
 BENCHMARK(BM_AppendWithMemoShared)->Arg(kRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllExclusive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllShared)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RandomGoFieldReads);
-TALVEX_WORK("BM_AppendWithMemoExclusive", "records", "records appended");
-TALVEX_WORK("BM_AppendWithMemoShared", "records", "records appended");
-TALVEX_WORK("BM_ReadAllExclusive", "records", "records read");
-TALVEX_WORK("BM_ReadAllShared", "records", "records read");
-TALVEX_WORK("BM_RandomGoFieldReads", "named", "records reached with their name, a share");
+// A fixed number of draws: the same records every pass.
+BENCHMARK(BM_RandomGoFieldReads)->Iterations(200000);
+TALVEX_WORK_IS("BM_AppendWithMemoExclusive", "records", kRecords, "records found after the appends, those appended");
+TALVEX_WORK_IS("BM_AppendWithMemoShared", "records", kRecords, "records found after the appends, those appended");
+TALVEX_WORK_EXPECTED("BM_AppendWithMemoExclusive", "importe_cents", "==", "importe_cents_expected",
+                     "sum of the amounts read back, those generated (cents)");
+TALVEX_WORK_EXPECTED("BM_AppendWithMemoShared", "importe_cents", "==", "importe_cents_expected",
+                     "sum of the amounts read back, those generated (cents)");
+TALVEX_WORK_IS("BM_ReadAllExclusive", "records", kRecords, "records read, those written");
+TALVEX_WORK_IS("BM_ReadAllShared", "records", kRecords, "records read, those written");
+TALVEX_WORK_EXPECTED("BM_ReadAllExclusive", "checksum", "==", "checksum_expected",
+                     "checksum of every field read, that of the generated values");
+TALVEX_WORK_EXPECTED("BM_ReadAllShared", "checksum", "==", "checksum_expected",
+                     "checksum of every field read, that of the generated values");
+TALVEX_WORK("BM_RandomGoFieldReads", "importe_cents", "sum of the amounts reached (cents)");
+TALVEX_WORK_EXPECTED("BM_RandomGoFieldReads", "importe_cents", "==", "importe_cents_expected",
+                     "sum of the amounts reached, those generated for the records drawn (cents)");
 
 TALVEX_BENCHMARK_MAIN()

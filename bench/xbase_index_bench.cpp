@@ -10,11 +10,13 @@
 //
 // Every benchmark checks what it did against what its input implies, worked
 // out from the generators below rather than by the code it times: a built
-// tag is walked after the timed part (one entry a record, each with the key
-// its record was made with, in key order), a seek's amounts add up to those
-// the sought codes were made with, appended records are found again with
-// their amounts.  A check that fails makes the run an error: its goals are
-// missed.
+// tag is walked after the timed part (each entry a record of the table with
+// the key its record was made with, in key order, and as many entries as
+// the generators made records), a seek's amounts add up to those the sought
+// codes were made with, appended records are found again with their
+// amounts.  The counters of what was done and of what the input implies are
+// compared by the goals at the end (TALVEX_WORK_EXPECTED); an entry that is
+// wrong makes the run an error.  Either way its goals are missed.
 #include "BenchGoals.h"
 #include "platform/base/Cp1252.h"
 #include "platform/xbase/Collation.h"
@@ -269,8 +271,10 @@ int gChecksMade = 0;
 int gChecksPassed = 0;
 
 // Ends a run by its check: a failed one makes the run an error (its goals
-// missed, with why); work is the counter that says what was checked.
-void judgeWork(benchmark::State& state, const char* counter, double work, const std::string& failure)
+// missed, with why); else the counters say what was done and what the input
+// implies, which the goals below compare.
+void judgeWork(benchmark::State& state, const std::vector<std::pair<const char*, double>>& counters,
+               const std::string& failure)
 {
     ++gChecksMade;
     if (!failure.empty()) {
@@ -278,8 +282,15 @@ void judgeWork(benchmark::State& state, const char* counter, double work, const 
         return;
     }
     ++gChecksPassed;
-    state.counters[counter] = work;
+    for (const auto& [name, value] : counters)
+        state.counters[name] = value;
 }
+
+// Records appended to the main table (and rows inserted into SQLite's t) by
+// the benchmarks so far, counted by the generator's indices they used: with
+// the fixture's n, what the tables must hold.
+qint64 gNsxAppended = 0;
+qint64 gSqliteAppended = 0;
 
 // ----------------------------------------------------------------------------
 // What a built tag must hold, worked out apart from the engine's build.
@@ -335,14 +346,16 @@ void numberKey(double v, char* out)
 // when it cannot be worked out.
 using ExpectedKey = std::function<bool(quint32 recNo, char* out)>;
 
-// Walks the tag of the table's index in the tree's order: "" when it holds
-// one entry for each of the table's records, each with the key expected
+// Walks the tag of the table's index in the tree's order: "" when each of
+// its entries names a record of the table, none twice, with the key expected
 // gives, in the order of the keys (the first collating sequence for
 // character keys, the bytes for the others), equal keys by record number;
-// else what is wrong.  Only a bit a record is held, and the file keeps a few
-// pages (the walk's memory is none of the build's).
-std::string tagHolds(const QString& dbf, const char* tag, const ExpectedKey& expected)
+// else what is wrong.  entries: how many it holds (the goals compare them
+// with the records the generators made).  Only a bit a record is held, and
+// the file keeps a few pages (the walk's memory is none of the build's).
+std::string tagHolds(const QString& dbf, const char* tag, const ExpectedKey& expected, quint32& entries)
 {
+    entries = 0;
     const RawRecords records(dbf);
     const quint32 count = records.count();
     try {
@@ -357,7 +370,7 @@ std::string tagHolds(const QString& dbf, const char* tag, const ExpectedKey& exp
         std::vector<bool> seen(size_t(count) + 1);
         std::vector<char> want(static_cast<size_t>(ks)), before(static_cast<size_t>(ks));
         NsxCursor c(*file, t, NsxCursor::Order::Tree);
-        quint32 entries = 0, last = 0;
+        quint32 last = 0;
         for (bool on = c.first(); on; on = c.next()) {
             const quint32 r = c.recNo();
             const auto* k = reinterpret_cast<const unsigned char*>(c.key().constData());
@@ -380,8 +393,6 @@ std::string tagHolds(const QString& dbf, const char* tag, const ExpectedKey& exp
             last = r;
             ++entries;
         }
-        if (entries != count)
-            return std::to_string(entries) + " entries for " + std::to_string(count) + " records";
     } catch (const talvex::Exception& e) {
         return e.message().toStdString();
     }
@@ -463,8 +474,9 @@ void releaseIndexed()
 }
 
 // One tag built on a table without index; the last build walked after.
+// records: those the table was made with (its keys, one a record).
 void buildOneTag(benchmark::State& state, const QString& path, const char* name, const char* expression,
-                 const ExpectedKey& expected)
+                 const ExpectedKey& expected, qint64 records)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -475,8 +487,9 @@ void buildOneTag(benchmark::State& state, const QString& path, const char* name,
         state.ResumeTiming();
         idx.indexTag("", name, expression, 0, false, "");
     }
-    const RawRecords records(path);
-    judgeWork(state, "keys", records.count(), tagHolds(path, name, expected));
+    quint32 entries = 0;
+    const std::string failure = tagHolds(path, name, expected, entries);
+    judgeWork(state, {{"keys", double(entries)}, {"keys_esperadas", double(records)}}, failure);
 }
 
 void buildFixtureTag(benchmark::State& state, const char* name, const char* field)
@@ -484,7 +497,7 @@ void buildFixtureTag(benchmark::State& state, const char* name, const char* fiel
     if (!runs(state, "nsx"))
         return;
     releaseIndexed();
-    buildOneTag(state, fixture().path, name, field, fixtureKey(field));
+    buildOneTag(state, fixture().path, name, field, fixtureKey(field), fixture().n + gNsxAppended);
 }
 
 void BM_Nsx_BuildC10Tag(benchmark::State& state)
@@ -513,7 +526,7 @@ void BM_Nsx_BuildC30Kind(benchmark::State& state, C30Kind kind)
     buildOneTag(state, kindPath(f.dir, kind), "NOM", "NOMBRE", [kind, n](quint32 r, char* out) {
         kindKey(kind, n, int(r) - 1, out);
         return true;
-    });
+    }, n);
 }
 
 // Both tags rebuilt by reindex (one pass over the records).
@@ -533,13 +546,15 @@ void BM_Nsx_ReindexBothTags(benchmark::State& state)
         for (auto _ : state)
             idx.reindex();
     }
-    std::string failure = tagHolds(f.path, "COD", fixtureKey("CODIGO"));
+    quint32 cod = 0, imp = 0;
+    std::string failure = tagHolds(f.path, "COD", fixtureKey("CODIGO"), cod);
     if (failure.empty())
-        failure = tagHolds(f.path, "IMP", fixtureKey("IMPORTE"));
-    judgeWork(state, "keys", 2.0 * RawRecords(f.path).count(), failure);
+        failure = tagHolds(f.path, "IMP", fixtureKey("IMPORTE"), imp);
+    judgeWork(state, {{"keys", double(cod) + imp}, {"keys_esperadas", 2.0 * double(f.n + gNsxAppended)}}, failure);
 }
 
-void sqliteBuild(benchmark::State& state, const char* table, const char* column)
+// rows: those the table was made with.
+void sqliteBuild(benchmark::State& state, const char* table, const char* column, qint64 rows)
 {
     Fixture& f = fixture();
     if (!runs(state, "sqlite"))
@@ -554,34 +569,34 @@ void sqliteBuild(benchmark::State& state, const char* table, const char* column)
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, count.c_str(), -1, &q, nullptr);
     std::string failure = "the index cannot be counted";
-    qint64 rows = 0;
+    qint64 keys = 0;
     if (sqlite3_step(q) == SQLITE_ROW) {
-        rows = sqlite3_column_int64(q, 1);
-        failure = rows > 0 && sqlite3_column_int64(q, 0) == rows ? "" : "the index misses rows";
+        keys = sqlite3_column_int64(q, 0);
+        failure = keys == sqlite3_column_int64(q, 1) ? "" : "the index misses rows";
     }
     sqlite3_finalize(q);
     sqlite3_exec(f.db, "DROP INDEX IF EXISTS ib", nullptr, nullptr, nullptr);
-    judgeWork(state, "keys", double(rows), failure);
+    judgeWork(state, {{"keys", double(keys)}, {"keys_esperadas", double(rows)}}, failure);
 }
 
 void BM_Sqlite_BuildC10Index(benchmark::State& state)
 {
-    sqliteBuild(state, "t", "code");
+    sqliteBuild(state, "t", "code", fixture().n + gSqliteAppended);
 }
 
 void BM_Sqlite_BuildNIndex(benchmark::State& state)
 {
-    sqliteBuild(state, "t", "importe");
+    sqliteBuild(state, "t", "importe", fixture().n + gSqliteAppended);
 }
 
 void BM_Sqlite_BuildC30Index(benchmark::State& state)
 {
-    sqliteBuild(state, "t", "nombre");
+    sqliteBuild(state, "t", "nombre", fixture().n + gSqliteAppended);
 }
 
 void BM_Sqlite_BuildC30Kind(benchmark::State& state, C30Kind kind)
 {
-    sqliteBuild(state, (std::string("k_") + kindName(kind)).c_str(), "nombre");
+    sqliteBuild(state, (std::string("k_") + kindName(kind)).c_str(), "nombre", fixture().n);
 }
 
 // Exact seeks of kSeeks random codes of the table (an iteration each, every
@@ -589,35 +604,59 @@ void BM_Sqlite_BuildC30Kind(benchmark::State& state, C30Kind kind)
 // reads a field of what it found.  Far more leaves than the page caches hold.
 constexpr int kSeeks = 100000;
 
+// The records (0-based, of the generators) whose codes the seeks look for,
+// kSeeks of them in turn, the same for both sides.
+class SeekRecords {
+public:
+    int next()
+    {
+        if (made_++ % kSeeks == 0)
+            rng_.seed(1);
+        return int(rng_() % unsigned(n_));
+    }
+
+private:
+    std::mt19937 rng_;
+    int n_ = fixture().n;
+    qint64 made_ = 0;
+};
+
 // The codes sought in one block (the same memory for both sides), each as
-// the field holds it: 9 characters and a blank; amounts: the sum of the
-// amounts their records were made with.
-std::vector<char> seekCodes(double& amounts)
+// the field holds it: 9 characters and a blank.
+std::vector<char> seekCodes()
 {
-    std::mt19937 rng(1);
-    const int n = fixture().n;
+    SeekRecords records;
     std::vector<char> codes(size_t(kSeeks) * 10, ' ');
-    amounts = 0;
     for (int i = 0; i < kSeeks; ++i) {
-        const int record = int(rng() % unsigned(n));
-        const std::string c = codeOf(record);
+        const std::string c = codeOf(records.next());
         std::memcpy(codes.data() + size_t(i) * 10, c.data(), std::min<size_t>(c.size(), 10));
-        amounts += amountOf(record);
     }
     return codes;
 }
 
-// The check of a run of seeks: every one found, the amounts read adding up
-// to those of the records sought.
-void judgeSeeks(benchmark::State& state, qint64 found, double sum, double expected)
+// The sum of the amounts the records of a run's seeks were made with (the
+// run's iterations go round the kSeeks codes): integers below 10^7, exact in
+// a double for far more seeks than a run makes.
+double soughtAmounts(qint64 seeks)
 {
-    std::string failure;
-    if (found != qint64(state.iterations()))
-        failure = std::to_string(state.iterations() - found) + " seeks found nothing";
-    else if (sum != expected)
-        failure = "the amounts read add up to " + std::to_string(sum) + ", those of the records sought to "
-                  + std::to_string(expected);
-    judgeWork(state, "found", double(found), failure);
+    SeekRecords records;
+    double sum = 0;
+    for (qint64 k = 0; k < seeks; ++k)
+        sum += amountOf(records.next());
+    return sum;
+}
+
+// What a run of seeks did: those found of those made, the amounts read
+// against those the sought records were made with.
+void judgeSeeks(benchmark::State& state, qint64 found, double sum, double expected,
+                const std::string& failure = {})
+{
+    judgeWork(state,
+              {{"found", double(found)},
+               {"seeks", double(state.iterations())},
+               {"importe", sum},
+               {"importe_esperado", expected}},
+              failure);
 }
 
 void BM_Nsx_ExactSeek(benchmark::State& state)
@@ -626,8 +665,7 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
         return;
     Indexed& x = indexed();
     x.index->setIndexName("COD");
-    double expected = 0;
-    const std::vector<char> codes = seekCodes(expected);
+    const std::vector<char> codes = seekCodes();
     // The codes as the text a caller holds, made a block at a time outside
     // the timing (a large block would weigh in this side's memory: 4,096 of
     // them took some 300 KiB).
@@ -646,7 +684,7 @@ void BM_Nsx_ExactSeek(benchmark::State& state)
         found += x.index->seek(block[k++ % kBlock]);
         sum += x.table.getNumber(2);
     }
-    judgeSeeks(state, found, sum, state.iterations() == kSeeks ? expected : -1);
+    judgeSeeks(state, found, sum, soughtAmounts(state.iterations()));
 }
 
 void BM_Sqlite_ExactSeek(benchmark::State& state)
@@ -656,8 +694,7 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
     Fixture& f = fixture();
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(f.db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
-    double expected = 0;
-    const std::vector<char> codes = seekCodes(expected);
+    const std::vector<char> codes = seekCodes();
     size_t k = 0;
     qint64 found = 0;
     double sum = 0;
@@ -668,26 +705,23 @@ void BM_Sqlite_ExactSeek(benchmark::State& state)
         sqlite3_reset(q);
     }
     sqlite3_finalize(q);
-    judgeSeeks(state, found, sum, state.iterations() == kSeeks ? expected : -1);
+    judgeSeeks(state, found, sum, soughtAmounts(state.iterations()));
 }
 
 // Appended records found again after the timed part: each code of
 // codeOf(base + i) for i in [from, to) sought in the table's COD tag (the
-// table open alone), its record's amount amountOf(i); "" or what is wrong.
-std::string appendedFound(Table& table, NsxIndex& index, int base, int from, int to)
+// table open alone); how many are found with their amount amountOf(i).
+qint64 appendedFound(Table& table, NsxIndex& index, int base, int from, int to)
 {
     const QString order = index.indexName();
     index.setIndexName("COD");
-    std::string failure;
-    for (int i = from; i < to && failure.empty(); ++i) {
+    qint64 found = 0;
+    for (int i = from; i < to; ++i) {
         const QString code = QString::fromStdString(codeOf(base + i)).leftJustified(10, ' ');
-        if (!index.seek(code))
-            failure = "appended code " + code.toStdString() + " not found";
-        else if (table.getNumber(2) != amountOf(i))
-            failure = "appended code " + code.toStdString() + " found with another amount";
+        found += index.seek(code) && table.getNumber(2) == amountOf(i);
     }
     index.setIndexName(order);
-    return failure;
+    return found;
 }
 
 // Appends in runs of kRun, each run ended by writing everything out (the
@@ -719,10 +753,10 @@ void BM_Nsx_AppendBothTags(benchmark::State& state)
     const double appended = double(kRun) * double(state.iterations());
     state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["before_flush"] = appending / appended;
-    std::string failure = x.table.recCount() == before + quint32(i - first) ? "" : "records missing after the appends";
-    if (failure.empty())
-        failure = appendedFound(x.table, *x.index, 50000000, first, i);
-    judgeWork(state, "appended", i - first, failure);
+    gNsxAppended += i - first;
+    const double records = double(x.table.recCount()) - before;
+    const double again = double(appendedFound(x.table, *x.index, 50000000, first, i));
+    judgeWork(state, {{"appended", appended}, {"records", records}, {"found_again", again}}, {});
 }
 
 // One append at a time, each followed by a seek on the new code that reads
@@ -753,12 +787,11 @@ void BM_Nsx_AppendThenSeek(benchmark::State& state)
     }
     // A seek that left the table where the append did would read the right
     // amount: the records are sought again, each from the one before.
-    const std::string again = appendedFound(x.table, *x.index, 60000000, first, i);
+    gNsxAppended += i - first;
+    const double again = double(appendedFound(x.table, *x.index, 60000000, first, i));
     x.index->setIndexName("");
-    if (!again.empty())
-        judgeWork(state, "found", double(found), again);
-    else
-        judgeSeeks(state, found, sum, expected);
+    state.counters["found_again"] = again;
+    judgeSeeks(state, found, sum, expected);
 }
 // The same with SQLite: each insert its own transaction, then the query.
 void BM_Sqlite_AppendThenSeek(benchmark::State& state)
@@ -785,6 +818,7 @@ void BM_Sqlite_AppendThenSeek(benchmark::State& state)
     }
     sqlite3_finalize(q);
     sqlite3_finalize(ins);
+    gSqliteAppended += state.iterations();
     judgeSeeks(state, found, sum, expected);
 }
 
@@ -816,11 +850,12 @@ void BM_Nsx_AppendBothTagsShared(benchmark::State& state)
         }
         after = t.recCount();
     }
+    gNsxAppended += i - first;
     Indexed& x = indexed();
-    std::string failure = after == before + quint32(i - first) ? "" : "records missing after the appends";
-    if (failure.empty())
-        failure = appendedFound(x.table, *x.index, 80000000, first, i);
-    judgeWork(state, "appended", i - first, failure);
+    const double again = double(appendedFound(x.table, *x.index, 80000000, first, i));
+    judgeWork(state,
+              {{"appended", double(state.iterations())}, {"records", double(after) - before}, {"found_again", again}},
+              {});
 }
 
 // The table alone, for the share of the index in the append above.
@@ -844,7 +879,7 @@ void BM_Table_AppendNoIndex(benchmark::State& state)
         ++i;
     }
     t.close();
-    judgeWork(state, "appended", i, RawRecords(path).count() == quint32(i) ? "" : "records missing after the appends");
+    judgeWork(state, {{"appended", double(state.iterations())}, {"records", double(RawRecords(path).count())}}, {});
 }
 
 void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
@@ -860,6 +895,7 @@ void BM_Sqlite_AppendBothIndexes(benchmark::State& state)
         ++i;
     }
     sqlite3_finalize(ins);
+    gSqliteAppended += state.iterations();
 }
 
 // SQLite with the two indexes, kRun appends in one transaction with its
@@ -885,6 +921,7 @@ void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
         sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(ins);
+    gSqliteAppended += qint64(kRun) * state.iterations();
     const double appended = double(kRun) * double(state.iterations());
     state.counters["per_append"] = benchmark::Counter(appended, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["before_commit"] = appending / appended;
@@ -967,10 +1004,19 @@ SideRun sidePeak(const char* side, std::string& error)
     return run;
 }
 
+// The benchmarks of each side that check their work, each once a pass: the
+// engine's three builds of the main table, three of 30-byte keys, the
+// reindex, the seeks, the appends in runs, the append then seek, the shared
+// appends and the appends without index; SQLite's three builds of t, three
+// of 30-byte keys, the queries and the insert then query.
+constexpr int kNsxChecks = 12;
+constexpr int kSqliteChecks = 8;
+
 // The peak resident memory of the engine's side alone against SQLite's side
 // alone, each this whole program in a process of its own (both build their
 // tables; SQLite has its default page cache of 2 MB), each side's work
-// checked as it ran.  "ratio" is the figure.
+// checked as it ran.  "ratio" is the figure; "checks" the checks the two
+// sides passed, against those they must make ("checks_esperados").
 void BM_PeakMemory(benchmark::State& state)
 {
     if (std::getenv("TALVEX_BENCH_SIDE") || std::getenv("TALVEX_BENCH_ENGINE_ONLY")) {
@@ -992,6 +1038,7 @@ void BM_PeakMemory(benchmark::State& state)
     state.counters["sqlite_MiB"] = sqlite.peak / 1024;
     state.counters["ratio"] = nsx.peak / sqlite.peak;
     state.counters["checks"] = nsx.passed + sqlite.passed;
+    state.counters["checks_esperados"] = double(talvex::bench::detail::passes()) * (kNsxChecks + kSqliteChecks);
 }
 
 // Each of ours beside its SQLite counterpart, so that the two alternate.
@@ -1031,25 +1078,34 @@ TALVEX_GOAL_CPU_RATIO("BM_Nsx_AppendBothTagsShared", "BM_Sqlite_AppendBothIndexe
 BENCHMARK(BM_Table_AppendNoIndex)->Iterations(20000);
 BENCHMARK(BM_PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_GOAL_COUNTER("BM_PeakMemory", "ratio", "<=", 1.0, "peak memory, engine alone / SQLite alone");
-// The work each judged benchmark checked (a check that fails is an error).
-// (The main table grows by the appends of every pass: its tags' entries with it.)
-TALVEX_WORK_VARIES("BM_Nsx_BuildC10Tag", "keys", "entries of the built tag checked");
-TALVEX_WORK_VARIES("BM_Nsx_BuildNTag", "keys", "entries of the built tag checked");
-TALVEX_WORK_VARIES("BM_Nsx_BuildC30Tag", "keys", "entries of the built tag checked");
-TALVEX_WORK("BM_Nsx_BuildC30Kind", "keys", "entries of the built tag checked");
-TALVEX_WORK_VARIES("BM_Sqlite_BuildC10Index", "keys", "rows of the built index");
-TALVEX_WORK_VARIES("BM_Sqlite_BuildNIndex", "keys", "rows of the built index");
-TALVEX_WORK_VARIES("BM_Sqlite_BuildC30Index", "keys", "rows of the built index");
-TALVEX_WORK("BM_Sqlite_BuildC30Kind", "keys", "rows of the built index");
-TALVEX_WORK_VARIES("BM_Nsx_ReindexBothTags", "keys", "entries of the rebuilt tags checked");
-TALVEX_WORK("BM_Nsx_ExactSeek", "found", "seeks found with their amounts");
-TALVEX_WORK("BM_Sqlite_ExactSeek", "found", "queries found with their amounts");
-TALVEX_WORK("BM_Nsx_AppendThenSeek", "found", "appends found with their amounts");
-TALVEX_WORK("BM_Sqlite_AppendThenSeek", "found", "inserts found with their amounts");
-TALVEX_WORK("BM_Nsx_AppendBothTags", "appended", "appended records found again");
-TALVEX_WORK("BM_Nsx_AppendBothTagsShared", "appended", "appended records found again");
-TALVEX_WORK("BM_Table_AppendNoIndex", "appended", "appended records in the file");
-TALVEX_WORK("BM_PeakMemory", "checks", "checks passed by the two sides run alone");
+// The work each judged benchmark did against what its input implies, worked
+// out from the generators (a check that fails on the way is an error).  The
+// main table grows by the appends of every pass, its tags' entries with it:
+// the records the generators made so far.
+TALVEX_WORK_EXPECTED("BM_Nsx_BuildC10Tag", "keys", "==", "keys_esperadas", "entries of the built tag, in key order");
+TALVEX_WORK_EXPECTED("BM_Nsx_BuildNTag", "keys", "==", "keys_esperadas", "entries of the built tag, in key order");
+TALVEX_WORK_EXPECTED("BM_Nsx_BuildC30Tag", "keys", "==", "keys_esperadas", "entries of the built tag, in key order");
+TALVEX_WORK_EXPECTED("BM_Nsx_BuildC30Kind", "keys", "==", "keys_esperadas", "entries of the built tag, in key order");
+TALVEX_WORK_EXPECTED("BM_Sqlite_BuildC10Index", "keys", "==", "keys_esperadas", "rows of the built index");
+TALVEX_WORK_EXPECTED("BM_Sqlite_BuildNIndex", "keys", "==", "keys_esperadas", "rows of the built index");
+TALVEX_WORK_EXPECTED("BM_Sqlite_BuildC30Index", "keys", "==", "keys_esperadas", "rows of the built index");
+TALVEX_WORK_EXPECTED("BM_Sqlite_BuildC30Kind", "keys", "==", "keys_esperadas", "rows of the built index");
+TALVEX_WORK_EXPECTED("BM_Nsx_ReindexBothTags", "keys", "==", "keys_esperadas", "entries of the rebuilt tags, in key order");
+TALVEX_WORK_EXPECTED("BM_Nsx_ExactSeek", "found", "==", "seeks", "seeks found");
+TALVEX_WORK_EXPECTED("BM_Nsx_ExactSeek", "importe", "==", "importe_esperado", "amounts read, summed");
+TALVEX_WORK_EXPECTED("BM_Sqlite_ExactSeek", "found", "==", "seeks", "queries found");
+TALVEX_WORK_EXPECTED("BM_Sqlite_ExactSeek", "importe", "==", "importe_esperado", "amounts read, summed");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendThenSeek", "found", "==", "seeks", "appends found by their seek");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendThenSeek", "importe", "==", "importe_esperado", "amounts read, summed");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendThenSeek", "found_again", "==", "seeks", "appended records found again");
+TALVEX_WORK_EXPECTED("BM_Sqlite_AppendThenSeek", "found", "==", "seeks", "inserts found by their query");
+TALVEX_WORK_EXPECTED("BM_Sqlite_AppendThenSeek", "importe", "==", "importe_esperado", "amounts read, summed");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendBothTags", "records", "==", "appended", "records added by the appends");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendBothTags", "found_again", "==", "appended", "appended records found again");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendBothTagsShared", "records", "==", "appended", "records added by the appends");
+TALVEX_WORK_EXPECTED("BM_Nsx_AppendBothTagsShared", "found_again", "==", "appended", "appended records found again");
+TALVEX_WORK_EXPECTED("BM_Table_AppendNoIndex", "records", "==", "appended", "appended records in the file");
+TALVEX_WORK_EXPECTED("BM_PeakMemory", "checks", "==", "checks_esperados", "checks passed by the two sides run alone");
 
 } // namespace
 

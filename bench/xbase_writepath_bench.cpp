@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -71,22 +72,71 @@ Bed& bed()
     return b;
 }
 
-// Records of the table, and of them those marked deleted.
-std::pair<int, int> records(const QString& path)
+// What a run left on disk, read back with a reader of its own: the records,
+// those marked deleted, those whose name is not the one the bed gave them,
+// and the keys of each tag walked in its order (and of them those not below
+// the key before).
+struct Left {
+    int records = 0, deleted = 0, renamed = 0;
+    int codKeys = 0, codInOrder = 0, nomKeys = 0, nomInOrder = 0;
+};
+
+void walkTag(Table& t, NsxIndex& idx, const QString& tag, int& keys, int& inOrder)
 {
+    idx.setIndexName(tag);
+    QByteArray before;
+    keys = inOrder = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        const QByteArray key = idx.keyBytes();
+        ++keys;
+        inOrder += keys == 1 || before <= key;
+        before = key;
+    }
+}
+
+Left left(const QString& path)
+{
+    Left l;
     Table t;
     t.open(path, { false, true, {} });
-    int n = 0, deleted = 0;
     for (quint32 r = 1; r <= t.recCount(); ++r) {
         t.go(r);
-        ++n;
-        deleted += t.deleted();
+        ++l.records;
+        l.deleted += t.deleted();
+        l.renamed += r <= quint32(kRecords) && t.getString(1).trimmed() != nameOf(int(r) - 1);
     }
+    NsxIndex idx(t);
+    walkTag(t, idx, "COD", l.codKeys, l.codInOrder);
+    walkTag(t, idx, "NOM", l.nomKeys, l.nomInOrder);
     t.close();
-    return {n, deleted};
+    return l;
 }
 
 enum Kind { Append, Update, Delete };
+
+// What `iterations` writes of `kind` must leave, replaying the same draws
+// (std::mt19937 seeded 7) apart from the table: the records renamed (their
+// last name not the bed's) or left deleted (marked an odd number of times).
+int replayed(Kind kind, int iterations)
+{
+    std::mt19937 rng(7);
+    std::map<quint32, QString> names;
+    std::map<quint32, int> marks;
+    for (int i = 0; i < iterations; ++i) {
+        if (kind == Update) {
+            const quint32 r = 1 + rng() % kRecords;
+            names[r] = nameOf(int(rng() % 100000));
+        } else if (kind == Delete) {
+            ++marks[1 + rng() % kRecords];
+        }
+    }
+    int n = 0;
+    for (const auto& [r, name] : names)
+        n += name != nameOf(int(r) - 1);
+    for (const auto& [r, m] : marks)
+        n += m % 2;
+    return n;
+}
 
 void writes(benchmark::State& state, bool exclusive, Kind kind)
 {
@@ -95,7 +145,7 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
     t.open(path, { exclusive, false, {} });
     NsxIndex idx(t);
     std::mt19937 rng(7);
-    int i = 0, posted = 0;
+    int i = 0;
     for (auto _ : state) {
         switch (kind) {
         case Append:
@@ -109,7 +159,6 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
             t.edit();
             t.setString(1, nameOf(int(rng() % 100000)));
             t.post();
-            ++posted;
             break;
         case Delete:
             t.go(1 + rng() % kRecords);
@@ -119,12 +168,22 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
         ++i;
     }
     t.close();
-    const auto [n, deleted] = records(path);
-    state.counters["records"] = n;
-    if (kind == Update)
-        state.counters["posted"] = posted;
-    if (kind == Delete)
-        state.counters["deleted"] = deleted;
+    const Left l = left(path);
+    state.counters["records"] = l.records;
+    // The bed's records, and one more for each append.
+    state.counters["records_expected"] = kRecords + (kind == Append ? i : 0);
+    state.counters["cod_keys"] = l.codKeys;
+    state.counters["cod_keys_in_order"] = l.codInOrder;
+    state.counters["nom_keys"] = l.nomKeys;
+    state.counters["nom_keys_in_order"] = l.nomInOrder;
+    if (kind == Update) {
+        state.counters["renamed"] = l.renamed;
+        state.counters["renamed_expected"] = replayed(kind, i);
+    }
+    if (kind == Delete) {
+        state.counters["deleted"] = l.deleted;
+        state.counters["deleted_expected"] = replayed(kind, i);
+    }
 }
 
 void openClose(benchmark::State& state, bool exclusive)
@@ -209,11 +268,21 @@ BENCHMARK_CAPTURE(openClose, Exclusive, true)->Iterations(500);
 BENCHMARK_CAPTURE(openClose, Shared, false)->Iterations(500);
 BENCHMARK_CAPTURE(sharedOpen, OfACleanTable100k, false)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sharedOpen, AfterADeadWriter100k, true)->Iterations(20)->Unit(benchmark::kMillisecond);
-TALVEX_WORK("writes", "records", "records of the table after the writes");
-TALVEX_WORK("writes/UpdateKeyExclusive", "posted", "key updates posted");
-TALVEX_WORK("writes/UpdateKeyShared", "posted", "key updates posted");
-TALVEX_WORK("writes/DeleteShared", "deleted", "records left deleted");
-TALVEX_WORK("openClose", "tags", "tags of the index opened");
-TALVEX_WORK("sharedOpen", "tags", "tags of the index opened");
+// The writes run a fixed number of times (5,000): what they leave is the
+// same each pass, and the replay of their draws says what it must be.
+TALVEX_WORK_EXPECTED("writes", "records", "==", "records_expected", "records after the writes, the bed's and those appended");
+TALVEX_WORK_EXPECTED("writes", "cod_keys", "==", "records", "keys of tag COD walked, one a record");
+TALVEX_WORK_EXPECTED("writes", "cod_keys_in_order", "==", "records", "keys of tag COD in order");
+TALVEX_WORK_EXPECTED("writes", "nom_keys", "==", "records", "keys of tag NOM walked, one a record");
+TALVEX_WORK_EXPECTED("writes", "nom_keys_in_order", "==", "records", "keys of tag NOM in order");
+TALVEX_WORK("writes/UpdateKeyExclusive", "renamed", "records renamed on disk");
+TALVEX_WORK_EXPECTED("writes/UpdateKeyExclusive", "renamed", "==", "renamed_expected", "records renamed, as the draws replayed say");
+TALVEX_WORK("writes/UpdateKeyShared", "renamed", "records renamed on disk");
+TALVEX_WORK_EXPECTED("writes/UpdateKeyShared", "renamed", "==", "renamed_expected", "records renamed, as the draws replayed say");
+TALVEX_WORK("writes/DeleteShared", "deleted", "records left deleted on disk");
+TALVEX_WORK_EXPECTED("writes/DeleteShared", "deleted", "==", "deleted_expected", "records left deleted, as the draws replayed say");
+// Both benches build two tags, COD and NOM.
+TALVEX_WORK_IS("openClose", "tags", 2, "tags of the index opened, those built");
+TALVEX_WORK_IS("sharedOpen", "tags", 2, "tags of the index opened, those built");
 
 TALVEX_BENCHMARK_MAIN()

@@ -411,7 +411,7 @@ void TPdfStream::PageDone(const TPreparedPage& page, int index)
         if (!item.Printable || !item.Text || !DrawsGlyphsOnly(*item.Text))
             continue;
         for (const TTextRun& run : item.Text->Layout->Runs) {
-            const QRawFont font = run.Glyphs.rawFont();
+            const QRawFont& font = run.Font;
             if (!F->Known.contains(font)) {
                 F->Known.insert(font);
                 job.Faces.push_back(describe(font));

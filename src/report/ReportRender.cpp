@@ -199,7 +199,7 @@ void TRenderer::queueGlyphs(QPainter& p, const TTextBlock& block, const QPointF&
         return;
     for (const TTextRun& run : block.Layout->Runs) {
         const QColor color = run.Color.isValid() ? run.Color : block.Color;
-        const QRawFont font = run.Glyphs.rawFont();
+        const QRawFont& font = run.Font;
         if (!FBatch.Indexes.isEmpty() &&
             (FBatch.Measured != font || FBatch.Color != color || FBatch.Flags != run.Glyphs.flags()))
             flushGlyphs(p);

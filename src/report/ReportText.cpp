@@ -162,7 +162,7 @@ void collectRuns(const QTextLayout& layout, const TTextBlock& block, TTextLayout
                 const QList<QPointF> at = run.positions();
                 for (qsizetype k = 0; k < std::min(glyphs.size(), at.size()); ++k)
                     out.Ink |= font.boundingRect(glyphs[k]).translated(at[k]);
-                out.Runs.push_back({std::move(run), g.Color});
+                out.Runs.push_back({std::move(run), g.Color, font});
             }
         }
     }
@@ -569,7 +569,7 @@ bool TTextBlockCache::measurePlainLine(TTextBlock& block, Fonts& fonts)
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
     run.setBoundingRect(QRectF(x0, font.RunTop, width / 64.0, font.RunHeight));
-    laidOut->Runs.push_back({std::move(run), QColor()});
+    laidOut->Runs.push_back({std::move(run), QColor(), font.Raw});
     laidOut->Lines.push_back({0, int(n), QRectF(x0, 0, natural / 64.0, font.Height)});
     block.Height = font.Height;
     block.LineCount = 1;

@@ -41,6 +41,10 @@ struct TTextLine {
 struct TTextRun {
     QGlyphRun Glyphs;
     QColor Color;   // invalid: the block's colour
+    // The glyphs' face (Glyphs.rawFont()), held apart so that reading it
+    // copies nothing: a copy counts a reference on the face, which the
+    // preparing thread and the PDF's worker would otherwise both write.
+    QRawFont Font;
 };
 
 // What measuring a block laid out: its lines, and the glyphs they draw.

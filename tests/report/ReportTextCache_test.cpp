@@ -135,6 +135,9 @@ void expectSameMeasure(const TTextBlock& actual, const TTextBlock& expected)
         EXPECT_EQ(a.Runs[i].Glyphs.positions(), e.Runs[i].Glyphs.positions());
         EXPECT_EQ(a.Runs[i].Glyphs.boundingRect(), e.Runs[i].Glyphs.boundingRect());
         EXPECT_EQ(a.Runs[i].Color, e.Runs[i].Color);
+        // The face kept beside the glyphs is theirs (the renderer batches by it).
+        EXPECT_TRUE(a.Runs[i].Font == a.Runs[i].Glyphs.rawFont());
+        EXPECT_TRUE(e.Runs[i].Font == e.Runs[i].Glyphs.rawFont());
     }
 }
 

@@ -142,6 +142,8 @@ void TMyDbGrid::FollowDataSet(int row)
     if (target != currentIndex()) {
         QSignalBlocker block(selectionModel());
         setCurrentIndex(target);
+        // The blocked signal would have scrolled: the record's row into view.
+        scrollTo(target);
         viewport()->update();
     }
 }

@@ -404,3 +404,50 @@ TEST(MyDbGrid, AButtonOfAGridNotYetBoundEntersItFirst)
     EXPECT_EQ(pressed, std::vector<TMyDbGrid_Button>{mdgb_Add});
     EXPECT_TRUE(grid->hasFocus());
 }
+
+// A move of the dataset the view did not make (the End and Home buttons, a
+// search) brings the record's row into view, also when the model reads a new
+// window of rows around it.
+TEST(MyDbGrid, TheRowOfARecordMovedToComesIntoView)
+{
+    db::TClientDataSet cds{"Cajones"};
+    cds.FieldDefs().Add("COD", db::ftString, 5);
+    cds.CreateDataSet();
+    cds.AddIndex("COD", "COD");
+    // Four windows of rows: End reads the last one anew.
+    const int n = 4 * db::TDataSetTableModel::kWindowRows;
+    for (int i = 0; i < n; ++i) {
+        cds.Append();
+        cds.FieldByName("COD")->SetAsString(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+        cds.Post();
+    }
+    cds.SetIndexName("COD");
+    cds.First();
+    db::TDataSource source{&cds};
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new TMyDbGrid(&form);
+    layout->addWidget(grid);
+    grid->BeginUpdate();
+    grid->SetDataSource(&source);
+    grid->SetColumns({"COD"});
+    grid->EndUpdate();
+    grid->ActiveOn();
+    form.resize(300, 300);
+    form.show();
+    QApplication::processEvents();
+    const auto shown = [&] {
+        QApplication::processEvents();
+        const QRect r = grid->visualRect(grid->currentIndex());
+        return grid->currentIndex().isValid() && r.top() >= 0 && r.bottom() <= grid->viewport()->height();
+    };
+    grid->RunButton(mdgb_Last);
+    EXPECT_EQ(cds.FieldByName("COD")->AsString(), QStringLiteral("%1").arg(n - 1, 5, 10, QLatin1Char('0')));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(grid->model()->data(grid->model()->index(grid->rowAt(grid->viewport()->height() - 1), 0)).toString().trimmed(),
+              QStringLiteral("%1").arg(n - 1, 5, 10, QLatin1Char('0')));
+    grid->RunButton(mdgb_First);
+    EXPECT_EQ(cds.FieldByName("COD")->AsString(), QStringLiteral("00000"));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(grid->rowAt(0), grid->currentIndex().row());
+}

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace xbase;
 
@@ -575,6 +576,42 @@ TEST_F(NsxIndexTest, SecondProcessChangesAreSeenAtNextNavigation)
     EXPECT_EQ(t.recNo(), 1u);
     EXPECT_EQ(walk(t).size(), before + 25);
     EXPECT_EQ(walk(t), expectedOrder(t, idx, 1));
+}
+
+// Keys compare at their first differing byte, by its rank, wherever it lies
+// (the bytes are looked at several at a time): a later difference of the
+// other sign, and the bytes' own order where it is not the ranks', never
+// decide.
+TEST(Collation, ComparesAtTheFirstDifferingByteWherever)
+{
+    const unsigned char* w = Collation::weights();
+    // Two bytes whose ranks are in the other order than their values.
+    unsigned char lo = 0, hi = 0;
+    for (int a = 1; a < 256 && !lo; ++a)
+        for (int b = a + 1; b < 256; ++b)
+            if (w[a] > w[b]) {
+                lo = static_cast<unsigned char>(a);
+                hi = static_cast<unsigned char>(b);
+                break;
+            }
+    ASSERT_NE(lo, 0) << "every rank follows the byte's value";
+    for (size_t n = 1; n <= 24; ++n) {
+        for (size_t at = 0; at < n; ++at) {
+            std::vector<unsigned char> a(n, 'M'), b(n, 'M');
+            a[at] = lo; // above b by rank, below it by value
+            b[at] = hi;
+            if (at + 1 < n) {
+                a[n - 1] = 'A'; // a later difference the other way
+                b[n - 1] = 'Z';
+            }
+            SCOPED_TRACE(testing::Message() << "length " << n << ", first difference at " << at);
+            EXPECT_GT(Collation::compare(a.data(), b.data(), n), 0);
+            EXPECT_LT(Collation::compare(b.data(), a.data(), n), 0);
+            EXPECT_EQ(Collation::compare(a.data(), a.data(), n), 0);
+            // Within the first at bytes they are equal.
+            EXPECT_EQ(Collation::compare(a.data(), b.data(), at), 0);
+        }
+    }
 }
 
 } // namespace
