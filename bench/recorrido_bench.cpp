@@ -24,6 +24,7 @@
 #include "PresupuestoDemo.h"
 
 #include "BenchGoals.h"
+#include "LecturaListadoBench.h"
 
 #include "ControlsTestSupport.h"
 #include "controls/inputs/MyButton.h"
@@ -322,8 +323,9 @@ public:
             FacturarProceso_Ejecutar(nuevo, true, s);
         });
         const int lineas = Lineas(TDatosDiario(int(d) + 1), nuevo);
-        Trabajo(paso, QStringLiteral("%1 líneas en %2").arg(lineas).arg(nuevo), lineas > 0,
-                QStringLiteral("el %1 %2 no tiene líneas").arg(kDiarios[d], nuevo));
+        // Every line is passed on whole: the quote's 100 reach the invoice.
+        Trabajo(paso, QStringLiteral("%1 líneas en %2").arg(lineas).arg(nuevo), lineas == 100,
+                QStringLiteral("el %1 %2 tiene %3 líneas, no las 100 del presupuesto").arg(kDiarios[d], nuevo).arg(lineas));
         return nuevo;
     }
 
@@ -379,8 +381,11 @@ public:
     }
 
     // A listing to PDF; its work, the records of Tabla listed in the file's pages.
+    // Esperados, when given: the distinct matches of Patron the PDF's text
+    // must hold (the records DatosDeListados wrote), read back by pdftotext.
     void Listado(const QString& nombre, double meta, const QString& fichero, GeneralApollo::TApolloTable2& tabla,
-                 const QString& registros, const std::function<bool()>& abrir)
+                 const QString& registros, const std::function<bool()>& abrir,
+                 const QRegularExpression& patron = QRegularExpression(), int esperados = 0)
     {
         dialogos.Then([](TForm& f) {
             TMyComboBox* c = dynamic_cast<Listados::TListado_Form&>(f).EdDestino;
@@ -392,8 +397,16 @@ public:
         QFile::remove(pdf);
         Paso& paso = Mide(nombre, meta, abrir);
         const int paginas = paginasPdf(pdf);
-        Trabajo(paso, QStringLiteral("%1 %2, %3 páginas").arg(tabla.RecordCount()).arg(registros).arg(paginas),
-                paginas > 0, QStringLiteral("no se ha escrito \"%1\"").arg(fichero));
+        if (paginas <= 0 || esperados <= 0) {
+            Trabajo(paso, QStringLiteral("%1 %2, %3 páginas").arg(tabla.RecordCount()).arg(registros).arg(paginas),
+                    paginas > 0, QStringLiteral("no se ha escrito \"%1\"").arg(fichero));
+            return;
+        }
+        const talvex::bench::Leido leido = talvex::bench::lee(pdf, patron);
+        Trabajo(paso, QStringLiteral("%1 %2 de los %3 escritos en %4 páginas").arg(leido.Distintos).arg(registros).arg(esperados).arg(paginas),
+                leido.Error.isEmpty() && leido.Distintos == esperados,
+                leido.Error.isEmpty() ? QStringLiteral("el PDF lista %1 %2 de los %3 escritos").arg(leido.Distintos).arg(registros).arg(esperados)
+                                      : QStringLiteral("no se ha podido leer \"%1\": %2").arg(fichero, leido.Error));
     }
 
     CarpetaPrograma p;
@@ -447,11 +460,16 @@ int main(int argc, char** argv)
     }
     r.Cobra(documento);
     r.DatosDeListados();
+    // The customers written for the listings are named "Cliente número N,
+    // S.L."; the quotes numbered 2010/00002 to 2010/99999, 2011/00001 and
+    // 2011/00002, which no other document of the folder is.
     r.Listado("Listado de clientes a PDF", 2000, QStringLiteral("Listado - fichero de Clientes.pdf"), r.p.D.Clientes,
-              QStringLiteral("clientes"), [] { return Listado_Fichero_Clientes::Abrir(); });
+              QStringLiteral("clientes"), [] { return Listado_Fichero_Clientes::Abrir(); },
+              QRegularExpression(QStringLiteral("Cliente número (\\d+), S\\.L\\.")), kClientesListado);
     r.Listado("Listado de presupuestos a PDF", 5000, QStringLiteral("Listado - diario de presupuestos.pdf"),
               r.p.D.Presupue, QStringLiteral("presupuestos"),
-              [] { return Listado_Diario_Presupuestos::Abrir(dd_Presupuestos); });
+              [] { return Listado_Diario_Presupuestos::Abrir(dd_Presupuestos); },
+              QRegularExpression(QStringLiteral("\\b(201[01]/\\d{5})\\b")), kPresupuestosListado);
     r.Listado("Listado de estructuras a PDF", 2000, QStringLiteral("Listado - fichero de estructuras.pdf"), r.p.D.Estructu,
               QStringLiteral("estructuras"), [] { return Listado_Fichero_Estructuras::Abrir(); });
 
