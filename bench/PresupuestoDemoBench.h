@@ -49,31 +49,36 @@ inline void PresupuestoDe100Lineas(TData& D, TDatos_DiarioCabecera& Cabecera, bo
     }
 }
 
-// The lines the document Numero/Version of the journal has, counted on the
-// lines' twin (refreshed first): the work a copy or a conversion wrote.
-inline int LineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+// Calls Cada with the lines' twin (refreshed first) on every line of the
+// document Numero/Version of the journal, in turn.
+template <class F>
+void RecorreLineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, int Version, F&& Cada)
 {
     db::TApolloTable* t = Global::Diario_TablaLineasAux(Diario);
     t->Refresh();
     const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
-    int n = 0;
     for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
          hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
-        ++n;
+        Cada(*t);
+}
+
+// The lines the document Numero/Version of the journal has: the work a copy
+// or a conversion wrote.
+inline int LineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+{
+    int n = 0;
+    RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable&) { ++n; });
     return n;
 }
 
-// Of the lines of document Numero/Version, those marked calculated, counted
-// on the lines' twin (refreshed first): the work a calculation wrote back.
+// Of the lines of document Numero/Version, those marked calculated: the work
+// a calculation wrote back.
 inline int LineasCalculadas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
 {
-    db::TApolloTable* t = Global::Diario_TablaLineasAux(Diario);
-    t->Refresh();
-    const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
     int n = 0;
-    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
-         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
-        n += t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+    RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable& t) {
+        n += t.FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+    });
     return n;
 }
 

@@ -25,6 +25,7 @@
 
 #include "BenchGoals.h"
 #include "LecturaListadoBench.h"
+#include "PresupuestoDemoBench.h"
 
 #include "ControlsTestSupport.h"
 #include "controls/inputs/MyButton.h"
@@ -242,22 +243,9 @@ public:
         const GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(dd_Presupuestos);
         const bool calculado = t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean() &&
                                t->FieldByName(QStringLiteral("TOTIMP"))->AsFloat() > 0;
-        const int lineas = Lineas(dd_Presupuestos, kNumero);
+        const int lineas = talvex::bench::LineasDocumento(dd_Presupuestos, kNumero);
         Trabajo(paso, QStringLiteral("%1 líneas, %2").arg(lineas).arg(calculado ? "calculado" : "sin calcular"),
                 calculado && lineas == 100, QStringLiteral("el presupuesto no ha quedado calculado con sus 100 líneas"));
-    }
-
-    // The lines of a document, on the journal's line twin.
-    static int Lineas(TDatosDiario d, const QString& numero)
-    {
-        db::TApolloTable* t = Global::Diario_TablaLineasAux(d);
-        t->Refresh();
-        const QString clave = Global::Diario_ClaveCabecera(numero, 0, d);
-        int n = 0;
-        for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
-             hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
-            ++n;
-        return n;
     }
 
     // The PDF files of Listados and their pages.
@@ -322,7 +310,7 @@ public:
             s.CabeceraAdd(numero, 0, true);
             FacturarProceso_Ejecutar(nuevo, true, s);
         });
-        const int lineas = Lineas(TDatosDiario(int(d) + 1), nuevo);
+        const int lineas = talvex::bench::LineasDocumento(TDatosDiario(int(d) + 1), nuevo);
         // Every line is passed on whole: the quote's 100 reach the invoice.
         Trabajo(paso, QStringLiteral("%1 líneas en %2").arg(lineas).arg(nuevo), lineas == 100,
                 QStringLiteral("el %1 %2 tiene %3 líneas, no las 100 del presupuesto").arg(kDiarios[d], nuevo).arg(lineas));
