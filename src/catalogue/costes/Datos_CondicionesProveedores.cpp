@@ -2,6 +2,7 @@
 
 #include "catalogue/Datos_CatalogoBlobs.h"
 #include "catalogue/Datos_ListasOrdenadas.h"
+#include "catalogue/costes/CostesHash.h"
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/formatos/FileXml.h"
 #include "foundation/general/General_Abort.h"
@@ -10,8 +11,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <string_view>
-#include <tuple>
 
 namespace talvex {
 
@@ -115,26 +114,43 @@ TDatos_CondicionesProveedores::~TDatos_CondicionesProveedores() { Clear(); }
 
 void TDatos_CondicionesProveedores::cambiada() { FGeneracion = ++gCondGeneracion; }
 
-size_t TDatos_CondicionesProveedores::TIndice::THash::operator()(const TClave& k) const noexcept
+namespace {
+
+size_t condHashTexto(const QString& s) { return CostesHash::Texto(s); }
+
+// The index key's hash from its texts' hashes.
+size_t condHashClave(int tipo, size_t proveedor, size_t codigo, size_t serie)
 {
-    const auto texto = [](const QString& s) {
-        return std::hash<std::u16string_view>{}(
-            std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
-    };
-    size_t h = size_t(k.Tipo);
-    for (const QString* s : {&k.Proveedor, &k.Codigo, &k.Serie})
-        h = h * 1000003u ^ texto(*s);
-    return h;
+    return CostesHash::Combina(CostesHash::Combina(CostesHash::Combina(size_t(tipo), proveedor), codigo), serie);
 }
+
+} // namespace
+
+// The keys of one search, trimmed as the list keeps them, with their hashes.
+struct TDatos_CondicionesProveedores::TBuscada {
+    QString Proveedor, Codigo, Serie, Acabado;
+    size_t HProveedor, HCodigo, HSerie, HNada;
+    TBuscada(const QString& P, const QString& C, const QString& S, const QString& A)
+        : Proveedor(General::Str_Trim(P)), Codigo(General::Str_Trim(C)), Serie(General::Str_Trim(S)),
+          Acabado(General::Str_Trim(A)), HProveedor(condHashTexto(Proveedor)), HCodigo(condHashTexto(Codigo)),
+          HSerie(condHashTexto(Serie)), HNada(condHashTexto(QString()))
+    {
+    }
+};
 
 void TDatos_CondicionesProveedores::TIndice::Construye(const TDatos_CondicionesProveedores& Lista)
 {
     FGrupos.clear();
     FProveedores.clear();
+    const size_t nada = condHashTexto(QString());
     for (int i = 0; i < Lista.Items_Count(); ++i) {
         const TDatos_CondicionesProveedores_Item& item = Lista.FItems[size_t(i)];
-        FGrupos[TClave{int(item.Tipo), item.Proveedor, item.Codigo, item.Serie}].push_back(i);
-        FProveedores.insert(TClave{int(item.Tipo), item.Proveedor, {}, {}});
+        const size_t proveedor = condHashTexto(item.Proveedor);
+        FGrupos[TClave{condHashClave(int(item.Tipo), proveedor, condHashTexto(item.Codigo), condHashTexto(item.Serie)),
+                       int(item.Tipo), item.Proveedor, item.Codigo, item.Serie}]
+            .push_back(i);
+        FProveedores.insert(TClave{condHashClave(int(item.Tipo), proveedor, nada, nada), int(item.Tipo), item.Proveedor,
+                                   {}, {}});
     }
     FLista = &Lista;
     FGeneracion = Lista.FGeneracion;
@@ -237,17 +253,30 @@ bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo
                                           const QString& Codigo, const QString& Serie, const QString& Acabado,
                                           int& Ind, const TIndice* Indice) const
 {
+    return busca(Tipo, TBuscada(Proveedor, Codigo, Serie, Acabado), true, true, true, Ind, Indice);
+}
+
+// Busca with the keys of Claves the flags keep (the others empty).
+bool TDatos_CondicionesProveedores::busca(TDatosCondicionesProveedores_Tipo Tipo, const TBuscada& Claves,
+                                          bool ConCodigo, bool ConSerie, bool ConAcabado, int& Ind,
+                                          const TIndice* Indice) const
+{
     Ind = -1;
     if (Tipo == dcptUnknow)
         return false;
-    const CondClaves k = condNormaliza(Tipo, Proveedor, Codigo, Serie, Acabado);
-    const auto acepta = [&k](const TDatos_CondicionesProveedores_Item& item) {
+    ConSerie = ConSerie && EsDePerfil(Tipo);
+    const QString nada;
+    const QString& codigo = ConCodigo ? Claves.Codigo : nada;
+    const QString& serie = ConSerie ? Claves.Serie : nada;
+    const QString& acabado = ConAcabado ? Claves.Acabado : nada;
+    const auto acepta = [&acabado](const TDatos_CondicionesProveedores_Item& item) {
         const bool sinFiltro = General::Str_IsBlank(item.Acabados);
-        return k.Acabados.isEmpty() ? sinFiltro
-                                    : !sinFiltro && General::Filtro_Match(k.Acabados, item.Acabados, 0, false);
+        return acabado.isEmpty() ? sinFiltro : !sinFiltro && General::Filtro_Match(acabado, item.Acabados, 0, false);
     };
     if (Indice && Indice->Vigente(*this)) {
-        const auto grupo = Indice->FGrupos.find(TIndice::TClave{int(k.Tipo), k.Proveedor, k.Codigo, k.Serie});
+        const size_t hash = condHashClave(int(Tipo), Claves.HProveedor, ConCodigo ? Claves.HCodigo : Claves.HNada,
+                                          ConSerie ? Claves.HSerie : Claves.HNada);
+        const auto grupo = Indice->FGrupos.find(TIndice::TClave{hash, int(Tipo), Claves.Proveedor, codigo, serie});
         if (grupo == Indice->FGrupos.end())
             return false;
         for (const int i : grupo->second)
@@ -259,7 +288,7 @@ bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo
     }
     for (int i = 0; i < Items_Count(); ++i) {
         const TDatos_CondicionesProveedores_Item& item = FItems[size_t(i)];
-        if (item.Tipo != k.Tipo || item.Proveedor != k.Proveedor || item.Codigo != k.Codigo || item.Serie != k.Serie)
+        if (item.Tipo != Tipo || item.Proveedor != Claves.Proveedor || item.Codigo != codigo || item.Serie != serie)
             continue;
         if (acepta(item)) {
             Ind = i;
@@ -269,24 +298,24 @@ bool TDatos_CondicionesProveedores::Busca(TDatosCondicionesProveedores_Tipo Tipo
     return false;
 }
 
-int TDatos_CondicionesProveedores::escalera(TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor,
-                                            const QString& Codigo, const QString& Serie, const QString& Acabado,
+int TDatos_CondicionesProveedores::escalera(TDatosCondicionesProveedores_Tipo Tipo, const TBuscada& Claves,
                                             bool ConSerie, const TIndice* Indice) const
 {
     // No step can find anything when the supplier has no item of this kind.
     if (Indice && Indice->Vigente(*this) &&
-        !Indice->FProveedores.contains(TIndice::TClave{int(Tipo), General::Str_Trim(Proveedor), {}, {}}))
+        !Indice->FProveedores.contains(TIndice::TClave{
+            condHashClave(int(Tipo), Claves.HProveedor, Claves.HNada, Claves.HNada), int(Tipo), Claves.Proveedor, {}, {}}))
         return -1;
-    const QString nada;
-    const std::tuple<const QString&, const QString&, const QString&> pasos[] = {
-        {Codigo, nada, Acabado}, {Codigo, nada, nada}, {nada, Serie, Acabado},
-        {nada, Serie, nada},     {nada, nada, Acabado}, {nada, nada, nada}};
+    struct TPaso {
+        bool Codigo, Serie, Acabado;
+    };
+    static constexpr TPaso kPasos[] = {{true, false, true},  {true, false, false}, {false, true, true},
+                                       {false, true, false}, {false, false, true}, {false, false, false}};
     int ind = -1;
-    for (int paso = 0; paso < 6; ++paso) {
-        if (!ConSerie && (paso == 2 || paso == 3))
+    for (const TPaso& paso : kPasos) {
+        if (!ConSerie && paso.Serie)
             continue;
-        const auto& [c, s, a] = pasos[paso];
-        if (Busca(Tipo, Proveedor, c, s, a, ind, Indice))
+        if (busca(Tipo, Claves, paso.Codigo, paso.Serie, paso.Acabado, ind, Indice))
             return ind;
     }
     return -1;
@@ -297,7 +326,7 @@ void TDatos_CondicionesProveedores::CorrigeMedidaDePerfil(const QString& Proveed
                                                           int& Medida) const
 {
     Medida = 0;
-    const int ind = escalera(dcptPerfilMedida, Proveedor, Codigo, Serie, Acabado, true, nullptr);
+    const int ind = escalera(dcptPerfilMedida, TBuscada(Proveedor, Codigo, Serie, Acabado), true, nullptr);
     if (ind >= 0)
         Medida = CatalogoBlobs::RedondeaEntero(FItems[size_t(ind)].Dato1);
 }
@@ -311,9 +340,10 @@ bool TDatos_CondicionesProveedores::CorrigeCosteDe(TDatosArticulo_TipoBasico Art
     if (importe == dcptUnknow)
         return false;
     const bool conSerie = ArticuloTipoBasico == datbPerfil;
-    int ind = escalera(importe, Proveedor, Codigo, Serie, Acabado, conSerie, Indice);
+    const TBuscada claves(Proveedor, Codigo, Serie, Acabado);
+    int ind = escalera(importe, claves, conSerie, Indice);
     if (ind < 0)
-        ind = escalera(descuento, Proveedor, Codigo, Serie, Acabado, conSerie, Indice);
+        ind = escalera(descuento, claves, conSerie, Indice);
     if (ind < 0)
         return false;
     const TDatos_CondicionesProveedores_Item& item = FItems[size_t(ind)];
@@ -336,7 +366,8 @@ bool TDatos_CondicionesProveedores::TieneCoste0(TDatosArticulo_TipoBasico Articu
     const TDatosCondicionesProveedores_Tipo importe = condTiposDe(ArticuloTipoBasico).second;
     if (importe == dcptUnknow)
         return false;
-    const int ind = escalera(importe, Proveedor, Codigo, Serie, Acabado, ArticuloTipoBasico == datbPerfil, Indice);
+    const int ind =
+        escalera(importe, TBuscada(Proveedor, Codigo, Serie, Acabado), ArticuloTipoBasico == datbPerfil, Indice);
     return ind >= 0 && FItems[size_t(ind)].Dato1 == 0;
 }
 

@@ -54,13 +54,16 @@ public:
 
     private:
         friend class TDatos_CondicionesProveedores;
+        // Hash holds the hash of the other four, made from their own hashes,
+        // so that a search hashes each text once for all its steps.
         struct TClave {
+            size_t Hash = 0;
             int Tipo = 0;
             QString Proveedor, Codigo, Serie;
             bool operator==(const TClave&) const = default;
         };
         struct THash {
-            size_t operator()(const TClave& k) const noexcept;
+            size_t operator()(const TClave& k) const noexcept { return k.Hash; }
         };
         const TDatos_CondicionesProveedores* FLista = nullptr;
         quint64 FGeneracion = 0;
@@ -124,10 +127,13 @@ public:
     bool SaveTo_BlobField(db::TField* Field) const;
 
 private:
+    struct TBuscada; // the keys of a search, trimmed and hashed once
+    bool busca(Datos::TDatosCondicionesProveedores_Tipo Tipo, const TBuscada& Claves, bool ConCodigo, bool ConSerie,
+               bool ConAcabado, int& Ind, const TIndice* Indice) const;
     // The search ladder: code, then series (profiles only), then the supplier
     // alone, each with the finish first and then without; -1 when none.
-    int escalera(Datos::TDatosCondicionesProveedores_Tipo Tipo, const QString& Proveedor, const QString& Codigo,
-                 const QString& Serie, const QString& Acabado, bool ConSerie, const TIndice* Indice) const;
+    int escalera(Datos::TDatosCondicionesProveedores_Tipo Tipo, const TBuscada& Claves, bool ConSerie,
+                 const TIndice* Indice) const;
     void cambiada();
     void leeXml(TFileBinary& Blob);
     void leeBinario(TFileBinary& Blob);
