@@ -2,11 +2,14 @@
 
 #include "CatalogueTestSupport.h"
 #include "foundation/formatos/FileBinary.h"
+#include "foundation/general/General_Filters.h"
+#include "foundation/general/General_Text.h"
 #include "platform/base/Guard.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <tuple>
 
 using namespace talvex;
@@ -199,11 +202,13 @@ TEST(DatosCondicionesProveedores, IndexAnswersAsTheItemByItemSearch)
     c.Items_Add(dcptVidrioImporte, "P", "", "", "", 4, 0);
     TDatos_CondicionesProveedores::TIndice indice;
     indice.Construye(c);
-    ASSERT_TRUE(indice.Vigente(c));
+    // Read through a const view: the writable Items_Get is a change.
+    const TDatos_CondicionesProveedores& lista = c;
     int ind = -1;
-    ASSERT_TRUE(c.Busca(dcptPerfilImporte, "P", "A1", "", "NE", ind, &indice));
-    EXPECT_EQ(c.Items_Get(ind)->Acabados, "BL,NE"); // sorted first by the filter text
-    EXPECT_EQ(c.Items_Get(ind)->Dato1, 9);
+    ASSERT_TRUE(lista.Busca(dcptPerfilImporte, "P", "A1", "", "NE", ind, &indice));
+    EXPECT_EQ(lista.Items_Get(ind)->Acabados, "BL,NE"); // sorted first by the filter text
+    EXPECT_EQ(lista.Items_Get(ind)->Dato1, 9);
+    ASSERT_TRUE(indice.Vigente(lista));
 
     const TDatosArticulo_TipoBasico tipos[] = {datbPerfil, datbAccesorio, datbVidrio, datbPanel, datbCajon};
     const char* proveedores[] = {"P", " P ", "Q", "Z", ""};
@@ -229,6 +234,7 @@ TEST(DatosCondicionesProveedores, IndexAnswersAsTheItemByItemSearch)
                         ++casos;
                     }
     EXPECT_EQ(casos, 5 * 5 * 4 * 3 * 5);
+    EXPECT_TRUE(indice.Vigente(lista));
 }
 
 // An index built before the list changed is not used: what was added,
@@ -285,6 +291,191 @@ TEST(DatosCondicionesProveedores, IndexOfAChangedListIsNotUsed)
     coste = 100;
     EXPECT_TRUE(c.CorrigeCosteDe(datbAccesorio, "P", "X2", "", "", coste, d1, d2, &indice));
     EXPECT_EQ(coste, 3);
+}
+
+namespace condicionestest {
+
+// The search as a plain walk of the list, each step's keys trimmed on their
+// own (the series only for the profile kinds): the first item in list order
+// with the same keys whose filter accepts the finish.
+int BuscaPaso(const TDatos_CondicionesProveedores& c, TDatosCondicionesProveedores_Tipo tipo, const QString& proveedor,
+              const QString& codigo, const QString& serie, const QString& acabado)
+{
+    if (tipo == dcptUnknow)
+        return -1;
+    const QString p = General::Str_Trim(proveedor), k = General::Str_Trim(codigo), a = General::Str_Trim(acabado);
+    const QString s = TDatos_CondicionesProveedores::EsDePerfil(tipo) ? General::Str_Trim(serie) : QString();
+    for (int i = 0; i < c.Items_Count(); ++i) {
+        const TDatos_CondicionesProveedores_Item& it = *c.Items_Get(i);
+        if (it.Tipo != tipo || it.Proveedor != p || it.Codigo != k || it.Serie != s)
+            continue;
+        const bool sinFiltro = General::Str_IsBlank(it.Acabados);
+        if (a.isEmpty() ? sinFiltro : !sinFiltro && General::Filtro_Match(a, it.Acabados, 0, false))
+            return i;
+    }
+    return -1;
+}
+
+// The ladder over BuscaPaso: code, series (when asked), supplier alone, each
+// with the finish and then without.
+int Escalera(const TDatos_CondicionesProveedores& c, TDatosCondicionesProveedores_Tipo tipo, const QString& proveedor,
+             const QString& codigo, const QString& serie, const QString& acabado, bool conSerie)
+{
+    const QString nada;
+    const std::tuple<const QString&, const QString&, const QString&> pasos[] = {
+        {codigo, nada, acabado}, {codigo, nada, nada}, {nada, serie, acabado},
+        {nada, serie, nada},     {nada, nada, acabado}, {nada, nada, nada}};
+    for (int paso = 0; paso < 6; ++paso) {
+        if (!conSerie && (paso == 2 || paso == 3))
+            continue;
+        const auto& [k, s, a] = pasos[paso];
+        if (const int i = BuscaPaso(c, tipo, proveedor, k, s, a); i >= 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace condicionestest
+
+// Randomized lists (keys drawn from small sets with blanks around them,
+// prefixes of one another, case and blank-like characters; items whose keys
+// were changed in place, so untrimmed and out of order) and searches: Busca,
+// CorrigeCosteDe, TieneCoste0 and CorrigeMedidaDePerfil answer as the plain
+// walk above, with the list's index, with a stale one and without any.
+TEST(DatosCondicionesProveedores, RandomListsIndexedSearchAnswersAsThePlainWalk)
+{
+    const QString proveedores[] = {"P", " P", "P ", "p", "PQ", "Q", "", "  "};
+    const QString codigos[] = {"A1", " A1 ", "\tA1", QString(QChar(0x01)) + "A1", QString(QChar(0xA0)) + "A1",
+                               "A", "A12", "a1", "", " "};
+    const QString series[] = {"S1", " S1", "S1 ", "S", "S12", "s1", "", " "};
+    const QString filtros[] = {"", " ", "BL", "BL,NE", " BL , NE ", "R1..R9", "..C", "bl", "NE "};
+    const QString acabados[] = {"", " ", "BL", " NE", "NE ", "R5", "ne", "Z", "B"};
+    const TDatosArticulo_TipoBasico articulos[] = {datbPerfil, datbAccesorio, datbVidrio,       datbPanel,
+                                                  datbCajon,  datbUnknow,    datbMaterialLibre, datbBarrotillo};
+    std::mt19937 rng(20261216);
+    const auto de = [&rng](const auto& conjunto) -> const QString& {
+        return conjunto[std::uniform_int_distribution<size_t>(0, std::size(conjunto) - 1)(rng)];
+    };
+    const auto tipoAlAzar = [&rng] {
+        return TDatosCondicionesProveedores_Tipo(std::uniform_int_distribution<int>(1, int(dcptCajonImporte))(rng));
+    };
+    const auto dato = [&rng] { return double(std::uniform_int_distribution<int>(0, 40)(rng)); };
+    const auto tirada = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const auto pasoAlAzar = [&](const QString& texto) -> QString { return tirada(3) == 0 ? QString() : texto; };
+
+    TDatos_CondicionesProveedores otra;
+    otra.Items_Add(dcptAccesorioImporte, "P", "", "", "", 3, 0);
+    TDatos_CondicionesProveedores::TIndice deOtra;
+    deOtra.Construye(otra);
+
+    int encontradas = 0, fijas = 0, rebajas = 0, viejas = 0;
+    for (int ronda = 0; ronda < catalogotest::Rondas(150); ++ronda) {
+        TDatos_CondicionesProveedores c;
+        const int n = tirada(40);
+        for (int i = 0; i < n; ++i)
+            c.Items_Add(tipoAlAzar(), de(proveedores), de(codigos), de(series), de(filtros), dato(), dato());
+        // Keys changed in place, as a stored list may hold them: untrimmed,
+        // a series on any kind, out of the sorted order.
+        const auto cambiaUna = [&] {
+            if (c.Items_Count() == 0)
+                return;
+            TDatos_CondicionesProveedores_Item& it = *c.Items_Get(tirada(c.Items_Count()));
+            switch (tirada(5)) {
+            case 0: it.Proveedor = de(proveedores); break;
+            case 1: it.Codigo = de(codigos); break;
+            case 2: it.Serie = de(series); break;
+            case 3: it.Acabados = de(filtros); break;
+            default: std::swap(it, *c.Items_Get(tirada(c.Items_Count())));
+            }
+        };
+        for (int i = tirada(8); i > 0; --i)
+            cambiaUna();
+        TDatos_CondicionesProveedores::TIndice indice;
+        indice.Construye(c);
+        const bool vieja = tirada(4) == 0;
+        if (vieja) {
+            c.Items_Add(tipoAlAzar(), de(proveedores), de(codigos), de(series), de(filtros), dato(), dato());
+            cambiaUna();
+            viejas += !indice.Vigente(c);
+        }
+        ASSERT_EQ(indice.Vigente(c), !vieja);
+        const TDatos_CondicionesProveedores::TIndice* indices[] = {nullptr, &indice, &deOtra};
+        // Read through a const view: the writable Items_Get is a change.
+        const TDatos_CondicionesProveedores& lista = c;
+
+        for (int busqueda = 0; busqueda < 120; ++busqueda) {
+            const QString& p = de(proveedores);
+            const QString& k = de(codigos);
+            const QString& s = de(series);
+            const QString& a = de(acabados);
+            const QString donde = QStringLiteral("list %1 search %2: [%3] [%4] [%5] [%6]")
+                                      .arg(ronda)
+                                      .arg(busqueda)
+                                      .arg(p, k, s, a);
+
+            // One step, some keys left empty as the ladder leaves them.
+            const TDatosCondicionesProveedores_Tipo tipo = tirada(13) == 0 ? dcptUnknow : tipoAlAzar();
+            const QString pk = pasoAlAzar(k), ps = pasoAlAzar(s), pa = pasoAlAzar(a);
+            const int esperado = BuscaPaso(lista, tipo, p, pk, ps, pa);
+            for (const auto* ix : indices) {
+                int ind = 99;
+                EXPECT_EQ(lista.Busca(tipo, p, pk, ps, pa, ind, ix), esperado >= 0) << donde.toStdString();
+                EXPECT_EQ(ind, esperado) << donde.toStdString();
+            }
+            encontradas += esperado >= 0;
+
+            // The costing's ladders: the fixed price first, then the discounts.
+            const TDatosArticulo_TipoBasico articulo = articulos[size_t(tirada(int(std::size(articulos))))];
+            const auto [tipoDto, tipoImporte] = [articulo] {
+                switch (articulo) {
+                case datbPerfil: return std::pair(dcptPerfilDescuento, dcptPerfilImporte);
+                case datbAccesorio: return std::pair(dcptAccesorioDescuento, dcptAccesorioImporte);
+                case datbVidrio: return std::pair(dcptVidrioDescuento, dcptVidrioImporte);
+                case datbPanel: return std::pair(dcptPanelDescuento, dcptPanelImporte);
+                case datbCajon: return std::pair(dcptCajonDescuento, dcptCajonImporte);
+                default: return std::pair(dcptUnknow, dcptUnknow);
+                }
+            }();
+            const bool conSerie = articulo == datbPerfil;
+            const int importe = tipoImporte == dcptUnknow ? -1 : Escalera(lista, tipoImporte, p, k, s, a, conSerie);
+            const int gana = importe >= 0 || tipoDto == dcptUnknow ? importe : Escalera(lista, tipoDto, p, k, s, a, conSerie);
+            double costeEsperado = 100, d1Esperado = 1, d2Esperado = 2;
+            if (importe >= 0) {
+                costeEsperado = lista.Items_Get(importe)->Dato1;
+                d1Esperado = d2Esperado = 0;
+                ++fijas;
+            } else if (gana >= 0) {
+                d1Esperado = lista.Items_Get(gana)->Dato1;
+                d2Esperado = lista.Items_Get(gana)->Dato2;
+                ++rebajas;
+            }
+            const bool coste0 = importe >= 0 && lista.Items_Get(importe)->Dato1 == 0;
+            for (const auto* ix : indices) {
+                double coste = 100, d1 = 1, d2 = 2;
+                EXPECT_EQ(lista.CorrigeCosteDe(articulo, p, k, s, a, coste, d1, d2, ix), importe >= 0)
+                    << donde.toStdString();
+                EXPECT_EQ(coste, costeEsperado) << donde.toStdString();
+                EXPECT_EQ(d1, d1Esperado) << donde.toStdString();
+                EXPECT_EQ(d2, d2Esperado) << donde.toStdString();
+                EXPECT_EQ(lista.TieneCoste0(articulo, p, k, s, a, ix), coste0) << donde.toStdString();
+            }
+
+            const int medida = Escalera(lista, dcptPerfilMedida, p, k, s, a, true);
+            int m = -1;
+            lista.CorrigeMedidaDePerfil(p, k, s, a, m);
+            // Whole numbers drawn: no rounding to look at.
+            EXPECT_EQ(m, medida >= 0 ? int(lista.Items_Get(medida)->Dato1) : 0) << donde.toStdString();
+            ASSERT_EQ(indice.Vigente(lista), !vieja);
+            if (HasFailure())
+                return;
+        }
+    }
+    // The draws reach every branch: steps found, fixed prices, discounts and
+    // stale indexes.
+    EXPECT_GT(encontradas, 100);
+    EXPECT_GT(fijas, 100);
+    EXPECT_GT(rebajas, 100);
+    EXPECT_GT(viejas, 10);
 }
 
 TEST(DatosCondicionesProveedores, BarLengthHalfEvenAndFreeByAgreement)
