@@ -11,6 +11,7 @@
 #include "foundation/general/General_Text.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/StableReads.h"
 #include "store/Data.h"
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
@@ -271,6 +272,9 @@ TClaveCache ccaClave(int clase, const void* lista, std::initializer_list<const Q
 } // namespace
 
 struct TCalcCosteArticulo_Cache::TContenido {
+    // The span the twins are read in while the cache lives: their indexes
+    // check their headers once, their records are read by blocks.
+    xbase::StableReads Tramo;
     // Rows by code (first tables) and by code and finish asked (price rows).
     std::array<TPorCodigo<TFilaCoste>, tcCuantas> Filas;
     std::array<TPorCodigoY<QString, TFilaCoste>, tcCuantas> Precios;
@@ -307,6 +311,13 @@ struct TCalcCosteArticulo_Cache::TContenido {
 
 namespace {
 
+// The twin read within the cache's span (see xbase::StableReads).
+void ccaEnTramo(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla)
+{
+    if (db::TApolloTable* t = ccaTwin(tabla))
+        t->SetStableSpan(cache->Contenido().Tramo.id());
+}
+
 // The master row of the code: the cache's, or read into Leida without one.
 const TFilaCoste& ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const QString& codigo, int ancho,
                              TFilaCoste& Leida)
@@ -318,8 +329,10 @@ const TFilaCoste& ccaMaestro(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla,
     }
     auto& filas = cache->Contenido().Filas[tabla];
     auto it = filas.find(codigo);
-    if (it == filas.end())
+    if (it == filas.end()) {
+        ccaEnTramo(cache, tabla);
         it = filas.emplace(codigo, ccaLeeMaestro(tabla, codigo, ancho, cache->Contenido().Campos[tabla])).first;
+    }
     return it->second;
 }
 
@@ -333,6 +346,7 @@ TFilaCoste ccaPrecio(TCalcCosteArticulo_Cache* cache, TTablaCoste tabla, const Q
     auto& precios = cache->Contenido().Precios[tabla];
     if (const TFilaCoste* f = precios.Busca(codigo, acabado))
         return *f;
+    ccaEnTramo(cache, tabla);
     return precios.Pon(codigo, acabado, ccaLeePrecio(tabla, codigo, acabado, cache->Contenido().Campos[tabla]));
 }
 
@@ -558,7 +572,7 @@ TCalcCosteArticulo_Cache::~TCalcCosteArticulo_Cache() = default;
 void TCalcCosteArticulo_Cache::Clear()
 {
     const int lecturas = F->Lecturas;
-    *F = TContenido{};
+    F = std::make_unique<TContenido>(); // and a new span: what follows is read again
     F->Lecturas = lecturas;
 }
 

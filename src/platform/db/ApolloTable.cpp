@@ -570,6 +570,9 @@ void TApolloTable::ResyncAfterUndo()
 
 void TApolloTable::InternalRefresh()
 {
+    FTable->refreshStable();
+    if (FIndex)
+        FIndex->refreshStable();
     FTable->recCount();
     if (FRecNo)
         Load(FRecNo);
@@ -722,6 +725,12 @@ void TApolloTable::Reindex()
     CheckBrowseMode();
     FIndex->reindex([this](int p) { ReportProgress(p); });
     Resync(true);
+}
+
+void TApolloTable::SetStableSpan(quint64 span)
+{
+    CheckActive();
+    FTable->setStableSpan(span);
 }
 
 bool TApolloTable::Seek(const QString& key)

@@ -188,6 +188,8 @@ public:
     talvex::Progress* GetProgress() const { return FProgress; }
 
     xbase::Table& Engine() { return *FTable; }
+    // Marks the reads of this open with an xbase::StableReads span (0: none).
+    void SetStableSpan(quint64 span);
 
 protected:
     void InternalOpen() override;

@@ -1,4 +1,5 @@
 #include "platform/xbase/NsxFile.h"
+#include "platform/xbase/StableReads.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Memory.h"
@@ -978,6 +979,7 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
 
 void NsxFile::readHeader(bool initial)
 {
+    stableChecked_ = 0;
     // The file's size is asked only with a changed header: the tree of an
     // unchanged one is the one held, within the size seen then (and a new
     // page asks it again, see allocPage).
@@ -1335,8 +1337,10 @@ void NsxFile::confirmRead()
 {
     lockFile(false);
     optimistic_ = false; // the level holds the lock now; ~Lock releases it
-    if (!headerUnchanged())
+    if (!headerUnchanged()) {
+        stableChecked_ = 0;
         throw Changed{};
+    }
     struct stat st {};
     if (::fstat(fd_, &st) == 0)
         actualSize_ = quint64(st.st_size);
@@ -1354,8 +1358,13 @@ NsxFile::Lock::Lock(NsxFile& file, Appending) : file_(file), write_(false)
 
 NsxFile::Lock::Lock(NsxFile& file, Optimistic) : file_(file), write_(false)
 {
-    // A cache past its bound is trimmed by the plain level first.
-    if (file.optimisticReady() && file.cache_.size() <= file.cachePages_ && file.headerUnchanged()) {
+    // A cache past its bound is trimmed by the plain level first.  In a
+    // live span the header found unchanged once stands for the span.
+    const bool spanLive = StableReads::live(file.stableSpan_);
+    const bool checked = spanLive && file.stableChecked_ == file.stableSpan_;
+    if (file.optimisticReady() && file.cache_.size() <= file.cachePages_ && (checked || file.headerUnchanged())) {
+        if (spanLive)
+            file.stableChecked_ = file.stableSpan_;
         file.optimistic_ = true;
         file.writeLocked_ = false;
         ++file.lockDepth_;

@@ -305,6 +305,15 @@ public:
 
     // An optimistic read level can start here: a shared file outside any
     // lock, its header already read, nothing held in memory.
+    // Reads marked with a live StableReads span check the header once in
+    // the span while the tree is held (see StableReads).
+    void setStableSpan(quint64 id)
+    {
+        if (id != stableSpan_)
+            stableChecked_ = 0;
+        stableSpan_ = id;
+    }
+
     bool optimisticReady() const
     {
         return shared_ && lockDepth_ == 0 && headerLoaded_ && !stale_ && dirty_.empty() && !headerDirty_
@@ -582,6 +591,8 @@ private:
     std::vector<std::unique_ptr<Page>> spare_;
     std::vector<unsigned char> encoded_; // flushDirty's pages, encoded
     quint64 generation_ = 1;
+    quint64 stableSpan_ = 0;    // the span reads are marked with (0: none)
+    quint64 stableChecked_ = 0; // the span whose header check still holds
     quint8 sessions_ = 0;          // unclean sessions in the header
     bool sessionCounted_ = false;  // this session is among them
     int sessionSlot_ = -1;         // the lock showing this session alive

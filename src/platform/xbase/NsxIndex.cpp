@@ -1104,6 +1104,7 @@ quint32 NsxIndex::first(Table&)
     if (!cursor_)
         return 0;
     const bool ok = scopeLow_.isEmpty() ? cursor_->first() : (cursor_->seek(scopeLow_), cursor_->valid());
+    followTree();
     if (!ok || !inScope(cursor_->key(), true, true))
         return 0;
     return cursor_->recNo();
@@ -1114,6 +1115,7 @@ quint32 NsxIndex::last(Table&)
     if (!cursor_)
         return 0;
     const bool ok = scopeHigh_.isEmpty() ? cursor_->last() : cursor_->seekLastNotAbove(scopeHigh_);
+    followTree();
     if (!ok || !inScope(cursor_->key(), true, true))
         return 0;
     return cursor_->recNo();
@@ -1124,6 +1126,7 @@ quint32 NsxIndex::next(Table&, quint32 recNo)
     if (!cursor_ || recNo == 0)
         return 0;
     const bool ok = positionOn(recNo) ? cursor_->next() : cursor_->valid();
+    followTree();
     if (!ok || !inScope(cursor_->key(), false, true))
         return 0;
     return cursor_->recNo();
@@ -1138,6 +1141,7 @@ quint32 NsxIndex::prior(Table&, quint32 recNo)
         ok = cursor_->prior();
     else
         ok = cursor_->valid() ? cursor_->prior() : cursor_->last();
+    followTree();
     if (!ok || !inScope(cursor_->key(), true, false))
         return 0;
     return cursor_->recNo();
@@ -1166,6 +1170,22 @@ bool NsxIndex::seek(const QString& key)
     return seekBytes(seekValue(key));
 }
 
+// Records read by blocks in a StableReads span follow the tree: when it was
+// read again (another open changed it), so are they.
+void NsxIndex::followTree()
+{
+    if (file_->generation() != treeGeneration_) {
+        treeGeneration_ = file_->generation();
+        table_.refreshStable();
+    }
+}
+
+void NsxIndex::refreshStable()
+{
+    if (file_)
+        file_->setStableSpan(0);
+}
+
 bool NsxIndex::seekBytes(const QByteArray& keyIn)
 {
     requireOpen("NsxIndex::seek");
@@ -1182,7 +1202,9 @@ bool NsxIndex::seekBytes(const QByteArray& keyIn)
         table_.post();
     // Records other processes appended are counted when the index leads
     // past the known count (recordBytes) or the seek fails (go).
+    file_->setStableSpan(table_.stableSpan());
     cursor_->seek(key);
+    followTree();
     // The seek read the index's header again: another open may have lost
     // keys meanwhile.
     refuseIfBehind();

@@ -124,6 +124,8 @@ public:
     // left the index without keys of records (NsxFile::changesLost) every
     // seek is refused with the reason until the index is rebuilt.
     bool seek(const QString& key);
+    // The next seek in a StableReads span checks the index header again.
+    void refreshStable();
     bool seekBytes(const QByteArray& key);
 
     // Keys whose start lies between low and high (each compared over its own
@@ -193,6 +195,8 @@ private:
 
     Table& table_;
     std::unique_ptr<NsxFile> file_;
+    quint64 treeGeneration_ = 0; // the tree's the table's blocks follow
+    void followTree();
     std::vector<std::unique_ptr<Tag>> tags_;
     std::unique_ptr<NsxCursor> cursor_;
     int order_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/xbase/Table.h"
+#include "platform/xbase/StableReads.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
@@ -315,6 +316,7 @@ void Table::close()
     lockedRecord_ = 0;
     dropReadAhead();
     lastRead_ = 0;
+    refreshStable();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -704,12 +706,48 @@ QByteArray Table::readRecord(quint32 recNo) const
         if (readAheadCount_ == 0)
             damaged(QStringLiteral("registro %1 truncado").arg(recNo));
         std::memcpy(r.data(), readAhead_.constData(), size_t(rl));
-    } else if (dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size()) {
+    } else if (!readStable(recNo, r.data()) && dbf_.readAt(recordOffset(recNo), r.data(), r.size()) != r.size()) {
         damaged(QStringLiteral("registro %1 truncado").arg(recNo));
     }
     if (key_ && flagEnciphered(r[0]))
         SixCipher::decipher(*key_, r.data() + 1, r.size() - 1);
     return r;
+}
+
+// A record of a read-only shared open from the blocks read in its live span
+// (the bytes as the file holds them); false when it is not to be had so.
+bool Table::readStable(quint32 recNo, char* into) const
+{
+    if (blocksSpan_ != stableSpan_ || !StableReads::live(stableSpan_)) {
+        if (!stableBlocks_.empty())
+            refreshStable();
+        blocksSpan_ = 0;
+        if (!options_.readOnly || options_.exclusive || !StableReads::live(stableSpan_))
+            return false;
+        blocksSpan_ = stableSpan_;
+    }
+    // Blocks of about a page of records; a table read at random through a
+    // long span keeps some 64 of them at most.
+    constexpr qint64 kBlockBytes = 4096;
+    constexpr size_t kBlocks = 64;
+    const qint64 rl = header_.recordLength;
+    const quint32 perBlock = quint32(std::max<qint64>(kBlockBytes / rl, 1));
+    const quint32 block = (recNo - 1) / perBlock;
+    const quint32 first = block * perBlock + 1;
+    auto it = stableBlocks_.find(block);
+    if (it == stableBlocks_.end()) {
+        if (stableBlocks_.size() >= kBlocks)
+            stableBlocks_.clear();
+        QByteArray bytes(qsizetype(perBlock * rl), Qt::Uninitialized);
+        const qint64 got = dbf_.readAt(recordOffset(first), bytes.data(), bytes.size());
+        bytes.truncate(qsizetype(std::max<qint64>(got, 0) / rl * rl));
+        it = stableBlocks_.emplace(block, std::move(bytes)).first;
+    }
+    const qint64 at = qint64(recNo - first) * rl;
+    if (at + rl > it->second.size())
+        return false; // past what the file held when the block was read
+    std::memcpy(into, it->second.constData() + at, size_t(rl));
+    return true;
 }
 
 QByteArray Table::recordBytes(quint32 recNo)

@@ -46,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <functional>
 
 namespace xbase {
@@ -150,6 +151,17 @@ public:
 
     // --- position ------------------------------------------------------
     quint32 recCount();             // records in the file (from its size when shared)
+    // Marks the reads of this open with a StableReads span (0: none).  Only
+    // a read-only shared open reads its records by blocks in the span; its
+    // index checks its header once in it (NsxIndex::seek).
+    void setStableSpan(quint64 id) { stableSpan_ = id; }
+    // The next reads in the span read the file again (a refresh).
+    void refreshStable() const
+    {
+        decltype(stableBlocks_)().swap(stableBlocks_);
+        blocksSpan_ = 0;
+    }
+    quint64 stableSpan() const { return stableSpan_; }
     quint32 recNo() const override { return recNo_; }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
@@ -282,6 +294,7 @@ private:
     qint64 recordOffset(quint32 recNo) const;
     QByteArray readRecord(quint32 recNo) const;
     void dropReadAhead() { readAheadCount_ = 0; }
+    bool readStable(quint32 recNo, char* into) const;
     // The record as the file holds it: deletion flag of the file's kind,
     // enciphered after the flag when the table is.
     QByteArray storedRecord(const QByteArray& plain) const;
@@ -359,6 +372,11 @@ private:
     mutable quint32 readAheadFirst_ = 0;
     mutable quint32 readAheadCount_ = 0;
     mutable quint32 lastRead_ = 0;
+    // Blocks of records read in a StableReads span (read-only shared opens),
+    // by block number; dropped when the span is another or over.
+    quint64 stableSpan_ = 0;
+    mutable quint64 blocksSpan_ = 0;
+    mutable std::unordered_map<quint32, QByteArray> stableBlocks_;
     quint32 recNoBeforeAppend_ = 0;
     bool hardCommit_ = false;
     bool repairTurn_ = false;

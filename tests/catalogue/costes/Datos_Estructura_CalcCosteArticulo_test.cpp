@@ -297,6 +297,41 @@ TEST_P(CosteArticulo, AccessoryFinishDiscountsAndUnit)
     }
 }
 
+// A cache answers from what it read; an article added (and its twin
+// refreshed, as Alta does) is found by the cache that lives, and a price
+// changed is read as it is now by the cache cleared or a new one.
+TEST_P(CosteArticulo, AnArticleAddedIsFoundAndAClearedOrNewCacheReadsPricesAsTheyAreNow)
+{
+    TEstructuraAcabadosDef def = Acabados();
+    def.AcabadoAcc = "BLAN";
+    const auto coste = [&](const char* codigo, TCalcCosteArticulo_Cache* k) {
+        TListasCoste l;
+        TCosteArticulo r;
+        TDatosAccesorio_Unidad u = dauKilos;
+        CalcCosteAccesorio(codigo, def, nullptr, r, u, l, k);
+        return r.Coste;
+    };
+    ASSERT_DOUBLE_EQ(coste("ACC1", K()), 3);
+    ASSERT_DOUBLE_EQ(coste("ACC10", K()), 1);
+
+    auto& d = *C.D;
+    Catalogo::Alta(d.Accesori, {{"CODIGO", "ACC5"}, {"ESTADO", int(daeOk)}});
+    Catalogo::Alta(d.Accesor2, {{"CODIGO", "ACC5"}, {"ACABADO", "BLAN"}, {"COSTE", 6.0}});
+    EXPECT_DOUBLE_EQ(coste("ACC5", K()), 6);
+
+    // ACC10's BLAN row, 1 → 1.25, through the table (its twin not refreshed).
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Accesor2, QStringLiteral("COD"),
+                                            QStringLiteral("ACC10        BLAN")));
+    d.Accesor2.Edit();
+    d.Accesor2.FieldByName(QStringLiteral("COSTE"))->SetAsFloat(1.25);
+    d.Accesor2.Post();
+    EXPECT_DOUBLE_EQ(coste("ACC10", K()), GetParam() ? 1 : 1.25);
+    TCalcCosteArticulo_Cache nueva;
+    EXPECT_DOUBLE_EQ(coste("ACC10", &nueva), 1.25);
+    Cache.Clear();
+    EXPECT_DOUBLE_EQ(coste("ACC10", K()), 1.25);
+}
+
 TEST_P(CosteArticulo, AccessoryReportsAndConditions)
 {
     TCosteArticulo r;
