@@ -303,8 +303,6 @@ public:
 
     [[noreturn]] void damaged(const QString& detail) const;
 
-    // An optimistic read level can start here: a shared file outside any
-    // lock, its header already read, nothing held in memory.
     // Reads marked with a live StableReads span check the header once in
     // the span while the tree is held (see StableReads).
     void setStableSpan(quint64 id)
@@ -314,6 +312,8 @@ public:
         stableSpan_ = id;
     }
 
+    // An optimistic read level can start here: a shared file outside any
+    // lock, its header already read, nothing held in memory.
     bool optimisticReady() const
     {
         return shared_ && lockDepth_ == 0 && headerLoaded_ && !stale_ && dirty_.empty() && !headerDirty_

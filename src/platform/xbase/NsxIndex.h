@@ -124,9 +124,9 @@ public:
     // left the index without keys of records (NsxFile::changesLost) every
     // seek is refused with the reason until the index is rebuilt.
     bool seek(const QString& key);
+    bool seekBytes(const QByteArray& key);
     // The next seek in a StableReads span checks the index header again.
     void refreshStable();
-    bool seekBytes(const QByteArray& key);
 
     // Keys whose start lies between low and high (each compared over its own
     // length).  An empty high means low; both empty lift the scope.

@@ -718,11 +718,12 @@ QByteArray Table::readRecord(quint32 recNo) const
 // (the bytes as the file holds them); false when it is not to be had so.
 bool Table::readStable(quint32 recNo, char* into) const
 {
-    if (blocksSpan_ != stableSpan_ || !StableReads::live(stableSpan_)) {
+    const bool live = StableReads::live(stableSpan_);
+    if (blocksSpan_ != stableSpan_ || !live) {
         if (!stableBlocks_.empty())
             refreshStable();
         blocksSpan_ = 0;
-        if (!options_.readOnly || options_.exclusive || !StableReads::live(stableSpan_))
+        if (!live || !options_.readOnly || options_.exclusive)
             return false;
         blocksSpan_ = stableSpan_;
     }
