@@ -28,6 +28,13 @@
 // sets to it. A run whose work differs misses, with the figures, and the
 // benchmark's other goals with it.
 //
+// A timed pass (an iteration of the benchmark's loop) that could find its
+// work done by the one before it (a layout kept, a snapshot taken, a form
+// not built again) is checked pass by pass: EachPass keeps the least any
+// pass did, so that the counter it sets, and the goals checking it, judge
+// the pass that did least; the benchmark undoes the work between passes
+// where a pass would otherwise find it done.
+//
 // The program runs every benchmark once per pass (--talvex_passes=N, default
 // 3, or TALVEX_BENCH_PASSES), so the two sides of a ratio alternate. At the
 // end it prints a line per goal and figure,
@@ -36,11 +43,21 @@
 // iteration in its unit, load the median one-minute load average when they
 // were taken) and returns 1 when a goal is missed: its median is
 // outside the goal, or the benchmark failed; a work counter missed in any
-// pass. A benchmark that cannot run here calls skip() with its reason: its
-// goals print "not measured" with it, never "met".
+// pass. A benchmark that cannot run here (a tool it needs not installed)
+// calls skip() with its reason: its goals print "not measured" with it,
+// never "met".
+//
+// The cpu is the CPU time of the benchmark's thread, or of all the
+// process's threads for a benchmark registered with MeasureProcessCPUTime
+// (its name ends in /process_time; the cpu reads "(all threads)"). A run in
+// which other threads of the process worked while it ran, beyond a tenth of
+// its own thread's time, has its cpu marked "(its thread only)": its work
+// runs elsewhere too, and only MeasureProcessCPUTime counts it.
 #pragma once
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +102,41 @@ inline bool addGoal(Goal g)
 inline void skip(benchmark::State& state, const std::string& reason)
 {
     state.SkipWithError(("skipped: " + reason).c_str());
+}
+
+// The work each timed pass of a run did, where a pass could find it done by
+// an earlier one: each pass gives its figure (did), and the counter set
+// after the loop (set) holds the least of them; -1 when a pass gave none.
+class EachPass {
+public:
+    void did(double work)
+    {
+        least_ = passes_ == 0 ? work : std::min(least_, work);
+        ++passes_;
+    }
+    void set(benchmark::State& state, const std::string& counter) const
+    {
+        state.counters[counter] = passes_ > 0 && passes_ == state.iterations() ? least_ : -1;
+    }
+    double least() const { return passes_ > 0 ? least_ : -1; }
+
+private:
+    double least_ = 0;
+    benchmark::IterationCount passes_ = 0;
+};
+
+// Bytes the process has handed to write calls so far (/proc/self/io's
+// wchar: to files, and to pipes and sockets too); -1 where it cannot be
+// read. What a pass wrote, apart from what the code it times says it did.
+inline double bytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    double value = -1;
+    while (io >> field >> value)
+        if (field == "wchar:")
+            return value;
+    return -1;
 }
 
 namespace detail {
@@ -138,6 +190,21 @@ inline std::string workNumber(double v)
     return buf;
 }
 
+// CPU seconds of the process (every thread) and of the calling thread.
+inline double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+inline double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // A run's samples, in the order they were taken.
 struct Samples {
     std::vector<double> seconds; // real (or manual) time of an iteration
@@ -145,13 +212,41 @@ struct Samples {
     std::vector<std::map<std::string, double>> counters;
     std::vector<double> loads;
     std::string error; // the last error, if any
+    // The cpu is every thread's (MeasureProcessCPUTime): the run's name ends
+    // in /process_time.
+    bool processCpu = false;
+    // CPU seconds of the benchmark's thread, and of the process's other
+    // threads, while the runs went (setup included).
+    double ownCpu = 0, othersCpu = 0;
 };
+
+// How a time goal's cpu reads: the figure, and whose time it is when not
+// the benchmark thread's alone, or when other threads worked besides it.
+inline std::string cpuText(const std::string& figure, const Samples& s)
+{
+    if (s.processCpu)
+        return figure + " (all threads)";
+    if (s.othersCpu > 0.01 && s.othersCpu > 0.1 * s.ownCpu)
+        return figure + " (its thread only)";
+    return figure;
+}
 
 // The console reporter, keeping each run's figures for the goals.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    bool ReportContext(const Context& context) override
+    {
+        mark();
+        return ConsoleReporter::ReportContext(context);
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // The CPU the process spent since the last report, this thread's and
+        // the others', is the runs' (with their setup).
+        const double process = processCpu(), own = threadCpu();
+        const double ownSpent = own - ownMark, othersSpent = std::max(0.0, (process - processMark) - ownSpent);
+        std::vector<std::string> counted;
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration)
                 continue;
@@ -159,6 +254,12 @@ public:
             if (std::find(order.begin(), order.end(), name) == order.end())
                 order.push_back(name);
             Samples& s = samples[name];
+            s.processCpu = name.find("/process_time") != std::string::npos;
+            if (std::find(counted.begin(), counted.end(), name) == counted.end()) {
+                counted.push_back(name);
+                s.ownCpu += ownSpent;
+                s.othersCpu += othersSpent;
+            }
             if (r.error_occurred) {
                 s.error = r.error_message;
                 continue;
@@ -174,10 +275,19 @@ public:
             s.loads.push_back(load());
         }
         ConsoleReporter::ReportRuns(runs);
+        mark();
     }
 
     std::vector<std::string> order;
     std::map<std::string, Samples> samples;
+
+private:
+    void mark()
+    {
+        processMark = processCpu();
+        ownMark = threadCpu();
+    }
+    double processMark = 0, ownMark = 0;
 };
 
 inline bool matches(const std::string& run, const std::string& name)
@@ -394,7 +504,8 @@ inline int judge(const Reporter& rep)
             if (error.empty() && noWork.count(name))
                 error = "its work is missing, " + noWork.at(name);
             const bool met = meets(med, g.op, g.limit) && error.empty();
-            const std::string cpu = g.measure == "time" && !s.cpu.empty() ? number(median(s.cpu) / scale) : "-";
+            const std::string cpu =
+                g.measure == "time" && !s.cpu.empty() ? cpuText(number(median(s.cpu) / scale), s) : "-";
             row(name, g, number(lo / scale), number(med / scale), cpu, loadText,
                 met ? "met" : error.empty() ? "MISSED" : "MISSED (" + error + ")");
             missed += !met;

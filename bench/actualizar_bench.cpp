@@ -24,6 +24,7 @@
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 #include "store/PrimerInicio.h"
+#include "structure/Estructura.h"
 #include "upgrade/Actualizar.h"
 
 #include "../tests/upgrade/CamposViejos.h"
@@ -100,6 +101,22 @@ std::pair<int, bool> registros(const QString& carpeta, const QString& tabla, con
     t->Close();
     return {n, tiene};
 }
+
+// The elements in use of a structure's stored form; -1 when it does not read.
+int elementosDe(const QByteArray& blob)
+{
+    talvex::TEstructura e;
+    if (!e.LoadFromBytes(blob, false, false))
+        return -1;
+    int n = 0;
+    for (int i = 0; i < e.Elementos().Count(); ++i)
+        n += e.Elementos().EnUso(i) ? 1 : 0;
+    return n;
+}
+
+// Whether a preview was drawn by the upgrade: a bitmap ("BM"), where the
+// folder held 4,000 bytes of another picture.
+bool dibujada(const QByteArray& img) { return img.startsWith("BM"); }
 
 void BM_ConviertePresupuestosLineas(benchmark::State& state)
 {
@@ -250,7 +267,7 @@ constexpr int kEstructuras = 1000;
 
 // A demo folder whose catalogue structures are replaced by kEstructuras
 // records of version 2.66 carrying the demo's structure blobs in turn.
-void CarpetaEstructuras(const QString& carpeta)
+std::vector<int> CarpetaEstructuras(const QString& carpeta)
 {
     {
         TData d(carpeta);
@@ -296,6 +313,11 @@ void CarpetaEstructuras(const QString& carpeta)
     c->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
     c->Post();
     c->Close();
+    // The elements of each blob written, in the order the records take them.
+    std::vector<int> elementos;
+    for (const QByteArray& e : estructuras)
+        elementos.push_back(elementosDe(e));
+    return elementos;
 }
 
 void BM_CatalogoEstructuras(benchmark::State& state)
@@ -305,7 +327,7 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
-        CarpetaEstructuras(carpeta);
+        const std::vector<int> elementos = CarpetaEstructuras(carpeta);
         General::Folder_SetExe(carpeta);
         talvex::Global::ProgramaIniciado = true;
         TData data(carpeta);
@@ -327,26 +349,32 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         }
         state.PauseTiming();
         data.CierraTodas();
-        // The table must now be in today's layout with every record.
+        // The table must now be in today's layout with every record, each
+        // structure with the elements of the blob it was written with and
+        // its preview drawn again.
         auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("ESTRUCTU"), QString(), QString(), false, true,
                                           false, {QStringLiteral("ESTRUCTURA"), QStringLiteral("IMG")});
         const int n = t->RecordCount();
         const bool nueva = t->FindField(QStringLiteral("DESCRIPCOP")) != nullptr;
-        t->Last();
-        const bool dibujada = t->FieldByName(QStringLiteral("IMG"))->AsBytes().startsWith("BM");
+        int bien = 0;
+        for (t->First(); nueva && !t->Eof(); t->Next()) {
+            const int i = t->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().mid(1).toInt();
+            bien += dibujada(t->FieldByName(QStringLiteral("IMG"))->AsBytes())
+                    && elementosDe(t->FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes())
+                           == elementos[size_t(i) % elementos.size()];
+        }
         t->Close();
-        if (!dibujada)
-            state.SkipWithError("the preview was not drawn");
         if (n != kEstructuras || !nueva)
             state.SkipWithError("the structure catalogue was not converted");
-        estructuras = dibujada && nueva ? n : 0;
+        estructuras = bien;
         state.ResumeTiming();
     }
     state.counters["estructuras"] = estructuras;
 }
 BENCHMARK(BM_CatalogoEstructuras)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_CatalogoEstructuras", "<", 60, "1,000 catalogue structures, previews drawn");
-TALVEX_WORK_IS("BM_CatalogoEstructuras", "estructuras", kEstructuras, "structures converted, the last preview drawn");
+TALVEX_WORK_IS("BM_CatalogoEstructuras", "estructuras", kEstructuras,
+               "structures converted with the elements written, each preview drawn again");
 
 constexpr int kDocumentos = 2000;
 constexpr int kLineasDocumento = 10;
@@ -355,7 +383,7 @@ constexpr int kLineasSoloLineas = 100000;
 // A demo folder of Version whose journals are in that version's layouts and
 // whose quotes hold Documentos documents of LineasDocumento structure lines
 // carrying the demo catalogue's blobs in turn.
-void CarpetaDiarios(const QString& carpeta, const QString& version, int documentos, int lineasDocumento)
+std::vector<int> CarpetaDiarios(const QString& carpeta, const QString& version, int documentos, int lineasDocumento)
 {
     {
         TData d(carpeta);
@@ -419,6 +447,10 @@ void CarpetaDiarios(const QString& carpeta, const QString& version, int document
     c->FieldByName(QStringLiteral("VERSION"))->SetAsString(version);
     c->Post();
     c->Close();
+    std::vector<int> elementos;
+    for (const QByteArray& e : estructuras)
+        elementos.push_back(elementosDe(e));
+    return elementos;
 }
 
 void diarios(benchmark::State& state, const QString& version, int documentos, int lineasDocumento)
@@ -428,7 +460,7 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
         state.PauseTiming();
         QTemporaryDir dir;
         const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("d"));
-        CarpetaDiarios(carpeta, version, documentos, lineasDocumento);
+        const std::vector<int> elementos = CarpetaDiarios(carpeta, version, documentos, lineasDocumento);
         General::Folder_SetExe(carpeta);
         talvex::Global::ProgramaIniciado = true;
         TData data(carpeta);
@@ -450,20 +482,29 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
         }
         state.PauseTiming();
         data.CierraTodas();
-        // Every line converted, the last one's structure in today's form and
-        // its preview drawn (before 2.72) or kept.
+        // Every line converted, read in today's layout: its structure
+        // rewritten with the elements of the blob written for it (document n,
+        // line l: blob (n + l) in turn), its preview drawn again (before
+        // 2.72) or kept as it was.
+        const bool dibuja = talvex::Actualizar::VersionValor(version) < 2.72;
+        const QByteArray guardada(4000, '\x55');
         auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPU1"), QString(), QString(), false, true,
                                           false, {QStringLiteral("ESTRUCTURA"), QStringLiteral("IMG")});
         const int n = t->RecordCount();
-        t->Last();
-        const bool dibujada = t->FieldByName(QStringLiteral("IMG"))->AsBytes().startsWith("BM");
         const bool nueva = t->FindField(QStringLiteral("VIDRIOINTE")) != nullptr;
+        int bien = 0;
+        for (t->First(); nueva && !t->Eof(); t->Next()) {
+            const int documento = t->FieldByName(QStringLiteral("NUMERO"))->AsString().trimmed().mid(5).toInt();
+            const int linea = t->FieldByName(QStringLiteral("LINEA"))->AsInteger();
+            const QByteArray img = t->FieldByName(QStringLiteral("IMG"))->AsBytes();
+            bien += (dibuja ? dibujada(img) : img == guardada)
+                    && elementosDe(t->FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes())
+                           == elementos[size_t(documento + linea) % elementos.size()];
+        }
         t->Close();
         if (n != documentos * lineasDocumento || !nueva)
             state.SkipWithError("the quote lines were not converted");
-        if (talvex::Actualizar::VersionValor(version) < 2.72 && !dibujada)
-            state.SkipWithError("the preview was not drawn");
-        convertidas = nueva && (dibujada || talvex::Actualizar::VersionValor(version) >= 2.72) ? n : 0;
+        convertidas = bien;
         state.ResumeTiming();
     }
     state.counters["lineas"] = convertidas;
@@ -476,7 +517,7 @@ void BM_DiariosCompletos(benchmark::State& state)
 BENCHMARK(BM_DiariosCompletos)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 TALVEX_GOAL_S("BM_DiariosCompletos", "<", 60, "2,000 quotes of 10 lines converted whole");
 TALVEX_WORK_IS("BM_DiariosCompletos", "lineas", kDocumentos * kLineasDocumento,
-               "quote lines converted, the last preview drawn");
+               "quote lines converted, each structure with its elements and its preview drawn again");
 
 void BM_DiariosSoloLineas(benchmark::State& state)
 {
@@ -484,7 +525,8 @@ void BM_DiariosSoloLineas(benchmark::State& state)
 }
 BENCHMARK(BM_DiariosSoloLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 TALVEX_GOAL_S("BM_DiariosSoloLineas", "<", 60, "100,000 lines, structures rewritten");
-TALVEX_WORK_IS("BM_DiariosSoloLineas", "lineas", kLineasSoloLineas, "quote lines converted");
+TALVEX_WORK_IS("BM_DiariosSoloLineas", "lineas", kLineasSoloLineas,
+               "quote lines converted, each structure rewritten with its elements and its preview kept");
 
 } // namespace
 

@@ -154,19 +154,24 @@ void BM_Accesorios_PrimeraPagina(benchmark::State& state)
         vistas = bench::FilasVistas(f.findChild<TMyDbGrid*>(QStringLiteral("Grid")), QStringLiteral("CODIGO"),
                                     kAccesorios + 1, esperado);
     };
+    // Each pass's page, the fewest rows of the passes.
+    talvex::bench::EachPass filas, codigos;
     for (auto _ : state) {
         vistas = {};
         Fichero_Accesorios::Abrir(General::tem_Edit);
+        filas.did(vistas.Vistas);
+        codigos.did(vistas.Bien);
     }
-    state.counters["filas"] = vistas.Vistas;
+    filas.set(state, "filas");
     state.counters["filas_caben"] = vistas.Caben;
-    state.counters["codigos"] = vistas.Bien;
+    codigos.set(state, "codigos");
 }
 BENCHMARK(BM_Accesorios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Accesorios_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK_EXPECTED("BM_Accesorios_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Accesorios_PrimeraPagina", "filas", "==", "filas_caben",
+                     "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Accesorios_PrimeraPagina", "codigos", "==", "filas_caben",
-                     "rows showing the first codes in order, all of the page");
+                     "rows showing the first codes in order, all of the page (the fewest of the passes)");
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Accesorios_PrimeraPagina", "filas", 10, "rows painted");
 
@@ -292,35 +297,37 @@ void BM_Accesorio50Filas_Copia(benchmark::State& state)
     Entorno e;
     const TMaestro& accesorios = Maestro_Basico(Global::fm_Accesorios);
     const QString copia = QStringLiteral("ACC-COPIA");
-    int filas = 0, quitadas = 0;
-    double coste = 0;
+    int quitadas = 0;
+    talvex::bench::EachPass filas, coste;
     for (auto _ : state) {
         Maestro_Copiar(accesorios, kAccesorio50, copia);
         state.PauseTiming();
         // The copy's rows counted on the rows' twin, then the copy removed.
         db::TApolloTable* gemela = e.data.Accesor2.TablaAux();
         gemela->Refresh();
-        filas = 0;
-        coste = 0;
+        int n = 0;
+        double c = 0;
         for (bool hay = GeneralApollo::Apollo_Busca(gemela, QStringLiteral("COD"), Maestro_ClaveFilas(copia));
              hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next()) {
-            ++filas;
-            coste += gemela->FieldByName(QStringLiteral("COSTE"))->AsFloat();
+            ++n;
+            c += gemela->FieldByName(QStringLiteral("COSTE"))->AsFloat();
         }
+        filas.did(n);
+        coste.did(c);
         Maestro_BorraNuevo(accesorios);
         accesorios.TablaGemela()->Refresh();
         quitadas += !GeneralApollo::Apollo_Existe(accesorios.TablaGemela(), QStringLiteral("COD"), accesorios.Clave(copia));
         state.ResumeTiming();
     }
-    state.counters["filas"] = filas;
-    state.counters["coste"] = coste;
+    filas.set(state, "filas");
+    coste.set(state, "coste");
     state.counters["copias_quitadas"] = quitadas;
 }
 BENCHMARK(BM_Accesorio50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Accesorio50Filas_Copia", "<", 50, "50-row accessory copied");
-TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "filas", kFilas, "finish rows of the copy, those of the original");
+TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "filas", kFilas, "finish rows of the copy, those of the original (the fewest)");
 // The original's rows cost 2.5 + n, n from 0 to 49: 50 x 2.5 + 1,225.
-TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "coste", 1350, "sum of the copy's row costs, the original's");
+TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "coste", 1350, "sum of the copy's row costs, the original's (the least)");
 TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "copias_quitadas", 30, "copies removed again after the timing, one a run");
 
 // A profile-like drawing: 500 closed polylines with bulges and 50 short texts.
@@ -352,10 +359,13 @@ void BM_DxfABitmap400x300(benchmark::State& state)
     f.write(QByteArray::fromStdString(dibujo()));
     f.close();
     QByteArray bytes;
+    talvex::bench::EachPass leidos;
     for (auto _ : state) {
         const TMaestro_ImagenLeida l = Maestro_LeeImagen(fichero, 400, 300, dir.filePath(QStringLiteral("Temp")));
         bytes = l.Bytes;
+        leidos.did(double(bytes.size()));
     }
+    leidos.set(state, "bytes_cada_pasada");
     // The bitmap decoded apart: its size and the pixels the figures left dark.
     const QImage imagen = QImage::fromData(bytes, "BMP");
     int oscuros = 0;
@@ -373,6 +383,8 @@ void BM_DxfABitmap400x300(benchmark::State& state)
 BENCHMARK(BM_DxfABitmap400x300)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_DxfABitmap400x300", "<", 200, "DXF of 500 figures to a BMP");
 TALVEX_WORK_EXPECTED("BM_DxfABitmap400x300", "bytes", "==", "bytes_bmp", "bytes of the bitmap read back, a BMP of its size");
+TALVEX_WORK_EXPECTED("BM_DxfABitmap400x300", "bytes_cada_pasada", "==", "bytes_bmp",
+                     "bytes of the bitmap each pass made, the fewest: the BMP's");
 // The drawing, some 300 x 240 mm, fills the 400 x 300 box's height, kept in proportion.
 TALVEX_WORK_IS("BM_DxfABitmap400x300", "alto", 300, "height of the bitmap decoded");
 TALVEX_WORK_AT_LEAST("BM_DxfABitmap400x300", "ancho", 360, "width of the bitmap decoded");

@@ -130,9 +130,11 @@ void BM_AbrirCatalogo(benchmark::State& state)
         benchmark::DoNotOptimize(f.grab());
         filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
     };
+    talvex::bench::EachPass filasCada;
     for (auto _ : state) {
         filas = 0;
         Fichero_Estructuras::Abrir(General::tem_Edit);
+        filasCada.did(filas);
     }
     // Outside the timing, once more: of the browse's rows, those showing the
     // code of the record at their place in the browse's order, read apart on
@@ -158,6 +160,7 @@ void BM_AbrirCatalogo(benchmark::State& state)
     Fichero_Estructuras::Abrir(General::tem_Edit);
     state.counters["registros"] = carpeta().D.Estructu.RecordCount();
     state.counters["filas"] = filas;
+    filasCada.set(state, "filas_cada_pasada");
     state.counters["filas_con_codigo"] = conCodigo;
 }
 BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond);
@@ -166,6 +169,8 @@ TALVEX_WORK_IS("BM_AbrirCatalogo", "registros", kRegistros, "structures in the c
 // The browse's model holds the window of rows it has fetched (its own
 // choice, 257 here), not the whole table: no figure of the input to match.
 TALVEX_WORK("BM_AbrirCatalogo", "filas", "rows of the browse's first window");
+TALVEX_WORK_EXPECTED("BM_AbrirCatalogo", "filas_cada_pasada", "==", "filas",
+                     "rows of the browse's first window each pass showed, the fewest: the window's");
 TALVEX_WORK_EXPECTED("BM_AbrirCatalogo", "filas_con_codigo", "==", "filas",
                      "rows showing the code of the record at their place, all of them");
 
@@ -210,16 +215,18 @@ void BM_AbrirConcepto(benchmark::State& state)
     };
     TDatos_Conceptos conceptos;
     conceptos.Items_Add(1, QStringLiteral("COLO"), QStringLiteral("Colocación"), 2, QStringLiteral("MONT"), 35, false);
+    talvex::bench::EachPass mostradosCada;
     for (auto _ : state) {
         int item = 0;
         mostrados = 0;
         DiarioPresupuestos_Edit_EditConcepto::Abrir(General::rem_Edit, &conceptos, item, true, 0, false);
+        mostradosCada.did(mostrados);
     }
-    state.counters["mostrados"] = mostrados;
+    mostradosCada.set(state, "mostrados");
 }
 BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
-TALVEX_WORK_IS("BM_AbrirConcepto", "mostrados", 2, "the item's code and description shown");
+TALVEX_WORK_IS("BM_AbrirConcepto", "mostrados", 2, "the item's code and description shown, every pass");
 
 void BM_AbrirMaterial(benchmark::State& state)
 {
@@ -231,16 +238,18 @@ void BM_AbrirMaterial(benchmark::State& state)
     };
     TDatos_MaterialesExtra materiales;
     materiales.Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2, 1500, 0);
+    talvex::bench::EachPass mostradosCada;
     for (auto _ : state) {
         int item = 0;
         mostrados = 0;
         DiarioPresupuestos_Edit_EditMaterialExtra::Abrir(General::rem_Edit, &materiales, item, true, 0, false);
+        mostradosCada.did(mostrados);
     }
-    state.counters["mostrados"] = mostrados;
+    mostradosCada.set(state, "mostrados");
 }
 BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
-TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 1, "the item's profile code shown");
+TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 1, "the item's profile code shown, every pass");
 
 // The profile (0) and glass (1) views of the costed V2H-PR60.
 void BM_AbrirDespiece(benchmark::State& state)
@@ -267,19 +276,21 @@ void BM_AbrirDespiece(benchmark::State& state)
     }
     // The code of the line the view opens on, as the calculation left it.
     codigo = state.range(0) == 0 ? est.DesPerfiles().Items(0)->Codigo.trimmed() : vidrio->PanelCodigo.trimmed();
+    talvex::bench::EachPass mostradosCada;
     for (auto _ : state) {
         mostrados = 0;
         if (state.range(0) == 0)
             DiarioPresupuestos_Edit_LineaEstructura_DespiecePer::Abrir(&est, est.DesPerfiles().Items(0));
         else
             DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vidrio);
+        mostradosCada.did(mostrados);
     }
-    state.counters["mostrados"] = mostrados;
+    mostradosCada.set(state, "mostrados");
     state.SetLabel(state.range(0) == 0 ? "perfil" : "vidrio");
 }
 BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirDespiece", "<", 50, "cut-list view opened (profile, glass)");
-TALVEX_WORK_IS("BM_AbrirDespiece", "mostrados", 1, "the line's code shown");
+TALVEX_WORK_IS("BM_AbrirDespiece", "mostrados", 1, "the line's code shown, every pass");
 
 } // namespace
 

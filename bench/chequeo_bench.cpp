@@ -17,6 +17,8 @@
 #include "store/Data.h"
 #include "store/PrimerInicio.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -160,6 +162,16 @@ constexpr int kRegistros = (kPresupuestos + kPedidos + kAlbaranes + kFacturas) *
 constexpr int kPendientes = (kPresupuestos - kPedidos) + (kPedidos - kAlbaranes) + (kAlbaranes - kFacturas);
 constexpr int kServidas = (kPedidos + kAlbaranes) * kPorDocumento;
 
+// The bytes of the journals' files of a folder with the suffix (DBF, NSX).
+double bytesDiarios(const QString& carpeta, const char* sufijo)
+{
+    double n = 0;
+    for (const char* nombre : {"PRESUPUE", "PRESUPU1", "PEDIDOS", "PEDIDOS1", "ALBARANE", "ALBARAN1", "FACTURAS",
+                               "FACTURA1"})
+        n += double(QFileInfo(QDir(carpeta).filePath(QLatin1String(nombre) + QLatin1Char('.') + QLatin1String(sufijo))).size());
+    return n;
+}
+
 // The folder the other benchmarks share, its relations rebuilt once.
 Carpeta& carpeta()
 {
@@ -195,12 +207,39 @@ TALVEX_WORK_IS("BM_RecalculaRelaciones_TodoMal", "pendientes", kPendientes,
 TALVEX_WORK_IS("BM_RecalculaRelaciones_TodoMal", "servidas", kServidas,
                "lines passed on in full, those a later document names");
 
+// Two things put wrong in the repaired folder, as a folder in use gets
+// them: the first quote line's quantity passed on taken back (an order names
+// it) and the last quote, which no order names, marked served. The rebuild
+// puts both right again; one that found the folder right and skipped its
+// work leaves them.
+void estropea(const QString& carpeta)
+{
+    auto lineas = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPU1"), QString(), QString(), true, false,
+                                           false, QStringList());
+    lineas->Go(1);
+    lineas->Edit();
+    lineas->FieldByName(QStringLiteral("CANTIDADSE"))->SetAsFloat(0);
+    lineas->Post();
+    lineas->Close();
+    auto cabeceras = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("PRESUPUE"), QString(), QString(), true, false,
+                                              false, QStringList());
+    cabeceras->Go(kPresupuestos);
+    cabeceras->Edit();
+    cabeceras->FieldByName(QStringLiteral("ESTADO"))->SetAsInteger(dedServido);
+    cabeceras->Post();
+    cabeceras->Close();
+}
+
 void BM_RecalculaRelaciones_Reparada(benchmark::State& state)
 {
     Carpeta& c = carpeta();
     Cuenta cuenta;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        estropea(c.dir.path());
+        state.ResumeTiming();
         Utilidad_Chequeo::RecalculaRelaciones(*c.d, &cuenta);
+    }
     const Diarios d = cuentaDiarios(c.dir.path());
     state.counters["grupos"] = cuenta.Grupos;
     state.counters["registros"] = d.Registros;
@@ -212,8 +251,10 @@ TALVEX_GOAL_S("BM_RecalculaRelaciones_Reparada", "<", 10, "rebuild, folder alrea
 TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "grupos", Utilidad_Chequeo::kGrupos,
                "journal groups rebuilt, the four journals");
 TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "registros", kRegistros, "journal records read, those written");
-TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "pendientes", kPendientes, "headers pending, as repaired");
-TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "servidas", kServidas, "lines passed on in full, as repaired");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "pendientes", kPendientes,
+               "headers pending, as repaired (the one put wrong before each pass among them)");
+TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "servidas", kServidas,
+               "lines passed on in full, as repaired (the one put wrong before each pass among them)");
 
 // Tables done (of both operations), and the journals' records and the keys
 // of their NUM tag after them.
@@ -221,9 +262,21 @@ void procesa(benchmark::State& state, std::initializer_list<TUtilidad_Chequeo_Op
 {
     Carpeta& c = carpeta();
     Cuenta cuenta;
-    for (auto _ : state)
+    // The bytes each pass handed to the files, beside what the journals'
+    // files hold after it: a pack writes their data again, a reindex their
+    // tags.
+    talvex::bench::EachPass escritos;
+    for (auto _ : state) {
+        const double antes = talvex::bench::bytesWritten();
         for (TUtilidad_Chequeo_Operacion op : operaciones)
             Utilidad_Chequeo::ProcesaTablas(*c.d, op, &cuenta);
+        escritos.did(talvex::bench::bytesWritten() - antes);
+    }
+    double minimo = 0;
+    for (TUtilidad_Chequeo_Operacion op : operaciones)
+        minimo += bytesDiarios(c.dir.path(), op == uco_Comprimir ? "DBF" : "NSX");
+    escritos.set(state, "bytes_escritos");
+    state.counters["bytes_diarios"] = minimo;
     const Diarios d = cuentaDiarios(c.dir.path());
     state.counters["tablas"] = cuenta.Tablas;
     state.counters["registros"] = d.Registros;
@@ -236,18 +289,24 @@ TALVEX_GOAL_S("BM_ComprimirEIndexar38Tablas", "<", 30, "pack then reindex 38 tab
 TALVEX_WORK_IS("BM_ComprimirEIndexar38Tablas", "tablas", 2 * 38, "tables packed, then reindexed, 38 each time");
 TALVEX_WORK_IS("BM_ComprimirEIndexar38Tablas", "registros", kRegistros, "journal records kept, those written");
 TALVEX_WORK_IS("BM_ComprimirEIndexar38Tablas", "claves", kRegistros, "keys of the journals' NUM tags, one a record");
+TALVEX_WORK_EXPECTED("BM_ComprimirEIndexar38Tablas", "bytes_escritos", ">=", "bytes_diarios",
+                     "bytes the pass wrote, at least the journals' files it rewrites");
 
 void BM_Comprimir38Tablas(benchmark::State& state) { procesa(state, {uco_Comprimir}); }
 BENCHMARK(BM_Comprimir38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_WORK_IS("BM_Comprimir38Tablas", "tablas", 38, "tables packed, the 38 of the list");
 TALVEX_WORK_IS("BM_Comprimir38Tablas", "registros", kRegistros, "journal records kept, those written");
 TALVEX_WORK_IS("BM_Comprimir38Tablas", "claves", kRegistros, "keys of the journals' NUM tags, one a record");
+TALVEX_WORK_EXPECTED("BM_Comprimir38Tablas", "bytes_escritos", ">=", "bytes_diarios",
+                     "bytes the pass wrote, at least the journals' files it rewrites");
 
 void BM_Indexar38Tablas(benchmark::State& state) { procesa(state, {uco_Indexar}); }
 BENCHMARK(BM_Indexar38Tablas)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_WORK_IS("BM_Indexar38Tablas", "tablas", 38, "tables reindexed, the 38 of the list");
 TALVEX_WORK_IS("BM_Indexar38Tablas", "registros", kRegistros, "journal records kept, those written");
 TALVEX_WORK_IS("BM_Indexar38Tablas", "claves", kRegistros, "keys of the journals' NUM tags, one a record");
+TALVEX_WORK_EXPECTED("BM_Indexar38Tablas", "bytes_escritos", ">=", "bytes_diarios",
+                     "bytes the pass wrote, at least the journals' files it rewrites");
 
 } // namespace
 

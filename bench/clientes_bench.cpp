@@ -82,19 +82,23 @@ void BM_Clientes_PrimeraPagina(benchmark::State& state)
         QApplication::processEvents();
         vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kClientes, [](int r) { return codigo(r + 1); });
     };
+    // Each pass's page, the fewest rows of the passes.
+    talvex::bench::EachPass filas, codigos;
     for (auto _ : state) {
         vistas = {};
         Fichero_Clientes::Abrir(General::tem_Edit);
+        filas.did(vistas.Vistas);
+        codigos.did(vistas.Bien);
     }
-    state.counters["filas"] = vistas.Vistas;
+    filas.set(state, "filas");
     state.counters["filas_caben"] = vistas.Caben;
-    state.counters["codigos"] = vistas.Bien;
+    codigos.set(state, "codigos");
 }
 BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Clientes_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "codigos", "==", "filas_caben",
-                     "rows showing the first codes in order, all of the page");
+                     "rows showing the first codes in order, all of the page (the fewest of the passes)");
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Clientes_PrimeraPagina", "filas", 10, "rows painted");
 
@@ -105,10 +109,16 @@ void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
     TFichero_Clientes_Buscar_Parametros p;
     p.En = 0;
     p.Buscar = QStringLiteral("Carpintería inexistente");
-    bool encontrado = true;
-    for (auto _ : state)
-        encontrado = Fichero_Clientes_Buscar::Busca(p);
-    state.counters["encontrado"] = encontrado;
+    // Another name no customer holds each pass, so that none finds its
+    // answer kept from the one before.
+    int encontrados = 0, n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.Buscar = QStringLiteral("Carpintería inexistente %1").arg(++n);
+        state.ResumeTiming();
+        encontrados += Fichero_Clientes_Buscar::Busca(p);
+    }
+    state.counters["encontrado"] = encontrados;
     // The same search for the name only the last customer written holds: it
     // reaches that customer.
     p.Buscar = QStringLiteral("número %1,").arg(kClientes);
@@ -119,7 +129,7 @@ void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
 }
 BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_Clientes_BusquedaSinResultado", "<", 1000, "a search that finds nothing");
-TALVEX_GOAL_COUNTER("BM_Clientes_BusquedaSinResultado", "encontrado", "<=", 0, "nothing found");
+TALVEX_GOAL_COUNTER("BM_Clientes_BusquedaSinResultado", "encontrado", "<=", 0, "searches that found something (none may)");
 TALVEX_WORK_IS("BM_Clientes_BusquedaSinResultado", "ultimo_hallado", kClientes,
                "the last customer's name sought: the customer found, its code");
 
@@ -127,14 +137,27 @@ void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 {
     Entorno e;
     QString c;
-    for (auto _ : state)
+    talvex::bench::EachPass codigos;
+    for (auto _ : state) {
+        c.clear();
         benchmark::DoNotOptimize(Global::Clientes_CodigoSiguiente(c));
-    state.counters["codigo"] = c.toDouble();
+        codigos.did(c.toDouble());
+    }
+    codigos.set(state, "codigo");
 }
 BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200);
 TALVEX_GOAL_MS("BM_Clientes_CodigoSiguiente", "<", 10, "the next code");
 // The customers written hold the codes 1 to 100,000.
-TALVEX_WORK_IS("BM_Clientes_CodigoSiguiente", "codigo", kClientes + 1, "the next code given, the one after the last");
+TALVEX_WORK_IS("BM_Clientes_CodigoSiguiente", "codigo", kClientes + 1,
+               "the next code given, the one after the last (the least of the passes)");
+
+// The number of the tax id the i-th check seeks: mostly another
+// customer's, one in ten the edited customer's own and one in ten one no
+// customer holds (either is no repeat).
+int cifBuscado(int i)
+{
+    return i % 10 == 3 ? kClientes + 1 + i : i % 10 == 7 ? 50000 : 1 + (i * 37) % kClientes;
+}
 
 // The tax id of another customer, sought on the CIF tag of the twin.
 void BM_Clientes_CifRepetido(benchmark::State& state)
@@ -146,13 +169,13 @@ void BM_Clientes_CifRepetido(benchmark::State& state)
     int n = 0, repetidos = 0;
     for (auto _ : state)
         repetidos += GeneralApollo::Apollo_Repetido(&e.data.Clientes, &e.data.ClientesAUX, QStringLiteral("CIF"),
-                                                    General::Str_PadRight(cif(1 + (n++ * 37) % kClientes), 15));
+                                                    General::Str_PadRight(cif(cifBuscado(n++)), 15));
     e.data.Clientes.Cancel();
     // Each customer written holds its own tax id: every one sought is
-    // another customer's but the edited one's own.
+    // another customer's but the edited one's own and those no one holds.
     int deOtro = 0;
     for (int i = 0; i < n; ++i)
-        deOtro += 1 + (i * 37) % kClientes != 50000;
+        deOtro += cifBuscado(i) <= kClientes && cifBuscado(i) != 50000;
     state.counters["repetidos"] = repetidos;
     state.counters["de_otro"] = deOtro;
 }

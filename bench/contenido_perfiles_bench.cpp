@@ -74,15 +74,28 @@ std::vector<int> marcos(const TEstructura& est)
     return r;
 }
 
-// What the last editor shown showed, against the editor asked for and the
-// profile the structure holds on that side (none for a new one).
-void mostrado(benchmark::State& state, const char* forma, const QString& perfil)
-{
-    const Salir& s = *entorno().salir;
-    state.counters["forma"] =
-        s.Forma == QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_%1_Form").arg(QLatin1String(forma));
-    state.counters["perfil"] = s.Perfil == perfil;
-}
+// What each editor shown showed, against the editor asked for and the
+// profile the structure holds on that side (none for a new one): the
+// fewest of the passes (each starts with nothing shown).
+struct Mostrados {
+    talvex::bench::EachPass Forma, Perfil;
+    void antes() const
+    {
+        entorno().salir->Forma.clear();
+        entorno().salir->Perfil.clear();
+    }
+    void tras(const char* forma, const QString& perfil)
+    {
+        const Salir& s = *entorno().salir;
+        Forma.did(s.Forma == QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_%1_Form").arg(QLatin1String(forma)));
+        Perfil.did(s.Perfil == perfil);
+    }
+    void anota(benchmark::State& state) const
+    {
+        Forma.set(state, "forma");
+        Perfil.set(state, "perfil");
+    }
+};
 
 void BM_AbrirPrimario(benchmark::State& state)
 {
@@ -90,16 +103,21 @@ void BM_AbrirPrimario(benchmark::State& state)
     TEstructura est;
     cuatroModulos(est);
     const int m = marcos(est).front();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir(General::rem_Edit, &est, m, 0, 2));
     // The frame's side 2 has the reference catalogue's frame profile.
     const TEstructuraPerfil1* q = est.Perfiles1().Items(est.Perfiles1().IndexOf(m, 0, 2));
-    mostrado(state, "ContenidoPer1", q && !q->Codigo.trimmed().isEmpty() ? q->Codigo.trimmed() : QStringLiteral("?"));
+    const QString perfil = q && !q->Codigo.trimmed().isEmpty() ? q->Codigo.trimmed() : QStringLiteral("?");
+    Mostrados mostrados;
+    for (auto _ : state) {
+        mostrados.antes();
+        benchmark::DoNotOptimize(
+            DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1::Abrir(General::rem_Edit, &est, m, 0, 2));
+        mostrados.tras("ContenidoPer1", perfil);
+    }
+    mostrados.anota(state);
 }
 BENCHMARK(BM_AbrirPrimario)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirPrimario", "<", 50, "primary editor opened");
-TALVEX_WORK_IS("BM_AbrirPrimario", "forma", 1, "the primary editor shown last");
+TALVEX_WORK_IS("BM_AbrirPrimario", "forma", 1, "the primary editor shown, every pass");
 TALVEX_WORK_IS("BM_AbrirPrimario", "perfil", 1, "the profile it showed, the side's in the structure");
 
 void BM_AbrirSecundario(benchmark::State& state)
@@ -108,14 +126,18 @@ void BM_AbrirSecundario(benchmark::State& state)
     TEstructura est;
     cuatroModulos(est);
     const int m = marcos(est).front();
-    for (auto _ : state)
+    Mostrados mostrados;
+    for (auto _ : state) {
+        mostrados.antes();
         benchmark::DoNotOptimize(
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2::Abrir(General::rem_Add, &est, m, 0, 1, 0));
-    mostrado(state, "ContenidoPer2", QString());
+        mostrados.tras("ContenidoPer2", QString());
+    }
+    mostrados.anota(state);
 }
 BENCHMARK(BM_AbrirSecundario)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirSecundario", "<", 50, "secondary editor opened");
-TALVEX_WORK_IS("BM_AbrirSecundario", "forma", 1, "the secondary editor shown last");
+TALVEX_WORK_IS("BM_AbrirSecundario", "forma", 1, "the secondary editor shown, every pass");
 TALVEX_WORK_IS("BM_AbrirSecundario", "perfil", 1, "a new profile shown empty");
 
 // Every frame's top side saved with "Todos" (so every side of every frame is

@@ -261,23 +261,29 @@ double costeEsperado(const Variedad& d)
 
 const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
 
-// The document's cost, rounded to the cent, beside the cost its input implies.
-void coste(benchmark::State& state, double total)
-{
-    state.counters["coste"] = std::round(total * 100) / 100;
-    state.counters["coste_esperado"] = costeEsperado(variedad(state));
-}
+// The document's cost each pass found, rounded to the cent: the least of
+// the passes, beside the cost its input implies.
+struct Costes {
+    talvex::bench::EachPass Pasadas;
+    void did(double total) { Pasadas.did(std::round(total * 100) / 100); }
+    void anota(benchmark::State& state) const
+    {
+        Pasadas.set(state, "coste");
+        state.counters["coste_esperado"] = costeEsperado(variedad(state));
+    }
+};
 
 void BM_CosteDocumento100Lineas(benchmark::State& state)
 {
     Fixture& f = fixture();
-    double total = 0;
+    Costes costes;
     for (auto _ : state) {
         TCalcCosteArticulo_Cache cache;
-        total = costeaDocumento(f, variedad(state), &cache);
+        const double total = costeaDocumento(f, variedad(state), &cache);
         benchmark::DoNotOptimize(total);
+        costes.did(total);
     }
-    coste(state, total);
+    costes.anota(state);
 }
 BENCHMARK(BM_CosteDocumento100Lineas)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:0", "<", 5, "100 lines of one series costed");
@@ -292,12 +298,14 @@ void BM_CosteDocumento100LineasCacheLlena(benchmark::State& state)
 {
     Fixture& f = fixture();
     TCalcCosteArticulo_Cache cache;
-    double total = costeaDocumento(f, variedad(state), &cache);
+    costeaDocumento(f, variedad(state), &cache);
+    Costes costes;
     for (auto _ : state) {
-        total = costeaDocumento(f, variedad(state), &cache);
+        const double total = costeaDocumento(f, variedad(state), &cache);
         benchmark::DoNotOptimize(total);
+        costes.did(total);
     }
-    coste(state, total);
+    costes.anota(state);
 }
 BENCHMARK(BM_CosteDocumento100LineasCacheLlena)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_CosteDocumento100LineasCacheLlena", "coste", "the document's cost");
@@ -307,12 +315,13 @@ TALVEX_WORK_EXPECTED("BM_CosteDocumento100LineasCacheLlena", "coste", "==", "cos
 void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 {
     Fixture& f = fixture();
-    double total = 0;
+    Costes costes;
     for (auto _ : state) {
-        total = costeaDocumento(f, variedad(state), nullptr);
+        const double total = costeaDocumento(f, variedad(state), nullptr);
         benchmark::DoNotOptimize(total);
+        costes.did(total);
     }
-    coste(state, total);
+    costes.anota(state);
 }
 BENCHMARK(BM_CosteDocumento100LineasSinCache)->ArgName("todos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_CosteDocumento100LineasSinCache", "coste", "the document's cost");

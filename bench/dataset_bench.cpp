@@ -59,22 +59,23 @@ void appendScaling(benchmark::State& state, bool ordered)
     const int sizes[3] = {1000, 10000, 100000};
     double ms[3] = {0, 0, 0};
     bool forward = true;
-    int rows = 0;
+    talvex::bench::EachPass rows;
     for (auto _ : state) {
-        rows = 0;
+        int appended = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int k = forward ? turn : 2 - turn;
             const double t0 = threadCpuMs();
             {
                 TClientDataSet d;
                 fillLines(d, sizes[k], ordered);
-                rows += d.RecordCount();
+                appended += d.RecordCount();
             }
             ms[k] += threadCpuMs() - t0;
         }
         forward = !forward;
+        rows.did(appended);
     }
-    state.counters["rows"] = rows;
+    rows.set(state, "rows");
     const double n = double(state.iterations());
     state.counters["ms_1k"] = ms[0] / n;
     state.counters["ms_10k"] = ms[1] / n;
@@ -99,24 +100,25 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
 {
     TClientDataSet d;
     fillLines(d, int(state.range(0)));
-    int rows = 0;
-    double sum = 0;
+    talvex::bench::EachPass rows, halves;
     for (auto _ : state) {
-        sum = 0;
-        rows = 0;
+        double sum = 0;
+        int walked = 0;
         d.First();
         while (!d.Eof()) {
             sum += d.FieldByName("IMPORTE")->AsFloat();
             d.Next();
-            ++rows;
+            ++walked;
         }
         benchmark::DoNotOptimize(sum);
+        rows.did(walked);
+        halves.did(std::round(sum * 2));
     }
-    state.counters["rows"] = rows;
+    rows.set(state, "rows");
     state.counters["rows_filled"] = double(state.range(0));
     // fillLines gives row i the amount i * 1.5: their sum, in halves.
     const double n = double(state.range(0));
-    state.counters["importe_halves"] = std::round(sum * 2);
+    halves.set(state, "importe_halves");
     state.counters["importe_halves_expected"] = 3 * n * (n - 1) / 2;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -207,17 +209,17 @@ void BM_ClientDataSet_BytesPerRow(benchmark::State& state)
 {
     const int rows = 100000;
     double bytes = 0;
-    int held = 0;
+    talvex::bench::EachPass held;
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
         TClientDataSet d;
         fillJournalHeaders(d, rows);
         bytes = double(mallinfo2().uordblks - before) / rows;
-        held = d.RecordCount();
+        held.did(d.RecordCount());
     }
     state.counters["bytes_row"] = bytes;
-    state.counters["rows"] = held;
+    held.set(state, "rows");
 }
 BENCHMARK(BM_ClientDataSet_BytesPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 TALVEX_GOAL_COUNTER("BM_ClientDataSet_BytesPerRow", "bytes_row", "<", 450, "heap of a journal listing's row, bytes");
@@ -261,19 +263,20 @@ void BM_ApolloTable_WalkTag(benchmark::State& state)
         return;
     BigTable big;
     TField* code = big.table.Fields(0);
-    int records = 0;
+    talvex::bench::EachPass records;
     for (auto _ : state) {
         qint64 n = 0;
-        records = 0;
+        int walked = 0;
         big.table.First();
         while (!big.table.Eof()) {
             n += code->AsString().size();
             big.table.Next();
-            ++records;
+            ++walked;
         }
         benchmark::DoNotOptimize(n);
+        records.did(walked);
     }
-    state.counters["records"] = records;
+    records.set(state, "records");
     state.SetItemsProcessed(state.iterations() * big.table.RecCount());
 }
 BENCHMARK(BM_ApolloTable_WalkTag)->Unit(benchmark::kMillisecond);
@@ -284,10 +287,10 @@ void BM_ApolloTable_CollectBookmarks(benchmark::State& state)
     if (!bigPresent(state))
         return;
     BigTable big;
-    qsizetype bookmarks = 0;
+    talvex::bench::EachPass bookmarks;
     for (auto _ : state)
-        bookmarks = big.table.CollectBookmarks().size();
-    state.counters["bookmarks"] = double(bookmarks);
+        bookmarks.did(double(big.table.CollectBookmarks().size()));
+    bookmarks.set(state, "bookmarks");
     state.SetItemsProcessed(state.iterations() * big.table.RecCount());
 }
 BENCHMARK(BM_ApolloTable_CollectBookmarks)->Unit(benchmark::kMillisecond);

@@ -308,17 +308,29 @@ void BM_BusquedaSinResultado(benchmark::State& state)
     Entorno& e = entorno();
     TDiarioPresupuestos_Buscar_Parametros p;
     p.En = 1;
-    p.Buscar = QStringLiteral("texto que no está");
+    // Another text no quote holds each pass, so that none finds its answer
+    // kept from the one before.
+    int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        p.Buscar = QStringLiteral("texto que no está %1").arg(++n);
+        state.ResumeTiming();
         const int r = DiarioPresupuestos_Buscar::Busca(&e.data->PresupueAUX, p, 0, [] { QApplication::processEvents(); });
         if (r != 0)
             state.SkipWithError("encontrado");
     }
     state.counters["presupuestos"] = e.data->PresupueAUX.RecordCount();
+    // The same walk for the observations only the last quote written holds
+    // ("Obra 99999: ..."): it reaches that quote, the last record.
+    p.Buscar = QStringLiteral("Obra %1:").arg(kPresupuestos - 1);
+    state.counters["ultimo_hallado"] =
+        DiarioPresupuestos_Buscar::Busca(&e.data->PresupueAUX, p, 0, [] { QApplication::processEvents(); });
 }
 BENCHMARK(BM_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
 TALVEX_GOAL_MS("BM_BusquedaSinResultado", "<", 1000, "search that finds nothing");
 TALVEX_WORK_IS("BM_BusquedaSinResultado", "presupuestos", kPresupuestos, "quotes in the table searched, those written");
+TALVEX_WORK_IS("BM_BusquedaSinResultado", "ultimo_hallado", kPresupuestos,
+               "the last quote's observations sought: the record it was written to, the last");
 
 // Lines of quote 0 with a quantity passed on.
 int servidas(Entorno& e)
@@ -416,20 +428,33 @@ void BM_EditorCambioCliente100(benchmark::State& state)
     TDiarioPresupuestos_Edit_Cabecera editor(dd_Presupuestos, General::rem_Edit);
     editor.Carga();
     editor.Engancha();
+    // The quote's lines holding customer 1's discount (5) on the lines' twin.
+    db::TApolloTable* lin = &e.data->Presupu1AUX;
+    const QString clave = Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos);
+    const auto conDescuento = [&] {
+        lin->Refresh();
+        int n = 0;
+        for (bool hay = GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), clave);
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(lin, clave); lin->Next())
+            n += lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->AsFloat() == 5;
+        return n;
+    };
+    // Each change rewrites the lines: customer 1's discount on all of them,
+    // or customer 2's none, the fewest of the passes.
+    talvex::bench::EachPass reescritas;
     int cliente = 1;
     for (auto _ : state) {
         e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QString::number(cliente));
+        state.PauseTiming();
+        const int n = conDescuento();
+        reescritas.did(cliente == 1 ? n : kLineasGrande - n);
+        state.ResumeTiming();
         cliente = 3 - cliente;
     }
+    reescritas.set(state, "reescritas");
     // The lines did take the first customer's discount.
     e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("1"));
-    db::TApolloTable* lin = &e.data->Presupu1AUX;
-    lin->Refresh();
-    const QString clave = Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos);
-    int lineas = 0;
-    for (bool hay = GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), clave);
-         hay && !GeneralApollo::Apollo_ClaveEofODistinta(lin, clave); lin->Next())
-        lineas += lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->AsFloat() == 5;
+    const int lineas = conDescuento();
     if (lineas == 0)
         state.SkipWithError("las lineas no se han reescrito");
     state.counters["lineas"] = lineas;
@@ -439,9 +464,12 @@ BENCHMARK(BM_EditorCambioCliente100)->Unit(benchmark::kMillisecond)->Iterations(
 TALVEX_GOAL_MS("BM_EditorCambioCliente100", "<", 50, "customer change rewriting 100 lines");
 TALVEX_WORK_IS("BM_EditorCambioCliente100", "lineas", kLineasGrande,
                "lines rewritten with the customer's discount, the quote's 100");
+TALVEX_WORK_IS("BM_EditorCambioCliente100", "reescritas", kLineasGrande,
+               "lines each change rewrote with its customer's discount (or none), the fewest of the passes");
 
 // The conversion form (F8) of the quotes: the list of one customer (50 of
-// the 100,000 quotes) after the customer filter is typed, the grid painted.
+// the 100,000 quotes) after the customer filter is typed, the grid painted;
+// customers 7 and 8 in turn.
 // Goal: under 300 ms.
 void BM_F8ListaDeUnCliente(benchmark::State& state)
 {
@@ -452,30 +480,38 @@ void BM_F8ListaDeUnCliente(benchmark::State& state)
     General::Form_ScaleAndPlace(form.get(), 0);
     form->Form_OnShow();
     form->show();
-    int filas = 0;
+    // Customers 7 and 8 in turn, so that no pass finds its list made by the
+    // one before; the rows listed and those showing the customer's name, as
+    // the setup wrote it, the fewest of the passes.
+    talvex::bench::EachPass filas, delCliente;
+    int n = 0;
     for (auto _ : state) {
+        const int c = 7 + n++ % 2;
         form->FParametros.FilNumero.SetTexto(QString());
-        form->FParametros.FilCliente = QStringLiteral("000000007");
+        form->FParametros.FilCliente = QStringLiteral("%1").arg(c, 9, 10, QLatin1Char('0'));
         form->FParametros.FilPendientes = false;
         form->Filtrar(false);
         form->Cabeceras_Grid->viewport()->repaint();
         QApplication::processEvents();
-        filas = form->TmpCabeceras->RecordCount();
+        state.PauseTiming();
+        filas.did(form->TmpCabeceras->RecordCount());
+        int suyas = 0;
+        if (db::TField* cliente = form->TmpCabeceras->FindField(QStringLiteral("CLIENTENOM")))
+            for (form->TmpCabeceras->First(); !form->TmpCabeceras->Eof(); form->TmpCabeceras->Next())
+                suyas += cliente->AsString().trimmed() == QStringLiteral("Cliente número %1").arg(c);
+        delCliente.did(suyas);
+        state.ResumeTiming();
     }
-    // The rows listed that show the customer's name, as the setup wrote it.
-    int delCliente = 0;
-    if (db::TField* cliente = form->TmpCabeceras->FindField(QStringLiteral("CLIENTENOM")))
-        for (form->TmpCabeceras->First(); !form->TmpCabeceras->Eof(); form->TmpCabeceras->Next())
-            delCliente += cliente->AsString().trimmed() == QStringLiteral("Cliente número 7");
-    state.counters["rows"] = filas;
-    state.counters["rows_customer"] = delCliente;
+    filas.set(state, "rows");
+    delCliente.set(state, "rows_customer");
 }
 BENCHMARK(BM_F8ListaDeUnCliente)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_GOAL_MS("BM_F8ListaDeUnCliente", "<", 300, "F8 list of one customer");
-// Quote n is of customer n % 2,000 + 1: customer 7 has one in 2,000.
-TALVEX_WORK_IS("BM_F8ListaDeUnCliente", "rows", kPresupuestos / kClientes, "quotes listed, the customer's 50");
+// Quote n is of customer n % 2,000 + 1: customers 7 and 8 have one in 2,000.
+TALVEX_WORK_IS("BM_F8ListaDeUnCliente", "rows", kPresupuestos / kClientes,
+               "quotes listed, the customer's 50 (the fewest of the passes)");
 TALVEX_WORK_IS("BM_F8ListaDeUnCliente", "rows_customer", kPresupuestos / kClientes,
-               "quotes listed with the customer's name, its 50");
+               "quotes listed with the customer's name, its 50 (the fewest of the passes)");
 
 } // namespace
 

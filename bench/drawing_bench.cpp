@@ -72,10 +72,13 @@ void BM_BuildDisplayList(benchmark::State& state)
 {
     const int n = int(state.range(0));
     TGraphicObjectsDisplay d;
+    talvex::bench::EachPass objects;
     for (auto _ : state) {
         build(d, n);
         benchmark::DoNotOptimize(d.ObjCount());
+        objects.did(d.ObjCount());
     }
+    objects.set(state, "objects_each_pass");
     // The list as built: one object a call, each shape but the lines (one in
     // five) with its own region id, the call's number.
     int regions = 0;
@@ -89,6 +92,8 @@ void BM_BuildDisplayList(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDisplayList)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "objects", "==", "objects_added", "objects in the list, those added");
+TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "objects_each_pass", "==", "objects_added",
+                     "objects each pass's list held, the fewest: those added");
 TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "regions", "==", "regions_added",
                      "objects with their own region, the shapes added");
 
@@ -108,11 +113,20 @@ void BM_RenderFullHd(benchmark::State& state)
     TGraphicObjectsDisplay d;
     build(d, int(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    // Each pass draws over a picture wiped to one colour (outside the
+    // timing): what it drew is what it left.
+    talvex::bench::EachPass pixels;
     for (auto _ : state) {
+        state.PauseTiming();
+        img.fill(Qt::magenta);
+        state.ResumeTiming();
         d.DisplayToBitmap(img);
         benchmark::DoNotOptimize(img.bits());
+        state.PauseTiming();
+        pixels.did(drawn(img));
+        state.ResumeTiming();
     }
-    state.counters["pixels"] = drawn(img);
+    pixels.set(state, "pixels");
     // At least the sampled pixels inside the filled rectangles are drawn.
     const std::vector<QRect> rects = inPixels(d, rectangles(int(state.range(0))));
     int covered = 0;
@@ -124,7 +138,7 @@ void BM_RenderFullHd(benchmark::State& state)
 BENCHMARK(BM_RenderFullHd)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_RenderFullHd", "pixels", "pixels drawn, one in 16 sampled");
 TALVEX_WORK_EXPECTED("BM_RenderFullHd", "pixels", ">=", "pixels_rectangles",
-                     "pixels drawn, at least those inside the filled rectangles");
+                     "pixels drawn, at least those inside the filled rectangles (the fewest of the passes)");
 
 void BM_Pick(benchmark::State& state)
 {
@@ -137,14 +151,15 @@ void BM_Pick(benchmark::State& state)
     std::vector<QPoint> points(size_t(state.range(0)));
     for (QPoint& p : points)
         p = QPoint(px(rng), py(rng));
-    int hits = 0;
+    talvex::bench::EachPass hits;
     for (auto _ : state) {
-        hits = 0;
+        int n = 0;
         for (const QPoint& p : points)
-            hits += d.FinalToRegionId(p.x(), p.y()) != -1;
-        benchmark::DoNotOptimize(hits);
+            n += d.FinalToRegionId(p.x(), p.y()) != -1;
+        benchmark::DoNotOptimize(n);
+        hits.did(n);
     }
-    state.counters["hits"] = hits;
+    hits.set(state, "hits");
     // At least the points inside a filled rectangle hit a region.
     const std::vector<QRect> rects = inPixels(d, rectangles(10000));
     int inside = 0;

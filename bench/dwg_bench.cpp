@@ -51,9 +51,9 @@ void BM_ReadDxf(benchmark::State& state)
         bytes[k] = QByteArray::fromStdString(drawing(sizes[k]));
     double ms[3] = {0, 0, 0};
     bool forward = true;
-    int read = 0, squares = 0, texts = 0;
+    talvex::bench::EachPass reads, squaresRead, textsRead;
     for (auto _ : state) {
-        read = squares = texts = 0;
+        int read = 0, squares = 0, texts = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int k = forward ? turn : 2 - turn;
             const double t0 = threadCpuMs();
@@ -73,10 +73,13 @@ void BM_ReadDxf(benchmark::State& state)
             ms[k] += threadCpuMs() - t0;
         }
         forward = !forward;
+        reads.did(read);
+        squaresRead.did(squares);
+        textsRead.did(texts);
     }
-    state.counters["read"] = read;
-    state.counters["squares"] = squares;
-    state.counters["texts"] = texts;
+    reads.set(state, "read");
+    squaresRead.set(state, "squares");
+    textsRead.set(state, "texts");
     const double n = double(state.iterations());
     state.counters["ms_1k"] = ms[0] / n;
     state.counters["ms_10k"] = ms[1] / n;
@@ -108,10 +111,24 @@ void BM_RenderBitmap(benchmark::State& state)
     surface.SetCanvasHeight(600);
     surface.CalcWorld();
     std::unique_ptr<QImage> bitmap;
+    // The pixels each pass's bitmap holds in the drawing's colours, one in
+    // 16 sampled: the fewest of the passes.
+    talvex::bench::EachPass drawn;
     for (auto _ : state) {
         bitmap = surface.CreateBitmap();
         benchmark::DoNotOptimize(bitmap.get());
+        state.PauseTiming();
+        int n = 0;
+        if (bitmap && !bitmap->isNull()) {
+            const QRgb fondo = bitmap->pixel(0, 0);
+            for (int y = 0; y < bitmap->height(); y += 4)
+                for (int x = 0; x < bitmap->width(); x += 4)
+                    n += bitmap->pixel(x, y) != fondo;
+        }
+        drawn.did(n);
+        state.ResumeTiming();
     }
+    drawn.set(state, "pixels_each_pass");
     // Pixels of the drawing's colours, one in 16 sampled; and the squares
     // drawn: those with a drawn pixel next to where the world puts the
     // middle of their left side (a straight edge, at x from y to y + 10).
@@ -139,6 +156,8 @@ void BM_RenderBitmap(benchmark::State& state)
 }
 BENCHMARK(BM_RenderBitmap)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_RenderBitmap", "pixels", "pixels drawn, one in 16 sampled");
+TALVEX_WORK_EXPECTED("BM_RenderBitmap", "pixels_each_pass", "==", "pixels",
+                     "pixels each pass's bitmap holds, the fewest: the last one's");
 TALVEX_WORK_EXPECTED("BM_RenderBitmap", "squares", "==", "squares_written", "squares drawn, those of the file");
 
 } // namespace

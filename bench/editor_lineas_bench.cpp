@@ -119,9 +119,24 @@ Entorno& entorno()
     return e;
 }
 
+// Counts the paints of a widget.
+class Pinturas : public QObject {
+public:
+    explicit Pinturas(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Cuantas += e->type() == QEvent::Paint;
+        return false;
+    }
+    int Cuantas = 0;
+};
+
 void BM_CalcularEnEditor(benchmark::State& state)
 {
     auto form = entorno().Editor();
+    // The lines each pass left calculated (every pass starts from a quote
+    // marked not calculated), the fewest of the passes.
+    talvex::bench::EachPass calculadas;
     for (auto _ : state) {
         state.PauseTiming();
         form->MarcaSinCalcular();
@@ -130,7 +145,11 @@ void BM_CalcularEnEditor(benchmark::State& state)
         form->Calcular();
         form->repaint();
         QApplication::processEvents();
+        state.PauseTiming();
+        calculadas.did(bench::LineasCalculadas(dd_Presupuestos, kNumero));
+        state.ResumeTiming();
     }
+    calculadas.set(state, "lineas_cada_pasada");
     if (!GeneralTable::TablaCampo_GetAsBoolean(&entorno().D->Presupue, QStringLiteral("OKCALC"), false) ||
         GeneralTable::TablaCampo_GetAsFloat(&entorno().D->Presupue, QStringLiteral("TOTIMP"), 0) <= 0)
         state.SkipWithError("el presupuesto no se ha calculado");
@@ -146,37 +165,70 @@ TALVEX_GOAL_MS("BM_CalcularEnEditor", "<", 1200, "Calcular with its refresh");
 TALVEX_WORK("BM_CalcularEnEditor", "importe", "the quote's amount calculated, in cents");
 // The setup writes 100 structure lines, every one of the demo's catalogue.
 TALVEX_WORK_IS("BM_CalcularEnEditor", "lineas_calculadas", 100, "lines calculated, those of the quote");
+TALVEX_WORK_IS("BM_CalcularEnEditor", "lineas_cada_pasada", 100, "lines each pass calculated, the fewest: the quote's 100");
+
+// The box of the header that a refresh shows on the quote: the first of
+// them, the others as they are.
+QWidget* cajaMostrada(QWidget& form)
+{
+    for (QWidget* w : form.findChildren<QWidget*>())
+        if (w->objectName().startsWith(QLatin1String("Ed")) && w->isVisible())
+            return w;
+    return nullptr;
+}
 
 void BM_Refresca(benchmark::State& state)
 {
     auto form = entorno().Editor();
-    for (auto _ : state)
+    form->Refresca();
+    QWidget* caja = cajaMostrada(*form);
+    // Each pass finds that box hidden (outside the timing), as a change of
+    // the quote's state would leave it: a refresh that skipped its work
+    // leaves it so.
+    talvex::bench::EachPass mostradas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (caja)
+            caja->hide();
+        state.ResumeTiming();
         form->Refresca();
+        mostradas.did(caja && caja->isVisible());
+    }
+    mostradas.set(state, "caja_mostrada");
     state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Refresca", "<", 30, "Refresca");
 TALVEX_WORK_IS("BM_Refresca", "lineas", 100, "lines in the refreshed grid, the 100 the setup wrote");
+TALVEX_WORK_IS("BM_Refresca", "caja_mostrada", 1, "the header's box shown again by each refresh");
 
 void BM_PaginaLineas(benchmark::State& state)
 {
     auto form = entorno().Editor();
+    // The grid's paints in each pass, the fewest of the passes: the page
+    // shown and painted every time.
+    Pinturas pinturas(form->Lineas_Grid->viewport());
+    talvex::bench::EachPass pintadas;
     for (auto _ : state) {
         state.PauseTiming();
         form->Paginas->setCurrentWidget(form->PagPrincipal);
         QApplication::processEvents();
+        pinturas.Cuantas = 0;
         state.ResumeTiming();
         form->Paginas->setCurrentWidget(form->PagLineas);
         form->repaint();
         QApplication::processEvents();
+        pintadas.did(pinturas.Cuantas);
     }
+    pintadas.set(state, "pintadas");
     state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
 BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_PaginaLineas", "<", 100, "lines page shown and painted");
 TALVEX_WORK_IS("BM_PaginaLineas", "lineas", 100, "lines in the page's grid, the 100 the setup wrote");
+TALVEX_WORK_AT_LEAST("BM_PaginaLineas", "pintadas", 1, "paints of the lines' grid in each pass, the fewest");
 
 } // namespace
 

@@ -135,6 +135,17 @@ TEstructura blobGrande()
     return est;
 }
 
+// A stored figure changed from one pass to the next: the first profile's
+// calculated length, 900 or 901 (the same length of stored form).
+void alterna(TEstructura& est, int pasada)
+{
+    for (TEstructuraPerfil1& p : est.Perfiles1().Lista())
+        if (!p.Codigo.isEmpty()) {
+            p.CalcMedMedida = 900 + pasada % 2;
+            return;
+        }
+}
+
 int elementosEnUso(const TEstructura& est)
 {
     int n = 0;
@@ -153,15 +164,27 @@ void BM_VentanaCosteadaIdaYVuelta(benchmark::State& state)
     }
     int64_t fallidas = 0;
     QByteArray escritos;
+    // Each pass writes a window a little different from the one before
+    // (outside the timing) and must read back what it wrote.
+    TEstructura ventana = est;
+    talvex::bench::EachPass leidas;
+    int pasada = 0;
     for (auto _ : state) {
-        escritos = est.SaveToBytes();
+        state.PauseTiming();
+        alterna(ventana, pasada++);
+        state.ResumeTiming();
+        escritos = ventana.SaveToBytes();
         fallidas += !leida.LoadFromBytes(escritos, false, false);
+        state.PauseTiming();
+        leidas.did(leida.SaveToBytes() == escritos);
+        state.ResumeTiming();
     }
+    leidas.set(state, "cada_pasada_igual");
     state.counters["fallidas"] = double(fallidas);
     state.counters["bytes"] = double(escritos.size());
     // The window read back in the last round trip stores again as the one
-    // built, and has its elements.
-    state.counters["igual"] = leida.SaveToBytes() == est.SaveToBytes();
+    // the last pass wrote, and has its elements.
+    state.counters["igual"] = leida.SaveToBytes() == ventana.SaveToBytes();
     state.counters["elementos"] = elementosEnUso(leida);
     // The cut-list lines read back against those the window was built with.
     const auto lineas = [](const TEstructura& e) {
@@ -175,6 +198,8 @@ BENCHMARK(BM_VentanaCosteadaIdaYVuelta)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_COUNTER("BM_VentanaCosteadaIdaYVuelta", "ida_y_vuelta_por_s", ">", 20000, "costed window round trips a second");
 TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "fallidas", 0, "round trips that failed to read back");
 TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "igual", 1, "the window read back stores as the one built");
+TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "cada_pasada_igual", 1,
+               "each pass's window read back stores as the one it wrote");
 // blobVentana: the module, a frame, a divisor and on each side a sash, a
 // bead and a glass (no layers).
 TALVEX_WORK_IS("BM_VentanaCosteadaIdaYVuelta", "elementos", 1 + 2 + 2 * 3, "elements read back, those built");
@@ -186,10 +211,21 @@ void BM_CopiaDeDeshacer50Elementos(benchmark::State& state)
 {
     TEstructura est = blobGrande();
     const int enUso = elementosEnUso(est);
+    // Each pass snapshots a structure a little different from the one the
+    // pass before took (outside the timing): its snapshot must be of it.
+    talvex::bench::EachPass deLaPasada;
+    int pasada = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        alterna(est, pasada++);
+        state.ResumeTiming();
         est.SaveToBackup();
         benchmark::DoNotOptimize(est.Backup().size());
+        state.PauseTiming();
+        deLaPasada.did(est.Backup() == est.SaveToBytes());
+        state.ResumeTiming();
     }
+    deLaPasada.set(state, "cada_pasada_suya");
     state.counters["bytes"] = double(est.Backup().size());
     // The snapshot the timed part left, read into another structure.
     TEstructura restaurada;
@@ -202,6 +238,8 @@ TALVEX_GOAL_US("BM_CopiaDeDeshacer50Elementos", "<", 50, "undo snapshot of 50 el
 // and 8 elements in each of six modules.
 TALVEX_WORK_IS("BM_CopiaDeDeshacer50Elementos", "elementos", 1 + 2 + 6 * 8, "elements the snapshot holds, those built");
 TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "bytes", "bytes of the snapshot");
+TALVEX_WORK_IS("BM_CopiaDeDeshacer50Elementos", "cada_pasada_suya", 1,
+               "each pass's snapshot of the structure as that pass found it");
 
 // Taking and restoring it, as an edit that fails does. Restoring consumes
 // the snapshot: its size is read as it is taken.

@@ -109,19 +109,23 @@ void BM_Vidrios_PrimeraPagina(benchmark::State& state)
         bench::Pinta(g->viewport());
         vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kVidrios, codigoVidrio);
     };
+    // Each pass's page, the fewest rows of the passes.
+    talvex::bench::EachPass filas, codigos;
     for (auto _ : state) {
         vistas = {};
         Fichero_Vidrios::Abrir(General::tem_Edit);
+        filas.did(vistas.Vistas);
+        codigos.did(vistas.Bien);
     }
-    state.counters["filas"] = vistas.Vistas;
+    filas.set(state, "filas");
     state.counters["filas_caben"] = vistas.Caben;
-    state.counters["codigos"] = vistas.Bien;
+    codigos.set(state, "codigos");
 }
 BENCHMARK(BM_Vidrios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Vidrios_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "codigos", "==", "filas_caben",
-                     "rows showing the first codes in order, all of the page");
+                     "rows showing the first codes in order, all of the page (the fewest of the passes)");
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Vidrios_PrimeraPagina", "filas", 10, "rows painted");
 
@@ -285,9 +289,9 @@ void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
     c.SetCoste_M2_Como(1);
     c.SetCoste_M2(0.5);
     const QHash<QString, bench::TVidrioLeido> antes = bench::VidriosLeidos(e.data.CarpetaDatos());
-    qsizetype cambiados = 0;
+    talvex::bench::EachPass cambiados;
     for (auto _ : state)
-        cambiados = c.DoIt().Modificados.size();
+        cambiados.did(double(c.DoIt().Modificados.size()));
     // On disk: the cost of a glass whose family leaves it free (the odd
     // families) 0.5 up a run; that of one whose family fixes it (the even
     // ones) as it was.
@@ -306,7 +310,7 @@ void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
         else
             fijos += coste == antes[codigo].Coste_M2;
     }
-    state.counters["vidrios"] = double(cambiados);
+    cambiados.set(state, "vidrios");
     state.counters["subidos"] = subidos;
     state.counters["libres"] = libres;
     state.counters["fijos"] = fijos;
@@ -325,26 +329,31 @@ void BM_VidriosFam_Guardar5000(benchmark::State& state)
 {
     Entorno e;
     GeneralApollo::Apollo_Busca(&e.data.VidriosFam, QStringLiteral("COD"), QStringLiteral("FAM00        "));
-    double coste = 0;
+    // On disk after each pass (outside the timing): the family's glasses
+    // holding the cost that pass saved, the fewest of the passes.
+    talvex::bench::EachPass reescritos;
     for (auto _ : state) {
         // Another cost every time, whatever the pass before left.
         TDatos_VidrioFam f;
         VidriosOperaciones::LeeFamilia(&e.data.VidriosFam, f);
-        coste = f.Coste_M2() == 30 ? 31 : 30;
+        const double coste = f.Coste_M2() == 30 ? 31 : 30;
         f.SetCoste_M2_Has(true);
         f.SetCoste_M2(coste);
         VidriosOperaciones::GuardaFamilia(f, false);
+        state.PauseTiming();
+        int n = 0;
+        for (const bench::TVidrioLeido& v : bench::VidriosLeidos(e.data.CarpetaDatos()))
+            n += v.Familia == QStringLiteral("FAM00") && v.Coste_M2 == coste;
+        reescritos.did(n);
+        state.ResumeTiming();
     }
-    // On disk: the family's glasses hold the cost it was last saved with.
-    int reescritos = 0;
-    for (const bench::TVidrioLeido& v : bench::VidriosLeidos(e.data.CarpetaDatos()))
-        reescritos += v.Familia == QStringLiteral("FAM00") && v.Coste_M2 == coste;
-    state.counters["vidrios"] = reescritos;
+    reescritos.set(state, "vidrios");
 }
 BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 TALVEX_GOAL_MS("BM_VidriosFam_Guardar5000", "<", 2000, "family of 5,000 saved");
 // familiaDe puts the first half of the glasses in FAM00.
-TALVEX_WORK_IS("BM_VidriosFam_Guardar5000", "vidrios", kVidrios / 2, "glasses of the family holding its new cost, all");
+TALVEX_WORK_IS("BM_VidriosFam_Guardar5000", "vidrios", kVidrios / 2,
+               "glasses of the family holding each pass's new cost, all (the fewest of the passes)");
 
 // FAM00's code changed (and back): the family and its 5,000 glasses.
 void BM_VidriosFam_Renombrar5000(benchmark::State& state)

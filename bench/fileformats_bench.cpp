@@ -58,10 +58,14 @@ void BM_XmlRead(benchmark::State& state)
     const int items = int(state.range(0));
     const QByteArray bytes = conditionsDocument(items);
     TFileXml x;
+    // The keys each pass read at the top (the instruction and Document).
+    talvex::bench::EachPass top;
     for (auto _ : state) {
         x.Clear();
         x.LoadFrom_Bytes(bytes);
+        top.did(x.KeysCount());
     }
+    top.set(state, "top_keys");
     XmlContents c;
     for (int i = 0; i < x.KeysCount(); ++i)
         c.walk(x.Keys(i));
@@ -80,6 +84,7 @@ TALVEX_WORK_EXPECTED("BM_XmlRead", "keys", "==", "keys_written", "keys read, tho
 TALVEX_WORK_EXPECTED("BM_XmlRead", "descriptions", "==", "descriptions_written",
                      "descriptions read back as written");
 TALVEX_WORK_EXPECTED("BM_XmlRead", "discount_sum", "==", "discount_sum_written", "sum of the discounts read");
+TALVEX_WORK_IS("BM_XmlRead", "top_keys", 2, "keys each pass read at the top, the xml instruction and Document");
 
 void BM_XmlWrite(benchmark::State& state)
 {
@@ -87,25 +92,26 @@ void BM_XmlWrite(benchmark::State& state)
     TFileXml x;
     x.LoadFrom_Bytes(source);
     QByteArray bytes;
+    talvex::bench::EachPass written;
     for (auto _ : state) {
         bytes.clear();
         x.SaveTo_Bytes(bytes);
+        written.did(double(bytes.size()));
     }
-    state.counters["bytes"] = double(bytes.size());
+    written.set(state, "bytes");
     // A document read and written again is the document it was read from.
     state.counters["bytes_read"] = double(source.size());
     state.counters["same_bytes"] = bytes == source;
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_XmlWrite)->Arg(10)->Arg(1000);
-TALVEX_WORK_EXPECTED("BM_XmlWrite", "bytes", "==", "bytes_read", "bytes written, those of the document read");
+TALVEX_WORK_EXPECTED("BM_XmlWrite", "bytes", "==", "bytes_read",
+                     "bytes written, those of the document read (the fewest of the passes)");
 TALVEX_WORK_IS("BM_XmlWrite", "same_bytes", 1, "the document written byte for byte as read");
 
 void BM_BinaryRecord(benchmark::State& state)
 {
-    double read = 0;
-    qint64 longs = 0;
-    int names = 0;
+    talvex::bench::EachPass read, longs, names;
     for (auto _ : state) {
         TFileBinary f;
         f.SetCharFormat(fcf_Ansi8);
@@ -126,13 +132,13 @@ void BM_BinaryRecord(benchmark::State& state)
             sumLongs += f.Read_Longint();
         }
         benchmark::DoNotOptimize(sum);
-        read = sum;
-        longs = sumLongs;
-        names = same;
+        read.did(sum);
+        longs.did(double(sumLongs));
+        names.did(same);
     }
-    state.counters["sum"] = read;
-    state.counters["longs"] = double(longs);
-    state.counters["names"] = names;
+    read.set(state, "sum");
+    longs.set(state, "longs");
+    names.set(state, "names");
 }
 BENCHMARK(BM_BinaryRecord);
 // Written: 1.5 i and i for i < 1000, and the same name 1,000 times.
@@ -149,9 +155,11 @@ void BM_IniText(benchmark::State& state)
     QByteArray bytes;
     ini.SaveTo_Bytes(bytes, false);
     TFileIni back;
+    talvex::bench::EachPass sections;
     for (auto _ : state) {
         back.Clear();
         back.LoadFrom_Bytes(bytes, false);
+        sections.did(double(back.Sections().size()));
     }
     // What came back, item by item, through the getters.
     int items = 0;
@@ -161,13 +169,13 @@ void BM_IniText(benchmark::State& state)
             ++items;
             sum += back.GetValue_Integer(s.Section, i.Item);
         }
-    state.counters["sections"] = double(back.Sections().size());
+    sections.set(state, "sections");
     state.counters["items"] = items;
     state.counters["sum"] = double(sum);
 }
 BENCHMARK(BM_IniText);
 // Written: 10 sections of 20 items, item i holding i.
-TALVEX_WORK_IS("BM_IniText", "sections", 10, "sections read back");
+TALVEX_WORK_IS("BM_IniText", "sections", 10, "sections read back (the fewest of the passes)");
 TALVEX_WORK_IS("BM_IniText", "items", 200, "items read back");
 TALVEX_WORK_IS("BM_IniText", "sum", 10 * 19 * 20 / 2, "sum of the values read back, 10 x 0..19");
 

@@ -32,16 +32,17 @@ QStringList names()
 void BM_StrLess(benchmark::State& state)
 {
     const QStringList list = names();
-    int less = 0;
+    talvex::bench::EachPass less;
     for (auto _ : state) {
-        less = 0;
+        int n = 0;
         for (int i = 0; i < kNombres; ++i)
-            less += General::Str_Less(list[i], list[(i + 1) % kNombres], 0);
+            n += General::Str_Less(list[i], list[(i + 1) % kNombres], 0);
+        less.did(n);
     }
     int esperado = 0;
     for (int i = 0; i < kNombres; ++i)
         esperado += QString::compare(list[i], list[(i + 1) % kNombres], Qt::CaseSensitive) < 0;
-    state.counters["less"] = less;
+    less.set(state, "less");
     state.counters["less_esperado"] = esperado;
     state.SetItemsProcessed(state.iterations() * kNombres);
 }
@@ -61,16 +62,17 @@ void BM_StrEqualNoCaseWidth(benchmark::State& state)
     for (int i = 0; i < kNombres; ++i)
         otros.append(i % 2 ? list[(i + 3) % kNombres]
                            : list[i].toUpper().replace(QStringLiteral("ALUMINIO "), QStringLiteral("ALUMINIO 9")));
-    int differ = 0;
+    talvex::bench::EachPass differ;
     for (auto _ : state) {
-        differ = 0;
+        int n = 0;
         for (int i = 0; i < kNombres; ++i)
-            differ += !General::Str_EqualNoCase(list[i], otros[i], 20);
+            n += !General::Str_EqualNoCase(list[i], otros[i], 20);
+        differ.did(n);
     }
     int esperado = 0;
     for (int i = 0; i < kNombres; ++i)
         esperado += QString::compare(list[i].left(20), otros[i].left(20), Qt::CaseInsensitive) != 0;
-    state.counters["differ"] = differ;
+    differ.set(state, "differ");
     state.counters["differ_esperado"] = esperado;
     state.SetItemsProcessed(state.iterations() * kNombres);
 }
@@ -100,11 +102,14 @@ QString importeEsperado(double x)
 void BM_FloatToStrFixed(benchmark::State& state)
 {
     QStringList textos;
+    talvex::bench::EachPass hechos;
     for (auto _ : state) {
         textos.clear();
         for (int k = 0; k < kImportes; ++k)
             textos.append(General::Float_ToStrFixed(10, 2, importe(k)));
+        hechos.did(double(textos.size()));
     }
+    hechos.set(state, "textos");
     qsizetype chars = 0;
     int iguales = 0;
     for (int k = 0; k < kImportes; ++k) {
@@ -118,20 +123,22 @@ void BM_FloatToStrFixed(benchmark::State& state)
 BENCHMARK(BM_FloatToStrFixed);
 TALVEX_WORK_IS("BM_FloatToStrFixed", "chars", kImportes * 12, "characters of the 100 texts, twelve each");
 TALVEX_WORK_IS("BM_FloatToStrFixed", "iguales", kImportes, "texts as the C library writes the amounts");
+TALVEX_WORK_IS("BM_FloatToStrFixed", "textos", kImportes, "texts each pass wrote, the fewest");
 
 void BM_StrToInt(benchmark::State& state)
 {
     const QString text = QStringLiteral(" 1.234.567 ");
-    int value = 0;
+    talvex::bench::EachPass value;
     for (auto _ : state) {
-        value = General::Str_ToInt(text);
-        benchmark::DoNotOptimize(value);
+        const int v = General::Str_ToInt(text);
+        benchmark::DoNotOptimize(v);
+        value.did(v);
     }
-    state.counters["value"] = value;
+    value.set(state, "value");
 }
 BENCHMARK(BM_StrToInt);
 // Every "." of the text is a thousands mark.
-TALVEX_WORK_IS("BM_StrToInt", "value", 1234567, "the number read, 1.234.567");
+TALVEX_WORK_IS("BM_StrToInt", "value", 1234567, "the number read, 1.234.567 (the least of the passes)");
 
 } // namespace
 

@@ -130,7 +130,7 @@ void BM_FastJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
     const QImage qt = qtPicture(data);
-    qint64 pixels = 0, same = 0;
+    talvex::bench::EachPass pixels, same;
     for (auto _ : state) {
         state.PauseTiming();
         freshPages();
@@ -138,12 +138,12 @@ void BM_FastJpegDecoder(benchmark::State& state)
         QImage img = FastJpegDecoder::JpegToBitmap(data.constData(), quint32(data.size()));
         benchmark::DoNotOptimize(img.bits());
         state.PauseTiming();
-        pixels = qint64(img.width()) * img.height();
-        same = alike(img, qt);
+        pixels.did(double(qint64(img.width()) * img.height()));
+        same.did(double(alike(img, qt)));
         state.ResumeTiming();
     }
-    state.counters["pixels"] = double(pixels);
-    state.counters["alike"] = double(same);
+    pixels.set(state, "pixels");
+    same.set(state, "alike");
     state.counters["pixels_qt"] = double(qint64(qt.width()) * qt.height());
 }
 BENCHMARK(BM_FastJpegDecoder)->Unit(benchmark::kMillisecond);
@@ -153,16 +153,16 @@ TALVEX_WORK_EXPECTED("BM_FastJpegDecoder", "alike", "==", "pixels_qt", "pixels a
 void BM_QtJpegDecoder(benchmark::State& state)
 {
     const QByteArray& data = photo();
-    qint64 pixels = 0;
+    talvex::bench::EachPass pixels;
     for (auto _ : state) {
         state.PauseTiming();
         freshPages();
         state.ResumeTiming();
         QImage img = QImage::fromData(data, "JPEG");
         benchmark::DoNotOptimize(img.bits());
-        pixels = qint64(img.width()) * img.height();
+        pixels.did(double(qint64(img.width()) * img.height()));
     }
-    state.counters["pixels"] = double(pixels);
+    pixels.set(state, "pixels");
 }
 BENCHMARK(BM_QtJpegDecoder)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_IS("BM_QtJpegDecoder", "pixels", 4000 * 3000, "pixels decoded, those of the 4000 x 3000 picture");
@@ -177,15 +177,16 @@ double threadCpuMs()
 // Both decoders in every iteration, in turns, each timed on this thread's CPU
 // clock: the ratio (ours / Qt, the goal is at most 1.1) holds on a busy machine.
 // Fresh: each picture's buffer in fresh pages (freshPages, untimed), as the
-// program decodes.  Counter "pixels": what both decoded in the last turn.
+// program decodes.  Counters "pixels" (what both decoded in an iteration)
+// and "alike": the least of the iterations.
 void decodeInTurns(benchmark::State& state, const QByteArray& data, bool fresh)
 {
     const QImage reference = qtPicture(data);
     double ours = 0, qt = 0;
     bool oursFirst = true;
-    qint64 pixels = 0, same = 0;
+    talvex::bench::EachPass decoded, alikeEach;
     for (auto _ : state) {
-        pixels = 0;
+        qint64 pixels = 0, same = 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool mine = (turn == 0) == oursFirst;
             if (fresh)
@@ -206,14 +207,16 @@ void decodeInTurns(benchmark::State& state, const QByteArray& data, bool fresh)
             (mine ? ours : qt) += threadCpuMs() - t0;
         }
         oursFirst = !oursFirst;
+        decoded.did(double(pixels));
+        alikeEach.did(double(same));
     }
-    state.counters["alike"] = double(same);
+    alikeEach.set(state, "alike");
     state.counters["pixels_qt"] = double(qint64(reference.width()) * reference.height());
     const double n = double(state.iterations());
     state.counters["ours_ms"] = ours / n;
     state.counters["qt_ms"] = qt / n;
     state.counters["ratio"] = qt > 0 ? ours / qt : 0;
-    state.counters["pixels"] = double(pixels);
+    decoded.set(state, "pixels");
 }
 
 void BM_JpegDecoderRatio(benchmark::State& state)

@@ -81,23 +81,24 @@ Catalogo catalogo(int N, bool Calcula)
 
 void BM_Abrir(benchmark::State& state)
 {
-    int n = 0;
+    talvex::bench::EachPass n;
     for (auto _ : state) {
         auto f = abre(int(state.range(0)), state);
         if (!f)
             return;
         state.PauseTiming();
-        n = elementos(*f);
+        n.did(elementos(*f));
         bench::CierraLineaEstructura(f);
         state.ResumeTiming();
     }
-    state.counters["elementos"] = n;
+    n.set(state, "elementos");
     state.counters["elementos_catalogo"] = catalogo(int(state.range(0)), false).elementos;
 }
 BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_Abrir", "<", 150, "opening to edit");
 TALVEX_WORK("BM_Abrir", "elementos", "elements of the structure opened");
-TALVEX_WORK_EXPECTED("BM_Abrir", "elementos", "==", "elementos_catalogo", "elements shown, those of the catalogue's blob");
+TALVEX_WORK_EXPECTED("BM_Abrir", "elementos", "==", "elementos_catalogo",
+                     "elements shown, those of the catalogue's blob (the fewest of the passes)");
 
 // Each Save writes the catalogue record; the record found is written back
 // at the end, so the next pass opens and saves the same one.
@@ -108,14 +109,31 @@ void BM_Guardar(benchmark::State& state)
     auto f = abre(int(state.range(0)), state);
     if (!f)
         return;
+    // What a save must write at least: the structure's blob and its
+    // preview, as the record holds them.
+    double blobs = 0;
+    {
+        db::TApolloTable& t = bench::CarpetaLinea().D.EstructuAUX;
+        t.Refresh();
+        if (GeneralApollo::Apollo_Busca(&t, QStringLiteral("COD"),
+                                        Demo::EstructurasDemo()[size_t(state.range(0))].Codigo.leftJustified(15)))
+            blobs = double(t.FieldByName(QStringLiteral("ESTRUCTURA"))->AsBytes().size()
+                           + t.FieldByName(QStringLiteral("IMG"))->AsBytes().size());
+    }
     int guardadas = 0;
+    // The bytes each save handed to the files, the fewest of the passes.
+    talvex::bench::EachPass escritos;
     for (auto _ : state) {
+        const double antes = talvex::bench::bytesWritten();
         f->FTabla->Post();
         state.PauseTiming();
+        escritos.did(talvex::bench::bytesWritten() - antes);
         guardadas += f->FTabla->State() == db::dsBrowse;
         f->FTabla->Edit();
         state.ResumeTiming();
     }
+    escritos.set(state, "bytes_escritos");
+    state.counters["bytes_blobs"] = blobs;
     bench::CierraLineaEstructura(f);
     // What the saves left in the record, read back on the twin.
     state.counters["elementos_guardados"] = catalogo(int(state.range(0)), false).elementos;
@@ -129,17 +147,28 @@ TALVEX_GOAL_MS("BM_Guardar", "<", 50, "Save with every field rule");
 TALVEX_WORK_IS("BM_Guardar", "guardadas", 20, "saves posted, one a run");
 TALVEX_WORK_EXPECTED("BM_Guardar", "elementos_guardados", "==", "elementos_antes",
                      "elements of the saved record, those it had");
+TALVEX_WORK_EXPECTED("BM_Guardar", "bytes_escritos", ">=", "bytes_blobs",
+                     "bytes each save wrote, at least the record's structure and preview (the fewest of the saves)");
 
 void BM_CalcularYRefrescar(benchmark::State& state)
 {
     auto f = abre(int(state.range(0)), state);
     if (!f)
         return;
+    // Each pass calculates a structure whose cut list was cleared before it
+    // (outside the timing): the profile lines it left, the fewest.
+    talvex::bench::EachPass perfiles;
     for (auto _ : state) {
+        state.PauseTiming();
+        f->FEstructura->ClearCalcs();
+        state.ResumeTiming();
         f->Button_OnClick(f->Button_Calc);
         benchmark::DoNotOptimize(f->FControlDise->grab());
+        state.PauseTiming();
+        perfiles.did(f->FEstructura->CalcOk() ? f->FEstructura->DesPerfiles().Count() : 0);
+        state.ResumeTiming();
     }
-    state.counters["perfiles"] = f->FEstructura->CalcOk() ? f->FEstructura->DesPerfiles().Count() : 0;
+    perfiles.set(state, "perfiles");
     bench::CierraLineaEstructura(f);
     state.counters["perfiles_catalogo"] = catalogo(int(state.range(0)), true).perfiles;
 }
@@ -147,7 +176,7 @@ BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond
 TALVEX_GOAL_MS("BM_CalcularYRefrescar", "<", 30, "Calcular and refresh");
 TALVEX_WORK("BM_CalcularYRefrescar", "perfiles", "profile cuts of the calculated structure");
 TALVEX_WORK_EXPECTED("BM_CalcularYRefrescar", "perfiles", "==", "perfiles_catalogo",
-                     "profile lines, those of the catalogue's structure calculated apart");
+                     "profile lines, those of the catalogue's structure calculated apart (the fewest of the passes)");
 
 // ActualizaControles on the "Datos 0" page: the state read, the rules, every
 // control of the data pages set. Goal < 1 ms.
@@ -158,8 +187,23 @@ void BM_ActualizaControles(benchmark::State& state)
         return;
     f->Paginas->setCurrentWidget(f->Dat0_Pagina);
     QApplication::processEvents();
-    for (auto _ : state)
+    // Each pass finds one of the page's controls hidden (outside the
+    // timing), as a change of the line's state would leave it: a pass that
+    // skipped its work leaves it so.
+    QWidget* control = nullptr;
+    for (const QString& nombre : DiarioPresupuestos_Edit_LineaEstructura::ControlesDat0())
+        if (QWidget* w = f->findChild<QWidget*>(nombre); w && w->isVisible() && !control)
+            control = w;
+    talvex::bench::EachPass mostrado;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (control)
+            control->hide();
+        state.ResumeTiming();
         f->ActualizaControles();
+        mostrado.did(control && control->isVisible());
+    }
+    mostrado.set(state, "control_mostrado");
     // The data pages' controls it set that are shown.
     int controles = 0;
     for (const QString& nombre : DiarioPresupuestos_Edit_LineaEstructura::ControlesDat0())
@@ -172,6 +216,7 @@ BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_ActualizaControles", "<", 1000, "ActualizaControles");
 // A catalogue line shows every control of "Datos 0": the 28 of its list.
 TALVEX_WORK_IS("BM_ActualizaControles", "controles", 28, "controls of Datos 0 shown, all of them");
+TALVEX_WORK_IS("BM_ActualizaControles", "control_mostrado", 1, "the control hidden before each pass shown again");
 
 // The rules alone for a quote line.
 void BM_AspectoLinea(benchmark::State& state)
@@ -180,10 +225,10 @@ void BM_AspectoLinea(benchmark::State& state)
     e.DiarioLOE = ddloe_Presupuestos;
     e.EditMode = General::rem_Edit;
     e.Costes = true;
-    qsizetype controles = 0;
+    talvex::bench::EachPass controles;
     for (auto _ : state)
-        controles = DiarioPresupuestos_Edit_LineaEstructura::Aspecto(e).Controles.size();
-    state.counters["controles"] = double(controles);
+        controles.did(double(DiarioPresupuestos_Edit_LineaEstructura::Aspecto(e).Controles.size()));
+    controles.set(state, "controles");
 }
 BENCHMARK(BM_AspectoLinea)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK("BM_AspectoLinea", "controles", "controls the rules set");

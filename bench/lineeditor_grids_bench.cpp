@@ -72,14 +72,23 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
     auto f = abreDespiece500(state);
     if (!f)
         return;
-    for (auto _ : state)
+    // Each pass rebuilds a grid emptied before it (outside the timing): the
+    // rows it left, the fewest of the passes.
+    talvex::bench::EachPass filas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f->Desp_Grid->SetLinesCount(0);
+        state.ResumeTiming();
         f->ActualizaGrids({2}, true, -1);
-    state.counters["filas"] = f->Desp_Grid->LinesCount();
+        filas.did(f->Desp_Grid->LinesCount());
+    }
+    filas.set(state, "filas");
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ReconstruyeDespiece500", "<", 10, "cut-list grid rebuilt");
-TALVEX_WORK_IS("BM_ReconstruyeDespiece500", "filas", 500, "rows of the rebuilt grid, the 500 profiles llena500 adds");
+TALVEX_WORK_IS("BM_ReconstruyeDespiece500", "filas", 500,
+               "rows of the rebuilt grid, the 500 profiles llena500 adds (the fewest of the passes)");
 
 // The rebuild and the first paint of the visible rows after it.
 void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
@@ -87,15 +96,21 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
     auto f = abreDespiece500(state);
     if (!f)
         return;
+    talvex::bench::EachPass filas;
     for (auto _ : state) {
+        state.PauseTiming();
+        f->Desp_Grid->SetLinesCount(0);
+        state.ResumeTiming();
         f->ActualizaGrids({2}, true, 0);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
+        filas.did(f->Desp_Grid->LinesCount());
     }
-    state.counters["filas"] = f->Desp_Grid->LinesCount();
+    filas.set(state, "filas");
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
-TALVEX_WORK_IS("BM_ReconstruyeYPintaDespiece500", "filas", 500, "rows of the rebuilt grid, the 500 profiles llena500 adds");
+TALVEX_WORK_IS("BM_ReconstruyeYPintaDespiece500", "filas", 500,
+               "rows of the rebuilt grid, the 500 profiles llena500 adds (the fewest of the passes)");
 
 // One frame: the grid scrolled by a few rows and painted whole (texts and
 // cut figures). 1000 / ms per frame = frames a second.
@@ -170,6 +185,11 @@ void BM_SeleccionaFila(benchmark::State& state)
     }
     int i = 0, conImagen = 0;
     for (auto _ : state) {
+        // The picture shown cleared before each selection (outside the
+        // timing): a selection that did not look it up shows none.
+        state.PauseTiming();
+        f->Cont_Grid_Imagen->Picture().Clear();
+        state.ResumeTiming();
         f->Cont_Grid->SetLineSelected(++i % n);
         conImagen += f->Cont_Grid_Imagen->Picture().Empty() ? 0 : 1;
     }

@@ -152,18 +152,28 @@ struct Entorno : bench::Entorno {
 void BM_Listado_Presupuestos_PDF(benchmark::State& state)
 {
     Entorno e;
-    int leidos = 0, minimas = -1;
+    int minimas = -1;
     const QString copia = qEnvironmentVariable("TALVEX_BENCH_PDF");
+    const QString pdf = ficheroListado(GlobalFastReport::FR_Destino_FicheroPDF);
+    // Each pass's documents read and pages in the file it wrote (removed
+    // before it, outside the timing), the fewest of the passes.
+    bench::EachPass leidos, escritas;
     const PicoMemoria pico;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(pdf);
+        state.ResumeTiming();
         FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
         f->PonDiario(Datos::dd_Presupuestos);
         f->Report.SetNow(kMomento);
         f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        leidos = f->FLeidos;
         minimas = bench::paginasMinimas(f->Report, kDocumentos);
+        state.PauseTiming();
+        leidos.did(f->FLeidos);
+        escritas.did(bench::paginasPdf(pdf));
+        state.ResumeTiming();
         if (!copia.isEmpty()) {
             state.PauseTiming();
             QFile::remove(copia);
@@ -173,17 +183,20 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
         }
     }
     pico.Anota(state);
-    state.counters["leidos"] = leidos;
+    leidos.set(state, "leidos");
+    escritas.set(state, "paginas_escritas");
     if (minimas >= 0)
-        bench::anotaLeido(state, ficheroListado(GlobalFastReport::FR_Destino_FicheroPDF), kNumeroPresupuesto, minimas);
+        bench::anotaLeido(state, pdf, kNumeroPresupuesto, minimas);
 }
 BENCHMARK(BM_Listado_Presupuestos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "pico_mb", "<", 150, "process peak memory, MB");
-TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "leidos", kDocumentos, "documents read, those written");
+TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "leidos", kDocumentos, "documents read, those written (the fewest of the passes)");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "documentos", kDocumentos, "documents in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas_escritas", ">=", "paginas_minimas",
+                     "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
 // The same listing to text or to a spreadsheet after its PDF (Arg 0: text,
 // 1: spreadsheet): the export's time and the peak memory while it runs. A
@@ -238,6 +251,7 @@ void BM_Listado_Presupuestos_Pantalla(benchmark::State& state)
         }
         mostradas = vista->Paginas->RenderCount();
     };
+    bench::EachPass paginasCada, mostradasCada;
     const PicoMemoria pico;
     for (auto _ : state) {
         FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
@@ -248,11 +262,13 @@ void BM_Listado_Presupuestos_Pantalla(benchmark::State& state)
         if (!f->Listar() || mostradas == 0)
             state.SkipWithError("la vista previa no ha mostrado el listado");
         minimas = bench::paginasMinimas(f->Report, kDocumentos);
+        paginasCada.did(paginas);
+        mostradasCada.did(mostradas);
     }
     pico.Anota(state);
-    state.counters["paginas"] = paginas;
+    paginasCada.set(state, "paginas");
     state.counters["paginas_minimas"] = minimas;
-    state.counters["mostradas"] = mostradas;
+    mostradasCada.set(state, "mostradas");
 }
 BENCHMARK(BM_Listado_Presupuestos_Pantalla)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Pantalla", "pico_mb", "<", 300, "process peak memory, MB");
@@ -281,10 +297,19 @@ void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
     const report::TPreparedPages& paginas = f->Report.PreparedPages();
     QTemporaryDir dir;
     const QString fichero = dir.filePath(QStringLiteral("diario.pdf"));
+    bench::EachPass escritas;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(fichero);
+        state.ResumeTiming();
         if (!report::ExportPdf(paginas, fichero, {}))
             state.SkipWithError("el PDF no se ha escrito");
+        state.PauseTiming();
+        escritas.did(bench::paginasPdf(fichero));
+        state.ResumeTiming();
     }
+    escritas.set(state, "paginas_escritas");
+    state.counters["paginas_preparadas"] = paginas.Count();
     bench::anotaLeido(state, fichero, kNumeroPresupuesto, bench::paginasMinimas(f->Report, kDocumentos));
     state.counters["bytes"] = double(QFileInfo(fichero).size());
 }
@@ -292,20 +317,32 @@ BENCHMARK(BM_Listado_Presupuestos_SoloPdf)->Unit(benchmark::kMillisecond)->Itera
 TALVEX_WORK_IS("BM_Listado_Presupuestos_SoloPdf", "documentos", kDocumentos, "documents in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_SoloPdf", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_SoloPdf", "paginas_escritas", "==", "paginas_preparadas",
+                     "pages of the PDF each pass wrote, those prepared (the fewest of the passes)");
 
 void BM_Listado_Clientes_PDF(benchmark::State& state)
 {
     Entorno e;
-    int leidos = 0, minimas = -1;
+    int minimas = -1;
+    // Each pass's customers read and the pages of the PDF it wrote (Listados
+    // emptied of PDF files before it, outside the timing), the fewest.
+    bench::EachPass leidos, escritas;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::vaciaListados(QStringLiteral("pdf"));
+        state.ResumeTiming();
         FormPtr<TListado_Fichero_Terceros_Form> f = Form_Create<TListado_Fichero_Terceros_Form>(false);
         f->Parametros().FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        leidos = f->FLeidos;
         minimas = bench::paginasMinimas(f->ReportNormal, kClientes);
+        state.PauseTiming();
+        leidos.did(f->FLeidos);
+        escritas.did(bench::paginasPdf(bench::ultimoListado(QStringLiteral("pdf"))));
+        state.ResumeTiming();
     }
-    state.counters["leidos"] = leidos;
+    leidos.set(state, "leidos");
+    escritas.set(state, "paginas_escritas");
     if (minimas >= 0)
         bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kNombreCliente, minimas);
 }
@@ -315,6 +352,8 @@ TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "leidos", kClientes, "customers read, 
 TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "documentos", kClientes, "customers in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Clientes_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
+TALVEX_WORK_EXPECTED("BM_Listado_Clientes_PDF", "paginas_escritas", ">=", "paginas_minimas",
+                     "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
 } // namespace
 

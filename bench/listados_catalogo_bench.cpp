@@ -135,17 +135,26 @@ struct Entorno : bench::Entorno {
 void BM_Listado_Perfiles_Normal_PDF(benchmark::State& state)
 {
     Entorno e;
-    int leidos = 0;
     int minimas = -1;
+    // Each pass's records read and the pages of the PDF it wrote (Listados
+    // emptied of PDF files before it, outside the timing), the fewest.
+    bench::EachPass leidos, escritas;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::vaciaListados(QStringLiteral("pdf"));
+        state.ResumeTiming();
         auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
         f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        leidos = f->FLeidos;
         minimas = bench::paginasMinimas(f->ReportNormal, kPerfiles);
+        state.PauseTiming();
+        leidos.did(f->FLeidos);
+        escritas.did(bench::paginasPdf(bench::ultimoListado(QStringLiteral("pdf"))));
+        state.ResumeTiming();
     }
-    state.counters["perfiles"] = leidos;
+    leidos.set(state, "perfiles");
+    escritas.set(state, "paginas_escritas");
     if (minimas >= 0)
         bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoPerfil, minimas);
 }
@@ -155,22 +164,33 @@ TALVEX_WORK_IS("BM_Listado_Perfiles_Normal_PDF", "perfiles", kPerfiles, "profile
 TALVEX_WORK_IS("BM_Listado_Perfiles_Normal_PDF", "documentos", kPerfiles, "profiles in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Normal_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
+TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Normal_PDF", "paginas_escritas", ">=", "paginas_minimas",
+                     "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
 void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
 {
     Entorno e;
-    int leidos = 0;
     int minimas = -1;
+    // Each pass's records read and the pages of the PDF it wrote (Listados
+    // emptied of PDF files before it, outside the timing), the fewest.
+    bench::EachPass leidos, escritas;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::vaciaListados(QStringLiteral("pdf"));
+        state.ResumeTiming();
         auto f = Form_Create<TListado_Fichero_Perfiles_Form>();
         f->FParametrosPerfiles.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         f->FParametrosPerfiles.Listado = lfpl_Puntos;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        leidos = f->FLeidos;
         minimas = bench::paginasMinimas(f->ReportPuntos, kPerfilesConPuntos);
+        state.PauseTiming();
+        leidos.did(f->FLeidos);
+        escritas.did(bench::paginasPdf(bench::ultimoListado(QStringLiteral("pdf"))));
+        state.ResumeTiming();
     }
-    state.counters["perfiles"] = leidos;
+    leidos.set(state, "perfiles");
+    escritas.set(state, "paginas_escritas");
     if (minimas < 0)
         return;
     const QString pdf = bench::ultimoListado(QStringLiteral("pdf"));
@@ -179,8 +199,7 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
     QStringList casos;
     for (const TDatosPerfilPunto_Caso caso : {dptcAcoplaPerfil, dptcCorteRecto90, dptcPuntoMedio})
         casos << DatosPerfilPunto_Caso_Texto(caso, 0);
-    QString error;
-    state.counters["casos"] = bench::vecesEnPdf(pdf, casos, error);
+    state.counters["casos"] = bench::vecesEnPdf(state, pdf, casos);
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Puntos_PDF", "<", 3, "points of 2,000 profiles to PDF");
@@ -192,22 +211,33 @@ TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "documentos", kPerfilesConPunto
                "profiles with points in the PDF's text, those given points");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
+TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas_escritas", ">=", "paginas_minimas",
+                     "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
 void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
 {
     Entorno e;
-    int leidos = 0;
     int minimas = -1;
+    // Each pass's records read and the pages of the PDF it wrote (Listados
+    // emptied of PDF files before it, outside the timing), the fewest.
+    bench::EachPass leidos, escritas;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::vaciaListados(QStringLiteral("pdf"));
+        state.ResumeTiming();
         auto f = Form_Create<TListado_Fichero_Accesorios_Form>();
         f->FParametrosAccesorios.FR.Destino = GlobalFastReport::FR_Destino_FicheroPDF;
         f->FParametrosAccesorios.Listado = Listado_Fichero_Accesorios::laDatosGraficos;
         if (!f->Listar())
             state.SkipWithError("el listado no se ha generado");
-        leidos = f->FLeidos;
         minimas = bench::paginasMinimas(f->ReportDatosGraficos, kAccesorios);
+        state.PauseTiming();
+        leidos.did(f->FLeidos);
+        escritas.did(bench::paginasPdf(bench::ultimoListado(QStringLiteral("pdf"))));
+        state.ResumeTiming();
     }
-    state.counters["accesorios"] = leidos;
+    leidos.set(state, "accesorios");
+    escritas.set(state, "paginas_escritas");
     if (minimas >= 0)
         bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoAccesorio, minimas);
 }
@@ -218,6 +248,8 @@ TALVEX_WORK_IS("BM_Listado_Accesorios_Tarjetas_PDF", "documentos", kAccesorios,
                "accessories in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Accesorios_Tarjetas_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
+TALVEX_WORK_EXPECTED("BM_Listado_Accesorios_Tarjetas_PDF", "paginas_escritas", ">=", "paginas_minimas",
+                     "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
 } // namespace
 

@@ -90,19 +90,23 @@ void BM_Cajones_PrimeraPagina(benchmark::State& state)
         pinta(g->viewport());
         vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kCajones, codigoCajon);
     };
+    // Each pass's page, the fewest rows of the passes.
+    talvex::bench::EachPass filas, codigos;
     for (auto _ : state) {
         vistas = {};
         Fichero_Cajones::Abrir(General::tem_Edit);
+        filas.did(vistas.Vistas);
+        codigos.did(vistas.Bien);
     }
-    state.counters["filas"] = vistas.Vistas;
+    filas.set(state, "filas");
     state.counters["filas_caben"] = vistas.Caben;
-    state.counters["codigos"] = vistas.Bien;
+    codigos.set(state, "codigos");
 }
 BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Cajones_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "codigos", "==", "filas_caben",
-                     "rows showing the first codes in order, all of the page");
+                     "rows showing the first codes in order, all of the page (the fewest of the passes)");
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Cajones_PrimeraPagina", "filas", 10, "rows painted");
 
@@ -118,6 +122,9 @@ void enElBrowse(benchmark::State& state, const std::function<void(TMyDbGrid*, be
 void BM_Cajones_Fin(benchmark::State& state)
 {
     enElBrowse(state, [](TMyDbGrid* g, benchmark::State& s) {
+        // Each End from the first record (put back outside the timing)
+        // reaches the last one, the fewest of the passes.
+        talvex::bench::EachPass alFinal;
         for (auto _ : s) {
             s.PauseTiming();
             g->RunButton(mdgb_First);
@@ -125,7 +132,9 @@ void BM_Cajones_Fin(benchmark::State& state)
             s.ResumeTiming();
             g->RunButton(mdgb_Last);
             pinta(g->viewport());
+            alFinal.did(g->DataSet()->RecNo() == kCajones);
         }
+        alFinal.set(s, "al_final");
         // The last page read back from the view: its rows the last codes, in order.
         const int vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kCajones, codigoCajon).Vistas;
         const bench::TFilasVistas fin = bench::FilasVistas(
@@ -139,6 +148,7 @@ BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_Cajones_Fin", "<", 50, "End");
 // The boxes were appended in code order: the last code is the last record.
 TALVEX_WORK_IS("BM_Cajones_Fin", "ultimo", kCajones, "record reached by End, the last box's");
+TALVEX_WORK_IS("BM_Cajones_Fin", "al_final", 1, "every End reached the last record");
 TALVEX_WORK_EXPECTED("BM_Cajones_Fin", "codigos", "==", "filas", "rows showing the last codes in order, all of the page");
 TALVEX_WORK_AT_LEAST("BM_Cajones_Fin", "filas", 10, "rows painted on the last page");
 
@@ -222,9 +232,12 @@ void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
 {
     Entorno e;
     const TMaestro& formas = Maestro_Basico(Global::fm_FormasPago);
+    // Another term no header holds each pass, so that none finds its answer
+    // kept from the one before.
     qsizetype usos = 0;
+    int n = 0;
     for (auto _ : state)
-        usos += Maestro_BuscaUsos(formas, QStringLiteral("R30")).Documentos.size();
+        usos += Maestro_BuscaUsos(formas, QStringLiteral("R%1").arg(30 + n++ % 60)).Documentos.size();
     state.counters["usos"] = double(usos);
     // The same walk for the term every header holds: it reads them all.
     state.counters["cabeceras"] = Maestro_BuscaUsos(formas, QStringLiteral("CON")).CuentaDocumentos.value(0);
@@ -269,20 +282,25 @@ void BM_Panel50Filas_Ficha(benchmark::State& state)
         acabados = bench::FilasConTexto(g, QStringLiteral("ACABADO"),
                                         [](int r) { return QStringLiteral("A%1").arg(r, 2, 10, QLatin1Char('0')); });
     };
+    talvex::bench::EachPass filasCada, acabadosCada;
     for (auto _ : state) {
         state.PauseTiming();
         filas = acabados = 0;
         GeneralApollo::Apollo_Busca(&e.data.Paneles, QStringLiteral("COD"), General::Str_PadRight(kPanel, 13));
         state.ResumeTiming();
         Fichero_Paneles_Edit::Abrir(General::rem_Edit);
+        filasCada.did(filas);
+        acabadosCada.did(acabados);
     }
-    state.counters["filas"] = filas;
-    state.counters["acabados"] = acabados;
+    filasCada.set(state, "filas");
+    acabadosCada.set(state, "acabados");
 }
 BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_Panel50Filas_Ficha", "<", 50, "panel of 50 rows: record form");
-TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "filas", kFilasPanel, "finish rows in the form's grid, those written");
-TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "acabados", kFilasPanel, "rows showing their finish A00 to A49 in order");
+TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "filas", kFilasPanel,
+               "finish rows in the form's grid, those written (the fewest of the passes)");
+TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "acabados", kFilasPanel,
+               "rows showing their finish A00 to A49 in order (the fewest of the passes)");
 
 // The copy of the panel with its 50 rows, in one undo scope; the copy is
 // removed again, with its rows, outside the timing, so that every pass
@@ -331,9 +349,13 @@ void consultaPerfiles(benchmark::State& state, bool filtrado)
     catalogotest::Genera(kPerfilesGenerados);
     int primera = -1;
     std::vector<TFichero_PerfilesDeUtilizacion_Dato> r;
-    for (auto _ : state)
+    talvex::bench::EachPass listadas;
+    for (auto _ : state) {
         r = ConsultasUtilizaciones::PerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion(3), {}, {},
                                                           QStringLiteral("S7"), filtrado, &primera);
+        listadas.did(double(r.size()));
+    }
+    listadas.set(state, "filas_cada_pasada");
     // What the generator made: every profile n has use 3 once, is in series
     // S(n % 40) and is available when n % 3 == 0; the rows in profile order.
     std::vector<QString> esperados;
@@ -362,6 +384,7 @@ BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterat
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_Lista", "<", 20, "profiles of a use listed");
 // 500 of the 1,500 are available; 12 of those (n = 87 + 120 k) in S7.
 TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_Lista", "filas", 500, "profiles listed, the available ones generated");
+TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_Lista", "filas_cada_pasada", 500, "profiles each pass listed, the fewest");
 TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "perfiles_en_orden", "==", "filas_esperadas",
                      "rows holding the profile generated for their place");
 TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "misma_serie", "==", "misma_serie_esperadas",
@@ -369,6 +392,7 @@ TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "misma_serie", "==", "mis
 BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50);
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_F3", "<", 20, "profiles of a use, one series");
 TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_F3", "filas", 12, "profiles listed, the available ones generated in S7");
+TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_F3", "filas_cada_pasada", 12, "profiles each pass listed, the fewest");
 TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_F3", "perfiles_en_orden", "==", "filas_esperadas",
                      "rows holding the profile generated for their place");
 TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_F3", "misma_serie", "==", "misma_serie_esperadas",

@@ -177,17 +177,19 @@ void BM_TablaJunquillos300_Ficha(benchmark::State& state)
         lineas = f.findChild<TMyDrawGrid*>(QStringLiteral("Elementos_Grid"))->LinesCount();
     };
     busca(e.data.Tabjunqu, kTabla);
+    talvex::bench::EachPass elementos;
     for (auto _ : state) {
         lineas = 0;
         Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
+        elementos.did(lineas);
     }
-    state.counters["elementos"] = lineas;
+    elementos.set(state, "elementos");
     state.counters["elementos_escritos"] = elementosEscritos;
 }
 BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Ficha", "<", 50, "bead table form");
 TALVEX_WORK_EXPECTED("BM_TablaJunquillos300_Ficha", "elementos", "==", "elementos_escritos",
-                     "elements in the form's grid, those the table was given");
+                     "elements in the form's grid, those the table was given (the fewest of the passes)");
 
 // One frame of scrolling: a page down the elements (back to the top at the end), repainted.
 void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
@@ -330,9 +332,12 @@ void BM_Perfil_FichaGrande(benchmark::State& state)
         perfiles = DP::DatosPerfilPerfiles->ItemsCount();
     };
     busca(e.data.Perfiles, Demo::kMarcoPR);
+    talvex::bench::EachPass accesoriosCada, perfilesCada;
     for (auto _ : state) {
         accesorios = perfiles = 0;
         Fichero_Perfiles_Edit::Abrir(General::rem_Show);
+        accesoriosCada.did(accesorios);
+        perfilesCada.did(perfiles);
     }
     // The profile's lines in the all-profiles sets, counted one by one.
     int delPerfil[2] = {0, 0};
@@ -340,9 +345,9 @@ void BM_Perfil_FichaGrande(benchmark::State& state)
         delPerfil[0] += DP::DatosPerfilesAccesorios->Items(i)->Perfil.trimmed() == Demo::kMarcoPR;
     for (int i = 0; i < DP::DatosPerfilesPerfiles->ItemsCount(); ++i)
         delPerfil[1] += DP::DatosPerfilesPerfiles->Items(i)->Perfil.trimmed() == Demo::kMarcoPR;
-    state.counters["accesorios"] = accesorios;
+    accesoriosCada.set(state, "accesorios");
     state.counters["accesorios_del_perfil"] = delPerfil[0];
-    state.counters["perfiles"] = perfiles;
+    perfilesCada.set(state, "perfiles");
     state.counters["perfiles_del_perfil"] = delPerfil[1];
 }
 BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -369,19 +374,23 @@ void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
         vistas = bench::FilasVistas(g, QStringLiteral("CODIGO"), kPerfiles,
                                     [&](int r) { return r < int(codigos.size()) ? codigos[size_t(r)] : QString(); });
     };
+    // Each pass's page, the fewest rows of the passes.
+    talvex::bench::EachPass filas, enOrden;
     for (auto _ : state) {
         vistas = {};
         Fichero_Perfiles::Abrir(General::tem_Edit);
+        filas.did(vistas.Vistas);
+        enOrden.did(vistas.Bien);
     }
-    state.counters["filas"] = vistas.Vistas;
+    filas.set(state, "filas");
     state.counters["filas_caben"] = vistas.Caben;
-    state.counters["codigos"] = vistas.Bien;
+    enOrden.set(state, "codigos");
 }
 BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_Perfiles10000_PrimeraPagina", "<", 100, "browse to its first painted page");
-TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds");
+TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "codigos", "==", "filas_caben",
-                     "rows showing the first codes in order, all of the page");
+                     "rows showing the first codes in order, all of the page (the fewest of the passes)");
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Perfiles10000_PrimeraPagina", "filas", 10, "rows painted");
 
@@ -431,13 +440,24 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
         v.UpdateItem(Demo::ReglaAccesorio(QStringLiteral("P"), Datos::TDatosPerfil_Utilizacion(1 + i % 9),
                                           Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), 2, 0));
     qint64 bytes = 0;
+    // The block each pass put on the clipboard (emptied before it, outside
+    // the timing), in bytes: the fewest of the passes.
+    talvex::bench::EachPass puestos;
     for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        state.ResumeTiming();
         TFileBinary b;
         b.SetCharFormat(fcf_UTF8);
         Fichero_Perfiles_Edit_Clipboard::Escribe_Accesorios(b, v);
         Fichero_Perfiles_Edit_Clipboard::Clipboard_PonerFileBinary(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios, b);
         bytes = b.Size();
+        state.PauseTiming();
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        puestos.did(m ? double(m->data(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios).size()) : 0);
+        state.ResumeTiming();
     }
+    puestos.set(state, "bytes_cada_pasada");
     // The block read back from the clipboard: its header, its count and the
     // accessory of each line, every one of the 1,000 written once.
     const QByteArray puesto =
@@ -479,6 +499,8 @@ BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterat
 TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
 TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_portapapeles", "==", "bytes",
                      "bytes on the clipboard, those of the block written");
+TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_cada_pasada", "==", "bytes",
+                     "bytes each pass put on the clipboard, the fewest: those of the block");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "lineas", 1000, "lines in the block read back");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "accesorios", 1000, "accessories in the block, each of the 1,000");
 

@@ -1,8 +1,8 @@
 // A document's bar optimisation: the cuts of a 100-line quote of windows
 // (about 30 profile groups of 5-40 lengths each, 6000 mm bars) optimised at
-// levels 4 and 8, with the groups one after another (Hilos 1) and in
-// parallel on every core of the machine (Hilos 0).  The answers are the same;
-// the counters give the bars and the groups.
+// levels 1 and 4 (8 on request, below), with the groups one after another
+// (Hilos 1) and in parallel on every core of the machine (Hilos 0).  The
+// answers are the same; the counters give the bars and the groups.
 #include "BenchGoals.h"
 #include "documents/Datos_Optimizacion.h"
 
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -72,44 +73,64 @@ void BM_OptimizacionDocumento(benchmark::State& state)
     Global::MedidasBarraConfiguracion = {6000, 10, 4};
     const int nivel = int(state.range(0));
     TDatos_Optimizacion::SetHilos(int(state.range(1)));
-    int barras = 0, grupos = 0, piezas = 0;
+    // Each pass's figures, the least of the passes.
+    talvex::bench::EachPass barras, grupos, piezas;
     for (auto _ : state) {
         state.PauseTiming();
         TDatos_Optimizacion o;
         o.SetNivel(nivel);
         llenaDocumento(o);
-        grupos = int(o.TmpPerfiles().size());
+        grupos.did(double(o.TmpPerfiles().size()));
         state.ResumeTiming();
         o.Calc();
         state.PauseTiming();
-        barras = piezas = 0;
-        for (const auto& b : o.Barras()) {
-            barras += b.Unidades;
-            for (const auto& c : b.Cortes)
-                piezas += b.Unidades * c.Cantidad;
+        int b = 0, c = 0;
+        for (const auto& barra : o.Barras()) {
+            b += barra.Unidades;
+            for (const auto& corte : barra.Cortes)
+                c += barra.Unidades * corte.Cantidad;
         }
+        barras.did(b);
+        piezas.did(c);
         state.ResumeTiming();
     }
     const Pedido p = pedido();
-    state.counters["bars"] = barras;
+    barras.set(state, "bars");
     state.counters["bars_min"] = p.barrasMinimas;
-    state.counters["groups"] = grupos;
+    grupos.set(state, "groups");
     state.counters["groups_expected"] = p.grupos;
-    state.counters["pieces"] = piezas;
+    piezas.set(state, "pieces");
     state.counters["pieces_expected"] = p.piezas;
     TDatos_Optimizacion::SetHilos(0);
 }
 
 } // namespace
 
+// Level 1 (a new folder's default) and level 4 by default; level 8 (some
+// five minutes a pass on one core, three groups of trials of up to 34
+// types each) with TALVEX_CUTTING_LEVELS=8, as cutting_bench widens its
+// levels. Wall-clock time, as the user waits; the CPU of every thread, as
+// threads 0 spreads the groups over the cores.
+void niveles(benchmark::internal::Benchmark* b)
+{
+    std::vector<int> lista = {1, 4};
+    if (const char* v = std::getenv("TALVEX_CUTTING_LEVELS"); v && std::atoi(v) >= 8)
+        lista.push_back(8);
+    for (int nivel : lista)
+        for (int hilos : {1, 0})
+            b->Args({nivel, hilos});
+}
 BENCHMARK(BM_OptimizacionDocumento)
     ->ArgNames({"level", "threads"})
-    ->Args({4, 1})
-    ->Args({4, 0})
-    ->Args({8, 1})
-    ->Args({8, 0})
+    ->Apply(niveles)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+// The whole document's calculation at level 1 has a second (its structures,
+// costs, optimisation and pricing: calcular_documento_bench); its
+// optimisation alone has no more, on the program's way (a group per core)
+// and one group after another.
+TALVEX_GOAL_MS("BM_OptimizacionDocumento/level:1", "<", 1000, "document optimised at level 1");
 TALVEX_WORK("BM_OptimizacionDocumento", "groups", "profile groups optimised");
 TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "groups", "==", "groups_expected", "profile groups, those the document has");
 TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "pieces", "==", "pieces_expected", "pieces cut in the bars, those the document asks for");

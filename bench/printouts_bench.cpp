@@ -26,6 +26,9 @@
 //   BM_PedidoListas        its material lists (datasets included)    < 200 ms
 //   BM_PedidoVeintePdf     the valued order of every supplier to PDF,
 //                          20 report runs                             < 5 s
+// A PDF's pages are drawn on a thread of their own while the report is
+// prepared (and Qt converts large pictures on its pool): the PDF rows' cpu
+// counts every thread of the process.
 #include "BenchGoals.h"
 #include "LecturaListadoBench.h"
 #include "PresupuestoDemo.h"
@@ -148,21 +151,32 @@ void vaciaListados()
         QFile::remove(f.filePath());
 }
 
-// The pages of the PDF files in Listados: what the last run of a printout
-// put out ("/Type /Page" objects of Qt's PDF writer).
-int paginasPdf()
+// The PDF files in Listados and their pages: what a run of a printout put
+// out.
+std::pair<int, int> pdfsEscritos()
 {
-    int paginas = 0;
+    int ficheros = 0, paginas = 0;
     for (const QFileInfo& f : listados().entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
-        QFile pdf(f.filePath());
-        if (!pdf.open(QIODevice::ReadOnly))
-            continue;
-        static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page[^s]"));
-        const QString texto = QString::fromLatin1(pdf.readAll());
-        paginas += int(texto.count(pagina));
+        ++ficheros;
+        paginas += talvex::bench::paginasPdf(f.filePath());
     }
-    return paginas;
+    return {ficheros, paginas};
 }
+
+// The files and pages each timed pass wrote (Listados is emptied before
+// each), counted outside the timing: a pass that wrote nothing, or less,
+// shows in the least of them.
+struct Pasadas {
+    talvex::bench::EachPass Ficheros, Paginas;
+    void anota(benchmark::State& state)
+    {
+        state.PauseTiming();
+        const auto [ficheros, paginas] = pdfsEscritos();
+        Ficheros.did(ficheros);
+        Paginas.did(paginas);
+        state.ResumeTiming();
+    }
+};
 
 // The lines' references as the quotes print them ("HUECO 17"); where a
 // figure follows the reference with nothing between in the PDF's text, the
@@ -172,23 +186,24 @@ const QRegularExpression kReferencia(QStringLiteral("HUECO (\\d+)"));
 const QRegularExpression kLineaYReferencia(QStringLiteral("(\\d{4}): HUECO"));
 const QRegularExpression kLinea(QStringLiteral("(?m)^(0\\d{3})\\b"));
 
-// What the PDF files in Listados print, read back by pdftotext apart from
-// the code that wrote them: `paginas` (paginasPdf), `ficheros` and
-// `referencias`, the distinct matches of the pattern in each file, added up.
-void anotaPdfs(benchmark::State& state, const QRegularExpression& patron = kReferencia)
+// What the printout wrote: `paginas` and `ficheros`, the fewest any pass
+// wrote (Pasadas), and `referencias`, the distinct matches of the pattern in
+// each file the last pass left, read back by pdftotext apart from the code
+// that wrote them, added up. A file that cannot be read back fails the
+// benchmark; only a pdftotext not installed leaves it not measured.
+void anotaPdfs(benchmark::State& state, const Pasadas& pasadas, const QRegularExpression& patron = kReferencia)
 {
-    int ficheros = 0, distintos = 0;
+    int distintos = 0;
     for (const QFileInfo& f : listados().entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
         const talvex::bench::Leido l = talvex::bench::lee(f.filePath(), patron);
         if (!l.Error.isEmpty()) {
-            talvex::bench::skip(state, ("no se ha leído " + f.fileName() + ": " + l.Error).toStdString());
+            talvex::bench::lecturaFallida(state, f.filePath(), l);
             return;
         }
-        ++ficheros;
         distintos += l.Distintos;
     }
-    state.counters["paginas"] = paginasPdf();
-    state.counters["ficheros"] = ficheros;
+    pasadas.Paginas.set(state, "paginas");
+    pasadas.Ficheros.set(state, "ficheros");
     state.counters["referencias"] = distintos;
 }
 
@@ -216,16 +231,18 @@ void BM_OfertaNormalPdf(benchmark::State& state)
     presupuesto();
     TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros P;
     DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(P, dd_Presupuestos);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_OfertaNormalPdf", "<", 1000, "normal offer to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_OfertaNormalPdf", "paginas", "pages of the PDF files written");
@@ -238,7 +255,7 @@ void BM_OfertaNormalVista(benchmark::State& state)
     presupuesto();
     TDiarioPresupuestos_Impreso_OfertaClienteNorm_Parametros P;
     DiarioPresupuestos_Impreso_OfertaClienteNorm::Parametros_Init(P, dd_Presupuestos);
-    int paginas = 0, referencias = 0;
+    talvex::bench::EachPass paginas, referencias;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form f;
         f.PonParametros(P);
@@ -246,13 +263,14 @@ void BM_OfertaNormalVista(benchmark::State& state)
         f.PonDiario(dd_Presupuestos);
         if (!f.Prepara())
             state.SkipWithError("no se ha podido preparar");
-        paginas = primeraPaginaVista(f.Report.PreparedPages());
+        const int n = primeraPaginaVista(f.Report.PreparedPages());
         state.PauseTiming();
-        referencias = referenciasPreparadas(f.Report.PreparedPages());
+        paginas.did(n);
+        referencias.did(referenciasPreparadas(f.Report.PreparedPages()));
         state.ResumeTiming();
     }
-    state.counters["pages"] = paginas;
-    state.counters["referencias"] = referencias;
+    paginas.set(state, "pages");
+    referencias.set(state, "referencias");
 }
 BENCHMARK(BM_OfertaNormalVista)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfertaNormalVista", "<", 300, "offer first preview page");
@@ -265,16 +283,18 @@ void BM_OfertaColumnasPdf(benchmark::State& state)
     presupuesto();
     TDiarioPresupuestos_Impreso_OfertaClienteColu_Parametros P;
     DiarioPresupuestos_Impreso_OfertaClienteColu::Parametros_Init(P, dd_Presupuestos);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_OfertaClienteColu::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state, kLinea);
+    anotaPdfs(state, pasadas, kLinea);
 }
-BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfertaColumnasPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_OfertaColumnasPdf", "<", 500, "by-columns offer to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_OfertaColumnasPdf", "paginas", "pages of the PDF files written");
@@ -294,16 +314,18 @@ void BM_OfertaExtendidaPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_OfertaClienteExte::Parametros_Init);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfertaExtendidaPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_OfertaExtendidaPdf", "<", 1000, "extended offer to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_OfertaExtendidaPdf", "paginas", "pages of the PDF files written");
@@ -325,6 +347,7 @@ void BM_CincoOfertasPdf(benchmark::State& state)
     const auto k = iniciales(&K::Parametros_Init);
     const auto c = iniciales(&C::Parametros_Init);
     const auto fr = aPdf();
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
@@ -333,10 +356,11 @@ void BM_CincoOfertasPdf(benchmark::State& state)
               E::Imprimir(e, fr, dd_Presupuestos) && K::Imprimir(k, fr, dd_Presupuestos) &&
               C::Imprimir(c, fr, dd_Presupuestos)))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CincoOfertasPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CincoOfertasPdf", "<", 4000, "the five layouts to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_CincoOfertasPdf", "paginas", "pages of the PDF files written");
@@ -370,34 +394,40 @@ void BM_DialogoImpresion(benchmark::State& state)
     presupuesto();
     auto runner = std::make_shared<MuestraYCancela>();
     auto anterior = FormRuntime::SetModalRunner(runner);
+    talvex::bench::EachPass paneles;
     for (auto _ : state) {
+        runner->Nombre.clear();
+        runner->Paneles = 0;
         benchmark::DoNotOptimize(DiarioPresupuestos_Impreso::Abrir(dd_Presupuestos));
         if (runner->Nombre != QLatin1String("DiarioPresupuestos_Impreso_Form"))
             state.SkipWithError("no se ha mostrado el diálogo");
+        paneles.did(runner->Paneles);
     }
-    state.counters["paneles"] = runner->Paneles;
+    paneles.set(state, "paneles");
     FormRuntime::SetModalRunner(anterior);
 }
 BENCHMARK(BM_DialogoImpresion)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_DialogoImpresion", "<", 200, "print dialog shown");
 TALVEX_WORK_IS("BM_DialogoImpresion", "paneles", DiarioPresupuestos_Impreso::kNumImpresos,
-               "printouts' panels shown in the last dialog, the 12 a quote has");
+               "printouts' panels shown, the 12 a quote has (the fewest of the dialogs)");
 
 void BM_DespieceImagenesPdf(benchmark::State& state)
 {
     presupuesto();
     auto P = iniciales(&DiarioPresupuestos_Impreso_Despiece::Parametros_Init);
     P.Imagenes = true;
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_Despiece::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DespieceImagenesPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_DespieceImagenesPdf", "<", 1500, "cut list with pictures to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_DespieceImagenesPdf", "paginas", "pages of the PDF files written");
@@ -409,16 +439,18 @@ void BM_CostesElementoPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesElemento::Parametros_Init);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_CostesElemento::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state, kLineaYReferencia);
+    anotaPdfs(state, pasadas, kLineaYReferencia);
 }
-BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostesElementoPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CostesElementoPdf", "<", 1000, "costs by element to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_CostesElementoPdf", "paginas", "pages of the PDF files written");
@@ -430,16 +462,18 @@ void BM_CostesReagrupaPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_CostesReagrupa::Parametros_Init);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostesReagrupaPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CostesReagrupaPdf", "<", 500, "costs by regrouping to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_CostesReagrupaPdf", "paginas", "pages of the PDF files written");
@@ -502,26 +536,27 @@ void BM_PedidoListas(benchmark::State& state)
 {
     pedido300();
     const auto P = OpcionesPedido();
-    size_t items = 0, proveedores = 0;
-    double accesorios = 0, vidrios = 0;
+    talvex::bench::EachPass items, proveedores, accesorios, vidrios;
     for (auto _ : state) {
         TPedidoForm f;
         GeneraListas(f, P);
         const auto& l = f.FListas;
-        items = l.FListaPerfiles.size() + l.FListaAccesorios.size() + l.FListaVidrios.size();
-        proveedores = size_t(f.FProveedores.size());
         state.PauseTiming();
-        accesorios = vidrios = 0;
-        for (const auto& a : l.FListaAccesorios)
-            accesorios += a.Unidades;
-        for (const auto& v : l.FListaVidrios)
-            vidrios += v.Unidades;
+        items.did(double(l.FListaPerfiles.size() + l.FListaAccesorios.size() + l.FListaVidrios.size()));
+        proveedores.did(double(f.FProveedores.size()));
+        double a = 0, v = 0;
+        for (const auto& x : l.FListaAccesorios)
+            a += x.Unidades;
+        for (const auto& x : l.FListaVidrios)
+            v += x.Unidades;
+        accesorios.did(a);
+        vidrios.did(v);
         state.ResumeTiming();
     }
-    state.counters["items"] = double(items);
-    state.counters["suppliers"] = double(proveedores);
-    state.counters["accesorios"] = accesorios;
-    state.counters["vidrios"] = vidrios;
+    items.set(state, "items");
+    proveedores.set(state, "suppliers");
+    accesorios.set(state, "accesorios");
+    vidrios.set(state, "vidrios");
     // What the order's lines hold (Pedido300): line n has 1 + n % 3 units,
     // each with the units 1, 2, 3, 4, 1, 2, 3, 4 of its eight accessories
     // and two panes.
@@ -546,16 +581,18 @@ void BM_PedidoVeintePdf(benchmark::State& state)
     pedido300();
     auto P = OpcionesPedido();
     P.Valorado = true;
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!Pedido::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PedidoVeintePdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_PedidoVeintePdf", "<", 5000, "20 supplier orders to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_PedidoVeintePdf", "paginas", "pages of the PDF files written");
@@ -570,16 +607,18 @@ void BM_UsoInternoPdf(benchmark::State& state)
     presupuesto();
     TDiarioPresupuestos_Impreso_UsoInterno_Parametros P;
     DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(P, dd_Presupuestos);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_UsoInterno::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsoInternoPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_UsoInternoPdf", "<", 2000, "internal-use sheet to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_UsoInternoPdf", "paginas", "pages of the PDF files written");
@@ -590,7 +629,7 @@ TALVEX_WORK_IS("BM_UsoInternoPdf", "referencias", 100,
 void BM_UsoInternoVista(benchmark::State& state)
 {
     presupuesto();
-    int paginas = 0, referencias = 0;
+    talvex::bench::EachPass paginas, referencias;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_UsoInterno_Form f;
         DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
@@ -598,13 +637,14 @@ void BM_UsoInternoVista(benchmark::State& state)
         f.PonDiario(dd_Presupuestos);
         if (!f.Prepara())
             state.SkipWithError("no se ha podido preparar");
-        paginas = primeraPaginaVista(f.Report.PreparedPages());
+        const int n = primeraPaginaVista(f.Report.PreparedPages());
         state.PauseTiming();
-        referencias = referenciasPreparadas(f.Report.PreparedPages());
+        paginas.did(n);
+        referencias.did(referenciasPreparadas(f.Report.PreparedPages()));
         state.ResumeTiming();
     }
-    state.counters["pages"] = paginas;
-    state.counters["referencias"] = referencias;
+    paginas.set(state, "pages");
+    referencias.set(state, "referencias");
 }
 BENCHMARK(BM_UsoInternoVista)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoVista", "<", 500, "internal-use first page");
@@ -615,16 +655,16 @@ TALVEX_WORK_IS("BM_UsoInternoVista", "referencias", 100, "lines' references in t
 void BM_UsoInternoDatos(benchmark::State& state)
 {
     presupuesto();
-    int filas = 0;
+    talvex::bench::EachPass filas;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_UsoInterno_Form f;
         DiarioPresupuestos_Impreso_UsoInterno::Parametros_Init(f.FParametros, dd_Presupuestos);
         f.PonParametrosFR(aPdf());
         f.PonDiario(dd_Presupuestos);
         f.GeneraDatos();
-        filas = f.TmpLineas.RecordCount();
+        filas.did(f.TmpLineas.RecordCount());
     }
-    state.counters["rows"] = filas;
+    filas.set(state, "rows");
 }
 BENCHMARK(BM_UsoInternoDatos)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_UsoInternoDatos", "<", 150, "internal-use datasets");
@@ -634,21 +674,22 @@ void BM_HojaCortesPdf(benchmark::State& state)
 {
     presupuesto();
     const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaCortes::Parametros_Init);
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_HojaCortes::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
     const QString pdf = presupuesto().Listados() + "/Presupuesto 2026_00100 HojaCortes.pdf";
     state.counters["kb"] = QFileInfo(pdf).size() / 1024.0;
     // The bars printed ("147 barras de 6.500 mm."), added up, against the
     // bars of the bar optimisation the quote holds.
-    QString error;
-    const QString texto = QString::fromUtf8(talvex::bench::salidaDe(
-        QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, error));
+    bool leido = false;
+    const QString texto = talvex::bench::textoPdf(state, pdf, leido);
     static const QRegularExpression barras(QStringLiteral("([\\d.]+) barras de "));
     int impresas = 0;
     for (auto it = barras.globalMatch(texto); it.hasNext();)
@@ -663,7 +704,7 @@ void BM_HojaCortesPdf(benchmark::State& state)
     state.counters["barras"] = impresas;
     state.counters["barras_guardadas"] = guardadas;
 }
-BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HojaCortesPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_HojaCortesPdf", "<", 1500, "cut sheet to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_HojaCortesPdf", "paginas", "pages of the PDF files written");
@@ -683,19 +724,20 @@ void BM_HojaTallerComponentes300(benchmark::State& state)
     }
     p.Selecciona(dd_Presupuestos, k300);
     const auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
-    size_t componentes = 0, lineas = 0;
+    talvex::bench::EachPass componentes, lineas;
     for (auto _ : state) {
         TDiarioPresupuestos_Impreso_HojaTaller_Form f;
         f.FParametros = P;
         f.PonDiario(dd_Presupuestos);
         f.GeneraComponentes();
-        componentes = 0;
-        lineas = f.FListaLineas().Lineas().size();
+        size_t n = 0;
         for (const auto& l : f.FListaLineas().Lineas())
-            componentes += l.Componentes.size();
+            n += l.Componentes.size();
+        componentes.did(double(n));
+        lineas.did(double(f.FListaLineas().Lineas().size()));
     }
-    state.counters["components"] = double(componentes);
-    state.counters["lineas"] = double(lineas);
+    componentes.set(state, "components");
+    lineas.set(state, "lineas");
 }
 BENCHMARK(BM_HojaTallerComponentes300)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_HojaTallerComponentes300", "<", 200, "workshop components, 300 lines");
@@ -708,16 +750,18 @@ void BM_HojaTallerPdf(benchmark::State& state)
     presupuesto();
     auto P = iniciales(&DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init);
     P.LineaXPagina = true;
+    Pasadas pasadas;
     for (auto _ : state) {
         state.PauseTiming();
         vaciaListados();
         state.ResumeTiming();
         if (!DiarioPresupuestos_Impreso_HojaTaller::Imprimir(P, aPdf(), dd_Presupuestos))
             state.SkipWithError("no se ha podido imprimir");
+        pasadas.anota(state);
     }
-    anotaPdfs(state);
+    anotaPdfs(state, pasadas);
 }
-BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HojaTallerPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_HojaTallerPdf", "<", 3000, "workshop sheet to PDF");
 // The pages depend on the layout's stretching texts and pictures.
 TALVEX_WORK("BM_HojaTallerPdf", "paginas", "pages of the PDF files written");

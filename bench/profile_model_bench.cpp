@@ -52,11 +52,16 @@ Fixture& fixture()
 void BM_LoadFromDatabase(benchmark::State& state)
 {
     const Fixture& f = fixture();
-    for (auto _ : state)
+    talvex::bench::EachPass puntos, accesorios, utilizaciones;
+    for (auto _ : state) {
         benchmark::DoNotOptimize(DP::LoadFromDatabase());
-    state.counters["puntos"] = DP::DatosPerfilesPuntos->ItemsCount();
-    state.counters["accesorios"] = DP::DatosPerfilesAccesorios->ItemsCount();
-    state.counters["utilizaciones"] = DP::DatosPerfilesUtilizaciones->ItemsCount();
+        puntos.did(DP::DatosPerfilesPuntos->ItemsCount());
+        accesorios.did(DP::DatosPerfilesAccesorios->ItemsCount());
+        utilizaciones.did(DP::DatosPerfilesUtilizaciones->ItemsCount());
+    }
+    puntos.set(state, "puntos");
+    accesorios.set(state, "accesorios");
+    utilizaciones.set(state, "utilizaciones");
     state.counters["puntos_generados"] = f.puntos;
     state.counters["accesorios_generados"] = f.accesorios;
     state.counters["utilizaciones_generadas"] = f.utilizaciones;
@@ -98,6 +103,16 @@ bool nombreGuardado(int n, const QString& nombre)
     return guardado;
 }
 
+// The size of the stored blob of the profiles' basics.
+double blobBasicos()
+{
+    GeneralApollo::TApolloTable2& t = fixture().data->KorvaData;
+    t.Refresh();
+    t.First();
+    db::TField* f = t.FindField(QStringLiteral("PERFI_BASI"));
+    return f && !f->IsNull() ? double(f->AsBytes().size()) : 0;
+}
+
 // The editor saves the profile it has open: one changed name per save.
 void BM_SavePerfil(benchmark::State& state)
 {
@@ -106,17 +121,26 @@ void BM_SavePerfil(benchmark::State& state)
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
     const QString antes = DP::DatosPerfilBasicos->Nombre();
     QString ultimo;
+    // The bytes each save handed to the file: at least the basics' blob,
+    // which holds the name each save changes (the fewest of the saves).
+    talvex::bench::EachPass escritos;
     for (auto _ : state) {
         DP::DatosPerfilBasicos->SetNombre(ultimo = nombreNuevo("Nombre"));
+        const double antesDe = talvex::bench::bytesWritten();
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
+        escritos.did(talvex::bench::bytesWritten() - antesDe);
     }
+    escritos.set(state, "bytes_escritos");
+    state.counters["bytes_basicos"] = blobBasicos();
     state.counters["guardado"] = nombreGuardado(kPerfiles / 2, ultimo);
     restauraNombre(antes);
 }
 BENCHMARK(BM_SavePerfil)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_SavePerfil", "<", 50, "SavePerfil");
 TALVEX_WORK_IS("BM_SavePerfil", "guardado", 1, "the last name saved read back from the stored record");
+TALVEX_WORK_EXPECTED("BM_SavePerfil", "bytes_escritos", ">=", "bytes_basicos",
+                     "bytes each save wrote, at least the basics' blob with the new name (the fewest of the saves)");
 
 // Save while another workstation changed the stored record: every blob is
 // parsed again before the change.
@@ -153,6 +177,7 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
 {
     fixture();
     qint64 bytes = 0;
+    talvex::bench::EachPass escritos;
     for (auto _ : state) {
         DP::DatosPerfilesBasicos->Conjunto().Cambios += 1;
         DP::DatosPerfilesUtilizaciones->Conjunto().Cambios += 1;
@@ -163,8 +188,9 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
         bytes = DP::DatosPerfilesBasicos->SaveToBytes().size() + DP::DatosPerfilesUtilizaciones->SaveToBytes().size() +
                 DP::DatosPerfilesAcabados->SaveToBytes().size() + DP::DatosPerfilesAccesorios->SaveToBytes().size() +
                 DP::DatosPerfilesPerfiles->SaveToBytes().size() + DP::DatosPerfilesPuntos->SaveToBytes().size();
+        escritos.did(double(bytes));
     }
-    state.counters["bytes"] = double(bytes);
+    escritos.set(state, "bytes");
     // The six blobs as the table holds them, read field by field: the model
     // written whole is what the last save stored.
     GeneralApollo::TApolloTable2& t = fixture().data->KorvaData;
@@ -177,19 +203,21 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
 }
 BENCHMARK(BM_SeisBlobsEscritosEnteros)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_EXPECTED("BM_SeisBlobsEscritosEnteros", "bytes", "==", "bytes_guardados",
-                     "bytes of the six blobs, those the table holds");
+                     "bytes of the six blobs, those the table holds (the fewest of the passes)");
 
 void BM_RegistroReleido(benchmark::State& state)
 {
     fixture();
     DP::LoadFromDatabase();
+    talvex::bench::EachPass puntos;
     for (auto _ : state) {
         bool abierta = false, lista = false;
         DP::OpenRecord(abierta, lista);
         DP::LoadFullsetsFromFields();
         DP::CloseRecord(abierta, false);
+        puntos.did(DP::DatosPerfilesPuntos->ItemsCount());
     }
-    state.counters["puntos"] = DP::DatosPerfilesPuntos->ItemsCount();
+    puntos.set(state, "puntos");
     state.counters["puntos_generados"] = fixture().puntos;
 }
 BENCHMARK(BM_RegistroReleido)->Unit(benchmark::kMillisecond);

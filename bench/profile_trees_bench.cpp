@@ -115,11 +115,17 @@ void BM_ArbolPuntosReconstruido(benchmark::State& state)
     fixture();
     DP::LoadPerfil(catalogotest::CodigoPerfil(700));
     TDatos_Perfil_Puntos_Arbol arbol(DP::DatosPerfilPuntos);
-    for (auto _ : state)
+    // The tree each rebuild left, walked through its model outside the
+    // timing, against the profile's points in the whole catalogue's set:
+    // the fewest of the passes.
+    talvex::bench::EachPass puntos;
+    for (auto _ : state) {
         arbol.UpdateChildsAndTree();
-    // The tree as the last rebuild left it, walked through its model, against
-    // the profile's points in the whole catalogue's set.
-    state.counters["puntos"] = hojas(arbol);
+        state.PauseTiming();
+        puntos.did(hojas(arbol));
+        state.ResumeTiming();
+    }
+    puntos.set(state, "puntos");
     const QString codigo = catalogotest::CodigoPerfil(700);
     int delPerfil = 0;
     for (int i = 0; i < DP::DatosPerfilesPuntos->ItemsCount(); ++i)

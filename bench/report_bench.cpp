@@ -12,6 +12,7 @@
 //   BM_ListingToXlsx     a listing of 20,000 rows to XLSX       < 3 s
 //   BM_ListingToText     the same listing to its text           < 0.3 s
 #include "BenchGoals.h"
+#include "LecturaBench.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
@@ -22,6 +23,7 @@
 #include "report/ReportRender.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -213,17 +215,6 @@ int drawnAtLeast(double dpi, int rows)
     return int(area / 16 * 0.9);
 }
 
-// What a tool apart from the code that wrote a file reads in it; empty when
-// it cannot run (the benchmark is then not measured).
-QByteArray readBack(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
 // The distinct captures of a pattern's first group in a text.
 int distinct(const QByteArray& text, const QRegularExpression& pattern)
 {
@@ -238,27 +229,36 @@ void BM_OfferToPdf(benchmark::State& state)
     Offer offer;
     QTemporaryDir dir;
     const QString file = dir.filePath("oferta.pdf");
-    int pages = 0;
+    // Each pass's pages, prepared and in the file it wrote (removed before
+    // it, outside the timing).
+    talvex::bench::EachPass pages, written;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        state.ResumeTiming();
         if (!offer.Report.Prepare() || !ExportPdf(offer.Report.PreparedPages(), file, {}))
             state.SkipWithError("no se ha podido generar");
-        pages = offer.Report.PreparedPages().Count();
+        state.PauseTiming();
+        pages.did(offer.Report.PreparedPages().Count());
+        written.did(talvex::bench::paginasPdf(file));
+        state.ResumeTiming();
     }
-    state.counters["pages"] = pages;
+    pages.set(state, "pages");
+    written.set(state, "pages_written");
     state.counters["kb"] = std::round(QFileInfo(file).size() / 1024.0);
-    // The PDF read back: its pages (pdftotext ends each with a form feed)
-    // and the rows' references in its text.
-    const QByteArray text = readBack("pdftotext", {"-enc", "UTF-8", file, "-"});
-    if (text.isEmpty()) {
-        talvex::bench::skip(state, "pdftotext no lee el PDF (poppler-utils)");
+    // The last PDF read back: its pages (pdftotext ends each with a form
+    // feed) and the rows' references in its text.
+    bool read = false;
+    const QString text = talvex::bench::textoPdf(state, file, read);
+    if (!read)
         return;
-    }
-    state.counters["pdf_pages"] = double(text.count('\f'));
-    state.counters["pdf_rows"] = distinct(text, QRegularExpression("SALON (\\d+)"));
+    state.counters["pdf_pages"] = double(text.count(u'\f'));
+    state.counters["pdf_rows"] = distinct(text.toUtf8(), QRegularExpression("SALON (\\d+)"));
 }
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_OfferToPdf", "<", 1000, "100 offer rows to PDF");
-TALVEX_WORK_IS("BM_OfferToPdf", "pages", kOfferPages, "pages prepared and written");
+TALVEX_WORK_IS("BM_OfferToPdf", "pages", kOfferPages, "pages prepared, the fewest of the passes");
+TALVEX_WORK_IS("BM_OfferToPdf", "pages_written", kOfferPages, "pages in the file each pass wrote, the fewest");
 TALVEX_WORK_IS("BM_OfferToPdf", "pdf_pages", kOfferPages, "pages of the PDF read back");
 TALVEX_WORK_IS("BM_OfferToPdf", "pdf_rows", 100, "rows in the PDF's text, the 100 of the data");
 // The size of a compressed file has no figure its input implies.
@@ -267,31 +267,35 @@ TALVEX_WORK_VARIES("BM_OfferToPdf", "kb", "KB of the PDF file");
 void BM_FirstPreviewPage(benchmark::State& state)
 {
     Offer offer;
-    QImage image;
+    talvex::bench::EachPass pixels;
     for (auto _ : state) {
         offer.Report.Prepare();
         // A 1366-pixel-wide preview fits the A4 page at about 1.6.
         TRenderer renderer;
-        image = renderer.RenderImage(offer.Report.PreparedPages().Page(0), 96 * 1.6);
+        const QImage image = renderer.RenderImage(offer.Report.PreparedPages().Page(0), 96 * 1.6);
         benchmark::DoNotOptimize(image.bits());
+        state.PauseTiming();
+        pixels.did(drawn(image));
+        state.ResumeTiming();
     }
-    state.counters["pixels"] = drawn(image);
+    pixels.set(state, "pixels");
     state.counters["pixels_least"] = drawnAtLeast(96 * 1.6, 4);
 }
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_FirstPreviewPage", "<", 300, "first preview page");
 TALVEX_WORK_EXPECTED("BM_FirstPreviewPage", "pixels", ">=", "pixels_least",
-                     "pixels drawn on the page (one in 16), at least the logo, shading and glass of its four rows");
+                     "pixels drawn on the page (one in 16), at least the logo, shading and glass of its four rows, "
+                     "the fewest of the passes");
 
 void BM_PrepareRows(benchmark::State& state)
 {
     Listing listing(int(state.range(0)));
-    int pages = 0;
+    talvex::bench::EachPass pages;
     for (auto _ : state) {
         listing.Report.Prepare();
-        pages = listing.Report.PreparedPages().Count();
+        pages.did(listing.Report.PreparedPages().Count());
     }
-    state.counters["pages"] = pages;
+    pages.set(state, "pages");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PrepareRows)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -303,30 +307,34 @@ void BM_PageAt100Dpi(benchmark::State& state)
     Offer offer;
     offer.Report.Prepare();
     const TPreparedPage& page = offer.Report.PreparedPages().Page(1);
-    QImage image;
+    talvex::bench::EachPass pixels;
     for (auto _ : state) {
         TRenderer renderer;
-        image = renderer.RenderImage(page, 100);
+        const QImage image = renderer.RenderImage(page, 100);
         benchmark::DoNotOptimize(image.bits());
+        state.PauseTiming();
+        pixels.did(drawn(image));
+        state.ResumeTiming();
     }
-    state.counters["pixels"] = drawn(image);
+    pixels.set(state, "pixels");
     state.counters["pixels_least"] = drawnAtLeast(100, 4);
 }
 BENCHMARK(BM_PageAt100Dpi)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_PageAt100Dpi", "<", 20, "offer page at 100 dpi");
 TALVEX_WORK_EXPECTED("BM_PageAt100Dpi", "pixels", ">=", "pixels_least",
-                     "pixels drawn on the page (one in 16), at least the logo, shading and glass of its four rows");
+                     "pixels drawn on the page (one in 16), at least the logo, shading and glass of its four rows, "
+                     "the fewest of the passes");
 
 void BM_MarkupUnclosed(benchmark::State& state)
 {
     const QString texto(qsizetype(state.range(0)), u'<');
-    qsizetype chars = 0;
+    talvex::bench::EachPass chars;
     for (auto _ : state) {
         TMarkupText m = ParseMarkup(texto);
         benchmark::DoNotOptimize(m.Text.data());
-        chars = m.Text.size();
+        chars.did(double(m.Text.size()));
     }
-    state.counters["chars"] = double(chars);
+    chars.set(state, "chars");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MarkupUnclosed)->Arg(160000)->Unit(benchmark::kMillisecond);
@@ -338,11 +346,25 @@ void BM_OfferToPng(benchmark::State& state)
     offer.Report.Prepare();
     QTemporaryDir dir;
     QStringList written;
+    // The pictures each pass left in the folder (emptied before it, outside
+    // the timing), whatever the export says it wrote.
+    talvex::bench::EachPass pictures;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
         written.clear();
+        state.ResumeTiming();
         if (!ExportImages(offer.Report.PreparedPages(), dir.filePath("oferta.png"), {}, &written, nullptr))
             state.SkipWithError("no se ha podido generar");
+        state.PauseTiming();
+        int left = 0;
+        for (const QString& f : QDir(dir.path()).entryList({"*.png"}, QDir::Files))
+            left += QFileInfo(dir.filePath(f)).size() > 0;
+        pictures.did(left);
+        state.ResumeTiming();
     }
+    pictures.set(state, "pictures_left");
     state.counters["pages"] = written.size();
     qint64 bytes = 0;
     for (const QString& f : written)
@@ -357,8 +379,10 @@ void BM_OfferToPng(benchmark::State& state)
     }
     state.counters["a4_pictures"] = a4;
 }
-BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond);
+// The pages are drawn on other threads: the cpu counts all of them.
+BENCHMARK(BM_OfferToPng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_OfferToPng", "<", 3000, "25 pages to PNG at 300 dpi");
+TALVEX_WORK_IS("BM_OfferToPng", "pictures_left", kOfferPages, "pictures in the folder after each pass, the fewest");
 TALVEX_WORK_IS("BM_OfferToPng", "pages", kOfferPages, "pictures written, one a page");
 TALVEX_WORK_IS("BM_OfferToPng", "a4_pictures", kOfferPages, "pictures of an A4 page at 300 dpi, one a page");
 
@@ -367,29 +391,41 @@ void BM_ListingToXlsx(benchmark::State& state)
     Listing listing(20000);
     listing.Report.Prepare();
     QTemporaryDir dir;
-    for (auto _ : state) {
-        QFile::remove(dir.filePath("listado.xlsx"));
-        if (!ExportXlsx(listing.Report.PreparedPages(), dir.filePath("listado.xlsx"), {}, nullptr))
-            state.SkipWithError("no se ha podido generar");
-    }
-    state.counters["pages"] = listing.Report.PreparedPages().Count();
-    state.counters["kb"] = std::round(QFileInfo(dir.filePath("listado.xlsx")).size() / 1024.0);
-    // The sheet read back, its cells and the texts they share (when the
-    // file has a table of them).
     const QString xlsx = dir.filePath("listado.xlsx");
-    QByteArray sheet = readBack("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
-    if (!sheet.isEmpty())
-        sheet += readBack("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+    // The file each pass wrote (removed before it, outside the timing).
+    talvex::bench::EachPass files;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(xlsx);
+        state.ResumeTiming();
+        if (!ExportXlsx(listing.Report.PreparedPages(), xlsx, {}, nullptr))
+            state.SkipWithError("no se ha podido generar");
+        state.PauseTiming();
+        files.did(QFileInfo(xlsx).size() > 0);
+        state.ResumeTiming();
+    }
+    files.set(state, "files");
+    state.counters["pages"] = listing.Report.PreparedPages().Count();
+    state.counters["kb"] = std::round(QFileInfo(xlsx).size() / 1024.0);
+    // The last sheet read back, its cells and the texts they share (when the
+    // file has a table of them). An empty or broken file fails the benchmark.
+    QString error;
+    bool noTool = false;
+    QByteArray sheet = talvex::bench::salidaDe("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"}, error, &noTool);
     if (sheet.isEmpty()) {
-        talvex::bench::skip(state, "unzip no lee la hoja");
+        talvex::bench::lecturaFallida(state, xlsx, error.isEmpty() ? QStringLiteral("hoja vacía") : error, noTool);
         return;
     }
+    // The shared texts are optional: a sheet may hold its texts inline.
+    QString sinTextos;
+    sheet += talvex::bench::salidaDe("unzip", {"-p", xlsx, "xl/sharedStrings.xml"}, sinTextos);
     state.counters["rows"] = distinct(sheet, QRegularExpression("(ACC\\d{6})"));
 }
 BENCHMARK(BM_ListingToXlsx)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToXlsx", "<", 3000, "20,000 rows to XLSX");
 TALVEX_WORK_IS("BM_ListingToXlsx", "pages", listingPages(20000), "pages exported, the layout's for 20,000 rows");
 TALVEX_WORK_IS("BM_ListingToXlsx", "rows", 20000, "codes in the sheet read back, the 20,000 of the data");
+TALVEX_WORK_IS("BM_ListingToXlsx", "files", 1, "files each pass wrote, the fewest");
 // The size of a compressed file has no figure its input implies.
 TALVEX_WORK_VARIES("BM_ListingToXlsx", "kb", "KB of the XLSX file written");
 
@@ -397,13 +433,13 @@ void BM_ListingToText(benchmark::State& state)
 {
     Listing listing(20000);
     listing.Report.Prepare();
-    qsizetype chars = 0, rows = 0;
+    talvex::bench::EachPass chars, rows;
     for (auto _ : state) {
         QString text = PagesAsText(listing.Report.PreparedPages());
         benchmark::DoNotOptimize(text.data());
-        chars = text.size();
         state.PauseTiming();
-        rows = text.count(QStringLiteral("Accesorio de prueba número"));
+        chars.did(double(text.size()));
+        rows.did(double(text.count(QStringLiteral("Accesorio de prueba número"))));
         state.ResumeTiming();
     }
     // The fewest characters: the codes and names of the rows, as the data
@@ -412,9 +448,9 @@ void BM_ListingToText(benchmark::State& state)
     for (listing.Filas.First(); !listing.Filas.Eof(); listing.Filas.Next())
         least += listing.Filas.FieldByName("CODIGO")->AsString().size()
                  + listing.Filas.FieldByName("NOMBRE")->AsString().size();
-    state.counters["chars"] = double(chars);
+    chars.set(state, "chars");
     state.counters["chars_least"] = double(least);
-    state.counters["rows"] = double(rows);
+    rows.set(state, "rows");
 }
 BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToText", "<", 300, "20,000 rows to text");

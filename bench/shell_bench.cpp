@@ -124,6 +124,9 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
     General::Folder_SetExe(carpeta);
     TData data(carpeta);
     Ui ui;
+    // The journals each start-up opened (their tables closed again after
+    // it), the fewest of the passes.
+    talvex::bench::EachPass documentosCada, lineasCada;
     for (auto _ : state) {
         bool ok = Global::Inicio(data, ui, {}, QStringLiteral("talvex"));
         TMainForm ventana(data);
@@ -138,11 +141,13 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
             documentos += t->RecordCount();
         for (auto* t : {&data.Presupu1, &data.Pedidos1, &data.Albaran1, &data.Factura1})
             lineas += t->RecordCount();
-        state.counters["documentos"] = documentos;
-        state.counters["lineas"] = lineas;
+        documentosCada.did(documentos);
+        lineasCada.did(lineas);
         Global::CerrarTablas(data);
         state.ResumeTiming();
     }
+    documentosCada.set(state, "documentos");
+    lineasCada.set(state, "lineas");
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -336,9 +341,14 @@ void BM_ProcesoHastaVentanaPrincipal(benchmark::State& state)
         rtf.open(QIODevice::WriteOnly);
         rtf.write("{\\rtf1\\ansi Cambios de la versi\\'f3n.\\par}");
     }
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        talvex::bench::skip(state, "Xvfb no está instalado (scripts/packages.txt)");
+        return;
+    }
+    // An X server installed that does not start or answer fails the run.
     const ServidorX& x = ServidorX::Uno();
     if (x.Display().isEmpty()) {
-        talvex::bench::skip(state, x.Causa().toStdString());
+        state.SkipWithError(x.Causa().toUtf8().constData());
         return;
     }
     const QString talvex = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("talvex"));

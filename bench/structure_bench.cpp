@@ -2,6 +2,7 @@
 // the design control runs them on every mouse action (goal: under 0.5 ms).
 #include "BenchGoals.h"
 #include "structure/Estructura.h"
+#include "structure/Estructura_Elementos.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,18 +81,43 @@ int rellenosEnSuModulo(const TEstructura& est)
 // to 4,400 at mid height, all over the drawing.
 constexpr int kGolpes = (4400 - 100) / 97 + 1;
 
+// The drawn places of every element wiped, as before any layout: a pass
+// that did not lay the structure out again leaves them so.
+void borraDibujo(TEstructura& est)
+{
+    for (int e = 0; e < est.Elementos().Count(); ++e)
+        if (est.Elementos().EnUso(e)) {
+            TEstructuraElemento* el = est.Elementos().Items(e);
+            el->DibX1 = el->DibY1 = el->DibX2 = el->DibY2 = 0;
+            el->DibSeps.assign(el->DibSeps.size(), 0);
+        }
+}
+
 void BM_CalcularDibujoYGolpe(benchmark::State& state)
 {
     TEstructura est;
     construye(est);
     double x = 100;
+    // Each pass lays out a structure whose drawing was wiped before it
+    // (outside the timing): the fills it placed and whether its hit found
+    // an element, the fewest of the passes.
+    talvex::bench::EachPass colocados, encontrados;
     for (auto _ : state) {
+        state.PauseTiming();
+        borraDibujo(est);
+        state.ResumeTiming();
         est.CalcularDibujo();
         int e, z, s;
         est.ElementoFromWorld(x, 700, e, z, s);
         benchmark::DoNotOptimize(e);
         x = x > 4400 ? 100 : x + 97;
+        state.PauseTiming();
+        colocados.did(rellenosEnSuModulo(est));
+        encontrados.did(e >= 0);
+        state.ResumeTiming();
     }
+    colocados.set(state, "rellenos_cada_pasada");
+    encontrados.set(state, "golpe_cada_pasada");
     // The layout as the timed part left it, and the sweep once over it.
     int golpes = 0;
     for (int k = 0; k < kGolpes; ++k) {
@@ -110,6 +136,9 @@ TALVEX_GOAL_US("BM_CalcularDibujoYGolpe", "<", 500, "layout pass and hit test");
 TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "elementos", 1 + 2 + 6 * 8, "elements laid out, those built");
 TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "rellenos", 6 * 2, "fills drawn inside their module, two a module");
 TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "golpes", kGolpes, "hit tests over the drawing that found an element");
+TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "rellenos_cada_pasada", 6 * 2,
+               "fills each pass laid out inside their module, the fewest of the passes");
+TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "golpe_cada_pasada", 1, "each pass's hit test found an element");
 
 // A whole-structure copy, as an undo snapshot takes it.
 void BM_CopiaEstructura(benchmark::State& state)

@@ -167,11 +167,18 @@ void construye(benchmark::State& state, int modulos, bool aperturas)
     TEstructura est;
     construye(est, modulos, aperturas);
     TGraphicObjectsDisplay d;
+    // Each pass builds into a list emptied before it (outside the timing):
+    // the objects it left, the fewest of the passes.
+    talvex::bench::EachPass objetos;
     for (auto _ : state) {
+        state.PauseTiming();
+        d.Init();
+        state.ResumeTiming();
         TEstructuraADisplay(&est, d, demgConModificar, demcPerfiles1, 0);
         benchmark::DoNotOptimize(d.ObjCount());
+        objetos.did(d.ObjCount());
     }
-    state.counters["objetos"] = d.ObjCount();
+    objetos.set(state, "objetos");
     regiones(state, est, d);
 }
 
@@ -202,19 +209,28 @@ void BM_Dibuja200(benchmark::State& state)
     TGraphicObjectsDisplay d;
     TEstructuraADisplay(&est, d, demgConModificar, demcPerfiles1, 0);
     QImage img(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    // Each pass draws over a picture wiped to one colour (outside the
+    // timing): the pixels it drew, the fewest of the passes.
+    talvex::bench::EachPass pixeles;
     for (auto _ : state) {
+        state.PauseTiming();
+        img.fill(Qt::magenta);
+        state.ResumeTiming();
         d.DisplayToBitmap(img);
         benchmark::DoNotOptimize(img.constBits());
+        state.PauseTiming();
+        pixeles.did(dibujados(img));
+        state.ResumeTiming();
     }
     state.counters["objetos"] = d.ObjCount();
-    state.counters["pixeles"] = dibujados(img);
+    pixeles.set(state, "pixeles");
     state.counters["pixeles_rellenos"] = enRellenos(img, rellenos(est, d));
 }
 BENCHMARK(BM_Dibuja200)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_Dibuja200", "<", 6, "rendered at 1280 x 800");
 TALVEX_WORK("BM_Dibuja200", "objetos", "objects of the list");
 TALVEX_WORK_EXPECTED("BM_Dibuja200", "pixeles", ">=", "pixeles_rellenos",
-                     "pixels drawn, at least those inside the fills");
+                     "pixels drawn, at least those inside the fills (the fewest of the passes)");
 
 // One hit test on a contents view of about 2,000 objects (16 modules),
 // moving over the drawing.
@@ -267,13 +283,24 @@ void BM_CuatroModulosConCotas(benchmark::State& state)
     construye(est, 4, true, true);
     TGraphicObjectsDisplay d;
     QImage img(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    // Each pass builds into an emptied list and draws over a wiped picture
+    // (outside the timing): its objects and pixels, the fewest of the passes.
+    talvex::bench::EachPass objetos, pixeles;
     for (auto _ : state) {
+        state.PauseTiming();
+        d.Init();
+        img.fill(Qt::magenta);
+        state.ResumeTiming();
         TEstructuraADisplay(&est, d, demgDisVerCotas, demcPerfiles1, deqc_Muchas);
         d.DisplayToBitmap(img);
         benchmark::DoNotOptimize(img.constBits());
+        state.PauseTiming();
+        objetos.did(d.ObjCount());
+        pixeles.did(dibujados(img));
+        state.ResumeTiming();
     }
-    state.counters["objetos"] = d.ObjCount();
-    state.counters["pixeles"] = dibujados(img);
+    objetos.set(state, "objetos");
+    pixeles.set(state, "pixeles");
     state.counters["pixeles_rellenos"] = enRellenos(img, rellenos(est, d));
     // The module widths written as dimension texts: four of 750.
     int cotas = 0;
@@ -286,7 +313,7 @@ BENCHMARK(BM_CuatroModulosConCotas)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_CuatroModulosConCotas", "<", 5, "four modules with dimensions");
 TALVEX_WORK("BM_CuatroModulosConCotas", "objetos", "objects of the list");
 TALVEX_WORK_EXPECTED("BM_CuatroModulosConCotas", "pixeles", ">=", "pixeles_rellenos",
-                     "pixels drawn, at least those inside the fills");
+                     "pixels drawn, at least those inside the fills (the fewest of the passes)");
 TALVEX_WORK_AT_LEAST("BM_CuatroModulosConCotas", "cotas_modulo", 4, "dimensions of 750, one a module at least");
 
 // The 400 x 300 preview of the four-module structure, as the data upgrade
@@ -296,11 +323,13 @@ void BM_EstructuraToField400x300(benchmark::State& state)
     TEstructura est;
     construye(est, 4, true, true);
     QByteArray bmp;
+    talvex::bench::EachPass bytes;
     for (auto _ : state) {
         bmp = Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300);
         benchmark::DoNotOptimize(bmp.constData());
+        bytes.did(double(bmp.size()));
     }
-    state.counters["bytes"] = double(bmp.size());
+    bytes.set(state, "bytes");
     // Read back as a picture: its size, and the black pixels in each quarter
     // of its width (four modules side by side, each with lines).
     const QImage img = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);

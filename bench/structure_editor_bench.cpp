@@ -113,12 +113,23 @@ void BM_SoltarSeparador(benchmark::State& state)
     const int id = EZSToRegionId(E, 0, vertical ? kLadoSeparadorV : kLadoSeparadorH);
     int i = 0;
     double ultimo = pos;
+    // Each release's layout and drawing, checked outside the timing: the
+    // separator where it was dropped, and the drawing that of the structure
+    // as released (the fewest of the passes).
+    talvex::bench::EachPass enSitio, dibujadas;
     for (auto _ : state) {
         // Back and forth by 10 mm, so that every release changes the layout.
         ultimo = pos + ((i++ & 1) ? 10 : -10);
         c.DoSizerSizedF(id, float(ultimo));
         c.Pinta();
+        state.PauseTiming();
+        const TEstructuraElemento* el = e.Elementos().EnUso(E);
+        enSitio.did(el && !el->DibSeps.empty() && std::abs(el->DibSeps[0] - ultimo) < 0.5);
+        dibujadas.did(c.Display().ObjCount() == objetosAhora(c));
+        state.ResumeTiming();
     }
+    enSitio.set(state, "en_su_sitio_cada_pasada");
+    dibujadas.set(state, "dibujo_cada_pasada");
     // Where the last release left the separator, laid out, against where it
     // was dropped; every release reported as a change.
     const TEstructuraElemento* el = e.Elementos().EnUso(E);
@@ -134,6 +145,9 @@ TALVEX_WORK_EXPECTED("BM_SoltarSeparador", "objetos", "==", "objetos_estructura"
                      "objects of the drawing, those of the structure as released");
 TALVEX_WORK_IS("BM_SoltarSeparador", "en_su_sitio", 1, "the separator laid out where the last release dropped it");
 TALVEX_WORK_IS("BM_SoltarSeparador", "sin_aviso", 0, "releases the control did not report as a change");
+TALVEX_WORK_IS("BM_SoltarSeparador", "en_su_sitio_cada_pasada", 1, "every release laid the separator out where it was dropped");
+TALVEX_WORK_IS("BM_SoltarSeparador", "dibujo_cada_pasada", 1,
+               "every release's drawing of the structure as released (its objects)");
 
 // The grip following the mouse during a drag: one move and the repaint it
 // asks for (the display list is not rebuilt until the release).
@@ -166,13 +180,20 @@ void BM_ArrastreSeparador(benchmark::State& state)
     int i = 0;
     const int antes = c.Pintadas;
     QPoint ultimo = agarre;
+    // The grip drawn where the mouse was (to a pixel), each move.
+    talvex::bench::EachPass siguio;
     for (auto _ : state) {
         ultimo = agarre + QPoint(0, (i++ % 40) - 20);
         const QPointF p = ultimo;
         QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&c, &ev);
         c.Pinta();
+        state.PauseTiming();
+        const QPoint a = c.PixelDeMundo(e.Elementos().Items(E)->DibX1 + 100, c.Display().SizerPosF);
+        siguio.did(std::abs((vertical ? a.x() - ultimo.x() : a.y() - ultimo.y())) <= 1);
+        state.ResumeTiming();
     }
+    siguio.set(state, "sigue_cada_pasada");
     state.counters["sin_pintar"] = i - (c.Pintadas - antes);
     state.counters["agarrado"] = c.Display().SizerSel >= 0;
     // The grip drawn where the mouse last was (to a pixel): the drag followed.
@@ -184,6 +205,7 @@ TALVEX_GOAL_MS("BM_ArrastreSeparador", "<", 16.7, "a drag move repainted");
 TALVEX_WORK_IS("BM_ArrastreSeparador", "sin_pintar", 0, "moves not repainted");
 TALVEX_WORK_IS("BM_ArrastreSeparador", "agarrado", 1, "the separator still held at the end");
 TALVEX_WORK_IS("BM_ArrastreSeparador", "sigue", 1, "the grip where the mouse last was");
+TALVEX_WORK_IS("BM_ArrastreSeparador", "sigue_cada_pasada", 1, "the grip where the mouse was, every move");
 
 // A structure to insert into: four modules, each a frame holding an opening.
 void cuatroHuecos(TEstructura& e, std::vector<int>& huecos)
@@ -262,17 +284,24 @@ void BM_ClicInsertar_Dibujo(benchmark::State& state)
     c.setModoGrafico(demgDisInsSeparadorV);
     c.DisplayAll();
     c.Pinta();
+    // Each pass rebuilds a drawing emptied before it (outside the timing):
+    // the objects it left, the fewest of the passes.
+    talvex::bench::EachPass objetos;
     for (auto _ : state) {
+        state.PauseTiming();
+        c.Display().Init();
+        state.ResumeTiming();
         c.DisplayChange();
         c.Pinta();
+        objetos.did(c.Display().ObjCount());
     }
-    state.counters["objetos"] = c.Display().ObjCount();
+    objetos.set(state, "objetos");
     state.counters["objetos_estructura"] = objetosAhora(c);
 }
 BENCHMARK(BM_ClicInsertar_Dibujo)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ClicInsertar_Dibujo", "<", 16, "insert click, drawing (with the model)");
 TALVEX_WORK_EXPECTED("BM_ClicInsertar_Dibujo", "objetos", "==", "objetos_estructura",
-                     "objects of the drawing, those of the structure");
+                     "objects of the drawing, those of the structure (the fewest of the passes)");
 
 // The whole insert click as the control takes it (the goal names the model
 // and the drawing together): the click on the second opening inserts a

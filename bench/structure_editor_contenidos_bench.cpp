@@ -88,9 +88,23 @@ void BM_AbrirEditor(benchmark::State& state)
     const char* const nombres[] = {"vidrio/panel", "cajón", "accesorio", "cargar"};
     state.SetLabel(nombres[cual]);
     const int vidrio = primero(e, deetVidrio), cajon = primero(e, deetModulosCajon), hoja = primero(e, deetHojaAbisagrada);
-    c.cancela->Forma.clear();
-    c.cancela->Codigo.clear();
+    // The editor asked for, showing the code the structure holds for the
+    // element (the fill's, the box's); a new accessory and the loading
+    // dialog start with an empty code. Each pass starts with nothing shown:
+    // the fewest of the passes.
+    const char* const formas[] = {"ContenidoPan", "ContenidoCaj", "ContenidoAcc", "Cargar"};
+    const QString forma = QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_%1_Form").arg(QLatin1String(formas[cual]));
+    QString codigo;
+    if (cual == 0)
+        if (const TEstructuraPanel* p = e.Paneles().Items(e.Paneles().IndexOf(vidrio)))
+            codigo = p->Codigo.trimmed();
+    if (cual == 1)
+        if (const TEstructuraCajon* q = e.Cajones().Items(e.Cajones().IndexOf(cajon)))
+            codigo = q->Codigo.trimmed();
+    talvex::bench::EachPass formaCada, codigoCada;
     for (auto _ : state) {
+        c.cancela->Forma.clear();
+        c.cancela->Codigo = QStringLiteral("(nada mostrado)");
         switch (cual) {
         case 0:
             DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan::Abrir(General::rem_Edit, &e, vidrio);
@@ -105,25 +119,15 @@ void BM_AbrirEditor(benchmark::State& state)
             DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(&e);
             break;
         }
+        formaCada.did(c.cancela->Forma == forma);
+        codigoCada.did(c.cancela->Codigo == codigo && (cual >= 2 || !codigo.isEmpty()));
     }
-    // The editor asked for, showing the code the structure holds for the
-    // element (the fill's, the box's); a new accessory and the loading
-    // dialog start with an empty code.
-    const char* const formas[] = {"ContenidoPan", "ContenidoCaj", "ContenidoAcc", "Cargar"};
-    const QString forma = QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_%1_Form").arg(QLatin1String(formas[cual]));
-    QString codigo;
-    if (cual == 0)
-        if (const TEstructuraPanel* p = e.Paneles().Items(e.Paneles().IndexOf(vidrio)))
-            codigo = p->Codigo.trimmed();
-    if (cual == 1)
-        if (const TEstructuraCajon* q = e.Cajones().Items(e.Cajones().IndexOf(cajon)))
-            codigo = q->Codigo.trimmed();
-    state.counters["forma"] = c.cancela->Forma == forma;
-    state.counters["codigo"] = c.cancela->Codigo == codigo && (cual >= 2 || !codigo.isEmpty());
+    formaCada.set(state, "forma");
+    codigoCada.set(state, "codigo");
 }
 BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_AbrirEditor", "<", 50, "an editor opened");
-TALVEX_WORK_IS("BM_AbrirEditor", "forma", 1, "the editor asked for shown last");
+TALVEX_WORK_IS("BM_AbrirEditor", "forma", 1, "the editor asked for shown, every pass");
 TALVEX_WORK_IS("BM_AbrirEditor", "codigo", 1, "the code it showed, the element's in the structure");
 
 // 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights.
@@ -175,11 +179,21 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
     Pan::TParametros p = Pan::ParametrosDe(e, v);
     p.Cuales = 2;
     bool mate = false;
+    // The fills each pass gave its code (another than the pass before's):
+    // the fewest of the passes.
+    talvex::bench::EachPass tomadosCada;
     for (auto _ : state) {
         const Pan::TParametros old = Pan::ParametrosDe(e, v);
         p.Codigo = (mate = !mate) ? Demo::kVidrioMate : Demo::kVidrioCamara;
         Pan::Aplica(e, v, old, p);
+        state.PauseTiming();
+        int n = 0;
+        for (const TEstructuraPanel& q : e.Paneles().Lista())
+            n += e.Elementos().EnUso(q.E) && q.Codigo.trimmed() == QString(p.Codigo).trimmed();
+        tomadosCada.did(n);
+        state.ResumeTiming();
     }
+    tomadosCada.set(state, "tomados_cada_pasada");
     // "Todos": every fill holds the code the last run applied.
     int tomados = 0;
     for (const TEstructuraPanel& q : e.Paneles().Lista())
@@ -195,6 +209,7 @@ TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "rellenos", 10 * 5, "glass fills of 
 // 10 at the bottom and 5 on each side.
 TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "junquillos", 2 * 10 + 2 * 5, "beads calculated, on the lights' sides against the frame");
 TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "tomados", 10 * 5, "fills holding the code the last run applied");
+TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "tomados_cada_pasada", 10 * 5, "fills given each pass's code, the fewest");
 
 } // namespace
 

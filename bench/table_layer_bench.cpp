@@ -224,8 +224,9 @@ void BM_Convierte(benchmark::State& state)
     auto& f = fixture();
     QStringList wider = kDefs;
     wider[2] = "DESCRIP   ; C; 60";
-    int records = 0, keys = 0, inOrder = 0;
-    double cents = 0;
+    // What each conversion left, read outside the timing: the least of the
+    // passes.
+    talvex::bench::EachPass records, keys, inOrder, cents;
     for (auto _ : state) {
         state.PauseTiming();
         f.table.CierraSiempre();
@@ -237,23 +238,26 @@ void BM_Convierte(benchmark::State& state)
         t.SetTableName(f.file);
         t.SetReadOnly(true);
         t.Open();
-        records = t.FieldByName("DESCRIP")->Size() == 60 ? t.RecordCount() : 0;
+        records.did(t.FieldByName("DESCRIP")->Size() == 60 ? t.RecordCount() : 0);
         // The records by number, their amounts; then tag NUM walked.
-        cents = 0;
+        double c = 0;
         for (int r = 1; r <= t.RecCount(); ++r) {
             t.Go(r);
-            cents += std::round(t.FieldByName("IMPORTE")->AsFloat() * 100);
+            c += std::round(t.FieldByName("IMPORTE")->AsFloat() * 100);
         }
+        cents.did(c);
         t.SetIndexName("NUM");
-        keys = inOrder = 0;
+        int k = 0, ordenadas = 0;
         QString before;
         for (t.First(); !t.Eof(); t.Next()) {
             const QString key = t.FieldByName("NUMERO")->AsString() +
                                 QStringLiteral("%1").arg(t.FieldByName("LINEA")->AsInteger(), 4);
-            ++keys;
-            inOrder += keys == 1 || before < key;
+            ++k;
+            ordenadas += k == 1 || before < key;
             before = key;
         }
+        keys.did(k);
+        inOrder.did(ordenadas);
         t.Close();
         state.ResumeTiming();
     }
@@ -264,10 +268,10 @@ void BM_Convierte(benchmark::State& state)
     for (int d = 0; d < kDocs; ++d)
         for (int l = 1; l <= kLines; ++l)
             expected += std::round(importe(d, l) * 100);
-    state.counters["records"] = records;
-    state.counters["keys"] = keys;
-    state.counters["keys_in_order"] = inOrder;
-    state.counters["importe_cents"] = cents;
+    records.set(state, "records");
+    keys.set(state, "keys");
+    inOrder.set(state, "keys_in_order");
+    cents.set(state, "importe_cents");
     state.counters["importe_cents_expected"] = expected;
     state.SetItemsProcessed(state.iterations() * kDocs * kLines);
 }
@@ -288,7 +292,7 @@ void BM_CienLineasEnAmbito(benchmark::State& state)
     SharedFixture f;
     const bool scoped = state.range(0) != 0;
     int64_t lines = 0;
-    int servidas = 0;
+    talvex::bench::EachPass servidas;
     for (auto _ : state) {
         const QString num = numero(kDocs);
         std::unique_ptr<GeneralTable::TUndoScope> scope;
@@ -315,24 +319,25 @@ void BM_CienLineasEnAmbito(benchmark::State& state)
         state.PauseTiming();
         // The lines as they stand, read by record number: those of the
         // document changed as the loop changes them.
-        servidas = 0;
+        int n = 0;
         for (int r = 1; r <= f.table.RecCount(); ++r) {
             f.table.Go(r);
             const int l = f.table.FieldByName("LINEA")->AsInteger();
-            servidas += !f.table.Deleted() && f.table.FieldByName("NUMERO")->AsString().trimmed() == num &&
-                        f.table.FieldByName("IMPORTE")->AsFloat() == l * 2.5 &&
-                        f.table.FieldByName("DESCRIP")->AsString().trimmed() == QStringLiteral("Servida Línea %1").arg(l);
+            n += !f.table.Deleted() && f.table.FieldByName("NUMERO")->AsString().trimmed() == num &&
+                 f.table.FieldByName("IMPORTE")->AsFloat() == l * 2.5 &&
+                 f.table.FieldByName("DESCRIP")->AsString().trimmed() == QStringLiteral("Servida Línea %1").arg(l);
         }
+        servidas.did(n);
         GeneralApollo::Apollo_BorraClave(&f.table, "NUM", num);
         state.ResumeTiming();
     }
     state.counters["lines"] = double(lines) / double(state.iterations());
-    state.counters["servidas"] = servidas;
+    servidas.set(state, "servidas");
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_CienLineasEnAmbito)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_IS("BM_CienLineasEnAmbito", "lines", 100, "lines written, then changed (100 a document)");
-TALVEX_WORK_IS("BM_CienLineasEnAmbito", "servidas", 100, "lines of the last run read back as changed");
+TALVEX_WORK_IS("BM_CienLineasEnAmbito", "servidas", 100, "lines read back as changed, the fewest of the runs");
 
 // What every writable open adds: the look for journals left in the table's
 // folder (here 120 other files, none of them a journal).
@@ -361,13 +366,13 @@ void BM_AbreCierra(benchmark::State& state)
     static SharedFixture f;
     db::TApolloTable t{QStringLiteral("Otra")};
     t.SetTableName(f.file);
-    int records = 0;
+    talvex::bench::EachPass records;
     for (auto _ : state) {
         t.Open();
-        records = t.Active() ? t.RecordCount() : 0;
+        records.did(t.Active() ? t.RecordCount() : 0);
         t.Close();
     }
-    state.counters["records"] = records;
+    records.set(state, "records");
 }
 BENCHMARK(BM_AbreCierra)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK_IS("BM_AbreCierra", "records", kDocs, "records of the table opened, one a document written");

@@ -53,32 +53,39 @@ Fixture& fixture()
 }
 
 // The glasses of codes `desde` to `desde` + `n` - 1 given a base cost of
-// their own (no earlier run gave it): the glasses changed, and those that
-// hold the cost on disk afterwards, which must be the same.
+// their own, another each pass (no earlier pass gave it): the glasses each
+// pass changed, and those that held its cost on disk after it, which must
+// be the same and no other (the fewest of the passes).
 void cambia(benchmark::State& state, const QString& filtro, int desde, int n)
 {
     Fixture& f = fixture();
     static int ejecucion = 0;
-    const double coste = 100 + ejecucion++;
     TDatos_VidrioVid_Changes c;
     c.FiltroVidrios().SetTexto(filtro);
     c.SetCoste_M2_Change(true);
-    c.SetCoste_M2(coste);
-    qsizetype cambiados = 0;
-    for (auto _ : state)
-        cambiados = c.DoIt().Modificados.size();
-    int pedidos = 0, otros = 0;
-    const QHash<QString, talvex::bench::TVidrioLeido> leidos = talvex::bench::VidriosLeidos(f.dir.path());
-    for (auto it = leidos.cbegin(); it != leidos.cend(); ++it) {
-        const int i = it.key().mid(1).toInt();
-        const bool pedido = i >= desde && i < desde + n;
-        pedidos += pedido && it->Coste_M2 == coste;
-        otros += !pedido && it->Coste_M2 == coste;
+    talvex::bench::EachPass cambiados, enDisco;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double coste = 100 + ejecucion++;
+        c.SetCoste_M2(coste);
+        state.ResumeTiming();
+        cambiados.did(double(c.DoIt().Modificados.size()));
+        state.PauseTiming();
+        int pedidos = 0, otros = 0;
+        const QHash<QString, talvex::bench::TVidrioLeido> leidos = talvex::bench::VidriosLeidos(f.dir.path());
+        for (auto it = leidos.cbegin(); it != leidos.cend(); ++it) {
+            const int i = it.key().mid(1).toInt();
+            const bool pedido = i >= desde && i < desde + n;
+            pedidos += pedido && it->Coste_M2 == coste;
+            otros += !pedido && it->Coste_M2 == coste;
+        }
+        // Those asked for that hold the new cost; none other may.
+        enDisco.did(otros == 0 ? pedidos : 0);
+        state.ResumeTiming();
     }
-    state.counters["rows"] = double(cambiados);
+    cambiados.set(state, "rows");
     state.counters["rows_asked"] = n;
-    // Those asked for that hold the new cost; none other may.
-    state.counters["rows_on_disk"] = otros == 0 ? pedidos : 0;
+    enDisco.set(state, "rows_on_disk");
 }
 
 // Codes from 1,000 on, as a range.
@@ -87,7 +94,8 @@ void BM_CambioVidrios_Rango(benchmark::State& state)
     const int n = int(state.range(0));
     cambia(state, codigoVidrio(1000) + QStringLiteral(" .. ") + codigoVidrio(1000 + n - 1), 1000, n);
 }
-BENCHMARK(BM_CambioVidrios_Rango)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+// A fixed number of changes a pass: each is read back from disk after it.
+BENCHMARK(BM_CambioVidrios_Rango)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_WORK_EXPECTED("BM_CambioVidrios_Rango", "rows", "==", "rows_asked", "glasses changed, those of the range");
 TALVEX_WORK_EXPECTED("BM_CambioVidrios_Rango", "rows_on_disk", "==", "rows_asked",
                      "glasses of the range holding the new cost on disk, and no other");
@@ -101,13 +109,13 @@ void BM_CambioVidrios_Lista(benchmark::State& state)
         codigos.append(codigoVidrio(1000 + i));
     cambia(state, codigos.join(QStringLiteral(", ")), 1000, n);
 }
-BENCHMARK(BM_CambioVidrios_Lista)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CambioVidrios_Lista)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_WORK_EXPECTED("BM_CambioVidrios_Lista", "rows", "==", "rows_asked", "glasses changed, those of the list");
 TALVEX_WORK_EXPECTED("BM_CambioVidrios_Lista", "rows_on_disk", "==", "rows_asked",
                      "glasses of the list holding the new cost on disk, and no other");
 
 void BM_CambioVidrios_Todos(benchmark::State& state) { cambia(state, QString(), 0, kVidrios); }
-BENCHMARK(BM_CambioVidrios_Todos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CambioVidrios_Todos)->Unit(benchmark::kMillisecond)->Iterations(10);
 TALVEX_WORK_IS("BM_CambioVidrios_Todos", "rows", kVidrios, "glasses changed, all those written");
 TALVEX_WORK_IS("BM_CambioVidrios_Todos", "rows_on_disk", kVidrios, "glasses holding the new cost on disk, all");
 

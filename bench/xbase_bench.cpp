@@ -1,6 +1,7 @@
 // Table engine throughput: appends with a memo each, full reads, random Go.
 // Each run's work is checked against what the generator wrote: the records,
-// the sum of their amounts, and a checksum of every field read.
+// the sum of their amounts, every memo appended read back, and a checksum of
+// every field read.
 #include "BenchGoals.h"
 #include "platform/xbase/Table.h"
 
@@ -75,7 +76,7 @@ const QString& sharedTable()
 void appendWithMemo(benchmark::State& state, bool exclusive)
 {
     const int count = int(state.range(0));
-    quint32 records = 0;
+    quint32 records = 0, memos = 0;
     double cents = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -88,20 +89,24 @@ void appendWithMemo(benchmark::State& state, bool exclusive)
         fill(t, count);
         t.close();
         state.PauseTiming();
-        // Read back by record number: the records and their amounts.
+        // Read back by record number: the records, their amounts and their
+        // memos, each the text fill() gave its record.
         xbase::Table r;
         r.open(p, { false, true, {} });
         records = 0;
+        memos = 0;
         cents = 0;
         for (quint32 n = 1; n <= r.recCount(); ++n) {
             r.go(n);
             ++records;
             cents += std::round(r.getNumber(4) * 100);
+            memos += r.getMemo(2) == memoFor(int(n) - 1);
         }
         r.close();
         state.ResumeTiming();
     }
     state.counters["records"] = records;
+    state.counters["memos"] = memos;
     state.counters["importe_cents"] = cents;
     state.counters["importe_cents_expected"] = importesEsperados(count);
     state.SetItemsProcessed(state.iterations() * count);
@@ -114,23 +119,25 @@ void readAll(benchmark::State& state, bool exclusive)
 {
     xbase::Table t;
     t.open(sharedTable(), { exclusive, true, {} });
-    qint64 checksum = 0;
-    int records = 0;
+    // Each pass's records and checksum, the least of the passes.
+    talvex::bench::EachPass records, checksums;
     for (auto _ : state) {
-        records = 0;
-        checksum = 0;
+        int n = 0;
+        qint64 checksum = 0;
         for (t.first(); !t.eof(); t.next()) {
             checksum += t.getString(0).size() + t.getString(1).size() + t.getMemo(2).size();
             checksum += t.getDate(3).day() + qint64(t.getNumber(4)) + t.getLogical(5);
-            ++records;
+            ++n;
         }
+        benchmark::DoNotOptimize(checksum);
+        records.did(n);
+        checksums.did(double(checksum));
     }
-    benchmark::DoNotOptimize(checksum);
     qint64 expected = 0;
     for (int i = 0; i < kRecords; ++i)
         expected += checksumDe(i);
-    state.counters["records"] = records;
-    state.counters["checksum"] = double(checksum);
+    records.set(state, "records");
+    checksums.set(state, "checksum");
     state.counters["checksum_expected"] = double(expected);
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -172,16 +179,18 @@ BENCHMARK(BM_ReadAllShared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomGoFieldReads)->Iterations(200000);
 TALVEX_WORK_IS("BM_AppendWithMemoExclusive", "records", kRecords, "records found after the appends, those appended");
 TALVEX_WORK_IS("BM_AppendWithMemoShared", "records", kRecords, "records found after the appends, those appended");
+TALVEX_WORK_IS("BM_AppendWithMemoExclusive", "memos", kRecords, "memos read back as appended, every record's");
+TALVEX_WORK_IS("BM_AppendWithMemoShared", "memos", kRecords, "memos read back as appended, every record's");
 TALVEX_WORK_EXPECTED("BM_AppendWithMemoExclusive", "importe_cents", "==", "importe_cents_expected",
                      "sum of the amounts read back, those generated (cents)");
 TALVEX_WORK_EXPECTED("BM_AppendWithMemoShared", "importe_cents", "==", "importe_cents_expected",
                      "sum of the amounts read back, those generated (cents)");
-TALVEX_WORK_IS("BM_ReadAllExclusive", "records", kRecords, "records read, those written");
-TALVEX_WORK_IS("BM_ReadAllShared", "records", kRecords, "records read, those written");
+TALVEX_WORK_IS("BM_ReadAllExclusive", "records", kRecords, "records read, those written (the fewest of the passes)");
+TALVEX_WORK_IS("BM_ReadAllShared", "records", kRecords, "records read, those written (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_ReadAllExclusive", "checksum", "==", "checksum_expected",
-                     "checksum of every field read, that of the generated values");
+                     "checksum of every field read, that of the generated values (the least of the passes)");
 TALVEX_WORK_EXPECTED("BM_ReadAllShared", "checksum", "==", "checksum_expected",
-                     "checksum of every field read, that of the generated values");
+                     "checksum of every field read, that of the generated values (the least of the passes)");
 TALVEX_WORK("BM_RandomGoFieldReads", "importe_cents", "sum of the amounts reached (cents)");
 TALVEX_WORK_EXPECTED("BM_RandomGoFieldReads", "importe_cents", "==", "importe_cents_expected",
                      "sum of the amounts reached, those generated for the records drawn (cents)");

@@ -189,16 +189,16 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
 void openClose(benchmark::State& state, bool exclusive)
 {
     const QString path = bed().path;
-    int tags = 0;
+    talvex::bench::EachPass tags;
     for (auto _ : state) {
         Table t;
         t.open(path, { exclusive, false, {} });
         NsxIndex idx(t);
         idx.setIndexName("COD");
-        tags = idx.tagCount();
+        tags.did(idx.tagCount());
         t.close();
     }
-    state.counters["tags"] = tags;
+    tags.set(state, "tags");
 }
 
 // 100,000 records, two tags, marked unclean by a writer that died; another
@@ -245,16 +245,20 @@ void sharedOpen(benchmark::State& state, bool unclean)
     b.mark(unclean);
     Table other;
     other.open(b.path, { false, true, {} }); // not alone: no repair, a check
-    int tags = 0;
+    // Each open finds the index as marked (marked again outside the timing,
+    // whatever the open before it did to the mark).
+    talvex::bench::EachPass tags;
     for (auto _ : state) {
+        state.PauseTiming();
+        b.mark(unclean);
+        state.ResumeTiming();
         Table t;
         t.open(b.path, { false, false, {} });
         NsxIndex idx(t);
-        tags = idx.tagCount();
-        benchmark::DoNotOptimize(tags);
+        tags.did(idx.tagCount());
     }
     b.mark(false);
-    state.counters["tags"] = tags;
+    tags.set(state, "tags");
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #   benchmark | figure | goal | min | median | cpu | load | met
 # and exits non-zero when a goal is missed or a benchmark program fails. A
 # work counter (TALVEX_WORK) that falls to zero or changes between passes, or
-# that is not what the benchmark's input implies, is missed; a benchmark that
-# cannot run here (no X server) is "not measured", never met.
+# that is not what the benchmark's input implies, is missed, and so is a
+# timed pass that did less than the others; a benchmark that cannot run here
+# (a tool it needs, such as pdftotext, unzip, Xvfb or xdotool, not installed)
+# is "not measured", never met. A tool that ran and found the file it read
+# back empty or broken makes the row MISSED.
 #
 #   scripts/bench.sh [--quick] [--passes N] [--no-build] [name ...]
 #
@@ -19,10 +22,14 @@
 # TMPDIR), removed at the end; TALVEX_BENCH_KEEP=1 keeps it and says where.
 # A program has TALVEX_BENCH_TIMEOUT seconds a pass (default 1200) before it
 # is stopped and its goals missed. The figures are wall time unless the
-# benchmark says otherwise; cpu is the CPU time of a time goal's iteration
-# (the benchmark's thread), and a ratio has a row on wall and one on CPU time.
+# benchmark says otherwise; a ratio has a row on wall and one on CPU time.
+# cpu is the CPU time of a time goal's iteration: of every thread of the
+# process where the row says "(all threads)" (work spread over threads is
+# counted so), else of the benchmark's thread alone; "(its thread only)"
+# marks a row whose process also worked on other threads, uncounted there.
 # The load is the machine's one-minute load average while they were taken:
-# on a loaded machine compare the cpu column, or runs at like loads.
+# on a loaded machine compare a cpu that counts all the work (unmarked or
+# "(all threads)"), or runs at like loads.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 passes=3
@@ -34,7 +41,7 @@ while [ $# -gt 0 ]; do
     --passes) passes="$2"; shift ;;
     --passes=*) passes="${1#--passes=}" ;;
     --no-build) build=0 ;;
-    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac

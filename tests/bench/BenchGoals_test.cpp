@@ -2,6 +2,10 @@
 // against what the input implies, the goals of a run whose work is wrong
 // missed with it, and ratios judged on wall and CPU time.
 #include "BenchGoals.h"
+#include "LecturaBench.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,7 @@ TALVEX_GOAL_CPU_RATIO("BM_Nuestro", "BM_Suyo", "<=", 0.45, "exact seek (CPU)");
 TALVEX_GOAL_MS("BM_Coste", "<", 5, "100 lines costed");
 TALVEX_WORK_IS("BM_Datos", "registros", 20000, "records walked");
 TALVEX_GOAL_MS("BM_Datos", "<", 50, "walk");
+TALVEX_GOAL_MS("BM_Hilos", "<", 5000, "pages to pictures");
 
 class BenchJudge : public ::testing::Test {
 protected:
@@ -62,8 +67,8 @@ protected:
     }
 
     // A run of `name` with these counters, one map a pass.
-    void Run(const std::string& name, const std::vector<std::map<std::string, double>>& passes,
-             std::vector<double> seconds = {}, std::vector<double> cpu = {}, const std::string& error = {})
+    Samples& Run(const std::string& name, const std::vector<std::map<std::string, double>>& passes,
+                 std::vector<double> seconds = {}, std::vector<double> cpu = {}, const std::string& error = {})
     {
         rep.order.push_back(name);
         Samples& s = rep.samples[name];
@@ -72,6 +77,7 @@ protected:
         s.cpu = cpu.empty() ? s.seconds : cpu;
         s.loads = std::vector<double>(s.seconds.size(), 1.0);
         s.error = error;
+        return s;
     }
 
     Judged Judge()
@@ -214,6 +220,81 @@ TEST_F(BenchJudge, TimeLineGivesTheCpuTime)
     EXPECT_EQ(j.lines[0].median, "6.10");
     EXPECT_EQ(j.lines[0].cpu, "4.00");
     EXPECT_EQ(j.lines[0].met, "MISSED");
+}
+
+// The cpu says whose time it is: all the process's threads for a run that
+// measures them; the benchmark's thread alone, marked, for one whose other
+// threads worked beyond a tenth of it; unmarked when its thread did the work.
+TEST_F(BenchJudge, CpuSaysWhoseTimeItIs)
+{
+    Only("BM_Hilos");
+    Samples& todos = Run("BM_Hilos/process_time", {{{"n", 1}}}, {6.3}, {5.9});
+    todos.processCpu = true;
+    todos.ownCpu = 0.1;
+    todos.othersCpu = 5.8;
+    Samples& suyo = Run("BM_Hilos/uno", {{{"n", 1}}}, {6.3}, {0.08});
+    suyo.ownCpu = 0.3;
+    suyo.othersCpu = 17.5;
+    Samples& solo = Run("BM_Hilos/solo", {{{"n", 1}}}, {2}, {1.9});
+    solo.ownCpu = 6;
+    solo.othersCpu = 0.2;
+    const Judged j = Judge();
+    EXPECT_EQ(j.missed, 2);
+    EXPECT_EQ(j.Find("BM_Hilos/process_time", "pages")->cpu, "5900 (all threads)");
+    EXPECT_EQ(j.Find("BM_Hilos/uno", "pages")->cpu, "80.0 (its thread only)");
+    EXPECT_EQ(j.Find("BM_Hilos/solo", "pages")->cpu, "1900");
+}
+
+// The least a pass did is what the counter holds: a pass that found its
+// work done shows, whatever the others did.
+TEST(BenchEachPass, LeastPassCounts)
+{
+    struct Case {
+        std::vector<double> passes;
+        double least;
+    } cases[] = {{{51, 51, 51}, 51}, {{51, 0, 51}, 0}, {{51, 51, 3}, 3}, {{}, -1}};
+    for (const Case& c : cases) {
+        talvex::bench::EachPass p;
+        for (double v : c.passes)
+            p.did(v);
+        EXPECT_EQ(p.least(), c.least) << c.passes.size();
+    }
+}
+
+// A read-back by a tool that is not installed says so (the benchmark is
+// then not measured); one that ran and found the file empty or broken gives
+// its error without saying so (the benchmark then fails).
+TEST(BenchReadBack, MissingToolApartFromBrokenFile)
+{
+    QString error;
+    bool sinHerramienta = false;
+    EXPECT_TRUE(talvex::bench::salidaDe(QStringLiteral("talvex-herramienta-que-no-existe"), {}, error, &sinHerramienta)
+                    .isEmpty());
+    EXPECT_TRUE(sinHerramienta);
+    EXPECT_FALSE(error.isEmpty());
+
+    error.clear();
+    EXPECT_TRUE(talvex::bench::salidaDe(QStringLiteral("false"), {}, error, &sinHerramienta).isEmpty());
+    EXPECT_FALSE(sinHerramienta);
+    EXPECT_FALSE(error.isEmpty());
+
+    QTemporaryDir dir;
+    const QString vacio = dir.filePath(QStringLiteral("vacio.txt"));
+    QFile(vacio).open(QIODevice::WriteOnly);
+    const talvex::bench::Leido l = talvex::bench::lee(vacio, QRegularExpression(QStringLiteral("(x)")));
+    EXPECT_FALSE(l.Error.isEmpty());
+    EXPECT_FALSE(l.SinHerramienta);
+    const talvex::bench::Leido falta = talvex::bench::lee(dir.filePath(QStringLiteral("no.txt")), QRegularExpression());
+    EXPECT_FALSE(falta.Error.isEmpty());
+    EXPECT_FALSE(falta.SinHerramienta);
+
+    // A PDF emptied after it was written, read by pdftotext (poppler-utils,
+    // which the project installs).
+    const QString pdf = dir.filePath(QStringLiteral("vacio.pdf"));
+    QFile(pdf).open(QIODevice::WriteOnly);
+    const talvex::bench::Leido roto = talvex::bench::lee(pdf, QRegularExpression(QStringLiteral("(x)")));
+    EXPECT_FALSE(roto.Error.isEmpty());
+    EXPECT_FALSE(roto.SinHerramienta) << roto.Error.toStdString();
 }
 
 // A benchmark that could not run here is not measured, never met nor missed;
