@@ -187,21 +187,20 @@ void BM_ActualizaControles(benchmark::State& state)
         return;
     f->Paginas->setCurrentWidget(f->Dat0_Pagina);
     QApplication::processEvents();
-    // Each pass finds one of the page's controls hidden (outside the
-    // timing), as a change of the line's state would leave it: a pass that
+    // Each pass finds the contents grid's panel shown or hidden the other
+    // way from what the line's state asks (outside the timing): a pass that
     // skipped its work leaves it so.
-    QWidget* control = nullptr;
-    for (const QString& nombre : DiarioPresupuestos_Edit_LineaEstructura::ControlesDat0())
-        if (QWidget* w = f->findChild<QWidget*>(nombre); w && w->isVisible() && !control)
-            control = w;
+    QWidget* panel = f->Cont_Grid_Panel;
+    f->ActualizaControles();
+    const bool oculto = panel && panel->isHidden();
     talvex::bench::EachPass mostrado;
     for (auto _ : state) {
         state.PauseTiming();
-        if (control)
-            control->hide();
+        if (panel)
+            panel->setHidden(!oculto);
         state.ResumeTiming();
         f->ActualizaControles();
-        mostrado.did(control && control->isVisible());
+        mostrado.did(panel && panel->isHidden() == oculto);
     }
     mostrado.set(state, "control_mostrado");
     // The data pages' controls it set that are shown.
@@ -216,7 +215,8 @@ BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 TALVEX_GOAL_US("BM_ActualizaControles", "<", 1000, "ActualizaControles");
 // A catalogue line shows every control of "Datos 0": the 28 of its list.
 TALVEX_WORK_IS("BM_ActualizaControles", "controles", 28, "controls of Datos 0 shown, all of them");
-TALVEX_WORK_IS("BM_ActualizaControles", "control_mostrado", 1, "the control hidden before each pass shown again");
+TALVEX_WORK_IS("BM_ActualizaControles", "control_mostrado", 1,
+               "the contents grid's panel set back as the line's state asks, every pass");
 
 // The rules alone for a quote line.
 void BM_AspectoLinea(benchmark::State& state)

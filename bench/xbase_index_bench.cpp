@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -537,20 +538,32 @@ void BM_Nsx_ReindexBothTags(benchmark::State& state)
     Fixture& f = fixture();
     releaseIndexed();
     QFile::remove(NsxIndex::structuralPath(f.path));
+    talvex::bench::EachPass written;
     {
         Table t;
         t.open(f.path, {true, false, {}});
         NsxIndex idx(t);
         idx.indexTag("", "COD", "CODIGO", 0, false, "");
         idx.indexTag("", "IMP", "IMPORTE", 0, false, "");
-        for (auto _ : state)
+        // The bytes each reindex handed to the file, the fewest of the
+        // passes: a reindex that found its tags built and skipped them
+        // writes next to nothing.
+        for (auto _ : state) {
+            const double before = talvex::bench::bytesWritten();
             idx.reindex();
+            written.did(talvex::bench::bytesWritten() - before);
+        }
     }
     quint32 cod = 0, imp = 0;
     std::string failure = tagHolds(f.path, "COD", fixtureKey("CODIGO"), cod);
     if (failure.empty())
         failure = tagHolds(f.path, "IMP", fixtureKey("IMPORTE"), imp);
-    judgeWork(state, {{"keys", double(cod) + imp}, {"keys_esperadas", 2.0 * double(f.n + gNsxAppended)}}, failure);
+    judgeWork(state,
+              {{"keys", double(cod) + imp},
+               {"keys_esperadas", 2.0 * double(f.n + gNsxAppended)},
+               {"bytes_index", double(QFileInfo(NsxIndex::structuralPath(f.path)).size())}},
+              failure);
+    written.set(state, "bytes_written");
 }
 
 // rows: those the table was made with.
@@ -1091,6 +1104,8 @@ TALVEX_WORK_EXPECTED("BM_Sqlite_BuildNIndex", "keys", "==", "keys_esperadas", "r
 TALVEX_WORK_EXPECTED("BM_Sqlite_BuildC30Index", "keys", "==", "keys_esperadas", "rows of the built index");
 TALVEX_WORK_EXPECTED("BM_Sqlite_BuildC30Kind", "keys", "==", "keys_esperadas", "rows of the built index");
 TALVEX_WORK_EXPECTED("BM_Nsx_ReindexBothTags", "keys", "==", "keys_esperadas", "entries of the rebuilt tags, in key order");
+TALVEX_WORK_EXPECTED("BM_Nsx_ReindexBothTags", "bytes_written", ">=", "bytes_index",
+                     "bytes each reindex wrote, at least the index file's (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Nsx_ExactSeek", "found", "==", "seeks", "seeks found");
 TALVEX_WORK_EXPECTED("BM_Nsx_ExactSeek", "importe", "==", "importe_esperado", "amounts read, summed");
 TALVEX_WORK_EXPECTED("BM_Sqlite_ExactSeek", "found", "==", "seeks", "queries found");
