@@ -166,7 +166,7 @@ void BM_Accesorios_PrimeraPagina(benchmark::State& state)
     state.counters["filas_caben"] = vistas.Caben;
     codigos.set(state, "codigos");
 }
-BENCHMARK(BM_Accesorios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Accesorios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Accesorios_PrimeraPagina", "<", 100, "browse to its first painted page");
 TALVEX_WORK_EXPECTED("BM_Accesorios_PrimeraPagina", "filas", "==", "filas_caben",
                      "rows painted, those the view holds (the fewest of the passes)");
@@ -209,7 +209,7 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
     };
     Fichero_Accesorios::Abrir(General::tem_Edit);
 }
-BENCHMARK(BM_Accesorios_CambioDeFilaConImagen)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Accesorios_CambioDeFilaConImagen)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Accesorios_CambioDeFilaConImagen", "<", 10, "next row with its picture");
 TALVEX_WORK_IS("BM_Accesorios_CambioDeFilaConImagen", "imagenes", 200,
                "rows shown with the photo written for their code, every move");
@@ -282,7 +282,11 @@ void BM_Accesorio_CuatroFilasPropuestas(benchmark::State& state)
     state.counters["acabados"] = minimoAcabados;
     state.counters["quitados"] = quitados;
 }
-BENCHMARK(BM_Accesorio_CuatroFilasPropuestas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_Accesorio_CuatroFilasPropuestas)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Accesorio_CuatroFilasPropuestas", "<", 50, "four finishes proposed");
 TALVEX_WORK_IS("BM_Accesorio_CuatroFilasPropuestas", "filas", 4, "finish rows written to the new accessory, the fewest: the folder's 4");
 TALVEX_WORK_IS("BM_Accesorio_CuatroFilasPropuestas", "acabados", 4, "rows showing AL, BL, NG and PL in order, the fewest");
@@ -323,7 +327,7 @@ void BM_Accesorio50Filas_Copia(benchmark::State& state)
     coste.set(state, "coste");
     state.counters["copias_quitadas"] = quitadas;
 }
-BENCHMARK(BM_Accesorio50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Accesorio50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Accesorio50Filas_Copia", "<", 50, "50-row accessory copied");
 TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "filas", kFilas, "finish rows of the copy, those of the original (the fewest)");
 // The original's rows cost 2.5 + n, n from 0 to 49: 50 x 2.5 + 1,225.
@@ -380,7 +384,7 @@ void BM_DxfABitmap400x300(benchmark::State& state)
     state.counters["alto"] = imagen.height();
     state.counters["pixeles_oscuros"] = oscuros;
 }
-BENCHMARK(BM_DxfABitmap400x300)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_DxfABitmap400x300)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_DxfABitmap400x300", "<", 200, "DXF of 500 figures to a BMP");
 TALVEX_WORK_EXPECTED("BM_DxfABitmap400x300", "bytes", "==", "bytes_bmp", "bytes of the bitmap read back, a BMP of its size");
 TALVEX_WORK_EXPECTED("BM_DxfABitmap400x300", "bytes_cada_pasada", "==", "bytes_bmp",

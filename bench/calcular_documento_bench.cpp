@@ -182,7 +182,8 @@ BENCHMARK(BM_CalcularPresupuestoDemo)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(3)
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CalcularPresupuestoDemo/level:1/threads:0", "<", 1000, "demo quote calculated at level 1");
 TALVEX_WORK("BM_CalcularPresupuestoDemo", "groups", "profile groups optimised");
 TALVEX_WORK_VARIES("BM_CalcularPresupuestoDemo", "bars", "bars of the optimisation");

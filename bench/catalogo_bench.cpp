@@ -163,7 +163,7 @@ void BM_AbrirCatalogo(benchmark::State& state)
     filasCada.set(state, "filas_cada_pasada");
     state.counters["filas_con_codigo"] = conCodigo;
 }
-BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirCatalogo", "<", 200, "browse on 5,000 records opened");
 TALVEX_WORK_IS("BM_AbrirCatalogo", "registros", kRegistros, "structures in the catalogue, the demo's and the copies");
 // The browse's model holds the window of rows it has fetched (its own
@@ -201,7 +201,7 @@ void BM_SiguienteFila(benchmark::State& state)
 }
 // 300 moves down from the first row: each reaches a row not shown before
 // (the catalogue has 5,000).
-BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond)->Iterations(300)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_SiguienteFila", "<", 10, "next row with its preview");
 TALVEX_WORK_IS("BM_SiguienteFila", "filas", 300, "rows reached, one new a move");
 
@@ -224,7 +224,7 @@ void BM_AbrirConcepto(benchmark::State& state)
     }
     mostradosCada.set(state, "mostrados");
 }
-BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
 TALVEX_WORK_IS("BM_AbrirConcepto", "mostrados", 2, "the item's code and description shown, every pass");
 
@@ -247,7 +247,7 @@ void BM_AbrirMaterial(benchmark::State& state)
     }
     mostradosCada.set(state, "mostrados");
 }
-BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
 TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 1, "the item's profile code shown, every pass");
 
@@ -288,7 +288,7 @@ void BM_AbrirDespiece(benchmark::State& state)
     mostradosCada.set(state, "mostrados");
     state.SetLabel(state.range(0) == 0 ? "perfil" : "vidrio");
 }
-BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirDespiece", "<", 50, "cut-list view opened (profile, glass)");
 TALVEX_WORK_IS("BM_AbrirDespiece", "mostrados", 1, "the line's code shown, every pass");
 

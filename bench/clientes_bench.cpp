@@ -94,7 +94,7 @@ void BM_Clientes_PrimeraPagina(benchmark::State& state)
     state.counters["filas_caben"] = vistas.Caben;
     codigos.set(state, "codigos");
 }
-BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Clientes_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Clientes_PrimeraPagina", "<", 100, "browse to its first painted page");
 TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "codigos", "==", "filas_caben",
@@ -127,7 +127,7 @@ void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
             ? e.data.Clientes.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().toDouble()
             : 0.0;
 }
-BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Clientes_BusquedaSinResultado", "<", 1000, "a search that finds nothing");
 TALVEX_GOAL_COUNTER("BM_Clientes_BusquedaSinResultado", "encontrado", "<=", 0, "searches that found something (none may)");
 TALVEX_WORK_IS("BM_Clientes_BusquedaSinResultado", "ultimo_hallado", kClientes,
@@ -145,7 +145,7 @@ void BM_Clientes_CodigoSiguiente(benchmark::State& state)
     }
     codigos.set(state, "codigo");
 }
-BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Clientes_CodigoSiguiente)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Clientes_CodigoSiguiente", "<", 10, "the next code");
 // The customers written hold the codes 1 to 100,000.
 TALVEX_WORK_IS("BM_Clientes_CodigoSiguiente", "codigo", kClientes + 1,
@@ -179,7 +179,7 @@ void BM_Clientes_CifRepetido(benchmark::State& state)
     state.counters["repetidos"] = repetidos;
     state.counters["de_otro"] = deOtro;
 }
-BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Clientes_CifRepetido)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Clientes_CifRepetido", "<", 5, "duplicate tax-id check");
 TALVEX_WORK_EXPECTED("BM_Clientes_CifRepetido", "repetidos", "==", "de_otro",
                      "tax ids found held by another customer, those written so");
@@ -199,7 +199,10 @@ void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
     state.counters["cabeceras"] = cabeceras;
     state.counters["cabeceras_escritas"] = escritas;
 }
-BENCHMARK(BM_Clientes_BorrarCompruebaPresupuestos)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Clientes_BorrarCompruebaPresupuestos)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Clientes_BorrarCompruebaPresupuestos", "<", 20, "delete check over 100,000 quotes");
 TALVEX_WORK_EXPECTED("BM_Clientes_BorrarCompruebaPresupuestos", "cabeceras", "==", "cabeceras_escritas",
                      "quote headers found holding the customers checked, those written for them");

@@ -115,7 +115,7 @@ void BM_AbrirPrimario(benchmark::State& state)
     }
     mostrados.anota(state);
 }
-BENCHMARK(BM_AbrirPrimario)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirPrimario)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirPrimario", "<", 50, "primary editor opened");
 TALVEX_WORK_IS("BM_AbrirPrimario", "forma", 1, "the primary editor shown, every pass");
 TALVEX_WORK_IS("BM_AbrirPrimario", "perfil", 1, "the profile it showed, the side's in the structure");
@@ -135,7 +135,7 @@ void BM_AbrirSecundario(benchmark::State& state)
     }
     mostrados.anota(state);
 }
-BENCHMARK(BM_AbrirSecundario)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirSecundario)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirSecundario", "<", 50, "secondary editor opened");
 TALVEX_WORK_IS("BM_AbrirSecundario", "forma", 1, "the secondary editor shown, every pass");
 TALVEX_WORK_IS("BM_AbrirSecundario", "perfil", 1, "a new profile shown empty");
@@ -178,7 +178,7 @@ void BM_TodosCuatroModulos(benchmark::State& state)
     }
     state.counters["cortados"] = cortados;
 }
-BENCHMARK(BM_TodosCuatroModulos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodosCuatroModulos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_TodosCuatroModulos", "<", 10, "Todos on every side");
 // cuatroModulos: four frames of four sides.
 TALVEX_WORK_IS("BM_TodosCuatroModulos", "lados", 4 * 4, "sides written");

@@ -114,7 +114,12 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
     state.counters["units"] = cantidad;
     state.counters["units_original"] = cantidades(kNumero);
 }
-BENCHMARK(BM_CopiarPresupuesto100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_CopiarPresupuesto100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CambiarAcabadosPresupuesto100", "<", 1500, "finish changed, recalculated at level 1");
 TALVEX_GOAL_MS("BM_CopiarPresupuesto100", "<", 200, "100-line quote copied");
 TALVEX_WORK_IS("BM_CopiarPresupuesto100", "lines", 100, "lines of the copy, the fewest of the runs: the 100 written");
@@ -153,7 +158,8 @@ BENCHMARK(BM_CambiarAcabadosPresupuesto100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(3);
+    ->Repetitions(3)
+    ->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_CambiarAcabadosPresupuesto100", "lines", 100,
                "lines given the new finish, the header calculated, the fewest of the runs: all 100 written");
 

@@ -160,7 +160,7 @@ void BM_CalcularEnEditor(benchmark::State& state)
     state.counters["lineas_calculadas"] = bench::LineasCalculadas(dd_Presupuestos, kNumero);
     Entorno::Cierra(form);
 }
-BENCHMARK(BM_CalcularEnEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalcularEnEditor)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CalcularEnEditor", "<", 1200, "Calcular with its refresh");
 TALVEX_WORK("BM_CalcularEnEditor", "importe", "the quote's amount calculated, in cents");
 // The setup writes 100 structure lines, every one of the demo's catalogue.
@@ -198,7 +198,7 @@ void BM_Refresca(benchmark::State& state)
     state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
-BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Refresca)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Refresca", "<", 30, "Refresca");
 TALVEX_WORK_IS("BM_Refresca", "lineas", 100, "lines in the refreshed grid, the 100 the setup wrote");
 TALVEX_WORK_IS("BM_Refresca", "caja_mostrada", 1, "the header's box shown again by each refresh");
@@ -225,7 +225,7 @@ void BM_PaginaLineas(benchmark::State& state)
     state.counters["lineas"] = form->Lineas_Grid->Model()->rowCount();
     Entorno::Cierra(form);
 }
-BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PaginaLineas)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_PaginaLineas", "<", 100, "lines page shown and painted");
 TALVEX_WORK_IS("BM_PaginaLineas", "lineas", 100, "lines in the page's grid, the 100 the setup wrote");
 TALVEX_WORK_AT_LEAST("BM_PaginaLineas", "pintadas", 1, "paints of the lines' grid in each pass, the fewest");

@@ -149,7 +149,11 @@ void BM_PedidoEnteroAAlbaran(benchmark::State& state)
     anota(state, hecho, pedido, 1);
     state.counters["lineas_pedido"] = pedido.Lineas;
 }
-BENCHMARK(BM_PedidoEnteroAAlbaran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PedidoEnteroAAlbaran)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_PedidoEnteroAAlbaran", "<", 200, "whole order to a delivery note");
 TALVEX_WORK_IS("BM_PedidoEnteroAAlbaran", "lineas_pedido", 100, "lines of the order, those of the quote");
 TALVEX_WORK_EXPECTED("BM_PedidoEnteroAAlbaran", "lineas", "==", "lineas_esperadas",
@@ -181,7 +185,11 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     anota(state, hecho, presupuesto, 0.5);
     state.counters["calculados"] = calculados;
 }
-BENCHMARK(BM_MitadPresupuestoAPedido)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MitadPresupuestoAPedido)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_MitadPresupuestoAPedido", "<", 1500, "half a quote to an order, recalculated");
 TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "lineas", "==", "lineas_esperadas",
                      "lines of the order, those of the quote (the fewest of the runs)");

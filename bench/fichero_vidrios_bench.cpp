@@ -121,7 +121,7 @@ void BM_Vidrios_PrimeraPagina(benchmark::State& state)
     state.counters["filas_caben"] = vistas.Caben;
     codigos.set(state, "codigos");
 }
-BENCHMARK(BM_Vidrios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Vidrios_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Vidrios_PrimeraPagina", "<", 100, "browse to its first painted page");
 TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Vidrios_PrimeraPagina", "codigos", "==", "filas_caben",
@@ -157,7 +157,7 @@ void BM_Vidrios_CambioDeFamilia(benchmark::State& state)
     };
     Fichero_Vidrios::Abrir(General::tem_Edit);
 }
-BENCHMARK(BM_Vidrios_CambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Vidrios_CambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(40)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Vidrios_CambioDeFamilia", "<", 50, "family chosen, page painted");
 TALVEX_WORK_IS("BM_Vidrios_CambioDeFamilia", "paginas", 40,
                "pages showing the family's first codes in order, every choice");
@@ -176,7 +176,7 @@ void BM_Vidrios_Ficha(benchmark::State& state)
         Fichero_Vidrios_Edit::Abrir(General::rem_Show);
     state.counters["mostradas"] = mostradas;
 }
-BENCHMARK(BM_Vidrios_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Vidrios_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Vidrios_Ficha", "<", 80, "glass form opened, painted, closed");
 TALVEX_WORK_IS("BM_Vidrios_Ficha", "mostradas", 30, "forms showing the glass's code, one a run");
 
@@ -203,7 +203,7 @@ void BM_Vidrios_FichaCambioDeFamilia(benchmark::State& state)
     };
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
-BENCHMARK(BM_Vidrios_FichaCambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Vidrios_FichaCambioDeFamilia)->Unit(benchmark::kMillisecond)->Iterations(100)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Vidrios_FichaCambioDeFamilia", "<", 10, "family typed into the form");
 TALVEX_WORK_IS("BM_Vidrios_FichaCambioDeFamilia", "tomadas", 100, "families the glass took with their thickness, all");
 
@@ -238,7 +238,7 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
     };
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
-BENCHMARK(BM_Vidrios_TramoAnadido)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Vidrios_TramoAnadido)->Unit(benchmark::kMillisecond)->Iterations(100)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Vidrios_TramoAnadido", "<", 5, "price step added to 200");
 TALVEX_WORK_IS("BM_Vidrios_TramoAnadido", "anadidos", 100, "steps added to the 200 and shown, one a run");
 TALVEX_WORK_IS("BM_Vidrios_TramoAnadido", "tramos", kTramos, "steps left once each is removed again, those written");
@@ -277,7 +277,7 @@ void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
     };
     Fichero_Vidrios_Edit::Abrir(General::rem_Edit);
 }
-BENCHMARK(BM_Vidrios_TramoAnadidoConDialogo)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Vidrios_TramoAnadidoConDialogo)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_Vidrios_TramoAnadidoConDialogo", "anadidos", 50, "steps added through the dialog and shown, one a run");
 
 // Every glass's base cost raised by an amount (two passes, all written).
@@ -316,7 +316,7 @@ void BM_Vidrios_CambioMasivoTodos(benchmark::State& state)
     state.counters["fijos"] = fijos;
     state.counters["con_coste"] = conCoste;
 }
-BENCHMARK(BM_Vidrios_CambioMasivoTodos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Vidrios_CambioMasivoTodos)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Vidrios_CambioMasivoTodos", "<", 2000, "bulk change of 10,000 glasses");
 TALVEX_WORK_IS("BM_Vidrios_CambioMasivoTodos", "vidrios", kVidrios, "glasses changed, all those written");
 TALVEX_WORK_EXPECTED("BM_Vidrios_CambioMasivoTodos", "subidos", "==", "libres",
@@ -349,7 +349,7 @@ void BM_VidriosFam_Guardar5000(benchmark::State& state)
     }
     reescritos.set(state, "vidrios");
 }
-BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VidriosFam_Guardar5000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_VidriosFam_Guardar5000", "<", 2000, "family of 5,000 saved");
 // familiaDe puts the first half of the glasses in FAM00.
 TALVEX_WORK_IS("BM_VidriosFam_Guardar5000", "vidrios", kVidrios / 2,
@@ -375,7 +375,7 @@ void BM_VidriosFam_Renombrar5000(benchmark::State& state)
         VidriosOperaciones::Renombrar(m, QStringLiteral("FAM00"));
     state.counters["vidrios"] = movidos;
 }
-BENCHMARK(BM_VidriosFam_Renombrar5000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_VidriosFam_Renombrar5000)->Unit(benchmark::kMillisecond)->Iterations(4)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_VidriosFam_Renombrar5000", "<", 2000, "family of 5,000 renamed");
 TALVEX_WORK_IS("BM_VidriosFam_Renombrar5000", "vidrios", kVidrios / 2,
                "glasses under the new code on disk, the fewest of the runs: all of the family");
@@ -409,19 +409,19 @@ void BM_Dialogo_FichaFamilia(benchmark::State& state)
 {
     abreDialogo(state, [] { return Fichero_VidriosFam_Edit::Abrir(General::rem_Show); }, codigoFamilia(3));
 }
-BENCHMARK(BM_Dialogo_CambioMasivoVidrios)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_CambioMasivoVidrios)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoVidrios", "<", 50, "dialog opened, painted, closed");
 TALVEX_WORK_IS("BM_Dialogo_CambioMasivoVidrios", "mostradas", 20, "dialogs shown, one a run");
-BENCHMARK(BM_Dialogo_CambioMasivoFamilias)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_CambioMasivoFamilias)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Dialogo_CambioMasivoFamilias", "<", 50, "dialog opened, painted, closed");
 TALVEX_WORK_IS("BM_Dialogo_CambioMasivoFamilias", "mostradas", 20, "dialogs shown, one a run");
-BENCHMARK(BM_Dialogo_CopiaVidrio)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_CopiaVidrio)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Dialogo_CopiaVidrio", "<", 50, "dialog opened, painted, closed");
 TALVEX_WORK_IS("BM_Dialogo_CopiaVidrio", "mostradas", 20, "dialogs showing the glass's code, one a run");
-BENCHMARK(BM_Dialogo_RenombrarFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_RenombrarFamilia)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Dialogo_RenombrarFamilia", "<", 50, "dialog opened, painted, closed");
 TALVEX_WORK_IS("BM_Dialogo_RenombrarFamilia", "mostradas", 20, "dialogs showing the family's code, one a run");
-BENCHMARK(BM_Dialogo_FichaFamilia)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Dialogo_FichaFamilia)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Dialogo_FichaFamilia", "<", 50, "dialog opened, painted, closed");
 TALVEX_WORK_IS("BM_Dialogo_FichaFamilia", "mostradas", 20, "forms showing the family's code, one a run");
 

@@ -94,7 +94,7 @@ void BM_Abrir(benchmark::State& state)
     n.set(state, "elementos");
     state.counters["elementos_catalogo"] = catalogo(int(state.range(0)), false).elementos;
 }
-BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Abrir)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Abrir", "<", 150, "opening to edit");
 TALVEX_WORK("BM_Abrir", "elementos", "elements of the structure opened");
 TALVEX_WORK_EXPECTED("BM_Abrir", "elementos", "==", "elementos_catalogo",
@@ -142,7 +142,7 @@ void BM_Guardar(benchmark::State& state)
     state.counters["guardadas"] = guardadas;
 }
 // A fixed number of saves: the count is the same each pass.
-BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Guardar", "<", 50, "Save with every field rule");
 TALVEX_WORK_IS("BM_Guardar", "guardadas", 20, "saves posted, one a run");
 TALVEX_WORK_EXPECTED("BM_Guardar", "elementos_guardados", "==", "elementos_antes",
@@ -172,7 +172,7 @@ void BM_CalcularYRefrescar(benchmark::State& state)
     bench::CierraLineaEstructura(f);
     state.counters["perfiles_catalogo"] = catalogo(int(state.range(0)), true).perfiles;
 }
-BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CalcularYRefrescar", "<", 30, "Calcular and refresh");
 TALVEX_WORK("BM_CalcularYRefrescar", "perfiles", "profile cuts of the calculated structure");
 TALVEX_WORK_EXPECTED("BM_CalcularYRefrescar", "perfiles", "==", "perfiles_catalogo",
@@ -211,7 +211,7 @@ void BM_ActualizaControles(benchmark::State& state)
     state.counters["controles"] = controles;
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActualizaControles)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_US("BM_ActualizaControles", "<", 1000, "ActualizaControles");
 // A catalogue line shows every control of "Datos 0": the 28 of its list.
 TALVEX_WORK_IS("BM_ActualizaControles", "controles", 28, "controls of Datos 0 shown, all of them");
@@ -230,7 +230,7 @@ void BM_AspectoLinea(benchmark::State& state)
         controles.did(double(DiarioPresupuestos_Edit_LineaEstructura::Aspecto(e).Controles.size()));
     controles.set(state, "controles");
 }
-BENCHMARK(BM_AspectoLinea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AspectoLinea)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 TALVEX_WORK("BM_AspectoLinea", "controles", "controls the rules set");
 
 // A width typed on "Datos 0": the field rule, the structure's new width and
@@ -258,7 +258,7 @@ void BM_AnchoAVista(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 // A fixed number of widths typed: the count is the same each pass.
-BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_AnchoAVista)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(40)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AnchoAVista", "<", 16, "width typed to the redrawn preview");
 TALVEX_WORK_IS("BM_AnchoAVista", "tomados", 40, "widths the structure took, one a width typed");
 

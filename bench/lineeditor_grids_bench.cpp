@@ -85,7 +85,7 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
     filas.set(state, "filas");
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_ReconstruyeDespiece500", "<", 10, "cut-list grid rebuilt");
 TALVEX_WORK_IS("BM_ReconstruyeDespiece500", "filas", 500,
                "rows of the rebuilt grid, the 500 profiles llena500 adds (the fewest of the passes)");
@@ -108,7 +108,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
     filas.set(state, "filas");
     bench::CierraLineaEstructura(f);
 }
-BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_ReconstruyeYPintaDespiece500", "filas", 500,
                "rows of the rebuilt grid, the 500 profiles llena500 adds (the fewest of the passes)");
 
@@ -145,7 +145,7 @@ void BM_DesplazaYPinta(benchmark::State& state)
     bench::CierraLineaEstructura(f);
 }
 // A fixed number of frames: the count is the same each pass.
-BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DesplazaYPinta)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_DesplazaYPinta", "<", 16.7, "a scrolled frame (60 a second)");
 TALVEX_WORK("BM_DesplazaYPinta", "desplazadas", "frames that scrolled");
 TALVEX_WORK_EXPECTED("BM_DesplazaYPinta", "desplazadas", "==", "desplazadas_esperadas",
@@ -198,7 +198,7 @@ void BM_SeleccionaFila(benchmark::State& state)
 }
 // A fixed number of selections; every row of the contents grid is one of the
 // structure's profiles, each given a drawing above: each shows a picture.
-BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SeleccionaFila)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_SeleccionaFila", "<", 5, "row selected with its picture");
 TALVEX_WORK_IS("BM_SeleccionaFila", "con_imagen", 200, "selections that showed a picture, every one");
 

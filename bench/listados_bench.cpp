@@ -188,7 +188,11 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
     if (minimas >= 0)
         bench::anotaLeido(state, pdf, kNumeroPresupuesto, minimas);
 }
-BENCHMARK(BM_Listado_Presupuestos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Presupuestos_PDF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "pico_mb", "<", 150, "process peak memory, MB");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "leidos", kDocumentos, "documents read, those written (the fewest of the passes)");
@@ -229,7 +233,13 @@ void BM_Listado_Presupuestos_Exporta(benchmark::State& state)
     pico.Anota(state);
     bench::anotaLeido(state, ficheroListado(destino), kNumeroPresupuesto, minimas);
 }
-BENCHMARK(BM_Listado_Presupuestos_Exporta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Listado_Presupuestos_Exporta)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Exporta", "pico_mb", "<", 150, "process peak memory after the PDF, MB");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_Exporta", "documentos", kDocumentos, "documents in the file, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_Exporta/0", "paginas", ">=", "paginas_minimas",
@@ -270,7 +280,11 @@ void BM_Listado_Presupuestos_Pantalla(benchmark::State& state)
     state.counters["paginas_minimas"] = minimas;
     mostradasCada.set(state, "mostradas");
 }
-BENCHMARK(BM_Listado_Presupuestos_Pantalla)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Presupuestos_Pantalla)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Pantalla", "pico_mb", "<", 300, "process peak memory, MB");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_Pantalla", "paginas", ">=", "paginas_minimas",
                      "pages of the preview, at least the layout's for the documents");
@@ -313,7 +327,11 @@ void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
     bench::anotaLeido(state, fichero, kNumeroPresupuesto, bench::paginasMinimas(f->Report, kDocumentos));
     state.counters["bytes"] = double(QFileInfo(fichero).size());
 }
-BENCHMARK(BM_Listado_Presupuestos_SoloPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Presupuestos_SoloPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_Listado_Presupuestos_SoloPdf", "documentos", kDocumentos, "documents in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_SoloPdf", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
@@ -346,7 +364,11 @@ void BM_Listado_Clientes_PDF(benchmark::State& state)
     if (minimas >= 0)
         bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kNombreCliente, minimas);
 }
-BENCHMARK(BM_Listado_Clientes_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Clientes_PDF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Clientes_PDF", "<", 2, "50,000 customers to PDF");
 TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "leidos", kClientes, "customers read, those written");
 TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "documentos", kClientes, "customers in the PDF's text, those written");

@@ -158,7 +158,11 @@ void BM_Listado_Perfiles_Normal_PDF(benchmark::State& state)
     if (minimas >= 0)
         bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoPerfil, minimas);
 }
-BENCHMARK(BM_Listado_Perfiles_Normal_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Perfiles_Normal_PDF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Normal_PDF", "<", 2, "10,000 profiles to PDF");
 TALVEX_WORK_IS("BM_Listado_Perfiles_Normal_PDF", "perfiles", kPerfiles, "profiles read, those written");
 TALVEX_WORK_IS("BM_Listado_Perfiles_Normal_PDF", "documentos", kPerfiles, "profiles in the PDF's text, those written");
@@ -201,7 +205,11 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
         casos << DatosPerfilPunto_Caso_Texto(caso, 0);
     state.counters["casos"] = bench::vecesEnPdf(state, pdf, casos);
 }
-BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Perfiles_Puntos_PDF", "<", 3, "points of 2,000 profiles to PDF");
 TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "perfiles", kPerfiles, "profiles read, every one of the table");
 // Each profile given points has them in three cases (couplings, a cut, a mid point).
@@ -241,7 +249,11 @@ void BM_Listado_Accesorios_Tarjetas_PDF(benchmark::State& state)
     if (minimas >= 0)
         bench::anotaLeido(state, bench::ultimoListado(QStringLiteral("pdf")), kCodigoAccesorio, minimas);
 }
-BENCHMARK(BM_Listado_Accesorios_Tarjetas_PDF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Listado_Accesorios_Tarjetas_PDF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Accesorios_Tarjetas_PDF", "<", 3, "1,000 accessory cards to PDF");
 TALVEX_WORK_IS("BM_Listado_Accesorios_Tarjetas_PDF", "accesorios", kAccesorios, "accessories read, those written");
 TALVEX_WORK_IS("BM_Listado_Accesorios_Tarjetas_PDF", "documentos", kAccesorios,

@@ -102,7 +102,7 @@ void BM_Cajones_PrimeraPagina(benchmark::State& state)
     state.counters["filas_caben"] = vistas.Caben;
     codigos.set(state, "codigos");
 }
-BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Cajones_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Cajones_PrimeraPagina", "<", 100, "browse to its first painted page");
 TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Cajones_PrimeraPagina", "codigos", "==", "filas_caben",
@@ -144,7 +144,7 @@ void BM_Cajones_Fin(benchmark::State& state)
         s.counters["codigos"] = fin.Bien;
     });
 }
-BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Cajones_Fin)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Cajones_Fin", "<", 50, "End");
 // The boxes were appended in code order: the last code is the last record.
 TALVEX_WORK_IS("BM_Cajones_Fin", "ultimo", kCajones, "record reached by End, the last box's");
@@ -184,7 +184,7 @@ void BM_Cajones_TeclaDeBusqueda(benchmark::State& state)
         s.counters["encontrados"] = encontrados;
     });
 }
-BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Cajones_TeclaDeBusqueda)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Cajones_TeclaDeBusqueda", "<", 20, "a search keystroke");
 TALVEX_WORK_IS("BM_Cajones_TeclaDeBusqueda", "encontrados", 10, "keystrokes that reached the first box of the code typed, its row in view, all 10");
 
@@ -202,7 +202,7 @@ void BM_Cajones_Ficha(benchmark::State& state)
         Fichero_Cajones_Edit::Abrir(General::rem_Show);
     state.counters["mostradas"] = mostradas;
 }
-BENCHMARK(BM_Cajones_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Cajones_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Cajones_Ficha", "<", 50, "record form opened, painted, closed");
 TALVEX_WORK_IS("BM_Cajones_Ficha", "mostradas", 50, "forms showing the box's code, one a run");
 
@@ -222,7 +222,7 @@ void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
     state.counters["usos"] = usos;
     state.counters["usos_escritos"] = esperados;
 }
-BENCHMARK(BM_DondeSeUsa_ClienteEnCabeceras)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DondeSeUsa_ClienteEnCabeceras)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_DondeSeUsa_ClienteEnCabeceras", "<", 20, "uses of a customer over 100,000 headers");
 TALVEX_WORK_EXPECTED("BM_DondeSeUsa_ClienteEnCabeceras", "usos", "==", "usos_escritos",
                      "quote headers found holding the customers, those written for them");
@@ -242,7 +242,7 @@ void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
     // The same walk for the term every header holds: it reads them all.
     state.counters["cabeceras"] = Maestro_BuscaUsos(formas, QStringLiteral("CON")).CuentaDocumentos.value(0);
 }
-BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_DondeSeUsa_FormaDePagoSinTag", "cabeceras", kCabeceras,
                "headers the walk finds holding \"CON\", all of those written");
 TALVEX_GOAL_COUNTER("BM_DondeSeUsa_FormaDePagoSinTag", "usos", "<=", 0, "documents found (none holds the term)");
@@ -295,7 +295,7 @@ void BM_Panel50Filas_Ficha(benchmark::State& state)
     filasCada.set(state, "filas");
     acabadosCada.set(state, "acabados");
 }
-BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Panel50Filas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Panel50Filas_Ficha", "<", 50, "panel of 50 rows: record form");
 TALVEX_WORK_IS("BM_Panel50Filas_Ficha", "filas", kFilasPanel,
                "finish rows in the form's grid, those written (the fewest of the passes)");
@@ -330,7 +330,7 @@ void BM_Panel50Filas_Copia(benchmark::State& state)
     state.counters["filas"] = filas;
     state.counters["copias_quitadas"] = quitadas;
 }
-BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Panel50Filas_Copia", "<", 50, "panel of 50 rows copied");
 TALVEX_WORK_IS("BM_Panel50Filas_Copia", "filas", kFilasPanel, "finish rows of the copy, the fewest of the runs");
 TALVEX_WORK_IS("BM_Panel50Filas_Copia", "copias_quitadas", 30, "copies removed again after the timing, one a run");
@@ -380,7 +380,7 @@ void consultaPerfiles(benchmark::State& state, bool filtrado)
 }
 void BM_PerfilesDeUtilizacion_Lista(benchmark::State& state) { consultaPerfiles(state, false); }
 void BM_PerfilesDeUtilizacion_F3(benchmark::State& state) { consultaPerfiles(state, true); }
-BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PerfilesDeUtilizacion_Lista)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_Lista", "<", 20, "profiles of a use listed");
 // 500 of the 1,500 are available; 12 of those (n = 87 + 120 k) in S7.
 TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_Lista", "filas", 500, "profiles listed, the available ones generated");
@@ -389,7 +389,7 @@ TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "perfiles_en_orden", "=="
                      "rows holding the profile generated for their place");
 TALVEX_WORK_EXPECTED("BM_PerfilesDeUtilizacion_Lista", "misma_serie", "==", "misma_serie_esperadas",
                      "rows marked of the series, those generated in it");
-BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PerfilesDeUtilizacion_F3)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_PerfilesDeUtilizacion_F3", "<", 20, "profiles of a use, one series");
 TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_F3", "filas", 12, "profiles listed, the available ones generated in S7");
 TALVEX_WORK_IS("BM_PerfilesDeUtilizacion_F3", "filas_cada_pasada", 12, "profiles each pass listed, the fewest");

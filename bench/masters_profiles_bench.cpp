@@ -186,7 +186,7 @@ void BM_TablaJunquillos300_Ficha(benchmark::State& state)
     elementos.set(state, "elementos");
     state.counters["elementos_escritos"] = elementosEscritos;
 }
-BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TablaJunquillos300_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Ficha", "<", 50, "bead table form");
 TALVEX_WORK_EXPECTED("BM_TablaJunquillos300_Ficha", "elementos", "==", "elementos_escritos",
                      "elements in the form's grid, those the table was given (the fewest of the passes)");
@@ -218,7 +218,7 @@ void BM_TablaJunquillos300_Desplaza(benchmark::State& state)
     Fichero_TablasJunquillos_Edit::Abrir(General::rem_Show);
     state.counters["elementos_escritos"] = elementosEscritos;
 }
-BENCHMARK(BM_TablaJunquillos300_Desplaza)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TablaJunquillos300_Desplaza)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_TablaJunquillos300_Desplaza", "<", 16.7, "one page down (a frame)");
 // Every key moves: a page down short of the last line, Home from it.
 TALVEX_WORK_IS("BM_TablaJunquillos300_Desplaza", "movidas", 200, "keys that moved the selection, all of them");
@@ -239,7 +239,7 @@ void BM_Lamas_Ficha(benchmark::State& state)
     state.counters["mostradas"] = mostradas;
 }
 
-BENCHMARK(BM_Lamas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Lamas_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Lamas_Ficha", "<", 30, "slat set form");
 TALVEX_WORK_IS("BM_Lamas_Ficha", "mostradas", 50, "forms showing the set's code, one a run");
 
@@ -257,7 +257,7 @@ void BM_Fraileros_Ficha(benchmark::State& state)
     state.counters["mostradas"] = mostradas;
 }
 
-BENCHMARK(BM_Fraileros_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Fraileros_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Fraileros_Ficha", "<", 30, "inner-shutter form");
 TALVEX_WORK_IS("BM_Fraileros_Ficha", "mostradas", 50, "forms showing the set's code, one a run");
 
@@ -286,7 +286,7 @@ void BM_Lamas5000_CambioDeFila(benchmark::State& state)
     };
     Fichero_Lamas::Abrir(General::tem_Edit);
 }
-BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_Lamas5000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Lamas5000_CambioDeFila", "<", 10, "row change with its picture");
 TALVEX_WORK_IS("BM_Lamas5000_CambioDeFila", "movidas", 500, "moves that reached another row, all of them");
 TALVEX_WORK_IS("BM_Lamas5000_CambioDeFila", "imagenes", 500, "rows shown with the picture written for their code");
@@ -306,7 +306,7 @@ void BM_Perfil_Ficha(benchmark::State& state)
     state.counters["mostradas"] = mostradas;
 }
 
-BENCHMARK(BM_Perfil_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Perfil_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Perfil_Ficha", "<", 150, "profile form");
 TALVEX_WORK_IS("BM_Perfil_Ficha", "mostradas", 30, "forms showing the profile's code, one a run");
 
@@ -350,7 +350,7 @@ void BM_Perfil_FichaGrande(benchmark::State& state)
     perfilesCada.set(state, "perfiles");
     state.counters["perfiles_del_perfil"] = delPerfil[1];
 }
-BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Perfil_FichaGrande)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Perfil_FichaGrande", "<", 200, "profile form with 260 lines");
 TALVEX_WORK_EXPECTED("BM_Perfil_FichaGrande", "accesorios", "==", "accesorios_del_perfil",
                      "accessory lines in the form, the profile's in the catalogue");
@@ -386,7 +386,7 @@ void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
     state.counters["filas_caben"] = vistas.Caben;
     enOrden.set(state, "codigos");
 }
-BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Perfiles10000_PrimeraPagina", "<", 100, "browse to its first painted page");
 TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "filas", "==", "filas_caben", "rows painted, those the view holds (the fewest of the passes)");
 TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "codigos", "==", "filas_caben",
@@ -425,7 +425,7 @@ void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
     };
     Fichero_Perfiles::Abrir(General::tem_Edit);
 }
-BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Perfiles10000_CambioDeFila", "<", 10, "row change with its picture");
 TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "movidas", 500, "moves that reached another row, all of them");
 TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "imagenes", 500,
@@ -495,7 +495,7 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     state.counters["lineas"] = lineas;
     state.counters["accesorios"] = escritos;
 }
-BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
 TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_portapapeles", "==", "bytes",
                      "bytes on the clipboard, those of the block written");
@@ -567,7 +567,7 @@ void BM_Puntos_Encuentro2000(benchmark::State& state)
     Fichero_Perfiles_Edit::Abrir(General::rem_Show);
     state.counters["dibujos"] = dibujos;
 }
-BENCHMARK(BM_Puntos_Encuentro2000)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Puntos_Encuentro2000)->Unit(benchmark::kMillisecond)->Iterations(100)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Puntos_Encuentro2000", "<", 50, "point against profiles, repainted");
 TALVEX_WORK_IS("BM_Puntos_Encuentro2000", "dibujos", 100, "views showing the frame's section and the matching one, every selection");
 
@@ -588,7 +588,7 @@ void BM_Dibujo_Ficha(benchmark::State& state)
         Fichero_Perfiles_Edit_EditDibujo::Abrir(QString(), nullptr);
     state.counters["dibujos"] = dibujos;
 }
-BENCHMARK(BM_Dibujo_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Dibujo_Ficha)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Dibujo_Ficha", "<", 200, "section dialog, 2,000 lines");
 TALVEX_WORK_IS("BM_Dibujo_Ficha", "dibujos", 30, "dialogs showing the frame's 60 x 55 section, one a run");
 
@@ -630,7 +630,7 @@ void BM_Punto_Ficha(benchmark::State& state)
     state.counters["mostradas"] = mostradas;
 }
 
-BENCHMARK(BM_Punto_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Punto_Ficha)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Punto_Ficha", "<", 50, "point dialog");
 TALVEX_WORK_IS("BM_Punto_Ficha", "series", 20, "series listed, each of the 20 asked for");
 TALVEX_WORK_IS("BM_Punto_Ficha", "codigos", 100, "codes listed, each of the 100 asked for");

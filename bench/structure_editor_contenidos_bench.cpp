@@ -125,7 +125,7 @@ void BM_AbrirEditor(benchmark::State& state)
     formaCada.set(state, "forma");
     codigoCada.set(state, "codigo");
 }
-BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirEditor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirEditor", "<", 50, "an editor opened");
 TALVEX_WORK_IS("BM_AbrirEditor", "forma", 1, "the editor asked for shown, every pass");
 TALVEX_WORK_IS("BM_AbrirEditor", "codigo", 1, "the code it showed, the element's in the structure");
@@ -200,7 +200,7 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
         tomados += e.Elementos().EnUso(q.E) && q.Codigo.trimmed() == QString(p.Codigo).trimmed();
     state.counters["tomados"] = tomados;
 }
-BENCHMARK(BM_TodosCincuentaRellenos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodosCincuentaRellenos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_TodosCincuentaRellenos", "<", 5, "Todos over 50 fills");
 // cincuentaVidrios: ten columns of five glass lights, each in a bead.
 TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "rellenos", 10 * 5, "glass fills of the structure");
