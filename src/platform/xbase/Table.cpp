@@ -486,6 +486,12 @@ void Table::playRecordJournal(bool alone)
     }
 }
 
+void Table::settleTornRecords()
+{
+    if (isOpen() && !options_.readOnly)
+        playRecordJournal(false);
+}
+
 void Table::settleJournalOf(quint32 recNo)
 {
     if (options_.exclusive || !RecordJournal::crossesPage(recordOffset(recNo), header_.recordLength)
