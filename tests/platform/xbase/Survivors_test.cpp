@@ -289,3 +289,85 @@ TEST(Survivors, TheIndexRepairedAtTheOpenAgreesWithTheRecordTheJournalPutBack)
         EXPECT_EQ(indexDisagreement(alone), QString());
     }
 }
+
+// A survivor that locks the record a dead writer left torn, to edit it,
+// while another process looks at the journal slot of that record's entry
+// (an open playing the journal, which lets go of the slot once it finds the
+// record locked): the survivor waits for the slot and puts the record back
+// before it reads it, instead of editing the torn bytes.
+TEST(Survivors, AnEditWaitsForTheSlotOfItsRecordsEntryAndNeverReadsItTorn)
+{
+    using namespace survivors_test;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/W.DBF";
+    createWide(path);
+    quint32 rec = 0;
+    qint64 at = 0, cut = 0;
+    int rl = 0;
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    rl = t.header().recordLength;
+    for (quint32 r = 1; r <= t.recCount() && !rec; ++r) {
+        const qint64 o = qint64(t.header().headerLength) + qint64(r - 1) * rl;
+        if (RecordJournal::crossesPage(o, rl)) {
+            rec = r;
+            at = o;
+            cut = (o / 4096 + 1) * 4096 - o;
+        }
+    }
+    ASSERT_NE(rec, 0u);
+    ChildProcess writer([&](const ChildProcess::Channel& ch) {
+        Table w;
+        w.open(path, { false, false, {} });
+        NsxIndex wi(w);
+        w.go(rec);
+        w.edit();
+        for (int f = 0; f < 18; ++f)
+            w.setString(f, wideText(rec, 7, f));
+        QByteArray image = w.currentRecord();
+        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+            if (p == path && offset == at && size == rl) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                (void)!::pwrite(fd, image.constData(), size_t(cut), at);
+                ch.send('t');
+                ch.receive();
+            }
+            return 0;
+        });
+        w.post();
+        return 0;
+    });
+    ASSERT_EQ(writer.receive(), 't');
+    writer.kill();
+    // The dead writer's entry is in slot 0: another process holds its lock
+    // and lets go 50 ms after it is told.
+    ChildProcess looker([&](const ChildProcess::Channel& ch) {
+        FileHandle f;
+        f.open(RecordJournal::pathFor(path), FileHandle::Mode::ReadWrite);
+        ch.send(f.tryLock((qint64(1) << 32) + 0, 1, FileHandle::LockKind::Write) ? 'h' : 'n');
+        ch.receive();
+        usleep(50 * 1000);
+        f.unlock((qint64(1) << 32) + 0, 1);
+        ch.send('u');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(looker.receive(), 'h');
+    looker.send('r');
+    t.go(rec);
+    t.edit();
+    for (int f = 0; f < 18; ++f)
+        EXPECT_EQ(t.getString(f).trimmed(), wideText(rec, 0, f)) << "the edit read the torn record";
+    for (int f = 0; f < 18; ++f)
+        t.setString(f, wideText(rec, 1, f));
+    EXPECT_NO_THROW(t.post());
+    EXPECT_EQ(looker.receive(), 'u');
+    looker.send('q');
+    EXPECT_EQ(wideVersion(t, rec), 1);
+    t.close();
+    Table alone;
+    alone.open(path, { false, false, {} });
+    NsxIndex aloneIdx(alone);
+    EXPECT_EQ(indexDisagreement(alone), QString());
+}
