@@ -12,7 +12,11 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <thread>
 #include <unistd.h>
 
 using namespace xbase;
@@ -370,4 +374,192 @@ TEST(Survivors, AnEditWaitsForTheSlotOfItsRecordsEntryAndNeverReadsItTorn)
     alone.open(path, { false, false, {} });
     NsxIndex aloneIdx(alone);
     EXPECT_EQ(indexDisagreement(alone), QString());
+}
+
+namespace survivors_test {
+
+void tell(const ChildProcess::Channel& ch, const QByteArray& line)
+{
+    const QByteArray b = line + '\n';
+    (void)!::write(ch.out, b.constData(), size_t(b.size()));
+}
+
+QByteArray lineFrom(const ChildProcess& child)
+{
+    QByteArray line;
+    for (char c; (c = child.receive()) != '\0' && c != '\n';)
+        line += c;
+    return line;
+}
+
+QByteArray lineIn(const ChildProcess::Channel& ch)
+{
+    QByteArray line;
+    for (char c; (c = ch.receive()) != '\0' && c != '\n';)
+        line += c;
+    return line;
+}
+
+// Gives record rec of the small table its version's code and name.
+void setVersion(Table& t, quint32 rec, int version)
+{
+    t.setString(0, QStringLiteral("R%1V%2").arg(rec).arg(version));
+    t.setString(1, QStringLiteral("registro %1 version %2").arg(rec).arg(version));
+}
+
+// A shared writer of the small table, rewriting (and now and then
+// appending) records until it dies; with stopAt > 0 its stopAt-th change
+// says "h" once the record is in the file and waits there, before its keys,
+// for the parent to kill it.
+int pageWriter(const QString& path, quint32 seed, int stopAt, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    const QString nsx = NsxIndex::structuralPath(path);
+    std::mt19937 rng(seed);
+    bool armed = false, recordWritten = false, appending = false;
+    setWriteFault([&](const QString& p, qint64, qint64) {
+        if (!armed)
+            return 0;
+        if (p == path)
+            recordWritten = true;
+        else if (p == nsx && recordWritten) {
+            tell(ch, "h " + QByteArray::number(appending ? t.recCount() : t.recNo()));
+            lineIn(ch);
+        }
+        return 0;
+    });
+    tell(ch, "o");
+    for (int changes = 1;; ++changes) {
+        // From the stopAt-th change on, the first that writes its record.
+        armed = stopAt > 0 && changes >= stopAt;
+        recordWritten = false;
+        appending = rng() % 8 == 0;
+        try {
+            if (appending) {
+                t.append();
+                setVersion(t, t.recCount() + 1, 0);
+            } else {
+                t.go(1 + rng() % t.recCount());
+                t.edit();
+                setVersion(t, t.recNo(), int(rng() % 1000) + 1);
+            }
+            t.post();
+        } catch (const talvex::EMessageAbort&) {
+            if (t.state() != Table::State::Browse)
+                t.cancel(); // the survivor has the record
+        }
+    }
+}
+
+// The survivor: rewrites records of the small table ("f why" when a save
+// is refused) until told "k R" (the other writer died, R the record it was
+// changing): then it makes ten saves more, R among them ("F why" when
+// refused, "P" when saved), says "d" and keeps the table open until told.
+int pageSurvivor(const QString& path, quint32 seed, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    std::mt19937 rng(seed);
+    tell(ch, "o");
+    int left = -1, ownTurn = -1;
+    quint32 dead = 0;
+    for (;;) {
+        pollfd p { ch.in, POLLIN, 0 };
+        if (left < 0 && ::poll(&p, 1, 0) == 1) {
+            dead = lineIn(ch).split(' ').value(1).toUInt();
+            left = 10;
+            ownTurn = int(rng() % 10);
+        }
+        if (left == 0) {
+            tell(ch, "d");
+            lineIn(ch);
+            return 0;
+        }
+        const quint32 count = t.recCount();
+        quint32 rec = 1 + rng() % count;
+        if (left > 0 && left - 1 == ownTurn && dead >= 1 && dead <= count)
+            rec = dead;
+        if (left > 0)
+            --left;
+        try {
+            t.go(rec);
+            t.edit();
+            setVersion(t, rec, int(rng() % 1000) + 1001);
+            t.post();
+            if (left >= 0)
+                tell(ch, "P");
+        } catch (const talvex::EMessageAbort& e) {
+            if (t.state() != Table::State::Browse)
+                t.cancel();
+            tell(ch, (left >= 0 ? "F " : "f ") + e.message().toUtf8());
+        }
+    }
+}
+
+} // namespace survivors_test
+
+// Survivors-page mode (scripts/crash-test.sh ROUNDS survivors-page): two
+// workstations change records inside one page of a table with two tags; one
+// is killed three rounds in four once its record is in the file and before
+// its keys (else at a random moment), while the other goes on, the record
+// the dead one was changing among its next saves.  None of the survivor's
+// saves after the kill is refused, and alone the index agrees.
+TEST(CrashSafety, AWriterKilledBetweenARecordAndItsKeysLeavesNoSaveRefused)
+{
+    using namespace survivors_test;
+    const int envRounds = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    const int rounds = envRounds > 0 ? envRounds : 6;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/P.DBF";
+    createSmall(path);
+    std::mt19937 rng(20261216);
+    int aimed = 0, refused = 0, roundsRefused = 0, savesAfter = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool aim = round % 4 != 3;
+        ChildProcess other([&](const ChildProcess::Channel& ch) { return pageSurvivor(path, quint32(round) + 500, ch); });
+        ASSERT_EQ(lineFrom(other), "o");
+        quint32 deadRec = 0;
+        {
+            ChildProcess writer([&](const ChildProcess::Channel& ch) {
+                return pageWriter(path, quint32(round), aim ? 1 + int(rng() % 20) : 0, ch);
+            });
+            ASSERT_EQ(lineFrom(writer), "o");
+            if (aim) {
+                const QByteArray held = lineFrom(writer);
+                ASSERT_TRUE(held.startsWith("h ")) << held.constData();
+                deadRec = held.mid(2).toUInt();
+                ++aimed;
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+            }
+            writer.kill();
+        }
+        const QByteArray k = "k " + QByteArray::number(deadRec) + '\n';
+        for (char c : k)
+            other.send(c);
+        QStringList refusals;
+        for (QByteArray line; (line = lineFrom(other)) != "d";) {
+            ASSERT_FALSE(line.isEmpty()) << "the survivor stopped";
+            if (line.startsWith("F "))
+                refusals << QString::fromUtf8(line);
+            savesAfter += line == "P" || line.startsWith("F ");
+        }
+        refused += int(refusals.size());
+        roundsRefused += !refusals.isEmpty();
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
+        other.send('q');
+        other.send('\n');
+        ASSERT_EQ(other.wait(), 0);
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        ASSERT_EQ(indexDisagreement(t), QString());
+    }
+    std::printf("survivors-page: %d rounds, %d writers killed between a record and its keys; survivor's saves after "
+                "a kill refused %d in %d rounds (of %d saves after a kill)\n",
+                rounds, aimed, refused, roundsRefused, savesAfter);
 }
