@@ -53,7 +53,7 @@ const Scene& scene()
         }
         r.headerLength = t.header().headerLength;
         r.recordLength = t.header().recordLength;
-        r.owner = { r.headerLength, r.recordLength, RecordJournal::identityOf(r.path, t.fields()) };
+        r.owner = RecordJournal::ownerOf(r.path, r.headerLength, r.recordLength, t.fields());
         t.close();
         QFile f(r.path);
         if (f.open(QIODevice::ReadOnly))
@@ -143,8 +143,8 @@ TALVEX_FUZZ_TARGET(recjournal)
     std::vector<RecordJournal::Pending> entries;
     for (int k = 0; k < RecordJournal::kSlots && qint64(k) * slot < journal.size(); ++k) {
         RecordJournal::Pending p;
-        if (RecordJournal::readEntry(journal.constData() + k * slot, journal.size() - k * slot, s.owner, p)
-            && !p.foreign)
+        if (RecordJournal::readEntry(journal.constData() + k * slot, journal.size() - k * slot, s.owner, true, p)
+            && p.ours())
             entries.push_back(p);
     }
     const bool exclusive = data[0] & 2;

@@ -21,6 +21,11 @@
 #                    every record must read as one version at the next open;
 #                    prints how many torn records were put back and by whom,
 #                    how many were left torn and how many saves were refused
+#   survivors-page   two shared writers changing records inside one page, with
+#                    two tags; one is killed (mostly once its record is in the
+#                    file and before its keys) while the other goes on, the
+#                    dead one's record among its saves; prints how many of the
+#                    survivor's saves after the kill were refused
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-200}
@@ -33,7 +38,8 @@ case "$mode" in
   shared-survivor) filter='CrashSafety.SharedOpensAfterAKilledWriterNeverUseAStaleIndex' ;;
   torn) filter='CrashSafety.KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersion' ;;
   survivors) filter='CrashSafety.AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecord' ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors)" >&2; exit 2 ;;
+  survivors-page) filter='CrashSafety.AWriterKilledBetweenARecordAndItsKeysLeavesNoSaveRefused' ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page)" >&2; exit 2 ;;
 esac
 start=$(date +%s)
 TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"

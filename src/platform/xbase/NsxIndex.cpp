@@ -171,6 +171,7 @@ bool NsxIndex::rebuildUnreadable(const QString& path, const QString& why)
         Table& t;
         ~Release() { t.releaseAlone(); }
     } release{table_};
+    table_.settleTornRecords();
     std::vector<NsxTagInfo> infos;
     try {
         infos = NsxFile::readDefinitions(path);
@@ -483,6 +484,9 @@ void NsxIndex::repairHeldAlone()
         Table& t;
         ~Release() { t.releaseAlone(); }
     } release{table_};
+    // Records a dead writer left torn are set right before any key is
+    // worked out of them (held alone, none is locked elsewhere).
+    table_.settleTornRecords();
     // A writer that lost keys said so in the file: nothing to check.
     const bool lost = file_->changesLost();
     bool agree = !lost;
@@ -541,6 +545,8 @@ void NsxIndex::checkWhileShared()
         Table& t;
         ~Turn() { t.giveRepairTurn(); }
     } turn{table_};
+    if (!lost)
+        table_.settleTornRecords(); // a torn record is no stale key
     const QString stale = lost ? QStringLiteral("*") : staleTag();
     if (stale.isEmpty())
         return;
@@ -930,7 +936,7 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
                 takeUnique(*t, newKey, c.recNo);
             continue;
         }
-        if (wasIn && !file_->removeKey(t->fileTag, oldKey, c.recNo))
+        if (wasIn && !file_->removeKey(t->fileTag, oldKey, c.recNo) && !redoKeysOf(*t, c.recNo))
             throw talvex::EMessageAbort(
                 QStringLiteral("El índice \"%1\" está dañado (la etiqueta %2 no tiene la clave del registro %3). "
                                "Hay que regenerar los índices.")
@@ -940,6 +946,26 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
             file_->insertKey(t->fileTag, newKey, c.recNo);
     }
     lock->commit();
+}
+
+// The record's key is not in the tag.  After a writer that died between a
+// record and its keys (its session counted, its process gone), the tag holds
+// the record's entries of before that write (or none, for an append): the
+// change in hand holds the record's lock, so no live writer is at them, and
+// they go (the caller puts in the record's key).  False without a dead
+// writer: the index is damaged.
+bool NsxIndex::redoKeysOf(const Tag& t, quint32 recNo)
+{
+    if (file_->changesLost() || file_->liveSessions() >= file_->uncleanSessions())
+        return false;
+    for (const NsxEntry& e : file_->walk(t.fileTag))
+        if (e.recNo == recNo)
+            file_->removeKey(t.fileTag, e.key, recNo);
+    talvex::ProgramLog::write(QStringLiteral("Índice \"%1\", etiqueta %2: la clave del registro %3 no era la de su "
+                                             "versión tras una sesión que no terminó; se ha rehecho.")
+                                  .arg(file_->path(), t.info.name)
+                                  .arg(recNo));
+    return true;
 }
 
 // A unique tag holds what a build gives: one entry a key, that of the

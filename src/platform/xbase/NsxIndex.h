@@ -177,6 +177,9 @@ private:
     // again from its tag definitions.  False when that cannot be done.
     bool rebuildUnreadable(const QString& path, const QString& why);
     void updateKeys(Table& table, const RecordChange& change);
+    // A record whose key a change cannot find in a tag: its entries there
+    // go when a dead writer left them (false: the tag is damaged).
+    bool redoKeysOf(const Tag& tag, quint32 recNo);
     // Unique tags: the record whose entry the key has (0: none); the first
     // record but except whose key in the tag is key (0: none); a record
     // taking and leaving a key.

@@ -6,21 +6,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <sys/stat.h>
+#include <thread>
 
 namespace xbase {
 
 namespace {
 
-// "TVX" and the entry's kind: 'B' back to the old image, 'F' forward to
-// the new one, 'R' an earlier build's (no identity, played as 'B').
+// "TVX" and the entry's kind: 'b' back to the old image, 'f' forward to
+// the new one (the identity names the folder); 'B' and 'F' the same of the
+// earlier build (the identity without the folder), 'R' of the build before
+// it (no identity, played as 'B').
 constexpr char kMagic[3] = { 'T', 'V', 'X' };
-constexpr char kBack = 'B';
-constexpr char kForward = 'F';
-constexpr char kEarlier = 'R';
+constexpr char kBack = 'b';
+constexpr char kForward = 'f';
+constexpr char kEarlierBack = 'B';
+constexpr char kEarlierForward = 'F';
+constexpr char kFirst = 'R';
 constexpr int kEntryHead = RecordJournal::kEntryHead;
 constexpr int kChecksumAt = 16;
+// An entry names its record in its first 12 bytes.
+constexpr int kNamesRecord = 12;
+// How long a writer that holds a record's lock waits for a slot of that
+// record's entry that another process is looking at: 200 x 5 ms.
+constexpr int kSlotWaitSteps = 200;
 
 void putLe16(char* p, quint32 v)
 {
@@ -76,19 +87,45 @@ QString RecordJournal::pathFor(const QString& dbfPath)
     return base + (lower ? QStringLiteral(".trj") : QStringLiteral(".TRJ"));
 }
 
-quint32 RecordJournal::identityOf(const QString& dbfPath, const QVector<FieldInfo>& fields)
+namespace {
+
+// FNV-1a over the name, the field list and, when given, the folder's inode
+// number.
+quint32 identityHash(const QString& dbfPath, const QVector<FieldInfo>& fields, bool withFolder)
 {
-    // FNV-1a over the name and the field list.
     quint32 h = 2166136261u;
     auto add = [&h](const QByteArray& bytes) {
         for (const char c : bytes)
             h = (h ^ quint8(c)) * 16777619u;
         h = (h ^ 0xFFu) * 16777619u;
     };
-    add(QFileInfo(dbfPath).fileName().toUpper().toUtf8());
+    const QFileInfo fi(dbfPath);
+    add(fi.fileName().toUpper().toUtf8());
     for (const FieldInfo& f : fields)
         add(f.name.toUpper().toUtf8() + f.type + char(f.width & 0xFF) + char(f.width >> 8) + char(f.decimals));
+    if (withFolder) {
+        struct stat st {};
+        quint64 folder = 0;
+        if (::stat(QFile::encodeName(fi.absolutePath()).constData(), &st) == 0)
+            folder = quint64(st.st_ino);
+        QByteArray bytes(8, '\0');
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = char((folder >> (8 * i)) & 0xFF);
+        add(bytes);
+    }
     return h ? h : 1;
+}
+
+} // namespace
+
+quint32 RecordJournal::identityOf(const QString& dbfPath, const QVector<FieldInfo>& fields)
+{
+    return identityHash(dbfPath, fields, true);
+}
+
+quint32 RecordJournal::earlierIdentityOf(const QString& dbfPath, const QVector<FieldInfo>& fields)
+{
+    return identityHash(dbfPath, fields, false);
 }
 
 bool RecordJournal::present(const QString& path)
@@ -110,6 +147,21 @@ RecordJournal::~RecordJournal() = default;
 bool RecordJournal::holds(int slot) const
 {
     return std::find(held_.begin(), held_.end(), slot) != held_.end();
+}
+
+bool RecordJournal::sole() const
+{
+    struct stat st {};
+    return ::fstat(file_.descriptor(), &st) == 0 && st.st_nlink == 1;
+}
+
+bool RecordJournal::firstReport(int slot, quint32 recNo)
+{
+    const std::pair<int, quint32> key(slot, recNo);
+    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end())
+        return false;
+    reported_.push_back(key);
+    return true;
 }
 
 bool RecordJournal::kept(int slot) const
@@ -161,31 +213,54 @@ void RecordJournal::fillEntry(QByteArray& entry, const Owner& owner, quint32 rec
 
 namespace {
 
-// The head of an entry of owner's layout (of recNo when not 0).
-bool headMatches(const char* p, const RecordJournal::Owner& owner, quint32 recNo)
+// Bytes that begin an entry (of recNo when not 0), whatever its layout.
+bool signedEntry(const char* p, quint32 recNo)
 {
-    return std::memcmp(p, kMagic, 3) == 0 && (p[3] == kBack || p[3] == kForward || p[3] == kEarlier)
-           && int(getLe(p + 4, 2)) == owner.headerLength && int(getLe(p + 6, 2)) == owner.recordLength
+    const char kind = p[3];
+    return std::memcmp(p, kMagic, 3) == 0
+           && (kind == kBack || kind == kForward || kind == kEarlierBack || kind == kEarlierForward || kind == kFirst)
            && (recNo == 0 || getLe(p + 8, 4) == recNo);
 }
 
 } // namespace
 
-bool RecordJournal::readEntry(const char* bytes, qint64 size, const Owner& owner, Pending& out)
+bool RecordJournal::readEntry(const char* bytes, qint64 size, const Owner& owner, bool sole, Pending& out)
 {
-    const qint64 entrySize = kEntryHead + 2 * qint64(owner.recordLength);
-    if (owner.recordLength <= 0 || size < entrySize || !headMatches(bytes, owner, 0))
-        return false;
-    const quint64 stored = quint64(getLe(bytes + kChecksumAt, 4)) | quint64(getLe(bytes + kChecksumAt + 4, 4)) << 32;
-    if (stored != entrySum(bytes, entrySize))
-        return false;
-    const quint32 identity = getLe(bytes + 12, 4);
-    // An earlier build's entry names no table (its identity bytes are zero).
-    if (bytes[3] == kEarlier && identity != 0)
+    if (size < kNamesRecord || !signedEntry(bytes, 0))
         return false;
     out.recNo = getLe(bytes + 8, 4);
-    out.forward = bytes[3] == kForward;
-    out.foreign = bytes[3] != kEarlier && identity != owner.identity;
+    const char kind = bytes[3];
+    out.forward = kind == kForward || kind == kEarlierForward;
+    out.before.clear();
+    out.after.clear();
+    out.refused.clear();
+    const qint64 entrySize = kEntryHead + 2 * qint64(owner.recordLength);
+    if (owner.recordLength <= 0 || int(getLe(bytes + 4, 2)) != owner.headerLength
+        || int(getLe(bytes + 6, 2)) != owner.recordLength) {
+        out.refused = QStringLiteral("es de otra estructura de la tabla");
+        return true;
+    }
+    if (size < entrySize) {
+        out.refused = QStringLiteral("está cortada");
+        return true;
+    }
+    const quint64 stored = quint64(getLe(bytes + kChecksumAt, 4)) | quint64(getLe(bytes + kChecksumAt + 4, 4)) << 32;
+    const quint32 identity = getLe(bytes + 12, 4);
+    // An entry of the first build names no table (its identity bytes are zero).
+    if (stored != entrySum(bytes, entrySize) || (kind == kFirst && identity != 0)) {
+        out.refused = QStringLiteral("está dañada");
+        return true;
+    }
+    if (kind == kBack || kind == kForward) {
+        if (identity != owner.identity)
+            out.refused = QStringLiteral("es de otra tabla o de otra carpeta");
+    } else if (kind != kFirst && identity != owner.earlierIdentity) {
+        out.refused = QStringLiteral("es de otra tabla");
+    } else if (!sole) {
+        // Without the folder in it, an entry of a journal that is also
+        // another folder's (a hard link) may be that folder's.
+        out.refused = QStringLiteral("no dice de qué carpeta es y el diario tiene otros nombres");
+    }
     out.before = QByteArray(bytes + kEntryHead, owner.recordLength);
     out.after = QByteArray(bytes + kEntryHead + owner.recordLength, owner.recordLength);
     return true;
@@ -194,13 +269,12 @@ bool RecordJournal::readEntry(const char* bytes, qint64 size, const Owner& owner
 bool RecordJournal::pendingIn(int slot, quint32 recNo, Pending& out)
 {
     char head[kEntryHead];
-    if (file_.readAt(slotOffset(slot), head, kEntryHead) != kEntryHead || !headMatches(head, owner_, recNo))
+    if (file_.readAt(slotOffset(slot), head, kEntryHead) < kNamesRecord || !signedEntry(head, recNo))
         return false;
     const qsizetype entrySize = kEntryHead + 2 * qsizetype(owner_.recordLength);
     entry_.resize(entrySize);
-    if (file_.readAt(slotOffset(slot), entry_.data(), entrySize) != entrySize
-        || !readEntry(entry_.constData(), entrySize, owner_, out)
-        || (recNo != 0 && out.recNo != recNo))
+    const qint64 got = file_.readAt(slotOffset(slot), entry_.data(), entrySize);
+    if (!readEntry(entry_.constData(), got, owner_, sole(), out) || (recNo != 0 && out.recNo != recNo))
         return false;
     out.slot = slot;
     return true;
@@ -217,10 +291,10 @@ bool RecordJournal::take(int slot, bool wait, const Settle& settle)
     held_.push_back(slot);
     try {
         // A pending entry in a slot nobody held is a writer's that is gone:
-        // played before the slot is written over.  (An exclusive table
-        // played every entry at its open.)
+        // played before the slot is written over.  One that is not this
+        // table's to play stays as it is.
         Pending p;
-        if (shared_ && pendingIn(slot, 0, p) && !settle(p)) {
+        if (pendingIn(slot, 0, p) && !settle(p)) {
             letGo(slot);
             return false;
         }
@@ -289,9 +363,16 @@ std::vector<RecordJournal::Pending> RecordJournal::orphans(quint32 recNo)
             // A look without the lock first: only a slot that may hold such
             // an entry is locked and read again.
             char head[kEntryHead];
-            if (file_.readAt(slotOffset(k), head, kEntryHead) != kEntryHead || !headMatches(head, owner_, recNo))
+            if (file_.readAt(slotOffset(k), head, kEntryHead) < kNamesRecord || !signedEntry(head, recNo))
                 continue;
-            if (shared_ && !file_.tryLock(lockOffset(k), 1, FileHandle::LockKind::Write))
+            bool locked = !shared_ || file_.tryLock(lockOffset(k), 1, FileHandle::LockKind::Write);
+            // The caller holds recNo's lock: no live writer of recNo holds
+            // the slot, only a process looking at it, which lets go at once.
+            for (int i = 0; !locked && recNo != 0 && i < kSlotWaitSteps; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                locked = file_.tryLock(lockOffset(k), 1, FileHandle::LockKind::Write);
+            }
+            if (!locked)
                 continue; // its writer is at work
             held_.push_back(k);
             Pending p;

@@ -21,12 +21,15 @@
 // takes no lock (nobody else has the table open).  Entry: "TVX" and its
 // kind, the data file's header length (2) and record length (2), the record
 // number (4), the table's identity (4), a checksum of the rest (8), the old
-// record, the new record.  Kind 'B': a record found torn gets its old bytes
-// back; 'F': it gets the new ones (a write that puts a record's previous
-// bytes back, which the index already holds again); 'R': an entry of an
-// earlier build, without identity, played as 'B'.  The identity is a hash
-// of the data file's name and its fields: an entry of another table is
-// never played.
+// record, the new record.  Kind 'b': a record found torn gets its old bytes
+// back; 'f': it gets the new ones (a write that puts a record's previous
+// bytes back, which the index already holds again).  Their identity is a
+// hash of the data file's name, its fields and its folder: an entry of
+// another table, or of a table of that name in another folder (a journal
+// linked from there), is never played, marked or written over.  Entries of
+// earlier builds: 'B' and 'F' (the identity without the folder) and 'R' (no
+// identity, played as 'B'), played only while the journal has no other name
+// than the table's own.
 //
 // The journal is opened only as a regular file of its own (never through a
 // symbolic link); one that cannot be opened or read throws, naming it and
@@ -49,7 +52,10 @@ struct RecordJournalPending {
     QByteArray before;
     QByteArray after;
     bool forward = false;   // torn: the new image is the one to keep
-    bool foreign = false;   // of another table (never played)
+    // Why the entry is not this table's to play (cut, damaged, of another
+    // table or folder); empty when it is.  Such an entry is left as it is.
+    QString refused;
+    bool ours() const { return refused.isEmpty(); }
 };
 
 class RecordJournal {
@@ -66,8 +72,12 @@ public:
         return size > 1 && offset / kPage != (offset + size - 1) / kPage;
     }
     // The identity entries carry: the data file's name (letter case
-    // ignored) and each field's name, type, width and decimals.  Never 0.
+    // ignored), each field's name, type, width and decimals, and the folder
+    // (its inode number, which every workstation on the folder reads
+    // alike).  Never 0.
     static quint32 identityOf(const QString& dbfPath, const QVector<FieldInfo>& fields);
+    // The identity of the entries of the earlier build: without the folder.
+    static quint32 earlierIdentityOf(const QString& dbfPath, const QVector<FieldInfo>& fields);
     // Whether something is at path (a link or anything else included).
     static bool present(const QString& path);
 
@@ -76,7 +86,12 @@ public:
         int headerLength = 0;
         int recordLength = 0;
         quint32 identity = 0;
+        quint32 earlierIdentity = 0;
     };
+    static Owner ownerOf(const QString& dbfPath, int headerLength, int recordLength, const QVector<FieldInfo>& fields)
+    {
+        return { headerLength, recordLength, identityOf(dbfPath, fields), earlierIdentityOf(dbfPath, fields) };
+    }
 
     // Opens the journal of a table (creating it when create; throws EFileOpen
     // otherwise when missing, and for any file that is not a regular file of
@@ -89,11 +104,11 @@ public:
     const QString& path() const { return file_.path(); }
     qint64 slotBytes() const { return slotBytes_; }
 
-    // A pending entry that checks, whose slot this journal holds now (let go
-    // by done(), release() or the close).
+    // A pending entry whose slot this journal holds now (let go by done(),
+    // release() or the close): one to play, or one to leave as it is.
     using Pending = RecordJournalPending;
     // Plays a pending entry of a writer that is gone; false leaves it
-    // pending for later (its record is at work elsewhere).
+    // pending (its record is at work elsewhere, or it is not ours to play).
     using Settle = std::function<bool(const Pending&)>;
 
     // Writes the entry of a rewrite of recNo into a free slot (shared: its
@@ -101,8 +116,8 @@ public:
     // forward: the write puts the record's previous bytes back; sync: the
     // entry is written through to the disk before the record.  A slot that
     // holds an entry a writer that is gone left pending is settled first;
-    // one settle leaves is not taken.  Throws when the entry cannot be
-    // written (then nothing is held).
+    // one settle leaves is not taken (nor one that is not ours).  Throws
+    // when the entry cannot be written (then nothing is held).
     int begin(quint32 recNo, const QByteArray& before, const QByteArray& after, bool forward, bool sync,
               const Settle& settle);
     // The record is written (or its old bytes are back): the entry is
@@ -117,12 +132,17 @@ public:
     bool keptAny() const { return !kept_.empty(); }
 
     // The pending entries of writers that are gone (of record recNo alone
-    // when not 0): a slot held by a live writer is left alone.  Entries of
-    // another table layout, or that do not check (a write of the entry cut
-    // short), are skipped; an entry of this layout whose identity is
-    // another table's comes with foreign set.  Throws when the journal
-    // cannot be read.
+    // when not 0): a slot held by a live writer is left alone.  An entry
+    // that is not this table's to play (of another layout or table, of
+    // another folder, cut short, damaged, or of the earlier build in a
+    // journal with other names) comes with refused set.  With recNo, a slot
+    // of that record's entry held elsewhere is waited for a moment: the
+    // caller holds the record's lock, so whoever holds the slot only looks
+    // at it.  Throws when the journal cannot be read.
     std::vector<Pending> orphans(quint32 recNo = 0);
+    // Whether an entry refused at slot for recNo is told for the first time
+    // in this session (each is logged once).
+    bool firstReport(int slot, quint32 recNo);
     // Lets go of a slot orphans() gave without marking its entry: it stays
     // pending for a later open (its record was at work elsewhere).
     void release(int slot) noexcept;
@@ -132,13 +152,15 @@ public:
     // is neither whole.
     static bool tornBetween(const QByteArray& current, const Pending& entry, qint64 offset);
 
-    // The bytes of an entry as begin() writes it (kind 'B', or 'F' when
+    // The bytes of an entry as begin() writes it (kind 'b', or 'f' when
     // forward), and the entry read back from bytes: false when they hold no
-    // entry of owner's layout that checks (foreign set when its identity is
-    // another table's).
+    // entry (no signature, or too short to name its record); else out names
+    // its record, with refused set when it is not owner's to play.  sole:
+    // the journal has no other name (entries of the earlier builds, which
+    // do not name the folder, are played only then).
     static QByteArray entryBytes(const Owner& owner, quint32 recNo, const QByteArray& before, const QByteArray& after,
                                  bool forward);
-    static bool readEntry(const char* bytes, qint64 size, const Owner& owner, Pending& out);
+    static bool readEntry(const char* bytes, qint64 size, const Owner& owner, bool sole, Pending& out);
 
 private:
     static void fillEntry(QByteArray& entry, const Owner& owner, quint32 recNo, const QByteArray& before,
@@ -151,6 +173,8 @@ private:
     // The pending entry in a slot this journal holds (of recNo alone when
     // not 0); false when there is none.
     bool pendingIn(int slot, quint32 recNo, Pending& out);
+    // Whether the journal's file has no other name than this one.
+    bool sole() const;
     // Takes slot k for an entry: false (nothing held) when its lock is
     // taken, or it holds a pending entry settle leaves.
     bool take(int slot, bool wait, const Settle& settle);
@@ -161,6 +185,7 @@ private:
     bool shared_;
     std::vector<int> held_;   // slots whose lock this journal holds
     std::vector<int> kept_;   // slots left pending by this session
+    std::vector<std::pair<int, quint32>> reported_;   // refused entries logged
     QByteArray entry_;        // the entry being written or read (room kept)
 };
 

@@ -58,6 +58,12 @@ QString memoPathFor(const QString& dbfPath)
     return dbfPath + QLatin1String(".SMT");
 }
 
+// The table a record journal belongs to.
+RecordJournal::Owner ownerOf(const QString& path, const DbfHeader& h)
+{
+    return RecordJournal::ownerOf(path, h.headerLength, h.recordLength, h.fields);
+}
+
 } // namespace
 
 // --- RecordBuffer ---------------------------------------------------------
@@ -437,10 +443,7 @@ bool Table::openRecordJournal()
     if (!RecordJournal::present(path))
         return false;
     try {
-        journal_ = std::make_unique<RecordJournal>(path,
-                                                   RecordJournal::Owner { header_.headerLength, header_.recordLength,
-                                                                          RecordJournal::identityOf(path_, header_.fields) },
-                                                   !options_.exclusive, false);
+        journal_ = std::make_unique<RecordJournal>(path, ownerOf(path_, header_), !options_.exclusive, false);
     } catch (const EFileOpen& e) {
         if (e.error() == ENOENT)
             return false; // removed meanwhile by an open that had the table alone
@@ -486,6 +489,12 @@ void Table::playRecordJournal(bool alone)
     }
 }
 
+void Table::settleTornRecords()
+{
+    if (isOpen() && !options_.readOnly)
+        playRecordJournal(false);
+}
+
 void Table::settleJournalOf(quint32 recNo)
 {
     if (options_.exclusive || !RecordJournal::crossesPage(recordOffset(recNo), header_.recordLength)
@@ -508,12 +517,17 @@ void Table::settleJournalOf(quint32 recNo)
 
 bool Table::settleJournalEntry(const RecordJournal::Pending& p, bool lockedHere, bool atOpen)
 {
-    if (p.foreign) {
-        talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: la entrada pendiente del registro %2 es de "
-                                                 "otra tabla y no se aplica.")
-                                      .arg(journal_->path())
-                                      .arg(p.recNo));
-        return true;
+    if (!p.ours()) {
+        // Left as it is: another table's (or folder's) entry is its own
+        // table's to play, and one that does not check cannot be played.
+        if (journal_->firstReport(p.slot, p.recNo))
+            talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: la entrada pendiente del registro %2 de la "
+                                                     "tabla %3 %4 y no se aplica; si el registro quedó a medio "
+                                                     "escribir, sigue así.")
+                                          .arg(journal_->path())
+                                          .arg(p.recNo)
+                                          .arg(path_, p.refused));
+        return false;
     }
     if (p.recNo == 0 || p.recNo > countFromFile(false))
         return true; // the record is gone (a zap, a pack)
@@ -553,9 +567,7 @@ bool Table::settleJournalEntry(const RecordJournal::Pending& p, bool lockedHere,
 RecordJournal& Table::recordJournal()
 {
     if (!journal_)
-        journal_ = std::make_unique<RecordJournal>(RecordJournal::pathFor(path_),
-                                                   RecordJournal::Owner { header_.headerLength, header_.recordLength,
-                                                                          RecordJournal::identityOf(path_, header_.fields) },
+        journal_ = std::make_unique<RecordJournal>(RecordJournal::pathFor(path_), ownerOf(path_, header_),
                                                    !options_.exclusive, true);
     return *journal_;
 }

@@ -205,6 +205,12 @@ public:
     bool holdAloneWaiting();
     // Whether another process holds the record's lock (a change in flight).
     bool recordLockedElsewhere(quint32 recNo) const;
+    // Plays what writers that are gone left pending in the record journal
+    // (a writable open): a torn record whose lock nobody holds is written
+    // whole.  The open does it; the index does it again before it checks or
+    // rebuilds its keys after a crash, so that none is worked out of a
+    // torn record (held alone, every such record is set right).
+    void settleTornRecords();
     // Temporary files of an interrupted pack or reindex of this table.
     QString packTempPath() const;
     QString indexTempPath() const;

@@ -104,13 +104,15 @@ struct Torn {
     QString journal() const { return RecordJournal::pathFor(path); }
 };
 
-// The entry an earlier build wrote: kind 'R', no identity, the same
-// checksum (a 64-bit mix of the entry with its checksum field zero).
+// The entry an earlier build wrote: kind 'R' (no identity), or 'B' and 'F'
+// (the identity of the data file's name and fields, without the folder);
+// the same checksum (a 64-bit mix of the entry with its checksum field zero).
 QByteArray earlierEntry(const RecordJournal::Owner& owner, quint32 recNo, const QByteArray& before,
-                        const QByteArray& after)
+                        const QByteArray& after, char kind = 'R', quint32 identity = 0)
 {
     QByteArray e(24, '\0');
-    std::memcpy(e.data(), "TVXR", 4);
+    std::memcpy(e.data(), "TVX", 3);
+    e[3] = kind;
     auto put = [&e](int at, quint32 v, int bytes) {
         for (int i = 0; i < bytes; ++i)
             e[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -118,6 +120,7 @@ QByteArray earlierEntry(const RecordJournal::Owner& owner, quint32 recNo, const 
     put(4, quint32(owner.headerLength), 2);
     put(6, quint32(owner.recordLength), 2);
     put(8, recNo, 4);
+    put(12, identity, 4);
     e += before + after;
     quint64 h = 0x243F6A8885A308D3ull ^ quint64(e.size());
     auto mix = [&h](quint64 w) {
@@ -138,6 +141,15 @@ QByteArray earlierEntry(const RecordJournal::Owner& owner, quint32 recNo, const 
     put(16, quint32(h), 4);
     put(20, quint32(h >> 32), 4);
     return e;
+}
+
+// The entry the build before this one wrote for t's torn record.
+QByteArray previousEntry(const Torn& t, bool forward = false)
+{
+    Table table;
+    table.open(t.path, { false, true, {} });
+    return earlierEntry(t.owner, t.rec, t.before, t.after, forward ? 'F' : 'B',
+                        RecordJournal::earlierIdentityOf(t.path, table.fields()));
 }
 
 QString openFailure(const QString& path, const OpenOptions& options)
@@ -237,11 +249,12 @@ TEST(HostileJournal, AJournalThatCannotBeReadStopsTheWritableOpenWithItsReason)
     }
 }
 
-// An entry names its table (the data file's name and fields): one of
-// another table, whose images the record is made of, is never played there;
-// on its own table it is.  An entry of the earlier format, which names no
-// table, is played as that build played it; an entry of a write that put a
-// record's previous bytes back keeps those.
+// An entry names its table (the data file's name and fields, and its
+// folder): one of another table, whose images the record is made of, is
+// never played there; on its own table it is.  Entries of the earlier
+// builds, which name no folder (or no table), are played as those builds
+// played them; an entry of a write that put a record's previous bytes back
+// keeps those.
 TEST(HostileJournal, AnEntryIsPlayedOnlyOnItsOwnTable)
 {
     using namespace hostile_test;
@@ -270,6 +283,8 @@ TEST(HostileJournal, AnEntryIsPlayedOnlyOnItsOwnTable)
     } kinds[] = {
         { "an entry of the earlier format", [](const Torn& t) { return earlierEntry(t.owner, t.rec, t.before, t.after); }, false },
         { "an entry of a write putting a record back", [](const Torn& t) { return t.entry(true); }, true },
+        { "an entry of the build before (back)", [](const Torn& t) { return previousEntry(t); }, false },
+        { "an entry of the build before (forward)", [](const Torn& t) { return previousEntry(t, true); }, true },
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -362,4 +377,134 @@ TEST(HostileJournal, IndexAndMemoFilesThatAreNoRegularFilesAreRefused)
     ASSERT_TRUE(QFile::link(outside, nsx));
     EXPECT_THROW(NsxFile::create(nsx, false), talvex::EMessageAbort);
     EXPECT_EQ(ReadFile(outside), QByteArray("keep me"));
+}
+
+// A journal that is a hard link to another folder's live journal (the same
+// table name and layout, the same torn record): nothing of it is played,
+// marked done or written over from here, whatever the open (alone, shared
+// with another, exclusive) or a rewrite across a page of a session here;
+// the record here stays torn and the log says so; the owner's open then
+// puts its own record back.  An entry of the build before, which does not
+// name its folder, is left too while the journal has another name, and is
+// played by its folder once it has not.
+TEST(HostileJournal, AJournalLinkedFromAnotherFolderTakesNothingFromItsOwner)
+{
+    using namespace hostile_test;
+    const struct {
+        const char* name;
+        bool previousBuild;
+    } kinds[] = { { "an entry of this build", false }, { "an entry of the build before", true } };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir dirA, dirB;
+        const Torn a(dirA.path());
+        const Torn b(dirB.path());
+        ASSERT_EQ(a.torn, b.torn);
+        QByteArray own = k.previousBuild ? previousEntry(a) : a.entry();
+        own.append(QByteArray(8192 - own.size(), '\0'));
+        writeFile(a.journal(), own);
+        const qint64 slot = (RecordJournal::kEntryHead + 2 * qint64(a.before.size()) + 4095) / 4096 * 4096;
+        auto log = std::make_shared<Lines>();
+        auto previous = talvex::ProgramLog::setSink(log);
+        {
+            // Shared with another open of the table (open before the link
+            // is made), and a rewrite across a page by this session.
+            Table keeper;
+            keeper.open(b.path, { false, false, {} });
+            ASSERT_EQ(::link(QFile::encodeName(a.journal()).constData(), QFile::encodeName(b.journal()).constData()),
+                      0);
+            Table t;
+            t.open(b.path, { false, false, {} });
+            EXPECT_EQ(ReadFile(a.journal()), own) << "the open changed the owner's journal";
+            quint32 other = 0;
+            for (quint32 r = t.recCount(); r > b.rec && !other; --r)
+                if (RecordJournal::crossesPage(qint64(t.header().headerLength) + qint64(r - 1) * t.header().recordLength,
+                                               t.header().recordLength))
+                    other = r;
+            ASSERT_NE(other, 0u);
+            t.go(other);
+            t.edit();
+            t.setString(0, QStringLiteral("reescrito aquí"));
+            t.post();
+            EXPECT_EQ(ReadFile(a.journal()).left(slot), own.left(slot)) << "the owner's entry was written over";
+        }
+        // Alone, shared or exclusive: the link goes, the file stays as it was.
+        for (const bool exclusive : { false, true }) {
+            SCOPED_TRACE(exclusive ? "exclusive" : "shared, alone");
+            if (!RecordJournal::present(b.journal())) {
+                ASSERT_EQ(::link(QFile::encodeName(a.journal()).constData(), QFile::encodeName(b.journal()).constData()),
+                          0);
+            }
+            Table t;
+            t.open(b.path, { exclusive, false, {} });
+            t.close();
+            EXPECT_FALSE(RecordJournal::present(b.journal()));
+            EXPECT_EQ(ReadFile(a.journal()).left(slot), own.left(slot)) << "the owner's entry was taken";
+        }
+        talvex::ProgramLog::setSink(previous);
+        EXPECT_EQ(b.record(), b.torn) << "another folder's entry was played";
+        const QString told = log->lines.join('\n');
+        EXPECT_TRUE(told.contains(b.path) && told.contains(QStringLiteral("registro %1").arg(b.rec))) << told.toStdString();
+        Table owner;
+        owner.open(a.path, { false, false, {} });
+        EXPECT_EQ(a.record(), a.before) << "the owner's record was left torn";
+    }
+}
+
+// A torn record whose entry fails its checks (cut short, one bit flipped,
+// another folder's entry in a copied journal) stays torn, and the log names
+// the table and the record; the entry is left as it is, its slot not taken
+// by a rewrite of a session that keeps the journal.
+TEST(HostileJournal, ATornRecordWhoseEntryFailsItsChecksStaysTornAndIsLogged)
+{
+    using namespace hostile_test;
+    const struct {
+        const char* name;
+        const char* reason;
+        QByteArray (*journal)(const Torn& here, const Torn& elsewhere);
+    } cases[] = {
+        { "the entry cut short", "cortada", [](const Torn& t, const Torn&) { return t.entry().left(1000); } },
+        { "one bit of the entry flipped", "dañada",
+          [](const Torn& t, const Torn&) {
+              QByteArray e = t.entry();
+              e[600] = char(e[600] ^ 0x04);
+              return e;
+          } },
+        { "another folder's entry", "otra carpeta", [](const Torn&, const Torn& o) { return o.entry(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir, elsewhere;
+        const Torn t(dir.path());
+        const Torn o(elsewhere.path());
+        const QByteArray bytes = c.journal(t, o);
+        auto log = std::make_shared<Lines>();
+        auto previous = talvex::ProgramLog::setSink(log);
+        {
+            // Another open of the table keeps the journal from going.
+            Table keeper;
+            keeper.open(t.path, { false, false, {} });
+            writeFile(t.journal(), bytes);
+            Table table;
+            table.open(t.path, { false, false, {} });
+            quint32 other = 0;
+            for (quint32 r = table.recCount(); r > t.rec && !other; --r)
+                if (RecordJournal::crossesPage(qint64(table.header().headerLength)
+                                                   + qint64(r - 1) * table.header().recordLength,
+                                               table.header().recordLength))
+                    other = r;
+            ASSERT_NE(other, 0u);
+            table.go(other);
+            table.edit();
+            table.setString(0, QStringLiteral("reescrito"));
+            table.post();
+            EXPECT_EQ(ReadFile(t.journal()).left(bytes.size()), bytes) << "the entry was not left as it was";
+        }
+        talvex::ProgramLog::setSink(previous);
+        EXPECT_EQ(t.record(), t.torn);
+        const QString told = log->lines.join('\n');
+        EXPECT_TRUE(told.contains(t.path) && told.contains(QStringLiteral("registro %1").arg(t.rec))
+                    && told.contains(c.reason))
+            << told.toStdString();
+    }
 }
