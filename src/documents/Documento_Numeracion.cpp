@@ -75,7 +75,8 @@ std::optional<int> UltimaLinea(Datos::TDatosDiario Diario, const QString& Numero
     if (!aux)
         return std::nullopt;
     aux->Refresh();
-    if (!GeneralApollo::Apollo_BuscaUltimo(aux, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+    if (!GeneralApollo::Apollo_BuscaUltimo(aux, QStringLiteral("NUM"),
+                                           Global::Diario_ClaveCabecera(Numero, Version, Diario)))
         return std::nullopt;
     return aux->FieldByName(QStringLiteral("LINEA"))->AsInteger();
 }
@@ -94,18 +95,21 @@ bool LineaExiste(Datos::TDatosDiario Diario, const QString& Numero, int Version,
     if (!aux)
         return false;
     aux->Refresh();
-    return GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"), Global::Diario_ClaveLinea(Numero, Version, Linea, Diario));
+    return GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"),
+                                       Global::Diario_ClaveLinea(Numero, Version, Linea, Diario));
 }
 
 QString LineaTextoAgotada()
 {
-    return QStringLiteral("No se pueden añadir más líneas a este documento: ya tiene la línea 9999, la última posible.");
+    return QStringLiteral(
+        "No se pueden añadir más líneas a este documento: ya tiene la línea 9999, la última posible.");
 }
 
 int LineaNueva_TomaLibre(Datos::TDatosDiario Diario, db::TDataSet* Lineas)
 {
     const QString numero = Lineas->FieldByName(QStringLiteral("NUMERO"))->AsString();
-    const int version = Diario == Datos::dd_Presupuestos ? Lineas->FieldByName(QStringLiteral("VERSION"))->AsInteger() : 0;
+    const int version =
+        Diario == Datos::dd_Presupuestos ? Lineas->FieldByName(QStringLiteral("VERSION"))->AsInteger() : 0;
     db::TField* linea = Lineas->FieldByName(QStringLiteral("LINEA"));
     if (!LineaExiste(Diario, numero, version, linea->AsInteger()))
         return linea->AsInteger();

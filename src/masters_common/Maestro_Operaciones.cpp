@@ -142,8 +142,9 @@ void Maestro_CompruebaCodigoLibre(const TMaestro& Maestro, const QString& Codigo
     db::TApolloTable* gemela = Maestro.TablaGemela();
     General::AbortIf(!gemela || !gemela->Active());
     gemela->Refresh();
-    const QString mensaje = Maestro.MensajeDuplicado.isEmpty() ? QStringLiteral("Ya existe otro registro con este código")
-                                                               : Maestro.MensajeDuplicado;
+    const QString mensaje = Maestro.MensajeDuplicado.isEmpty()
+                                ? QStringLiteral("Ya existe otro registro con este código")
+                                : Maestro.MensajeDuplicado;
     General::AbortMsgIf(GeneralApollo::Apollo_Busca(gemela, kCod, Maestro.Clave(CodigoA)), mensaje);
 }
 

@@ -268,7 +268,8 @@ protected:
             const QString numero = campo(t, "NUMERO");
             const int version = GeneralTable::TablaCampo_GetAsInteger(t, QStringLiteral("VERSION?"), 0);
             const int linea = GeneralTable::TablaCampo_GetAsInteger(t, QStringLiteral("LINEA?"), 0);
-            ++r[lineas ? Global::Diario_ClaveLinea(numero, version, linea, d) : Global::Diario_ClaveCabecera(numero, version, d)];
+            ++r[lineas ? Global::Diario_ClaveLinea(numero, version, linea, d)
+                       : Global::Diario_ClaveCabecera(numero, version, d)];
         }
         return r;
     }

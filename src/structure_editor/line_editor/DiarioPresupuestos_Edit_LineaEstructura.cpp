@@ -438,9 +438,9 @@ int TDiarioPresupuestos_Edit_LineaEstructura_Form::SiguienteLinea()
         return 1;
     // The number shown; the line takes the next free one when it is saved,
     // should another line take this one meanwhile.
-    const std::optional<int> siguiente = Reglas::SiguienteLinea(
-        Documento::UltimaLinea(Reglas::Diario(FDiarioLOE), TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), {}),
-                               enteroLE(FTablaCab, "VERSION")));
+    const std::optional<int> siguiente = Reglas::SiguienteLinea(Documento::UltimaLinea(
+        Reglas::Diario(FDiarioLOE), TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), {}),
+        enteroLE(FTablaCab, "VERSION")));
     General::AbortMsgIf(!siguiente, Reglas::kMsgLineaMaxima);
     return *siguiente;
 }

@@ -103,11 +103,9 @@ int Puesto(const QString& carpeta, bool reintenta, const Canal& ch)
         ch.send(respuestas->Textos.isEmpty() ? 't' : 'T');
         ch.receive();
     } catch (const talvex::EAbort&) {
-        ch.send(respuestas->Textos.size() == 1 && respuestas->Textos[0] ==
-                                                      GeneralTable::Turno_TituloEspera() + QStringLiteral(": ") +
-                                                          GeneralTable::Turno_TextoEspera(QStringLiteral("Clientes"))
-                    ? 'a'
-                    : 'x');
+        const QString caja = GeneralTable::Turno_TituloEspera() + QStringLiteral(": ") +
+                             GeneralTable::Turno_TextoEspera(QStringLiteral("Clientes"));
+        ch.send(respuestas->Textos == QStringList{caja} ? 'a' : 'x');
         ch.receive();
     }
     return 0;
