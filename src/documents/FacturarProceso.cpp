@@ -219,8 +219,10 @@ private:
 
 class TConversion {
 public:
-    TConversion(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Sel)
-        : FNumero(Numero), FDarValidez(DarValidez), FSel(Sel), J(Sel.Diario()), K(TDatosDiario(int(J) + 1))
+    // Numero empty when Siguiente: the next free number is taken.
+    TConversion(const QString& Numero, bool Siguiente, bool DarValidez, const TDatos_DiarioSeleccion& Sel)
+        : FNumero(Numero), FSiguiente(Siguiente), FDarValidez(DarValidez), FSel(Sel), J(Sel.Diario()),
+          K(TDatosDiario(int(J) + 1))
     {
     }
     QString Ejecuta();
@@ -233,6 +235,7 @@ private:
     void nuevoHeader(TDatos_DiarioCabecera& N);
 
     QString FNumero;
+    bool FSiguiente;
     bool FDarValidez;
     const TDatos_DiarioSeleccion& FSel;
     TDatosDiario J, K;
@@ -514,7 +517,7 @@ QString TConversion::Ejecuta()
     FLinK = Global::Diario_TablaLineas(K);
     General::AbortIf(!FSel.TablaCab() || !FSel.TablaCabAux() || !FSel.TablaLin() || !FSel.TablaLinAux() || !FCabK ||
                      !FLinK);
-    const bool siguiente = FNumero.trimmed().isEmpty();
+    const bool siguiente = FSiguiente;
     if (!siguiente) {
         const std::optional<QString> numero = Documento::NumeroNormaliza(FNumero);
         if (!numero)
@@ -648,7 +651,12 @@ double FacturarProceso_DescuentoCombinado(TDatosPtjDescuento_QueLin Que, double 
 
 QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
 {
-    return TConversion(Numero, DarValidez, Seleccion).Ejecuta();
+    return TConversion(Numero, false, DarValidez, Seleccion).Ejecuta();
+}
+
+QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
+{
+    return TConversion(QString(), true, DarValidez, Seleccion).Ejecuta();
 }
 
 } // namespace talvex

@@ -156,7 +156,7 @@ QString pasa(const TPaso& p)
 {
     TDatos_DiarioSeleccion s(p.Diario);
     s.CabeceraAdd(p.Numero, p.Version, true);
-    return FacturarProceso_Ejecutar(QString(), true, s);
+    return FacturarProceso_EjecutarSiguiente(true, s);
 }
 
 // A workstation: the program on the folder; each step begins at the test's

@@ -118,7 +118,7 @@ bool PasarActual(TDatosDiario Diario)
     }
     const GeneralApollo::TCursorEspera cursor;
     // The next free number, taken under the next journal's turn.
-    FacturarProceso_Ejecutar(QString(), true, seleccion);
+    FacturarProceso_EjecutarSiguiente(true, seleccion);
     return true;
 }
 
