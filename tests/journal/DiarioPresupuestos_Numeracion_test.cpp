@@ -3,10 +3,10 @@
 // copy (F5) of a quote, an order and a delivery note, and each step of F7
 // (quote to order, order to delivery note, delivery note to invoice). The
 // two processes run each operation in step: each stops at its first write,
-// and the test lets them write only once both got there, or once one has
-// waited long enough for the other to be held elsewhere. No number is
-// stored twice, each document has its own lines, and the workstation that
-// waits for the other's number says so through the retry box.
+// and the test lets them write only once both got there, or once the other
+// one says it waits for this one (its retry box). No number is stored
+// twice, each document has its own lines, and the workstation that waits
+// for the other's number says so through the retry box.
 #include "TestChildProcess.h"
 #include "JournalTestSupport.h"
 #include "documents/Datos_DiarioSeleccion.h"
@@ -65,10 +65,11 @@ const std::vector<TPaso>& Pasos()
     return pasos;
 }
 
-// The retry box of a child: counted and answered "Reintentar" (the turn's
-// texts kept apart from the record locks' ones).
+// The retry box of a child: counted, told to the test ('b') and answered
+// "Reintentar" (the turn's texts kept apart from the record locks' ones).
 class Espera : public UiHooks::RetryAsker {
 public:
+    explicit Espera(const Canal& ch) : FCanal(ch) {}
     void Retry(const QString& caption, const QString& message, int) override { anota(caption, message); }
     bool RetryCancel(const QString& caption, const QString& message, int) override
     {
@@ -85,7 +86,9 @@ private:
             return;
         ++Veces;
         Texto = message;
+        FCanal.send('b');
     }
+    Canal FCanal;
 };
 
 void envia(const Canal& ch, const QString& linea)
@@ -169,7 +172,7 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
     Data = &d;
     d.AbreTodas();
     UiHooks::SetProgressFactory(nullptr);
-    auto espera = std::make_shared<Espera>();
+    auto espera = std::make_shared<Espera>(ch);
     UiHooks::SetRetryAsker(espera);
     GeneralTable::Turno_SetEsperaCallada(300);
     for (const TPaso& p : Pasos()) {
@@ -204,13 +207,14 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
 
 struct TEstado {
     bool Parado = false;
+    bool Esperando = false;   // showing the turn's retry box
     bool Hecho = false;
     QString Linea;
 };
 
 // One step on both workstations: both let go once both stopped at their
-// first write; one stopped alone is let go when the other ended or has not
-// come for 1.5 s (it waits for the one stopped).
+// first write; one stopped alone is let go when the other ended or says it
+// waits for its turn (or, should neither come, after 10 s).
 void Paso(talvex_test::ChildProcess& a, talvex_test::ChildProcess& b, TEstado& ea, TEstado& eb)
 {
     ea = eb = {};
@@ -226,7 +230,10 @@ void Paso(talvex_test::ChildProcess& a, talvex_test::ChildProcess& b, TEstado& e
             const char c = hijos[i]->receive();
             if (c == 'w') {
                 estados[i]->Parado = true;
+                estados[i]->Esperando = false;
                 solo.start();
+            } else if (c == 'b') {
+                estados[i]->Esperando = true;
             } else if (c == '=') {
                 QByteArray linea;
                 for (char x = hijos[i]->receive(); x != '\n' && x != '\0'; x = hijos[i]->receive())
@@ -242,7 +249,7 @@ void Paso(talvex_test::ChildProcess& a, talvex_test::ChildProcess& b, TEstado& e
         for (int i = 0; i < 2; ++i) {
             TEstado& e = *estados[i];
             const TEstado& otro = *estados[1 - i];
-            if (e.Parado && (ambos || otro.Hecho || solo.elapsed() > 1500)) {
+            if (e.Parado && (ambos || otro.Hecho || otro.Esperando || solo.elapsed() > 10000)) {
                 e.Parado = false;
                 hijos[i]->send('c');
                 solo.start();

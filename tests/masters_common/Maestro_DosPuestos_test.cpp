@@ -1,7 +1,7 @@
 // Two workstations on one folder copy a record to the same new code, or
 // change two records to the same code, at the same instant: each stops at
 // its first write, and the test lets them write once both got there (or
-// once one has waited long enough for the other to be held elsewhere). One
+// once the other one says it waits for this one, its retry box). One
 // stores the code; the other is refused with the master's message, and no
 // code is ever stored twice.
 #include "MastersTestSupport.h"
@@ -27,11 +27,24 @@ using Canal = talvex_test::ChildProcess::Channel;
 
 const QString kNuevo = QStringLiteral("PAN24C");
 
-// The retry box answered "Reintentar".
+// The retry box answered "Reintentar"; the turn's told to the test ('b').
 class Reintenta : public UiHooks::RetryAsker {
 public:
-    void Retry(const QString&, const QString&, int) override {}
-    bool RetryCancel(const QString&, const QString&, int) override { return true; }
+    explicit Reintenta(const Canal& ch) : FCanal(ch) {}
+    void Retry(const QString& caption, const QString&, int) override { avisa(caption); }
+    bool RetryCancel(const QString& caption, const QString&, int) override
+    {
+        avisa(caption);
+        return true;
+    }
+
+private:
+    void avisa(const QString& caption)
+    {
+        if (caption == GeneralTable::Turno_TituloEspera())
+            FCanal.send('b');
+    }
+    Canal FCanal;
 };
 
 // A workstation: the program on the folder; at the test's word it copies
@@ -44,7 +57,7 @@ int Puesto(const QString& carpeta, bool Renombra, const QString& Codigo, const C
     Data = &d;
     d.AbreTodas();
     UiHooks::SetProgressFactory(nullptr);
-    UiHooks::SetRetryAsker(std::make_shared<Reintenta>());
+    UiHooks::SetRetryAsker(std::make_shared<Reintenta>(ch));
     GeneralTable::Turno_SetEsperaCallada(300);
     const TMaestro& m = Maestro_Basico(Global::fm_Paneles);
     if (ch.receive() != 'g')
@@ -83,7 +96,7 @@ std::pair<char, char> AlaVez(talvex_test::ChildProcess& a, talvex_test::ChildPro
 {
     talvex_test::ChildProcess* hijos[] = {&a, &b};
     char fin[2] = {0, 0};
-    bool parado[2] = {false, false};
+    bool parado[2] = {false, false}, esperando[2] = {false, false};
     for (auto* h : hijos)
         h->send('g');
     QElapsedTimer solo;
@@ -94,14 +107,17 @@ std::pair<char, char> AlaVez(talvex_test::ChildProcess& a, talvex_test::ChildPro
             const char c = hijos[i]->receive();
             if (c == 'w') {
                 parado[i] = true;
+                esperando[i] = false;
                 solo.start();
+            } else if (c == 'b') {
+                esperando[i] = true;
             } else {
                 fin[i] = c ? c : '?';
             }
         }
         const bool ambos = parado[0] && parado[1];
         for (int i = 0; i < 2; ++i)
-            if (parado[i] && (ambos || fin[1 - i] || solo.elapsed() > 1500)) {
+            if (parado[i] && (ambos || fin[1 - i] || esperando[1 - i] || solo.elapsed() > 10000)) {
                 parado[i] = false;
                 hijos[i]->send('c');
                 solo.start();
