@@ -7,8 +7,8 @@
 // one says it waits for this one (its retry box). No number is stored
 // twice, each document has its own lines, and the workstation that waits
 // for the other's number says so through the retry box.
-#include "TestChildProcess.h"
 #include "JournalTestSupport.h"
+#include "TestDosPuestos.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Copiar.h"
 #include "documents/Documento_Linea.h"
@@ -19,8 +19,6 @@
 #include "foundation/tablas/GeneralTable_Turno.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/db/TableUndo.h"
-
-#include <QElapsedTimer>
 
 #include <map>
 #include <set>
@@ -63,40 +61,6 @@ const std::vector<TPaso>& Pasos()
         {"F7 albarán a factura", TOperacion::PasaAlSiguiente, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2},
     };
     return pasos;
-}
-
-// The retry box of a child: counted, told to the test ('b') and answered
-// "Reintentar" (the turn's texts kept apart from the record locks' ones).
-class Espera : public UiHooks::RetryAsker {
-public:
-    explicit Espera(const Canal& ch) : FCanal(ch) {}
-    void Retry(const QString& caption, const QString& message, int) override { anota(caption, message); }
-    bool RetryCancel(const QString& caption, const QString& message, int) override
-    {
-        anota(caption, message);
-        return true;
-    }
-    int Veces = 0;
-    QString Texto;
-
-private:
-    void anota(const QString& caption, const QString& message)
-    {
-        if (caption != GeneralTable::Turno_TituloEspera())
-            return;
-        ++Veces;
-        Texto = message;
-        FCanal.send('b');
-    }
-    Canal FCanal;
-};
-
-void envia(const Canal& ch, const QString& linea)
-{
-    ch.send('=');
-    for (char c : linea.toUtf8())
-        ch.send(c);
-    ch.send('\n');
 }
 
 QString campo(db::TDataSet* t, const char* c)
@@ -172,7 +136,7 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
     Data = &d;
     d.AbreTodas();
     UiHooks::SetProgressFactory(nullptr);
-    auto espera = std::make_shared<Espera>(ch);
+    auto espera = std::make_shared<talvex_test::EsperaAvisada>(ch);
     UiHooks::SetRetryAsker(espera);
     GeneralTable::Turno_SetEsperaCallada(300);
     for (const TPaso& p : Pasos()) {
@@ -180,14 +144,7 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
             return 5;
         espera->Veces = 0;
         espera->Texto.clear();
-        bool parado = false;
-        db::TWriteFailure vigia(0, [&](int n, bool hecha) {
-            if (n == 1 && !hecha && !parado) {
-                parado = true;
-                ch.send('w');
-                ch.receive();
-            }
-        });
+        const talvex_test::ParadaPrimeraEscritura parada(ch);
         QString r;
         try {
             switch (p.Operacion) {
@@ -200,62 +157,9 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
         } catch (const EAbort&) {
             r = QStringLiteral("!(abandonado)");
         }
-        envia(ch, r.trimmed() + u'\t' + QString::number(espera->Veces) + u'\t' + espera->Texto);
+        talvex_test::EnviaFin(ch, r.trimmed() + u'\t' + QString::number(espera->Veces) + u'\t' + espera->Texto);
     }
     return 0;
-}
-
-struct TEstado {
-    bool Parado = false;
-    bool Esperando = false;   // showing the turn's retry box
-    bool Hecho = false;
-    QString Linea;
-};
-
-// One step on both workstations: both let go once both stopped at their
-// first write; one stopped alone is let go when the other ended or says it
-// waits for its turn (or, should neither come, after 10 s).
-void Paso(talvex_test::ChildProcess& a, talvex_test::ChildProcess& b, TEstado& ea, TEstado& eb)
-{
-    ea = eb = {};
-    a.send('g');
-    b.send('g');
-    talvex_test::ChildProcess* hijos[] = {&a, &b};
-    TEstado* estados[] = {&ea, &eb};
-    QElapsedTimer solo;
-    while (!(ea.Hecho && eb.Hecho)) {
-        for (int i = 0; i < 2; ++i) {
-            if (estados[i]->Hecho || !hijos[i]->readable(20))
-                continue;
-            const char c = hijos[i]->receive();
-            if (c == 'w') {
-                estados[i]->Parado = true;
-                estados[i]->Esperando = false;
-                solo.start();
-            } else if (c == 'b') {
-                estados[i]->Esperando = true;
-            } else if (c == '=') {
-                QByteArray linea;
-                for (char x = hijos[i]->receive(); x != '\n' && x != '\0'; x = hijos[i]->receive())
-                    linea += x;
-                estados[i]->Linea = QString::fromUtf8(linea);
-                estados[i]->Hecho = true;
-            } else {
-                estados[i]->Linea = QStringLiteral("!(el puesto terminó)");
-                estados[i]->Hecho = true;
-            }
-        }
-        const bool ambos = ea.Parado && eb.Parado;
-        for (int i = 0; i < 2; ++i) {
-            TEstado& e = *estados[i];
-            const TEstado& otro = *estados[1 - i];
-            if (e.Parado && (ambos || otro.Hecho || otro.Esperando || solo.elapsed() > 10000)) {
-                e.Parado = false;
-                hijos[i]->send('c');
-                solo.start();
-            }
-        }
-    }
 }
 
 class Numeracion : public ::testing::Test {
@@ -300,15 +204,12 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
 {
     const QString carpeta = c.dir.path();
     c.data->CierraTodas();
-    std::vector<std::pair<TEstado, TEstado>> resultados;
+    std::vector<std::pair<QString, QString>> resultados;
     {
         talvex_test::ChildProcess a([&](const Canal& ch) { return Puesto(carpeta, 'A', ch); });
         talvex_test::ChildProcess b([&](const Canal& ch) { return Puesto(carpeta, 'B', ch); });
-        for (size_t i = 0; i < Pasos().size(); ++i) {
-            TEstado ea, eb;
-            Paso(a, b, ea, eb);
-            resultados.emplace_back(ea, eb);
-        }
+        for (size_t i = 0; i < Pasos().size(); ++i)
+            resultados.push_back(talvex_test::PasoALaVez(a, b));
         EXPECT_EQ(a.wait(), 0);
         EXPECT_EQ(b.wait(), 0);
     }
@@ -327,9 +228,9 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
         const QString nombre = Global::Diario_NombreRegistro(Global::Diario_TablaCabecera(k)).Nombre;
         std::set<QString> numeros;
         int esperas = 0;
-        for (const TEstado* e : {&resultados[i].first, &resultados[i].second}) {
-            const QStringList r = e->Linea.split(u'\t');
-            ASSERT_EQ(r.size(), 3) << e->Linea.toStdString();
+        for (const QString* e : {&resultados[i].first, &resultados[i].second}) {
+            const QStringList r = e->split(u'\t');
+            ASSERT_EQ(r.size(), 3) << e->toStdString();
             // Both workstations got a document: the one that came second
             // took the next free number.
             ASSERT_FALSE(r[0].startsWith(u'!')) << r[0].toStdString();

@@ -5,18 +5,16 @@
 // stores the code; the other is refused with the master's message, and no
 // code is ever stored twice.
 #include "MastersTestSupport.h"
-#include "../support/TestChildProcess.h"
+#include "../support/TestDosPuestos.h"
 #include "demo/Demo_Codigos.h"
 #include "foundation/general/UiHooks.h"
-#include "foundation/tablas/GeneralTable_Turno.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
 #include "platform/base/Exceptions.h"
-#include "platform/db/TableUndo.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace talvex;
 using namespace masterstest;
@@ -27,29 +25,9 @@ using Canal = talvex_test::ChildProcess::Channel;
 
 const QString kNuevo = QStringLiteral("PAN24C");
 
-// The retry box answered "Reintentar"; the turn's told to the test ('b').
-class Reintenta : public UiHooks::RetryAsker {
-public:
-    explicit Reintenta(const Canal& ch) : FCanal(ch) {}
-    void Retry(const QString& caption, const QString&, int) override { avisa(caption); }
-    bool RetryCancel(const QString& caption, const QString&, int) override
-    {
-        avisa(caption);
-        return true;
-    }
-
-private:
-    void avisa(const QString& caption)
-    {
-        if (caption == GeneralTable::Turno_TituloEspera())
-            FCanal.send('b');
-    }
-    Canal FCanal;
-};
-
 // A workstation: the program on the folder; at the test's word it copies
 // the demo panel to kNuevo (Renombra: changes the code of Codigo to kNuevo),
-// stops at its first write until told to go on, and answers 'k' (stored),
+// stops at its first write until told to go on, and ends with 'k' (stored),
 // 'd' (refused with the master's message: the code exists) or 'e'.
 int Puesto(const QString& carpeta, bool Renombra, const QString& Codigo, const Canal& ch)
 {
@@ -57,19 +35,12 @@ int Puesto(const QString& carpeta, bool Renombra, const QString& Codigo, const C
     Data = &d;
     d.AbreTodas();
     UiHooks::SetProgressFactory(nullptr);
-    UiHooks::SetRetryAsker(std::make_shared<Reintenta>(ch));
+    UiHooks::SetRetryAsker(std::make_shared<talvex_test::EsperaAvisada>(ch));
     GeneralTable::Turno_SetEsperaCallada(300);
     const TMaestro& m = Maestro_Basico(Global::fm_Paneles);
     if (ch.receive() != 'g')
         return 5;
-    bool parado = false;
-    db::TWriteFailure vigia(0, [&](int n, bool hecha) {
-        if (n == 1 && !hecha && !parado) {
-            parado = true;
-            ch.send('w');
-            ch.receive();
-        }
-    });
+    const talvex_test::ParadaPrimeraEscritura parada(ch);
     char r = 'e';
     try {
         if (Renombra) {
@@ -86,48 +57,29 @@ int Puesto(const QString& carpeta, bool Renombra, const QString& Codigo, const C
         if (e.message() == duplicado)
             r = 'd';
     }
-    ch.send(r);
-    ch.receive();
+    talvex_test::EnviaFin(ch, QString(QLatin1Char(r)));
     return 0;
-}
-
-// Both workstations at once: the answers of each, in the order a, b.
-std::pair<char, char> AlaVez(talvex_test::ChildProcess& a, talvex_test::ChildProcess& b)
-{
-    talvex_test::ChildProcess* hijos[] = {&a, &b};
-    char fin[2] = {0, 0};
-    bool parado[2] = {false, false}, esperando[2] = {false, false};
-    for (auto* h : hijos)
-        h->send('g');
-    QElapsedTimer solo;
-    while (!fin[0] || !fin[1]) {
-        for (int i = 0; i < 2; ++i) {
-            if (fin[i] || !hijos[i]->readable(20))
-                continue;
-            const char c = hijos[i]->receive();
-            if (c == 'w') {
-                parado[i] = true;
-                esperando[i] = false;
-                solo.start();
-            } else if (c == 'b') {
-                esperando[i] = true;
-            } else {
-                fin[i] = c ? c : '?';
-            }
-        }
-        const bool ambos = parado[0] && parado[1];
-        for (int i = 0; i < 2; ++i)
-            if (parado[i] && (ambos || fin[1 - i] || esperando[1 - i] || solo.elapsed() > 10000)) {
-                parado[i] = false;
-                hijos[i]->send('c');
-                solo.start();
-            }
-    }
-    return {fin[0], fin[1]};
 }
 
 struct DosPuestos : ::testing::Test {
     Carpeta c;
+    // Two workstations at once, one on CodigoA and one on CodigoB: how each
+    // ended, sorted.
+    QString AlaVez(bool Renombra, const QString& CodigoA, const QString& CodigoB)
+    {
+        const QString carpeta = c.dir.path();
+        c.data->CierraTodas();
+        QString r;
+        {
+            talvex_test::ChildProcess a([&](const Canal& ch) { return Puesto(carpeta, Renombra, CodigoA, ch); });
+            talvex_test::ChildProcess b([&](const Canal& ch) { return Puesto(carpeta, Renombra, CodigoB, ch); });
+            const auto [fa, fb] = talvex_test::PasoALaVez(a, b);
+            r = fa + fb;
+        }
+        c.data->AbreTodas();
+        std::sort(r.begin(), r.end());
+        return r;
+    }
     // How many records of the panels hold a code.
     int Veces(const QString& codigo)
     {
@@ -144,37 +96,15 @@ struct DosPuestos : ::testing::Test {
 
 TEST_F(DosPuestos, ACopyToOneCodeAtOnceIsStoredOnce)
 {
-    const QString carpeta = c.dir.path();
-    c.data->CierraTodas();
-    std::pair<char, char> r;
-    {
-        talvex_test::ChildProcess a([&](const Canal& ch) { return Puesto(carpeta, false, Demo::kPanel, ch); });
-        talvex_test::ChildProcess b([&](const Canal& ch) { return Puesto(carpeta, false, Demo::kPanel, ch); });
-        r = AlaVez(a, b);
-    }
-    c.data->AbreTodas();
-    EXPECT_EQ(std::min(r.first, r.second), 'd');
-    EXPECT_EQ(std::max(r.first, r.second), 'k');
+    EXPECT_EQ(AlaVez(false, Demo::kPanel, Demo::kPanel), QStringLiteral("dk"));
     EXPECT_EQ(Veces(kNuevo), 1);
 }
 
 TEST_F(DosPuestos, TwoChangesToOneCodeAtOnceStoreItOnce)
 {
     // A second panel to rename beside the demo's.
-    const TMaestro& m = Maestro_Basico(Global::fm_Paneles);
-    Maestro_Copiar(m, Demo::kPanel, QStringLiteral("PAN-OTRO"));
-    const QString carpeta = c.dir.path();
-    c.data->CierraTodas();
-    std::pair<char, char> r;
-    {
-        talvex_test::ChildProcess a([&](const Canal& ch) { return Puesto(carpeta, true, Demo::kPanel, ch); });
-        talvex_test::ChildProcess b(
-            [&](const Canal& ch) { return Puesto(carpeta, true, QStringLiteral("PAN-OTRO"), ch); });
-        r = AlaVez(a, b);
-    }
-    c.data->AbreTodas();
-    EXPECT_EQ(std::min(r.first, r.second), 'd');
-    EXPECT_EQ(std::max(r.first, r.second), 'k');
+    Maestro_Copiar(Maestro_Basico(Global::fm_Paneles), Demo::kPanel, QStringLiteral("PAN-OTRO"));
+    EXPECT_EQ(AlaVez(true, Demo::kPanel, QStringLiteral("PAN-OTRO")), QStringLiteral("dk"));
     EXPECT_EQ(Veces(kNuevo), 1);
     EXPECT_EQ(Veces(Demo::kPanel) + Veces(QStringLiteral("PAN-OTRO")), 1);
 }

@@ -27,6 +27,18 @@ using Canal = talvex_test::ChildProcess::Channel;
 const QStringList kDefs = {"CODIGO    ; C; 9", "NOMBRE    ; C; 30"};
 const QStringList kTags = {"COD; CODIGO"};
 
+// The clients' table of the folder, open (shared unless told).
+void abre(TApolloTable2& t, const QString& carpeta, bool exclusiva = false)
+{
+    t.SetDatabaseName(carpeta);
+    t.SetTableName(QStringLiteral("CLIENTES"));
+    t.SetDefsCampos(kDefs);
+    t.SetDefsTags(kTags);
+    t.SetUsar2(false);
+    t.SetExclusive(exclusiva);
+    t.Abre();
+}
+
 // The retry box answered as told, its texts kept.
 class Respuestas : public talvex::UiHooks::RetryAsker {
 public:
@@ -57,16 +69,7 @@ protected:
         GeneralTable::Turno_SetEsperaCallada(FEspera);
         talvex::UiHooks::SetRetryAsker(nullptr);
     }
-    void Abre(TApolloTable2& t, bool exclusiva = false)
-    {
-        t.SetDatabaseName(dir.path());
-        t.SetTableName(QStringLiteral("CLIENTES"));
-        t.SetDefsCampos(kDefs);
-        t.SetDefsTags(kTags);
-        t.SetUsar2(false);
-        t.SetExclusive(exclusiva);
-        t.Abre();
-    }
+    void Abre(TApolloTable2& t, bool exclusiva = false) { abre(t, dir.path(), exclusiva); }
     // Whether some other open of the data file holds the turn.
     bool TomadoFuera() const
     {
@@ -89,12 +92,7 @@ int Puesto(const QString& carpeta, bool reintenta, const Canal& ch)
     auto respuestas = std::make_shared<Respuestas>(reintenta);
     talvex::UiHooks::SetRetryAsker(respuestas);
     TApolloTable2 t(QStringLiteral("Clientes"));
-    t.SetDatabaseName(carpeta);
-    t.SetTableName(QStringLiteral("CLIENTES"));
-    t.SetDefsCampos(kDefs);
-    t.SetDefsTags(kTags);
-    t.SetUsar2(false);
-    t.Abre();
+    abre(t, carpeta);
     ch.send('r');
     if (ch.receive() != 'g')
         return 5;
@@ -213,12 +211,7 @@ TEST_F(Turno, OrdinaryWritesOfAnotherWorkstationGoOn)
     const QString carpeta = dir.path();
     talvex_test::ChildProcess otro([&](const Canal& ch) {
         TApolloTable2 t(QStringLiteral("Clientes"));
-        t.SetDatabaseName(carpeta);
-        t.SetTableName(QStringLiteral("CLIENTES"));
-        t.SetDefsCampos(kDefs);
-        t.SetDefsTags(kTags);
-        t.SetUsar2(false);
-        t.Abre();
+        abre(t, carpeta);
         t.Append();
         t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("000000001"));
         t.Post();
