@@ -73,6 +73,35 @@ bool existeCabecera(TDatosDiario d, const QString& numero, int version)
     return GeneralApollo::Apollo_Busca(aux, kIndiceNum, Global::Diario_ClaveCabecera(numero, version, d));
 }
 
+// One version above the quote number's last (0 when it has none); the
+// message abort once version 99 is taken.
+int versionSiguiente(const QString& numero)
+{
+    db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(dd_Presupuestos);
+    aux->Refresh();
+    int ultima = -1;
+    if (GeneralApollo::Apollo_BuscaUltimo(aux, kIndiceNum, Global::Diario_ClaveNumero(numero)))
+        ultima = campoEntero(aux, "VERSION");
+    if (ultima >= kCopiarVersionMaxima)
+        throw EMessageAbort(QStringLiteral("El presupuesto ") + numero.trimmed() +
+                            QStringLiteral(" ya tiene la versión 99: no quedan versiones libres"));
+    return ultima + 1;
+}
+
+// The target of a copy taken again under the turn, the proposal's rule.
+void proponDeNuevo(TDatosDiario d, TDiarioPresupuestos_Copiar_Hecha& h, const QDate& hoy)
+{
+    if (d == dd_Presupuestos) {
+        h.AVersion = versionSiguiente(h.ANumero);
+    } else {
+        const std::optional<QString> n = Documento::NumeroNuevo(d, QString(), hoy);
+        if (!n)
+            throw EMessageAbort(Documento::NumeroTextoAgotado(hoy));
+        h.ANumero = *n;
+    }
+    h.Renumerada = true;
+}
+
 } // namespace
 
 QString Copiar_TextoLinea(int Linea, int Ancho, int Alto, const QString& Serie, const QString& Descripcio)
@@ -95,18 +124,12 @@ TDiarioPresupuestos_Copiar_Parametros Copiar_Propuesta(TDatosDiario Diario, cons
     if (Diario == dd_Presupuestos) {
         p.DeVersion = campoEntero(cab, "VERSION");
         p.ANumero = p.DeNumero;
-        db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(Diario);
-        aux->Refresh();
-        int ultima = -1;
-        if (GeneralApollo::Apollo_BuscaUltimo(aux, kIndiceNum, Global::Diario_ClaveNumero(p.DeNumero)))
-            ultima = campoEntero(aux, "VERSION");
-        if (ultima >= kCopiarVersionMaxima)
-            throw EMessageAbort(QStringLiteral("El presupuesto ") + p.DeNumero.trimmed() +
-                                QStringLiteral(" ya tiene la versión 99: no quedan versiones libres"));
-        p.AVersion = ultima + 1;
+        p.AVersion = versionSiguiente(p.DeNumero);
     } else {
         p.ANumero = Documento::NumeroNuevo(Diario, QString(), Hoy).value_or(QString());
     }
+    p.ANumeroPropuesto = p.ANumero;
+    p.AVersionPropuesta = p.AVersion;
     db::TApolloTable* lin = Global::Diario_TablaLineasAux(Diario);
     for (int recno : lineasFuente(Diario, Global::Diario_ClaveCabecera(p.DeNumero, p.DeVersion, Diario))) {
         lin->Go(recno);
@@ -145,7 +168,18 @@ QString Copiar_TextoRechazo(TCopiarRechazo Rechazo)
     return {};
 }
 
-void Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P, const QDate& Hoy)
+QString Copiar_TextoRenumerada(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
+                               const TDiarioPresupuestos_Copiar_Hecha& Hecha)
+{
+    const bool presupuesto = Diario == dd_Presupuestos;
+    const QString pedido = Global::Diario_NumeroYVersion(P.ANumero.trimmed(), presupuesto ? P.AVersion : 0);
+    const QString dado = Global::Diario_NumeroYVersion(Hecha.ANumero.trimmed(), presupuesto ? Hecha.AVersion : 0);
+    return QStringLiteral("Otro puesto ha guardado el ") + palabra(Diario) + u' ' + pedido +
+           QStringLiteral(" mientras tanto: la copia es el ") + palabra(Diario) + u' ' + dado + u'.';
+}
+
+TDiarioPresupuestos_Copiar_Hecha Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
+                                        const QDate& Hoy)
 {
     General::AbortIf(!copiable(Diario));
     GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
@@ -153,12 +187,23 @@ void Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
     db::TApolloTable* cabAux = Global::Diario_TablaCabeceraAux(Diario);
     db::TApolloTable* linAux = Global::Diario_TablaLineasAux(Diario);
     General::AbortIf(!cab || !lin || !cabAux || !linAux);
-    const TCopiarRechazo rechazo = Copiar_Comprueba(Diario, P);
+    const bool presupuesto = Diario == dd_Presupuestos;
+    const bool propuesta = !P.ANumeroPropuesto.isEmpty() && P.ANumero == P.ANumeroPropuesto &&
+                           (!presupuesto || P.AVersion == P.AVersionPropuesta);
+
+    // The target is checked, and taken again when it was the proposal, under
+    // the journal's turn, held until the copy's header is stored.
+    Documento::TTurnoNumeros turno(Diario);
+    TCopiarRechazo rechazo = Copiar_Comprueba(Diario, P);
+    TDiarioPresupuestos_Copiar_Hecha hecha{P.ANumero, presupuesto ? P.AVersion : 0, false};
+    if (rechazo == TCopiarRechazo::ClaveExiste && propuesta) {
+        proponDeNuevo(Diario, hecha, Hoy);
+        rechazo = TCopiarRechazo::Ninguno;
+    }
     if (rechazo != TCopiarRechazo::Ninguno)
         throw EMessageAbort(Copiar_TextoRechazo(rechazo));
 
-    const bool presupuesto = Diario == dd_Presupuestos;
-    const int version = presupuesto ? P.AVersion : 0;
+    const int version = hecha.AVersion;
     const QString claveDe = Global::Diario_ClaveCabecera(P.DeNumero, P.DeVersion, Diario);
 
     // Positions first: they come back after the scope has undone a failure.
@@ -196,7 +241,7 @@ void Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
         lin->Append();
         try {
             GeneralTable::TablaRegistro_Copia(linAux, lin, {}, kBlobsLinea);
-            GeneralTable::TablaCampo_SetAsString(lin, QStringLiteral("NUMERO"), P.ANumero);
+            GeneralTable::TablaCampo_SetAsString(lin, QStringLiteral("NUMERO"), hecha.ANumero);
             if (presupuesto)
                 GeneralTable::TablaCampo_SetAsInteger(lin, QStringLiteral("VERSION"), version);
             if (Diario != dd_Albaranes)
@@ -212,7 +257,7 @@ void Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
     cab->Append();
     try {
         GeneralTable::TablaRegistro_Copia(cabAux, cab, {}, kBlobsCabecera);
-        GeneralTable::TablaCampo_SetAsString(cab, QStringLiteral("NUMERO"), P.ANumero);
+        GeneralTable::TablaCampo_SetAsString(cab, QStringLiteral("NUMERO"), hecha.ANumero);
         if (presupuesto)
             GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("VERSION"), version);
         GeneralTable::TablaCampo_SetAsDate(cab, QStringLiteral("FECHA"), General::Date_FromQDate(Hoy));
@@ -229,11 +274,14 @@ void Copiar(TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
         cab->Cancel();
         throw;
     }
+    // The number is the copy's from here on: the other workstations see it.
+    turno.Suelta();
 
     // The copy's lines keep their sources: what they pass on is counted.
     if (Diario != dd_Presupuestos)
         ActualizarServido(Diario, true);
     scope.Commit();
+    return hecha;
 }
 
 } // namespace talvex::DiarioPresupuestos

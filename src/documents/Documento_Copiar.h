@@ -18,6 +18,18 @@ struct TDiarioPresupuestos_Copiar_Parametros {
     QStringList DeLineas_Text;       // "LLLL AAAAAXHHHHH SERIE DESCRIPCIO"
     QString ANumero;                 // "aaaa/nnnnn"
     int AVersion = 0;                // quotes only, 0 to 99
+    // What Copiar_Propuesta proposed: a target left as proposed is taken
+    // afresh when another workstation stored it meanwhile.
+    QString ANumeroPropuesto;
+    int AVersionPropuesta = -1;
+};
+
+// Where a copy went: the target asked for, or the next free one when the
+// proposal was taken meanwhile (Renumerada).
+struct TDiarioPresupuestos_Copiar_Hecha {
+    QString ANumero;
+    int AVersion = 0;
+    bool Renumerada = false;
 };
 
 namespace DiarioPresupuestos {
@@ -54,8 +66,16 @@ QString Copiar_TextoRechazo(TCopiarRechazo Rechazo);
 // of an order or a delivery note adds its lines' quantities to their
 // sources. All or nothing; the tables' positions are put back. Refusals of
 // Copiar_Comprueba raise the message abort.
-void Copiar(Datos::TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
-            const QDate& Hoy = QDate::currentDate());
+// The target is checked and the copy's header stored under the journal's
+// turn (Documento::TTurnoNumeros): a target another workstation stored
+// meanwhile is refused as ClaveExiste when it was typed, and replaced by
+// the next free one (the proposal's rule again) when it was left as
+// proposed.
+TDiarioPresupuestos_Copiar_Hecha Copiar(Datos::TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
+                                        const QDate& Hoy = QDate::currentDate());
+// What the user is told when the proposal was taken meanwhile.
+QString Copiar_TextoRenumerada(Datos::TDatosDiario Diario, const TDiarioPresupuestos_Copiar_Parametros& P,
+                               const TDiarioPresupuestos_Copiar_Hecha& Hecha);
 
 } // namespace DiarioPresupuestos
 } // namespace talvex

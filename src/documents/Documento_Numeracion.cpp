@@ -4,7 +4,10 @@
 #include "foundation/general/General_NumberText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
+#include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
+
+#include <algorithm>
 
 namespace talvex::Documento {
 
@@ -45,6 +48,76 @@ std::optional<QString> NumeroNormaliza(const QString& Texto)
 QString NumeroTextoRechazo()
 {
     return QStringLiteral("El número debe tener el formato aaaa/nnnnn: un año de 4 cifras y un número de hasta 5");
+}
+
+QString NumeroTextoAgotado(const QDate& Hoy)
+{
+    return QStringLiteral("Se ha llegado al número %1/%2 este año: no quedan números para el nuevo documento.")
+        .arg(General::Int_ToStrZeros(Hoy.year(), 4))
+        .arg(kSecuenciaMaxima);
+}
+
+TTurnoNumeros::TTurnoNumeros(Datos::TDatosDiario Diario)
+    : TTurnoClaves(Global::Diario_TablaCabecera(Diario),
+                   Global::Diario_NombreRegistro(Global::Diario_TablaCabecera(Diario)).Nombre)
+{
+}
+
+TTurnoLineas::TTurnoLineas(Datos::TDatosDiario Diario)
+    : TTurnoClaves(Global::Diario_TablaLineas(Diario),
+                   Global::Diario_NombreRegistro(Global::Diario_TablaLineas(Diario)).Nombre)
+{
+}
+
+std::optional<int> UltimaLinea(Datos::TDatosDiario Diario, const QString& Numero, int Version)
+{
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
+    if (!aux)
+        return std::nullopt;
+    aux->Refresh();
+    if (!GeneralApollo::Apollo_BuscaUltimo(aux, QStringLiteral("NUM"),
+                                           Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+        return std::nullopt;
+    return aux->FieldByName(QStringLiteral("LINEA"))->AsInteger();
+}
+
+std::optional<int> LineaSiguiente(std::optional<int> Ultima)
+{
+    const int siguiente = Ultima ? std::max(*Ultima, 0) + 1 : 1;
+    if (siguiente > kLineaMaxima)
+        return std::nullopt;
+    return siguiente;
+}
+
+bool LineaExiste(Datos::TDatosDiario Diario, const QString& Numero, int Version, int Linea)
+{
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
+    if (!aux)
+        return false;
+    aux->Refresh();
+    return GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"),
+                                       Global::Diario_ClaveLinea(Numero, Version, Linea, Diario));
+}
+
+QString LineaTextoAgotada()
+{
+    return QStringLiteral(
+        "No se pueden añadir más líneas a este documento: ya tiene la línea 9999, la última posible.");
+}
+
+int LineaNueva_TomaLibre(Datos::TDatosDiario Diario, db::TDataSet* Lineas)
+{
+    const QString numero = Lineas->FieldByName(QStringLiteral("NUMERO"))->AsString();
+    const int version =
+        Diario == Datos::dd_Presupuestos ? Lineas->FieldByName(QStringLiteral("VERSION"))->AsInteger() : 0;
+    db::TField* linea = Lineas->FieldByName(QStringLiteral("LINEA"));
+    if (!LineaExiste(Diario, numero, version, linea->AsInteger()))
+        return linea->AsInteger();
+    const std::optional<int> libre = LineaSiguiente(UltimaLinea(Diario, numero, version));
+    if (!libre)
+        throw EMessageAbort(LineaTextoAgotada());
+    linea->SetAsInteger(*libre);
+    return *libre;
 }
 
 } // namespace talvex::Documento

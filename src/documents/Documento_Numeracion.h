@@ -1,13 +1,24 @@
 #pragma once
 // Document numbers "aaaa/nnnnn": the year, a slash and a sequence that runs
 // per calendar year. One routine proposes the number of a new document for
-// the editor, the conversion down the chain and the copy.
+// the editor, the conversion down the chain and the copy; another the number
+// of a new line of a document.
+//
+// No number is ever stored twice, whatever the workstations sharing the data
+// folder do at once: a new document's number is checked (or taken) and its
+// header stored under its journal's turn (TTurnoNumeros), a new line's under
+// the line table's (TTurnoLineas); see GeneralTable_Turno.h.
 #include "foundation/enums/Enums_Documents.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
+
+namespace db {
+class TDataSet;
+}
 
 namespace talvex::Documento {
 
@@ -31,5 +42,37 @@ std::optional<QString> NumeroNuevo(Datos::TDatosDiario Diario, const QString& An
 std::optional<QString> NumeroNormaliza(const QString& Texto);
 // The reason a typed number is refused, as the forms say it.
 QString NumeroTextoRechazo();
+// Why there is no proposal: Hoy's year has reached its last sequence.
+QString NumeroTextoAgotado(const QDate& Hoy = QDate::currentDate());
+
+// The turn of Diario's header table: held from the check (or the taking) of
+// a new document's number until its header is stored.
+class TTurnoNumeros : public GeneralTable::TTurnoClaves {
+public:
+    explicit TTurnoNumeros(Datos::TDatosDiario Diario);
+};
+// The turn of Diario's line table: held from the check (or the taking) of a
+// new line's number until the line is stored.
+class TTurnoLineas : public GeneralTable::TTurnoClaves {
+public:
+    explicit TTurnoLineas(Datos::TDatosDiario Diario);
+};
+
+inline constexpr int kLineaMaxima = 9999;
+// The last line number of the document (Numero, Version) of Diario, read
+// afresh on the line twin; none when it has no lines.
+std::optional<int> UltimaLinea(Datos::TDatosDiario Diario, const QString& Numero, int Version);
+// The number of a new line after Ultima: one above it, 1 for a document
+// without lines (gaps are not filled); none past kLineaMaxima.
+std::optional<int> LineaSiguiente(std::optional<int> Ultima);
+// Whether the document has a line numbered Linea (line twin, read afresh).
+bool LineaExiste(Datos::TDatosDiario Diario, const QString& Numero, int Version, int Linea);
+// The refusal when a document already has line kLineaMaxima.
+QString LineaTextoAgotada();
+// The new line being inserted on Lineas (Diario's line table) keeps its
+// LINEA when no other line of its document holds it, else takes the next
+// free one (the message abort when none is left). Call it under the line
+// turn, just before the line is stored. Returns the number it keeps.
+int LineaNueva_TomaLibre(Datos::TDatosDiario Diario, db::TDataSet* Lineas);
 
 } // namespace talvex::Documento

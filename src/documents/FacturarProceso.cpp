@@ -219,11 +219,13 @@ private:
 
 class TConversion {
 public:
-    TConversion(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Sel)
-        : FNumero(Numero), FDarValidez(DarValidez), FSel(Sel), J(Sel.Diario()), K(TDatosDiario(int(J) + 1))
+    // Numero empty when Siguiente: the next free number is taken.
+    TConversion(const QString& Numero, bool Siguiente, bool DarValidez, const TDatos_DiarioSeleccion& Sel)
+        : FNumero(Numero), FSiguiente(Siguiente), FDarValidez(DarValidez), FSel(Sel), J(Sel.Diario()),
+          K(TDatosDiario(int(J) + 1))
     {
     }
-    void Ejecuta();
+    QString Ejecuta();
 
 private:
     void prepara();
@@ -233,6 +235,7 @@ private:
     void nuevoHeader(TDatos_DiarioCabecera& N);
 
     QString FNumero;
+    bool FSiguiente;
     bool FDarValidez;
     const TDatos_DiarioSeleccion& FSel;
     TDatosDiario J, K;
@@ -241,6 +244,8 @@ private:
     bool FAllOk = true, FAllFull = true, FTrimOrOffers = false;
     bool FManoDif = false, FDtoDif = false, FOtrosDif = false;
     int FContador = 0;
+    // Held from the number's check until the new header is stored.
+    GeneralTable::TTurnoClaves* FTurno = nullptr;
 };
 
 void TConversion::prepara()
@@ -317,6 +322,7 @@ void TConversion::copiaEntera()
     FCabK->Append();
     S.Save(FCabK, K, true);
     FCabK->Post();
+    FTurno->Suelta();
 
     const bool mano = S.FManoQue == dmodEnLineas;
     const bool dto = S.FPtjDtoQueC == dpdqcIndicadoEnLineas;
@@ -340,6 +346,7 @@ void TConversion::conversionGeneral()
     GeneralTable::TablaCampo_SetAsString(FCabK, QStringLiteral("NUMERO"), FNumero);
     FCabK->Post();
     GeneralApollo::Apollo_BorraClave(FLinK, kNum, claveNueva);
+    FTurno->Suelta();
 
     // 2-5. The header from the first source, harmonised and emptied.
     TDatos_DiarioCabecera N;
@@ -502,7 +509,7 @@ void TConversion::conversionGeneral()
     FCabK->Post();
 }
 
-void TConversion::Ejecuta()
+QString TConversion::Ejecuta()
 {
     if (!esOrigen(J))
         throw EMessageAbort(QStringLiteral("Solo se pueden pasar presupuestos, pedidos o albaranes"));
@@ -510,10 +517,13 @@ void TConversion::Ejecuta()
     FLinK = Global::Diario_TablaLineas(K);
     General::AbortIf(!FSel.TablaCab() || !FSel.TablaCabAux() || !FSel.TablaLin() || !FSel.TablaLinAux() || !FCabK ||
                      !FLinK);
-    const std::optional<QString> numero = Documento::NumeroNormaliza(FNumero);
-    if (!numero)
-        throw EMessageAbort(QStringLiteral("El número de documento \"%1\" no es válido").arg(FNumero));
-    FNumero = *numero;
+    const bool siguiente = FSiguiente;
+    if (!siguiente) {
+        const std::optional<QString> numero = Documento::NumeroNormaliza(FNumero);
+        if (!numero)
+            throw EMessageAbort(QStringLiteral("El número de documento \"%1\" no es válido").arg(FNumero));
+        FNumero = *numero;
+    }
     // A document listed with nothing of it chosen (all passed on) is no choice.
     if (FSel.CabecerasElegidas() == 0)
         throw EMessageAbort(QStringLiteral("No ha seleccionado nada"));
@@ -525,11 +535,22 @@ void TConversion::Ejecuta()
                                                                   GeneralTable::tso_RestorePosition);
     prepara();
 
+    // The number is checked, or taken, and the new header stored under the
+    // journal's turn; a failure later undoes the header before the turn
+    // goes, when it is still held.
+    Documento::TTurnoNumeros turno(K);
+    FTurno = &turno;
     // Every write from here on, or none: the number is checked inside.
     GeneralTable::TUndoScope cambios;
     TCancelaEdiciones cancela({FSel.TablaCab(), FSel.TablaLin(), FCabK, FLinK});
-    if (GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K)))
+    if (siguiente) {
+        const std::optional<QString> numero = Documento::NumeroNuevo(K, QString());
+        if (!numero)
+            throw EMessageAbort(Documento::NumeroTextoAgotado());
+        FNumero = *numero;
+    } else if (GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K))) {
         throw EMessageAbort(Global::Texto(14, 203) + QLatin1Char(' ') + FNumero);
+    }
     if (FSel.CabecerasCount() == 1 && FAllFull && !FTrimOrOffers)
         copiaEntera();
     else
@@ -540,6 +561,7 @@ void TConversion::Ejecuta()
     cambios.Commit();
     // The new document stays the current record.
     GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K));
+    return FNumero;
 }
 
 } // namespace
@@ -627,9 +649,14 @@ double FacturarProceso_DescuentoCombinado(TDatosPtjDescuento_QueLin Que, double 
     }
 }
 
-void FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
+QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
 {
-    TConversion(Numero, DarValidez, Seleccion).Ejecuta();
+    return TConversion(Numero, false, DarValidez, Seleccion).Ejecuta();
+}
+
+QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
+{
+    return TConversion(QString(), true, DarValidez, Seleccion).Ejecuta();
 }
 
 } // namespace talvex

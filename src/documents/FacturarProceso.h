@@ -32,11 +32,16 @@ double FacturarProceso_DescuentoCombinado(Datos::TDatosPtjDescuento_QueLin Que, 
 
 // Creates document Numero ("aaaa/nnnnn", normalised first; refused when it
 // is not a valid number or already exists) in the journal after the
-// selection's. DarValidez: the new document is pending, else not valid.
+// selection's. The number is checked and the new header stored under that
+// journal's turn (Documento::TTurnoNumeros), so two workstations never
+// store one number. DarValidez: the new document is pending, else not valid.
 // Stamped with the logged-in user. On return the new header is the current
 // record of the next journal's header table; the selection journal's
 // header table keeps its index and record. Raises on any failure, leaving
-// no trace.
-void FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion);
+// no trace. Returns the new document's number.
+QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion);
+// The same with the next free number of that journal in the current year,
+// taken under its turn (F7); refused when the year has none left.
+QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion);
 
 } // namespace talvex

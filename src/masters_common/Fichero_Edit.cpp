@@ -17,6 +17,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_NumberText.h"
@@ -549,6 +550,18 @@ void TFichero_Edit_Form::ActualizaFilas()
             b->setEnabled(false);
 }
 
+void TFichero_Edit_Form::PostNuevo(GeneralApollo::TApolloTable2* Tabla)
+{
+    if (Tabla->State() != db::dsInsert) {
+        Tabla->Post();
+        return;
+    }
+    // A new record's code is checked (before the post) and stored under the
+    // table's turn: another workstation never stores it meanwhile.
+    const GeneralTable::TTurnoClaves turno(Tabla, FMaestro.Caption);
+    Tabla->Post();
+}
+
 void TFichero_Edit_Form::GuardaClave()
 {
     if (FClaveGuardada || !FMaestro.FilasDetalle() || FEditMode == General::rem_Show)
@@ -557,7 +570,7 @@ void TFichero_Edit_Form::GuardaClave()
     // Every check runs on the post; a refusal keeps the key unsaved and the
     // focus on the field it names.
     t->UpdateRecord();
-    t->Post();
+    PostNuevo(t);
     try {
         t->Edit();
     } catch (const talvex::Exception&) {
@@ -742,7 +755,7 @@ bool TFichero_Edit_Form::Form_OnCloseQuery(int ModalResult)
                 d && FMaestro.FilasDetalle() && (d->State() == db::dsEdit || d->State() == db::dsInsert))
                 d->Post();
             t->UpdateRecord();
-            t->Post();
+            PostNuevo(t);
         });
     }
     if (FEditMode == General::rem_Add && FClaveGuardada) {

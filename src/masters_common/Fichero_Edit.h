@@ -66,6 +66,8 @@ public:
     // back into editing, so that rows can be keyed to it; a failed re-edit
     // leaves the form showing only.  Nothing once the key is saved.
     void GuardaClave();
+    // The master's post; a new record's under its table's turn.
+    void PostNuevo(GeneralApollo::TApolloTable2* Tabla);
     void Grid_OnButton(int Boton, bool& DefProc);
 
     // The control of a field (nullptr when the form has none).

@@ -3,6 +3,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
@@ -136,12 +137,26 @@ void Maestro_BorraNuevo(const TMaestro& Maestro)
     todo.Commit();
 }
 
+void Maestro_CompruebaCodigoLibre(const TMaestro& Maestro, const QString& CodigoA)
+{
+    db::TApolloTable* gemela = Maestro.TablaGemela();
+    General::AbortIf(!gemela || !gemela->Active());
+    gemela->Refresh();
+    const QString mensaje = Maestro.MensajeDuplicado.isEmpty()
+                                ? QStringLiteral("Ya existe otro registro con este código")
+                                : Maestro.MensajeDuplicado;
+    General::AbortMsgIf(GeneralApollo::Apollo_Busca(gemela, kCod, Maestro.Clave(CodigoA)), mensaje);
+}
+
 void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QString& CodigoA)
 {
     GeneralApollo::TApolloTable2& tabla = principal(Maestro);
     db::TApolloTable* gemela = Maestro.TablaGemela();
     General::AbortIf(!gemela || !gemela->Active());
     const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(QStringLiteral("Copiando registro"), false);
+    // The new code is checked and the copy stored under the table's turn.
+    GeneralTable::TTurnoClaves turno(&tabla, Maestro.Caption);
+    Maestro_CompruebaCodigoLibre(Maestro, CodigoA);
     General::AbortMsgIf(!GeneralApollo::Apollo_Busca(gemela, kCod, Maestro.Clave(CodigoDe)),
                         QStringLiteral("No se encuentra el registro ") + General::Str_Trim(CodigoDe));
     // The record and its rows go together or not at all.
@@ -155,6 +170,7 @@ void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QStr
         tabla.Cancel();
         throw;
     }
+    turno.Suelta();
     GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle();
     if (!detalle) {
         todo.Commit();
@@ -192,6 +208,9 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(&tabla);
     const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(QStringLiteral("Renombrando registro"), false);
     const QString codigoDe = tabla.FieldByName(kCodigo)->AsString();
+    // The new code is checked and stored under the table's turn.
+    GeneralTable::TTurnoClaves turno(&tabla, Maestro.Caption);
+    Maestro_CompruebaCodigoLibre(Maestro, CodigoA);
     // The record and its rows take the new code together or not at all.
     GeneralTable::TUndoScope todo;
     GeneralTable::Tabla_EditReintentando(&tabla, Maestro.Caption, codigoDe);
@@ -202,6 +221,7 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
         tabla.Cancel();
         throw;
     }
+    turno.Suelta();
     if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle()) {
         const GeneralApollo::TCursorEspera cursor;
         detalle->DisableControls();

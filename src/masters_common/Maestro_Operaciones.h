@@ -39,11 +39,16 @@ void Maestro_BorraNuevo(const TMaestro& Maestro);
 // The copy: appends a copy of the record of CodigoDe (every field, blobs as
 // raw bytes, the stamp kept) under CodigoA, with its per-finish rows.  The
 // master table is left on the new record.  Rights and the new code are the
-// dialog's to check (Dlg_CopiarEnFichero).
+// dialog's to check (Dlg_CopiarEnFichero); a code another workstation
+// stored since is refused (MensajeDuplicado): the code is checked and the
+// copy stored under the table's turn (GeneralTable::TTurnoClaves).
 void Maestro_Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QString& CodigoA);
 // The change of code of the current record to CodigoA, moving its rows; the
-// table stays on the record.
+// table stays on the record.  The new code likewise, under the turn.
 void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA);
+// The message abort (MensajeDuplicado) when CodigoA is the code of a record
+// of the master (its twin read afresh); call it under the table's turn.
+void Maestro_CompruebaCodigoLibre(const TMaestro& Maestro, const QString& CodigoA);
 
 // The current record of the master table as the copy and change-of-code
 // dialogs start from it: read again as the file holds it (a copy), or taken

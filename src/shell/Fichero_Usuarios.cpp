@@ -11,6 +11,7 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace talvex {
 
@@ -251,6 +254,11 @@ bool TFichero_Usuarios_Edit_Form::Form_OnCloseQuery(int modalResult)
     return Guard::run([this] {
         for (TMyDbEdit* e : {EdCodigo, EdNombre, EdNivel})
             e->UpdateData();
+        // A new user's code is checked and stored under the table's turn, so
+        // that another workstation never stores it meanwhile.
+        std::optional<GeneralTable::TTurnoClaves> turno;
+        if (usuarios().State() == db::dsInsert)
+            turno.emplace(&usuarios(), QStringLiteral("Usuarios"));
         const auto valida = [](QWidget* control, const std::function<void()>& f) {
             try {
                 f();

@@ -191,6 +191,60 @@ TEST_F(Copia, WholeQuoteKeepsItsTotalsAndBlobs)
     EXPECT_EQ(Estado(dd_Presupuestos, P1, 0), dedServido);
 }
 
+// Another workstation stores the proposed target between the proposal and
+// the copy: left as proposed, the copy takes the next one by the proposal's
+// rule and says where it went; typed, it is refused and nothing is written.
+TEST_F(Copia, ATargetStoredMeanwhileIsTakenAfreshWhenProposedAndRefusedWhenTyped)
+{
+    Documento(dd_Presupuestos, P1, 0, dedPendiente, {{1, 10}, {2, 5}});
+    Documento(dd_Pedidos, A1, 0, dedPendiente, {{1, 4}, {2, 3}});
+    const struct {
+        TDatosDiario Diario;
+        QString Fuente;
+        QString Propuesto;
+        int VersionPropuesta;
+        QString Dado;
+        int VersionDada;
+        const char* Texto;
+    } casos[] = {
+        {dd_Presupuestos, P1, P1, 1, P1, 2,
+         "Otro puesto ha guardado el presupuesto 2026/00001.1 mientras tanto: la copia es el presupuesto "
+         "2026/00001.2."},
+        {dd_Pedidos, A1, QStringLiteral("2026/00012"), 0, QStringLiteral("2026/00013"), 0,
+         "Otro puesto ha guardado el pedido 2026/00012 mientras tanto: la copia es el pedido 2026/00013."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Texto);
+        Actual(k.Diario, k.Fuente);
+        const TDiarioPresupuestos_Copiar_Parametros p = DP::Copiar_Propuesta(k.Diario, kHoy);
+        ASSERT_EQ(p.ANumero, k.Propuesto);
+        ASSERT_EQ(p.AVersion, k.VersionPropuesta);
+        Documento(k.Diario, k.Propuesto, k.VersionPropuesta, dedPendiente, {{1, 1}});
+
+        TDiarioPresupuestos_Copiar_Parametros tecleado = p;
+        tecleado.ANumeroPropuesto.clear();
+        Actual(k.Diario, k.Fuente);
+        const auto antes = talvex_test::SnapshotTables(Tablas());
+        try {
+            DP::Copiar(k.Diario, tecleado, kHoy);
+            ADD_FAILURE() << "copied";
+        } catch (const EMessageAbort& e) {
+            EXPECT_EQ(e.message(), DP::Copiar_TextoRechazo(DP::TCopiarRechazo::ClaveExiste));
+        }
+        EXPECT_EQ(talvex_test::SnapshotDifference(antes, talvex_test::SnapshotTables(Tablas())), QString());
+
+        Actual(k.Diario, k.Fuente);
+        const TDiarioPresupuestos_Copiar_Hecha h = DP::Copiar(k.Diario, p, kHoy);
+        EXPECT_TRUE(h.Renumerada);
+        EXPECT_EQ(h.ANumero, k.Dado);
+        EXPECT_EQ(h.AVersion, k.VersionDada);
+        EXPECT_EQ(LineasDe(k.Diario, k.Dado, k.VersionDada).size(), 2u);
+        // The one stored meanwhile keeps only its own line.
+        EXPECT_EQ(LineasDe(k.Diario, k.Propuesto, k.VersionPropuesta).size(), 1u);
+        EXPECT_EQ(DP::Copiar_TextoRenumerada(k.Diario, p, h), QString::fromUtf8(k.Texto));
+    }
+}
+
 TEST_F(Copia, SomeLinesCarryNoTotals)
 {
     Documento(dd_Presupuestos, P1, 0, dedPendiente, {{1, 10}, {2, 5}, {7, 1}});

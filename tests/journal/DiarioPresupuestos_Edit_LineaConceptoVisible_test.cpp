@@ -3,10 +3,12 @@
 // write, the figures) and a walk on the example quote: concept COLO added
 // with 2 units, refused with both hand-amount toggles, then stored.
 #include "JournalTestSupport.h"
+#include "TestChildProcess.h"
 #include "TestPrint.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 
@@ -292,6 +294,74 @@ TEST_F(ConceptoVisible, AddColoRefusedWithBothTogglesThenStored)
     EXPECT_EQ(campo("DESCRIPCOP")->AsString().trimmed(), campo("DESCRIPCIO")->AsString().trimmed());
     EXPECT_TRUE(campo("DESCRIPCIO")->AsString().startsWith(QStringLiteral("Colocación en obra")));
     EXPECT_EQ(Lin()->State(), db::dsBrowse);
+}
+
+namespace {
+
+// Another workstation: the program on the folder; at the test's word it
+// copies line 1 of quote 2026/00002 as the line it proposes (2), then says
+// how it went ('k' copied).
+int CopiaLaLinea(const QString& Carpeta_, const talvex_test::ChildProcess::Channel& ch)
+{
+    TData d(Carpeta_);
+    Data = &d;
+    d.AbreTodas();
+    if (ch.receive() != 'c')
+        return 5;
+    TDiarioPresupuestos_Edit_CopiarLinea_Parametros p;
+    p.Numero = Demo::kPresupuestoPendiente;
+    p.DeLinea = 1;
+    p.ALinea = p.ALineaPropuesta =
+        DiarioPresupuestos_Edit_CopiarLinea::LineaPropuesta(dd_Presupuestos, p.Numero, p.Version);
+    char r = 'e';
+    try {
+        r = DiarioPresupuestos_Edit_CopiarLinea::Copia(dd_Presupuestos, p) && p.ALinea == 2 ? 'k' : 'n';
+    } catch (...) {
+    }
+    ch.send(r);
+    ch.receive();
+    return 0;
+}
+
+} // namespace
+
+// The editor shows line 2 for the new concept line; meanwhile another
+// workstation stores a line 2 of the same quote. "Guardar" stores the
+// concept as line 3, the next free one (the number box cannot be typed
+// in). Before, every "Guardar" was refused with "Ya existe otra linea con
+// este número" and only leaving, which loses what was typed, remained.
+TEST_F(ConceptoVisible, ANewLineTakesTheNextFreeNumberWhenItsOwnIsTakenMeanwhile)
+{
+    const QString carpeta = c.dir.path();
+    c.data->CierraTodas();
+    talvex_test::ChildProcess otro([&](const auto& ch) { return CopiaLaLinea(carpeta, ch); });
+    c.data->AbreTodas();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    char copiada = 0;
+    int resultado = mrNone;
+    dialogos.Then([&](TForm& f) {
+        auto& form = static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f);
+        EXPECT_EQ(edit(f, "EdLinea")->text().toInt(), 2);
+        EXPECT_FALSE(edit(f, "EdLinea")->isEnabled() && !edit(f, "EdLinea")->isReadOnly());
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoColocacion);
+        form.ConcepCodi_OnExit();
+        otro.send('c');
+        copiada = otro.receive();
+        boton(f, "Button_Save")->Click();
+        resultado = f.ModalResult();
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_EQ(copiada, 'k');
+    EXPECT_EQ(resultado, mrOk);
+    EXPECT_EQ(dialogos.Reporter->messages, QStringList());
+    otro.kill();
+
+    // Line 2 is the other workstation's copy of line 1, line 3 the concept.
+    ASSERT_TRUE(VeLinea(Demo::kPresupuestoPendiente, 0, 2));
+    EXPECT_EQ(Lin()->FieldByName(QStringLiteral("TIPO"))->AsInteger(), int(dtlNormal));
+    ASSERT_TRUE(VeLinea(Demo::kPresupuestoPendiente, 0, 3));
+    EXPECT_EQ(Lin()->FieldByName(QStringLiteral("CONCEPCODI"))->AsString().trimmed(), Demo::kConceptoColocacion);
+    EXPECT_FALSE(VeLinea(Demo::kPresupuestoPendiente, 0, 4));
 }
 
 TEST_F(ConceptoVisible, QuantityLimitAndLeavingWithoutSaving)

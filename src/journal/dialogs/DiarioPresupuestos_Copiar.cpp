@@ -174,8 +174,13 @@ bool Abrir(TDatosDiario Diario)
                 return false;
             p = form->FParametros;
         }
-        const GeneralApollo::TCursorEspera cursor;
-        DP::Copiar(Diario, p);
+        TDiarioPresupuestos_Copiar_Hecha hecha;
+        {
+            const GeneralApollo::TCursorEspera cursor;
+            hecha = DP::Copiar(Diario, p);
+        }
+        if (hecha.Renumerada)
+            General::Msg_Info(DP::Copiar_TextoRenumerada(Diario, p, hecha));
         return true;
     });
 }

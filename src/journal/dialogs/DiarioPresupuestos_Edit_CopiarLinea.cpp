@@ -8,6 +8,7 @@
 #include "foundation/general/General_Abort.h"
 #include "journal/Diario_Formas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -103,24 +104,29 @@ namespace DiarioPresupuestos_Edit_CopiarLinea {
 
 int LineaPropuesta(TDatosDiario Diario, const QString& Numero, int Version)
 {
-    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
-    aux->Refresh();
-    if (!GeneralApollo::Apollo_BuscaUltimo(aux, copialinea::kNum, Global::Diario_ClaveCabecera(Numero, Version, Diario)))
-        return 1;
-    return copialinea::entero(aux, "LINEA") + 1;
+    const std::optional<int> ultima = Documento::UltimaLinea(Diario, Numero, Version);
+    return ultima ? *ultima + 1 : 1;
 }
 
 bool LineaExiste(TDatosDiario Diario, const QString& Numero, int Version, int Linea)
 {
-    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
-    aux->Refresh();
-    return GeneralApollo::Apollo_Busca(aux, copialinea::kNum, Global::Diario_ClaveLinea(Numero, Version, Linea, Diario));
+    return Documento::LineaExiste(Diario, Numero, Version, Linea);
 }
 
-bool Copia(TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Parametros& P)
+bool Copia(TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Parametros& P, int* Linea)
 {
     db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
     GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
+    const Documento::TTurnoLineas turno(Diario);
+    int linea = P.ALinea;
+    if (LineaExiste(Diario, P.Numero, P.Version, linea)) {
+        if (linea != P.ALineaPropuesta)
+            throw EMessageAbort(QStringLiteral("Ya existe otra linea con este número"));
+        const std::optional<int> libre = Documento::LineaSiguiente(Documento::UltimaLinea(Diario, P.Numero, P.Version));
+        if (!libre)
+            throw EMessageAbort(Documento::LineaTextoAgotada());
+        linea = *libre;
+    }
     aux->Refresh();
     if (!GeneralApollo::Apollo_Busca(aux, copialinea::kNum, Global::Diario_ClaveLinea(P.Numero, P.Version, P.DeLinea, Diario)))
         return false;
@@ -129,7 +135,7 @@ bool Copia(TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Param
     lin->Append();
     try {
         GeneralTable::TablaRegistro_Copia(aux, lin, {}, copialinea::kBlobs);
-        GeneralTable::TablaCampo_SetAsInteger(lin, QStringLiteral("LINEA"), P.ALinea);
+        GeneralTable::TablaCampo_SetAsInteger(lin, QStringLiteral("LINEA"), linea);
         // Nothing of the copy has been passed on yet.
         GeneralTable::TablaCampo_SetAsFloat(lin, QStringLiteral("CANTIDADSE?"), 0);
         lin->Post();
@@ -138,6 +144,8 @@ bool Copia(TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Param
             lin->Cancel();
         throw;
     }
+    if (Linea)
+        *Linea = linea;
     return true;
 }
 
@@ -155,7 +163,7 @@ bool Abrir(TDatosDiario Diario)
         if (copialinea::texto(lin, "NUMERO") != p.Numero || copialinea::entero(lin, "VERSION") != p.Version)
             General::AbortSilent();
         p.DeLinea = copialinea::entero(lin, "LINEA");
-        p.ALinea = LineaPropuesta(Diario, p.Numero, p.Version);
+        p.ALinea = p.ALineaPropuesta = LineaPropuesta(Diario, p.Numero, p.Version);
         {
             auto form = Form_Create<TDiarioPresupuestos_Edit_CopiarLinea_Form>(Diario, Dlg_Owner());
             form->FParametros = p;

@@ -4,6 +4,7 @@
 // document. The copy starts with nothing passed on (CANTIDADSE 0); its
 // origin references stay, so the editor's snapshot counts it on closing.
 #include "controls/runtime/FormRuntime.h"
+#include "documents/Documento_Numeracion.h"
 #include "foundation/enums/Enums_Documents.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ struct TDiarioPresupuestos_Edit_CopiarLinea_Parametros {
     int Version = 0;
     int DeLinea = 0;
     int ALinea = 0;
+    // The proposal: left as proposed, ALinea is taken afresh when another
+    // line took it meanwhile.
+    int ALineaPropuesta = 0;
 };
 
 class TDiarioPresupuestos_Edit_CopiarLinea_Form : public TForm {
@@ -40,7 +44,7 @@ public:
 
 namespace DiarioPresupuestos_Edit_CopiarLinea {
 
-constexpr int kLineaMaxima = 9999;
+constexpr int kLineaMaxima = Documento::kLineaMaxima;
 
 // Journals 1 to 3 while the line table is browsing on a line of the current
 // header; True when the dialog was confirmed (a missing source copies
@@ -52,8 +56,13 @@ int LineaPropuesta(Datos::TDatosDiario Diario, const QString& Numero, int Versio
 // Whether the document has a line with that number.
 bool LineaExiste(Datos::TDatosDiario Diario, const QString& Numero, int Version, int Linea);
 // Appends the copy of line DeLinea as ALinea (every field, the blobs byte for
-// byte, CANTIDADSE 0); False when the source line was not found.
-bool Copia(Datos::TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Parametros& P);
+// byte, CANTIDADSE 0); False when the source line was not found. ALinea is
+// checked and the copy stored under the line table's turn: a number taken
+// meanwhile is refused ("Ya existe otra linea con este número") when it was
+// typed, and replaced by the next free one when it was left as proposed.
+// Returns the number the copy got in *Linea when given.
+bool Copia(Datos::TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Parametros& P,
+           int* Linea = nullptr);
 
 } // namespace DiarioPresupuestos_Edit_CopiarLinea
 

@@ -70,10 +70,7 @@ QString SiguienteNumero(TDatosDiario Diario)
     General::AbortIf(!pasaAlSiguiente(Diario));
     const std::optional<QString> n = Documento::NumeroNuevo(TDatosDiario(int(Diario) + 1), QString());
     if (!n)
-        throw EMessageAbort(QStringLiteral("Se ha llegado al número %1/%2 este año: no quedan números para el "
-                                           "nuevo documento.")
-                                .arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0'))
-                                .arg(Documento::kSecuenciaMaxima));
+        throw EMessageAbort(Documento::NumeroTextoAgotado());
     return *n;
 }
 
@@ -120,7 +117,8 @@ bool PasarActual(TDatosDiario Diario)
             return false;
     }
     const GeneralApollo::TCursorEspera cursor;
-    FacturarProceso_Ejecutar(SiguienteNumero(Diario), true, seleccion);
+    // The next free number, taken under the next journal's turn.
+    FacturarProceso_EjecutarSiguiente(true, seleccion);
     return true;
 }
 

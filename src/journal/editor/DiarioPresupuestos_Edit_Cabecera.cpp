@@ -863,10 +863,22 @@ bool TDiarioPresupuestos_Edit_Cabecera::Calcular()
     return true;
 }
 
+void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
+{
+    if (FTablaCab->State() != db::dsInsert) {
+        FTablaCab->Post();
+        return;
+    }
+    // A new document: its number is checked (before-post) and stored under
+    // the journal's turn, so another workstation never stores it meanwhile.
+    const Documento::TTurnoNumeros turno(FDiario);
+    FTablaCab->Post();
+}
+
 void TDiarioPresupuestos_Edit_Cabecera::Guarda()
 {
     if (editando(FTablaCab))
-        FTablaCab->Post();
+        PostCabecera();
     FClaveGuardada = true;
     FClaveDocumento = Clave();
     // The header and the lines the session wrote are kept as one.
@@ -880,7 +892,7 @@ void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
 {
     if (FClaveGuardada)
         return;
-    FTablaCab->Post();
+    PostCabecera();
     FClaveGuardada = true;
     FClaveDocumento = Clave();
     FTablaCab->Edit();

@@ -162,6 +162,8 @@ private:
     bool manoObraALineas(bool EnCabecera);
     void ponIva(const QString& Codigo);
     void marca();
+    // The header's post; a new one's under the journal's turn.
+    void PostCabecera();
 
     Datos::TDatosDiario FDiario;
     General::TRecordEditMode FEditMode;

@@ -9,6 +9,7 @@
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/inputs/MyPanel.h"
+#include "documents/Documento_Numeracion.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -332,11 +333,10 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Prepara(TDatosDiario Di
     if (FEditMode == General::rem_Add) {
         const QString numero = textoCV(FTablaCab, QStringLiteral("NUMERO"));
         const int version = enteroCV(FTablaCab, QStringLiteral("VERSION"));
-        FTabla_Aux->Refresh();
-        std::optional<int> ultima;
-        if (GeneralApollo::Apollo_BuscaUltimo(FTabla_Aux, QStringLiteral("NUM"),
-                                              Global::Diario_ClaveCabecera(numero, version, Diario)))
-            ultima = enteroCV(FTabla_Aux, QStringLiteral("LINEA"));
+        // The number shown; the line takes the next free one when it is
+        // saved, should another line take this one meanwhile.
+        const std::optional<int> ultima = Documento::UltimaLinea(Diario, numero, version);
+        General::AbortMsgIf(!Documento::LineaSiguiente(ultima), Documento::LineaTextoAgotada());
         RC::TCliente cliente;
         const int cabQue = enteroCV(FTablaCab, QStringLiteral("PTJDTOQUEC"));
         db::TApolloTable* cli = &Data->ClientesAUX;
@@ -520,6 +520,8 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Tabla_BeforePost(db::TD
     a.CabFijado = logicoCV(FTablaCab, QStringLiteral("FIJADO"));
     a.CabPtjDtoQueC = cabQue;
     a.LinPtjDtoQueL = linQue;
+    if (Tabla->State() == db::dsInsert)
+        Documento::LineaNueva_TomaLibre(FDiario, Tabla);
     const QString clave = Global::Diario_ClaveLinea(textoCV(Tabla, QStringLiteral("NUMERO")),
                                                     enteroCV(Tabla, QStringLiteral("VERSION")),
                                                     enteroCV(Tabla, QStringLiteral("LINEA")), FDiario);
@@ -644,7 +646,16 @@ bool TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::Form_OnCloseQuery(int m
     if (!editando() || FCerrado || FTabla->State() == db::dsBrowse)
         return true;
     if (modalResult == mrOk)
-        return Guard::run([this] { FTabla->Post(); });
+        return Guard::run([this] {
+            if (FTabla->State() != db::dsInsert) {
+                FTabla->Post();
+                return;
+            }
+            // A new line: its number checked (the next free one taken) and
+            // the line stored under the line table's turn.
+            const Documento::TTurnoLineas turno(FDiario);
+            FTabla->Post();
+        });
     if (!General::Msg_Confirm(QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")))
         return false;
     FTabla->Cancel();

@@ -12,6 +12,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
@@ -38,6 +39,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace talvex {
 
@@ -334,6 +337,11 @@ bool TVidrios_Edit_Form::Form_OnCloseQuery(int ModalResult)
         return true;
     if (ModalResult == mrOk)
         return Guard::run([&] {
+            // A new record's code is checked and stored under the table's
+            // turn, so that another workstation never stores it meanwhile.
+            std::optional<GeneralTable::TTurnoClaves> turno;
+            if (FEditMode == General::rem_Add)
+                turno.emplace(FMaestro.TablaPrincipal(), FMaestro.Caption);
             for (QWidget* w : Orden())
                 Edit_OnExit(w);
             Guarda();

@@ -7,6 +7,7 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
@@ -124,6 +125,9 @@ void Copiar(const TMaestro& Maestro, const QString& CodigoDe, const QString& Cod
     db::TApolloTable* gemela = Maestro.TablaGemela();
     General::AbortIf(!tabla || !tabla->Active() || !gemela || !gemela->Active());
     const GeneralApollo::TCursorEspera cursor;
+    // The new code is checked and the copy stored under the table's turn.
+    const GeneralTable::TTurnoClaves turno(tabla, Maestro.Caption);
+    Maestro_CompruebaCodigoLibre(Maestro, CodigoA);
     General::AbortMsgIf(!GeneralApollo::Apollo_Busca(gemela, MaestroFormas::kCod, Maestro.Clave(CodigoDe)),
                         QStringLiteral("No se encuentra el registro ") + General::Str_Trim(CodigoDe));
     const QString ahora = Global::SelloAhora();
@@ -146,6 +150,9 @@ void Renombrar(const TMaestro& Maestro, const QString& CodigoA)
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(tabla);
     const GeneralApollo::TCursorEspera cursor;
     const QString codigoDe = columna(tabla, "CODIGO");
+    // The new code is checked and stored under the table's turn.
+    const GeneralTable::TTurnoClaves turno(tabla, Maestro.Caption);
+    Maestro_CompruebaCodigoLibre(Maestro, CodigoA);
     const QString ahora = Global::SelloAhora();
     const QByteArray datos = registroCon(tabla, esFamilia(Maestro), CodigoA, ahora);
     // The record and, for a family, its glasses: together or not at all.

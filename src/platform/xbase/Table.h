@@ -80,6 +80,10 @@ constexpr qint64 kOpenMode = 0x7FFFFFFF;
 // Beyond the 32-bit offsets every engine of the family locks: held by the
 // open that repairs the table after a crash (Table::takeRepairTurn).
 constexpr qint64 kRepairTurn = 0x100000000LL;
+// The byte after it: the table layer's turn to store a new key (a document's
+// or line's number, a master's code), taken through an open of its own
+// (GeneralTable::TTurnoClaves); the engine never takes it.
+constexpr qint64 kKeyTurn = kRepairTurn + 1;
 inline qint64 record(quint32 recNo) { return kHeader - qint64(recNo); }
 } // namespace LockOffsets
 

@@ -11,10 +11,12 @@
 #include "controls/inputs/MyPanel.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
+#include "documents/Documento_Numeracion.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
@@ -434,12 +436,11 @@ int TDiarioPresupuestos_Edit_LineaEstructura_Form::SiguienteLinea()
 {
     if (!EsLinea())
         return 1;
-    const QString clave = Global::Diario_ClaveCabecera(TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), {}),
-                                                       enteroLE(FTablaCab, "VERSION"), Reglas::Diario(FDiarioLOE));
-    std::optional<int> ultima;
-    if (GeneralApollo::Apollo_BuscaUltimo(FTabla_Aux, QStringLiteral("NUM"), clave))
-        ultima = enteroLE(FTabla_Aux, "LINEA");
-    const std::optional<int> siguiente = Reglas::SiguienteLinea(ultima);
+    // The number shown; the line takes the next free one when it is saved,
+    // should another line take this one meanwhile.
+    const std::optional<int> siguiente = Reglas::SiguienteLinea(Documento::UltimaLinea(
+        Reglas::Diario(FDiarioLOE), TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), {}),
+        enteroLE(FTablaCab, "VERSION")));
     General::AbortMsgIf(!siguiente, Reglas::kMsgLineaMaxima);
     return *siguiente;
 }
@@ -581,7 +582,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnCloseQuery(int ModalR
     if (!Editable())
         return true;
     if (ModalResult == mrOk) {
-        if (Guard::run([&] { FTabla->Post(); }))
+        if (Guard::run([&] { Guarda(); }))
             return true;
         // A field that stopped the save without saying why: name it.
         if (General::Form_StatusText(this).isEmpty())
@@ -1030,6 +1031,23 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Button_OnClick(QObject* Send
 
 // ---- Save ----
 
+void TDiarioPresupuestos_Edit_LineaEstructura_Form::Guarda()
+{
+    if (FTabla->State() != db::dsInsert) {
+        FTabla->Post();
+        return;
+    }
+    // A new line's number (the next free one taken) or a new structure's
+    // code is checked and the record stored under its table's turn, so that
+    // another workstation never stores it meanwhile.
+    std::optional<GeneralTable::TTurnoClaves> turno;
+    if (EsLinea())
+        turno.emplace(FTabla, Global::Diario_NombreRegistro(FTabla).Nombre);
+    else
+        turno.emplace(FTabla, QStringLiteral("Estructuras"));
+    FTabla->Post();
+}
+
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::Tabla_BeforePost(db::TDataSet* Sender)
 {
     db::TDataSet* t = Sender;
@@ -1039,6 +1057,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Tabla_BeforePost(db::TDataSe
         const bool cabFijado = logicoLE(FTablaCab, "FIJADO");
         const int cabQue = enteroLE(FTablaCab, "PTJDTOQUEC");
         const int linQue = enteroLE(t, "PTJDTOQUEL");
+        if (t->State() == db::dsInsert)
+            Documento::LineaNueva_TomaLibre(Reglas::Diario(FDiarioLOE), t);
         General::AbortMsgIf(noCalcular && fijado, kMsgNoCalcularYFijadoLE);
         General::AbortMsgIf(cabFijado && noCalcular, kMsgCabFijadoNoCalcularLE);
         General::AbortMsgIf(cabFijado && fijado, kMsgCabFijadoFijadoLE);

@@ -77,6 +77,8 @@ public:
     // The line number of a new journal line; raises the message when the
     // document already has its last possible line.
     int SiguienteLinea();
+    // "Guardar": the record posted; a new one under its table's turn.
+    void Guarda();
     void Tabla_BeforePost(db::TDataSet* Sender);
 
     // ---- Buttons and views ----

@@ -1,5 +1,6 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 
+#include "documents/Documento_Numeracion.h"
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/general/General_NumberText.h"
 
@@ -9,8 +10,7 @@ namespace talvex::DiarioPresupuestos_Edit_LineaEstructura {
 
 using namespace Datos;
 
-const QString kMsgLineaMaxima =
-    QStringLiteral("No se pueden añadir más líneas a este documento: ya tiene la línea 9999, la última posible.");
+const QString kMsgLineaMaxima = Documento::LineaTextoAgotada();
 
 TRequisitos Requisitos(TDatosDiarioLinOEstructura DiarioLOE, int EditMode, TDatosTipoLinea TipoLinea)
 {
@@ -187,10 +187,7 @@ std::vector<std::pair<QString, QVariant>> Defectos(const TOrigenDefectos& o)
 
 std::optional<int> SiguienteLinea(std::optional<int> UltimaLinea)
 {
-    const int siguiente = UltimaLinea ? std::max(*UltimaLinea, 0) + 1 : 1;
-    if (siguiente > kLineaMaxima)
-        return std::nullopt;
-    return siguiente;
+    return Documento::LineaSiguiente(UltimaLinea);
 }
 
 // ---- Buttons ----

@@ -3,6 +3,7 @@
 // and rights of each entry, the values of a new record, the next line
 // number, the numbered buttons and their pressed state, the contents tool
 // bar's kinds and operations, and the measures shown over the design.
+#include "documents/Documento_Numeracion.h"
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/enums/Enums_Structure.h"
 #include "foundation/general/General_Types.h"
@@ -92,7 +93,7 @@ std::vector<std::pair<QString, QVariant>> Defectos(const TOrigenDefectos& Origen
 // ---- Line numbers ----
 
 // The line key holds four digits.
-constexpr int kLineaMaxima = 9999;
+constexpr int kLineaMaxima = Documento::kLineaMaxima;
 // The number after the document's last line (none: 1); nothing when it
 // would not fit the key.
 std::optional<int> SiguienteLinea(std::optional<int> UltimaLinea);

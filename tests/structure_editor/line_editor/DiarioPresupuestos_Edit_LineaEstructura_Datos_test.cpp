@@ -5,6 +5,7 @@
 // rules at post; the totals panels over the record's fields.
 #include "EditorTestSupport.h"
 #include "LineaEstructuraTestSupport.h"
+#include "TestPrint.h"
 
 #include "controls/inputs/MyDbEdit.h"
 #include "demo/Demo_Codigos.h"
@@ -187,6 +188,50 @@ TEST(LineaEstructuraDatosDemo, WalkAddsAQuoteLineFromTheCatalogue)
         EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, modo, dtlNormal));
         EXPECT_EQ(mostrada, "1.234") << int(modo);
     }
+}
+
+// The editor shows line 2 for the new structure line of the pending quote;
+// another workstation stores a line 2 of that quote meanwhile. "Guardar"
+// stores the structure as line 3, the next free one: the number box cannot
+// be typed in, and before every "Guardar" was refused with "Ya existe otra
+// linea con este número".
+TEST(LineaEstructuraDatosDemo, ANewLineTakesTheNextFreeNumberWhenItsOwnIsTakenMeanwhile)
+{
+    Entorno entorno;
+    presupuesto();
+    DialogScope dialogos;
+    int resultado = mrNone;
+    dialogos.Then([&](TForm& f) {
+        EXPECT_EQ(hijo<QLineEdit>(f, "Dat1_EdLinea")->text().toInt(), 2);
+        escribe(hijo<QWidget>(f, "Dat1_EdEstructu"), kV2H);
+        escribe(hijo<QWidget>(f, "Dat1_EdAcabPer"), Demo::kAcabadoBlanco);
+        {
+            // The other workstation: its own data module on the folder.
+            TData otro(entorno.Carpeta.Dir.path());
+            otro.Presupu1.Abre();
+            otro.Presupu1.Append();
+            otro.Presupu1.FieldByName(QStringLiteral("NUMERO"))->SetAsString(Demo::kPresupuestoPendiente);
+            otro.Presupu1.FieldByName(QStringLiteral("LINEA"))->SetAsInteger(2);
+            otro.Presupu1.FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(QStringLiteral("Del otro puesto"));
+            otro.Presupu1.Post();
+            otro.CierraTodas();
+        }
+        pulsa(f, "Button_Save");
+        resultado = f.ModalResult();
+    });
+    EXPECT_TRUE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    EXPECT_EQ(resultado, mrOk);
+    EXPECT_EQ(dialogos.Reporter->messages, QStringList());
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd_Presupuestos);
+    const auto linea = [&](int n) {
+        return GeneralApollo::Apollo_Busca(
+            lin, QStringLiteral("NUM"), Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, n, dd_Presupuestos));
+    };
+    ASSERT_TRUE(linea(2));
+    EXPECT_EQ(texto(lin, "DESCRIPCIO"), QStringLiteral("Del otro puesto"));
+    ASSERT_TRUE(linea(3));
+    EXPECT_EQ(texto(lin, "ESTRUCTU"), kV2H);
+    EXPECT_FALSE(linea(4));
 }
 
 // A button action that fails after it changed the structure still refreshes

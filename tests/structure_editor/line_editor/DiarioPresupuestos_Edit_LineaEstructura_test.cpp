@@ -391,7 +391,9 @@ TEST(LineaEstructuraDemo, MaterialsLineSavesWithoutStructurePages)
     EXPECT_EQ(lin->FieldByName(QStringLiteral("ESTRUCTURA"))->BlobSize(), 0);
 }
 
-TEST(LineaEstructuraDemo, SaveRefusesFlagConflictsAndDuplicateLines)
+// A new line whose number another line holds when it is saved takes the
+// next free one instead of being refused (its number cannot be typed).
+TEST(LineaEstructuraDemo, SaveRefusesFlagConflictsAndANewLineTakesTheNextFreeNumber)
 {
     Entorno entorno;
     const TDatosDiario dd = dd_Presupuestos;
@@ -411,20 +413,21 @@ TEST(LineaEstructuraDemo, SaveRefusesFlagConflictsAndDuplicateLines)
         EXPECT_EQ(t->State(), db::dsInsert);
         t->FieldByName(QStringLiteral("NOCALCULAR"))->SetAsBoolean(false);
         t->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(false);
-        // Line 1 exists already.
+        // Line 1 exists already: the quote's only line.
         t->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(1);
         pulsa(f, "Button_Save");
-        EXPECT_EQ(f.ModalResult(), mrNone);
-        dialogos.Then([](TForm& m) { QTest::keyClick(&m, Qt::Key_Return); });
-        pulsa(f, "Button_Exit");
+        EXPECT_EQ(f.ModalResult(), mrOk);
     });
-    EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
-    ASSERT_EQ(dialogos.Reporter->messages.size(), 2);
+    EXPECT_TRUE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    ASSERT_EQ(dialogos.Reporter->messages.size(), 1);
     EXPECT_EQ(dialogos.Reporter->messages[0],
               "No puede activar al mismo tiempo el botón de no calcular desglose, y el botón de meter importe a "
               "mano. Con que active el de no calcular desglose es suficiente (incluye meter el importe a mano).");
-    EXPECT_EQ(dialogos.Reporter->messages[1], "Ya existe otra linea con este número");
     EXPECT_EQ(lin->State(), db::dsBrowse);
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("LINEA"))->AsInteger(), 2);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd)));
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("TIPO"))->AsInteger(), int(dtlNormal));
 }
 
 TEST(LineaEstructuraDemo, NoLinePastTheKeysLastNumber)

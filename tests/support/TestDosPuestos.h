@@ -1,0 +1,129 @@
+#pragma once
+// Two workstations (forked children, TestChildProcess.h) running one step in
+// step: each stops at its first write of the table layer ('w') until the
+// test lets it go on ('c'); one that waits for the other's turn to store a
+// key says so from its retry box ('b'); each ends the step with '=', a line
+// and '\n'. The test lets both write once both stopped, or one as soon as
+// the other has ended or waits for it, so that two checks of one key are
+// made together and only what the program serialises is serialised.
+// Header only: the program links the table library.
+#include "TestChildProcess.h"
+#include "foundation/general/UiHooks.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
+#include "platform/db/TableUndo.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <utility>
+
+namespace talvex_test {
+
+// In the child: the step's first write waits for the test's word.
+class ParadaPrimeraEscritura {
+public:
+    explicit ParadaPrimeraEscritura(const ChildProcess::Channel& ch)
+        : FVigia(0, [this, ch](int n, bool hecha) {
+              if (n == 1 && !hecha && !FParado) {
+                  FParado = true;
+                  ch.send('w');
+                  ch.receive();
+              }
+          })
+    {
+    }
+
+private:
+    bool FParado = false;
+    db::TWriteFailure FVigia;
+};
+
+// In the child: the retry box answered "Reintentar"; the turn's counted,
+// its last text kept, and told to the test.
+class EsperaAvisada : public talvex::UiHooks::RetryAsker {
+public:
+    explicit EsperaAvisada(const ChildProcess::Channel& ch) : FCanal(ch) {}
+    void Retry(const QString& caption, const QString& message, int) override { anota(caption, message); }
+    bool RetryCancel(const QString& caption, const QString& message, int) override
+    {
+        anota(caption, message);
+        return true;
+    }
+    int Veces = 0;
+    QString Texto;
+
+private:
+    void anota(const QString& caption, const QString& message)
+    {
+        if (caption != GeneralTable::Turno_TituloEspera())
+            return;
+        ++Veces;
+        Texto = message;
+        FCanal.send('b');
+    }
+    ChildProcess::Channel FCanal;
+};
+
+// In the child: the step's end.
+inline void EnviaFin(const ChildProcess::Channel& ch, const QString& linea)
+{
+    ch.send('=');
+    for (char c : linea.toUtf8())
+        ch.send(c);
+    ch.send('\n');
+}
+
+// In the test: both children run the step (started with 'g'); the lines
+// they ended it with ("!" when one ended without one). Should neither come
+// to a stop the other needs, the one stopped is let go after 10 s.
+inline std::pair<QString, QString> PasoALaVez(ChildProcess& a, ChildProcess& b)
+{
+    struct Estado {
+        bool Parado = false;
+        bool Esperando = false;
+        bool Hecho = false;
+        QString Linea;
+    } estados[2];
+    ChildProcess* hijos[] = {&a, &b};
+    for (ChildProcess* h : hijos)
+        h->send('g');
+    QElapsedTimer solo;
+    while (!(estados[0].Hecho && estados[1].Hecho)) {
+        for (int i = 0; i < 2; ++i) {
+            Estado& e = estados[i];
+            if (e.Hecho || !hijos[i]->readable(20))
+                continue;
+            const char c = hijos[i]->receive();
+            if (c == 'w') {
+                e.Parado = true;
+                e.Esperando = false;
+                solo.start();
+            } else if (c == 'b') {
+                e.Esperando = true;
+            } else if (c == '=') {
+                QByteArray linea;
+                for (char x = hijos[i]->receive(); x != '\n' && x != '\0'; x = hijos[i]->receive())
+                    linea += x;
+                e.Linea = QString::fromUtf8(linea);
+                e.Hecho = true;
+            } else {
+                e.Linea = QStringLiteral("!");
+                e.Hecho = true;
+            }
+        }
+        const bool ambos = estados[0].Parado && estados[1].Parado;
+        for (int i = 0; i < 2; ++i) {
+            Estado& e = estados[i];
+            const Estado& otro = estados[1 - i];
+            if (e.Parado && (ambos || otro.Hecho || otro.Esperando || solo.elapsed() > 10000)) {
+                e.Parado = false;
+                hijos[i]->send('c');
+                solo.start();
+            }
+        }
+    }
+    return {estados[0].Linea, estados[1].Linea};
+}
+
+} // namespace talvex_test
