@@ -218,7 +218,6 @@ bool distinto(double a, double b)
     return std::fabs(a - b) > 1e-9;
 }
 
-
 // A header of quotes, orders or delivery notes.
 struct TCabecera {
     int Registro = 0;
@@ -481,7 +480,8 @@ QStringList RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
     }
     {
         TPaso paso(Avisos, QStringLiteral("5/10 - Procesando pedidos (presupuestos origen)"), presupuestos.size());
-        escribeEstados(preCab.get(), dd_Presupuestos, presupuestos, paso, hecho, [](const QString&, const TCabecera& c) { return !c.Corto; });
+        escribeEstados(preCab.get(), dd_Presupuestos, presupuestos, paso, hecho,
+                       [](const QString&, const TCabecera& c) { return !c.Corto; });
     }
     grupo(1, TUtilidad_Chequeo_Avisos::um_Hecha);
 
@@ -508,7 +508,8 @@ QStringList RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
     }
     {
         TPaso paso(Avisos, QStringLiteral("8/10 - Procesando albaranes (pedidos origen)"), pedidos.size());
-        escribeEstados(pedCab.get(), dd_Pedidos, pedidos, paso, hecho, [](const QString&, const TCabecera& c) { return !c.Corto; });
+        escribeEstados(pedCab.get(), dd_Pedidos, pedidos, paso, hecho,
+                       [](const QString&, const TCabecera& c) { return !c.Corto; });
     }
     grupo(2, TUtilidad_Chequeo_Avisos::um_Hecha);
 
